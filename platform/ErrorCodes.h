@@ -11,6 +11,7 @@ inline constexpr int kErrNotFound = 3;         // a file or folder does not exis
 inline constexpr int kErrLocked = 4;           // a lock is held by someone else
 inline constexpr int kErrBadPath = 5;          // a stored path cannot be mapped here
 inline constexpr int kErrSpawn = 6;            // a child program could not be started
+inline constexpr int kErrInvalidName = 7;      // a name or value cannot stand in a profile file
 inline constexpr int kErrProgramMissing = 1023;  // the program file does not exist
 
 }  // namespace kavro::platform

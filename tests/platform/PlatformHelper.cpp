@@ -4,6 +4,7 @@
 //   lock <file>                  hold an exclusive file lock, print "locked", wait to be killed
 //   ini <file> <section> <prefix> <count>   write <prefix>1..<count> = <n>, one write each
 #include "platform/FileLock.h"
+#include "platform/IniFile.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +33,20 @@ int lockMode(const char* file)
     holdUntilKilled();
 }
 
+int iniMode(const char* file, const char* section, const std::string& prefix, int count)
+{
+    IniFile ini(file);
+    for (int i = 1; i <= count; ++i) {
+        auto r = ini.writeInteger(section, prefix + std::to_string(i), i);
+        if (!r) {
+            std::printf("error %s\n", r.error().text.c_str());
+            return 3;
+        }
+    }
+    std::printf("done\n");
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -41,5 +56,7 @@ int main(int argc, char** argv)
     const std::string mode = argv[1];
     if (mode == "lock" && argc == 3)
         return lockMode(argv[2]);
+    if (mode == "ini" && argc == 6)
+        return iniMode(argv[2], argv[3], argv[4], std::atoi(argv[5]));
     return 100;
 }
