@@ -3,6 +3,7 @@
 //
 //   lock <file>                  hold an exclusive file lock, print "locked", wait to be killed
 //   ini <file> <section> <prefix> <count>   write <prefix>1..<count> = <n>, one write each
+//   session <name>               hold the session lock (or print "busy <code>"), wait to be killed
 //   args ...                     print each argument on a line of its own
 //   exit <code>                  print to both streams, end with the code (wide codes as the tools do)
 //   sleep <ms>                   sleep, then end with 0
@@ -14,6 +15,7 @@
 #include "platform/FileLock.h"
 #include "platform/ExitCode.h"
 #include "platform/IniFile.h"
+#include "platform/SessionLock.h"
 
 #include <cstdio>
 #include <chrono>
@@ -43,6 +45,17 @@ int lockMode(const char* file)
         return 2;
     }
     std::printf("locked\n");
+    holdUntilKilled();
+}
+
+int sessionMode(const char* name)
+{
+    auto lock = SessionLock::acquire(name);
+    if (!lock) {
+        std::printf("busy %d\n", lock.error().code);
+        return 2;
+    }
+    std::printf("acquired\n");
     holdUntilKilled();
 }
 
@@ -103,6 +116,8 @@ int main(int argc, char** argv)
     const std::string mode = argv[1];
     if (mode == "lock" && argc == 3)
         return lockMode(argv[2]);
+    if (mode == "session" && argc == 3)
+        return sessionMode(argv[2]);
     if (mode == "ini" && argc == 6)
         return iniMode(argv[2], argv[3], argv[4], std::atoi(argv[5]));
     if (mode == "args") {
