@@ -6,6 +6,7 @@
 // text). Result<void> holds nothing on success.
 #include <cassert>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <variant>
 
@@ -24,6 +25,14 @@ public:
     Result(const T& value) : m_state(std::in_place_index<0>, value) {}
     Result(T&& value) : m_state(std::in_place_index<0>, std::move(value)) {}
     Result(Error error) : m_state(std::in_place_index<1>, std::move(error)) {}
+    // Anything a T is made of ("text" for a Result<std::string>).
+    template <class U, class = std::enable_if_t<std::is_constructible_v<T, U&&>
+                                                && !std::is_same_v<std::decay_t<U>, Error>
+                                                && !std::is_same_v<std::decay_t<U>, Result>
+                                                && !std::is_same_v<std::decay_t<U>, T>>>
+    Result(U&& value) : m_state(std::in_place_index<0>, std::forward<U>(value))
+    {
+    }
 
     bool ok() const { return m_state.index() == 0; }
     explicit operator bool() const { return ok(); }
