@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -170,44 +171,29 @@ const std::string* IniDocument::find(std::string_view section, std::string_view 
     return nullptr;
 }
 
-std::vector<std::string> IniDocument::keys(std::string_view section) const
+std::vector<std::string> IniDocument::names(Kind kind, size_t from, size_t to) const
 {
     std::vector<std::string> out;
-    const size_t h = findSection(foldCaseUtf8(trim(section)));
-    if (h == npos)
-        return out;
-    std::vector<const std::string*> seen;
-    for (size_t i = h + 1, end = sectionEnd(h); i < end; ++i) {
+    std::set<std::string> seen;  // folded names: the first spelling is listed
+    for (size_t i = from; i < to; ++i) {
         const Line& line = m_lines[i];
-        if (line.kind != Kind::Key)
-            continue;
-        bool dup = false;
-        for (const std::string* s : seen)
-            dup = dup || *s == line.folded;
-        if (!dup) {
-            seen.push_back(&line.folded);
+        if (line.kind == kind && seen.insert(line.folded).second)
             out.push_back(line.name);
-        }
     }
     return out;
 }
 
+std::vector<std::string> IniDocument::keys(std::string_view section) const
+{
+    const size_t h = findSection(foldCaseUtf8(trim(section)));
+    if (h == npos)
+        return {};
+    return names(Kind::Key, h + 1, sectionEnd(h));
+}
+
 std::vector<std::string> IniDocument::sections() const
 {
-    std::vector<std::string> out;
-    std::vector<const std::string*> seen;
-    for (const auto& line : m_lines) {
-        if (line.kind != Kind::Section)
-            continue;
-        bool dup = false;
-        for (const std::string* s : seen)
-            dup = dup || *s == line.folded;
-        if (!dup) {
-            seen.push_back(&line.folded);
-            out.push_back(line.name);
-        }
-    }
-    return out;
+    return names(Kind::Section, 0, m_lines.size());
 }
 
 bool IniDocument::hasSection(std::string_view section) const

@@ -64,6 +64,8 @@ private:
     size_t findSection(const std::string& folded) const;
     // One past the last line of the section starting at `header`.
     size_t sectionEnd(size_t header) const;
+    // The distinct names of the lines of a kind in [from, to).
+    std::vector<std::string> names(Kind kind, size_t from, size_t to) const;
 
     CodePage m_page;
     std::vector<Line> m_lines;
