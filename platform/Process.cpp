@@ -285,6 +285,8 @@ Result<ProcessResult> runProcess(const fs::path& programIn, const std::vector<st
     if (!spawned)
         return spawned.error();
     const pid_t pid = spawned.value();
+    if (options.started)
+        options.started(pid);
     inR.close();
     outW.close();
     errW.close();

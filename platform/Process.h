@@ -25,6 +25,7 @@ struct RunOptions
     std::function<void()> pump;     // called every few milliseconds while waiting
     const std::atomic<bool>* cancel = nullptr;  // set to kill the child
     std::vector<std::string> extraEnv;  // "NAME=value", added to (or replacing in) the caller's
+    std::function<void(int pid)> started;  // told the child's process id once it runs
 };
 
 struct ProcessResult

@@ -29,7 +29,11 @@ TEST(Process, ArgumentsPassLiterally)
 {
     const std::vector<std::string> args = {"args", "a b", "\"quoted\"", "semi;colon", "$(touch /tmp/x)",
                                            "`id`", "*", "Gerät ä", "'single'", "back\\slash"};
-    const ProcessResult r = run(args);
+    int startedPid = 0;
+    RunOptions options;
+    options.started = [&](int pid) { startedPid = pid; };
+    const ProcessResult r = run(args, options);
+    EXPECT_GT(startedPid, 0);
     std::string expected;
     for (size_t i = 1; i < args.size(); ++i)
         expected += args[i] + "\n";
