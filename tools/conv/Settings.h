@@ -4,6 +4,7 @@
 // calls. A plain value: a copy is independent of the original.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace kavro::conv {
 
@@ -76,6 +77,11 @@ struct Settings {
     bool carouselFlag = false;
     std::uint8_t componentTag = 101;
     std::uint32_t carouselId = 1;
+
+    // The ffmpeg builds the probe accepts: prefixes of the word after
+    // "ffmpeg version". The program fills it from KAVRO_FFMPEG_VERSIONS
+    // (comma-separated) when that is set.
+    std::vector<std::string> acceptedFfmpegVersions = {"N-69835-g03adafb", "5.1."};
 };
 
 }  // namespace kavro::conv
