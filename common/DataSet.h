@@ -61,6 +61,7 @@ class DataSet {
 
   void addIndex(IndexDef index);
   bool hatIndex(std::string_view name) const;
+  const std::vector<IndexDef>& indexe() const { return indexe_; }
   // Empty name = insertion order.
   platform::Result<void> setIndexName(std::string_view name);
   const std::string& indexName() const { return indexName_; }

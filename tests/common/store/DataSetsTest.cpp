@@ -7,6 +7,7 @@
 #include <map>
 
 #include "TestOrdner.h"
+#include "common/DataSetSortierung.h"
 #include "common/DataSets.h"
 #include "common/DatenLog.h"
 #include "common/Records.h"
@@ -320,6 +321,42 @@ TEST(DatumAlteForm, Tabelle) {
   const std::pair<int, bool> faelle[] = {{31122015, true},  {1122015, true},  {20151231, false}, {20122015, true},
                                          {20201220, false}, {-1, false},      {0, false},        {20151220, false}};
   for (const auto& [farbe, alt] : faelle) EXPECT_EQ(DatumAlteForm(farbe), alt) << farbe;
+}
+
+}  // namespace
+}  // namespace kavro::common
+
+namespace kavro::common {
+namespace {
+
+TEST_F(DataSetsLaden, SortierenUeberGehaltenenIndex) {
+  Fuellen(Zustand().pfad.Duplikat_Data, {{"Daten.xml", "fixture/Daten.xml"}});
+  ASSERT_TRUE(form.DataSetLaden(true));
+  DatenFormSetzen(&form);
+  DataSet& d = form.dSetDaten();
+  // An unsaved change is written to the file when the table is sorted.
+  d.setFilter(Filter::gleich("DatenID", 3));
+  d.setFiltered(true);
+  ASSERT_TRUE(d.edit().ok());
+  ASSERT_TRUE(d.setValue("Name", Wert{std::string("aaa")}).ok());
+  ASSERT_TRUE(d.post().ok());
+  d.setFiltered(false);
+  ASSERT_TRUE(DataSetSortieren(d, "Name", false).ok());
+  EXPECT_EQ(d.indexName(), "Daten.xml_Name_ASC");
+  EXPECT_TRUE(sperren.gehalten(User("Daten.xml")));
+  EXPECT_NE(DateiInhalt(User("Daten.xml")).find("Name=\"aaa\""), std::string::npos);
+  d.first();
+  EXPECT_EQ(d.asString("Name").value(), "aaa");
+  ASSERT_TRUE(DataSetSortieren(d, "Name", false).ok());
+  ASSERT_TRUE(DataSetSortieren(d, "DatenID", true).ok());
+  EXPECT_EQ(d.indexe().size(), 2u) << "each order is built once";
+  d.first();
+  EXPECT_EQ(d.asInteger("DatenID").value(), 64800);
+  EXPECT_TRUE(DataSetIndexSetzen(d, "BildNr,DatenID", false));
+  EXPECT_EQ(d.indexName(), "BildNr,DatenID__IdxA");
+  d.first();
+  EXPECT_EQ(d.asInteger("BildNr").value(), 1);
+  DatenFormSetzen(nullptr);
 }
 
 }  // namespace
