@@ -31,6 +31,11 @@ void melden(const std::string& text) {
 platform::Result<void> DataSetSortieren(DataSet& d, std::string_view spalten, bool absteigend) {
   const std::string index =
       d.fileName().filename().string() + "_" + std::string(spalten) + (absteigend ? "_DESC" : "_ASC");
+  if (d.fileName().empty()) {
+    // A table without a file only changes its order.
+    if (!d.hatIndex(index)) d.addIndex({index, spaltenListe(spalten), absteigend, true});
+    return d.setIndexName(index);
+  }
   sperren(d, false);
   auto geschlossen = d.close();
   if (!geschlossen) {
