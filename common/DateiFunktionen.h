@@ -6,6 +6,7 @@
 // Deleting is confined: DelDir and OrdnerLeeren act only inside the folders
 // registered with LoeschWurzelnSetzen (the program, data and archive
 // folders), and refuse an empty path and "/".
+#include "platform/ErrorCodes.h"
 #include "platform/Result.h"
 
 #include <chrono>
