@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 
 namespace kavro::fakecoder {
@@ -47,10 +48,26 @@ void closeFd(int& fd) {
 
 FakeCoder::FakeCoder(FakeConfig config) : cfg_(std::move(config)) {
     held_ = cfg_.heldBy.has_value();
+    memoryDir_ = cfg_.memoryDir;
+    if (memoryDir_.empty()) {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "fakecoder-XXXXXX").string();
+        if (::mkdtemp(tmpl.data())) {
+            memoryDir_ = tmpl;
+            ownMemoryDir_ = true;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(memoryDir_, ec);
     registerHandlers();
 }
 
-FakeCoder::~FakeCoder() { stop(); }
+FakeCoder::~FakeCoder() {
+    stop();
+    if (ownMemoryDir_) {
+        std::error_code ec;
+        std::filesystem::remove_all(memoryDir_, ec);
+    }
+}
 
 bool FakeCoder::start(std::string* error) {
     udpFd_ = openUdp("127.0.0.1", cfg_.udpPort, &udpPort_, error);
