@@ -236,7 +236,7 @@ TEST(UdpLinkBadInput, ShortAnswerNeverReadsStaleBytes) {
     ASSERT_TRUE(link->LoggedIn);
     // Log in again; the device's answer is cut to 3 bytes this time, while the
     // receive buffer still holds the longer first answer behind them.
-    dev.fake.addFault({'O', 2, 1, FaultAction::ShortAnswer, 3});
+    dev.fake.addFault({'O', 1, 1, FaultAction::ShortAnswer, 3});
     const std::uint16_t mixed = link->mix(4711);
     const std::uint8_t login[2] = {static_cast<std::uint8_t>(mixed & 0xFF), static_cast<std::uint8_t>(mixed >> 8)};
     link->Send('O', login, 2);

@@ -128,7 +128,7 @@ void FakeCoder::run() {
 
 void FakeCoder::addFault(const Fault& fault) {
     std::lock_guard lock(mu_);
-    faults_.push_back(fault);
+    faults_.push_back({fault, fault.command == -1 ? seen_[-1] : seen_[fault.command]});
 }
 
 void FakeCoder::clearFaults() {
@@ -140,10 +140,11 @@ std::vector<Fault> FakeCoder::faultsFor(int cmd) {
     const int n = ++seen_[cmd];
     const int total = cmd == kSearchCommand ? 0 : ++seen_[-1];
     std::vector<Fault> hit;
-    for (const Fault& f : faults_) {
+    for (const ArmedFault& armed : faults_) {
+        const Fault& f = armed.fault;
         if (f.command != -1 && f.command != cmd) continue;
         if (f.command == -1 && cmd == kSearchCommand) continue;
-        const int occurrence = f.command == -1 ? total : n;
+        const int occurrence = (f.command == -1 ? total : n) - armed.base;
         if (occurrence >= f.nth && (f.times < 0 || occurrence < f.nth + f.times)) hit.push_back(f);
     }
     return hit;

@@ -72,7 +72,7 @@ enum class FaultAction {
 
 struct Fault {
     int command = -1;  // -1: any command
-    int nth = 1;       // first datagram of that command it applies to (counted from 1)
+    int nth = 1;       // first datagram of that command it applies to, counted from 1 after the fault is added
     int times = 1;     // how many datagrams in a row; -1: all from nth on
     FaultAction action = FaultAction::DropAnswer;
     int value = 0;
@@ -245,7 +245,11 @@ private:
 
     mutable std::mutex mu_;
     std::map<int, Handler> handlers_;
-    std::vector<Fault> faults_;
+    struct ArmedFault {
+        Fault fault;
+        int base = 0;  // datagrams of its command seen before it was added
+    };
+    std::vector<ArmedFault> faults_;
     std::map<int, int> seen_;  // datagrams received per command
     std::vector<JournalEntry> journal_;
     std::size_t searchQueries_ = 0;
