@@ -1,6 +1,7 @@
 #include "devicelink/DeviceCommands.h"
 
 #include "devicelink/AnswerLoop.h"
+#include "devicelink/DeviceText.h"
 #include "devicelink/FormatHeader.h"
 #include "devicelink/LinkCodes.h"
 #include "devicelink/WireBytes.h"
@@ -198,7 +199,7 @@ bool GetDateTime(TCoderLink& link, std::string& text) {
         return false;
     }
     const std::vector<std::uint8_t> a = readAnswer(link);
-    for (std::size_t i = 0; i < a.size() && i < 19; ++i) text.push_back(static_cast<char>(a[i]));
+    text = fromDevice(link, std::string_view(reinterpret_cast<const char*>(a.data()), std::min<std::size_t>(a.size(), 19)));
     return true;
 }
 
@@ -263,7 +264,9 @@ bool RenFrmt(TCoderLink& link, std::uint32_t number, std::uint8_t type, const st
     body.type = type;
     body.numberHigh = static_cast<std::uint16_t>(number >> 16);
     body.word9 = body.numberLow;
-    body.name19 = newName;
+    const auto wireName = toDevice(link, newName, 1076);
+    if (!wireName) return false;
+    body.name19 = *wireName;
     const std::vector<std::uint8_t> msg = writeNameBody(body);
     link.Send('v', msg.data(), msg.size());
     if (link.target() != 0) {
@@ -286,9 +289,12 @@ bool RenFrmt(TCoderLink& link, std::uint32_t number, std::uint8_t type, const st
 bool RenFile(TCoderLink& link, const std::string& oldName, const std::string& newName) {
     if (!link.LoggedIn || !link.HddCoder) return false;
     link.view().setAction("RenameFile " + oldName + " ==> " + newName);
+    const auto wireOld = toDevice(link, oldName, 1076);
+    const auto wireNew = wireOld ? toDevice(link, newName, 1076) : std::nullopt;
+    if (!wireNew) return false;
     NameBody body;
-    body.name19 = oldName;
-    body.name275 = newName;
+    body.name19 = *wireOld;
+    body.name275 = *wireNew;
     const std::vector<std::uint8_t> msg = writeNameBody(body);
     link.Send('v', msg.data(), msg.size());
     if (link.target() != 0) {
@@ -342,7 +348,9 @@ bool ReNrFrmt(TCoderLink& link, std::uint32_t number, std::uint8_t type, std::ui
 
 bool EraseFile(TCoderLink& link, const std::string& name) {
     if (!link.HddCoder) return false;
-    link.Send('t', name);
+    const auto wireName = toDevice(link, name, 1044);
+    if (!wireName) return false;
+    link.Send('t', *wireName);
     if (link.target() != 0) {
         ReportLinkError(link, 1044, "", false);
         return false;
@@ -361,7 +369,9 @@ bool EraseFile(TCoderLink& link, const std::string& name) {
 
 bool SendCmd(TCoderLink& link, const std::string& text, std::vector<std::uint8_t>& buffer) {
     link.AckMode = false;
-    link.Send('&', text);
+    const auto wireText = toDevice(link, text, 1701);
+    if (!wireText) return false;
+    link.Send('&', *wireText);
     if (link.target() != 0) {
         ReportLinkError(link, 1701, "", true);
         link.Disconnect();

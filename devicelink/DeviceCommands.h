@@ -5,6 +5,7 @@
 #pragma once
 
 #include "devicelink/CoderLink.h"
+#include "platform/TextCodec.h"
 
 #include <cstdint>
 #include <string>
@@ -68,7 +69,8 @@ int GetDir(TCoderLink& link, std::string path, std::vector<std::string>& list, i
 // Display text of one index answer entry in its layout (grouped 64-byte entry,
 // or single entry of a clip/game type or another type); empty when the entry
 // is too short to be one.
-std::string indexLine(const std::vector<std::uint8_t>& entry, std::uint8_t type, bool grouped);
+std::string indexLine(const std::vector<std::uint8_t>& entry, std::uint8_t type, bool grouped,
+                      platform::CodePage page = platform::CodePage::Cp1252);
 
 bool DelFrmt(TCoderLink& link, std::uint32_t number, std::uint8_t type);
 bool DelAudio(TCoderLink& link, std::uint32_t number);

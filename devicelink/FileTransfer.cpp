@@ -1,5 +1,6 @@
 #include "devicelink/FileTransfer.h"
 
+#include "devicelink/DeviceText.h"
 #include "devicelink/FormatHeader.h"
 #include "devicelink/LinkCodes.h"
 #include "devicelink/WireBytes.h"
@@ -133,8 +134,10 @@ bool SendFile(TCoderLink& link, const fs::path& localFile, std::string deviceNam
     }
     link.AckMode = false;
     if (deviceName.empty()) deviceName = localFile.filename().string();
+    const auto wireName = toDevice(link, deviceName, 1092);
+    if (!wireName) return false;
     link.view().setAction("Send: " + localFile.string());
-    link.Send('D', deviceName);
+    link.Send('D', *wireName);
     if (!CheckFileHeader(link, 'D')) return false;
     return SendFileData(link, 'D', localFile, nullptr);
 }
@@ -306,11 +309,15 @@ bool SendFrmt(TCoderLink& link, fs::path localFile, std::uint32_t number, Format
                 if (number != 0) return true;  // audio formats go only with their description
                 header.nameArea = bytesOf("PlayList.dat");
             } else {
-                header.nameArea = bytesOf(localFile.filename().string());
+                const auto name = toDevice(link, localFile.filename().string(), 1092);
+                if (!name) return false;
+                header.nameArea = bytesOf(*name);
             }
         } else {
             if (type >= FormatTypes::PsClip && type <= FormatTypes::TsPlay) {
-                header.nameArea = bytesOf(job->VideoTitle.substr(0, 49));
+                const auto title = toDevice(link, job->VideoTitle, 1092);
+                if (!title) return false;
+                header.nameArea = bytesOf(title->substr(0, 49));
             } else if (type == FormatTypes::Audio) {
                 header.audioWord = job->audioWord;
                 header.nameArea = job->audioTitle;
@@ -381,7 +388,9 @@ bool GetFile(TCoderLink& link, const std::string& deviceName, fs::path localFile
     if (!link.LoggedIn) return false;
     link.AckMode = false;
     if (localFile.empty()) localFile = deviceName;
-    link.Send('E', deviceName);
+    const auto wireName = toDevice(link, deviceName, 1992);
+    if (!wireName) return false;
+    link.Send('E', *wireName);
     if (link.target() != 0) {
         ReportLinkError(link, 1992, "", false);
         return false;

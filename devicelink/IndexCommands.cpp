@@ -3,7 +3,9 @@
 // first answer every receive asks the device for the next one.
 #include "devicelink/DeviceCommands.h"
 
+#include "devicelink/DeviceText.h"
 #include "devicelink/WireBytes.h"
+#include "platform/TextCodec.h"
 
 #include <cmath>
 #include <cstdio>
@@ -65,7 +67,8 @@ int readIndexAnswers(TCoderLink& link, std::uint8_t cmd, int report, auto take) 
 
 }  // namespace
 
-std::string indexLine(const std::vector<std::uint8_t>& e, std::uint8_t type, bool grouped) {
+std::string indexLine(const std::vector<std::uint8_t>& e, std::uint8_t type, bool grouped, platform::CodePage page) {
+    const auto name = [&](const std::string& bytes) { return platform::decodeToUtf8(bytes, page); };
     std::uint32_t number = 0;
     std::uint32_t sub = 0;
     std::string text;
@@ -75,7 +78,7 @@ std::string indexLine(const std::vector<std::uint8_t>& e, std::uint8_t type, boo
         number = le16At(e, 6);
         sub = le16At(e, 8);
         text = format("(%7d fr, %8.3fMB: %3d) %s", static_cast<int>(frames), sectors / 2000.0 + 0.000499,
-                      kibPerFrame(sectors, frames), zeroTextAt(e, 24, 40).c_str());
+                      kibPerFrame(sectors, frames), name(zeroTextAt(e, 24, 40)).c_str());
     } else if (type == 12 || type == 13) {
         number = le16At(e, 25);
         if (e.size() > 30) {
@@ -83,16 +86,16 @@ std::string indexLine(const std::vector<std::uint8_t>& e, std::uint8_t type, boo
             const std::uint32_t frames = le32At(e, 44);
             sub = byteAt(e, 36);
             text = format("(%7d fr, %8.3fMB: %3d) %s", static_cast<int>(frames), sectors / 2.0 / 1000.0,
-                          kibPerFrame(sectors, frames), zeroTextAt(e, 52, 40).c_str());
+                          kibPerFrame(sectors, frames), name(zeroTextAt(e, 52, 40)).c_str());
         } else {
-            text = format("(%7d fr) %s", le16At(e, 28) * 25, prefixedTextAt(e, 0, 24).c_str());
+            text = format("(%7d fr) %s", le16At(e, 28) * 25, name(prefixedTextAt(e, 0, 24)).c_str());
         }
     } else {
         number = le16At(e, 25);
         if (e.size() > 30) {
-            text = format("(%3.3fGB) %s", (le32At(e, 30) / 2048) / 1000.0, zeroTextAt(e, 52, 40).c_str());
+            text = format("(%3.3fGB) %s", (le32At(e, 30) / 2048) / 1000.0, name(zeroTextAt(e, 52, 40)).c_str());
         } else {
-            text = format("(%3.3fGB) %s", le16At(e, 28) / 1000.0, prefixedTextAt(e, 0, 24).c_str());
+            text = format("(%3.3fGB) %s", le16At(e, 28) / 1000.0, name(prefixedTextAt(e, 0, 24)).c_str());
         }
     }
     return format(" %5d/%d: %s", static_cast<int>(number), static_cast<int>(sub), text.c_str());
@@ -137,10 +140,10 @@ int GetIdxList(TCoderLink& link, std::vector<std::string>& list, std::uint8_t ty
             for (std::size_t off = 0; off < a.size(); off += 64) {
                 const std::vector<std::uint8_t> entry(a.begin() + static_cast<std::ptrdiff_t>(off),
                                                       a.begin() + static_cast<std::ptrdiff_t>(std::min(a.size(), off + 64)));
-                list.push_back(indexLine(entry, type, true));
+                list.push_back(indexLine(entry, type, true, link.settings().codePage));
             }
         } else if (a.size() > 26) {
-            list.push_back(indexLine(a, type, false));
+            list.push_back(indexLine(a, type, false, link.settings().codePage));
         } else {
             ReportLinkError(link, 1046, "GetIdx2 (" + std::to_string(a.size()) + ")", false);
         }
@@ -202,7 +205,9 @@ int GetDir(TCoderLink& link, std::string path, std::vector<std::string>& list, i
     if (perLine < 1) perLine = 1;
     if (!path.empty() && path.back() == '\\') path += "*.*";
     list.clear();
-    link.Send(')', path);
+    const auto wirePath = toDevice(link, path, 1040);
+    if (!wirePath) return 0;
+    link.Send(')', *wirePath);
     if (link.target() != 0) {
         ReportLinkError(link, 1040, "", false);
         return 0;
@@ -224,7 +229,7 @@ int GetDir(TCoderLink& link, std::string path, std::vector<std::string>& list, i
         const std::vector<std::uint8_t> a = readAnswer(link);
         if (a.empty()) break;
         const std::uint8_t attr = a[0];
-        const std::string name(a.begin() + 1, a.end());
+        const std::string name = fromDevice(link, std::string_view(reinterpret_cast<const char*>(a.data()) + 1, a.size() - 1));
         const bool folder = (attr & 0x10) && !(attr & 0x08);
         const std::string entry = folder ? "<" + name + ">" : "  " + name;
         if (entry.size() < 15) line.append(15 - entry.size(), ' ');

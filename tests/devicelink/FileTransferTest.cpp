@@ -325,3 +325,24 @@ TEST(FileFetch, TemporaryNameReplacesTheExtension) {
 
 }  // namespace
 }  // namespace kavro::devicelink
+
+namespace kavro::devicelink {
+namespace {
+
+TEST(DeviceNames, GoInTheWindowsCodePage) {
+    test::FakeDevice dev;
+    test::TempDir dir;
+    writeFile(dir / "a.txt", pattern(10, 1));
+    test::RecordingView view;
+    auto link = dev.connect(&view);
+    ASSERT_TRUE(SendFile(*link, dir / "a.txt", "Grüße.txt"));
+    EXPECT_TRUE(dev.fake.file("Gr\xFC\xDF" "e.txt").has_value());
+    // A character Windows-1252 cannot hold: refused before anything is sent.
+    const std::size_t before = dev.fake.count('D');
+    EXPECT_FALSE(SendFile(*link, dir / "a.txt", "Łódź.txt"));
+    EXPECT_EQ(dev.fake.count('D'), before);
+    EXPECT_NE(view.messages.back().find("Error: 1092 ("), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kavro::devicelink

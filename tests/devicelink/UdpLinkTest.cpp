@@ -93,6 +93,14 @@ TEST(UdpLinkHeldDevice, NegativeTimeOutGivesBusyWithHolder) {
     EXPECT_EQ(link->ErrorText(), "Coder Busy");
 }
 
+TEST(UdpLinkHeldDevice, HolderNameIsDecodedFromTheCodePage) {
+    fakecoder::FakeConfig cfg;
+    cfg.heldBy = fakecoder::Holder{"Regie B\xFChne", "10.1.2.3"};  // Windows-1252 bytes
+    test::FakeDevice dev(cfg);
+    auto link = dev.connect(nullptr, 4711, -3);
+    EXPECT_EQ(link->CurUserName, "Regie Bühne");
+}
+
 TEST(UdpLinkHeldDevice, TakeOverAfterYes) {
     fakecoder::FakeConfig cfg;
     cfg.heldBy = fakecoder::Holder{"Studio PC 2", "10.1.2.3"};
