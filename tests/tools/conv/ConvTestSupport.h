@@ -3,6 +3,8 @@
 // output, whole-file reads and writes.
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -46,5 +48,52 @@ struct CapturedConsole {
     ConsoleRedirect redirect{out, err};
     CapturedConsole() { ResetRunState(); }
 };
+
+}  // namespace kavro::conv::test
+
+#include <optional>
+#include <vector>
+
+#include "platform/Process.h"
+#include "tools/conv/ConvMain.h"
+
+namespace kavro::conv::test {
+
+struct RunOutcome {
+    int code;
+    std::string out;
+    std::string err;
+};
+
+// A whole KavroConv run in this process; argv[0] is `program` (its folder is
+// where ffmpeg and the default log are looked for).
+inline RunOutcome RunConv(const std::string& program, const std::vector<std::string>& args)
+{
+    CapturedConsole console;
+    std::vector<const char*> argv{program.c_str()};
+    for (const auto& a : args)
+        argv.push_back(a.c_str());
+    const int code = RunKavroConv(static_cast<int>(argv.size()), argv.data());
+    return {code, console.out.str(), console.err.str()};
+}
+
+// Runs a tool (ffmpeg, ffprobe, convert) for a fixture or a check; its
+// standard output, or nullopt when it failed.
+inline std::optional<std::string> Tool(const std::string& program, const std::vector<std::string>& args)
+{
+    const auto result = kavro::platform::runProcess(program, args);
+    if (!result || result->exitCode != 0)
+        return std::nullopt;
+    return result->out;
+}
+
+// Makes a test input with ffmpeg from lavfi sources; fails the test when it cannot.
+inline void MakeMedia(const std::filesystem::path& path, std::vector<std::string> args)
+{
+    std::vector<std::string> all = {"-hide_banner", "-loglevel", "error", "-y"};
+    all.insert(all.end(), args.begin(), args.end());
+    all.push_back(path.string());
+    ASSERT_TRUE(Tool("ffmpeg", all)) << "could not make " << path;
+}
 
 }  // namespace kavro::conv::test
