@@ -15,12 +15,13 @@ void AdjustImage(const InputInfo& input, Settings& s)
     const long double A = static_cast<long double>(s.adjustWidth) * par / s.adjustHeight;
     const long double D = input.dar;
     s.dar = static_cast<double>(A);
-    s.sameAspect = A >= D;
+    const int order = CompareAspect(D, A);
+    s.sameAspect = order <= 0;
 
     std::string account = "\nImage Adjustment:";
-    if (D < A)
+    if (order < 0)
         account += "\n- pillarbox";
-    else if (D > A)
+    else if (order > 0)
         account += s.crop ? "\n- crop" : "\n- letterbox";
     else
         account += "\n- none";

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "tools/conv/ErrorReport.h"
+#include "tools/conv/Geometry.h"
 #include "tools/conv/RunLog.h"
 #include "tools/shared/TextHelpers.h"
 
@@ -117,8 +118,7 @@ std::uint16_t LogoFlags(const Settings& s)
 std::uint16_t StoredLeft(const Settings& s, std::uint16_t resolution)
 {
     const long double par = s.par == 0.0 ? 1.0L : static_cast<long double>(s.par);
-    const long double quotient = std::trunc(static_cast<std::uint16_t>(s.left) / par);
-    auto left = quotient >= 0 && quotient < 65536 ? static_cast<std::uint32_t>(quotient) : 0u;
+    std::uint32_t left = TruncToU16(static_cast<std::uint16_t>(s.left) / par);
     if (resolution == 1)
         left /= 2;
     return static_cast<std::uint16_t>(left & ~1u);

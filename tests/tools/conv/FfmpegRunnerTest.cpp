@@ -69,7 +69,7 @@ TEST(FfmpegRunner, ConvArgumentVectorsPassNamesLiterally)
               Lines({"-y", "-i", input}) +
                   Lines({"-y", "-i", input, "-threads", "2", "-f", "vob", "-vcodec", "mpeg2video", "-bf", "2", "-flags",
                          "ilme", "-r", "25", "-sws_flags", "lanczos", "-vf",
-                         "scale=720:431:flags=lanczos, pad=720:576:0:72:000000", "-aspect", "4:3", "-vb", "6000000",
+                         "scale=720:432:flags=lanczos, pad=720:576:0:72:000000", "-aspect", "4:3", "-vb", "6000000",
                          "-minrate", "6000000", "-maxrate", "6000000", "-bufsize", "1835008", "-acodec", "copy",
                          output}));
     EXPECT_FALSE(fs::exists(f.dir / "x"));
