@@ -1,6 +1,7 @@
 #include "tools/conv/ConvMain.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -105,8 +106,10 @@ std::optional<int> PrepareRun(InputInfo& input, Settings& s, int argc, const cha
     if (s.verbose && s.bitRate != 0)
         ConOut() << "set bit_rate to " << s.bitRate << " Bit/s\n";
     if (!s.doDsmcc) {
+        // A folder opens for reading here, but it is no input file.
+        std::error_code ec;
         std::ifstream in(input.path, std::ios::binary);
-        if (!in)
+        if (!in || std::filesystem::is_directory(input.path, ec))
             ReportError(s, kErrInputOpen, input.path);
     }
 

@@ -166,3 +166,24 @@ TEST(FfmpegRunner, ActionWordMissingUsesTheProbe)
     EXPECT_EQ(ReadAll(f.Path("in_new.mpg")).size(), 8u);
     EXPECT_FALSE(fs::exists(f.Path("KavroConv.log")));
 }
+
+TEST(FfmpegRunner, AcceptedBuildsComeFromTheEnvironment)
+{
+    FakeFolder f;
+    WriteAll(f.dir / "probe.txt", std::string("ffmpeg version 6.0.1 Copyright\n") + (kProbe + std::string(kProbe).find('\n') + 1));
+    const std::string input = f.Path("clip.mp4");
+    WriteAll(input, "x");
+    EXPECT_EQ(RunConv(f.program, {input, "-snap", "-l", f.Path("run.log")}).code, 0x1002);
+    ::setenv("KAVRO_FFMPEG_VERSIONS", "4.4.,6.0.", 1);
+    const auto r = RunConv(f.program, {input, "-snap", "-l", f.Path("run.log")});
+    ::unsetenv("KAVRO_FFMPEG_VERSIONS");
+    EXPECT_EQ(r.code, 0) << r.err;
+}
+
+TEST(FfmpegRunner, FolderIsNoInputFile)
+{
+    FakeFolder f;
+    const auto r = RunConv(f.program, {f.dir.string(), "-conv", "-l", f.Path("run.log")});
+    EXPECT_EQ(r.code, 3);
+    EXPECT_EQ(f.Calls(), "");
+}
