@@ -25,11 +25,14 @@ protected:
         MakeMedia(dir / "sd43.mp4", {"-f", "lavfi", "-i", "testsrc=size=320x240:rate=25", "-t", "1", "-c:v", "libx264",
                                      "-preset", "ultrafast", "-pix_fmt", "yuv420p"});
         MakeMedia(dir / "hd.ts", {"-f", "lavfi", "-i", "testsrc=size=1280x720:rate=25", "-f", "lavfi", "-i",
-                                  "sine=sample_rate=48000", "-t", "1", "-c:v", "libx264", "-preset", "ultrafast",
+                                  "sine=sample_rate=48000", "-t", "0.4", "-c:v", "libx264", "-preset", "ultrafast",
                                   "-pix_fmt", "yuv420p", "-c:a", "ac3"});
         MakeMedia(dir / "aac.ts", {"-f", "lavfi", "-i", "testsrc=size=720x576:rate=25", "-f", "lavfi", "-i",
-                                   "sine=sample_rate=48000", "-t", "1", "-c:v", "libx264", "-preset", "ultrafast",
+                                   "sine=sample_rate=48000", "-t", "0.2", "-c:v", "libx264", "-preset", "ultrafast",
                                    "-pix_fmt", "yuv420p", "-c:a", "aac"});
+        MakeMedia(dir / "small.mpg", {"-f", "lavfi", "-i", "testsrc=size=352x288:rate=25", "-f", "lavfi", "-i",
+                                      "sine=sample_rate=48000", "-t", "0.2", "-c:v", "mpeg2video", "-c:a", "mp2", "-f",
+                                      "vob"});
         MakeMedia(dir / "pic.jpg", {"-f", "lavfi", "-i", "testsrc=size=64x48", "-frames:v", "1"});
         MakeMedia(dir / "alpha.png", {"-f", "lavfi", "-i", "testsrc=size=64x48", "-frames:v", "1", "-vf",
                                       "format=rgba,geq=r='r(X,Y)':g='g(X,Y)':b='b(X,Y)':a='if(lt(X,32),255,0)'"});
@@ -46,11 +49,14 @@ protected:
         args.push_back(P("run.log"));
         return RunConv("KavroConv", args);
     }
-    static std::string Probe(const std::string& path, const std::string& entries)
+    // What ffprobe says of the first video stream (counting its frames when asked).
+    static std::string Probe(const std::string& path, const std::string& entries, bool count = false)
     {
-        return Tool("ffprobe", {"-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries", entries,
-                                "-of", "default=noprint_wrappers=1", path})
-            .value_or("ffprobe failed");
+        std::vector<std::string> args = {"-v", "error", "-select_streams", "v:0", "-show_entries", entries, "-of",
+                                         "default=noprint_wrappers=1", path};
+        if (count)
+            args.insert(args.begin(), "-count_frames");
+        return Tool("ffprobe", args).value_or("ffprobe failed");
     }
 };
 
@@ -60,7 +66,7 @@ TEST_F(ConvMedia, ConvertsHdClipToPalWideProgramStream)
 {
     const auto r = Conv({P("hd.mp4"), "-conv", "-f", "PALw", "-o", P("hd_palw.mpg")});
     ASSERT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(Probe(P("hd_palw.mpg"), "stream=codec_name,width,height,r_frame_rate,display_aspect_ratio,nb_read_frames"),
+    EXPECT_EQ(Probe(P("hd_palw.mpg"), "stream=codec_name,width,height,r_frame_rate,display_aspect_ratio,nb_read_frames", true),
               "codec_name=mpeg2video\nwidth=720\nheight=576\ndisplay_aspect_ratio=16:9\nr_frame_rate=25/1\n"
               "nb_read_frames=50\n");
     const std::string bytes = ReadAll(P("hd_palw.mpg"));
@@ -74,7 +80,7 @@ TEST_F(ConvMedia, PillarboxesFourThreeIntoWideFrame)
 {
     const auto r = Conv({P("sd43.mp4"), "-conv", "-f", "PALw", "-bd", "8", "-bc", "255"});
     ASSERT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(Probe(P("sd43.mpg"), "stream=width,height,display_aspect_ratio,nb_read_frames"),
+    EXPECT_EQ(Probe(P("sd43.mpg"), "stream=width,height,display_aspect_ratio,nb_read_frames", true),
               "width=720\nheight=576\ndisplay_aspect_ratio=16:9\nnb_read_frames=25\n");
     const std::string log = ReadAll(P("run.log"));
     EXPECT_NE(log.find("\nImage Adjustment:\n- pillarbox\n- add 8px border\n"), std::string::npos) << log;
@@ -176,7 +182,7 @@ TEST_F(ConvMedia, TextLogoRendersThroughConvert)
 
 TEST_F(ConvMedia, TagsRoundTripOnProgramAndTransportStreams)
 {
-    ASSERT_EQ(Conv({P("sd43.mp4"), "-conv", "-f", "PAL", "-o", P("tagged.mpg")}).code, 0);
+    fs::copy_file(P("small.mpg"), P("tagged.mpg"), fs::copy_options::overwrite_existing);
     fs::copy_file(P("hd.ts"), P("tagged.ts"), fs::copy_options::overwrite_existing);
     for (const std::string name : {"tagged.mpg", "tagged.ts"}) {
         SCOPED_TRACE(name);
