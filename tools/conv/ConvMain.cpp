@@ -15,6 +15,7 @@
 #include "tools/conv/RunLog.h"
 #include "tools/conv/RunPrintouts.h"
 #include "tools/conv/RunState.h"
+#include "tools/shared/ErrorLine.h"
 #include "tools/shared/TextHelpers.h"
 
 namespace kavro::conv {
@@ -164,6 +165,11 @@ int RunKavroConv(int argc, const char* const* argv)
         return 0;
     } catch (const RunStopped& stop) {
         return stop.code;
+    } catch (const std::exception&) {
+        // Nothing in the run should throw; if the library does (memory), the
+        // run still ends with a failure code, never as a success.
+        ConErr() << "\n" << tools::FormatErrorLine(0xFFFF, "unknown") << "\n";
+        return 0xFFFF;
     }
 }
 
