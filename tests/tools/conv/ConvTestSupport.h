@@ -1,29 +1,45 @@
 #pragma once
 // Helpers of the KavroConv tests: a scratch folder per test, captured console
-// output, whole-file reads and writes.
+// output, whole-file reads and writes, whole runs in this process, and the
+// outside tools (ffmpeg, ffprobe) for fixtures and checks.
 #include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "platform/Process.h"
 #include "tools/conv/Console.h"
+#include "tools/conv/ConvMain.h"
 #include "tools/conv/RunState.h"
 
 namespace kavro::conv::test {
 
+// The scratch folders of this test program, removed when it ends.
+struct ScratchFolders {
+    std::vector<std::filesystem::path> made;
+    ~ScratchFolders()
+    {
+        std::error_code ec;
+        for (const auto& dir : made)
+            std::filesystem::remove_all(dir, ec);
+    }
+};
+
 inline std::filesystem::path ScratchDir()
 {
+    static ScratchFolders folders;
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     auto dir = std::filesystem::temp_directory_path() /
                ("kavroconv_test_" + std::to_string(::getpid()) + "_" + info->test_suite_name() + "_" + info->name());
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
+    folders.made.push_back(dir);
     return dir;
 }
 
@@ -49,15 +65,6 @@ struct CapturedConsole {
     CapturedConsole() { ResetRunState(); }
 };
 
-}  // namespace kavro::conv::test
-
-#include <optional>
-#include <vector>
-
-#include "platform/Process.h"
-#include "tools/conv/ConvMain.h"
-
-namespace kavro::conv::test {
 
 struct RunOutcome {
     int code;
