@@ -2,6 +2,7 @@
 
 #include "ConvTestSupport.h"
 #include "tools/conv/ErrorReport.h"
+#include "tools/conv/LogoFile.h"
 
 using namespace kavro::conv;
 using namespace kavro::conv::test;
@@ -110,4 +111,31 @@ TEST(ConvertCommand, LabelTextIsTakenLiterally)
     EXPECT_EQ(EscapeLabelText("100% \\n"), "100%% \\\\n");
     EXPECT_EQ(EscapeLabelText("@/etc/passwd"), "\\@/etc/passwd");
     EXPECT_EQ(EscapeLabelText("plain"), "plain");
+}
+
+TEST(LogoAction, LogoFileInputIsMovedAndPamInputIsConverted)
+{
+    const auto dir = ScratchDir();
+    const std::string program = (dir / "KavroConv").string();
+    // A 2x1 PAM: opaque white and opaque black, keyword and value on one line.
+    const std::string pam = dir / "in.pam";
+    WriteAll(pam, std::string("P7\nWIDTH 2\nHEIGHT 1\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n") +
+                      std::string("\xFF\xFF\xFF\xFF\x00\x00\x00\xFF", 8));
+    auto r = RunConv(program, {pam, "-logo", "-top", "3", "-l", (dir / "log").string()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::string logo = ReadAll(dir / "in.ELG");
+    EXPECT_EQ(logo, EncodeLogoHeader(LogoHeader{0x4C45, 0x0101, 16, 1, 3, 0, 1, 2}) +
+                        std::string("\x80\xEB\xFF\x00\x80\x10\xFF\x00", 8));
+    EXPECT_TRUE(std::filesystem::exists(pam));
+
+    // The logo file as input: moved, nothing else changes.
+    r = RunConv(program, {(dir / "in.ELG").string(), "-logo", "-left", "200", "-f", "PALw", "-o",
+                          (dir / "moved.elg").string(), "-l", (dir / "log").string()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::string moved = ReadAll(dir / "moved.elg");
+    const LogoHeader h = DecodeLogoHeader(moved);
+    EXPECT_EQ(h.top, 0);
+    EXPECT_EQ(h.left, 140);  // 200 / (1024 / 720) = 140.6
+    EXPECT_EQ(moved.substr(16), logo.substr(16));
+    EXPECT_NE(ReadAll(dir / "log").find("\nEdited a Logo: 2x1; PAR 1.42222; top 0; left 140\n"), std::string::npos);
 }
