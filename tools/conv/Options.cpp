@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 #include <string_view>
+#include <vector>
 
 #include "tools/conv/Console.h"
 #include "tools/conv/ErrorReport.h"
