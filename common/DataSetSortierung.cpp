@@ -18,7 +18,7 @@ std::vector<std::string> spaltenListe(std::string_view spalten) {
 }
 
 void sperren(const DataSet& d, bool halten) {
-  if (TDataSets* form = DatenForm()) form->sperren(d, halten);
+  if (TDataSets* form = DatenForm()) (void)form->sperren(d, halten);
 }
 
 void melden(const std::string& text) {

@@ -180,11 +180,11 @@ void cBlock::Speichern() {
   if (Neu && BlockID != -1) BlockID = wertOder(d.asInteger("BlockID"), BlockID);
   // The block table is the one table written at once.
   TDataSets* form = DatenForm();
-  if (form) form->sperren(d, false);
+  if (form) (void)form->sperren(d, false);
   if (!d.fileName().empty()) {
     if (auto r = d.saveToFile(); !r) DatenLogSchreiben(r.error().text);
   }
-  if (form) form->sperren(d, true);
+  if (form) (void)form->sperren(d, true);
 }
 
 bool cBlock::LoeschenBlock() {
