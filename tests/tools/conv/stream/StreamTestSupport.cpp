@@ -1,0 +1,113 @@
+#include "StreamTestSupport.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace kavro::conv::stream::test {
+
+std::string Hex(const std::string& text)
+{
+    std::string digits;
+    for (char c : text)
+        if (std::isxdigit(static_cast<unsigned char>(c))) digits += c;
+    std::string out;
+    for (std::size_t i = 0; i + 1 < digits.size(); i += 2)
+        out.push_back(static_cast<char>(std::stoi(digits.substr(i, 2), nullptr, 16)));
+    return out;
+}
+
+std::string ToHex(const std::string& bytes)
+{
+    std::string out;
+    char b[4];
+    for (unsigned char c : bytes) {
+        std::snprintf(b, sizeof b, "%02X ", c);
+        out += b;
+    }
+    if (!out.empty()) out.pop_back();
+    return out;
+}
+
+ScratchDir::ScratchDir(const std::string& name)
+{
+    std::random_device rd;
+    path_ = std::filesystem::temp_directory_path() / ("kavro-" + name + "-" + std::to_string(rd()));
+    std::filesystem::create_directories(path_);
+}
+
+ScratchDir::~ScratchDir()
+{
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+RunOutput RunTool(const std::vector<std::string>& argv)
+{
+    RunOutput result;
+    char outName[] = "/tmp/kavro-run-out-XXXXXX";
+    char errName[] = "/tmp/kavro-run-err-XXXXXX";
+    const int outFd = mkstemp(outName);
+    const int errFd = mkstemp(errName);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, outFd, 1);
+    posix_spawn_file_actions_adddup2(&actions, errFd, 2);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ) == 0) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    close(outFd);
+    close(errFd);
+    result.out = ReadAll(outName);
+    result.err = ReadAll(errName);
+    std::remove(outName);
+    std::remove(errName);
+    return result;
+}
+
+std::string ReadAll(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteAll(const std::filesystem::path& file, const std::string& bytes)
+{
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+StillStreamPlan DefaultPlan()
+{
+    StillStreamPlan plan;
+    plan.still_transfer_time = 34200;
+    plan.still_dts = 41400;
+    plan.still_pts = 45000;
+    plan.still_pictures = 25;
+    plan.still_audio_frames = 41;
+    plan.pack_size = 2048;
+    plan.pes_payload_size = 2015;
+    plan.version_text = "1.3.03";
+    return plan;
+}
+
+}  // namespace kavro::conv::stream::test
