@@ -132,7 +132,7 @@ struct EditorFenster
 
     EditorFenster()
     {
-        textTagSetzen(&fenster, -1100);
+        textTagSetzen(&fenster, -1120);
         weiter = tagged<QPushButton>(&fenster, -1103);
         starten = tagged<QCheckBox>(&fenster, -1114);
         gruppe = new QGroupBox("design", &fenster);
@@ -146,7 +146,7 @@ struct EditorFenster
 
     void pruefen(TextSprache s)
     {
-        EXPECT_EQ(fenster.windowTitle(), installer(1100, s));
+        EXPECT_EQ(fenster.windowTitle(), installer(1120, s));
         EXPECT_EQ(weiter->text(), installer(1103, s));
         EXPECT_EQ(starten->text(), installer(1114, s));
         EXPECT_EQ(starten->toolTip(), installer(3114, s));
