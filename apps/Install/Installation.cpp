@@ -6,6 +6,7 @@
 #include "platform/Files.h"
 #include "platform/IniFile.h"
 #include "platform/Process.h"
+#include "teletext/ZtDef.h"
 
 #include <algorithm>
 #include <cctype>
@@ -40,16 +41,6 @@ bool ausfuehrbar(const fs::path& p)
 {
     struct stat st{};
     return ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0111);
-}
-
-platform::Result<void> dateiKopieren(const fs::path& quelle, const fs::path& ziel)
-{
-    auto inhalt = platform::readFile(quelle);
-    if (!inhalt)
-        return platform::Error{inhalt.error().code, "FileCopy-Error: " + inhalt.error().text};
-    if (auto w = platform::writeFileAtomic(ziel, inhalt.value()); !w)
-        return platform::Error{w.error().code, "FileCopy-Error: " + w.error().text};
-    return {};
 }
 
 // The regular, not hidden files of a folder whose name matches the mask.
@@ -238,7 +229,7 @@ bool Installation::BackupFiles(const fs::path& quelle, const std::string& maske,
         fs::path name = datei.filename();
         if (!neueEndung.empty())
             name.replace_extension(neueEndung);
-        if (!dateiKopieren(datei, ziel / name)) {
+        if (!teletext::FileCopy(datei, ziel / name)) {
             m_sicht.memo(TextFormat(text(8), {datei.string(), ziel.string()}));
             return false;
         }
@@ -343,7 +334,7 @@ int Installation::TakeOverGraphicsArchive()
         ergebnis = 2;
         m_sicht.vmemo("");
         m_sicht.vmemo(text(15) + eins->string());
-        if (dateiKopieren(*eins, ziel / "ZGRAF.GRY"))
+        if (teletext::FileCopy(*eins, ziel / "ZGRAF.GRY"))
             ergebnis = 0;
         else
             m_sicht.vmemo("*** Error while Copy (Disk full?)");
@@ -357,7 +348,7 @@ int Installation::TakeOverGraphicsArchive()
                 m_sicht.vmemo(text(16));
                 continue;
             }
-            if (!dateiKopieren(datei, ziel / datei.filename())) {
+            if (!teletext::FileCopy(datei, ziel / datei.filename())) {
                 m_sicht.vmemo("*** Error while Copy (Disk full?)");
                 ergebnis = 2;
             }

@@ -4,6 +4,7 @@
 #include "common/texts/Language.h"
 #include "platform/Files.h"
 #include "platform/IniFile.h"
+#include "teletext/ZtDef.h"
 
 #include <QApplication>
 
@@ -12,10 +13,13 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     using namespace kavro;
 
+    // The utility unit's start: the program INI in the user's folder.
+    teletext::InitZtDef();
+
     install::InstallZustand zustand;
     zustand.programmDatei = install::EigeneProgrammDatei();
     zustand.tempDir = platform::privateWorkDir();
-    zustand.iniDatei = platform::userConfigDir() / "KavroW.INI";
+    zustand.iniDatei = teletext::ztSettings().IniDatei;
     zustand.menue = install::MenueOrte::ausUmgebung();
 
     texts::SprachSatzSetzen(texts::TextSatz::Installer);
