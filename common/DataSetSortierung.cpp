@@ -3,6 +3,7 @@
 #include "common/DataSets.h"
 #include "common/DatenLog.h"
 #include "common/Textfunktionen.h"
+#include "common/texts/Sprache.h"
 
 namespace kavro::common {
 namespace {
@@ -39,7 +40,7 @@ platform::Result<void> DataSetSortieren(DataSet& d, std::string_view spalten, bo
   sperren(d, false);
   auto geschlossen = d.close();
   if (!geschlossen) {
-    melden("Fehler in procedure DataSetSortieren;\r\n" + geschlossen.error().text + "\r\nDateipfad:" +
+    melden(texts::GetTextSprache(1350) + "\r\n" + geschlossen.error().text + "\r\n" + texts::GetTextSprache(1351) +
            d.fileName().string());
     sperren(d, true);
     return geschlossen;
@@ -48,8 +49,8 @@ platform::Result<void> DataSetSortieren(DataSet& d, std::string_view spalten, bo
   (void)d.setIndexName(index);
   auto geoeffnet = d.open();
   if (!geoeffnet) {
-    melden("Fehler in DataSEtSortieren bei DataSet.Active := true;\r\n" + geoeffnet.error().text +
-           "\r\nDateipfad:" + d.fileName().string());
+    melden(texts::GetTextSprache(1974) + "\r\n" + geoeffnet.error().text + "\r\n" + texts::GetTextSprache(1975) +
+           d.fileName().string());
   }
   sperren(d, true);
   return geoeffnet;

@@ -9,6 +9,7 @@
 #include "common/GeaenderteTabellen.h"
 #include "common/Records.h"
 #include "common/TabellenAktualisieren.h"
+#include "common/texts/Sprache.h"
 #include "common/Zeitfunktionen.h"
 
 namespace kavro::common {
@@ -108,10 +109,9 @@ void TDataSets::DataSetNeuEinzeln(DataSet& d) {
   d.setFileName(datei);
   auto gespeichert = d.saveToFile(datei);
   if (!gespeichert) {
-    DatenLogSchreiben("Fehler bei 'DataSetNeuEinzeln' von:" + datei.string() + "\r\n" + gespeichert.error().text);
-    if (dienste.meldung) {
-      dienste.meldung("Fehler bei 'DataSetNeuEinzeln' von:" + datei.string() + "\r\n" + gespeichert.error().text);
-    }
+    const std::string text = texts::GetTextSprache(1941) + datei.string() + "\r\n" + gespeichert.error().text;
+    DatenLogSchreiben(text);
+    if (dienste.meldung) dienste.meldung(text);
   }
   if (dienste.geaendertSetzen) dienste.geaendertSetzen(d.name());
 }

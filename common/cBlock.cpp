@@ -11,6 +11,7 @@
 #include "common/Tabellen.h"
 #include "common/Textfunktionen.h"
 #include "common/Zeitfunktionen.h"
+#include "common/texts/Sprache.h"
 
 namespace kavro::common {
 namespace {
@@ -235,7 +236,8 @@ std::int32_t cBlock::AutostartBlockSuchen(std::int32_t n) {
   if (!offen(DataSet)) return 0;
   if (n < 0) n = -n;
   if (n > 10000) n = 1;
-  const std::string name = TextInHtml(AutostartName) + (n != 0 ? "_" + std::to_string(n) : std::string());
+  // Text 890: the name of the block that a player starts on its own.
+  const std::string name = TextInHtml(texts::GetTextSprache(890)) + (n != 0 ? "_" + std::to_string(n) : std::string());
   filter = Filter::gleich("Name", name);
   Laden();
   return BlockID;

@@ -18,10 +18,6 @@
 
 namespace kavro::common {
 
-// Name of the block that a player starts on its own (text 890, the same in
-// both languages).
-inline constexpr const char* AutostartName = "Autostart";
-
 class cBlock {
  public:
   cBlock();
