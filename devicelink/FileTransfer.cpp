@@ -3,6 +3,7 @@
 #include "devicelink/DeviceText.h"
 #include "devicelink/FormatHeader.h"
 #include "devicelink/LinkCodes.h"
+#include "devicelink/PsClip.h"
 #include "devicelink/WireBytes.h"
 
 #include <algorithm>
@@ -271,7 +272,6 @@ std::vector<std::uint8_t> LoadFormatStream(const fs::path& file) {
 
 bool SendFrmt(TCoderLink& link, fs::path localFile, std::uint32_t number, FormatJob* job, std::int32_t clipValue,
               std::uint8_t type) {
-    (void)clipValue;
     if (localFile.empty()) localFile = defaultFormatFile(type, number, false);
     std::error_code ec;
     if (localFile.empty() || !fs::is_regular_file(localFile, ec)) {
@@ -333,10 +333,17 @@ bool SendFrmt(TCoderLink& link, fs::path localFile, std::uint32_t number, Format
     if (!CheckFileHeader(link, 'C')) return false;
 
     switch (type) {
-    case FormatTypes::PsClip:
+    case FormatTypes::PsClip: {
+        const std::int32_t frames = SendPsClip(link, localFile, number, job, clipValue);
+        if (job) job->Ergebnis = frames;
+        return frames >= 0;
+    }
     case FormatTypes::TsClip:
-        // Clip conversion is not part of this build yet: the device gets a
-        // count it rejects, so nothing half-made stays on it.
+        // Transport-stream clips are not part of this build yet: the device
+        // gets a count it rejects, so nothing half-made stays on it.
+        link.setTarget(LinkCodes::ClipRefused);
+        link.Send('A', nullptr, 0);
+        link.Receive();
         link.setTarget(LinkCodes::ClipRefused);
         ReportLinkError(link, 1092, "", false);
         return false;
@@ -418,6 +425,7 @@ bool GetFrmt(TCoderLink& link, fs::path localFile, std::uint32_t number, std::ui
         ReportLinkError(link, 1992, "", false);
         return false;
     }
+    if (type == FormatTypes::PsClip) return GetFileChecked(link, localFile);
     return GetFileData(link, '#', localFile);
 }
 

@@ -291,6 +291,13 @@ std::size_t FakeCoder::count(std::uint8_t cmd) const {
     return n;
 }
 
+std::size_t FakeCoder::requests(std::uint8_t cmd) const {
+    std::lock_guard lock(mu_);
+    std::size_t n = 0;
+    for (const auto& e : journal_) n += e.cmd == cmd && !e.retry && !e.dropped ? 1 : 0;
+    return n;
+}
+
 std::size_t FakeCoder::searchQueries() const {
     std::lock_guard lock(mu_);
     return searchQueries_;

@@ -123,7 +123,11 @@ public:
     void clearFaults();
 
     std::vector<JournalEntry> journal() const;
+    // Datagrams of a command received, retries included.
     std::size_t count(std::uint8_t cmd) const;
+    // Requests of a command, not counting retries (same sequence byte again)
+    // and requests a fault dropped.
+    std::size_t requests(std::uint8_t cmd) const;
     std::size_t searchQueries() const;
     // 32 KiB blocks completed through the bulk parts, in order.
     std::vector<Bytes> bulkBlocks() const;
