@@ -1,6 +1,7 @@
 #include "devicelink/PsConverter.h"
 
 #include "devicelink/MpegScan.h"
+#include "devicelink/VideoCutter.h"
 
 #include <cstdio>
 #include <optional>
@@ -11,7 +12,6 @@ namespace kavro::devicelink {
 namespace {
 
 constexpr std::size_t kMaxVideoRecord = 5000;
-const std::vector<std::uint8_t> kNoPtsHeader = {0x80, 0x00, 0x05, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 
 std::string hexPos(const char* fmt, std::size_t pos) {
     char buf[160];
@@ -22,7 +22,13 @@ std::string hexPos(const char* fmt, std::size_t pos) {
 class Converter {
 public:
     Converter(const std::uint8_t* d, std::size_t size, ClipBlockWriter& out, const PsConverterHooks& hooks)
-        : d_(d), size_(size), out_(out), hooks_(hooks) {}
+        : d_(d), size_(size), out_(out), hooks_(hooks),
+          cutter_(
+              [this](const std::vector<std::uint8_t>& header) {
+                  videoOut_.insert(videoOut_.end(), {0x00, 0x00, 0x01, 0xE0, 0x00, 0x00});
+                  videoOut_.insert(videoOut_.end(), header.begin(), header.end());
+              },
+              [this](const std::uint8_t* p, std::size_t n) { videoOut_.insert(videoOut_.end(), p, p + n); }) {}
 
     PsConversion run(std::size_t from);
 
@@ -32,8 +38,6 @@ private:
     }
     bool audioPacket(std::size_t pos, std::size_t pesLen);
     bool videoPacket(std::size_t pos, std::size_t pesLen);
-    void feedVideo(const std::uint8_t* p, std::size_t n, bool final);
-    void cut();
     void flushVideoRecord();
     void afterPacket();
     void refuse(const std::string& text) {
@@ -48,13 +52,10 @@ private:
     PsConversion result_;
 
     std::vector<std::uint8_t> audioRest_;
-    std::optional<std::vector<std::uint8_t>> pendingPts_;
-    std::vector<std::uint8_t> videoOut_;   // output bytes of the current packet
-    std::vector<std::uint8_t> heldVideo_;  // trailing bytes that may begin a start code
-    bool afterSeqHdr_ = false;
+    std::vector<std::uint8_t> videoOut_;  // output bytes of the current packet
+    VideoCutter cutter_;
     bool oddByte_ = false;
     std::uint8_t odd_ = 0;
-    std::uint32_t frameCount_ = 0;
 };
 
 PsConversion Converter::run(std::size_t pos) {
@@ -121,7 +122,8 @@ PsConversion Converter::run(std::size_t pos) {
         rec.insert(rec.end(), audioRest_.begin(), audioRest_.end());
         out_.record(RecordKinds::Audio, rec);
     }
-    feedVideo(nullptr, 0, true);
+    cutter_.finish();
+    result_.pictures = cutter_.pictures();
     flushVideoRecord();
     if (oddByte_) {
         const std::uint8_t last[2] = {odd_, 0};
@@ -189,59 +191,16 @@ bool Converter::videoPacket(std::size_t pos, std::size_t pesLen) {
     }
     if (p[7] & 0x80) {
         // A PTS: its header goes with the next cut.
-        if (pendingPts_) {
+        if (cutter_.setPts(std::vector<std::uint8_t>(p + 6, p + 9 + hdrLen))) {
             char buf[96];
-            std::snprintf(buf, sizeof buf, "V-PES: 2nd PTS before PicHDR; Pos: 0x%x Fr:%u", static_cast<unsigned>(pos), frameCount_);
+            std::snprintf(buf, sizeof buf, "V-PES: 2nd PTS before PicHDR; Pos: 0x%x Fr:%u", static_cast<unsigned>(pos),
+                          cutter_.pictures());
             say(buf);
         }
-        pendingPts_ = std::vector<std::uint8_t>(p + 6, p + 9 + hdrLen);
     }
-    feedVideo(p + 9 + hdrLen, 6 + pesLen - 9 - hdrLen, false);
+    cutter_.feed(p + 9 + hdrLen, 6 + pesLen - 9 - hdrLen);
+    result_.pictures = cutter_.pictures();
     return true;
-}
-
-void Converter::cut() {
-    const std::vector<std::uint8_t>& header = pendingPts_ ? *pendingPts_ : kNoPtsHeader;
-    videoOut_.insert(videoOut_.end(), {0x00, 0x00, 0x01, 0xE0, 0x00, 0x00});
-    videoOut_.insert(videoOut_.end(), header.begin(), header.end());
-    pendingPts_.reset();
-    ++result_.pictures;
-    ++frameCount_;
-}
-
-void Converter::feedVideo(const std::uint8_t* p, std::size_t n, bool final) {
-    std::vector<std::uint8_t> es = heldVideo_;
-    if (n) es.insert(es.end(), p, p + n);
-    heldVideo_.clear();
-    std::size_t end = es.size();
-    if (!final) {
-        // Keep back a tail that may be the beginning of a start code.
-        std::size_t keep = 0;
-        for (std::size_t k = std::min<std::size_t>(3, es.size()); k > 0; --k) {
-            const std::uint8_t* t = es.data() + es.size() - k;
-            const bool prefix = (k == 1 && t[0] == 0) || (k == 2 && t[0] == 0 && t[1] == 0) ||
-                                (k == 3 && t[0] == 0 && t[1] == 0 && t[2] == 1);
-            if (prefix) {
-                keep = k;
-                break;
-            }
-        }
-        end -= keep;
-        heldVideo_.assign(es.begin() + static_cast<std::ptrdiff_t>(end), es.end());
-    }
-    for (std::size_t i = 0; i < end; ++i) {
-        if (i + 4 <= es.size() && es[i] == 0 && es[i + 1] == 0 && es[i + 2] == 1) {
-            const std::uint8_t code = es[i + 3];
-            if (code == 0xB3) {
-                cut();
-                afterSeqHdr_ = true;
-            } else if (code == 0x00) {
-                if (!afterSeqHdr_) cut();
-                afterSeqHdr_ = false;
-            }
-        }
-        videoOut_.push_back(es[i]);
-    }
 }
 
 void Converter::flushVideoRecord() {
