@@ -80,6 +80,19 @@ bool FakeCoder::start(std::string* error) {
         searchFd_ = openUdp("127.0.0.1", searchPort_, nullptr, error);
         if (searchFd_ < 0) return false;
     }
+    if (cfg_.tcpEnabled) {
+        tcpFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        sockaddr_in sa{};
+        sa.sin_family = AF_INET;
+        sa.sin_port = htons(udpPort_);
+        ::inet_pton(AF_INET, "127.0.0.1", &sa.sin_addr);
+        const int on = 1;
+        ::setsockopt(tcpFd_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        if (tcpFd_ < 0 || ::bind(tcpFd_, reinterpret_cast<sockaddr*>(&sa), sizeof sa) != 0 || ::listen(tcpFd_, 4) != 0) {
+            if (error) *error = std::string("tcp listen: ") + std::strerror(errno);
+            return false;
+        }
+    }
     if (::pipe2(wakeFd_, O_CLOEXEC | O_NONBLOCK) != 0) return false;
     running_ = true;
     thread_ = std::thread([this] { run(); });
@@ -92,6 +105,11 @@ void FakeCoder::stop() {
         [[maybe_unused]] const auto n = ::write(wakeFd_[1], &c, 1);
         thread_.join();
     }
+    for (auto& t : tcpThreads_) {
+        if (t.joinable()) t.join();
+    }
+    tcpThreads_.clear();
+    closeFd(tcpFd_);
     closeFd(udpFd_);
     closeFd(searchBcastFd_);
     closeFd(searchFd_);
@@ -102,12 +120,17 @@ void FakeCoder::stop() {
 void FakeCoder::run() {
     Bytes buf(65536);
     while (running_) {
-        pollfd fds[4] = {{wakeFd_[0], POLLIN, 0}, {udpFd_, POLLIN, 0}, {searchBcastFd_, POLLIN, 0}, {searchFd_, POLLIN, 0}};
-        if (::poll(fds, 4, -1) < 0) {
+        pollfd fds[5] = {{wakeFd_[0], POLLIN, 0}, {udpFd_, POLLIN, 0}, {searchBcastFd_, POLLIN, 0}, {searchFd_, POLLIN, 0},
+                         {tcpFd_, POLLIN, 0}};
+        if (::poll(fds, 5, -1) < 0) {
             if (errno == EINTR) continue;
             break;
         }
         if (fds[0].revents) break;
+        if (fds[4].revents & POLLIN) {
+            const int conn = ::accept4(tcpFd_, nullptr, nullptr, SOCK_CLOEXEC);
+            if (conn >= 0) tcpThreads_.emplace_back([this, conn] { serveTcp(conn); });
+        }
         for (int i = 1; i < 4; ++i) {
             if (!(fds[i].revents & POLLIN)) continue;
             for (;;) {

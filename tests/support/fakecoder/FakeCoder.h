@@ -56,6 +56,7 @@ struct FakeConfig {
     std::size_t groupedPerAnswer = 22;      // 64-byte entries per grouped index answer
     std::vector<Bytes> playStatus;          // 240-byte blocks answered to "STAT"
     bool dropOnCommand = false;             // answers a text command with 'M' (connection dropped)
+    bool tcpEnabled = true;                 // listens for the TCP bulk link on the UDP port number
 };
 
 enum class FaultAction {
@@ -154,6 +155,9 @@ public:
     std::vector<std::pair<std::uint8_t, std::uint32_t>> reloads() const;
     int resets() const;
     std::string clockText() const;
+    // TCP bulk link: connections accepted, and blocks of 32,768 bytes received.
+    int tcpConnections() const;
+    int tcpBlocks() const;
     std::filesystem::path memoryDir() const { return memoryDir_; }
 
     // Sends a datagram to a port from a socket of its own (tests of foreign senders).
@@ -234,6 +238,7 @@ private:
     std::vector<Reply> onText(Session&, const Bytes&);
     std::vector<Reply> onGetPage(Session&, const Bytes&);
     std::vector<Reply> onPutPage(Session&, const Bytes&);
+    void serveTcp(int fd);
     void registerFileHandlers();
     void registerCommandHandlers();
 
@@ -270,6 +275,10 @@ private:
     Bytes lastLengthInfo_;
     std::vector<std::pair<std::uint8_t, std::uint32_t>> reloads_;
     int resets_ = 0;
+    int tcpFd_ = -1;
+    int tcpConnections_ = 0;
+    int tcpBlocks_ = 0;
+    std::vector<std::thread> tcpThreads_;
     int clock_[6] = {2024, 1, 1, 0, 0, 0};  // year, month, day, hour, minute, second
     bool held_ = false;
     std::uint16_t takeOverWord_ = 0;
