@@ -70,8 +70,15 @@ FakeCoder::~FakeCoder() {
 }
 
 bool FakeCoder::start(std::string* error) {
-    udpFd_ = openUdp("127.0.0.1", cfg_.udpPort, &udpPort_, error);
-    if (udpFd_ < 0) return false;
+    // The TCP bulk link uses the UDP port number: with any free port, try
+    // until a port is free for both.
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        udpFd_ = openUdp("127.0.0.1", cfg_.udpPort, &udpPort_, error);
+        if (udpFd_ < 0) return false;
+        if (!cfg_.tcpEnabled || openTcpListener(error)) break;
+        closeFd(udpFd_);
+        if (cfg_.udpPort != 0 || attempt == 49) return false;
+    }
     if (cfg_.listenSearch) {
         // The search arrives as a loopback broadcast; the answer leaves from
         // the search port of the device's own address.
@@ -80,22 +87,25 @@ bool FakeCoder::start(std::string* error) {
         searchFd_ = openUdp("127.0.0.1", searchPort_, nullptr, error);
         if (searchFd_ < 0) return false;
     }
-    if (cfg_.tcpEnabled) {
-        tcpFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-        sockaddr_in sa{};
-        sa.sin_family = AF_INET;
-        sa.sin_port = htons(udpPort_);
-        ::inet_pton(AF_INET, "127.0.0.1", &sa.sin_addr);
-        const int on = 1;
-        ::setsockopt(tcpFd_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-        if (tcpFd_ < 0 || ::bind(tcpFd_, reinterpret_cast<sockaddr*>(&sa), sizeof sa) != 0 || ::listen(tcpFd_, 4) != 0) {
-            if (error) *error = std::string("tcp listen: ") + std::strerror(errno);
-            return false;
-        }
-    }
     if (::pipe2(wakeFd_, O_CLOEXEC | O_NONBLOCK) != 0) return false;
     running_ = true;
     thread_ = std::thread([this] { run(); });
+    return true;
+}
+
+bool FakeCoder::openTcpListener(std::string* error) {
+    tcpFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    sockaddr_in sa{};
+    sa.sin_family = AF_INET;
+    sa.sin_port = htons(udpPort_);
+    ::inet_pton(AF_INET, "127.0.0.1", &sa.sin_addr);
+    const int on = 1;
+    ::setsockopt(tcpFd_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    if (tcpFd_ < 0 || ::bind(tcpFd_, reinterpret_cast<sockaddr*>(&sa), sizeof sa) != 0 || ::listen(tcpFd_, 4) != 0) {
+        if (error) *error = std::string("tcp listen: ") + std::strerror(errno);
+        closeFd(tcpFd_);
+        return false;
+    }
     return true;
 }
 

@@ -239,6 +239,7 @@ private:
     std::vector<Reply> onGetPage(Session&, const Bytes&);
     std::vector<Reply> onPutPage(Session&, const Bytes&);
     void serveTcp(int fd);
+    bool openTcpListener(std::string* error);
     void registerFileHandlers();
     void registerCommandHandlers();
 
