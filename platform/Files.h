@@ -1,0 +1,82 @@
+#pragma once
+// File helpers: names found without case, stored Windows paths turned into
+// native ones, whole-file reads and crash-safe writes, DOS date/time words and
+// the per-user folders of the suite.
+#include "platform/ErrorCodes.h"
+#include "platform/Result.h"
+
+#include <cstdint>
+#include <ctime>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace kavro::platform {
+
+// The entry of `dir` whose name equals `name` without case (as Windows finds
+// it); an exact match is preferred. Nothing when there is none.
+std::optional<std::filesystem::path> findNoCase(const std::filesystem::path& dir,
+                                                std::string_view name);
+
+// Where a Windows drive or share lives on this machine: a prefix such as "C:"
+// or "\\server\share" (matched without case) and the native folder standing
+// for it.
+struct PathMapping
+{
+    std::string windowsPrefix;
+    std::filesystem::path nativeRoot;
+};
+
+// A path stored by a Windows installation (".\Data\Archiv\4711",
+// "Data\Logo", "C:\Kavro\Data", "\\server\share\x") as a native path.
+// Relative paths are taken relative to `base`; a drive or share path maps only
+// through `mappings` and is refused (kErrBadPath) otherwise, as is an empty
+// path or one rooted at the current drive ("\Data"). A native absolute path
+// ("/srv/kavro") is kept.
+Result<std::filesystem::path> nativePath(std::string_view stored, const std::filesystem::path& base,
+                                         const std::vector<PathMapping>& mappings = {});
+
+// The whole file.
+Result<std::string> readFile(const std::filesystem::path& path);
+
+// Writes the file so that a crash leaves the old or the new content, never a
+// part: a temporary file in the same folder, flushed to disk, renamed over
+// the old one. A new file gets mode 0644 (less the umask); an existing file
+// keeps its mode.
+Result<void> writeFileAtomic(const std::filesystem::path& path, std::string_view bytes);
+
+// DOS date and time in one 32-bit word: date in the high half
+// (year-1980 << 9 | month << 5 | day), time in the low half
+// (hour << 11 | minute << 5 | second / 2).
+struct DosDateTime
+{
+    int year = 1980;
+    int month = 1;
+    int day = 1;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+};
+// Years outside 1980..2107 are clamped to that range; seconds are kept to 2 s.
+uint32_t packDosDateTime(const DosDateTime& dt);
+DosDateTime unpackDosDateTime(uint32_t packed);
+// Local time <-> DOS word.
+uint32_t dosDateTimeFromTime(std::time_t t);
+std::time_t timeFromDosDateTime(uint32_t packed);
+
+// $XDG_CONFIG_HOME, else ~/.config: the user's application-data folder.
+std::filesystem::path userConfigDir();
+// $XDG_RUNTIME_DIR when usable, else a private folder (0700) under the
+// temporary folder: home of lock files that die with the session.
+std::filesystem::path runtimeDir();
+// A private per-user work folder (mode 0700, owned by the user) for the
+// temporary files of conversions; created on first use.
+std::filesystem::path privateWorkDir();
+
+std::string hostName();
+std::string userName();
+
+}  // namespace kavro::platform

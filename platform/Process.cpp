@@ -1,0 +1,415 @@
+#include "platform/Process.h"
+
+#include "platform/ExitCode.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace kavro::platform {
+namespace {
+
+// How often a wait looks at the clock, the cancel flag and the pump.
+constexpr int kPollStepMs = 20;
+
+bool isExecutableFile(const fs::path& p)
+{
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(p.c_str(), X_OK) == 0;
+}
+
+class Fd
+{
+public:
+    Fd() = default;
+    explicit Fd(int fd) : m_fd(fd) {}
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    ~Fd() { close(); }
+    int get() const { return m_fd; }
+    void close()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+    }
+    int& ref() { return m_fd; }
+
+private:
+    int m_fd = -1;
+};
+
+// The environment of the child: ours, with `extra` added or replacing.
+std::vector<std::string> childEnvironment(const std::vector<std::string>& extra)
+{
+    std::vector<std::string> env;
+    for (char** e = environ; e && *e; ++e)
+        env.emplace_back(*e);
+    for (const auto& add : extra) {
+        const std::string name = add.substr(0, add.find('=') + 1);
+        bool replaced = false;
+        for (auto& have : env) {
+            if (have.compare(0, name.size(), name) == 0) {
+                have = add;
+                replaced = true;
+            }
+        }
+        if (!replaced)
+            env.push_back(add);
+    }
+    return env;
+}
+
+std::vector<char*> pointers(std::vector<std::string>& strings)
+{
+    std::vector<char*> out;
+    for (auto& s : strings)
+        out.push_back(s.data());
+    out.push_back(nullptr);
+    return out;
+}
+
+// The program to start: a bare name is looked up on PATH.
+Result<fs::path> resolveProgram(const fs::path& program)
+{
+    if (program.empty())
+        return Error{kErrProgramMissing, "No program file was given."};
+    if (!program.has_parent_path()) {
+        if (auto found = findProgram(program.string(), {}))
+            return *found;
+        return Error{kErrProgramMissing, "The program \"" + program.string() + "\" was not found."};
+    }
+    std::error_code ec;
+    if (!fs::exists(program, ec))
+        return Error{kErrProgramMissing, "The program file \"" + program.string() + "\" does not exist."};
+    return program;
+}
+
+// Spawn attributes shared by both ways of starting: default signal handling
+// and an empty signal mask in the child, a group or session of its own.
+struct SpawnSetup
+{
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attr;
+    SpawnSetup(bool newSession)
+    {
+        posix_spawn_file_actions_init(&actions);
+        posix_spawnattr_init(&attr);
+        sigset_t none;
+        sigemptyset(&none);
+        sigset_t defaults;
+        sigemptyset(&defaults);
+        sigaddset(&defaults, SIGPIPE);
+        sigaddset(&defaults, SIGINT);
+        sigaddset(&defaults, SIGTERM);
+        sigaddset(&defaults, SIGCHLD);
+        posix_spawnattr_setsigmask(&attr, &none);
+        posix_spawnattr_setsigdefault(&attr, &defaults);
+        short flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
+        if (newSession) {
+            flags |= POSIX_SPAWN_SETSID;
+        } else {
+            flags |= POSIX_SPAWN_SETPGROUP;
+            posix_spawnattr_setpgroup(&attr, 0);
+        }
+        posix_spawnattr_setflags(&attr, flags);
+    }
+    ~SpawnSetup()
+    {
+        posix_spawn_file_actions_destroy(&actions);
+        posix_spawnattr_destroy(&attr);
+    }
+    SpawnSetup(const SpawnSetup&) = delete;
+    SpawnSetup& operator=(const SpawnSetup&) = delete;
+};
+
+Result<void> checkWorkDir(const fs::path& workDir)
+{
+    std::error_code ec;
+    if (!workDir.empty() && !fs::is_directory(workDir, ec))
+        return Error{kErrSpawn, "The working folder \"" + workDir.string() + "\" does not exist."};
+    return success();
+}
+
+Result<int> spawn(const fs::path& program, const std::vector<std::string>& args, SpawnSetup& setup,
+                  const std::vector<std::string>& extraEnv)
+{
+    std::vector<std::string> argStrings;
+    argStrings.push_back(program.string());
+    argStrings.insert(argStrings.end(), args.begin(), args.end());
+    auto argv = pointers(argStrings);
+    auto envStrings = childEnvironment(extraEnv);
+    auto envp = pointers(envStrings);
+    pid_t pid = -1;
+    const int rc = ::posix_spawn(&pid, program.c_str(), &setup.actions, &setup.attr, argv.data(), envp.data());
+    if (rc != 0) {
+        if (rc == ENOENT)
+            return Error{kErrProgramMissing, "The program file \"" + program.string() + "\" does not exist."};
+        return Error{kErrSpawn, "Cannot start \"" + program.string() + "\": " + std::strerror(rc)};
+    }
+    return static_cast<int>(pid);
+}
+
+// Keeps SIGPIPE from ending this program when a child closes its input
+// early: blocked in this thread while feeding the child, and a pending one
+// taken back before the mask is restored.
+class SigpipeGuard
+{
+public:
+    SigpipeGuard()
+    {
+        sigemptyset(&m_pipe);
+        sigaddset(&m_pipe, SIGPIPE);
+        sigset_t pending;
+        sigpending(&pending);
+        m_wasPending = sigismember(&pending, SIGPIPE) == 1;
+        pthread_sigmask(SIG_BLOCK, &m_pipe, &m_old);
+    }
+    ~SigpipeGuard()
+    {
+        if (!m_wasPending) {
+            const timespec zero{0, 0};
+            while (sigtimedwait(&m_pipe, nullptr, &zero) == SIGPIPE) {
+            }
+        }
+        pthread_sigmask(SIG_SETMASK, &m_old, nullptr);
+    }
+    SigpipeGuard(const SigpipeGuard&) = delete;
+    SigpipeGuard& operator=(const SigpipeGuard&) = delete;
+
+private:
+    sigset_t m_pipe;
+    sigset_t m_old;
+    bool m_wasPending = false;
+};
+
+int statusToCode(int status, const std::string& err)
+{
+    if (WIFEXITED(status))
+        return fullExitCode(WEXITSTATUS(status), err);
+    if (WIFSIGNALED(status))
+        return 128 + WTERMSIG(status);
+    return 255;
+}
+
+// Reads what is there; false at the end of the stream.
+bool drain(int fd, std::string& into)
+{
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n > 0) {
+            into.append(buf, static_cast<size_t>(n));
+            continue;
+        }
+        if (n == 0)
+            return false;
+        if (errno == EINTR)
+            continue;
+        return errno == EAGAIN || errno == EWOULDBLOCK;
+    }
+}
+
+}  // namespace
+
+std::optional<fs::path> findProgram(std::string_view name, const fs::path& appDir)
+{
+    if (name.empty())
+        return std::nullopt;
+    const fs::path asGiven(std::string{name});
+    if (asGiven.has_parent_path())
+        return isExecutableFile(asGiven) ? std::optional<fs::path>(asGiven) : std::nullopt;
+    if (!appDir.empty() && isExecutableFile(appDir / asGiven))
+        return appDir / asGiven;
+    const char* path = std::getenv("PATH");
+    std::string_view dirs = path ? path : "/usr/local/bin:/usr/bin:/bin";
+    while (!dirs.empty()) {
+        const size_t colon = dirs.find(':');
+        const std::string_view dir = dirs.substr(0, colon);
+        dirs = colon == std::string_view::npos ? std::string_view{} : dirs.substr(colon + 1);
+        if (dir.empty())
+            continue;  // an empty entry would mean the current folder: not searched
+        const fs::path candidate = fs::path(std::string(dir)) / asGiven;
+        if (isExecutableFile(candidate))
+            return candidate;
+    }
+    return std::nullopt;
+}
+
+Result<ProcessResult> runProcess(const fs::path& programIn, const std::vector<std::string>& args,
+                                 const RunOptions& options)
+{
+    auto program = resolveProgram(programIn);
+    if (!program)
+        return program.error();
+    if (auto wd = checkWorkDir(options.workDir); !wd)
+        return wd.error();
+
+    Fd inR, inW, outR, outW, errR, errW;
+    int p[2];
+    if (::pipe2(p, O_CLOEXEC) != 0)
+        return Error{kErrSpawn, std::string("Cannot create a pipe: ") + std::strerror(errno)};
+    inR.ref() = p[0];
+    inW.ref() = p[1];
+    if (::pipe2(p, O_CLOEXEC) != 0)
+        return Error{kErrSpawn, std::string("Cannot create a pipe: ") + std::strerror(errno)};
+    outR.ref() = p[0];
+    outW.ref() = p[1];
+    if (::pipe2(p, O_CLOEXEC) != 0)
+        return Error{kErrSpawn, std::string("Cannot create a pipe: ") + std::strerror(errno)};
+    errR.ref() = p[0];
+    errW.ref() = p[1];
+
+    SpawnSetup setup(false);
+    posix_spawn_file_actions_adddup2(&setup.actions, inR.get(), 0);
+    posix_spawn_file_actions_adddup2(&setup.actions, outW.get(), 1);
+    posix_spawn_file_actions_adddup2(&setup.actions, errW.get(), 2);
+    posix_spawn_file_actions_addclosefrom_np(&setup.actions, 3);
+    if (!options.workDir.empty())
+        posix_spawn_file_actions_addchdir_np(&setup.actions, options.workDir.c_str());
+
+    SigpipeGuard sigpipe;
+    auto spawned = spawn(program.value(), args, setup, options.extraEnv);
+    if (!spawned)
+        return spawned.error();
+    const pid_t pid = spawned.value();
+    if (options.started)
+        options.started(pid);
+    inR.close();
+    outW.close();
+    errW.close();
+    ::fcntl(inW.get(), F_SETFL, O_NONBLOCK);
+    ::fcntl(outR.get(), F_SETFL, O_NONBLOCK);
+    ::fcntl(errR.get(), F_SETFL, O_NONBLOCK);
+
+    ProcessResult result;
+    size_t fed = 0;
+    if (options.stdinData.empty())
+        inW.close();
+    const auto start = std::chrono::steady_clock::now();
+    int status = 0;
+    bool exited = false;
+    bool killed = false;
+    bool lost = false;
+
+    while (outR.get() >= 0 || errR.get() >= 0 || !exited) {
+        if (!killed) {
+            const bool cancel = options.cancel && options.cancel->load();
+            const bool late = options.timeout.count() > 0
+                              && std::chrono::steady_clock::now() - start >= options.timeout;
+            if (cancel || late) {
+                result.cancelled = cancel;
+                result.timedOut = !cancel && late;
+                ::kill(-pid, SIGKILL);
+                ::kill(pid, SIGKILL);
+                killed = true;
+                inW.close();
+            }
+        }
+        pollfd fds[3];
+        nfds_t n = 0;
+        const int outIndex = outR.get() >= 0 ? static_cast<int>(n) : -1;
+        if (outR.get() >= 0)
+            fds[n++] = {outR.get(), POLLIN, 0};
+        const int errIndex = errR.get() >= 0 ? static_cast<int>(n) : -1;
+        if (errR.get() >= 0)
+            fds[n++] = {errR.get(), POLLIN, 0};
+        const int inIndex = inW.get() >= 0 ? static_cast<int>(n) : -1;
+        if (inW.get() >= 0)
+            fds[n++] = {inW.get(), POLLOUT, 0};
+        if (n > 0) {
+            const int rc = ::poll(fds, n, kPollStepMs);
+            if (rc < 0 && errno != EINTR)
+                break;
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(kPollStepMs));
+        }
+        if (outIndex >= 0 && fds[outIndex].revents != 0 && !drain(outR.get(), result.out))
+            outR.close();
+        if (errIndex >= 0 && fds[errIndex].revents != 0 && !drain(errR.get(), result.err))
+            errR.close();
+        if (inIndex >= 0 && fds[inIndex].revents != 0) {
+            if (fds[inIndex].revents & (POLLERR | POLLHUP)) {
+                inW.close();  // the child does not read its input
+            } else {
+                const ssize_t w = ::write(inW.get(), options.stdinData.data() + fed, options.stdinData.size() - fed);
+                if (w > 0)
+                    fed += static_cast<size_t>(w);
+                else if (w < 0 && errno != EAGAIN && errno != EINTR)
+                    inW.close();
+                if (fed >= options.stdinData.size())
+                    inW.close();
+            }
+        }
+        if (!exited) {
+            const pid_t w = ::waitpid(pid, &status, WNOHANG);
+            if (w < 0 && errno == ECHILD)
+                lost = true;  // reaped elsewhere: its code is gone
+            if (w == pid || lost) {
+                exited = true;
+                // What the child wrote is in the pipes now; a grandchild that
+                // still holds them open is not waited for.
+                if (outR.get() >= 0)
+                    drain(outR.get(), result.out);
+                if (errR.get() >= 0)
+                    drain(errR.get(), result.err);
+                outR.close();
+                errR.close();
+                inW.close();
+            }
+        }
+        if (options.pump)
+            options.pump();
+    }
+    if (killed)
+        ::kill(-pid, SIGKILL);  // what the child started goes with it
+    if (lost && !killed)
+        return Error{kErrSpawn, "The end of \"" + program->string() + "\" could not be observed; its exit code is unknown."};
+    result.exitCode = statusToCode(status, result.err);
+    return result;
+}
+
+Result<int> startDetached(const fs::path& programIn, const std::vector<std::string>& args, const fs::path& workDir)
+{
+    auto program = resolveProgram(programIn);
+    if (!program)
+        return program.error();
+    if (auto wd = checkWorkDir(workDir); !wd)
+        return wd.error();
+    SpawnSetup setup(true);
+    posix_spawn_file_actions_addopen(&setup.actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&setup.actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&setup.actions, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addclosefrom_np(&setup.actions, 3);
+    if (!workDir.empty())
+        posix_spawn_file_actions_addchdir_np(&setup.actions, workDir.c_str());
+    return spawn(program.value(), args, setup, {});
+}
+
+bool processRunning(int pid)
+{
+    if (pid <= 0)
+        return false;
+    int status = 0;
+    const pid_t w = ::waitpid(pid, &status, WNOHANG);
+    if (w == 0)
+        return true;  // our child, still running
+    if (w == pid)
+        return false;  // our child, ended (and now reaped)
+    // Not our child: ask the kernel whether it exists.
+    return ::kill(pid, 0) == 0 || errno == EPERM;
+}
+
+}  // namespace kavro::platform

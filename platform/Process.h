@@ -1,0 +1,60 @@
+#pragma once
+// Running child programs: always with an argument vector, never through a
+// shell, so names with blanks, quotes, ";" or "$(...)" pass through as they
+// are. Output of both streams is collected while the child runs; a pump
+// callback keeps a window alive during the wait.
+#include "platform/ErrorCodes.h"
+#include "platform/Result.h"
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kavro::platform {
+
+struct RunOptions
+{
+    std::filesystem::path workDir;  // empty: the caller's
+    std::string stdinData;          // written to the child's standard input, then closed
+    std::chrono::milliseconds timeout{0};  // 0 = none; the child is killed when it runs longer
+    std::function<void()> pump;     // called every few milliseconds while waiting
+    const std::atomic<bool>* cancel = nullptr;  // set to kill the child
+    std::vector<std::string> extraEnv;  // "NAME=value", added to (or replacing in) the caller's
+    std::function<void(int pid)> started;  // told the child's process id once it runs
+};
+
+struct ProcessResult
+{
+    int exitCode = 0;  // the full code (see ExitCode.h); 128 + signal when killed
+    bool timedOut = false;
+    bool cancelled = false;
+    std::string out;
+    std::string err;
+};
+
+// Runs the program and waits for its end. kErrProgramMissing (1023) when the
+// program file does not exist, kErrSpawn when it cannot be started (or the
+// working folder is missing). A program name without a folder is looked up on
+// PATH. The child runs in a process group of its own, which a time-out or a
+// cancel kills whole.
+Result<ProcessResult> runProcess(const std::filesystem::path& program, const std::vector<std::string>& args,
+                                 const RunOptions& options = {});
+
+// Starts the program without waiting (its output goes nowhere); its pid.
+Result<int> startDetached(const std::filesystem::path& program, const std::vector<std::string>& args,
+                          const std::filesystem::path& workDir = {});
+
+// True while the process runs. A child of this process that has ended is
+// reaped here.
+bool processRunning(int pid);
+
+// The program file: in the App folder first, then on PATH. A name with a
+// folder in it is taken as it is.
+std::optional<std::filesystem::path> findProgram(std::string_view name, const std::filesystem::path& appDir);
+
+}  // namespace kavro::platform

@@ -1,0 +1,186 @@
+#include "platform/Process.h"
+
+#include "TempDir.h"
+
+#include <csignal>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <thread>
+
+using namespace kavro::platform;
+using kavro::platform::test::TempDir;
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kHelper = PLATFORM_HELPER;
+
+ProcessResult run(const std::vector<std::string>& args, const RunOptions& options = {})
+{
+    auto r = runProcess(kHelper, args, options);
+    EXPECT_TRUE(r.ok()) << r.error().text;
+    return r.ok() ? r.value() : ProcessResult{};
+}
+
+}  // namespace
+
+TEST(Process, ArgumentsPassLiterally)
+{
+    const std::vector<std::string> args = {"args", "a b", "\"quoted\"", "semi;colon", "$(touch /tmp/x)",
+                                           "`id`", "*", "Gerät ä", "'single'", "back\\slash"};
+    int startedPid = 0;
+    RunOptions options;
+    options.started = [&](int pid) { startedPid = pid; };
+    const ProcessResult r = run(args, options);
+    EXPECT_GT(startedPid, 0);
+    std::string expected;
+    for (size_t i = 1; i < args.size(); ++i)
+        expected += args[i] + "\n";
+    EXPECT_EQ(r.out, expected);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_FALSE(r.timedOut);
+    EXPECT_FALSE(r.cancelled);
+}
+
+TEST(Process, FullExitCodesComeBack)
+{
+    for (int code : {0, 1, 42, 255, 256, 1003, 1023, 3000}) {
+        const ProcessResult r = run({"exit", std::to_string(code)});
+        EXPECT_EQ(r.exitCode, code);
+        EXPECT_EQ(r.out, "some output\n");
+        EXPECT_EQ(r.err.substr(0, 11), "some error\n");
+    }
+}
+
+TEST(Process, StartFailuresAreErrors)
+{
+    TempDir dir;
+    auto missing = runProcess(dir / "KavroConv", {});
+    ASSERT_FALSE(missing.ok());
+    EXPECT_EQ(missing.error().code, kErrProgramMissing);
+    EXPECT_NE(missing.error().text.find("KavroConv"), std::string::npos);
+
+    auto missingOnPath = runProcess("no-such-program-kavro", {});
+    ASSERT_FALSE(missingOnPath.ok());
+    EXPECT_EQ(missingOnPath.error().code, kErrProgramMissing);
+
+    std::ofstream(dir / "plain.txt") << "not a program";
+    auto notExecutable = runProcess(dir / "plain.txt", {});
+    ASSERT_FALSE(notExecutable.ok());
+    EXPECT_EQ(notExecutable.error().code, kErrSpawn);
+
+    RunOptions badDir;
+    badDir.workDir = dir / "no-such-folder";
+    auto noFolder = runProcess(kHelper, {"pwd"}, badDir);
+    ASSERT_FALSE(noFolder.ok());
+    EXPECT_EQ(noFolder.error().code, kErrSpawn);
+    EXPECT_NE(noFolder.error().text.find("no-such-folder"), std::string::npos);
+
+    auto detachedMissing = startDetached(dir / "KavroSync", {});
+    ASSERT_FALSE(detachedMissing.ok());
+    EXPECT_EQ(detachedMissing.error().code, kErrProgramMissing);
+}
+
+TEST(Process, StreamsInAndOutWithoutDeadlock)
+{
+    RunOptions feed;
+    feed.stdinData.assign(3 * 1024 * 1024, 'k');
+    feed.stdinData += "end";
+    const ProcessResult echoed = run({"cat"}, feed);
+    EXPECT_EQ(echoed.out.size(), feed.stdinData.size());
+    EXPECT_TRUE(echoed.out == feed.stdinData);
+
+    const ProcessResult both = run({"spew", std::to_string(2 * 1024 * 1024)});
+    EXPECT_EQ(both.out.size(), 2u * 1024 * 1024);
+    EXPECT_EQ(both.err.size(), 2u * 1024 * 1024);
+
+    // A child that never reads its input does not harm the caller.
+    RunOptions unread;
+    unread.stdinData.assign(4 * 1024 * 1024, 'z');
+    EXPECT_EQ(run({"ignore-input"}, unread).exitCode, 0);
+
+    // Without input data the child sees the end of its input at once.
+    EXPECT_EQ(run({"cat"}).out, "");
+}
+
+TEST(Process, WorkingFolderAndEnvironment)
+{
+    TempDir dir;
+    RunOptions options;
+    options.workDir = dir.path();
+    EXPECT_EQ(run({"pwd"}, options).out, fs::canonical(dir.path()).string() + "\n");
+
+    options.extraEnv = {"KAVRO_TEST_VALUE=ein Wert", "HOME=/elsewhere"};
+    EXPECT_EQ(run({"env", "KAVRO_TEST_VALUE"}, options).out, "ein Wert\n");
+    EXPECT_EQ(run({"env", "HOME"}, options).out, "/elsewhere\n");
+    EXPECT_EQ(run({"env", "KAVRO_TEST_VALUE"}).out, "<unset>\n");
+}
+
+TEST(Process, TimeoutAndCancelKillTheChild)
+{
+    RunOptions late;
+    late.timeout = std::chrono::milliseconds(100);
+    const ProcessResult timed = run({"sleep", "60000"}, late);
+    EXPECT_TRUE(timed.timedOut);
+    EXPECT_FALSE(timed.cancelled);
+    EXPECT_EQ(timed.exitCode, 128 + SIGKILL);
+
+    std::atomic<bool> cancel{false};
+    int pumped = 0;
+    RunOptions cancelled;
+    cancelled.cancel = &cancel;
+    cancelled.pump = [&] {
+        if (++pumped == 3)
+            cancel = true;
+    };
+    const ProcessResult stopped = run({"sleep", "60000"}, cancelled);
+    EXPECT_TRUE(stopped.cancelled);
+    EXPECT_FALSE(stopped.timedOut);
+    EXPECT_GE(pumped, 3);
+}
+
+TEST(Process, AGrandchildHoldingTheOutputDoesNotHoldTheCaller)
+{
+    RunOptions guard;
+    guard.timeout = std::chrono::seconds(10);  // the grandchild lives 20 s
+    const ProcessResult r = run({"grandchild"}, guard);
+    EXPECT_FALSE(r.timedOut);
+    EXPECT_EQ(r.out, "parent done\n");
+    EXPECT_EQ(r.exitCode, 0);
+}
+
+TEST(Process, DetachedProgramRunsUntilItEnds)
+{
+    auto pid = startDetached(kHelper, {"sleep", "60000"});
+    ASSERT_TRUE(pid.ok()) << pid.error().text;
+    EXPECT_TRUE(processRunning(pid.value()));
+    ::kill(pid.value(), SIGTERM);
+    bool running = true;
+    for (int i = 0; i < 500 && running; ++i) {
+        running = processRunning(pid.value());
+        if (running)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_FALSE(running);
+    EXPECT_FALSE(processRunning(pid.value()));
+    EXPECT_FALSE(processRunning(0));
+}
+
+TEST(Process, FindProgramLooksInTheAppFolderFirst)
+{
+    TempDir app;
+    const fs::path own = app / "sh";
+    std::ofstream(own) << "#!/bin/sh\n";
+    ::chmod(own.c_str(), 0755);
+    std::ofstream(app / "data.txt") << "x";
+
+    EXPECT_EQ(findProgram("sh", app.path()), own);
+    auto onPath = findProgram("sh", {});
+    ASSERT_TRUE(onPath.has_value());
+    EXPECT_NE(*onPath, own);
+    EXPECT_FALSE(findProgram("data.txt", app.path()).has_value());  // not executable
+    EXPECT_FALSE(findProgram("no-such-program-kavro", app.path()).has_value());
+    EXPECT_FALSE(findProgram("", app.path()).has_value());
+    EXPECT_EQ(findProgram(own.string(), {}), own);
+}

@@ -1,0 +1,171 @@
+#include "tools/conv/FfmpegCommand.h"
+
+#include <gtest/gtest.h>
+
+using namespace kavro::conv;
+
+namespace {
+
+InputInfo Input(const std::string& path, std::uint16_t w, std::uint16_t h, double sar = 1.0)
+{
+    InputInfo in;
+    in.path = path;
+    in.width = w;
+    in.height = h;
+    in.sar = sar;
+    in.pixelFormat = "yuv420p";
+    return in;
+}
+
+Settings Pal(bool wide)
+{
+    Settings s;
+    s.width = s.adjustWidth = 720;
+    s.height = s.adjustHeight = 576;
+    s.dar = wide ? 16.0 / 9.0 : 4.0 / 3.0;
+    s.par = 576.0 * s.dar / 720.0;
+    s.aspectCode = wide ? 3 : 2;
+    s.formatSD = s.formatPAL = true;
+    return s;
+}
+
+std::string Join(const std::vector<std::string>& args)
+{
+    std::string text;
+    for (const auto& a : args)
+        text += "[" + a + "]";
+    return text;
+}
+
+}  // namespace
+
+TEST(FfmpegCommand, KindFollowsTheCaseSensitiveExtension)
+{
+    EXPECT_EQ(FfmpegKindFor("a.txt"), FfmpegKind::Probe);
+    EXPECT_EQ(FfmpegKindFor("a.jpg"), FfmpegKind::Picture);
+    EXPECT_EQ(FfmpegKindFor("a.pam"), FfmpegKind::Picture);
+    EXPECT_EQ(FfmpegKindFor("a.m2v"), FfmpegKind::RawVideo);
+    EXPECT_EQ(FfmpegKindFor("a.mpg"), FfmpegKind::ProgramStream);
+    EXPECT_FALSE(FfmpegKindFor("a.MPG"));
+    EXPECT_FALSE(FfmpegKindFor("pg"));
+    EXPECT_FALSE(BuildFfmpegCommand("ffmpeg", "e.txt", "a.MPG", Input("in.avi", 1, 1), Settings{}, ""));
+}
+
+TEST(FfmpegCommand, SeekTimeAndOrdinals)
+{
+    EXPECT_EQ(SeekTime(24), "00:00:01.00");
+    EXPECT_EQ(SeekTime(89999), "01:00:00.00");
+    EXPECT_EQ(SeekTime(1), "00:00:00.08");
+    struct Case { unsigned n; const char* suffix; };
+    for (const auto& c : {Case{1, "st"}, Case{2, "nd"}, Case{3, "rd"}, Case{4, "th"}, Case{11, "th"}, Case{12, "th"},
+                          Case{13, "th"}, Case{21, "st"}, Case{22, "nd"}, Case{111, "th"}, Case{101, "st"}})
+        EXPECT_EQ(OrdinalSuffix(c.n), c.suffix) << c.n;
+}
+
+TEST(FfmpegCommand, ProbeCommand)
+{
+    const auto cmd = BuildFfmpegCommand("/opt/my app/ffmpeg", "x_ffmpeg.txt", "in.mpg~tmp_ffmpeg.txt",
+                                        Input("my clip.avi", 0, 0), Settings{}, "");
+    ASSERT_TRUE(cmd);
+    EXPECT_EQ(Join(cmd->args), "[-y][-i][my clip.avi]");
+    EXPECT_EQ(cmd->logText, "\"\"/opt/my app/ffmpeg\" -y -i \"my clip.avi\" >NUL 2>in.mpg~tmp_ffmpeg.txt\"");
+}
+
+TEST(FfmpegCommand, ProgramStreamCommandIsPinned)
+{
+    Settings s = Pal(true);
+    s.bitRate = 6000000;
+    s.sameAspect = true;
+    // A 4:3 picture into 16:9: pillarbox; 768 / (1024 / 720) lands just below 540 in floating point.
+    const auto cmd = BuildFfmpegCommand("ffmpeg", "o.mpg~tmp_ffmpeg.txt", "o.mpg", Input("in; $(rm).avi", 640, 480), s,
+                                        " -acodec mp2 -ac 2 -ab 256k -ar 48000");
+    ASSERT_TRUE(cmd);
+    EXPECT_EQ(Join(cmd->args),
+              "[-y][-i][in; $(rm).avi][-threads][2][-f][vob][-vcodec][mpeg2video][-bf][2][-flags][ilme][-r][25]"
+              "[-sws_flags][lanczos][-vf][scale=539:576:flags=lanczos, pad=720:576:90:0:000000][-aspect][16:9]"
+              "[-vb][6000000][-minrate][6000000][-maxrate][6000000][-bufsize][1835008]"
+              "[-acodec][mp2][-ac][2][-ab][256k][-ar][48000][o.mpg]");
+    EXPECT_EQ(cmd->logText,
+              "ffmpeg -y -i \"in; $(rm).avi\" -threads 2 -f vob -vcodec mpeg2video -bf 2 -flags ilme -r 25 -sws_flags "
+              "lanczos -vf \"scale=539:576:flags=lanczos, pad=720:576:90:0:000000\" -aspect 16:9 -vb 6000000 -minrate "
+              "6000000 -maxrate 6000000 -bufsize 1835008 -acodec mp2 -ac 2 -ab 256k -ar 48000 o.mpg >NUL "
+              "2>o.mpg~tmp_ffmpeg.txt");
+}
+
+TEST(FfmpegCommand, RawVideoCommandQuantiserWinsOverBitRate)
+{
+    Settings s = Pal(false);
+    s.formatHD = true;
+    s.bitRate = 1000;
+    s.doStill = true;
+    s.startFrame = 24;
+    s.sameAspect = true;
+    struct Case { double q; const char* text; };
+    for (const auto& c : {Case{4, "4"}, Case{12.5, "12.5"}, Case{2.5, "2.5"}, Case{3.14159, "3.1"}, Case{31.234, "31.2"}}) {
+        s.quantiser = c.q;
+        const auto cmd = BuildFfmpegCommand("ffmpeg", "e.txt", "t.m2v", Input("in.png", 720, 576), s, "");
+        ASSERT_TRUE(cmd);
+        const std::string q = c.text;
+        EXPECT_EQ(Join(cmd->args), "[-y][-i][in.png][-f][rawvideo][-vcodec][mpeg2video]"
+                                   "[-vf][scale=675:576:flags=lanczos, pad=720:576:22:0:000000][-qmin][" + q + "][-qmax][" + q + "]"
+                                   "[-pix_fmt][yuv420p][-r][25][-flags][ilme][-top][1][-vframes][1]"
+                                   "[-ss][00:00:01.00][-aspect][4:3][-an][t.m2v]");
+    }
+    s.quantiser = 0;
+    s.doStill = false;
+    const auto cmd = BuildFfmpegCommand("ffmpeg", "e.txt", "t.m2v", Input("in.png", 720, 576), s, "");
+    EXPECT_NE(cmd->logText.find(" -vb 1000 -minrate 1000 -maxrate 1000 -bufsize 9781248 -pix_fmt yuv420p -r 25 "
+                                "-flags ilme -top 1 -bf 2 -flags ilme -ss 00:00:01.00 -aspect 4:3 -an t.m2v"),
+              std::string::npos)
+        << cmd->logText;
+    const auto extra = BuildFfmpegCommand("ffmpeg", "e.txt", "t.m2v", Input("in.png", 720, 576), s, " -vcodec copy");
+    EXPECT_EQ(Join(extra->args), "[-y][-i][in.png][-vcodec][copy][-an][t.m2v]");
+}
+
+TEST(FfmpegCommand, PictureCommandWithPreScaling)
+{
+    Settings s;
+    s.logoMode = true;
+    s.width = s.adjustWidth = 50;
+    s.height = s.adjustHeight = 38;
+    s.par = 1.0;
+    const auto cmd = BuildFfmpegCommand("ffmpeg", "e.txt", "thumb.jpg", Input("big.png", 1920, 1440), s, "");
+    EXPECT_EQ(Join(cmd->args), "[-y][-i][big.png][-vf][scale=60:45:flags=lanczos, scale=50:38:flags=lanczos]"
+                               "[-f][image2][-vframes][1][-an][thumb.jpg]");
+    InputInfo deep = Input("deep.png", 64, 64);
+    deep.pixelFormat = "rgba64be";
+    const auto pam = BuildFfmpegCommand("ffmpeg", "e.txt", "w.pam", deep, s, "");
+    EXPECT_EQ(Join(pam->args), "[-y][-i][deep.png][-vf][scale=50:38:flags=lanczos][-f][image2][-vframes][1][-an]"
+                               "[-pix_fmt][rgba64be][w.pam]");
+    s.width = 0;
+    const auto noFilter = BuildFfmpegCommand("ffmpeg", "e.txt", "w.pam", Input("a.png", 64, 64), s, "");
+    EXPECT_EQ(Join(noFilter->args), "[-y][-i][a.png][-f][image2][-vframes][1][-an][-pix_fmt][rgba][w.pam]");
+}
+
+TEST(PictureFilter, RulesOfTheAdaptation)
+{
+    Settings s = Pal(false);  // 4:3, par 16/15
+    // 16:9 into 4:3, letterbox: 720 x trunc((720*720/1280) * 16/15); the double 16/15 lies just below, so 431.
+    EXPECT_EQ(PictureFilter(Input("a", 1280, 720), s), "scale=720:431:flags=lanczos, pad=720:576:0:72:000000");
+    // Crop: full height, wider picture cut to 720.
+    s.crop = true;
+    s.borderColour = 0x00FF00;
+    EXPECT_EQ(PictureFilter(Input("a", 1280, 720), s), "scale=960:576:flags=lanczos ,crop=720:576");
+    // Border: active area 700x556, pad with the border colour.
+    s.crop = false;
+    s.sameAspect = true;
+    s.adjustWidth = 700;
+    s.adjustHeight = 556;
+    EXPECT_EQ(PictureFilter(Input("a", 640, 480), s), "scale=694:556:flags=lanczos, pad=720:576:13:10:00ff00");
+    // No frame size, or an input without a picture: no filter.
+    EXPECT_EQ(PictureFilter(Input("a", 0, 0), s), "");
+    s.width = 0;
+    EXPECT_EQ(PictureFilter(Input("a", 640, 480), s), "");
+}
+
+TEST(SplitArguments, BlanksSeparateQuotesGroup)
+{
+    EXPECT_EQ(SplitArguments(" -acodec copy"), (std::vector<std::string>{"-acodec", "copy"}));
+    EXPECT_EQ(SplitArguments(" -i \"a b.png\"  -x"), (std::vector<std::string>{"-i", "a b.png", "-x"}));
+    EXPECT_TRUE(SplitArguments("").empty());
+}

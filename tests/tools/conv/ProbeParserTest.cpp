@@ -1,0 +1,125 @@
+#include "tools/conv/ProbeParser.h"
+
+#include "ConvTestSupport.h"
+#include "tools/conv/ErrorReport.h"
+
+using namespace kavro::conv;
+using namespace kavro::conv::test;
+
+namespace {
+
+std::string Fixture(const std::string& name)
+{
+    return ReadAll(std::string(KAVRO_TEST_DATA) + "/conv/probe/" + name);
+}
+
+struct Expected {
+    const char* file;
+    const char* container;
+    const char* videoCodec;
+    const char* pixelFormat;
+    int width, height;
+    const char* aspectText;
+    double dar, sar, frameRate;
+    int durationFrames;
+    const char* audioCodec;
+    int sampleRate;
+    bool video, audio;
+};
+
+}  // namespace
+
+TEST(ProbeParser, CapturedOutputsOfDebianAndOlderBuilds)
+{
+    const Expected cases[] = {
+        {"ffmpeg51_a_png.txt", "png_pipe", "png", "rgb24", 64, 48, "4:3", 4.0 / 3, 1, 25, 0, "", 0, true, false},
+        {"ffmpeg51_a_jpg.txt", "jpeg_pipe", "mjpeg", "yuvj444p", 64, 48, "4:3", 4.0 / 3, 1, 25, 0, "", 0, true, false},
+        {"ffmpeg51_deep_png.txt", "png_pipe", "png", "rgba64be", 32, 32, "1:1", 1, 1, 25, 0, "", 0, true, false},
+        {"ffmpeg51_hd_mp4.txt", "mov,mp4,m4a,3gp,3g2,mj2", "h264", "yuv444p", 1280, 720, "16:9", 16.0 / 9, 1, 25, 50,
+         "aac", 44100, true, true},
+        {"ffmpeg51_ps_mpg.txt", "mpeg", "mpeg2video", "yuv420p", 720, 576, "16:9", 16.0 / 9, 64.0 / 45, 25, 25, "mp2",
+         48000, true, true},
+        // The service name carries "version 9 Stream #0:7: Video: ... 9999x9999": never read.
+        {"ffmpeg51_ts_ts.txt", "mpegts", "h264", "yuv444p", 320, 240, "4:3", 4.0 / 3, 1, 25, 25, "ac3", 48000, true,
+         true},
+        {"ffmpeg51_a_mp3.txt", "mp3", "", "", 0, 0, "", 0, 0, 0, 26, "mp3", 44100, false, true},
+        {"older_build_ps.txt", "mpeg", "mpeg2video", "yuv420p", 720, 576, "16:9", 16.0 / 9, 64.0 / 45, 25, 2086, "mp2",
+         48000, true, true},
+        {"older_build_ts_hevc.txt", "mpegts", "h265", "", 0, 0, "", 0, 0, 0, 90001, "ac3", 48000, false, true},
+        // image2: the scan ends after the picture's stream; the audio line is not read.
+        {"older_build_image2.txt", "image2", "mjpeg", "yuvj420p", 1920, 1080, "", 1920.0 / 1080, 1, 25, 1, "", 0, true,
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        CapturedConsole console;
+        InputInfo input;
+        Settings settings;
+        const ProbeFindings found = ParseProbeOutput(Fixture(c.file), input, settings);
+        EXPECT_EQ(input.container, c.container);
+        EXPECT_EQ(input.videoCodec, c.videoCodec);
+        EXPECT_EQ(input.pixelFormat, c.pixelFormat);
+        EXPECT_EQ(input.width, c.width);
+        EXPECT_EQ(input.height, c.height);
+        EXPECT_EQ(input.aspectText, c.aspectText);
+        EXPECT_DOUBLE_EQ(input.dar, c.dar);
+        EXPECT_DOUBLE_EQ(input.sar, c.sar);
+        EXPECT_DOUBLE_EQ(input.frameRate, c.frameRate);
+        EXPECT_EQ(input.durationFrames, c.durationFrames);
+        EXPECT_EQ(input.audioCodec, c.audioCodec);
+        EXPECT_EQ(input.sampleRate, c.sampleRate);
+        EXPECT_EQ(found.videoFound, c.video);
+        EXPECT_EQ(found.audioFound, c.audio);
+        EXPECT_EQ(console.err.str(), "");
+    }
+}
+
+TEST(ProbeParser, WrongBuildAndForeignTextStop)
+{
+    struct Case { std::string text; std::uint16_t code; };
+    const Case cases[] = {
+        {Fixture("other_build.txt"), 0x1002},
+        {"Input #0, mpeg, from 'x':\n", 0x0210},
+        {"", 0x0210},
+    };
+    for (const auto& c : cases) {
+        CapturedConsole console;
+        InputInfo input;
+        Settings settings;
+        settings.logFile = (ScratchDir() / "log").string();
+        try {
+            ParseProbeOutput(c.text, input, settings);
+            ADD_FAILURE() << "no stop for " << c.code;
+        } catch (const RunStopped& stop) {
+            EXPECT_EQ(stop.code, c.code);
+        }
+    }
+    // The same older build text is accepted once its version is in the list.
+    CapturedConsole console;
+    InputInfo input;
+    Settings settings;
+    settings.acceptedFfmpegVersions = {"4.4"};
+    ParseProbeOutput(Fixture("other_build.txt"), input, settings);
+    EXPECT_EQ(input.width, 64);
+}
+
+TEST(ProbeParser, MissingFrameRateIsAWarning)
+{
+    CapturedConsole console;
+    InputInfo input;
+    Settings settings;
+    settings.logFile = (ScratchDir() / "log").string();
+    const ProbeFindings found = ParseProbeOutput(Fixture("no_tbr.txt"), input, settings);
+    EXPECT_FALSE(found.videoFound);
+    EXPECT_EQ(input.videoCodec, "rawvideo");
+    EXPECT_EQ(input.width, 64);
+    EXPECT_EQ(console.err.str(), "\n--> ERROR 0x0203 (unknown frame rate)\n");
+}
+
+TEST(ProbeParser, DurationToFrames)
+{
+    struct Case { const char* text; int frames; };
+    for (const auto& c : {Case{"01:00:00.00", 90000}, Case{"00:01:23.45", 2086}, Case{"00:00:00.03", 0},
+                          Case{"00:00:00.04", 1}, Case{"N/A", 0}, Case{"", 0}, Case{"1", 1}})
+        EXPECT_EQ(DurationToFrames(c.text, 0), c.frames) << c.text;
+}

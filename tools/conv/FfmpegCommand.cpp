@@ -1,0 +1,267 @@
+#include "tools/conv/FfmpegCommand.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "tools/conv/Geometry.h"
+#include "tools/shared/TextHelpers.h"
+
+namespace kavro::conv {
+
+namespace {
+
+std::string Two(unsigned value)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%02u", value);
+    return text;
+}
+
+// The quantiser as ffmpeg gets it: 3 significant digits from 10 on, else 2.
+std::string QuantiserText(double q)
+{
+    return tools::FormatGeneral(q, q >= 10.0 ? 3 : 2);
+}
+
+void Append(std::vector<std::string>& args, std::initializer_list<const char*> words)
+{
+    for (const char* w : words)
+        args.emplace_back(w);
+}
+
+}  // namespace
+
+std::optional<FfmpegKind> FfmpegKindFor(const std::string& outputPath)
+{
+    if (outputPath.size() < 3)
+        return std::nullopt;
+    const std::string ext = outputPath.substr(outputPath.size() - 3);
+    if (ext == "txt")
+        return FfmpegKind::Probe;
+    if (ext == "jpg" || ext == "png" || ext == "pam")
+        return FfmpegKind::Picture;
+    if (ext == "m2v")
+        return FfmpegKind::RawVideo;
+    if (ext == "mpg")
+        return FfmpegKind::ProgramStream;
+    return std::nullopt;
+}
+
+std::string SeekTime(std::uint32_t startFrame)
+{
+    const std::uint64_t t = std::uint64_t{startFrame} + 1;
+    const std::uint64_t hours = t / 90000;
+    const std::uint64_t minutes = t / 1500 - 60 * hours;
+    const std::uint64_t seconds = t / 25 - 60 * (60 * hours + minutes);
+    const std::uint64_t hundredths = 4 * (t % 25);
+    return Two(static_cast<unsigned>(hours)) + ":" + Two(static_cast<unsigned>(minutes)) + ":" +
+           Two(static_cast<unsigned>(seconds)) + "." + Two(static_cast<unsigned>(hundredths));
+}
+
+std::string PictureFilter(const InputInfo& input, const Settings& s)
+{
+    const unsigned W = s.width, H = s.height, AW = s.adjustWidth, AH = s.adjustHeight;
+    unsigned SW = input.width, SH = input.height;
+    if (W == 0 || H == 0)
+        return {};
+    const long double SAR = input.sar, PAR = s.par;
+    long sw = 0, sh = 0, vw = 0, vh = 0;
+    bool cropPart = false;
+    if (s.logoMode) {
+        sw = AW, sh = AH, vw = AW, vh = AH;
+    } else if (SW == 0 || SH == 0) {
+        return {};  // no picture to fit: ffmpeg reports what is missing
+    } else if (s.sameAspect) {
+        sw = TruncToU16(SAR * ((AH * SW) / SH) / PAR), sh = AH, vw = sw, vh = AH;
+    } else if (s.crop) {
+        sw = TruncToU16(SAR * ((SW * AH) / SH) / PAR), sh = AH, vw = AW, vh = AH;
+        cropPart = true;
+    } else {
+        sw = AW, sh = TruncToU16(((AW * SH) / SW) / SAR * PAR), vw = AW, vh = sh;
+    }
+    std::string filter;
+    if (sw < static_cast<long>(SW >> 5)) {
+        // Lanczos over a very large reduction: shrink by 32 first, as often as needed.
+        const unsigned long L = 32ul * static_cast<unsigned long>(sw);
+        while (SW > L) {
+            SW = static_cast<std::uint16_t>(SW >> 5);
+            SH = static_cast<std::uint16_t>(SH >> 5);
+            filter += "scale=" + std::to_string(SW) + ":" + std::to_string(SH) + ":flags=lanczos, ";
+        }
+    }
+    filter += "scale=" + std::to_string(sw) + ":" + std::to_string(sh) + ":flags=lanczos";
+    if (cropPart)
+        filter += " ,crop=" + std::to_string(AW) + ":" + std::to_string(AH);
+    const long px = (static_cast<long>(W) - vw) / 2;
+    const long py = (static_cast<long>(H) - vh) / 2;
+    if (px != 0 || py != 0) {
+        char colour[8];
+        std::snprintf(colour, sizeof colour, "%06x", static_cast<unsigned>(s.borderColour & 0xFFFFFF));
+        filter += ", pad=" + std::to_string(W) + ":" + std::to_string(H) + ":" + std::to_string(px) + ":" +
+                  std::to_string(py) + ":" + colour;
+    }
+    return filter;
+}
+
+std::vector<std::string> SplitArguments(const std::string& text)
+{
+    std::vector<std::string> words;
+    std::string word;
+    bool inWord = false, quoted = false;
+    for (const char c : text) {
+        if (c == '"') {
+            quoted = !quoted;
+            inWord = true;
+        } else if ((c == ' ' || c == '\t') && !quoted) {
+            if (inWord)
+                words.push_back(word);
+            word.clear();
+            inWord = false;
+        } else {
+            word += c;
+            inWord = true;
+        }
+    }
+    if (inWord)
+        words.push_back(word);
+    return words;
+}
+
+bool QuotePath(std::string& path)
+{
+    if (path.find(' ') == std::string::npos)
+        return false;
+    path = '"' + path + '"';
+    return true;
+}
+
+std::string OrdinalSuffix(unsigned n)
+{
+    if (n % 100 >= 10 && n % 100 <= 19)
+        return "th";
+    switch (n % 10) {
+    case 1: return "st";
+    case 2: return "nd";
+    case 3: return "rd";
+    default: return "th";
+    }
+}
+
+std::optional<FfmpegCommand> BuildFfmpegCommand(const std::string& program, const std::string& stderrPath,
+                                                const std::string& outputPath, const InputInfo& input,
+                                                const Settings& s, const std::string& extraArgs)
+{
+    const auto kind = FfmpegKindFor(outputPath);
+    if (!kind)
+        return std::nullopt;
+    std::string qProgram = program, qStderr = stderrPath, qInput = input.path, qOutput = outputPath;
+    const bool programQuoted = QuotePath(qProgram);
+    QuotePath(qStderr);
+    QuotePath(qInput);
+    QuotePath(qOutput);
+
+    FfmpegCommand cmd{*kind, {"-y", "-i", input.path}, {}};
+    std::string text = qProgram + " -y -i " + qInput;
+    auto finish = [&](const std::string& errTarget) {
+        text += " >NUL 2>" + errTarget;
+        if (programQuoted)
+            text = '"' + text + '"';
+        cmd.logText = text;
+    };
+    if (*kind == FfmpegKind::Probe) {
+        finish(qOutput);
+        return cmd;
+    }
+
+    // Pieces shared by the picture and video commands.
+    const std::string filter = PictureFilter(input, s);
+    auto addFilter = [&] {
+        if (filter.empty())
+            return;
+        cmd.args.insert(cmd.args.end(), {"-vf", filter});
+        text += " -vf \"" + filter + "\"";
+    };
+    auto addAspect = [&] {
+        if (s.aspectCode == 0)
+            return;
+        const char* ratio = s.aspectCode == 2 ? "4:3" : "16:9";
+        cmd.args.insert(cmd.args.end(), {"-aspect", ratio});
+        text += std::string(" -aspect ") + ratio;
+    };
+    auto addRateControl = [&] {
+        if (s.quantiser != 0.0) {
+            const std::string q = QuantiserText(s.quantiser);
+            cmd.args.insert(cmd.args.end(), {"-qmin", q, "-qmax", q});
+            text += " -qmin " + q + " -qmax " + q;
+        } else if (s.bitRate != 0) {
+            const std::string b = std::to_string(s.bitRate);
+            // The largest VBV buffers of MPEG-2 Main Profile at High and at Main Level.
+            const std::string n = s.formatHD ? "9781248" : "1835008";
+            cmd.args.insert(cmd.args.end(), {"-vb", b, "-minrate", b, "-maxrate", b, "-bufsize", n});
+            text += " -vb " + b + " -minrate " + b + " -maxrate " + b + " -bufsize " + n;
+        }
+    };
+    auto addSeek = [&] {
+        if (s.startFrame == 0)
+            return;
+        const std::string t = SeekTime(s.startFrame);
+        cmd.args.insert(cmd.args.end(), {"-ss", t});
+        text += " -ss " + t;
+    };
+    auto addExtra = [&] {
+        const auto words = SplitArguments(extraArgs);
+        cmd.args.insert(cmd.args.end(), words.begin(), words.end());
+        text += extraArgs;
+    };
+    auto addWords = [&](std::initializer_list<const char*> words) {
+        Append(cmd.args, words);
+        for (const char* w : words)
+            text += std::string(" ") + w;
+    };
+
+    switch (*kind) {
+    case FfmpegKind::Picture:
+        if (extraArgs.empty())
+            addFilter();
+        addWords({"-f", "image2", "-vframes", "1"});
+        addSeek();
+        addExtra();
+        addWords({"-an"});
+        if (outputPath.ends_with("pam"))
+            addWords({"-pix_fmt", input.pixelFormat == "rgba64be" ? "rgba64be" : "rgba"});
+        break;
+    case FfmpegKind::RawVideo:
+        if (!extraArgs.empty()) {
+            addExtra();
+        } else {
+            addWords({"-f", "rawvideo", "-vcodec", "mpeg2video"});
+            addFilter();
+            addRateControl();
+            addWords({"-pix_fmt", "yuv420p", "-r", "25", "-flags", "ilme", "-top", "1"});
+            if (s.doStill)
+                addWords({"-vframes", "1"});
+            else
+                addWords({"-bf", "2", "-flags", "ilme"});
+            addSeek();
+            addAspect();
+        }
+        addWords({"-an"});
+        break;
+    case FfmpegKind::ProgramStream:
+        addWords({"-threads", "2", "-f", "vob", "-vcodec", "mpeg2video", "-bf", "2", "-flags", "ilme", "-r", "25",
+                  "-sws_flags", "lanczos"});
+        addFilter();
+        addAspect();
+        addRateControl();
+        addExtra();
+        break;
+    case FfmpegKind::Probe:
+        break;
+    }
+    cmd.args.push_back(outputPath);
+    text += " " + qOutput;
+    finish(qStderr);
+    return cmd;
+}
+
+}  // namespace kavro::conv

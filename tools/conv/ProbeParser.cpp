@@ -1,0 +1,238 @@
+#include "tools/conv/ProbeParser.h"
+
+#include <cmath>
+#include <sstream>
+
+#include "tools/conv/ErrorReport.h"
+#include "tools/shared/NumberHelpers.h"
+
+namespace kavro::conv {
+
+namespace {
+
+struct Word {
+    std::string text;
+    bool firstOfLine;
+    std::size_t line;
+};
+
+std::vector<Word> SplitWords(const std::string& text)
+{
+    std::vector<Word> words;
+    std::istringstream lines(text);
+    std::string line;
+    std::size_t lineNo = 0;
+    while (std::getline(lines, line)) {
+        std::istringstream in(line);
+        std::string w;
+        bool first = true;
+        while (in >> w) {
+            words.push_back({w, first, lineNo});
+            first = false;
+        }
+        ++lineNo;
+    }
+    return words;
+}
+
+// Reads "a:b" into two 16-bit numbers (stops at the first character after b's digits).
+void ReadRatio(const std::string& text, std::uint16_t& a, std::uint16_t& b)
+{
+    const auto colon = text.find(':');
+    a = static_cast<std::uint16_t>(tools::StringToDouble(text.substr(0, colon)));
+    b = colon == std::string::npos ? 0
+                                   : static_cast<std::uint16_t>(tools::StringToDouble(text.substr(colon + 1)));
+}
+
+double Ratio(std::uint16_t a, std::uint16_t b)
+{
+    return b == 0 ? 0.0 : static_cast<double>(a) / b;
+}
+
+class Scanner {
+public:
+    explicit Scanner(std::vector<Word> words) : words_(std::move(words)) {}
+    bool AtEnd() const { return pos_ >= words_.size(); }
+    const Word& Current() const { return words_[pos_]; }
+    // Moves to the next word; false at the end.
+    bool Next()
+    {
+        if (pos_ < words_.size())
+            ++pos_;
+        return !AtEnd();
+    }
+    std::string Take()
+    {
+        if (AtEnd())
+            return {};
+        return words_[pos_++].text;
+    }
+
+private:
+    std::vector<Word> words_;
+    std::size_t pos_ = 0;
+};
+
+void ReadVideoStream(Scanner& s, InputInfo& input, const Settings& settings, ProbeFindings& found)
+{
+    std::string codec = s.Take();
+    if (!codec.empty() && codec.back() == ',') {
+        codec.pop_back();
+    } else {
+        // Codec details such as the profile and the tag, up to the word that ends with ",".
+        while (!s.AtEnd()) {
+            const std::string detail = s.Take();
+            if (!detail.empty() && detail.back() == ',')
+                break;
+        }
+    }
+    input.videoCodec = codec;
+    std::string pixelFormat = s.Take();
+    pixelFormat = pixelFormat.substr(0, pixelFormat.find_first_of("(,"));
+    input.pixelFormat = pixelFormat;
+
+    std::string size;
+    while (!s.AtEnd()) {
+        size = s.Take();
+        if (size.find('x') != std::string::npos)
+            break;
+        size.clear();
+    }
+    if (!size.empty()) {
+        const auto x = size.find('x');
+        input.width = static_cast<std::uint16_t>(tools::StringToDouble(size.substr(0, x)));
+        std::string h = size.substr(x + 1);
+        h = h.substr(0, h.find(','));
+        input.height = static_cast<std::uint16_t>(tools::StringToDouble(h));
+    }
+
+    if (!s.AtEnd() && s.Current().text == "[SAR") {
+        s.Next();
+        std::uint16_t a = 0, b = 0, c = 0, d = 0;
+        ReadRatio(s.Take(), a, b);
+        input.sar = Ratio(a, b);
+        s.Take();  // "DAR"
+        const std::string dar = s.Take();
+        input.aspectText = dar.substr(0, dar.find(']'));
+        ReadRatio(input.aspectText, c, d);
+        input.dar = Ratio(c, d);
+    } else {
+        input.sar = 1.0;
+        input.dar = Ratio(input.width, input.height);
+    }
+
+    // The frame rate is the word before "tbr,".
+    std::string previous;
+    while (!s.AtEnd()) {
+        const std::string w = s.Take();
+        if (w == "tbr,") {
+            input.frameRate = tools::StringToDouble(previous);
+            found.videoFound = true;
+            return;
+        }
+        previous = w;
+    }
+    ReportError(settings, kErrUnknownFrameRate);
+}
+
+void ReadAudioStream(Scanner& s, InputInfo& input, ProbeFindings& found)
+{
+    std::string codec = s.Take();
+    if (!codec.empty() && codec.back() == ',')
+        codec.pop_back();
+    input.audioCodec = codec;
+    std::string previous;
+    while (!s.AtEnd()) {
+        const std::string w = s.Take();
+        if (w == "Hz,")
+            break;
+        previous = w;
+    }
+    const double rate = std::trunc(tools::StringToDouble(previous));
+    input.sampleRate = rate < 2147483647.0 ? static_cast<std::int32_t>(rate) : 0;
+    found.audioFound = true;
+}
+
+}  // namespace
+
+bool FfmpegVersionAccepted(const std::string& version, const std::vector<std::string>& accepted)
+{
+    for (const auto& prefix : accepted)
+        if (!prefix.empty() && version.starts_with(prefix))
+            return true;
+    return false;
+}
+
+bool IsImageContainer(const std::string& container)
+{
+    return container == "image2" || container.ends_with("_pipe");
+}
+
+std::int32_t DurationToFrames(const std::string& text, std::int32_t start)
+{
+    std::string rest = ":" + text;
+    double d = start;
+    while (!rest.empty()) {
+        const double v = rest.size() > 1 ? tools::StringToDouble(rest.substr(1, 2)) : 0.0;
+        if (rest.front() == ':')
+            d = std::trunc(d * 60 + v);
+        else
+            d = std::trunc(d * 25 + v * 10 / 40);
+        rest.erase(0, std::min<std::size_t>(3, rest.size()));
+    }
+    if (!std::isfinite(d) || std::fabs(d) > 2147483647.0)
+        return 0;
+    return static_cast<std::int32_t>(d);
+}
+
+ProbeFindings ParseProbeOutput(const std::string& text, InputInfo& input, const Settings& settings)
+{
+    Scanner s(SplitWords(text));
+    if (s.AtEnd() || s.Current().text != "ffmpeg")
+        ReportError(settings, kErrUnexpectedInfoFile);
+    const std::size_t bannerLine = s.Current().line;
+    s.Next();
+
+    ProbeFindings found;
+    bool inputSeen = false;
+    while (!s.AtEnd()) {
+        const Word w = s.Current();
+        s.Next();
+        if (w.text == "version" && w.line == bannerLine) {
+            if (!FfmpegVersionAccepted(s.Take(), settings.acceptedFfmpegVersions))
+                ReportError(settings, kErrFfmpegVersion);
+        } else if (w.firstOfLine && w.text == "Input") {
+            s.Take();  // "#0,"
+            std::string container = s.Take();
+            if (!container.empty())
+                container.pop_back();
+            input.container = container;
+            inputSeen = true;
+        } else if (w.firstOfLine && w.text == "Duration:") {
+            std::string duration = s.Take();
+            if (!duration.empty())
+                duration.pop_back();
+            input.durationFrames = DurationToFrames(duration, input.durationFrames);
+        } else if (w.firstOfLine && w.text == "Stream") {
+            s.Take();  // "#0:0[0x1e0]:"
+            const std::string kind = s.Take();
+            if (kind == "Video:") {
+                ReadVideoStream(s, input, settings, found);
+            } else if (kind == "Audio:") {
+                ReadAudioStream(s, input, found);
+            } else if (kind == "Unknown:") {
+                std::string fourth;
+                for (int i = 0; i < 4; ++i)
+                    fourth = s.Take();
+                // Stream type 0x24: H.265 video that the reader does not know.
+                if (input.container == "mpegts" && fourth.starts_with("0x0024"))
+                    input.videoCodec = "h265";
+            }
+        }
+        if (inputSeen && found.videoFound && (found.audioFound || IsImageContainer(input.container)))
+            break;
+    }
+    return found;
+}
+
+}  // namespace kavro::conv
