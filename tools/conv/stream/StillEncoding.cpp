@@ -49,7 +49,7 @@ TestEncodeResult TestEncode(const StillEncodeRequest& request, double quantiser,
     if (result.status) return result;
     std::ifstream file(request.frame_path, std::ios::binary | std::ios::ate);
     if (!file) {
-        context.Warn(code::kTestVideoFile, request.frame_path);
+        context.Warn(kErrTestVideoOpen, request.frame_path);
         return result;
     }
     result.size = static_cast<double>(file.tellg());
@@ -69,7 +69,7 @@ QuantiserChoice ChooseQuantiser(const StillEncodeRequest& request, const FrameEn
     const TestEncodeResult s31 = TestEncode(request, kLargestQuantiser, encode, context);
     choice.quantiser_scale = kLargestQuantiser;
     if (s31.status) return fail(s31.status);
-    if (s31.size > target) return fail(StreamError{code::kBitrateTooLow, {}});
+    if (s31.size > target) return fail(StreamError{kErrBitrateTooLow, {}});
 
     const TestEncodeResult sMin = TestEncode(request, request.min_quantiser_scale, encode, context);
     choice.quantiser_scale = request.min_quantiser_scale;

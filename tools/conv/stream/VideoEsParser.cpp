@@ -1,5 +1,6 @@
 #include "tools/conv/stream/VideoEsParser.h"
 
+#include "tools/conv/stream/Extremes.h"
 #include "tools/shared/BitVector.h"
 
 #include <cstdio>
@@ -34,12 +35,6 @@ BitVector bodyBits(std::string_view unit)
     return BitVector::FromBytes(unit.substr(4));
 }
 
-// d = a - b in the low 32 bits, as the report's extremes are kept.
-std::int32_t interval(std::int64_t a, std::int64_t b)
-{
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(a - b)));
-}
-
 }  // namespace
 
 double FrameRateForCode(std::uint16_t frameRateCode)
@@ -72,7 +67,7 @@ std::string VideoEsParser::ParseVideoEsBuffer(EsBuffer& buffer, std::uint64_t st
             buffer.consume(next);
             removed = next;
         } else {
-            ctx_.Warn(code::kStartCodeExpected, "0x" + hex(a_.video_code_position, 0));
+            ctx_.Warn(kErrStartCodeExpected, "0x" + hex(a_.video_code_position, 0));
             const std::size_t next = FindStartCodePrefix(bytes, 0);
             if (next == std::string_view::npos) {
                 buffer.clear();
@@ -254,15 +249,8 @@ void VideoEsParser::ParsePictureHeader(std::string_view unit)
     if (type == 1) {
         a_.last_i_picture_position = a_.video_code_position;
         if (a_.i_picture_count > 0) {
-            const std::int32_t span = interval(a_.pictures_since_i, 0);
-            if (span > a_.max_gop_size) {
-                a_.max_gop_size = span;
-                a_.max_gop_size_position = a_.video_code_position;
-            }
-            if (span < a_.min_gop_size) {
-                a_.min_gop_size = span;
-                a_.min_gop_size_position = a_.video_code_position;
-            }
+            TrackExtremes(a_.pictures_since_i, 0, a_.max_gop_size, a_.max_gop_size_position, a_.min_gop_size,
+                          a_.min_gop_size_position, a_.video_code_position);
             if (static_cast<std::uint16_t>(a_.pictures_since_i) != max_temporal_reference_ + 1)
                 a_.missing_picture_positions.push_back(a_.video_code_position);
         } else {
@@ -310,7 +298,7 @@ VideoFileResult AnalyseVideoStreamFile(PsAnalysis& analysis, const StreamContext
     VideoFileResult result;
     std::ifstream file(fileName, std::ios::binary);
     if (!file) {
-        result.status = StreamError{code::kTemporalVideoFile, fileName};
+        result.status = StreamError{kErrTempVideoOpen, fileName};
         return result;
     }
     VideoEsParser parser(analysis, context);
