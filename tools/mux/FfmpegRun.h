@@ -1,0 +1,34 @@
+#pragma once
+// The conventions every ffmpeg run of KavroMux follows: the program is looked
+// up first (0x1000 when it is missing), its standard error goes into the
+// capture file `temp_path` + ".txt", and a failed run logs the capture and
+// stops with 0x1001.
+#include <string>
+
+#include "tools/mux/FfmpegCommand.h"
+#include "tools/mux/MuxErrors.h"
+#include "tools/mux/MuxSettings.h"
+
+namespace kavro::mux {
+
+// The ffmpeg program: the program's own folder first, then the search path.
+// Reports 0x1000 when there is none that can be read.
+MuxStatus FindFfmpeg(const MuxSettings& settings, std::string& program);
+
+// Runs the command with its argument vector and writes its standard error
+// into `capturePath`; ffmpeg's standard output goes to the tool's. Returns
+// the exit status; a program that cannot be started counts as a failed run.
+int RunFfmpeg(const FfmpegCommand& command, const std::string& capturePath);
+
+// The line before the last line feed of the capture (the whole text without
+// a line feed; the text before it with only one).
+std::string LastCaptureLine(const std::string& capture);
+
+// Logs "\n" + the capture text and reports 0x1001 with the last capture line
+// as detail (or an empty detail).
+MuxStatus ReportFfmpegFailure(const MuxSettings& settings, const std::string& capturePath, bool withDetail);
+
+// Deletes a file; a missing file or a failure is ignored.
+void RemoveQuietly(const std::string& path);
+
+}  // namespace kavro::mux

@@ -1,0 +1,28 @@
+#pragma once
+// Which kind of input a run has (transport stream, mp3, still picture) and
+// the ffmpeg conversion of the last two into a temporary transport stream
+// that then stands in for the input.
+#include <string>
+
+#include "tools/mux/FfmpegCommand.h"
+#include "tools/mux/MuxErrors.h"
+#include "tools/mux/MuxSettings.h"
+#include "tools/mux/TsAnalysis.h"
+
+namespace kavro::mux {
+
+// Settings are taken by value: a conversion's changes never reach the caller.
+MuxStatus PrepareInput(TsAnalysis& analysis, MuxSettings settings);
+
+// 0x47 at offsets 0 and 188, or at 4 and 196 (192-byte packets). Reports
+// 0x0003 when the file cannot be opened.
+MuxStatus IsTransportStream(const std::string& path, const MuxSettings& settings, bool& result);
+// "ID3", or a frame header 0xFF 0xFB / 0xFF 0xFD (missing bytes read as 'X').
+MuxStatus IsMp3File(const std::string& path, const MuxSettings& settings, bool& result);
+
+MuxStatus ConvertMp3ToTs(TsAnalysis& analysis, MuxSettings settings);
+
+// The mp3 command for `program` (exposed for the tests).
+FfmpegCommand Mp3Command(const std::string& program, const TsAnalysis& analysis, const MuxSettings& settings);
+
+}  // namespace kavro::mux
