@@ -15,6 +15,11 @@ namespace kavro::conv::stream {
 // no line end) and in the log.
 void FramesAction(InputInfo input, Settings settings);
 
+// "-dsmcc": the object carousel of the web files in the input folder, written
+// whole to the output file; the state file next to the program counts the
+// folder's versions.
+void DsmccAction(InputInfo input, Settings settings);
+
 // The analysis of the -check action: fills the record from the file (whole
 // file with a progress figure when settings.detailed); a stopping error ends
 // the run. The report of "-detailed" is BuildFileSummary (FileSummary.h).
