@@ -6,8 +6,12 @@
 #include "tools/conv/stream/BiopObjects.h"
 #include "tools/conv/stream/CarouselSections.h"
 #include "tools/conv/stream/ConvBridge.h"
+#include "tools/conv/stream/FileSummary.h"
 #include "tools/conv/stream/FrameCount.h"
 #include "tools/conv/stream/ProgramStreamAnalyser.h"
+#include "tools/conv/stream/StillEncoding.h"
+#include "tools/conv/stream/StillMultiplexer.h"
+#include "tools/conv/stream/VideoEsParser.h"
 
 #include <cstdio>
 
@@ -44,6 +48,38 @@ std::string addressLog(const std::vector<CarouselObject>& objects, const std::st
 
 }  // namespace
 
+void RunStillAction(InputInfo input, Settings settings, const FfmpegRun& runFfmpeg)
+{
+    if (input.videoCodec.empty()) ReportError(settings, kErrNoVideoStream);
+    const StreamContext context = StreamContextFor(settings);
+
+    StillEncodeRequest request;
+    request.frame_path = settings.tmpPrefix + ".m2v";
+    request.bitrate = settings.bitRate;
+    request.min_quantiser_scale = settings.minQuantiser;
+    request.still_transfer_time = static_cast<std::uint64_t>(settings.firstScr);
+    const FrameEncoder encode = [&](double quantiser) -> StreamStatus {
+        Settings encodeSettings = settings;
+        encodeSettings.quantiser = quantiser;
+        runFfmpeg(request.frame_path, input, encodeSettings);
+        return std::nullopt;
+    };
+    const EncodeResult encoded = EncodeStillFrame(request, encode, context);
+    RaiseIfFailed(settings, encoded.status);
+    settings.quantiser = encoded.quantiser_scale;
+
+    PsAnalysis frame;
+    const VideoFileResult es = AnalyseVideoStreamFile(frame, context, request.frame_path);
+    RaiseIfFailed(settings, es.status);
+
+    StillStreamPlan plan = StillPlanFor(settings);
+    const std::string stream = BuildStillStream(es.stream, plan, frame, context);
+    // Written in one step, so a failed run leaves no half-written stream.
+    if (!kavro::platform::writeFileAtomic(settings.outputFile, stream)) ReportError(settings, kErrOutputOpen);
+    std::error_code ignored;
+    std::filesystem::remove(request.frame_path, ignored);
+}
+
 void FramesAction(InputInfo input, Settings settings)
 {
     const std::string text = std::to_string(CountFrames(input.path)) + " frames";
@@ -72,6 +108,12 @@ void AnalyseProgramStream(PsAnalysis& analysis, Settings settings, const std::st
 {
     const StreamContext context = StreamContextFor(settings);
     RaiseIfFailed(settings, AnalyseProgramStream(analysis, context, settings.detailed, fileName));
+}
+
+void AnalyseForCheck(PsAnalysis& analysis, const InputInfo& input, const Settings& settings)
+{
+    AnalyseProgramStream(analysis, settings, input.path);
+    if (settings.detailed) WriteLog(settings, BuildFileSummary(analysis));
 }
 
 }  // namespace kavro::conv::stream

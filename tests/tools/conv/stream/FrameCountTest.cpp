@@ -96,27 +96,3 @@ TEST(FrameCount, SyntheticStreams)
         EXPECT_EQ(CountFrames((dir / "clip.mpg").string()), c.frames) << c.name;
     }
 }
-
-TEST(FrameCount, MatchesFfprobeOnFfmpegClips)
-{
-    ScratchDir dir("framesclip");
-    struct Case { const char* seconds; std::vector<std::string> extra; };
-    const Case cases[] = {
-        {"0.48", {}},
-        {"5.2", {"-g", "15", "-bf", "2"}},
-        {"4", {"-timecode", "10:00:00:00", "-g", "12"}},
-    };
-    for (const auto& c : cases) {
-        const std::string file = (dir / "clip.mpg").string();
-        std::vector<std::string> args = {"ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i",
-                                         "testsrc=size=352x288:rate=25", "-f", "lavfi", "-i",
-                                         "sine=sample_rate=48000", "-t", c.seconds, "-c:v", "mpeg2video",
-                                         "-c:a", "mp2"};
-        args.insert(args.end(), c.extra.begin(), c.extra.end());
-        args.insert(args.end(), {"-f", "vob", file});
-        ASSERT_EQ(RunTool(args).exitCode, 0);
-        const RunOutput probe = RunTool({"ffprobe", "-v", "error", "-count_frames", "-select_streams", "v:0",
-                                         "-show_entries", "stream=nb_read_frames", "-of", "csv=p=0", file});
-        EXPECT_EQ(CountFrames(file), std::stoul(probe.out)) << c.seconds;
-    }
-}

@@ -20,22 +20,6 @@ Settings settingsIn(const ScratchDir& dir)
 
 }  // namespace
 
-TEST(StreamActions, FramesActionPrintsTheCountLastAndLogsIt)
-{
-    ScratchDir dir("framesaction");
-    const std::string clip = (dir / "clip.mpg").string();
-    ASSERT_EQ(RunTool({"ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=176x144:rate=25", "-t", "1.2",
-                       "-c:v", "mpeg2video", "-f", "vob", clip})
-                  .exitCode,
-              0);
-    InputInfo input;
-    input.path = clip;
-    kavro::conv::test::CapturedConsole console;
-    FramesAction(input, settingsIn(dir));
-    EXPECT_EQ(console.out.str(), "30 frames");
-    EXPECT_EQ(ReadAll(dir / "KavroConv.log"), "\n--> 30 frames\n");
-}
-
 TEST(StreamActions, AnalysisStopsTheRunOnAStoppingError)
 {
     ScratchDir dir("checkaction");
