@@ -207,7 +207,6 @@ TZtEditEngine::Absatz TZtEditEngine::Sammeln(int zeile, int cursorZeile, int cur
   const int cursorZelle = cursorSpalte < kSpalten ? cursorZeile + cursorSpalte : -1;
   Absatz a;
   a.ersteZeile = zeile;
-  const int rand = std::min<int>(s_.Tafel.Rand, 16);
   int r = zeile;
   bool fertig = false;
   bool trenner = false;  // the last work cell is the blank that joins two rows
@@ -228,7 +227,7 @@ TZtEditEngine::Absatz TZtEditEngine::Sammeln(int zeile, int cursorZeile, int cur
         }
         break;
       }
-      if (c < rand || isLayout(z)) continue;
+      if (isLayout(z)) continue;
       TafelZelle inhalt{z.Zeichen, static_cast<std::uint16_t>(z.Attr & kInhaltMaske)};
       if (inhalt.Zeichen < 32) inhalt.Zeichen = ' ';
       if (anfang && isBlank(inhalt) && i != cursorZelle) continue;
