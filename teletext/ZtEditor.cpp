@@ -830,6 +830,28 @@ void TZtEditEngine::InsertPasteBuffer() {
   FixCursor();
 }
 
+int TZtEditEngine::ConvertMarkedForITV() {
+  const int merk = s_.AktEintrag;
+  s_.SaveAndMove(TTafelDatei::Speichern);
+  int anzahl = 0;
+  for (int n = 1; n <= s_.TopEintrag; ++n) {
+    if (!s_.IsMarked(n)) continue;
+    s_.GotoEntry(n);
+    if (s_.Tafel.Rand < 3) s_.Tafel.Rand = 3;
+    s_.Tafel.Flags |= flag::Untertitel;
+    BlockStartZeile = 0;
+    BlockEndZeile = (kTextZeilen - 1) * kSpalten;
+    BlockStartSpalte = 0;
+    BlockEndSpalte = kSpalten;
+    BlockAction(0x0008, 0x8FF7);
+    s_.UpdateIndexEntry();
+    s_.SaveAndMove(TTafelDatei::Speichern);
+    ++anzahl;
+  }
+  s_.GotoEntry(merk);
+  return anzahl;
+}
+
 // --- FLOF row ---------------------------------------------------------------
 
 namespace {
@@ -854,6 +876,12 @@ void TZtEditEngine::SetFlofLayout(int layout) {
   s_.Tafel.FlofLink = v.links;
   s_.Tafel.FlofFolge = static_cast<std::uint8_t>(folge);
   s_.Tafel.FlofTlg = static_cast<std::uint8_t>(std::clamp(layout, 0, 4));
+}
+
+void TZtEditEngine::SetFlofCursorAtX(int x, int charW) {
+  int spalte = std::clamp(x / std::max(charW, 1), 0, 39);
+  while (spalte < 39 && s_.Tafel.FlofZeile[static_cast<std::size_t>(spalte)] < 32) ++spalte;
+  FlofCursor = spalte;
 }
 
 bool TZtEditEngine::StoreFlofLink(int slot, const std::string& text) {

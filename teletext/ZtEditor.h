@@ -88,8 +88,15 @@ class TZtEditEngine {
   bool PasteBufferEmpty() const { return PasteBuffer.empty(); }
   void InsertPasteBuffer();
 
+  // Every marked page of the file becomes a subtitle page for iTV: margin at
+  // least 3, flags bit 4, every cell boxed on black; the current page is
+  // loaded again afterwards. The number of pages converted.
+  int ConvertMarkedForITV();
+
   // The FLOF row.
   void SetFlofLayout(int layout);
+  // The FLOF column under a pixel x, moved right over control bytes.
+  void SetFlofCursorAtX(int x, int charW);
   int FlofKey(std::uint16_t key);
   // The text of a link edit box: empty or 100..899 (else false); slot 1..4.
   bool StoreFlofLink(int slot, const std::string& text);

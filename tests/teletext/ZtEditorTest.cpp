@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <fstream>
 
 namespace kavro::teletext {
 namespace {
@@ -247,6 +250,49 @@ TEST(ZtEditor, FlofRowEditing) {
     EXPECT_EQ(f.e.StoreFlofLink(1, l.text), l.ok) << l.text;
     EXPECT_EQ(f.d.Tafel.FlofLink[0].TafelNr, l.page) << l.text;
   }
+}
+
+TEST(ZtEditor, ConvertMarkedPagesForItv) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("kavro_itv_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  {
+    std::ofstream out(dir / "T.ZTW", std::ios::binary);
+    for (std::uint16_t nr : {100, 200}) {
+      TafelSatz s;
+      s.TafelNr = nr;
+      s.Text.fill(0x1B);
+      s.Text[0] = 0x87;
+      s.Text[1] = 'a';
+      s.Text[2] = 'b';
+      const auto b = WriteTafelSatz(s);
+      out.write(reinterpret_cast<const char*>(b.data()), b.size());
+    }
+  }
+  TTafelDatei d;
+  d.SeitenOrdner = dir;
+  ASSERT_TRUE(d.Open("T.ZTW", true, false).ok());
+  TZtEditEngine e(d);
+  d.Mark(2);
+  EXPECT_EQ(e.ConvertMarkedForITV(), 1);
+  EXPECT_EQ(d.AktEintrag, 1);
+  EXPECT_EQ(d.Tafel.TafelNr, 100);
+  EXPECT_EQ(d.Tafel.Flags & flag::Untertitel, 0);
+  d.GotoEntry(2);
+  EXPECT_EQ(d.Tafel.Rand, 3);
+  EXPECT_TRUE(d.Tafel.Flags & flag::Untertitel);
+  EXPECT_TRUE(d.Index[2].Flags & flag::Untertitel);
+  EXPECT_EQ(rowHex(d, 0), hexRow("878B8B61621B", "9B"));
+  d.Close();
+  fs::remove_all(dir);
+}
+
+TEST(ZtEditor, FlofCursorSkipsControlBytes) {
+  Fixture f;
+  f.e.SetFlofLayout(1);
+  f.e.SetFlofCursorAtX(5, 10);  // column 0: the colour codes of the first field
+  EXPECT_EQ(f.e.FlofCursor, 3);
 }
 
 TEST(ZtEditor, ReflowKeepsLaidOutText) {
