@@ -854,20 +854,6 @@ int TZtEditEngine::ConvertMarkedForITV() {
 
 // --- FLOF row ---------------------------------------------------------------
 
-namespace {
-
-struct FlofFeld {
-  int start, breite;
-};
-// The label fields of the four layouts.
-constexpr std::array<std::array<FlofFeld, 4>, 4> kFelder{{
-    {{{3, 7}, {13, 7}, {23, 7}, {33, 7}}},
-    {{{3, 2}, {8, 2}, {13, 12}, {28, 12}}},
-    {{{1, 9}, {11, 9}, {21, 9}, {31, 9}}},
-    {{{1, 3}, {5, 3}, {9, 15}, {25, 15}}},
-}};
-
-}  // namespace
 
 void TZtEditEngine::SetFlofLayout(int layout) {
   const int folge = std::min<int>(ztSettings().FlofFolgeStandard, 1);
@@ -895,10 +881,10 @@ bool TZtEditEngine::StoreFlofLink(int slot, const std::string& text) {
 int TZtEditEngine::FlofKey(std::uint16_t key) {
   const int layout = s_.Tafel.FlofTlg;
   if (layout < 1 || layout > 4) return 0;
-  const auto& felder = kFelder[static_cast<std::size_t>(layout - 1)];
+  const auto& felder = FlofFelder(layout);
   auto feldVon = [&](int spalte) {
     for (int f = 3; f >= 0; --f) {
-      if (spalte >= felder[static_cast<std::size_t>(f)].start) return f;
+      if (spalte >= felder[static_cast<std::size_t>(f)].spalte) return f;
     }
     return -1;
   };
@@ -911,14 +897,14 @@ int TZtEditEngine::FlofKey(std::uint16_t key) {
     const int f = feldVon(FlofCursor);
     if (f < 0) return;
     const FlofFeld& feld = felder[static_cast<std::size_t>(f)];
-    const int ende = feld.start + feld.breite;
+    const int ende = feld.spalte + feld.breite;
     if (FlofCursor >= ende) return;
     for (int c = FlofCursor; c < ende - 1; ++c) zeile[static_cast<std::size_t>(c)] = zeile[static_cast<std::size_t>(c + 1)];
     zeile[static_cast<std::size_t>(ende - 1)] = ' ';
   };
   auto naechstesFeld = [&]() {
     const int f = feldVon(FlofCursor);
-    FlofCursor = felder[static_cast<std::size_t>((f + 1) % 4)].start;
+    FlofCursor = felder[static_cast<std::size_t>((f + 1) % 4)].spalte;
   };
 
   if (hoch == 0xFF) {
@@ -947,7 +933,7 @@ int TZtEditEngine::FlofKey(std::uint16_t key) {
           FlofCursor = 39;
         } else {
           const FlofFeld& feld = felder[static_cast<std::size_t>(f - 1)];
-          FlofCursor = feld.start + feld.breite - 1;
+          FlofCursor = feld.spalte + feld.breite - 1;
         }
         break;
       }
@@ -976,7 +962,7 @@ int TZtEditEngine::FlofKey(std::uint16_t key) {
     return 0;
   }
   const FlofFeld& feld = felder[static_cast<std::size_t>(f)];
-  const int ende = feld.start + feld.breite;
+  const int ende = feld.spalte + feld.breite;
   if (FlofCursor >= ende) {
     DoBeep();
     return 0;
