@@ -26,7 +26,6 @@ inline constexpr int RestAbschneiden = 124;
 inline constexpr int ExportZtyTitel = 125;
 inline constexpr int WirdKonvertiert = 126;
 inline constexpr int ExportAsciiTitel = 127;
-inline constexpr int Abgebrochen = 0;  // not a text: the operator cancelled
 }  // namespace textnr
 
 struct ZtKonvOptionen {
