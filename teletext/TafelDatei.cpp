@@ -124,7 +124,7 @@ Result<void> TTafelDatei::Open(const fs::path& name, bool imSeitenOrdner, bool n
     auto sperre = platform::FileLock::tryLock(indexPfad_, platform::FileLock::Mode::Exclusive);
     if (!sperre) {
       ResetState();
-      if (sperre.error().code == platform::FileLock::kBusy) {
+      if (sperre.error().code == platform::kErrLocked) {
         DoBeep();
         return ZtFehler(textnr::DateiInBenutzung);
       }
@@ -159,7 +159,10 @@ Result<void> TTafelDatei::Open(const fs::path& name, bool imSeitenOrdner, bool n
     ResetState();
     return r.error();
   }
+  // The first page is loaded at once: a save before any load would write
+  // an empty page over it.
   AktEintrag = 1;
+  SaveAndMove(Laden);
   return {};
 }
 
@@ -240,6 +243,7 @@ Result<void> TTafelDatei::OpenImportSource(const TTafelDatei& editor, const fs::
     LetzterEintrag = editor.LetzterEintrag;
     nurLesen_ = true;
     AktEintrag = 1;
+    SaveAndMove(Laden);
     return {};
   }
   return Open(pfad, false, true);

@@ -4,11 +4,21 @@
 #include <chrono>
 #include <cstdio>
 
+#include "platform/ErrorCodes.h"
+#include "platform/Files.h"
+#include "platform/Process.h"
+
 namespace kavro::teletext {
 
 ZtSettings& ztSettings() {
   static ZtSettings settings;
   return settings;
+}
+
+void InitZtDef() {
+  const std::filesystem::path ordner = platform::userConfigDir();
+  ztSettings().IniDatei = ordner.empty() ? std::filesystem::path("KavroW.INI") : ordner / "KavroW.INI";
+  ztSettings().MischFormel.clear();
 }
 
 // --- FLOF templates ---------------------------------------------------------
@@ -306,6 +316,31 @@ std::string AddBackslash(std::string_view path) {
   std::string p(path);
   if (p.empty() || p.back() != '/') p += '/';
   return p;
+}
+
+platform::Result<void> FileCopy(const std::filesystem::path& quelle, const std::filesystem::path& ziel) {
+  std::error_code ec;
+  if (quelle == ziel || std::filesystem::equivalent(quelle, ziel, ec)) {
+    return platform::Error{platform::kErrFileIo, "FileCopy-Error: source and destination are the same file: " +
+                                                     quelle.string()};
+  }
+  auto inhalt = platform::readFile(quelle);
+  if (!inhalt) return platform::Error{inhalt.error().code, "FileCopy-Error: " + inhalt.error().text};
+  if (auto w = platform::writeFileAtomic(ziel, inhalt.value()); !w) {
+    return platform::Error{w.error().code, "FileCopy-Error: " + w.error().text};
+  }
+  return {};
+}
+
+platform::Result<int> RunAndWait(const std::filesystem::path& programm, const std::vector<std::string>& args) {
+  auto r = platform::runProcess(programm, args);
+  if (!r) {
+    std::string befehl = programm.string();
+    for (const std::string& a : args) befehl += " " + a;
+    return platform::Error{r.error().code,
+                           "Fehler (" + std::to_string(r.error().code) + ") beim Ausf\u00fchren: " + befehl};
+  }
+  return r.value().exitCode;
 }
 
 std::uint64_t GetTicks() {

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Result.h"
 #include "teletext/TafelZelle.h"
 
 namespace kavro::teletext {
@@ -209,6 +210,15 @@ std::optional<std::array<std::uint8_t, 4>> StrToIP(std::string_view text);
 std::string IPToStr(const std::array<std::uint8_t, 4>& ip);
 
 // --- Files, paths, ticks, merge formula -------------------------------------
+
+// Copies a whole file; the destination is created or replaced whole (written
+// beside it and renamed). Copying a file onto itself is refused.
+platform::Result<void> FileCopy(const std::filesystem::path& quelle, const std::filesystem::path& ziel);
+
+// Runs a program (argument vector, never a shell) and waits for its end; its
+// exit code. When it cannot be started: "Fehler (<code>) beim Ausführen: "
+// followed by the command.
+platform::Result<int> RunAndWait(const std::filesystem::path& programm, const std::vector<std::string>& args);
 
 // Adds the folder separator when the path does not end with one.
 std::string AddBackslash(std::string_view path);

@@ -23,6 +23,11 @@ std::vector<std::uint8_t> readAll(const fs::path& p) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
+TafelSatz firstRecord(const fs::path& p) {
+  const auto bytes = readAll(p);
+  return ReadTafelSatz(std::span<const std::uint8_t>(bytes).first<kTafelSatzGroesse>());
+}
+
 class TafelDateiTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -96,9 +101,7 @@ TEST_F(TafelDateiTest, OpenBuildsSortedIndexAndCloseWritesIt) {
   EXPECT_EQ(pages(*d), (std::vector<std::uint16_t>{100, 150, 150, 200}));
   EXPECT_EQ(d->Index[2].UnterNr, 1);
   EXPECT_EQ(d->AktEintrag, 1);
-  EXPECT_EQ(d->Tafel.TafelNr, 0);  // nothing loaded until the first move
-  d->ReloadPage();
-  EXPECT_EQ(d->Tafel.TafelNr, 100);
+  EXPECT_EQ(d->Tafel.TafelNr, 100);  // the first page is loaded on open
   d->Close();
   EXPECT_FALSE(d->IsOpen());
 
@@ -109,7 +112,7 @@ TEST_F(TafelDateiTest, OpenBuildsSortedIndexAndCloseWritesIt) {
   EXPECT_TRUE(std::equal(first.begin(), first.end(), idx.begin()));
   EXPECT_EQ(fs::last_write_time(dir_ / "KavroPage" / "T.IDW"), fs::last_write_time(p));
   // Opening in the page folder brought record 0 to this build's version.
-  EXPECT_EQ(ReadTafelSatz(std::span(readAll(p)).first<kTafelSatzGroesse>()).Version, kVersionEditor);
+  EXPECT_EQ(firstRecord(p).Version, kVersionEditor);
 }
 
 TEST_F(TafelDateiTest, ValidIndexIsTakenStaleIndexIsRebuilt) {
@@ -427,7 +430,7 @@ TEST_F(TafelDateiTest, SavedPageCarriesEditedCells) {
   d->Zellen[1] = TafelZelle{'H', 0x0100};
   d->Zellen[2] = TafelZelle{194, 0x8100};
   d->Close();
-  const TafelSatz r = ReadTafelSatz(std::span(readAll(p)).first<kTafelSatzGroesse>());
+  const TafelSatz r = firstRecord(p);
   EXPECT_EQ(r.Version, kVersionEditor);
   EXPECT_EQ(r.Text[0], 0x01);
   EXPECT_EQ(r.Text[1], 'H');

@@ -1,6 +1,9 @@
 #include "teletext/ZtDef.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
 
 namespace kavro::teletext {
 namespace {
@@ -203,6 +206,32 @@ TEST_F(ZtDefTest, TrimAndFill) {
   EXPECT_EQ(FillStr('-', -1), "");
   EXPECT_EQ(AddBackslash("a/b"), "a/b/");
   EXPECT_EQ(AddBackslash("a/b/"), "a/b/");
+}
+
+TEST_F(ZtDefTest, FileCopyAndRunAndWait) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("kavro_ztdef_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  { std::ofstream(dir / "a") << "inhalt"; }
+  ASSERT_TRUE(FileCopy(dir / "a", dir / "b").ok());
+  EXPECT_EQ(fs::file_size(dir / "b"), 6u);
+  auto self = FileCopy(dir / "a", dir / "." / "a");
+  EXPECT_FALSE(self.ok());
+  EXPECT_EQ(fs::file_size(dir / "a"), 6u);  // not truncated
+  EXPECT_FALSE(FileCopy(dir / "missing", dir / "c").ok());
+  EXPECT_FALSE(fs::exists(dir / "c"));
+  fs::remove_all(dir);
+
+  EXPECT_EQ(RunAndWait("sh", {"-c", "exit 3"}).value(), 3);
+  auto missing = RunAndWait("/nonexistent/prog", {"x y"});
+  ASSERT_FALSE(missing.ok());
+  EXPECT_EQ(missing.error().text, "Fehler (1023) beim Ausf\u00fchren: /nonexistent/prog x y");
+}
+
+TEST_F(ZtDefTest, InitSetsIniInConfigFolder) {
+  InitZtDef();
+  EXPECT_EQ(ztSettings().IniDatei.filename(), "KavroW.INI");
+  EXPECT_TRUE(ztSettings().IniDatei.is_absolute());
 }
 
 }  // namespace
