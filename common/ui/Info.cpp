@@ -1,6 +1,7 @@
 #include "common/ui/Info.h"
 
 #include "common/DateiFunktionen.h"
+#include "common/Zeitfunktionen.h"
 
 #include <QDesktopServices>
 #include <QFormLayout>
@@ -9,7 +10,6 @@
 #include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <cstdio>
 
 namespace kavro::common::ui {
 namespace {
@@ -89,17 +89,9 @@ void TInfo::showEvent(QShowEvent* ereignis)
 {
     using namespace std::chrono;
     if (const auto zeit = DateiDatumLokal(m_programm)) {
-        const local_days tag = floor<days>(*zeit);
-        const year_month_day ymd{tag};
-        const hh_mm_ss<seconds> hms{*zeit - tag};
-        char datum[32];
-        char uhrzeit[32];
-        std::snprintf(datum, sizeof datum, "%02u.%02u.%04d", static_cast<unsigned>(ymd.day()),
-                      static_cast<unsigned>(ymd.month()), static_cast<int>(ymd.year()));
-        std::snprintf(uhrzeit, sizeof uhrzeit, "%02ld:%02ld:%02ld", static_cast<long>(hms.hours().count()),
-                      static_cast<long>(hms.minutes().count()), static_cast<long>(hms.seconds().count()));
-        lblDatum->setText(datum);
-        edtZeit->setText(uhrzeit);
+        const year_month_day ymd{floor<days>(*zeit)};
+        lblDatum->setText(QString::fromStdString(FormatDateTime("dd.mm.yyyy", *zeit)));
+        edtZeit->setText(QString::fromStdString(FormatDateTime("hh:nn:ss", *zeit)));
         lblText->setText(InfoHinweisText(m_text, static_cast<int>(ymd.year())));
     }
     QDialog::showEvent(ereignis);
