@@ -60,6 +60,7 @@ TEST_F(StartTest, SecondStartActivatesTheFirstAndEnds)
     // The second start created no form and no folder.
     EXPECT_FALSE(fs::exists(m_installation / "Data"));
     EXPECT_TRUE(EinzelInstanz::AnwendungsFensterSuchen(kAnwendungsTitel));
+    EXPECT_TRUE(EinzelInstanz::AnwendungsFensterSuchen("KAVROPLAN"));  // without case
     EXPECT_FALSE(EinzelInstanz::AnwendungsFensterSuchen("KavroPage"));
 }
 
