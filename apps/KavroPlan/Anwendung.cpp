@@ -1,0 +1,87 @@
+#include "apps/KavroPlan/Anwendung.h"
+
+#include "common/DateiFunktionen.h"
+#include "common/DateiSperre.h"
+#include "common/DatenLog.h"
+#include "common/GeaenderteTabellen.h"
+#include "common/Log.h"
+#include "common/ProgrammPfade.h"
+#include "common/Records.h"
+#include "common/SystemInfo.h"
+#include "platform/Version.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QWidget>
+
+namespace kavro::kavroplan {
+
+Anwendung::Anwendung(std::filesystem::path programmOrdner)
+    : m_programmOrdner(std::move(programmOrdner)), m_instanz(kAnwendungsTitel)
+{
+    QObject::connect(&m_instanz, &EinzelInstanz::aktivierenAngefragt, [this] { nachVorne(); });
+}
+
+Anwendung::~Anwendung()
+{
+    if (m_datenForm && kavro::common::DatenForm() == m_datenForm.get())
+        kavro::common::DatenFormSetzen(nullptr);
+}
+
+bool Anwendung::zweiteInstanz()
+{
+    if (!m_instanz.InstanzVorhanden())
+        return false;
+    m_instanz.VorherigeInstanzAktivieren();
+    return true;
+}
+
+bool Anwendung::formenErzeugen(QString& fehler)
+{
+    using namespace kavro::common;
+    QApplication::setApplicationName(kAnwendungsTitel);
+
+    RPfad& pfad = Zustand().pfad;
+    if (auto ok = PfadeEinrichten(m_programmOrdner, pfad); !ok) {
+        fehler = QString::fromStdString(ok.error().text);
+        return false;
+    }
+    LogKontextSetzen({pfad.Data, kavro::kVersionText, PcUser(), [] { return Zustand().oKavro.KundenNr; }});
+    DatenLogZielSetzen([](std::string_view text) { LogSchreiben(text); });
+    LoeschWurzelnSetzen({pfad.App, pfad.Data, pfad.ztsave});
+
+    // The main window first: it is the program's main window. Its set-up must
+    // not use the client datasets, which come with the data form after it.
+    m_hauptfenster = std::make_unique<QMainWindow>();
+    m_hauptfenster->setWindowTitle(kAnwendungsTitel);
+    m_hauptfenster->resize(1024, 700);
+
+    m_datenForm = std::make_unique<TDataSets>(pfad.Data);
+    m_datenForm->dienste.dateiSperren = [](const std::filesystem::path& datei, bool halten) {
+        if (auto ok = DateiSperren(datei, halten); !ok)
+            LogSchreiben(ok.error().text);
+    };
+    m_datenForm->dienste.geaendertSetzen = [](std::string_view name) { XMLGeaendertSetzen(name); };
+    m_datenForm->dienste.meldung = [this](std::string_view text) {
+        LogSchreiben(text);
+        QMessageBox::warning(m_hauptfenster.get(), kAnwendungsTitel, QString::fromUtf8(text.data(), static_cast<int>(text.size())));
+    };
+    DatenFormSetzen(m_datenForm.get());
+    return true;
+}
+
+void Anwendung::nachVorne()
+{
+    if (!m_hauptfenster)
+        return;
+    QWidget* aktiv = QApplication::activeModalWidget();
+    if (!aktiv)
+        aktiv = m_hauptfenster.get();
+    if (m_hauptfenster->isMinimized())
+        m_hauptfenster->showNormal();
+    m_hauptfenster->raise();
+    aktiv->raise();
+    aktiv->activateWindow();
+}
+
+}  // namespace kavro::kavroplan
