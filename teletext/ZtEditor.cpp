@@ -15,6 +15,15 @@ using Zeile = std::array<TafelZelle, kSpalten>;
 
 bool isBlank(const TafelZelle& z) { return z.Zeichen == ' ' || z.Zeichen == kZeichenMosaikLeer; }
 bool isLayout(const TafelZelle& z) { return (z.Attr & attr::Layout) != 0; }
+bool isWortZeichen(const TafelZelle& z) { return !isLayout(z) && z.Zeichen > 32 && z.Zeichen != kZeichenZeilenende; }
+
+// Content blanks at the end of a row being laid out, right before column `col`.
+template <class Row>
+int freieBlanks(const Row& row, int col) {
+  int n = 0;
+  for (int c = col - 1; c >= 0 && isBlank(row[static_cast<std::size_t>(c)]) && !isLayout(row[static_cast<std::size_t>(c)]); --c) ++n;
+  return n;
+}
 
 TafelZelle layoutZelle(std::uint8_t c, std::uint16_t a = 0) {
   return TafelZelle{c, static_cast<std::uint16_t>((a & kInhaltMaske) | attr::Layout)};
@@ -323,12 +332,7 @@ bool TZtEditEngine::Layout(const std::vector<Teil>& teile, int ersteZeile, int a
     // The width of the word with its codes (and the margin at a row start).
     Zustand probe = st;
     int breite = zeilenAnfang ? 0 : col;
-    int wiederverwendbar = 0;
-    if (!zeilenAnfang) {
-      for (int c = col - 1; c >= 0 && isBlank(row[static_cast<std::size_t>(c)]) && !isLayout(row[static_cast<std::size_t>(c)]); --c) {
-        ++wiederverwendbar;
-      }
-    }
+    const int wiederverwendbar = zeilenAnfang ? 0 : freieBlanks(row, col);
     for (std::size_t w = k; w < j; ++w) {
       const auto codes = codesFuer(probe, text[w].Attr, zeilenAnfang && rand > 2);
       int n = static_cast<int>(codes.size());
@@ -364,11 +368,7 @@ bool TZtEditEngine::Layout(const std::vector<Teil>& teile, int ersteZeile, int a
         // Blanks right before the word take its first codes (and stay content cells).
         std::size_t c0 = 0;
         if (w == k) {
-          int frei = 0;
-          for (int c = col - 1; c >= 0 && isBlank(row[static_cast<std::size_t>(c)]) && !isLayout(row[static_cast<std::size_t>(c)]); --c) {
-            ++frei;
-          }
-          const int nimm = std::min<int>(frei, static_cast<int>(codes.size()));
+          const int nimm = std::min<int>(freieBlanks(row, col), static_cast<int>(codes.size()));
           col -= nimm;
           for (; c0 < static_cast<std::size_t>(nimm); ++c0) {
             row[static_cast<std::size_t>(col++)] = TafelZelle{codes[c0], static_cast<std::uint16_t>(text[w].Attr & kInhaltMaske)};
@@ -587,8 +587,7 @@ void TZtEditEngine::DeleteRow() {
   FixCursor();
 }
 
-void TZtEditEngine::ReflowPage() {
-  int zeile = 0;
+void TZtEditEngine::LayoutAb(int zeile) {
   int runden = 0;
   while (zeile < kZeilen) {
     if (++runden > 47) {
@@ -602,6 +601,10 @@ void TZtEditEngine::ReflowPage() {
     if (IsLowerHalf(naechste)) ++naechste;
     zeile = naechste;
   }
+}
+
+void TZtEditEngine::ReflowPage() {
+  LayoutAb(0);
   CursorZeile = 0;
   CursorSpalte = 0;
   FixCursor();
@@ -679,10 +682,7 @@ void TZtEditEngine::CursorNextRow() {
 
 void TZtEditEngine::WordRight() {
   int i = Cursor();
-  auto wortZeichen = [&](int k) {
-    const TafelZelle& z = s_.Zellen[static_cast<std::size_t>(k)];
-    return !isLayout(z) && z.Zeichen > 32 && z.Zeichen != kZeichenZeilenende;
-  };
+  auto wortZeichen = [&](int k) { return isWortZeichen(s_.Zellen[static_cast<std::size_t>(k)]); };
   while (i < kSeitenZellen && wortZeichen(i)) ++i;
   while (i < kSeitenZellen && !wortZeichen(i)) ++i;
   if (i >= kSeitenZellen) {
@@ -694,10 +694,7 @@ void TZtEditEngine::WordRight() {
 
 void TZtEditEngine::WordLeft() {
   int i = Cursor() - 1;
-  auto wortZeichen = [&](int k) {
-    const TafelZelle& z = s_.Zellen[static_cast<std::size_t>(k)];
-    return !isLayout(z) && z.Zeichen > 32 && z.Zeichen != kZeichenZeilenende;
-  };
+  auto wortZeichen = [&](int k) { return isWortZeichen(s_.Zellen[static_cast<std::size_t>(k)]); };
   while (i >= 0 && !wortZeichen(i)) --i;
   while (i > 0 && wortZeichen(i - 1)) --i;
   if (i < 0) {
@@ -807,16 +804,7 @@ void TZtEditEngine::BlockAction(std::uint16_t setzen, std::uint16_t behalten) {
   }
   // Lay out again from the block's first row.
   const int cursor = Cursor();
-  int zeile = z0 / kSpalten;
-  int runden = 0;
-  while (zeile < kZeilen && ++runden <= 47) {
-    Absatz a = Sammeln(zeile, -1, 0, false);
-    if (!Layout(a.text, a.ende, zeile, a.zeilen, 0, false)) break;
-    int naechste = zeile + 1;
-    while (naechste < kZeilen && RowEndMark(naechste - 1) < 0) ++naechste;
-    if (IsLowerHalf(naechste)) ++naechste;
-    zeile = naechste;
-  }
+  LayoutAb(z0 / kSpalten);
   SetCursorCell(std::min(cursor, kSeitenZellen - 1));
   FixCursor();
 }

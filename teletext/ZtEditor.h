@@ -117,6 +117,8 @@ class TZtEditEngine {
   // Collects the paragraph part from a row down; the cursor (row start,
   // column 0..40) gives the work-line index of the insertion point.
   Absatz Sammeln(int zeile, int cursorZeile, int cursorSpalte, bool ueberEnde) const;
+  // Lays every paragraph out again from a row to the end of the buffer.
+  void LayoutAb(int zeile);
   bool IsLowerHalf(int zeile) const;
   bool Refused() const;
   void DoBeep() const;
