@@ -125,6 +125,20 @@ bool exchangeLength(TCoderLink& link, const std::vector<std::uint8_t>& lengthInf
     return true;
 }
 
+namespace {
+
+// After the data blocks: a short pause, acknowledge mode off, the length exchange.
+bool finishDataPhase(TCoderLink& link, const std::vector<std::uint8_t>& info, std::chrono::steady_clock::time_point start) {
+    Delay(link.view(), std::chrono::milliseconds(4));
+    link.AckMode = false;
+    if (!exchangeLength(link, info, 1091)) return false;
+    link.view().setGaugePos(link.TransferCount);
+    link.view().setMessage(transferOkText(std::chrono::steady_clock::now() - start));
+    return true;
+}
+
+}  // namespace
+
 bool SendFile(TCoderLink& link, const fs::path& localFile, std::string deviceName) {
     std::error_code ec;
     if (!fs::is_regular_file(localFile, ec)) {
@@ -209,19 +223,13 @@ bool SendFileData(TCoderLink& link, std::uint8_t /*cmd*/, const fs::path& localF
         link.AckMode = false;
         return false;
     }
-    Delay(link.view(), std::chrono::milliseconds(4));
-    link.AckMode = false;
-
     std::vector<std::uint8_t> info;
     putLe32(info, static_cast<std::uint32_t>(link.ByteCount));
     if (job && job->PreLen() == 0) {
         putLe32(info, static_cast<std::uint32_t>(job->Ergebnis));
         info.push_back(0);
     }
-    if (!exchangeLength(link, info, 1091)) return false;
-    link.view().setGaugePos(link.TransferCount);
-    link.view().setMessage(transferOkText(std::chrono::steady_clock::now() - start));
-    return true;
+    return finishDataPhase(link, info, start);
 }
 
 bool SendStreamData(TCoderLink& link, const std::vector<std::uint8_t>& stream) {
@@ -242,14 +250,9 @@ bool SendStreamData(TCoderLink& link, const std::vector<std::uint8_t>& stream) {
         link.AckMode = false;
         return false;
     }
-    Delay(link.view(), std::chrono::milliseconds(4));
-    link.AckMode = false;
     std::vector<std::uint8_t> info;
     putLe32(info, static_cast<std::uint32_t>(link.ByteCount));
-    if (!exchangeLength(link, info, 1091)) return false;
-    link.view().setGaugePos(link.TransferCount);
-    link.view().setMessage(transferOkText(std::chrono::steady_clock::now() - start));
-    return true;
+    return finishDataPhase(link, info, start);
 }
 
 std::vector<std::uint8_t> LoadFormatStream(const fs::path& file) {
