@@ -87,11 +87,11 @@ std::int32_t SendTsClip(TCoderLink& link, const fs::path& file, std::uint16_t nu
             }
             if (job && job->option == 16) {
                 // Packet by packet, without packets that lost their sync byte and without null packets.
-                TsOutput plain(sendBlock, &traceTs, nullptr, say);
                 std::vector<std::uint8_t> block;
                 for (std::size_t off = 0; off + 188 <= size && link.target() == 0; off += 188) {
                     if (d[off] != 0x47 || tsPid(d + off) == 0x1FFF) continue;
                     block.insert(block.end(), d + off, d + off + 188);
+                    traceTs.write(reinterpret_cast<const char*>(d + off), 188);
                     if (block.size() >= kPreparedChunk) {
                         block.resize(kClipBlock, 0);
                         sendBlock(block.data(), block.size());

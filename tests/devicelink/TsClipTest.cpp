@@ -56,6 +56,9 @@ protected:
                                "sine=frequency=440:sample_rate=48000", "-t", "1", "-c:v", "mpeg2video", "-g", "12", "-c:a",
                                "mp2", "-b:a", "192k", "-f", "vob"},
                               d / "ps.mpg");
+        made_ &= test::ffmpeg({"-f", "lavfi", "-i", "testsrc=size=352x288:rate=25", "-t", "1", "-c:v", "mpeg2video", "-g", "12",
+                               "-f", "mpeg2video"},
+                              d / "video.m2v");
     }
     static void TearDownTestSuite() {
         delete dir_;
@@ -198,6 +201,41 @@ TEST_F(TsClips, ProgramStreamIsConvertedAndAPreparedStreamGoesAsItIs) {
     Bytes resent;
     for (const auto& p : packetsOf(second->data)) resent.insert(resent.end(), p.begin(), p.end());
     EXPECT_EQ(resent, ts);
+}
+
+TEST_F(TsClips, VideoOnlyStreamGoesAsOnePes) {
+    ASSERT_TRUE(made_);
+    test::FakeDevice dev;
+    test::TempDir trace;
+    dev.settings.traceDir = trace.path();
+    test::RecordingView view;
+    auto link = dev.connect(&view);
+    FormatJob job;
+    ASSERT_TRUE(SendFrmtBig(*link, clip("video.m2v"), 405, &job, 0, 14)) << view.messages.back();
+    EXPECT_TRUE(view.saidMessage("Video only (Seq. HDR) found !"));
+    EXPECT_EQ(job.Ergebnis, 25);
+    const auto stored = dev.fake.format(14, 405);
+    ASSERT_TRUE(stored.has_value());
+    const std::vector<TsPacket> packets = packetsOf(stored->data);
+    ASSERT_GT(packets.size(), 3u);
+    EXPECT_EQ(readPts(&packets[0][13]), 3600u);  // no time stamp known: 3,600
+    // One PES with PTS 3,600 carries the whole file.
+    int starts = 0;
+    Bytes es;
+    for (std::size_t i = 1; i < packets.size(); ++i) {
+        const TsPacket& p = packets[i];
+        if (!((p[3] >> 4) & 1)) continue;
+        std::size_t off = 4;
+        if (p[3] & 0x20) off += 1 + p[4];
+        if (p[1] & 0x40) {
+            ++starts;
+            EXPECT_EQ(readPts(&p[off + 9]), 3600u);
+            off += 14;
+        }
+        es.insert(es.end(), p.begin() + static_cast<std::ptrdiff_t>(off), p.end());
+    }
+    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(es, readFile(clip("video.m2v")));
 }
 
 struct BadStream {
