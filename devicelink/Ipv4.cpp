@@ -1,21 +1,26 @@
 #include "devicelink/Ipv4.h"
 
+#include "teletext/ZtDef.h"
+
 #include <arpa/inet.h>
 
+#include <array>
 #include <cstring>
 
 namespace kavro::devicelink {
 
 std::optional<in_addr> parseDottedIpv4(const std::string& text) {
+    const auto ip = teletext::StrToIP(text);
+    if (!ip) return std::nullopt;
     in_addr addr{};
-    if (inet_pton(AF_INET, text.c_str(), &addr) != 1) return std::nullopt;
+    std::memcpy(&addr.s_addr, ip->data(), 4);  // first number first: network order
     return addr;
 }
 
 std::string dottedIpv4(in_addr addr) {
-    char buf[INET_ADDRSTRLEN] = {};
-    inet_ntop(AF_INET, &addr, buf, sizeof buf);
-    return buf;
+    std::array<std::uint8_t, 4> ip{};
+    std::memcpy(ip.data(), &addr.s_addr, 4);
+    return teletext::IPToStr(ip);
 }
 
 std::string dottedIpv4(std::uint32_t networkOrder) {

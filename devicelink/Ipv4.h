@@ -10,7 +10,8 @@
 
 namespace kavro::devicelink {
 
-// A strict dotted IPv4 address ("192.168.1.20"); nothing for anything else.
+// A dotted IPv4 address ("192.168.1.20", missing trailing numbers read as 0);
+// nothing for anything else.
 std::optional<in_addr> parseDottedIpv4(const std::string& text);
 std::string dottedIpv4(in_addr addr);
 std::string dottedIpv4(std::uint32_t networkOrder);

@@ -3,6 +3,8 @@
 // tests put in ephemeral loopback ports and short waits.
 #pragma once
 
+#include "platform/TextCodec.h"
+
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -21,6 +23,9 @@ struct LinkSettings {
     std::uint16_t portMode0 = 8339;       // device port in port mode 0
     std::uint16_t portMode1 = 8338;       // device port in port mode 1
     std::string broadcastAddress = "255.255.255.255";
+    // Code page of names and texts on the wire (1250/1251 for the Eastern and
+    // Cyrillic character sets).
+    platform::CodePage codePage = platform::CodePage::Cp1252;
 
     // One time-out unit is four socket waits of this length.
     std::chrono::milliseconds socketWait{10};

@@ -1,8 +1,12 @@
 #include "devicelink/UdpLink.h"
 
+#include "devicelink/DeviceText.h"
 #include "devicelink/Ident.h"
 #include "devicelink/Ipv4.h"
 #include "devicelink/LinkCodes.h"
+
+#include "platform/Files.h"
+#include "platform/TextCodec.h"
 
 #include <netdb.h>
 #include <poll.h>
@@ -198,7 +202,7 @@ void TUdpLink::handleHeldDevice(int customerNr, int timeOut) {
             std::size_t nameLen = data.size() > 11 ? data[11] : 0;
             if (nameLen > 40) nameLen = 40;
             if (12 + nameLen > data.size()) nameLen = data.size() > 12 ? data.size() - 12 : 0;
-            CurUserName.assign(reinterpret_cast<const char*>(data.data()) + 12, nameLen);
+            CurUserName = fromDevice(*this, std::string_view(reinterpret_cast<const char*>(data.data()) + 12, nameLen));
             question += "\n( Current User: \"" + CurUserName + "\" [ " + dottedIpv4(CurUserIP) + " ])";
         }
         if (timeOut < 0) {
@@ -220,14 +224,13 @@ void TUdpLink::handleHeldDevice(int customerNr, int timeOut) {
 }
 
 void TUdpLink::tellHostName() {
-    char name[256] = {};
-    ::gethostname(name, sizeof name - 1);
-    std::size_t n = std::strlen(name);
-    if (n > 250) n = 250;
+    auto name = platform::encodeFromUtf8(platform::hostName(), settings_.codePage);
+    if (!name) return;  // a name the device cannot show is not worth a failure
+    const std::size_t n = std::min<std::size_t>(name.value().size(), 250);
     std::vector<std::uint8_t> data;
     data.push_back(11);
     data.push_back(static_cast<std::uint8_t>(n));
-    data.insert(data.end(), name, name + n);
+    data.insert(data.end(), name.value().begin(), name.value().begin() + static_cast<std::ptrdiff_t>(n));
     Send('q', data.data(), data.size());
     Receive();
     LinkCode = 0;

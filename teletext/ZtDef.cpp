@@ -79,6 +79,16 @@ FlofVorgabe MakeFlofRow(int layout, int order) {
   return v;
 }
 
+const std::array<FlofFeld, 4>& FlofFelder(int layout) {
+  static constexpr std::array<std::array<FlofFeld, 4>, 4> felder{{
+      {{{3, 7}, {13, 7}, {23, 7}, {33, 7}}},
+      {{{3, 2}, {8, 2}, {13, 12}, {28, 12}}},
+      {{{1, 9}, {11, 9}, {21, 9}, {31, 9}}},
+      {{{1, 3}, {5, 3}, {9, 15}, {25, 15}}},
+  }};
+  return felder[static_cast<std::size_t>(std::clamp(layout, 1, 4) - 1)];
+}
+
 // --- Page numbers -----------------------------------------------------------
 
 std::string PageNrToStr(PageKey key) {

@@ -200,6 +200,15 @@ struct FlofVorgabe {
 };
 FlofVorgabe MakeFlofRow(int layout, int order);
 
+// The four key-label fields of a FLOF layout 1..4 (zero-based column and
+// width): layout 1 at 3, 13, 23, 33 (7 wide); 2 at 3, 8, 13, 28 (2, 2, 12, 12);
+// 3 at 1, 11, 21, 31 (9); 4 at 1, 5, 9, 25 (3, 3, 15, 15).
+struct FlofFeld {
+  int spalte;
+  int breite;
+};
+const std::array<FlofFeld, 4>& FlofFelder(int layout);
+
 // --- IPv4 text --------------------------------------------------------------
 
 // One octet of a dotted text: takes the part before the first point off the

@@ -9,6 +9,8 @@ namespace kavro::teletext {
 
 // Code of an error that carries its own text instead of a text number.
 inline constexpr int kFehlerOhneTextNr = -1;
+// Code of a job the operator cancelled.
+inline constexpr int kAbgebrochen = -2;
 
 platform::Error ZtFehler(int textNr, const std::string& arg = {});
 

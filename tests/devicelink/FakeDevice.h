@@ -24,8 +24,10 @@ inline LinkSettings fastSettings() {
     return s;
 }
 
-// Time-out units of the test links: one unit is 4 x 2 ms.
-constexpr int kTestTimeOut = -3;
+// Time-out unit count of the test links (one unit is 4 x 2 ms): long enough
+// that a busy machine does not make the link retry, short enough for tests
+// that wait for a lost answer.
+constexpr int kTestTimeOut = -10;
 
 class FakeDevice {
 public:

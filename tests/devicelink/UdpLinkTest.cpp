@@ -93,6 +93,14 @@ TEST(UdpLinkHeldDevice, NegativeTimeOutGivesBusyWithHolder) {
     EXPECT_EQ(link->ErrorText(), "Coder Busy");
 }
 
+TEST(UdpLinkHeldDevice, HolderNameIsDecodedFromTheCodePage) {
+    fakecoder::FakeConfig cfg;
+    cfg.heldBy = fakecoder::Holder{"Regie B\xFChne", "10.1.2.3"};  // Windows-1252 bytes
+    test::FakeDevice dev(cfg);
+    auto link = dev.connect(nullptr, 4711, -3);
+    EXPECT_EQ(link->CurUserName, "Regie Bühne");
+}
+
 TEST(UdpLinkHeldDevice, TakeOverAfterYes) {
     fakecoder::FakeConfig cfg;
     cfg.heldBy = fakecoder::Holder{"Studio PC 2", "10.1.2.3"};
@@ -236,7 +244,7 @@ TEST(UdpLinkBadInput, ShortAnswerNeverReadsStaleBytes) {
     ASSERT_TRUE(link->LoggedIn);
     // Log in again; the device's answer is cut to 3 bytes this time, while the
     // receive buffer still holds the longer first answer behind them.
-    dev.fake.addFault({'O', 2, 1, FaultAction::ShortAnswer, 3});
+    dev.fake.addFault({'O', 1, 1, FaultAction::ShortAnswer, 3});
     const std::uint16_t mixed = link->mix(4711);
     const std::uint8_t login[2] = {static_cast<std::uint8_t>(mixed & 0xFF), static_cast<std::uint8_t>(mixed >> 8)};
     link->Send('O', login, 2);

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 
 namespace kavro::fakecoder {
@@ -47,10 +48,26 @@ void closeFd(int& fd) {
 
 FakeCoder::FakeCoder(FakeConfig config) : cfg_(std::move(config)) {
     held_ = cfg_.heldBy.has_value();
+    memoryDir_ = cfg_.memoryDir;
+    if (memoryDir_.empty()) {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "fakecoder-XXXXXX").string();
+        if (::mkdtemp(tmpl.data())) {
+            memoryDir_ = tmpl;
+            ownMemoryDir_ = true;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(memoryDir_, ec);
     registerHandlers();
 }
 
-FakeCoder::~FakeCoder() { stop(); }
+FakeCoder::~FakeCoder() {
+    stop();
+    if (ownMemoryDir_) {
+        std::error_code ec;
+        std::filesystem::remove_all(memoryDir_, ec);
+    }
+}
 
 bool FakeCoder::start(std::string* error) {
     udpFd_ = openUdp("127.0.0.1", cfg_.udpPort, &udpPort_, error);
@@ -111,7 +128,7 @@ void FakeCoder::run() {
 
 void FakeCoder::addFault(const Fault& fault) {
     std::lock_guard lock(mu_);
-    faults_.push_back(fault);
+    faults_.push_back({fault, fault.command == -1 ? seen_[-1] : seen_[fault.command]});
 }
 
 void FakeCoder::clearFaults() {
@@ -123,10 +140,11 @@ std::vector<Fault> FakeCoder::faultsFor(int cmd) {
     const int n = ++seen_[cmd];
     const int total = cmd == kSearchCommand ? 0 : ++seen_[-1];
     std::vector<Fault> hit;
-    for (const Fault& f : faults_) {
+    for (const ArmedFault& armed : faults_) {
+        const Fault& f = armed.fault;
         if (f.command != -1 && f.command != cmd) continue;
         if (f.command == -1 && cmd == kSearchCommand) continue;
-        const int occurrence = f.command == -1 ? total : n;
+        const int occurrence = (f.command == -1 ? total : n) - armed.base;
         if (occurrence >= f.nth && (f.times < 0 || occurrence < f.nth + f.times)) hit.push_back(f);
     }
     return hit;

@@ -48,6 +48,14 @@ struct FakeConfig {
     std::uint16_t udpPort = 0;           // 0: any free port
     std::uint16_t searchPort = 0;        // 0: any free port
     bool listenSearch = true;
+    std::uint32_t freeSpace = 123456;
+    std::size_t fetchChunk = 1024;          // data bytes per 'G' answer
+    std::int64_t fetchTotalDelta = 0;       // added to the total the device reports after a fetch
+    int updateBusyPolls = 2;                // 'p' answered "busy" this often before "done"
+    bool fastIndex = true;                  // answers '+'; otherwise '}' (not supported)
+    std::size_t groupedPerAnswer = 22;      // 64-byte entries per grouped index answer
+    std::vector<Bytes> playStatus;          // 240-byte blocks answered to "STAT"
+    bool dropOnCommand = false;             // answers a text command with 'M' (connection dropped)
 };
 
 enum class FaultAction {
@@ -64,7 +72,7 @@ enum class FaultAction {
 
 struct Fault {
     int command = -1;  // -1: any command
-    int nth = 1;       // first datagram of that command it applies to (counted from 1)
+    int nth = 1;       // first datagram of that command it applies to, counted from 1 after the fault is added
     int times = 1;     // how many datagrams in a row; -1: all from nth on
     FaultAction action = FaultAction::DropAnswer;
     int value = 0;
@@ -77,6 +85,19 @@ struct JournalEntry {
     bool retry = false;    // same sequence byte and command as the previous request
     bool dropped = false;  // a fault dropped the request
 };
+
+// A format in the device's memory.
+struct FakeFormat {
+    std::uint32_t number = 0;
+    std::uint8_t type = 0;
+    std::string name;
+    std::uint8_t sub = 0;
+    std::uint32_t frames = 0;
+    Bytes data;
+};
+
+// A teletext page: the 960-byte image (bytes 0-1 page number, byte 2 sub-page).
+using PageImage = Bytes;
 
 struct Reply {
     std::uint8_t cmd = 0;
@@ -112,6 +133,25 @@ public:
     bool heldByOther() const;
     std::uint16_t takeOverWord() const;
 
+    // The device's memory.
+    void putFile(const std::string& name, const Bytes& data);
+    std::optional<Bytes> file(const std::string& name) const;
+    void putFormat(const FakeFormat& f);
+    std::optional<FakeFormat> format(std::uint8_t type, std::uint32_t number) const;
+    std::size_t formatCount() const;
+    void putPage(const PageImage& page);
+    std::vector<PageImage> pages() const;
+    // Synthetic index entries of a type (numbers 1..n), for long lists.
+    void addSyntheticIndex(std::uint8_t type, std::size_t n);
+    // The next `times` requests of a command get this 2-byte result (device error code).
+    void failNext(std::uint8_t cmd, std::uint16_t result, int times = 1);
+    // The last length information ('A') the PC sent, and the reloads and resets it asked for.
+    Bytes lastLengthInfo() const;
+    std::vector<std::pair<std::uint8_t, std::uint32_t>> reloads() const;
+    int resets() const;
+    std::string clockText() const;
+    std::filesystem::path memoryDir() const { return memoryDir_; }
+
     // Sends a datagram to a port from a socket of its own (tests of foreign senders).
     static void sendFrom(std::uint16_t toPort, const Bytes& datagram);
 
@@ -128,6 +168,17 @@ private:
         std::uint32_t bulkMask = 0;
         Bytes bulkBuf;
         bool bulkCommitted = false;
+        // An incoming file ('D') or format ('C') until its length information.
+        bool receiving = false;
+        bool receivingFile = false;
+        std::string incomingName;
+        FakeFormat incomingFormat;
+        Bytes incoming;
+        // An outgoing file or format for 'G' requests.
+        bool sending = false;
+        Bytes outgoing;
+        int updatePolls = 0;
+        Bytes pageBuf;
     };
     using Handler = std::vector<Reply> (FakeCoder::*)(Session&, const Bytes&);
 
@@ -152,6 +203,35 @@ private:
     std::vector<Reply> onData(Session&, const Bytes&);
 
     void acceptData(Session& s, const std::uint8_t* data, std::size_t len);
+    std::string clockTextLocked() const;
+    std::optional<std::uint16_t> takeFailure(std::uint8_t cmd);
+    bool validName(const std::string& name) const;
+    std::filesystem::path formatPath(std::uint8_t type, std::uint32_t number) const;
+    void storeFormat(const FakeFormat& f);
+    std::vector<FakeFormat> formatsOfType(std::uint8_t type) const;
+
+    // Handlers of files and formats.
+    std::vector<Reply> onSendFile(Session&, const Bytes&);
+    std::vector<Reply> onSendFormat(Session&, const Bytes&);
+    std::vector<Reply> onLength(Session&, const Bytes&);
+    std::vector<Reply> onGetFile(Session&, const Bytes&);
+    std::vector<Reply> onGetFormat(Session&, const Bytes&);
+    std::vector<Reply> onPosition(Session&, const Bytes&);
+    // Handlers of device commands.
+    std::vector<Reply> onUpdate(Session&, const Bytes&);
+    std::vector<Reply> onReset(Session&, const Bytes&);
+    std::vector<Reply> onIndex(Session&, const Bytes&);
+    std::vector<Reply> onFastIndex(Session&, const Bytes&);
+    std::vector<Reply> onDelete(Session&, const Bytes&);
+    std::vector<Reply> onRename(Session&, const Bytes&);
+    std::vector<Reply> onRenumber(Session&, const Bytes&);
+    std::vector<Reply> onErase(Session&, const Bytes&);
+    std::vector<Reply> onDir(Session&, const Bytes&);
+    std::vector<Reply> onText(Session&, const Bytes&);
+    std::vector<Reply> onGetPage(Session&, const Bytes&);
+    std::vector<Reply> onPutPage(Session&, const Bytes&);
+    void registerFileHandlers();
+    void registerCommandHandlers();
 
     FakeConfig cfg_;
     int udpFd_ = -1;
@@ -165,7 +245,11 @@ private:
 
     mutable std::mutex mu_;
     std::map<int, Handler> handlers_;
-    std::vector<Fault> faults_;
+    struct ArmedFault {
+        Fault fault;
+        int base = 0;  // datagrams of its command seen before it was added
+    };
+    std::vector<ArmedFault> faults_;
     std::map<int, int> seen_;  // datagrams received per command
     std::vector<JournalEntry> journal_;
     std::size_t searchQueries_ = 0;
@@ -173,6 +257,16 @@ private:
     Bytes looseData_;
     std::map<std::uint64_t, Session> sessions_;
     std::string pcName_;
+    std::filesystem::path memoryDir_;
+    bool ownMemoryDir_ = false;
+    std::map<std::pair<std::uint8_t, std::uint32_t>, FakeFormat> formats_;
+    std::map<std::uint8_t, std::size_t> synthetic_;
+    std::vector<PageImage> pages_;
+    std::map<std::uint8_t, std::pair<std::uint16_t, int>> failures_;
+    Bytes lastLengthInfo_;
+    std::vector<std::pair<std::uint8_t, std::uint32_t>> reloads_;
+    int resets_ = 0;
+    int clock_[6] = {2024, 1, 1, 0, 0, 0};  // year, month, day, hour, minute, second
     bool held_ = false;
     std::uint16_t takeOverWord_ = 0;
 };

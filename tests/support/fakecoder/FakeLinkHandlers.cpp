@@ -31,6 +31,8 @@ void FakeCoder::registerHandlers() {
     handlers_['I'] = &FakeCoder::onBulkPart;
     handlers_['J'] = &FakeCoder::onBulkQuery;
     handlers_['F'] = &FakeCoder::onData;
+    registerFileHandlers();
+    registerCommandHandlers();
 }
 
 std::vector<Reply> FakeCoder::onHello(Session& s, const Bytes&) {
@@ -86,17 +88,44 @@ std::vector<Reply> FakeCoder::onLogin(Session& s, const Bytes& data) {
 
 std::vector<Reply> FakeCoder::onQuery(Session&, const Bytes& data) {
     if (data.empty()) return {{'q', {1}}};
-    if (data[0] == 11) {
+    const std::uint8_t sub = data[0];
+    const auto fromBcd = [&](std::size_t at) { return at < data.size() ? (data[at] >> 4) * 10 + (data[at] & 0x0F) : 0; };
+    switch (sub) {
+    case 11: {
         // The PC tells its name: [11, n, n bytes].
         const std::size_t n = data.size() >= 2 ? std::min<std::size_t>(data[1], data.size() - 2) : 0;
         pcName_.assign(data.begin() + 2, data.begin() + 2 + static_cast<std::ptrdiff_t>(n));
         return {{'q', {}}};
     }
-    return {{'q', {1}}};
+    case 10:  // clock: hour, minute, second, year, month, day as BCD
+        clock_[3] = fromBcd(1);
+        clock_[4] = fromBcd(2);
+        clock_[5] = fromBcd(3);
+        clock_[0] = 2000 + fromBcd(4);
+        clock_[1] = fromBcd(5);
+        clock_[2] = fromBcd(6);
+        return {{'q', {}}};
+    case 110: {
+        const std::string text = clockTextLocked();
+        return {{'q', Bytes(text.begin(), text.end())}};
+    }
+    case 100: {
+        Bytes answer;
+        putLe32(answer, cfg_.freeSpace);
+        return {{'q', answer}};
+    }
+    case 3: case 4: case 5: case 6: case 7: case 17: case 18: case 19: {
+        const std::uint32_t value = data.size() >= 5 ? (data[1] | data[2] << 8 | data[3] << 16 | static_cast<std::uint32_t>(data[4]) << 24) : 0;
+        reloads_.emplace_back(sub, value);
+        return {{kNext, {}}};
+    }
+    default: return {{'q', {1}}};
+    }
 }
 
-void FakeCoder::acceptData(Session&, const std::uint8_t* data, std::size_t len) {
-    looseData_.insert(looseData_.end(), data, data + len);
+void FakeCoder::acceptData(Session& s, const std::uint8_t* data, std::size_t len) {
+    Bytes& sink = s.receiving ? s.incoming : looseData_;
+    sink.insert(sink.end(), data, data + len);
 }
 
 std::vector<Reply> FakeCoder::onBye(Session& s, const Bytes&) {
