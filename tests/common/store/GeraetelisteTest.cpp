@@ -33,17 +33,15 @@ class Geraete : public ::testing::Test {
     p.Data_User = (ordner / "Data" / "pc_user").string();
     Zustand().iniKavroDeck = std::make_shared<platform::IniFile>(ordner / "Data" / "KavroDeck.ini");
     Zustand().iniBenutzer = std::make_shared<platform::IniFile>(ordner / "Data" / "pc_user.ini");
-    altesLog = DatenLogZielSetzen([this](std::string_view z) { log.emplace_back(z); });
   }
   void TearDown() override {
-    DatenLogZielSetzen(altesLog);
     GeraeteSitzung() = {};
     Zustand().reset();
     IniWiederholPauseSetzen(std::chrono::milliseconds(1000));
   }
   TestOrdner ordner;
-  std::vector<std::string> log;
-  DatenLogZiel altesLog;
+  test::LogFang fang;
+  std::vector<std::string>& log = fang.zeilen;
 };
 
 TEST_F(Geraete, ReihenfolgeKennungenUndVorgaben) {
