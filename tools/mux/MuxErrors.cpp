@@ -111,7 +111,7 @@ void ReportUnknownFailure(uint16_t code, const std::string& /*text*/)
 void AppendLog(const MuxSettings& settings, const std::string& text)
 {
     MuxConsole& console = Console();
-    if (console.log_unusable)
+    if (console.log_unusable || settings.log_path.empty())  // no log named: nothing to write
         return;
     std::ofstream log;
     if (text.empty())
