@@ -43,12 +43,8 @@ const std::map<std::string, std::vector<std::string>>& Recipes()
           "keyint=25:log-level=error", "-c:a", "mp2", "-f", "mpegts"}},
         {"h264.m2ts",
          {"-f", "lavfi", "-i", "testsrc=size=176x144:rate=25", "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=48000",
-          "-t", "1", "-c:v", "libx264", "-preset", "veryfast", "-pix_fmt", "yuv420p", "-g", "25", "-c:a", "mp2",
+          "-t", "1", "-c:v", "libx264", "-preset", "veryfast", "-pix_fmt", "yuv420p", "-g", "25", "-c:a", "ac3",
           "-f", "mpegts", "-mpegts_m2ts_mode", "1"}},
-        {"h264_cqm.ts",
-         {"-f", "lavfi", "-i", "testsrc=size=176x144:rate=25", "-t", "1", "-c:v", "libx264", "-preset", "veryfast",
-          "-pix_fmt", "yuv420p", "-x264opts", "cqm=jvt:keyint=25:nal-hrd=vbr:bitrate=300:vbv-maxrate=300:vbv-bufsize=300",
-          "-f", "mpegts"}},
         {"tone.mp3", {"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=44100", "-t", "1", "-c:a", "libmp3lame"}},
         {"pic.jpg", {"-f", "lavfi", "-i", "testsrc=size=320x240:rate=1", "-frames:v", "1"}},
         {"pic.png", {"-f", "lavfi", "-i", "testsrc=size=200x200:rate=1", "-frames:v", "1"}},
@@ -122,6 +118,13 @@ std::string Probe(const std::string& file, const std::string& streamType, const 
         out.pop_back();
     const auto nl = out.find('\n');
     return nl == std::string::npos ? out : out.substr(0, nl);
+}
+
+std::string ProbeAll(const std::string& file, const std::string& entries)
+{
+    return RunProgram("ffprobe", {"-v", "error", "-count_frames", "-show_entries", entries, "-of",
+                                  "default=noprint_wrappers=1:nokey=1", file})
+        .out;
 }
 
 }  // namespace kavro::mux::test

@@ -10,8 +10,7 @@ namespace kavro::mux::test {
 //   "h264_ac3.ts"  H.264 176x144 25 fps 2 s, AC-3 audio
 //   "h264_mp2.ts"  H.264 176x144 25 fps 1 s, MP2 audio
 //   "h265_mp2.ts"  H.265 176x144 25 fps 1 s, MP2 audio
-//   "h264.m2ts"    as h264_mp2.ts in 192-byte packets
-//   "h264_cqm.ts"  H.264 with scaling matrices in its SPS (x264 cqm=jvt)
+//   "h264.m2ts"    H.264 1 s with AC-3 audio, in 192-byte packets
 //   "tone.mp3"     1 s of sine, MPEG-1 Layer III with an ID3v2 tag
 //   "pic.jpg"      320x240 JPEG;  "pic.png" 200x200 PNG
 std::string Fixture(const std::string& name);
@@ -32,6 +31,10 @@ std::string KavroMuxPath();
 // for the first stream of the given type ("v", "a", or "" for the format).
 std::string Probe(const std::string& file, const std::string& streamType, const std::string& entry,
                   bool countFrames = false);
+
+// ffprobe's values of the entries for all streams (counting frames), one a
+// line, video first as ffmpeg writes it.
+std::string ProbeAll(const std::string& file, const std::string& entries);
 
 // A folder for the fixtures of this executable.
 std::string FixtureFolder();
