@@ -195,13 +195,24 @@ private:
     bool m_wasPending = false;
 };
 
-int statusToCode(int status, const std::string& err)
+// The full exit code; the "ExitCode=" line that carried a wide code is taken
+// off the captured error text, which then reads as the program wrote it.
+int statusToCode(int status, std::string& err)
 {
-    if (WIFEXITED(status))
-        return fullExitCode(WEXITSTATUS(status), err);
     if (WIFSIGNALED(status))
         return 128 + WTERMSIG(status);
-    return 255;
+    if (!WIFEXITED(status))
+        return 255;
+    const int byte = WEXITSTATUS(status);
+    const int code = fullExitCode(byte, err);
+    if (code != byte) {
+        size_t end = err.size();
+        while (end > 0 && (err[end - 1] == '\n' || err[end - 1] == '\r'))
+            --end;
+        const size_t start = err.rfind('\n', end == 0 ? 0 : end - 1);
+        err.erase(start == std::string::npos ? 0 : start + 1);
+    }
+    return code;
 }
 
 // Reads what is there; false at the end of the stream.

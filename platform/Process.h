@@ -31,6 +31,8 @@ struct RunOptions
 struct ProcessResult
 {
     int exitCode = 0;  // the full code (see ExitCode.h); 128 + signal when killed
+    // Standard output and error as written; the "ExitCode=" line that carried
+    // a wide code is not part of `err`.
     bool timedOut = false;
     bool cancelled = false;
     std::string out;

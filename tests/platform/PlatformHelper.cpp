@@ -8,7 +8,7 @@
 //   exit <code>                  print to both streams, end with the code (wide codes as the tools do)
 //   sleep <ms>                   sleep, then end with 0
 //   cat                          copy standard input to standard output
-//   spew <bytes>                 write that many bytes to each stream, interleaved
+//   spew <bytes> [code]          write that many bytes to each stream, interleaved; end with code
 //   pwd | env <NAME>             print the working folder or a variable
 //   grandchild                   leave a child behind that holds the output open, end at once
 //   ignore-input                 end at once without reading standard input
@@ -133,8 +133,10 @@ int main(int argc, char** argv)
     }
     if (mode == "cat")
         return catMode();
-    if (mode == "spew" && argc == 3)
-        return spewMode(std::atol(argv[2]));
+    if (mode == "spew" && (argc == 3 || argc == 4)) {
+        spewMode(std::atol(argv[2]));
+        return argc == 4 ? std::atoi(argv[3]) : 0;
+    }
     if (mode == "pwd") {
         std::printf("%s\n", std::filesystem::current_path().c_str());
         return 0;

@@ -49,7 +49,7 @@ TEST(Process, FullExitCodesComeBack)
         const ProcessResult r = run({"exit", std::to_string(code)});
         EXPECT_EQ(r.exitCode, code);
         EXPECT_EQ(r.out, "some output\n");
-        EXPECT_EQ(r.err.substr(0, 11), "some error\n");
+        EXPECT_EQ(r.err, "some error\n");  // without the trailer that carried the code
     }
 }
 

@@ -1,0 +1,68 @@
+#include "apps/KavroPlan/Anwendung.h"
+
+#include "common/DateiFunktionen.h"
+#include "common/DatenLog.h"
+#include "common/Log.h"
+#include "common/ProgrammPfade.h"
+#include "common/Records.h"
+#include "common/SystemInfo.h"
+#include "platform/Version.h"
+
+#include <QApplication>
+#include <QWidget>
+
+namespace kavro::kavroplan {
+
+Anwendung::Anwendung(std::filesystem::path programmOrdner)
+    : m_programmOrdner(std::move(programmOrdner)), m_instanz(kAnwendungsTitel)
+{
+    QObject::connect(&m_instanz, &EinzelInstanz::aktivierenAngefragt, [this] { nachVorne(); });
+}
+
+Anwendung::~Anwendung() = default;
+
+bool Anwendung::zweiteInstanz()
+{
+    if (!m_instanz.InstanzVorhanden())
+        return false;
+    m_instanz.VorherigeInstanzAktivieren();
+    return true;
+}
+
+bool Anwendung::formenErzeugen(QString& fehler)
+{
+    using namespace kavro::common;
+    QApplication::setApplicationName(kAnwendungsTitel);
+
+    RPfad& pfad = Zustand().pfad;
+    if (auto ok = PfadeEinrichten(m_programmOrdner, pfad); !ok) {
+        fehler = QString::fromStdString(ok.error().text);
+        return false;
+    }
+    LogKontextSetzen({pfad.Data, kavro::kVersionText, PcUser(), [] { return Zustand().oKavro.KundenNr; }});
+    DatenLogZielSetzen([](std::string_view text) { LogSchreiben(text); });
+    LoeschWurzelnSetzen({pfad.App, pfad.Data, pfad.ztsave});
+
+    // The main window first: it is the program's main window. Its set-up must
+    // not use the client datasets, which come with the data form after it.
+    m_hauptfenster = std::make_unique<QMainWindow>();
+    m_hauptfenster->setWindowTitle(kAnwendungsTitel);
+    m_hauptfenster->resize(1024, 700);
+    return true;
+}
+
+void Anwendung::nachVorne()
+{
+    if (!m_hauptfenster)
+        return;
+    QWidget* aktiv = QApplication::activeModalWidget();
+    if (!aktiv)
+        aktiv = m_hauptfenster.get();
+    if (m_hauptfenster->isMinimized())
+        m_hauptfenster->showNormal();
+    m_hauptfenster->raise();
+    aktiv->raise();
+    aktiv->activateWindow();
+}
+
+}  // namespace kavro::kavroplan

@@ -1,0 +1,43 @@
+#pragma once
+// The start of KavroPlan: the program-wide set-up, the single-instance check,
+// then the forms in their fixed order (the main window first, so it is the
+// main window; then the data form) and the event loop.
+#include "apps/KavroPlan/EinzelInstanz.h"
+
+#include <QMainWindow>
+#include <QString>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+namespace kavro::kavroplan {
+
+inline constexpr const char* kAnwendungsTitel = "KavroPlan";
+
+class Anwendung
+{
+public:
+    // The program folder as started (see ProgrammOrdnerBestimmen).
+    explicit Anwendung(std::filesystem::path programmOrdner);
+    ~Anwendung();
+
+    // Another instance runs: it was asked to come to the front; create nothing.
+    bool zweiteInstanz();
+
+    // Sets up the folders, the log and the forms. False with a reason when
+    // the installation folder cannot be used.
+    bool formenErzeugen(QString& fehler);
+
+    QMainWindow* hauptfenster() const { return m_hauptfenster.get(); }
+
+    // Brings the main window (or its open dialog) to the front, restoring it
+    // when minimised.
+    void nachVorne();
+
+private:
+    std::filesystem::path m_programmOrdner;
+    EinzelInstanz m_instanz;
+    std::unique_ptr<QMainWindow> m_hauptfenster;
+};
+
+}  // namespace kavro::kavroplan

@@ -1,0 +1,59 @@
+#include "common/DataSetSortierung.h"
+
+#include "common/DataSets.h"
+#include "common/DatenLog.h"
+#include "common/Textfunktionen.h"
+
+namespace kavro::common {
+namespace {
+
+std::vector<std::string> spaltenListe(std::string_view spalten) {
+  std::vector<std::string> liste;
+  for (std::string teil : TextInArray(",", spalten)) {
+    while (!teil.empty() && teil.front() == ' ') teil.erase(teil.begin());
+    while (!teil.empty() && teil.back() == ' ') teil.pop_back();
+    if (!teil.empty()) liste.push_back(teil);
+  }
+  return liste;
+}
+
+void sperren(const DataSet& d, bool halten) {
+  if (TDataSets* form = DatenForm()) form->sperren(d, halten);
+}
+
+void melden(const std::string& text) {
+  DatenLogSchreiben(text);
+  if (TDataSets* form = DatenForm(); form && form->dienste.meldung) form->dienste.meldung(text);
+}
+
+}  // namespace
+
+platform::Result<void> DataSetSortieren(DataSet& d, std::string_view spalten, bool absteigend) {
+  const std::string index =
+      d.fileName().filename().string() + "_" + std::string(spalten) + (absteigend ? "_DESC" : "_ASC");
+  sperren(d, false);
+  auto geschlossen = d.close();
+  if (!geschlossen) {
+    melden("Fehler in procedure DataSetSortieren;\r\n" + geschlossen.error().text + "\r\nDateipfad:" +
+           d.fileName().string());
+    sperren(d, true);
+    return geschlossen;
+  }
+  if (!d.hatIndex(index)) d.addIndex({index, spaltenListe(spalten), absteigend, true});
+  (void)d.setIndexName(index);
+  auto geoeffnet = d.open();
+  if (!geoeffnet) {
+    melden("Fehler in DataSEtSortieren bei DataSet.Active := true;\r\n" + geoeffnet.error().text +
+           "\r\nDateipfad:" + d.fileName().string());
+  }
+  sperren(d, true);
+  return geoeffnet;
+}
+
+bool DataSetIndexSetzen(DataSet& d, std::string_view spalten, bool absteigend) {
+  const std::string index = std::string(spalten) + (absteigend ? "__IdxD" : "__IdxA");
+  if (!d.hatIndex(index)) d.addIndex({index, spaltenListe(spalten), absteigend, false});
+  return d.setIndexName(index).ok();
+}
+
+}  // namespace kavro::common

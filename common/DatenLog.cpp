@@ -1,0 +1,21 @@
+#include "common/DatenLog.h"
+
+#include <utility>
+
+namespace kavro::common {
+namespace {
+DatenLogZiel& ziel() {
+  static DatenLogZiel z;
+  return z;
+}
+}  // namespace
+
+DatenLogZiel DatenLogZielSetzen(DatenLogZiel neu) {
+  return std::exchange(ziel(), std::move(neu));
+}
+
+void DatenLogSchreiben(std::string_view text) {
+  if (ziel()) ziel()(text);
+}
+
+}  // namespace kavro::common

@@ -1,0 +1,44 @@
+#include "common/Inhaltsnummer.h"
+
+#include <charconv>
+
+namespace kavro::common {
+
+BildNrTeile BildNrZerlegen(std::int64_t wort) {
+  BildNrTeile teile;
+  if (wort == 0) return teile;
+  const std::int64_t u = wort & 0xFFFFFFFFLL;
+  teile.SubNr = static_cast<std::int32_t>(u & 0xFF);
+  teile.Format = static_cast<std::int32_t>(u & 0x1F00);
+  teile.FrameRateCode = static_cast<std::int32_t>((u >> 13) << 13);
+  if (teile.Format == FormatAudioMp2) teile.FrameRateCode = RateAudioFrames;
+  return teile;
+}
+
+BildNrTeile BildNrZerlegen(std::string_view text) {
+  std::int64_t wert = 0;
+  const auto [ende, fehler] = std::from_chars(text.data(), text.data() + text.size(), wert);
+  if (fehler != std::errc{} || ende != text.data() + text.size()) wert = 0;
+  return BildNrZerlegen(wert);
+}
+
+std::int32_t BildNrZusammensetzen(std::int32_t nummer, std::int32_t subNr) {
+  return (nummer & 0xFFFF) | subNr;
+}
+
+double FramerateAusCode(std::int64_t wert) {
+  if (wert == 25) return 25.0;
+  switch (wert >> 13) {
+    case 1: return 24.0;
+    case 2: return 30.0;
+    case 3: return 29.97;
+    case 4: return 50.0;
+    case 5: return 23.976;
+    case 6: return 60.0;
+    case 7: return 59.94;
+    case 8: return 41.67;
+    default: return 25.0;
+  }
+}
+
+}  // namespace kavro::common

@@ -1,0 +1,118 @@
+#include "common/Log.h"
+
+#include "platform/FileLock.h"
+
+#include <cstdio>
+#include <ctime>
+#include <fcntl.h>
+#include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace kavro::common {
+namespace {
+
+std::mutex& logMutex()
+{
+    static std::mutex m;
+    return m;
+}
+
+LogKontext& kontext()
+{
+    static LogKontext k;
+    return k;
+}
+
+std::chrono::local_seconds jetztLokal()
+{
+    const std::time_t t = std::time(nullptr);
+    struct tm lt {};
+    ::localtime_r(&t, &lt);
+    using namespace std::chrono;
+    const local_days tag{year{lt.tm_year + 1900} / month{static_cast<unsigned>(lt.tm_mon + 1)}
+                         / day{static_cast<unsigned>(lt.tm_mday)}};
+    return tag + hours{lt.tm_hour} + minutes{lt.tm_min} + seconds{lt.tm_sec};
+}
+
+// Moves a log beyond the limit to "Log~.txt". Under the log's lock, so of
+// two programs that find it too large only one moves it.
+void rotieren(const fs::path& ordner)
+{
+    const fs::path log = ordner / kLogDatei;
+    struct stat st {};
+    if (::stat(log.c_str(), &st) != 0 || static_cast<std::uintmax_t>(st.st_size) <= kLogGrenze)
+        return;
+    auto lock = platform::FileLock::tryLock(log, platform::FileLock::Mode::Exclusive, std::chrono::seconds(1));
+    if (!lock || !lock->holdsCurrentFile())
+        return;
+    if (::fstat(lock->fd(), &st) != 0 || static_cast<std::uintmax_t>(st.st_size) <= kLogGrenze)
+        return;
+    const fs::path alt = ordner / kLogAltDatei;
+    ::unlink(alt.c_str());
+    ::rename(log.c_str(), alt.c_str());
+}
+
+}  // namespace
+
+void LogKontextSetzen(LogKontext k)
+{
+    std::lock_guard<std::mutex> guard(logMutex());
+    kontext() = std::move(k);
+}
+
+std::string LogZeile(std::chrono::local_seconds zeit, int geraeteNummer, std::string_view version,
+                     std::string_view pcUser, std::string_view text)
+{
+    using namespace std::chrono;
+    const local_days tag = floor<days>(zeit);
+    const year_month_day ymd{tag};
+    const hh_mm_ss<seconds> hms{zeit - tag};
+    char stempel[64];
+    std::snprintf(stempel, sizeof stempel, "%02u.%02u.%04d %02ld:%02ld:%02ld", static_cast<unsigned>(ymd.day()),
+                  static_cast<unsigned>(ymd.month()), static_cast<int>(ymd.year()),
+                  static_cast<long>(hms.hours().count()), static_cast<long>(hms.minutes().count()),
+                  static_cast<long>(hms.seconds().count()));
+    std::string zeile = stempel;
+    zeile += ' ';
+    zeile += std::to_string(geraeteNummer);
+    zeile += " Version: ";
+    zeile += version;
+    zeile += " PC_User ";
+    zeile += pcUser;
+    zeile += ' ';
+    zeile += text;
+    zeile += "\r\n";
+    return zeile;
+}
+
+void LogSchreiben(std::string_view text) noexcept
+{
+    if (text.empty())
+        return;
+    try {
+        std::lock_guard<std::mutex> guard(logMutex());
+        const LogKontext& k = kontext();
+        if (k.datenOrdner.empty())
+            return;
+        int nummer = 0;
+        if (k.geraeteNummer)
+            nummer = k.geraeteNummer();
+        const std::string zeile = LogZeile(jetztLokal(), nummer, k.version.empty() ? "?" : k.version, k.pcUser, text);
+        rotieren(k.datenOrdner);
+        const fs::path log = k.datenOrdner / kLogDatei;
+        const int fd = ::open(log.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+        if (fd < 0)
+            return;
+        // One write of the whole line: appends of other programs never land inside it.
+        const ssize_t n = ::write(fd, zeile.data(), zeile.size());
+        (void)n;
+        ::close(fd);
+    } catch (...) {
+        // The event is lost; the log never disturbs its caller.
+    }
+}
+
+}  // namespace kavro::common

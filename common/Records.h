@@ -1,0 +1,290 @@
+#pragma once
+// Plain records and enumerations that the planning program and the
+// reconciliation tool pass around: configured devices and the current device,
+// device memory list entries, the program folders, play-script block lines,
+// channel picture settings and the redundancy entries. The process-wide values
+// of these types live in one object, `KavroZustand`, which tests reset.
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kavro::common {
+
+// Enumerations are stored as one byte, first enumerator = 0.
+enum class TBlockStart : std::uint8_t { Sofort, Clipende, Blockende };
+enum class TPlayerTyp : std::uint8_t { P_None, P_MPEG2, P_H264_MPEG1, P_H264_AC3, P_H265, P_PMT };
+enum class TGeraeteFormat : std::uint8_t {
+  GerFormat_Nix,
+  GerFormat_MPEG_SD_4zu3,
+  GerFormat_MPEG_SD_16zu9,
+  GerFormat_MPEG_HD,
+  GerFormat_H264_1080i_25Frames,
+  GerFormat_H264_720p_50Frames,
+  GerFormat_H264_4zu3,
+  GerFormat_H264_16zu9
+};
+enum class TEPGTyp : std::uint8_t { EPG_Off, EPG_Plan, EPG_Statisch, EPG_Other };
+
+// First content number of the special items ("S0" 65024, "S1" 65025,
+// "A".."D" 65280-65283); players "P1".."P4" are 100000-100003.
+inline constexpr std::int32_t ErsteSonderNr = 65024;
+// Content numbers of logo items.
+inline constexpr std::int32_t ErsteLogoNr = 64768;
+inline constexpr std::int32_t LetzteLogoNr = 64868;
+
+// One entry of a device memory list or device file list.
+struct DatenArray {
+  std::int32_t Nr = 0;
+  std::int32_t BildNr = 0;
+  std::string Name;
+  std::string NameSortierung;
+  std::int32_t Frames = 0;
+  std::int32_t DatenBlockID = 0;
+  std::int32_t BlockID = 0;
+  std::int32_t Beginn = 0;
+  std::int32_t Ende = 0;
+  std::int32_t Groesse = 0;  // kilobytes
+  bool Grafik = false;
+  std::int32_t Zeit = 0;
+  std::string V, B, P;
+  std::uint16_t GrafikFormat = 0;
+  std::int32_t SubNr = 0;
+  std::int32_t FrameRateCode = 25;  // a default entry (item not found) has 25
+};
+using PDatenArray = std::vector<DatenArray>;
+
+// One 12-byte entry of a block array: three plan-entry numbers.
+struct RBlockArrayEintrag {
+  std::int32_t Tag = 0;
+  std::int32_t SenderID = 0;
+  std::int32_t ID = 0;
+};
+using PBlockArray = std::vector<RBlockArrayEintrag>;
+
+using MyIntegerArray = std::vector<std::int32_t>;
+using MyStringArray = std::vector<std::string>;
+using TSTringdynarray = std::vector<std::string>;
+
+// One configured device: section "Geraet" + n of "KavroDeck.ini".
+struct RGeraet {
+  std::int32_t Nr = 0;
+  std::string Name;
+  std::string IP;
+  std::int32_t TimeOut = 20;
+  std::uint8_t Port = 0;  // 0 = 8339, 1 = 8338, 2 = the device number
+  bool IPAuto = true;
+  std::int32_t SendeDauer = 750;
+  bool ThumbnailSpeichern = true;
+  bool SendeplanBearbeiten = false;
+  bool VideotextBearbeiten = false;
+  std::int32_t ControlerArt = 0;  // not read from the device list
+  std::int32_t Firmware = 0;
+  std::int32_t Sektion = 0;
+  std::int32_t Clustergroesse = 0;
+  std::int32_t IndexUserIni = 0;
+  bool ZeitAuto = false;
+  std::string Duplikatpfad;
+  bool OfflineArbeiten = false;
+  bool Master = true;
+  bool Slave = false;
+  TPlayerTyp PlayerTyp = TPlayerTyp::P_None;
+  std::int32_t MasterDevice = -1;
+  std::string SortKey;
+  std::string Kennung;  // display prefix "M-", "V-", "   S-" or "S-"
+};
+
+// The current device and its session state.
+struct KavroGeraet {
+  std::int32_t KundenNr = 0;
+  std::string ipAdresse;
+  std::int32_t ControlerArt = 0;
+  std::int32_t TimeOut = 20;
+  bool ErstverbindungHergestellt = false;
+  std::uint8_t Port = 0;
+  bool IPAuto = true;
+  std::int32_t SendeDauer = 750;
+  std::int32_t Firmware = 0;
+  RGeraet oGeraet;
+  bool Schreibschutz = false;
+  bool Wiederherstellung = false;
+  bool TemporaereNummernOffen = false;
+  bool Offline = false;
+  bool RedundanzVerbindung = false;
+  std::int32_t ThumbnailHoehe = 38;
+  bool Abgleichmodus = false;
+  std::int32_t GeraeteIndex = -1;
+  std::int32_t DevCode = 0;
+  std::array<std::uint32_t, 12> SlotWoerter{};
+  TPlayerTyp PlayerTyp = TPlayerTyp::P_None;
+  // Switches of the device list entry.
+  bool VideotextBearbeiten = false;
+  bool SendeplanBearbeiten = false;
+  bool ThumbnailSpeichern = true;
+  bool AutomatischSenden = false;
+  bool SendenIgnorieren = false;
+  std::int32_t Clustergroesse = 0;
+  bool Master = true;
+  bool Slave = false;
+  // Picture settings of the current device and player.
+  std::int32_t GrafikFormat = 768;
+  std::int32_t GrafikStandzeit = 75;
+  std::int32_t GrafikFarbeHintergrund = 0;
+  std::int32_t GrafikRahmenBreite = 0;
+  std::int32_t KanalBildStandzeit = 500;
+  std::int32_t KanalBildFarbeHintergrund = 0;
+  std::int32_t KanalBildRahmenBreite = 54;
+  bool GrafikBreitBilderAbschneiden = true;
+  std::int32_t Bitrate = 0;
+  TBlockStart BlockStart = TBlockStart::Sofort;
+  std::int32_t Standardbild = 0;
+};
+
+// The program folders. Paths are native (with '/').
+struct RPfad {
+  std::string Pfad;
+  std::string App;
+  std::string Data;
+  std::string ztsave;
+  std::string KavroPage;
+  std::string DataGeraet;
+  std::string Data_User;
+  std::string Hilfe;
+  std::int32_t SicherungAnzahl = 30;
+  bool SicherungNachfrage = true;
+  std::string Duplikat;
+  std::string GeraeteNrIni;
+  std::string Duplikat_Data;
+  std::string Wiederherstellen;
+};
+
+// One teletext page file of the device's page list.
+struct ZTWDatei {
+  std::string Datei;
+  std::int32_t Nr = 0;
+  std::string Datum;  // "yyyymmdd hhnnss"
+};
+
+// Channel picture settings for a range of teletext pages.
+struct RKanalbilder {
+  std::int32_t VonSeite = 0;
+  std::int32_t VonUnterseite = 0;
+  std::int32_t BisSeite = 0;
+  std::int32_t BisUnterseite = 0;
+  std::string Hintergrund;
+  std::int32_t Hintergrundfarbe = 0;
+  std::int32_t Schriftfarbe = -1;  // -1 = automatic
+  bool StandardLayout = false;
+  std::string Schrift;
+  std::string Dateidatum;
+  std::int32_t TafelLeft = -1;
+};
+
+// One block line ("!") of a play script.
+struct RBlockPlaySCR {
+  std::int32_t ScriptID = 0;
+  std::int32_t Nr = 0;
+  std::int32_t Zeit = 0;
+  bool Wiederholen = false;
+  bool Clipende = false;
+  bool Blockende = false;
+};
+using pBlockPlaySCRArray = std::vector<RBlockPlaySCR>;
+
+struct RLogo {
+  std::string Name;
+};
+
+struct RShortCuts {
+  std::string Text;
+};
+using ArrayShortCut = std::vector<RShortCuts>;
+
+struct RGeraeteFormat {
+  std::string Text;
+};
+using ArrayGeraeteFormat = std::vector<RGeraeteFormat>;
+
+// One block line of today's play script from now on.
+struct RSendeListeAbJetzt {
+  std::string Beginn;
+  std::string Zeitmarke;
+};
+
+// A redundant device of the group.
+struct RRedundanzGeraete {
+  std::string Nr;
+  std::string Name;
+  std::string Rolle;
+};
+using PRedundanzGeraete = std::vector<RRedundanzGeraete>;
+
+// One line of the device memory reconciliation: device file against catalogue item.
+struct RGeraeteSpeicherAbgleichen {
+  std::string GeraetNr;
+  std::string GeraetName;
+  std::string KatalogNr;
+  std::string KatalogName;
+  std::string Status;
+};
+
+// The block being played or edited.
+struct TAktuellerBlock {
+  std::string Name;
+  PDatenArray Daten;
+};
+
+// A docked panel of the main window.
+struct RPanelArray {
+  std::string Name;
+};
+
+// Row and cell object of the catalogue grids and of the play-status list.
+struct TTabObjekt {
+  std::string Name;
+  std::string Text;
+  std::string Hint;
+  std::string Zeit;
+  std::int32_t iDauer = 0;
+  std::int32_t iDauerOriginal = 0;
+  std::int32_t iEnde = 0;
+  double iFPS = 25.0;
+  std::uint16_t GrafikFormat = 0;
+  bool Logo = false;
+  std::int32_t BildNr = 0;
+  std::int32_t id = 0;
+  std::int32_t blockid = 0;
+  std::string block;
+};
+
+// A local date and time as the device clock gives it.
+using DatumZeit = std::chrono::local_time<std::chrono::seconds>;
+
+// The process-wide values of the record types. One object per process; tests
+// call reset() to start clean.
+struct KavroZustand {
+  KavroGeraet oKavro;
+  RPfad pfad;
+  std::vector<RGeraet> oGeraeteAlle;  // every valid entry of the device list
+  std::vector<RGeraet> oGeraete;      // display order of the device choice
+  PDatenArray Geraetespeicher;        // device memory list
+  PDatenArray ArchivSpeicher;         // archive copy of the device memory list
+  std::vector<ZTWDatei> ZTWDateien;
+  std::vector<RKanalbilder> Kanalbilder;
+  PRedundanzGeraete RedundanzGeraete;
+  std::array<TAktuellerBlock, 4> AktuelleBloecke;
+  std::vector<RPanelArray> Panels;
+  std::vector<RSendeListeAbJetzt> SendeListeAbJetzt;
+  DatumZeit GeraeteZeit{};
+
+  void reset();
+};
+
+// The one object of this process.
+KavroZustand& Zustand();
+
+// The PC's local clock to the second.
+DatumZeit PcZeitJetzt();
+
+}  // namespace kavro::common

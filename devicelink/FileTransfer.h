@@ -1,0 +1,54 @@
+// Whole files between the PC and a logged-in device. Sending announces the
+// file ('D' with a name, or 'C' with a format header), waits for the file
+// header answer (2-byte result), streams the data in 2,048-byte blocks ('F')
+// and ends with the length exchange ('A'). Fetching asks for a file ('E') or
+// a format ('#') and pulls the data with position requests ('G') until the
+// device sends its total ('A').
+#pragma once
+
+#include "devicelink/CoderLink.h"
+#include "devicelink/FormatJob.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace kavro::devicelink {
+
+namespace FormatTypes {
+constexpr std::uint8_t Audio = 4;
+constexpr std::uint8_t PsClip = 12;
+constexpr std::uint8_t Game = 13;
+constexpr std::uint8_t TsClip = 14;
+constexpr std::uint8_t TsPlay = 15;
+}  // namespace FormatTypes
+
+// Default local file of the picture types ("ZGRAF/G<n>.GCY" ...); empty for the others.
+std::filesystem::path defaultFormatFile(std::uint8_t type, std::uint32_t number, bool forFetch);
+
+bool CheckFileHeader(TCoderLink& link, std::uint8_t expectedCmd);
+bool SendFile(TCoderLink& link, const std::filesystem::path& localFile, std::string deviceName);
+bool SendFileData(TCoderLink& link, std::uint8_t cmd, const std::filesystem::path& localFile, FormatJob* job);
+bool SendStreamData(TCoderLink& link, const std::vector<std::uint8_t>& stream);
+bool SendFrmt(TCoderLink& link, std::filesystem::path localFile, std::uint32_t number, FormatJob* job,
+              std::int32_t clipValue, std::uint8_t type);
+bool SendFrmtBig(TCoderLink& link, const std::filesystem::path& localFile, std::uint32_t number, FormatJob* job,
+                 std::int32_t clipValue, std::uint8_t type);
+std::vector<std::uint8_t> LoadFormatStream(const std::filesystem::path& file);
+
+bool GetFile(TCoderLink& link, const std::string& deviceName, std::filesystem::path localFile);
+bool GetFrmt(TCoderLink& link, std::filesystem::path localFile, std::uint32_t number, std::uint8_t type);
+bool GetFileData(TCoderLink& link, std::uint8_t expectedCmd, const std::filesystem::path& localFile);
+
+// The temporary name of a fetch: the local name with the extension ".$$$".
+std::filesystem::path fetchTempName(const std::filesystem::path& localFile);
+
+// Sends the length information 'A' and checks the device's count against
+// TransferCount; the shared end of every send.
+bool exchangeLength(TCoderLink& link, const std::vector<std::uint8_t>& lengthInfo, int reportMismatch);
+
+// How many unanswered position requests a fetch makes before it gives up.
+constexpr int kFetchRetries = 10;
+
+}  // namespace kavro::devicelink

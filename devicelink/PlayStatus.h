@@ -1,0 +1,34 @@
+// Play status of the answer to "STAT": one block of 240 bytes per player,
+// the first player first (player p starts at byte (p - 1) x 240). Words are
+// little-endian; bytes not listed are the device's own:
+//   4 PlanByte, 16 Status, 18 DatenID, 20-22 Laufzeit (BCD seconds, minutes,
+//   hours), 86 ScriptID, 90 ClusterBits, 92 Wiederholung, 94 SeitenAnzahl,
+//   145 EncoderByte.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace kavro::devicelink {
+
+constexpr std::size_t kPlayStatusBlock = 240;
+
+struct RPlayStatus {
+    std::uint8_t PlanByte = 0;
+    std::uint16_t Status = 0;
+    std::uint16_t DatenID = 0;
+    std::uint8_t Laufzeit[3] = {0, 0, 0};  // seconds, minutes, hours, each BCD
+    std::uint16_t ScriptID = 0;
+    std::uint16_t ClusterBits = 0;
+    std::uint16_t Wiederholung = 0;
+    std::uint16_t SeitenAnzahl = 0;
+    std::uint8_t EncoderByte = 0;
+};
+
+// The block of player p (1..4) in a reply; nothing when the reply is too short.
+std::optional<RPlayStatus> readPlayStatus(const std::vector<std::uint8_t>& reply, int player);
+// Writes one 240-byte block.
+std::vector<std::uint8_t> writePlayStatus(const RPlayStatus& status);
+
+}  // namespace kavro::devicelink

@@ -1,0 +1,566 @@
+#include "teletext/TafelDatei.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <system_error>
+
+#include "teletext/ZtTexte.h"
+
+namespace fs = std::filesystem;
+
+namespace kavro::teletext {
+
+namespace {
+
+Error literal(std::string text) { return Error{kFehlerOhneTextNr, std::move(text)}; }
+
+std::string upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+bool sameFile(const fs::path& a, const fs::path& b) {
+  std::error_code ec;
+  return fs::equivalent(a, b, ec);
+}
+
+}  // namespace
+
+fs::path IndexNameFor(const fs::path& seitenDatei) {
+  fs::path index = seitenDatei;
+  index.replace_extension(".IDW");
+  const std::string pageName = seitenDatei.filename().string();
+  std::string indexName = index.filename().string();
+  if (!pageName.empty()) indexName.back() = pageName.back();
+  return index.parent_path() / indexName;
+}
+
+TTafelDatei::TTafelDatei(Callback geaendert)
+    : Index(kIndexPlaetze), callback_(geaendert), gespeicherterCallback_(std::move(geaendert)) {
+  Zellen.fill(LeerZelle);
+}
+
+TTafelDatei::~TTafelDatei() = default;
+
+void TTafelDatei::Notice(const Error& e) const {
+  if (Hinweis) Hinweis(e);
+}
+
+void TTafelDatei::DoBeep() const {
+  if (Beep) Beep();
+}
+
+void TTafelDatei::ResetState() {
+  AktEintrag = -1;
+  SatzAnzahl = 0;
+  TopEintrag = 0;
+  LetzterEintrag = 0;
+  indexSperre_.reset();
+  nurLesen_ = false;
+}
+
+// --- Record access ----------------------------------------------------------
+
+Result<TafelSatz> TTafelDatei::ReadRecord(int satzNr) const {
+  std::ifstream in(seitenPfad_, std::ios::binary);
+  if (!in) return literal("ZTW-RD-Error: " + seitenPfad_.string());
+  TafelSatzBytes bytes{};
+  in.seekg(static_cast<std::streamoff>(satzNr) * static_cast<std::streamoff>(kTafelSatzGroesse));
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (in.gcount() != static_cast<std::streamsize>(bytes.size())) {
+    return literal("ZTW-RD-Error: record " + std::to_string(satzNr) + ": " + seitenPfad_.string());
+  }
+  return ReadTafelSatz(bytes);
+}
+
+Result<void> TTafelDatei::WriteRecord(int satzNr, const TafelSatz& satz) {
+  // One record is written in place; the page file itself is never shortened.
+  std::fstream out(seitenPfad_, std::ios::binary | std::ios::in | std::ios::out);
+  if (!out) return literal("ZTW-WR-Error: " + seitenPfad_.string());
+  const TafelSatzBytes bytes = WriteTafelSatz(satz);
+  out.seekp(static_cast<std::streamoff>(satzNr) * static_cast<std::streamoff>(kTafelSatzGroesse));
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.flush();
+  if (!out) return literal("ZTW-WR-Error: record " + std::to_string(satzNr) + ": " + seitenPfad_.string());
+  return {};
+}
+
+// --- Open and close ---------------------------------------------------------
+
+Result<void> TTafelDatei::Open(const fs::path& name, bool imSeitenOrdner, bool nurLesen) {
+  if (IsOpen()) Close();
+  fs::path pfad = imSeitenOrdner ? SeitenOrdner / name.filename() : name;
+  indexPfad_ = IndexNameFor(pfad);
+  seitenPfad_ = pfad;
+
+  std::error_code ec;
+  const std::uintmax_t groesse = fs::file_size(pfad, ec);
+  if (ec) {
+    ResetState();
+    return literal("ZTW-RD-Error(" + std::to_string(ec.value()) + "): " + ec.message() + ": " + pfad.string());
+  }
+  if (groesse % kTafelSatzGroesse != 0 && !nurLesen) {
+    // A torn file: writing would overwrite the partial record at its end.
+    ResetState();
+    return literal("ZTW-RD-Error: size " + std::to_string(groesse) + " is not a whole number of pages: " +
+                   pfad.string());
+  }
+  const std::uintmax_t anzahl = groesse / kTafelSatzGroesse;
+  const int grenze = std::min<int>(ztSettings().MaxTafeln, kIndexPlaetze - 1);
+  if (anzahl > static_cast<std::uintmax_t>(grenze)) {
+    ResetState();
+    return ZtFehler(textnr::ZuVieleTafeln, std::to_string(grenze));
+  }
+  if (anzahl == 0) {
+    ResetState();
+    return literal("ZTW-RD-Error: no pages: " + pfad.string());
+  }
+
+  // The index is the lock that keeps a second writer off the file.
+  if (!nurLesen) {
+    auto sperre = platform::FileLock::tryLock(indexPfad_, platform::FileLock::Mode::Exclusive);
+    if (!sperre) {
+      ResetState();
+      if (sperre.error().code == platform::kErrLocked) {
+        DoBeep();
+        return ZtFehler(textnr::DateiInBenutzung);
+      }
+      return literal("IDW-Error: " + sperre.error().text + ": " + indexPfad_.string());
+    }
+    indexSperre_.emplace(std::move(sperre.value()));
+  }
+
+  DateiName = pfad.filename().string();
+  DateiTitel = upper(pfad.stem().string());
+  SatzAnzahl = static_cast<int>(anzahl);
+  nurLesen_ = nurLesen;
+
+  if (imSeitenOrdner && !nurLesen) {
+    // Record 0 carries the version of the build that last opened the file.
+    auto satz0 = ReadRecord(0);
+    if (!satz0) {
+      ResetState();
+      return satz0.error();
+    }
+    if (satz0.value().Version != ProgrammVersion) {
+      TafelSatz s = satz0.value();
+      s.Version = ProgrammVersion;
+      if (auto w = WriteRecord(0, s); !w) {
+        ResetState();
+        return w.error();
+      }
+    }
+  }
+
+  if (auto r = ReadIndex(nurLesen); !r) {
+    ResetState();
+    return r.error();
+  }
+  // The first page is loaded at once: a save before any load would write
+  // an empty page over it.
+  AktEintrag = 1;
+  SaveAndMove(Laden);
+  return {};
+}
+
+Result<void> TTafelDatei::ReadIndex(bool nurLesen) {
+  bool gueltig = false;
+  std::error_code ec;
+  const auto seitenZeit = fs::last_write_time(seitenPfad_, ec);
+  if (ec) return literal("ZTW-RD-Error(" + std::to_string(ec.value()) + "): " + ec.message());
+  const auto indexZeit = fs::last_write_time(indexPfad_, ec);
+  if (!ec && indexZeit == seitenZeit &&
+      fs::file_size(indexPfad_, ec) == static_cast<std::uintmax_t>(SatzAnzahl) * kTafelIndexGroesse && !ec) {
+    std::ifstream in(indexPfad_, std::ios::binary);
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(SatzAnzahl) * kTafelIndexGroesse);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (in.gcount() == static_cast<std::streamsize>(bytes.size())) {
+      if (auto entries = ReadTafelIndexBytes(bytes)) {
+        // Every entry must name a record of the file, each record once.
+        std::vector<bool> seen(static_cast<std::size_t>(SatzAnzahl), false);
+        gueltig = true;
+        for (const TafelIndexSatz& e : *entries) {
+          if (e.SatzNr >= SatzAnzahl || seen[e.SatzNr]) {
+            gueltig = false;
+            break;
+          }
+          seen[e.SatzNr] = true;
+        }
+        if (gueltig) std::copy(entries->begin(), entries->end(), Index.begin() + 1);
+      }
+    }
+  }
+
+  if (!gueltig) {
+    if (!nurLesen) {
+      // The stale index is emptied now; Close writes it again.
+      fs::resize_file(indexPfad_, 0, ec);
+    }
+    std::ifstream in(seitenPfad_, std::ios::binary);
+    if (!in) return literal("ZTW-RD-Error: " + seitenPfad_.string());
+    for (int n = 0; n < SatzAnzahl; ++n) {
+      TafelSatzBytes bytes{};
+      in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+      if (in.gcount() != static_cast<std::streamsize>(bytes.size())) {
+        return literal("ZTW-RD-Error: record " + std::to_string(n) + ": " + seitenPfad_.string());
+      }
+      Index[n + 1] = IndexEntryFromRecord(ReadTafelSatz(bytes), static_cast<std::uint16_t>(n));
+    }
+    SortIndexEntries(std::span(Index).subspan(1, static_cast<std::size_t>(SatzAnzahl)));
+  }
+
+  TopEintrag = SatzAnzahl;
+  while (TopEintrag > 1 && Index[TopEintrag].TafelNr > kTafelMaxGueltig) --TopEintrag;
+  SetLastPage();
+  for (int i = 1; i <= SatzAnzahl; ++i) Index[i].Flags &= static_cast<std::uint8_t>(~flag::Markiert);
+  return {};
+}
+
+Result<void> TTafelDatei::OpenScratch(const fs::path& vorlage) {
+  std::error_code ec;
+  fs::create_directories(SeitenOrdner, ec);
+  const fs::path ziel = SeitenOrdner / kScratchName;
+  if (IsOpen() && sameFile(ziel, seitenPfad_)) Close();
+  fs::copy_file(vorlage, ziel, fs::copy_options::overwrite_existing, ec);
+  if (ec) return literal("FileCopy-Error: " + ec.message() + ": " + vorlage.string());
+  return Open(kScratchName, true, false);
+}
+
+Result<void> TTafelDatei::OpenImportSource(const TTafelDatei& editor, const fs::path& name, bool imSeitenOrdner) {
+  const fs::path pfad = imSeitenOrdner ? SeitenOrdner / name.filename() : name;
+  if (editor.IsOpen() && sameFile(pfad, editor.seitenPfad_)) {
+    if (IsOpen()) Close();
+    seitenPfad_ = editor.seitenPfad_;
+    indexPfad_ = editor.indexPfad_;
+    DateiName = editor.DateiName;
+    DateiTitel = editor.DateiTitel;
+    Index = editor.Index;
+    SatzAnzahl = editor.SatzAnzahl;
+    TopEintrag = editor.TopEintrag;
+    LetzterEintrag = editor.LetzterEintrag;
+    nurLesen_ = true;
+    AktEintrag = 1;
+    SaveAndMove(Laden);
+    return {};
+  }
+  return Open(pfad, false, true);
+}
+
+Result<void> TTafelDatei::WriteIndexFile() {
+  const auto bytes = WriteTafelIndexBytes(std::span(Index).subspan(1, static_cast<std::size_t>(SatzAnzahl)));
+  // Written in place into the locked file, so the lock stays on the index
+  // that the other processes see.
+  std::ofstream out(indexPfad_, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  if (!out) return literal("IDW-WR-Error: " + indexPfad_.string());
+  std::error_code ec;
+  const auto zeit = fs::last_write_time(seitenPfad_, ec);
+  if (!ec) fs::last_write_time(indexPfad_, zeit, ec);
+  if (ec) return literal("IDW-WR-Error(" + std::to_string(ec.value()) + "): " + ec.message());
+  return {};
+}
+
+void TTafelDatei::Close() {
+  if (!IsOpen()) return;
+  if (!nurLesen_) {
+    SaveAndMove(Speichern);
+    std::error_code ec;
+    const std::uintmax_t groesse = fs::file_size(seitenPfad_, ec);
+    if (ec || groesse != static_cast<std::uintmax_t>(SatzAnzahl) * kTafelSatzGroesse) {
+      Notice(literal("Error CloseZt: File inconsistent"));
+    }
+    if (auto w = WriteIndexFile(); !w) Notice(w.error());
+  }
+  ResetState();
+}
+
+// --- Page moves -------------------------------------------------------------
+
+void TTafelDatei::DecodePage() {
+  Zellen = DecodeText(Tafel.Text);
+  if (Tafel.FlofZeile[3] == 0) Tafel.FlofTlg = 0;
+}
+
+void TTafelDatei::EncodePage() { Tafel.Text = EncodeText(Zellen); }
+
+void TTafelDatei::ClearPage() {
+  Tafel = TafelSatz{};
+  Zellen.fill(LeerZelle);
+  const ZtSettings& z = ztSettings();
+  Tafel.FlofTlg = z.FlofTlgStandard;
+  Tafel.FlofFolge = std::min<std::uint8_t>(z.FlofFolgeStandard, 1);
+  Tafel.FlofZeile = FlofVorlage(Tafel.FlofTlg, Tafel.FlofFolge);
+}
+
+void TTafelDatei::SaveAndMove(int modus) {
+  if (AktEintrag < 1 || AktEintrag > SatzAnzahl) return;
+  if (!fs::exists(seitenPfad_)) return;
+
+  if (modus != Laden && !nurLesen_) {
+    TafelIndexSatz& e = Index[AktEintrag];
+    if (e.SatzNr >= SatzAnzahl) {
+      Notice(literal("Error ZtSave: SatzPointer"));
+    } else {
+      EncodePage();
+      Tafel.Version = ProgrammVersion;
+      if (auto w = WriteRecord(e.SatzNr, Tafel); !w) {
+        Notice(w.error());
+      } else {
+        e.TafelNr = Tafel.TafelNr;
+        e.UnterNr = Tafel.UnterNr;
+      }
+    }
+  }
+
+  switch (modus) {
+    case Laden:
+      if (AktEintrag > TopEintrag) AktEintrag = std::max(TopEintrag, 1);
+      break;
+    case Vor:
+      if (AktEintrag >= LetzterEintrag) DoBeep();
+      else ++AktEintrag;
+      break;
+    case Zurueck:
+      if (AktEintrag < 2) DoBeep();
+      else --AktEintrag;
+      break;
+    default:
+      break;
+  }
+
+  if (modus < 254) {
+    const TafelIndexSatz& e = Index[AktEintrag];
+    if (e.SatzNr >= SatzAnzahl) {
+      Notice(literal("Error ZtSave: SatzPointer"));
+      return;
+    }
+    auto satz = ReadRecord(e.SatzNr);
+    if (!satz) {
+      Notice(satz.error());
+      return;
+    }
+    Tafel = satz.value();
+    DecodePage();
+    if (Tafel.Rand > 16) Tafel.Rand = 0;
+    if (callback_) callback_(*this);
+  }
+}
+
+void TTafelDatei::GotoEntry(int n) {
+  if (!IsOpen()) return;
+  AktEintrag = std::max(n, 1);
+  SaveAndMove(Laden);
+}
+
+void TTafelDatei::SaveAndGoto(int n) {
+  SaveAndMove(Speichern);
+  if (n > 0 && n <= TopEintrag) {
+    AktEintrag = n;
+    SaveAndMove(Laden);
+  }
+}
+
+void TTafelDatei::UpdateIndexEntry() {
+  if (AktEintrag < 1 || AktEintrag > SatzAnzahl) return;
+  TafelIndexSatz& e = Index[AktEintrag];
+  e.TafelNr = Tafel.TafelNr;
+  e.UnterNr = Tafel.UnterNr;
+  e.Titel = Tafel.Titel;
+  e.DatumVon = Tafel.DatumVon;
+  e.DatumBis = Tafel.DatumBis;
+  e.Flags = static_cast<std::uint8_t>((Tafel.Flags & 0x7F) | (e.Flags & flag::Markiert));
+}
+
+// --- Index operations -------------------------------------------------------
+
+int TTafelDatei::FirstEntryOf(std::uint16_t tafelNr) const {
+  for (int i = 1; i <= TopEintrag; ++i) {
+    if (Index[i].TafelNr >= tafelNr) return Index[i].TafelNr == tafelNr ? i : 0;
+  }
+  return 0;
+}
+
+namespace {
+
+// The sub-page rules for a new key in an existing page group [first, last].
+Result<void> checkGroup(const std::vector<TafelIndexSatz>& index, int first, int last, PageKey key,
+                        bool movieTextCheck, int skip) {
+  const std::uint8_t sub = KeySub(key);
+  if (movieTextCheck && (index[first].UnterNr & kUnterMovie)) return ZtFehler(textnr::GruppeIstMovie);
+  bool hat00 = false;
+  bool hatUnter = false;
+  bool gleicheUnter = false;
+  for (int i = first; i <= last; ++i) {
+    if (i == skip) continue;
+    if (index[i].UnterNr == 0) hat00 = true;
+    else hatUnter = true;
+    if (index[i].UnterNr == sub) gleicheUnter = true;
+  }
+  if (sub == 0) {
+    if (hatUnter) return ZtFehler(textnr::GruppeHatUntertafeln);
+    if (hat00) return ZtFehler(textnr::TafelVorhanden, PageNrToStr(key));
+    return {};
+  }
+  if (hat00) return ZtFehler(textnr::Tafel00Vorhanden, std::to_string(KeyPage(key)));
+  if (gleicheUnter) return ZtFehler(textnr::TafelVorhanden, PageNrToStr(key));
+  return {};
+}
+
+}  // namespace
+
+Result<void> TTafelDatei::CheckNewPage(PageKey key) const {
+  const std::uint16_t page = KeyPage(key);
+  if (page == 0) return ZtFehler(textnr::TafelVorhanden, PageNrToStr(key));
+  const int first = FirstEntryOf(page);
+  if (first == 0) return {};
+  int last = first;
+  while (last < TopEintrag && Index[last + 1].TafelNr == page) ++last;
+  return checkGroup(Index, first, last, key, true, -1);
+}
+
+Result<void> TTafelDatei::CheckRenumber(PageKey key) const {
+  const std::uint16_t page = KeyPage(key);
+  if (AktEintrag >= 1 && (Index[AktEintrag].Flags & flag::MovieSeite)) return ZtFehler(textnr::MovieUmsortieren);
+  const int first = FirstEntryOf(page);
+  if (first == 0) return {};
+  if (Index[first].Flags & flag::MovieSeite) return ZtFehler(textnr::MovieUmsortieren);
+  int last = first;
+  while (last < TopEintrag && Index[last + 1].TafelNr == page) ++last;
+  // The current page is a free slot when it is the only entry of its page.
+  if (first == last && first == AktEintrag) return {};
+  return checkGroup(Index, first, last, key, false, -1);
+}
+
+Result<void> TTafelDatei::AddEntry(bool sortieren) {
+  if (!IsOpen() || nurLesen_) return literal("ZTW-WR-Error: no page file open for writing");
+  const int grenze = std::min<int>(ztSettings().MaxTafeln, kIndexPlaetze - 1);
+  if (TopEintrag >= grenze) return ZtFehler(textnr::DateiVoll);
+  ++TopEintrag;
+  AktEintrag = TopEintrag;
+  TafelIndexSatz& e = Index[AktEintrag];
+  if (AktEintrag > SatzAnzahl) {
+    e = TafelIndexSatz{};
+    e.SatzNr = static_cast<std::uint16_t>(SatzAnzahl);
+    ++SatzAnzahl;
+  }
+  e.Flags = 0;
+  UpdateIndexEntry();
+  SaveAndMove(Speichern);
+  if (sortieren) {
+    SortIndex();
+    SetLastPage();
+  }
+  return {};
+}
+
+Result<void> TTafelDatei::DeleteEntry(int n) {
+  if (!IsOpen() || nurLesen_ || n < 1 || n > TopEintrag) {
+    return literal("ZTW-WR-Error: no such entry " + std::to_string(n));
+  }
+  const TafelIndexSatz& e = Index[n];
+  const bool geschuetzt = (e.TafelNr == 100 && e.UnterNr == 0) || e.TafelNr == 999;
+  if (geschuetzt && !(e.Flags & (flag::FlashMovie | flag::MovieSeite))) return ZtFehler(textnr::Tafel100Und999);
+
+  // Keep what was typed on the current page before its entry moves.
+  SaveAndMove(Speichern);
+
+  auto satz = ReadRecord(e.SatzNr);
+  if (!satz) return satz.error();
+  TafelSatz s = satz.value();
+  s.TafelNr = kTafelGeloescht;
+  s.Flags |= flag::Geloescht;
+  if (auto w = WriteRecord(e.SatzNr, s); !w) return w.error();
+
+  TafelIndexSatz geloescht = Index[n];
+  geloescht.TafelNr = kTafelGeloescht;
+  geloescht.Flags |= flag::Geloescht;
+  for (int i = n; i < TopEintrag; ++i) Index[i] = Index[i + 1];
+  Index[TopEintrag] = geloescht;
+  --TopEintrag;
+  if (AktEintrag > n) --AktEintrag;
+  // The page in memory is the one of the current entry again.
+  SaveAndMove(Laden);
+  return {};
+}
+
+Result<void> TTafelDatei::DeletePage(int n) {
+  if (n < 1 || n > TopEintrag) return literal("ZTW-WR-Error: no such entry " + std::to_string(n));
+  const std::uint16_t page = Index[n].TafelNr;
+  auto r = DeleteEntry(n);
+  if (r) {
+    const std::uint16_t erweiterung = page | kTafelErweiterung;
+    for (int i = n; i <= TopEintrag;) {
+      if (Index[i].TafelNr == erweiterung && DeleteEntry(i)) continue;
+      ++i;
+    }
+  }
+  SetLastPage();
+  return r;
+}
+
+void TTafelDatei::DeleteMarked() {
+  for (int i = 1; i <= TopEintrag;) {
+    if (IsMarked(i)) {
+      if (auto r = DeletePage(i); r) continue;
+      else Notice(r.error());
+    }
+    ++i;
+  }
+}
+
+void TTafelDatei::SetPageNr(PageKey key) {
+  if (AktEintrag < 1) return;
+  Tafel.TafelNr = KeyPage(key);
+  Tafel.UnterNr = KeySub(key);
+  UpdateIndexEntry();
+  SaveAndMove(Speichern);
+  SortIndex();
+  SetLastPage();
+  SaveAndMove(Laden);
+}
+
+std::pair<bool, int> TTafelDatei::FindPage(std::uint16_t tafelNr) const {
+  for (int i = 1; i <= TopEintrag; ++i) {
+    if (Index[i].TafelNr == tafelNr) return {(Index[i].Flags & flag::MovieSeite) != 0, i};
+  }
+  return {true, 0};
+}
+
+void TTafelDatei::SetLastPage() {
+  LetzterEintrag = TopEintrag;
+  if (!VersteckteZeigen) {
+    while (LetzterEintrag > 0 && Index[LetzterEintrag].TafelNr >= 1000) --LetzterEintrag;
+  }
+}
+
+void TTafelDatei::SortIndex() {
+  const int follow = AktEintrag >= 1 ? AktEintrag - 1 : -1;
+  const int neu = SortIndexEntries(std::span(Index).subspan(1, static_cast<std::size_t>(SatzAnzahl)), follow);
+  if (neu >= 0) AktEintrag = neu + 1;
+}
+
+void TTafelDatei::Mark(int n) {
+  if (n <= 0) {
+    for (int i = 1; i <= TopEintrag; ++i) Index[i].Flags |= flag::Markiert;
+  } else if (n <= TopEintrag) {
+    Index[n].Flags |= flag::Markiert;
+  }
+}
+
+void TTafelDatei::Unmark(int n) {
+  if (n <= 0) {
+    for (int i = 1; i <= TopEintrag; ++i) Index[i].Flags &= static_cast<std::uint8_t>(~flag::Markiert);
+  } else if (n <= TopEintrag) {
+    Index[n].Flags &= static_cast<std::uint8_t>(~flag::Markiert);
+  }
+}
+
+bool TTafelDatei::IsMarked(int n) const { return n >= 1 && n <= TopEintrag && (Index[n].Flags & flag::Markiert); }
+
+void TTafelDatei::EnableCallback(bool an) { callback_ = an ? gespeicherterCallback_ : Callback{}; }
+
+}  // namespace kavro::teletext

@@ -1,0 +1,187 @@
+#include "teletext/ui/DateiDlg.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "teletext/TafelDatei.h"
+#include "teletext/ZtTexte.h"
+
+namespace kavro::teletext {
+
+namespace {
+constexpr int kNeu = 6;  // modal result of the "Neu" button
+}
+
+TDateiDlg::TDateiDlg(const std::filesystem::path& seitenOrdner, QWidget* parent)
+    : QDialog(parent), logik_(seitenOrdner) {
+  setWindowTitle(QStringLiteral("Datei ..."));
+  openBox_ = new QListWidget(this);
+  openBox_->setSortingEnabled(true);
+  fileEdit_ = new QLineEdit(QStringLiteral("*.ztw"), this);
+  fileEdit_->setMaxLength(250);
+  okBtn_ = new QPushButton(QStringLiteral("OK"), this);
+  auto* cancelBtn = new QPushButton(QStringLiteral("Abbrechen"), this);
+  neuBtn_ = new QPushButton(QStringLiteral("&Neu"), this);
+  okBtn_->setDefault(true);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(okBtn_);
+  buttons->addWidget(neuBtn_);
+  buttons->addWidget(cancelBtn);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(fileEdit_);
+  layout->addWidget(openBox_);
+  layout->addLayout(buttons);
+
+  connect(okBtn_, &QPushButton::clicked, this, [this] { OKBtnClick(); });
+  connect(cancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+  connect(neuBtn_, &QPushButton::clicked, this, [this] { done(kNeu); });
+  connect(openBox_, &QListWidget::itemClicked, this, [this] { OpenBoxClick(); });
+  connect(openBox_, &QListWidget::itemDoubleClicked, this, [this] {
+    OpenBoxClick();
+    if (openBox_->selectionMode() == QAbstractItemView::SingleSelection) OKBtnClick();
+  });
+}
+
+QString TDateiDlg::text(int nr, const QString& arg) const {
+  QString t = texte_ ? texte_(nr) : QString();
+  if (t.isEmpty()) t = QString::number(nr);
+  if (arg.isEmpty()) return t;
+  if (t.contains(QLatin1String("%s"))) return t.replace(QLatin1String("%s"), arg);
+  if (t.contains(QLatin1String("%d"))) return t.replace(QLatin1String("%d"), arg);
+  return t + arg;
+}
+
+TDateiDlg::Antwort TDateiDlg::frage(Art art, const QString& t, const QString& buttons) {
+  if (meldung_) return meldung_(art, t, buttons);
+  QMessageBox::StandardButtons b = QMessageBox::Ok;
+  if (buttons == QLatin1String("okcancel")) b = QMessageBox::Ok | QMessageBox::Cancel;
+  if (buttons == QLatin1String("yescancel")) b = QMessageBox::Yes | QMessageBox::Cancel;
+  const auto icon = art == Art::Fehler  ? QMessageBox::Critical
+                    : art == Art::Frage ? QMessageBox::Question
+                                        : QMessageBox::Information;
+  QMessageBox box(icon, windowTitle(), t, b, this);
+  switch (box.exec()) {
+    case QMessageBox::Ok: return Antwort::Ok;
+    case QMessageBox::Yes: return Antwort::Ja;
+    default: return Antwort::Abbrechen;
+  }
+}
+
+bool TDateiDlg::run(Modus modus, int captionText) {
+  modus_ = modus;
+  setWindowTitle(text(captionText));
+  neuBtn_->setVisible(modus == Modus::Oeffnen);
+  openBox_->setSelectionMode(modus == Modus::Loeschen ? QAbstractItemView::MultiSelection
+                                                      : QAbstractItemView::SingleSelection);
+  openBox_->clear();
+  for (const std::string& name : logik_.Dateien()) openBox_->addItem(QString::fromStdString(name));
+  fileEdit_->setEnabled(modus != Modus::Loeschen);
+  const int r = exec();
+  if (r == kNeu) {
+    logik_.MerkName = "NoName";
+    gewaehlt_ = logik_.SeitenOrdner() / kScratchName;
+    return true;
+  }
+  return r == QDialog::Accepted;
+}
+
+void TDateiDlg::OpenBoxClick() {
+  if (auto* item = openBox_->currentItem()) fileEdit_->setText(item->text() + QStringLiteral(".ZTW"));
+}
+
+void TDateiDlg::OKBtnClick() {
+  if (modus_ == Modus::Loeschen) {
+    if (openBox_->selectedItems().isEmpty()) {
+      reject();
+      return;
+    }
+    if (frage(Art::Frage, text(textnr::AusgewaehlteLoeschen), QStringLiteral("yescancel")) != Antwort::Ja) {
+      reject();
+      return;
+    }
+    accept();
+    return;
+  }
+  const bool mussExistieren = modus_ != Modus::Speichern;
+  auto pfad = logik_.PruefeName(fileEdit_->text().toStdString(), mussExistieren);
+  if (!pfad) {
+    const QString t = text(pfad.error().code, QString::fromStdString(pfad.error().text));
+    if (frage(Art::Fehler, t, QStringLiteral("okcancel")) != Antwort::Ok) reject();
+    return;  // OK keeps the dialog open
+  }
+  gewaehlt_ = pfad.value();
+  accept();
+}
+
+bool TDateiDlg::OpenFile(bool import) {
+  if (!run(import ? Modus::Import : Modus::Oeffnen, import ? textnr::TafelImport : textnr::DateiOeffnen)) return false;
+  if (gewaehlt_.filename() != kScratchName) logik_.MerkName = gewaehlt_.stem().string();
+  return true;
+}
+
+bool TDateiDlg::SaveFileAs(const std::filesystem::path& aktuell, int maxLaenge) {
+  fileEdit_->setMaxLength(std::max(1, maxLaenge));
+  const QString merk = QString::fromStdString(logik_.MerkName);
+  fileEdit_->setText(merk.compare(QLatin1String("NONAME"), Qt::CaseInsensitive) == 0 ? QString() : merk);
+  if (!run(Modus::Speichern, textnr::DateiSpeichernAls)) return false;
+  auto r = logik_.SaveFileAs(aktuell, gewaehlt_.filename().string(), [this](const std::string& name) {
+    return frage(Art::Frage, text(textnr::ExistiertUeberschreiben, QString::fromStdString(name)),
+                 QStringLiteral("yescancel")) == Antwort::Ja;
+  });
+  if (!r) {
+    if (r.error().code == textnr::ExistiertInBenutzung) {
+      frage(Art::Info, text(r.error().code, QString::fromStdString(r.error().text)), QStringLiteral("ok"));
+    }
+    return false;
+  }
+  return true;
+}
+
+void TDateiDlg::DeleteFiles() {
+  if (!run(Modus::Loeschen, textnr::DateienLoeschen)) return;
+  for (QListWidgetItem* item : openBox_->selectedItems()) {
+    auto r = logik_.DeleteFile(item->text().toStdString());
+    if (!r && frage(Art::Fehler, QString::fromStdString(r.error().text), QStringLiteral("okcancel")) != Antwort::Ok) {
+      break;
+    }
+  }
+}
+
+bool TDateiDlg::ReorganizeFile() {
+  if (!run(Modus::Reorganisieren, textnr::DateiReorganisieren)) return false;
+  return Reorganisieren ? Reorganisieren(gewaehlt_) : false;
+}
+
+Result<void> OpenFromDialog(TTafelDatei& datei, TDateiDlg& dlg, bool nurLesen, const std::filesystem::path& vorlage) {
+  const std::filesystem::path bisher = datei.IsOpen() ? datei.SeitenPfad() : std::filesystem::path();
+  if (!dlg.OpenFile(false)) {
+    // Cancel opens the current file again.
+    if (bisher.empty()) return Error{kFehlerOhneTextNr, {}};
+    datei.Close();
+    return datei.Open(bisher, false, nurLesen);
+  }
+  datei.Close();
+  if (dlg.GewaehlteDatei().filename() == kScratchName) return datei.OpenScratch(vorlage);
+  return datei.Open(dlg.GewaehlteDatei(), true, nurLesen);
+}
+
+Result<void> OpenImportSource(TTafelDatei& quelle, const TTafelDatei& editor, TDateiDlg& dlg) {
+  if (!dlg.OpenFile(true)) return Error{kFehlerOhneTextNr, {}};
+  return quelle.OpenImportSource(editor, dlg.GewaehlteDatei(), true);
+}
+
+Result<void> CloseAndSaveAs(TTafelDatei& datei, TDateiDlg& dlg) {
+  const std::filesystem::path pfad = datei.SeitenPfad();
+  dlg.Logik().MerkName = datei.DateiTitel;
+  datei.Close();
+  if (!dlg.SaveFileAs(pfad, 250)) return Error{kFehlerOhneTextNr, {}};
+  return {};
+}
+
+}  // namespace kavro::teletext

@@ -1,0 +1,42 @@
+#include "common/AudioKopf.h"
+
+#include "platform/TempDir.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+
+using namespace kavro::common;
+using kavro::platform::test::TempDir;
+
+TEST(AudioKopf, RecognisesAudioByItsFirstBytes)
+{
+    TempDir dir;
+    std::string wav = std::string("RIFF\x24\x08\x00\x00WAVE", 12) + "fmt " + std::string("\x10\0\0\0\x01\0\x02\0", 8)
+                      + std::string("\x80\xBB\0\0\0\xEE\x02\0\x04\0\x10\0", 12) + "data";
+    struct Fall { const char* name; std::string bytes; bool audio; };
+    const Fall faelle[] = {
+        {"a.mp3", std::string("\xFF\xFB\x90\x64", 4), true},
+        {"b.mp3", "ID3\x04" "rest of tag", true},
+        {"c.wav", wav, true},
+        {"d.avi", std::string("RIFF\0\0\0\0AVI LIST", 16), false},
+        {"e.mpg", std::string("\0\0\x01\xBA", 4), false},
+        {"f.txt", "I", false},
+        {"g.leer", "", false},
+        {"h.riff", "RIFF", false},
+    };
+    for (const auto& f : faelle) {
+        std::ofstream(dir / f.name, std::ios::binary) << f.bytes;
+        auto r = IstAudioDatei(dir / f.name);
+        ASSERT_TRUE(r.ok()) << f.name;
+        EXPECT_EQ(r.value(), f.audio) << f.name;
+    }
+    // The WAVE file's format chunk is kept: "fmt ", its length 16, PCM, 2 channels, 48000 Hz.
+    ASSERT_TRUE(AudioKopfPruefen(dir / "c.wav").value());
+    EXPECT_EQ(std::string(AudioFormat.begin(), AudioFormat.begin() + 4), "fmt ");
+    EXPECT_EQ(AudioFormat[8], 0x01);
+    EXPECT_EQ(AudioFormat[10], 0x02);
+    EXPECT_EQ(AudioFormat[12] | AudioFormat[13] << 8, 48000);
+    EXPECT_EQ(std::string(AudioKopf.begin() + 8, AudioKopf.end()), "WAVE");
+
+    EXPECT_FALSE(IstAudioDatei(dir / "fehlt.mp3").ok());
+}

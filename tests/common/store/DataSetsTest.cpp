@@ -1,0 +1,363 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <map>
+
+#include "TestOrdner.h"
+#include "common/DataSetSortierung.h"
+#include "common/DataSets.h"
+#include "common/DatenLog.h"
+#include "common/Records.h"
+#include "common/TabellenAktualisieren.h"
+
+namespace kavro::common {
+namespace {
+
+using test::DateiInhalt;
+using test::DateiSchreiben;
+using test::Testdaten;
+using test::TestOrdner;
+
+// Holds table files with an exclusive OFD lock, as the program's file holder does.
+class Sperren {
+ public:
+  ~Sperren() {
+    for (auto& [pfad, fd] : offen_) ::close(fd);
+  }
+  void operator()(const std::filesystem::path& datei, bool halten) {
+    const std::string schluessel = datei.string();
+    if (!halten) {
+      if (auto it = offen_.find(schluessel); it != offen_.end()) {
+        ::close(it->second);
+        offen_.erase(it);
+      }
+      return;
+    }
+    if (offen_.count(schluessel)) return;
+    const int fd = ::open(schluessel.c_str(), O_RDWR | O_APPEND | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    ASSERT_EQ(::fcntl(fd, F_OFD_SETLK, &fl), 0);
+    offen_[schluessel] = fd;
+  }
+  bool gehalten(const std::filesystem::path& datei) const { return offen_.count(datei.string()) > 0; }
+
+ private:
+  std::map<std::string, int> offen_;
+};
+
+// True when another process could take the file's lock.
+bool AndererProzessKannSperren(const std::filesystem::path& datei) {
+  const pid_t kind = ::fork();
+  if (kind == 0) {
+    const int fd = ::open(datei.c_str(), O_RDWR);
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    ::_exit(fd >= 0 && ::fcntl(fd, F_OFD_SETLK, &fl) == 0 ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(kind, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+class FakeGeraet : public GeraeteDateien {
+ public:
+  explicit FakeGeraet(std::filesystem::path speicher) : speicher_(std::move(speicher)) {}
+  bool verbunden() const override { return verbunden_; }
+  std::vector<std::string> verzeichnisZeilen() const override {
+    std::vector<std::string> zeilen;
+    for (const auto& e : std::filesystem::directory_iterator(speicher_)) {
+      zeilen.push_back("(  1234) " + e.path().filename().string());
+    }
+    return zeilen;
+  }
+  bool dateiHolen(std::string_view name, const std::filesystem::path& ziel) override {
+    geholt.emplace_back(name);
+    if (kaputt == name) return false;
+    std::error_code ec;
+    std::filesystem::copy_file(speicher_ / std::string(name), ziel, std::filesystem::copy_options::overwrite_existing,
+                               ec);
+    return !ec;
+  }
+  bool verbunden_ = true;
+  std::string kaputt;
+  std::vector<std::string> geholt;
+
+ private:
+  std::filesystem::path speicher_;
+};
+
+class DataSetsLaden : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Zustand().reset();
+    RPfad& p = Zustand().pfad;
+    p.Data = (ordner / "Data").string();
+    p.Data_User = (ordner / "Data" / "pc_user").string();
+    p.DataGeraet = (ordner / "Data" / "4711").string();
+    p.Duplikat = (ordner / "Archiv").string();
+    p.Duplikat_Data = (ordner / "Archiv" / "Data").string();
+    std::filesystem::create_directories(ordner / "geraet");
+    form.DataSetDateinamenSetzen(p.Data_User);
+    form.dienste.dateiSperren = [this](const std::filesystem::path& d, bool h) { sperren(d, h); };
+    form.dienste.geaendertSetzen = [this](std::string_view n) { geaendert.emplace_back(n); };
+    form.dienste.geraet = &geraet;
+    altesLog = DatenLogZielSetzen([this](std::string_view z) { log.emplace_back(z); });
+  }
+  void TearDown() override {
+    DatenLogZielSetzen(altesLog);
+    Zustand().reset();
+  }
+  // Fills the archive (or device memory) with empty tables and the given files.
+  void Fuellen(const std::filesystem::path& ziel, std::map<std::string, std::string> quellen,
+               std::vector<std::string> ohne = {}) {
+    std::filesystem::create_directories(ziel);
+    for (const Tabelle t : AlleTabellen) {
+      const std::string name(Schema(t).datei);
+      if (std::find(ohne.begin(), ohne.end(), name) != ohne.end()) continue;
+      const auto q = quellen.count(name) ? Testdaten() / quellen[name] : Testdaten() / "leer" / name;
+      std::filesystem::copy_file(q, ziel / name, std::filesystem::copy_options::overwrite_existing);
+    }
+  }
+  std::filesystem::path User(const std::string& name) const { return std::filesystem::path(Zustand().pfad.Data_User) / name; }
+
+  TestOrdner ordner;
+  TDataSets form{ordner / "Data"};
+  Sperren sperren;
+  FakeGeraet geraet{ordner / "geraet"};
+  std::vector<std::string> geaendert;
+  std::vector<std::string> log;
+  DatenLogZiel altesLog;
+};
+
+TEST_F(DataSetsLaden, AusDemArchivMitSperren) {
+  Fuellen(Zustand().pfad.Duplikat_Data, {{"Daten.xml", "fixture/Daten.xml"}, {"Block.xml", "fixture/Block.xml"}});
+  DateiSchreiben(std::filesystem::path(Zustand().pfad.Duplikat_Data) / "PlaySCR_3.dat", "!1 00:00:00:00\r\n");
+  ASSERT_TRUE(form.DataSetLaden(true));
+  EXPECT_EQ(form.dSetDaten().recordCount(), 4);
+  EXPECT_EQ(form.dSetBlock().recordCount(), 2);
+  EXPECT_EQ(DateiInhalt(User("PlaySCR_3.dat")), "!1 00:00:00:00\r\n");
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.back(), "DataSetLaden-ok in:" + Zustand().pfad.Data_User);
+  for (const Tabelle t : AlleTabellen) {
+    const auto datei = User(std::string(Schema(t).datei));
+    EXPECT_TRUE(sperren.gehalten(datei)) << datei;
+    EXPECT_FALSE(AndererProzessKannSperren(datei)) << datei;
+  }
+  // The thumbnails of the archive were copied, not made anew.
+  EXPECT_TRUE(std::find(geaendert.begin(), geaendert.end(), "dSetThumbsBig") == geaendert.end());
+  sperren(User("Daten.xml"), false);
+  EXPECT_TRUE(AndererProzessKannSperren(User("Daten.xml")));
+}
+
+TEST_F(DataSetsLaden, ArchivFaelleTabelle) {
+  // Archive data folder missing: the first table already fails.
+  int fehler = 0;
+  EXPECT_FALSE(form.DataSetLaden(true));
+  EXPECT_FALSE(std::filesystem::exists(User("Thumbs.xml")));
+  // No "Thumbs.xml": an empty small-thumbnail table.
+  Fuellen(Zustand().pfad.Duplikat_Data, {}, {"Thumbs.xml"});
+  ASSERT_TRUE(form.DataSetLaden(true));
+  EXPECT_EQ(DateiInhalt(User("Thumbs.xml")), DateiInhalt(Testdaten() / "leer" / "Thumbs.xml"));
+  EXPECT_NE(std::find(geaendert.begin(), geaendert.end(), "dSetThumbs"), geaendert.end());
+  // No "Block.xml": the whole load fails with the error count -1.
+  std::filesystem::remove(std::filesystem::path(Zustand().pfad.Duplikat_Data) / "Block.xml");
+  EXPECT_FALSE(form.DataSetLaden(true));
+  fehler = 0;
+  EXPECT_FALSE(form.DataSetLadenEinzeln(form.dSetBlock(), fehler, true));
+  EXPECT_EQ(fehler, -1);
+}
+
+TEST_F(DataSetsLaden, VomGeraet) {
+  Fuellen(ordner / "geraet", {{"Daten.xml", "fixture/Daten.xml"}}, {"Thumbs.xml"});
+  DateiSchreiben(ordner / "geraet" / "@PlaySCR.act", "script");
+  ASSERT_TRUE(form.DataSetLaden(false));
+  EXPECT_EQ(DateiInhalt(User("PlaySCR.dat")), "script");
+  EXPECT_EQ(form.dSetDaten().recordCount(), 4);
+  EXPECT_EQ(form.dSetThumbs().recordCount(), 0);
+  // The large thumbnails never come from the device.
+  EXPECT_EQ(std::count(geraet.geholt.begin(), geraet.geholt.end(), "ThumbsBig.xml"), 0);
+
+  int fehler = 0;
+  geraet.kaputt = "Block.xml";
+  EXPECT_FALSE(form.DataSetLadenEinzeln(form.dSetBlock(), fehler, false));
+  EXPECT_EQ(fehler, 1);
+  EXPECT_FALSE(form.DataSetLadenEinzeln(form.dSetBlock(), fehler, false));
+  EXPECT_EQ(fehler, 2);
+  std::filesystem::remove(ordner / "geraet" / "Verzeichnis.xml");
+  EXPECT_FALSE(form.DataSetLadenEinzeln(form.dSetVerzeichnis(), fehler, false));
+  EXPECT_EQ(fehler, -1);
+  geraet.verbunden_ = false;
+  fehler = 0;
+  EXPECT_FALSE(form.DataSetLadenEinzeln(form.dSetDaten(), fehler, false));
+  EXPECT_EQ(fehler, 0);
+  // Without the device's play script nothing is loaded.
+  geraet.verbunden_ = true;
+  geraet.kaputt = "@PlaySCR.act";
+  EXPECT_FALSE(form.DataSetLaden(false));
+}
+
+TEST_F(DataSetsLaden, AltesDatenXmlWirdEinmalAktualisiert) {
+  Fuellen(Zustand().pfad.Duplikat_Data, {{"Daten.xml", "alt/Daten.xml"}});
+  ASSERT_TRUE(form.DataSetLaden(true));
+  DataSet& d = form.dSetDaten();
+  ASSERT_EQ(d.felder().size(), 12u);
+  EXPECT_EQ(d.felder()[0].typ, FeldTyp::I4) << "DatenID is a plain integer now";
+  EXPECT_EQ(d.felder()[11].name, "NichtAbgleichen");
+  ASSERT_EQ(d.recordCount(), 2);
+  d.first();
+  d.next();
+  EXPECT_EQ(d.asString("Name").value(), "Drei");
+  EXPECT_EQ(d.asInteger("ZT").value(), 11);
+  for (const char* neu : {"Eigenschaften", "Blind", "Settings", "NichtAbgleichen"}) {
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(d.wert(neu).value())) << neu;
+  }
+  // The upgraded file: the mark cut out, four columns added as lines.
+  const std::string text = DateiInhalt(User("Daten.xml"));
+  EXPECT_EQ(text.find("Autoinc"), std::string::npos);
+  EXPECT_NE(text.find("fieldtype=\"i4\" \r\n/>"), std::string::npos);
+  EXPECT_NE(text.find("\r\n<FIELD attrname=\"NichtAbgleichen\" fieldtype=\"boolean\"/>\r\n</FIELDS>\r\n"),
+            std::string::npos);
+  // A second load leaves the file as it is; two saves write the same bytes.
+  int fehler = 0;
+  sperren(User("Daten.xml"), false);
+  ASSERT_TRUE(DatenXMLAktualisieren(Zustand().pfad.Data_User).value());
+  EXPECT_EQ(DateiInhalt(User("Daten.xml")), text);
+  ASSERT_TRUE(d.saveToFile().ok());
+  const std::string erste = DateiInhalt(User("Daten.xml"));
+  Fuellen(Zustand().pfad.Duplikat_Data, {});
+  std::filesystem::copy_file(User("Daten.xml"), std::filesystem::path(Zustand().pfad.Duplikat_Data) / "Daten.xml",
+                             std::filesystem::copy_options::overwrite_existing);
+  ASSERT_TRUE(form.DataSetLadenEinzeln(d, fehler, true));
+  sperren(User("Daten.xml"), false);
+  ASSERT_TRUE(d.saveToFile().ok());
+  EXPECT_EQ(DateiInhalt(User("Daten.xml")), erste);
+  EXPECT_EQ(std::count(erste.begin(), erste.end(), '\n'), 0);
+}
+
+TEST_F(DataSetsLaden, AltesDatenBlockUndBlockUndBlockzeit) {
+  Fuellen(Zustand().pfad.Duplikat_Data,
+          {{"DatenBlock.xml", "alt/DatenBlock.xml"}, {"Block.xml", "alt/Block.xml"}, {"Blockzeit.xml", "alt/Blockzeit.xml"}});
+  ASSERT_TRUE(form.DataSetLaden(true));
+  DataSet& db = form.dSetDatenBlock();
+  ASSERT_EQ(db.felder().size(), 6u);
+  EXPECT_EQ(db.felder()[3].name, "Zeile");
+  EXPECT_EQ(db.felder()[3].typ, FeldTyp::I4);
+  db.first();
+  db.next();
+  EXPECT_EQ(db.asInteger("Zeile").value(), 2);
+  EXPECT_EQ(db.asInteger("Zeit").value(), 50);
+  EXPECT_EQ(form.dSetBlock().felder().size(), 8u);
+  EXPECT_EQ(form.dSetBlock().asString("Name").value(), "Morgen");
+  // Old dates are turned into year-month-day; dated and other entries keep theirs.
+  DataSet& bz = form.dSetBlockZeit();
+  bz.setFiltered(false);
+  std::map<int, int> farben;
+  for (bz.first(); !bz.eof(); bz.next()) farben[bz.asInteger("ID").value()] = bz.asInteger("Farbe").value();
+  EXPECT_EQ(farben, (std::map<int, int>{{1, 20151231}, {2, 20151201}, {3, 20151231}, {4, -1}, {5, 20151220}}));
+  EXPECT_NE(std::find(geaendert.begin(), geaendert.end(), "dSetBlockZeit"), geaendert.end());
+  EXPECT_TRUE(form.dSetBlockZeit().hatSpalte("ScriptID"));
+}
+
+TEST_F(DataSetsLaden, NeueDatenOhneAlteFormBleibenUnveraendert) {
+  Fuellen(Zustand().pfad.Duplikat_Data, {});
+  DataSet bz("dSetBlockZeit", Schema(Tabelle::Blockzeit).spalten);
+  bz.createDataSet();
+  ASSERT_TRUE(bz.insert().ok());
+  ASSERT_TRUE(bz.setValue("Farbe", Wert{20151231}).ok());
+  ASSERT_TRUE(bz.post().ok());
+  ASSERT_TRUE(bz.saveToFile(std::filesystem::path(Zustand().pfad.Duplikat_Data) / "Blockzeit.xml").ok());
+  ASSERT_TRUE(form.DataSetLaden(true));
+  EXPECT_EQ(std::find(geaendert.begin(), geaendert.end(), "dSetBlockZeit"), geaendert.end());
+  EXPECT_FALSE(form.dSetBlockZeit().geaendert());
+}
+
+TEST_F(DataSetsLaden, SpalteNieDoppelt) {
+  Fuellen(Zustand().pfad.Duplikat_Data, {});
+  // The column is written differently from our writer: it is still found.
+  std::string text = DateiInhalt(Testdaten() / "alt" / "Block.xml");
+  text.replace(text.find("</FIELDS>"), 9, "<FIELD  fieldtype='string' WIDTH=\"255\" attrname='EPGTitel' />\n</FIELDS>");
+  DateiSchreiben(std::filesystem::path(Zustand().pfad.Duplikat_Data) / "Block.xml", text);
+  ASSERT_TRUE(form.DataSetLaden(true));
+  const auto& felder = form.dSetBlock().felder();
+  EXPECT_EQ(std::count_if(felder.begin(), felder.end(), [](const FeldDef& f) { return f.name == "EPGTitel"; }), 1);
+  EXPECT_EQ(felder.size(), 8u);
+}
+
+TEST_F(DataSetsLaden, KaputteDateiMeldetFehlerUndUeberschreibtNichts) {
+  Fuellen(Zustand().pfad.Duplikat_Data, {});
+  const std::string kaputt = "<?xml version=\"1.0\"?><DATAPACKET><METADATA><FIELDS>";
+  DateiSchreiben(std::filesystem::path(Zustand().pfad.Duplikat_Data) / "Verzeichnis.xml", kaputt);
+  EXPECT_FALSE(form.DataSetLaden(true));
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.back().rfind("Fehler bei " + User("Verzeichnis.xml").string() + ": ", 0), 0u) << log.back();
+  EXPECT_EQ(DateiInhalt(User("Verzeichnis.xml")), kaputt);
+  EXPECT_FALSE(sperren.gehalten(User("Verzeichnis.xml")));
+}
+
+TEST_F(DataSetsLaden, LeerenSchreibtLeereDatei) {
+  Fuellen(Zustand().pfad.Duplikat_Data, {{"Daten.xml", "fixture/Daten.xml"}});
+  ASSERT_TRUE(form.DataSetLaden(true));
+  geaendert.clear();
+  form.DataSetNeuEinzeln(form.dSetDaten());
+  EXPECT_EQ(form.dSetDaten().recordCount(), 0);
+  EXPECT_EQ(DateiInhalt(User("Daten.xml")), DateiInhalt(Testdaten() / "leer" / "Daten.xml"));
+  EXPECT_EQ(geaendert, std::vector<std::string>{"dSetDaten"});
+  EXPECT_FALSE(sperren.gehalten(User("Daten.xml")));
+  form.DataSetsNeu();
+  for (const Tabelle t : AlleTabellen) {
+    const std::string name(Schema(t).datei);
+    EXPECT_EQ(DateiInhalt(User(name)), DateiInhalt(Testdaten() / "leer" / name)) << name;
+  }
+}
+
+TEST(DatumAlteForm, Tabelle) {
+  const std::pair<int, bool> faelle[] = {{31122015, true},  {1122015, true},  {20151231, false}, {20122015, true},
+                                         {20201220, false}, {-1, false},      {0, false},        {20151220, false}};
+  for (const auto& [farbe, alt] : faelle) EXPECT_EQ(DatumAlteForm(farbe), alt) << farbe;
+}
+
+}  // namespace
+}  // namespace kavro::common
+
+namespace kavro::common {
+namespace {
+
+TEST_F(DataSetsLaden, SortierenUeberGehaltenenIndex) {
+  Fuellen(Zustand().pfad.Duplikat_Data, {{"Daten.xml", "fixture/Daten.xml"}});
+  ASSERT_TRUE(form.DataSetLaden(true));
+  DatenFormSetzen(&form);
+  DataSet& d = form.dSetDaten();
+  // An unsaved change is written to the file when the table is sorted.
+  d.setFilter(Filter::gleich("DatenID", 3));
+  d.setFiltered(true);
+  ASSERT_TRUE(d.edit().ok());
+  ASSERT_TRUE(d.setValue("Name", Wert{std::string("aaa")}).ok());
+  ASSERT_TRUE(d.post().ok());
+  d.setFiltered(false);
+  ASSERT_TRUE(DataSetSortieren(d, "Name", false).ok());
+  EXPECT_EQ(d.indexName(), "Daten.xml_Name_ASC");
+  EXPECT_TRUE(sperren.gehalten(User("Daten.xml")));
+  EXPECT_NE(DateiInhalt(User("Daten.xml")).find("Name=\"aaa\""), std::string::npos);
+  d.first();
+  EXPECT_EQ(d.asString("Name").value(), "aaa");
+  ASSERT_TRUE(DataSetSortieren(d, "Name", false).ok());
+  ASSERT_TRUE(DataSetSortieren(d, "DatenID", true).ok());
+  EXPECT_EQ(d.indexe().size(), 2u) << "each order is built once";
+  d.first();
+  EXPECT_EQ(d.asInteger("DatenID").value(), 64800);
+  EXPECT_TRUE(DataSetIndexSetzen(d, "BildNr,DatenID", false));
+  EXPECT_EQ(d.indexName(), "BildNr,DatenID__IdxA");
+  d.first();
+  EXPECT_EQ(d.asInteger("BildNr").value(), 1);
+  DatenFormSetzen(nullptr);
+}
+
+}  // namespace
+}  // namespace kavro::common

@@ -1,0 +1,48 @@
+#pragma once
+// A fresh temporary folder per test, removed afterwards, and small file helpers.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+namespace kavro::common::test {
+
+inline std::filesystem::path Testdaten() { return std::filesystem::path(KAVRO_TEST_DATA) / "common" / "store"; }
+
+inline std::string DateiInhalt(const std::filesystem::path& datei) {
+  std::ifstream ein(datei, std::ios::binary);
+  std::ostringstream aus;
+  aus << ein.rdbuf();
+  return aus.str();
+}
+
+inline void DateiSchreiben(const std::filesystem::path& datei, const std::string& inhalt) {
+  std::ofstream aus(datei, std::ios::binary | std::ios::trunc);
+  aus << inhalt;
+}
+
+class TestOrdner {
+ public:
+  TestOrdner() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    pfad_ = std::filesystem::temp_directory_path() /
+            ("kavro_store_" + std::to_string(::getpid()) + "_" + (info ? info->name() : "x"));
+    std::filesystem::remove_all(pfad_);
+    std::filesystem::create_directories(pfad_);
+  }
+  ~TestOrdner() {
+    std::error_code ec;
+    std::filesystem::permissions(pfad_, std::filesystem::perms::owner_all, ec);
+    std::filesystem::remove_all(pfad_, ec);
+  }
+  const std::filesystem::path& pfad() const { return pfad_; }
+  std::filesystem::path operator/(const std::string& name) const { return pfad_ / name; }
+
+ private:
+  std::filesystem::path pfad_;
+};
+
+}  // namespace kavro::common::test

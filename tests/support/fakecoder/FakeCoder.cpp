@@ -1,0 +1,324 @@
+#include "FakeCoder.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+
+namespace kavro::fakecoder {
+
+namespace {
+
+int openUdp(const char* ip, std::uint16_t port, std::uint16_t* boundPort, std::string* error) {
+    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        if (error) *error = std::string("socket: ") + std::strerror(errno);
+        return -1;
+    }
+    sockaddr_in sa{};
+    sa.sin_family = AF_INET;
+    sa.sin_port = htons(port);
+    ::inet_pton(AF_INET, ip, &sa.sin_addr);
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa) != 0) {
+        if (error) *error = std::string("bind ") + ip + ": " + std::strerror(errno);
+        ::close(fd);
+        return -1;
+    }
+    socklen_t len = sizeof sa;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&sa), &len);
+    if (boundPort) *boundPort = ntohs(sa.sin_port);
+    return fd;
+}
+
+std::uint64_t peerKey(const sockaddr_in& a) {
+    return static_cast<std::uint64_t>(a.sin_addr.s_addr) << 16 | ntohs(a.sin_port);
+}
+
+void closeFd(int& fd) {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+}
+
+}  // namespace
+
+FakeCoder::FakeCoder(FakeConfig config) : cfg_(std::move(config)) {
+    held_ = cfg_.heldBy.has_value();
+    memoryDir_ = cfg_.memoryDir;
+    if (memoryDir_.empty()) {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "fakecoder-XXXXXX").string();
+        if (::mkdtemp(tmpl.data())) {
+            memoryDir_ = tmpl;
+            ownMemoryDir_ = true;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(memoryDir_, ec);
+    registerHandlers();
+}
+
+FakeCoder::~FakeCoder() {
+    stop();
+    if (ownMemoryDir_) {
+        std::error_code ec;
+        std::filesystem::remove_all(memoryDir_, ec);
+    }
+}
+
+bool FakeCoder::start(std::string* error) {
+    udpFd_ = openUdp("127.0.0.1", cfg_.udpPort, &udpPort_, error);
+    if (udpFd_ < 0) return false;
+    if (cfg_.listenSearch) {
+        // The search arrives as a loopback broadcast; the answer leaves from
+        // the search port of the device's own address.
+        searchBcastFd_ = openUdp("127.255.255.255", cfg_.searchPort, &searchPort_, error);
+        if (searchBcastFd_ < 0) return false;
+        searchFd_ = openUdp("127.0.0.1", searchPort_, nullptr, error);
+        if (searchFd_ < 0) return false;
+    }
+    if (::pipe2(wakeFd_, O_CLOEXEC | O_NONBLOCK) != 0) return false;
+    running_ = true;
+    thread_ = std::thread([this] { run(); });
+    return true;
+}
+
+void FakeCoder::stop() {
+    if (running_.exchange(false)) {
+        const char c = 'x';
+        [[maybe_unused]] const auto n = ::write(wakeFd_[1], &c, 1);
+        thread_.join();
+    }
+    closeFd(udpFd_);
+    closeFd(searchBcastFd_);
+    closeFd(searchFd_);
+    closeFd(wakeFd_[0]);
+    closeFd(wakeFd_[1]);
+}
+
+void FakeCoder::run() {
+    Bytes buf(65536);
+    while (running_) {
+        pollfd fds[4] = {{wakeFd_[0], POLLIN, 0}, {udpFd_, POLLIN, 0}, {searchBcastFd_, POLLIN, 0}, {searchFd_, POLLIN, 0}};
+        if (::poll(fds, 4, -1) < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        if (fds[0].revents) break;
+        for (int i = 1; i < 4; ++i) {
+            if (!(fds[i].revents & POLLIN)) continue;
+            for (;;) {
+                sockaddr_in from{};
+                socklen_t len = sizeof from;
+                const ssize_t n = ::recvfrom(fds[i].fd, buf.data(), buf.size(), 0, reinterpret_cast<sockaddr*>(&from), &len);
+                if (n < 0) break;
+                const Bytes dg(buf.begin(), buf.begin() + n);
+                if (i == 1) {
+                    serveDatagram(dg, from);
+                } else {
+                    serveSearch(fds[i].fd, dg, from);
+                }
+            }
+        }
+    }
+}
+
+void FakeCoder::addFault(const Fault& fault) {
+    std::lock_guard lock(mu_);
+    faults_.push_back({fault, fault.command == -1 ? seen_[-1] : seen_[fault.command]});
+}
+
+void FakeCoder::clearFaults() {
+    std::lock_guard lock(mu_);
+    faults_.clear();
+}
+
+std::vector<Fault> FakeCoder::faultsFor(int cmd) {
+    const int n = ++seen_[cmd];
+    const int total = cmd == kSearchCommand ? 0 : ++seen_[-1];
+    std::vector<Fault> hit;
+    for (const ArmedFault& armed : faults_) {
+        const Fault& f = armed.fault;
+        if (f.command != -1 && f.command != cmd) continue;
+        if (f.command == -1 && cmd == kSearchCommand) continue;
+        const int occurrence = (f.command == -1 ? total : n) - armed.base;
+        if (occurrence >= f.nth && (f.times < 0 || occurrence < f.nth + f.times)) hit.push_back(f);
+    }
+    return hit;
+}
+
+FakeCoder::Session& FakeCoder::sessionFor(const sockaddr_in& from) {
+    Session& s = sessions_[peerKey(from)];
+    s.peer = from;
+    return s;
+}
+
+void FakeCoder::serveDatagram(const Bytes& dg, const sockaddr_in& from) {
+    if (dg.size() < 2) return;
+    const std::uint8_t seq = dg[0];
+    const std::uint8_t cmd = dg[1];
+    const Bytes data(dg.begin() + 2, dg.end());
+
+    std::unique_lock lock(mu_);
+    Session& s = sessionFor(from);
+    const std::vector<Fault> faults = faultsFor(cmd);
+    // A request that repeats the previous one (same sequence byte, command and
+    // data) is a retry: answered again, never executed twice.
+    const bool retry = s.lastSeq == seq && s.lastCmd == cmd && s.lastData == data;
+    JournalEntry entry{seq, cmd, data, retry, false};
+    for (const Fault& f : faults) {
+        if (f.action == FaultAction::DropRequest) {
+            entry.dropped = true;
+            journal_.push_back(entry);
+            return;
+        }
+    }
+    journal_.push_back(entry);
+
+    std::vector<Reply> replies;
+    if (retry) {
+        replies = s.lastReplies;
+    } else {
+        if (auto it = handlers_.find(cmd); it != handlers_.end()) replies = (this->*(it->second))(s, data);
+        s.lastSeq = seq;
+        s.lastCmd = cmd;
+        s.lastData = data;
+        s.lastReplies = replies;
+    }
+    const sockaddr_in peer = s.peer;
+    lock.unlock();
+    Session copy;
+    copy.peer = peer;
+    sendReplies(copy, seq, replies, cmd, faults);
+}
+
+void FakeCoder::sendReplies(Session& s, std::uint8_t seq, const std::vector<Reply>& replies, int /*cmdForFaults*/,
+                            const std::vector<Fault>& faults) {
+    for (const Reply& r : replies) {
+        Bytes dg;
+        std::uint8_t outSeq = seq;
+        std::uint8_t outCmd = r.cmd;
+        Bytes data = r.data;
+        bool drop = false;
+        int copies = 1;
+        int delayMs = 0;
+        bool decoy = false;
+        for (const Fault& f : faults) {
+            switch (f.action) {
+            case FaultAction::DropAnswer: drop = true; break;
+            case FaultAction::RepeatAnswer: copies = 2; break;
+            case FaultAction::DelayAnswer: delayMs = f.value; break;
+            case FaultAction::WrongSequence: outSeq = static_cast<std::uint8_t>(seq + 1); break;
+            case FaultAction::ShortAnswer:
+                if (data.size() > static_cast<std::size_t>(f.value)) data.resize(static_cast<std::size_t>(f.value));
+                break;
+            case FaultAction::OversizedAnswer:
+                if (data.size() + 2 < static_cast<std::size_t>(f.value)) data.resize(static_cast<std::size_t>(f.value) - 2, 0xEE);
+                break;
+            case FaultAction::DecoyFromOtherPort: decoy = true; break;
+            case FaultAction::ReplaceCommand:
+                outCmd = static_cast<std::uint8_t>(f.value);
+                data.clear();
+                break;
+            case FaultAction::DropRequest: break;
+            }
+        }
+        if (drop) continue;
+        dg.push_back(outSeq);
+        dg.push_back(outCmd);
+        dg.insert(dg.end(), data.begin(), data.end());
+        if (delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+        if (decoy) {
+            Bytes fake = dg;
+            if (fake.size() > 2) fake[2] ^= 0x5A;
+            sendFrom(ntohs(s.peer.sin_port), fake);
+        }
+        for (int i = 0; i < copies; ++i) {
+            ::sendto(udpFd_, dg.data(), dg.size(), 0, reinterpret_cast<const sockaddr*>(&s.peer), sizeof s.peer);
+        }
+    }
+}
+
+void FakeCoder::serveSearch(int /*fd*/, const Bytes& dg, const sockaddr_in& from) {
+    std::unique_lock lock(mu_);
+    ++searchQueries_;
+    const std::vector<Fault> faults = faultsFor(kSearchCommand);
+    lock.unlock();
+    if (dg.size() != 12 || dg[0] != 3 || dg[1] != 0 || dg[2] != 0 || dg[3] != 0x80) return;
+    const std::uint32_t mixed = dg[4] | dg[5] << 8 | dg[6] << 16 | static_cast<std::uint32_t>(dg[7]) << 24;
+    if ((mixed ^ cfg_.linkConstant) != cfg_.customerNr) return;
+    Bytes answer(28, 0);
+    answer[0] = 3;
+    const std::uint16_t m = cfg_.customerNr ^ cfg_.linkConstant;
+    answer[4] = m & 0xFF;
+    answer[5] = m >> 8;
+    answer[8] = cfg_.deviceType;
+    answer[9] = cfg_.firmware & 0xFF;
+    answer[10] = cfg_.firmware >> 8;
+    bool drop = false;
+    for (const Fault& f : faults) {
+        if (f.action == FaultAction::DropAnswer || f.action == FaultAction::DropRequest) drop = true;
+        if (f.action == FaultAction::ShortAnswer) answer.resize(static_cast<std::size_t>(f.value));
+        if (f.action == FaultAction::DecoyFromOtherPort) sendFrom(ntohs(from.sin_port), answer);
+    }
+    if (drop) return;
+    ::sendto(searchFd_, answer.data(), answer.size(), 0, reinterpret_cast<const sockaddr*>(&from), sizeof from);
+}
+
+void FakeCoder::sendFrom(std::uint16_t toPort, const Bytes& datagram) {
+    const int fd = openUdp("127.0.0.1", 0, nullptr, nullptr);
+    if (fd < 0) return;
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(toPort);
+    ::inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
+    ::sendto(fd, datagram.data(), datagram.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+    ::close(fd);
+}
+
+std::vector<JournalEntry> FakeCoder::journal() const {
+    std::lock_guard lock(mu_);
+    return journal_;
+}
+
+std::size_t FakeCoder::count(std::uint8_t cmd) const {
+    std::lock_guard lock(mu_);
+    std::size_t n = 0;
+    for (const auto& e : journal_) n += e.cmd == cmd ? 1 : 0;
+    return n;
+}
+
+std::size_t FakeCoder::searchQueries() const {
+    std::lock_guard lock(mu_);
+    return searchQueries_;
+}
+
+std::vector<Bytes> FakeCoder::bulkBlocks() const {
+    std::lock_guard lock(mu_);
+    return bulkBlocks_;
+}
+
+Bytes FakeCoder::looseData() const {
+    std::lock_guard lock(mu_);
+    return looseData_;
+}
+
+std::string FakeCoder::pcName() const {
+    std::lock_guard lock(mu_);
+    return pcName_;
+}
+
+bool FakeCoder::heldByOther() const {
+    std::lock_guard lock(mu_);
+    return held_;
+}
+
+std::uint16_t FakeCoder::takeOverWord() const {
+    std::lock_guard lock(mu_);
+    return takeOverWord_;
+}
+
+}  // namespace kavro::fakecoder

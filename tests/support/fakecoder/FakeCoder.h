@@ -1,0 +1,274 @@
+// A fake play-out device (coder) on 127.0.0.1 for the tests of the device
+// link: it plays the device's side of the protocol over UDP (and the search
+// broadcast), keeps a journal of what it received, and injects faults on
+// demand (drop, repeat, delay, wrong sequence byte, short or oversized
+// answers, decoys from a foreign port). One handler per command.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <netinet/in.h>
+
+namespace kavro::fakecoder {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// Pseudo command number for faults on the search port.
+constexpr int kSearchCommand = 0x100;
+
+struct Holder {
+    std::string name;          // holder's name as the device reports it
+    std::string ip = "10.1.2.3";
+};
+
+struct FakeConfig {
+    std::uint16_t customerNr = 4711;
+    std::uint16_t linkConstant = 0x4B56;
+    std::uint32_t resetGuard = 54321;
+    std::uint8_t deviceType = 0x0C;      // device-type byte of the login answer
+    std::uint16_t firmware = 832;        // sent high byte first for coder types 7 and above
+    bool firmwareHighFirst = true;
+    std::uint8_t userLetter = 0;
+    std::uint8_t identFlags = 0x07;
+    std::uint16_t identWord = 0x1234;
+    bool oldGeneration = false;          // answers the login with 'O' and no data
+    std::size_t loginAnswerLength = 7;   // data bytes of the login answer (fewer: a truncated answer)
+    std::optional<Holder> heldBy;        // another user holds the device until a take-over
+    std::filesystem::path memoryDir;     // the device's file memory
+    std::uint16_t udpPort = 0;           // 0: any free port
+    std::uint16_t searchPort = 0;        // 0: any free port
+    bool listenSearch = true;
+    std::uint32_t freeSpace = 123456;
+    std::size_t fetchChunk = 1024;          // data bytes per 'G' answer
+    std::int64_t fetchTotalDelta = 0;       // added to the total the device reports after a fetch
+    int updateBusyPolls = 2;                // 'p' answered "busy" this often before "done"
+    bool fastIndex = true;                  // answers '+'; otherwise '}' (not supported)
+    std::size_t groupedPerAnswer = 22;      // 64-byte entries per grouped index answer
+    std::vector<Bytes> playStatus;          // 240-byte blocks answered to "STAT"
+    bool dropOnCommand = false;             // answers a text command with 'M' (connection dropped)
+};
+
+enum class FaultAction {
+    DropRequest,         // as if the request was lost: not executed, not answered
+    DropAnswer,          // executed, the answer is lost
+    RepeatAnswer,        // the answer goes out twice
+    DelayAnswer,         // the answer goes out after `value` ms
+    WrongSequence,       // the answer carries the sequence byte + 1
+    ShortAnswer,         // the answer is cut to `value` data bytes
+    OversizedAnswer,     // the answer is padded to `value` bytes in all (beyond any message)
+    DecoyFromOtherPort,  // a copy of the answer comes first from another port
+    ReplaceCommand,      // the answer carries command `value` and no data
+};
+
+struct Fault {
+    int command = -1;  // -1: any command
+    int nth = 1;       // first datagram of that command it applies to, counted from 1 after the fault is added
+    int times = 1;     // how many datagrams in a row; -1: all from nth on
+    FaultAction action = FaultAction::DropAnswer;
+    int value = 0;
+};
+
+struct JournalEntry {
+    std::uint8_t seq = 0;
+    std::uint8_t cmd = 0;
+    Bytes data;
+    bool retry = false;    // same sequence byte and command as the previous request
+    bool dropped = false;  // a fault dropped the request
+};
+
+// A format in the device's memory.
+struct FakeFormat {
+    std::uint32_t number = 0;
+    std::uint8_t type = 0;
+    std::string name;
+    std::uint8_t sub = 0;
+    std::uint32_t frames = 0;
+    Bytes data;
+};
+
+// A teletext page: the 960-byte image (bytes 0-1 page number, byte 2 sub-page).
+using PageImage = Bytes;
+
+struct Reply {
+    std::uint8_t cmd = 0;
+    Bytes data;
+};
+
+class FakeCoder {
+public:
+    explicit FakeCoder(FakeConfig config = {});
+    ~FakeCoder();
+    FakeCoder(const FakeCoder&) = delete;
+    FakeCoder& operator=(const FakeCoder&) = delete;
+
+    // Opens the sockets and starts serving on its own thread.
+    bool start(std::string* error = nullptr);
+    void stop();
+
+    std::uint16_t udpPort() const { return udpPort_; }
+    std::uint16_t searchPort() const { return searchPort_; }
+    std::string address() const { return "127.0.0.1:" + std::to_string(udpPort_); }
+
+    void addFault(const Fault& fault);
+    void clearFaults();
+
+    std::vector<JournalEntry> journal() const;
+    std::size_t count(std::uint8_t cmd) const;
+    std::size_t searchQueries() const;
+    // 32 KiB blocks completed through the bulk parts, in order.
+    std::vector<Bytes> bulkBlocks() const;
+    // Data of 'F' messages and completed bulk blocks outside any transfer.
+    Bytes looseData() const;
+    std::string pcName() const;
+    bool heldByOther() const;
+    std::uint16_t takeOverWord() const;
+
+    // The device's memory.
+    void putFile(const std::string& name, const Bytes& data);
+    std::optional<Bytes> file(const std::string& name) const;
+    void putFormat(const FakeFormat& f);
+    std::optional<FakeFormat> format(std::uint8_t type, std::uint32_t number) const;
+    std::size_t formatCount() const;
+    void putPage(const PageImage& page);
+    std::vector<PageImage> pages() const;
+    // Synthetic index entries of a type (numbers 1..n), for long lists.
+    void addSyntheticIndex(std::uint8_t type, std::size_t n);
+    // The next `times` requests of a command get this 2-byte result (device error code).
+    void failNext(std::uint8_t cmd, std::uint16_t result, int times = 1);
+    // The last length information ('A') the PC sent, and the reloads and resets it asked for.
+    Bytes lastLengthInfo() const;
+    std::vector<std::pair<std::uint8_t, std::uint32_t>> reloads() const;
+    int resets() const;
+    std::string clockText() const;
+    std::filesystem::path memoryDir() const { return memoryDir_; }
+
+    // Sends a datagram to a port from a socket of its own (tests of foreign senders).
+    static void sendFrom(std::uint16_t toPort, const Bytes& datagram);
+
+private:
+    struct Session {
+        sockaddr_in peer{};
+        bool loggedIn = false;
+        std::deque<Reply> pending;  // further answers, one per "next" request (127)
+        std::optional<std::uint8_t> lastSeq;
+        std::uint8_t lastCmd = 0;
+        Bytes lastData;
+        std::vector<Reply> lastReplies;
+        std::uint16_t bulkNr = 0xFFFF;
+        std::uint32_t bulkMask = 0;
+        Bytes bulkBuf;
+        bool bulkCommitted = false;
+        // An incoming file ('D') or format ('C') until its length information.
+        bool receiving = false;
+        bool receivingFile = false;
+        std::string incomingName;
+        FakeFormat incomingFormat;
+        Bytes incoming;
+        // An outgoing file or format for 'G' requests.
+        bool sending = false;
+        Bytes outgoing;
+        int updatePolls = 0;
+        Bytes pageBuf;
+    };
+    using Handler = std::vector<Reply> (FakeCoder::*)(Session&, const Bytes&);
+
+    void run();
+    void serveDatagram(const Bytes& dg, const sockaddr_in& from);
+    void serveSearch(int fd, const Bytes& dg, const sockaddr_in& from);
+    void sendReplies(Session& s, std::uint8_t seq, const std::vector<Reply>& replies, int cmdForFaults,
+                     const std::vector<Fault>& faults);
+    std::vector<Fault> faultsFor(int cmd);
+    Session& sessionFor(const sockaddr_in& from);
+    void registerHandlers();
+
+    // Handlers of the link core.
+    std::vector<Reply> onHello(Session&, const Bytes&);
+    std::vector<Reply> onTakeOver(Session&, const Bytes&);
+    std::vector<Reply> onLogin(Session&, const Bytes&);
+    std::vector<Reply> onQuery(Session&, const Bytes&);
+    std::vector<Reply> onBye(Session&, const Bytes&);
+    std::vector<Reply> onNext(Session&, const Bytes&);
+    std::vector<Reply> onBulkPart(Session&, const Bytes&);
+    std::vector<Reply> onBulkQuery(Session&, const Bytes&);
+    std::vector<Reply> onData(Session&, const Bytes&);
+
+    void acceptData(Session& s, const std::uint8_t* data, std::size_t len);
+    std::string clockTextLocked() const;
+    std::optional<std::uint16_t> takeFailure(std::uint8_t cmd);
+    bool validName(const std::string& name) const;
+    std::filesystem::path formatPath(std::uint8_t type, std::uint32_t number) const;
+    void storeFormat(const FakeFormat& f);
+    std::vector<FakeFormat> formatsOfType(std::uint8_t type) const;
+
+    // Handlers of files and formats.
+    std::vector<Reply> onSendFile(Session&, const Bytes&);
+    std::vector<Reply> onSendFormat(Session&, const Bytes&);
+    std::vector<Reply> onLength(Session&, const Bytes&);
+    std::vector<Reply> onGetFile(Session&, const Bytes&);
+    std::vector<Reply> onGetFormat(Session&, const Bytes&);
+    std::vector<Reply> onPosition(Session&, const Bytes&);
+    // Handlers of device commands.
+    std::vector<Reply> onUpdate(Session&, const Bytes&);
+    std::vector<Reply> onReset(Session&, const Bytes&);
+    std::vector<Reply> onIndex(Session&, const Bytes&);
+    std::vector<Reply> onFastIndex(Session&, const Bytes&);
+    std::vector<Reply> onDelete(Session&, const Bytes&);
+    std::vector<Reply> onRename(Session&, const Bytes&);
+    std::vector<Reply> onRenumber(Session&, const Bytes&);
+    std::vector<Reply> onErase(Session&, const Bytes&);
+    std::vector<Reply> onDir(Session&, const Bytes&);
+    std::vector<Reply> onText(Session&, const Bytes&);
+    std::vector<Reply> onGetPage(Session&, const Bytes&);
+    std::vector<Reply> onPutPage(Session&, const Bytes&);
+    void registerFileHandlers();
+    void registerCommandHandlers();
+
+    FakeConfig cfg_;
+    int udpFd_ = -1;
+    int searchBcastFd_ = -1;
+    int searchFd_ = -1;
+    int wakeFd_[2] = {-1, -1};
+    std::uint16_t udpPort_ = 0;
+    std::uint16_t searchPort_ = 0;
+    std::thread thread_;
+    std::atomic<bool> running_{false};
+
+    mutable std::mutex mu_;
+    std::map<int, Handler> handlers_;
+    struct ArmedFault {
+        Fault fault;
+        int base = 0;  // datagrams of its command seen before it was added
+    };
+    std::vector<ArmedFault> faults_;
+    std::map<int, int> seen_;  // datagrams received per command
+    std::vector<JournalEntry> journal_;
+    std::size_t searchQueries_ = 0;
+    std::vector<Bytes> bulkBlocks_;
+    Bytes looseData_;
+    std::map<std::uint64_t, Session> sessions_;
+    std::string pcName_;
+    std::filesystem::path memoryDir_;
+    bool ownMemoryDir_ = false;
+    std::map<std::pair<std::uint8_t, std::uint32_t>, FakeFormat> formats_;
+    std::map<std::uint8_t, std::size_t> synthetic_;
+    std::vector<PageImage> pages_;
+    std::map<std::uint8_t, std::pair<std::uint16_t, int>> failures_;
+    Bytes lastLengthInfo_;
+    std::vector<std::pair<std::uint8_t, std::uint32_t>> reloads_;
+    int resets_ = 0;
+    int clock_[6] = {2024, 1, 1, 0, 0, 0};  // year, month, day, hour, minute, second
+    bool held_ = false;
+    std::uint16_t takeOverWord_ = 0;
+};
+
+}  // namespace kavro::fakecoder

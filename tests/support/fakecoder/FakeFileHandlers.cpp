@@ -1,0 +1,131 @@
+// Handlers of file and format transfer: announcements ('D' file, 'C' format
+// header), the length exchange ('A'), fetch requests ('E' file, '#' format)
+// and position requests ('G').
+#include "FakeCoder.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace kavro::fakecoder {
+
+namespace {
+
+Bytes le32(std::uint32_t v) {
+    return {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v >> 16),
+            static_cast<std::uint8_t>(v >> 24)};
+}
+
+Bytes result(std::uint16_t code) { return {static_cast<std::uint8_t>(code & 0xFF), static_cast<std::uint8_t>(code >> 8)}; }
+
+std::uint32_t readLe32(const Bytes& d, std::size_t at) {
+    std::uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = v << 8 | (at + static_cast<std::size_t>(i) < d.size() ? d[at + static_cast<std::size_t>(i)] : 0);
+    return v;
+}
+
+constexpr std::uint16_t kNotFound = 2;
+
+}  // namespace
+
+void FakeCoder::registerFileHandlers() {
+    handlers_['D'] = &FakeCoder::onSendFile;
+    handlers_['C'] = &FakeCoder::onSendFormat;
+    handlers_['A'] = &FakeCoder::onLength;
+    handlers_['E'] = &FakeCoder::onGetFile;
+    handlers_['#'] = &FakeCoder::onGetFormat;
+    handlers_['G'] = &FakeCoder::onPosition;
+}
+
+std::vector<Reply> FakeCoder::onSendFile(Session& s, const Bytes& data) {
+    const std::string name(data.begin(), data.end());
+    if (auto code = takeFailure('D')) return {{'D', result(*code)}};
+    if (!validName(name)) return {{'D', result(1)}};
+    s.receiving = true;
+    s.receivingFile = true;
+    s.incomingName = name;
+    s.incoming.clear();
+    return {{'D', result(0)}};
+}
+
+std::vector<Reply> FakeCoder::onSendFormat(Session& s, const Bytes& h) {
+    if (auto code = takeFailure('C')) return {{'C', result(*code)}};
+    if (h.size() != 3 && h.size() != 9 && h.size() != 531) return {{'C', result(17)}};
+    FakeFormat f;
+    f.type = h[2];
+    f.number = h[0] | h[1] << 8;
+    if (h.size() >= 9 && f.type == 4) f.number |= static_cast<std::uint32_t>(h[3] | h[4] << 8) << 16;
+    if (h.size() == 531) {
+        for (std::size_t i = 19; i < 19 + 255 && h[i] != 0; ++i) f.name.push_back(static_cast<char>(h[i]));
+    }
+    s.receiving = true;
+    s.receivingFile = false;
+    s.incomingFormat = f;
+    s.incoming.clear();
+    return {{'C', result(0)}};
+}
+
+std::vector<Reply> FakeCoder::onLength(Session& s, const Bytes& info) {
+    lastLengthInfo_ = info;
+    const std::uint32_t received = static_cast<std::uint32_t>(s.incoming.size());
+    // The transfer counts only when the PC's byte count is what arrived.
+    if (s.receiving && info.size() >= 4 && readLe32(info, 0) == received) {
+        if (s.receivingFile) {
+            std::ofstream out(memoryDir_ / s.incomingName, std::ios::binary | std::ios::trunc);
+            out.write(reinterpret_cast<const char*>(s.incoming.data()), static_cast<std::streamsize>(s.incoming.size()));
+        } else {
+            FakeFormat f = s.incomingFormat;
+            f.data = s.incoming;
+            if (info.size() >= 8) f.frames = readLe32(info, 4);
+            storeFormat(f);
+        }
+    }
+    s.receiving = false;
+    s.incoming.clear();
+    return {{'A', le32(received)}};
+}
+
+std::vector<Reply> FakeCoder::onGetFile(Session& s, const Bytes& data) {
+    const std::string name(data.begin(), data.end());
+    if (auto code = takeFailure('E')) return {{'E', result(*code)}};
+    std::ifstream in(memoryDir_ / name, std::ios::binary);
+    if (!validName(name) || !in) return {{'E', result(kNotFound)}};
+    std::ostringstream all;
+    all << in.rdbuf();
+    const std::string bytes = all.str();
+    s.outgoing.assign(bytes.begin(), bytes.end());
+    s.sending = true;
+    Bytes answer = result(0);
+    const Bytes size = le32(static_cast<std::uint32_t>(s.outgoing.size()));
+    answer.insert(answer.end(), size.begin(), size.end());
+    return {{'E', answer}};
+}
+
+std::vector<Reply> FakeCoder::onGetFormat(Session& s, const Bytes& d) {
+    if (auto code = takeFailure('#')) return {{'#', result(*code)}};
+    if (d.size() < 3) return {{'#', result(1)}};
+    const std::uint8_t type = d[2] & 0x7F;
+    std::uint32_t number = d[0] | d[1] << 8;
+    if (d.size() >= 5) number |= static_cast<std::uint32_t>(d[3] | d[4] << 8) << 16;
+    auto it = formats_.find({type, number});
+    if (it == formats_.end()) return {{'#', result(kNotFound)}};
+    s.outgoing = it->second.data;
+    s.sending = true;
+    Bytes answer = result(0);
+    const Bytes size = le32(static_cast<std::uint32_t>(s.outgoing.size()));
+    answer.insert(answer.end(), size.begin(), size.end());
+    return {{'#', answer}};
+}
+
+std::vector<Reply> FakeCoder::onPosition(Session& s, const Bytes& d) {
+    if (!s.sending || d.size() < 4) return {{127, {1}}};
+    const std::size_t pos = readLe32(d, 0);
+    if (pos < s.outgoing.size()) {
+        const std::size_t end = std::min(s.outgoing.size(), pos + cfg_.fetchChunk);
+        return {{'G', Bytes(s.outgoing.begin() + static_cast<std::ptrdiff_t>(pos), s.outgoing.begin() + static_cast<std::ptrdiff_t>(end))}};
+    }
+    s.sending = false;
+    const auto total = static_cast<std::uint32_t>(static_cast<std::int64_t>(s.outgoing.size()) + cfg_.fetchTotalDelta);
+    return {{'A', le32(total)}};
+}
+
+}  // namespace kavro::fakecoder

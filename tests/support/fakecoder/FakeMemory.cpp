@@ -1,0 +1,150 @@
+// The device's memory: files in its folder, formats (data in the folder's
+// "formats" sub-folder, names and numbers here), teletext pages, the clock,
+// and device error codes handed out on demand.
+#include "FakeCoder.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+namespace kavro::fakecoder {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool writeBytes(const fs::path& p, const Bytes& data) {
+    std::error_code ec;
+    fs::create_directories(p.parent_path(), ec);
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+    return static_cast<bool>(out);
+}
+
+std::optional<Bytes> readBytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream all;
+    all << in.rdbuf();
+    const std::string s = all.str();
+    return Bytes(s.begin(), s.end());
+}
+
+}  // namespace
+
+bool FakeCoder::validName(const std::string& name) const {
+    // The device's file system is flat: no folders, no parent references.
+    return !name.empty() && name.size() < 200 && name.find('/') == std::string::npos &&
+           name.find('\\') == std::string::npos && name != "." && name != ".." && name.find('\0') == std::string::npos;
+}
+
+fs::path FakeCoder::formatPath(std::uint8_t type, std::uint32_t number) const {
+    return memoryDir_ / "formats" / std::to_string(type) / std::to_string(number);
+}
+
+void FakeCoder::storeFormat(const FakeFormat& f) {
+    formats_[{f.type, f.number}] = f;
+    writeBytes(formatPath(f.type, f.number), f.data);
+}
+
+std::vector<FakeFormat> FakeCoder::formatsOfType(std::uint8_t type) const {
+    std::vector<FakeFormat> out;
+    for (const auto& [key, f] : formats_) {
+        if (key.first == type) out.push_back(f);
+    }
+    if (auto it = synthetic_.find(type); it != synthetic_.end()) {
+        for (std::size_t i = 1; i <= it->second; ++i) {
+            FakeFormat f;
+            f.number = static_cast<std::uint32_t>(i);
+            f.type = type;
+            f.name = "S" + std::to_string(i);
+            out.push_back(f);
+        }
+    }
+    return out;
+}
+
+std::optional<std::uint16_t> FakeCoder::takeFailure(std::uint8_t cmd) {
+    auto it = failures_.find(cmd);
+    if (it == failures_.end()) return std::nullopt;
+    const std::uint16_t code = it->second.first;
+    if (it->second.second > 0 && --it->second.second == 0) failures_.erase(it);
+    return code;
+}
+
+void FakeCoder::putFile(const std::string& name, const Bytes& data) {
+    std::lock_guard lock(mu_);
+    writeBytes(memoryDir_ / name, data);
+}
+
+std::optional<Bytes> FakeCoder::file(const std::string& name) const {
+    std::lock_guard lock(mu_);
+    if (!validName(name)) return std::nullopt;
+    return readBytes(memoryDir_ / name);
+}
+
+void FakeCoder::putFormat(const FakeFormat& f) {
+    std::lock_guard lock(mu_);
+    storeFormat(f);
+}
+
+std::optional<FakeFormat> FakeCoder::format(std::uint8_t type, std::uint32_t number) const {
+    std::lock_guard lock(mu_);
+    auto it = formats_.find({type, number});
+    if (it == formats_.end()) return std::nullopt;
+    return it->second;
+}
+
+std::size_t FakeCoder::formatCount() const {
+    std::lock_guard lock(mu_);
+    return formats_.size();
+}
+
+void FakeCoder::putPage(const PageImage& page) {
+    std::lock_guard lock(mu_);
+    pages_.push_back(page);
+}
+
+std::vector<PageImage> FakeCoder::pages() const {
+    std::lock_guard lock(mu_);
+    return pages_;
+}
+
+void FakeCoder::addSyntheticIndex(std::uint8_t type, std::size_t n) {
+    std::lock_guard lock(mu_);
+    synthetic_[type] = n;
+}
+
+void FakeCoder::failNext(std::uint8_t cmd, std::uint16_t result, int times) {
+    std::lock_guard lock(mu_);
+    failures_[cmd] = {result, times};
+}
+
+Bytes FakeCoder::lastLengthInfo() const {
+    std::lock_guard lock(mu_);
+    return lastLengthInfo_;
+}
+
+std::vector<std::pair<std::uint8_t, std::uint32_t>> FakeCoder::reloads() const {
+    std::lock_guard lock(mu_);
+    return reloads_;
+}
+
+int FakeCoder::resets() const {
+    std::lock_guard lock(mu_);
+    return resets_;
+}
+
+std::string FakeCoder::clockText() const {
+    std::lock_guard lock(mu_);
+    return clockTextLocked();
+}
+
+std::string FakeCoder::clockTextLocked() const {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%02d.%02d.%04d %02d:%02d:%02d", clock_[2] % 100, clock_[1] % 100, clock_[0] % 10000,
+                  clock_[3] % 100, clock_[4] % 100, clock_[5] % 100);
+    return buf;
+}
+
+}  // namespace kavro::fakecoder

@@ -1,0 +1,442 @@
+#include "teletext/TafelDatei.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+
+namespace kavro::teletext {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Seite {
+  std::uint16_t nr;
+  std::uint8_t sub = 0;
+  std::uint8_t flags = 0;
+};
+
+std::vector<std::uint8_t> readAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+TafelSatz firstRecord(const fs::path& p) {
+  const auto bytes = readAll(p);
+  return ReadTafelSatz(std::span<const std::uint8_t>(bytes).first<kTafelSatzGroesse>());
+}
+
+class TafelDateiTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = ztSettings();
+    dir_ = fs::temp_directory_path() /
+           ("kavro_tafeldatei_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "KavroPage");
+  }
+  void TearDown() override {
+    ztSettings() = saved_;
+    fs::remove_all(dir_);
+  }
+
+  static TafelSatz record(const Seite& s) {
+    TafelSatz r;
+    r.Version = kVersionAndere;
+    r.TafelNr = s.nr;
+    r.UnterNr = s.sub;
+    r.Flags = s.flags;
+    r.Titel = MakeTitel("P" + std::to_string(s.nr));
+    r.Text.fill(' ');
+    return r;
+  }
+
+  fs::path writePages(const std::string& name, const std::vector<Seite>& seiten) {
+    const fs::path p = dir_ / "KavroPage" / name;
+    fs::remove(IndexNameFor(p));
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    for (const Seite& s : seiten) {
+      const auto bytes = WriteTafelSatz(record(s));
+      out.write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    }
+    return p;
+  }
+
+  std::unique_ptr<TTafelDatei> open(const std::string& name, bool nurLesen = false) {
+    auto d = std::make_unique<TTafelDatei>();
+    d->SeitenOrdner = dir_ / "KavroPage";
+    d->Beep = [this] { ++beeps_; };
+    d->Hinweis = [this](const Error& e) { hinweise_.push_back(e); };
+    auto r = d->Open(name, true, nurLesen);
+    EXPECT_TRUE(r.ok()) << (r.ok() ? "" : r.error().text);
+    return d;
+  }
+
+  static std::vector<std::uint16_t> pages(const TTafelDatei& d) {
+    std::vector<std::uint16_t> v;
+    for (int i = 1; i <= d.SatzAnzahl; ++i) v.push_back(d.Index[i].TafelNr);
+    return v;
+  }
+
+  fs::path dir_;
+  ZtSettings saved_;
+  int beeps_ = 0;
+  std::vector<Error> hinweise_;
+};
+
+TEST_F(TafelDateiTest, IndexFileNames) {
+  EXPECT_EQ(IndexNameFor("a/x.ZTW"), fs::path("a/x.IDW"));
+  EXPECT_EQ(IndexNameFor("x.ztw"), fs::path("x.IDw"));
+  EXPECT_EQ(IndexNameFor("NoName.ZT$"), fs::path("NoName.ID$"));
+}
+
+TEST_F(TafelDateiTest, OpenBuildsSortedIndexAndCloseWritesIt) {
+  const fs::path p = writePages("T.ZTW", {{200}, {100}, {150, 2}, {150, 1}});
+  auto d = open("T.ZTW");
+  EXPECT_EQ(d->DateiTitel, "T");
+  EXPECT_EQ(d->SatzAnzahl, 4);
+  EXPECT_EQ(pages(*d), (std::vector<std::uint16_t>{100, 150, 150, 200}));
+  EXPECT_EQ(d->Index[2].UnterNr, 1);
+  EXPECT_EQ(d->AktEintrag, 1);
+  EXPECT_EQ(d->Tafel.TafelNr, 100);  // the first page is loaded on open
+  d->Close();
+  EXPECT_FALSE(d->IsOpen());
+
+  // Golden bytes of the first index entry: page 100, sub 0, record 1, flags 0, title "P100".
+  const auto idx = readAll(dir_ / "KavroPage" / "T.IDW");
+  ASSERT_EQ(idx.size(), 4u * 35u);
+  const std::vector<std::uint8_t> first{100, 0, 0, 1, 0, 0, 4, 'P', '1', '0', '0'};
+  EXPECT_TRUE(std::equal(first.begin(), first.end(), idx.begin()));
+  EXPECT_EQ(fs::last_write_time(dir_ / "KavroPage" / "T.IDW"), fs::last_write_time(p));
+  // Opening in the page folder brought record 0 to this build's version.
+  EXPECT_EQ(firstRecord(p).Version, kVersionEditor);
+}
+
+TEST_F(TafelDateiTest, ValidIndexIsTakenStaleIndexIsRebuilt) {
+  const fs::path p = writePages("T.ZTW", {{300}, {100}});
+  open("T.ZTW")->Close();
+  const fs::path idx = dir_ / "KavroPage" / "T.IDW";
+
+  // A valid index is used as it stands: change a title inside it, keep the time.
+  auto bytes = readAll(idx);
+  bytes[7] = 'X';
+  const auto zeit = fs::last_write_time(idx);
+  { std::ofstream(idx, std::ios::binary | std::ios::trunc).write(reinterpret_cast<char*>(bytes.data()), bytes.size()); }
+  fs::last_write_time(idx, zeit);
+  {
+    auto d = open("T.ZTW");
+    EXPECT_EQ(TitelText(d->Index[1].Titel), "X100");
+    d->Close();
+  }
+
+  // The same index with an older time is rebuilt from the records.
+  bytes = readAll(idx);
+  bytes[7] = 'X';
+  { std::ofstream(idx, std::ios::binary | std::ios::trunc).write(reinterpret_cast<char*>(bytes.data()), bytes.size()); }
+  fs::last_write_time(idx, fs::last_write_time(p) - std::chrono::hours(1));
+  auto d = open("T.ZTW");
+  EXPECT_EQ(TitelText(d->Index[1].Titel), "P100");
+}
+
+TEST_F(TafelDateiTest, BrokenIndexesAreRebuilt) {
+  const fs::path p = writePages("T.ZTW", {{300}, {100}});
+  const fs::path idx = dir_ / "KavroPage" / "T.IDW";
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+  };
+  TafelIndexSatz past;
+  past.TafelNr = 100;
+  past.SatzNr = 7;  // beyond the two records
+  TafelIndexSatz twice;
+  twice.TafelNr = 300;
+  const std::vector<TafelIndexSatz> pastEnd{past, twice};
+  const std::vector<TafelIndexSatz> sameRecord{twice, twice};
+  const Case cases[] = {
+      {"wrong size", std::vector<std::uint8_t>(35, 0)},
+      {"record past the end", WriteTafelIndexBytes(pastEnd)},
+      {"one record twice", WriteTafelIndexBytes(sameRecord)},
+  };
+  for (const Case& c : cases) {
+    { std::ofstream(idx, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(c.bytes.data()), c.bytes.size()); }
+    fs::last_write_time(idx, fs::last_write_time(p));
+    auto d = open("T.ZTW");
+    EXPECT_EQ(pages(*d), (std::vector<std::uint16_t>{100, 300})) << c.what;
+    EXPECT_EQ(d->Index[1].SatzNr, 1) << c.what;
+    d->Close();
+  }
+}
+
+TEST_F(TafelDateiTest, SecondWriterIsRefusedWith109) {
+  writePages("T.ZTW", {{100}});
+  auto first = open("T.ZTW");
+
+  // Another object of this process.
+  TTafelDatei second;
+  second.SeitenOrdner = dir_ / "KavroPage";
+  auto r = second.Open("T.ZTW", true, false);
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.error().code, 109);
+  EXPECT_FALSE(second.IsOpen());
+
+  // Another process.
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    TTafelDatei other;
+    other.SeitenOrdner = dir_ / "KavroPage";
+    auto rr = other.Open("T.ZTW", true, false);
+    ::_exit(rr.ok() ? 0 : (rr.error().code == 109 ? 42 : 1));
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 42);
+
+  // A reader is never refused.
+  TTafelDatei reader;
+  reader.SeitenOrdner = dir_ / "KavroPage";
+  EXPECT_TRUE(reader.Open("T.ZTW", true, true).ok());
+
+  first->Close();
+  EXPECT_TRUE(second.Open("T.ZTW", true, false).ok());
+}
+
+TEST_F(TafelDateiTest, BadFilesGiveClearErrors) {
+  writePages("Leer.ZTW", {});
+  {
+    std::ofstream out(dir_ / "KavroPage" / "Kurz.ZTW", std::ios::binary);
+    out << std::string(1042 + 100, 'x');
+  }
+  ztSettings().MaxTafeln = 2;
+  writePages("Voll.ZTW", {{100}, {101}, {102}});
+
+  struct Case {
+    const char* name;
+    int code;
+  } cases[] = {{"Leer.ZTW", kFehlerOhneTextNr}, {"Kurz.ZTW", kFehlerOhneTextNr}, {"Voll.ZTW", 110},
+               {"Fehlt.ZTW", kFehlerOhneTextNr}};
+  for (const Case& c : cases) {
+    TTafelDatei d;
+    d.SeitenOrdner = dir_ / "KavroPage";
+    auto r = d.Open(c.name, true, false);
+    ASSERT_FALSE(r.ok()) << c.name;
+    EXPECT_EQ(r.error().code, c.code) << c.name;
+    EXPECT_FALSE(d.IsOpen()) << c.name;
+  }
+  EXPECT_EQ(fs::file_size(dir_ / "KavroPage" / "Kurz.ZTW"), 1142u);  // nothing overwritten
+  // A torn file can still be read.
+  TTafelDatei reader;
+  reader.SeitenOrdner = dir_ / "KavroPage";
+  EXPECT_TRUE(reader.Open("Kurz.ZTW", true, true).ok());
+  EXPECT_EQ(reader.SatzAnzahl, 1);
+}
+
+TEST_F(TafelDateiTest, MovesBeepAtTheEnds) {
+  writePages("T.ZTW", {{100}, {101}, {1005}});
+  auto d = open("T.ZTW");
+  EXPECT_EQ(d->LetzterEintrag, 2);  // hidden page 1005 not shown
+  d->ReloadPage();
+  d->PrevPage();
+  EXPECT_EQ(beeps_, 1);
+  EXPECT_EQ(d->Tafel.TafelNr, 100);
+  d->NextPage();
+  EXPECT_EQ(d->Tafel.TafelNr, 101);
+  d->NextPage();
+  EXPECT_EQ(beeps_, 2);
+  EXPECT_EQ(d->Tafel.TafelNr, 101);
+}
+
+TEST_F(TafelDateiTest, LoadCorrectsMarginAndMissingFlofRow) {
+  TafelSatz r = record({100});
+  r.Rand = 17;
+  r.FlofTlg = 2;
+  r.FlofZeile[0] = 1;  // byte 3 stays 0
+  const auto bytes = WriteTafelSatz(r);
+  { std::ofstream(dir_ / "KavroPage" / "T.ZTW", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size()); }
+  auto d = open("T.ZTW");
+  d->ReloadPage();
+  EXPECT_EQ(d->Tafel.Rand, 0);
+  EXPECT_EQ(d->Tafel.FlofTlg, 0);
+}
+
+TEST_F(TafelDateiTest, DeleteRules) {
+  struct Case {
+    Seite seite;
+    bool deleted;
+  } cases[] = {
+      {{100, 0, 0}, false},
+      {{999, 5, 0}, false},
+      {{999, 0, 0}, false},
+      {{100, 0, flag::FlashMovie}, true},
+      {{999, 0x81, flag::MovieSeite}, true},
+      {{100, 1, 0}, true},
+      {{101, 0, 0}, true},
+  };
+  for (const Case& c : cases) {
+    writePages("T.ZTW", {c.seite, {1000}});
+    auto d = open("T.ZTW");
+    auto r = d->DeletePage(1);
+    EXPECT_EQ(r.ok(), c.deleted) << c.seite.nr << "." << int(c.seite.sub);
+    if (c.deleted) {
+      EXPECT_EQ(d->TopEintrag, 1);
+      EXPECT_EQ(d->Index[2].TafelNr, kTafelGeloescht);
+      EXPECT_EQ(d->Index[1].TafelNr, 1000);
+    } else {
+      EXPECT_EQ(r.error().code, 9);
+      EXPECT_EQ(d->TopEintrag, 2);
+    }
+    d->Close();
+  }
+}
+
+TEST_F(TafelDateiTest, DeletedRecordIsReusedAndStaysInFile) {
+  const fs::path p = writePages("T.ZTW", {{100}, {200}, {300}});
+  auto d = open("T.ZTW");
+  ASSERT_TRUE(d->DeletePage(2).ok());
+  EXPECT_EQ(pages(*d), (std::vector<std::uint16_t>{100, 300, kTafelGeloescht}));
+  d->Close();
+  EXPECT_EQ(fs::file_size(p), 3 * kTafelSatzGroesse);  // the record keeps its place
+
+  d = open("T.ZTW");  // the deleted entry sorts to the end on rebuild too
+  EXPECT_EQ(d->TopEintrag, 2);
+  d->ClearPage();
+  d->Tafel.TafelNr = 250;
+  ASSERT_TRUE(d->AddPage().ok());
+  EXPECT_EQ(d->SatzAnzahl, 3);
+  EXPECT_EQ(pages(*d), (std::vector<std::uint16_t>{100, 250, 300}));
+  EXPECT_EQ(d->Index[2].SatzNr, 1);  // record of the deleted page 200
+  EXPECT_EQ(d->Tafel.TafelNr, 250);
+  ASSERT_TRUE(d->AddPage().ok());  // no deleted record left: appended
+  EXPECT_EQ(d->SatzAnzahl, 4);
+  d->Close();
+  EXPECT_EQ(fs::file_size(p), 4 * kTafelSatzGroesse);
+}
+
+TEST_F(TafelDateiTest, AddRefusedWhenFull) {
+  ztSettings().MaxTafeln = 2;
+  writePages("T.ZTW", {{100}, {200}});
+  auto d = open("T.ZTW");
+  auto r = d->AddPage();
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.error().code, 117);
+  d->Close();
+  EXPECT_EQ(fs::file_size(dir_ / "KavroPage" / "T.ZTW"), 2 * kTafelSatzGroesse);
+}
+
+TEST_F(TafelDateiTest, DeletingMoviePageDeletesItsExtensionRecords) {
+  writePages("T.ZTW", {{100},
+                       {300, 0x81, flag::MovieSeite},
+                       {0x1000 | 300, 0x82, flag::MovieSeite},
+                       {0x1000 | 300, 0x83, flag::MovieSeite},
+                       {0x1000 | 301, 0x81, flag::MovieSeite}});
+  auto d = open("T.ZTW");
+  ASSERT_TRUE(d->DeletePage(2).ok());
+  EXPECT_EQ(d->TopEintrag, 2);
+  EXPECT_EQ(pages(*d), (std::vector<std::uint16_t>{100, 0x1000 | 301, kTafelGeloescht, kTafelGeloescht,
+                                                   kTafelGeloescht}));
+}
+
+TEST_F(TafelDateiTest, DeleteMarkedSkipsProtectedPages) {
+  writePages("T.ZTW", {{100}, {101}, {102}, {103}});
+  auto d = open("T.ZTW");
+  d->Mark(0);
+  EXPECT_TRUE(d->IsMarked(4));
+  EXPECT_FALSE(d->IsMarked(5));
+  d->Unmark(3);
+  d->DeleteMarked();
+  EXPECT_EQ(d->TopEintrag, 2);
+  EXPECT_EQ(d->Index[1].TafelNr, 100);
+  EXPECT_EQ(d->Index[2].TafelNr, 102);
+  ASSERT_EQ(hinweise_.size(), 1u);
+  EXPECT_EQ(hinweise_[0].code, 9);
+}
+
+TEST_F(TafelDateiTest, CheckNewPageAndRenumber) {
+  writePages("T.ZTW", {{100}, {200, 1}, {200, 2}, {300}, {400, 0x81, flag::MovieSeite}});
+  auto d = open("T.ZTW");
+  struct Case {
+    PageKey key;
+    int code;  // 0 = allowed
+  } cases[] = {
+      {MakePageKey(150, 0), 0},   {MakePageKey(200, 3), 0},   {MakePageKey(200, 2), 112},
+      {MakePageKey(200, 0), 113}, {MakePageKey(300, 0), 112}, {MakePageKey(300, 1), 114},
+      {MakePageKey(400, 5), 111}, {MakePageKey(0, 0), 112},
+  };
+  for (const Case& c : cases) {
+    auto r = d->CheckNewPage(c.key);
+    EXPECT_EQ(r.ok() ? 0 : r.error().code, c.code) << PageNrToStr(c.key);
+  }
+
+  d->GotoEntry(4);  // page 300, alone in its group: a free slot
+  EXPECT_TRUE(d->CheckRenumber(MakePageKey(300, 1)).ok());
+  EXPECT_EQ(d->CheckRenumber(MakePageKey(100, 0)).error().code, 112);
+  EXPECT_EQ(d->CheckRenumber(MakePageKey(200, 0)).error().code, 113);
+  EXPECT_EQ(d->CheckRenumber(MakePageKey(400, 2)).error().code, 116);
+  d->GotoEntry(5);
+  EXPECT_EQ(d->CheckRenumber(MakePageKey(500, 0)).error().code, 116);
+}
+
+TEST_F(TafelDateiTest, SetPageNrResortsAndFollows) {
+  writePages("T.ZTW", {{100}, {200}, {300}});
+  auto d = open("T.ZTW");
+  d->GotoEntry(1);
+  d->Zellen[0] = TafelZelle{'Z', 0x0700};
+  d->SetPageNr(MakePageKey(250, 0));
+  EXPECT_EQ(pages(*d), (std::vector<std::uint16_t>{200, 250, 300}));
+  EXPECT_EQ(d->AktEintrag, 2);
+  EXPECT_EQ(d->Tafel.TafelNr, 250);
+  EXPECT_EQ(d->Zellen[0].Zeichen, 'Z');  // saved before the move
+  EXPECT_EQ(d->FindPage(250), (std::pair<bool, int>{false, 2}));
+  EXPECT_EQ(d->FindPage(251), (std::pair<bool, int>{true, 0}));
+}
+
+TEST_F(TafelDateiTest, ScratchFileStartsFromTemplate) {
+  writePages("T.ZTW", {{100}, {101}});
+  fs::rename(dir_ / "KavroPage" / "T.ZTW", dir_ / kLeerVorlage);
+  TTafelDatei d;
+  d.SeitenOrdner = dir_ / "KavroPage";
+  ASSERT_TRUE(d.OpenScratch(dir_ / kLeerVorlage).ok());
+  EXPECT_EQ(d.DateiName, "NoName.ZT$");
+  EXPECT_EQ(d.DateiTitel, "NONAME");
+  EXPECT_EQ(d.SatzAnzahl, 2);
+  d.Close();
+  EXPECT_TRUE(fs::exists(dir_ / "KavroPage" / "NoName.ID$"));
+  EXPECT_EQ(fs::file_size(dir_ / kLeerVorlage), 2 * kTafelSatzGroesse);
+}
+
+TEST_F(TafelDateiTest, ImportSourceTakesOverTheEditorsFile) {
+  writePages("T.ZTW", {{100}, {200}});
+  auto editor = open("T.ZTW");
+  TTafelDatei quelle;
+  quelle.SeitenOrdner = dir_ / "KavroPage";
+  ASSERT_TRUE(quelle.OpenImportSource(*editor, "T.ZTW", true).ok());  // no second lock needed
+  EXPECT_TRUE(quelle.NurLesen());
+  EXPECT_EQ(quelle.SatzAnzahl, 2);
+  quelle.GotoEntry(2);
+  EXPECT_EQ(quelle.Tafel.TafelNr, 200);
+  quelle.Close();
+  editor->Close();
+}
+
+TEST_F(TafelDateiTest, SavedPageCarriesEditedCells) {
+  const fs::path p = writePages("T.ZTW", {{100}});
+  auto d = open("T.ZTW");
+  d->ReloadPage();
+  d->Zellen[0] = TafelZelle{1, 0x0100};
+  d->Zellen[1] = TafelZelle{'H', 0x0100};
+  d->Zellen[2] = TafelZelle{194, 0x8100};
+  d->Close();
+  const TafelSatz r = firstRecord(p);
+  EXPECT_EQ(r.Version, kVersionEditor);
+  EXPECT_EQ(r.Text[0], 0x01);
+  EXPECT_EQ(r.Text[1], 'H');
+  EXPECT_EQ(r.Text[2], 0x9B);
+  EXPECT_TRUE(hinweise_.empty());
+}
+
+}  // namespace
+}  // namespace kavro::teletext

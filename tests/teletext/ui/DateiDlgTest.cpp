@@ -1,0 +1,119 @@
+#include "teletext/ui/DateiDlg.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <fstream>
+
+namespace kavro::teletext {
+namespace {
+
+namespace fs = std::filesystem;
+
+class DateiDlgTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("kavro_dlg_" + std::to_string(::getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "KavroPage");
+    for (const char* n : {"alpha.ZTW", "beta.ZTW"}) page(dir_ / "KavroPage" / n, 100);
+    page(dir_ / kLeerVorlage, 100);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  static void page(const fs::path& p, std::uint16_t nr) {
+    TafelSatz s;
+    s.TafelNr = nr;
+    const auto b = WriteTafelSatz(s);
+    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), b.size());
+  }
+
+  // Runs `act` once the dialog is shown.
+  static void whenShown(TDateiDlg& dlg, std::function<void()> act) {
+    QTimer::singleShot(0, &dlg, std::move(act));
+  }
+
+  fs::path dir_;
+  std::vector<QString> meldungen_;
+  TDateiDlg::Meldung antworte(TDateiDlg::Antwort a) {
+    return [this, a](TDateiDlg::Art, const QString& t, const QString&) {
+      meldungen_.push_back(t);
+      return a;
+    };
+  }
+};
+
+TEST_F(DateiDlgTest, OpenPicksTheClickedFile) {
+  TDateiDlg dlg(dir_ / "KavroPage");
+  whenShown(dlg, [&] {
+    ASSERT_EQ(dlg.OpenBox()->count(), 2);
+    EXPECT_TRUE(dlg.NeuBtn()->isVisible());
+    auto* item = dlg.OpenBox()->item(1);
+    dlg.OpenBox()->setCurrentItem(item);
+    QTest::mouseClick(dlg.OpenBox()->viewport(), Qt::LeftButton, {},
+                      dlg.OpenBox()->visualItemRect(item).center());
+    EXPECT_EQ(dlg.FileEdit()->text(), "beta.ZTW");
+    QTest::mouseClick(dlg.OkBtn(), Qt::LeftButton);
+  });
+  ASSERT_TRUE(dlg.OpenFile(false));
+  EXPECT_EQ(dlg.GewaehlteDatei(), dir_ / "KavroPage" / "beta.ZTW");
+  EXPECT_EQ(dlg.MerkName(), "beta");
+}
+
+TEST_F(DateiDlgTest, BadNameKeepsDialogOpenUntilCancel) {
+  TDateiDlg dlg(dir_ / "KavroPage");
+  dlg.SetMeldung(antworte(TDateiDlg::Antwort::Ok));
+  whenShown(dlg, [&] {
+    dlg.FileEdit()->setText("gibtsnicht");
+    QTest::mouseClick(dlg.OkBtn(), Qt::LeftButton);
+    EXPECT_TRUE(dlg.isVisible());  // OK on the message keeps the dialog
+    dlg.SetMeldung(antworte(TDateiDlg::Antwort::Abbrechen));
+    dlg.FileEdit()->setText("*.ztw");
+    QTest::mouseClick(dlg.OkBtn(), Qt::LeftButton);
+  });
+  EXPECT_FALSE(dlg.OpenFile(false));
+  ASSERT_EQ(meldungen_.size(), 2u);
+  EXPECT_TRUE(meldungen_[0].contains("gibtsnicht.ZTW"));
+}
+
+TEST_F(DateiDlgTest, NewStartsTheScratchFileFromTheTemplate) {
+  TDateiDlg dlg(dir_ / "KavroPage");
+  TTafelDatei datei;
+  datei.SeitenOrdner = dir_ / "KavroPage";
+  whenShown(dlg, [&] { QTest::mouseClick(dlg.NeuBtn(), Qt::LeftButton); });
+  auto r = OpenFromDialog(datei, dlg, false, dir_ / kLeerVorlage);
+  ASSERT_TRUE(r.ok()) << r.error().text;
+  EXPECT_EQ(datei.DateiName, kScratchName);
+  EXPECT_EQ(dlg.MerkName(), "NoName");
+  datei.Close();
+}
+
+TEST_F(DateiDlgTest, DeleteAsksThenDeletes) {
+  TDateiDlg dlg(dir_ / "KavroPage");
+  dlg.SetMeldung(antworte(TDateiDlg::Antwort::Ja));
+  whenShown(dlg, [&] {
+    EXPECT_FALSE(dlg.NeuBtn()->isVisible());
+    dlg.OpenBox()->item(0)->setSelected(true);
+    QTest::mouseClick(dlg.OkBtn(), Qt::LeftButton);
+  });
+  dlg.DeleteFiles();
+  EXPECT_FALSE(fs::exists(dir_ / "KavroPage" / "alpha.ZTW"));
+  EXPECT_TRUE(fs::exists(dir_ / "KavroPage" / "beta.ZTW"));
+  EXPECT_EQ(meldungen_.size(), 1u);
+}
+
+}  // namespace
+}  // namespace kavro::teletext
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
