@@ -130,9 +130,10 @@ TEST_F(KavroMuxEncode, Failures)
 
     WriteAll(dir.file("text.jpg"), "this is no picture at all\n");
     const ProgramRun text = Mux(dir.file("text.jpg"), {});
-    EXPECT_EQ(text.exitCode, 0x1001);  // the runner reads the full code back from the trailer
+    // The status byte is 1; the runner reads the full code back from the
+    // "ExitCode=" line that the program writes last on standard error.
+    EXPECT_EQ(text.exitCode, 0x1001);
     EXPECT_NE(text.err.find("--> ERROR 0x1001 (while running ffmpeg - "), std::string::npos);
-    EXPECT_NE(text.err.find("ExitCode=4097\n"), std::string::npos);
     EXPECT_TRUE(fs::exists(dir.file("tmp.ts.txt")));  // kept for the post-mortem
 
     const ProgramRun noFfmpeg = Mux(Fixture("pic.jpg"), {}, {"PATH=" + dir.path().string()});
