@@ -3,6 +3,7 @@
 #include "tools/mux/MuxText.h"
 #include "tools/shared/BitVector.h"
 #include "tools/shared/Crc32Mpeg2.h"
+#include "tools/shared/PesTimestamp.h"
 
 namespace kavro::mux {
 
@@ -18,21 +19,6 @@ std::string ClockField(uint64_t base)
     v.AppendBits(base & 0x1FFFFFFFFull, 33);
     v.AppendBits(0x3F, 6);
     v.AppendBits(0, 9);
-    return v.BitsToBytes();
-}
-
-// A 40-bit time stamp laid out like a PES PTS field.
-std::string TimeStamp(unsigned prefix, uint64_t value)
-{
-    value &= 0x1FFFFFFFFull;
-    BitVector v;
-    v.AppendBits(prefix, 4);
-    v.AppendBits(value >> 30, 3);
-    v.AppendBits(1, 1);
-    v.AppendBits(value >> 15, 15);
-    v.AppendBits(1, 1);
-    v.AppendBits(value, 15);
-    v.AppendBits(1, 1);
     return v.BitsToBytes();
 }
 
@@ -177,8 +163,8 @@ MuxStatus BuildStartPacket(const MuxSettings& s, TsAnalysis& a, std::string& pac
     packet += static_cast<char>(0x12);  // PCR_flag, transport_private_data_flag
     packet += ClockField(a.first_pcr);
     packet += static_cast<char>(14);
-    packet += TimeStamp(0x4, start);
-    packet += TimeStamp(0x5, end);
+    packet += kavro::tools::PesTimestampBytes(0x4, start);
+    packet += kavro::tools::PesTimestampBytes(0x5, end);
     for (int i = 0; i < 4; ++i)
         packet += static_cast<char>((count >> (8 * i)) & 0xFF);
     packet.append(188 - packet.size(), '\xFF');

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "tools/mux/ParameterSets.h"
+#include "tools/shared/PesTimestamp.h"
 
 namespace kavro::mux {
 
@@ -130,10 +131,7 @@ uint16_t ReadPesPts(TsAnalysis& a, const std::string& payload, uint64_t& pts)
     // A PTS flag without the five bytes to hold it counts as no PTS.
     if (!hasPts || headerLength < 5 || 9 + 5 > payload.size())
         return a.frame_count == 0 ? 0x204 : 0;
-    const uint64_t value = (static_cast<uint64_t>((At(payload, 9) >> 1) & 0x07) << 30) |
-                           (static_cast<uint64_t>(At(payload, 10)) << 22) |
-                           (static_cast<uint64_t>(At(payload, 11) >> 1) << 15) |
-                           (static_cast<uint64_t>(At(payload, 12)) << 7) | (At(payload, 13) >> 1);
+    const uint64_t value = kavro::tools::PesTimestampValue(std::string_view(payload).substr(9, 5));
     pts = value;
     if ((streamId & 0xE0) == 0xE0) {
         if (a.first_video_pts == 0)
