@@ -245,8 +245,13 @@ MuxStatus AnalyseTsPacket(uint16_t pid, TsAnalysis& a, MuxSettings& s, std::stri
                 if (drop)
                     return {};  // not passed on; the interval signal goes too
             }
-            if (a.frame_count == 1 && (a.pic_struct == 1 || a.pic_struct == 2))
-                st.collect_sei = true;  // the timing of the second field
+            if (a.frame_count == 1 && (a.pic_struct == 1 || a.pic_struct == 2)) {
+                // The timing of the second field. The first picture's slice
+                // that ended the first collection is dropped, or it would end
+                // this one before the second field's SEI is reached.
+                st.collect_sei = true;
+                st.es_buffer.clear();
+            }
             const size_t aud = Find(packet, hevc ? std::string_view("\x00\x00\x00\x01\x46", 5)
                                                  : std::string_view("\x00\x00\x00\x01\x09", 5));
             const size_t typeAt = aud == std::string::npos ? aud : aud + (hevc ? 6 : 5);

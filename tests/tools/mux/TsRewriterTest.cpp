@@ -214,3 +214,72 @@ TEST_F(Rewrite, DamagedStreamsNeverCrash)
 
 }  // namespace
 }  // namespace kavro::mux
+
+namespace kavro::mux {
+namespace {
+
+// An H.264 access unit of one field: AUD, (SPS for the first), a picture
+// timing SEI with the given pic_struct, a slice.
+std::string FieldAccessUnit(bool first, int picStruct)
+{
+    std::string au("\x00\x00\x00\x01\x09\x10", 6);
+    if (first) {
+        // Main profile, 120x34 map units of field pairs (1920x1088), frame_mbs_only 0,
+        // VUI: timing 1/50 fixed, pic_struct_present_flag 1.
+        const std::string bits = "1 1 1 1 010 0 0000001111000 00000100010 0 0 1 0 1 0 0 0 0 1" +
+                                 std::string(31, '0') + "1" + std::string(26, '0') + "110010" + "1 0 0 1 0 1";
+        std::string packed;
+        std::string b;
+        for (char c : bits)
+            if (c != ' ')
+                b += c;
+        b.append((8 - b.size() % 8) % 8, '0');
+        for (size_t i = 0; i < b.size(); i += 8)
+            packed += static_cast<char>(std::stoi(b.substr(i, 8), nullptr, 2));
+        std::string escaped;
+        int zeros = 0;
+        for (char c : packed) {
+            if (zeros >= 2 && static_cast<uint8_t>(c) <= 3) {
+                escaped += '\x03';
+                zeros = 0;
+            }
+            escaped += c;
+            zeros = c == 0 ? zeros + 1 : 0;
+        }
+        au += std::string("\x00\x00\x00\x01\x67\x4D\x00\x28", 8) + escaped;
+    }
+    au += std::string("\x00\x00\x00\x01\x06\x01\x01", 7);
+    au += static_cast<char>(picStruct << 4);
+    au += '\x80';
+    au += first ? std::string("\x00\x00\x00\x01\x65\x88", 6) : std::string("\x00\x00\x00\x01\x41\x9A", 6);
+    return au;
+}
+
+TEST_F(Rewrite, FieldCodedVideoCountsFrames)
+{
+    std::string bytes = PatPacket(0x1000) + PmtPacket(0x1000, 0x100, {{0x1B, 0x100}});
+    uint8_t cc = 0;
+    for (int i = 0; i < 4; ++i) {
+        PesOptions o;
+        o.pid = 0x100;
+        o.pts = 90000 + 1800 * i;
+        o.pcr = 45000 + 1800 * i;
+        o.rai = i == 0;
+        o.counter = cc++;
+        o.es = FieldAccessUnit(i == 0, i % 2 == 0 ? 1 : 2);
+        bytes += PesStartPacket(o) + ContinuationPacket(0x100, cc++);
+    }
+    ASSERT_FALSE(RunOn(bytes).stopped()) << console.err();
+    EXPECT_EQ(a.frame_mbs_only_flag, 0);
+    EXPECT_EQ(a.pic_struct, 1);
+    EXPECT_EQ(a.pic_struct_changed, 1);
+    EXPECT_EQ(a.frame_count, 2);  // four fields
+    EXPECT_EQ(a.duration_ms, 80);
+    const std::string out = ReadAll(dir.file("out.ts"));
+    EXPECT_EQ(out.substr(23, 4), std::string("\x02\x00\x00\x00", 4));  // the start packet's count
+    const TsCheckResult check = CheckTransportStream(out, 1);
+    EXPECT_TRUE(check.problems.empty()) << check.problems.front();
+}
+
+}  // namespace
+}  // namespace kavro::mux
