@@ -1,5 +1,6 @@
 #include "tools/mux/TsRewriter.h"
 
+#include <filesystem>
 #include <fstream>
 
 #include "tools/mux/PacketWriters.h"
@@ -124,6 +125,10 @@ MuxStatus RewriteTransportStream(TsAnalysis& a, MuxSettings& s)
     in.seekg(0, std::ios::end);
     const uint64_t size = static_cast<uint64_t>(in.tellg());
     in.seekg(0);
+    // Truncating the input itself would lose it before a byte is read.
+    std::error_code sameError;
+    if (std::filesystem::equivalent(a.input_path, s.output_path, sameError))
+        return ReportFailure(s, 0x0004, s.output_path + " (the input file itself)");
     std::fstream outFile(s.output_path, std::ios::binary | std::ios::in | std::ios::out | std::ios::trunc);
     if (!outFile)
         return ReportFailure(s, 0x0004, "");

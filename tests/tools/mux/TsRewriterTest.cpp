@@ -151,6 +151,17 @@ TEST_F(Rewrite, LostSyncAndGarbage)
     EXPECT_EQ(RunOn("").code(), 0x0205);
 }
 
+TEST_F(Rewrite, OutputOverTheInputIsRefused)
+{
+    const std::string bytes = ReadAll(Fixture("h264_mp2.ts"));
+    WriteAll(dir.file("in.ts"), bytes);
+    a.input_path = dir.file("in.ts");
+    s.output_path = dir.path().string() + "/./in.ts";
+    EXPECT_EQ(RewriteTransportStream(a, s).code(), 0x0004);
+    EXPECT_EQ(ReadAll(dir.file("in.ts")), bytes);
+    EXPECT_NE(console.err().find("--> ERROR 0x0004 (couldn't open output file "), std::string::npos);
+}
+
 TEST_F(Rewrite, NoSurvivingPacketGivesTheStartPacketAlone)
 {
     // Packets without a PAT: nothing survives the analysis.
