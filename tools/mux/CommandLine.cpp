@@ -137,11 +137,10 @@ ParseOutcome ParseCommandLine(TsAnalysis& analysis, MuxSettings& s, int argc, co
         Apply(match->option, value, s, argc, argv);
     }
 
-    const std::string folder = s.program_folder;
     if (s.output_path.empty())
-        s.output_path = analysis.input_path + ".ts";
+        s.output_path = analysis.input_path + ".ts";  // appended, never replaced
     if (s.log_path.empty()) {
-        s.log_path = folder + "KavroMux.log";
+        s.log_path = s.program_folder + "KavroMux.log";
         StartLog(s, argc, argv);
     }
     // The program's folder may be read-only or shared: the temporary stream

@@ -1,6 +1,5 @@
 #include "tools/mux/MuxErrors.h"
 
-#include <cstdio>
 #include <fstream>
 #include <iostream>
 
