@@ -52,6 +52,7 @@ TEST_F(KavroMuxEncode, JpegBecomesH264HdStream)
     EXPECT_EQ(Probe(out, "v", "stream=width"), "1920");
     EXPECT_EQ(Probe(out, "v", "stream=height"), "1080");
     EXPECT_EQ(Probe(out, "v", "stream=nb_read_frames", true), "25");
+    EXPECT_EQ(Probe(out, "v", "stream=field_order"), "tt");  // interlaced, top field first
     EXPECT_EQ(Probe(out, "a", "stream=codec_name"), "mp2");
     EXPECT_FALSE(fs::exists(dir.file("tmp.ts")));
     EXPECT_FALSE(fs::exists(dir.file("tmp.ts.txt")));
@@ -61,6 +62,7 @@ TEST_F(KavroMuxEncode, JpegBecomesH264HdStream)
     EXPECT_NE(log.find("-vf \"scale=1440:1080:flags=lanczos, pad=1920:1080:240:0:000000\""), std::string::npos);
     EXPECT_NE(log.find("video: H.264\naudio: mp2\n"), std::string::npos);
     EXPECT_NE(log.find("duration:  00:00:01.000 (25 frames / 25 fps)"), std::string::npos);
+    EXPECT_NE(log.find("scan type: interlaced - MBAFF (tff)\n"), std::string::npos);  // x264 pic_struct 3
     EXPECT_EQ(log.substr(log.size() - 9), "--> Done\n");
     const TsCheckResult check = CheckTransportStream(ReadAll(out), 1);
     EXPECT_TRUE(check.problems.empty()) << check.problems.front();
