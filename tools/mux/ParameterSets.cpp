@@ -248,7 +248,11 @@ void ParseAvcSps(TsAnalysis& a, const std::string& payload)
     r.skip(4);
     a.level_idc = U16(r.u(8));
     a.seq_parameter_set_id = U16(r.ue());
-    if (a.profile_idc == 100 || a.profile_idc == 110 || a.profile_idc == 122 || a.profile_idc == 144) {
+    // The profiles whose SPS carries the chroma format, bit depths and scaling
+    // matrices (ITU-T H.264 7.3.2.1.1), and 144, the former High 4:4:4.
+    static constexpr uint16_t kChromaProfiles[] = {100, 110, 122, 244, 44, 83, 86, 118, 128, 138, 139, 134, 135, 144};
+    if (std::find(std::begin(kChromaProfiles), std::end(kChromaProfiles), a.profile_idc) !=
+        std::end(kChromaProfiles)) {
         a.chroma_format_idc = U16(r.ue());
         if (a.chroma_format_idc == 3)
             a.separate_colour_plane_flag = r.flag();

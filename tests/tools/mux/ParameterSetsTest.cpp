@@ -61,6 +61,19 @@ TEST(AvcSps, HighProfileWithScalingMatrix)
     EXPECT_EQ(a.pic_struct_present_flag, 1);
 }
 
+TEST(AvcSps, HighPredictiveProfileCarriesTheChromaPart)
+{
+    CapturedConsole console;
+    TsAnalysis a = DefaultTsAnalysis();
+    // profile 244 (what x264 picks for 4:4:4 input): chroma_format_idc 3 and the rest
+    ParseAvcSps(a, FromBits(std::string("\xF4\x00\x28", 3),
+                            "1 00100 0 1 1 0 0 1 1 1 010 0 0000001111000 0000001000100 1 1 0 0"));
+    EXPECT_EQ(a.chroma_format_idc, 3);
+    EXPECT_EQ(a.pic_width, 1920);
+    EXPECT_EQ(a.pic_height, 1088);
+    EXPECT_EQ(console.err(), "");
+}
+
 TEST(AvcSps, InterlacedHeight)
 {
     CapturedConsole console;
