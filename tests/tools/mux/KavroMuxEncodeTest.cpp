@@ -7,6 +7,7 @@
 #include "support/MediaFixtures.h"
 #include "support/MuxTestSupport.h"
 #include "support/TsChecker.h"
+#include "tools/mux/FfmpegRun.h"
 #include "tools/mux/MuxText.h"
 
 namespace kavro::mux {
@@ -137,6 +138,12 @@ TEST_F(KavroMuxEncode, Failures)
     EXPECT_EQ(text.exitCode, 0x1001);
     EXPECT_NE(text.err.find("--> ERROR 0x1001 (while running ffmpeg - "), std::string::npos);
     EXPECT_TRUE(fs::exists(dir.file("tmp.ts.txt")));  // kept for the post-mortem
+    // The capture is logged and its last line is the detail of the error.
+    const std::string capture = ReadAll(dir.file("tmp.ts.txt"));
+    ASSERT_FALSE(capture.empty());
+    const std::string lastLine = LastCaptureLine(capture);
+    EXPECT_NE(text.err.find("(while running ffmpeg - " + lastLine + ")"), std::string::npos);
+    EXPECT_NE(Log().find("\n" + capture), std::string::npos);
 
     const ProgramRun noFfmpeg = Mux(Fixture("pic.jpg"), {}, {"PATH=" + dir.path().string()});
     EXPECT_EQ(noFfmpeg.exitCode, 0x1000);

@@ -62,6 +62,36 @@ TEST_F(KavroMuxRewrite, FfmpegStreamsPassIndependentChecks)
     }
 }
 
+TEST_F(KavroMuxRewrite, PcrThatDoesNotRiseStopsTheRun)
+{
+    // The second video packet with a PCR is sent twice: its PCR repeats.
+    const std::string ts = ReadAll(Fixture("h264_mp2.ts"));
+    std::string damaged;
+    int pcrPackets = 0;
+    uint64_t repeated = 0;
+    for (size_t at = 0; at + 188 <= ts.size(); at += 188) {
+        const std::string p = ts.substr(at, 188);
+        damaged += p;
+        const bool pcr = (static_cast<uint8_t>(p[3]) & 0x20) && static_cast<uint8_t>(p[4]) > 0 &&
+                         (static_cast<uint8_t>(p[5]) & 0x10);
+        if (pcr && ++pcrPackets == 3) {
+            repeated = PcrBaseOf(p);
+            damaged += p;
+        }
+    }
+    ASSERT_NE(repeated, 0u);
+    const std::string input = dir.file("damaged.ts");
+    WriteAll(input, damaged);
+    const ProgramRun r = Mux(input);
+    EXPECT_EQ(r.exitCode, 0x0200);  // status byte 255, the full code from the "ExitCode=" line
+    const std::string text = std::to_string(repeated) + " <= " + std::to_string(repeated);
+    EXPECT_NE(r.err.find("--> ERROR 0x0200 (PCR error; " + text + ")"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+    const std::string log = ReadAll(dir.file("run.log"));
+    EXPECT_EQ(log.find("--> Done"), std::string::npos);
+    EXPECT_EQ(log.substr(log.rfind("--> ERROR")), "--> ERROR 0x0200 (PCR error; " + text + ")\n");
+}
+
 // The h264_mp2 fixture with one more elementary stream: metadata PES packets
 // (stream_type 0x15) on PID 0x300, announced in the PMT with a descriptor.
 std::string WithDataStream(const std::string& ts)
