@@ -62,6 +62,20 @@ TEST_F(KavroMuxRewrite, FfmpegStreamsPassIndependentChecks)
     }
 }
 
+TEST_F(KavroMuxRewrite, PcrDistanceOption)
+{
+    const std::string input = Fixture("h264_ac3.ts");
+    ASSERT_EQ(Mux(input).exitCode, 0);
+    const size_t every8ms = CheckTransportStream(ReadAll(dir.file("out.ts")), 1).pcrCount[0x214];
+    ASSERT_EQ(Mux(input, {"-p", "40"}).exitCode, 0);
+    TsCheckResult wide = CheckTransportStream(ReadAll(dir.file("out.ts")), 1);
+    EXPECT_TRUE(wide.problems.empty()) << wide.problems.front();
+    // A wanted distance five times as long gives fewer PCR packets (not five
+    // times fewer: the spacing never goes below 4 packets).
+    EXPECT_LT(wide.pcrCount[0x214], every8ms);
+    EXPECT_GT(wide.pcrCount[0x214], 0u);
+}
+
 TEST_F(KavroMuxRewrite, PcrThatDoesNotRiseStopsTheRun)
 {
     // The second video packet with a PCR is sent twice: its PCR repeats.
