@@ -1,31 +1,34 @@
 // Where the driver and the input check reach the stream part of KavroConv
 // (still-picture stream, frame count, carousel, program-stream analyser).
-// Until a piece is there, its action answers with a clear stopping error.
 #include "tools/conv/StreamGlue.h"
 
 #include "tools/conv/CheckAction.h"
 #include "tools/conv/ErrorReport.h"
+#include "tools/conv/FfmpegRunner.h"
+#include "tools/conv/stream/StreamActions.h"
 
 namespace kavro::conv {
 
-void AnalyseForCheck(PsAnalysis&, const InputInfo&, const Settings& settings)
+void AnalyseForCheck(PsAnalysis& analysis, const InputInfo& input, const Settings& settings)
 {
-    ReportError(settings, kErrNotBuilt, "program-stream analysis");
+    stream::AnalyseForCheck(analysis, input, settings);
 }
 
-void StillAction(InputInfo, Settings settings)
+void StillAction(InputInfo input, Settings settings)
 {
-    ReportError(settings, kErrNotBuilt, "-still");
+    stream::RunStillAction(input, settings, [](const std::string& out, const InputInfo& in, const Settings& s) {
+        RunFfmpeg(out, in, s, "");
+    });
 }
 
-void FramesAction(InputInfo, Settings settings)
+void FramesAction(InputInfo input, Settings settings)
 {
-    ReportError(settings, kErrNotBuilt, "-frames");
+    stream::FramesAction(input, settings);
 }
 
-void DsmccAction(InputInfo, Settings settings)
+void DsmccAction(InputInfo input, Settings settings)
 {
-    ReportError(settings, kErrNotBuilt, "-dsmcc");
+    stream::DsmccAction(input, settings);
 }
 
 }  // namespace kavro::conv

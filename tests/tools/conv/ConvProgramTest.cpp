@@ -75,7 +75,7 @@ TEST(ConvProgram, BadLogoHeaderExitsWith1300)
     WriteAll(p.dir / "bad.elg", "XL\x01\x01\x10\x00");
     const auto r = RunProgram(p, {"bad.elg", "-logo", "-l", "run.log"});
     EXPECT_EQ(r.exitCode, 1300);  // status byte 0x14 with the full code on the last line of stderr
-    EXPECT_EQ(r.err, "\n--> ERROR 0x0514 (Logo file has unexpected Header)\nExitCode=1300\n");
+    EXPECT_EQ(r.err, "\n--> ERROR 0x0514 (Logo file has unexpected Header)\n");  // the runner takes the trailer off
     const std::string log = ReadAll(p.dir / "run.log");
     EXPECT_TRUE(log.ends_with("\n\n--> ERROR 0x0514 (Logo file has unexpected Header)\n")) << log;
     EXPECT_EQ(log.find("--> Done"), std::string::npos);
@@ -95,15 +95,15 @@ TEST(ConvProgram, ReplacePatchesInPlaceAndEndsDone)
     EXPECT_NE(log.find("\nSettings:\n- Action: \n\n\n--> Done\n\n"), std::string::npos) << log;
 }
 
-TEST(ConvProgram, UnbuiltActionIsAStoppingErrorNotASuccess)
+TEST(ConvProgram, CarouselOfAnEmptyFolderRunsToDone)
 {
     const Program p = CopyProgram();
-    WriteAll(p.dir / "web", "");
-    fs::remove(p.dir / "web");
     fs::create_directory(p.dir / "web");
     const auto r = RunProgram(p, {"web", "-dsmcc"});
-    EXPECT_NE(r.exitCode, 0);
-    EXPECT_NE(r.err.find("--> ERROR 0x0007 (action not built yet: -dsmcc)"), std::string::npos) << r.err;
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(fs::file_size(p.dir / "web.hex"), 3u * 4096u);  // DSI, DII and the root directory
+    EXPECT_EQ(ReadAll(p.dir / "dsmcc.csv"), "web,0\n");       // next to the program
     EXPECT_NE(ReadAll(p.dir / "KavroConv.log").find("\nInput:\n- Path: web\n"), std::string::npos);
 }
 
