@@ -111,6 +111,13 @@ TEST(ProgramStreamAnalyser, HeadersAreConsumedByTheirOwnLength)
     EXPECT_TRUE(sys.a.fixed_flag);
     EXPECT_EQ(sys.a.pack_count, 2);
 
+    // A system header whose stream entries never end is cut after its largest
+    // possible size, so the buffer does not grow with the file.
+    const Analysed endless = analyse(pack(0) + systemHeader(0, false) + std::string(200000, '\xFF') + pack(3600));
+    EXPECT_FALSE(endless.status);
+    EXPECT_EQ(endless.a.system_header_count, 1);
+    EXPECT_EQ(endless.a.pack_count, 2);
+
     // Leading bytes are skipped silently; the first pack's position is their number.
     const Analysed lead = analyse("junk!" + paddedPack(0, 100) + paddedPack(3600, 100));
     EXPECT_EQ(lead.a.max_pack_size_position, 5u);
