@@ -145,6 +145,28 @@ TEST(ProgramStreamAnalyser, VideoTimestamps)
     EXPECT_EQ(r.a.i_picture_count, 2);
 }
 
+TEST(ProgramStreamAnalyser, SequenceHeaderAlignment)
+{
+    const std::string sequence = Hex("000001B3 2D 02 40 33 FF FF E0 18");
+    const std::string rest = Hex("000001B8 00 08 00 40 00000100 00 0F FF F8 00000101 F8");
+    struct Case { const char* name; std::string stream; bool aligned; };
+    const Case cases[] = {
+        {"whole in one payload", pack(0) + pes(0xE0, sequence + rest) + pes(0xE0, rest), true},
+        // its end only comes with the next packet: judged against that packet's payload
+        {"end in the next packet", pack(0) + pes(0xE0, sequence) + pes(0xE0, rest), false},
+        {"not at the payload start", pack(0) + pes(0xE0, rest + sequence) + pes(0xE0, rest), false},
+    };
+    for (const auto& c : cases) {
+        ScratchDir dir("aligned");
+        WriteAll(dir / "in.mpg", c.stream);
+        PsAnalysis a;
+        a.sequence_headers_aligned = true;  // as the -check action presets it
+        ASSERT_FALSE(AnalyseProgramStream(a, StreamContext{}, true, (dir / "in.mpg").string()));
+        EXPECT_EQ(a.sequence_headers_aligned, c.aligned) << c.name;
+        EXPECT_EQ(a.sequence_header_count, 1) << c.name;
+    }
+}
+
 TEST(ProgramStreamAnalyser, AudioFrames)
 {
     // Three silent frames split over two packets: the split one counts when complete.
