@@ -3,6 +3,9 @@
 #include "devicelink/DeviceText.h"
 #include "devicelink/FormatHeader.h"
 #include "devicelink/LinkCodes.h"
+#include "devicelink/PsClip.h"
+#include "devicelink/TcpLink.h"
+#include "devicelink/TsClip.h"
 #include "devicelink/WireBytes.h"
 
 #include <algorithm>
@@ -271,7 +274,6 @@ std::vector<std::uint8_t> LoadFormatStream(const fs::path& file) {
 
 bool SendFrmt(TCoderLink& link, fs::path localFile, std::uint32_t number, FormatJob* job, std::int32_t clipValue,
               std::uint8_t type) {
-    (void)clipValue;
     if (localFile.empty()) localFile = defaultFormatFile(type, number, false);
     std::error_code ec;
     if (localFile.empty() || !fs::is_regular_file(localFile, ec)) {
@@ -333,13 +335,16 @@ bool SendFrmt(TCoderLink& link, fs::path localFile, std::uint32_t number, Format
     if (!CheckFileHeader(link, 'C')) return false;
 
     switch (type) {
-    case FormatTypes::PsClip:
-    case FormatTypes::TsClip:
-        // Clip conversion is not part of this build yet: the device gets a
-        // count it rejects, so nothing half-made stays on it.
-        link.setTarget(LinkCodes::ClipRefused);
-        ReportLinkError(link, 1092, "", false);
-        return false;
+    case FormatTypes::PsClip: {
+        const std::int32_t frames = SendPsClip(link, localFile, number, job, clipValue);
+        if (job) job->Ergebnis = frames;
+        return frames >= 0;
+    }
+    case FormatTypes::TsClip: {
+        const std::int32_t frames = SendTsClip(link, localFile, static_cast<std::uint16_t>(number & 0xFFFF), job, clipValue);
+        if (job) job->Ergebnis = frames;
+        return frames >= 0;
+    }
     case FormatTypes::Game: return SendStreamData(link, gameStream);
     case FormatTypes::TsPlay:
         if (head.size() > 188 && head[0] == 0x47 && head[188] == 0x47) {
@@ -376,6 +381,19 @@ bool SendFrmtBig(TCoderLink& link, const fs::path& localFile, std::uint32_t numb
                  std::int32_t clipValue, std::uint8_t type) {
     if (job && type != FormatTypes::Audio) job->Ergebnis = -1;
     if (!link.LoggedIn) return false;
+    if (type == FormatTypes::TsClip && (link.IdentFlags & IdentFlagBits::BulkTcp) && link.Kind == LinkKind::Udp) {
+        const std::string format = link.view().action();
+        bool sent = false;
+        {
+            TTcpLink tcp(static_cast<TUdpLink&>(link));
+            if (tcp.LoggedIn) {
+                link.view().setAction(withArgument(format, "TCP"));
+                sent = SendFrmt(tcp, localFile, number, job, clipValue, type);
+            }
+        }
+        if (sent) return true;
+        link.view().setAction("BigTCP is BUSY, try UDP:");
+    }
     link.view().setAction(withArgument(link.view().action(), "UDP"));
     return SendFrmt(link, localFile, number, job, clipValue, type);
 }
@@ -418,6 +436,7 @@ bool GetFrmt(TCoderLink& link, fs::path localFile, std::uint32_t number, std::ui
         ReportLinkError(link, 1992, "", false);
         return false;
     }
+    if (type == FormatTypes::PsClip) return GetFileChecked(link, localFile);
     return GetFileData(link, '#', localFile);
 }
 
