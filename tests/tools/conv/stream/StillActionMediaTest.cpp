@@ -90,14 +90,15 @@ TEST(StillAction, ProgramTurnsAJpegIntoAOneSecondStream)
             << probe.out;
         EXPECT_NE(probe.out.find("mp2,41"), std::string::npos) << probe.out;
 
-        const auto raw = dir / "frames.gray";
-        const RunOutput decode = RunTool({"ffmpeg", "-v", "error", "-y", "-i", out, "-map", "0:v", "-f", "rawvideo",
-                                          "-pix_fmt", "gray", raw.string()});
+        // One MD5 per decoded picture: 25 of them, the last equal to the first.
+        const RunOutput decode = RunTool({"ffmpeg", "-v", "error", "-i", out, "-map", "0:v", "-f", "framemd5", "-"});
         EXPECT_EQ(decode.err, "");
-        const std::string frames = ReadAll(raw);
-        const std::size_t one = static_cast<std::size_t>(c.width) * c.height;
-        ASSERT_EQ(frames.size(), 25 * one);
-        EXPECT_EQ(frames.compare(0, one, frames, 24 * one, one), 0) << c.format;
+        std::vector<std::string> hashes;
+        std::istringstream lines(decode.out);
+        for (std::string line; std::getline(lines, line);)
+            if (!line.empty() && line[0] != '#') hashes.push_back(line.substr(line.rfind(',') + 1));
+        ASSERT_EQ(hashes.size(), 25u) << decode.out;
+        EXPECT_EQ(hashes.front(), hashes.back()) << c.format;
     }
 }
 
