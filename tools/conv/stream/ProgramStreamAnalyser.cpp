@@ -187,7 +187,9 @@ StreamStatus AnalyseProgramStream(PsAnalysis& analysis, const StreamContext& con
     std::ifstream file(fileName, std::ios::binary);
     if (!file) return std::nullopt;
     file.seekg(0, std::ios::end);
-    const auto length = static_cast<std::uint64_t>(file.tellg());
+    const std::streamoff end = file.tellg();
+    if (end < 0) return std::nullopt;  // no length (a folder, a pipe): nothing to read
+    const auto length = static_cast<std::uint64_t>(end);
     file.seekg(0);
 
     analysis.min_pts_interval = kMinimumStart;

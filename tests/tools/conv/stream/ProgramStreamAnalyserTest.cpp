@@ -202,6 +202,10 @@ TEST(ProgramStreamAnalyser, StoppingErrors)
     ASSERT_TRUE(mpeg1.status);
     EXPECT_EQ(mpeg1.status->code, 0x0405);
 
+    PsAnalysis folder;
+    EXPECT_FALSE(AnalyseProgramStream(folder, StreamContext{}, true, ScratchDir("folder").path().string()));
+    EXPECT_EQ(folder.pack_count, 0);
+
     const Analysed elementary = analyse(Hex("000001B3 2D 02 40 33 FF FF E0 18"));
     ASSERT_TRUE(elementary.status);
     EXPECT_EQ(elementary.status->code, 0x0411);
