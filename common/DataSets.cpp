@@ -156,6 +156,16 @@ bool TDataSets::DataSetLadenEinzeln(DataSet& d, int& fehler, bool ausArchiv) {
   const bool istThumbs = &d == &dSetThumbs();
   (void)sperren(d, false);
 
+  // A file that the source does not have: the small thumbnails start empty,
+  // any other table fails the load (error count -1).
+  auto fehlt = [&] {
+    if (!istThumbs) {
+      fehler = -1;
+      return false;
+    }
+    DataSetNeuEinzeln(d);
+    return true;
+  };
   std::error_code ec;
   if (&d == &dSetThumbsBig()) {
     // The large thumbnails are never fetched from the device.
@@ -174,10 +184,7 @@ bool TDataSets::DataSetLadenEinzeln(DataSet& d, int& fehler, bool ausArchiv) {
         }
         return false;
       }
-    } else if (istThumbs) {
-      DataSetNeuEinzeln(d);
-    } else {
-      fehler = -1;
+    } else if (!fehlt()) {
       return false;
     }
   } else {
@@ -195,10 +202,7 @@ bool TDataSets::DataSetLadenEinzeln(DataSet& d, int& fehler, bool ausArchiv) {
         fehler += 1;
         return false;
       }
-    } else if (istThumbs) {
-      DataSetNeuEinzeln(d);
-    } else {
-      fehler = -1;
+    } else if (!fehlt()) {
       return false;
     }
   }

@@ -5,6 +5,7 @@
 
 #include "common/DataSetSortierung.h"
 #include "common/DataSets.h"
+#include "common/TabellenZugriff.h"
 #include "common/DatenArraySortierung.h"
 #include "common/DatenLog.h"
 #include "common/Records.h"
@@ -16,29 +17,6 @@
 namespace kavro::common {
 namespace {
 
-TabellenDaten* formTabelle(Tabelle t) {
-  TDataSets* form = DatenForm();
-  return form ? &form->dSet(t) : nullptr;
-}
-
-bool offen(const TabellenDaten* d) { return d && d->active(); }
-
-void filterSetzen(TabellenDaten& d, const Filter& f) {
-  d.setFilter(f);
-  d.setFiltered(true);
-}
-
-std::string zweiStellig(long long wert) {
-  char puffer[32];
-  std::snprintf(puffer, sizeof puffer, "%.2lld", wert);
-  return puffer;
-}
-
-template <class T>
-T wertOder(const platform::Result<T>& r, T ersatz) {
-  return r ? r.value() : ersatz;
-}
-
 // Digit n (1-based) of a text is the given character.
 bool zifferIst(std::string_view text, std::size_t n, char c) { return text.size() >= n && text[n - 1] == c; }
 
@@ -47,9 +25,9 @@ bool zifferIst(std::string_view text, std::size_t n, char c) { return text.size(
 // ---------------------------------------------------------------- cBlock
 
 cBlock::cBlock() {
-  SetDataSet(formTabelle(Tabelle::Block));
-  SetDataSetDatenBlock(formTabelle(Tabelle::DatenBlock));
-  SetDataSetDaten(formTabelle(Tabelle::Daten));
+  SetDataSet(zugriff::FormTabelle(Tabelle::Block));
+  SetDataSetDatenBlock(zugriff::FormTabelle(Tabelle::DatenBlock));
+  SetDataSetDaten(zugriff::FormTabelle(Tabelle::Daten));
   SortFeld.clear();
 }
 
@@ -74,7 +52,7 @@ void cBlock::SetSortierung(std::string spalte, bool absteigend) {
 }
 
 bool cBlock::Laden() {
-  if (!offen(DataSet)) return false;
+  if (!zugriff::Offen(DataSet)) return false;
   TabellenDaten& d = *DataSet;
   if (!filter.leer()) {
     d.setFilter(filter);
@@ -99,14 +77,14 @@ bool cBlock::Laden() {
     return false;
   }
   d.first();
-  Name = HtmlInText(wertOder(d.asString("Name"), std::string()));
-  BlockID = wertOder(d.asInteger("BlockID"), 0);
-  const std::string alt = wertOder(d.asString("Beschreibung"), std::string());
-  EPGBeschreibung = HtmlInText(!alt.empty() ? alt : wertOder(d.asString("EPGBeschreibung"), std::string()));
-  EPGTitel = HtmlInText(wertOder(d.asString("EPGTitel"), std::string()));
-  EPGUntertitel = HtmlInText(wertOder(d.asString("EPGUntertitel"), std::string()));
+  Name = HtmlInText(zugriff::WertOder(d.asString("Name"), std::string()));
+  BlockID = zugriff::WertOder(d.asInteger("BlockID"), 0);
+  const std::string alt = zugriff::WertOder(d.asString("Beschreibung"), std::string());
+  EPGBeschreibung = HtmlInText(!alt.empty() ? alt : zugriff::WertOder(d.asString("EPGBeschreibung"), std::string()));
+  EPGTitel = HtmlInText(zugriff::WertOder(d.asString("EPGTitel"), std::string()));
+  EPGUntertitel = HtmlInText(zugriff::WertOder(d.asString("EPGUntertitel"), std::string()));
 
-  const std::string e = wertOder(d.asString("Eigenschaften"), std::string());
+  const std::string e = zugriff::WertOder(d.asString("Eigenschaften"), std::string());
   if (auto v = Ziffern(e, 2, 2)) {
     Audiokanal = *v;
     if (Audiokanal >= 2 && Zustand().oKavro.ControlerArt == 12) Audiokanal = 1;
@@ -120,7 +98,7 @@ bool cBlock::Laden() {
     Player = *v == 70 ? 265024 : (*v == 71 ? 265025 : (*v > 50 ? *v + 265229 : *v));
   }
   if (auto v = Ziffern(e, 9, 10)) BannerLogoNr = *v;
-  Farbe = wertOder(d.asInteger("Farbe"), -1);
+  Farbe = zugriff::WertOder(d.asInteger("Farbe"), -1);
   return true;
 }
 
@@ -135,32 +113,32 @@ std::string cBlock::EigenschaftenText() const {
   text += AudioGesetzt ? std::to_string(Audiokanal) : "0";
   text += Kennung3 ? "1" : "0";
   text += std::to_string(Kennung4);
-  text += zweiStellig(LogoNr);
+  text += zugriff::Ziffernfolge("%.2lld", LogoNr);
   if (Player == 265024) {
     text += "70";
   } else if (Player == 265025) {
     text += "71";
   } else if (Player <= 10000) {
-    text += zweiStellig(Player);
+    text += zugriff::Ziffernfolge("%.2lld", Player);
   } else {
     text += std::to_string(Player - 265229);
   }
-  text += zweiStellig(BannerLogoNr);
+  text += zugriff::Ziffernfolge("%.2lld", BannerLogoNr);
   return text;
 }
 
 void cBlock::Speichern() {
-  if (!offen(DataSet)) return;
+  if (!zugriff::Offen(DataSet)) return;
   TabellenDaten& d = *DataSet;
   d.setLogChanges(false);
   d.mergeChangeLog();
   if (Neu) {
-    filterSetzen(d, {});
+    zugriff::FilterSetzen(d, {});
     if (!d.insert()) return;
   } else {
     const Filter f = !filter.leer() ? filter : (BlockID != 0 ? Filter::gleich("BlockID", BlockID) : Filter{});
     if (f.leer()) return;
-    filterSetzen(d, f);
+    zugriff::FilterSetzen(d, f);
     if (d.recordCount() == 0) return;
     d.first();
     if (!d.edit()) return;
@@ -178,7 +156,7 @@ void cBlock::Speichern() {
     d.cancel();
     return;
   }
-  if (Neu && BlockID != -1) BlockID = wertOder(d.asInteger("BlockID"), BlockID);
+  if (Neu && BlockID != -1) BlockID = zugriff::WertOder(d.asInteger("BlockID"), BlockID);
   // The block table is the one table written at once.
   TDataSets* form = DatenForm();
   if (form) (void)form->sperren(d, false);
@@ -189,9 +167,9 @@ void cBlock::Speichern() {
 }
 
 bool cBlock::LoeschenBlock() {
-  if (!offen(DataSet)) return false;
+  if (!zugriff::Offen(DataSet)) return false;
   TabellenDaten& d = *DataSet;
-  filterSetzen(d, !filter.leer() ? filter : Filter::gleich("BlockID", BlockID));
+  zugriff::FilterSetzen(d, !filter.leer() ? filter : Filter::gleich("BlockID", BlockID));
   if (d.recordCount() == 0) return false;
   d.setLogChanges(false);
   d.mergeChangeLog();
@@ -207,15 +185,15 @@ bool cBlock::LoeschenBlock() {
 }
 
 void cBlock::AlleLaden() {
-  if (!offen(DataSet)) return;
+  if (!zugriff::Offen(DataSet)) return;
   TabellenDaten& d = *DataSet;
-  filterSetzen(d, filter);
+  zugriff::FilterSetzen(d, filter);
   Anzahl = d.recordCount();
   PDatenArray liste;
   for (d.first(); !d.eof(); d.next()) {
     DatenArray e;
-    e.BlockID = wertOder(d.asInteger("BlockID"), 0);
-    e.Name = wertOder(d.asString("Name"), std::string());
+    e.BlockID = zugriff::WertOder(d.asInteger("BlockID"), 0);
+    e.Name = zugriff::WertOder(d.asString("Name"), std::string());
     liste.push_back(std::move(e));
   }
   if (SortFeld == "Name") DatenArraySortieren(liste, "Name", SortAbsteigend);
@@ -229,11 +207,11 @@ void cBlock::AlleLaden() {
     Bloecke.push_back(std::move(b));
   }
   // The loads above moved the shared filter; the list's filter is set again.
-  filterSetzen(d, filter);
+  zugriff::FilterSetzen(d, filter);
 }
 
 std::int32_t cBlock::AutostartBlockSuchen(std::int32_t n) {
-  if (!offen(DataSet)) return 0;
+  if (!zugriff::Offen(DataSet)) return 0;
   if (n < 0) n = -n;
   if (n > 10000) n = 1;
   // Text 890: the name of the block that a player starts on its own.
@@ -243,20 +221,17 @@ std::int32_t cBlock::AutostartBlockSuchen(std::int32_t n) {
   return BlockID;
 }
 
-bool cBlock::FelderPruefen() const {
-  if (!DataSet || strcasecmp(DataSet->fileName().filename().c_str(), "block.xml") != 0) return false;
-  return SpaltenPassen(Schema(Tabelle::Block), DataSet->felder());
-}
+bool cBlock::FelderPruefen() const { return zugriff::FelderPassen(DataSet, Tabelle::Block); }
 
 // ---------------------------------------------------------- cBlockZeiten
 
-cBlockZeiten::cBlockZeiten() { SetDataSet(formTabelle(Tabelle::Blockzeit)); }
+cBlockZeiten::cBlockZeiten() { SetDataSet(zugriff::FormTabelle(Tabelle::Blockzeit)); }
 
 bool cBlockZeiten::SetDataSet(TabellenDaten* d) {
   DataSet = d;
   leeren();
   if (!d) return false;
-  filterSetzen(*d, {});
+  zugriff::FilterSetzen(*d, {});
   return true;
 }
 
@@ -280,8 +255,8 @@ const Filter& cBlockZeiten::SetFilter(Filter f) {
 }
 
 int cBlockZeiten::Anzahl() {
-  if (!offen(DataSet)) return 0;
-  filterSetzen(*DataSet, filter);
+  if (!zugriff::Offen(DataSet)) return 0;
+  zugriff::FilterSetzen(*DataSet, filter);
   int anzahl = DataSet->recordCount();
   if (Grenze > 0 && anzahl > Grenze) anzahl = Grenze;
   Grenze = 0;
@@ -297,30 +272,30 @@ void cBlockZeiten::Laden() {
   }
   if (!DataSet->active()) return;
   TabellenDaten& d = *DataSet;
-  filterSetzen(d, ID != 0 ? Filter::gleich("ID", ID) : filter);
+  zugriff::FilterSetzen(d, ID != 0 ? Filter::gleich("ID", ID) : filter);
   if (d.recordCount() == 0) {
     filter = {};
     leeren();
     return;
   }
   d.first();
-  ID = wertOder(d.asInteger("ID"), 0);
-  BlockID = wertOder(d.asInteger("BlockID"), 0);
-  Farbe = wertOder(d.asInteger("Farbe"), Farbe);
-  HauptBlockID = wertOder(d.asInteger("HauptBlockID"), HauptBlockID);
-  Zeile = wertOder(d.asInteger("Zeile"), Zeile);
-  SenderID = wertOder(d.asInteger("SenderID"), SenderID);
-  Tag = wertOder(d.asInteger("Tag"), Tag);
+  ID = zugriff::WertOder(d.asInteger("ID"), 0);
+  BlockID = zugriff::WertOder(d.asInteger("BlockID"), 0);
+  Farbe = zugriff::WertOder(d.asInteger("Farbe"), Farbe);
+  HauptBlockID = zugriff::WertOder(d.asInteger("HauptBlockID"), HauptBlockID);
+  Zeile = zugriff::WertOder(d.asInteger("Zeile"), Zeile);
+  SenderID = zugriff::WertOder(d.asInteger("SenderID"), SenderID);
+  Tag = zugriff::WertOder(d.asInteger("Tag"), Tag);
   Hauptblock = Tag != 0 || HauptBlockID == 0;
-  ZT = static_cast<std::uint8_t>(wertOder(d.asInteger("ZT"), static_cast<std::int32_t>(ZT)));
-  Zeit = wertOder(d.asInteger("Zeit"), Zeit);
+  ZT = static_cast<std::uint8_t>(zugriff::WertOder(d.asInteger("ZT"), static_cast<std::int32_t>(ZT)));
+  Zeit = zugriff::WertOder(d.asInteger("Zeit"), Zeit);
   ZeitText = FramesInZeit(Zeit, 25);
 
   StartClipende = StartBlockende = Zufall = false;
   Wiederholen = 0;
   AudioGesetzt = false;
   Audiokanal = 0;
-  const std::string zyklus = wertOder(d.asString("Zyklus"), std::string());
+  const std::string zyklus = zugriff::WertOder(d.asString("Zyklus"), std::string());
   if (zyklus != "-1") {
     StartClipende = zifferIst(zyklus, 2, '1');
     StartBlockende = zifferIst(zyklus, 3, '1');
@@ -331,7 +306,7 @@ void cBlockZeiten::Laden() {
   } else {
     Wiederholen = -1;
   }
-  ScriptID = wertOder(d.asInteger("ScriptID"), 0);
+  ScriptID = zugriff::WertOder(d.asInteger("ScriptID"), 0);
 }
 
 void cBlockZeiten::LadenID(std::int32_t nummer) {
@@ -342,12 +317,12 @@ void cBlockZeiten::LadenID(std::int32_t nummer) {
 
 void cBlockZeiten::AlleLaden() {
   BlockZeiten.clear();
-  if (!offen(DataSet)) {
+  if (!zugriff::Offen(DataSet)) {
     Grenze = 0;
     return;
   }
   TabellenDaten& d = *DataSet;
-  filterSetzen(d, filter);
+  zugriff::FilterSetzen(d, filter);
   std::vector<std::int32_t> nummern;
   for (d.first(); !d.eof(); d.next()) {
     if (Grenze > 0 && static_cast<int>(nummern.size()) >= Grenze) break;
@@ -376,9 +351,9 @@ std::string cBlockZeiten::ZyklusText() const {
 
 std::int32_t cBlockZeiten::neueScriptID() {
   TabellenDaten& d = *DataSet;
-  filterSetzen(d, {});
+  zugriff::FilterSetzen(d, {});
   (void)DataSetSortieren(d, "ScriptID", true);
-  filterSetzen(d, {});
+  zugriff::FilterSetzen(d, {});
   std::int32_t hoechste = 0;
   for (d.first(); !d.eof(); d.next()) {
     const auto wert = d.wert("ScriptID");
@@ -390,10 +365,10 @@ std::int32_t cBlockZeiten::neueScriptID() {
   if (hoechste + 1 <= 32767) return hoechste + 1;
   // Above 32767: the first gap in the run 1, 2, 3, ...
   (void)DataSetSortieren(d, "ScriptID", false);
-  filterSetzen(d, {});
+  zugriff::FilterSetzen(d, {});
   std::int32_t erreicht = 0;
   for (d.first(); !d.eof(); d.next()) {
-    const std::int32_t wert = wertOder(d.asInteger("ScriptID"), 0);
+    const std::int32_t wert = zugriff::WertOder(d.asInteger("ScriptID"), 0);
     if (wert == 0) continue;
     if (wert == erreicht + 1) erreicht = wert;
   }
@@ -401,16 +376,16 @@ std::int32_t cBlockZeiten::neueScriptID() {
 }
 
 void cBlockZeiten::Speichern() {
-  if (!offen(DataSet) || Zeit < 0) return;
+  if (!zugriff::Offen(DataSet) || Zeit < 0) return;
   TabellenDaten& d = *DataSet;
   d.setLogChanges(false);
   d.mergeChangeLog();
   if (Neu || NeueScriptID) ScriptID = neueScriptID();
   if (Neu) {
-    filterSetzen(d, {});
+    zugriff::FilterSetzen(d, {});
     if (!d.insert()) return;
   } else {
-    filterSetzen(d, Filter::gleich("ID", ID));
+    zugriff::FilterSetzen(d, Filter::gleich("ID", ID));
     d.first();
     // Without a matching entry the edit makes a new row.
     if (!d.edit()) return;
@@ -433,15 +408,15 @@ void cBlockZeiten::Speichern() {
     return;
   }
   if (Neu) {
-    ID = wertOder(d.asInteger("ID"), ID);
-    filterSetzen(d, Filter::gleich("ID", ID));
+    ID = zugriff::WertOder(d.asInteger("ID"), ID);
+    zugriff::FilterSetzen(d, Filter::gleich("ID", ID));
     Neu = false;
   }
   NeueScriptID = false;
 }
 
 void cBlockZeiten::Loeschen() {
-  if (!offen(DataSet)) return;
+  if (!zugriff::Offen(DataSet)) return;
   TabellenDaten& d = *DataSet;
   Filter f = filter;
   if (ID != 0) {
@@ -450,7 +425,7 @@ void cBlockZeiten::Loeschen() {
     f = Filter::gleich("ID", ID);
   }
   if (f.leer()) return;
-  filterSetzen(d, f);
+  zugriff::FilterSetzen(d, f);
   while (d.recordCount() > 0) {
     d.first();
     if (!d.deleteRecord()) break;
@@ -472,9 +447,6 @@ void cBlockZeiten::Sortieren() {
   if (DataSet) DataSetIndexSetzen(*DataSet, SortFeld, SortAbsteigend);
 }
 
-bool cBlockZeiten::FelderPruefen() const {
-  if (!DataSet || strcasecmp(DataSet->fileName().filename().c_str(), "blockzeit.xml") != 0) return false;
-  return SpaltenPassen(Schema(Tabelle::Blockzeit), DataSet->felder());
-}
+bool cBlockZeiten::FelderPruefen() const { return zugriff::FelderPassen(DataSet, Tabelle::Blockzeit); }
 
 }  // namespace kavro::common

@@ -5,6 +5,7 @@
 
 #include "common/DataSetSortierung.h"
 #include "common/DataSets.h"
+#include "common/TabellenZugriff.h"
 #include "common/DatenLog.h"
 #include "common/Inhaltsnummer.h"
 #include "common/Records.h"
@@ -21,24 +22,6 @@ BildInJpegFunktion& bildInJpeg() {
   return f;
 }
 
-TabellenDaten* formTabelle(Tabelle t) {
-  TDataSets* form = DatenForm();
-  return form ? &form->dSet(t) : nullptr;
-}
-
-bool offen(const TabellenDaten* d) { return d && d->active(); }
-
-void filterSetzen(TabellenDaten& d, const Filter& f) {
-  d.setFilter(f);
-  d.setFiltered(true);
-}
-
-std::string format(const char* muster, long long wert) {
-  char puffer[32];
-  std::snprintf(puffer, sizeof puffer, muster, wert);
-  return puffer;
-}
-
 // The picture as JPEG bytes: JPEG files as they are, other files through the
 // program's converter.
 std::optional<std::string> jpegAusDatei(const std::filesystem::path& datei) {
@@ -52,17 +35,12 @@ std::optional<std::string> jpegAusDatei(const std::filesystem::path& datei) {
 }
 
 void thumbnailZeilenLoeschen(TabellenDaten* d, std::int32_t datenID) {
-  if (!offen(d)) return;
-  filterSetzen(*d, Filter::gleich("DatenID", datenID));
+  if (!zugriff::Offen(d)) return;
+  zugriff::FilterSetzen(*d, Filter::gleich("DatenID", datenID));
   while (d->recordCount() > 0) {
     d->first();
     if (!d->deleteRecord()) break;
   }
-}
-
-template <class T>
-T wertOder(const platform::Result<T>& r, T ersatz) {
-  return r ? r.value() : ersatz;
 }
 
 }  // namespace
@@ -79,9 +57,9 @@ std::optional<std::int32_t> Ziffern(std::string_view text, std::size_t von, std:
 // ---------------------------------------------------------------- cDaten
 
 cDaten::cDaten() {
-  SetDataSet(formTabelle(Tabelle::Daten));
-  SetDataSetThumbs(formTabelle(Tabelle::Thumbs));
-  SetDataSetThumbsBig(formTabelle(Tabelle::ThumbsBig));
+  SetDataSet(zugriff::FormTabelle(Tabelle::Daten));
+  SetDataSetThumbs(zugriff::FormTabelle(Tabelle::Thumbs));
+  SetDataSetThumbsBig(zugriff::FormTabelle(Tabelle::ThumbsBig));
 }
 
 bool cDaten::SetDataSet(TabellenDaten* d) {
@@ -142,48 +120,48 @@ void cDaten::Sortieren() {
 }
 
 bool cDaten::Laden() {
-  if (!offen(DataSet)) return false;
+  if (!zugriff::Offen(DataSet)) return false;
   Filter f = DatenID != 0 ? Filter::gleich("DatenID", DatenID) : Filter{};
   if (!filter.leer()) f = filter;
   if (f.leer()) {
     inhaltLeeren();
     return false;
   }
-  filterSetzen(*DataSet, f);
+  zugriff::FilterSetzen(*DataSet, f);
   if (DataSet->recordCount() == 0) {
     inhaltLeeren();
     return false;
   }
   DataSet->first();
   const TabellenDaten& d = *DataSet;
-  DatenID = wertOder(d.asInteger("DatenID"), 0);
-  Name = HtmlInText(wertOder(d.asString("Name"), std::string()));
-  BildNr = wertOder(d.asString("BildNr"), std::string());
-  NichtAbgleichen = wertOder(d.asBoolean("NichtAbgleichen"), false);
-  Zeit = wertOder(d.asInteger("Zeit"), 0);
+  DatenID = zugriff::WertOder(d.asInteger("DatenID"), 0);
+  Name = HtmlInText(zugriff::WertOder(d.asString("Name"), std::string()));
+  BildNr = zugriff::WertOder(d.asString("BildNr"), std::string());
+  NichtAbgleichen = zugriff::WertOder(d.asBoolean("NichtAbgleichen"), false);
+  Zeit = zugriff::WertOder(d.asInteger("Zeit"), 0);
   ZTZehner = ZTEiner = ZTNurEins = false;
-  if (const std::int32_t zt = wertOder(d.asInteger("ZT"), 0); zt != 0) {
+  if (const std::int32_t zt = zugriff::WertOder(d.asInteger("ZT"), 0); zt != 0) {
     ZTNurEins = zt == 1;
     ZTEiner = zt % 2 != 0;
     const std::string ziffern = std::to_string(zt < 0 ? -zt : zt);
     const std::size_t stelle = ziffern.size() < 3 ? 1 : ziffern.size() - 2;
     ZTZehner = ziffern.size() >= 2 && ziffern[stelle - 1] == '1';
   }
-  Grafik = wertOder(d.asInteger("Grafik"), 0) == 1;
-  Video = wertOder(d.asInteger("Video"), 0) == 1;
-  const std::string eigenschaften = wertOder(d.asString("Eigenschaften"), std::string());
+  Grafik = zugriff::WertOder(d.asInteger("Grafik"), 0) == 1;
+  Video = zugriff::WertOder(d.asInteger("Video"), 0) == 1;
+  const std::string eigenschaften = zugriff::WertOder(d.asString("Eigenschaften"), std::string());
   const BildNrTeile teile = BildNrZerlegen(std::string_view(eigenschaften));
   Format = static_cast<std::uint16_t>(teile.Format);
   SubNr = teile.SubNr;
   FrameRateCode = teile.FrameRateCode;
   ThumbnailStream.reset();
-  if (MitThumbnail) ThumbnailStream = wertOder(d.asString("Thumbnail"), std::string());
+  if (MitThumbnail) ThumbnailStream = zugriff::WertOder(d.asString("Thumbnail"), std::string());
   ThumbnailDatei.clear();
-  Blind = DatenID < ErsteSonderNr && wertOder(d.asBoolean("Blind"), false);
+  Blind = DatenID < ErsteSonderNr && zugriff::WertOder(d.asBoolean("Blind"), false);
   Logo = DatenID >= ErsteLogoNr && DatenID <= LetzteLogoNr;
   if (Logo) {
-    const std::string zeit = wertOder(d.asString("Zeit"), std::string());
-    const std::string settings = wertOder(d.asString("Settings"), std::string());
+    const std::string zeit = zugriff::WertOder(d.asString("Zeit"), std::string());
+    const std::string settings = zugriff::WertOder(d.asString("Settings"), std::string());
     if (auto v = Ziffern(zeit, 2, 5)) LogoHoehe = *v;
     if (auto v = Ziffern(zeit, 6, 6)) LogoFade = *v == 1;
     if (auto v = Ziffern(zeit, 7, 7)) LogoHr = *v == 1;
@@ -216,8 +194,8 @@ bool cDaten::LadenMitThumbnail() {
 
 void cDaten::AlleLaden() {
   AlleDaten.clear();
-  if (!offen(DataSet)) return;
-  filterSetzen(*DataSet, filter);
+  if (!zugriff::Offen(DataSet)) return;
+  zugriff::FilterSetzen(*DataSet, filter);
   std::vector<std::int32_t> nummern;
   for (DataSet->first(); !DataSet->eof(); DataSet->next()) {
     if (auto n = DataSet->asInteger("DatenID")) nummern.push_back(n.value());
@@ -244,14 +222,14 @@ void cDaten::Speichern() {
     if (!filter.leer()) f = filter;
     // Without a number or a filter every row would match: refused.
     if (f.leer()) return;
-    filterSetzen(d, f);
+    zugriff::FilterSetzen(d, f);
     if (d.recordCount() == 0) neueZeile = true;
   }
   if (neueZeile) {
     // A content item needs a number; without one nothing is written.
     if (DatenID == 0) return;
     Neu = true;
-    filterSetzen(d, {});
+    zugriff::FilterSetzen(d, {});
     if (!d.insert() || !d.setValue("DatenID", Wert{DatenID})) {
       d.cancel();
       return;
@@ -269,7 +247,7 @@ void cDaten::Speichern() {
   (void)d.setValue("Video", Wert{Video ? 1 : 0});
 
   if (Neu || ThumbnailNeu) {
-    if (!ThumbnailDatei.empty() && offen(ThumbsDataSet)) {
+    if (!ThumbnailDatei.empty() && zugriff::Offen(ThumbsDataSet)) {
       thumbnailZeilenLoeschen(ThumbsDataSet, DatenID);
       if (const auto jpeg = jpegAusDatei(ThumbnailDatei)) {
         if (ThumbsDataSet->insert() && ThumbsDataSet->setValue("DatenID", Wert{DatenID})) {
@@ -278,7 +256,7 @@ void cDaten::Speichern() {
         }
       }
     }
-    if (Thumbnail && !Thumbnail->empty() && offen(ThumbsDataSet)) {
+    if (Thumbnail && !Thumbnail->empty() && zugriff::Offen(ThumbsDataSet)) {
       thumbnailZeilenLoeschen(ThumbsDataSet, DatenID);
       if (ThumbsDataSet->insert() && ThumbsDataSet->setValue("DatenID", Wert{DatenID})) {
         (void)ThumbsDataSet->setValue("Thumbnail", Wert{*Thumbnail});
@@ -287,7 +265,7 @@ void cDaten::Speichern() {
       Thumbnail.reset();
     }
   }
-  if (ThumbnailGross && !ThumbnailDatei.empty() && offen(ThumbsBigDataSet)) {
+  if (ThumbnailGross && !ThumbnailDatei.empty() && zugriff::Offen(ThumbsBigDataSet)) {
     thumbnailZeilenLoeschen(ThumbsBigDataSet, DatenID);
     if (const auto jpeg = jpegAusDatei(ThumbnailDatei)) {
       if (ThumbsBigDataSet->insert() && ThumbsBigDataSet->setValue("DatenID", Wert{DatenID})) {
@@ -301,32 +279,32 @@ void cDaten::Speichern() {
   (void)d.setValue("Eigenschaften", Wert{BildNrZusammensetzen(Format, SubNr)});
   (void)d.setValue("Blind", Wert{Blind});
   if (Logo) {
-    (void)d.setValue("Zeit", Wert{"1" + format("%.4lld", LogoHoehe) + format("%.1lld", LogoFade ? 1 : 0) +
-                                  format("%.1lld", LogoHr ? 1 : 0)});
-    (void)d.setValue("Settings", Wert{"1" + format("%.4lld", LogoBreite < 0 ? 0 : LogoBreite)});
-    (void)d.setValue("Eigenschaften", Wert{"1" + format("%.4lld", LogoLinks) + format("%.4lld", LogoOben) +
-                                           format("%.1lld", LogoFormat)});
+    (void)d.setValue("Zeit", Wert{"1" + zugriff::Ziffernfolge("%.4lld", LogoHoehe) + zugriff::Ziffernfolge("%.1lld", LogoFade ? 1 : 0) +
+                                  zugriff::Ziffernfolge("%.1lld", LogoHr ? 1 : 0)});
+    (void)d.setValue("Settings", Wert{"1" + zugriff::Ziffernfolge("%.4lld", LogoBreite < 0 ? 0 : LogoBreite)});
+    (void)d.setValue("Eigenschaften", Wert{"1" + zugriff::Ziffernfolge("%.4lld", LogoLinks) + zugriff::Ziffernfolge("%.4lld", LogoOben) +
+                                           zugriff::Ziffernfolge("%.1lld", LogoFormat)});
   }
   if (!d.post()) {
     d.cancel();
     return;
   }
-  if (Neu) DatenID = wertOder(d.asInteger("DatenID"), DatenID);
-  filterSetzen(d, Filter::gleich("DatenID", DatenID));
+  if (Neu) DatenID = zugriff::WertOder(d.asInteger("DatenID"), DatenID);
+  zugriff::FilterSetzen(d, Filter::gleich("DatenID", DatenID));
   Neu = false;
 }
 
 bool cDaten::Loeschen() {
   Filter f = DatenID != 0 ? Filter::gleich("DatenID", DatenID) : filter;
   if (f.leer()) return true;
-  if (!offen(DataSet)) return false;
-  filterSetzen(*DataSet, f);
+  if (!zugriff::Offen(DataSet)) return false;
+  zugriff::FilterSetzen(*DataSet, f);
   DataSet->setLogChanges(false);
   DataSet->mergeChangeLog();
   std::vector<std::int32_t> nummern;
   while (DataSet->recordCount() > 0) {
     DataSet->first();
-    nummern.push_back(wertOder(DataSet->asInteger("DatenID"), 0));
+    nummern.push_back(zugriff::WertOder(DataSet->asInteger("DatenID"), 0));
     if (!DataSet->deleteRecord()) return false;
   }
   for (const std::int32_t n : nummern) {
@@ -337,11 +315,11 @@ bool cDaten::Loeschen() {
 }
 
 void cDaten::FeldAendern(const Filter& f, std::string_view spalte, Wert wert) {
-  if (!offen(DataSet) || f.leer()) return;
-  filterSetzen(*DataSet, f);
+  if (!zugriff::Offen(DataSet) || f.leer()) return;
+  zugriff::FilterSetzen(*DataSet, f);
   if (DataSet->recordCount() == 0) return;
   DataSet->first();
-  const std::int32_t alteNummer = wertOder(DataSet->asInteger("DatenID"), 0);
+  const std::int32_t alteNummer = zugriff::WertOder(DataSet->asInteger("DatenID"), 0);
   if (strcasecmp(std::string(spalte).c_str(), "Name") == 0) wert = Wert{TextInHtml(WertText(wert))};
   if (!DataSet->edit() || !DataSet->setValue(spalte, wert) || !DataSet->post()) {
     DataSet->cancel();
@@ -350,8 +328,8 @@ void cDaten::FeldAendern(const Filter& f, std::string_view spalte, Wert wert) {
   if (strcasecmp(std::string(spalte).c_str(), "DatenID") == 0) {
     // The thumbnails follow a renumbered item.
     for (TabellenDaten* t : {ThumbsDataSet, ThumbsBigDataSet}) {
-      if (!offen(t)) continue;
-      filterSetzen(*t, Filter::gleich("DatenID", alteNummer));
+      if (!zugriff::Offen(t)) continue;
+      zugriff::FilterSetzen(*t, Filter::gleich("DatenID", alteNummer));
       if (t->recordCount() == 0) continue;
       t->first();
       if (!t->edit() || !t->setValue("DatenID", wert) || !t->post()) t->cancel();
@@ -364,15 +342,12 @@ void cDaten::FeldAendernDatenID(std::int32_t nummer, std::string_view spalte, We
   FeldAendern(Filter::gleich("DatenID", nummer), spalte, std::move(wert));
 }
 
-bool cDaten::FelderPruefen() const {
-  if (!DataSet || strcasecmp(DataSet->fileName().filename().c_str(), "daten.xml") != 0) return false;
-  return SpaltenPassen(Schema(Tabelle::Daten), DataSet->felder());
-}
+bool cDaten::FelderPruefen() const { return zugriff::FelderPassen(DataSet, Tabelle::Daten); }
 
 // ----------------------------------------------------------- cDatenBlock
 
 cDatenBlock::cDatenBlock() {
-  DatenBlockDataSet = formTabelle(Tabelle::DatenBlock);
+  DatenBlockDataSet = zugriff::FormTabelle(Tabelle::DatenBlock);
   if (DatenBlockDataSet) DatenBlockDataSet->setFilter({});
   blockLeeren();
 }
@@ -401,7 +376,7 @@ void cDatenBlock::SetFilter(Filter f) {
 }
 
 bool cDatenBlock::Laden() {
-  if (!offen(DatenBlockDataSet)) return false;
+  if (!zugriff::Offen(DatenBlockDataSet)) return false;
   if (DatenID == 0 && BlockID == 0 && DatenBlockID == 0 && filter.leer()) return false;
   TabellenDaten& d = *DatenBlockDataSet;
   Filter f = filter;
@@ -409,16 +384,16 @@ bool cDatenBlock::Laden() {
     f = DatenBlockID != 0 ? Filter::gleich("DatenBlockID", DatenBlockID)
                           : Filter::gleich("DatenID", DatenID) && Filter::gleich("BlockID", BlockID);
   }
-  filterSetzen(d, f);
+  zugriff::FilterSetzen(d, f);
   if (d.recordCount() == 0) {
     blockLeeren();
     return false;
   }
   d.first();
-  BlockID = wertOder(d.asInteger("BlockID"), 0);
-  DatenBlockID = wertOder(d.asInteger("DatenBlockID"), 0);
-  DatenID = wertOder(d.asInteger("DatenID"), 0);
-  const std::int32_t zeile = wertOder(d.asInteger("Zeile"), 0);
+  BlockID = zugriff::WertOder(d.asInteger("BlockID"), 0);
+  DatenBlockID = zugriff::WertOder(d.asInteger("DatenBlockID"), 0);
+  DatenID = zugriff::WertOder(d.asInteger("DatenID"), 0);
+  const std::int32_t zeile = zugriff::WertOder(d.asInteger("Zeile"), 0);
   ZeileFlag = false;
   Zeile = zeile;
   if (zeile > 999999) {
@@ -426,13 +401,13 @@ bool cDatenBlock::Laden() {
     const std::string ziffern = std::to_string(zeile);
     if (auto v = Ziffern(ziffern, 2, ziffern.size() - 1)) Zeile = *v;
   }
-  ZeitBlock = wertOder(d.asInteger("Zeit"), 0);
+  ZeitBlock = zugriff::WertOder(d.asInteger("Zeit"), 0);
   LogoNr = 0;
   if (auto e = d.asString("Eigenschaften")) {
     if (auto v = Ziffern(e.value(), 2, 3)) LogoNr = static_cast<std::uint8_t>(*v);
   }
   Neu = false;
-  if (offen(DataSet)) {
+  if (zugriff::Offen(DataSet)) {
     // The content item is found by its number alone: the item-in-block
     // filter names columns the content table does not have.
     const Filter gemerkt = filter;
@@ -467,14 +442,14 @@ bool cDatenBlock::LadenDatenBlockID(std::int32_t nummer) {
 }
 
 void cDatenBlock::AlleLaden() {
-  if (!offen(DatenBlockDataSet)) return;
+  if (!zugriff::Offen(DatenBlockDataSet)) return;
   TabellenDaten& d = *DatenBlockDataSet;
   if (BlockID != 0) filter = Filter::gleich("BlockID", BlockID);
-  filterSetzen(d, filter);
+  zugriff::FilterSetzen(d, filter);
   Anzahl = d.recordCount();
   Dauer = 0;
   std::vector<std::int32_t> nummern;
-  for (d.first(); !d.eof(); d.next()) nummern.push_back(wertOder(d.asInteger("DatenBlockID"), 0));
+  for (d.first(); !d.eof(); d.next()) nummern.push_back(zugriff::WertOder(d.asInteger("DatenBlockID"), 0));
   DatenBlockAlle.clear();
   for (const std::int32_t n : nummern) {
     auto e = std::make_unique<cDatenBlock>();
@@ -494,16 +469,16 @@ void cDatenBlock::AlleLadenBlockID(std::int32_t block) {
 }
 
 int cDatenBlock::DatenDesBlocksSpeichern() {
-  if (!offen(DatenBlockDataSet)) return 0;
+  if (!zugriff::Offen(DatenBlockDataSet)) return 0;
   TabellenDaten& d = *DatenBlockDataSet;
   d.setLogChanges(false);
   d.mergeChangeLog();
   if (Neu) {
-    filterSetzen(d, {});
+    zugriff::FilterSetzen(d, {});
   } else {
     Filter f = !filter.leer() ? filter : (DatenBlockID != 0 ? Filter::gleich("DatenBlockID", DatenBlockID) : Filter{});
     if (f.leer()) return 0;
-    filterSetzen(d, f);
+    zugriff::FilterSetzen(d, f);
     if (d.recordCount() == 0) return 0;
   }
   if (BlockID == 0) {
@@ -517,25 +492,25 @@ int cDatenBlock::DatenDesBlocksSpeichern() {
     if (!d.edit()) return 0;
   }
   (void)d.setValue("DatenID", Wert{DatenID});
-  (void)d.setValue("Zeile", Wert{"1" + format("%.5lld", Zeile) + (ZeileFlag ? "1" : "0")});
-  (void)d.setValue("Eigenschaften", Wert{"1" + format("%.2lld", LogoNr)});
+  (void)d.setValue("Zeile", Wert{"1" + zugriff::Ziffernfolge("%.5lld", Zeile) + (ZeileFlag ? "1" : "0")});
+  (void)d.setValue("Eigenschaften", Wert{"1" + zugriff::Ziffernfolge("%.2lld", LogoNr)});
   (void)d.setValue("BlockID", Wert{BlockID});
   (void)d.setValue("Zeit", Wert{ZeitBlock});
   if (!d.post()) {
     d.cancel();
     return 0;
   }
-  DatenBlockID = wertOder(d.asInteger("DatenBlockID"), DatenBlockID);
+  DatenBlockID = zugriff::WertOder(d.asInteger("DatenBlockID"), DatenBlockID);
   Neu = false;
   return 1;
 }
 
 void cDatenBlock::DatenDesBlocksLoeschen() {
-  if (!offen(DatenBlockDataSet)) return;
+  if (!zugriff::Offen(DatenBlockDataSet)) return;
   TabellenDaten& d = *DatenBlockDataSet;
   const Filter f = DatenBlockID != 0 ? Filter::gleich("DatenBlockID", DatenBlockID) : filter;
   if (f.leer()) return;
-  filterSetzen(d, f);
+  zugriff::FilterSetzen(d, f);
   if (d.recordCount() > 0) {
     DatenLogSchreiben("cDatenBlock.DatenDesBlocksLoeschen Filter = " + f.text());
     d.setLogChanges(false);
@@ -549,14 +524,14 @@ void cDatenBlock::DatenDesBlocksLoeschen() {
 }
 
 std::int32_t cDatenBlock::DauerErmitteln() {
-  if (!offen(DatenBlockDataSet)) return 0;
+  if (!zugriff::Offen(DatenBlockDataSet)) return 0;
   TabellenDaten& d = *DatenBlockDataSet;
-  filterSetzen(d, filter);
+  zugriff::FilterSetzen(d, filter);
   Dauer = 0;
   bool offenesEnde = false;
   for (d.first(); !d.eof(); d.next()) {
-    const std::int32_t nummer = wertOder(d.asInteger("DatenID"), 0);
-    const std::int32_t zeit = wertOder(d.asInteger("Zeit"), 0);
+    const std::int32_t nummer = zugriff::WertOder(d.asInteger("DatenID"), 0);
+    const std::int32_t zeit = zugriff::WertOder(d.asInteger("Zeit"), 0);
     if (nummer >= ErsteSonderNr && zeit == 0) {
       // A special item without an end: the block is open-ended.
       Dauer = -1;
@@ -571,7 +546,7 @@ std::int32_t cDatenBlock::DauerErmitteln() {
 }
 
 std::int32_t cDatenBlock::DauerErmittelnBlockID(std::int32_t block) {
-  if (!offen(DatenBlockDataSet)) return 0;
+  if (!zugriff::Offen(DatenBlockDataSet)) return 0;
   BlockID = block;
   filter = Filter::gleich("BlockID", block);
   return DauerErmitteln();
@@ -587,11 +562,6 @@ void cDatenBlock::Sortieren() {
   if (DatenBlockDataSet) (void)DataSetSortieren(*DatenBlockDataSet, SortFeldBlock, SortAbsteigendBlock);
 }
 
-bool cDatenBlock::FelderPruefen() const {
-  if (!DatenBlockDataSet || strcasecmp(DatenBlockDataSet->fileName().filename().c_str(), "datenblock.xml") != 0) {
-    return false;
-  }
-  return SpaltenPassen(Schema(Tabelle::DatenBlock), DatenBlockDataSet->felder());
-}
+bool cDatenBlock::FelderPruefen() const { return zugriff::FelderPassen(DatenBlockDataSet, Tabelle::DatenBlock); }
 
 }  // namespace kavro::common

@@ -4,6 +4,7 @@
 
 #include "common/DataSetSortierung.h"
 #include "common/DataSets.h"
+#include "common/TabellenZugriff.h"
 #include "common/DatenLog.h"
 #include "common/Records.h"
 #include "common/Tabellen.h"
@@ -11,23 +12,6 @@
 
 namespace kavro::common {
 namespace {
-
-TabellenDaten* formTabelle(Tabelle t) {
-  TDataSets* form = DatenForm();
-  return form ? &form->dSet(t) : nullptr;
-}
-
-bool offen(const TabellenDaten* d) { return d && d->active(); }
-
-void filterSetzen(TabellenDaten& d, const Filter& f) {
-  d.setFilter(f);
-  d.setFiltered(true);
-}
-
-template <class T>
-T wertOder(const platform::Result<T>& r, T ersatz) {
-  return r ? r.value() : ersatz;
-}
 
 // Ordinary items below 8000 and the special items "S0", "S1", "A".."D".
 Filter bereich() {
@@ -41,7 +25,7 @@ Filter bereich() {
 
 // ----------------------------------------------------------- cVerzeichnis
 
-cVerzeichnis::cVerzeichnis() { SetDataSet(formTabelle(Tabelle::Verzeichnis)); }
+cVerzeichnis::cVerzeichnis() { SetDataSet(zugriff::FormTabelle(Tabelle::Verzeichnis)); }
 
 bool cVerzeichnis::SetDataSet(TabellenDaten* d) {
   DataSet = d;
@@ -57,7 +41,7 @@ void cVerzeichnis::SetFilter(Filter f) {
 }
 
 std::int32_t cVerzeichnis::Laden() {
-  if (!offen(DataSet)) return 0;
+  if (!zugriff::Offen(DataSet)) return 0;
   TabellenDaten& d = *DataSet;
   if (!filter.leer()) {
     d.setFilter(filter);
@@ -67,8 +51,8 @@ std::int32_t cVerzeichnis::Laden() {
   d.setFiltered(true);
   if (d.recordCount() == 0) return 0;
   d.first();
-  Name = HtmlInText(wertOder(d.asString("Name"), std::string()));
-  VerzeichnisID = wertOder(d.asInteger("VerzeichnisID"), 0);
+  Name = HtmlInText(zugriff::WertOder(d.asString("Name"), std::string()));
+  VerzeichnisID = zugriff::WertOder(d.asInteger("VerzeichnisID"), 0);
   return VerzeichnisID;
 }
 
@@ -78,15 +62,15 @@ std::int32_t cVerzeichnis::LadenVerzeichnisID(std::int32_t nummer) {
 }
 
 bool cVerzeichnis::AlleLaden() {
-  if (!offen(DataSet)) return false;
+  if (!zugriff::Offen(DataSet)) return false;
   TabellenDaten& d = *DataSet;
-  filterSetzen(d, {});
+  zugriff::FilterSetzen(d, {});
   Verzeichnisse.clear();
   // Noted first: a new object binds the shared table and resets its filter.
   std::vector<std::pair<std::int32_t, std::string>> zeilen;
   for (d.first(); !d.eof(); d.next()) {
-    zeilen.emplace_back(wertOder(d.asInteger("VerzeichnisID"), 0),
-                        HtmlInText(wertOder(d.asString("Name"), std::string())));
+    zeilen.emplace_back(zugriff::WertOder(d.asInteger("VerzeichnisID"), 0),
+                        HtmlInText(zugriff::WertOder(d.asString("Name"), std::string())));
   }
   for (auto& [id, name] : zeilen) {
     auto v = std::make_unique<cVerzeichnis>();
@@ -99,7 +83,7 @@ bool cVerzeichnis::AlleLaden() {
 }
 
 int cVerzeichnis::Speichern() {
-  if (!offen(DataSet)) return 0;
+  if (!zugriff::Offen(DataSet)) return 0;
   TabellenDaten& d = *DataSet;
   d.setLogChanges(false);
   d.mergeChangeLog();
@@ -108,7 +92,7 @@ int cVerzeichnis::Speichern() {
     if (!d.insert()) return 0;
   } else {
     if (filter.leer()) return 0;
-    filterSetzen(d, filter);
+    zugriff::FilterSetzen(d, filter);
     if (d.recordCount() == 0) return 0;
     d.first();
     if (!d.edit()) return 0;
@@ -119,21 +103,21 @@ int cVerzeichnis::Speichern() {
     return 0;
   }
   if (Neu) {
-    VerzeichnisID = wertOder(d.asInteger("VerzeichnisID"), VerzeichnisID);
+    VerzeichnisID = zugriff::WertOder(d.asInteger("VerzeichnisID"), VerzeichnisID);
     Neu = false;
   }
   return 1;
 }
 
 bool cVerzeichnis::Loeschen() {
-  if (!offen(DataSet)) return false;
+  if (!zugriff::Offen(DataSet)) return false;
   TabellenDaten& d = *DataSet;
   d.setLogChanges(false);
   d.mergeChangeLog();
   // The caller clears the filter of an earlier operation first.
   if (!d.filter().leer()) return false;
   const Filter f = VerzeichnisID != 0 ? Filter::gleich("VerzeichnisID", VerzeichnisID) : filter;
-  filterSetzen(d, f);
+  zugriff::FilterSetzen(d, f);
   while (!f.leer() && d.recordCount() > 0) {
     d.first();
     if (!d.deleteRecord()) return false;
@@ -152,14 +136,11 @@ void cVerzeichnis::Sortieren() {
   if (DataSet) (void)DataSetSortieren(*DataSet, SortFeld, SortAbsteigend);
 }
 
-bool cVerzeichnis::FelderPruefen() const {
-  if (!DataSet || strcasecmp(DataSet->fileName().filename().c_str(), "verzeichnis.xml") != 0) return false;
-  return SpaltenPassen(Schema(Tabelle::Verzeichnis), DataSet->felder());
-}
+bool cVerzeichnis::FelderPruefen() const { return zugriff::FelderPassen(DataSet, Tabelle::Verzeichnis); }
 
 // ------------------------------------------------------ cDatenVerzeichnis
 
-cDatenVerzeichnis::cDatenVerzeichnis() { SetDataSet(formTabelle(Tabelle::DatenVerzeichnis)); }
+cDatenVerzeichnis::cDatenVerzeichnis() { SetDataSet(zugriff::FormTabelle(Tabelle::DatenVerzeichnis)); }
 
 bool cDatenVerzeichnis::SetDataSet(TabellenDaten* d) {
   DataSet = d;
@@ -179,14 +160,14 @@ Filter cDatenVerzeichnis::abfrage() const {
 }
 
 int cDatenVerzeichnis::GetDatenVerzeichnis() {
-  if (!offen(DataSet)) return 0;
+  if (!zugriff::Offen(DataSet)) return 0;
   TabellenDaten& d = *DataSet;
-  filterSetzen(d, abfrage());
+  zugriff::FilterSetzen(d, abfrage());
   Verknuepfungen.clear();
   // Noted first: a new object binds the shared table and resets its filter.
   std::vector<std::pair<std::int32_t, std::int32_t>> zeilen;
   for (d.first(); !d.eof(); d.next()) {
-    zeilen.emplace_back(wertOder(d.asInteger("DatenID"), 0), wertOder(d.asInteger("VerzeichnisID"), 0));
+    zeilen.emplace_back(zugriff::WertOder(d.asInteger("DatenID"), 0), zugriff::WertOder(d.asInteger("VerzeichnisID"), 0));
   }
   for (const auto& [datenID, verzeichnisID] : zeilen) {
     auto v = std::make_unique<cDatenVerzeichnis>();
@@ -195,7 +176,7 @@ int cDatenVerzeichnis::GetDatenVerzeichnis() {
     v->VerzeichnisID = verzeichnisID;
     Verknuepfungen.push_back(std::move(v));
   }
-  filterSetzen(d, abfrage());
+  zugriff::FilterSetzen(d, abfrage());
   return static_cast<int>(Verknuepfungen.size());
 }
 
@@ -206,17 +187,17 @@ int cDatenVerzeichnis::GetDatenVerzeichnisIDs(std::int32_t datenID, std::int32_t
 }
 
 int cDatenVerzeichnis::Anzahl() {
-  if (!offen(DataSet)) return 0;
-  filterSetzen(*DataSet, abfrage());
+  if (!zugriff::Offen(DataSet)) return 0;
+  zugriff::FilterSetzen(*DataSet, abfrage());
   return DataSet->recordCount();
 }
 
 int cDatenVerzeichnis::Speichern() {
-  if (!offen(DataSet)) return 0;
+  if (!zugriff::Offen(DataSet)) return 0;
   TabellenDaten& d = *DataSet;
   d.setLogChanges(false);
   d.mergeChangeLog();
-  filterSetzen(d, Filter::gleich("DatenID", DatenID) && Filter::gleich("VerzeichnisID", VerzeichnisID));
+  zugriff::FilterSetzen(d, Filter::gleich("DatenID", DatenID) && Filter::gleich("VerzeichnisID", VerzeichnisID));
   if (d.recordCount() > 0) return 0;
   d.setFilter({});
   if (!d.insert() || !d.setValue("DatenID", Wert{DatenID}) || !d.setValue("VerzeichnisID", Wert{VerzeichnisID}) ||
@@ -228,7 +209,7 @@ int cDatenVerzeichnis::Speichern() {
 }
 
 void cDatenVerzeichnis::Loeschen() {
-  if (!offen(DataSet)) return;
+  if (!zugriff::Offen(DataSet)) return;
   TabellenDaten& d = *DataSet;
   d.setLogChanges(false);
   d.mergeChangeLog();
@@ -238,7 +219,7 @@ void cDatenVerzeichnis::Loeschen() {
     if (VerzeichnisID != 0) f = f && Filter::gleich("VerzeichnisID", VerzeichnisID);
   }
   if (!f.leer()) {
-    filterSetzen(d, f);
+    zugriff::FilterSetzen(d, f);
     while (d.recordCount() > 0) {
       d.first();
       if (!d.deleteRecord()) break;
@@ -248,8 +229,7 @@ void cDatenVerzeichnis::Loeschen() {
 }
 
 bool cDatenVerzeichnis::FelderPruefen() const {
-  if (!DataSet || strcasecmp(DataSet->fileName().filename().c_str(), "datenverzeichnis.xml") != 0) return false;
-  return SpaltenPassen(Schema(Tabelle::DatenVerzeichnis), DataSet->felder());
+  return zugriff::FelderPassen(DataSet, Tabelle::DatenVerzeichnis);
 }
 
 }  // namespace kavro::common

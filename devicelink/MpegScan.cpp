@@ -112,13 +112,15 @@ std::string framesText(std::uint32_t frames) {
     return buf;
 }
 
-ClipLength PsTimeCode(const std::uint8_t* data, std::size_t size, const std::function<void(const std::string&)>& message) {
+ClipLength measureClipLength(const std::uint8_t* data, std::size_t size, std::size_t tail,
+                             const std::function<std::string(std::uint32_t)>& startLine,
+                             const std::function<void(const std::string&)>& message) {
     GopScanner scan(data, size);
     ClipLength len;
     const std::int64_t start = scan.GopZeitcode(0, 0);
     len.start = start > 0 ? static_cast<std::uint32_t>(start) : 0;
-    if (message) message("Start TC: " + std::to_string(len.start / 25) + " Sec");
-    const std::size_t from = size > kTimeCodeTail ? size - kTimeCodeTail : scan.stoppedAt();
+    if (message) message(startLine(len.start));
+    const std::size_t from = size > tail ? size - tail : scan.stoppedAt();
     const std::int64_t last = scan.GopZeitcode(from, -1);
     const std::int64_t base = last >= 0 ? last : std::max<std::int64_t>(start, 0);
     len.end = static_cast<std::uint32_t>(base + scan.BilderZaehlen());
@@ -131,6 +133,12 @@ ClipLength PsTimeCode(const std::uint8_t* data, std::size_t size, const std::fun
         message(buf);
     }
     return len;
+}
+
+ClipLength PsTimeCode(const std::uint8_t* data, std::size_t size, const std::function<void(const std::string&)>& message) {
+    return measureClipLength(
+        data, size, kTimeCodeTail, [](std::uint32_t start) { return "Start TC: " + std::to_string(start / 25) + " Sec"; },
+        message);
 }
 
 std::uint32_t AudioFrameLength(const std::uint8_t* h) {

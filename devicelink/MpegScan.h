@@ -61,6 +61,10 @@ struct ClipLength {
     std::uint32_t end = 0;
     std::uint32_t numberTag = 0;
 };
+// The length from the first GOP and the last GOP in the tail of the file.
+ClipLength measureClipLength(const std::uint8_t* data, std::size_t size, std::size_t tail,
+                             const std::function<std::string(std::uint32_t start)>& startLine,
+                             const std::function<void(const std::string&)>& message);
 ClipLength PsTimeCode(const std::uint8_t* data, std::size_t size, const std::function<void(const std::string&)>& message);
 constexpr std::size_t kTimeCodeTail = 1310720;
 

@@ -130,39 +130,14 @@ std::int32_t SendPsClip(TCoderLink& link, const fs::path& file, std::uint32_t nu
         }
     }
 
-    if (job) job->KBytes = static_cast<std::int32_t>(link.TransferCount / 1024);
-    if (!noPauseBeforeLength(link.CoderTyp)) Delay(view, std::chrono::milliseconds(4));
-    link.AckMode = false;
-    if (UserBreak) link.setTarget(LinkCodes::UserBreak);
-    const std::uint8_t codeAfterSending = link.target();
-    // A refused or broken clip must not stay on the device: its count is made
-    // one too many, so the device drops what it got (all ones stays as it is).
-    std::uint64_t count = link.TransferCount;
-    if (codeAfterSending != 0 && count != ~std::uint64_t{0}) ++count;
-
-    const std::vector<std::uint8_t> info = clipLengthInfo(count, length, clipValue);
-    link.Send('A', info.data(), info.size());
-    if (!link.Receive()) {
-        ReportLinkError(link, 1096, "No length-info", false);
-        return -1;
-    }
-    if (link.AnswerCmd != 'A' || link.AnswerLen < 4) {
-        link.skipAnswer(0);
-        ReportLinkError(link, 1097, "Wrong length-info", false);
-        return -1;
-    }
-    std::vector<std::uint8_t> answer(link.AnswerLen);
-    for (auto& b : answer) b = link.GetByte();
-    const std::uint32_t deviceCount = le32At(answer, 0);
-    if (deviceCount == static_cast<std::uint32_t>(link.TransferCount) && codeAfterSending == 0) {
+    const ClipEndState end = endClipData(link, job, false);
+    const ClipEnd answer = exchangeClipLength(link, end.count, length, clipValue);
+    if (answer == ClipEnd::NoAnswer) return -1;
+    if (answer == ClipEnd::Accepted && end.code == 0) {
         view.setMessage(clipOkText(std::chrono::steady_clock::now() - started, conversion.audioFrames, conversion.pictures));
         return length;
     }
-    if (codeAfterSending == LinkCodes::ClipRefused || codeAfterSending == LinkCodes::ClipMpeg1) {
-        link.setTarget(codeAfterSending);
-        return -1;
-    }
-    if (codeAfterSending == LinkCodes::UserBreak && link.FirmwareNr < kFirmwareWithoutKeep) {
+    if (end.code == LinkCodes::UserBreak && link.FirmwareNr < kFirmwareWithoutKeep) {
         // Older devices keep half a clip: take it away again.
         UserBreak = false;
         link.setTarget(0);
@@ -170,49 +145,64 @@ std::int32_t SendPsClip(TCoderLink& link, const fs::path& file, std::uint32_t nu
         link.setTarget(LinkCodes::UserBreak);
         return -1;
     }
-    link.setTarget(codeAfterSending);
-    if (codeAfterSending != 0) {
+    reportClipFailure(link, end.code);
+    return -1;
+}
+
+ClipEndState endClipData(TCoderLink& link, FormatJob* job, bool noLength) {
+    if (job) job->KBytes = static_cast<std::int32_t>(link.TransferCount / 1024);
+    if (!noPauseBeforeLength(link.CoderTyp)) Delay(link.view(), std::chrono::milliseconds(4));
+    link.AckMode = false;
+    if (UserBreak) link.setTarget(LinkCodes::UserBreak);
+    ClipEndState end;
+    end.code = link.target();
+    // A refused or broken clip must not stay on the device: its count is made
+    // one too many, so the device drops what it got (all ones stays as it is).
+    end.count = link.TransferCount;
+    if ((end.code != 0 || noLength) && end.count != ~std::uint64_t{0}) ++end.count;
+    return end;
+}
+
+ClipEnd exchangeClipLength(TCoderLink& link, std::uint64_t count, std::int32_t length, std::int32_t clipValue) {
+    const std::vector<std::uint8_t> info = clipLengthInfo(count, length, clipValue);
+    link.Send('A', info.data(), info.size());
+    if (!link.Receive()) {
+        ReportLinkError(link, 1096, "No length-info", false);
+        return ClipEnd::NoAnswer;
+    }
+    if (link.AnswerCmd != 'A' || link.AnswerLen < 4) {
+        link.skipAnswer(0);
+        ReportLinkError(link, 1097, "Wrong length-info", false);
+        return ClipEnd::NoAnswer;
+    }
+    std::vector<std::uint8_t> answer(link.AnswerLen);
+    for (auto& b : answer) b = link.GetByte();
+    return le32At(answer, 0) == static_cast<std::uint32_t>(count) ? ClipEnd::Accepted : ClipEnd::Rejected;
+}
+
+void reportClipFailure(TCoderLink& link, std::uint8_t code) {
+    link.setTarget(code);
+    // A refused clip keeps its code; the message line already names the reason.
+    if (code == LinkCodes::ClipRefused || code == LinkCodes::ClipMpeg1 || code == LinkCodes::InternalClip) return;
+    if (code != 0) {
         ReportLinkError(link, 1092, "", false);
     } else {
-        ReportLinkError(link, 1091, view.uiText(kTextLengthError), false);
+        ReportLinkError(link, 1091, link.view().uiText(kTextLengthError), false);
     }
-    return -1;
 }
 
 bool GetFileChecked(TCoderLink& link, const fs::path& localFile) {
     LinkView& view = link.view();
-    const std::uint64_t maxData = link.MaxData ? link.MaxData : kMaxData;
-    view.setGaugePos(0);
-    view.setGaugeMax(400000 / maxData);
-    if (!link.Receive()) {
-        ReportLinkError(link, 1993, "FileHeader", false);
-        return false;
-    }
-    if (link.AnswerCmd != '#' || link.AnswerLen < 2) {
-        link.skipAnswer(0);
-        ReportLinkError(link, 1994, "FileHeader", false);
-        return false;
-    }
-    std::vector<std::uint8_t> head(link.AnswerLen);
-    for (auto& b : head) b = link.GetByte();
-    if (head[0] != 0 || head[1] != 0) {
-        ReportLinkError(link, 1995, "File not found (" + std::to_string(head[0]) + ")", false);
-        return false;
-    }
-    const std::uint64_t expected = head.size() >= 6 ? le32At(head, 2) : 400000;
-    const std::uint64_t gaugeMax = expected / maxData + 1;
-    view.setGaugeMax(gaugeMax);
-
     const fs::path tmp = fetchTempName(localFile);
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    std::ofstream out;
     const ProgramStreamRebuilder rebuild;
     const auto write = [&out](const std::vector<std::uint8_t>& bytes) {
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     };
-    write(rebuild.start());
     std::vector<std::uint8_t> collected;
     bool clipEnded = false;
     bool inconsistencyShown = false;
+    // Whole 32 KiB blocks (or the rest at the end) become program stream.
     const auto writeRecords = [&](bool all) {
         while (!clipEnded && (collected.size() >= kClipBlock || (all && !collected.empty()))) {
             const std::size_t n = std::min(kClipBlock, collected.size());
@@ -228,64 +218,19 @@ bool GetFileChecked(TCoderLink& link, const fs::path& localFile) {
             collected.erase(collected.begin(), collected.begin() + static_cast<std::ptrdiff_t>(n));
         }
     };
-
-    std::uint32_t position = 0;
-    std::uint64_t blockNr = 1;
-    link.TransferCount = 0;
-    bool done = false;
-    bool failed = false;
-    int unanswered = 0;
-    int emptyAnswers = 0;
-    while (!done && !failed) {
-        std::vector<std::uint8_t> pos;
-        putLe32(pos, position);
-        link.Send('G', pos.data(), pos.size());
-        if (UserBreak) {
-            link.setTarget(LinkCodes::UserBreak);
-            ReportLinkError(link, 1991, "", false);
-            failed = true;
-            break;
-        }
-        if (!link.Receive()) {
-            if (link.target() == 0 && ++unanswered < kFetchRetries) continue;
-            if (link.target() == 0) link.setTarget(LinkCodes::TimeOut);
-            ReportLinkError(link, 1991, "", false);
-            failed = true;
-            break;
-        }
-        unanswered = 0;
-        if (link.AnswerCmd != 'G' && link.AnswerCmd != 'A') {
-            link.skipAnswer(0);
-            ReportLinkError(link, 1997, "Wrong FileData", false);
-            failed = true;
-            break;
-        }
-        std::vector<std::uint8_t> data(link.AnswerLen);
-        for (auto& b : data) b = link.GetByte();
-        if (link.AnswerCmd == 'A') {
-            link.TransferCount = le32At(data, 0);
-            done = true;
-            break;
-        }
-        if (data.empty()) {
-            if (++emptyAnswers >= kFetchRetries) {
-                link.setTarget(LinkCodes::TimeOut);
-                ReportLinkError(link, 1991, "", false);
-                failed = true;
-            }
-            continue;
-        }
-        emptyAnswers = 0;
-        position += static_cast<std::uint32_t>(data.size());
+    const auto open = [&] {
+        if (out.is_open()) return;
+        out.open(tmp, std::ios::binary | std::ios::trunc);
+        write(rebuild.start());
+    };
+    const FetchOutcome r = fetchData(link, '#', [&](const std::vector<std::uint8_t>& data) {
+        open();
         collected.insert(collected.end(), data.begin(), data.end());
         writeRecords(false);
-        ++blockNr;
-        view.setGaugePos(blockNr % gaugeMax);
-        if (!out) {
-            ReportLinkError(link, 1998, "Disk full", false);
-            failed = true;
-        }
-    }
+        return static_cast<bool>(out);
+    });
+    if (!r.started) return false;
+    open();
     writeRecords(true);
     write(rebuild.finish());
     out.close();
@@ -293,18 +238,8 @@ bool GetFileChecked(TCoderLink& link, const fs::path& localFile) {
         ReportLinkError(link, 1998, "Disk full", false);
         return false;
     }
-    if (failed || !done) return false;
-    if (position != link.TransferCount) {
-        view.setMessage(view.uiText(kTextLengthError));
-        ReportLinkError(link, 1091, view.uiText(kTextLengthError), false);
-        return false;
-    }
-    view.setMessage(" *** Transfer OK ***");
-    view.setGaugePos(gaugeMax);
-    std::error_code ec;
-    fs::remove(localFile, ec);
-    fs::rename(tmp, localFile, ec);
-    return !ec;
+    if (!r.complete) return false;
+    return replaceWithFetched(link, tmp, localFile, r.gaugeMax);
 }
 
 }  // namespace kavro::devicelink

@@ -21,10 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kTextLengthError = 5845;
 constexpr std::size_t kPreparedChunk = 32712;  // 174 packets
-
-bool noPauseBeforeLength(std::uint8_t coderTyp) { return coderTyp == 7 || coderTyp == 11 || coderTyp == 12 || coderTyp == 13; }
 
 fs::path traceFolder(const LinkSettings& s) { return s.traceDir.empty() ? platform::privateWorkDir() : s.traceDir; }
 
@@ -90,11 +87,11 @@ std::int32_t SendTsClip(TCoderLink& link, const fs::path& file, std::uint16_t nu
             }
             if (job && job->option == 16) {
                 // Packet by packet, without packets that lost their sync byte and without null packets.
-                TsOutput plain(sendBlock, &traceTs, nullptr, say);
                 std::vector<std::uint8_t> block;
                 for (std::size_t off = 0; off + 188 <= size && link.target() == 0; off += 188) {
                     if (d[off] != 0x47 || tsPid(d + off) == 0x1FFF) continue;
                     block.insert(block.end(), d + off, d + off + 188);
+                    traceTs.write(reinterpret_cast<const char*>(d + off), 188);
                     if (block.size() >= kPreparedChunk) {
                         block.resize(kClipBlock, 0);
                         sendBlock(block.data(), block.size());
@@ -212,29 +209,10 @@ std::int32_t SendTsClip(TCoderLink& link, const fs::path& file, std::uint16_t nu
     traceTs.close();
     traceTxt.close();
 
-    if (job) job->KBytes = static_cast<std::int32_t>(link.TransferCount / 1024);
-    if (!noPauseBeforeLength(link.CoderTyp)) Delay(view, std::chrono::milliseconds(4));
-    link.AckMode = false;
-    const std::uint8_t codeAfterSending = link.target();
-    std::uint64_t count = link.TransferCount;
-    // A clip without length or with a failure must not stay on the device.
-    if (length == 0 || codeAfterSending != 0) ++count;
-
-    const std::vector<std::uint8_t> info = clipLengthInfo(count, length, clipValue);
-    link.Send('A', info.data(), info.size());
-    if (!link.Receive()) {
-        ReportLinkError(link, 1096, "No length-info", false);
-        return -1;
-    }
-    if (link.AnswerCmd != 'A' || link.AnswerLen < 4) {
-        link.skipAnswer(0);
-        ReportLinkError(link, 1097, "Wrong length-info", false);
-        return -1;
-    }
-    std::vector<std::uint8_t> answer(link.AnswerLen);
-    for (auto& b : answer) b = link.GetByte();
-    const std::uint32_t deviceCount = le32At(answer, 0);
-    if (deviceCount == static_cast<std::uint32_t>(count) && codeAfterSending == 0 && length != 0) {
+    const ClipEndState end = endClipData(link, job, length == 0);
+    const ClipEnd answer = exchangeClipLength(link, end.count, length, clipValue);
+    if (answer == ClipEnd::NoAnswer) return -1;
+    if (answer == ClipEnd::Accepted && end.code == 0 && length != 0) {
         if (job) job->Ergebnis = length;
         if (counted == static_cast<std::uint32_t>(length)) {
             view.setMessage(clipOkText(std::chrono::steady_clock::now() - started, 0, counted));
@@ -245,17 +223,7 @@ std::int32_t SendTsClip(TCoderLink& link, const fs::path& file, std::uint16_t nu
         }
         return length;
     }
-    if (codeAfterSending == LinkCodes::ClipRefused || codeAfterSending == LinkCodes::ClipMpeg1 ||
-        codeAfterSending == LinkCodes::InternalClip) {
-        link.setTarget(codeAfterSending);
-        return -1;
-    }
-    link.setTarget(codeAfterSending);
-    if (codeAfterSending != 0) {
-        ReportLinkError(link, 1092, "", false);
-    } else {
-        ReportLinkError(link, 1091, view.uiText(kTextLengthError), false);
-    }
+    reportClipFailure(link, end.code);
     return -1;
 }
 

@@ -88,24 +88,8 @@ void scrToPcr(const std::uint8_t* p, std::uint8_t pcr[6], std::uint64_t& base) {
 }  // namespace
 
 ClipLength TsTimeCode(const std::uint8_t* data, std::size_t size, const std::function<void(const std::string&)>& message) {
-    GopScanner scan(data, size);
-    ClipLength len;
-    const std::int64_t start = scan.GopZeitcode(0, 0);
-    len.start = start > 0 ? static_cast<std::uint32_t>(start) : 0;
-    if (message) message("Start TC: " + std::to_string(len.start) + " Frames");
-    const std::size_t from = size > kTsTail ? size - kTsTail : scan.stoppedAt();
-    const std::int64_t last = scan.GopZeitcode(from, -1);
-    const std::int64_t base = last >= 0 ? last : std::max<std::int64_t>(start, 0);
-    len.end = static_cast<std::uint32_t>(base + scan.BilderZaehlen());
-    len.numberTag = scan.numberTag();
-    len.frames = len.end > len.start ? len.end - len.start : 0;
-    if (message) {
-        char buf[160];
-        std::snprintf(buf, sizeof buf, "Start/End/Len TC: %u / %u / %u Frames (%s)", len.start, len.end, len.frames,
-                      framesText(len.frames).c_str());
-        message(buf);
-    }
-    return len;
+    return measureClipLength(
+        data, size, kTsTail, [](std::uint32_t start) { return "Start TC: " + std::to_string(start) + " Frames"; }, message);
 }
 
 std::optional<std::uint64_t> FindFirstVideoPes(const std::uint8_t* d, std::size_t size) {

@@ -44,7 +44,7 @@ protected:
     static void SetUpTestSuite() {
         dir_ = new test::TempDir();
         const auto& d = dir_->path();
-        made_ = test::ffmpeg({"-f", "lavfi", "-i", "testsrc=size=320x240:rate=25", "-f", "lavfi", "-i",
+        made_ = test::ffmpeg({"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25", "-f", "lavfi", "-i",
                               "sine=frequency=440:sample_rate=48000", "-t", "1", "-c:v", "libx264", "-g", "12", "-c:a", "mp2",
                               "-f", "mpegts"},
                              d / "h264.ts");
@@ -56,6 +56,9 @@ protected:
                                "sine=frequency=440:sample_rate=48000", "-t", "1", "-c:v", "mpeg2video", "-g", "12", "-c:a",
                                "mp2", "-b:a", "192k", "-f", "vob"},
                               d / "ps.mpg");
+        made_ &= test::ffmpeg({"-f", "lavfi", "-i", "testsrc=size=352x288:rate=25", "-t", "1", "-c:v", "mpeg2video", "-g", "12",
+                               "-f", "mpeg2video"},
+                              d / "video.m2v");
     }
     static void TearDownTestSuite() {
         delete dir_;
@@ -63,10 +66,31 @@ protected:
     }
     static std::filesystem::path clip(const std::string& name) { return dir_->path() / name; }
 
+    // What ffprobe reads from a source clip, asked once per clip.
+    static const test::Probe& sourceProbe(const std::string& name) {
+        auto it = probes_.find(name);
+        if (it == probes_.end()) it = probes_.emplace(name, test::ffprobe(clip(name))).first;
+        return it->second;
+    }
+    static const std::vector<long long>& sourcePts(const std::string& name) {
+        auto it = pts_.find(name);
+        if (it != pts_.end()) return it->second;
+        std::vector<long long> list;
+        auto pts = platform::runProcess("/usr/bin/ffprobe", {"-v", "error", "-select_streams", "v:0", "-show_entries",
+                                                              "packet=pts", "-of", "csv=p=0", clip(name).string()});
+        if (pts) {
+            std::istringstream lines(pts.value().out);
+            for (std::string line; std::getline(lines, line);) {
+                if (!line.empty() && std::isdigit(static_cast<unsigned char>(line[0]))) list.push_back(std::stoll(line));
+            }
+        }
+        return pts_.emplace(name, list).first->second;
+    }
+
     // Sends a clip as format 14 and checks what the fake received.
     void sendAndCheck(const std::string& name, bool expectTcp) {
         ASSERT_TRUE(made_);
-        const test::Probe source = test::ffprobe(clip(name));
+        const test::Probe source = sourceProbe(name);
         ASSERT_GT(source.frames, 0);
         fakecoder::FakeConfig cfg;
         cfg.tcpEnabled = expectTcp;
@@ -83,14 +107,7 @@ protected:
         EXPECT_EQ(dev.fake.tcpConnections(), expectTcp ? 1 : 0);
         EXPECT_TRUE(view.saidAction(expectTcp ? "Send clip over TCP" : "BigTCP is BUSY, try UDP:"));
         // The play length from the first and last video PTS (in stream order), as the player counts it.
-        auto pts = platform::runProcess("/usr/bin/ffprobe", {"-v", "error", "-select_streams", "v:0", "-show_entries",
-                                                              "packet=pts", "-of", "csv=p=0", clip(name).string()});
-        ASSERT_TRUE(pts);
-        std::vector<long long> ptsList;
-        std::istringstream lines(pts.value().out);
-        for (std::string line; std::getline(lines, line);) {
-            if (!line.empty() && std::isdigit(static_cast<unsigned char>(line[0]))) ptsList.push_back(std::stoll(line));
-        }
+        const std::vector<long long>& ptsList = sourcePts(name);
         ASSERT_GE(ptsList.size(), 2u);
         const long long playLength = (ptsList.back() - ptsList.front() + 8000) / 3600;
         EXPECT_EQ(job.Ergebnis, playLength);
@@ -150,6 +167,8 @@ protected:
 
     static inline test::TempDir* dir_ = nullptr;
     static inline bool made_ = false;
+    static inline std::map<std::string, test::Probe> probes_;
+    static inline std::map<std::string, std::vector<long long>> pts_;
 };
 
 TEST_F(TsClips, H264OverTcp) { sendAndCheck("h264.ts", true); }
@@ -158,8 +177,7 @@ TEST_F(TsClips, TcpRefusedFallsBackToUdp) { sendAndCheck("mpeg2.ts", false); }
 
 TEST_F(TsClips, ProgramStreamIsConvertedAndAPreparedStreamGoesAsItIs) {
     ASSERT_TRUE(made_);
-    const test::Probe source = test::ffprobe(clip("ps.mpg"));
-    ASSERT_EQ(source.frames, 25);
+    ASSERT_EQ(sourceProbe("ps.mpg").frames, 25);
     test::FakeDevice dev;
     test::TempDir trace;
     dev.settings.traceDir = trace.path();
@@ -198,6 +216,41 @@ TEST_F(TsClips, ProgramStreamIsConvertedAndAPreparedStreamGoesAsItIs) {
     Bytes resent;
     for (const auto& p : packetsOf(second->data)) resent.insert(resent.end(), p.begin(), p.end());
     EXPECT_EQ(resent, ts);
+}
+
+TEST_F(TsClips, VideoOnlyStreamGoesAsOnePes) {
+    ASSERT_TRUE(made_);
+    test::FakeDevice dev;
+    test::TempDir trace;
+    dev.settings.traceDir = trace.path();
+    test::RecordingView view;
+    auto link = dev.connect(&view);
+    FormatJob job;
+    ASSERT_TRUE(SendFrmtBig(*link, clip("video.m2v"), 405, &job, 0, 14)) << view.messages.back();
+    EXPECT_TRUE(view.saidMessage("Video only (Seq. HDR) found !"));
+    EXPECT_EQ(job.Ergebnis, 25);
+    const auto stored = dev.fake.format(14, 405);
+    ASSERT_TRUE(stored.has_value());
+    const std::vector<TsPacket> packets = packetsOf(stored->data);
+    ASSERT_GT(packets.size(), 3u);
+    EXPECT_EQ(readPts(&packets[0][13]), 3600u);  // no time stamp known: 3,600
+    // One PES with PTS 3,600 carries the whole file.
+    int starts = 0;
+    Bytes es;
+    for (std::size_t i = 1; i < packets.size(); ++i) {
+        const TsPacket& p = packets[i];
+        if (!((p[3] >> 4) & 1)) continue;
+        std::size_t off = 4;
+        if (p[3] & 0x20) off += 1 + p[4];
+        if (p[1] & 0x40) {
+            ++starts;
+            EXPECT_EQ(readPts(&p[off + 9]), 3600u);
+            off += 14;
+        }
+        es.insert(es.end(), p.begin() + static_cast<std::ptrdiff_t>(off), p.end());
+    }
+    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(es, readFile(clip("video.m2v")));
 }
 
 struct BadStream {

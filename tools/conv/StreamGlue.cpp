@@ -3,7 +3,6 @@
 #include "tools/conv/StreamGlue.h"
 
 #include "tools/conv/CheckAction.h"
-#include "tools/conv/ErrorReport.h"
 #include "tools/conv/FfmpegRunner.h"
 #include "tools/conv/stream/StreamActions.h"
 
@@ -16,19 +15,21 @@ void AnalyseForCheck(PsAnalysis& analysis, const InputInfo& input, const Setting
 
 void StillAction(InputInfo input, Settings settings)
 {
-    stream::RunStillAction(input, settings, [](const std::string& out, const InputInfo& in, const Settings& s) {
-        RunFfmpeg(out, in, s, "");
-    });
+    // The still encoder's test encodes and final frame go through the one ffmpeg runner.
+    stream::RunStillAction(std::move(input), std::move(settings),
+                           [](const std::string& output, const InputInfo& in, const Settings& s) {
+                               RunFfmpeg(output, in, s, "");
+                           });
 }
 
 void FramesAction(InputInfo input, Settings settings)
 {
-    stream::FramesAction(input, settings);
+    stream::FramesAction(std::move(input), std::move(settings));
 }
 
 void DsmccAction(InputInfo input, Settings settings)
 {
-    stream::DsmccAction(input, settings);
+    stream::DsmccAction(std::move(input), std::move(settings));
 }
 
 }  // namespace kavro::conv

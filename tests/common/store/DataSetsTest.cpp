@@ -78,11 +78,9 @@ class DataSetsLaden : public ::testing::Test {
     form.DataSetDateinamenSetzen(p.Data_User);
     form.dienste.geaendertSetzen = [this](std::string_view n) { geaendert.emplace_back(n); };
     form.dienste.geraet = &geraet;
-    altesLog = DatenLogZielSetzen([this](std::string_view z) { log.emplace_back(z); });
   }
   void TearDown() override {
     for (const Tabelle t : AlleTabellen) (void)DateiSperren(User(std::string(Schema(t).datei)), false);
-    DatenLogZielSetzen(altesLog);
     Zustand().reset();
   }
   // Fills the archive (or device memory) with empty tables and the given files.
@@ -102,8 +100,8 @@ class DataSetsLaden : public ::testing::Test {
   TDataSets form{ordner / "Data"};
   FakeGeraet geraet{ordner / "geraet"};
   std::vector<std::string> geaendert;
-  std::vector<std::string> log;
-  DatenLogZiel altesLog;
+  test::LogFang fang;
+  std::vector<std::string>& log = fang.zeilen;
 };
 
 TEST_F(DataSetsLaden, AusDemArchivMitSperren) {

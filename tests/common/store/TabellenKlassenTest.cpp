@@ -30,11 +30,9 @@ class Tabellen : public ::testing::Test {
     }
     form.dienste.geaendertSetzen = [this](std::string_view n) { geaendert.emplace_back(n); };
     DatenFormSetzen(&form);
-    altesLog = DatenLogZielSetzen([this](std::string_view z) { log.emplace_back(z); });
   }
   void TearDown() override {
     DatenFormSetzen(nullptr);
-    DatenLogZielSetzen(altesLog);
     Zustand().reset();
   }
   void Inhalt(std::int32_t id, const std::string& name, std::int32_t zeit = 750) {
@@ -64,8 +62,8 @@ class Tabellen : public ::testing::Test {
   TestOrdner ordner;
   TDataSets form{ordner.pfad()};
   std::vector<std::string> geaendert;
-  std::vector<std::string> log;
-  DatenLogZiel altesLog;
+  test::LogFang fang;
+  std::vector<std::string>& log = fang.zeilen;
 };
 
 TEST_F(Tabellen, DatenZtUndLogoTabelle) {
