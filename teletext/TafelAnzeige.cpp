@@ -310,6 +310,12 @@ void TTafelAnzeige::DrawPageAt(int x, int y, bool druck, QPainter& ziel) {
   SetZoom(merkZoom, false);
 }
 
+void TTafelAnzeige::DrawPageAtZoom(int x, int y, int zoom, QPainter& ziel) {
+  SetZoom(zoom, true);
+  RenderPage(x, y, false, false, true, ziel, false);
+  if (ztSettings().FlofAktiv) DrawFlofRow(x, y + 23 * charH_ + 3, false, ziel);
+}
+
 void TTafelAnzeige::DrawFlofRow(int x0, int y0, bool druck, QPainter& ziel) {
   if (!ztSettings().FlofAktiv) return;
   const ZtSettings& z = ztSettings();
