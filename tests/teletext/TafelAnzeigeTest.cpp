@@ -208,6 +208,24 @@ TEST_F(TafelAnzeigeTest, NationalOptionChangesTheNationalPositions) {
             (std::vector<std::pair<int, int>>{{0, 0}, {0, 1}}));
 }
 
+TEST_F(TafelAnzeigeTest, CyrillicSetDrawsCyrillicLetters) {
+  ztSettings().Zeichensatz = 2;
+  TafelSatz t;
+  t.Text.fill(' ');
+  put(t, 0, 0, {'B', 'a', '1'});
+  auto latein = anzeige(t);
+  latein->Tafel.Sprache = 0;  // English: option 0
+  latein->Redraw();
+  auto kyrill = anzeige(t);
+  kyrill->Tafel.Sprache = 3;  // Russian: option 4, letters from 0xC0 up
+  kyrill->Redraw();
+  // "B" becomes Б and "a" а (which looks alike at this size or not); digits stay.
+  const auto cells = differingCells(latein->GetBitmap(), kyrill->GetBitmap(), 10, 12);
+  ASSERT_FALSE(cells.empty());
+  EXPECT_EQ(cells.front(), (std::pair<int, int>{0, 0}));
+  for (auto [r, c] : cells) EXPECT_NE(c, 2) << "the digit changed";
+}
+
 TEST_F(TafelAnzeigeTest, SubtitleOutsideBoxesIsPurple) {
   TafelSatz t;
   t.Text.fill(' ');
