@@ -310,3 +310,53 @@ TEST(ZtEditor, ReflowKeepsLaidOutText) {
 
 }  // namespace
 }  // namespace kavro::teletext
+
+namespace kavro::teletext {
+namespace {
+
+// Random key sequences (fixed seed): the engine keeps the cursor in range and
+// the cells in the form a load of the stored bytes would give them.
+TEST(ZtEditor, RandomKeysKeepThePageConsistent) {
+  const std::uint16_t keys[] = {
+      taste::Zeichen('a'), taste::Zeichen('b'), taste::Zeichen(' '), taste::Zeichen('x'), taste::Zeichen('y'),
+      taste::Zeichen(0xE4), taste::Steuer(taste::Enter), taste::Steuer(taste::Entf), taste::Steuer(taste::Backspace),
+      taste::Steuer(taste::Tab), taste::Steuer(taste::CtrlY), taste::Virtuell(taste::VkLeft),
+      taste::Virtuell(taste::VkRight), taste::Virtuell(taste::VkUp), taste::Virtuell(taste::VkDown),
+      taste::Virtuell(taste::VkHome), taste::Virtuell(taste::VkEnd), taste::Virtuell(taste::VkInsert),
+      taste::Virtuell(taste::VkLeft, taste::ShiftCtrl), taste::Virtuell(taste::VkRight, taste::ShiftCtrl),
+  };
+  for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+    Fixture f;
+    f.d.Tafel.Rand = static_cast<std::uint8_t>(seed % 3 == 0 ? 4 : 0);
+    unsigned state = seed;
+    for (int i = 0; i < 1500; ++i) {
+      state = state * 1103515245u + 12345u;
+      const unsigned pick = (state >> 16) % (sizeof keys / sizeof keys[0] + 2);
+      if (pick >= sizeof keys / sizeof keys[0]) {
+        // Now and then a block gets colours or double height.
+        f.e.BlockStartZeile = f.e.CursorZeile;
+        f.e.BlockEndZeile = f.e.CursorZeile;
+        f.e.BlockStartSpalte = 0;
+        f.e.BlockEndSpalte = 10;
+        f.e.BlockAction(pick % 2 ? 0x0300 : (0x0700 | attr::DoppelHoch), 0x00FE);
+      } else {
+        f.key(keys[pick]);
+      }
+      ASSERT_EQ(f.e.CursorZeile % 40, 0) << seed << "/" << i;
+      ASSERT_GE(f.e.CursorZeile, 0);
+      ASSERT_LE(f.e.CursorZeile, 1800);
+      ASSERT_GE(f.e.CursorSpalte, 0);
+      ASSERT_LE(f.e.CursorSpalte, 40);
+      const TafelZellen neu = DecodeText(EncodeText(f.d.Zellen));
+      for (int k = 0; k < kTextBytes; ++k) {
+        ASSERT_EQ(neu[static_cast<std::size_t>(k)].Zeichen, f.d.Zellen[static_cast<std::size_t>(k)].Zeichen)
+            << seed << "/" << i << " cell " << k;
+        ASSERT_EQ(neu[static_cast<std::size_t>(k)].Attr, f.d.Zellen[static_cast<std::size_t>(k)].Attr & ~attr::Markiert)
+            << seed << "/" << i << " cell " << k;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kavro::teletext
