@@ -538,7 +538,64 @@ void TZtEditEngine::TypeChar(std::uint8_t c) {
     DoBeep();
     return;
   }
+  if (MosaikEingabe) {
+    TypeMosaik(c);
+    return;
+  }
   EditRow(c, CursorZeile);
+}
+
+void TZtEditEngine::TypeMosaik(std::uint8_t c) {
+  // Graphics are drawn in place: the row keeps its columns.
+  const int spalte = std::min(CursorSpalte, kSpalten - 1);
+  TafelZelle* row = s_.Zellen.data() + CursorZeile;
+  const TafelZelle alt = row[spalte];
+  const bool leer = [](const TafelZelle& z) {
+    return z.Zeichen == kZeichenZeilenende || isLayout(z) || isBlank(z);
+  }(alt);
+  if (alt.Zeichen < 32 && !isLayout(alt)) {
+    DoBeep();  // a typed spacing code is not drawn over
+    return;
+  }
+  // The colour: of the first coloured cell at or after the cursor, else the row's.
+  int farbe = attr::Vorder(alt.Attr);
+  for (int k = spalte; k < kSpalten; ++k) {
+    if (!isLayout(row[k]) && row[k].Zeichen >= 32 && row[k].Zeichen != kZeichenZeilenende &&
+        (row[k].Attr & attr::Mosaik)) {
+      farbe = attr::Vorder(row[k].Attr);
+      break;
+    }
+  }
+  std::uint8_t zeichen = c;
+  if (!leer && (alt.Attr & attr::Mosaik) && (alt.Zeichen & 0x20) && (c & 0x20) && c != ' ' && alt.Zeichen < 0x80) {
+    zeichen = static_cast<std::uint8_t>(c | alt.Zeichen);
+  }
+  if (spalte == 0) zeichen = kZeichenMosaikLeer;  // no room for the mosaic code before it
+  // Row-end cells before the cursor become mosaic blanks; the row keeps its end behind.
+  for (int k = 0; k < spalte; ++k) {
+    if (row[k].Zeichen == kZeichenZeilenende) row[k] = TafelZelle{' ', static_cast<std::uint16_t>(row[k].Attr & kInhaltMaske)};
+  }
+  if (spalte > 0) {
+    // A mosaic colour code right before the cell unless the row is in that mode already.
+    const std::uint16_t davor = row[spalte - 1].Attr;
+    const bool passt = (davor & attr::Mosaik) && attr::Vorder(davor) == farbe;
+    if (!passt) {
+      const TafelZelle& vor = row[spalte - 1];
+      if (!(isBlank(vor) || isLayout(vor) || vor.Zeichen < 32)) {
+        DoBeep();  // no free cell for the code
+        return;
+      }
+      row[spalte - 1] = layoutZelle(static_cast<std::uint8_t>(16 + farbe));
+    }
+  }
+  row[spalte] = TafelZelle{zeichen, static_cast<std::uint16_t>((alt.Attr & kInhaltMaske) | attr::Mosaik)};
+  bool hatEnde = false;
+  for (int k = spalte + 1; k < kSpalten; ++k) hatEnde |= row[k].Zeichen == kZeichenZeilenende;
+  if (!hatEnde && spalte + 1 < kSpalten && (isLayout(row[spalte + 1]) || isBlank(row[spalte + 1]))) {
+    row[spalte + 1] = layoutZelle(kZeichenZeilenende);
+  }
+  RecomputeAttributes(CursorZeile / kSpalten);
+  if (CursorSpalte < kSpalten - 1) ++CursorSpalte;
 }
 
 void TZtEditEngine::DeleteChar() {

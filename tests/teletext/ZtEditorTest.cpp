@@ -194,6 +194,27 @@ TEST(ZtEditor, DoubleHeightGetsALowerRow) {
   EXPECT_EQ(f.e.CursorZeile, 80);
 }
 
+TEST(ZtEditor, MosaicEntryDrawsInPlace) {
+  Fixture f;
+  f.e.MosaikEingabe = true;
+  f.e.InsertMode = false;
+  f.e.CursorSpalte = 5;
+  f.type("\x21");  // top-left sextant at column 5: a mosaic white code at 4; the row end stays behind
+  EXPECT_EQ(rowHex(f.d, 0), hexRow("202020209721", "1B"));
+  EXPECT_EQ(f.e.CursorSpalte, 6);
+  f.e.CursorSpalte = 5;
+  f.type("\x22");  // top-right: combined with the top-left
+  EXPECT_EQ(rowHex(f.d, 0), hexRow("202020209723", "1B"));
+  f.type("\x30");  // next cell, same mode: no new code
+  EXPECT_EQ(rowHex(f.d, 0), hexRow("20202020972330", "1B"));
+  f.e.CursorSpalte = 0;
+  f.type("\x7F");  // the first position takes the mosaic blank
+  EXPECT_EQ(rowHex(f.d, 0).substr(0, 2), "C3");
+  EXPECT_EQ(f.beeps, 0);
+  // The rendered cells are mosaics: the decoded attribute has the mosaic bit.
+  EXPECT_TRUE(f.d.Zellen[5].Attr & attr::Mosaik);
+}
+
 TEST(ZtEditor, MoviePageRefusesEveryKey) {
   Fixture f;
   f.d.Tafel.Flags = flag::MovieSeite;
@@ -328,6 +349,10 @@ TEST(ZtEditor, RandomKeysKeepThePageConsistent) {
   for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
     Fixture f;
     f.d.Tafel.Rand = static_cast<std::uint8_t>(seed % 3 == 0 ? 4 : 0);
+    if (seed >= 5) {  // graphics mode
+      f.e.MosaikEingabe = true;
+      f.e.InsertMode = false;
+    }
     unsigned state = seed;
     for (int i = 0; i < 1500; ++i) {
       state = state * 1103515245u + 12345u;
