@@ -161,9 +161,7 @@ bool TDateiDlg::ReorganizeFile() {
     return frage(Art::Frage, t, QStringLiteral("okcancel")) == Antwort::Ok;
   };
   opt.Hinweis = [this](const Error& e) { frage(Art::Info, QString::fromStdString(e.text), QStringLiteral("ok")); };
-  auto r = fenster.Run(text(textnr::WirdReorganisiert, QString::fromStdString(gewaehlt_.filename().string())),
-                       text(textnr::ReorgUntertitel),
-                       [&](const ZtKonvOptionen& o) { return Reorganize(gewaehlt_, o); }, opt);
+  auto r = fenster.Reorganize(gewaehlt_, opt);
   if (!r && r.error().code != kAbgebrochen) frage(Art::Info, QString::fromStdString(r.error().text), QStringLiteral("ok"));
   return r.ok();
 }
