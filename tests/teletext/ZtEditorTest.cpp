@@ -353,6 +353,16 @@ TEST(ZtEditor, RandomKeysKeepThePageConsistent) {
       f.e.MosaikEingabe = true;
       f.e.InsertMode = false;
     }
+    if (seed % 2 == 0) {
+      // A page of arbitrary bytes, as a foreign tool may have written it.
+      TafelText text{};
+      unsigned z = seed * 7919u;
+      for (auto& b : text) {
+        z = z * 1103515245u + 12345u;
+        b = static_cast<std::uint8_t>(z >> 16);
+      }
+      f.d.Zellen = DecodeText(text);
+    }
     unsigned state = seed;
     for (int i = 0; i < 1500; ++i) {
       state = state * 1103515245u + 12345u;
