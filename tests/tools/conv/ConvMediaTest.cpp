@@ -127,6 +127,30 @@ TEST_F(ConvMedia, CheckAcceptsAndRefusesByTheRules)
     }
 }
 
+TEST_F(ConvMedia, ConvertedStreamPassesTheCheckAndIsCounted)
+{
+    // MP2 audio at 48 kHz is copied, not encoded again.
+    ASSERT_EQ(Conv({P("small.mpg"), "-conv", "-f", "PALw", "-o", P("checked.mpg")}).code, 0);
+    EXPECT_NE(ReadAll(P("run.log")).find(" -acodec copy "), std::string::npos);
+    auto r = Conv({P("checked.mpg"), "-check", "-f", "PALw", "-d"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(r.out.ends_with("MPEG2 SD (720x576; DAR 16:9); mp2\n\nInput seems to be valid\n\n--> Done\n")) << r.out;
+    EXPECT_NE(ReadAll(P("run.log")).find("File Summary:"), std::string::npos);
+    r = Conv({P("checked.mpg"), "-check", "-f", "PAL"});
+    EXPECT_EQ(r.code, 0x500);
+    EXPECT_EQ(r.err, "\n--> ERROR 0x0500 (Check failed: invalid aspect_ratio_info '3')\n");
+    r = Conv({P("checked.mpg"), "-frames"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "5 frames\n--> Done\n");
+}
+
+TEST_F(ConvMedia, StillPictureStreamFromJpeg)
+{
+    const auto r = Conv({P("pic.jpg"), "-still", "-f", "PAL", "-o", P("still.mpg")});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(Probe(P("still.mpg"), "stream=codec_name,width,height"), "codec_name=mpeg2video\nwidth=720\nheight=576\n");
+}
+
 TEST_F(ConvMedia, LogoFromPngWithAlphaHasRequestedSizeAndPosition)
 {
     const auto r = Conv({P("alpha.png"), "-logo", "-f", "PAL", "-h", "60", "-left", "100", "-top", "20", "-fi"});

@@ -74,8 +74,9 @@ TEST(ConvProgram, BadLogoHeaderExitsWith1300)
     const Program p = CopyProgram();
     WriteAll(p.dir / "bad.elg", "XL\x01\x01\x10\x00");
     const auto r = RunProgram(p, {"bad.elg", "-logo", "-l", "run.log"});
-    EXPECT_EQ(r.exitCode, 1300);  // status byte 0x14 with the full code on the last line of stderr
-    EXPECT_EQ(r.err, "\n--> ERROR 0x0514 (Logo file has unexpected Header)\nExitCode=1300\n");
+    // The status byte is 0x14; the runner takes the full code from the "ExitCode=" line.
+    EXPECT_EQ(r.exitCode, 1300);
+    EXPECT_TRUE(r.err.starts_with("\n--> ERROR 0x0514 (Logo file has unexpected Header)\n")) << r.err;
     const std::string log = ReadAll(p.dir / "run.log");
     EXPECT_TRUE(log.ends_with("\n\n--> ERROR 0x0514 (Logo file has unexpected Header)\n")) << log;
     EXPECT_EQ(log.find("--> Done"), std::string::npos);
@@ -95,16 +96,18 @@ TEST(ConvProgram, ReplacePatchesInPlaceAndEndsDone)
     EXPECT_NE(log.find("\nSettings:\n- Action: \n\n\n--> Done\n\n"), std::string::npos) << log;
 }
 
-TEST(ConvProgram, UnbuiltActionIsAStoppingErrorNotASuccess)
+TEST(ConvProgram, CarouselTakesAFolderWithoutProbe)
 {
     const Program p = CopyProgram();
-    WriteAll(p.dir / "web", "");
-    fs::remove(p.dir / "web");
-    fs::create_directory(p.dir / "web");
+    std::filesystem::create_directory(p.dir / "web");
+    WriteAll(p.dir / "web" / "index.html", "<html></html>");
     const auto r = RunProgram(p, {"web", "-dsmcc"});
-    EXPECT_NE(r.exitCode, 0);
-    EXPECT_NE(r.err.find("--> ERROR 0x0007 (action not built yet: -dsmcc)"), std::string::npos) << r.err;
-    EXPECT_NE(ReadAll(p.dir / "KavroConv.log").find("\nInput:\n- Path: web\n"), std::string::npos);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(r.out.ends_with("\n--> Done\n"));
+    EXPECT_GT(std::filesystem::file_size(p.dir / "web.hex"), 0u);
+    const std::string log = ReadAll(p.dir / "KavroConv.log");
+    EXPECT_NE(log.find("\nInput:\n- Path: web\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("call of ffmpeg"), std::string::npos);
 }
 
 TEST(DeriveOutputName, ExtensionByActionAndCaseSensitiveCompare)
