@@ -94,6 +94,7 @@ protected:
         ASSERT_GT(source.frames, 0);
         fakecoder::FakeConfig cfg;
         cfg.tcpEnabled = expectTcp;
+        cfg.deviceType = 0xC1;  // a player with a file system (bit 0), which the TCP hello tells
         test::FakeDevice dev(cfg);
         test::TempDir trace;
         dev.settings.traceDir = trace.path();
@@ -106,6 +107,13 @@ protected:
         ASSERT_TRUE(SendFrmtBig(*link, clip(name), 401, &job, 3, 14)) << view.messages.back();
         EXPECT_EQ(dev.fake.tcpConnections(), expectTcp ? 1 : 0);
         EXPECT_TRUE(view.saidAction(expectTcp ? "Send clip over TCP" : "BigTCP is BUSY, try UDP:"));
+        EXPECT_EQ(view.saidAction("BigTCP is BUSY"), !expectTcp) << [&] { std::string all; for (const auto& m : view.messages) all += m + "\n"; return all; }();
+        if (expectTcp) {
+            EXPECT_GT(dev.fake.tcpBlocks(), 0);
+            EXPECT_EQ(dev.fake.requests('F'), 0u);  // no data over UDP
+        } else {
+            EXPECT_EQ(dev.fake.tcpBlocks(), 0);
+        }
         // The play length from the first and last video PTS (in stream order), as the player counts it.
         const std::vector<long long>& ptsList = sourcePts(name);
         ASSERT_GE(ptsList.size(), 2u);
