@@ -113,7 +113,7 @@ TInstForm::TInstForm(InstallZustand& zustand, QWidget* parent)
     EngBtn->setGeometry(10, 48, 260, 24);
     auto* readmeGruppe = mitTag(new QGroupBox(seite(0)), 1112);
     readmeGruppe->setGeometry(300, 150, 290, 80);
-    ReadmeBox = mitTag(new QCheckBox("  Zeige  ''Readme.txt''  ", readmeGruppe), 1111);
+    ReadmeBox = mitTag(new QCheckBox("  Zeige  ''Readme.txt'' ", readmeGruppe), 1111);
     ReadmeBox->setGeometry(10, 30, 270, 24);
     auto* titel = new QLabel("Kavro", seite(0));
     titel->setGeometry(10, 10, 400, 40);

@@ -3,7 +3,6 @@
 #include "apps/Install/InstForm.h"
 #include "common/texts/Language.h"
 #include "platform/Files.h"
-#include "platform/IniFile.h"
 #include "teletext/ZtDef.h"
 
 #include <QApplication>
@@ -23,7 +22,7 @@ int main(int argc, char** argv)
     zustand.menue = install::MenueOrte::ausUmgebung();
 
     texts::SprachSatzSetzen(texts::TextSatz::Installer);
-    texts::UiSpracheSetzen(platform::IniFile(zustand.iniDatei).readInteger("Manager", "Language", 0));
+    texts::UiSpracheLaden(zustand.iniDatei);
 
     install::TInstForm form(zustand);
     form.show();

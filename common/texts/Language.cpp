@@ -1,6 +1,7 @@
 #include "common/texts/Language.h"
 
 #include "common/texts/TextTabelle.h"
+#include "platform/IniFile.h"
 
 #include <atomic>
 #include <mutex>
@@ -43,6 +44,11 @@ int UiSprache()
 void UiSpracheSetzen(int sprache)
 {
     g_uiSprache.store(sprache);
+}
+
+void UiSpracheLaden(const std::filesystem::path& iniDatei)
+{
+    UiSpracheSetzen(platform::IniFile(iniDatei).readInteger("Manager", "Language", 0));
 }
 
 TextSatz SprachSatz()

@@ -14,6 +14,10 @@ namespace kavro::texts {
 int UiSprache();
 void UiSpracheSetzen(int sprache);
 
+// Reads the language once at start: [Manager] Language of the program INI
+// (default 0).
+void UiSpracheLaden(const std::filesystem::path& iniDatei);
+
 // The string table of the running program: KavroPage and KavroLink use the
 // editor table (the default), Install its own.
 TextSatz SprachSatz();

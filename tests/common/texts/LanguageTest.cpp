@@ -72,6 +72,28 @@ TEST_F(LanguageTest, MissingNumbersAreEmpty)
     EXPECT_EQ(GetLangText(1639), "");
 }
 
+TEST_F(LanguageTest, LanguageComesFromTheProgramIni)
+{
+    auto ordner = std::filesystem::temp_directory_path() / ("kavro-ini-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(ordner);
+    const std::pair<const char*, int> faelle[] = {
+        {"[Manager]\r\nLanguage=1\r\n", 1},
+        {"[Manager]\r\nLanguage=0\r\n", 0},
+        {"[Manager]\r\nVersion=612\r\n", 0},
+        {"[Editor]\r\nLanguage=1\r\n", 0},
+    };
+    for (auto [inhalt, sprache] : faelle) {
+        std::ofstream(ordner / "KavroW.INI", std::ios::binary | std::ios::trunc) << inhalt;
+        UiSpracheSetzen(5);
+        UiSpracheLaden(ordner / "KavroW.INI");
+        EXPECT_EQ(UiSprache(), sprache) << inhalt;
+    }
+    UiSpracheSetzen(5);
+    UiSpracheLaden(ordner / "fehlt.INI");
+    EXPECT_EQ(UiSprache(), 0);
+    std::filesystem::remove_all(ordner);
+}
+
 TEST_F(LanguageTest, HelpFileFollowsLanguageWhenPresent)
 {
     EXPECT_EQ(HilfeDateiName(0), "KavroW.HLP");

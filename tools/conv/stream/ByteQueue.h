@@ -1,15 +1,16 @@
 #pragma once
-// Bytes of an elementary stream received but not yet consumed. Units are cut
-// from the front without copying the rest; the consumed front is dropped now
-// and then. It also remembers how far the search for the start code that ends
-// the front unit got, so a large unit arriving in small pieces is scanned once.
+// Bytes of a stream received but not yet consumed (the program-stream buffer,
+// an elementary-stream buffer). Units are cut from the front without copying
+// the rest; the consumed front is dropped now and then. It also remembers how
+// far the search for the start code that ends the front unit got, so a large
+// unit arriving in small pieces is scanned once.
 #include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace kavro::conv::stream {
 
-class EsBuffer {
+class ByteQueue {
 public:
     std::size_t size() const { return data_.size() - head_; }
     std::string_view view() const { return std::string_view(data_).substr(head_); }
