@@ -287,6 +287,20 @@ TEST_P(TsRefusals, NothingStaysOnTheDevice) {
             if (p[3] & 0x20) off += 1 + p[4];
             if (off + 9 < 188 && p[off] == 0 && p[off + 1] == 0 && p[off + 2] == 1 && p[off + 3] == 0xE0) p[off + 7] &= 0x3F;
         }
+    } else if (kind == "pcrOnAudio") {
+        bad = h264;
+        // The PMT names the audio PID as PCR PID.
+        TsScan scan(bad.data(), bad.size());
+        TsPids pids;
+        ASSERT_TRUE(scan.FindPat(pids).ok);
+        ASSERT_TRUE(scan.FindPmt(pids).ok);
+        for (std::size_t i = 0; i < scan.packets(); ++i) {
+            std::uint8_t* p = bad.data() + i * 188;
+            if (tsPid(p) != pids.pmt || !(p[1] & 0x40)) continue;
+            const std::size_t sec = 4 + 1 + p[4];
+            p[sec + 8] = static_cast<std::uint8_t>(0xE0 | (pids.audio >> 8));
+            p[sec + 9] = static_cast<std::uint8_t>(pids.audio & 0xFF);
+        }
     } else {
         bad = test::pattern(50000, 3);  // neither a transport stream nor a program stream
     }
@@ -308,10 +322,50 @@ TEST_P(TsRefusals, NothingStaysOnTheDevice) {
 INSTANTIATE_TEST_SUITE_P(Ts, TsRefusals,
                          ::testing::Values(BadStream{"truncated", "No PCR found in TS!"},
                                            BadStream{"noPts", "No PTS found in TS!"},
+                                           BadStream{"pcrOnAudio", "PCR is on AUD!"},
                                            // Read as a program stream without a single packet: no
                                            // length, so the device gets a count it refuses.
                                            BadStream{"notTs", "Error: 1091 (<5845>)"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TsPrepared, ThousandPacketsGoAsSixBlocks) {
+    Bytes ts;
+    const std::uint8_t pcr[6] = {0, 0, 0, 0, 0x7E, 0};
+    const TsPacket aux = makeAuxPacket(pcr, 3600, 40);
+    ts.insert(ts.end(), aux.begin(), aux.end());
+    for (int i = 1; i < 1000; ++i) {
+        TsPacket p{};
+        p.fill(static_cast<std::uint8_t>(i));
+        p[0] = 0x47;
+        p[1] = 0x02;
+        p[2] = 0x14;
+        p[3] = static_cast<std::uint8_t>(0x10 | (i & 0x0F));
+        ts.insert(ts.end(), p.begin(), p.end());
+    }
+    test::TempDir dir;
+    writeFile(dir / "prepared.ts", ts);
+    fakecoder::FakeConfig cfg;
+    cfg.deviceType = 0xC1;
+    test::FakeDevice dev(cfg);
+    test::TempDir trace;
+    dev.settings.traceDir = trace.path();
+    auto link = dev.connect();
+    FormatJob job;
+    ASSERT_TRUE(SendFrmtBig(*link, dir / "prepared.ts", 406, &job, 0, 14));
+    EXPECT_EQ(job.Ergebnis, 40);
+    EXPECT_EQ(dev.fake.tcpBlocks(), 6);
+    const auto stored = dev.fake.format(14, 406);
+    ASSERT_TRUE(stored.has_value());
+    ASSERT_EQ(stored->data.size(), 6u * 32768);
+    // Five blocks of 174 packets, one of 130, each padded with zeros.
+    for (int b = 0; b < 6; ++b) {
+        const std::size_t packets = b < 5 ? 174 : 130;
+        const std::size_t base = static_cast<std::size_t>(b) * 32768;
+        EXPECT_EQ(stored->data[base + (packets - 1) * 188], 0x47) << b;
+        EXPECT_EQ(stored->data[base + packets * 188], 0) << b;
+    }
+    EXPECT_EQ(Bytes(stored->data.begin(), stored->data.begin() + 174 * 188), Bytes(ts.begin(), ts.begin() + 174 * 188));
+}
 
 TEST(TsOutputPackets, PcrWithPayloadGoesAsTwoPackets) {
     std::vector<TsPacket> sent;
