@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
+
 namespace kavro::devicelink {
 namespace {
 
@@ -30,16 +32,23 @@ protected:
         const std::vector<std::string> pal = {"-f", "lavfi", "-i", "testsrc=size=720x576:rate=25", "-f", "lavfi", "-i",
                                               "sine=frequency=440:sample_rate=48000", "-t", "1", "-c:v", "mpeg2video",
                                               "-b:v", "3M", "-g", "12", "-c:a", "mp2", "-b:a", "192k", "-f", "vob"};
-        made_ = test::ffmpeg(pal, d / "pal.mpg");
-        made_ &= test::ffmpeg({"-f", "lavfi", "-i", "testsrc=size=352x288:rate=25", "-frames:v", "3", "-c:v", "mpeg1video", "-f", "mpeg"},
-                              d / "mpeg1.mpg");
+        // The clips are made side by side: most of ffmpeg's time is its start.
+        auto palMade = std::async(std::launch::async, [&] { return test::ffmpeg(pal, d / "pal.mpg"); });
+        auto mpeg1 = std::async(std::launch::async, [&] {
+            return test::ffmpeg({"-f", "lavfi", "-i", "testsrc=size=352x288:rate=25", "-frames:v", "3", "-c:v", "mpeg1video", "-f",
+                                 "mpeg"},
+                                d / "mpeg1.mpg");
+        });
+        auto es = std::async(std::launch::async, [&] {
+            return test::ffmpeg({"-f", "lavfi", "-i", "testsrc=size=352x288:rate=25", "-t", "2", "-c:v", "mpeg2video", "-b:v",
+                                 "1M", "-g", "12", "-f", "mpeg2video"},
+                                d / "video.m2v");
+        });
+        made_ = palMade.get() & mpeg1.get() & es.get();
         // Wrong picture size and wrong frame rate: the PAL clip with other
         // values in its sequence header.
         made_ &= patchedSequenceHeader(640, 480, 3, d / "vga.mpg");
         made_ &= patchedSequenceHeader(720, 576, 5, d / "ntscrate.mpg");
-        made_ &= test::ffmpeg({"-f", "lavfi", "-i", "testsrc=size=352x288:rate=25", "-t", "2", "-c:v", "mpeg2video", "-b:v", "1M",
-                               "-g", "12", "-f", "mpeg2video"},
-                              d / "video.m2v");
     }
     static void TearDownTestSuite() {
         delete dir_;

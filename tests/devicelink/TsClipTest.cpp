@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <future>
 #include <map>
 #include <sstream>
 
@@ -44,21 +45,31 @@ protected:
     static void SetUpTestSuite() {
         dir_ = new test::TempDir();
         const auto& d = dir_->path();
-        made_ = test::ffmpeg({"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25", "-f", "lavfi", "-i",
-                              "sine=frequency=440:sample_rate=48000", "-t", "1", "-c:v", "libx264", "-g", "12", "-c:a", "mp2",
-                              "-f", "mpegts"},
-                             d / "h264.ts");
-        made_ &= test::ffmpeg({"-f", "lavfi", "-i", "testsrc=size=352x288:rate=25", "-f", "lavfi", "-i",
-                               "sine=frequency=440:sample_rate=48000", "-t", "1", "-c:v", "mpeg2video", "-g", "12", "-c:a",
-                               "mp2", "-f", "mpegts"},
-                              d / "mpeg2.ts");
-        made_ &= test::ffmpeg({"-f", "lavfi", "-i", "testsrc=size=352x288:rate=25", "-f", "lavfi", "-i",
-                               "sine=frequency=440:sample_rate=48000", "-t", "1", "-c:v", "mpeg2video", "-g", "12", "-c:a",
-                               "mp2", "-b:a", "192k", "-f", "vob"},
-                              d / "ps.mpg");
-        made_ &= test::ffmpeg({"-f", "lavfi", "-i", "testsrc=size=352x288:rate=25", "-t", "1", "-c:v", "mpeg2video", "-g", "12",
-                               "-f", "mpeg2video"},
-                              d / "video.m2v");
+        // The clips are made side by side: most of ffmpeg's time is its start.
+        auto h264 = std::async(std::launch::async, [&] {
+            return test::ffmpeg({"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25", "-f", "lavfi", "-i",
+                                 "sine=frequency=440:sample_rate=48000", "-t", "1", "-c:v", "libx264", "-g", "12", "-c:a", "mp2",
+                                 "-f", "mpegts"},
+                                d / "h264.ts");
+        });
+        auto mpeg2 = std::async(std::launch::async, [&] {
+            return test::ffmpeg({"-f", "lavfi", "-i", "testsrc=size=352x288:rate=25", "-f", "lavfi", "-i",
+                                 "sine=frequency=440:sample_rate=48000", "-t", "1", "-c:v", "mpeg2video", "-g", "12", "-c:a",
+                                 "mp2", "-f", "mpegts"},
+                                d / "mpeg2.ts");
+        });
+        auto ps = std::async(std::launch::async, [&] {
+            return test::ffmpeg({"-f", "lavfi", "-i", "testsrc=size=352x288:rate=25", "-f", "lavfi", "-i",
+                                 "sine=frequency=440:sample_rate=48000", "-t", "1", "-c:v", "mpeg2video", "-g", "12", "-c:a",
+                                 "mp2", "-b:a", "192k", "-f", "vob"},
+                                d / "ps.mpg");
+        });
+        auto es = std::async(std::launch::async, [&] {
+            return test::ffmpeg({"-f", "lavfi", "-i", "testsrc=size=352x288:rate=25", "-t", "1", "-c:v", "mpeg2video", "-g",
+                                 "12", "-f", "mpeg2video"},
+                                d / "video.m2v");
+        });
+        made_ = h264.get() & mpeg2.get() & ps.get() & es.get();
     }
     static void TearDownTestSuite() {
         delete dir_;
