@@ -87,7 +87,7 @@ protected:
         auto it = pts_.find(name);
         if (it != pts_.end()) return it->second;
         std::vector<long long> list;
-        auto pts = platform::runProcess("/usr/bin/ffprobe", {"-v", "error", "-select_streams", "v:0", "-show_entries",
+        auto pts = platform::runProcess(test::tool("ffprobe"), {"-v", "error", "-select_streams", "v:0", "-show_entries",
                                                               "packet=pts", "-of", "csv=p=0", clip(name).string()});
         if (pts) {
             std::istringstream lines(pts.value().out);
