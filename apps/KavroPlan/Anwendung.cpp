@@ -58,8 +58,10 @@ bool Anwendung::formenErzeugen(QString& fehler)
 
     m_datenForm = std::make_unique<TDataSets>(pfad.Data);
     m_datenForm->dienste.dateiSperren = [](const std::filesystem::path& datei, bool halten) {
-        if (auto ok = DateiSperren(datei, halten); !ok)
+        auto ok = DateiSperren(datei, halten);
+        if (!ok)
             LogSchreiben(ok.error().text);
+        return ok;
     };
     m_datenForm->dienste.geaendertSetzen = [](std::string_view name) { XMLGeaendertSetzen(name); };
     m_datenForm->dienste.meldung = [this](std::string_view text) {

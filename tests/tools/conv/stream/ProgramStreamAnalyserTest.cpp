@@ -111,6 +111,13 @@ TEST(ProgramStreamAnalyser, HeadersAreConsumedByTheirOwnLength)
     EXPECT_TRUE(sys.a.fixed_flag);
     EXPECT_EQ(sys.a.pack_count, 2);
 
+    // A system header whose stream entries never end is cut after its largest
+    // possible size, so the buffer does not grow with the file.
+    const Analysed endless = analyse(pack(0) + systemHeader(0, false) + std::string(200000, '\xFF') + pack(3600));
+    EXPECT_FALSE(endless.status);
+    EXPECT_EQ(endless.a.system_header_count, 1);
+    EXPECT_EQ(endless.a.pack_count, 2);
+
     // Leading bytes are skipped silently; the first pack's position is their number.
     const Analysed lead = analyse("junk!" + paddedPack(0, 100) + paddedPack(3600, 100));
     EXPECT_EQ(lead.a.max_pack_size_position, 5u);
@@ -136,6 +143,28 @@ TEST(ProgramStreamAnalyser, VideoTimestamps)
     EXPECT_EQ(r.a.min_pts_interval, 7200);
     EXPECT_EQ(r.a.last_video_pts, 16200u);
     EXPECT_EQ(r.a.i_picture_count, 2);
+}
+
+TEST(ProgramStreamAnalyser, SequenceHeaderAlignment)
+{
+    const std::string sequence = Hex("000001B3 2D 02 40 33 FF FF E0 18");
+    const std::string rest = Hex("000001B8 00 08 00 40 00000100 00 0F FF F8 00000101 F8");
+    struct Case { const char* name; std::string stream; bool aligned; };
+    const Case cases[] = {
+        {"whole in one payload", pack(0) + pes(0xE0, sequence + rest) + pes(0xE0, rest), true},
+        // its end only comes with the next packet: judged against that packet's payload
+        {"end in the next packet", pack(0) + pes(0xE0, sequence) + pes(0xE0, rest), false},
+        {"not at the payload start", pack(0) + pes(0xE0, rest + sequence) + pes(0xE0, rest), false},
+    };
+    for (const auto& c : cases) {
+        ScratchDir dir("aligned");
+        WriteAll(dir / "in.mpg", c.stream);
+        PsAnalysis a;
+        a.sequence_headers_aligned = true;  // as the -check action presets it
+        ASSERT_FALSE(AnalyseProgramStream(a, StreamContext{}, true, (dir / "in.mpg").string()));
+        EXPECT_EQ(a.sequence_headers_aligned, c.aligned) << c.name;
+        EXPECT_EQ(a.sequence_header_count, 1) << c.name;
+    }
 }
 
 TEST(ProgramStreamAnalyser, AudioFrames)
@@ -172,6 +201,10 @@ TEST(ProgramStreamAnalyser, StoppingErrors)
     const Analysed mpeg1 = analyse(Hex("000001BA 21 00 01 00 01 80 00 01 00 00 00 00"));
     ASSERT_TRUE(mpeg1.status);
     EXPECT_EQ(mpeg1.status->code, 0x0405);
+
+    PsAnalysis folder;
+    EXPECT_FALSE(AnalyseProgramStream(folder, StreamContext{}, true, ScratchDir("folder").path().string()));
+    EXPECT_EQ(folder.pack_count, 0);
 
     const Analysed elementary = analyse(Hex("000001B3 2D 02 40 33 FF FF E0 18"));
     ASSERT_TRUE(elementary.status);
