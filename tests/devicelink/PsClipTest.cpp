@@ -345,3 +345,36 @@ TEST(ClipRecordsReading, ExactlyFilledBlockIsConsistent) {
 
 }  // namespace
 }  // namespace kavro::devicelink
+
+namespace kavro::devicelink {
+namespace {
+
+class ClipsCut : public Clips {};
+
+// Clips cut anywhere, and clips with bytes flipped, are walked to their end
+// without reading past it.
+TEST_F(ClipsCut, BrokenClipsAreWalkedSafely) {
+    ASSERT_TRUE(made_);
+    const Bytes pal = readFile(clip("pal.mpg"));
+    for (const std::size_t cut : {std::size_t{5}, std::size_t{14}, std::size_t{100}, std::size_t{2047}, std::size_t{2049},
+                                  pal.size() / 3, pal.size() - 1}) {
+        Bytes part(pal.begin(), pal.begin() + static_cast<std::ptrdiff_t>(std::min(cut, pal.size())));
+        for (int flip = 0; flip < 2; ++flip) {
+            if (flip) {
+                for (std::size_t i = 7; i < part.size(); i += 97) part[i] ^= 0xA5;
+            }
+            std::size_t sent = 0;
+            ClipBlockWriter out(0x4B56, [&](const std::uint8_t*, std::size_t n) { return sent += n, true; });
+            const PsConversion r = AnalysePs(part.data(), part.size(), firstStartCode(part.data(), part.size()), out, {});
+            EXPECT_LE(r.position, part.size());
+            EXPECT_EQ(sent % 2048, 0u);
+            (void)SeqHdrPruefen(part.data(), part.size());
+            (void)PsTimeCode(part.data(), part.size(), nullptr);
+            const ClipRecords recs = readClipRecords(part.data(), part.size(), 0x4B56);
+            EXPECT_TRUE(recs.records.empty());
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kavro::devicelink

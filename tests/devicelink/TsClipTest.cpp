@@ -6,6 +6,7 @@
 #include "devicelink/TcpLink.h"
 #include "devicelink/TsClip.h"
 #include "devicelink/TsOutput.h"
+#include "devicelink/TsPsConverter.h"
 #include "devicelink/TsScan.h"
 #include "FakeDevice.h"
 #include "MediaTools.h"
@@ -424,6 +425,43 @@ TEST(TsPrepared, FrameCountOfTheAuxiliaryPacket) {
 TEST(TcpCheckWord, DependsOnTheFormatNumber) {
     EXPECT_EQ(tcpCheckWord(4711, 0x4B56, 0), 4711 ^ 0x4B56);
     EXPECT_NE(tcpCheckWord(4711, 0x4B56, 401), tcpCheckWord(4711, 0x4B56, 402));
+}
+
+}  // namespace
+}  // namespace kavro::devicelink
+
+namespace kavro::devicelink {
+namespace {
+
+class TsClipsCut : public TsClips {};
+
+// Streams cut anywhere or with bytes flipped: the scans and the conversion
+// never read past the end.
+TEST_F(TsClipsCut, BrokenStreamsAreScannedSafely) {
+    ASSERT_TRUE(made_);
+    for (const char* name : {"h264.ts", "ps.mpg"}) {
+        const Bytes whole = readFile(clip(name));
+        for (const std::size_t cut : {std::size_t{189}, std::size_t{400}, whole.size() / 2, whole.size() - 7}) {
+            Bytes part(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(std::min(cut, whole.size())));
+            for (std::size_t i = 11; i < part.size(); i += 131) part[i] ^= 0x5A;
+            const TsScan scan(part.data(), part.size());
+            TsPids pids;
+            if (scan.FindPat(pids).ok) scan.FindPmt(pids);
+            scan.FindAvPids(pids);
+            std::uint8_t pcr[6];
+            std::uint64_t base = 0;
+            scan.FindPcr(pids, pcr, base);
+            std::size_t at = 0;
+            while (scan.NaechsterPts(pids, at)) {
+            }
+            std::size_t sent = 0;
+            TsOutput out([&](const std::uint8_t*, std::size_t n) { return sent += n, true; }, nullptr, nullptr, nullptr);
+            PsToTsHooks hooks;
+            hooks.lengthFrames = 25;
+            AnalyseTs(part.data(), part.size(), 0, out, hooks);
+            EXPECT_EQ(sent % 32768, 0u) << name << " " << cut;
+        }
+    }
 }
 
 }  // namespace
