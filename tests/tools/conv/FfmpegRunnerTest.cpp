@@ -187,3 +187,22 @@ TEST(FfmpegRunner, FolderIsNoInputFile)
     EXPECT_EQ(r.code, 3);
     EXPECT_EQ(f.Calls(), "");
 }
+
+TEST(FfmpegRunner, OtherOutputNamesRunNothing)
+{
+    FakeFolder f;
+    const std::string input = f.Path("clip.mp4");
+    WriteAll(input, "x");
+    const std::string probeCall = Lines({"-y", "-i", input});
+    // A snapshot into a stream name: nothing is run or written.
+    auto r = RunConv(f.program, {input, "-snap", "-o", f.Path("thumb.mpg"), "-l", f.Path("run.log")});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(f.Calls(), probeCall);
+    EXPECT_FALSE(fs::exists(f.Path("thumb.mpg")));
+    // A conversion into another name: no ffmpeg, but the end code and the log line still follow.
+    r = RunConv(f.program, {input, "-conv", "-o", f.Path("raw.m2v"), "-l", f.Path("run.log")});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(f.Calls(), probeCall + probeCall);
+    EXPECT_EQ(ReadAll(f.Path("raw.m2v")), std::string("\x00\x00\x01\xB9", 4));
+    EXPECT_NE(ReadAll(f.Path("run.log")).find("\nCreated a MPEG-II-PS file (0x0, DAR 0)\n"), std::string::npos);
+}
