@@ -206,3 +206,29 @@ TEST(FfmpegRunner, OtherOutputNamesRunNothing)
     EXPECT_EQ(ReadAll(f.Path("raw.m2v")), std::string("\x00\x00\x01\xB9", 4));
     EXPECT_NE(ReadAll(f.Path("run.log")).find("\nCreated a MPEG-II-PS file (0x0, DAR 0)\n"), std::string::npos);
 }
+
+TEST(FfmpegRunner, WholeLogOfAnOrdinaryRun)
+{
+    FakeFolder f;
+    WriteAll(f.dir / "probe.txt", "ffmpeg version 5.1.9-0+deb12u1 Copyright\nInput #0, png_pipe, from 'x':\n"
+                                  "  Stream #0:0: Video: png, rgb24(pc), 64x48 [SAR 1:1 DAR 4:3], 25 fps, 25 tbr, 25 tbn\n");
+    const std::string input = f.Path("pic.png");
+    WriteAll(input, "x");
+    const std::string log = f.Path("run.log");
+    const auto r = RunConv(f.program, {input, "-snap", "-v", "-l", log});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "Start analyzing the input file --> finished\nInput is an image (64x48)\n\n--> Done\n");
+    const std::string ffmpeg = f.Path("ffmpeg");
+    const std::string thumb = f.Path("pic.jpg");
+    EXPECT_EQ(ReadAll(log),
+              "Kavro - KavroConv ver1.3.03\n"
+              "\nCommand line:\n" + f.program + " " + input + " -snap -v -l " + log + "\n"
+              "\n1st call of ffmpeg:\n" + ffmpeg + " -y -i " + input + " >NUL 2>" + thumb + "~tmp_ffmpeg.txt\n"
+              "\nInput Parameter:\n- File:  " + input + " (png_pipe)\n- Video: png (rgb24); 64x48; DAR 1.33333\n"
+              "- Audio: NOT pressent\n"
+              "\nSettings:\n- Action: snapshot\n- File:  " + thumb + "\n- Video: size not specified; DAR not specified; "
+              "bitrate not specified\n"
+              "\n2nd call of ffmpeg:\n" + ffmpeg + " -y -i " + input + " -vf \"scale=50:38:flags=lanczos\" -f image2 "
+              "-vframes 1 -an " + thumb + " >NUL 2>" + thumb + "~tmp_ffmpeg.txt\n"
+              "\n--> Done\n\n");
+}
