@@ -2,6 +2,7 @@
 
 #include "common/Log.h"
 #include "common/SystemInfo.h"
+#include "common/Zeitfunktionen.h"
 #include "platform/Files.h"
 #include "platform/Version.h"
 
@@ -284,15 +285,7 @@ fs::path GetCommonAppDataPfad()
 platform::Result<fs::path> SicherungsOrdnerErstellen(const fs::path& ztsave, int geraeteNummer,
                                                      std::chrono::local_seconds geraeteZeit)
 {
-    using namespace std::chrono;
-    const local_days tag = floor<days>(geraeteZeit);
-    const year_month_day ymd{tag};
-    const hh_mm_ss<seconds> hms{geraeteZeit - tag};
-    char stempel[64];
-    std::snprintf(stempel, sizeof stempel, "%04d_%02u_%02u %02ld%02ld%02ld", static_cast<int>(ymd.year()),
-                  static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
-                  static_cast<long>(hms.hours().count()), static_cast<long>(hms.minutes().count()),
-                  static_cast<long>(hms.seconds().count()));
+    const std::string stempel = FormatDateTime("yyyy_mm_dd hhnnss", geraeteZeit);
     const fs::path ordner = ztsave / (std::to_string(geraeteNummer) + " " + stempel);
     std::error_code ec;
     fs::create_directories(ordner, ec);

@@ -1,9 +1,9 @@
 #include "common/Log.h"
 
+#include "common/Records.h"
+#include "common/Zeitfunktionen.h"
 #include "platform/FileLock.h"
 
-#include <cstdio>
-#include <ctime>
 #include <fcntl.h>
 #include <mutex>
 #include <sys/stat.h>
@@ -24,17 +24,6 @@ LogKontext& kontext()
 {
     static LogKontext k;
     return k;
-}
-
-std::chrono::local_seconds jetztLokal()
-{
-    const std::time_t t = std::time(nullptr);
-    struct tm lt {};
-    ::localtime_r(&t, &lt);
-    using namespace std::chrono;
-    const local_days tag{year{lt.tm_year + 1900} / month{static_cast<unsigned>(lt.tm_mon + 1)}
-                         / day{static_cast<unsigned>(lt.tm_mday)}};
-    return tag + hours{lt.tm_hour} + minutes{lt.tm_min} + seconds{lt.tm_sec};
 }
 
 // Moves a log beyond the limit to "Log~.txt". Under the log's lock, so of
@@ -66,16 +55,7 @@ void LogKontextSetzen(LogKontext k)
 std::string LogZeile(std::chrono::local_seconds zeit, int geraeteNummer, std::string_view version,
                      std::string_view pcUser, std::string_view text)
 {
-    using namespace std::chrono;
-    const local_days tag = floor<days>(zeit);
-    const year_month_day ymd{tag};
-    const hh_mm_ss<seconds> hms{zeit - tag};
-    char stempel[64];
-    std::snprintf(stempel, sizeof stempel, "%02u.%02u.%04d %02ld:%02ld:%02ld", static_cast<unsigned>(ymd.day()),
-                  static_cast<unsigned>(ymd.month()), static_cast<int>(ymd.year()),
-                  static_cast<long>(hms.hours().count()), static_cast<long>(hms.minutes().count()),
-                  static_cast<long>(hms.seconds().count()));
-    std::string zeile = stempel;
+    std::string zeile = FormatDateTime("dd.mm.yyyy hh:nn:ss", zeit);
     zeile += ' ';
     zeile += std::to_string(geraeteNummer);
     zeile += " Version: ";
@@ -100,7 +80,7 @@ void LogSchreiben(std::string_view text) noexcept
         int nummer = 0;
         if (k.geraeteNummer)
             nummer = k.geraeteNummer();
-        const std::string zeile = LogZeile(jetztLokal(), nummer, k.version.empty() ? "?" : k.version, k.pcUser, text);
+        const std::string zeile = LogZeile(PcZeitJetzt(), nummer, k.version.empty() ? "?" : k.version, k.pcUser, text);
         rotieren(k.datenOrdner);
         const fs::path log = k.datenOrdner / kLogDatei;
         const int fd = ::open(log.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);

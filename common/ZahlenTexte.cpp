@@ -1,5 +1,7 @@
 #include "common/ZahlenTexte.h"
 
+#include "common/Zeitfunktionen.h"
+
 #include <charconv>
 #include <cstdio>
 
@@ -67,16 +69,7 @@ std::int32_t VersionInZahl(std::string_view text)
 
 std::string DatumZeitStempel(std::chrono::local_seconds zeit)
 {
-    using namespace std::chrono;
-    const local_days tag = floor<days>(zeit);
-    const year_month_day ymd{tag};
-    const hh_mm_ss<seconds> hms{zeit - tag};
-    char text[64];
-    std::snprintf(text, sizeof text, "%04d%02u%02u %02ld%02ld%02ld", static_cast<int>(ymd.year()),
-                  static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
-                  static_cast<long>(hms.hours().count()), static_cast<long>(hms.minutes().count()),
-                  static_cast<long>(hms.seconds().count()));
-    return text;
+    return FormatDateTime("yyyymmdd hhnnss", zeit);
 }
 
 std::int64_t ZahlAmEnde(std::string_view text)

@@ -28,7 +28,7 @@ Result<FileLock> FileLock::tryLock(const std::filesystem::path& path, Mode mode,
     const int fd = openForLock(path, mode);
     if (fd < 0) {
         return Error{kErrFileIo,
-                     "Cannot open the lock file \"" + path.string() + "\": " + std::strerror(errno)};
+                     "Cannot open \"" + path.string() + "\" to lock it: " + std::strerror(errno)};
     }
     struct flock fl {};
     fl.l_type = mode == Mode::Exclusive ? F_WRLCK : F_RDLCK;

@@ -169,8 +169,12 @@ Result<std::string> readFile(const fs::path& path)
     return data;
 }
 
-Result<void> writeFileAtomic(const fs::path& path, std::string_view bytes)
+Result<void> writeFileAtomic(const fs::path& linkOrPath, std::string_view bytes)
 {
+    // A link keeps pointing where it did: the file it names is replaced.
+    std::error_code linkError;
+    const fs::path path = fs::is_symlink(linkOrPath, linkError) ? fs::weakly_canonical(linkOrPath, linkError)
+                                                                 : linkOrPath;
     const fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
     std::string templ = (dir / ("." + path.filename().string() + ".tmp-XXXXXX")).string();
     const int fd = ::mkostemp(templ.data(), O_CLOEXEC);

@@ -45,7 +45,7 @@ Result<std::string> readFile(const std::filesystem::path& path);
 // Writes the file so that a crash leaves the old or the new content, never a
 // part: a temporary file in the same folder, flushed to disk, renamed over
 // the old one. A new file gets mode 0644 (less the umask); an existing file
-// keeps its mode.
+// keeps its mode; a link stays a link and the file it names is replaced.
 Result<void> writeFileAtomic(const std::filesystem::path& path, std::string_view bytes);
 
 // DOS date and time in one 32-bit word: date in the high half

@@ -20,18 +20,12 @@ QColor halbHell(const QColor& c) {
 
 bool shownOnce = false;
 
-// Label columns and widths of the four FLOF layouts (zero-based), and the
-// columns of the link numbers.
-struct FlofFelder {
-  std::array<int, 4> spalte;
-  std::array<int, 4> breite;
-  std::array<int, 4> link;
-};
-constexpr std::array<FlofFelder, 4> kFlofFelder{{
-    {{3, 13, 23, 33}, {7, 7, 7, 7}, {3, 13, 23, 33}},
-    {{3, 8, 13, 28}, {2, 2, 12, 12}, {1, 6, 16, 30}},
-    {{1, 11, 21, 31}, {9, 9, 9, 9}, {3, 13, 23, 33}},
-    {{1, 5, 9, 25}, {3, 3, 15, 15}, {0, 4, 14, 29}},
+// The columns of the link numbers under the FLOF fields, per layout.
+constexpr std::array<std::array<int, 4>, 4> kLinkSpalten{{
+    {3, 13, 23, 33},
+    {1, 6, 16, 30},
+    {3, 13, 23, 33},
+    {0, 4, 14, 29},
 }};
 
 }  // namespace
@@ -316,6 +310,12 @@ void TTafelAnzeige::DrawPageAt(int x, int y, bool druck, QPainter& ziel) {
   SetZoom(merkZoom, false);
 }
 
+void TTafelAnzeige::DrawPageAtZoom(int x, int y, int zoom, QPainter& ziel) {
+  SetZoom(zoom, true);
+  RenderPage(x, y, false, false, true, ziel, false);
+  if (ztSettings().FlofAktiv) DrawFlofRow(x, y + 23 * charH_ + 3, false, ziel);
+}
+
 void TTafelAnzeige::DrawFlofRow(int x0, int y0, bool druck, QPainter& ziel) {
   if (!ztSettings().FlofAktiv) return;
   const ZtSettings& z = ztSettings();
@@ -339,13 +339,14 @@ void TTafelAnzeige::DrawFlofRow(int x0, int y0, bool druck, QPainter& ziel) {
                 std::string(1, static_cast<char>(d)), zoom_);
   }
   if (layout >= 1 && layout <= 4) {
-    const FlofFelder& f = kFlofFelder[static_cast<std::size_t>(layout - 1)];
+    const auto& felder = FlofFelder(layout);
+    const auto& linkSpalten = kLinkSpalten[static_cast<std::size_t>(layout - 1)];
     const QColor strich = druck ? QColor(Qt::black) : kFeldGrau;
     const QColor grund = druck ? QColor(Qt::white) : QColor(Qt::black);
     const int y = charH_ + 2;
     for (int i = 0; i < 4; ++i) {
-      const int s = f.spalte[static_cast<std::size_t>(i)];
-      const int b = f.breite[static_cast<std::size_t>(i)];
+      const int s = felder[static_cast<std::size_t>(i)].spalte;
+      const int b = felder[static_cast<std::size_t>(i)].breite;
       if (layout <= 2) {
         DrawTextRun(bild, s * charW_, y, strich, grund, false, false, std::string(1, '\x1d'), zoom_);
         DrawTextRun(bild, (s + b - 1) * charW_, y, strich, grund, false, false, std::string(1, '\x1e'), zoom_);
@@ -365,7 +366,7 @@ void TTafelAnzeige::DrawFlofRow(int x0, int y0, bool druck, QPainter& ziel) {
       } else {
         text = std::to_string(link.TafelNr);
       }
-      DrawTextRun(bild, f.link[static_cast<std::size_t>(i)] * charW_ + charW_ / 2, y, v, h, false, false, text,
+      DrawTextRun(bild, linkSpalten[static_cast<std::size_t>(i)] * charW_ + charW_ / 2, y, v, h, false, false, text,
                   zoom_);
     }
   }

@@ -86,6 +86,9 @@ class TTafelAnzeige : public TTafelDatei {
   // The page at zoom 1 into another painter, with the FLOF row below it when
   // FLOF rows are on.
   void DrawPageAt(int x, int y, bool druckFarben, QPainter& ziel);
+  // The planning program's form: the zoom is set (images sized) and kept,
+  // the page drawn in screen colours, then the FLOF row when FLOF rows are on.
+  void DrawPageAtZoom(int x, int y, int zoom, QPainter& ziel);
   // Row 24: the FLOF key row, its field brackets and the link numbers.
   void DrawFlofRow(int x, int y, bool druckFarben, QPainter& ziel);
   // The margin ruler: 17 "-", "<" at column 17, mark 28 at the margin column,

@@ -52,6 +52,11 @@ inline constexpr int kZellenAnzahl = kSpalten * kZellenZeilen + 1;  // 1,841
 using TafelText = std::array<std::uint8_t, kTextBytes>;
 using TafelZellen = std::array<TafelZelle, kZellenAnzahl>;
 
+// One stored byte of a cell, and one row of 40 bytes into cells (the running
+// attribute starts white on black at the row start).
+std::uint8_t EncodeZelle(const TafelZelle& zelle);
+void DecodeZeile(const std::uint8_t* bytes, TafelZelle* zellen);
+
 // The 920 bytes into cells; cells 920..1840 get the default cell.
 TafelZellen DecodeText(const TafelText& text);
 // The first 920 cells back into bytes. The spacing codes in the cells carry

@@ -79,6 +79,16 @@ FlofVorgabe MakeFlofRow(int layout, int order) {
   return v;
 }
 
+const std::array<FlofFeld, 4>& FlofFelder(int layout) {
+  static constexpr std::array<std::array<FlofFeld, 4>, 4> felder{{
+      {{{3, 7}, {13, 7}, {23, 7}, {33, 7}}},
+      {{{3, 2}, {8, 2}, {13, 12}, {28, 12}}},
+      {{{1, 9}, {11, 9}, {21, 9}, {31, 9}}},
+      {{{1, 3}, {5, 3}, {9, 15}, {25, 15}}},
+  }};
+  return felder[static_cast<std::size_t>(std::clamp(layout, 1, 4) - 1)];
+}
+
 // --- Page numbers -----------------------------------------------------------
 
 std::string PageNrToStr(PageKey key) {
@@ -211,6 +221,10 @@ std::string DosDateToStr(std::uint16_t date) {
   char buf[16];
   std::snprintf(buf, sizeof buf, "%02d.%02d.%04d", d, m, y);
   return buf;
+}
+
+std::string DosDateToMaskEdit(std::uint16_t date) {
+  return date == 0 || date == 0xFFFF ? std::string() : DosDateToStr(date);
 }
 
 std::optional<std::uint16_t> StrToDosDate(std::string_view text) {

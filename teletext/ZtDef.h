@@ -172,6 +172,8 @@ inline constexpr std::uint32_t SwapBytes(std::uint32_t v) {
 std::uint16_t EncodeDosDate(int year, int month, int day);
 // "dd.mm.yyyy"; 0, 0xFFFF or an impossible date give "__.__.____".
 std::string DosDateToStr(std::uint16_t date);
+// The text for a masked date edit: empty for 0 / 0xFFFF, else DosDateToStr.
+std::string DosDateToMaskEdit(std::uint16_t date);
 // A text that does not begin with a digit is "no date" (0xFFFF); otherwise a
 // date "d.m.y" (two-digit years are 19xx, years below 1980 get 100 added).
 // Empty when the date cannot be read.
@@ -199,6 +201,15 @@ struct FlofVorgabe {
   FlofLinks links{};
 };
 FlofVorgabe MakeFlofRow(int layout, int order);
+
+// The four key-label fields of a FLOF layout 1..4 (zero-based column and
+// width): layout 1 at 3, 13, 23, 33 (7 wide); 2 at 3, 8, 13, 28 (2, 2, 12, 12);
+// 3 at 1, 11, 21, 31 (9); 4 at 1, 5, 9, 25 (3, 3, 15, 15).
+struct FlofFeld {
+  int spalte;
+  int breite;
+};
+const std::array<FlofFeld, 4>& FlofFelder(int layout);
 
 // --- IPv4 text --------------------------------------------------------------
 

@@ -1,7 +1,9 @@
 #include "apps/KavroPlan/Anwendung.h"
 
 #include "common/DateiFunktionen.h"
+#include "common/DateiSperre.h"
 #include "common/DatenLog.h"
+#include "common/GeaenderteTabellen.h"
 #include "common/Log.h"
 #include "common/ProgrammPfade.h"
 #include "common/Records.h"
@@ -9,6 +11,7 @@
 #include "platform/Version.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QWidget>
 
 namespace kavro::kavroplan {
@@ -19,7 +22,11 @@ Anwendung::Anwendung(std::filesystem::path programmOrdner)
     QObject::connect(&m_instanz, &EinzelInstanz::aktivierenAngefragt, [this] { nachVorne(); });
 }
 
-Anwendung::~Anwendung() = default;
+Anwendung::~Anwendung()
+{
+    if (m_datenForm && kavro::common::DatenForm() == m_datenForm.get())
+        kavro::common::DatenFormSetzen(nullptr);
+}
 
 bool Anwendung::zweiteInstanz()
 {
@@ -48,6 +55,18 @@ bool Anwendung::formenErzeugen(QString& fehler)
     m_hauptfenster = std::make_unique<QMainWindow>();
     m_hauptfenster->setWindowTitle(kAnwendungsTitel);
     m_hauptfenster->resize(1024, 700);
+
+    m_datenForm = std::make_unique<TDataSets>(pfad.Data);
+    m_datenForm->dienste.dateiSperren = [](const std::filesystem::path& datei, bool halten) {
+        if (auto ok = DateiSperren(datei, halten); !ok)
+            LogSchreiben(ok.error().text);
+    };
+    m_datenForm->dienste.geaendertSetzen = [](std::string_view name) { XMLGeaendertSetzen(name); };
+    m_datenForm->dienste.meldung = [this](std::string_view text) {
+        LogSchreiben(text);
+        QMessageBox::warning(m_hauptfenster.get(), kAnwendungsTitel, QString::fromUtf8(text.data(), static_cast<int>(text.size())));
+    };
+    DatenFormSetzen(m_datenForm.get());
     return true;
 }
 

@@ -3,6 +3,7 @@
 // then the forms in their fixed order (the main window first, so it is the
 // main window; then the data form) and the event loop.
 #include "apps/KavroPlan/EinzelInstanz.h"
+#include "common/DataSets.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -29,6 +30,7 @@ public:
     bool formenErzeugen(QString& fehler);
 
     QMainWindow* hauptfenster() const { return m_hauptfenster.get(); }
+    kavro::common::TDataSets* datenForm() const { return m_datenForm.get(); }
 
     // Brings the main window (or its open dialog) to the front, restoring it
     // when minimised.
@@ -38,6 +40,7 @@ private:
     std::filesystem::path m_programmOrdner;
     EinzelInstanz m_instanz;
     std::unique_ptr<QMainWindow> m_hauptfenster;
+    std::unique_ptr<kavro::common::TDataSets> m_datenForm;
 };
 
 }  // namespace kavro::kavroplan

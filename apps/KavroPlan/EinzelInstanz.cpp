@@ -15,9 +15,10 @@ namespace {
 constexpr const char* kAnfrage = "aktivieren\n";
 constexpr const char* kAntwort = "ok\n";
 
+// Program names are compared without case: "KavroPage" and "kavropage" are one program.
 fs::path basisName(const QString& programm)
 {
-    return kavro::platform::runtimeDir() / (programm.toStdString() + "-" + kavro::platform::userName());
+    return kavro::platform::runtimeDir() / (programm.toLower().toStdString() + "-" + kavro::platform::userName());
 }
 
 fs::path sperrDatei(const QString& programm)

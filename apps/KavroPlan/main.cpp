@@ -1,6 +1,7 @@
 // KavroPlan: the planning and control program. It takes no arguments.
 #include "apps/KavroPlan/Anwendung.h"
 #include "common/ProgrammPfade.h"
+#include "common/ui/FensterHelferUi.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -9,6 +10,8 @@ int main(int argc, char** argv)
 {
     using namespace kavro::kavroplan;
     QApplication app(argc, argv);
+    // Program-wide set-up before anything else: the menu notices for the windows.
+    kavro::common::ui::MenueHinweiseInstallieren();
     Anwendung anwendung(kavro::common::ProgrammOrdnerBestimmen(argc > 0 ? argv[0] : ""));
     if (anwendung.zweiteInstanz())
         return 0;

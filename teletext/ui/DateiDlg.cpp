@@ -49,12 +49,7 @@ TDateiDlg::TDateiDlg(const std::filesystem::path& seitenOrdner, QWidget* parent)
 }
 
 QString TDateiDlg::text(int nr, const QString& arg) const {
-  QString t = texte_ ? texte_(nr) : QString();
-  if (t.isEmpty()) t = QString::number(nr);
-  if (arg.isEmpty()) return t;
-  if (t.contains(QLatin1String("%s"))) return t.replace(QLatin1String("%s"), arg);
-  if (t.contains(QLatin1String("%d"))) return t.replace(QLatin1String("%d"), arg);
-  return t + arg;
+  return QString::fromStdString(ZtText(nr, arg.toStdString()));
 }
 
 TDateiDlg::Antwort TDateiDlg::frage(Art art, const QString& t, const QString& buttons) {
@@ -111,7 +106,7 @@ void TDateiDlg::OKBtnClick() {
   const bool mussExistieren = modus_ != Modus::Speichern;
   auto pfad = logik_.PruefeName(fileEdit_->text().toStdString(), mussExistieren);
   if (!pfad) {
-    const QString t = text(pfad.error().code, QString::fromStdString(pfad.error().text));
+    const QString t = QString::fromStdString(pfad.error().text);
     if (frage(Art::Fehler, t, QStringLiteral("okcancel")) != Antwort::Ok) reject();
     return;  // OK keeps the dialog open
   }
@@ -136,7 +131,7 @@ bool TDateiDlg::SaveFileAs(const std::filesystem::path& aktuell, int maxLaenge) 
   });
   if (!r) {
     if (r.error().code == textnr::ExistiertInBenutzung) {
-      frage(Art::Info, text(r.error().code, QString::fromStdString(r.error().text)), QStringLiteral("ok"));
+      frage(Art::Info, QString::fromStdString(r.error().text), QStringLiteral("ok"));
     }
     return false;
   }

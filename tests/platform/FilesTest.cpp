@@ -108,6 +108,17 @@ TEST(Files, AtomicWriteReplacesWholeFileAndKeepsMode)
     EXPECT_EQ(entries, 1);
 }
 
+TEST(Files, AtomicWriteThroughALinkKeepsTheLink)
+{
+    TempDir dir;
+    std::filesystem::create_directory(dir / "shared");
+    touch(dir / "shared" / "KavroDeck.ini", "old");
+    fs::create_symlink(dir / "shared" / "KavroDeck.ini", dir / "KavroDeck.ini");
+    ASSERT_TRUE(writeFileAtomic(dir / "KavroDeck.ini", "new").ok());
+    EXPECT_TRUE(fs::is_symlink(dir / "KavroDeck.ini"));
+    EXPECT_EQ(readFile(dir / "shared" / "KavroDeck.ini").value(), "new");
+}
+
 TEST(Files, ReadAndWriteErrorsNameTheFile)
 {
     TempDir dir;

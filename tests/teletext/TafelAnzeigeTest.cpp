@@ -157,6 +157,22 @@ TEST_F(TafelAnzeigeTest, ConcealShownDarkenedOnScreenNormalElsewhere) {
   EXPECT_EQ(a->GetBitmap().pixel(1 * 10, 15 * 12), QColor(0x60, 0x60, 0x60).rgb());
 }
 
+TEST_F(TafelAnzeigeTest, DrawPageAtZoomKeepsTheZoom) {
+  ztSettings().FlofAktiv = true;
+  auto a = anzeige(musterSeite());
+  QImage bild(40 * 20, 25 * 24 + 6, QImage::Format_RGB32);
+  bild.fill(Qt::darkGray);
+  {
+    QPainter p(&bild);
+    a->DrawPageAtZoom(0, 0, 3, p);
+  }
+  EXPECT_EQ(a->Zoom(), 3);
+  EXPECT_EQ(a->GetBitmap().size(), QSize(800, 552));
+  // The FLOF row stands below the page (its template, black background).
+  EXPECT_EQ(bild.pixel(0, 23 * 24 + 3), qRgb(0, 0, 0));
+  EXPECT_EQ(bild.pixel(0, 23 * 24 + 1), QColor(Qt::darkGray).rgb());
+}
+
 TEST_F(TafelAnzeigeTest, DoubleHeightHidesTheNextRowButNotOnTheLastRow) {
   TafelSatz mit;
   mit.Text.fill(' ');

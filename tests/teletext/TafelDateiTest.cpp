@@ -180,6 +180,7 @@ TEST_F(TafelDateiTest, SecondWriterIsRefusedWith109) {
   auto r = second.Open("T.ZTW", true, false);
   ASSERT_FALSE(r.ok());
   EXPECT_EQ(r.error().code, 109);
+  EXPECT_NE(r.error().text.find("File in use"), std::string::npos) << r.error().text;
   EXPECT_FALSE(second.IsOpen());
 
   // Another process.
@@ -225,6 +226,9 @@ TEST_F(TafelDateiTest, BadFilesGiveClearErrors) {
     auto r = d.Open(c.name, true, false);
     ASSERT_FALSE(r.ok()) << c.name;
     EXPECT_EQ(r.error().code, c.code) << c.name;
+    if (c.code == 110) {
+      EXPECT_NE(r.error().text.find("mehr als 2 Tafeln"), std::string::npos) << r.error().text;
+    }
     EXPECT_FALSE(d.IsOpen()) << c.name;
   }
   EXPECT_EQ(fs::file_size(dir_ / "KavroPage" / "Kurz.ZTW"), 1142u);  // nothing overwritten

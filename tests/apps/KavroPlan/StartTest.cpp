@@ -60,6 +60,7 @@ TEST_F(StartTest, SecondStartActivatesTheFirstAndEnds)
     // The second start created no form and no folder.
     EXPECT_FALSE(fs::exists(m_installation / "Data"));
     EXPECT_TRUE(EinzelInstanz::AnwendungsFensterSuchen(kAnwendungsTitel));
+    EXPECT_TRUE(EinzelInstanz::AnwendungsFensterSuchen("KAVROPLAN"));  // without case
     EXPECT_FALSE(EinzelInstanz::AnwendungsFensterSuchen("KavroPage"));
 }
 
@@ -101,6 +102,8 @@ TEST_F(StartTest, FormsComeUpInAnInstallationFolder)
     ASSERT_TRUE(anwendung.formenErzeugen(fehler)) << fehler.toStdString();
     ASSERT_NE(anwendung.hauptfenster(), nullptr);
     EXPECT_EQ(anwendung.hauptfenster()->windowTitle(), "KavroPlan");
+    ASSERT_NE(anwendung.datenForm(), nullptr);
+    EXPECT_EQ(kavro::common::DatenForm(), anwendung.datenForm());
     EXPECT_TRUE(fs::is_directory(m_installation / "App" / "KavroPage"));
     EXPECT_TRUE(fs::exists(m_installation / "Data" / "KavroDeck.ini"));
 

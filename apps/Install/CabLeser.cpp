@@ -1,0 +1,220 @@
+#include "apps/Install/CabLeser.h"
+
+#include "apps/Install/CabDatei.h"
+
+#include <mspack.h>
+
+#include <cstdio>
+#include <deque>
+#include <ctime>
+#include <memory>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+#include <vector>
+
+namespace kavro::install {
+
+namespace {
+
+struct Decompressor
+{
+    mscab_decompressor* cabd = mspack_create_cab_decompressor(nullptr);
+    std::vector<mscabd_cabinet*> offen;
+    // The library keeps the file names until the set is closed.
+    std::deque<std::string> namen;
+    ~Decompressor()
+    {
+        if (!cabd)
+            return;
+        // Appended cabinets are closed through the first one.
+        if (!offen.empty())
+            cabd->close(cabd, offen.front());
+        mspack_destroy_cab_decompressor(cabd);
+    }
+};
+
+platform::Error cabFehler(CabFehler nummer, const std::string& zusatz = {})
+{
+    char hex[16];
+    std::snprintf(hex, sizeof hex, " [0x%04X]", static_cast<unsigned>(nummer));
+    std::string text = CabFehlerText(static_cast<int>(nummer)) + hex;
+    if (!zusatz.empty())
+        text += ": " + zusatz;
+    return {static_cast<int>(nummer), text};
+}
+
+CabFehler ausMspack(int fehler)
+{
+    switch (fehler) {
+    case MSPACK_ERR_OPEN:
+        return CabFehler::NichtGefunden;
+    case MSPACK_ERR_SIGNATURE:
+        return CabFehler::FalschesFormat;
+    case MSPACK_ERR_NOMEMORY:
+        return CabFehler::KeinSpeicher;
+    case MSPACK_ERR_WRITE:
+        return CabFehler::Schreiben;
+    case MSPACK_ERR_CHECKSUM:
+    case MSPACK_ERR_DECRUNCH:
+        return CabFehler::Entpacken;
+    default:
+        return CabFehler::Kaputt;
+    }
+}
+
+// The member's DOS date and time, read as local time.
+std::time_t mitgliedZeit(const mscabd_file* f)
+{
+    std::tm t{};
+    t.tm_year = f->date_y - 1900;
+    t.tm_mon = f->date_m - 1;
+    t.tm_mday = f->date_d;
+    t.tm_hour = f->time_h;
+    t.tm_min = f->time_m;
+    t.tm_sec = f->time_s;
+    t.tm_isdst = -1;
+    return std::mktime(&t);
+}
+
+bool nurLesbar(const std::filesystem::path& p)
+{
+    struct stat st{};
+    if (::stat(p.c_str(), &st) != 0)
+        return false;
+    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
+platform::Result<void> mitgliedSchreiben(Decompressor& d, mscabd_file* f, const std::filesystem::path& ziel)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(ziel.parent_path(), ec);
+    if (ec)
+        return cabFehler(CabFehler::Schreiben, ziel.parent_path().string() + ": " + ec.message());
+
+    // Written beside the target and renamed over it: nothing of an older,
+    // longer file stays, and a crash leaves the old or the new file.
+    std::filesystem::path temp = ziel;
+    temp += ".kavro-" + std::to_string(::getpid()) + ".tmp";
+    int fehler = d.cabd->extract(d.cabd, f, temp.c_str());
+    if (fehler != MSPACK_ERR_OK) {
+        std::filesystem::remove(temp, ec);
+        return cabFehler(ausMspack(fehler), ziel.string());
+    }
+
+    mode_t modus = 0644;
+    if (f->attribs & kCabAttrExec)
+        modus |= 0111;
+    if (f->attribs & kCabAttrReadOnly)
+        modus &= ~static_cast<mode_t>(0222);
+    mode_t maske = ::umask(0);
+    ::umask(maske);
+    ::chmod(temp.c_str(), modus & ~maske);
+
+    std::time_t zeit = mitgliedZeit(f);
+    if (zeit != static_cast<std::time_t>(-1)) {
+        auto dauer = std::chrono::system_clock::from_time_t(zeit) - std::chrono::system_clock::now();
+        std::filesystem::last_write_time(temp, std::filesystem::file_time_type::clock::now() + dauer, ec);
+    }
+
+    std::filesystem::rename(temp, ziel, ec);
+    if (ec) {
+        std::filesystem::remove(temp, ec);
+        return cabFehler(CabFehler::Schreiben, ziel.string());
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string CabFehlerText(int nummer)
+{
+    static const char* const texte[] = {
+        "No error",
+        "Cabinet not found",
+        "Cabinet file does not have the correct format",
+        "Cabinet file has an unknown version number",
+        "Cabinet file is corrupt",
+        "Could not allocate enough memory",
+        "Unknown compression type in a cabinet folder",
+        "Failure decompressing data from a cabinet file",
+        "Failure writing to target file",
+        "Cabinets in a set do not have the same RESERVE sizes",
+        "Cabinet returned on fdintNEXT_CABINET is incorrect",
+        "FDI aborted",
+        "Cabinet member leaves the target folder",
+    };
+    if (nummer >= 0 && nummer < static_cast<int>(std::size(texte)))
+        return texte[nummer];
+    return "FDI error";
+}
+
+platform::Result<std::filesystem::path> CabMitgliedPfad(const std::string& name)
+{
+    std::string s = name;
+    for (char& c : s)
+        if (c == '\\')
+            c = '/';
+    std::filesystem::path p(s);
+    bool ok = !s.empty() && !p.is_absolute() && !p.has_root_name() && s.find(':') == std::string::npos;
+    for (const auto& teil : p)
+        if (teil == "..")
+            ok = false;
+    if (!ok)
+        return cabFehler(CabFehler::PfadAusserhalb, name);
+    return p.lexically_normal();
+}
+
+platform::Result<void> TSTCabReader::ExtractFiles(const std::filesystem::path& cabDatei,
+                                                  const std::filesystem::path& zielOrdner)
+{
+    Decompressor d;
+    if (!d.cabd)
+        return cabFehler(CabFehler::KeinSpeicher);
+
+    std::error_code ec;
+    std::filesystem::path voll = std::filesystem::absolute(cabDatei, ec);
+    d.namen.push_back(voll.string());
+    mscabd_cabinet* cab = d.cabd->open(d.cabd, d.namen.back().c_str());
+    if (!cab)
+        return cabFehler(ausMspack(d.cabd->last_error(d.cabd)), voll.string());
+    d.offen.push_back(cab);
+
+    // The cabinets chained after this one, while their files exist beside it.
+    mscabd_cabinet* letztes = cab;
+    while ((letztes->flags & MSCAB_HDR_NEXTCAB) && letztes->nextname) {
+        std::filesystem::path naechstes = voll.parent_path() / letztes->nextname;
+        if (!std::filesystem::exists(naechstes, ec))
+            break;
+        d.namen.push_back(naechstes.string());
+        mscabd_cabinet* n = d.cabd->open(d.cabd, d.namen.back().c_str());
+        if (!n)
+            return cabFehler(ausMspack(d.cabd->last_error(d.cabd)), naechstes.string());
+        if (d.cabd->append(d.cabd, letztes, n) != MSPACK_ERR_OK) {
+            d.cabd->close(d.cabd, n);
+            return cabFehler(CabFehler::FalschesFolgeArchiv, naechstes.string());
+        }
+        letztes = n;
+    }
+
+    // Every member must stay inside the target before anything is written.
+    std::vector<std::pair<mscabd_file*, std::filesystem::path>> plan;
+    for (mscabd_file* f = cab->files; f; f = f->next) {
+        auto rel = CabMitgliedPfad(f->filename ? f->filename : "");
+        if (!rel)
+            return rel.error();
+        plan.emplace_back(f, zielOrdner / rel.value());
+    }
+
+    std::filesystem::create_directories(zielOrdner, ec);
+    for (auto& [f, ziel] : plan) {
+        if (dontOverwriteReadOnlyFiles && std::filesystem::exists(ziel, ec) && nurLesbar(ziel))
+            continue;
+        auto r = mitgliedSchreiben(d, f, ziel);
+        if (!r)
+            return r;
+    }
+    return {};
+}
+
+}  // namespace kavro::install

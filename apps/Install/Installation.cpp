@@ -1,0 +1,402 @@
+#include "apps/Install/Installation.h"
+
+#include "apps/Install/CabLeser.h"
+#include "apps/Install/ExeSektion.h"
+#include "common/texts/Language.h"
+#include "platform/Files.h"
+#include "platform/IniFile.h"
+#include "platform/Process.h"
+#include "teletext/ZtDef.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <sys/stat.h>
+#include <sys/utsname.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace kavro::install {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string gross(std::string s)
+{
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+    return s;
+}
+
+bool betretbar(const fs::path& p)
+{
+    std::error_code ec;
+    return fs::is_directory(p, ec) && ::access(p.c_str(), X_OK) == 0;
+}
+
+bool ausfuehrbar(const fs::path& p)
+{
+    struct stat st{};
+    return ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0111);
+}
+
+// The regular, not hidden files of a folder whose name matches the mask.
+std::vector<fs::path> passendeDateien(const fs::path& ordner, const std::string& maske)
+{
+    std::vector<fs::path> liste;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(ordner, ec)) {
+        std::string name = e.path().filename().string();
+        if (name.empty() || name[0] == '.' || !e.is_regular_file(ec))
+            continue;
+        bool passt = maske == "*.EXE" ? ausfuehrbar(e.path()) : MaskePasst(maske, name);
+        if (passt)
+            liste.push_back(e.path());
+    }
+    std::sort(liste.begin(), liste.end());
+    return liste;
+}
+
+std::string jetztText()
+{
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char puffer[32];
+    std::strftime(puffer, sizeof puffer, "%d.%m.%Y %H:%M:%S", &tm);
+    return puffer;
+}
+
+}  // namespace
+
+bool MaskePasst(const std::string& maske, const std::string& name)
+{
+    // Classic wildcard match, case ignored.
+    size_t m = 0, n = 0, stern = std::string::npos, merk = 0;
+    auto gleich = [](char a, char b) { return std::toupper((unsigned char)a) == std::toupper((unsigned char)b); };
+    while (n < name.size()) {
+        if (m < maske.size() && (maske[m] == '?' || gleich(maske[m], name[n]))) {
+            ++m;
+            ++n;
+        } else if (m < maske.size() && maske[m] == '*') {
+            stern = m++;
+            merk = n;
+        } else if (stern != std::string::npos) {
+            m = stern + 1;
+            n = ++merk;
+        } else {
+            return false;
+        }
+    }
+    while (m < maske.size() && maske[m] == '*')
+        ++m;
+    return m == maske.size();
+}
+
+std::string TextFormat(const std::string& format, const std::vector<std::string>& argumente)
+{
+    std::string r;
+    size_t arg = 0;
+    for (size_t i = 0; i < format.size(); ++i) {
+        if (format[i] == '%' && i + 1 < format.size() && (format[i + 1] == 's' || format[i + 1] == 'd')) {
+            if (arg < argumente.size())
+                r += argumente[arg++];
+            ++i;
+        } else {
+            r += format[i];
+        }
+    }
+    return r;
+}
+
+std::string Installation::text(int nr) const
+{
+    return texts::GetLangText(nr);
+}
+
+void Installation::VorherigeInstallationLesen()
+{
+    platform::IniFile ini(m_z.iniDatei);
+    m_z.oldVersion = ini.readInteger("Manager", "Version", 0);
+    std::string instDir = ini.readString("Install", "InstDir");
+    std::string instPath = ini.readString("Install", "InstPath");
+    std::string kandidat = instPath;
+    if (!instDir.empty()) {
+        if (!kandidat.empty() && kandidat.back() != '/')
+            kandidat += '/';
+        kandidat += instDir;
+    }
+    if (!kandidat.empty()) {
+        m_z.previousInstallPath = gross(kandidat);
+        m_z.wPath = kandidat;
+        return;
+    }
+    const char* home = std::getenv("HOME");
+    std::string basis = home && *home ? home : "/";
+    if (basis.back() != '/')
+        basis += '/';
+    m_z.wPath = basis + kGruppenName;
+    m_z.previousInstallPath = gross(basis);
+}
+
+void Installation::ShowReadme()
+{
+    std::error_code ec;
+    fs::path liesmich = m_z.tempDir / "Liesmich.txt";
+    fs::path readme = m_z.tempDir / "Readme.txt";
+    fs::remove(liesmich, ec);
+    fs::remove(readme, ec);
+    if (!m_z.readme)
+        return;
+    (void)ExtractSection(m_z.programmDatei, "LiesME", liesmich);
+    (void)ExtractSection(m_z.programmDatei, "ReadME", readme);
+    fs::path datei = m_z.deutsch ? liesmich : readme;
+    if (fs::exists(datei, ec))
+        m_sicht.dokumentOeffnen(datei);
+}
+
+Installation::Vorbereitung Installation::PrepareFolder()
+{
+    if (!betretbar(dir())) {
+        if (!m_sicht.frage(TextFormat(text(1), {m_z.installDir})))
+            return Vorbereitung::OrdnerSeite;
+        int fehler = 0;
+        std::string ordner = m_z.installDir;
+        if (!ordner.empty() && ordner.back() == '/') {
+            // A folder typed with a closing separator is not created here.
+            ordner.pop_back();
+        } else if (::mkdir(ordner.c_str(), 0777) != 0) {
+            fehler = errno;
+        }
+        std::string sicherung = ordner + "/ZtSave";
+        if (::mkdir(sicherung.c_str(), 0777) != 0 && fehler == 0)
+            fehler = errno;
+        if (fehler != 0) {
+            m_sicht.beep();
+            m_sicht.fehler(TextFormat(text(2), {std::to_string(fehler), sicherung}));
+            return Vorbereitung::OrdnerSeite;
+        }
+        m_z.installDir = ordner;
+        if (!betretbar(dir())) {
+            m_sicht.beep();
+            m_sicht.fehler(TextFormat(text(3), {std::to_string(errno)}));
+            return Vorbereitung::Schliessen;
+        }
+    }
+    while (m_z.installDir.size() > 1 && m_z.installDir.back() == '/')
+        m_z.installDir.pop_back();
+
+    std::error_code ec;
+    fs::path alteSchrift = dir() / "ZTEXT.FON";
+    if (fs::exists(alteSchrift, ec) && !fs::remove(alteSchrift, ec))
+        return Vorbereitung::SchriftGesperrt;
+    fs::path schrift = dir() / "ZT.FON";
+    if (fs::exists(schrift, ec)) {
+        fs::path alt = dir() / "ZT.OLD";
+        fs::rename(schrift, alt, ec);
+        if (ec)
+            return Vorbereitung::SchriftGesperrt;
+        fs::rename(alt, schrift, ec);
+    }
+
+    utsname u{};
+    std::string system = ::uname(&u) == 0 ? std::string(u.sysname) + " " + u.release : "?";
+    m_sicht.memo(" ");
+    m_sicht.memo("System: " + system);
+    m_sicht.memo("SRC: " + m_z.tempDir.string());
+    m_sicht.memo("DST: " + m_z.installDir);
+    m_sicht.memo("CDir: " + fs::current_path(ec).string());
+    if (m_z.oldVersion != 0)
+        m_sicht.memo("Kavro old: " + std::to_string(m_z.oldVersion));
+    m_sicht.memo(" ");
+    m_sicht.memo(" *** Installation  *** ");
+    return Vorbereitung::Weiter;
+}
+
+bool Installation::VorherigeInstallationImOrdner() const
+{
+    std::error_code ec;
+    return m_z.previousInstallPath == gross(m_z.wPath) || fs::exists(dir() / "KavroPlan", ec);
+}
+
+bool Installation::BackupFiles(const fs::path& quelle, const std::string& maske, const std::string& neueEndung,
+                               const fs::path& ziel)
+{
+    for (const fs::path& datei : passendeDateien(quelle, maske)) {
+        fs::path name = datei.filename();
+        if (!neueEndung.empty())
+            name.replace_extension(neueEndung);
+        if (!teletext::FileCopy(datei, ziel / name)) {
+            m_sicht.memo(TextFormat(text(8), {datei.string(), ziel.string()}));
+            return false;
+        }
+    }
+    return true;
+}
+
+void Installation::DeleteFiles(const fs::path& ordner, const std::string& maske)
+{
+    std::error_code ec;
+    for (const fs::path& datei : passendeDateien(ordner, maske))
+        fs::remove(datei, ec);
+}
+
+platform::Result<void> Installation::InstallFiles()
+{
+    if (!betretbar(dir())) {
+        int fehler = errno;
+        m_sicht.memo(TextFormat(text(3), {std::to_string(fehler)}));
+        return platform::Error{fehler, TextFormat(text(3), {std::to_string(fehler)})};
+    }
+    std::error_code ec;
+    // The device configuration of the previous installation is kept.
+    if (auto cnf = platform::findNoCase(dir(), "Anlagen.CNF"))
+        fs::rename(*cnf, dir() / "Anlagen.CCC", ec);
+
+    if (VorherigeInstallationImOrdner()) {
+        m_sicht.memo(text(9));
+        fs::path sicherung = dir() / "ZtSave";
+        if (!betretbar(sicherung))
+            fs::create_directory(sicherung, ec);
+        for (const char* maske : {"*.EXE", "*.HLP", "*.DLL", "*.FON", "*.CNF", "*.CHY", "*.CHW"})
+            BackupFiles(dir(), maske, "", sicherung);
+        BackupFiles(dir() / "KavroPage", "*.ZTW", "", sicherung);
+        DeleteFiles(dir(), "A*.ZTW");
+        DeleteFiles(dir(), "A*.IDW");
+        if (m_z.oldVersion < 607)
+            DeleteFiles(dir() / "Transmit", "R*.STS");
+    }
+
+    m_sicht.memo(text(10));
+    fs::path cab = m_z.tempDir / "KavroSetup.cab";
+    auto teil = ExtractSection(m_z.programmDatei, "KavroSetup", cab);
+    if (!teil)
+        return teil.error();
+
+    m_sicht.memo(text(11));
+    TSTCabReader leser;
+    if (auto r = leser.ExtractFiles(cab, dir()); !r)
+        return r;
+    fs::remove(cab, ec);
+
+    if (auto alt = platform::findNoCase(dir(), "Anlagen.CCC")) {
+        if (auto neu = platform::findNoCase(dir(), "Anlagen.CNF"))
+            fs::remove(*neu, ec);
+        fs::rename(*alt, dir() / "Anlagen.CNF", ec);
+    }
+    return {};
+}
+
+void Installation::FinishInstallation()
+{
+    for (const char* maske : {"KavroW?.PIF", "*.H31", "*.H95", "*.C95"})
+        DeleteFiles(dir(), maske);
+
+    if (m_z.programmGruppe) {
+        m_sicht.memo(text(14));
+        m_sicht.memo(std::string("   Name: ") + kGruppenName);
+        if (!ProgrammGruppeAnlegen(dir(), m_z.menue))
+            m_sicht.memo("Err. CreateGroup");
+    }
+
+    std::error_code ec;
+    for (const char* alt : {"WinSock.DLL", "KavroWS.DLL"})
+        if (auto p = platform::findNoCase(dir(), alt))
+            fs::remove(*p, ec);
+
+    // A new user's configuration folder may not exist yet.
+    fs::create_directories(m_z.iniDatei.parent_path(), ec);
+    platform::IniFile ini(m_z.iniDatei);
+    if (!ini.valueExists("KavroPaint", "Version"))
+        (void)ini.eraseSection("KavroPaint");
+    if (ini.readInteger("KavroPage", "Version", 0) < 601)
+        (void)ini.eraseSection("KavroPage");
+    (void)ini.writeString("Install", "InstDir", "");
+    (void)ini.writeString("Install", "InstPath", m_z.wPath);
+    (void)ini.writeString("Install", jetztText(), m_z.wPath);
+    // The file keeps the user's own permissions: it is not opened to everyone.
+
+    m_sicht.memo(" - Kavro-Installation OK ");
+    m_sicht.beep();
+}
+
+int Installation::TakeOverGraphicsArchive()
+{
+    std::error_code ec;
+    fs::path quelle = m_z.grfDir;
+    fs::path ziel = dir() / "ZGRAF";
+    fs::create_directory(ziel, ec);
+    int ergebnis = 1;
+    if (auto eins = platform::findNoCase(quelle, "ZGRAF.GRY")) {
+        ergebnis = 2;
+        m_sicht.vmemo("");
+        m_sicht.vmemo(text(15) + eins->string());
+        if (teletext::FileCopy(*eins, ziel / "ZGRAF.GRY"))
+            ergebnis = 0;
+        else
+            m_sicht.vmemo("*** Error while Copy (Disk full?)");
+    } else if (auto bilder = platform::findNoCase(quelle, "ZGRAF");
+               bilder && platform::findNoCase(*bilder, "ZGRAF.IGY")) {
+        m_sicht.vmemo("");
+        ergebnis = 0;
+        for (const fs::path& datei : passendeDateien(*bilder, "G*.GCY")) {
+            m_sicht.vmemo(text(15) + "\"" + datei.filename().string() + "\"");
+            if (fs::exists(ziel / datei.filename(), ec)) {
+                m_sicht.vmemo(text(16));
+                continue;
+            }
+            if (!teletext::FileCopy(datei, ziel / datei.filename())) {
+                m_sicht.vmemo("*** Error while Copy (Disk full?)");
+                ergebnis = 2;
+            }
+        }
+    }
+    if (ergebnis == 0) {
+        m_sicht.vmemo("");
+        m_sicht.vmemo(text(17));
+    } else if (ergebnis == 1) {
+        m_sicht.vmemo("");
+        m_sicht.vmemo("");
+        for (int n : {20, 21, 22, 23})
+            m_sicht.vmemo(text(n));
+        m_sicht.beep();
+    } else {
+        m_sicht.vmemo("");
+        for (int n = 30; n <= 36; ++n)
+            m_sicht.vmemo(text(n));
+        m_sicht.beep();
+    }
+    return ergebnis;
+}
+
+void Installation::RunPaintCheck()
+{
+    auto programm = platform::findNoCase(dir(), "KavroPaint");
+    if (!programm)
+        return;
+    std::error_code ec;
+    fs::create_directory(dir() / "ZGraf", ec);
+    platform::RunOptions optionen;
+    optionen.workDir = dir();
+    auto r = platform::runProcess(*programm, {"/CHK", "/CHK"}, optionen);
+    if (!r)
+        m_sicht.fehler("Fehler (" + std::to_string(r.error().code) + ") beim Ausführen: " + programm->string() +
+                       " /CHK /CHK");
+}
+
+void Installation::StartInstalledProgram()
+{
+    if (!m_z.kavroStarten)
+        return;
+    fs::path programm = dir() / "KavroPlan";
+    if (!betretbar(dir()))
+        m_sicht.fehler("Error SetCurrentDir: " + std::to_string(errno));
+    auto r = platform::startDetached(programm, {}, dir());
+    if (!r)
+        m_sicht.fehler("Fehler (" + std::to_string(r.error().code) + ") beim Starten: " + programm.string());
+}
+
+}  // namespace kavro::install

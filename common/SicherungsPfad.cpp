@@ -1,0 +1,32 @@
+#include "common/SicherungsPfad.h"
+
+#include "common/DateiFunktionen.h"
+#include "common/Log.h"
+
+namespace fs = std::filesystem;
+
+namespace kavro::common {
+
+std::string SicherungsPfadPruefen(RPfad& pfad, platform::IniFile& geraeteListe, const TextNachNummer& text,
+                                  bool meldungenErlaubt, const MeldungZeigen& zeigen)
+{
+    std::error_code ec;
+    const bool vorhanden = fs::is_directory(pfad.ztsave, ec);
+    if (vorhanden && OrdnerSchreibbar(pfad.ztsave))
+        return {};
+    const int basis = vorhanden ? 1275 : 1271;  // not writable : missing
+    std::string meldung = text(basis) + " \"" + pfad.ztsave + "\" " + text(basis + 1) + "\n" + text(basis + 2)
+                          + "\n\"" + pfad.Pfad + text(basis + 3) + "\"";
+    if (meldungenErlaubt) {
+        if (zeigen)
+            zeigen(meldung);
+        pfad.ztsave = (fs::path(pfad.Pfad) / "ztSave").string();
+        meldung.clear();
+    }
+    if (auto ok = geraeteListe.writeString("Sicherung", "Pfad", ".\\ztsave"); !ok)
+        LogSchreiben("In " + geraeteListe.path().string() + " could NOT be saved");
+    fs::create_directories(pfad.ztsave, ec);
+    return meldung;
+}
+
+}  // namespace kavro::common

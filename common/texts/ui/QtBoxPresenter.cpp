@@ -1,0 +1,104 @@
+#include "common/texts/ui/QtBoxPresenter.h"
+
+#include "common/texts/MsgBox.h"
+#include "common/texts/Sprache.h"
+#include "common/texts/ui/EigeneBox.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+
+namespace kavro::texts::ui {
+
+namespace {
+
+struct TasteZuId
+{
+    QMessageBox::StandardButton taste;
+    int id;
+};
+
+constexpr TasteZuId kTasten[] = {
+    {QMessageBox::Ok, kIdOk},         {QMessageBox::Cancel, kIdCancel}, {QMessageBox::Abort, kIdAbort},
+    {QMessageBox::Retry, kIdRetry},   {QMessageBox::Ignore, kIdIgnore}, {QMessageBox::Yes, kIdYes},
+    {QMessageBox::No, kIdNo},
+};
+
+QMessageBox::StandardButtons tastenFuer(unsigned flags)
+{
+    switch (flags & kMbTastenMaske) {
+    case kMbOkCancel:
+        return QMessageBox::Ok | QMessageBox::Cancel;
+    case kMbAbortRetryIgnore:
+        return QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
+    case kMbYesNoCancel:
+        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case kMbYesNo:
+        return QMessageBox::Yes | QMessageBox::No;
+    case kMbRetryCancel:
+        return QMessageBox::Retry | QMessageBox::Cancel;
+    default:
+        return QMessageBox::Ok;
+    }
+}
+
+QMessageBox::Icon symbolFuer(unsigned flags)
+{
+    switch (flags & kMbIconMaske) {
+    case kMbIconError:
+        return QMessageBox::Critical;
+    case kMbIconQuestion:
+        return QMessageBox::Question;
+    case kMbIconWarning:
+        return QMessageBox::Warning;
+    case kMbIconInformation:
+        return QMessageBox::Information;
+    default:
+        return QMessageBox::NoIcon;
+    }
+}
+
+BoxAntwort standardBox(QWidget* parent, const BoxAnfrage& a)
+{
+    QMessageBox box(symbolFuer(a.flags), QString::fromStdString(a.caption), QString::fromStdString(a.text),
+                    tastenFuer(a.flags), parent);
+    int gedrueckt = box.exec();
+    for (const TasteZuId& t : kTasten)
+        if (t.taste == gedrueckt)
+            return {t.id, false};
+    return {kIdCancel, false};
+}
+
+BoxAntwort eigeneBox(QWidget* parent, const BoxAnfrage& a)
+{
+    TEigeneBox box(parent);
+    box.setWindowTitle(QString::fromStdString(a.caption));
+    box.lblText->setText(QString::fromStdString(a.text));
+    box.chkCheck->setText(QString::fromStdString(a.checkCaption));
+    box.chkCheck->setChecked(false);
+    box.chkCheck->setVisible(a.checkVisible);
+    box.chkCheck2->hide();
+    box.btnJa->setText(QString::fromStdString(a.jaCaption));
+    box.btnJa->show();
+    box.btnNein->setText(QString::fromStdString(a.neinCaption));
+    box.btnNein->setVisible(a.neinVisible);
+    box.btnAbbrechen->hide();
+    int ergebnis = box.exec();
+    return {ergebnis, box.chkCheck->isChecked()};
+}
+
+}  // namespace
+
+void QtBoxPresenterInstallieren(QWidget* hauptfenster)
+{
+    QPointer<QWidget> parent(hauptfenster);
+    BoxPresenterSetzen([parent](const BoxAnfrage& a) {
+        if (a.art == BoxAnfrage::Art::EigeneBox)
+            return eigeneBox(parent.data(), a);
+        return standardBox(parent.data(), a);
+    });
+}
+
+}  // namespace kavro::texts::ui

@@ -1,0 +1,197 @@
+#include "apps/Install/CabLeser.h"
+
+#include "apps/Install/CabDatei.h"
+#include "InstallTestHilfen.h"
+#include "platform/Files.h"
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+
+using namespace kavro::install;
+using namespace kavro::install::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+class CabLeserTest : public ::testing::Test
+{
+protected:
+    TempOrdner tmp;
+    fs::path quelle = tmp / "quelle";
+    fs::path ziel = tmp / "ziel";
+
+    fs::path suiteCab()
+    {
+        schreiben(quelle / "KavroPlan", "#!/bin/sh\necho plan\n", 0755);
+        schreiben(quelle / "App/KavroConv", "#!/bin/sh\necho conv\n", 0755);
+        schreiben(quelle / "App/KavroPage/Vorlage.ZTW", std::string(1042, 'x'), 0644);
+        schreiben(quelle / "Anlagen.CNF", "[Geraete]\n", 0444);
+        return cabinetMachen(quelle, {"KavroPlan", "App/KavroConv", "App/KavroPage/Vorlage.ZTW", "Anlagen.CNF"},
+                             tmp / "suite.cab");
+    }
+};
+
+TEST_F(CabLeserTest, ExtractsFoldersContentsAndModes)
+{
+    fs::path cab = suiteCab();
+    TSTCabReader leser;
+    auto r = leser.ExtractFiles(cab, ziel);
+    ASSERT_TRUE(r.ok()) << r.error().text;
+    EXPECT_EQ(lesen(ziel / "KavroPlan"), "#!/bin/sh\necho plan\n");
+    EXPECT_EQ(lesen(ziel / "App/KavroConv"), "#!/bin/sh\necho conv\n");
+    EXPECT_EQ(lesen(ziel / "App/KavroPage/Vorlage.ZTW"), std::string(1042, 'x'));
+    EXPECT_NE(modus(ziel / "KavroPlan") & 0100, 0u);
+    EXPECT_NE(modus(ziel / "App/KavroConv") & 0100, 0u);
+    EXPECT_EQ(modus(ziel / "App/KavroPage/Vorlage.ZTW") & 0111, 0u);
+    EXPECT_EQ(modus(ziel / "Anlagen.CNF") & 0222, 0u);
+    // The extracted program runs.
+    std::string aus;
+    EXPECT_EQ(ausfuehren((ziel / "KavroPlan").string(), {}, &aus), 0);
+    EXPECT_EQ(aus, "plan\n");
+}
+
+TEST_F(CabLeserTest, MemberTimeBecomesTheFileTime)
+{
+    schreiben(quelle / "alt.txt", "alt");
+    std::tm t{};
+    t.tm_year = 2010 - 1900;
+    t.tm_mon = 10;
+    t.tm_mday = 17;
+    t.tm_hour = 12;
+    t.tm_min = 30;
+    t.tm_sec = 10;
+    t.tm_isdst = -1;
+    std::time_t zeit = std::mktime(&t);
+    auto ft = fs::file_time_type::clock::now() +
+              (std::chrono::system_clock::from_time_t(zeit) - std::chrono::system_clock::now());
+    fs::last_write_time(quelle / "alt.txt", ft);
+    fs::path cab = cabinetMachen(quelle, {"alt.txt"}, tmp / "alt.cab");
+    ASSERT_TRUE(TSTCabReader().ExtractFiles(cab, ziel).ok());
+    auto diff = fs::last_write_time(ziel / "alt.txt") - ft;
+    EXPECT_LE(std::chrono::abs(std::chrono::duration_cast<std::chrono::seconds>(diff)).count(), 2);
+}
+
+TEST_F(CabLeserTest, LongerOldFileAndReadOnlyFileAreReplaced)
+{
+    fs::path cab = suiteCab();
+    schreiben(ziel / "KavroPlan", std::string(5000, 'o'), 0755);
+    schreiben(ziel / "App/KavroConv", "old", 0555);
+    ASSERT_TRUE(TSTCabReader().ExtractFiles(cab, ziel).ok());
+    EXPECT_EQ(lesen(ziel / "KavroPlan"), "#!/bin/sh\necho plan\n");
+    EXPECT_EQ(lesen(ziel / "App/KavroConv"), "#!/bin/sh\necho conv\n");
+}
+
+TEST_F(CabLeserTest, ReadOnlyFilesStayWhenAsked)
+{
+    fs::path cab = suiteCab();
+    schreiben(ziel / "App/KavroConv", "old", 0555);
+    TSTCabReader leser;
+    leser.dontOverwriteReadOnlyFiles = true;
+    ASSERT_TRUE(leser.ExtractFiles(cab, ziel).ok());
+    EXPECT_EQ(lesen(ziel / "App/KavroConv"), "old");
+    EXPECT_EQ(lesen(ziel / "KavroPlan"), "#!/bin/sh\necho plan\n");
+}
+
+// gcab stores a member "ab\evil"; its name is then changed in place to a
+// name that leaves the target folder.
+TEST_F(CabLeserTest, MembersLeavingTheTargetAreRefused)
+{
+    struct Fall
+    {
+        std::string ersatz;  // replaces "ab\evil" (same length)
+    };
+    for (const std::string ersatz : {"..\\evil", "\\b\\evil", "b\\..\\..", "C:\\evil"}) {
+        TempOrdner t;
+        schreiben(t / "q/gut.txt", "gut");
+        schreiben(t / "q/ab/evil", "boese");
+        fs::path cab = cabinetMachen(t / "q", {"gut.txt", "ab/evil"}, t / "evil.cab");
+        std::string bytes = lesen(cab);
+        size_t pos = bytes.find("ab\\evil");
+        ASSERT_NE(pos, std::string::npos);
+        std::string neu = ersatz;
+        neu.resize(7, '_');
+        bytes.replace(pos, 7, neu);
+        schreiben(cab, bytes);
+
+        fs::path zielOrdner = t / "x/y/ziel";
+        auto r = TSTCabReader().ExtractFiles(cab, zielOrdner);
+        ASSERT_FALSE(r.ok()) << ersatz;
+        EXPECT_EQ(r.error().code, static_cast<int>(CabFehler::PfadAusserhalb));
+        EXPECT_NE(r.error().text.find("Cabinet member leaves the target folder"), std::string::npos);
+        // Nothing was written, neither inside nor outside.
+        EXPECT_FALSE(fs::exists(zielOrdner / "gut.txt"));
+        EXPECT_FALSE(fs::exists(t / "x/y/evil"));
+        EXPECT_FALSE(fs::exists(t / "x/evil"));
+        EXPECT_FALSE(fs::exists("/b/evil"));
+    }
+}
+
+TEST(CabMitgliedPfad, Names)
+{
+    struct Fall
+    {
+        const char* name;
+        bool ok;
+        const char* pfad;
+    };
+    const Fall faelle[] = {
+        {"KavroPlan", true, "KavroPlan"},
+        {"App\\KavroConv", true, "App/KavroConv"},
+        {"App/./x", true, "App/x"},
+        {"..\\evil", false, ""},
+        {"a\\..\\..\\evil", false, ""},
+        {"a\\..\\b", false, ""},
+        {"\\etc\\evil", false, ""},
+        {"/etc/evil", false, ""},
+        {"C:\\evil", false, ""},
+        {"", false, ""},
+    };
+    for (const Fall& f : faelle) {
+        auto r = CabMitgliedPfad(f.name);
+        EXPECT_EQ(r.ok(), f.ok) << f.name;
+        if (r && f.ok) {
+            EXPECT_EQ(r.value(), fs::path(f.pfad)) << f.name;
+        }
+    }
+}
+
+TEST(CabLeser, BrokenOrMissingCabinetGivesTheLibraryText)
+{
+    TempOrdner tmp;
+    auto fehlt = TSTCabReader().ExtractFiles(tmp / "fehlt.cab", tmp / "z");
+    ASSERT_FALSE(fehlt.ok());
+    EXPECT_EQ(fehlt.error().text.rfind("Cabinet not found [0x0001]", 0), 0u) << fehlt.error().text;
+
+    schreiben(tmp / "kein.cab", "this is no cabinet at all, just text");
+    auto kein = TSTCabReader().ExtractFiles(tmp / "kein.cab", tmp / "z");
+    ASSERT_FALSE(kein.ok());
+    EXPECT_EQ(kein.error().text.rfind("Cabinet file does not have the correct format [0x0002]", 0), 0u)
+        << kein.error().text;
+
+    EXPECT_EQ(CabFehlerText(7), "Failure decompressing data from a cabinet file");
+    EXPECT_EQ(CabFehlerText(11), "FDI aborted");
+    EXPECT_EQ(CabFehlerText(99), "FDI error");
+}
+
+TEST(CabDatei, FileTableOfAGcabCabinet)
+{
+    TempOrdner tmp;
+    schreiben(tmp / "q/a.txt", "aaa");
+    schreiben(tmp / "q/sub/b.bin", "bbbb", 0755);
+    fs::path cab = cabinetMachen(tmp / "q", {"a.txt", "sub/b.bin"}, tmp / "t.cab");
+    auto liste = CabEintraegeLesen(lesen(cab));
+    ASSERT_TRUE(liste.ok());
+    ASSERT_EQ(liste.value().size(), 2u);
+    EXPECT_EQ(liste.value()[0].name, "a.txt");
+    EXPECT_EQ(liste.value()[0].groesse, 3u);
+    EXPECT_EQ(liste.value()[1].name, "sub\\b.bin");
+    EXPECT_NE(liste.value()[1].attribute & kCabAttrExec, 0);
+    EXPECT_EQ(liste.value()[0].attribute & kCabAttrExec, 0);
+
+    std::string kurz = lesen(cab).substr(0, 60);
+    EXPECT_FALSE(CabEintraegeLesen(kurz).ok());
+    EXPECT_FALSE(CabEintraegeLesen("XXXX").ok());
+}
+
+}  // namespace

@@ -1,0 +1,196 @@
+// The wizard installs offscreen into a temporary HOME, clicked through from
+// the welcome page to the last step.
+#include "apps/Install/InstForm.h"
+
+#include "InstallTestHilfen.h"
+#include "apps/Install/CabDatei.h"
+#include "apps/Install/ExeSektion.h"
+#include "common/texts/Language.h"
+#include "platform/IniFile.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+using namespace kavro::install;
+using namespace kavro::install::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+class InstallWizardTest : public ::testing::Test
+{
+protected:
+    TempOrdner home;
+    std::vector<std::string> fehler;
+
+    void SetUp() override
+    {
+        setenv("HOME", home.pfad().c_str(), 1);
+        unsetenv("XDG_DATA_HOME");
+        unsetenv("XDG_CONFIG_HOME");
+        fs::create_directories(home / "tmp");
+        kavro::texts::SprachSatzSetzen(kavro::texts::TextSatz::Installer);
+        kavro::texts::UiSpracheSetzen(0);
+    }
+
+    InstallZustand zustand(const fs::path& installer)
+    {
+        InstallZustand z;
+        z.programmDatei = installer;
+        z.tempDir = home / "tmp";
+        z.iniDatei = home / ".config/KavroW.INI";
+        z.menue = MenueOrte::ausUmgebung();
+        return z;
+    }
+
+    // Clicks through all steps; answers Yes to every question.
+    void durchklicken(InstallZustand& z, const fs::path& ordner)
+    {
+        TInstForm form(z);
+        form.frageBeantworter = [](const std::string&) { return true; };
+        form.fehlerMelder = [this](const std::string& t) { fehler.push_back(t); };
+        form.anwendungsPruefer = [] { return false; };
+        form.show();
+        EXPECT_EQ(form.maschine().schritt(), 1);
+        EXPECT_EQ(form.Notebook->currentIndex(), kSeiteLogo);
+        EXPECT_FALSE(form.BackBtn->isEnabled());
+
+        QTest::mouseClick(form.WeiterBtn, Qt::LeftButton);
+        EXPECT_EQ(form.Notebook->currentIndex(), kSeiteVereinbarung);
+        QTest::mouseClick(form.WeiterBtn, Qt::LeftButton);
+        // A display with more than 8 bits per pixel goes on to the notes.
+        EXPECT_EQ(form.maschine().schritt(), 4);
+        EXPECT_EQ(form.Notebook->currentIndex(), kSeiteHinweise);
+        QTest::mouseClick(form.BackBtn, Qt::LeftButton);
+        EXPECT_EQ(form.maschine().schritt(), 2);
+        QTest::mouseClick(form.WeiterBtn, Qt::LeftButton);
+        QTest::mouseClick(form.WeiterBtn, Qt::LeftButton);
+        EXPECT_EQ(form.maschine().schritt(), 5);
+        EXPECT_FALSE(form.WPath->isReadOnly());
+        form.WPath->setText(QString::fromStdString(ordner.string()));
+        QTest::mouseClick(form.WeiterBtn, Qt::LeftButton);
+        EXPECT_EQ(form.maschine().schritt(), 6);
+        EXPECT_TRUE(form.WPath->isReadOnly());
+        QTest::mouseClick(form.WeiterBtn, Qt::LeftButton);  // 7 and 8
+        EXPECT_EQ(form.maschine().schritt(), 8) << (fehler.empty() ? "" : fehler.front());
+        QTest::mouseClick(form.WeiterBtn, Qt::LeftButton);
+        EXPECT_EQ(form.maschine().schritt(), 9);
+        EXPECT_EQ(form.Notebook->currentIndex(), kSeiteGrafik);
+        EXPECT_FALSE(form.BackBtn->isEnabled());
+        QTest::mouseClick(form.WeiterBtn, Qt::LeftButton);  // no archive: 11
+        EXPECT_EQ(form.maschine().schritt(), 11);
+        EXPECT_EQ(form.Notebook->currentIndex(), kSeiteAbspann);
+        EXPECT_FALSE(form.AbbruchButton->isEnabled());
+        QTest::mouseClick(form.WeiterBtn, Qt::LeftButton);
+        EXPECT_EQ(form.maschine().schritt(), 12);
+        EXPECT_FALSE(form.isVisible());
+    }
+};
+
+TEST_F(InstallWizardTest, InstallsTheBuiltSuite)
+{
+    fs::path installer = fs::path(KAVRO_BIN_DIR) / "KavroInstall";
+    fs::path staging = fs::path(KAVRO_BIN_DIR) / "apps/Install/suite";
+    ASSERT_TRUE(fs::exists(installer)) << "the build makes " << installer;
+    InstallZustand z = zustand(installer);
+    fs::path ordner = home / "KavroW";
+    durchklicken(z, ordner);
+    EXPECT_TRUE(fehler.empty()) << fehler.front();
+
+    // Every file of the suite is there, programs with their execute bits.
+    int anzahl = 0;
+    for (const auto& e : fs::recursive_directory_iterator(staging)) {
+        if (!e.is_regular_file())
+            continue;
+        fs::path rel = fs::relative(e.path(), staging);
+        ++anzahl;
+        EXPECT_EQ(lesen(ordner / rel), lesen(e.path())) << rel;
+        EXPECT_EQ(modus(ordner / rel) & 0100, modus(e.path()) & 0100) << rel;
+    }
+    EXPECT_GE(anzahl, 2);
+
+    kavro::platform::IniFile ini(z.iniDatei);
+    EXPECT_EQ(ini.readString("Install", "InstPath"), ordner.string());
+    fs::path gruppe = home / ".local/share/applications/KavroW";
+    ASSERT_TRUE(fs::exists(gruppe / "KavroPlan.desktop"));
+    if (programmVorhanden("desktop-file-validate")) {
+        for (const auto& e : fs::directory_iterator(gruppe)) {
+            std::string aus;
+            EXPECT_EQ(ausfuehren("desktop-file-validate", {e.path().string()}, &aus), 0) << aus;
+        }
+    }
+}
+
+TEST_F(InstallWizardTest, SecondRunBacksUpTheFirst)
+{
+    schreiben(home / "q/KavroPlan", "#!/bin/sh\necho eins\n", 0755);
+    schreiben(home / "q/App/KavroSync", "#!/bin/sh\n", 0755);
+    fs::path cab = cabinetMachen(home / "q", {"KavroPlan", "App/KavroSync"}, home / "s.cab");
+    installerMachen(home / "Install", cab);
+
+    fs::path ordner = home / "KavroW";
+    InstallZustand erste = zustand(home / "Install");
+    durchklicken(erste, ordner);
+    ASSERT_TRUE(fehler.empty()) << fehler.front();
+    EXPECT_EQ(lesen(ordner / "KavroPlan"), "#!/bin/sh\necho eins\n");
+    EXPECT_TRUE(fs::is_empty(ordner / "ZtSave"));
+
+    // The operator changed the program; the second run saves it first.
+    schreiben(ordner / "KavroPlan", "#!/bin/sh\necho geaendert\n", 0755);
+    InstallZustand zweite = zustand(home / "Install");
+    durchklicken(zweite, ordner);
+    ASSERT_TRUE(fehler.empty()) << fehler.front();
+    EXPECT_EQ(lesen(ordner / "ZtSave/KavroPlan"), "#!/bin/sh\necho geaendert\n");
+    EXPECT_EQ(lesen(ordner / "KavroPlan"), "#!/bin/sh\necho eins\n");
+    // One dated entry per installation.
+    kavro::platform::IniFile ini(zweite.iniDatei);
+    EXPECT_GE(ini.readSection("Install").size(), 3u);
+}
+
+TEST_F(InstallWizardTest, LanguageButtonsSwitchTheTexts)
+{
+    InstallZustand z = zustand(home / "nichts");
+    TInstForm form(z);
+    form.anwendungsPruefer = [] { return false; };
+    form.show();
+    EXPECT_EQ(form.WeiterBtn->text(), "&Weiter >>");
+    QTest::mouseClick(form.EngBtn, Qt::LeftButton);
+    EXPECT_EQ(form.WeiterBtn->text(), "&Next >>");
+    EXPECT_EQ(form.RunKavroBox->toolTip().toStdString(), kavro::texts::GetLangText(3114));
+    QTest::mouseClick(form.GerBtn, Qt::LeftButton);
+    EXPECT_EQ(form.WeiterBtn->text(), "&Weiter >>");
+    form.close();
+}
+
+TEST_F(InstallWizardTest, OtherProgramRunningAllowsOnlyCancel)
+{
+    InstallZustand z = zustand(home / "nichts");
+    TInstForm form(z);
+    form.anwendungsPruefer = [] { return true; };
+    form.show();
+    QTest::mouseClick(form.WeiterBtn, Qt::LeftButton);
+    QTest::mouseClick(form.WeiterBtn, Qt::LeftButton);
+    EXPECT_EQ(form.Notebook->currentIndex(), kSeiteManager);
+    EXPECT_EQ(form.maschine().schritt(), 2);
+    EXPECT_FALSE(form.WeiterBtn->isEnabled());
+    EXPECT_FALSE(form.BackBtn->isEnabled());
+    EXPECT_TRUE(form.AbbruchButton->isEnabled());
+    form.close();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,251 @@
+#include "apps/Install/Installation.h"
+
+#include "InstallTestHilfen.h"
+#include "common/texts/Language.h"
+#include "platform/IniFile.h"
+
+#include <gtest/gtest.h>
+
+using namespace kavro::install;
+using namespace kavro::install::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+class InstallationTest : public ::testing::Test
+{
+protected:
+    TempOrdner tmp;
+    InstallZustand z;
+    SichtProtokoll sicht;
+
+    void SetUp() override
+    {
+        kavro::texts::SprachSatzSetzen(kavro::texts::TextSatz::Installer);
+        kavro::texts::UiSpracheSetzen(0);
+        schreiben(tmp / "quelle/KavroPlan", "#!/bin/sh\necho neu\n", 0755);
+        schreiben(tmp / "quelle/App/KavroSync", "#!/bin/sh\n", 0755);
+        schreiben(tmp / "quelle/Anlagen.CNF", "neu");
+        schreiben(tmp / "quelle/KavroW.HLP", "hilfe");
+        fs::path cab = cabinetMachen(tmp / "quelle", {"KavroPlan", "App/KavroSync", "Anlagen.CNF", "KavroW.HLP"},
+                                     tmp / "suite.cab");
+        installerMachen(tmp / "Install", cab);
+        fs::create_directories(tmp / "temp");
+        z.programmDatei = tmp / "Install";
+        z.tempDir = tmp / "temp";
+        z.iniDatei = tmp / "config/KavroW.INI";
+        z.menue = {tmp / "share", tmp / "config"};
+        fs::create_directories(tmp / "config");
+    }
+    void TearDown() override { kavro::texts::SprachSatzSetzen(kavro::texts::TextSatz::Editor); }
+
+    void installieren(const fs::path& ordner)
+    {
+        z.installDir = ordner.string();
+        z.wPath = ordner.string();
+        Installation inst(z, sicht);
+        ASSERT_EQ(inst.PrepareFolder(), Installation::Vorbereitung::Weiter);
+        auto r = inst.InstallFiles();
+        ASSERT_TRUE(r.ok()) << r.error().text;
+        inst.FinishInstallation();
+    }
+};
+
+TEST(MaskePasst, DosMasks)
+{
+    struct Fall
+    {
+        const char* maske;
+        const char* name;
+        bool passt;
+    };
+    const Fall faelle[] = {
+        {"*.ZTW", "A1.ztw", true},   {"A*.ZTW", "a1.ZTW", true},     {"A*.ZTW", "B1.ZTW", false},
+        {"KavroW?.PIF", "KavroW1.PIF", true}, {"KavroW?.PIF", "KavroW.PIF", false}, {"R*.STS", "R12.STS", true},
+        {"*.H31", "x.H95", false},   {"*", "", true},                {"G*.GCY", "G001.gcy", true},
+    };
+    for (const Fall& f : faelle)
+        EXPECT_EQ(MaskePasst(f.maske, f.name), f.passt) << f.maske << " " << f.name;
+}
+
+TEST(TextFormat, FillsInOrder)
+{
+    EXPECT_EQ(TextFormat(" kann %s nicht nach %s schreiben", {"a", "b"}), " kann a nicht nach b schreiben");
+    EXPECT_EQ(TextFormat(" (%d: %s)", {"2", "/x"}), " (2: /x)");
+    EXPECT_EQ(TextFormat("100%", {}), "100%");
+}
+
+TEST_F(InstallationTest, FirstInstallationExtractsAndWritesTheIni)
+{
+    fs::path ordner = tmp / "KavroW";
+    installieren(ordner);
+    EXPECT_EQ(sicht.fragen.size(), 1u);  // the folder was created after asking
+    EXPECT_TRUE(fs::is_directory(ordner / "ZtSave"));
+    EXPECT_EQ(lesen(ordner / "KavroPlan"), "#!/bin/sh\necho neu\n");
+    EXPECT_NE(modus(ordner / "App/KavroSync") & 0100, 0u);
+    EXPECT_FALSE(fs::exists(tmp / "temp/KavroSetup.cab"));
+    // Nothing to back up in a new folder.
+    EXPECT_TRUE(fs::is_empty(ordner / "ZtSave"));
+
+    kavro::platform::IniFile ini(z.iniDatei);
+    EXPECT_EQ(ini.readString("Install", "InstPath"), ordner.string());
+    EXPECT_TRUE(ini.valueExists("Install", "InstDir"));
+    EXPECT_EQ(ini.readString("Install", "InstDir"), "");
+    EXPECT_EQ(ini.readSection("Install").size(), 3u);
+    EXPECT_TRUE(fs::exists(tmp / "share/applications/KavroW/KavroPlan.desktop"));
+    EXPECT_EQ(sicht.memoZeilen.back(), " - Kavro-Installation OK ");
+    // The INI file keeps the user's own permissions.
+    EXPECT_EQ(modus(z.iniDatei) & 0002, 0u);
+}
+
+TEST_F(InstallationTest, SecondInstallationBacksUpAndKeepsTheConfiguration)
+{
+    fs::path ordner = tmp / "KavroW";
+    installieren(ordner);
+    schreiben(ordner / "KavroPlan", "#!/bin/sh\necho alt\n", 0755);
+    schreiben(ordner / "Anlagen.CNF", "meine Geräte");
+    schreiben(ordner / "KavroPage/Nachrichten.ZTW", "seiten");
+    schreiben(ordner / "A100.ZTW", "a");
+    schreiben(ordner / "a100.idw", "a");
+    schreiben(ordner / "Transmit/R1.STS", "r");
+    z.oldVersion = 606;
+
+    SichtProtokoll zweite;
+    z.previousInstallPath.clear();
+    z.installDir = ordner.string();
+    z.wPath = ordner.string();
+    Installation inst(z, zweite);
+    ASSERT_EQ(inst.PrepareFolder(), Installation::Vorbereitung::Weiter);
+    EXPECT_TRUE(zweite.fragen.empty());
+    ASSERT_TRUE(inst.InstallFiles().ok());
+
+    EXPECT_EQ(lesen(ordner / "ZtSave/KavroPlan"), "#!/bin/sh\necho alt\n");
+    EXPECT_EQ(lesen(ordner / "ZtSave/KavroW.HLP"), "hilfe");
+    EXPECT_EQ(lesen(ordner / "ZtSave/Nachrichten.ZTW"), "seiten");
+    EXPECT_EQ(lesen(ordner / "KavroPlan"), "#!/bin/sh\necho neu\n");
+    EXPECT_EQ(lesen(ordner / "Anlagen.CNF"), "meine Geräte");
+    EXPECT_FALSE(fs::exists(ordner / "Anlagen.CCC"));
+    EXPECT_FALSE(fs::exists(ordner / "A100.ZTW"));
+    EXPECT_FALSE(fs::exists(ordner / "a100.idw"));
+    EXPECT_FALSE(fs::exists(ordner / "Transmit/R1.STS"));
+}
+
+TEST_F(InstallationTest, FolderQuestionsAndFailures)
+{
+    // Declined: back to the folder page, nothing made.
+    sicht.antwort = false;
+    z.installDir = (tmp / "neu").string();
+    EXPECT_EQ(Installation(z, sicht).PrepareFolder(), Installation::Vorbereitung::OrdnerSeite);
+    EXPECT_FALSE(fs::exists(tmp / "neu"));
+
+    // A folder typed with a closing separator is not created; ZtSave fails.
+    sicht.antwort = true;
+    z.installDir = (tmp / "mitstrich").string() + "/";
+    EXPECT_EQ(Installation(z, sicht).PrepareFolder(), Installation::Vorbereitung::OrdnerSeite);
+    ASSERT_EQ(sicht.fehlerTexte.size(), 1u);
+    EXPECT_NE(sicht.fehlerTexte[0].find("Verzeichnis kann nicht angelegt werden (2: "), std::string::npos)
+        << sicht.fehlerTexte[0];
+    EXPECT_FALSE(fs::exists(tmp / "mitstrich"));
+
+    // A locked old font file stops before anything is installed.
+    fs::create_directories(tmp / "gesperrt/ZTEXT.FON/inhalt");
+    z.installDir = (tmp / "gesperrt").string();
+    EXPECT_EQ(Installation(z, sicht).PrepareFolder(), Installation::Vorbereitung::SchriftGesperrt);
+}
+
+TEST_F(InstallationTest, MissingCabinetSectionEndsTheInstallation)
+{
+    schreiben(tmp / "Install", "only a program, no sections", 0755);
+    z.installDir = (tmp / "KavroW").string();
+    fs::create_directories(tmp / "KavroW");
+    Installation inst(z, sicht);
+    auto r = inst.InstallFiles();
+    ASSERT_FALSE(r.ok());
+    EXPECT_NE(r.error().text.find("Cabinet not found"), std::string::npos) << r.error().text;
+}
+
+TEST_F(InstallationTest, IniSectionsOfOlderVersionsAreCleared)
+{
+    kavro::platform::IniFile ini(z.iniDatei);
+    ASSERT_TRUE(ini.writeString("KavroPaint", "Pfad", "x").ok());
+    ASSERT_TRUE(ini.writeInteger("KavroPage", "Version", 600).ok());
+    ASSERT_TRUE(ini.writeInteger("Manager", "Version", 605).ok());
+    installieren(tmp / "KavroW");
+    EXPECT_FALSE(ini.sectionExists("KavroPaint"));
+    EXPECT_FALSE(ini.sectionExists("KavroPage"));
+    EXPECT_TRUE(ini.sectionExists("Manager"));
+
+    ASSERT_TRUE(ini.writeString("KavroPaint", "Version", "7").ok());
+    ASSERT_TRUE(ini.writeInteger("KavroPage", "Version", 601).ok());
+    installieren(tmp / "KavroW");
+    EXPECT_TRUE(ini.sectionExists("KavroPaint"));
+    EXPECT_TRUE(ini.sectionExists("KavroPage"));
+}
+
+TEST_F(InstallationTest, PreviousInstallationFromTheIni)
+{
+    kavro::platform::IniFile ini(z.iniDatei);
+    ASSERT_TRUE(ini.writeString("Install", "InstPath", "/opt").ok());
+    ASSERT_TRUE(ini.writeString("Install", "InstDir", "KavroW").ok());
+    ASSERT_TRUE(ini.writeInteger("Manager", "Version", 612).ok());
+    Installation(z, sicht).VorherigeInstallationLesen();
+    EXPECT_EQ(z.wPath, "/opt/KavroW");
+    EXPECT_EQ(z.previousInstallPath, "/OPT/KAVROW");
+    EXPECT_EQ(z.oldVersion, 612);
+}
+
+TEST_F(InstallationTest, GraphicsArchiveTakeOver)
+{
+    fs::path ordner = tmp / "KavroW";
+    fs::create_directories(ordner);
+    z.installDir = ordner.string();
+    Installation inst(z, sicht);
+
+    z.grfDir = (tmp / "leer").string();
+    fs::create_directories(z.grfDir);
+    EXPECT_EQ(inst.TakeOverGraphicsArchive(), 1);
+    EXPECT_EQ(sicht.beeps, 1);
+
+    schreiben(tmp / "alt/ZGRAF/ZGRAF.IGY", "index");
+    schreiben(tmp / "alt/ZGRAF/G001.GCY", "bild1");
+    schreiben(tmp / "alt/ZGRAF/G002.GCY", "bild2");
+    schreiben(ordner / "ZGRAF/G002.GCY", "schon da");
+    z.grfDir = (tmp / "alt").string();
+    sicht.vmemoZeilen.clear();
+    EXPECT_EQ(inst.TakeOverGraphicsArchive(), 0);
+    EXPECT_EQ(lesen(ordner / "ZGRAF/G001.GCY"), "bild1");
+    EXPECT_EQ(lesen(ordner / "ZGRAF/G002.GCY"), "schon da");
+    EXPECT_FALSE(fs::exists(ordner / "ZGRAF/ZGRAF.IGY"));
+    EXPECT_NE(std::find(sicht.vmemoZeilen.begin(), sicht.vmemoZeilen.end(), "*** Datei existiert schon !"),
+              sicht.vmemoZeilen.end());
+    EXPECT_EQ(sicht.vmemoZeilen.back(), " Das Archiv ist übernommen!");
+}
+
+TEST_F(InstallationTest, ReadmeOpensTheChosenLanguage)
+{
+    Installation inst(z, sicht);
+    inst.ShowReadme();
+    EXPECT_TRUE(sicht.geoeffnet.empty());
+    z.readme = true;
+    z.deutsch = false;
+    inst.ShowReadme();
+    ASSERT_EQ(sicht.geoeffnet.size(), 1u);
+    EXPECT_EQ(sicht.geoeffnet[0], tmp / "temp/Readme.txt");
+    EXPECT_EQ(lesen(tmp / "temp/Readme.txt"), "English notes\n");
+}
+
+TEST_F(InstallationTest, PaintCheckRunsOnlyWhenInstalled)
+{
+    fs::path ordner = tmp / "KavroW";
+    fs::create_directories(ordner);
+    z.installDir = ordner.string();
+    Installation inst(z, sicht);
+    inst.RunPaintCheck();
+    EXPECT_FALSE(fs::exists(ordner / "ZGraf"));
+    schreiben(ordner / "KavroPaint", "#!/bin/sh\necho \"$@\" > \"$PWD/aufruf.txt\"\n", 0755);
+    inst.RunPaintCheck();
+    EXPECT_TRUE(fs::is_directory(ordner / "ZGraf"));
+    EXPECT_EQ(lesen(ordner / "aufruf.txt"), "/CHK /CHK\n");
+}
+
+}  // namespace

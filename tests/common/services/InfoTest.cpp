@@ -1,0 +1,57 @@
+#include "common/ui/Info.h"
+
+#include "platform/Version.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+using namespace kavro::common::ui;
+
+namespace {
+
+std::string textNr(int nr)
+{
+    return "T" + std::to_string(nr);
+}
+
+}  // namespace
+
+TEST(Info, NoticeLines)
+{
+    EXPECT_EQ(InfoHinweisText(textNr, 2026),
+              "T615\nT1270 2026\nT616\nT617\nT618\nT619\nT620\n\nT621\nT622\nT623\nT624");
+}
+
+TEST(Info, ShowsVersionDateAndNotice)
+{
+    TInfo info("/proc/self/exe", textNr);
+    EXPECT_EQ(info.windowTitle(), "T143");
+    EXPECT_EQ(info.lblVersion->text(), kavro::kVersionText);
+    info.edtPfad->setText("/opt/Kavro/");
+    info.show();
+    EXPECT_TRUE(QRegularExpression("^\\d\\d\\.\\d\\d\\.\\d{4}$").match(info.lblDatum->text()).hasMatch())
+        << info.lblDatum->text().toStdString();
+    EXPECT_TRUE(QRegularExpression("^\\d\\d:\\d\\d:\\d\\d$").match(info.edtZeit->text()).hasMatch());
+    EXPECT_TRUE(info.lblText->text().startsWith("T615\nT1270 " + info.lblDatum->text().right(4)));
+    EXPECT_TRUE(info.Label7->text().contains("ffmpeg.org"));
+    EXPECT_TRUE(info.Label8->text().contains("imagemagick.org"));
+    info.Button1->click();
+    EXPECT_FALSE(info.isVisible());
+    EXPECT_EQ(info.result(), QDialog::Accepted);
+
+    TInfo fremd("/nonexistent/KavroPlan", textNr);
+    EXPECT_EQ(fremd.lblVersion->text(), "?");
+    fremd.show();
+    EXPECT_EQ(fremd.lblDatum->text(), "");
+}
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
