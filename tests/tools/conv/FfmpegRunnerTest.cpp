@@ -232,3 +232,27 @@ TEST(FfmpegRunner, WholeLogOfAnOrdinaryRun)
               "-vframes 1 -an " + thumb + " >NUL 2>" + thumb + "~tmp_ffmpeg.txt\n"
               "\n--> Done\n\n");
 }
+
+TEST(FfmpegRunner, OnlyAnInputFileRunsTheCheck)
+{
+    FakeFolder f;
+    const std::string input = f.Path("clip.mp4");
+    WriteAll(input, "x");
+    const auto r = RunConv(f.program, {input});
+    EXPECT_EQ(r.code, 0x500);
+    EXPECT_EQ(r.out, "H.264 (1280x720; 16:9); mp2");
+    EXPECT_EQ(r.err, "\n--> ERROR 0x0500 (Check failed: wrong container type)\n");
+    EXPECT_NE(ReadAll(f.Path("KavroConv.log")).find("\n- Action: check\n"), std::string::npos);
+}
+
+TEST(FfmpegRunner, WarningsAfterAnEarlierLogOptionAreEmptiedWithTheLog)
+{
+    FakeFolder f;
+    const std::string input = f.Path("clip.mp4");
+    WriteAll(input, "x");
+    const std::string log = f.Path("run.log");
+    const auto r = RunConv(f.program, {input, "-snap", "-l", log, "-bogus"});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.err, "\n--> ERROR 0x0101 (unknown option '-bogus')\n");
+    EXPECT_TRUE(ReadAll(log).starts_with("Kavro - KavroConv ver1.3.03\n"));
+}
