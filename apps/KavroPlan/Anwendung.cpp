@@ -78,8 +78,7 @@ bool Anwendung::formenErzeugen(QString& fehler)
 
     m_datenForm = std::make_unique<TDataSets>(pfad.Data);
     m_datenForm->dienste.dateiSperren = [](const std::filesystem::path& datei, bool halten) {
-        if (auto ok = DateiSperren(datei, halten); !ok)
-            LogSchreiben(ok.error().text);
+        return DateiSperren(datei, halten);
     };
     m_datenForm->dienste.geaendertSetzen = [](std::string_view name) { XMLGeaendertSetzen(name); };
     m_datenForm->dienste.meldung = [](std::string_view text) { texts::MsgBox(text); };
