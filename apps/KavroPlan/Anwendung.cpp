@@ -78,7 +78,10 @@ bool Anwendung::formenErzeugen(QString& fehler)
 
     m_datenForm = std::make_unique<TDataSets>(pfad.Data);
     m_datenForm->dienste.dateiSperren = [](const std::filesystem::path& datei, bool halten) {
-        return DateiSperren(datei, halten);
+        auto ok = DateiSperren(datei, halten);
+        if (!ok)
+            LogSchreiben(ok.error().text);
+        return ok;
     };
     m_datenForm->dienste.geaendertSetzen = [](std::string_view name) { XMLGeaendertSetzen(name); };
     m_datenForm->dienste.meldung = [](std::string_view text) { texts::MsgBox(text); };
