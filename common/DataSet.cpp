@@ -5,14 +5,11 @@
 #include <strings.h>
 
 #include "common/DatenFehler.h"
+#include "common/Textfunktionen.h"
 #include "platform/Files.h"
 
 namespace kavro::common {
 namespace {
-
-bool gleichOhneGross(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
-}
 
 // Cuts UTF-8 text after the given number of characters.
 std::string zeichenKappen(std::string text, int zeichen) {
@@ -45,7 +42,7 @@ DataSet::DataSet(std::string name, std::vector<FeldDef> definition)
 
 std::optional<std::size_t> DataSet::spaltenIndex(std::string_view spalte) const {
   for (std::size_t i = 0; i < felder_.size(); ++i) {
-    if (gleichOhneGross(felder_[i].name, spalte)) return i;
+    if (GleichOhneGross(felder_[i].name, spalte)) return i;
   }
   return std::nullopt;
 }
@@ -135,7 +132,10 @@ platform::Result<void> DataSet::open() {
 platform::Result<void> DataSet::close() {
   if (!aktiv_) return {};
   if (zustand_ != Zustand::Lesen) cancel();
-  if (geaendert_ && !datei_.empty()) {
+  std::error_code ec;
+  // A table whose file is missing is written too, so that opening it again
+  // finds what it held.
+  if (!datei_.empty() && (geaendert_ || !std::filesystem::exists(datei_, ec))) {
     auto ergebnis = saveToFile(datei_);
     if (!ergebnis) return ergebnis;
   }
@@ -166,7 +166,7 @@ void DataSet::addIndex(IndexDef index) {
 }
 
 bool DataSet::hatIndex(std::string_view name) const {
-  return std::any_of(indexe_.begin(), indexe_.end(), [&](const IndexDef& i) { return gleichOhneGross(i.name, name); });
+  return std::any_of(indexe_.begin(), indexe_.end(), [&](const IndexDef& i) { return GleichOhneGross(i.name, name); });
 }
 
 platform::Result<void> DataSet::setIndexName(std::string_view name) {
@@ -193,7 +193,7 @@ void DataSet::sichtAufbauen(std::optional<std::size_t> aufZeile) {
     if (!gefiltert_ || filter_.passt(zelle(zeilen_[i]))) sicht_.push_back(i);
   }
   const auto index = std::find_if(indexe_.begin(), indexe_.end(),
-                                  [&](const IndexDef& i) { return gleichOhneGross(i.name, indexName_); });
+                                  [&](const IndexDef& i) { return GleichOhneGross(i.name, indexName_); });
   if (!indexName_.empty() && index != indexe_.end()) {
     std::vector<std::optional<std::size_t>> spalten;
     for (const std::string& s : index->spalten) spalten.push_back(spaltenIndex(s));
@@ -268,8 +268,8 @@ platform::Result<bool> DataSet::asBoolean(std::string_view spalte) const {
   if (const auto* z = std::get_if<std::int32_t>(&v)) return *z != 0;
   if (std::holds_alternative<std::monostate>(v)) return false;
   const std::string& s = std::get<std::string>(v);
-  if (gleichOhneGross(s, "TRUE")) return true;
-  if (gleichOhneGross(s, "FALSE") || s.empty()) return false;
+  if (GleichOhneGross(s, "TRUE")) return true;
+  if (GleichOhneGross(s, "FALSE") || s.empty()) return false;
   return DatenFehler(FehlerWert, name_ + ": '" + s + "' of column " + std::string(spalte) + " is not a Boolean");
 }
 
@@ -331,9 +331,9 @@ platform::Result<void> DataSet::setValue(std::string_view spalte, Wert neu) {
           wert = *b;
         } else if (const auto* z = std::get_if<std::int32_t>(&neu)) {
           wert = *z != 0;
-        } else if (gleichOhneGross(std::get<std::string>(neu), "TRUE")) {
+        } else if (GleichOhneGross(std::get<std::string>(neu), "TRUE")) {
           wert = true;
-        } else if (gleichOhneGross(std::get<std::string>(neu), "FALSE")) {
+        } else if (GleichOhneGross(std::get<std::string>(neu), "FALSE")) {
           wert = false;
         } else if (!std::get<std::string>(neu).empty()) {
           return falsch();
@@ -342,7 +342,7 @@ platform::Result<void> DataSet::setValue(std::string_view spalte, Wert neu) {
       case FeldTyp::String: {
         int grenze = feld.breite;
         for (const auto& [name, zeichen] : textGrenzen_) {
-          if (gleichOhneGross(name, feld.name)) grenze = std::min(grenze, zeichen);
+          if (GleichOhneGross(name, feld.name)) grenze = std::min(grenze, zeichen);
         }
         wert = zeichenKappen(WertText(neu), grenze);
         break;

@@ -3,6 +3,7 @@
 #include "common/DataSets.h"
 #include "common/DatenLog.h"
 #include "common/Textfunktionen.h"
+#include "common/texts/Sprache.h"
 
 namespace kavro::common {
 namespace {
@@ -18,7 +19,7 @@ std::vector<std::string> spaltenListe(std::string_view spalten) {
 }
 
 void sperren(const DataSet& d, bool halten) {
-  if (TDataSets* form = DatenForm()) form->sperren(d, halten);
+  if (TDataSets* form = DatenForm()) (void)form->sperren(d, halten);
 }
 
 void melden(const std::string& text) {
@@ -31,10 +32,15 @@ void melden(const std::string& text) {
 platform::Result<void> DataSetSortieren(DataSet& d, std::string_view spalten, bool absteigend) {
   const std::string index =
       d.fileName().filename().string() + "_" + std::string(spalten) + (absteigend ? "_DESC" : "_ASC");
+  if (d.fileName().empty()) {
+    // A table without a file only changes its order.
+    if (!d.hatIndex(index)) d.addIndex({index, spaltenListe(spalten), absteigend, true});
+    return d.setIndexName(index);
+  }
   sperren(d, false);
   auto geschlossen = d.close();
   if (!geschlossen) {
-    melden("Fehler in procedure DataSetSortieren;\r\n" + geschlossen.error().text + "\r\nDateipfad:" +
+    melden(texts::GetTextSprache(1350) + "\r\n" + geschlossen.error().text + "\r\n" + texts::GetTextSprache(1351) +
            d.fileName().string());
     sperren(d, true);
     return geschlossen;
@@ -43,8 +49,8 @@ platform::Result<void> DataSetSortieren(DataSet& d, std::string_view spalten, bo
   (void)d.setIndexName(index);
   auto geoeffnet = d.open();
   if (!geoeffnet) {
-    melden("Fehler in DataSEtSortieren bei DataSet.Active := true;\r\n" + geoeffnet.error().text +
-           "\r\nDateipfad:" + d.fileName().string());
+    melden(texts::GetTextSprache(1974) + "\r\n" + geoeffnet.error().text + "\r\n" + texts::GetTextSprache(1975) +
+           d.fileName().string());
   }
   sperren(d, true);
   return geoeffnet;

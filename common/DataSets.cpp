@@ -3,9 +3,14 @@
 #include <algorithm>
 #include <cctype>
 
+#include "common/DateiFunktionen.h"
+#include "common/DateiSperre.h"
 #include "common/DatenLog.h"
+#include "common/GeaenderteTabellen.h"
 #include "common/Records.h"
 #include "common/TabellenAktualisieren.h"
+#include "common/texts/Sprache.h"
+#include "platform/Files.h"
 #include "common/Zeitfunktionen.h"
 
 namespace kavro::common {
@@ -19,13 +24,6 @@ std::string klein(std::string_view text) {
   return aus;
 }
 
-bool dateiKopieren(const std::filesystem::path& quelle, const std::filesystem::path& ziel) {
-  if (quelle == ziel) return false;
-  std::error_code ec;
-  std::filesystem::copy_file(quelle, ziel, std::filesystem::copy_options::overwrite_existing, ec);
-  return !ec;
-}
-
 bool ordnerAnlegen(const std::string& ordner) {
   if (ordner.empty()) return false;
   std::error_code ec;
@@ -37,6 +35,13 @@ bool istDatumGueltig(int j, int m, int t) {
   const std::chrono::year_month_day ymd{std::chrono::year{j}, std::chrono::month{static_cast<unsigned>(m)},
                                         std::chrono::day{static_cast<unsigned>(t)}};
   return m >= 1 && m <= 12 && t >= 1 && ymd.ok();
+}
+
+// A file of an archive folder, whatever the case of its name there (archives
+// made on Windows spell "PlayScr.dat", "daten.xml" ...).
+std::filesystem::path archivDatei(const std::string& ordner, const std::string& name) {
+  if (auto gefunden = platform::findNoCase(ordner, name)) return *gefunden;
+  return std::filesystem::path(ordner) / name;
 }
 
 }  // namespace
@@ -59,6 +64,8 @@ bool DatumAlteForm(std::int32_t farbe) {
 }
 
 TDataSets::TDataSets(const std::filesystem::path& data) {
+  dienste.dateiSperren = DateiSperren;
+  dienste.geaendertSetzen = XMLGeaendertSetzen;
   for (const Tabelle t : AlleTabellen) {
     const TabellenSchema& schema = Schema(t);
     auto d = std::make_unique<DataSet>(std::string(schema.dataSetName), schema.spalten);
@@ -79,11 +86,15 @@ void TDataSets::DataSetDateinamenSetzen(const std::filesystem::path& ordner) {
   for (const Tabelle t : AlleTabellen) dSet(t).setFileName(ordner / Schema(t).datei);
 }
 
-void TDataSets::sperren(const DataSet& d, bool halten) {
-  if (d.fileName().empty() || !dienste.dateiSperren) return;
+platform::Result<void> TDataSets::sperren(const DataSet& d, bool halten) {
+  if (d.fileName().empty() || !dienste.dateiSperren) return {};
   std::error_code ec;
-  if (!std::filesystem::exists(d.fileName(), ec)) return;
-  dienste.dateiSperren(d.fileName(), halten);
+  if (!std::filesystem::exists(d.fileName(), ec)) return {};
+  auto ergebnis = dienste.dateiSperren(d.fileName(), halten);
+  if (!ergebnis && !halten) {
+    DatenLogSchreiben("Fehler beim Freigeben der Datei: " + d.fileName().string() + "\r\n" + ergebnis.error().text);
+  }
+  return ergebnis;
 }
 
 bool TDataSets::DataSetStrukturPruefen(const DataSet& geladen) {
@@ -95,7 +106,7 @@ bool TDataSets::DataSetStrukturPruefen(const DataSet& geladen) {
 void TDataSets::DataSetNeuEinzeln(DataSet& d) {
   if (d.fileName().empty()) return;
   const std::filesystem::path datei = d.fileName();
-  sperren(d, false);
+  (void)sperren(d, false);
   // The old content is dropped, not written back: the file is emptied next.
   d.setFileName({});
   (void)d.close();
@@ -106,10 +117,9 @@ void TDataSets::DataSetNeuEinzeln(DataSet& d) {
   d.setFileName(datei);
   auto gespeichert = d.saveToFile(datei);
   if (!gespeichert) {
-    DatenLogSchreiben("Fehler bei 'DataSetNeuEinzeln' von:" + datei.string() + "\r\n" + gespeichert.error().text);
-    if (dienste.meldung) {
-      dienste.meldung("Fehler bei 'DataSetNeuEinzeln' von:" + datei.string() + "\r\n" + gespeichert.error().text);
-    }
+    const std::string text = texts::GetTextSprache(1941) + datei.string() + "\r\n" + gespeichert.error().text;
+    DatenLogSchreiben(text);
+    if (dienste.meldung) dienste.meldung(text);
   }
   if (dienste.geaendertSetzen) dienste.geaendertSetzen(d.name());
 }
@@ -133,9 +143,9 @@ bool TDataSets::DataSetLaden(bool ausArchiv) {
   } else if (!z.pfad.Duplikat_Data.empty()) {
     for (int n = 1; n <= 4; ++n) {
       const std::string name = "PlaySCR" + (n == 1 ? std::string() : "_" + std::to_string(n)) + ".dat";
-      const std::filesystem::path quelle = std::filesystem::path(z.pfad.Duplikat_Data) / name;
+      const std::filesystem::path quelle = archivDatei(z.pfad.Duplikat_Data, name);
       std::error_code ec;
-      if (std::filesystem::exists(quelle, ec)) dateiKopieren(quelle, user / name);
+      if (std::filesystem::exists(quelle, ec)) DateiKopieren(quelle, user / name);
     }
   }
   int fehler = 0;
@@ -152,19 +162,29 @@ bool TDataSets::DataSetLadenEinzeln(DataSet& d, int& fehler, bool ausArchiv) {
   if (datei.empty()) return false;
   const std::string name = datei.filename().string();
   const bool istThumbs = &d == &dSetThumbs();
-  sperren(d, false);
+  (void)sperren(d, false);
 
+  // A file that the source does not have: the small thumbnails start empty,
+  // any other table fails the load (error count -1).
+  auto fehlt = [&] {
+    if (!istThumbs) {
+      fehler = -1;
+      return false;
+    }
+    DataSetNeuEinzeln(d);
+    return true;
+  };
   std::error_code ec;
   if (&d == &dSetThumbsBig()) {
     // The large thumbnails are never fetched from the device.
     const std::filesystem::path quelle =
-        std::filesystem::path(!z.pfad.Duplikat.empty() ? z.pfad.Duplikat_Data : z.pfad.DataGeraet) / name;
-    if (!std::filesystem::exists(quelle, ec) || !dateiKopieren(quelle, datei)) DataSetNeuEinzeln(d);
+        archivDatei(!z.pfad.Duplikat.empty() ? z.pfad.Duplikat_Data : z.pfad.DataGeraet, name);
+    if (!std::filesystem::exists(quelle, ec) || !DateiKopieren(quelle, datei)) DataSetNeuEinzeln(d);
   } else if (ausArchiv) {
     if (z.pfad.Duplikat_Data.empty() || !std::filesystem::is_directory(z.pfad.Duplikat_Data, ec)) return false;
-    const std::filesystem::path quelle = std::filesystem::path(z.pfad.Duplikat_Data) / name;
+    const std::filesystem::path quelle = archivDatei(z.pfad.Duplikat_Data, name);
     if (std::filesystem::exists(quelle, ec)) {
-      if (!dateiKopieren(quelle, datei)) {
+      if (!DateiKopieren(quelle, datei)) {
         DatenLogSchreiben(datei.string() + " could not be copied from archive");
         if (&d == &dSetDaten()) {
           fehler = -1;
@@ -172,10 +192,7 @@ bool TDataSets::DataSetLadenEinzeln(DataSet& d, int& fehler, bool ausArchiv) {
         }
         return false;
       }
-    } else if (istThumbs) {
-      DataSetNeuEinzeln(d);
-    } else {
-      fehler = -1;
+    } else if (!fehlt()) {
       return false;
     }
   } else {
@@ -193,10 +210,7 @@ bool TDataSets::DataSetLadenEinzeln(DataSet& d, int& fehler, bool ausArchiv) {
         fehler += 1;
         return false;
       }
-    } else if (istThumbs) {
-      DataSetNeuEinzeln(d);
-    } else {
-      fehler = -1;
+    } else if (!fehlt()) {
       return false;
     }
   }
@@ -217,14 +231,14 @@ bool TDataSets::DataSetLadenEinzeln(DataSet& d, int& fehler, bool ausArchiv) {
     upgrade = DatenXMLAktualisieren(ordner);
     if (upgrade) unveraendert = upgrade.value();
   } else if (name == "Block.xml" || name == "ThumbsBig.xml" || name == "DatenBlock.xml" || name == "Blockzeit.xml") {
-    sperren(d, false);
+    (void)sperren(d, false);
     if (name == "Block.xml") upgrade = BlockXMLAktualisieren(ordner);
     if (name == "ThumbsBig.xml") upgrade = ThumbsBigXMLAktualisieren(ordner);
     if (name == "DatenBlock.xml") upgrade = DatenBlockXMLAktualisieren(ordner);
     if (name == "Blockzeit.xml") upgrade = BlockzeitXMLAktualisieren(ordner);
-    sperren(d, true);
+    (void)sperren(d, true);
     unveraendert = false;
-    sperren(d, false);
+    (void)sperren(d, false);
   }
   if (!upgrade) return melden(upgrade.error().text);
   (void)unveraendert;  // the content is replaced from the file either way
@@ -235,7 +249,7 @@ bool TDataSets::DataSetLadenEinzeln(DataSet& d, int& fehler, bool ausArchiv) {
   auto geladen = d.loadFromFile(datei);
   if (!geladen) return melden(geladen.error().text);
   if (name == "Blockzeit.xml") blockzeitDatenReparieren(d);
-  sperren(d, true);
+  if (auto gesperrt = sperren(d, true); !gesperrt) return melden(gesperrt.error().text);
   return true;
 }
 

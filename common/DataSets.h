@@ -28,10 +28,12 @@ class GeraeteDateien {
   virtual bool dateiHolen(std::string_view geraeteDatei, const std::filesystem::path& ziel) = 0;
 };
 
-// Services of the program that the data form calls.
+// Services of the program that the data form calls; by default the
+// program's file holder (DateiSperren) and changed-tables list.
 struct DataSetsDienste {
-  // Holds (true) or releases (false) an existing file.
-  std::function<void(const std::filesystem::path&, bool)> dateiSperren;
+  // Holds (true) or releases (false) an existing file; an error when another
+  // program holds it.
+  std::function<platform::Result<void>(const std::filesystem::path&, bool)> dateiSperren;
   // Marks a table as changed since the last save.
   std::function<void(std::string_view)> geaendertSetzen;
   // Shows a message to the operator.
@@ -69,7 +71,7 @@ class TDataSets {
   static bool DataSetStrukturPruefen(const DataSet& geladen);
 
   // Releases or takes the lock of a table's file.
-  void sperren(const DataSet& d, bool halten);
+  platform::Result<void> sperren(const DataSet& d, bool halten);
 
   DataSetsDienste dienste;
 

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "common/Log.h"
+
 namespace kavro::common {
 namespace {
 DatenLogZiel& ziel() {
@@ -15,7 +17,11 @@ DatenLogZiel DatenLogZielSetzen(DatenLogZiel neu) {
 }
 
 void DatenLogSchreiben(std::string_view text) {
-  if (ziel()) ziel()(text);
+  if (ziel()) {
+    ziel()(text);
+  } else {
+    LogSchreiben(text);
+  }
 }
 
 }  // namespace kavro::common

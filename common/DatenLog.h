@@ -1,6 +1,6 @@
 #pragma once
-// Where the data store's log lines go. The program points this at the log
-// file; tests catch the lines. Without a target the lines are dropped.
+// Where the data store's log lines go: the log file (LogSchreiben) unless a
+// target is set (tests catch the lines there).
 #include <functional>
 #include <string_view>
 

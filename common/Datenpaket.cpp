@@ -6,6 +6,7 @@
 #include <strings.h>
 
 #include "common/DatenFehler.h"
+#include "common/Textfunktionen.h"
 
 namespace kavro::common {
 namespace {
@@ -70,10 +71,6 @@ std::string attributText(std::string_view text) {
   return aus;
 }
 
-bool gleichOhneGross(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
-}
-
 platform::Error fehler(DatenFehlerCode code, std::string_view datei, const std::string& text) {
   return DatenFehler(code, std::string(datei) + ": " + text);
 }
@@ -83,10 +80,10 @@ platform::Result<FeldDef> feldLesen(const pugi::xml_node& knoten, std::string_vi
   feld.name = knoten.attribute("attrname").as_string();
   const std::string typ = knoten.attribute("fieldtype").as_string();
   const std::string subtyp = knoten.attribute("SUBTYPE").as_string();
-  feld.nurLesen = gleichOhneGross(knoten.attribute("readonly").as_string(), "true");
+  feld.nurLesen = GleichOhneGross(knoten.attribute("readonly").as_string(), "true");
   if (feld.name.empty()) return fehler(FehlerXml, datei, "a FIELD without attrname");
   if (typ == "i4") {
-    feld.typ = gleichOhneGross(subtyp, "Autoinc") ? FeldTyp::AutoInc : FeldTyp::I4;
+    feld.typ = GleichOhneGross(subtyp, "Autoinc") ? FeldTyp::AutoInc : FeldTyp::I4;
   } else if (typ == "i2") {
     feld.typ = FeldTyp::I2;
   } else if (typ == "string") {
@@ -99,7 +96,7 @@ platform::Result<FeldDef> feldLesen(const pugi::xml_node& knoten, std::string_vi
   } else if (typ == "boolean") {
     feld.typ = FeldTyp::Boolean;
   } else if (typ == "bin.hex") {
-    feld.typ = gleichOhneGross(subtyp, "Text") ? FeldTyp::Memo : FeldTyp::Blob;
+    feld.typ = GleichOhneGross(subtyp, "Text") ? FeldTyp::Memo : FeldTyp::Blob;
   } else {
     return fehler(FehlerSpaltentyp, datei, "column " + feld.name + " has the unknown type '" + typ + "'");
   }
@@ -125,8 +122,8 @@ platform::Result<Wert> wertLesen(const FeldDef& feld, std::string_view text, std
       return Wert{wert};
     }
     case FeldTyp::Boolean:
-      if (gleichOhneGross(text, "TRUE")) return Wert{true};
-      if (gleichOhneGross(text, "FALSE")) return Wert{false};
+      if (GleichOhneGross(text, "TRUE")) return Wert{true};
+      if (GleichOhneGross(text, "FALSE")) return Wert{false};
       return falsch("is not TRUE or FALSE");
     case FeldTyp::String:
       return Wert{std::string(text)};
@@ -218,7 +215,7 @@ platform::Result<DatenpaketInhalt> DatenpaketLesen(std::string_view bytes, std::
     auto feld = feldLesen(knoten, datei);
     if (!feld) return feld.error();
     for (const FeldDef& vorhanden : inhalt.felder) {
-      if (gleichOhneGross(vorhanden.name, feld.value().name)) {
+      if (GleichOhneGross(vorhanden.name, feld.value().name)) {
         return fehler(FehlerXml, datei, "column " + feld.value().name + " is defined twice");
       }
     }
@@ -236,7 +233,7 @@ platform::Result<DatenpaketInhalt> DatenpaketLesen(std::string_view bytes, std::
       // The change-log state of a row; the tables keep no change log.
       if (name == "RowState") continue;
       std::size_t spalte = 0;
-      while (spalte < inhalt.felder.size() && !gleichOhneGross(inhalt.felder[spalte].name, name)) ++spalte;
+      while (spalte < inhalt.felder.size() && !GleichOhneGross(inhalt.felder[spalte].name, name)) ++spalte;
       if (spalte == inhalt.felder.size()) {
         return fehler(FehlerSpalte, datei, "row " + std::to_string(nummer) + " has the unknown column " +
                                                std::string(name));

@@ -7,8 +7,13 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+namespace kavro::platform {
+class IniFile;
+}
 
 namespace kavro::common {
 
@@ -76,6 +81,7 @@ struct RGeraet {
   std::uint8_t Port = 0;  // 0 = 8339, 1 = 8338, 2 = the device number
   bool IPAuto = true;
   std::int32_t SendeDauer = 750;
+  bool GeraeteSpeicherAbgleichen = false;  // memory reconciliation; the list reader sets it false
   bool ThumbnailSpeichern = true;
   bool SendeplanBearbeiten = false;
   bool VideotextBearbeiten = false;
@@ -139,6 +145,23 @@ struct KavroGeraet {
   std::int32_t Bitrate = 0;
   TBlockStart BlockStart = TBlockStart::Sofort;
   std::int32_t Standardbild = 0;
+  // Play-script state read from the working folder.
+  std::int32_t PlaySCRVersion = 0;
+  bool angehalten = false;
+  std::vector<bool> PlayerAngehalten;
+  // While set, the per-device INI is not copied into the archive.
+  bool ArchivGesperrt = false;
+};
+
+// One player of the current device (the per-player arrays: number, kind,
+// block-start mode, bit rate, standard picture, slot value).
+struct RPlayer {
+  std::int32_t Nr = 1;  // 1-based
+  TPlayerTyp Typ = TPlayerTyp::P_None;
+  TBlockStart BlockStart = TBlockStart::Sofort;
+  std::int32_t Bitrate = 0;
+  std::int32_t Standardbild = 0;
+  std::uint8_t Slot = 0;
 };
 
 // The program folders. Paths are native (with '/').
@@ -276,7 +299,14 @@ struct KavroZustand {
   std::array<TAktuellerBlock, 4> AktuelleBloecke;
   std::vector<RPanelArray> Panels;
   std::vector<RSendeListeAbJetzt> SendeListeAbJetzt;
+  std::vector<RPlayer> Player;  // players of the current device
   DatumZeit GeraeteZeit{};
+  // INI files open while the program runs (device list, per-PC settings) and
+  // while a device is open (its INI in the data folder, the page editor's copy).
+  std::shared_ptr<platform::IniFile> iniKavroDeck;
+  std::shared_ptr<platform::IniFile> iniBenutzer;
+  std::shared_ptr<platform::IniFile> iniGeraeteNr;
+  std::shared_ptr<platform::IniFile> iniGeraeteNrKavroPage;
 
   void reset();
 };

@@ -1,5 +1,7 @@
 #include "common/Tabellen.h"
 
+#include "common/Textfunktionen.h"
+
 #include <algorithm>
 #include <strings.h>
 
@@ -80,17 +82,13 @@ const std::array<TabellenSchema, 8>& schemata() {
   return alle;
 }
 
-bool gleichOhneGross(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
-}
-
 }  // namespace
 
 const TabellenSchema& Schema(Tabelle tabelle) { return schemata()[static_cast<std::size_t>(tabelle)]; }
 
 const TabellenSchema* SchemaZuDatei(std::string_view dateiname) {
   for (const TabellenSchema& s : schemata()) {
-    if (gleichOhneGross(s.datei, dateiname)) return &s;
+    if (GleichOhneGross(s.datei, dateiname)) return &s;
   }
   return nullptr;
 }
@@ -100,14 +98,14 @@ bool SpaltenPassen(const TabellenSchema& schema, const std::vector<FeldDef>& spa
   if (schema.erlaubteSpalten.empty()) return true;
   for (const FeldDef& f : spalten) {
     const auto treffer = std::count_if(schema.erlaubteSpalten.begin(), schema.erlaubteSpalten.end(),
-                                       [&](std::string_view e) { return gleichOhneGross(e, f.name); });
+                                       [&](std::string_view e) { return GleichOhneGross(e, f.name); });
     if (treffer == 0) return false;
   }
   if (!schema.genau) return true;
   if (spalten.size() != schema.erlaubteSpalten.size()) return false;
   for (std::string_view e : schema.erlaubteSpalten) {
     const auto anzahl =
-        std::count_if(spalten.begin(), spalten.end(), [&](const FeldDef& f) { return gleichOhneGross(e, f.name); });
+        std::count_if(spalten.begin(), spalten.end(), [&](const FeldDef& f) { return GleichOhneGross(e, f.name); });
     if (anzahl != 1) return false;
   }
   return true;

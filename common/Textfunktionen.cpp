@@ -50,6 +50,17 @@ std::string HtmlInText(std::string_view text) {
   return aus;
 }
 
+bool GleichOhneGross(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+
 std::string UmlauteErsetzen(std::string_view text) {
   std::string aus(text);
   for (const auto& [alt, neu] : kUmlaute) aus = ersetzen(std::move(aus), alt, neu);
@@ -134,7 +145,9 @@ void TextInIntArrayFest(std::string_view trenner, std::string_view text, std::in
   }
 }
 
-std::string IntArrayInText(std::string_view trenner, const std::vector<std::int32_t>& werte) {
+namespace {
+template <class T>
+std::string zahlenVerbinden(std::string_view trenner, const std::vector<T>& werte) {
   std::string aus;
   for (std::size_t i = 0; i < werte.size(); ++i) {
     if (i) aus += trenner;
@@ -142,14 +155,14 @@ std::string IntArrayInText(std::string_view trenner, const std::vector<std::int3
   }
   return aus;
 }
+}  // namespace
+
+std::string IntArrayInText(std::string_view trenner, const std::vector<std::int32_t>& werte) {
+  return zahlenVerbinden(trenner, werte);
+}
 
 std::string KardinalArrayInText(std::string_view trenner, const std::vector<std::uint32_t>& werte) {
-  std::string aus;
-  for (std::size_t i = 0; i < werte.size(); ++i) {
-    if (i) aus += trenner;
-    aus += std::to_string(werte[i]);
-  }
-  return aus;
+  return zahlenVerbinden(trenner, werte);
 }
 
 std::uint32_t SchriftFarbeFuerHintergrund(std::uint32_t farbe) {

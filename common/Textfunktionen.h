@@ -18,6 +18,9 @@ std::string TextInHtml(std::string_view text);
 // The reverse; "&amp;" is decoded last so every entity is decoded once, then
 // "&#146;" → "´", "&#130;" → ",", "&#167;" → "§", "&#176;" → "°".
 std::string HtmlInText(std::string_view text);
+// ASCII letters compared without case (names of columns, files, keys).
+bool GleichOhneGross(std::string_view a, std::string_view b);
+
 // Ä → AE, Ö → OE, Ü → UE, ä → ae, ö → oe, ü → ue, ß → ss.
 std::string UmlauteErsetzen(std::string_view text);
 

@@ -59,6 +59,13 @@ std::string formatieren(std::string_view format, const Datum& d, const Uhrzeit& 
     while (i + n < format.size() && (format[i + n] | 0x20) == c) ++n;
     return n;
   };
+  // One token: its run of letters, written with two digits when doubled.
+  auto token = [&](char zeichen, std::int64_t wert, bool istStunde) {
+    const std::size_t n = lauf(zeichen);
+    aus += n >= 2 ? zweiStellig(wert) : std::to_string(wert);
+    i += n;
+    letzteWarStunde = istStunde;
+  };
   while (i < format.size()) {
     const char c = format[i];
     const char k = static_cast<char>(c | 0x20);
@@ -67,37 +74,21 @@ std::string formatieren(std::string_view format, const Datum& d, const Uhrzeit& 
       const std::size_t bis = ende == std::string_view::npos ? format.size() : ende;
       aus.append(format.substr(i + 1, bis - i - 1));
       i = bis == format.size() ? bis : bis + 1;
-      continue;
-    }
-    if (k == 'y') {
+    } else if (k == 'y') {
       const std::size_t n = lauf('y');
       aus += n <= 2 ? zweiStellig(d.jahr % 100) : std::to_string(d.jahr);
       i += n;
       letzteWarStunde = false;
     } else if (k == 'd') {
-      const std::size_t n = lauf('d');
-      aus += n >= 2 ? zweiStellig(d.tag) : std::to_string(d.tag);
-      i += n;
-      letzteWarStunde = false;
+      token('d', d.tag, false);
     } else if (k == 'h') {
-      const std::size_t n = lauf('h');
-      aus += n >= 2 ? zweiStellig(u.stunden) : std::to_string(u.stunden);
-      i += n;
-      letzteWarStunde = true;
+      token('h', u.stunden, true);
     } else if (k == 'n' || (k == 'm' && letzteWarStunde)) {
-      const std::size_t n = lauf(k);
-      aus += n >= 2 ? zweiStellig(u.minuten) : std::to_string(u.minuten);
-      i += n;
-      letzteWarStunde = false;
+      token(k, u.minuten, false);
     } else if (k == 'm') {
-      const std::size_t n = lauf('m');
-      aus += n >= 2 ? zweiStellig(d.monat) : std::to_string(d.monat);
-      i += n;
+      token('m', d.monat, false);
     } else if (k == 's') {
-      const std::size_t n = lauf('s');
-      aus += n >= 2 ? zweiStellig(u.sekunden) : std::to_string(u.sekunden);
-      i += n;
-      letzteWarStunde = false;
+      token('s', u.sekunden, false);
     } else {
       aus += c == ':' ? kTrenner : c;
       ++i;
@@ -115,12 +106,14 @@ Uhrzeit zerlegen(std::int64_t sekunden) {
   return u;
 }
 
-std::string nullTeile(std::string_view format) {
+// The parts "hh", "mm"/"nn", "ss" that the format holds, each written as
+// two digits of its value, joined by the separator.
+std::string teileVerbinden(std::string_view format, const Uhrzeit& u) {
   const std::string f = kleinschreiben(format);
   std::vector<std::string> teile;
-  if (f.find("hh") != std::string::npos) teile.push_back("00");
-  if (f.find("mm") != std::string::npos || f.find("nn") != std::string::npos) teile.push_back("00");
-  if (f.find("ss") != std::string::npos) teile.push_back("00");
+  if (f.find("hh") != std::string::npos) teile.push_back(zweiStellig(u.stunden));
+  if (f.find("mm") != std::string::npos || f.find("nn") != std::string::npos) teile.push_back(zweiStellig(u.minuten));
+  if (f.find("ss") != std::string::npos) teile.push_back(zweiStellig(u.sekunden));
   std::string aus;
   for (std::size_t i = 0; i < teile.size(); ++i) {
     if (i) aus += kTrenner;
@@ -185,21 +178,9 @@ platform::Result<std::int32_t> ZeitInFrames(std::string_view text) {
 }
 
 std::string SekundenInZeitFormat(std::int64_t sekunden, std::string_view format, bool bUeber24) {
-  if (sekunden < 0) return nullTeile(format);
+  if (sekunden < 0) return teileVerbinden(format, Uhrzeit{});
   Uhrzeit u = zerlegen(sekunden);
-  if (bUeber24) {
-    const std::string f = kleinschreiben(format);
-    std::vector<std::string> teile;
-    if (f.find("hh") != std::string::npos) teile.push_back(zweiStellig(u.stunden));
-    if (f.find("mm") != std::string::npos || f.find("nn") != std::string::npos) teile.push_back(zweiStellig(u.minuten));
-    if (f.find("ss") != std::string::npos) teile.push_back(zweiStellig(u.sekunden));
-    std::string aus;
-    for (std::size_t i = 0; i < teile.size(); ++i) {
-      if (i) aus += kTrenner;
-      aus += teile[i];
-    }
-    return aus;
-  }
+  if (bUeber24) return teileVerbinden(format, u);
   u.stunden %= 24;
   return formatieren(format, Datum{}, u);
 }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <cstdio>
 
 namespace kavro::devicelink {
@@ -70,6 +71,38 @@ ResultOutcome receiveResult(TCoderLink& link, std::uint8_t cmd, std::uint16_t& r
     const std::vector<std::uint8_t> a = readAnswer(link);
     result = le16At(a, 0);
     return result == 0 ? ResultOutcome::Ok : ResultOutcome::Refused;
+}
+
+// A command answered with a result word: the send, the answer and the
+// device's refusal each report under their number with their text.
+struct ResultReports {
+    int sendFailed;
+    int answer;
+    const char* noAnswer;
+    const char* wrongAnswer;
+    int refused;
+    std::function<std::string(std::uint16_t result)> refusedText;  // empty text: the code's own text
+};
+
+bool commandWithResult(TCoderLink& link, std::uint8_t cmd, const std::vector<std::uint8_t>& msg, const ResultReports& r) {
+    link.Send(cmd, msg.data(), msg.size());
+    if (link.target() != 0) {
+        ReportLinkError(link, r.sendFailed, "", false);
+        return false;
+    }
+    std::uint16_t result = 0;
+    switch (receiveResult(link, cmd, result)) {
+    case ResultOutcome::Ok: return true;
+    case ResultOutcome::NoAnswer: ReportLinkError(link, r.answer, r.noAnswer, false); return false;
+    case ResultOutcome::WrongAnswer: ReportLinkError(link, r.answer, r.wrongAnswer, false); return false;
+    case ResultOutcome::Refused: {
+        const std::string text = r.refusedText ? r.refusedText(result) : std::string();
+        if (text.empty()) link.setTarget(static_cast<std::uint8_t>(result & 0xFF));
+        ReportLinkError(link, r.refused, text, false);
+        return false;
+    }
+    }
+    return false;
 }
 
 }  // namespace
@@ -231,22 +264,7 @@ bool DelFrmt(TCoderLink& link, std::uint32_t number, std::uint8_t type) {
     putLe16(msg, number & 0xFFFF);
     msg.push_back(type);
     putLe16(msg, number >> 16);
-    link.Send('s', msg.data(), msg.size());
-    if (link.target() != 0) {
-        ReportLinkError(link, 1048, "", false);
-        return false;
-    }
-    std::uint16_t result = 0;
-    switch (receiveResult(link, 's', result)) {
-    case ResultOutcome::Ok: return true;
-    case ResultOutcome::NoAnswer: ReportLinkError(link, 1049, "DelFormat0", false); return false;
-    case ResultOutcome::WrongAnswer: ReportLinkError(link, 1049, "DelFormat1", false); return false;
-    case ResultOutcome::Refused:
-        link.setTarget(static_cast<std::uint8_t>(result & 0xFF));
-        ReportLinkError(link, 1048, "", false);
-        return false;
-    }
-    return false;
+    return commandWithResult(link, 's', msg, {1048, 1049, "DelFormat0", "DelFormat1", 1048, nullptr});
 }
 
 bool DelAudio(TCoderLink& link, std::uint32_t number) { return DelFrmt(link, number, 4); }
@@ -267,23 +285,9 @@ bool RenFrmt(TCoderLink& link, std::uint32_t number, std::uint8_t type, const st
     const auto wireName = toDevice(link, newName, 1076);
     if (!wireName) return false;
     body.name19 = *wireName;
-    const std::vector<std::uint8_t> msg = writeNameBody(body);
-    link.Send('v', msg.data(), msg.size());
-    if (link.target() != 0) {
-        ReportLinkError(link, 1076, "", false);
-        return false;
-    }
-    std::uint16_t result = 0;
-    switch (receiveResult(link, 'v', result)) {
-    case ResultOutcome::Ok: return true;
-    case ResultOutcome::NoAnswer: ReportLinkError(link, 1049, "RenFormat0", false); return false;
-    case ResultOutcome::WrongAnswer: ReportLinkError(link, 1049, "RenFormat1", false); return false;
-    case ResultOutcome::Refused:
-        ReportLinkError(link, 1049,
-                        "Rename Err (" + std::to_string(type) + "/" + std::to_string(number) + "): " + newName, false);
-        return false;
-    }
-    return false;
+    const std::string refused = "Rename Err (" + std::to_string(type) + "/" + std::to_string(number) + "): " + newName;
+    return commandWithResult(link, 'v', writeNameBody(body),
+                             {1076, 1049, "RenFormat0", "RenFormat1", 1049, [&](std::uint16_t) { return refused; }});
 }
 
 bool RenFile(TCoderLink& link, const std::string& oldName, const std::string& newName) {
@@ -295,20 +299,8 @@ bool RenFile(TCoderLink& link, const std::string& oldName, const std::string& ne
     NameBody body;
     body.name19 = *wireOld;
     body.name275 = *wireNew;
-    const std::vector<std::uint8_t> msg = writeNameBody(body);
-    link.Send('v', msg.data(), msg.size());
-    if (link.target() != 0) {
-        ReportLinkError(link, 1076, "", false);
-        return false;
-    }
-    std::uint16_t result = 0;
-    switch (receiveResult(link, 'v', result)) {
-    case ResultOutcome::Ok: return true;
-    case ResultOutcome::NoAnswer: ReportLinkError(link, 1049, "RenFile0", false); return false;
-    case ResultOutcome::WrongAnswer: ReportLinkError(link, 1049, "RenFile1", false); return false;
-    case ResultOutcome::Refused: ReportLinkError(link, 1049, "Rename Err (" + oldName + ")", false); return false;
-    }
-    return false;
+    return commandWithResult(link, 'v', writeNameBody(body),
+                             {1076, 1049, "RenFile0", "RenFile1", 1049, [&](std::uint16_t) { return "Rename Err (" + oldName + ")"; }});
 }
 
 bool ReNrFrmt(TCoderLink& link, std::uint32_t number, std::uint8_t type, std::uint32_t newNumber, std::uint16_t subNumber) {
@@ -328,43 +320,18 @@ bool ReNrFrmt(TCoderLink& link, std::uint32_t number, std::uint8_t type, std::ui
     body.word11 = static_cast<std::uint16_t>(newNumber >> 16);
     body.word13 = subNumber;
     body.word15 = static_cast<std::uint16_t>(subNumber >> 8);
-    const std::vector<std::uint8_t> msg = writeNameBody(body);
-    link.Send('w', msg.data(), msg.size());
-    if (link.target() != 0) {
-        ReportLinkError(link, 1076, "", false);
-        return false;
-    }
-    std::uint16_t result = 0;
-    switch (receiveResult(link, 'w', result)) {
-    case ResultOutcome::Ok: return true;
-    case ResultOutcome::NoAnswer: ReportLinkError(link, 1049, "ReNrFmt0", false); return false;
-    case ResultOutcome::WrongAnswer: ReportLinkError(link, 1049, "ReNrFmt1", false); return false;
-    case ResultOutcome::Refused:
-        ReportLinkError(link, 1049, "ReNumber Err (" + std::to_string(type) + "/" + std::to_string(number) + ")", false);
-        return false;
-    }
-    return false;
+    const std::string refused = "ReNumber Err (" + std::to_string(type) + "/" + std::to_string(number) + ")";
+    return commandWithResult(link, 'w', writeNameBody(body),
+                             {1076, 1049, "ReNrFmt0", "ReNrFmt1", 1049, [&](std::uint16_t) { return refused; }});
 }
 
 bool EraseFile(TCoderLink& link, const std::string& name) {
     if (!link.HddCoder) return false;
     const auto wireName = toDevice(link, name, 1044);
     if (!wireName) return false;
-    link.Send('t', *wireName);
-    if (link.target() != 0) {
-        ReportLinkError(link, 1044, "", false);
-        return false;
-    }
-    std::uint16_t result = 0;
-    switch (receiveResult(link, 't', result)) {
-    case ResultOutcome::Ok: return true;
-    case ResultOutcome::NoAnswer: ReportLinkError(link, 1045, "EraseFile0", false); return false;
-    case ResultOutcome::WrongAnswer: ReportLinkError(link, 1045, "EraseFile1", false); return false;
-    case ResultOutcome::Refused:
-        ReportLinkError(link, 1045, "File not found (" + std::to_string(result) + ")", false);
-        return false;
-    }
-    return false;
+    return commandWithResult(link, 't', std::vector<std::uint8_t>(wireName->begin(), wireName->end()),
+                             {1044, 1045, "EraseFile0", "EraseFile1", 1045,
+                              [](std::uint16_t result) { return "File not found (" + std::to_string(result) + ")"; }});
 }
 
 bool SendCmd(TCoderLink& link, const std::string& text, std::vector<std::uint8_t>& buffer) {

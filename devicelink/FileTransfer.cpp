@@ -3,6 +3,9 @@
 #include "devicelink/DeviceText.h"
 #include "devicelink/FormatHeader.h"
 #include "devicelink/LinkCodes.h"
+#include "devicelink/PsClip.h"
+#include "devicelink/TcpLink.h"
+#include "devicelink/TsClip.h"
 #include "devicelink/WireBytes.h"
 
 #include <algorithm>
@@ -10,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace kavro::devicelink {
@@ -121,6 +125,20 @@ bool exchangeLength(TCoderLink& link, const std::vector<std::uint8_t>& lengthInf
     return true;
 }
 
+namespace {
+
+// After the data blocks: a short pause, acknowledge mode off, the length exchange.
+bool finishDataPhase(TCoderLink& link, const std::vector<std::uint8_t>& info, std::chrono::steady_clock::time_point start) {
+    Delay(link.view(), std::chrono::milliseconds(4));
+    link.AckMode = false;
+    if (!exchangeLength(link, info, 1091)) return false;
+    link.view().setGaugePos(link.TransferCount);
+    link.view().setMessage(transferOkText(std::chrono::steady_clock::now() - start));
+    return true;
+}
+
+}  // namespace
+
 bool SendFile(TCoderLink& link, const fs::path& localFile, std::string deviceName) {
     std::error_code ec;
     if (!fs::is_regular_file(localFile, ec)) {
@@ -205,19 +223,13 @@ bool SendFileData(TCoderLink& link, std::uint8_t /*cmd*/, const fs::path& localF
         link.AckMode = false;
         return false;
     }
-    Delay(link.view(), std::chrono::milliseconds(4));
-    link.AckMode = false;
-
     std::vector<std::uint8_t> info;
     putLe32(info, static_cast<std::uint32_t>(link.ByteCount));
     if (job && job->PreLen() == 0) {
         putLe32(info, static_cast<std::uint32_t>(job->Ergebnis));
         info.push_back(0);
     }
-    if (!exchangeLength(link, info, 1091)) return false;
-    link.view().setGaugePos(link.TransferCount);
-    link.view().setMessage(transferOkText(std::chrono::steady_clock::now() - start));
-    return true;
+    return finishDataPhase(link, info, start);
 }
 
 bool SendStreamData(TCoderLink& link, const std::vector<std::uint8_t>& stream) {
@@ -238,14 +250,9 @@ bool SendStreamData(TCoderLink& link, const std::vector<std::uint8_t>& stream) {
         link.AckMode = false;
         return false;
     }
-    Delay(link.view(), std::chrono::milliseconds(4));
-    link.AckMode = false;
     std::vector<std::uint8_t> info;
     putLe32(info, static_cast<std::uint32_t>(link.ByteCount));
-    if (!exchangeLength(link, info, 1091)) return false;
-    link.view().setGaugePos(link.TransferCount);
-    link.view().setMessage(transferOkText(std::chrono::steady_clock::now() - start));
-    return true;
+    return finishDataPhase(link, info, start);
 }
 
 std::vector<std::uint8_t> LoadFormatStream(const fs::path& file) {
@@ -271,7 +278,6 @@ std::vector<std::uint8_t> LoadFormatStream(const fs::path& file) {
 
 bool SendFrmt(TCoderLink& link, fs::path localFile, std::uint32_t number, FormatJob* job, std::int32_t clipValue,
               std::uint8_t type) {
-    (void)clipValue;
     if (localFile.empty()) localFile = defaultFormatFile(type, number, false);
     std::error_code ec;
     if (localFile.empty() || !fs::is_regular_file(localFile, ec)) {
@@ -333,13 +339,16 @@ bool SendFrmt(TCoderLink& link, fs::path localFile, std::uint32_t number, Format
     if (!CheckFileHeader(link, 'C')) return false;
 
     switch (type) {
-    case FormatTypes::PsClip:
-    case FormatTypes::TsClip:
-        // Clip conversion is not part of this build yet: the device gets a
-        // count it rejects, so nothing half-made stays on it.
-        link.setTarget(LinkCodes::ClipRefused);
-        ReportLinkError(link, 1092, "", false);
-        return false;
+    case FormatTypes::PsClip: {
+        const std::int32_t frames = SendPsClip(link, localFile, number, job, clipValue);
+        if (job) job->Ergebnis = frames;
+        return frames >= 0;
+    }
+    case FormatTypes::TsClip: {
+        const std::int32_t frames = SendTsClip(link, localFile, static_cast<std::uint16_t>(number & 0xFFFF), job, clipValue);
+        if (job) job->Ergebnis = frames;
+        return frames >= 0;
+    }
     case FormatTypes::Game: return SendStreamData(link, gameStream);
     case FormatTypes::TsPlay:
         if (head.size() > 188 && head[0] == 0x47 && head[188] == 0x47) {
@@ -376,6 +385,20 @@ bool SendFrmtBig(TCoderLink& link, const fs::path& localFile, std::uint32_t numb
                  std::int32_t clipValue, std::uint8_t type) {
     if (job && type != FormatTypes::Audio) job->Ergebnis = -1;
     if (!link.LoggedIn) return false;
+    auto* udp = dynamic_cast<TUdpLink*>(&link);
+    if (type == FormatTypes::TsClip && (link.IdentFlags & IdentFlagBits::BulkTcp) && udp) {
+        const std::string format = link.view().action();
+        bool sent = false;
+        {
+            TTcpLink tcp(*udp);
+            if (tcp.LoggedIn) {
+                link.view().setAction(withArgument(format, "TCP"));
+                sent = SendFrmt(tcp, localFile, number, job, clipValue, type);
+            }
+        }
+        if (sent) return true;
+        link.view().setAction("BigTCP is BUSY, try UDP:");
+    }
     link.view().setAction(withArgument(link.view().action(), "UDP"));
     return SendFrmt(link, localFile, number, job, clipValue, type);
 }
@@ -418,55 +441,49 @@ bool GetFrmt(TCoderLink& link, fs::path localFile, std::uint32_t number, std::ui
         ReportLinkError(link, 1992, "", false);
         return false;
     }
+    if (type == FormatTypes::PsClip) return GetFileChecked(link, localFile);
     return GetFileData(link, '#', localFile);
 }
 
-bool GetFileData(TCoderLink& link, std::uint8_t expectedCmd, const fs::path& localFile) {
+FetchOutcome fetchData(TCoderLink& link, std::uint8_t expectedCmd,
+                       const std::function<bool(const std::vector<std::uint8_t>&)>& take) {
+    FetchOutcome result;
     LinkView& view = link.view();
     const std::uint64_t maxData = link.MaxData ? link.MaxData : kMaxData;
     view.setGaugePos(0);
     view.setGaugeMax(400000 / maxData);
     if (!link.Receive()) {
         ReportLinkError(link, 1993, "FileHeader", false);
-        return false;
+        return result;
     }
     if (link.AnswerCmd != expectedCmd || link.AnswerLen < 2) {
         link.skipAnswer(0);
         ReportLinkError(link, 1994, "FileHeader", false);
-        return false;
+        return result;
     }
     const std::vector<std::uint8_t> head = readAnswer(link);
     if (head[0] != 0 || head[1] != 0) {
         ReportLinkError(link, 1995, "File not found (" + std::to_string(head[0]) + ")", false);
-        return false;
+        return result;
     }
+    result.started = true;
     const std::uint64_t expected = head.size() >= 6 ? le32At(head, 2) : 400000;
-    const std::uint64_t gaugeMax = expected / maxData + 1;
-    view.setGaugeMax(gaugeMax);
+    result.gaugeMax = expected / maxData + 1;
+    view.setGaugeMax(result.gaugeMax);
 
-    std::uint32_t position = 0;
     std::uint64_t blockNr = 1;
     link.TransferCount = 0;
-    const fs::path tmp = fetchTempName(localFile);
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        ReportLinkError(link, 1998, "Disk full", false);
-        return false;
-    }
-    bool done = false;
-    bool failed = false;
     int unanswered = 0;
     int emptyAnswers = 0;
     const bool countedDisplay = link.Kind == LinkKind::Udp || link.Kind == LinkKind::Ipx;
-    while (!done && !failed) {
+    for (;;) {
         std::vector<std::uint8_t> pos;
-        putLe32(pos, position);
+        putLe32(pos, result.position);
         link.Send('G', pos.data(), pos.size());
         if (link.target() == LinkCodes::UserBreak || UserBreak) {
             link.setTarget(LinkCodes::UserBreak);
             ReportLinkError(link, 1991, "", false);
-            failed = true;
-            break;
+            return result;
         }
         if (!link.Receive()) {
             // The device did not answer: ask again for the same position a
@@ -477,62 +494,54 @@ bool GetFileData(TCoderLink& link, std::uint8_t expectedCmd, const fs::path& loc
             }
             if (link.target() == 0) link.setTarget(LinkCodes::TimeOut);
             ReportLinkError(link, 1991, "", false);
-            failed = true;
-            break;
+            return result;
         }
         unanswered = 0;
         if (link.AnswerCmd != 'G' && link.AnswerCmd != 'A') {
             link.skipAnswer(0);
             ReportLinkError(link, 1997, "Wrong FileData", false);
-            failed = true;
-            break;
+            return result;
         }
         const std::vector<std::uint8_t> data = readAnswer(link);
         if (link.AnswerCmd == 'A') {
             link.TransferCount = le32At(data, 0);
-            done = true;
-            if (position == link.TransferCount) {
+            result.complete = result.position == link.TransferCount;
+            if (result.complete) {
                 view.setMessage(" *** Transfer OK ***");
             } else {
                 view.setMessage(view.uiText(kTextLengthError));
                 ReportLinkError(link, 1091, view.uiText(kTextLengthError), false);
             }
-            break;
+            return result;
         }
         if (data.empty()) {
             view.setMessage(view.uiText(kTextCmdRetry) + std::to_string(blockNr));
             if (++emptyAnswers >= kFetchRetries) {
                 link.setTarget(LinkCodes::TimeOut);
                 ReportLinkError(link, 1991, "", false);
-                failed = true;
+                return result;
             }
             continue;
         }
         emptyAnswers = 0;
-        const std::uint32_t before = position;
-        position += static_cast<std::uint32_t>(data.size());
-        if (!countedDisplay || position / 4096 != before / 4096) {
+        const std::uint32_t before = result.position;
+        result.position += static_cast<std::uint32_t>(data.size());
+        if (!countedDisplay || result.position / 4096 != before / 4096) {
             char buf[64];
-            std::snprintf(buf, sizeof buf, " %d Bytes: %u", static_cast<int>(blockNr), position);
+            std::snprintf(buf, sizeof buf, " %d Bytes: %u", static_cast<int>(blockNr), result.position);
             view.setMessage(view.uiText(kTextRecord) + buf);
         }
-        out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
-        if (!out) {
+        if (!take(data)) {
             ReportLinkError(link, 1998, "Disk full", false);
-            failed = true;
-            break;
+            return result;
         }
         ++blockNr;
-        view.setGaugePos(blockNr % gaugeMax);
+        view.setGaugePos(blockNr % result.gaugeMax);
     }
-    out.close();
-    if (out.fail()) {
-        ReportLinkError(link, 1999, "Directory full", false);
-        link.TransferCount = 0;
-        return false;
-    }
-    if (failed || !done || position != link.TransferCount) return false;
-    view.setGaugePos(gaugeMax);
+}
+
+bool replaceWithFetched(TCoderLink& link, const fs::path& tmp, const fs::path& localFile, std::uint64_t gaugeMax) {
+    link.view().setGaugePos(gaugeMax);
     std::error_code ec;
     fs::remove(localFile, ec);
     fs::rename(tmp, localFile, ec);
@@ -541,6 +550,27 @@ bool GetFileData(TCoderLink& link, std::uint8_t expectedCmd, const fs::path& loc
         return false;
     }
     return true;
+}
+
+bool GetFileData(TCoderLink& link, std::uint8_t expectedCmd, const fs::path& localFile) {
+    const fs::path tmp = fetchTempName(localFile);
+    std::ofstream out;
+    const FetchOutcome r = fetchData(link, expectedCmd, [&](const std::vector<std::uint8_t>& data) {
+        if (!out.is_open()) out.open(tmp, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+        return static_cast<bool>(out);
+    });
+    if (r.started && !out.is_open()) out.open(tmp, std::ios::binary | std::ios::trunc);  // an empty file
+    if (out.is_open()) {
+        out.close();
+        if (out.fail()) {
+            ReportLinkError(link, 1999, "Directory full", false);
+            link.TransferCount = 0;
+            return false;
+        }
+    }
+    if (!r.complete) return false;
+    return replaceWithFetched(link, tmp, localFile, r.gaugeMax);
 }
 
 }  // namespace kavro::devicelink

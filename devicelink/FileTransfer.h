@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,21 @@ std::vector<std::uint8_t> LoadFormatStream(const std::filesystem::path& file);
 bool GetFile(TCoderLink& link, const std::string& deviceName, std::filesystem::path localFile);
 bool GetFrmt(TCoderLink& link, std::filesystem::path localFile, std::uint32_t number, std::uint8_t type);
 bool GetFileData(TCoderLink& link, std::uint8_t expectedCmd, const std::filesystem::path& localFile);
+
+// The data phase of a fetch: the answer to the request (2-byte result and the
+// size), then position requests ('G') until the device sends its total ('A').
+// Each piece of data goes to `take` (false: the local write failed).
+struct FetchOutcome {
+    bool started = false;   // the device accepted the request
+    bool complete = false;  // the device's total equals what arrived
+    std::uint32_t position = 0;
+    std::uint64_t gaugeMax = 1;
+};
+FetchOutcome fetchData(TCoderLink& link, std::uint8_t expectedCmd,
+                       const std::function<bool(const std::vector<std::uint8_t>&)>& take);
+// Moves the finished temporary file over the local file.
+bool replaceWithFetched(TCoderLink& link, const std::filesystem::path& tmp, const std::filesystem::path& localFile,
+                        std::uint64_t gaugeMax);
 
 // The temporary name of a fetch: the local name with the extension ".$$$".
 std::filesystem::path fetchTempName(const std::filesystem::path& localFile);

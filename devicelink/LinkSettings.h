@@ -6,6 +6,7 @@
 #include "platform/TextCodec.h"
 
 #include <chrono>
+#include <filesystem>
 #include <cstdint>
 #include <string>
 
@@ -26,6 +27,10 @@ struct LinkSettings {
     // Code page of names and texts on the wire (1250/1251 for the Eastern and
     // Cyrillic character sets).
     platform::CodePage codePage = platform::CodePage::Cp1252;
+
+    // Folder of the trace files of transport-stream clip sends ("TSF.ts",
+    // "TSF.ts.txt"); empty: the private work folder.
+    std::filesystem::path traceDir;
 
     // One time-out unit is four socket waits of this length.
     std::chrono::milliseconds socketWait{10};

@@ -223,6 +223,10 @@ std::string DosDateToStr(std::uint16_t date) {
   return buf;
 }
 
+std::string DosDateToMaskEdit(std::uint16_t date) {
+  return date == 0 || date == 0xFFFF ? std::string() : DosDateToStr(date);
+}
+
 std::optional<std::uint16_t> StrToDosDate(std::string_view text) {
   const std::string t = TrimStr(text);
   if (t.empty() || t[0] < '0' || t[0] > '9') return std::uint16_t{0xFFFF};

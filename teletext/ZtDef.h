@@ -172,6 +172,8 @@ inline constexpr std::uint32_t SwapBytes(std::uint32_t v) {
 std::uint16_t EncodeDosDate(int year, int month, int day);
 // "dd.mm.yyyy"; 0, 0xFFFF or an impossible date give "__.__.____".
 std::string DosDateToStr(std::uint16_t date);
+// The text for a masked date edit: empty for 0 / 0xFFFF, else DosDateToStr.
+std::string DosDateToMaskEdit(std::uint16_t date);
 // A text that does not begin with a digit is "no date" (0xFFFF); otherwise a
 // date "d.m.y" (two-digit years are 19xx, years below 1980 get 100 added).
 // Empty when the date cannot be read.

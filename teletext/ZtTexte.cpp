@@ -1,11 +1,19 @@
 #include "teletext/ZtTexte.h"
 
+#include "common/texts/Language.h"
+
 namespace kavro::teletext {
 
-platform::Error ZtFehler(int textNr, const std::string& arg) {
-  // The text itself is looked up by number where it is shown; the argument
-  // (a file name, a page number, a limit) travels in the text.
-  return platform::Error{textNr, arg};
+std::string ZtText(int textNr, const std::string& arg) {
+  std::string text = texts::GetLangText(textNr);
+  if (arg.empty()) return text;
+  for (const char* platz : {"%s", "%d"}) {
+    const auto at = text.find(platz);
+    if (at != std::string::npos) return text.replace(at, 2, arg);
+  }
+  return text + arg;
 }
+
+platform::Error ZtFehler(int textNr, const std::string& arg) { return platform::Error{textNr, ZtText(textNr, arg)}; }
 
 }  // namespace kavro::teletext

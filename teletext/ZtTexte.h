@@ -1,6 +1,7 @@
 #pragma once
 // Errors of the page model that name a UI text by number: the code is the
-// text number, the text the message with its argument filled in.
+// text number, the text the message in the current language with its
+// argument (a file name, a page number, a limit) put in for "%s" / "%d".
 #include <string>
 
 #include "platform/Result.h"
@@ -11,6 +12,10 @@ namespace kavro::teletext {
 inline constexpr int kFehlerOhneTextNr = -1;
 // Code of a job the operator cancelled.
 inline constexpr int kAbgebrochen = -2;
+
+// Text `nr` with the argument put in for its first "%s" or "%d" (appended
+// when the text has neither).
+std::string ZtText(int textNr, const std::string& arg = {});
 
 platform::Error ZtFehler(int textNr, const std::string& arg = {});
 

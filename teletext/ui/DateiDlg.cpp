@@ -10,6 +10,7 @@
 
 #include "teletext/TafelDatei.h"
 #include "teletext/ZtTexte.h"
+#include "teletext/ui/ZtConvert.h"
 
 namespace kavro::teletext {
 
@@ -49,12 +50,7 @@ TDateiDlg::TDateiDlg(const std::filesystem::path& seitenOrdner, QWidget* parent)
 }
 
 QString TDateiDlg::text(int nr, const QString& arg) const {
-  QString t = texte_ ? texte_(nr) : QString();
-  if (t.isEmpty()) t = QString::number(nr);
-  if (arg.isEmpty()) return t;
-  if (t.contains(QLatin1String("%s"))) return t.replace(QLatin1String("%s"), arg);
-  if (t.contains(QLatin1String("%d"))) return t.replace(QLatin1String("%d"), arg);
-  return t + arg;
+  return QString::fromStdString(ZtText(nr, arg.toStdString()));
 }
 
 TDateiDlg::Antwort TDateiDlg::frage(Art art, const QString& t, const QString& buttons) {
@@ -111,7 +107,7 @@ void TDateiDlg::OKBtnClick() {
   const bool mussExistieren = modus_ != Modus::Speichern;
   auto pfad = logik_.PruefeName(fileEdit_->text().toStdString(), mussExistieren);
   if (!pfad) {
-    const QString t = text(pfad.error().code, QString::fromStdString(pfad.error().text));
+    const QString t = QString::fromStdString(pfad.error().text);
     if (frage(Art::Fehler, t, QStringLiteral("okcancel")) != Antwort::Ok) reject();
     return;  // OK keeps the dialog open
   }
@@ -136,7 +132,7 @@ bool TDateiDlg::SaveFileAs(const std::filesystem::path& aktuell, int maxLaenge) 
   });
   if (!r) {
     if (r.error().code == textnr::ExistiertInBenutzung) {
-      frage(Art::Info, text(r.error().code, QString::fromStdString(r.error().text)), QStringLiteral("ok"));
+      frage(Art::Info, QString::fromStdString(r.error().text), QStringLiteral("ok"));
     }
     return false;
   }
@@ -155,7 +151,19 @@ void TDateiDlg::DeleteFiles() {
 
 bool TDateiDlg::ReorganizeFile() {
   if (!run(Modus::Reorganisieren, textnr::DateiReorganisieren)) return false;
-  return Reorganisieren ? Reorganisieren(gewaehlt_) : false;
+  if (Reorganisieren) return Reorganisieren(gewaehlt_);
+  // The file job runs in the progress window; the page limit asks text 124.
+  TZtConvert fenster(this);
+  ZtKonvOptionen opt;
+  opt.RestAbschneiden = [this](const std::string& datei, int grenze) {
+    QString t = text(textnr::RestAbschneiden, QString::fromStdString(datei));
+    t.replace(QLatin1String("%d"), QString::number(grenze));
+    return frage(Art::Frage, t, QStringLiteral("okcancel")) == Antwort::Ok;
+  };
+  opt.Hinweis = [this](const Error& e) { frage(Art::Info, QString::fromStdString(e.text), QStringLiteral("ok")); };
+  auto r = fenster.Reorganize(gewaehlt_, opt);
+  if (!r && r.error().code != kAbgebrochen) frage(Art::Info, QString::fromStdString(r.error().text), QStringLiteral("ok"));
+  return r.ok();
 }
 
 Result<void> OpenFromDialog(TTafelDatei& datei, TDateiDlg& dlg, bool nurLesen, const std::filesystem::path& vorlage) {

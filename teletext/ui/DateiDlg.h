@@ -21,16 +21,14 @@ class TDateiDlg : public QDialog {
  public:
   enum class Antwort { Ok, Ja, Abbrechen };
   enum class Art { Info, Fehler, Frage };
-  // UI texts by number (the editor hands in its text unit).
-  using TextQuelle = std::function<QString(int)>;
   // Shows a message and returns the answer; `buttons` is "ok", "okcancel" or "yescancel".
   using Meldung = std::function<Antwort(Art, const QString& text, const QString& buttons)>;
 
   explicit TDateiDlg(const std::filesystem::path& seitenOrdner, QWidget* parent = nullptr);
 
-  void SetTextQuelle(TextQuelle q) { texte_ = std::move(q); }
   void SetMeldung(Meldung m) { meldung_ = std::move(m); }
-  // Runs the reorganisation of a chosen file (the conversion unit's job).
+  // Runs the reorganisation of a chosen file; unset, Reorganize runs in the
+  // progress window.
   std::function<bool(const std::filesystem::path&)> Reorganisieren;
 
   // Open (or, with `import`, pick an import source); the chosen page file.
@@ -59,7 +57,6 @@ class TDateiDlg : public QDialog {
   Antwort frage(Art art, const QString& text, const QString& buttons);
 
   DateiDlgLogik logik_;
-  TextQuelle texte_;
   Meldung meldung_;
   Modus modus_ = Modus::Oeffnen;
   std::filesystem::path gewaehlt_;

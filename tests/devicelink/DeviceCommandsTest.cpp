@@ -124,7 +124,7 @@ TEST(UpdateCommand, PollsWhileBusy) {
     auto link = dev.connect(&view);
     EXPECT_TRUE(UpdateCoderData(*link));
     EXPECT_EQ(view.messages.back(), "Polling: 2");
-    EXPECT_EQ(dev.fake.count('p'), 3u);
+    EXPECT_EQ(dev.fake.requests('p'), 3u);
     for (const auto& e : dev.fake.journal()) {
         if (e.cmd == 'p') {
             EXPECT_EQ(e.data, fakecoder::Bytes{1});  // firmware 832: a new device
@@ -149,7 +149,7 @@ TEST(IndexCommands, SingleEntriesPageThroughNext) {
     ASSERT_EQ(GetIdxList(*link, lines, 12), 2);
     EXPECT_EQ(lines[0], "     5/1: (    250 fr,    1.024MB:   4) Intro");
     EXPECT_EQ(lines[1], "     9/0: (   1500 fr,    4.096MB:   3) Weather");
-    EXPECT_EQ(dev.fake.count(127), 4u);  // per list: one "next" for the second entry, one for the end
+    EXPECT_EQ(dev.fake.requests(127), 4u);  // per list: one "next" for the second entry, one for the end
 }
 
 TEST(IndexCommands, GroupedAnswersHoldManyEntries) {
@@ -160,7 +160,7 @@ TEST(IndexCommands, GroupedAnswersHoldManyEntries) {
     ASSERT_EQ(GetIdxList(*link, lines, 12), 50);
     EXPECT_EQ(lines[0], "     1/0: (     25 fr,    0.001MB:   0) C1");
     EXPECT_EQ(lines[49], "    50/0: (   1250 fr,    0.025MB:   0) C50");
-    EXPECT_EQ(dev.fake.count(127), 3u);  // 22 + 22 + 6 entries, then the end
+    EXPECT_EQ(dev.fake.requests(127), 3u);  // 22 + 22 + 6 entries, then the end
 }
 
 TEST(IndexCommands, LongListsKeepThirteenThousandEntries) {
@@ -198,7 +198,7 @@ TEST(IndexCommands, OldCoderUsesTheOldList) {
     std::vector<IdxEintrag> entries;
     EXPECT_EQ(GetIdxFast(*link, entries, 2, 0), 3);
     EXPECT_EQ(dev.fake.count('+'), 0u);
-    EXPECT_EQ(dev.fake.count('*'), 1u);
+    EXPECT_EQ(dev.fake.requests('*'), 1u);
 }
 
 TEST(IndexCommands, SilentListReportsAndLeavesAckModeOff) {
@@ -386,6 +386,18 @@ TEST(PageCommands, NotFoundIsNoWrongPage) {
     EXPECT_FALSE(view.saidMessage("Wrong Page"));
     EXPECT_EQ(link->Answer[0], 0);
     EXPECT_EQ(link->Answer[1], 0);
+}
+
+TEST(PageCommands, StatusZeroIsWrongPage) {
+    test::FakeDevice dev;
+    dev.fake.putPage(pageImage(0x100, 0, 'A'));
+    test::RecordingView view;
+    auto link = dev.connect(&view);
+    // The status answer (40) comes without its status word: status 0.
+    dev.fake.addFault({127, 1, 1, FaultAction::ReplaceCommand, 40});
+    EXPECT_FALSE(link->GetPage(true, 0x100));
+    EXPECT_EQ(view.messages.back(), "Error: 1088 (Wrong Page)");
+    EXPECT_EQ(link->Answer[0], 0);
 }
 
 TEST(PageCommands, ShortPageIsWrongPage) {

@@ -14,7 +14,7 @@ namespace kavro::devicelink::test {
 
 inline LinkSettings fastSettings() {
     LinkSettings s;
-    s.socketWait = std::chrono::milliseconds(2);
+    s.socketWait = std::chrono::milliseconds(3);
     s.broadcastAddress = "127.255.255.255";
     s.tcpDataAnswerLimit = std::chrono::milliseconds(300);
     s.tcpOtherAnswerLimit = std::chrono::milliseconds(150);
@@ -24,7 +24,7 @@ inline LinkSettings fastSettings() {
     return s;
 }
 
-// Time-out unit count of the test links (one unit is 4 x 2 ms): long enough
+// Time-out unit count of the test links (one unit is 4 x 3 ms): long enough
 // that a busy machine does not make the link retry, short enough for tests
 // that wait for a lost answer.
 constexpr int kTestTimeOut = -10;

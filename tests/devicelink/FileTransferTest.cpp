@@ -47,8 +47,12 @@ TEST_P(FileRoundTrip, SentFileComesBackUnchanged) {
     ASSERT_TRUE(SendFile(*link, dir / "clip.bin", "Clip.bin")) << view.messages.back();
     EXPECT_EQ(link->ByteCount, c.size);
     EXPECT_EQ(dev.fake.file("Clip.bin"), data);
-    // Blocks of 2,048 bytes go as datagrams of at most 1,024; a lost answer costs one repeat.
-    EXPECT_EQ(dev.fake.count('F'), (c.size + 1023) / 1024 + (c.dropSome && c.size > 4096 ? 2 : 0));
+    // Blocks of 2,048 bytes go as datagrams of at most 1,024; a lost answer
+    // costs a repeat, which the device answers without taking the data twice.
+    EXPECT_EQ(dev.fake.requests('F'), (c.size + 1023) / 1024);
+    if (c.dropSome && c.size > 4096) {
+        EXPECT_GE(dev.fake.count('F'), dev.fake.requests('F') + 2);
+    }
     EXPECT_NE(view.messages.back().find(" *** Transfer OK *** (Time: 0:"), std::string::npos);
     EXPECT_EQ(view.gaugeMax, std::max<std::size_t>(1, c.size / 2048));
 
@@ -160,6 +164,24 @@ TEST(FileSend, UserBreakStopsAtOnce) {
     UserBreak = false;
 }
 
+TEST(FileFetch, UserBreakStopsAtOnce) {
+    test::FakeDevice dev;
+    test::TempDir dir;
+    dev.fake.putFile("big.bin", pattern(200 * 1024, 4));
+    BreakingView view(20);
+    auto link = dev.connect(&view);
+    ASSERT_TRUE(link->LoggedIn);
+    std::size_t askedAtBreak = 0;
+    view.onBreak = [&] { askedAtBreak = dev.fake.requests('G'); };
+    view.armed = true;
+    EXPECT_FALSE(GetFile(*link, "big.bin", dir / "big.bin"));
+    EXPECT_EQ(link->LinkCode, LinkCodes::UserBreak);
+    EXPECT_GT(askedAtBreak, 0u);
+    EXPECT_LE(dev.fake.requests('G'), askedAtBreak + 1);
+    EXPECT_FALSE(std::filesystem::exists(dir / "big.bin"));
+    UserBreak = false;
+}
+
 TEST(FileFetch, LengthMismatchKeepsTheTemporaryFileAndTheOldOne) {
     fakecoder::FakeConfig cfg;
     cfg.fetchTotalDelta = 1;
@@ -208,7 +230,7 @@ TEST(FileFetch, DeviceThatNeverGivesDataEndsToo) {
     // Every position request answered with an empty 'G': "repeat the position".
     dev.fake.addFault({'G', 1, -1, FaultAction::ReplaceCommand, 'G'});
     EXPECT_FALSE(GetFile(*link, "a.txt", dir / "a.txt"));
-    EXPECT_EQ(dev.fake.count('G'), static_cast<std::size_t>(kFetchRetries));
+    EXPECT_EQ(dev.fake.requests('G'), static_cast<std::size_t>(kFetchRetries));
 }
 
 TEST(FormatSend, PictureGoesWithAThreeByteHeader) {

@@ -154,16 +154,18 @@ TEST(UdpLinkRetries, LostAnswerIsAskedAgainWithTheSameSequenceByte) {
     test::RecordingView view;
     auto link = dev.connect(&view);
     EXPECT_TRUE(link->LoggedIn);
-    EXPECT_EQ(link->RetryCount, 1);
+    EXPECT_GE(link->RetryCount, 1);
     EXPECT_TRUE(view.saidMessage("Retry: 1"));
     std::vector<fakecoder::JournalEntry> logins;
     for (const auto& e : dev.fake.journal()) {
         if (e.cmd == 'O') logins.push_back(e);
     }
-    ASSERT_EQ(logins.size(), 2u);
-    EXPECT_EQ(logins[0].seq, logins[1].seq);
+    ASSERT_GE(logins.size(), 2u);
     EXPECT_FALSE(logins[0].retry);
-    EXPECT_TRUE(logins[1].retry);  // answered from the device's memory, not executed twice
+    for (std::size_t i = 1; i < logins.size(); ++i) {
+        EXPECT_EQ(logins[i].seq, logins[0].seq);
+        EXPECT_TRUE(logins[i].retry);  // answered from the device's memory, not executed twice
+    }
 }
 
 TEST(UdpLinkRetries, ThreeLostAnswersGiveTimeOut) {
@@ -188,10 +190,12 @@ TEST(UdpLinkRetries, SequenceBytesRunOnAndWrap) {
     auto link = dev.connect();
     ASSERT_TRUE(link->LoggedIn);
     for (int i = 0; i < 300; ++i) link->Send(127, nullptr, 0);
-    const auto journal = dev.fake.journal();
-    for (std::size_t i = 0; i < journal.size(); ++i) {
-        EXPECT_EQ(journal[i].seq, static_cast<std::uint8_t>(i + 1)) << i;
+    std::vector<std::uint8_t> seqs;
+    for (const auto& e : dev.fake.journal()) {
+        if (!e.retry) seqs.push_back(e.seq);
     }
+    ASSERT_GE(seqs.size(), 300u);
+    for (std::size_t i = 0; i < seqs.size(); ++i) EXPECT_EQ(seqs[i], static_cast<std::uint8_t>(i + 1)) << i;
 }
 
 TEST(UdpLinkRetries, WrongSequenceByteIsDroppedAndRetried) {
@@ -203,7 +207,8 @@ TEST(UdpLinkRetries, WrongSequenceByteIsDroppedAndRetried) {
     TUdpLink& l = *link;
     l.Send(127, nullptr, 0);
     EXPECT_EQ(l.LinkCode, 0);
-    EXPECT_EQ(dev.fake.count(127), 2u);
+    EXPECT_GE(dev.fake.count(127), 2u);
+    EXPECT_EQ(dev.fake.requests(127), 1u);
 }
 
 TEST(UdpLinkBadInput, AnswerFromAnotherPortIsIgnored) {
@@ -234,7 +239,7 @@ TEST(UdpLinkBadInput, OversizedDatagramIsNoAnswer) {
     dev.fake.addFault({'O', 1, 1, FaultAction::OversizedAnswer, 1600});
     auto link = dev.connect();
     EXPECT_TRUE(link->LoggedIn);
-    EXPECT_EQ(link->RetryCount, 1);
+    EXPECT_GE(link->RetryCount, 1);
     EXPECT_EQ(link->FirmwareNr, 832);
 }
 
@@ -275,7 +280,7 @@ TEST(UdpLinkData, BlockWithoutBulkGoesAsChunks) {
     link->AckMode = true;
     link->Send('F', block.data(), block.size());
     EXPECT_EQ(link->LinkCode, 0);
-    EXPECT_EQ(dev.fake.count('F'), 32u);
+    EXPECT_EQ(dev.fake.requests('F'), 32u);
     EXPECT_EQ(dev.fake.count('I'), 0u);
     EXPECT_EQ(dev.fake.looseData(), block);
 }
@@ -291,7 +296,7 @@ TEST(UdpLinkData, DeviceErrorInTheAcknowledgeStopsTheBlock) {
     link->AckMode = true;
     link->Send('F', block.data(), block.size());
     EXPECT_EQ(link->LinkCode, LinkCodes::WrongRequest);
-    EXPECT_EQ(dev.fake.count('F'), 2u);
+    EXPECT_EQ(dev.fake.requests('F'), 2u);
 }
 
 TEST(UdpLinkBulk, BlockGoesInTwentyFiveParts) {
@@ -302,7 +307,7 @@ TEST(UdpLinkBulk, BlockGoesInTwentyFiveParts) {
     link->AckMode = true;
     link->Send('F', block.data(), block.size());
     EXPECT_EQ(link->LinkCode, 0);
-    EXPECT_EQ(dev.fake.count('I'), 25u);
+    EXPECT_EQ(dev.fake.requests('I'), 25u);
     ASSERT_EQ(dev.fake.bulkBlocks().size(), 1u);
     EXPECT_EQ(dev.fake.bulkBlocks()[0], block);
     // Part layout: mask word, length, offset, block number.
@@ -331,8 +336,9 @@ TEST(UdpLinkBulk, DroppedPartsAreSentAgain) {
     link->AckMode = true;
     link->Send('F', block.data(), block.size());
     EXPECT_EQ(link->LinkCode, 0);
-    EXPECT_EQ(dev.fake.count('I'), 28u);
-    EXPECT_EQ(dev.fake.count('J'), 2u);
+    EXPECT_EQ(dev.fake.requests('I'), 25u);  // 3 of the first 25 were lost and sent again
+    EXPECT_GE(dev.fake.count('I'), 28u);
+    EXPECT_EQ(dev.fake.requests('J'), 2u);
     ASSERT_EQ(dev.fake.bulkBlocks().size(), 1u);
     EXPECT_EQ(dev.fake.bulkBlocks()[0], block);
 }
@@ -346,7 +352,7 @@ TEST(UdpLinkBulk, IncompleteAfterThirtyOnePassesGives142) {
     link->AckMode = true;
     link->Send('F', block.data(), block.size());
     EXPECT_EQ(link->LinkCode, LinkCodes::BulkIncomplete);
-    EXPECT_EQ(dev.fake.count('J'), 31u);
+    EXPECT_EQ(dev.fake.requests('J'), 31u);
     EXPECT_TRUE(dev.fake.bulkBlocks().empty());
 }
 

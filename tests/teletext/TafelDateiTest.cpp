@@ -93,6 +93,17 @@ TEST_F(TafelDateiTest, IndexFileNames) {
   EXPECT_EQ(IndexNameFor("NoName.ZT$"), fs::path("NoName.ID$"));
 }
 
+TEST_F(TafelDateiTest, NamesAreFoundWhateverTheirCase) {
+  writePages("case.ztw", {{100}});
+  { std::ofstream(dir_ / "KavroPage" / "case.idw"); }
+  auto d = open("CASE.ZTW");
+  EXPECT_EQ(d->SeitenPfad().filename(), "case.ztw");
+  EXPECT_EQ(d->IndexPfad().filename(), "case.idw");
+  d->Close();
+  EXPECT_FALSE(fs::exists(dir_ / "KavroPage" / "case.IDw"));
+  EXPECT_EQ(fs::file_size(dir_ / "KavroPage" / "case.idw"), 35u);
+}
+
 TEST_F(TafelDateiTest, OpenBuildsSortedIndexAndCloseWritesIt) {
   const fs::path p = writePages("T.ZTW", {{200}, {100}, {150, 2}, {150, 1}});
   auto d = open("T.ZTW");
@@ -180,6 +191,7 @@ TEST_F(TafelDateiTest, SecondWriterIsRefusedWith109) {
   auto r = second.Open("T.ZTW", true, false);
   ASSERT_FALSE(r.ok());
   EXPECT_EQ(r.error().code, 109);
+  EXPECT_NE(r.error().text.find("File in use"), std::string::npos) << r.error().text;
   EXPECT_FALSE(second.IsOpen());
 
   // Another process.
@@ -225,6 +237,9 @@ TEST_F(TafelDateiTest, BadFilesGiveClearErrors) {
     auto r = d.Open(c.name, true, false);
     ASSERT_FALSE(r.ok()) << c.name;
     EXPECT_EQ(r.error().code, c.code) << c.name;
+    if (c.code == 110) {
+      EXPECT_NE(r.error().text.find("mehr als 2 Tafeln"), std::string::npos) << r.error().text;
+    }
     EXPECT_FALSE(d.IsOpen()) << c.name;
   }
   EXPECT_EQ(fs::file_size(dir_ / "KavroPage" / "Kurz.ZTW"), 1142u);  // nothing overwritten

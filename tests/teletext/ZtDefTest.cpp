@@ -64,6 +64,9 @@ TEST_F(ZtDefTest, DosDates) {
   EXPECT_EQ(EncodeDosDate(2024, 2, 29), ((2024 - 1980) << 9) | (2 << 5) | 29);
 
   EXPECT_EQ(DosDateToStr(EncodeDosDate(2024, 2, 29)), "29.02.2024");
+  EXPECT_EQ(DosDateToMaskEdit(EncodeDosDate(2024, 2, 29)), "29.02.2024");
+  EXPECT_EQ(DosDateToMaskEdit(0xFFFF), "");
+  EXPECT_EQ(DosDateToMaskEdit(0), "");
   for (std::uint16_t bad : {std::uint16_t{0}, std::uint16_t{0xFFFF}, EncodeDosDate(2023, 2, 29),
                             EncodeDosDate(2023, 13, 1)}) {
     EXPECT_EQ(DosDateToStr(bad), "__.__.____") << bad;

@@ -25,7 +25,6 @@ constexpr ErrorEntry kErrorTable[] = {
     {kErrNoAction, "no action specified", false, "", false},
     {kErrInputOpen, "couldn't open input file '", true, "'", true},
     {kErrDirectoryOpen, "couldn't open directory '", true, "'", true},
-    {kErrNotBuilt, "action not built yet: ", true, "", true},
     {kErrActionExpected, "action expected, but found '", true, "'", false},
     {kErrUnknownOption, "unknown option '", true, "'", false},
     {kErrNoValue, "no value found for '", true, "'", false},

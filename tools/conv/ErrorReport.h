@@ -53,8 +53,6 @@ enum ErrorCode : std::uint16_t {
     kErrFfmpegVersion = 0x1002,
     kErrLogOpen = 0x1010,
     kErrImageMagickFailed = 0x1021,
-    // Actions of this build that are not there yet.
-    kErrNotBuilt = 0x0007,
 };
 
 // Thrown by ReportError for a stopping error; carries the code.

@@ -94,7 +94,8 @@ std::string PictureFilter(const InputInfo& input, const Settings& s)
         filter += " ,crop=" + std::to_string(AW) + ":" + std::to_string(AH);
     const long px = (static_cast<long>(W) - vw) / 2;
     const long py = (static_cast<long>(H) - vh) / 2;
-    if (px != 0 || py != 0) {
+    // The pad step always brings the picture to the full frame.
+    if (px != 0 || py != 0 || vw != static_cast<long>(W) || vh != static_cast<long>(H)) {
         char colour[8];
         std::snprintf(colour, sizeof colour, "%06x", static_cast<unsigned>(s.borderColour & 0xFFFFFF));
         filter += ", pad=" + std::to_string(W) + ":" + std::to_string(H) + ":" + std::to_string(px) + ":" +

@@ -3,9 +3,11 @@
 #include <cmath>
 #include <functional>
 #include <string_view>
+#include <vector>
 
 #include "tools/conv/Console.h"
 #include "tools/conv/ErrorReport.h"
+#include "tools/conv/Geometry.h"
 #include "tools/shared/NumberHelpers.h"
 
 namespace kavro::conv {
@@ -138,7 +140,7 @@ void DeriveGeometry(InputInfo& input, Settings& s)
     long double par = static_cast<long double>(full.height) * s.dar / full.width;
     if (par == 0)
         par = 1;
-    s.width = static_cast<std::uint16_t>(std::trunc(s.width / par));
+    s.width = TruncToU16(s.width / par);
     if (input.extension == "txt") {
         if (s.height == 0)
             s.height = 32;
@@ -146,7 +148,7 @@ void DeriveGeometry(InputInfo& input, Settings& s)
         const std::uint16_t largest = static_cast<std::uint16_t>(32768 / s.height);
         if (s.width == 0 || s.width > largest)
             s.width = largest;
-        input.width = static_cast<std::uint16_t>(std::trunc(s.width * par));
+        input.width = TruncToU16(s.width * par);
         if (s.resolution == 1)
             input.width = static_cast<std::uint16_t>(input.width * 2);
         s.width = static_cast<std::uint16_t>(s.width & ~1u);

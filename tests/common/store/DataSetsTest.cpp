@@ -9,6 +9,7 @@
 #include "TestOrdner.h"
 #include "common/DataSetSortierung.h"
 #include "common/DataSets.h"
+#include "common/DateiSperre.h"
 #include "common/DatenLog.h"
 #include "common/Records.h"
 #include "common/TabellenAktualisieren.h"
@@ -20,36 +21,6 @@ using test::DateiInhalt;
 using test::DateiSchreiben;
 using test::Testdaten;
 using test::TestOrdner;
-
-// Holds table files with an exclusive OFD lock, as the program's file holder does.
-class Sperren {
- public:
-  ~Sperren() {
-    for (auto& [pfad, fd] : offen_) ::close(fd);
-  }
-  void operator()(const std::filesystem::path& datei, bool halten) {
-    const std::string schluessel = datei.string();
-    if (!halten) {
-      if (auto it = offen_.find(schluessel); it != offen_.end()) {
-        ::close(it->second);
-        offen_.erase(it);
-      }
-      return;
-    }
-    if (offen_.count(schluessel)) return;
-    const int fd = ::open(schluessel.c_str(), O_RDWR | O_APPEND | O_CLOEXEC);
-    ASSERT_GE(fd, 0);
-    struct flock fl {};
-    fl.l_type = F_WRLCK;
-    fl.l_whence = SEEK_SET;
-    ASSERT_EQ(::fcntl(fd, F_OFD_SETLK, &fl), 0);
-    offen_[schluessel] = fd;
-  }
-  bool gehalten(const std::filesystem::path& datei) const { return offen_.count(datei.string()) > 0; }
-
- private:
-  std::map<std::string, int> offen_;
-};
 
 // True when another process could take the file's lock.
 bool AndererProzessKannSperren(const std::filesystem::path& datei) {
@@ -105,13 +76,11 @@ class DataSetsLaden : public ::testing::Test {
     p.Duplikat_Data = (ordner / "Archiv" / "Data").string();
     std::filesystem::create_directories(ordner / "geraet");
     form.DataSetDateinamenSetzen(p.Data_User);
-    form.dienste.dateiSperren = [this](const std::filesystem::path& d, bool h) { sperren(d, h); };
     form.dienste.geaendertSetzen = [this](std::string_view n) { geaendert.emplace_back(n); };
     form.dienste.geraet = &geraet;
-    altesLog = DatenLogZielSetzen([this](std::string_view z) { log.emplace_back(z); });
   }
   void TearDown() override {
-    DatenLogZielSetzen(altesLog);
+    for (const Tabelle t : AlleTabellen) (void)DateiSperren(User(std::string(Schema(t).datei)), false);
     Zustand().reset();
   }
   // Fills the archive (or device memory) with empty tables and the given files.
@@ -129,11 +98,10 @@ class DataSetsLaden : public ::testing::Test {
 
   TestOrdner ordner;
   TDataSets form{ordner / "Data"};
-  Sperren sperren;
   FakeGeraet geraet{ordner / "geraet"};
   std::vector<std::string> geaendert;
-  std::vector<std::string> log;
-  DatenLogZiel altesLog;
+  test::LogFang fang;
+  std::vector<std::string>& log = fang.zeilen;
 };
 
 TEST_F(DataSetsLaden, AusDemArchivMitSperren) {
@@ -147,13 +115,23 @@ TEST_F(DataSetsLaden, AusDemArchivMitSperren) {
   EXPECT_EQ(log.back(), "DataSetLaden-ok in:" + Zustand().pfad.Data_User);
   for (const Tabelle t : AlleTabellen) {
     const auto datei = User(std::string(Schema(t).datei));
-    EXPECT_TRUE(sperren.gehalten(datei)) << datei;
+    EXPECT_TRUE(DateiGesperrt(datei)) << datei;
     EXPECT_FALSE(AndererProzessKannSperren(datei)) << datei;
   }
   // The thumbnails of the archive were copied, not made anew.
   EXPECT_TRUE(std::find(geaendert.begin(), geaendert.end(), "dSetThumbsBig") == geaendert.end());
-  sperren(User("Daten.xml"), false);
+  (void)DateiSperren(User("Daten.xml"), false);
   EXPECT_TRUE(AndererProzessKannSperren(User("Daten.xml")));
+}
+
+TEST_F(DataSetsLaden, ArchivNamenOhneGrossKlein) {
+  const std::filesystem::path archiv = Zustand().pfad.Duplikat_Data;
+  Fuellen(archiv, {}, {"Daten.xml"});
+  std::filesystem::copy_file(Testdaten() / "fixture" / "Daten.xml", archiv / "daten.XML");
+  DateiSchreiben(archiv / "playscr_2.DAT", "zwei");
+  ASSERT_TRUE(form.DataSetLaden(true));
+  EXPECT_EQ(form.dSetDaten().recordCount(), 4);
+  EXPECT_EQ(DateiInhalt(User("PlaySCR_2.dat")), "zwei");
 }
 
 TEST_F(DataSetsLaden, ArchivFaelleTabelle) {
@@ -226,7 +204,7 @@ TEST_F(DataSetsLaden, AltesDatenXmlWirdEinmalAktualisiert) {
             std::string::npos);
   // A second load leaves the file as it is; two saves write the same bytes.
   int fehler = 0;
-  sperren(User("Daten.xml"), false);
+  (void)DateiSperren(User("Daten.xml"), false);
   ASSERT_TRUE(DatenXMLAktualisieren(Zustand().pfad.Data_User).value());
   EXPECT_EQ(DateiInhalt(User("Daten.xml")), text);
   ASSERT_TRUE(d.saveToFile().ok());
@@ -235,7 +213,7 @@ TEST_F(DataSetsLaden, AltesDatenXmlWirdEinmalAktualisiert) {
   std::filesystem::copy_file(User("Daten.xml"), std::filesystem::path(Zustand().pfad.Duplikat_Data) / "Daten.xml",
                              std::filesystem::copy_options::overwrite_existing);
   ASSERT_TRUE(form.DataSetLadenEinzeln(d, fehler, true));
-  sperren(User("Daten.xml"), false);
+  (void)DateiSperren(User("Daten.xml"), false);
   ASSERT_TRUE(d.saveToFile().ok());
   EXPECT_EQ(DateiInhalt(User("Daten.xml")), erste);
   EXPECT_EQ(std::count(erste.begin(), erste.end(), '\n'), 0);
@@ -298,7 +276,7 @@ TEST_F(DataSetsLaden, KaputteDateiMeldetFehlerUndUeberschreibtNichts) {
   ASSERT_FALSE(log.empty());
   EXPECT_EQ(log.back().rfind("Fehler bei " + User("Verzeichnis.xml").string() + ": ", 0), 0u) << log.back();
   EXPECT_EQ(DateiInhalt(User("Verzeichnis.xml")), kaputt);
-  EXPECT_FALSE(sperren.gehalten(User("Verzeichnis.xml")));
+  EXPECT_FALSE(DateiGesperrt(User("Verzeichnis.xml")));
 }
 
 TEST_F(DataSetsLaden, LeerenSchreibtLeereDatei) {
@@ -309,7 +287,7 @@ TEST_F(DataSetsLaden, LeerenSchreibtLeereDatei) {
   EXPECT_EQ(form.dSetDaten().recordCount(), 0);
   EXPECT_EQ(DateiInhalt(User("Daten.xml")), DateiInhalt(Testdaten() / "leer" / "Daten.xml"));
   EXPECT_EQ(geaendert, std::vector<std::string>{"dSetDaten"});
-  EXPECT_FALSE(sperren.gehalten(User("Daten.xml")));
+  EXPECT_FALSE(DateiGesperrt(User("Daten.xml")));
   form.DataSetsNeu();
   for (const Tabelle t : AlleTabellen) {
     const std::string name(Schema(t).datei);
@@ -343,7 +321,7 @@ TEST_F(DataSetsLaden, SortierenUeberGehaltenenIndex) {
   d.setFiltered(false);
   ASSERT_TRUE(DataSetSortieren(d, "Name", false).ok());
   EXPECT_EQ(d.indexName(), "Daten.xml_Name_ASC");
-  EXPECT_TRUE(sperren.gehalten(User("Daten.xml")));
+  EXPECT_TRUE(DateiGesperrt(User("Daten.xml")));
   EXPECT_NE(DateiInhalt(User("Daten.xml")).find("Name=\"aaa\""), std::string::npos);
   d.first();
   EXPECT_EQ(d.asString("Name").value(), "aaa");

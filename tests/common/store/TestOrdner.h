@@ -1,5 +1,6 @@
 #pragma once
-// A fresh temporary folder per test, removed afterwards, and small file helpers.
+// A fresh temporary folder per test, removed afterwards, small file helpers
+// and the catching of log lines.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,6 +8,9 @@
 #include <sstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
+
+#include "common/DatenLog.h"
 
 namespace kavro::common::test {
 
@@ -43,6 +47,19 @@ class TestOrdner {
 
  private:
   std::filesystem::path pfad_;
+};
+
+// Catches the data store's log lines while it lives.
+class LogFang {
+ public:
+  LogFang() : alt_(DatenLogZielSetzen([this](std::string_view z) { zeilen.emplace_back(z); })) {}
+  ~LogFang() { DatenLogZielSetzen(alt_); }
+  LogFang(const LogFang&) = delete;
+  LogFang& operator=(const LogFang&) = delete;
+  std::vector<std::string> zeilen;
+
+ private:
+  DatenLogZiel alt_;
 };
 
 }  // namespace kavro::common::test

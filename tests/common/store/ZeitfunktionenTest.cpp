@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "common/DatenLog.h"
+#include "TestOrdner.h"
 #include "common/Records.h"
 #include "common/Zeitfunktionen.h"
 
@@ -123,8 +123,8 @@ TEST_F(Zeitfunktionen, BlockStartSchalter) {
 }
 
 TEST_F(Zeitfunktionen, GeraetespeicherNachBildNr) {
-  std::vector<std::string> log;
-  const auto alt = DatenLogZielSetzen([&](std::string_view z) { log.emplace_back(z); });
+  test::LogFang fang;
+  std::vector<std::string>& log = fang.zeilen;
   EXPECT_EQ(FramesAusBildNR(5), 25);
   ASSERT_EQ(log.size(), 1u);
   EXPECT_EQ(log[0], "FramesAusBildNR: Device memory is empty. Bild_Nr: 5");
@@ -155,7 +155,6 @@ TEST_F(Zeitfunktionen, GeraetespeicherNachBildNr) {
     FramesRunden(f.bildNr, frames, f.schritt);
     EXPECT_EQ(frames, f.ergebnis) << f.bildNr << " " << f.frames;
   }
-  DatenLogZielSetzen(alt);
 }
 
 }  // namespace

@@ -70,8 +70,15 @@ FakeCoder::~FakeCoder() {
 }
 
 bool FakeCoder::start(std::string* error) {
-    udpFd_ = openUdp("127.0.0.1", cfg_.udpPort, &udpPort_, error);
-    if (udpFd_ < 0) return false;
+    // The TCP bulk link uses the UDP port number: with any free port, try
+    // until a port is free for both.
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        udpFd_ = openUdp("127.0.0.1", cfg_.udpPort, &udpPort_, error);
+        if (udpFd_ < 0) return false;
+        if (!cfg_.tcpEnabled || openTcpListener(error)) break;
+        closeFd(udpFd_);
+        if (cfg_.udpPort != 0 || attempt == 49) return false;
+    }
     if (cfg_.listenSearch) {
         // The search arrives as a loopback broadcast; the answer leaves from
         // the search port of the device's own address.
@@ -86,12 +93,33 @@ bool FakeCoder::start(std::string* error) {
     return true;
 }
 
+bool FakeCoder::openTcpListener(std::string* error) {
+    tcpFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    sockaddr_in sa{};
+    sa.sin_family = AF_INET;
+    sa.sin_port = htons(udpPort_);
+    ::inet_pton(AF_INET, "127.0.0.1", &sa.sin_addr);
+    const int on = 1;
+    ::setsockopt(tcpFd_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    if (tcpFd_ < 0 || ::bind(tcpFd_, reinterpret_cast<sockaddr*>(&sa), sizeof sa) != 0 || ::listen(tcpFd_, 4) != 0) {
+        if (error) *error = std::string("tcp listen: ") + std::strerror(errno);
+        closeFd(tcpFd_);
+        return false;
+    }
+    return true;
+}
+
 void FakeCoder::stop() {
     if (running_.exchange(false)) {
         const char c = 'x';
         [[maybe_unused]] const auto n = ::write(wakeFd_[1], &c, 1);
         thread_.join();
     }
+    for (auto& t : tcpThreads_) {
+        if (t.joinable()) t.join();
+    }
+    tcpThreads_.clear();
+    closeFd(tcpFd_);
     closeFd(udpFd_);
     closeFd(searchBcastFd_);
     closeFd(searchFd_);
@@ -102,12 +130,17 @@ void FakeCoder::stop() {
 void FakeCoder::run() {
     Bytes buf(65536);
     while (running_) {
-        pollfd fds[4] = {{wakeFd_[0], POLLIN, 0}, {udpFd_, POLLIN, 0}, {searchBcastFd_, POLLIN, 0}, {searchFd_, POLLIN, 0}};
-        if (::poll(fds, 4, -1) < 0) {
+        pollfd fds[5] = {{wakeFd_[0], POLLIN, 0}, {udpFd_, POLLIN, 0}, {searchBcastFd_, POLLIN, 0}, {searchFd_, POLLIN, 0},
+                         {tcpFd_, POLLIN, 0}};
+        if (::poll(fds, 5, -1) < 0) {
             if (errno == EINTR) continue;
             break;
         }
         if (fds[0].revents) break;
+        if (fds[4].revents & POLLIN) {
+            const int conn = ::accept4(tcpFd_, nullptr, nullptr, SOCK_CLOEXEC);
+            if (conn >= 0) tcpThreads_.emplace_back([this, conn] { serveTcp(conn); });
+        }
         for (int i = 1; i < 4; ++i) {
             if (!(fds[i].revents & POLLIN)) continue;
             for (;;) {
@@ -288,6 +321,13 @@ std::size_t FakeCoder::count(std::uint8_t cmd) const {
     std::lock_guard lock(mu_);
     std::size_t n = 0;
     for (const auto& e : journal_) n += e.cmd == cmd ? 1 : 0;
+    return n;
+}
+
+std::size_t FakeCoder::requests(std::uint8_t cmd) const {
+    std::lock_guard lock(mu_);
+    std::size_t n = 0;
+    for (const auto& e : journal_) n += e.cmd == cmd && !e.retry && !e.dropped ? 1 : 0;
     return n;
 }
 

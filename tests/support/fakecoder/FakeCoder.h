@@ -56,6 +56,7 @@ struct FakeConfig {
     std::size_t groupedPerAnswer = 22;      // 64-byte entries per grouped index answer
     std::vector<Bytes> playStatus;          // 240-byte blocks answered to "STAT"
     bool dropOnCommand = false;             // answers a text command with 'M' (connection dropped)
+    bool tcpEnabled = true;                 // listens for the TCP bulk link on the UDP port number
 };
 
 enum class FaultAction {
@@ -123,7 +124,11 @@ public:
     void clearFaults();
 
     std::vector<JournalEntry> journal() const;
+    // Datagrams of a command received, retries included.
     std::size_t count(std::uint8_t cmd) const;
+    // Requests of a command, not counting retries (same sequence byte again)
+    // and requests a fault dropped.
+    std::size_t requests(std::uint8_t cmd) const;
     std::size_t searchQueries() const;
     // 32 KiB blocks completed through the bulk parts, in order.
     std::vector<Bytes> bulkBlocks() const;
@@ -150,6 +155,9 @@ public:
     std::vector<std::pair<std::uint8_t, std::uint32_t>> reloads() const;
     int resets() const;
     std::string clockText() const;
+    // TCP bulk link: connections accepted, and blocks of 32,768 bytes received.
+    int tcpConnections() const;
+    int tcpBlocks() const;
     std::filesystem::path memoryDir() const { return memoryDir_; }
 
     // Sends a datagram to a port from a socket of its own (tests of foreign senders).
@@ -230,6 +238,8 @@ private:
     std::vector<Reply> onText(Session&, const Bytes&);
     std::vector<Reply> onGetPage(Session&, const Bytes&);
     std::vector<Reply> onPutPage(Session&, const Bytes&);
+    void serveTcp(int fd);
+    bool openTcpListener(std::string* error);
     void registerFileHandlers();
     void registerCommandHandlers();
 
@@ -266,6 +276,10 @@ private:
     Bytes lastLengthInfo_;
     std::vector<std::pair<std::uint8_t, std::uint32_t>> reloads_;
     int resets_ = 0;
+    int tcpFd_ = -1;
+    int tcpConnections_ = 0;
+    int tcpBlocks_ = 0;
+    std::vector<std::thread> tcpThreads_;
     int clock_[6] = {2024, 1, 1, 0, 0, 0};  // year, month, day, hour, minute, second
     bool held_ = false;
     std::uint16_t takeOverWord_ = 0;

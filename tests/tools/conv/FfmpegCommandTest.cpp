@@ -76,18 +76,18 @@ TEST(FfmpegCommand, ProgramStreamCommandIsPinned)
     Settings s = Pal(true);
     s.bitRate = 6000000;
     s.sameAspect = true;
-    // A 4:3 picture into 16:9: pillarbox; 768 / (1024 / 720) lands just below 540 in floating point.
+    // A 4:3 picture into 16:9: pillarbox, 768 / (1024 / 720) = 540 output pixels wide.
     const auto cmd = BuildFfmpegCommand("ffmpeg", "o.mpg~tmp_ffmpeg.txt", "o.mpg", Input("in; $(rm).avi", 640, 480), s,
                                         " -acodec mp2 -ac 2 -ab 256k -ar 48000");
     ASSERT_TRUE(cmd);
     EXPECT_EQ(Join(cmd->args),
               "[-y][-i][in; $(rm).avi][-threads][2][-f][vob][-vcodec][mpeg2video][-bf][2][-flags][ilme][-r][25]"
-              "[-sws_flags][lanczos][-vf][scale=539:576:flags=lanczos, pad=720:576:90:0:000000][-aspect][16:9]"
+              "[-sws_flags][lanczos][-vf][scale=540:576:flags=lanczos, pad=720:576:90:0:000000][-aspect][16:9]"
               "[-vb][6000000][-minrate][6000000][-maxrate][6000000][-bufsize][1835008]"
               "[-acodec][mp2][-ac][2][-ab][256k][-ar][48000][o.mpg]");
     EXPECT_EQ(cmd->logText,
               "ffmpeg -y -i \"in; $(rm).avi\" -threads 2 -f vob -vcodec mpeg2video -bf 2 -flags ilme -r 25 -sws_flags "
-              "lanczos -vf \"scale=539:576:flags=lanczos, pad=720:576:90:0:000000\" -aspect 16:9 -vb 6000000 -minrate "
+              "lanczos -vf \"scale=540:576:flags=lanczos, pad=720:576:90:0:000000\" -aspect 16:9 -vb 6000000 -minrate "
               "6000000 -maxrate 6000000 -bufsize 1835008 -acodec mp2 -ac 2 -ab 256k -ar 48000 o.mpg >NUL "
               "2>o.mpg~tmp_ffmpeg.txt");
 }
@@ -145,8 +145,8 @@ TEST(FfmpegCommand, PictureCommandWithPreScaling)
 TEST(PictureFilter, RulesOfTheAdaptation)
 {
     Settings s = Pal(false);  // 4:3, par 16/15
-    // 16:9 into 4:3, letterbox: 720 x trunc((720*720/1280) * 16/15); the double 16/15 lies just below, so 431.
-    EXPECT_EQ(PictureFilter(Input("a", 1280, 720), s), "scale=720:431:flags=lanczos, pad=720:576:0:72:000000");
+    // 16:9 into 4:3, letterbox: 720 x (720*720/1280) * 16/15 = 432 (exactly, not a hair below).
+    EXPECT_EQ(PictureFilter(Input("a", 1280, 720), s), "scale=720:432:flags=lanczos, pad=720:576:0:72:000000");
     // Crop: full height, wider picture cut to 720.
     s.crop = true;
     s.borderColour = 0x00FF00;
@@ -168,4 +168,15 @@ TEST(SplitArguments, BlanksSeparateQuotesGroup)
     EXPECT_EQ(SplitArguments(" -acodec copy"), (std::vector<std::string>{"-acodec", "copy"}));
     EXPECT_EQ(SplitArguments(" -i \"a b.png\"  -x"), (std::vector<std::string>{"-i", "a b.png", "-x"}));
     EXPECT_TRUE(SplitArguments("").empty());
+}
+
+TEST(PictureFilter, PadAlwaysFillsTheFrame)
+{
+    // A visible area one line short of the frame still gets the pad step.
+    Settings s = Pal(false);
+    s.logoMode = true;
+    s.adjustHeight = 575;
+    EXPECT_EQ(PictureFilter(Input("a", 720, 576), s), "scale=720:575:flags=lanczos, pad=720:576:0:0:000000");
+    s.adjustHeight = 576;
+    EXPECT_EQ(PictureFilter(Input("a", 720, 576), s), "scale=720:576:flags=lanczos");
 }

@@ -9,24 +9,11 @@
 #include <optional>
 #include <string>
 
+#include "tools/conv/ErrorReport.h"
+
 namespace kavro::conv::stream {
 
-// Codes the stream building, analysis and carousel raise.
-namespace code {
-inline constexpr std::uint16_t kInputFile = 0x0003;         // couldn't open input file '<arg>'
-inline constexpr std::uint16_t kDirectory = 0x0004;         // couldn't open directory '<arg>'
-inline constexpr std::uint16_t kNoVideoStream = 0x0201;     // didn't found video stream
-inline constexpr std::uint16_t kTestVideoFile = 0x0400;     // couldn't open test video file '<arg>' (warning)
-inline constexpr std::uint16_t kBitrateTooLow = 0x0402;     // choosen bitrate is too low
-inline constexpr std::uint16_t kTemporalVideoFile = 0x0403; // couldn't open temporal video file '<arg>'
-inline constexpr std::uint16_t kNoProgramStream = 0x0405;   // no MPEG2-PS file
-inline constexpr std::uint16_t kStartCodeExpected = 0x0410; // start code expected at '<arg>' (warning)
-inline constexpr std::uint16_t kUnknownStartCode = 0x0411;  // unknown start code at '<arg>'
-inline constexpr std::uint16_t kCorruptAudioHeader = 0x0412;// corrupt audio header data
-inline constexpr std::uint16_t kOutputFile = 0x0420;        // couldn't open output file
-}  // namespace code
-
-// A stopping error: its code and the argument its message takes.
+// A stopping error: its code (ErrorCode) and the argument its message takes.
 struct StreamError {
     std::uint16_t code = 0;
     std::string argument;

@@ -1,5 +1,7 @@
 #include "tools/conv/stream/VideoEsParser.h"
 
+#include "tools/conv/stream/HexText.h"
+#include "tools/conv/stream/Extremes.h"
 #include "tools/shared/BitVector.h"
 
 #include <cstdio>
@@ -13,31 +15,10 @@ using kavro::tools::BitVector;
 
 namespace {
 
-std::uint32_t codeAt(std::string_view bytes)
-{
-    return (static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[0])) << 24) |
-           (static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[1])) << 16) |
-           (static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[2])) << 8) |
-           static_cast<unsigned char>(bytes[3]);
-}
-
-std::string hex(std::uint64_t value, int width)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%0*llx", width, static_cast<unsigned long long>(value));
-    return text;
-}
-
 // The bits of a unit after its start code.
 BitVector bodyBits(std::string_view unit)
 {
     return BitVector::FromBytes(unit.substr(4));
-}
-
-// d = a - b in the low 32 bits, as the report's extremes are kept.
-std::int32_t interval(std::int64_t a, std::int64_t b)
-{
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(a - b)));
 }
 
 }  // namespace
@@ -48,15 +29,14 @@ double FrameRateForCode(std::uint16_t frameRateCode)
     return frameRateCode < 9 ? kRates[frameRateCode] : -1;
 }
 
-std::string VideoEsParser::ParseVideoEsBuffer(EsBuffer& buffer, std::uint64_t startPosition)
+void VideoEsParser::ParseVideoEsBuffer(ByteQueue& buffer, std::uint64_t startPosition, std::string* passedOn)
 {
-    std::string passed;
     for (;;) {
-        if (buffer.size() <= 3) return passed;
+        if (buffer.size() <= 3) return;
         const std::string_view bytes = buffer.view();
-        const std::uint32_t code = codeAt(bytes);
+        const std::uint32_t code = StartCodeAt(bytes);
         if (ctx_.dev && ctx_.out && a_.video_code_position > a_.ps_position)
-            *ctx_.out << "\t0x" << hex(a_.video_code_position, 8) << ": 0x" << hex(code, 8) << '\n';
+            *ctx_.out << "\t0x" << HexText(a_.video_code_position, 8) << ": 0x" << HexText(code, 8) << '\n';
 
         std::size_t removed = 0;
         if (code >= 0x100 && code <= 0x1FF) {
@@ -64,15 +44,16 @@ std::string VideoEsParser::ParseVideoEsBuffer(EsBuffer& buffer, std::uint64_t st
             if (next == std::string_view::npos) {
                 if (bytes.size() < kMaxVideoUnit) {
                     buffer.setScanFrom(bytes.size() - 2);
-                    return passed;
+                    return;
                 }
                 next = bytes.size() - 3;  // cut an endless unit
             }
-            passed += DispatchVideoUnit(bytes.substr(0, next), code);
+            const std::string_view unit = bytes.substr(0, next);
+            if (DispatchVideoUnit(unit, code) && passedOn) passedOn->append(unit);
             buffer.consume(next);
             removed = next;
         } else {
-            ctx_.Warn(code::kStartCodeExpected, "0x" + hex(a_.video_code_position, 0));
+            ctx_.Warn(kErrStartCodeExpected, "0x" + HexText(a_.video_code_position, 0));
             const std::size_t next = FindStartCodePrefix(bytes, 0);
             if (next == std::string_view::npos) {
                 buffer.clear();
@@ -90,50 +71,49 @@ std::string VideoEsParser::ParseVideoEsBuffer(EsBuffer& buffer, std::uint64_t st
     }
 }
 
-std::string VideoEsParser::DispatchVideoUnit(std::string_view unit, std::uint32_t startCode)
+bool VideoEsParser::DispatchVideoUnit(std::string_view unit, std::uint32_t startCode)
 {
-    const std::string passOn(unit);
     switch (startCode) {
     case 0x100:
         ParsePictureHeader(unit);
-        return passOn;
+        return true;
     case 0x1B0:
     case 0x1B1:
     case 0x1B6:
     case 0x1B2:
     case 0x1B4:
-        return {};
+        return false;
     case 0x1B3:
         if (a_.sequence_header_count == 0) ParseSequenceHeader(unit);
         if (a_.video_code_position != a_.video_payload_position) a_.sequence_headers_aligned = false;
         ++a_.sequence_header_count;
-        return passOn;
+        return true;
     case 0x1B5: {
         const int id = unit.size() > 4 ? static_cast<unsigned char>(unit[4]) >> 4 : -1;
         if (id == 1) {
             if (a_.sequence_extension_count == 0) ParseSequenceExtension(unit);
             ++a_.sequence_extension_count;
-            return passOn;
+            return true;
         }
         if (id == 8) {
             if (a_.picture_coding_extension_count == 0) ParsePictureCodingExtension(unit);
             ++a_.picture_coding_extension_count;
-            return passOn;
+            return true;
         }
         if (id == 2)
             ++a_.sequence_display_extension_count;
         else
             ++a_.other_extension_count;
-        return {};
+        return false;
     }
     case 0x1B7:
-        return passOn;
+        return true;
     case 0x1B8:
         ParseGopHeader(unit);
-        return passOn;
+        return true;
     default:  // slices, and every other code counts as one
         CheckSlice(startCode);
-        return passOn;
+        return true;
     }
 }
 
@@ -254,15 +234,8 @@ void VideoEsParser::ParsePictureHeader(std::string_view unit)
     if (type == 1) {
         a_.last_i_picture_position = a_.video_code_position;
         if (a_.i_picture_count > 0) {
-            const std::int32_t span = interval(a_.pictures_since_i, 0);
-            if (span > a_.max_gop_size) {
-                a_.max_gop_size = span;
-                a_.max_gop_size_position = a_.video_code_position;
-            }
-            if (span < a_.min_gop_size) {
-                a_.min_gop_size = span;
-                a_.min_gop_size_position = a_.video_code_position;
-            }
+            TrackExtremes(a_.pictures_since_i, 0, a_.max_gop_size, a_.max_gop_size_position, a_.min_gop_size,
+                          a_.min_gop_size_position, a_.video_code_position);
             if (static_cast<std::uint16_t>(a_.pictures_since_i) != max_temporal_reference_ + 1)
                 a_.missing_picture_positions.push_back(a_.video_code_position);
         } else {
@@ -310,17 +283,17 @@ VideoFileResult AnalyseVideoStreamFile(PsAnalysis& analysis, const StreamContext
     VideoFileResult result;
     std::ifstream file(fileName, std::ios::binary);
     if (!file) {
-        result.status = StreamError{code::kTemporalVideoFile, fileName};
+        result.status = StreamError{kErrTempVideoOpen, fileName};
         return result;
     }
     VideoEsParser parser(analysis, context);
-    EsBuffer buffer;
+    ByteQueue buffer;
     char chunk[2048];
     for (;;) {
         file.read(chunk, sizeof chunk);
         const std::streamsize got = file.gcount();
         buffer.append(std::string_view(chunk, static_cast<std::size_t>(got)));
-        result.stream += parser.ParseVideoEsBuffer(buffer, 0);
+        parser.ParseVideoEsBuffer(buffer, 0, &result.stream);
         if (got < static_cast<std::streamsize>(sizeof chunk)) break;
     }
     result.stream += buffer.view();

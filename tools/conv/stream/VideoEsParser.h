@@ -7,7 +7,7 @@
 // the other extensions, checks slice numbering and keeps the warnings of the
 // report. It drops user data, sequence display extensions, other extensions,
 // reserved and sequence error units from what it passes on.
-#include "tools/conv/stream/EsBuffer.h"
+#include "tools/conv/stream/ByteQueue.h"
 #include "tools/conv/stream/PsAnalysis.h"
 #include "tools/conv/stream/StreamContext.h"
 
@@ -21,14 +21,15 @@ class VideoEsParser {
 public:
     VideoEsParser(PsAnalysis& analysis, const StreamContext& context) : a_(analysis), ctx_(context) {}
 
-    // Consumes every complete unit at the front of the buffer and returns the
-    // units passed on, in order; the last unit waits for the start code after
-    // it. startPosition (0 = none) is the file position of the buffer's first
-    // byte when the caller has just appended a new payload.
-    std::string ParseVideoEsBuffer(EsBuffer& buffer, std::uint64_t startPosition);
+    // Consumes every complete unit at the front of the buffer and appends the
+    // units passed on, in order, to passedOn when given; the last unit waits
+    // for the start code after it. startPosition (0 = none) is the file
+    // position of the buffer's first byte when the caller has just appended
+    // a new payload.
+    void ParseVideoEsBuffer(ByteQueue& buffer, std::uint64_t startPosition, std::string* passedOn);
 
-    // Parses one complete unit; returns it when passed on, else empty.
-    std::string DispatchVideoUnit(std::string_view unit, std::uint32_t startCode);
+    // Parses one complete unit; true when it is passed on.
+    bool DispatchVideoUnit(std::string_view unit, std::uint32_t startCode);
 
     void ParseSequenceHeader(std::string_view unit);
     void ParseSequenceExtension(std::string_view unit);

@@ -1,6 +1,7 @@
 #pragma once
 // Helpers of the stream tests: hex byte strings, a scratch folder, and running
 // ffmpeg/ffprobe with an argument vector.
+#include "tools/conv/ConvTestSupport.h"
 #include "tools/conv/stream/StillMultiplexer.h"
 
 #include <cstdint>
@@ -34,8 +35,8 @@ struct RunOutput {
 // Runs a program found on PATH with the arguments, no shell; captures output.
 RunOutput RunTool(const std::vector<std::string>& argv);
 
-std::string ReadAll(const std::filesystem::path& file);
-void WriteAll(const std::filesystem::path& file, const std::string& bytes);
+using kavro::conv::test::ReadAll;
+using kavro::conv::test::WriteAll;
 
 // The still-stream values the program's settings hold by default.
 StillStreamPlan DefaultPlan();

@@ -101,9 +101,9 @@ Parsed parse(const std::string& stream)
         p.warnings.push_back(std::to_string(code) + ":" + arg);
     };
     VideoEsParser parser(p.a, context);
-    EsBuffer buffer;
+    ByteQueue buffer;
     buffer.append(stream + Hex("000001B7"));
-    p.passed = parser.ParseVideoEsBuffer(buffer, 0);
+    parser.ParseVideoEsBuffer(buffer, 0, &p.passed);
     return p;
 }
 
@@ -265,12 +265,12 @@ TEST(VideoEsParser, UnitsSplitOverPiecesKeepTheirPositions)
     context.dev = true;
     context.out = &trace;
     VideoEsParser parser(a, context);
-    EsBuffer buffer;
+    ByteQueue buffer;
     std::string passed;
     const std::string all = stream + Hex("000001B7");
     for (std::size_t at = 0; at < all.size(); at += 5) {
         buffer.append(all.substr(at, 5));
-        passed += parser.ParseVideoEsBuffer(buffer, 0);
+        parser.ParseVideoEsBuffer(buffer, 0, &passed);
     }
     EXPECT_EQ(passed, whole.passed);
     EXPECT_EQ(a.last_i_picture_position, whole.a.last_i_picture_position);

@@ -1,10 +1,10 @@
-#include "tools/conv/stream/EsBuffer.h"
+#include "tools/conv/stream/ByteQueue.h"
 
 #include <cstring>
 
 namespace kavro::conv::stream {
 
-void EsBuffer::consume(std::size_t count)
+void ByteQueue::consume(std::size_t count)
 {
     if (count >= size()) {
         clear();
@@ -18,7 +18,7 @@ void EsBuffer::consume(std::size_t count)
     }
 }
 
-void EsBuffer::clear()
+void ByteQueue::clear()
 {
     data_.clear();
     head_ = 0;

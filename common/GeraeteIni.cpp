@@ -1,0 +1,267 @@
+#include "common/GeraeteIni.h"
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "common/DateiFunktionen.h"
+#include "common/DatenLog.h"
+#include "common/GeraeteSitzungDienste.h"
+#include "common/Geraeteliste.h"
+#include "common/Records.h"
+#include "common/SystemInfo.h"
+#include "common/Textfunktionen.h"
+#include "common/ZahlenTexte.h"
+#include "platform/Files.h"
+#include "platform/IniFile.h"
+#include "platform/TextCodec.h"
+
+namespace kavro::common {
+namespace {
+
+std::chrono::milliseconds& pause() {
+  static std::chrono::milliseconds p{1000};
+  return p;
+}
+
+std::string wertImLog(std::string_view schluessel, std::string_view wert) {
+  return IstGeheimerSchluessel(schluessel) ? std::string("***") : std::string(wert);
+}
+
+// Up to three tries with a pause after every failure (also the third); each
+// failure logs kopf + " counter: " + try + " Exception: " + message.
+bool versuchen(const std::function<platform::Result<void>()>& schreiben, const std::string& kopf) {
+  for (int versuch = 1; versuch <= 3; ++versuch) {
+    auto ergebnis = schreiben();
+    if (ergebnis) return true;
+    DatenLogSchreiben(kopf + " counter: " + std::to_string(versuch) + " Exception: " + ergebnis.error().text);
+    std::this_thread::sleep_for(pause());
+  }
+  return false;
+}
+
+bool schreiben(platform::IniFile* ini, const std::string& nilText, const std::string& fehlerText,
+               std::string_view sektion, std::string_view schluessel, std::string_view wert) {
+  const std::string teile = " Sektion: " + std::string(sektion) + " Key: " + std::string(schluessel) +
+                            " Value: " + wertImLog(schluessel, wert);
+  if (!ini) {
+    DatenLogSchreiben(nilText + teile);
+    return false;
+  }
+  return versuchen([&] { return ini->writeString(sektion, schluessel, wert); }, fehlerText + teile);
+}
+
+void keyLoeschen(platform::IniFile* ini, const std::string& nilText, const std::string& fehlerText,
+                 std::string_view sektion, std::string_view schluessel) {
+  const std::string teile = " Sektion: " + std::string(sektion) + " Key: " + std::string(schluessel);
+  if (!ini) {
+    DatenLogSchreiben(nilText + teile);
+    return;
+  }
+  versuchen([&] { return ini->deleteKey(sektion, schluessel); }, fehlerText + teile);
+}
+
+void sektionLoeschen(platform::IniFile* ini, const std::string& nilText, const std::string& fehlerText,
+                     std::string_view sektion) {
+  const std::string teile = " Sektion: " + std::string(sektion);
+  if (!ini) {
+    DatenLogSchreiben(nilText + teile);
+    return;
+  }
+  versuchen([&] { return ini->eraseSection(sektion); }, fehlerText + teile);
+}
+
+platform::IniFile* geraeteIni() { return Zustand().iniGeraeteNr.get(); }
+platform::IniFile* kavroPageIni() { return Zustand().iniGeraeteNrKavroPage.get(); }
+
+bool geraeteIniSchreiben(std::string_view sektion, std::string_view schluessel, std::string_view wert) {
+  return schreiben(geraeteIni(), "Errror while GEraetNrIniWritestring->inigeraetenr = nil",
+                   "Error while writing in GeraeteNrIni", sektion, schluessel, wert);
+}
+
+}  // namespace
+
+void IniWiederholPauseSetzen(std::chrono::milliseconds p) { pause() = p; }
+
+bool IstGeheimerSchluessel(std::string_view schluessel) {
+  const std::string s = platform::foldCaseUtf8(schluessel);
+  for (const char* teil : {"pass", "pwd", "kennwort", "secret"}) {
+    if (s.find(teil) != std::string::npos) return true;
+  }
+  return false;
+}
+
+void GEraetNrIniWritestring(std::string_view sektion, std::string_view schluessel, std::string_view wert) {
+  geraeteIniSchreiben(sektion, schluessel, wert);
+}
+
+void GEraetNrIniWriteBool(std::string_view sektion, std::string_view schluessel, bool wert) {
+  GEraetNrIniWritestring(sektion, schluessel, wert ? "1" : "0");
+}
+
+void GEraetNrIniWriteInteger(std::string_view sektion, std::string_view schluessel, std::int32_t wert) {
+  GEraetNrIniWritestring(sektion, schluessel, std::to_string(wert));
+}
+
+void GeraeteNrIniDeleteKey(std::string_view sektion, std::string_view schluessel) {
+  keyLoeschen(geraeteIni(), "Error while GeraeteNrIniDeleteKey->inigeraetenr = nil",
+              "Error while GeraeteNrIniDeleteKey", sektion, schluessel);
+}
+
+void GeraeteNrIniEraseSection(std::string_view sektion) {
+  sektionLoeschen(geraeteIni(), "Error while GeraeteNrIniEraseSection->inigeraetenr = nil",
+                  "Error while GeraeteNrIniEraseSection", sektion);
+}
+
+void GEraetNrKavroPageIniWritestring(std::string_view sektion, std::string_view schluessel, std::string_view wert) {
+  schreiben(kavroPageIni(), "Error while GEraetNrKavroPageIniWritestring->iniGeraeteNrKavroPage = nil",
+            "Error while writing iniGeraeteNrKavroPage", sektion, schluessel, wert);
+}
+
+void GEraetNrKavroPageIniWriteBool(std::string_view sektion, std::string_view schluessel, bool wert) {
+  GEraetNrKavroPageIniWritestring(sektion, schluessel, wert ? "1" : "0");
+}
+
+void GEraetNrKavroPageIniWriteInteger(std::string_view sektion, std::string_view schluessel, std::int32_t wert) {
+  GEraetNrKavroPageIniWritestring(sektion, schluessel, std::to_string(wert));
+}
+
+void GeraeteNrKavroPageIniDeleteKey(std::string_view sektion, std::string_view schluessel) {
+  keyLoeschen(kavroPageIni(), "Error in GeraeteNrKavroPageIniDeleteKey->iniGeraeteNrKavroPage = nil",
+              "Error in iniGeraeteNrKavroPageDeletekey", sektion, schluessel);
+}
+
+void GeraeteNrKavroPageIniEraseSection(std::string_view sektion) {
+  sektionLoeschen(kavroPageIni(), "Error in GeraeteNrKavroPageIniEraseSection->iniGeraeteNrKavroPage = nil",
+                  "Error in GeraeteNrKavroPageIniEraseSection", sektion);
+}
+
+void ArchivIniWriteString(std::string_view schluessel, std::string_view wert) {
+  platform::IniFile* ini = geraeteIni();
+  if (!ini) return;
+  const std::string klein = platform::foldCaseUtf8(schluessel);
+  std::string sektion;
+  if (klein == platform::foldCaseUtf8("ArchivGeändert") || klein == "archiverstellt") sektion = "KavroDeck";
+  if (klein == "logoupdated") sektion = "Redundanzgeraete";
+  if (sektion.empty()) return;
+  const std::string alt = ini->readString(sektion, schluessel);
+  if (!geraeteIniSchreiben(sektion, schluessel, wert)) {
+    DatenLogSchreiben("Error while writing GeraeteNrini Key: " + std::string(schluessel) +
+                      " Value: " + wertImLog(schluessel, wert) + " ");
+    return;
+  }
+  platform::IniFile archiv(std::filesystem::path(Zustand().pfad.Duplikat_Data) / "Archiv.ini");
+  auto ergebnis = Zustand().pfad.Duplikat_Data.empty()
+                      ? platform::Result<void>(platform::Error{platform::kErrNotFound, "no archive folder"})
+                      : archiv.writeString("Archiv", schluessel, wert);
+  if (ergebnis) return;
+  DatenLogSchreiben("Error while writing Archivini Key: " + std::string(schluessel) +
+                    " Value: " + wertImLog(schluessel, wert) + " " + ergebnis.error().text);
+  // Both files keep the same flag: the old one goes back when the archive
+  // did not take the new one.
+  if (archiv.readString("Archiv", schluessel) != wert) geraeteIniSchreiben(sektion, schluessel, alt);
+}
+
+void GeraeteNrIniAktualisieren() {
+  KavroZustand& z = Zustand();
+  if (!geraeteIni() || (z.oKavro.Schreibschutz && !z.oKavro.RedundanzVerbindung)) return;
+  GEraetNrIniWritestring("SendeplanZuletzt", "PC-Name", PCNameHolen());
+  GEraetNrIniWritestring("SendeplanZuletzt", "Name", UserNameHolen());
+  GEraetNrIniWritestring("SendeplanZuletzt", "Uhrzeit", DatumZeitStempel(PcZeitJetzt()));
+  GEraetNrIniWritestring("SendeplanAktuell", "Uhrzeit", "-1");
+  GEraetNrIniWriteInteger("KavroDeck", "Geräte-Nr", z.oKavro.KundenNr);
+  GEraetNrIniWriteBool("KavroDeck", "Sendeplandatenaustausch", z.oKavro.SendeplanBearbeiten);
+  GEraetNrIniWriteBool("KavroDeck", "VideotextDatenaustausch", z.oKavro.VideotextBearbeiten);
+  for (const RPlayer& p : z.Player) {
+    GEraetNrIniWriteInteger("KavroDeck", "Standardbild" + PlayerSuffix(p.Nr), p.Standardbild);
+    GEraetNrIniWriteInteger("KavroDeck", "Bitrate" + PlayerSuffix(p.Nr), p.Bitrate);
+  }
+  GeraeteNrIniSenden(false);
+}
+
+void GeraeteNrIniSenden(bool erzwingen) {
+  KavroZustand& z = Zustand();
+  const KavroGeraet& k = z.oKavro;
+  platform::IniFile* ini = geraeteIni();
+  const bool verbunden = GeraeteSitzung().verbunden && GeraeteSitzung().verbunden();
+  if (!(k.Offline || verbunden) || !ini) return;
+  if (k.Schreibschutz && !erzwingen && !k.RedundanzVerbindung) return;
+  const std::string name = std::to_string(k.KundenNr) + ".ini";
+  if (ini->path().filename() == name && verbunden && !k.Offline) {
+    if (!GeraeteSitzung().dateiSenden || !GeraeteSitzung().dateiSenden(ini->path(), name)) {
+      DatenLogSchreiben("GeraeteNrIniSenden NOT ok");
+    }
+  }
+  std::error_code ec;
+  if (z.pfad.Duplikat.empty() || !std::filesystem::is_directory(z.pfad.Duplikat, ec) || k.ArchivGesperrt) return;
+  if (z.pfad.Duplikat_Data.empty()) z.pfad.Duplikat_Data = (std::filesystem::path(z.pfad.Duplikat) / "Data").string();
+  if (!std::filesystem::is_directory(z.pfad.Duplikat_Data, ec)) {
+    std::filesystem::create_directories(z.pfad.Duplikat_Data, ec);
+    if (ec) {
+      DatenLogSchreiben("Error in GeraeteNrIniSenden: " + ec.message());
+      return;
+    }
+    DatenLogSchreiben("Folder " + z.pfad.Duplikat_Data + " not available - was created.");
+  }
+  const std::filesystem::path quelle = std::filesystem::path(z.pfad.Data) / name;
+  if (std::filesystem::exists(quelle, ec) && !DateiKopieren(quelle, std::filesystem::path(z.pfad.Duplikat_Data) / name)) {
+    DatenLogSchreiben("Error in GeraeteNrIniSenden: " + quelle.string() + " could not be copied");
+  }
+}
+
+void PlaySCRStatusLesen() {
+  KavroZustand& z = Zustand();
+  KavroGeraet& k = z.oKavro;
+  if (k.PlayerAngehalten.size() < z.Player.size()) k.PlayerAngehalten.resize(z.Player.size());
+  std::size_t angehalten = 0;
+  for (std::size_t i = 0; i < z.Player.size(); ++i) {
+    k.PlayerAngehalten[i] = false;
+    const std::filesystem::path datei =
+        std::filesystem::path(z.pfad.Data_User) / ("PlaySCR" + PlayerSuffix(z.Player[i].Nr) + ".dat");
+    auto inhalt = platform::readFile(datei);
+    if (!inhalt) continue;
+    const std::string text = platform::decodeToUtf8(inhalt.value(), platform::CodePage::Cp1252);
+    std::vector<std::string> zeilen = TextInArray("\n", text);
+    bool versionGelesen = false;
+    for (std::size_t n = 1; n < zeilen.size(); ++n) {
+      std::string zeile = zeilen[n];
+      if (!zeile.empty() && zeile.back() == '\r') zeile.pop_back();
+      if (i == 0 && !versionGelesen) {
+        const std::string klein = platform::foldCaseUtf8(zeile);
+        if (const std::size_t pos = klein.find("vers = "); pos != std::string::npos) {
+          std::string version = zeile.substr(pos + 7);
+          for (char& c : version) {
+            if (c == ':') c = '.';
+          }
+          k.PlaySCRVersion = VersionInZahl(version);
+          versionGelesen = true;
+        }
+      }
+      if (zeile == ";ANGEHALTEN") k.PlayerAngehalten[i] = true;
+    }
+    if (k.PlayerAngehalten[i]) ++angehalten;
+  }
+  // Without players nothing can be paused.
+  if (!z.Player.empty() && angehalten >= z.Player.size()) k.angehalten = true;
+}
+
+bool SlotModusAktiv(const std::filesystem::path& archiv, std::int32_t nummer) {
+  std::error_code ec;
+  const std::filesystem::path data = archiv / "Data";
+  const std::filesystem::path ini = data / (std::to_string(nummer) + ".ini");
+  if (!std::filesystem::is_directory(archiv, ec) || !std::filesystem::is_directory(data, ec) ||
+      !std::filesystem::exists(ini, ec)) {
+    return false;
+  }
+  return !platform::IniFile(ini).readString("KavroDeck", "SlotModus").empty();
+}
+
+bool VerzeichnisEntfernen(const std::filesystem::path& ordner) {
+  std::error_code ec;
+  if (!std::filesystem::is_directory(ordner, ec) || !std::filesystem::is_empty(ordner, ec)) return false;
+  const bool entfernt = std::filesystem::remove(ordner, ec);
+  if (!std::filesystem::exists(ordner, ec)) DatenLogSchreiben(ordner.string() + " was deleted");
+  return entfernt;
+}
+
+}  // namespace kavro::common

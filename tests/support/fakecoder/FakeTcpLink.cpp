@@ -1,0 +1,142 @@
+// The device's side of the TCP bulk link: a 12-byte hello with the check
+// word, the 531-byte format header (its check word at 3-4 also mixes in the
+// format number), blocks of 32,768 bytes, and the length information. The
+// device tells them apart by their order and size: the length information is
+// the only message of 4, 9 or 13 bytes, and it comes alone, after the answer
+// to the last block.
+#include "FakeCoder.h"
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+
+namespace kavro::fakecoder {
+
+namespace {
+
+constexpr std::size_t kHello = 12;
+constexpr std::size_t kHeader = 531;
+constexpr std::size_t kBlock = 32768;
+
+// Reads up to `want` bytes: waits up to `firstWaitMs` for the first ones,
+// then goes on while more follow within `gapMs`; what arrived.
+Bytes readSome(int fd, std::size_t want, int firstWaitMs, int gapMs = 50) {
+    Bytes out;
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(firstWaitMs);
+    while (out.size() < want && std::chrono::steady_clock::now() < end) {
+        pollfd pfd{fd, POLLIN, 0};
+        if (::poll(&pfd, 1, 5) <= 0) continue;
+        std::uint8_t buf[65536];
+        const ssize_t n = ::recv(fd, buf, std::min(sizeof buf, want - out.size()), 0);
+        if (n <= 0) break;
+        out.insert(out.end(), buf, buf + n);
+        end = std::chrono::steady_clock::now() + std::chrono::milliseconds(gapMs);
+    }
+    return out;
+}
+
+void sendAll(int fd, const Bytes& b) {
+    std::size_t off = 0;
+    while (off < b.size()) {
+        const ssize_t n = ::send(fd, b.data() + off, b.size() - off, MSG_NOSIGNAL);
+        if (n <= 0) return;
+        off += static_cast<std::size_t>(n);
+    }
+}
+
+}  // namespace
+
+void FakeCoder::serveTcp(int fd) {
+    {
+        std::lock_guard lock(mu_);
+        ++tcpConnections_;
+    }
+    const auto check = [this](std::uint16_t value) { return static_cast<std::uint16_t>(cfg_.customerNr ^ cfg_.linkConstant ^ value); };
+    const Bytes hello = readSome(fd, kHello, 2000);
+    if (hello.size() != kHello || hello[2] != 0xF0 || (hello[3] << 8 | hello[4]) != check(0)) {
+        ::close(fd);
+        return;
+    }
+    Bytes answer(kHello, 0);
+    answer[5] = cfg_.deviceType;
+    answer[7] = cfg_.identFlags;
+    sendAll(fd, answer);
+
+    const Bytes header = readSome(fd, kHeader, 2000);
+    if (header.size() != kHeader) {
+        ::close(fd);
+        return;
+    }
+    FakeFormat f;
+    f.type = header[2];
+    f.number = header[0] | header[1] << 8;
+    for (std::size_t i = 19; i < 19 + 255 && header[i] != 0; ++i) f.name.push_back(static_cast<char>(header[i]));
+    std::uint16_t result = 0;
+    {
+        std::lock_guard lock(mu_);
+        if (auto code = takeFailure('C')) result = *code;
+    }
+    if ((header[3] << 8 | header[4]) != check(static_cast<std::uint16_t>(header[9] | header[10] << 8))) result = 1;
+    sendAll(fd, {static_cast<std::uint8_t>(result & 0xFF), static_cast<std::uint8_t>(result >> 8)});
+    if (result != 0) {
+        ::close(fd);
+        return;
+    }
+
+    Bytes data;
+    Bytes pending;
+    for (;;) {
+        // A short message after a block is the length information; a block's
+        // pieces follow each other closely.
+        const bool maybeLength = pending.size() == 4 || pending.size() == 9 || pending.size() == 13;
+        Bytes got = readSome(fd, kBlock - pending.size(), pending.empty() ? 5000 : maybeLength ? 20 : 500, maybeLength ? 20 : 50);
+        if (got.empty() && pending.empty()) break;
+        pending.insert(pending.end(), got.begin(), got.end());
+        if (pending.size() == kBlock) {
+            data.insert(data.end(), pending.begin(), pending.end());
+            pending.clear();
+            {
+                std::lock_guard lock(mu_);
+                ++tcpBlocks_;
+            }
+            sendAll(fd, {0, 0});
+            continue;
+        }
+        if (got.empty() && (pending.size() == 4 || pending.size() == 9 || pending.size() == 13)) {
+            // The length information: the count arrived, kept only when it matches.
+            const std::uint32_t count = pending[0] | pending[1] << 8 | pending[2] << 16 | static_cast<std::uint32_t>(pending[3]) << 24;
+            const auto received = static_cast<std::uint32_t>(data.size());
+            {
+                std::lock_guard lock(mu_);
+                lastLengthInfo_ = pending;
+                if (count == received) {
+                    f.data = data;
+                    if (pending.size() >= 8) {
+                        f.frames = pending[4] | pending[5] << 8 | pending[6] << 16 | static_cast<std::uint32_t>(pending[7]) << 24;
+                    }
+                    storeFormat(f);
+                }
+            }
+            sendAll(fd, {static_cast<std::uint8_t>(received), static_cast<std::uint8_t>(received >> 8),
+                         static_cast<std::uint8_t>(received >> 16), static_cast<std::uint8_t>(received >> 24)});
+            break;
+        }
+        if (got.empty()) break;  // a broken message: the device gives up
+    }
+    readSome(fd, 1, 500);  // until the PC closes
+    ::close(fd);
+}
+
+int FakeCoder::tcpConnections() const {
+    std::lock_guard lock(mu_);
+    return tcpConnections_;
+}
+
+int FakeCoder::tcpBlocks() const {
+    std::lock_guard lock(mu_);
+    return tcpBlocks_;
+}
+
+}  // namespace kavro::fakecoder

@@ -1,0 +1,240 @@
+// KavroConv with the real ffmpeg, ffprobe and convert on tiny inputs made
+// here: conversion, snapshots, the input check, logos and tags.
+#include "ConvTestSupport.h"
+#include "tools/conv/LogoFile.h"
+
+using namespace kavro::conv;
+using namespace kavro::conv::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+class ConvMedia : public ::testing::Test {
+protected:
+    static fs::path dir;
+
+    static void SetUpTestSuite()
+    {
+        dir = fs::temp_directory_path() / ("kavroconv_media_" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        const std::vector<std::string> audio48 = {"-f", "lavfi", "-i", "sine=sample_rate=48000"};
+        MakeMedia(dir / "hd.mp4", {"-f", "lavfi", "-i", "testsrc=size=1280x720:rate=25", "-f", "lavfi", "-i",
+                                   "sine=sample_rate=44100", "-t", "2", "-c:v", "libx264", "-preset", "ultrafast",
+                                   "-pix_fmt", "yuv420p", "-c:a", "aac"});
+        MakeMedia(dir / "sd43.mp4", {"-f", "lavfi", "-i", "testsrc=size=320x240:rate=25", "-t", "1", "-c:v", "libx264",
+                                     "-preset", "ultrafast", "-pix_fmt", "yuv420p"});
+        MakeMedia(dir / "hd.ts", {"-f", "lavfi", "-i", "testsrc=size=1280x720:rate=25", "-f", "lavfi", "-i",
+                                  "sine=sample_rate=48000", "-t", "0.4", "-c:v", "libx264", "-preset", "ultrafast",
+                                  "-pix_fmt", "yuv420p", "-c:a", "ac3"});
+        MakeMedia(dir / "aac.ts", {"-f", "lavfi", "-i", "testsrc=size=720x576:rate=25", "-f", "lavfi", "-i",
+                                   "sine=sample_rate=48000", "-t", "0.2", "-c:v", "libx264", "-preset", "ultrafast",
+                                   "-pix_fmt", "yuv420p", "-c:a", "aac"});
+        MakeMedia(dir / "small.mpg", {"-f", "lavfi", "-i", "testsrc=size=352x288:rate=25", "-f", "lavfi", "-i",
+                                      "sine=sample_rate=48000", "-t", "0.2", "-c:v", "mpeg2video", "-c:a", "mp2", "-f",
+                                      "vob"});
+        MakeMedia(dir / "pic.jpg", {"-f", "lavfi", "-i", "testsrc=size=64x48", "-frames:v", "1"});
+        MakeMedia(dir / "alpha.png", {"-f", "lavfi", "-i", "testsrc=size=64x48", "-frames:v", "1", "-vf",
+                                      "format=rgba,geq=r='r(X,Y)':g='g(X,Y)':b='b(X,Y)':a='if(lt(X,32),255,0)'"});
+        MakeMedia(dir / "deep.png", {"-f", "lavfi", "-i", "color=c=red:size=32x32", "-frames:v", "1", "-pix_fmt",
+                                     "rgba64be"});
+    }
+    static void TearDownTestSuite() { fs::remove_all(dir); }
+
+    static std::string P(const std::string& name) { return (dir / name).string(); }
+    // KavroConv with ffmpeg taken from PATH.
+    static RunOutcome Conv(std::vector<std::string> args)
+    {
+        args.push_back("-l");
+        args.push_back(P("run.log"));
+        return RunConv("KavroConv", args);
+    }
+    // What ffprobe says of the first video stream (counting its frames when asked).
+    static std::string Probe(const std::string& path, const std::string& entries, bool count = false)
+    {
+        std::vector<std::string> args = {"-v", "error", "-select_streams", "v:0", "-show_entries", entries, "-of",
+                                         "default=noprint_wrappers=1", path};
+        if (count)
+            args.insert(args.begin(), "-count_frames");
+        return Tool("ffprobe", args).value_or("ffprobe failed");
+    }
+};
+
+fs::path ConvMedia::dir;
+
+TEST_F(ConvMedia, ConvertsHdClipToPalWideProgramStream)
+{
+    const auto r = Conv({P("hd.mp4"), "-conv", "-f", "PALw", "-o", P("hd_palw.mpg")});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(Probe(P("hd_palw.mpg"), "stream=codec_name,width,height,r_frame_rate,display_aspect_ratio,nb_read_frames", true),
+              "codec_name=mpeg2video\nwidth=720\nheight=576\ndisplay_aspect_ratio=16:9\nr_frame_rate=25/1\n"
+              "nb_read_frames=50\n");
+    const std::string bytes = ReadAll(P("hd_palw.mpg"));
+    EXPECT_EQ(bytes.substr(bytes.size() - 4), std::string("\x00\x00\x01\xB9", 4));
+    EXPECT_EQ(Tool("ffprobe", {"-v", "error", "-select_streams", "a:0", "-show_entries", "stream=codec_name,sample_rate",
+                               "-of", "default=noprint_wrappers=1", P("hd_palw.mpg")}),
+              "codec_name=mp2\nsample_rate=48000\n");
+}
+
+TEST_F(ConvMedia, ConvertsPicturesToOneFrameStreams)
+{
+    for (const std::string name : {"pic.jpg", "alpha.png"}) {
+        SCOPED_TRACE(name);
+        const std::string output = P(name + ".mpg");
+        const auto r = Conv({P(name), "-conv", "-f", "PAL", "-o", output});
+        ASSERT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(Probe(output, "stream=codec_name,width,height,r_frame_rate,nb_read_frames", true),
+                  "codec_name=mpeg2video\nwidth=720\nheight=576\nr_frame_rate=25/1\nnb_read_frames=1\n");
+    }
+}
+
+TEST_F(ConvMedia, PillarboxesFourThreeIntoWideFrame)
+{
+    const auto r = Conv({P("sd43.mp4"), "-conv", "-f", "PALw", "-bd", "8", "-bc", "255"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(Probe(P("sd43.mpg"), "stream=width,height,display_aspect_ratio,nb_read_frames", true),
+              "width=720\nheight=576\ndisplay_aspect_ratio=16:9\nnb_read_frames=25\n");
+    const std::string log = ReadAll(P("run.log"));
+    EXPECT_NE(log.find("\nImage Adjustment:\n- pillarbox\n- add 8px border\n"), std::string::npos) << log;
+    EXPECT_NE(log.find(":ff0000\""), std::string::npos) << log;  // the border colour, red
+}
+
+TEST_F(ConvMedia, SnapshotsHaveTheRequestedHeight)
+{
+    struct Case { std::string input; std::vector<std::string> options; std::string output; std::string size; };
+    const Case cases[] = {
+        {"hd.mp4", {}, "hd.jpg", "width=67\nheight=38\n"},
+        {"pic.jpg", {"-o", P("pic_thumb.png"), "-h", "60"}, "pic_thumb.png", "width=80\nheight=60\n"},
+        {"hd.mp4", {"-s", "24", "-o", P("hd_1s.jpg"), "-h", "90"}, "hd_1s.jpg", "width=160\nheight=90\n"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {P(c.input), "-snap"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const auto r = Conv(args);
+        ASSERT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(Probe(P(c.output), "stream=width,height"), c.size) << c.output;
+    }
+}
+
+TEST_F(ConvMedia, CheckAcceptsAndRefusesByTheRules)
+{
+    struct Case { std::string input; std::vector<std::string> options; int code; std::string out; std::string err; };
+    const Case cases[] = {
+        {"hd.ts", {}, 0, "H.264 HD (1280x720; 16:9); AC3\n\nInput seems to be valid\n\n--> Done\n", ""},
+        {"hd.ts", {"-f", "HD1080"}, 0, "H.264 HD (1280x720; 16:9); AC3\n\nInput seems to be valid\n\n--> Done\n", ""},
+        {"hd.ts", {"-f", "PAL"}, 0x500, "H.264 HD (1280x720; 16:9); AC3",
+         "\n--> ERROR 0x0500 (Check failed: invalid size 1280x720)\n"},
+        {"aac.ts", {"-f", "PAL"}, 0x500, "H.264 SD (720x576; 5:4)",
+         "\n--> ERROR 0x0500 (Check failed: expected either MPEG-1 Layer 2 audio or AC-3 audio)\n"},
+        {"hd.mp4", {}, 0x500, "H.264 (1280x720; 16:9)", "\n--> ERROR 0x0500 (Check failed: wrong container type)\n"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {P(c.input), "-check"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const auto r = Conv(args);
+        SCOPED_TRACE(c.input);
+        EXPECT_EQ(r.code, c.code);
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.err, c.err);
+    }
+}
+
+TEST_F(ConvMedia, ConvertedStreamPassesTheCheckAndIsCounted)
+{
+    // MP2 audio at 48 kHz is copied, not encoded again.
+    ASSERT_EQ(Conv({P("small.mpg"), "-conv", "-f", "PALw", "-o", P("checked.mpg")}).code, 0);
+    EXPECT_NE(ReadAll(P("run.log")).find(" -acodec copy "), std::string::npos);
+    auto r = Conv({P("checked.mpg"), "-check", "-f", "PALw", "-d"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(r.out.ends_with("MPEG2 SD (720x576; DAR 16:9); mp2\n\nInput seems to be valid\n\n--> Done\n")) << r.out;
+    EXPECT_NE(ReadAll(P("run.log")).find("File Summary:"), std::string::npos);
+    r = Conv({P("checked.mpg"), "-check", "-f", "PAL"});
+    EXPECT_EQ(r.code, 0x500);
+    EXPECT_EQ(r.err, "\n--> ERROR 0x0500 (Check failed: invalid aspect_ratio_info '3')\n");
+    r = Conv({P("checked.mpg"), "-frames"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "5 frames\n--> Done\n");
+}
+
+TEST_F(ConvMedia, StillPictureStreamFromJpeg)
+{
+    const auto r = Conv({P("pic.jpg"), "-still", "-f", "PAL", "-o", P("still.mpg")});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(Probe(P("still.mpg"), "stream=codec_name,width,height"), "codec_name=mpeg2video\nwidth=720\nheight=576\n");
+}
+
+TEST_F(ConvMedia, LogoFromPngWithAlphaHasRequestedSizeAndPosition)
+{
+    const auto r = Conv({P("alpha.png"), "-logo", "-f", "PAL", "-h", "60", "-left", "100", "-top", "20", "-fi"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::string logo = ReadAll(P("alpha.ELG"));
+    const LogoHeader h = DecodeLogoHeader(logo);
+    EXPECT_EQ(h.magic, 0x4C45);
+    EXPECT_EQ(h.flags, 1 + 4);
+    EXPECT_EQ(h.height, 60);
+    EXPECT_EQ(h.width, 74);  // trunc(60 * 64 / 48 / (16/15)) = 75, even
+    EXPECT_EQ(h.left, 92);
+    EXPECT_EQ(h.top, 20);
+    ASSERT_EQ(logo.size(), 16u + 4u * 74 * 60);
+    // The left half is opaque, the right half transparent.
+    auto alpha = [&](int x, int y) { return static_cast<std::uint8_t>(logo[16 + 4 * (y * 74 + x) + 2]); };
+    EXPECT_EQ(alpha(2, 30), 255);
+    EXPECT_EQ(alpha(70, 30), 0);
+    EXPECT_FALSE(fs::exists(P("alpha.ELG~tmp.pam")));
+}
+
+TEST_F(ConvMedia, LogoFromSixteenBitPngKeepsTheHighBytes)
+{
+    const auto r = Conv({P("deep.png"), "-logo", "-h", "16", "-o", P("deep.elg")});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::string logo = ReadAll(P("deep.elg"));
+    const LogoHeader h = DecodeLogoHeader(logo);
+    EXPECT_EQ(h.width, 16);
+    EXPECT_EQ(h.height, 16);
+    ASSERT_EQ(logo.size(), 16u + 4u * 16 * 16);
+    // Opaque red: Y' 76, Cb 85, Cr 240.
+    EXPECT_EQ(std::string(logo.substr(16, 8)), std::string("\x55\x4C\xFF\x00\xF0\x4C\xFF\x00", 8));
+    EXPECT_FALSE(fs::exists(P("deep.elg~tmp_wrk.pam")));
+}
+
+TEST_F(ConvMedia, TextLogoRendersThroughConvert)
+{
+    WriteAll(dir / "my text.txt", "Kavro 100% \\ news\n");
+    const auto r = Conv({P("my text.txt"), "-logo", "-f", "PALw", "-h", "40", "-w", "512", "-font_color", "#FFFF00FF",
+                         "-shadow_color", "#000000", "-top", "500", "-left", "64"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::string logo = ReadAll(P("my text.ELG"));
+    const LogoHeader h = DecodeLogoHeader(logo);
+    EXPECT_EQ(h.height, 40);
+    EXPECT_EQ(h.width, 360);  // 512 square pixels / (1024 / 720)
+    EXPECT_EQ(h.top, 500);
+    EXPECT_EQ(h.left, 44);
+    EXPECT_EQ(logo.size(), 16u + 4u * 360 * 40);
+    EXPECT_EQ(Probe(P("my text.ELG.png"), "stream=width,height"), "width=512\nheight=40\n");
+    const std::string log = ReadAll(P("run.log"));
+    EXPECT_NE(log.find("label:@\"" + P("my text.txt") + "\""), std::string::npos) << log;
+    EXPECT_NE(log.find("-resize 360x40! "), std::string::npos) << log;
+}
+
+TEST_F(ConvMedia, TagsRoundTripOnProgramAndTransportStreams)
+{
+    fs::copy_file(P("small.mpg"), P("tagged.mpg"), fs::copy_options::overwrite_existing);
+    fs::copy_file(P("hd.ts"), P("tagged.ts"), fs::copy_options::overwrite_existing);
+    for (const std::string name : {"tagged.mpg", "tagged.ts"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(Conv({P(name), "-tag"}).code, 0x600);
+        const auto written = Conv({P(name), "-tag", "-write_tag", "4660"});
+        ASSERT_EQ(written.code, 0) << written.err;
+        const auto read = Conv({P(name), "-tag"});
+        EXPECT_EQ(read.code, 0);
+        EXPECT_EQ(read.out, "4660\n\n--> Done\n");
+        ASSERT_EQ(Conv({P(name), "-tag", "-write_tag", "65535"}).code, 0);
+        EXPECT_EQ(Conv({P(name), "-tag"}).out, "65535\n\n--> Done\n");
+        EXPECT_NE(Probe(P(name), "stream=codec_name"), "ffprobe failed");
+    }
+    EXPECT_EQ(ReadAll(P("tagged.ts")).size() % 188, 0u);
+    const auto other = Conv({P("hd.mp4"), "-tag"});
+    EXPECT_EQ(other.code, 0x602);
+}
+
+}  // namespace

@@ -1,0 +1,133 @@
+// The KavroConv program as its callers see it: exit status, standard output,
+// standard error and the log. The binary is copied into a scratch folder so
+// that its default log lands there.
+#include "ConvTestSupport.h"
+#include "tools/conv/Options.h"
+
+using namespace kavro::conv;
+using namespace kavro::conv::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Program {
+    fs::path dir;
+    fs::path binary;
+};
+
+Program CopyProgram()
+{
+    Program p{ScratchDir(), {}};
+    p.binary = p.dir / "KavroConv";
+    fs::copy_file(fs::path(KAVRO_BIN_DIR) / "tools/conv/KavroConv", p.binary);
+    return p;
+}
+
+kavro::platform::ProcessResult RunProgram(const Program& p, const std::vector<std::string>& args)
+{
+    kavro::platform::RunOptions options;
+    options.workDir = p.dir;
+    auto result = kavro::platform::runProcess(p.binary, args, options);
+    EXPECT_TRUE(result) << result.error().text;
+    return result ? *result : kavro::platform::ProcessResult{};
+}
+
+}  // namespace
+
+TEST(ConvProgram, NoArgumentsPrintsUsageAndLogsHeaderAndCommandLine)
+{
+    const Program p = CopyProgram();
+    WriteAll(p.dir / "KavroConv.log", "earlier run\n");
+    const auto r = RunProgram(p, {});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, UsageText("1.3.03"));
+    EXPECT_EQ(r.err, "");
+    // Not truncated in this case: appended.
+    EXPECT_EQ(ReadAll(p.dir / "KavroConv.log"),
+              "earlier run\nKavro - KavroConv ver1.3.03\n\nCommand line:\n" + p.binary.string() + "\n");
+}
+
+TEST(ConvProgram, VersionWithoutLineEndAndWithoutLog)
+{
+    const Program p = CopyProgram();
+    const auto r = RunProgram(p, {"-v"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, "1.3.03");
+    EXPECT_FALSE(fs::exists(p.dir / "KavroConv.log"));
+}
+
+TEST(ConvProgram, MissingInputStopsWithItsCode)
+{
+    const Program p = CopyProgram();
+    WriteAll(p.dir / "KavroConv.log", "earlier run\n");
+    const auto r = RunProgram(p, {"no such.mpg", "-conv"});
+    EXPECT_EQ(r.exitCode, 3);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "\n--> ERROR 0x0003 (couldn't open input file 'no such.mpg')\n");
+    EXPECT_EQ(ReadAll(p.dir / "KavroConv.log"),
+              "Kavro - KavroConv ver1.3.03\n\nCommand line:\n" + p.binary.string() +
+                  " \"no such.mpg\" -conv\n\n--> ERROR 0x0003 (couldn't open input file 'no such.mpg')\n");
+}
+
+TEST(ConvProgram, BadLogoHeaderExitsWith1300)
+{
+    const Program p = CopyProgram();
+    WriteAll(p.dir / "bad.elg", "XL\x01\x01\x10\x00");
+    const auto r = RunProgram(p, {"bad.elg", "-logo", "-l", "run.log"});
+    // The status byte is 0x14; the runner takes the full code from the "ExitCode=" line.
+    EXPECT_EQ(r.exitCode, 1300);
+    EXPECT_TRUE(r.err.starts_with("\n--> ERROR 0x0514 (Logo file has unexpected Header)\n")) << r.err;
+    const std::string log = ReadAll(p.dir / "run.log");
+    EXPECT_TRUE(log.ends_with("\n\n--> ERROR 0x0514 (Logo file has unexpected Header)\n")) << log;
+    EXPECT_EQ(log.find("--> Done"), std::string::npos);
+}
+
+TEST(ConvProgram, ReplacePatchesInPlaceAndEndsDone)
+{
+    const Program p = CopyProgram();
+    const std::string header("\x00\x00\x01\xB3\x78\x04\x38\x13", 8);
+    WriteAll(p.dir / "hd.m2v", header + "xyz" + header);
+    const auto r = RunProgram(p, {"hd.m2v", "-replace"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, "\n--> Done\n");
+    const std::string patched("\x00\x00\x01\xB3\x78\x04\x38\x33", 8);
+    EXPECT_EQ(ReadAll(p.dir / "hd.m2v"), patched + "xyz" + patched);
+    const std::string log = ReadAll(p.dir / "KavroConv.log");
+    EXPECT_NE(log.find("\nSettings:\n- Action: \n\n\n--> Done\n\n"), std::string::npos) << log;
+}
+
+TEST(ConvProgram, CarouselTakesAFolderWithoutProbe)
+{
+    const Program p = CopyProgram();
+    std::filesystem::create_directory(p.dir / "web");
+    WriteAll(p.dir / "web" / "index.html", "<html></html>");
+    const auto r = RunProgram(p, {"web", "-dsmcc"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(r.out.ends_with("\n--> Done\n"));
+    EXPECT_GT(std::filesystem::file_size(p.dir / "web.hex"), 0u);
+    const std::string log = ReadAll(p.dir / "KavroConv.log");
+    EXPECT_NE(log.find("\nInput:\n- Path: web\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("call of ffmpeg"), std::string::npos);
+}
+
+TEST(DeriveOutputName, ExtensionByActionAndCaseSensitiveCompare)
+{
+    struct Case { const char* input; const char* action; const char* output; };
+    const Case cases[] = {
+        {"clip.avi", "conv", "clip.mpg"},      {"clip.mpg", "conv", "clip_new.mpg"},
+        {"pic.png", "logo", "pic.ELG"},        {"web", "dsmcc", "web.hex"},
+        {"CLIP.MPG", "conv", "CLIP.mpg"},      {"C:\\my.dir\\clip", "conv", "C:\\my.mpg"},
+        {"clip.mpg", "snap", "clip.jpg"},      {"logo.ELG", "logo", "logo_new.ELG"},
+        {"a.b/clip", "check", "a.mpg"},        {"x.jpgz", "snap", "x_new.jpg"},
+    };
+    for (const auto& c : cases) {
+        Settings s;
+        s.doSnapshot = std::string(c.action) == "snap";
+        s.doLogo = std::string(c.action) == "logo";
+        s.doDsmcc = std::string(c.action) == "dsmcc";
+        InputInfo in;
+        in.path = c.input;
+        DeriveOutputName(s, in);
+        EXPECT_EQ(s.outputFile, c.output) << c.input << ' ' << c.action;
+    }
+}

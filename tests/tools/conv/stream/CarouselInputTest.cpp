@@ -1,0 +1,99 @@
+#include "tools/conv/stream/CarouselInput.h"
+
+#include "StreamTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace kavro::conv::stream;
+using namespace kavro::conv::stream::test;
+
+TEST(CarouselInput, WebExtensions)
+{
+    struct Case { const char* name; bool accepted; const char* extension; };
+    const Case cases[] = {
+        {"INDEX.HTML", true, "html"}, {"style.CSS", true, "css"},     {"font.woff2", true, "woff2"},
+        {"readme.txt", false, "txt"}, {"archive.tar.gz", false, "gz"}, {".htaccess", false, "htaccess"},
+        {"name.", false, ""},         {"Makefile", false, ""},         {"events.xml", true, "xml"},
+    };
+    for (const auto& c : cases) {
+        const WebExtension e = HasWebExtension(c.name);
+        EXPECT_EQ(e.accepted, c.accepted) << c.name;
+        EXPECT_EQ(e.extension, c.extension) << c.name;
+    }
+}
+
+TEST(CarouselInput, FolderScanIsSortedWithoutCase)
+{
+    ScratchDir dir("scan");
+    for (const char* name : {"b.png", "A.html", "c.JS", "a.css", "notes.txt", "Z.svg"}) WriteAll(dir / name, "x");
+    std::filesystem::create_directory(dir / "sub");
+    const FolderScan scan = ScanWebFolder(dir.path().string());
+    ASSERT_FALSE(scan.status);
+    EXPECT_EQ(scan.names, (std::vector<std::string>{"a.css", "A.html", "b.png", "c.JS", "Z.svg"}));
+
+    const FolderScan missing = ScanWebFolder((dir / "none").string());
+    ASSERT_TRUE(missing.status);
+    EXPECT_EQ(missing.status->code, 0x0004);
+    EXPECT_EQ(missing.status->argument, (dir / "none").string());
+}
+
+TEST(CarouselInput, EventDescriptions)
+{
+    const std::string text =
+        "<?xml version=\"1.0\"?>\n<dsmcc>\n"
+        "  <dsmcc_object component_tag=\"40\">\n"
+        "    <stream_event stream_event_id=\"0x10\" stream_event_name=\"start\"/>\n"
+        "    <stream_event\n stream_event_id=\"2\" stream_event_name=\"a &amp; b\"/>\n"
+        "  </dsmcc_object>\n"
+        "  <dsmcc_object component_tag=\"41\"><stream_event stream_event_id=\"9\" stream_event_name=\"x\"/></dsmcc_object>\n"
+        "</dsmcc>\n<dsmcc><dsmcc_object component_tag=\"43\"></dsmcc_object></dsmcc>"  // needs a new prolog
+        "<?xml version=\"1.0\"?><dsmcc><dsmcc_object component_tag=\"42\"></dsmcc_object></dsmcc>";
+    const auto d = ParseEventDescription(text);
+    ASSERT_EQ(d.size(), 2u);  // the second object inside the first dsmcc is skipped
+    EXPECT_EQ(d[0].component_tag, 40);
+    ASSERT_EQ(d[0].events.size(), 2u);
+    EXPECT_EQ(d[0].events[0].stream_event_id, 16);
+    EXPECT_EQ(d[0].events[0].name, "start");
+    EXPECT_EQ(d[0].events[1].stream_event_id, 2);
+    EXPECT_EQ(d[0].events[1].name, "a &amp; b");  // kept as written
+    EXPECT_EQ(d[1].component_tag, 42);
+    EXPECT_TRUE(d[1].events.empty());
+
+    EXPECT_TRUE(ParseEventDescription("<dsmcc><dsmcc_object component_tag=\"1\"></dsmcc_object></dsmcc>").empty());
+    EXPECT_TRUE(ParseEventDescription("<?xml <dsmcc> <dsmcc_object").empty());
+}
+
+TEST(CarouselInput, StateFileCountsVersionsPerFolder)
+{
+    ScratchDir dir("state");
+    const auto state = dir / "dsmcc.csv";
+    EXPECT_EQ(UpdateStateFile(state, "web"), 0);
+    EXPECT_EQ(ReadAll(state), "web,0\n");
+    EXPECT_EQ(UpdateStateFile(state, "web"), 1);
+    EXPECT_EQ(UpdateStateFile(state, "other"), 0);
+    EXPECT_EQ(UpdateStateFile(state, "web"), 2);
+    EXPECT_EQ(ReadAll(state), "web,2\nother,0\n");
+    EXPECT_FALSE(std::filesystem::exists(dir / "dsmcc.csv~"));
+
+    WriteAll(state, "a,7\nweb,65535\nb,x\n");
+    EXPECT_EQ(UpdateStateFile(state, "web"), 0);
+    EXPECT_EQ(ReadAll(state), "a,7\nweb,0\nb,x\n");
+    EXPECT_EQ(UpdateStateFile(state, "b"), 1);  // a damaged number restarts at 1
+}
+
+TEST(CarouselInput, TransactionIds)
+{
+    struct Case { std::uint16_t version; std::uint32_t dsi, dii; };
+    const Case cases[] = {
+        {0, 0x80000000, 0x80000002}, {1, 0x80010001, 0x80010003},
+        {64, 0x80000000, 0x80000002}, {33, 0x80210001, 0x80210003},
+    };
+    for (const auto& c : cases) {
+        const CarouselParams p = MakeCarouselParams(c.version, 1, 0x65);
+        EXPECT_EQ(p.dsi_transaction_id, c.dsi) << c.version;
+        EXPECT_EQ(p.dii_transaction_id, c.dii) << c.version;
+        EXPECT_EQ(p.gateway_module_id, 0x6500);
+        EXPECT_EQ(p.gateway_object_key, 0x65000000u);
+        EXPECT_EQ(p.next_file_number, 1);
+    }
+}

@@ -1,0 +1,42 @@
+#include "tools/conv/ConvAction.h"
+
+#include <fstream>
+
+#include "tools/conv/Console.h"
+#include "tools/conv/ErrorReport.h"
+#include "tools/conv/FfmpegCommand.h"
+#include "tools/conv/FfmpegRunner.h"
+#include "tools/conv/RunLog.h"
+#include "tools/shared/TextHelpers.h"
+
+namespace kavro::conv {
+
+void ConvAction(InputInfo input, Settings s)
+{
+    // Without a picture there is nothing to fit into the frame, and ffmpeg
+    // would write a stream of audio alone.
+    if (input.videoCodec.empty())
+        ReportError(s, kErrNoVideoStream);
+    if (s.bitRate == 0)
+        s.bitRate = s.formatSD ? 6000000 : 12000000;
+    if (s.verbose)
+        ConOut() << "Start encoding the video stream ";
+    const std::string audio = input.audioCodec == "mp2" && input.sampleRate == 48000
+                                  ? " -acodec copy"
+                                  : " -acodec mp2 -ac 2 -ab 256k -ar 48000";
+    // Only a program stream is made here; another output name runs nothing.
+    if (FfmpegKindFor(s.outputFile) == FfmpegKind::ProgramStream)
+        RunFfmpeg(s.outputFile, input, s, audio);
+    if (s.verbose)
+        ConOut() << "--> finished\n";
+    {
+        // ffmpeg's VOB muxer leaves the program end code out.
+        std::ofstream out(s.outputFile, std::ios::binary | std::ios::app);
+        if (out)
+            out.write(kProgramEndCode, 4);
+    }
+    WriteLog(s, "\nCreated a MPEG-II-PS file (" + std::to_string(s.width) + "x" + std::to_string(s.height) +
+                    ", DAR " + tools::FormatGeneral(s.dar) + ")");
+}
+
+}  // namespace kavro::conv

@@ -1,0 +1,176 @@
+#include "tools/conv/ConvMain.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "tools/conv/ActionTable.h"
+#include "tools/conv/Console.h"
+#include "tools/conv/ErrorReport.h"
+#include "tools/conv/LogoFile.h"
+#include "tools/conv/Options.h"
+#include "tools/conv/PamFile.h"
+#include "tools/conv/Probe.h"
+#include "tools/conv/RunLog.h"
+#include "tools/conv/RunPrintouts.h"
+#include "tools/conv/RunState.h"
+#include "tools/shared/ErrorLine.h"
+#include "tools/shared/TextHelpers.h"
+
+namespace kavro::conv {
+
+namespace {
+
+struct ActionWord {
+    const char* word;
+    bool Settings::*flag;
+};
+
+constexpr ActionWord kActionWords[] = {
+    {"-check", &Settings::doCheck},   {"-conv", &Settings::doConvert}, {"-still", &Settings::doStill},
+    {"-snap", &Settings::doSnapshot}, {"-logo", &Settings::doLogo},    {"-tag", &Settings::doTag},
+    {"-frames", &Settings::doFrames}, {"-dsmcc", &Settings::doDsmcc},  {"-replace", &Settings::doReplace},
+};
+
+// The accepted ffmpeg builds may be set from outside (comma-separated prefixes).
+void ReadAcceptedVersions(Settings& s)
+{
+    const char* list = std::getenv("KAVRO_FFMPEG_VERSIONS");
+    if (list == nullptr || *list == '\0')
+        return;
+    s.acceptedFfmpegVersions.clear();
+    std::stringstream in(list);
+    std::string prefix;
+    while (std::getline(in, prefix, ','))
+        if (!prefix.empty())
+            s.acceptedFfmpegVersions.push_back(prefix);
+}
+
+}  // namespace
+
+void DeriveOutputName(Settings& s, const InputInfo& input)
+{
+    const std::string ext = s.doSnapshot ? "jpg" : s.doLogo ? "ELG" : s.doDsmcc ? "hex" : "mpg";
+    const std::string& path = input.path;
+    const auto dot = path.rfind('.');
+    if (dot == std::string::npos)
+        s.outputFile = path + "." + ext;
+    else if (path.substr(dot + 1, 3) == ext)
+        s.outputFile = path.substr(0, dot) + "_new." + ext;
+    else
+        s.outputFile = path.substr(0, dot + 1) + ext;
+}
+
+std::optional<int> PrepareRun(InputInfo& input, Settings& s, int argc, const char* const* argv)
+{
+    std::string folder = argc > 0 ? argv[0] : "";
+    s.programFolder = tools::ProgramFolder(folder);
+    const std::string header = "Kavro - KavroConv ver" + s.version;
+    ReadAcceptedVersions(s);
+
+    if (argc < 2) {
+        PrintUsage(s.version);
+        s.logFile = s.programFolder + "KavroConv.log";
+        WriteLog(s, header);
+        PrintCommandLine(s, argc, argv);
+        return 1;
+    }
+    if (std::string_view(argv[1]) == "-v") {
+        ConOut() << s.version;
+        return 0;
+    }
+    input.path = argv[1];
+    const auto dot = input.path.rfind('.');
+    input.extension = dot == std::string::npos ? input.path : input.path.substr(dot + 1);
+    tools::ToLower(input.extension);
+
+    if (argc > 2) {
+        for (const auto& a : kActionWords)
+            s.*a.flag = std::string_view(argv[2]) == a.word;
+    } else {
+        s.doCheck = true;
+    }
+    ParseOptions(input, s, argc, argv);
+
+    if (s.outputFile.empty())
+        DeriveOutputName(s, input);
+    if (s.tmpPrefix.empty())
+        s.tmpPrefix = s.outputFile + "~tmp";
+    if (s.logFile.empty())
+        s.logFile = s.programFolder + "KavroConv.log";
+
+    WriteLog(s, "");
+    WriteLog(s, header);
+    PrintCommandLine(s, argc, argv);
+
+    if (s.verbose && s.bitRate != 0)
+        ConOut() << "set bit_rate to " << s.bitRate << " Bit/s\n";
+    if (!s.doDsmcc) {
+        // A folder opens for reading here, but it is no input file.
+        std::error_code ec;
+        std::ifstream in(input.path, std::ios::binary);
+        if (!in || std::filesystem::is_directory(input.path, ec))
+            ReportError(s, kErrInputOpen, input.path);
+    }
+
+    if (input.extension == "elg") {
+        ReadLogoHeader(input, s);
+    } else if (input.extension == "pam") {
+        ReadPam(input, s);
+        input.container = "Netpbm";
+        input.videoCodec = "pam";
+        s.width = input.width;
+        s.height = input.height;
+    } else if (input.extension == "txt") {
+        input.container = "text";
+    } else if (!s.doDsmcc && !s.doReplace) {
+        ProbeInput(input, s);
+    }
+
+    const bool anyAction = s.doCheck || s.doConvert || s.doStill || s.doSnapshot || s.doLogo || s.doTag ||
+                           s.doFrames || s.doDsmcc || s.doReplace;
+    if (!anyAction) {
+        ReportError(s, kErrNoAction);
+        if (input.videoCodec == "mjpeg")
+            s.doStill = true;
+        else
+            s.doConvert = true;
+    }
+
+    if (s.doDsmcc)
+        WriteLog(s, "\nInput:\n- Path: " + input.path);
+    else
+        PrintInputParameters(s, input);
+    PrintSettings(s);
+    return std::nullopt;
+}
+
+int RunKavroConv(int argc, const char* const* argv)
+{
+    ResetRunState();
+    Settings settings;
+    InputInfo input;
+    try {
+        if (const auto early = PrepareRun(input, settings, argc, argv))
+            return *early;
+        for (const ActionRow& row : ActionTable()) {
+            if (row.selected(settings)) {
+                row.run(input, settings);
+                break;
+            }
+        }
+        ConOut() << "\n--> Done\n";
+        WriteLog(settings, "\n--> Done\n");
+        return 0;
+    } catch (const RunStopped& stop) {
+        return stop.code;
+    } catch (const std::exception&) {
+        // Nothing in the run should throw; if the library does (memory), the
+        // run still ends with a failure code, never as a success.
+        ConErr() << "\n" << tools::FormatErrorLine(0xFFFF, "unknown") << "\n";
+        return 0xFFFF;
+    }
+}
+
+}  // namespace kavro::conv

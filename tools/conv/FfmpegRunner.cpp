@@ -1,0 +1,71 @@
+#include "tools/conv/FfmpegRunner.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "platform/Process.h"
+#include "tools/conv/ErrorReport.h"
+#include "tools/conv/FfmpegCommand.h"
+#include "tools/conv/RunLog.h"
+#include "tools/conv/RunState.h"
+
+namespace kavro::conv {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void WriteText(const std::string& path, const std::string& text)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+std::string ReadText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+void LogFfmpegCall(const Settings& settings, const std::string& command)
+{
+    const std::uint16_t n = ++CurrentRun().ffmpegCalls;
+    WriteLog(settings, "\n" + std::to_string(n) + OrdinalSuffix(n) + " call of ffmpeg:\n" + command);
+}
+
+void RunFfmpeg(std::string outputPath, InputInfo input, Settings settings, std::string extraArgs)
+{
+    const auto program = platform::findProgram("ffmpeg", settings.programFolder);
+    if (!program)
+        ReportError(settings, kErrFfmpegMissing);
+    const std::string stderrPath = settings.tmpPrefix + "_ffmpeg.txt";
+    const auto command = BuildFfmpegCommand(program->string(), stderrPath, outputPath, input, settings, extraArgs);
+    if (!command)
+        return;
+    LogFfmpegCall(settings, command->logText);
+    const auto result = platform::runProcess(*program, command->args);
+
+    if (command->kind == FfmpegKind::Probe) {
+        // What ffmpeg says about the input is its standard error.
+        if (result)
+            WriteText(outputPath, result->err);
+        return;
+    }
+    WriteText(stderrPath, result ? result->err : result.error().text);
+    if (result && result->exitCode == 0) {
+        std::error_code ec;
+        const bool exists = fs::exists(outputPath, ec);
+        if (!exists || fs::file_size(outputPath, ec) != 0 || ec) {
+            fs::remove(stderrPath, ec);
+            return;
+        }
+        fs::remove(outputPath, ec);  // an empty result counts as a failure
+    }
+    WriteLog(settings, "\n" + ReadText(stderrPath));
+    ReportError(settings, kErrFfmpegFailed);
+}
+
+}  // namespace kavro::conv

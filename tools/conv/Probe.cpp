@@ -1,0 +1,46 @@
+#include "tools/conv/Probe.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include "tools/conv/Console.h"
+#include "tools/conv/ErrorReport.h"
+#include "tools/conv/FfmpegRunner.h"
+#include "tools/conv/ProbeParser.h"
+
+namespace kavro::conv {
+
+void ProbeInput(InputInfo& input, const Settings& settings)
+{
+    if (settings.verbose)
+        ConOut() << "Start analyzing the input file ";
+    const std::string infoFile = settings.tmpPrefix + "_ffmpeg.txt";
+    RunFfmpeg(infoFile, input, settings, "");
+    if (settings.verbose)
+        ConOut() << "--> finished\n";
+
+    std::string text;
+    {
+        std::ifstream in(infoFile, std::ios::binary);
+        if (!in)
+            ReportError(settings, kErrInfoFileOpen, infoFile);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const ProbeFindings found = ParseProbeOutput(text, input, settings);
+    if (std::remove(infoFile.c_str()) != 0)
+        ReportError(settings, kErrDeleteFile, infoFile);
+
+    if (!settings.verbose)
+        return;
+    if (IsImageContainer(input.container)) {
+        ConOut() << "Input is an image (" << input.width << "x" << input.height << ")\n";
+        return;
+    }
+    if (found.videoFound)
+        ConOut() << "Found video stream (" << input.videoCodec << ")\n";
+    if (found.audioFound)
+        ConOut() << "Found audio stream (" << input.audioCodec << ")\n";
+}
+
+}  // namespace kavro::conv

@@ -1,0 +1,13 @@
+#pragma once
+// Probing the input: ffmpeg describes it on its standard error, which goes
+// to tmpPrefix + "_ffmpeg.txt"; that text fills the input description.
+#include "tools/conv/InputInfo.h"
+#include "tools/conv/Settings.h"
+
+namespace kavro::conv {
+
+// Fills the description; stops with 0x0200 (no probe text), 0x0210, 0x1002
+// or 0x1000; warns 0x0203 and 0x0205.
+void ProbeInput(InputInfo& input, const Settings& settings);
+
+}  // namespace kavro::conv

@@ -1,0 +1,23 @@
+#include "tools/conv/SnapAction.h"
+
+#include "tools/conv/FfmpegCommand.h"
+#include "tools/conv/FfmpegRunner.h"
+#include "tools/conv/Geometry.h"
+
+namespace kavro::conv {
+
+void SnapAction(const InputInfo& input, Settings& s)
+{
+    if (s.height == 0)
+        s.height = 38;
+    s.par = 1.0;
+    s.dar = input.dar;
+    s.width = s.adjustWidth = TruncToU16(static_cast<long double>(input.dar) * s.height);
+    s.adjustHeight = s.height;
+    s.logoMode = true;  // scale to exactly this size, no crop, no pad
+    // A thumbnail is a picture: any other output name runs nothing.
+    if (FfmpegKindFor(s.outputFile) == FfmpegKind::Picture)
+        RunFfmpeg(s.outputFile, input, s, "");
+}
+
+}  // namespace kavro::conv

@@ -1,0 +1,64 @@
+#pragma once
+// What the DSM-CC object carousel is built from: the web files of a folder,
+// the XML description that turns an .xml file into a stream event object,
+// the state file "dsmcc.csv" that numbers a folder's successive carousel
+// versions (one line per folder: "<folder as typed>,<last version>"), and the
+// carousel-wide parameters of a run.
+#include "tools/conv/stream/StreamContext.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace kavro::conv::stream {
+
+inline constexpr const char* kStateFileName = "dsmcc.csv";
+
+// Extension after the last ".", lower case; accepted when it is one of the
+// twelve web-file extensions.
+struct WebExtension {
+    bool accepted = false;
+    std::string extension;
+};
+WebExtension HasWebExtension(const std::string& name);
+
+// The accepted entries of the folder (no recursion), sorted by name without
+// case (then byte for byte) so that module ids do not depend on the order in
+// which the file system lists them. Fails with 0x0004 when the folder cannot
+// be listed.
+struct FolderScan {
+    std::vector<std::string> names;
+    StreamStatus status;
+};
+FolderScan ScanWebFolder(const std::string& folder);
+
+struct StreamEvent {
+    std::uint16_t stream_event_id = 0;
+    std::string name;
+};
+struct StreamEventDescription {
+    std::uint16_t component_tag = 0;
+    std::vector<StreamEvent> events;
+};
+// The dsmcc_object elements of an XML description, in order.
+std::vector<StreamEventDescription> ParseEventDescription(const std::string& text);
+
+// Reads and rewrites the state file (through "<state file>~") and returns the
+// version of this run: the folder's last version + 1 (mod 65536), or 0 for a
+// folder not in the file or a missing file.
+std::uint16_t UpdateStateFile(const std::filesystem::path& stateFile, const std::string& key);
+
+struct CarouselParams {
+    std::uint16_t version = 0;
+    std::uint32_t dsi_transaction_id = 0;
+    std::uint32_t dii_transaction_id = 0;
+    std::uint32_t carousel_id = 0;
+    std::uint8_t component_tag = 0;
+    std::uint16_t gateway_module_id = 0;
+    std::uint32_t gateway_object_key = 0;
+    std::uint16_t next_file_number = 1;
+};
+CarouselParams MakeCarouselParams(std::uint16_t version, std::uint32_t carouselId, std::uint8_t componentTag);
+
+}  // namespace kavro::conv::stream

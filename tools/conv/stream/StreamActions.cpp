@@ -1,0 +1,113 @@
+#include "tools/conv/stream/StreamActions.h"
+
+#include "tools/conv/Console.h"
+#include "tools/conv/RunLog.h"
+#include "platform/Files.h"
+#include "tools/conv/stream/BiopObjects.h"
+#include "tools/conv/stream/CarouselSections.h"
+#include "tools/conv/stream/ConvBridge.h"
+#include "tools/conv/stream/FileSummary.h"
+#include "tools/conv/stream/HexText.h"
+#include "tools/conv/stream/FrameCount.h"
+#include "tools/conv/stream/ProgramStreamAnalyser.h"
+#include "tools/conv/stream/StillEncoding.h"
+#include "tools/conv/stream/StillMultiplexer.h"
+#include "tools/conv/stream/VideoEsParser.h"
+
+#include <cstdio>
+
+namespace kavro::conv::stream {
+
+namespace {
+
+std::string carouselLog(const std::vector<CarouselObject>& objects, const CarouselParams& p)
+{
+    std::string text = "Component_Tag: 0x" + HexText(p.component_tag, 2) + "\nVersion:       0x" + HexText(p.version, 2) +
+                       "\nCarousel_ID:   0x" + HexText(p.carousel_id, 8) + "\nTransID_DSI:   0x" +
+                       HexText(p.dsi_transaction_id, 8) + "\nTransID_DII:   0x" + HexText(p.dii_transaction_id, 8) + "\n";
+    for (const CarouselObject& o : objects)
+        text += "\nFileName:      " + o.name + "\nModuleID:      0x" + HexText(o.module_id, 4) + "\nObjectKey:     0x" +
+                HexText(o.object_key, 8) + "\nContentSize:   " + std::to_string(o.content_size) +
+                "\nModuleSize:    " + std::to_string(o.module_size) + "\n";
+    return text;
+}
+
+std::string addressLog(const std::vector<CarouselObject>& objects, const std::string& outputFile)
+{
+    std::string text = "Output-File:   " + outputFile + "\nAddress:       ";
+    for (std::size_t i = 1; i < objects.size(); ++i)
+        text += "\n0x" + HexText(objects[i].address, 8) + ":    " + objects[i].name;
+    return text;
+}
+
+}  // namespace
+
+void RunStillAction(InputInfo input, Settings settings, const FfmpegRun& runFfmpeg)
+{
+    if (input.videoCodec.empty()) ReportError(settings, kErrNoVideoStream);
+    const StreamContext context = StreamContextFor(settings);
+
+    StillEncodeRequest request;
+    request.frame_path = settings.tmpPrefix + ".m2v";
+    request.bitrate = settings.bitRate;
+    request.min_quantiser_scale = settings.minQuantiser;
+    request.still_transfer_time = static_cast<std::uint64_t>(settings.firstScr);
+    const FrameEncoder encode = [&](double quantiser) -> StreamStatus {
+        Settings encodeSettings = settings;
+        encodeSettings.quantiser = quantiser;
+        runFfmpeg(request.frame_path, input, encodeSettings);
+        return std::nullopt;
+    };
+    const EncodeResult encoded = EncodeStillFrame(request, encode, context);
+    RaiseIfFailed(settings, encoded.status);
+    settings.quantiser = encoded.quantiser_scale;
+
+    PsAnalysis frame;
+    const VideoFileResult es = AnalyseVideoStreamFile(frame, context, request.frame_path);
+    RaiseIfFailed(settings, es.status);
+
+    StillStreamPlan plan = StillPlanFor(settings);
+    const std::string stream = BuildStillStream(es.stream, plan, frame, context);
+    // Written in one step, so a failed run leaves no half-written stream.
+    if (!kavro::platform::writeFileAtomic(settings.outputFile, stream)) ReportError(settings, kErrOutputOpen);
+    std::error_code ignored;
+    std::filesystem::remove(request.frame_path, ignored);
+}
+
+void FramesAction(InputInfo input, Settings settings)
+{
+    const std::string text = std::to_string(CountFrames(input.path)) + " frames";
+    ConOut() << text << std::flush;
+    WriteLog(settings, MakeLogLine(text));
+}
+
+void DsmccAction(InputInfo input, Settings settings)
+{
+    settings.carouselFlag = true;  // one section per 4096-byte slot
+    // Every run counts as a new version, also one that fails later.
+    const std::uint16_t version =
+        UpdateStateFile(std::filesystem::path(settings.programFolder + kStateFileName), input.path);
+    CarouselParams params = MakeCarouselParams(version, settings.carouselId, settings.componentTag);
+    ObjectList list = BuildObjectList(input.path, params);
+    RaiseIfFailed(settings, list.status);
+    WriteLog(settings, carouselLog(list.objects, params));
+
+    // Built whole in memory and written in one step: no half-written carousel.
+    const std::string output = BuildCarousel(list.objects, params, settings.carouselFlag);
+    if (!kavro::platform::writeFileAtomic(settings.outputFile, output)) ReportError(settings, kErrOutputOpen);
+    WriteLog(settings, addressLog(list.objects, settings.outputFile));
+}
+
+void AnalyseProgramStream(PsAnalysis& analysis, Settings settings, const std::string& fileName)
+{
+    const StreamContext context = StreamContextFor(settings);
+    RaiseIfFailed(settings, AnalyseProgramStream(analysis, context, settings.detailed, fileName));
+}
+
+void AnalyseForCheck(PsAnalysis& analysis, const InputInfo& input, const Settings& settings)
+{
+    AnalyseProgramStream(analysis, settings, input.path);
+    if (settings.detailed) WriteLog(settings, BuildFileSummary(analysis));
+}
+
+}  // namespace kavro::conv::stream
