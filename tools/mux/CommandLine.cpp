@@ -3,6 +3,7 @@
 #include <ostream>
 #include <string>
 
+#include "platform/Files.h"
 #include "tools/mux/MuxErrors.h"
 #include "tools/mux/MuxText.h"
 
@@ -136,15 +137,16 @@ ParseOutcome ParseCommandLine(TsAnalysis& analysis, MuxSettings& s, int argc, co
         Apply(match->option, value, s, argc, argv);
     }
 
-    const std::string folder = NativeFolder(s.program_folder);
     if (s.output_path.empty())
-        s.output_path = analysis.input_path + ".ts";
+        s.output_path = analysis.input_path + ".ts";  // appended, never replaced
     if (s.log_path.empty()) {
-        s.log_path = folder + "KavroMux.log";
+        s.log_path = s.program_folder + "KavroMux.log";
         StartLog(s, argc, argv);
     }
+    // The program's folder may be read-only or shared: the temporary stream
+    // goes to the user's private work folder.
     if (s.temp_path.empty())
-        s.temp_path = folder + "tmp.ts";
+        s.temp_path = (kavro::platform::privateWorkDir() / "tmp.ts").string();
     if (s.audio_codec != "mp2" && s.audio_codec != "ac3")
         s.audio_codec = "mp2";
     return ParseOutcome::Run;

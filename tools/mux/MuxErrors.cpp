@@ -1,10 +1,10 @@
 #include "tools/mux/MuxErrors.h"
 
-#include <cstdio>
 #include <fstream>
 #include <iostream>
 
 #include "tools/mux/MuxText.h"
+#include "tools/shared/ErrorLine.h"
 
 namespace kavro::mux {
 
@@ -58,13 +58,6 @@ const ErrorEntry* FindError(uint16_t code)
     return nullptr;
 }
 
-std::string HexCode(uint16_t code)
-{
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "%04x", code);
-    return buf;
-}
-
 }  // namespace
 
 MuxConsole& Console()
@@ -97,7 +90,7 @@ bool IsStoppingCode(uint16_t code)
 
 std::string ErrorLine(uint16_t code, const std::string& text)
 {
-    return "--> ERROR 0x" + HexCode(code) + " (" + ErrorMessage(code, text) + ")";
+    return kavro::tools::FormatErrorLine(code, ErrorMessage(code, text));
 }
 
 MuxStatus ReportFailure(const MuxSettings& settings, uint16_t code, const std::string& text)
@@ -111,13 +104,13 @@ MuxStatus ReportFailure(const MuxSettings& settings, uint16_t code, const std::s
 
 void ReportUnknownFailure(uint16_t code, const std::string& /*text*/)
 {
-    *Console().err << "\n--> ERROR 0x" << HexCode(code) << " (unknown)" << std::endl;
+    *Console().err << "\n" << kavro::tools::FormatErrorLine(code, "unknown") << std::endl;
 }
 
 void AppendLog(const MuxSettings& settings, const std::string& text)
 {
     MuxConsole& console = Console();
-    if (console.log_unusable)
+    if (console.log_unusable || settings.log_path.empty())  // no log named: nothing to write
         return;
     std::ofstream log;
     if (text.empty())

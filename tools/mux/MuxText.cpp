@@ -63,24 +63,6 @@ double ParseRatio(const std::string& text)
     return num / den;
 }
 
-std::string ToBigEndianBytes(uint64_t value, uint16_t count)
-{
-    std::string bytes(count, '\0');
-    for (uint16_t i = 0; i < count; ++i) {
-        const unsigned shift = 8u * (count - 1u - i);
-        bytes[i] = shift < 64 ? static_cast<char>((value >> shift) & 0xFF) : '\0';
-    }
-    return bytes;
-}
-
-uint64_t FromBigEndianBytes(const std::string& bytes)
-{
-    uint64_t value = 0;
-    for (unsigned char b : bytes)
-        value = (value << 8) | b;
-    return value;
-}
-
 void RemoveEmulationPrevention(std::string& bytes)
 {
     std::string out;
@@ -99,9 +81,8 @@ void RemoveEmulationPrevention(std::string& bytes)
 
 std::string QuotePath(const std::string& path)
 {
-    if (path.find(' ') != std::string::npos)
-        return "\"" + path + "\"";
-    return path;
+    std::string quoted = path;
+    return kavro::tools::QuoteIfBlank(quoted);
 }
 
 void QuoteCommand(std::string& command, const std::string& path)
@@ -112,30 +93,13 @@ void QuoteCommand(std::string& command, const std::string& path)
 
 std::string ProgramFolder(const std::string& programPath)
 {
-    std::string p = programPath;
-    for (char& c : p)
-        if (c == '/')
-            c = '\\';
-    const auto last = p.rfind('\\');
-    if (last == std::string::npos)
-        return {};
-    return p.substr(0, last + 1);
-}
-
-std::string NativeFolder(const std::string& folder)
-{
-    std::string p = folder;
-    for (char& c : p)
-        if (c == '\\')
-            c = '/';
-    return p;
+    std::string folder = programPath;
+    return kavro::tools::ProgramFolder(folder);
 }
 
 std::string FormatGeneral(double value)
 {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%g", value);
-    return buf;
+    return kavro::tools::FormatGeneral(value, 6);
 }
 
 std::string FormatFps(double value)

@@ -3,7 +3,15 @@
 #include <cstdint>
 #include <string>
 
+#include "tools/shared/ByteHelpers.h"
+#include "tools/shared/TextHelpers.h"
+
 namespace kavro::mux {
+
+// Shared with KavroConv: the low `count` bytes of a value most significant
+// first, and back (of a longer string the last 8 bytes count).
+using kavro::tools::FromBigEndianBytes;
+using kavro::tools::ToBigEndianBytes;
 
 // "hh:mm:ss.mmm", zero-padded; the hours may grow past two digits.
 std::string FormatDuration(uint32_t milliseconds);
@@ -17,11 +25,6 @@ uint32_t ParseNumber(const std::string& text);
 // zero denominator counts as 1.
 double ParseRatio(const std::string& text);
 
-// The low `count` bytes of the value, most significant first.
-std::string ToBigEndianBytes(uint64_t value, uint16_t count);
-// value = value * 256 + byte over all bytes (the last 8 bytes count).
-uint64_t FromBigEndianBytes(const std::string& bytes);
-
 // Drops the 03 of every 00 00 03 (NAL-unit payload to RBSP).
 void RemoveEmulationPrevention(std::string& bytes);
 
@@ -30,15 +33,11 @@ std::string QuotePath(const std::string& path);
 // Wraps the whole command in double quotes when the program path holds a blank.
 void QuoteCommand(std::string& command, const std::string& path);
 
-// Folder of the program path with backslashes and a trailing backslash;
-// empty when the path has no folder.
+// Folder of the program path with a trailing separator, written with "/"
+// so files named from it open here; empty when the path has no folder.
 std::string ProgramFolder(const std::string& programPath);
 
-// A folder as ProgramFolder gives it turned into a native path prefix
-// ("/" separators), so files named from it open on this system.
-std::string NativeFolder(const std::string& folder);
-
-// General number format with at most 6 significant digits (printf "%g").
+// General number format with at most 6 significant digits (16/9: 1.77778).
 std::string FormatGeneral(double value);
 // Default floating notation with 5 significant digits (25, 29.97, 23.976).
 std::string FormatFps(double value);

@@ -175,6 +175,10 @@ struct VideoParameters {
     uint8_t general_non_packed_constraint_flag = 0;
     uint8_t general_frame_only_constraint_flag = 0;
     uint16_t general_level_idc = 0;
+
+    // Run memory of the H.265 SPS reader: NumDeltaPocs of the latest
+    // explicitly coded short-term reference picture set.
+    uint16_t num_delta_pocs = 0;
 };
 
 }  // namespace kavro::mux

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/Files.h"
 #include "support/MuxTestSupport.h"
 
 namespace kavro::mux {
@@ -64,7 +65,7 @@ TEST_F(CommandLine, DefaultsWithOnlyAnInput)
     EXPECT_EQ(p.analysis.input_path, "clip.jpg");
     EXPECT_EQ(p.settings.output_path, "clip.jpg.ts");
     EXPECT_EQ(p.settings.log_path, folder() + "/KavroMux.log");
-    EXPECT_EQ(p.settings.temp_path, folder() + "/tmp.ts");
+    EXPECT_EQ(p.settings.temp_path, (kavro::platform::privateWorkDir() / "tmp.ts").string());
     EXPECT_EQ(p.settings.audio_codec, "mp2");
     EXPECT_EQ(p.settings.video_bitrate, 8000000u);
     EXPECT_EQ(p.settings.pcr_interval, 720u);
@@ -81,7 +82,6 @@ TEST_F(CommandLine, BareProgramNameGivesRelativeDefaults)
     const std::string log = dir.file("quiet.log");
     const char* argv[] = {"KavroMux", "in.ts", "-l", log.c_str(), nullptr};
     ASSERT_EQ(ParseCommandLine(a, s, 4, argv), ParseOutcome::Run);
-    EXPECT_EQ(s.temp_path, "tmp.ts");
     EXPECT_EQ(s.log_path, log);
 }
 

@@ -44,10 +44,9 @@ TEST(MuxText, FormatDuration)
 
 TEST(MuxText, PathsAndQuoting)
 {
-    EXPECT_EQ(ProgramFolder("C:/Tools/KavroMux.exe"), "C:\\Tools\\");
+    EXPECT_EQ(ProgramFolder("C:\\Tools\\KavroMux.exe"), "C:/Tools/");
     EXPECT_EQ(ProgramFolder("KavroMux"), "");
-    EXPECT_EQ(ProgramFolder("/opt/kavro/App/KavroMux"), "\\opt\\kavro\\App\\");
-    EXPECT_EQ(NativeFolder("\\opt\\kavro\\App\\"), "/opt/kavro/App/");
+    EXPECT_EQ(ProgramFolder("/opt/kavro/App/KavroMux"), "/opt/kavro/App/");
     EXPECT_EQ(QuotePath("C:\\My Files\\a.jpg"), "\"C:\\My Files\\a.jpg\"");
     EXPECT_EQ(QuotePath("a.jpg"), "a.jpg");
     std::string command = "x -i y";

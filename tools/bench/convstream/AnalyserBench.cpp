@@ -4,6 +4,7 @@
 // count of the same file.
 //
 // Usage: bench_convstream [megabytes] [work folder]
+#include "tools/conv/stream/ConvBridge.h"
 #include "tools/conv/stream/FrameCount.h"
 #include "tools/conv/stream/ProgramStreamAnalyser.h"
 #include "tools/conv/stream/StillMultiplexer.h"
@@ -20,15 +21,7 @@ namespace {
 
 std::string stillStream(std::size_t pictureBytes, unsigned seed)
 {
-    StillStreamPlan plan;
-    plan.still_transfer_time = 34200;
-    plan.still_dts = 41400;
-    plan.still_pts = 45000;
-    plan.still_pictures = 25;
-    plan.still_audio_frames = 41;
-    plan.pack_size = 2048;
-    plan.pes_payload_size = 2015;
-    plan.version_text = "bench";
+    StillStreamPlan plan = StillPlanFor(kavro::conv::Settings{});
     PsAnalysis frame;
     frame.horizontal_size = 720;
     frame.vertical_size = 576;

@@ -5,6 +5,7 @@
 // far the search for the start code that ends the front unit got, so a large
 // unit arriving in small pieces is scanned once.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,15 @@ private:
     std::size_t head_ = 0;
     std::size_t scan_ = 0;
 };
+
+// The first four bytes as a big-endian value (the caller checks there are four).
+inline std::uint32_t StartCodeAt(std::string_view bytes)
+{
+    return (static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[0])) << 24) |
+           (static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[1])) << 16) |
+           (static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[2])) << 8) |
+           static_cast<unsigned char>(bytes[3]);
+}
 
 // Offset of the first 00 00 01 at or after from, or npos.
 std::size_t FindStartCodePrefix(std::string_view bytes, std::size_t from);

@@ -72,15 +72,29 @@ void WriteSection(const std::string& section, std::string& output, bool padSecti
     if (padSections && section.size() < kSlotSize) output.append(kSlotSize - section.size(), '\0');
 }
 
+void WriteDsi(std::string& output, const CarouselParams& params, bool padSections)
+{
+    WriteSection(MakeDsiSection(params), output, padSections);
+}
+
+void WriteDii(const std::vector<CarouselObject>& objects, std::string& output, const CarouselParams& params,
+              bool padSections)
+{
+    WriteSection(MakeDiiSection(objects, params), output, padSections);
+}
+
+void WriteModuleBlocks(CarouselObject& object, std::string& output, const CarouselParams& params, bool padSections)
+{
+    object.address = static_cast<std::uint32_t>(output.size());
+    for (const std::string& section : MakeDdbSections(object, params)) WriteSection(section, output, padSections);
+}
+
 std::string BuildCarousel(std::vector<CarouselObject>& objects, const CarouselParams& params, bool padSections)
 {
     std::string output;
-    WriteSection(MakeDsiSection(params), output, padSections);
-    WriteSection(MakeDiiSection(objects, params), output, padSections);
-    for (CarouselObject& object : objects) {
-        object.address = static_cast<std::uint32_t>(output.size());
-        for (const std::string& section : MakeDdbSections(object, params)) WriteSection(section, output, padSections);
-    }
+    WriteDsi(output, params, padSections);
+    WriteDii(objects, output, params, padSections);
+    for (CarouselObject& object : objects) WriteModuleBlocks(object, output, params, padSections);
     return output;
 }
 

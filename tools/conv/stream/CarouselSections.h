@@ -28,6 +28,12 @@ std::vector<std::string> MakeDdbSections(const CarouselObject& object, const Car
 // Appends the section to the output; with padding, zero bytes fill its slot.
 void WriteSection(const std::string& section, std::string& output, bool padSections);
 
+void WriteDsi(std::string& output, const CarouselParams& params, bool padSections);
+void WriteDii(const std::vector<CarouselObject>& objects, std::string& output, const CarouselParams& params,
+              bool padSections);
+// Records the output position as the object's address, then writes its DDB sections.
+void WriteModuleBlocks(CarouselObject& object, std::string& output, const CarouselParams& params, bool padSections);
+
 // The whole output file; sets every object's address (offset of its first
 // DDB section).
 std::string BuildCarousel(std::vector<CarouselObject>& objects, const CarouselParams& params, bool padSections);

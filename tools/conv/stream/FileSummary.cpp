@@ -1,6 +1,7 @@
 #include "tools/conv/stream/FileSummary.h"
 
 #include "tools/conv/stream/AudioFrameHeader.h"
+#include "tools/conv/stream/HexText.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -32,13 +33,6 @@ std::string line(const std::string& label, const std::string& value)
 std::string u32(std::int32_t value)
 {
     return std::to_string(static_cast<std::uint32_t>(value));
-}
-
-std::string hex(std::uint64_t value)
-{
-    char text[24];
-    std::snprintf(text, sizeof text, "%llx", static_cast<unsigned long long>(value));
-    return text;
 }
 
 // General notation with the given significant digits ("%g").
@@ -137,7 +131,7 @@ std::string FormatVideoSection(PsAnalysis a)
 
 std::string FormatMaxMinSection(PsAnalysis a)
 {
-    const auto at = [](std::uint64_t position) { return " (0x" + hex(position) + ")"; };
+    const auto at = [](std::uint64_t position) { return " (0x" + HexText(position) + ")"; };
     std::string out = "max / min (pos):\n";
     out += line("- max pack_size:", std::to_string(a.max_pack_size) + " Byte" + at(a.max_pack_size_position));
     out += line("- min pack_size:", std::to_string(a.min_pack_size) + " Byte" + at(a.min_pack_size_position));
@@ -176,7 +170,7 @@ std::string FormatWarningsSection(PsAnalysis a)
     const auto add = [&lines](const std::string& text) { lines += text + "\n"; };
     if (!a.pts_below_scr_positions.empty())
         add("- PTS < SCR; this happens " + std::to_string(a.pts_below_scr_positions.size()) +
-            " times, 1st time at 0x" + hex(a.pts_below_scr_positions.front()));
+            " times, 1st time at 0x" + HexText(a.pts_below_scr_positions.front()));
     if (a.first_time_code != 0)
         add("- video stream offset " + FormatFrameTime(static_cast<std::uint32_t>(a.first_time_code), 25.0) +
             " (according to time_code in the 1st gop_header)");
@@ -188,20 +182,20 @@ std::string FormatWarningsSection(PsAnalysis a)
     else if (a.vbr_picture_seen && a.fixed_flag)
         add("- video stream is VBR coded, but system_header indicated CBR");
     if (a.time_code_mismatch_position != 0)
-        add("- time_code didn't match the pic_counter at 0x" + hex(a.time_code_mismatch_position));
+        add("- time_code didn't match the pic_counter at 0x" + HexText(a.time_code_mismatch_position));
     if (a.missing_picture_positions.size() == 1)
-        add("- there is a pic missing (temporal_reference) at 0x" + hex(a.missing_picture_positions.front()));
+        add("- there is a pic missing (temporal_reference) at 0x" + HexText(a.missing_picture_positions.front()));
     else if (a.missing_picture_positions.size() > 1)
         add("- there are pics missing (temporal_reference); " + std::to_string(a.missing_picture_positions.size()) +
-            " times, 1st at 0x" + hex(a.missing_picture_positions.front()));
+            " times, 1st at 0x" + HexText(a.missing_picture_positions.front()));
     if (a.slice_error_positions.size() == 1)
-        add("- there is probably a pic missing (slice error) at 0x" + hex(a.slice_error_positions.front()));
+        add("- there is probably a pic missing (slice error) at 0x" + HexText(a.slice_error_positions.front()));
     else if (a.slice_error_positions.size() > 1)
         add("- there are probably pics missing (slice error); " + std::to_string(a.slice_error_positions.size()) +
-            " times, 1st at 0x" + hex(a.slice_error_positions.front()));
+            " times, 1st at 0x" + HexText(a.slice_error_positions.front()));
     if (!a.missing_slice_positions.empty())
         add("- missing slice(s); " + std::to_string(a.missing_slice_positions.size()) + " times; 1st at 0x" +
-            hex(a.missing_slice_positions.front()));
+            HexText(a.missing_slice_positions.front()));
     return lines.empty() ? std::string() : "WARNINGS:\n" + lines + "\n";
 }
 

@@ -128,7 +128,9 @@ std::uint32_t CountFrames(const std::string& fileName)
     std::ifstream file(fileName, std::ios::binary);
     if (!file) return 0;
     file.seekg(0, std::ios::end);
-    const auto length = static_cast<std::uint64_t>(file.tellg());
+    const std::streamoff end = file.tellg();
+    if (end < 0) return 0;  // no length (a folder, a pipe)
+    const auto length = static_cast<std::uint64_t>(end);
 
     std::string ps;
     std::string es;
@@ -152,7 +154,9 @@ std::uint32_t CountFrames(const std::string& fileName)
     for (std::uint64_t position = length; position != 0 && !found;) {
         const std::size_t size = position < kChunk ? static_cast<std::size_t>(position) : kChunk;
         position -= size;
-        ps.insert(0, readAt(file, position, size));
+        const std::string chunk = readAt(file, position, size);
+        if (chunk.size() != size) break;  // the file changed under us
+        ps.insert(0, chunk);
         es.insert(0, ExtractVideoPayload(ps, true));
         found = ReadGopTimeCode(es, endCount);
         if (!found && es.size() > kBufferLimit) {

@@ -2,6 +2,7 @@
 
 #include "tools/conv/stream/AudioFrameHeader.h"
 #include "tools/conv/stream/Extremes.h"
+#include "tools/conv/stream/HexText.h"
 #include "tools/conv/stream/PsHeaders.h"
 
 #include <cstdio>
@@ -12,21 +13,6 @@
 namespace kavro::conv::stream {
 
 namespace {
-
-std::uint32_t codeAt(std::string_view bytes)
-{
-    return (static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[0])) << 24) |
-           (static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[1])) << 16) |
-           (static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[2])) << 8) |
-           static_cast<unsigned char>(bytes[3]);
-}
-
-std::string hex(std::uint64_t value, int width)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%0*llx", width, static_cast<unsigned long long>(value));
-    return text;
-}
 
 // A system header longer than its 16-bit header_length allows cannot be one;
 // the walk over its stream entries ends there so a run of bytes with the top
@@ -160,8 +146,8 @@ StreamStatus ProgramStreamAnalyser::ParsePsBuffer(ByteQueue& buffer)
     for (;;) {
         if (buffer.size() < 4) return std::nullopt;
         const std::string_view bytes = buffer.view();
-        const std::uint32_t code = codeAt(bytes);
-        if (ctx_.dev && ctx_.out) *ctx_.out << "0x" << hex(a_.ps_position, 8) << ": 0x" << hex(code, 8) << '\n';
+        const std::uint32_t code = StartCodeAt(bytes);
+        if (ctx_.dev && ctx_.out) *ctx_.out << "0x" << HexText(a_.ps_position, 8) << ": 0x" << HexText(code, 8) << '\n';
 
         if (code < 0x100 || code > 0x1FF) {
             // Not a start code: skip silently up to the next prefix; without one,
@@ -187,7 +173,7 @@ StreamStatus ProgramStreamAnalyser::ParsePsBuffer(ByteQueue& buffer)
         } else if (code >= 0x1BC) {
             result = ParsePesPacket(buffer);
         } else {
-            return StreamError{kErrUnknownStartCode, "0x" + hex(a_.ps_position, 0)};
+            return StreamError{kErrUnknownStartCode, "0x" + HexText(a_.ps_position, 0)};
         }
         a_.ps_position += before - buffer.size();
         if (result.error) return result.error;
@@ -201,7 +187,9 @@ StreamStatus AnalyseProgramStream(PsAnalysis& analysis, const StreamContext& con
     std::ifstream file(fileName, std::ios::binary);
     if (!file) return std::nullopt;
     file.seekg(0, std::ios::end);
-    const auto length = static_cast<std::uint64_t>(file.tellg());
+    const std::streamoff end = file.tellg();
+    if (end < 0) return std::nullopt;  // no length (a folder, a pipe): nothing to read
+    const auto length = static_cast<std::uint64_t>(end);
     file.seekg(0);
 
     analysis.min_pts_interval = kMinimumStart;

@@ -7,6 +7,7 @@
 #include "tools/conv/stream/CarouselSections.h"
 #include "tools/conv/stream/ConvBridge.h"
 #include "tools/conv/stream/FileSummary.h"
+#include "tools/conv/stream/HexText.h"
 #include "tools/conv/stream/FrameCount.h"
 #include "tools/conv/stream/ProgramStreamAnalyser.h"
 #include "tools/conv/stream/StillEncoding.h"
@@ -19,21 +20,14 @@ namespace kavro::conv::stream {
 
 namespace {
 
-std::string hex(std::uint64_t value, int digits)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%0*llx", digits, static_cast<unsigned long long>(value));
-    return text;
-}
-
 std::string carouselLog(const std::vector<CarouselObject>& objects, const CarouselParams& p)
 {
-    std::string text = "Component_Tag: 0x" + hex(p.component_tag, 2) + "\nVersion:       0x" + hex(p.version, 2) +
-                       "\nCarousel_ID:   0x" + hex(p.carousel_id, 8) + "\nTransID_DSI:   0x" +
-                       hex(p.dsi_transaction_id, 8) + "\nTransID_DII:   0x" + hex(p.dii_transaction_id, 8) + "\n";
+    std::string text = "Component_Tag: 0x" + HexText(p.component_tag, 2) + "\nVersion:       0x" + HexText(p.version, 2) +
+                       "\nCarousel_ID:   0x" + HexText(p.carousel_id, 8) + "\nTransID_DSI:   0x" +
+                       HexText(p.dsi_transaction_id, 8) + "\nTransID_DII:   0x" + HexText(p.dii_transaction_id, 8) + "\n";
     for (const CarouselObject& o : objects)
-        text += "\nFileName:      " + o.name + "\nModuleID:      0x" + hex(o.module_id, 4) + "\nObjectKey:     0x" +
-                hex(o.object_key, 8) + "\nContentSize:   " + std::to_string(o.content_size) +
+        text += "\nFileName:      " + o.name + "\nModuleID:      0x" + HexText(o.module_id, 4) + "\nObjectKey:     0x" +
+                HexText(o.object_key, 8) + "\nContentSize:   " + std::to_string(o.content_size) +
                 "\nModuleSize:    " + std::to_string(o.module_size) + "\n";
     return text;
 }
@@ -42,7 +36,7 @@ std::string addressLog(const std::vector<CarouselObject>& objects, const std::st
 {
     std::string text = "Output-File:   " + outputFile + "\nAddress:       ";
     for (std::size_t i = 1; i < objects.size(); ++i)
-        text += "\n0x" + hex(objects[i].address, 8) + ":    " + objects[i].name;
+        text += "\n0x" + HexText(objects[i].address, 8) + ":    " + objects[i].name;
     return text;
 }
 

@@ -1,5 +1,6 @@
 #include "tools/conv/stream/VideoEsParser.h"
 
+#include "tools/conv/stream/HexText.h"
 #include "tools/conv/stream/Extremes.h"
 #include "tools/shared/BitVector.h"
 
@@ -13,21 +14,6 @@ namespace kavro::conv::stream {
 using kavro::tools::BitVector;
 
 namespace {
-
-std::uint32_t codeAt(std::string_view bytes)
-{
-    return (static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[0])) << 24) |
-           (static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[1])) << 16) |
-           (static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[2])) << 8) |
-           static_cast<unsigned char>(bytes[3]);
-}
-
-std::string hex(std::uint64_t value, int width)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%0*llx", width, static_cast<unsigned long long>(value));
-    return text;
-}
 
 // The bits of a unit after its start code.
 BitVector bodyBits(std::string_view unit)
@@ -48,9 +34,9 @@ void VideoEsParser::ParseVideoEsBuffer(ByteQueue& buffer, std::uint64_t startPos
     for (;;) {
         if (buffer.size() <= 3) return;
         const std::string_view bytes = buffer.view();
-        const std::uint32_t code = codeAt(bytes);
+        const std::uint32_t code = StartCodeAt(bytes);
         if (ctx_.dev && ctx_.out && a_.video_code_position > a_.ps_position)
-            *ctx_.out << "\t0x" << hex(a_.video_code_position, 8) << ": 0x" << hex(code, 8) << '\n';
+            *ctx_.out << "\t0x" << HexText(a_.video_code_position, 8) << ": 0x" << HexText(code, 8) << '\n';
 
         std::size_t removed = 0;
         if (code >= 0x100 && code <= 0x1FF) {
@@ -67,7 +53,7 @@ void VideoEsParser::ParseVideoEsBuffer(ByteQueue& buffer, std::uint64_t startPos
             buffer.consume(next);
             removed = next;
         } else {
-            ctx_.Warn(kErrStartCodeExpected, "0x" + hex(a_.video_code_position, 0));
+            ctx_.Warn(kErrStartCodeExpected, "0x" + HexText(a_.video_code_position, 0));
             const std::size_t next = FindStartCodePrefix(bytes, 0);
             if (next == std::string_view::npos) {
                 buffer.clear();

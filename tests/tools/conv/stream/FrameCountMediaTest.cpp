@@ -51,3 +51,23 @@ TEST(StreamActions, FramesActionPrintsTheCountLastAndLogsIt)
     EXPECT_EQ(console.out.str(), "30 frames");
     EXPECT_EQ(ReadAll(dir / "KavroConv.log"), "\n--> 30 frames\n");
 }
+
+TEST(StreamActions, ProgramPrintsFfprobesFrameCountLast)
+{
+    ScratchDir dir("framesprogram");
+    const std::string clip = (dir / "clip.mpg").string();
+    ASSERT_EQ(RunTool({"ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=176x144:rate=25", "-t", "2.2",
+                       "-c:v", "mpeg2video", "-g", "12", "-bf", "2", "-f", "vob", clip})
+                  .exitCode,
+              0);
+    const RunOutput probe = RunTool({"ffprobe", "-v", "error", "-count_frames", "-select_streams", "v:0",
+                                     "-show_entries", "stream=nb_read_frames", "-of", "csv=p=0", clip});
+    const RunOutput run = RunTool({std::string(KAVRO_BIN_DIR) + "/tools/conv/KavroConv", clip, "-frames", "-l",
+                                   (dir / "run.log").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    // The caller takes the last run of digits in the output as the count.
+    const std::size_t end = run.out.find_last_of("0123456789");
+    ASSERT_NE(end, std::string::npos);
+    const std::size_t begin = run.out.find_last_not_of("0123456789", end) + 1;
+    EXPECT_EQ(std::stoul(run.out.substr(begin, end - begin + 1)), std::stoul(probe.out)) << run.out;
+}

@@ -95,4 +95,6 @@ TEST(FrameCount, SyntheticStreams)
         WriteAll(dir / "clip.mpg", c.stream);
         EXPECT_EQ(CountFrames((dir / "clip.mpg").string()), c.frames) << c.name;
     }
+    EXPECT_EQ(CountFrames(dir.path().string()), 0u);  // a folder has no frames (and no length)
+    EXPECT_EQ(CountFrames((dir / "missing.mpg").string()), 0u);
 }

@@ -64,6 +64,24 @@ Analysed analyse(const std::string& stream, bool detailed = true, bool dev = fal
     return r;
 }
 
+// A still-picture stream around a stand-in I picture of the given size, and
+// the pack plan it was built with.
+struct Still {
+    std::string bytes;
+    StillStreamPlan plan;
+};
+Still stillStream(std::size_t pictureBytes)
+{
+    Still still{{}, DefaultPlan()};
+    PsAnalysis frame;
+    frame.horizontal_size = 720;
+    frame.vertical_size = 576;
+    std::string es = Hex("000001B8 00 08 00 00 00000100 00 0F FF F8");
+    es.resize(pictureBytes, '\x55');
+    still.bytes = BuildStillStream(es, still.plan, frame, StreamContext{});
+    return still;
+}
+
 std::string silentFrames(int n)
 {
     std::string out;
@@ -111,6 +129,13 @@ TEST(ProgramStreamAnalyser, HeadersAreConsumedByTheirOwnLength)
     EXPECT_TRUE(sys.a.fixed_flag);
     EXPECT_EQ(sys.a.pack_count, 2);
 
+    // A system header whose stream entries never end is cut after its largest
+    // possible size, so the buffer does not grow with the file.
+    const Analysed endless = analyse(pack(0) + systemHeader(0, false) + std::string(200000, '\xFF') + pack(3600));
+    EXPECT_FALSE(endless.status);
+    EXPECT_EQ(endless.a.system_header_count, 1);
+    EXPECT_EQ(endless.a.pack_count, 2);
+
     // Leading bytes are skipped silently; the first pack's position is their number.
     const Analysed lead = analyse("junk!" + paddedPack(0, 100) + paddedPack(3600, 100));
     EXPECT_EQ(lead.a.max_pack_size_position, 5u);
@@ -136,6 +161,28 @@ TEST(ProgramStreamAnalyser, VideoTimestamps)
     EXPECT_EQ(r.a.min_pts_interval, 7200);
     EXPECT_EQ(r.a.last_video_pts, 16200u);
     EXPECT_EQ(r.a.i_picture_count, 2);
+}
+
+TEST(ProgramStreamAnalyser, SequenceHeaderAlignment)
+{
+    const std::string sequence = Hex("000001B3 2D 02 40 33 FF FF E0 18");
+    const std::string rest = Hex("000001B8 00 08 00 40 00000100 00 0F FF F8 00000101 F8");
+    struct Case { const char* name; std::string stream; bool aligned; };
+    const Case cases[] = {
+        {"whole in one payload", pack(0) + pes(0xE0, sequence + rest) + pes(0xE0, rest), true},
+        // its end only comes with the next packet: judged against that packet's payload
+        {"end in the next packet", pack(0) + pes(0xE0, sequence) + pes(0xE0, rest), false},
+        {"not at the payload start", pack(0) + pes(0xE0, rest + sequence) + pes(0xE0, rest), false},
+    };
+    for (const auto& c : cases) {
+        ScratchDir dir("aligned");
+        WriteAll(dir / "in.mpg", c.stream);
+        PsAnalysis a;
+        a.sequence_headers_aligned = true;  // as the -check action presets it
+        ASSERT_FALSE(AnalyseProgramStream(a, StreamContext{}, true, (dir / "in.mpg").string()));
+        EXPECT_EQ(a.sequence_headers_aligned, c.aligned) << c.name;
+        EXPECT_EQ(a.sequence_header_count, 1) << c.name;
+    }
 }
 
 TEST(ProgramStreamAnalyser, AudioFrames)
@@ -173,6 +220,10 @@ TEST(ProgramStreamAnalyser, StoppingErrors)
     ASSERT_TRUE(mpeg1.status);
     EXPECT_EQ(mpeg1.status->code, 0x0405);
 
+    PsAnalysis folder;
+    EXPECT_FALSE(AnalyseProgramStream(folder, StreamContext{}, true, ScratchDir("folder").path().string()));
+    EXPECT_EQ(folder.pack_count, 0);
+
     const Analysed elementary = analyse(Hex("000001B3 2D 02 40 33 FF FF E0 18"));
     ASSERT_TRUE(elementary.status);
     EXPECT_EQ(elementary.status->code, 0x0411);
@@ -193,13 +244,7 @@ TEST(ProgramStreamAnalyser, ProgressFigures)
 
 TEST(ProgramStreamAnalyser, QuickCheckStopsAfterTheFirstUsefulChunk)
 {
-    StillStreamPlan plan = DefaultPlan();
-    PsAnalysis frame;
-    frame.horizontal_size = 720;
-    frame.vertical_size = 576;
-    std::string es = Hex("000001B8 00 08 00 00 00000100 00 0F FF F8");
-    es.resize(60000, '\x55');
-    const std::string still = BuildStillStream(es, plan, frame, StreamContext{});
+    const std::string still = stillStream(60000).bytes;
     std::string stream = still + still + still;
     const Analysed quick = analyse(stream, false);
     EXPECT_EQ(quick.a.i_picture_count, 1);
@@ -212,13 +257,9 @@ TEST(ProgramStreamAnalyser, QuickCheckStopsAfterTheFirstUsefulChunk)
 
 TEST(ProgramStreamAnalyser, CorruptInputNeverCrashes)
 {
-    StillStreamPlan plan = DefaultPlan();
-    PsAnalysis frame;
-    frame.horizontal_size = 720;
-    frame.vertical_size = 576;
-    std::string es = Hex("000001B8 00 08 00 00 00000100 00 0F FF F8");
-    es.resize(20000, '\x55');
-    const std::string still = BuildStillStream(es, plan, frame, StreamContext{});
+    const Still built = stillStream(20000);
+    const std::string& still = built.bytes;
+    const StillStreamPlan& plan = built.plan;
 
     // Truncated inside a pack, garbage appended, a bad start code in the middle.
     const Analysed truncated = analyse(still.substr(0, still.size() / 2 + 77));

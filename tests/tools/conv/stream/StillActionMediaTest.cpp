@@ -64,44 +64,51 @@ InputInfo picture(const std::string& path, int width, int height)
 
 }  // namespace
 
-TEST(StillAction, JpegBecomesAOneSecondStream)
+TEST(StillAction, ProgramTurnsAJpegIntoAOneSecondStream)
 {
-    ScratchDir dir("stillaction");
-    for (const auto& [width, height] : {std::pair{720, 576}, std::pair{1920, 1080}}) {
-        const std::string jpeg = makeJpeg(dir, width, height);
-        Settings s = stillSettings(dir);
-        s.verbose = true;
-        std::vector<double> quantisers;
-        kavro::conv::test::CapturedConsole console;
-        RunStillAction(picture(jpeg, width, height), s, directEncoder(quantisers));
-
-        EXPECT_EQ(quantisers, std::vector<double>{2.0});
-        EXPECT_EQ(console.out.str().rfind("start encoding the MPEG-II I frame" "quantiser_scale = 2\n --> finished\n"
-                                          "bitrate = ", 0),
-                  0u)
-            << console.out.str();
-        EXPECT_FALSE(std::filesystem::exists(s.tmpPrefix + ".m2v"));
-        const std::string log = ReadAll(s.logFile);
-        EXPECT_NE(log.find("set muxrate to "), std::string::npos);
+    ScratchDir dir("stillprogram");
+    const std::string program = std::string(KAVRO_BIN_DIR) + "/tools/conv/KavroConv";
+    struct Case { const char* format; int width, height; };
+    for (const Case& c : {Case{"PAL", 720, 576}, Case{"HD1080", 1920, 1080}}) {
+        const std::string jpeg = makeJpeg(dir, 800, 600);
+        const std::string out = (dir / (std::string(c.format) + ".mpg")).string();
+        const RunOutput run = RunTool({program, jpeg, "-still", "-f", c.format, "-o", out, "-l",
+                                       (dir / "run.log").string(), "-v"});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_NE(run.out.find("start encoding the MPEG-II I framequantiser_scale = 2\n --> finished\nbitrate = "),
+                  std::string::npos)
+            << run.out;
+        EXPECT_TRUE(run.out.ends_with("\n--> Done\n")) << run.out;
+        EXPECT_FALSE(std::filesystem::exists(out + "~tmp.m2v"));
 
         const RunOutput probe = RunTool({"ffprobe", "-v", "error", "-count_frames", "-show_entries",
-                                         "stream=codec_name,width,height,nb_read_frames", "-of", "csv=p=0",
-                                         s.outputFile});
+                                         "stream=codec_name,width,height,nb_read_frames", "-of", "csv=p=0", out});
         ASSERT_EQ(probe.exitCode, 0);
         EXPECT_EQ(probe.err, "");
-        EXPECT_NE(probe.out.find("mpeg2video," + std::to_string(width) + "," + std::to_string(height) + ",25"),
+        EXPECT_NE(probe.out.find("mpeg2video," + std::to_string(c.width) + "," + std::to_string(c.height) + ",25"),
                   std::string::npos)
             << probe.out;
         EXPECT_NE(probe.out.find("mp2,41"), std::string::npos) << probe.out;
 
-        const auto raw = dir / "frames.gray";
-        const RunOutput decode = RunTool({"ffmpeg", "-v", "error", "-y", "-i", s.outputFile, "-map", "0:v", "-f",
-                                          "rawvideo", "-pix_fmt", "gray", raw.string()});
+        // One MD5 per decoded picture: 25 of them, the last equal to the first.
+        const RunOutput decode = RunTool({"ffmpeg", "-v", "error", "-i", out, "-map", "0:v", "-f", "framemd5", "-"});
         EXPECT_EQ(decode.err, "");
-        const std::string frames = ReadAll(raw);
-        const std::size_t one = static_cast<std::size_t>(width) * height;
-        ASSERT_EQ(frames.size(), 25 * one);
-        EXPECT_EQ(frames.compare(0, one, frames, 24 * one, one), 0) << width;
+        std::vector<std::string> hashes;
+        std::istringstream lines(decode.out);
+        for (std::string line; std::getline(lines, line);)
+            if (!line.empty() && line[0] != '#') hashes.push_back(line.substr(line.rfind(',') + 1));
+        ASSERT_EQ(hashes.size(), 25u) << decode.out;
+        EXPECT_EQ(hashes.front(), hashes.back()) << c.format;
+
+        // "-check -detailed" on the result: valid, and the report in the log counts what was built.
+        const std::string checkLog = (dir / "check.log").string();
+        const RunOutput check = RunTool({program, out, "-check", "-d", "-f", c.format, "-l", checkLog});
+        EXPECT_EQ(check.exitCode, 0) << check.err;
+        EXPECT_NE(check.out.find("Input seems to be valid"), std::string::npos) << check.out;
+        const std::string report = ReadAll(checkLog);
+        for (const char* line : {"File Summary:\n", "- I frames:                 1\n", "- P frames:                 24\n",
+                                 "- audio frames:             41\n", "- MPEG_program_end_code:    1\n"})
+            EXPECT_NE(report.find(line), std::string::npos) << line << report;
     }
 }
 

@@ -1,5 +1,7 @@
 #include "StreamTestSupport.h"
 
+#include "tools/conv/stream/ConvBridge.h"
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -84,16 +86,7 @@ RunOutput RunTool(const std::vector<std::string>& argv)
 
 StillStreamPlan DefaultPlan()
 {
-    StillStreamPlan plan;
-    plan.still_transfer_time = 34200;
-    plan.still_dts = 41400;
-    plan.still_pts = 45000;
-    plan.still_pictures = 25;
-    plan.still_audio_frames = 41;
-    plan.pack_size = 2048;
-    plan.pes_payload_size = 2015;
-    plan.version_text = "1.3.03";
-    return plan;
+    return StillPlanFor(kavro::conv::Settings{});
 }
 
 }  // namespace kavro::conv::stream::test

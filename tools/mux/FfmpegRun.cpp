@@ -1,0 +1,65 @@
+#include "tools/mux/FfmpegRun.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "platform/Process.h"
+#include "tools/mux/MuxText.h"
+
+namespace kavro::mux {
+
+MuxStatus FindFfmpeg(const MuxSettings& s, std::string& program)
+{
+    const auto found = kavro::platform::findProgram("ffmpeg", s.program_folder);
+    if (!found || !std::ifstream(*found, std::ios::binary))
+        return ReportFailure(s, 0x1000, "");
+    program = found->string();
+    return {};
+}
+
+int RunFfmpeg(const FfmpegCommand& command, const std::string& capturePath)
+{
+    const auto run = kavro::platform::runProcess(command.program(), command.arguments());
+    std::ofstream capture(capturePath, std::ios::binary | std::ios::trunc);
+    if (!run) {
+        capture << run.error().text << '\n';
+        return run.error().code != 0 ? run.error().code : -1;
+    }
+    capture << run->err;
+    if (!run->out.empty())
+        *Console().out << run->out << std::flush;
+    return run->exitCode;
+}
+
+std::string LastCaptureLine(const std::string& capture)
+{
+    const auto last = capture.rfind('\n');
+    if (last == std::string::npos)
+        return capture;
+    if (last == 0)
+        return {};
+    const auto before = capture.rfind('\n', last - 1);
+    if (before == std::string::npos)
+        return capture.substr(0, last);
+    return capture.substr(before + 1, last - before - 1);
+}
+
+MuxStatus ReportFfmpegFailure(const MuxSettings& s, const std::string& capturePath, bool withDetail)
+{
+    std::ifstream in(capturePath, std::ios::binary);
+    std::ostringstream text;
+    if (in)
+        text << in.rdbuf();
+    AppendLog(s, "\n" + text.str());
+    return ReportFailure(s, 0x1001, withDetail ? LastCaptureLine(text.str()) : "");
+}
+
+void RemoveQuietly(const std::string& path)
+{
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+}
+
+}  // namespace kavro::mux

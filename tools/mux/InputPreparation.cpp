@@ -1,0 +1,100 @@
+#include "tools/mux/InputPreparation.h"
+
+#include <fstream>
+
+#include "tools/mux/FfmpegCommand.h"
+#include "tools/mux/FfmpegRun.h"
+#include "tools/mux/MuxText.h"
+#include "tools/mux/StillEncoding.h"
+
+namespace kavro::mux {
+
+namespace {
+
+// One byte at `offset`; false once a read has failed (the stream then stays
+// failed, so every later probe of the same test fails too).
+bool ByteIs47(std::ifstream& in, std::streamoff offset)
+{
+    if (!in)
+        return false;
+    in.seekg(offset);
+    char c = 0;
+    in.read(&c, 1);
+    return in && static_cast<unsigned char>(c) == 0x47;
+}
+
+}  // namespace
+
+MuxStatus IsTransportStream(const std::string& path, const MuxSettings& s, bool& result)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return ReportFailure(s, 0x0003, path);
+    const bool at0 = ByteIs47(in, 0);
+    const bool at188 = ByteIs47(in, 188);
+    const bool at4 = ByteIs47(in, 4);
+    const bool at196 = ByteIs47(in, 196);
+    result = (at0 && at188) || (at4 && at196);
+    return {};
+}
+
+MuxStatus IsMp3File(const std::string& path, const MuxSettings& s, bool& result)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return ReportFailure(s, 0x0003, path);
+    char buf[3] = {'X', 'X', 'X'};
+    in.read(buf, 3);
+    const std::string head(buf, 3);
+    const uint64_t sync = FromBigEndianBytes(head) >> 8;
+    result = head == "ID3" || sync == 0xFFFB || sync == 0xFFFD;
+    return {};
+}
+
+FfmpegCommand Mp3Command(const std::string& program, const TsAnalysis& a, const MuxSettings& s)
+{
+    FfmpegCommand c(program);
+    c.arg("-i").path(a.input_path);
+    c.args({"-f", "mpegts", "-vn", "-c:a", "mp2", "-pes_payload_size", "0", "-ar", "48000"});
+    c.arg("-b:a").arg(std::to_string(s.audio_bitrate));
+    c.arg("-muxdelay").arg(FormatGeneral(s.mux_delay / 1000.0));
+    c.args({"-ac", "2", "-y"});
+    c.path(s.temp_path);
+    return c;
+}
+
+MuxStatus ConvertMp3ToTs(TsAnalysis& a, MuxSettings s)
+{
+    std::string program;
+    if (auto st = FindFfmpeg(s, program); st.stopped())
+        return st;
+    AppendLog(s, "\ninput: mp3 file");
+    const std::string capture = s.temp_path + ".txt";
+    const FfmpegCommand command = Mp3Command(program, a, s);
+    AppendLog(s, command.text(capture));
+    if (RunFfmpeg(command, capture) != 0)
+        return ReportFfmpegFailure(s, capture, false);
+    a.input_path = s.temp_path;
+    a.input_converted = 1;
+    RemoveQuietly(capture);
+    return {};
+}
+
+MuxStatus PrepareInput(TsAnalysis& a, MuxSettings s)
+{
+    bool isTs = false;
+    if (auto st = IsTransportStream(a.input_path, s, isTs); st.stopped())
+        return st;
+    if (isTs) {
+        AppendLog(s, "\ninput: TS file");
+        return {};
+    }
+    bool isMp3 = false;
+    if (auto st = IsMp3File(a.input_path, s, isMp3); st.stopped())
+        return st;
+    if (isMp3)
+        return ConvertMp3ToTs(a, s);
+    return ConvertStillToTs(a, s);
+}
+
+}  // namespace kavro::mux

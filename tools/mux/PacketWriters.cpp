@@ -1,0 +1,174 @@
+#include "tools/mux/PacketWriters.h"
+
+#include "tools/mux/MuxText.h"
+#include "tools/shared/BitVector.h"
+#include "tools/shared/Crc32Mpeg2.h"
+#include "tools/shared/PesTimestamp.h"
+
+namespace kavro::mux {
+
+namespace {
+
+using kavro::tools::BitVector;
+using kavro::tools::Crc32Mpeg2;
+
+// PCR-style clock field: 33-bit base, 6 reserved bits 1, 9-bit extension 0.
+std::string ClockField(uint64_t base)
+{
+    BitVector v;
+    v.AppendBits(base & 0x1FFFFFFFFull, 33);
+    v.AppendBits(0x3F, 6);
+    v.AppendBits(0, 9);
+    return v.BitsToBytes();
+}
+
+void AppendEntryHeader(BitVector& v, uint16_t streamType, uint16_t pid, uint16_t infoLength)
+{
+    v.AppendBits(streamType, 8);
+    v.AppendBits(0x7, 3);
+    v.AppendBits(pid, 13);
+    v.AppendBits(0xF, 4);
+    v.AppendBits(infoLength, 12);
+}
+
+}  // namespace
+
+std::string BuildPat(const MuxSettings& s)
+{
+    std::string section = ToBigEndianBytes(0x00B00D, 3);  // table_id, flags, section_length 13
+    section += ToBigEndianBytes(666, 2);                    // transport_stream_id
+    section += ToBigEndianBytes(0xC30000, 3);               // version 1, current, section 0, last 0
+    section += ToBigEndianBytes(1, 2);                      // program_number
+    section += ToBigEndianBytes(0xE000u | s.pmt_pid, 2);
+    section += ToBigEndianBytes(Crc32Mpeg2(section), 4);
+    std::string packet = ToBigEndianBytes(s.passthrough ? 0x47400010u : 0x47C00010u, 4);
+    packet += '\0';  // pointer_field
+    packet += section;
+    packet.append(188 - packet.size(), '\xFF');
+    return packet;
+}
+
+std::string SetEntryPid(const std::string& entry, uint16_t pid)
+{
+    std::string out = entry;
+    if (out.size() < 3)
+        return out;
+    out[1] = static_cast<char>((static_cast<uint8_t>(out[1]) & 0xE0) | ((pid >> 8) & 0x1F));
+    out[2] = static_cast<char>(pid & 0xFF);
+    return out;
+}
+
+std::string BuildPmt(const MuxSettings& s, const TsAnalysis& a)
+{
+    BitVector body;
+    body.AppendBits(1, 16);  // program_number
+    body.AppendBits(0x3, 2);
+    body.AppendBits(1, 5);  // version_number
+    body.AppendBits(1, 1);
+    body.AppendBits(0, 8);
+    body.AppendBits(0, 8);
+    body.AppendBits(0x7, 3);
+    body.AppendBits(s.video_pid, 13);  // PCR_PID
+    body.AppendBits(0xF, 4);
+    body.AppendBits(0, 12);  // program_info_length
+
+    if (s.video_stream_type != 0) {
+        const uint16_t infoLength = s.passthrough ? static_cast<uint16_t>(a.video_es_info.size()) : 0;
+        AppendEntryHeader(body, s.video_stream_type, s.video_pid, infoLength);
+        if (s.passthrough)
+            body.AppendBytes(a.video_es_info);
+    }
+    for (int i = 0; i < 2; ++i) {
+        const uint16_t type = s.audio_stream_type[i];
+        if (type == 0)
+            continue;
+        if (type == 0x06) {
+            AppendEntryHeader(body, type, s.audio_pid[i], 3);
+            body.AppendBytes(std::string("\x6A\x01\x00", 3));  // AC-3 descriptor, no optional field
+        } else {
+            AppendEntryHeader(body, type, s.audio_pid[i], 0);
+        }
+    }
+    for (size_t i = 0; i < a.anc_es_entries.size() && i < s.anc_pid.size(); ++i)
+        body.AppendBytes(SetEntryPid(a.anc_es_entries[i], s.anc_pid[i]));
+
+    const std::string bodyBytes = body.BitsToBytes();
+    const size_t sectionLength = bodyBytes.size() + 4;
+    std::string section;
+    section += '\x02';
+    section += static_cast<char>(0xB0 | ((sectionLength >> 8) & 0x0F));
+    section += static_cast<char>(sectionLength & 0xFF);
+    section += bodyBytes;
+    section += ToBigEndianBytes(Crc32Mpeg2(section), 4);
+
+    const std::string payload = std::string(1, '\0') + section;  // pointer_field
+    std::string packets;
+    for (size_t k = 0, at = 0; at < payload.size(); ++k, at += 184) {
+        std::string p(4, '\0');
+        p[0] = 0x47;
+        p[1] = static_cast<char>((s.passthrough ? 0x00 : 0x80) | (k == 0 ? 0x40 : 0x00) | ((s.pmt_pid >> 8) & 0x1F));
+        p[2] = static_cast<char>(s.pmt_pid & 0xFF);
+        p[3] = static_cast<char>(0x10 | (k % 16));
+        p += payload.substr(at, 184);
+        p.append(188 - p.size(), '\xFF');
+        packets += p;
+    }
+    return packets;
+}
+
+std::string BuildPcrPacket(uint16_t pidField, uint8_t counter, uint64_t pcrBase, uint64_t opcrBase)
+{
+    std::string p = ToBigEndianBytes(0x47, 1) + ToBigEndianBytes(pidField, 2);
+    p += static_cast<char>(0x20 | (counter & 0x0F));
+    p += static_cast<char>(0xB7);  // adaptation_field_length 183
+    p += static_cast<char>(0x18);  // PCR_flag, OPCR_flag
+    p += ClockField(pcrBase);
+    p += ClockField(opcrBase);
+    p.append(188 - p.size(), '\xFF');
+    return p;
+}
+
+MuxStatus BuildStartPacket(const MuxSettings& s, TsAnalysis& a, std::string& packet)
+{
+    uint64_t start = 0;
+    uint64_t dur = 0;
+    uint32_t count = 0;
+    if (s.video_stream_type != 0) {
+        if (a.num_units_in_tick == 0 || a.time_scale == 0)
+            return ReportFailure(s, 0x0601, "");
+        const uint64_t ticks = static_cast<uint64_t>(static_cast<uint32_t>(a.frame_count)) * a.num_units_in_tick * 90000u;
+        if (a.video_stream_type == 0x1B) {  // H.264 timing counts fields
+            dur = 2 * ticks / a.time_scale;
+            a.fps = static_cast<double>(a.time_scale) / a.num_units_in_tick * 0.5;
+        } else {
+            dur = ticks / a.time_scale;
+            a.fps = static_cast<double>(a.time_scale) / a.num_units_in_tick;
+        }
+        a.duration_ms = static_cast<int32_t>(dur / 90);
+        if (s.passthrough && dur < a.last_pcr + 1800 - a.first_pcr)
+            dur = a.last_pcr + 1800 - a.first_pcr;
+        start = a.first_video_pts;
+        count = static_cast<uint32_t>(a.frame_count);
+    } else {
+        dur = static_cast<uint64_t>(static_cast<uint32_t>(a.audio_pes_count[0])) * 2160u;  // 24 ms per frame
+        a.duration_ms = static_cast<int32_t>(dur / 90);
+        start = a.first_audio_pts;
+        count = static_cast<uint32_t>(a.audio_pes_count[0]);
+    }
+    const uint64_t end = start + dur;
+    a.next_pts = end;
+
+    packet = ToBigEndianBytes(0x47821420u, 4);
+    packet += static_cast<char>(0xB7);
+    packet += static_cast<char>(0x12);  // PCR_flag, transport_private_data_flag
+    packet += ClockField(a.first_pcr);
+    packet += static_cast<char>(14);
+    packet += kavro::tools::PesTimestampBytes(0x4, start);
+    packet += kavro::tools::PesTimestampBytes(0x5, end);
+    for (int i = 0; i < 4; ++i)
+        packet += static_cast<char>((count >> (8 * i)) & 0xFF);
+    packet.append(188 - packet.size(), '\xFF');
+    return {};
+}
+
+}  // namespace kavro::mux

@@ -1,0 +1,190 @@
+#include "tools/mux/TsRewriter.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "tools/mux/PacketWriters.h"
+
+namespace kavro::mux {
+
+namespace {
+
+constexpr size_t kBlockSize = 65536;
+
+struct PassState {
+    PacketGroup group;
+    EmitterState emitter;
+    TsPacketState packets;
+};
+
+uint8_t At(const std::string& s, size_t i)
+{
+    return static_cast<uint8_t>(s[i]);
+}
+
+// Cuts the pending bytes into packets and runs them through the analysis;
+// appends what the emitter gives to `out`. An incomplete packet stays.
+MuxStatus ProcessChunk(TsAnalysis& a, MuxSettings& s, std::string& pending, bool last, PassState& pass,
+                       std::string& out)
+{
+    size_t q = 0;
+    const size_t syncOffset = a.packet_size == 192 ? 4 : 0;
+    while (pending.size() - q >= a.packet_size) {
+        if (At(pending, q + syncOffset) != 0x47) {
+            pending.erase(0, q);
+            return ReportFailure(s, 0x0205, "");
+        }
+        std::string packet = pending.substr(q + syncOffset, 188);
+        packet[1] = static_cast<char>(At(packet, 1) & 0x5F);  // no error or priority bit from the input
+        const uint16_t pid = static_cast<uint16_t>((At(packet, 1) & 0x1F) << 8 | At(packet, 2));
+        bool closes = false;
+        if (auto st = AnalyseTsPacket(pid, a, s, packet, pass.group, pass.packets, closes); st.stopped())
+            return st;
+        if (closes)
+            out += EmitPacketGroup(s, pass.group, pass.emitter);
+        q += a.packet_size;
+    }
+    pending.erase(0, q);
+    if (last) {
+        pass.group.has_video = false;
+        pass.group.prev_pcr = pass.group.cur_pcr;
+        out += EmitPacketGroup(s, pass.group, pass.emitter);
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string EmitPacketGroup(const MuxSettings& s, PacketGroup& g, EmitterState& e)
+{
+    const uint64_t n = g.packets.size();
+    std::string out;
+    if (n == 0) {
+        g.has_video = false;
+        return out;
+    }
+    uint64_t spacing = std::numeric_limits<uint64_t>::max();
+    uint64_t step = 0;
+    uint64_t opcr = 10;
+    if (g.has_video) {
+        const uint64_t delta = g.cur_pcr - g.prev_pcr;  // at least 1: intervals close on a rising PCR
+        spacing = (n * s.pcr_interval + delta - 1) / delta;
+        if (spacing < s.pcr_min_spacing)
+            spacing = s.pcr_min_spacing;
+        if (spacing == 0)
+            spacing = 1;
+        step = spacing * delta / n;
+        opcr = step / (spacing + 1);
+        if (opcr > 100)
+            opcr = 100;
+        if (opcr < e.min_pcr_step)
+            e.min_pcr_step = opcr;
+        opcr = e.min_pcr_step;
+    }
+    out.reserve((n + n / (spacing == 0 ? 1 : spacing) + 2) * 188);
+    uint64_t pcr = g.prev_pcr;
+    for (uint64_t h = 0; h < n; ++h) {
+        std::string& p = g.packets[h];
+        if (h % spacing == 0) {
+            if (h > 0)
+                pcr += step;
+            const uint8_t cc = s.pcr_pid == s.video_pid ? e.video_cc : 0;
+            out += BuildPcrPacket(s.pcr_pid, cc, pcr, opcr);
+        }
+        const uint16_t pid = static_cast<uint16_t>((At(p, 1) & 0x1F) << 8 | At(p, 2));
+        const bool hasPayload = (At(p, 3) & 0x10) != 0;
+        const bool pusi = (At(p, 1) & 0x40) != 0;
+        int counter = -1;
+        if (pid == s.video_pid) {
+            if (hasPayload)
+                e.video_cc = (e.video_cc + 1) & 0x0F;
+            counter = e.video_cc;
+        } else if (pid == s.audio_pid[0] || pid == s.audio_pid[1]) {
+            const int i = pid == s.audio_pid[1] ? 1 : 0;
+            if (pusi)  // an adaptation-only PCR on the audio PID, interpolated at this packet
+                out += BuildPcrPacket(s.audio_pid[i], e.audio_cc[i],
+                                      g.prev_pcr + (g.cur_pcr - g.prev_pcr) * h / n, 10);
+            if (hasPayload)
+                e.audio_cc[i] = (e.audio_cc[i] + 1) & 0x0F;
+            counter = e.audio_cc[i];
+        }
+        if (counter >= 0)
+            p[3] = static_cast<char>((At(p, 3) & 0xF0) | counter);
+        out += p;
+    }
+    g.packets.clear();
+    g.has_video = false;
+    return out;
+}
+
+MuxStatus RewriteTransportStream(TsAnalysis& a, MuxSettings& s)
+{
+    std::ifstream in(a.input_path, std::ios::binary);
+    if (!in)
+        return ReportFailure(s, 0x0003, a.input_path);
+    in.seekg(0, std::ios::end);
+    const uint64_t size = static_cast<uint64_t>(in.tellg());
+    in.seekg(0);
+    // Truncating the input itself would lose it before a byte is read.
+    std::error_code sameError;
+    if (std::filesystem::equivalent(a.input_path, s.output_path, sameError))
+        return ReportFailure(s, 0x0004, s.output_path + " (the input file itself)");
+    std::fstream outFile(s.output_path, std::ios::binary | std::ios::in | std::ios::out | std::ios::trunc);
+    if (!outFile)
+        return ReportFailure(s, 0x0004, "");
+    outFile.write(std::string(188, '\0').data(), 188);
+
+    PassState pass;
+    std::string pending;
+    std::string buffer;
+    std::string block(kBlockSize, '\0');
+    uint64_t readPos = 0;
+    bool first = true;
+    bool wroteTables = false;
+    bool last = false;
+    while (!last) {
+        const uint64_t want = readPos + kBlockSize <= size ? kBlockSize : size - readPos;
+        last = readPos + kBlockSize > size;
+        in.read(block.data(), static_cast<std::streamsize>(want));
+        readPos += want;
+        pending.append(block, 0, static_cast<size_t>(in.gcount()));
+        if (first) {
+            if (!pending.empty() && At(pending, 0) == 0x47)
+                a.packet_size = 188;
+            else if (pending.size() > 4 && At(pending, 4) == 0x47)
+                a.packet_size = 192;
+            else
+                return ReportFailure(s, 0x0205, "");
+            first = false;
+        }
+        if (auto st = ProcessChunk(a, s, pending, last, pass, buffer); st.stopped())
+            return st;  // the output stays as far as it was written
+        if (buffer.size() >= kBlockSize || (last && !buffer.empty())) {
+            if (!wroteTables) {
+                const std::string tables = BuildPat(s) + BuildPmt(s, a);
+                outFile.write(tables.data(), static_cast<std::streamsize>(tables.size()));
+                wroteTables = true;
+            }
+            outFile.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+            buffer.clear();
+        }
+    }
+    in.close();
+
+    // Field-coded video counts fields, not frames.
+    if (a.frame_mbs_only_flag == 0 && (a.pic_struct == 1 || a.pic_struct == 2) && a.pic_struct_changed == 1)
+        a.frame_count = static_cast<int32_t>(static_cast<uint32_t>(a.frame_count) >> 1);
+
+    std::string start;
+    if (auto st = BuildStartPacket(s, a, start); st.stopped())
+        return st;
+    outFile.seekp(0);
+    outFile.write(start.data(), 188);
+    outFile.flush();
+    // A write that failed (a full disk, say) must not pass as a complete stream.
+    if (!outFile)
+        return ReportFailure(s, 0x0004, s.output_path + " (write failed)");
+    return {};
+}
+
+}  // namespace kavro::mux
