@@ -89,11 +89,7 @@ platform::Result<void> TDataSets::sperren(const DataSet& d, bool halten) {
   if (d.fileName().empty()) return {};
   std::error_code ec;
   if (!std::filesystem::exists(d.fileName(), ec)) return {};
-  if (dienste.dateiSperren) {
-    dienste.dateiSperren(d.fileName(), halten);
-    return {};
-  }
-  auto ergebnis = DateiSperren(d.fileName(), halten);
+  auto ergebnis = dienste.dateiSperren ? dienste.dateiSperren(d.fileName(), halten) : DateiSperren(d.fileName(), halten);
   if (!ergebnis && !halten) {
     DatenLogSchreiben("Fehler beim Freigeben der Datei: " + d.fileName().string() + "\r\n" + ergebnis.error().text);
   }

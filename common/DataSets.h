@@ -31,9 +31,9 @@ class GeraeteDateien {
 // Services of the program that the data form calls; by default the
 // program's file holder (DateiSperren) and changed-tables list.
 struct DataSetsDienste {
-  // Holds (true) or releases (false) an existing file. Empty: the program's
-  // file holder (DateiSperren), whose refusal fails a load.
-  std::function<void(const std::filesystem::path&, bool)> dateiSperren;
+  // Holds (true) or releases (false) an existing file; an error when another
+  // program holds it (a refused hold fails a load). Empty: DateiSperren.
+  std::function<platform::Result<void>(const std::filesystem::path&, bool)> dateiSperren;
   // Marks a table as changed since the last save.
   std::function<void(std::string_view)> geaendertSetzen;
   // Shows a message to the operator.
