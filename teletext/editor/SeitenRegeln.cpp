@@ -41,6 +41,11 @@ void NeueSeite(TafelSatz& satz, TafelZellen& zellen, const EditorKonfig& k, Page
   std::copy_n(titel.begin(), n, satz.Titel.begin());
 }
 
+std::uint16_t GueltigBis(std::uint16_t von, std::uint16_t bis) {
+  if (bis == 0 || (von != 0 && von != 0xFFFF && bis != 0xFFFF && bis < von)) return 0xFFFF;
+  return bis;
+}
+
 std::string SeiteAlsText(const TafelZellen& zellen) {
   std::string text;
   bool ueberspringen = false;

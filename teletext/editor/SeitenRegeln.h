@@ -35,6 +35,11 @@ bool DarfLoeschen(PageKey key);
 // re-wraps it.
 void NeueSeite(TafelSatz& satz, TafelZellen& zellen, const EditorKonfig& k, PageKey key, const std::string& titel);
 
+// The valid-to date a page shows: 0, or a date before valid-from, means no
+// to-date (0xFFFF). DOS dates order as numbers (year, month, day from the
+// high bits down).
+std::uint16_t GueltigBis(std::uint16_t von, std::uint16_t bis);
+
 // The page as text: 23 rows of 40 characters, each ending in CR LF
 // (Windows characters of the installation's code page).
 std::string SeiteAlsText(const TafelZellen& zellen);

@@ -50,6 +50,21 @@ TEST(SeitenRegeln, NewPageTakesTheDefaults) {
   EXPECT_EQ(z[kZellenAnzahl - 1], (TafelZelle{kZeichenZeilenende, 0x4300}));
 }
 
+TEST(SeitenRegeln, ValidToBeforeValidFromMeansNone) {
+  struct Fall {
+    std::uint16_t von, bis, ergebnis;
+  };
+  const std::uint16_t mai = EncodeDosDate(2025, 5, 1), april = EncodeDosDate(2025, 4, 1);
+  const std::uint16_t juni = EncodeDosDate(2025, 6, 1);
+  for (const Fall& f : std::vector<Fall>{{mai, april, 0xFFFF},
+                                         {mai, juni, juni},
+                                         {mai, mai, mai},
+                                         {0, april, april},
+                                         {mai, 0, 0xFFFF},
+                                         {mai, 0xFFFF, 0xFFFF}})
+    EXPECT_EQ(GueltigBis(f.von, f.bis), f.ergebnis) << DosDateToStr(f.von) << " " << DosDateToStr(f.bis);
+}
+
 TEST(SeitenRegeln, PageAsClipboardText) {
   TafelZellen z;
   z.fill(TafelZelle{kZeichenZeilenende, 0x0700});
