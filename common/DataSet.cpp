@@ -132,7 +132,10 @@ platform::Result<void> DataSet::open() {
 platform::Result<void> DataSet::close() {
   if (!aktiv_) return {};
   if (zustand_ != Zustand::Lesen) cancel();
-  if (geaendert_ && !datei_.empty()) {
+  std::error_code ec;
+  // A table whose file is missing is written too, so that opening it again
+  // finds what it held.
+  if (!datei_.empty() && (geaendert_ || !std::filesystem::exists(datei_, ec))) {
     auto ergebnis = saveToFile(datei_);
     if (!ergebnis) return ergebnis;
   }

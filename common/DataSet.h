@@ -49,7 +49,8 @@ class DataSet {
   platform::Result<void> saveToFile() { return saveToFile(datei_); }
   // Opens from the file name (or empty from the definitions without one).
   platform::Result<void> open();
-  // Writes unsaved changes to the file name first, then closes.
+  // Writes unsaved changes (or the whole table when its file is missing) to
+  // the file name first, then closes.
   platform::Result<void> close();
   // True when rows changed since the last load or save.
   bool geaendert() const { return geaendert_; }

@@ -10,6 +10,7 @@
 #include "common/Records.h"
 #include "common/TabellenAktualisieren.h"
 #include "common/texts/Sprache.h"
+#include "platform/Files.h"
 #include "common/Zeitfunktionen.h"
 
 namespace kavro::common {
@@ -34,6 +35,13 @@ bool istDatumGueltig(int j, int m, int t) {
   const std::chrono::year_month_day ymd{std::chrono::year{j}, std::chrono::month{static_cast<unsigned>(m)},
                                         std::chrono::day{static_cast<unsigned>(t)}};
   return m >= 1 && m <= 12 && t >= 1 && ymd.ok();
+}
+
+// A file of an archive folder, whatever the case of its name there (archives
+// made on Windows spell "PlayScr.dat", "daten.xml" ...).
+std::filesystem::path archivDatei(const std::string& ordner, const std::string& name) {
+  if (auto gefunden = platform::findNoCase(ordner, name)) return *gefunden;
+  return std::filesystem::path(ordner) / name;
 }
 
 }  // namespace
@@ -135,7 +143,7 @@ bool TDataSets::DataSetLaden(bool ausArchiv) {
   } else if (!z.pfad.Duplikat_Data.empty()) {
     for (int n = 1; n <= 4; ++n) {
       const std::string name = "PlaySCR" + (n == 1 ? std::string() : "_" + std::to_string(n)) + ".dat";
-      const std::filesystem::path quelle = std::filesystem::path(z.pfad.Duplikat_Data) / name;
+      const std::filesystem::path quelle = archivDatei(z.pfad.Duplikat_Data, name);
       std::error_code ec;
       if (std::filesystem::exists(quelle, ec)) DateiKopieren(quelle, user / name);
     }
@@ -170,11 +178,11 @@ bool TDataSets::DataSetLadenEinzeln(DataSet& d, int& fehler, bool ausArchiv) {
   if (&d == &dSetThumbsBig()) {
     // The large thumbnails are never fetched from the device.
     const std::filesystem::path quelle =
-        std::filesystem::path(!z.pfad.Duplikat.empty() ? z.pfad.Duplikat_Data : z.pfad.DataGeraet) / name;
+        archivDatei(!z.pfad.Duplikat.empty() ? z.pfad.Duplikat_Data : z.pfad.DataGeraet, name);
     if (!std::filesystem::exists(quelle, ec) || !DateiKopieren(quelle, datei)) DataSetNeuEinzeln(d);
   } else if (ausArchiv) {
     if (z.pfad.Duplikat_Data.empty() || !std::filesystem::is_directory(z.pfad.Duplikat_Data, ec)) return false;
-    const std::filesystem::path quelle = std::filesystem::path(z.pfad.Duplikat_Data) / name;
+    const std::filesystem::path quelle = archivDatei(z.pfad.Duplikat_Data, name);
     if (std::filesystem::exists(quelle, ec)) {
       if (!DateiKopieren(quelle, datei)) {
         DatenLogSchreiben(datei.string() + " could not be copied from archive");

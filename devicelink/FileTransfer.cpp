@@ -385,11 +385,12 @@ bool SendFrmtBig(TCoderLink& link, const fs::path& localFile, std::uint32_t numb
                  std::int32_t clipValue, std::uint8_t type) {
     if (job && type != FormatTypes::Audio) job->Ergebnis = -1;
     if (!link.LoggedIn) return false;
-    if (type == FormatTypes::TsClip && (link.IdentFlags & IdentFlagBits::BulkTcp) && link.Kind == LinkKind::Udp) {
+    auto* udp = dynamic_cast<TUdpLink*>(&link);
+    if (type == FormatTypes::TsClip && (link.IdentFlags & IdentFlagBits::BulkTcp) && udp) {
         const std::string format = link.view().action();
         bool sent = false;
         {
-            TTcpLink tcp(static_cast<TUdpLink&>(link));
+            TTcpLink tcp(*udp);
             if (tcp.LoggedIn) {
                 link.view().setAction(withArgument(format, "TCP"));
                 sent = SendFrmt(tcp, localFile, number, job, clipValue, type);

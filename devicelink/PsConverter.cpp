@@ -3,6 +3,7 @@
 #include "devicelink/MpegScan.h"
 #include "devicelink/VideoCutter.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <vector>
@@ -94,6 +95,8 @@ PsConversion Converter::run(std::size_t pos) {
             pos += 6 + pesLen;
             continue;
         }
+        // A packet cut off by the end of the file ends the clip.
+        if ((code == 0xC0 || code == 0xE0) && pesLen <= kMaxPesPayload + 3 && pos + 6 + pesLen > size_) break;
         if (code == 0xC0) {
             if (!audioPacket(pos, pesLen)) return result_;
         } else if (code == 0xE0) {
@@ -107,11 +110,11 @@ PsConversion Converter::run(std::size_t pos) {
             return result_;
         }
         pos += 6 + pesLen;
-        result_.position = pos;
+        result_.position = std::min(pos, size_);
         afterPacket();
         if (hooks_.progress) hooks_.progress(pos);
     }
-    result_.position = pos;
+    result_.position = std::min(pos, size_);
 
     // The end: what is left of the audio, a held odd video byte, 'x' and 's'.
     if (!audioRest_.empty()) {

@@ -189,6 +189,8 @@ PsToTsResult AnalyseTs(const std::uint8_t* d, std::size_t size, std::size_t pos,
             pos += 6 + pesLen;
             continue;
         }
+        // A packet cut off by the end of the file ends the clip.
+        if ((code == 0xC0 || code == 0xE0) && pesLen <= kMaxVideoPes && pos + 6 + pesLen > size) break;
         if (code == 0xC0) {
             if (pesLen <= 5) return fail("PS Packet (Audio) too long: " + std::to_string(pesLen), 135);
             std::size_t start = 0;

@@ -33,6 +33,7 @@ constexpr std::size_t kBulkBlock = 32768;
 constexpr int kBulkParts = 25;
 constexpr std::size_t kBulkPartLen = 1312;
 constexpr int kBulkMaxPass = 30;
+constexpr int kMaxDroppedPerWait = 64;
 
 bool isCoderTypeTold(std::uint8_t coderTyp) {
     return coderTyp == 7 || coderTyp == 11 || coderTyp == 12 || coderTyp == 14;
@@ -294,7 +295,9 @@ void TUdpLink::PutUdp(std::uint8_t cmd, const std::uint8_t* data, std::size_t le
 
 bool TUdpLink::RecvUdp(bool checkSequence) {
     if (Socket < 0) return false;
-    for (;;) {
+    // Datagrams that are not the answer start the wait again, but a flood of
+    // them must not hold the caller for ever.
+    for (int dropped = 0; dropped < kMaxDroppedPerWait; ++dropped) {
         pollfd pfd{Socket, POLLIN, 0};
         const int ready = ::poll(&pfd, 1, static_cast<int>(settings_.socketWait.count()));
         if (ready <= 0 || !(pfd.revents & POLLIN)) {
@@ -318,6 +321,9 @@ bool TUdpLink::RecvUdp(bool checkSequence) {
         }
         RxLen = 0;
     }
+    view_->pump();
+    RxLen = 0;
+    return false;
 }
 
 bool TUdpLink::GetAnswer() {

@@ -220,12 +220,9 @@ Result<void> writeFileAtomic(const fs::path& linkOrPath, std::string_view bytes)
         ::unlink(templ.c_str());
         return ioError("Cannot replace", path, err);
     }
-    // Make the rename itself durable.
-    const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
+    // The folder is not flushed: after a power loss the rename may be lost,
+    // which leaves the old file whole, and flushing it doubled the cost of
+    // every INI write.
     return success();
 }
 

@@ -373,6 +373,29 @@ void TTafelAnzeige::DrawFlofRow(int x0, int y0, bool druck, QPainter& ziel) {
   ziel.drawImage(x0, y0, bild);
 }
 
+TTafelAnzeige::LinkEditPlatz TTafelAnzeige::PlaceFlofLinkEdit(int slotOderMinusX, int linksVersatz) const {
+  LinkEditPlatz p;
+  const int layout = Tafel.FlofTlg;
+  if (layout < 1 || layout > 4) return p;
+  const auto& felder = FlofFelder(layout);
+  int slot = slotOderMinusX;
+  if (slot <= 0) {
+    const int spalte = -slotOderMinusX / std::max(charW_, 1);
+    slot = 0;
+    for (int f = 0; f < 4; ++f) {
+      const FlofFeld& feld = felder[static_cast<std::size_t>(f)];
+      if (spalte >= feld.spalte && spalte < feld.spalte + feld.breite) slot = f + 1;
+    }
+  }
+  if (slot < 1 || slot > 4) return p;
+  p.slot = slot;
+  const int spalte = kLinkSpalten[static_cast<std::size_t>(layout - 1)][static_cast<std::size_t>(slot - 1)];
+  p.rect = QRect(linksVersatz + spalte * charW_, 0, 4 * charW_, charH_);
+  const std::uint16_t seite = Tafel.FlofLink[static_cast<std::size_t>(slot - 1)].TafelNr;
+  if (seite > 99) p.text = std::to_string(seite);
+  return p;
+}
+
 void TTafelAnzeige::DrawMarginRuler(QPainter& ziel) {
   QImage bild(19 * charW_ + 4 + 3 * charW_, charH_, QImage::Format_RGB32);
   bild.fill(QColor(0xF0, 0xF0, 0xF0));

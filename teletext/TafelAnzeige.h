@@ -91,6 +91,16 @@ class TTafelAnzeige : public TTafelDatei {
   void DrawPageAtZoom(int x, int y, int zoom, QPainter& ziel);
   // Row 24: the FLOF key row, its field brackets and the link numbers.
   void DrawFlofRow(int x, int y, bool druckFarben, QPainter& ziel);
+  // Where the link edit box goes: over link slot 1..4 (`slot`), or, with a
+  // negative value -x, over the slot whose FLOF field holds pixel column x;
+  // 4 characters wide, one row high; its text is the slot's page number
+  // (empty when 99 or less). Slot 0 when no layout or no field is there.
+  struct LinkEditPlatz {
+    int slot = 0;
+    QRect rect;
+    std::string text;
+  };
+  LinkEditPlatz PlaceFlofLinkEdit(int slotOderMinusX, int linksVersatz) const;
   // The margin ruler: 17 "-", "<" at column 17, mark 28 at the margin column,
   // the margin number behind it.
   void DrawMarginRuler(QPainter& ziel);

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "platform/Files.h"
 #include "teletext/ZtTexte.h"
 
 namespace fs = std::filesystem;
@@ -93,7 +94,15 @@ Result<void> TTafelDatei::WriteRecord(int satzNr, const TafelSatz& satz) {
 Result<void> TTafelDatei::Open(const fs::path& name, bool imSeitenOrdner, bool nurLesen) {
   if (IsOpen()) Close();
   fs::path pfad = imSeitenOrdner ? SeitenOrdner / name.filename() : name;
+  // Names from Windows installations may differ in case (".ztw", ".IDW").
+  const fs::path ordner = pfad.has_parent_path() ? pfad.parent_path() : fs::path(".");
+  if (!fs::exists(pfad)) {
+    if (auto gefunden = platform::findNoCase(ordner, pfad.filename().string())) pfad = *gefunden;
+  }
   indexPfad_ = IndexNameFor(pfad);
+  if (!fs::exists(indexPfad_)) {
+    if (auto gefunden = platform::findNoCase(ordner, indexPfad_.filename().string())) indexPfad_ = *gefunden;
+  }
   seitenPfad_ = pfad;
 
   std::error_code ec;

@@ -274,7 +274,16 @@ bool TZtEditEngine::Layout(const std::vector<Teil>& teile, int ersteZeile, int a
   Zeile row;
   int col = 0;
   bool zeilenAnfang = true;
+  bool ueberlauf = false;
   Zustand st;
+  // Puts a cell at the column and moves on; a row never takes more than 40.
+  auto setze = [&](const TafelZelle& z) {
+    if (col >= kSpalten) {
+      ueberlauf = true;
+      return;
+    }
+    row[static_cast<std::size_t>(col++)] = z;
+  };
 
   auto neueZeile = [&]() {
     row.fill(layoutZelle(' '));
@@ -323,7 +332,7 @@ bool TZtEditEngine::Layout(const std::vector<Teil>& teile, int ersteZeile, int a
         continue;
       }
       pos[k] = {static_cast<int>(rows.size()), col};
-      row[static_cast<std::size_t>(col++)] = TafelZelle{text[k].Zeichen, text[k].Attr};
+      setze(TafelZelle{text[k].Zeichen, text[k].Attr});
       ++k;
       continue;
     }
@@ -334,7 +343,7 @@ bool TZtEditEngine::Layout(const std::vector<Teil>& teile, int ersteZeile, int a
     int breite = zeilenAnfang ? 0 : col;
     const int wiederverwendbar = zeilenAnfang ? 0 : freieBlanks(row, col);
     for (std::size_t w = k; w < j; ++w) {
-      const auto codes = codesFuer(probe, text[w].Attr, zeilenAnfang && rand > 2);
+      const auto codes = codesFuer(probe, text[w].Attr, zeilenAnfang && w == k && rand > 2);
       int n = static_cast<int>(codes.size());
       if (w == k && !zeilenAnfang) n = std::max(0, n - wiederverwendbar);
       breite += n + 1;
@@ -360,9 +369,9 @@ bool TZtEditEngine::Layout(const std::vector<Teil>& teile, int ersteZeile, int a
           box.push_back(11);
           codes.resize(codes.size() - 2);
         }
-        for (std::uint8_t c : codes) row[static_cast<std::size_t>(col++)] = layoutZelle(c, text[w].Attr);
-        while (col + static_cast<int>(box.size()) < rand) row[static_cast<std::size_t>(col++)] = layoutZelle(31);
-        for (std::uint8_t c : box) row[static_cast<std::size_t>(col++)] = layoutZelle(c, text[w].Attr);
+        for (std::uint8_t c : codes) setze(layoutZelle(c, text[w].Attr));
+        while (col + static_cast<int>(box.size()) < rand) setze(layoutZelle(31));
+        for (std::uint8_t c : box) setze(layoutZelle(c, text[w].Attr));
         zeilenAnfang = false;
       } else {
         // Blanks right before the word take its first codes (and stay content cells).
@@ -371,15 +380,19 @@ bool TZtEditEngine::Layout(const std::vector<Teil>& teile, int ersteZeile, int a
           const int nimm = std::min<int>(freieBlanks(row, col), static_cast<int>(codes.size()));
           col -= nimm;
           for (; c0 < static_cast<std::size_t>(nimm); ++c0) {
-            row[static_cast<std::size_t>(col++)] = TafelZelle{codes[c0], static_cast<std::uint16_t>(text[w].Attr & kInhaltMaske)};
+            setze(TafelZelle{codes[c0], static_cast<std::uint16_t>(text[w].Attr & kInhaltMaske)});
           }
         }
-        for (; c0 < codes.size(); ++c0) row[static_cast<std::size_t>(col++)] = layoutZelle(codes[c0], text[w].Attr);
+        for (; c0 < codes.size(); ++c0) setze(layoutZelle(codes[c0], text[w].Attr));
       }
       pos[w] = {static_cast<int>(rows.size()), col};
-      row[static_cast<std::size_t>(col++)] = TafelZelle{text[w].Zeichen, static_cast<std::uint16_t>(text[w].Attr & kInhaltMaske)};
+      setze(TafelZelle{text[w].Zeichen, static_cast<std::uint16_t>(text[w].Attr & kInhaltMaske)});
     }
     k = j;
+  }
+  if (ueberlauf) {
+    DoBeep();
+    return false;
   }
   // The row-end mark and the row-end cells.
   if (col >= kSpalten) {
@@ -525,7 +538,64 @@ void TZtEditEngine::TypeChar(std::uint8_t c) {
     DoBeep();
     return;
   }
+  if (MosaikEingabe) {
+    TypeMosaik(c);
+    return;
+  }
   EditRow(c, CursorZeile);
+}
+
+void TZtEditEngine::TypeMosaik(std::uint8_t c) {
+  // Graphics are drawn in place: the row keeps its columns.
+  const int spalte = std::min(CursorSpalte, kSpalten - 1);
+  TafelZelle* row = s_.Zellen.data() + CursorZeile;
+  const TafelZelle alt = row[spalte];
+  const bool leer = [](const TafelZelle& z) {
+    return z.Zeichen == kZeichenZeilenende || isLayout(z) || isBlank(z);
+  }(alt);
+  if (alt.Zeichen < 32 && !isLayout(alt)) {
+    DoBeep();  // a typed spacing code is not drawn over
+    return;
+  }
+  // The colour: of the first coloured cell at or after the cursor, else the row's.
+  int farbe = attr::Vorder(alt.Attr);
+  for (int k = spalte; k < kSpalten; ++k) {
+    if (!isLayout(row[k]) && row[k].Zeichen >= 32 && row[k].Zeichen != kZeichenZeilenende &&
+        (row[k].Attr & attr::Mosaik)) {
+      farbe = attr::Vorder(row[k].Attr);
+      break;
+    }
+  }
+  std::uint8_t zeichen = c;
+  if (!leer && (alt.Attr & attr::Mosaik) && (alt.Zeichen & 0x20) && (c & 0x20) && c != ' ' && alt.Zeichen < 0x80) {
+    zeichen = static_cast<std::uint8_t>(c | alt.Zeichen);
+  }
+  if (spalte == 0) zeichen = kZeichenMosaikLeer;  // no room for the mosaic code before it
+  // Row-end cells before the cursor become mosaic blanks; the row keeps its end behind.
+  for (int k = 0; k < spalte; ++k) {
+    if (row[k].Zeichen == kZeichenZeilenende) row[k] = TafelZelle{' ', static_cast<std::uint16_t>(row[k].Attr & kInhaltMaske)};
+  }
+  if (spalte > 0) {
+    // A mosaic colour code right before the cell unless the row is in that mode already.
+    const std::uint16_t davor = row[spalte - 1].Attr;
+    const bool passt = (davor & attr::Mosaik) && attr::Vorder(davor) == farbe;
+    if (!passt) {
+      const TafelZelle& vor = row[spalte - 1];
+      if (!(isBlank(vor) || isLayout(vor) || vor.Zeichen < 32)) {
+        DoBeep();  // no free cell for the code
+        return;
+      }
+      row[spalte - 1] = layoutZelle(static_cast<std::uint8_t>(16 + farbe));
+    }
+  }
+  row[spalte] = TafelZelle{zeichen, static_cast<std::uint16_t>((alt.Attr & kInhaltMaske) | attr::Mosaik)};
+  bool hatEnde = false;
+  for (int k = spalte + 1; k < kSpalten; ++k) hatEnde |= row[k].Zeichen == kZeichenZeilenende;
+  if (!hatEnde && spalte + 1 < kSpalten && (isLayout(row[spalte + 1]) || isBlank(row[spalte + 1]))) {
+    row[spalte + 1] = layoutZelle(kZeichenZeilenende);
+  }
+  RecomputeAttributes(CursorZeile / kSpalten);
+  if (CursorSpalte < kSpalten - 1) ++CursorSpalte;
 }
 
 void TZtEditEngine::DeleteChar() {
@@ -588,6 +658,7 @@ void TZtEditEngine::DeleteRow() {
 }
 
 void TZtEditEngine::LayoutAb(int zeile) {
+  const int start = zeile;
   int runden = 0;
   while (zeile < kZeilen) {
     if (++runden > 47) {
@@ -601,6 +672,8 @@ void TZtEditEngine::LayoutAb(int zeile) {
     if (IsLowerHalf(naechste)) ++naechste;
     zeile = naechste;
   }
+  // Also where a layout was refused, the cells show what their bytes say.
+  RecomputeAttributes(start);
 }
 
 void TZtEditEngine::ReflowPage() {

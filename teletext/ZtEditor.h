@@ -59,6 +59,10 @@ class TZtEditEngine {
   // 3 = a handled control character.
   int HandleKey(std::uint16_t key);
   void TypeChar(std::uint8_t c);
+  // Mosaic entry: the typed mosaic goes into the cell under the cursor (ORed
+  // with the mosaic there), a mosaic colour code into the cell before it when
+  // the row is not in that mode yet; the row keeps its columns.
+  void TypeMosaik(std::uint8_t c);
   void DeleteChar();
   void NewLine();
   void DeleteRow();

@@ -102,14 +102,17 @@ platform::Result<void> mitgliedSchreiben(Decompressor& d, mscabd_file* f, const 
         return cabFehler(ausMspack(fehler), ziel.string());
     }
 
-    mode_t modus = 0644;
-    if (f->attribs & kCabAttrExec)
-        modus |= 0111;
-    if (f->attribs & kCabAttrReadOnly)
-        modus &= ~static_cast<mode_t>(0222);
-    mode_t maske = ::umask(0);
-    ::umask(maske);
-    ::chmod(temp.c_str(), modus & ~maske);
+    // The new file has the user's usual mode (umask applied); programs get an
+    // execute bit wherever they may be read, read-only files lose the write bits.
+    struct stat st{};
+    if (::stat(temp.c_str(), &st) == 0) {
+        mode_t modus = st.st_mode & 07777;
+        if (f->attribs & kCabAttrExec)
+            modus |= (modus & 0444) >> 2;
+        if (f->attribs & kCabAttrReadOnly)
+            modus &= ~static_cast<mode_t>(0222);
+        ::chmod(temp.c_str(), modus);
+    }
 
     std::time_t zeit = mitgliedZeit(f);
     if (zeit != static_cast<std::time_t>(-1)) {

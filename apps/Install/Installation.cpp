@@ -129,7 +129,9 @@ void Installation::VorherigeInstallationLesen()
             kandidat += '/';
         kandidat += instDir;
     }
-    if (!kandidat.empty()) {
+    // A folder that cannot be shown any more counts as no previous installation.
+    std::error_code ec;
+    if (!kandidat.empty() && fs::is_directory(kandidat, ec)) {
         m_z.previousInstallPath = gross(kandidat);
         m_z.wPath = kandidat;
         return;

@@ -2,14 +2,14 @@
 #include "apps/Install/ExeSektion.h"
 #include "apps/Install/InstForm.h"
 #include "common/texts/Language.h"
+#include "common/texts/ui/FehlerAnwendung.h"
 #include "platform/Files.h"
 #include "teletext/ZtDef.h"
 
-#include <QApplication>
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    kavro::texts::ui::FehlerAnwendung app(argc, argv);
     using namespace kavro;
 
     // The utility unit's start: the program INI in the user's folder.

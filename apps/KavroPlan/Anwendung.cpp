@@ -8,10 +8,13 @@
 #include "common/ProgrammPfade.h"
 #include "common/Records.h"
 #include "common/SystemInfo.h"
+#include "common/texts/MsgBox.h"
+#include "common/texts/Sprache.h"
+#include "common/texts/ui/QtBoxPresenter.h"
 #include "platform/Version.h"
 
 #include <QApplication>
-#include <QMessageBox>
+#include <QLineEdit>
 #include <QWidget>
 
 namespace kavro::kavroplan {
@@ -26,6 +29,10 @@ Anwendung::~Anwendung()
 {
     if (m_datenForm && kavro::common::DatenForm() == m_datenForm.get())
         kavro::common::DatenFormSetzen(nullptr);
+    if (m_benutzerIni)
+        kavro::texts::EinstellungsZugriffSetzen({});
+    if (m_hauptfenster)
+        kavro::texts::BoxPresenterSetzen({});
 }
 
 bool Anwendung::zweiteInstanz()
@@ -49,12 +56,25 @@ bool Anwendung::formenErzeugen(QString& fehler)
     LogKontextSetzen({pfad.Data, kavro::kVersionText, PcUser(), [] { return Zustand().oKavro.KundenNr; }});
     DatenLogZielSetzen([](std::string_view text) { LogSchreiben(text); });
     LoeschWurzelnSetzen({pfad.App, pfad.Data, pfad.ztsave});
+    // Texts that message boxes do not show go to the log; the boxes read and
+    // write their switches in the per-PC settings.
+    texts::LogSenkeSetzen([](const std::string& text) { LogSchreiben(text); });
+    m_benutzerIni = std::make_unique<platform::IniFile>(BenutzerIniDatei(pfad));
+    texts::EinstellungsZugriffSetzen(
+        {[ini = m_benutzerIni.get()](std::string_view key, bool standard) {
+             return ini->readBool("Einstellungen", key, standard);
+         },
+         [ini = m_benutzerIni.get()](std::string_view key, bool wert) {
+             if (auto ok = ini->writeBool("Einstellungen", key, wert); !ok)
+                 LogSchreiben("In " + ini->path().string() + " could NOT be saved");
+         }});
 
     // The main window first: it is the program's main window. Its set-up must
     // not use the client datasets, which come with the data form after it.
     m_hauptfenster = std::make_unique<QMainWindow>();
     m_hauptfenster->setWindowTitle(kAnwendungsTitel);
     m_hauptfenster->resize(1024, 700);
+    texts::ui::QtBoxPresenterInstallieren(m_hauptfenster.get());
 
     m_datenForm = std::make_unique<TDataSets>(pfad.Data);
     m_datenForm->dienste.dateiSperren = [](const std::filesystem::path& datei, bool halten) {
@@ -64,11 +84,11 @@ bool Anwendung::formenErzeugen(QString& fehler)
         return ok;
     };
     m_datenForm->dienste.geaendertSetzen = [](std::string_view name) { XMLGeaendertSetzen(name); };
-    m_datenForm->dienste.meldung = [this](std::string_view text) {
-        LogSchreiben(text);
-        QMessageBox::warning(m_hauptfenster.get(), kAnwendungsTitel, QString::fromUtf8(text.data(), static_cast<int>(text.size())));
-    };
+    m_datenForm->dienste.meldung = [](std::string_view text) { texts::MsgBox(text); };
     DatenFormSetzen(m_datenForm.get());
+
+    m_info = std::make_unique<ui::TInfo>("/proc/self/exe", [](int nr) { return texts::GetTextSprache(nr); });
+    m_info->edtPfad->setText(QString::fromStdString(pfad.Pfad));
     return true;
 }
 

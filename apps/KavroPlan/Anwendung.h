@@ -4,6 +4,8 @@
 // main window; then the data form) and the event loop.
 #include "common/ui/EinzelInstanz.h"
 #include "common/DataSets.h"
+#include "common/ui/Info.h"
+#include "platform/IniFile.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -31,6 +33,7 @@ public:
 
     QMainWindow* hauptfenster() const { return m_hauptfenster.get(); }
     kavro::common::TDataSets* datenForm() const { return m_datenForm.get(); }
+    kavro::common::ui::TInfo* info() const { return m_info.get(); }
 
     // Brings the main window (or its open dialog) to the front, restoring it
     // when minimised.
@@ -41,6 +44,8 @@ private:
     kavro::common::ui::EinzelInstanz m_instanz;
     std::unique_ptr<QMainWindow> m_hauptfenster;
     std::unique_ptr<kavro::common::TDataSets> m_datenForm;
+    std::unique_ptr<kavro::common::ui::TInfo> m_info;
+    std::unique_ptr<kavro::platform::IniFile> m_benutzerIni;
 };
 
 }  // namespace kavro::kavroplan

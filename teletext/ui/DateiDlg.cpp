@@ -10,6 +10,7 @@
 
 #include "teletext/TafelDatei.h"
 #include "teletext/ZtTexte.h"
+#include "teletext/ui/ZtConvert.h"
 
 namespace kavro::teletext {
 
@@ -150,7 +151,19 @@ void TDateiDlg::DeleteFiles() {
 
 bool TDateiDlg::ReorganizeFile() {
   if (!run(Modus::Reorganisieren, textnr::DateiReorganisieren)) return false;
-  return Reorganisieren ? Reorganisieren(gewaehlt_) : false;
+  if (Reorganisieren) return Reorganisieren(gewaehlt_);
+  // The file job runs in the progress window; the page limit asks text 124.
+  TZtConvert fenster(this);
+  ZtKonvOptionen opt;
+  opt.RestAbschneiden = [this](const std::string& datei, int grenze) {
+    QString t = text(textnr::RestAbschneiden, QString::fromStdString(datei));
+    t.replace(QLatin1String("%d"), QString::number(grenze));
+    return frage(Art::Frage, t, QStringLiteral("okcancel")) == Antwort::Ok;
+  };
+  opt.Hinweis = [this](const Error& e) { frage(Art::Info, QString::fromStdString(e.text), QStringLiteral("ok")); };
+  auto r = fenster.Reorganize(gewaehlt_, opt);
+  if (!r && r.error().code != kAbgebrochen) frage(Art::Info, QString::fromStdString(r.error().text), QStringLiteral("ok"));
+  return r.ok();
 }
 
 Result<void> OpenFromDialog(TTafelDatei& datei, TDateiDlg& dlg, bool nurLesen, const std::filesystem::path& vorlage) {

@@ -27,7 +27,8 @@ class TDateiDlg : public QDialog {
   explicit TDateiDlg(const std::filesystem::path& seitenOrdner, QWidget* parent = nullptr);
 
   void SetMeldung(Meldung m) { meldung_ = std::move(m); }
-  // Runs the reorganisation of a chosen file (the conversion unit's job).
+  // Runs the reorganisation of a chosen file; unset, Reorganize runs in the
+  // progress window.
   std::function<bool(const std::filesystem::path&)> Reorganisieren;
 
   // Open (or, with `import`, pick an import source); the chosen page file.

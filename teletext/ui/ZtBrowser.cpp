@@ -17,7 +17,11 @@ TZtBrowser::TZtBrowser(QWidget* parent) : QWidget(parent) {
   bar_->setRange(0, 20);
   bar_->setPageStep(9);
   modell_.Neuzeichnen = [this] { update(); };
+  // A press on the bar gives the browser the focus first, then scrolls.
   connect(bar_, &QScrollBar::sliderPressed, this, [this] {
+    if (!hasFocus()) setFocus();
+  });
+  connect(bar_, &QScrollBar::actionTriggered, this, [this](int) {
     if (!hasFocus()) setFocus();
   });
   connect(bar_, &QScrollBar::valueChanged, this, [this](int v) { modell_.SetPosition(v); });

@@ -6,6 +6,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/Files.h"
+#include "teletext/ZtTexte.h"
+
 namespace kavro::teletext {
 
 TZtConvert::TZtConvert(QWidget* parent) : QDialog(parent) {
@@ -43,6 +46,53 @@ platform::Result<void> TZtConvert::Run(const QString& line1, const QString& line
   auto r = job(opt);
   hide();
   return r;
+}
+
+namespace {
+
+QString texte(int nr, std::initializer_list<std::string> args) {
+  std::string t = ZtText(nr);
+  for (const std::string& a : args) {
+    for (const char* platz : {"%s", "%d"}) {
+      const auto at = t.find(platz);
+      if (at != std::string::npos) {
+        t.replace(at, 2, a);
+        break;
+      }
+    }
+  }
+  return QString::fromStdString(t);
+}
+
+}  // namespace
+
+platform::Result<void> TZtConvert::UpdateFileVersion(const std::filesystem::path& alt, const std::filesystem::path& neu) {
+  std::string version = "?";
+  {
+    auto bytes = platform::readFile(alt);
+    if (bytes) {
+      const auto v = AltVersion(std::span(reinterpret_cast<const std::uint8_t*>(bytes.value().data()), bytes.value().size()));
+      if (v) version = VersionText(*v);
+    }
+  }
+  return Run(texte(textnr::DateiWirdVonDer, {alt.filename().string()}),
+             texte(textnr::VersionAktualisiert, {version, VersionText(kVersionEditor)}),
+             [&](const ZtKonvOptionen& o) { return kavro::teletext::UpdateFileVersion(alt, neu, o); });
+}
+
+platform::Result<void> TZtConvert::Reorganize(const std::filesystem::path& datei, ZtKonvOptionen opt) {
+  return Run(texte(textnr::WirdReorganisiert, {datei.filename().string()}), texte(textnr::ReorgUntertitel, {}),
+             [&](const ZtKonvOptionen& o) { return kavro::teletext::Reorganize(datei, o); }, std::move(opt));
+}
+
+platform::Result<void> TZtConvert::ExportZty(TTafelDatei& datei, const std::filesystem::path& ziel) {
+  return Run(texte(textnr::WirdKonvertiert, {datei.DateiName}), QString::fromStdString(ziel.string()),
+             [&](const ZtKonvOptionen& o) { return kavro::teletext::ExportZty(datei, ziel, o); });
+}
+
+platform::Result<void> TZtConvert::ExportAscii(TTafelDatei& datei, const std::filesystem::path& ziel) {
+  return Run(texte(textnr::WirdKonvertiert, {datei.DateiName}), QString::fromStdString(ziel.string()),
+             [&](const ZtKonvOptionen& o) { return kavro::teletext::ExportAscii(datei, ziel, o); });
 }
 
 }  // namespace kavro::teletext

@@ -25,6 +25,12 @@ class TZtConvert : public QDialog {
                              const std::function<platform::Result<void>(const ZtKonvOptionen&)>& job,
                              ZtKonvOptionen opt = {});
 
+  // The jobs with their window texts (120/121, 122/123, 126).
+  platform::Result<void> UpdateFileVersion(const std::filesystem::path& alt, const std::filesystem::path& neu);
+  platform::Result<void> Reorganize(const std::filesystem::path& datei, ZtKonvOptionen opt = {});
+  platform::Result<void> ExportZty(TTafelDatei& datei, const std::filesystem::path& ziel);
+  platform::Result<void> ExportAscii(TTafelDatei& datei, const std::filesystem::path& ziel);
+
   QLabel* Line1() const { return line1_; }
   QLabel* Line2() const { return line2_; }
   QProgressBar* Gauge() const { return gauge_; }

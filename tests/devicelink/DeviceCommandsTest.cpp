@@ -388,6 +388,18 @@ TEST(PageCommands, NotFoundIsNoWrongPage) {
     EXPECT_EQ(link->Answer[1], 0);
 }
 
+TEST(PageCommands, StatusZeroIsWrongPage) {
+    test::FakeDevice dev;
+    dev.fake.putPage(pageImage(0x100, 0, 'A'));
+    test::RecordingView view;
+    auto link = dev.connect(&view);
+    // The status answer (40) comes without its status word: status 0.
+    dev.fake.addFault({127, 1, 1, FaultAction::ReplaceCommand, 40});
+    EXPECT_FALSE(link->GetPage(true, 0x100));
+    EXPECT_EQ(view.messages.back(), "Error: 1088 (Wrong Page)");
+    EXPECT_EQ(link->Answer[0], 0);
+}
+
 TEST(PageCommands, ShortPageIsWrongPage) {
     test::FakeDevice dev;
     dev.fake.putPage(pageImage(0x100, 0, 'A'));

@@ -164,6 +164,24 @@ TEST(FileSend, UserBreakStopsAtOnce) {
     UserBreak = false;
 }
 
+TEST(FileFetch, UserBreakStopsAtOnce) {
+    test::FakeDevice dev;
+    test::TempDir dir;
+    dev.fake.putFile("big.bin", pattern(200 * 1024, 4));
+    BreakingView view(20);
+    auto link = dev.connect(&view);
+    ASSERT_TRUE(link->LoggedIn);
+    std::size_t askedAtBreak = 0;
+    view.onBreak = [&] { askedAtBreak = dev.fake.requests('G'); };
+    view.armed = true;
+    EXPECT_FALSE(GetFile(*link, "big.bin", dir / "big.bin"));
+    EXPECT_EQ(link->LinkCode, LinkCodes::UserBreak);
+    EXPECT_GT(askedAtBreak, 0u);
+    EXPECT_LE(dev.fake.requests('G'), askedAtBreak + 1);
+    EXPECT_FALSE(std::filesystem::exists(dir / "big.bin"));
+    UserBreak = false;
+}
+
 TEST(FileFetch, LengthMismatchKeepsTheTemporaryFileAndTheOldOne) {
     fakecoder::FakeConfig cfg;
     cfg.fetchTotalDelta = 1;

@@ -10,12 +10,17 @@
 
 namespace kavro::devicelink::test {
 
+// The outside tools, looked up on PATH.
+inline std::filesystem::path tool(const char* name) {
+    return platform::findProgram(name, {}).value_or(std::filesystem::path("/usr/bin") / name);
+}
+
 // Runs ffmpeg quietly with the arguments; true when it made the output.
 inline bool ffmpeg(const std::vector<std::string>& args, const std::filesystem::path& output) {
     std::vector<std::string> all = {"-v", "error", "-y"};
     all.insert(all.end(), args.begin(), args.end());
     all.push_back(output.string());
-    auto r = platform::runProcess("/usr/bin/ffmpeg", all);
+    auto r = platform::runProcess(tool("ffmpeg"), all);
     return r && r.value().exitCode == 0 && std::filesystem::exists(output);
 }
 
@@ -27,7 +32,7 @@ struct Probe {
 // Video frames ffprobe decodes and the container duration.
 inline Probe ffprobe(const std::filesystem::path& file) {
     Probe p;
-    auto r = platform::runProcess("/usr/bin/ffprobe", {"-v", "error", "-count_frames", "-select_streams", "v:0",
+    auto r = platform::runProcess(tool("ffprobe"), {"-v", "error", "-count_frames", "-select_streams", "v:0",
                                                        "-show_entries", "stream=nb_read_frames:format=duration", "-of",
                                                        "default=noprint_wrappers=1", file.string()});
     if (!r || r.value().exitCode != 0) return p;

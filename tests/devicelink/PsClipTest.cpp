@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
+
 namespace kavro::devicelink {
 namespace {
 
@@ -30,16 +32,23 @@ protected:
         const std::vector<std::string> pal = {"-f", "lavfi", "-i", "testsrc=size=720x576:rate=25", "-f", "lavfi", "-i",
                                               "sine=frequency=440:sample_rate=48000", "-t", "1", "-c:v", "mpeg2video",
                                               "-b:v", "3M", "-g", "12", "-c:a", "mp2", "-b:a", "192k", "-f", "vob"};
-        made_ = test::ffmpeg(pal, d / "pal.mpg");
-        made_ &= test::ffmpeg({"-f", "lavfi", "-i", "testsrc=size=352x288:rate=25", "-frames:v", "3", "-c:v", "mpeg1video", "-f", "mpeg"},
-                              d / "mpeg1.mpg");
+        // The clips are made side by side: most of ffmpeg's time is its start.
+        auto palMade = std::async(std::launch::async, [&] { return test::ffmpeg(pal, d / "pal.mpg"); });
+        auto mpeg1 = std::async(std::launch::async, [&] {
+            return test::ffmpeg({"-f", "lavfi", "-i", "testsrc=size=352x288:rate=25", "-frames:v", "3", "-c:v", "mpeg1video", "-f",
+                                 "mpeg"},
+                                d / "mpeg1.mpg");
+        });
+        auto es = std::async(std::launch::async, [&] {
+            return test::ffmpeg({"-f", "lavfi", "-i", "testsrc=size=352x288:rate=25", "-t", "2", "-c:v", "mpeg2video", "-b:v",
+                                 "1M", "-g", "12", "-f", "mpeg2video"},
+                                d / "video.m2v");
+        });
+        made_ = palMade.get() & mpeg1.get() & es.get();
         // Wrong picture size and wrong frame rate: the PAL clip with other
         // values in its sequence header.
         made_ &= patchedSequenceHeader(640, 480, 3, d / "vga.mpg");
         made_ &= patchedSequenceHeader(720, 576, 5, d / "ntscrate.mpg");
-        made_ &= test::ffmpeg({"-f", "lavfi", "-i", "testsrc=size=352x288:rate=25", "-t", "2", "-c:v", "mpeg2video", "-b:v", "1M",
-                               "-g", "12", "-f", "mpeg2video"},
-                              d / "video.m2v");
     }
     static void TearDownTestSuite() {
         delete dir_;
@@ -332,6 +341,39 @@ TEST(ClipRecordsReading, ExactlyFilledBlockIsConsistent) {
     Bytes broken = blocks[0];
     broken[0] ^= 1;
     EXPECT_FALSE(readClipRecords(broken.data(), broken.size(), 0x4B56).consistent);
+}
+
+}  // namespace
+}  // namespace kavro::devicelink
+
+namespace kavro::devicelink {
+namespace {
+
+class ClipsCut : public Clips {};
+
+// Clips cut anywhere, and clips with bytes flipped, are walked to their end
+// without reading past it.
+TEST_F(ClipsCut, BrokenClipsAreWalkedSafely) {
+    ASSERT_TRUE(made_);
+    const Bytes pal = readFile(clip("pal.mpg"));
+    for (const std::size_t cut : {std::size_t{5}, std::size_t{14}, std::size_t{100}, std::size_t{2047}, std::size_t{2049},
+                                  pal.size() / 3, pal.size() - 1}) {
+        Bytes part(pal.begin(), pal.begin() + static_cast<std::ptrdiff_t>(std::min(cut, pal.size())));
+        for (int flip = 0; flip < 2; ++flip) {
+            if (flip) {
+                for (std::size_t i = 7; i < part.size(); i += 97) part[i] ^= 0xA5;
+            }
+            std::size_t sent = 0;
+            ClipBlockWriter out(0x4B56, [&](const std::uint8_t*, std::size_t n) { return sent += n, true; });
+            const PsConversion r = AnalysePs(part.data(), part.size(), firstStartCode(part.data(), part.size()), out, {});
+            EXPECT_LE(r.position, part.size());
+            EXPECT_EQ(sent % 2048, 0u);
+            (void)SeqHdrPruefen(part.data(), part.size());
+            (void)PsTimeCode(part.data(), part.size(), nullptr);
+            const ClipRecords recs = readClipRecords(part.data(), part.size(), 0x4B56);
+            EXPECT_TRUE(recs.records.empty());
+        }
+    }
 }
 
 }  // namespace

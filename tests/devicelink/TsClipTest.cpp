@@ -6,6 +6,7 @@
 #include "devicelink/TcpLink.h"
 #include "devicelink/TsClip.h"
 #include "devicelink/TsOutput.h"
+#include "devicelink/TsPsConverter.h"
 #include "devicelink/TsScan.h"
 #include "FakeDevice.h"
 #include "MediaTools.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <future>
 #include <map>
 #include <sstream>
 
@@ -44,21 +46,31 @@ protected:
     static void SetUpTestSuite() {
         dir_ = new test::TempDir();
         const auto& d = dir_->path();
-        made_ = test::ffmpeg({"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25", "-f", "lavfi", "-i",
-                              "sine=frequency=440:sample_rate=48000", "-t", "1", "-c:v", "libx264", "-g", "12", "-c:a", "mp2",
-                              "-f", "mpegts"},
-                             d / "h264.ts");
-        made_ &= test::ffmpeg({"-f", "lavfi", "-i", "testsrc=size=352x288:rate=25", "-f", "lavfi", "-i",
-                               "sine=frequency=440:sample_rate=48000", "-t", "1", "-c:v", "mpeg2video", "-g", "12", "-c:a",
-                               "mp2", "-f", "mpegts"},
-                              d / "mpeg2.ts");
-        made_ &= test::ffmpeg({"-f", "lavfi", "-i", "testsrc=size=352x288:rate=25", "-f", "lavfi", "-i",
-                               "sine=frequency=440:sample_rate=48000", "-t", "1", "-c:v", "mpeg2video", "-g", "12", "-c:a",
-                               "mp2", "-b:a", "192k", "-f", "vob"},
-                              d / "ps.mpg");
-        made_ &= test::ffmpeg({"-f", "lavfi", "-i", "testsrc=size=352x288:rate=25", "-t", "1", "-c:v", "mpeg2video", "-g", "12",
-                               "-f", "mpeg2video"},
-                              d / "video.m2v");
+        // The clips are made side by side: most of ffmpeg's time is its start.
+        auto h264 = std::async(std::launch::async, [&] {
+            return test::ffmpeg({"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25", "-f", "lavfi", "-i",
+                                 "sine=frequency=440:sample_rate=48000", "-t", "1", "-c:v", "libx264", "-g", "12", "-c:a", "mp2",
+                                 "-f", "mpegts"},
+                                d / "h264.ts");
+        });
+        auto mpeg2 = std::async(std::launch::async, [&] {
+            return test::ffmpeg({"-f", "lavfi", "-i", "testsrc=size=352x288:rate=25", "-f", "lavfi", "-i",
+                                 "sine=frequency=440:sample_rate=48000", "-t", "1", "-c:v", "mpeg2video", "-g", "12", "-c:a",
+                                 "mp2", "-f", "mpegts"},
+                                d / "mpeg2.ts");
+        });
+        auto ps = std::async(std::launch::async, [&] {
+            return test::ffmpeg({"-f", "lavfi", "-i", "testsrc=size=352x288:rate=25", "-f", "lavfi", "-i",
+                                 "sine=frequency=440:sample_rate=48000", "-t", "1", "-c:v", "mpeg2video", "-g", "12", "-c:a",
+                                 "mp2", "-b:a", "192k", "-f", "vob"},
+                                d / "ps.mpg");
+        });
+        auto es = std::async(std::launch::async, [&] {
+            return test::ffmpeg({"-f", "lavfi", "-i", "testsrc=size=352x288:rate=25", "-t", "1", "-c:v", "mpeg2video", "-g",
+                                 "12", "-f", "mpeg2video"},
+                                d / "video.m2v");
+        });
+        made_ = h264.get() & mpeg2.get() & ps.get() & es.get();
     }
     static void TearDownTestSuite() {
         delete dir_;
@@ -76,7 +88,7 @@ protected:
         auto it = pts_.find(name);
         if (it != pts_.end()) return it->second;
         std::vector<long long> list;
-        auto pts = platform::runProcess("/usr/bin/ffprobe", {"-v", "error", "-select_streams", "v:0", "-show_entries",
+        auto pts = platform::runProcess(test::tool("ffprobe"), {"-v", "error", "-select_streams", "v:0", "-show_entries",
                                                               "packet=pts", "-of", "csv=p=0", clip(name).string()});
         if (pts) {
             std::istringstream lines(pts.value().out);
@@ -94,6 +106,7 @@ protected:
         ASSERT_GT(source.frames, 0);
         fakecoder::FakeConfig cfg;
         cfg.tcpEnabled = expectTcp;
+        cfg.deviceType = 0xC1;  // a player with a file system (bit 0), which the TCP hello tells
         test::FakeDevice dev(cfg);
         test::TempDir trace;
         dev.settings.traceDir = trace.path();
@@ -106,6 +119,13 @@ protected:
         ASSERT_TRUE(SendFrmtBig(*link, clip(name), 401, &job, 3, 14)) << view.messages.back();
         EXPECT_EQ(dev.fake.tcpConnections(), expectTcp ? 1 : 0);
         EXPECT_TRUE(view.saidAction(expectTcp ? "Send clip over TCP" : "BigTCP is BUSY, try UDP:"));
+        EXPECT_EQ(view.saidAction("BigTCP is BUSY"), !expectTcp) << [&] { std::string all; for (const auto& m : view.messages) all += m + "\n"; return all; }();
+        if (expectTcp) {
+            EXPECT_GT(dev.fake.tcpBlocks(), 0);
+            EXPECT_EQ(dev.fake.requests('F'), 0u);  // no data over UDP
+        } else {
+            EXPECT_EQ(dev.fake.tcpBlocks(), 0);
+        }
         // The play length from the first and last video PTS (in stream order), as the player counts it.
         const std::vector<long long>& ptsList = sourcePts(name);
         ASSERT_GE(ptsList.size(), 2u);
@@ -279,6 +299,20 @@ TEST_P(TsRefusals, NothingStaysOnTheDevice) {
             if (p[3] & 0x20) off += 1 + p[4];
             if (off + 9 < 188 && p[off] == 0 && p[off + 1] == 0 && p[off + 2] == 1 && p[off + 3] == 0xE0) p[off + 7] &= 0x3F;
         }
+    } else if (kind == "pcrOnAudio") {
+        bad = h264;
+        // The PMT names the audio PID as PCR PID.
+        TsScan scan(bad.data(), bad.size());
+        TsPids pids;
+        ASSERT_TRUE(scan.FindPat(pids).ok);
+        ASSERT_TRUE(scan.FindPmt(pids).ok);
+        for (std::size_t i = 0; i < scan.packets(); ++i) {
+            std::uint8_t* p = bad.data() + i * 188;
+            if (tsPid(p) != pids.pmt || !(p[1] & 0x40)) continue;
+            const std::size_t sec = 4 + 1 + p[4];
+            p[sec + 8] = static_cast<std::uint8_t>(0xE0 | (pids.audio >> 8));
+            p[sec + 9] = static_cast<std::uint8_t>(pids.audio & 0xFF);
+        }
     } else {
         bad = test::pattern(50000, 3);  // neither a transport stream nor a program stream
     }
@@ -300,10 +334,50 @@ TEST_P(TsRefusals, NothingStaysOnTheDevice) {
 INSTANTIATE_TEST_SUITE_P(Ts, TsRefusals,
                          ::testing::Values(BadStream{"truncated", "No PCR found in TS!"},
                                            BadStream{"noPts", "No PTS found in TS!"},
+                                           BadStream{"pcrOnAudio", "PCR is on AUD!"},
                                            // Read as a program stream without a single packet: no
                                            // length, so the device gets a count it refuses.
                                            BadStream{"notTs", "Error: 1091 (<5845>)"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TsPrepared, ThousandPacketsGoAsSixBlocks) {
+    Bytes ts;
+    const std::uint8_t pcr[6] = {0, 0, 0, 0, 0x7E, 0};
+    const TsPacket aux = makeAuxPacket(pcr, 3600, 40);
+    ts.insert(ts.end(), aux.begin(), aux.end());
+    for (int i = 1; i < 1000; ++i) {
+        TsPacket p{};
+        p.fill(static_cast<std::uint8_t>(i));
+        p[0] = 0x47;
+        p[1] = 0x02;
+        p[2] = 0x14;
+        p[3] = static_cast<std::uint8_t>(0x10 | (i & 0x0F));
+        ts.insert(ts.end(), p.begin(), p.end());
+    }
+    test::TempDir dir;
+    writeFile(dir / "prepared.ts", ts);
+    fakecoder::FakeConfig cfg;
+    cfg.deviceType = 0xC1;
+    test::FakeDevice dev(cfg);
+    test::TempDir trace;
+    dev.settings.traceDir = trace.path();
+    auto link = dev.connect();
+    FormatJob job;
+    ASSERT_TRUE(SendFrmtBig(*link, dir / "prepared.ts", 406, &job, 0, 14));
+    EXPECT_EQ(job.Ergebnis, 40);
+    EXPECT_EQ(dev.fake.tcpBlocks(), 6);
+    const auto stored = dev.fake.format(14, 406);
+    ASSERT_TRUE(stored.has_value());
+    ASSERT_EQ(stored->data.size(), 6u * 32768);
+    // Five blocks of 174 packets, one of 130, each padded with zeros.
+    for (int b = 0; b < 6; ++b) {
+        const std::size_t packets = b < 5 ? 174 : 130;
+        const std::size_t base = static_cast<std::size_t>(b) * 32768;
+        EXPECT_EQ(stored->data[base + (packets - 1) * 188], 0x47) << b;
+        EXPECT_EQ(stored->data[base + packets * 188], 0) << b;
+    }
+    EXPECT_EQ(Bytes(stored->data.begin(), stored->data.begin() + 174 * 188), Bytes(ts.begin(), ts.begin() + 174 * 188));
+}
 
 TEST(TsOutputPackets, PcrWithPayloadGoesAsTwoPackets) {
     std::vector<TsPacket> sent;
@@ -351,6 +425,43 @@ TEST(TsPrepared, FrameCountOfTheAuxiliaryPacket) {
 TEST(TcpCheckWord, DependsOnTheFormatNumber) {
     EXPECT_EQ(tcpCheckWord(4711, 0x4B56, 0), 4711 ^ 0x4B56);
     EXPECT_NE(tcpCheckWord(4711, 0x4B56, 401), tcpCheckWord(4711, 0x4B56, 402));
+}
+
+}  // namespace
+}  // namespace kavro::devicelink
+
+namespace kavro::devicelink {
+namespace {
+
+class TsClipsCut : public TsClips {};
+
+// Streams cut anywhere or with bytes flipped: the scans and the conversion
+// never read past the end.
+TEST_F(TsClipsCut, BrokenStreamsAreScannedSafely) {
+    ASSERT_TRUE(made_);
+    for (const char* name : {"h264.ts", "ps.mpg"}) {
+        const Bytes whole = readFile(clip(name));
+        for (const std::size_t cut : {std::size_t{189}, std::size_t{400}, whole.size() / 2, whole.size() - 7}) {
+            Bytes part(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(std::min(cut, whole.size())));
+            for (std::size_t i = 11; i < part.size(); i += 131) part[i] ^= 0x5A;
+            const TsScan scan(part.data(), part.size());
+            TsPids pids;
+            if (scan.FindPat(pids).ok) scan.FindPmt(pids);
+            scan.FindAvPids(pids);
+            std::uint8_t pcr[6];
+            std::uint64_t base = 0;
+            scan.FindPcr(pids, pcr, base);
+            std::size_t at = 0;
+            while (scan.NaechsterPts(pids, at)) {
+            }
+            std::size_t sent = 0;
+            TsOutput out([&](const std::uint8_t*, std::size_t n) { return sent += n, true; }, nullptr, nullptr, nullptr);
+            PsToTsHooks hooks;
+            hooks.lengthFrames = 25;
+            AnalyseTs(part.data(), part.size(), 0, out, hooks);
+            EXPECT_EQ(sent % 32768, 0u) << name << " " << cut;
+        }
+    }
 }
 
 }  // namespace

@@ -208,6 +208,24 @@ TEST_F(TafelAnzeigeTest, NationalOptionChangesTheNationalPositions) {
             (std::vector<std::pair<int, int>>{{0, 0}, {0, 1}}));
 }
 
+TEST_F(TafelAnzeigeTest, CyrillicSetDrawsCyrillicLetters) {
+  ztSettings().Zeichensatz = 2;
+  TafelSatz t;
+  t.Text.fill(' ');
+  put(t, 0, 0, {'B', 'a', '1'});
+  auto latein = anzeige(t);
+  latein->Tafel.Sprache = 0;  // English: option 0
+  latein->Redraw();
+  auto kyrill = anzeige(t);
+  kyrill->Tafel.Sprache = 3;  // Russian: option 4, letters from 0xC0 up
+  kyrill->Redraw();
+  // "B" becomes Б and "a" а (which looks alike at this size or not); digits stay.
+  const auto cells = differingCells(latein->GetBitmap(), kyrill->GetBitmap(), 10, 12);
+  ASSERT_FALSE(cells.empty());
+  EXPECT_EQ(cells.front(), (std::pair<int, int>{0, 0}));
+  for (auto [r, c] : cells) EXPECT_NE(c, 2) << "the digit changed";
+}
+
 TEST_F(TafelAnzeigeTest, SubtitleOutsideBoxesIsPurple) {
   TafelSatz t;
   t.Text.fill(' ');
@@ -241,6 +259,36 @@ TEST_F(TafelAnzeigeTest, FlofLinksShowPlaceholdersAndBadTargets) {
   EXPECT_EQ(bild.pixel(13 * 10 + 5, 12 + 2), ZtFarbe(1).rgb());
   // The first link is a placeholder: not on red.
   EXPECT_NE(bild.pixel(3 * 10 + 5, 12 + 2), ZtFarbe(1).rgb());
+}
+
+TEST_F(TafelAnzeigeTest, LinkEditPlacement) {
+  TafelSatz t;
+  const FlofVorgabe v = MakeFlofRow(2, 0);
+  t.FlofTlg = 2;
+  t.FlofZeile = v.zeile;
+  t.FlofLink = v.links;
+  t.FlofLink[2].TafelNr = 345;
+  auto a = anzeige(t);
+  a->Tafel.FlofTlg = 2;  // DecodePage keeps a FLOF row whose fourth byte is set
+  struct Case {
+    int arg;
+    int slot;
+    int x;
+    const char* text;
+  } cases[] = {
+      {1, 1, 5 + 1 * 10, ""},
+      {3, 3, 5 + 16 * 10, "345"},
+      {-(14 * 10 + 3), 3, 5 + 16 * 10, "345"},  // column 14 lies in field 3 (13..24)
+      {-(0 * 10), 0, 0, ""},                     // column 0 is no field
+  };
+  for (const Case& c : cases) {
+    const auto p = a->PlaceFlofLinkEdit(c.arg, 5);
+    EXPECT_EQ(p.slot, c.slot) << c.arg;
+    if (c.slot) {
+      EXPECT_EQ(p.rect, QRect(c.x, 0, 40, 12)) << c.arg;
+      EXPECT_EQ(p.text, c.text) << c.arg;
+    }
+  }
 }
 
 TEST_F(TafelAnzeigeTest, MissingFontFallsBackOnceAtZoomTwo) {

@@ -93,6 +93,17 @@ TEST_F(TafelDateiTest, IndexFileNames) {
   EXPECT_EQ(IndexNameFor("NoName.ZT$"), fs::path("NoName.ID$"));
 }
 
+TEST_F(TafelDateiTest, NamesAreFoundWhateverTheirCase) {
+  writePages("case.ztw", {{100}});
+  { std::ofstream(dir_ / "KavroPage" / "case.idw"); }
+  auto d = open("CASE.ZTW");
+  EXPECT_EQ(d->SeitenPfad().filename(), "case.ztw");
+  EXPECT_EQ(d->IndexPfad().filename(), "case.idw");
+  d->Close();
+  EXPECT_FALSE(fs::exists(dir_ / "KavroPage" / "case.IDw"));
+  EXPECT_EQ(fs::file_size(dir_ / "KavroPage" / "case.idw"), 35u);
+}
+
 TEST_F(TafelDateiTest, OpenBuildsSortedIndexAndCloseWritesIt) {
   const fs::path p = writePages("T.ZTW", {{200}, {100}, {150, 2}, {150, 1}});
   auto d = open("T.ZTW");

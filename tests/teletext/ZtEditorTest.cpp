@@ -194,6 +194,27 @@ TEST(ZtEditor, DoubleHeightGetsALowerRow) {
   EXPECT_EQ(f.e.CursorZeile, 80);
 }
 
+TEST(ZtEditor, MosaicEntryDrawsInPlace) {
+  Fixture f;
+  f.e.MosaikEingabe = true;
+  f.e.InsertMode = false;
+  f.e.CursorSpalte = 5;
+  f.type("\x21");  // top-left sextant at column 5: a mosaic white code at 4; the row end stays behind
+  EXPECT_EQ(rowHex(f.d, 0), hexRow("202020209721", "1B"));
+  EXPECT_EQ(f.e.CursorSpalte, 6);
+  f.e.CursorSpalte = 5;
+  f.type("\x22");  // top-right: combined with the top-left
+  EXPECT_EQ(rowHex(f.d, 0), hexRow("202020209723", "1B"));
+  f.type("\x30");  // next cell, same mode: no new code
+  EXPECT_EQ(rowHex(f.d, 0), hexRow("20202020972330", "1B"));
+  f.e.CursorSpalte = 0;
+  f.type("\x7F");  // the first position takes the mosaic blank
+  EXPECT_EQ(rowHex(f.d, 0).substr(0, 2), "C3");
+  EXPECT_EQ(f.beeps, 0);
+  // The rendered cells are mosaics: the decoded attribute has the mosaic bit.
+  EXPECT_TRUE(f.d.Zellen[5].Attr & attr::Mosaik);
+}
+
 TEST(ZtEditor, MoviePageRefusesEveryKey) {
   Fixture f;
   f.d.Tafel.Flags = flag::MovieSeite;
@@ -306,6 +327,70 @@ TEST(ZtEditor, ReflowKeepsLaidOutText) {
   f.d.Tafel.Rand = 3;
   f.e.ReflowPage();
   EXPECT_EQ(rowHex(f.d, 0).substr(0, 10), "879F9F4861");
+}
+
+}  // namespace
+}  // namespace kavro::teletext
+
+namespace kavro::teletext {
+namespace {
+
+// Random key sequences (fixed seed): the engine keeps the cursor in range and
+// the cells in the form a load of the stored bytes would give them.
+TEST(ZtEditor, RandomKeysKeepThePageConsistent) {
+  const std::uint16_t keys[] = {
+      taste::Zeichen('a'), taste::Zeichen('b'), taste::Zeichen(' '), taste::Zeichen('x'), taste::Zeichen('y'),
+      taste::Zeichen(0xE4), taste::Steuer(taste::Enter), taste::Steuer(taste::Entf), taste::Steuer(taste::Backspace),
+      taste::Steuer(taste::Tab), taste::Steuer(taste::CtrlY), taste::Virtuell(taste::VkLeft),
+      taste::Virtuell(taste::VkRight), taste::Virtuell(taste::VkUp), taste::Virtuell(taste::VkDown),
+      taste::Virtuell(taste::VkHome), taste::Virtuell(taste::VkEnd), taste::Virtuell(taste::VkInsert),
+      taste::Virtuell(taste::VkLeft, taste::ShiftCtrl), taste::Virtuell(taste::VkRight, taste::ShiftCtrl),
+  };
+  for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+    Fixture f;
+    f.d.Tafel.Rand = static_cast<std::uint8_t>(seed % 3 == 0 ? 4 : 0);
+    if (seed >= 5) {  // graphics mode
+      f.e.MosaikEingabe = true;
+      f.e.InsertMode = false;
+    }
+    if (seed % 2 == 0) {
+      // A page of arbitrary bytes, as a foreign tool may have written it.
+      TafelText text{};
+      unsigned z = seed * 7919u;
+      for (auto& b : text) {
+        z = z * 1103515245u + 12345u;
+        b = static_cast<std::uint8_t>(z >> 16);
+      }
+      f.d.Zellen = DecodeText(text);
+    }
+    unsigned state = seed;
+    for (int i = 0; i < 1500; ++i) {
+      state = state * 1103515245u + 12345u;
+      const unsigned pick = (state >> 16) % (sizeof keys / sizeof keys[0] + 2);
+      if (pick >= sizeof keys / sizeof keys[0]) {
+        // Now and then a block gets colours or double height.
+        f.e.BlockStartZeile = f.e.CursorZeile;
+        f.e.BlockEndZeile = f.e.CursorZeile;
+        f.e.BlockStartSpalte = 0;
+        f.e.BlockEndSpalte = 10;
+        f.e.BlockAction(pick % 2 ? 0x0300 : (0x0700 | attr::DoppelHoch), 0x00FE);
+      } else {
+        f.key(keys[pick]);
+      }
+      ASSERT_EQ(f.e.CursorZeile % 40, 0) << seed << "/" << i;
+      ASSERT_GE(f.e.CursorZeile, 0);
+      ASSERT_LE(f.e.CursorZeile, 1800);
+      ASSERT_GE(f.e.CursorSpalte, 0);
+      ASSERT_LE(f.e.CursorSpalte, 40);
+      const TafelZellen neu = DecodeText(EncodeText(f.d.Zellen));
+      for (int k = 0; k < kTextBytes; ++k) {
+        ASSERT_EQ(neu[static_cast<std::size_t>(k)].Zeichen, f.d.Zellen[static_cast<std::size_t>(k)].Zeichen)
+            << seed << "/" << i << " cell " << k;
+        ASSERT_EQ(neu[static_cast<std::size_t>(k)].Attr, f.d.Zellen[static_cast<std::size_t>(k)].Attr & ~attr::Markiert)
+            << seed << "/" << i << " cell " << k;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -12,7 +12,9 @@ void AdjustImage(const InputInfo& input, Settings& s)
     // Without a border the active area is the frame (no 0/0 when no format gave a PAR).
     s.adjustWidth = s.border == 0 ? s.width : TruncToU16(s.width - 2 * b / par);
     s.adjustHeight = static_cast<std::uint16_t>(s.height - 2 * s.border);
-    const long double A = static_cast<long double>(s.adjustWidth) * par / s.adjustHeight;
+    // No frame size (no "-f"): no active area and no aspect of it (0, not 0/0).
+    const long double A =
+        s.adjustHeight == 0 ? 0.0L : static_cast<long double>(s.adjustWidth) * par / s.adjustHeight;
     const long double D = input.dar;
     s.dar = static_cast<double>(A);
     const int order = CompareAspect(D, A);

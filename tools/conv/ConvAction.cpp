@@ -4,6 +4,7 @@
 
 #include "tools/conv/Console.h"
 #include "tools/conv/ErrorReport.h"
+#include "tools/conv/FfmpegCommand.h"
 #include "tools/conv/FfmpegRunner.h"
 #include "tools/conv/RunLog.h"
 #include "tools/shared/TextHelpers.h"
@@ -23,7 +24,9 @@ void ConvAction(InputInfo input, Settings s)
     const std::string audio = input.audioCodec == "mp2" && input.sampleRate == 48000
                                   ? " -acodec copy"
                                   : " -acodec mp2 -ac 2 -ab 256k -ar 48000";
-    RunFfmpeg(s.outputFile, input, s, audio);
+    // Only a program stream is made here; another output name runs nothing.
+    if (FfmpegKindFor(s.outputFile) == FfmpegKind::ProgramStream)
+        RunFfmpeg(s.outputFile, input, s, audio);
     if (s.verbose)
         ConOut() << "--> finished\n";
     {

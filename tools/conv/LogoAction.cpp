@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "platform/Process.h"
+#include "platform/TextCodec.h"
 #include "tools/conv/ErrorReport.h"
 #include "tools/conv/FfmpegCommand.h"
 #include "tools/conv/FfmpegRunner.h"
@@ -18,15 +19,6 @@ namespace kavro::conv {
 
 namespace {
 
-std::string ReadText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
-        text.pop_back();
-    return text;
-}
-
 std::string Quoted(std::string text)
 {
     QuotePath(text);
@@ -34,6 +26,18 @@ std::string Quoted(std::string text)
 }
 
 }  // namespace
+
+std::string ReadLabelText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.pop_back();
+    // Texts written by Windows programs come in their code page; convert takes UTF-8.
+    if (platform::encodeUtf8(platform::decodeUtf8(text)) != text)
+        text = platform::decodeToUtf8(text, platform::CodePage::Cp1252);
+    return text;
+}
 
 std::string EscapeLabelText(const std::string& text)
 {
@@ -133,7 +137,7 @@ ConvertCommand BuildConvertCommand(const std::string& program, const std::string
 void RenderTextLogo(const std::string& pamPath, const InputInfo& input, const Settings& s)
 {
     const auto program = platform::findProgram("convert", s.programFolder);
-    const std::string text = ReadText(!s.text.empty() ? s.text : input.path);
+    const std::string text = ReadLabelText(!s.text.empty() ? s.text : input.path);
     const ConvertCommand cmd =
         BuildConvertCommand(program ? program->string() : s.programFolder + "convert", pamPath, input, s, text);
     WriteLog(s, "ImageMagick:\n" + cmd.logText);

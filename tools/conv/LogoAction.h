@@ -25,6 +25,10 @@ struct ConvertCommand {
 ConvertCommand BuildConvertCommand(const std::string& program, const std::string& pamPath, const InputInfo& input,
                                    const Settings& settings, const std::string& labelText);
 
+// The text of a text file for the label: without its final line ends, in
+// UTF-8 (a file that is not UTF-8 is read as Windows-1252).
+std::string ReadLabelText(const std::string& path);
+
 // The text as ImageMagick's label takes it literally ("%" and "\" escaped,
 // a leading "@" not read as a file name).
 std::string EscapeLabelText(const std::string& text);

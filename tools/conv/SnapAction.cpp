@@ -1,5 +1,6 @@
 #include "tools/conv/SnapAction.h"
 
+#include "tools/conv/FfmpegCommand.h"
 #include "tools/conv/FfmpegRunner.h"
 #include "tools/conv/Geometry.h"
 
@@ -14,7 +15,9 @@ void SnapAction(const InputInfo& input, Settings& s)
     s.width = s.adjustWidth = TruncToU16(static_cast<long double>(input.dar) * s.height);
     s.adjustHeight = s.height;
     s.logoMode = true;  // scale to exactly this size, no crop, no pad
-    RunFfmpeg(s.outputFile, input, s, "");
+    // A thumbnail is a picture: any other output name runs nothing.
+    if (FfmpegKindFor(s.outputFile) == FfmpegKind::Picture)
+        RunFfmpeg(s.outputFile, input, s, "");
 }
 
 }  // namespace kavro::conv

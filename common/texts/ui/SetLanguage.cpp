@@ -73,7 +73,8 @@ void komponenteBeschriften(QObject* objekt, int nr)
     // Controls with a caption and a hint.
     bool mitText = true;
     if (auto* label = qobject_cast<QLabel*>(objekt)) {
-        if (!t.isEmpty())
+        // A label that shows a picture is an image: it keeps its picture.
+        if (!t.isEmpty() && label->pixmap().isNull())
             label->setText(t);
     } else if (auto* knopf = qobject_cast<QAbstractButton*>(objekt)) {
         if (!t.isEmpty())

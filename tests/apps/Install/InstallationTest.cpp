@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdlib>
+
 using namespace kavro::install;
 using namespace kavro::install::test;
 namespace fs = std::filesystem;
@@ -185,13 +188,26 @@ TEST_F(InstallationTest, IniSectionsOfOlderVersionsAreCleared)
 TEST_F(InstallationTest, PreviousInstallationFromTheIni)
 {
     kavro::platform::IniFile ini(z.iniDatei);
-    ASSERT_TRUE(ini.writeString("Install", "InstPath", "/opt").ok());
+    fs::path vorher = tmp / "opt/KavroW";
+    fs::create_directories(vorher);
+    ASSERT_TRUE(ini.writeString("Install", "InstPath", (tmp / "opt").string()).ok());
     ASSERT_TRUE(ini.writeString("Install", "InstDir", "KavroW").ok());
     ASSERT_TRUE(ini.writeInteger("Manager", "Version", 612).ok());
     Installation(z, sicht).VorherigeInstallationLesen();
-    EXPECT_EQ(z.wPath, "/opt/KavroW");
-    EXPECT_EQ(z.previousInstallPath, "/OPT/KAVROW");
+    EXPECT_EQ(z.wPath, vorher.string());
+    std::string gross = vorher.string();
+    for (char& c : gross)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    EXPECT_EQ(z.previousInstallPath, gross);
     EXPECT_EQ(z.oldVersion, 612);
+
+    // A folder that is gone counts as none: the proposal under HOME.
+    fs::remove_all(tmp / "opt");
+    std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+    setenv("HOME", tmp.pfad().c_str(), 1);
+    Installation(z, sicht).VorherigeInstallationLesen();
+    setenv("HOME", home.c_str(), 1);
+    EXPECT_EQ(z.wPath, (tmp / "KavroW").string());
 }
 
 TEST_F(InstallationTest, GraphicsArchiveTakeOver)

@@ -7,6 +7,7 @@
 #include "platform/TempDir.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <csignal>
 #include <fstream>
@@ -105,6 +106,9 @@ TEST_F(StartTest, FormsComeUpInAnInstallationFolder)
     EXPECT_EQ(anwendung.hauptfenster()->windowTitle(), "KavroPlan");
     ASSERT_NE(anwendung.datenForm(), nullptr);
     EXPECT_EQ(kavro::common::DatenForm(), anwendung.datenForm());
+    ASSERT_NE(anwendung.info(), nullptr);
+    EXPECT_EQ(anwendung.info()->edtPfad->text().toStdString(), m_installation.path().string() + "/");
+    EXPECT_FALSE(anwendung.info()->windowTitle().isEmpty());
     EXPECT_TRUE(fs::is_directory(m_installation / "App" / "KavroPage"));
     EXPECT_TRUE(fs::exists(m_installation / "Data" / "KavroDeck.ini"));
 

@@ -124,6 +124,16 @@ TEST_F(DataSetsLaden, AusDemArchivMitSperren) {
   EXPECT_TRUE(AndererProzessKannSperren(User("Daten.xml")));
 }
 
+TEST_F(DataSetsLaden, ArchivNamenOhneGrossKlein) {
+  const std::filesystem::path archiv = Zustand().pfad.Duplikat_Data;
+  Fuellen(archiv, {}, {"Daten.xml"});
+  std::filesystem::copy_file(Testdaten() / "fixture" / "Daten.xml", archiv / "daten.XML");
+  DateiSchreiben(archiv / "playscr_2.DAT", "zwei");
+  ASSERT_TRUE(form.DataSetLaden(true));
+  EXPECT_EQ(form.dSetDaten().recordCount(), 4);
+  EXPECT_EQ(DateiInhalt(User("PlaySCR_2.dat")), "zwei");
+}
+
 TEST_F(DataSetsLaden, ArchivFaelleTabelle) {
   // Archive data folder missing: the first table already fails.
   int fehler = 0;

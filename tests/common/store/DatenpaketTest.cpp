@@ -213,6 +213,15 @@ TEST(DataSetEngine, IndexUndKappung) {
   EXPECT_EQ(d.asString("Name").value(), std::string(49, 'x') + "ä");
 }
 
+TEST(DataSetEngine, SchliessenOhneDateiVerliertNichts) {
+  TestOrdner ordner;
+  DataSet d = LeereTabelle(Tabelle::Verzeichnis);
+  d.setFileName(ordner / "Verzeichnis.xml");
+  ASSERT_TRUE(d.close().ok());
+  ASSERT_TRUE(d.open().ok()) << "the missing file was written on close";
+  EXPECT_EQ(DateiInhalt(ordner / "Verzeichnis.xml"), DateiInhalt(Testdaten() / "leer" / "Verzeichnis.xml"));
+}
+
 TEST(DataSetEngine, SchliessenSchreibtAenderungen) {
   TestOrdner ordner;
   DataSet d = LeereTabelle(Tabelle::DatenVerzeichnis);

@@ -7,7 +7,11 @@
 #include <QStatusBar>
 #include <QTableWidget>
 
+#include "TestOrdner.h"
+#include "common/DataSets.h"
+#include "common/cDaten.h"
 #include "common/ui/BildGroesse.h"
+#include "common/ui/BildInJpeg.h"
 #include "common/ui/GridZeilen.h"
 #include "common/ui/KnopfPanel.h"
 
@@ -107,6 +111,36 @@ TEST(BildGroesse, BitmapWirdGestreckt) {
   EXPECT_EQ(bild.pixelColor(7, 7), QColor(Qt::red));
   JpegGroesseAendern(bild, 2, 2);
   EXPECT_EQ(bild.size(), QSize(8, 8));
+}
+
+TEST(BildInJpeg, BitmapWirdThumbnail) {
+  App();
+  test::TestOrdner ordner;
+  QImage bild(6, 4, QImage::Format_RGB32);
+  bild.fill(Qt::blue);
+  ASSERT_TRUE(bild.save(QString::fromStdString((ordner / "bild.bmp").string()), "BMP"));
+  EXPECT_FALSE(BildAlsJpeg(ordner / "fehlt.bmp").has_value());
+  BildInJpegEinrichten();
+  TDataSets form(ordner.pfad());
+  for (const Tabelle t : AlleTabellen) {
+    form.dSet(t).setFileName({});
+    form.dSet(t).createDataSet();
+  }
+  DatenFormSetzen(&form);
+  cDaten d;
+  d.Neu = true;
+  d.DatenID = 3;
+  d.ThumbnailDatei = (ordner / "bild.bmp").string();
+  d.Speichern();
+  ASSERT_EQ(form.dSetThumbs().anzahlAlle(), 1u);
+  form.dSetThumbs().setFiltered(false);
+  form.dSetThumbs().first();
+  const std::string jpeg = form.dSetThumbs().asString("Thumbnail").value();
+  QImage gelesen;
+  ASSERT_TRUE(gelesen.loadFromData(reinterpret_cast<const uchar*>(jpeg.data()), static_cast<int>(jpeg.size()), "JPG"));
+  EXPECT_EQ(gelesen.size(), QSize(6, 4)) << "thumbnails keep the size of their source";
+  DatenFormSetzen(nullptr);
+  BildInJpegSetzen(nullptr);
 }
 
 }  // namespace

@@ -520,12 +520,22 @@ TEST(TabellenSzenario, SpeichernUndNeuLaden) {
     d.Grafik = true;
     d.Speichern();
   }
+  const std::string leererBlock = DateiInhalt(form->dSetBlock().fileName());
   cBlock b;
   b.Neu = true;
   b.Name = "Morgen & Abend";
   b.LogoNr = 2;
   b.Player = 1;
   b.Speichern();
+  // The block table is written at once; the content table only when saved.
+  const std::string blockDatei = DateiInhalt(form->dSetBlock().fileName());
+  EXPECT_NE(blockDatei.find("Name=\"Morgen &amp;amp; Abend\""), std::string::npos);
+  EXPECT_EQ(DateiInhalt(form->dSetDaten().fileName()).find("Item 1"), std::string::npos);
+  EXPECT_NE(leererBlock, blockDatei);
+  cBlock ohne;
+  ohne.Name = "nichts";
+  ohne.Speichern();
+  EXPECT_EQ(DateiInhalt(form->dSetBlock().fileName()), blockDatei) << "no block to save: the file stays";
   for (int i = 1; i <= 3; ++i) {
     cDatenBlock db;
     db.Neu = true;

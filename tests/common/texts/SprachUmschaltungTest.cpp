@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -129,6 +130,7 @@ struct EditorFenster
     QLabel* nichtBeruehrt;
     QLabel* ohneText;
     QLineEdit* pfad;
+    QLabel* bild;
 
     EditorFenster()
     {
@@ -142,6 +144,9 @@ struct EditorFenster
         nichtBeruehrt = tagged<QLabel>(&fenster, -998);
         ohneText = tagged<QLabel>(&fenster, -9999);
         pfad = tagged<QLineEdit>(&fenster, -1146, "/home");
+        bild = new QLabel(&fenster);
+        bild->setPixmap(QPixmap(8, 8));
+        textTagSetzen(bild, -1114);
     }
 
     void pruefen(TextSprache s)
@@ -161,6 +166,8 @@ struct EditorFenster
         EXPECT_EQ(ohneText->toolTip(), "");
         EXPECT_EQ(pfad->text(), "/home");
         EXPECT_EQ(pfad->toolTip(), installer(3146, s));
+        EXPECT_FALSE(bild->pixmap().isNull());
+        EXPECT_EQ(bild->toolTip(), installer(3114, s));
     }
 };
 

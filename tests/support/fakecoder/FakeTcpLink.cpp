@@ -20,10 +20,11 @@ constexpr std::size_t kHello = 12;
 constexpr std::size_t kHeader = 531;
 constexpr std::size_t kBlock = 32768;
 
-// Reads up to `want` bytes within the wait; what arrived.
-Bytes readSome(int fd, std::size_t want, int waitMs) {
+// Reads up to `want` bytes: waits up to `firstWaitMs` for the first ones,
+// then goes on while more follow within `gapMs`; what arrived.
+Bytes readSome(int fd, std::size_t want, int firstWaitMs, int gapMs = 50) {
     Bytes out;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(firstWaitMs);
     while (out.size() < want && std::chrono::steady_clock::now() < end) {
         pollfd pfd{fd, POLLIN, 0};
         if (::poll(&pfd, 1, 5) <= 0) continue;
@@ -31,6 +32,7 @@ Bytes readSome(int fd, std::size_t want, int waitMs) {
         const ssize_t n = ::recv(fd, buf, std::min(sizeof buf, want - out.size()), 0);
         if (n <= 0) break;
         out.insert(out.end(), buf, buf + n);
+        end = std::chrono::steady_clock::now() + std::chrono::milliseconds(gapMs);
     }
     return out;
 }
@@ -86,7 +88,10 @@ void FakeCoder::serveTcp(int fd) {
     Bytes data;
     Bytes pending;
     for (;;) {
-        Bytes got = readSome(fd, kBlock - pending.size(), pending.empty() ? 5000 : 200);
+        // A short message after a block is the length information; a block's
+        // pieces follow each other closely.
+        const bool maybeLength = pending.size() == 4 || pending.size() == 9 || pending.size() == 13;
+        Bytes got = readSome(fd, kBlock - pending.size(), pending.empty() ? 5000 : maybeLength ? 20 : 500, maybeLength ? 20 : 50);
         if (got.empty() && pending.empty()) break;
         pending.insert(pending.end(), got.begin(), got.end());
         if (pending.size() == kBlock) {

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <iostream>
 #include <string>
 
@@ -20,13 +21,15 @@ void onSignal(int) { stopRequested = 1; }
 
 void usage() {
     std::cerr << "usage: fakecoder [--kdnr N] [--port N] [--search-port N] [--type HEX] [--firmware N]\n"
-                 "                 [--flags N] [--user C] [--link-constant N] [--memory DIR] [--held-by NAME]\n";
+                 "                 [--flags N] [--user C] [--link-constant N] [--memory DIR] [--held-by NAME]\n"
+                 "                 [--port-file FILE]\n";
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     kavro::fakecoder::FakeConfig cfg;
+    std::string portFile;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const auto next = [&]() -> std::string {
@@ -47,6 +50,7 @@ int main(int argc, char** argv) {
         else if (a == "--link-constant") cfg.linkConstant = static_cast<std::uint16_t>(number(0));
         else if (a == "--memory") cfg.memoryDir = next();
         else if (a == "--held-by") cfg.heldBy = kavro::fakecoder::Holder{next(), "10.1.2.3"};
+        else if (a == "--port-file") portFile = next();
         else {
             usage();
             return 2;
@@ -60,7 +64,14 @@ int main(int argc, char** argv) {
     }
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
-    std::cout << "udp=" << fake.udpPort() << " search=" << fake.searchPort() << std::endl;
+    const std::string ports = "udp=" + std::to_string(fake.udpPort()) + " search=" + std::to_string(fake.searchPort());
+    std::cout << ports << std::endl;
+    if (!portFile.empty()) {
+        // Written to a temporary name first, so a reader never sees half a line.
+        const std::string tmp = portFile + ".tmp";
+        std::ofstream(tmp) << ports << "\n";
+        std::rename(tmp.c_str(), portFile.c_str());
+    }
     while (!stopRequested) ::pause();
     fake.stop();
     return 0;

@@ -109,6 +109,18 @@ TEST_F(DateiDlgTest, DeleteAsksThenDeletes) {
   EXPECT_EQ(meldungen_.size(), 1u);
 }
 
+TEST_F(DateiDlgTest, ReorganizeRunsOnTheChosenFile) {
+  TDateiDlg dlg(dir_ / "KavroPage");
+  dlg.SetMeldung(antworte(TDateiDlg::Antwort::Ok));
+  whenShown(dlg, [&] {
+    dlg.FileEdit()->setText("beta");
+    QTest::mouseClick(dlg.OkBtn(), Qt::LeftButton);
+  });
+  EXPECT_TRUE(dlg.ReorganizeFile());
+  EXPECT_TRUE(fs::exists(dir_ / "KavroPage" / "beta.BAK"));
+  EXPECT_TRUE(meldungen_.empty());
+}
+
 }  // namespace
 }  // namespace kavro::teletext
 

@@ -50,6 +50,16 @@ TEST(ZtBrowser, GrowsToOneRowAndPaintsOncePerUpdate) {
   const QImage& bild = b.GetBitmapCanvas();
   EXPECT_EQ(bild.pixel(bild.width() - 1, 21 + 5), QColor(Qt::black).rgb());
   EXPECT_EQ(bild.pixel(4, 20 + 10), QColor(Qt::black).rgb());  // the pointer
+
+  // A press on the scroll bar focuses the browser first.
+  b.Modell().SetMax(100);
+  b.UpdateScrollBar();
+  b.clearFocus();
+  QWidget anderes;
+  anderes.show();
+  anderes.setFocus();
+  QTest::mouseClick(b.ScrollBar(), Qt::LeftButton, {}, QPoint(b.ScrollBarWidth() / 2, b.height() - 5));
+  EXPECT_TRUE(b.hasFocus());
 }
 
 }  // namespace

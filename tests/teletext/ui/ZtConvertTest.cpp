@@ -48,10 +48,27 @@ TEST(ZtConvert, CancelLeavesTheOriginalUntouched) {
   EXPECT_EQ(fs::last_write_time(p), zeit);
   EXPECT_FALSE(fs::exists(dir / "C.BAK"));
 
-  // Without Cancel the job runs through.
-  fenster.NachSchritt = {};
-  EXPECT_TRUE(fenster.Run("", "", [&](const ZtKonvOptionen& opt) { return Reorganize(p, opt); }).ok());
+  // Without Cancel the job runs through, with its texts in the window.
+  fenster.NachSchritt = [&](int) {
+    EXPECT_TRUE(fenster.Line1()->text().contains("C.ZTW"));
+    EXPECT_TRUE(fenster.Line1()->text().contains("reorganisiert"));
+  };
+  EXPECT_TRUE(fenster.Reorganize(p).ok());
   EXPECT_TRUE(fs::exists(dir / "C.BAK"));
+
+  // A conversion shows both versions.
+  std::string seen;
+  fenster.NachSchritt = [&](int) { seen = fenster.Line2()->text().toStdString(); };
+  {
+    std::vector<std::uint8_t> alt(1875, 0);
+    alt[0] = 412 & 0xFF;
+    alt[1] = 412 >> 8;
+    alt[3] = 100;
+    std::ofstream(dir / "alt.ZTW", std::ios::binary).write(reinterpret_cast<const char*>(alt.data()), alt.size());
+  }
+  EXPECT_TRUE(fenster.UpdateFileVersion(dir / "alt.ZTW", dir / "neu.ZTW").ok());
+  EXPECT_NE(seen.find("4.12"), std::string::npos) << seen;
+  EXPECT_NE(seen.find("7.13"), std::string::npos) << seen;
   fs::remove_all(dir);
 }
 

@@ -76,6 +76,18 @@ TEST_F(ConvMedia, ConvertsHdClipToPalWideProgramStream)
               "codec_name=mp2\nsample_rate=48000\n");
 }
 
+TEST_F(ConvMedia, ConvertsPicturesToOneFrameStreams)
+{
+    for (const std::string name : {"pic.jpg", "alpha.png"}) {
+        SCOPED_TRACE(name);
+        const std::string output = P(name + ".mpg");
+        const auto r = Conv({P(name), "-conv", "-f", "PAL", "-o", output});
+        ASSERT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(Probe(output, "stream=codec_name,width,height,r_frame_rate,nb_read_frames", true),
+                  "codec_name=mpeg2video\nwidth=720\nheight=576\nr_frame_rate=25/1\nnb_read_frames=1\n");
+    }
+}
+
 TEST_F(ConvMedia, PillarboxesFourThreeIntoWideFrame)
 {
     const auto r = Conv({P("sd43.mp4"), "-conv", "-f", "PALw", "-bd", "8", "-bc", "255"});

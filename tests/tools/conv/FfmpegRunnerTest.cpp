@@ -187,3 +187,72 @@ TEST(FfmpegRunner, FolderIsNoInputFile)
     EXPECT_EQ(r.code, 3);
     EXPECT_EQ(f.Calls(), "");
 }
+
+TEST(FfmpegRunner, OtherOutputNamesRunNothing)
+{
+    FakeFolder f;
+    const std::string input = f.Path("clip.mp4");
+    WriteAll(input, "x");
+    const std::string probeCall = Lines({"-y", "-i", input});
+    // A snapshot into a stream name: nothing is run or written.
+    auto r = RunConv(f.program, {input, "-snap", "-o", f.Path("thumb.mpg"), "-l", f.Path("run.log")});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(f.Calls(), probeCall);
+    EXPECT_FALSE(fs::exists(f.Path("thumb.mpg")));
+    // A conversion into another name: no ffmpeg, but the end code and the log line still follow.
+    r = RunConv(f.program, {input, "-conv", "-o", f.Path("raw.m2v"), "-l", f.Path("run.log")});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(f.Calls(), probeCall + probeCall);
+    EXPECT_EQ(ReadAll(f.Path("raw.m2v")), std::string("\x00\x00\x01\xB9", 4));
+    EXPECT_NE(ReadAll(f.Path("run.log")).find("\nCreated a MPEG-II-PS file (0x0, DAR 0)\n"), std::string::npos);
+}
+
+TEST(FfmpegRunner, WholeLogOfAnOrdinaryRun)
+{
+    FakeFolder f;
+    WriteAll(f.dir / "probe.txt", "ffmpeg version 5.1.9-0+deb12u1 Copyright\nInput #0, png_pipe, from 'x':\n"
+                                  "  Stream #0:0: Video: png, rgb24(pc), 64x48 [SAR 1:1 DAR 4:3], 25 fps, 25 tbr, 25 tbn\n");
+    const std::string input = f.Path("pic.png");
+    WriteAll(input, "x");
+    const std::string log = f.Path("run.log");
+    const auto r = RunConv(f.program, {input, "-snap", "-v", "-l", log});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "Start analyzing the input file --> finished\nInput is an image (64x48)\n\n--> Done\n");
+    const std::string ffmpeg = f.Path("ffmpeg");
+    const std::string thumb = f.Path("pic.jpg");
+    EXPECT_EQ(ReadAll(log),
+              "Kavro - KavroConv ver1.3.03\n"
+              "\nCommand line:\n" + f.program + " " + input + " -snap -v -l " + log + "\n"
+              "\n1st call of ffmpeg:\n" + ffmpeg + " -y -i " + input + " >NUL 2>" + thumb + "~tmp_ffmpeg.txt\n"
+              "\nInput Parameter:\n- File:  " + input + " (png_pipe)\n- Video: png (rgb24); 64x48; DAR 1.33333\n"
+              "- Audio: NOT pressent\n"
+              "\nSettings:\n- Action: snapshot\n- File:  " + thumb + "\n- Video: size not specified; DAR not specified; "
+              "bitrate not specified\n"
+              "\n2nd call of ffmpeg:\n" + ffmpeg + " -y -i " + input + " -vf \"scale=50:38:flags=lanczos\" -f image2 "
+              "-vframes 1 -an " + thumb + " >NUL 2>" + thumb + "~tmp_ffmpeg.txt\n"
+              "\n--> Done\n\n");
+}
+
+TEST(FfmpegRunner, OnlyAnInputFileRunsTheCheck)
+{
+    FakeFolder f;
+    const std::string input = f.Path("clip.mp4");
+    WriteAll(input, "x");
+    const auto r = RunConv(f.program, {input});
+    EXPECT_EQ(r.code, 0x500);
+    EXPECT_EQ(r.out, "H.264 (1280x720; 16:9); mp2");
+    EXPECT_EQ(r.err, "\n--> ERROR 0x0500 (Check failed: wrong container type)\n");
+    EXPECT_NE(ReadAll(f.Path("KavroConv.log")).find("\n- Action: check\n"), std::string::npos);
+}
+
+TEST(FfmpegRunner, WarningsAfterAnEarlierLogOptionAreEmptiedWithTheLog)
+{
+    FakeFolder f;
+    const std::string input = f.Path("clip.mp4");
+    WriteAll(input, "x");
+    const std::string log = f.Path("run.log");
+    const auto r = RunConv(f.program, {input, "-snap", "-l", log, "-bogus"});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.err, "\n--> ERROR 0x0101 (unknown option '-bogus')\n");
+    EXPECT_TRUE(ReadAll(log).starts_with("Kavro - KavroConv ver1.3.03\n"));
+}

@@ -139,3 +139,12 @@ TEST(LogoAction, LogoFileInputIsMovedAndPamInputIsConverted)
     EXPECT_EQ(moved.substr(16), logo.substr(16));
     EXPECT_NE(ReadAll(dir / "log").find("\nEdited a Logo: 2x1; PAR 1.42222; top 0; left 140\n"), std::string::npos);
 }
+
+TEST(ConvertCommand, LabelTextFromUtf8OrWindowsFiles)
+{
+    const auto dir = ScratchDir();
+    WriteAll(dir / "utf8.txt", "Gr\xC3\xBC\xC3\x9F""e\r\n");
+    WriteAll(dir / "cp1252.txt", "Gr\xFC\xDF""e \x80\n");
+    EXPECT_EQ(ReadLabelText((dir / "utf8.txt").string()), "Gr\xC3\xBC\xC3\x9F""e");
+    EXPECT_EQ(ReadLabelText((dir / "cp1252.txt").string()), "Gr\xC3\xBC\xC3\x9F""e \xE2\x82\xAC");
+}

@@ -1,6 +1,7 @@
 #include "tools/conv/stream/PsHeaders.h"
 
 #include "tools/shared/BitVector.h"
+#include "tools/shared/PesTimestamp.h"
 
 #include <algorithm>
 
@@ -11,17 +12,6 @@ using kavro::tools::BitVector;
 namespace {
 
 constexpr std::uint64_t kTimestampLimit = std::uint64_t{1} << 33;
-
-void appendTimestamp(BitVector& v, unsigned prefix, std::uint64_t ts)
-{
-    v.AppendBits(prefix, 4);
-    v.AppendBits(ts >> 30, 3);
-    v.AppendBits(1, 1);
-    v.AppendBits(ts >> 15, 15);
-    v.AppendBits(1, 1);
-    v.AppendBits(ts, 15);
-    v.AppendBits(1, 1);
-}
 
 }  // namespace
 
@@ -60,8 +50,8 @@ std::string MakePesHeader(std::uint16_t streamId, std::uint16_t payloadLength, s
     v.AppendBits(hasDts, 1);
     v.AppendBits(0, 6);
     v.AppendBits(static_cast<std::uint8_t>(10 + stuffing), 8);
-    if (hasPts) appendTimestamp(v, hasDts ? 0b0011 : 0b0010, pts);
-    if (hasDts) appendTimestamp(v, 0b0001, dts);
+    if (hasPts) kavro::tools::AppendPesTimestamp(v, hasDts ? 0b0011 : 0b0010, pts);
+    if (hasDts) kavro::tools::AppendPesTimestamp(v, 0b0001, dts);
     std::string header = v.BitsToBytes();
     header.append(kPesHeaderSize + stuffing - header.size(), '\xFF');
     return header;
@@ -101,22 +91,6 @@ std::optional<PackHeader> ReadPackHeader(std::string_view bytes)
     return h;
 }
 
-namespace {
-
-std::uint64_t readTimestamp(BitVector& v)
-{
-    v.TakeBits(4);
-    std::uint64_t ts = v.TakeBits(3) << 30;
-    v.TakeBits(1);
-    ts |= v.TakeBits(15) << 15;
-    v.TakeBits(1);
-    ts |= v.TakeBits(15);
-    v.TakeBits(1);
-    return ts;
-}
-
-}  // namespace
-
 std::optional<PesHeader> ReadPesHeader(std::string_view bytes)
 {
     if (bytes.size() < 6) return std::nullopt;
@@ -136,9 +110,8 @@ std::optional<PesHeader> ReadPesHeader(std::string_view bytes)
     if (h.payloadOffset() > h.packetSize() || timestampBytes > h.PES_header_data_length ||
         9 + timestampBytes > packet)
         return h;
-    BitVector v = BitVector::FromBytes(bytes.substr(9, timestampBytes));
-    if (h.pts_flag) h.pts = readTimestamp(v);
-    if (h.pts_flag && h.dts_flag) h.dts = readTimestamp(v);
+    if (h.pts_flag) h.pts = kavro::tools::PesTimestampValue(bytes.substr(9, 5));
+    if (h.pts_flag && h.dts_flag) h.dts = kavro::tools::PesTimestampValue(bytes.substr(14, 5));
     h.fits = true;
     return h;
 }

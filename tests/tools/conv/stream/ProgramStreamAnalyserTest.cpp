@@ -64,6 +64,24 @@ Analysed analyse(const std::string& stream, bool detailed = true, bool dev = fal
     return r;
 }
 
+// A still-picture stream around a stand-in I picture of the given size, and
+// the pack plan it was built with.
+struct Still {
+    std::string bytes;
+    StillStreamPlan plan;
+};
+Still stillStream(std::size_t pictureBytes)
+{
+    Still still{{}, DefaultPlan()};
+    PsAnalysis frame;
+    frame.horizontal_size = 720;
+    frame.vertical_size = 576;
+    std::string es = Hex("000001B8 00 08 00 00 00000100 00 0F FF F8");
+    es.resize(pictureBytes, '\x55');
+    still.bytes = BuildStillStream(es, still.plan, frame, StreamContext{});
+    return still;
+}
+
 std::string silentFrames(int n)
 {
     std::string out;
@@ -226,13 +244,7 @@ TEST(ProgramStreamAnalyser, ProgressFigures)
 
 TEST(ProgramStreamAnalyser, QuickCheckStopsAfterTheFirstUsefulChunk)
 {
-    StillStreamPlan plan = DefaultPlan();
-    PsAnalysis frame;
-    frame.horizontal_size = 720;
-    frame.vertical_size = 576;
-    std::string es = Hex("000001B8 00 08 00 00 00000100 00 0F FF F8");
-    es.resize(60000, '\x55');
-    const std::string still = BuildStillStream(es, plan, frame, StreamContext{});
+    const std::string still = stillStream(60000).bytes;
     std::string stream = still + still + still;
     const Analysed quick = analyse(stream, false);
     EXPECT_EQ(quick.a.i_picture_count, 1);
@@ -245,13 +257,9 @@ TEST(ProgramStreamAnalyser, QuickCheckStopsAfterTheFirstUsefulChunk)
 
 TEST(ProgramStreamAnalyser, CorruptInputNeverCrashes)
 {
-    StillStreamPlan plan = DefaultPlan();
-    PsAnalysis frame;
-    frame.horizontal_size = 720;
-    frame.vertical_size = 576;
-    std::string es = Hex("000001B8 00 08 00 00 00000100 00 0F FF F8");
-    es.resize(20000, '\x55');
-    const std::string still = BuildStillStream(es, plan, frame, StreamContext{});
+    const Still built = stillStream(20000);
+    const std::string& still = built.bytes;
+    const StillStreamPlan& plan = built.plan;
 
     // Truncated inside a pack, garbage appended, a bad start code in the middle.
     const Analysed truncated = analyse(still.substr(0, still.size() / 2 + 77));

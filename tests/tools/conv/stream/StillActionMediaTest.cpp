@@ -99,6 +99,16 @@ TEST(StillAction, ProgramTurnsAJpegIntoAOneSecondStream)
             if (!line.empty() && line[0] != '#') hashes.push_back(line.substr(line.rfind(',') + 1));
         ASSERT_EQ(hashes.size(), 25u) << decode.out;
         EXPECT_EQ(hashes.front(), hashes.back()) << c.format;
+
+        // "-check -detailed" on the result: valid, and the report in the log counts what was built.
+        const std::string checkLog = (dir / "check.log").string();
+        const RunOutput check = RunTool({program, out, "-check", "-d", "-f", c.format, "-l", checkLog});
+        EXPECT_EQ(check.exitCode, 0) << check.err;
+        EXPECT_NE(check.out.find("Input seems to be valid"), std::string::npos) << check.out;
+        const std::string report = ReadAll(checkLog);
+        for (const char* line : {"File Summary:\n", "- I frames:                 1\n", "- P frames:                 24\n",
+                                 "- audio frames:             41\n", "- MPEG_program_end_code:    1\n"})
+            EXPECT_NE(report.find(line), std::string::npos) << line << report;
     }
 }
 
