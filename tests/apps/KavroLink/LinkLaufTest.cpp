@@ -1,0 +1,136 @@
+// The interpreter without a window, against the fake device on loopback.
+#include "apps/KavroLink/LinkLauf.h"
+
+#include "apps/KavroLink/LinkTestHilfen.h"
+#include "support/fakecoder/FakeCoder.h"
+
+#include <gtest/gtest.h>
+
+namespace kavro::kavrolink {
+namespace {
+
+using test::lies;
+using test::schreibe;
+using test::TempDir;
+
+class LinkLaufTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fakecoder::FakeConfig cfg;
+        cfg.customerNr = 0;  // a run without "/AA" logs in with customer number 0
+        fake_ = std::make_unique<fakecoder::FakeCoder>(cfg);
+        ASSERT_TRUE(fake_->start());
+    }
+    // Port numbers above 255 after the colon are the device port itself.
+    std::string linkZeile() const { return "/L:U127.0.0.1:" + std::to_string(fake_->udpPort()); }
+    std::string protokoll() const { return lies(tmp_.path() / "LkProt.txt"); }
+
+    TempDir tmp_;
+    std::unique_ptr<fakecoder::FakeCoder> fake_;
+    LinkLauf lauf_{{}, tmp_.path() / "LkProt.txt"};
+};
+
+TEST_F(LinkLaufTest, OhneArgumentMeldetErUndSetztDenFehler) {
+    EXPECT_FALSE(lauf_.ausfuehren({}));
+    EXPECT_EQ(lauf_.meldung(), " No Parameter !");
+    EXPECT_EQ(lauf_.exitCode(), 1);
+}
+
+TEST_F(LinkLaufTest, ProtokollNurMitP1) {
+    ASSERT_TRUE(lauf_.ausfuehren({"/D:30"}));
+    EXPECT_FALSE(std::filesystem::exists(tmp_.path() / "LkProt.txt"));
+    ASSERT_TRUE(lauf_.ausfuehren({"/p1", "/D:30", "/P0", "/D:40"}));
+    const std::string p = protokoll();
+    EXPECT_NE(p.find(": ----- KavroLink Version: 3.01 by Halvern -----\r\n"), std::string::npos);
+    EXPECT_NE(p.find(": Transmit Delay : 30\r\n"), std::string::npos);
+    EXPECT_EQ(p.find("Transmit Delay : 40"), std::string::npos);
+    EXPECT_EQ(lauf_.exitCode(), 0);
+}
+
+TEST_F(LinkLaufTest, DelayWerteAusserhalbGeben20) {
+    const std::pair<const char*, int> faelle[] = {{"/D:0", 20}, {"/D:500", 20}, {"/D:abc", 20}, {"/D:", 20},
+                                                  {"/D:1", 1},  {"/D:200", 200}, {"/D:55", 55}};
+    for (const auto& [zeile, wert] : faelle) {
+        lauf_.ausfuehren({zeile});
+        EXPECT_EQ(lauf_.timeOutUnit(), wert) << zeile;
+    }
+}
+
+TEST_F(LinkLaufTest, GeraetebefehlOhneLinkIstNichtVerbunden) {
+    ASSERT_TRUE(lauf_.ausfuehren({"/LD"}));
+    EXPECT_EQ(lauf_.aktion(), "CMD (/LD)");
+    EXPECT_EQ(lauf_.meldung(), "Coder not Connected!");
+    EXPECT_EQ(lauf_.exitCode(), 1);
+}
+
+TEST_F(LinkLaufTest, UnbekannterLinkBuchstabeLaesstKeinenLink) {
+    ASSERT_TRUE(lauf_.ausfuehren({"/p1", "/L:Q", "/LE"}));
+    const std::string p = protokoll();
+    EXPECT_NE(p.find("Wrong param (Q)"), std::string::npos);
+    EXPECT_NE(p.find("Coder not Connected!"), std::string::npos);
+    EXPECT_EQ(lauf_.exitCode(), 1);
+}
+
+TEST_F(LinkLaufTest, UnerreichbaresGeraetBleibtUnverbunden) {
+    fake_->stop();
+    ASSERT_TRUE(lauf_.ausfuehren({"/D:2", linkZeile(), "/LD"}));
+    EXPECT_EQ(lauf_.meldung(), "Coder not Connected!");
+    EXPECT_EQ(lauf_.exitCode(), 1);
+}
+
+TEST_F(LinkLaufTest, SendetLaedtListetUndStelltDieUhr) {
+    const std::string datei = tmp_ / "Play.txt";
+    schreibe(datei, "hello device");
+    fake_->addSyntheticIndex(0, 3);
+    const std::string index = tmp_ / "Idx.txt";
+    ASSERT_TRUE(lauf_.ausfuehren({linkZeile(), "/A:" + datei + ",PLAY.TXT", "/LD", "/GF:0," + index, "/@"}));
+    EXPECT_EQ(lauf_.exitCode(), 0) << lauf_.meldung();
+    const auto gesendet = fake_->file("PLAY.TXT");
+    ASSERT_TRUE(gesendet.has_value());
+    EXPECT_EQ(std::string(gesendet->begin(), gesendet->end()), "hello device");
+    EXPECT_GE(fake_->requests('p'), 1u);
+    EXPECT_FALSE(fake_->clockText().empty());
+    const std::string liste = lies(index);
+    EXPECT_EQ(std::count(liste.begin(), liste.end(), '\n'), 3);
+}
+
+TEST_F(LinkLaufTest, FehlgeschlageneGeraetebefehleSetzenDenFehler) {
+    // A file the device does not have: the Part leaves this at exit 0, we do not.
+    ASSERT_TRUE(lauf_.ausfuehren({linkZeile(), "/E:MISSING.TXT"}));
+    EXPECT_EQ(lauf_.meldung(), "not found");
+    EXPECT_EQ(lauf_.exitCode(), 1);
+}
+
+TEST_F(LinkLaufTest, FormatBefehlePruefenTypUndNummer) {
+    const std::pair<const char*, const char*> faelle[] = {
+        {"/FD1:5", "Wrong parm: /FD1:5"},
+        {"/FD0:x", "Wrong parm: /FD0:x"},
+        {"/FQ0:5", "Wrong sub-CMD: /FQ0:5"},
+    };
+    for (const auto& [zeile, text] : faelle) {
+        ASSERT_TRUE(lauf_.ausfuehren({linkZeile(), zeile}));
+        EXPECT_EQ(lauf_.meldung(), text) << zeile;
+    }
+}
+
+TEST_F(LinkLaufTest, SendeClipOhneNummerBeendetDenLauf) {
+    ASSERT_TRUE(lauf_.ausfuehren({"/p1", linkZeile(), "/SF:clip.mpg", "/D:33"}));
+    EXPECT_EQ(lauf_.meldung(), "No Clip Nr in Parameter");
+    EXPECT_EQ(protokoll().find("/D:33"), std::string::npos);
+    EXPECT_EQ(lauf_.exitCode(), 1);
+}
+
+TEST(LinkListe, ParameterdateiZeilenBleibenWieSieSind) {
+    TempDir tmp;
+    schreibe(tmp.path() / "cmds.txt", "/p1\r\n/A:\"a b.txt\",X\r\n");
+    const auto liste = befehlsliste({"/s:" + (tmp / "cmds.txt")});
+    ASSERT_EQ(liste.size(), 2u);
+    EXPECT_EQ(liste[1], "/A:\"a b.txt\",X");
+    EXPECT_EQ(befehlsliste({"/P1", "/LD"}).size(), 2u);
+    std::string fehler;
+    EXPECT_TRUE(befehlsliste({"/S:" + (tmp / "none.txt")}, &fehler).empty());
+    EXPECT_FALSE(fehler.empty());
+}
+
+}  // namespace
+}  // namespace kavro::kavrolink
