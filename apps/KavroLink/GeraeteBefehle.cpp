@@ -102,8 +102,7 @@ bool LinkLauf::geraeteBefehl(Befehl b, const std::string& zeile) {
         }
         case Befehl::HoleSeite: case Befehl::HoleSeiteGross: case Befehl::HoleAlleSeiten:
         case Befehl::SendeSeite: case Befehl::SendeSeiteGross: case Befehl::LoescheSeite:
-            nichtVorhanden(zeile);
-            return true;
+            return seitenBefehl(b, zeile);
         case Befehl::SendeClip: return sendeClip(zeile);
         case Befehl::LoescheClip: {
             const std::string text = ab(zeile, 5);

@@ -84,6 +84,7 @@ void LinkLauf::abbrechen() {
 bool LinkLauf::ausfuehren(const std::vector<std::string>& args) {
     schliesseLink();
     kundenNr_ = 0;
+    seitenKey_ = 0;
     gaugePct_ = 0;
     aktion_.clear();
     meldung_.clear();
@@ -108,7 +109,9 @@ bool LinkLauf::ausfuehren(const std::vector<std::string>& args) {
     for (const auto& roh : liste) {
         const std::string zeile = befehlsZeile(roh);
         protokoll_.schreibe(zeile);
+        meldungAuslassen_ = false;
         if (!befehl(zeile)) break;
+        if (meldungAuslassen_) continue;
         if (abbruch_) break;
         protokoll_.schreibe(meldung_);
     }

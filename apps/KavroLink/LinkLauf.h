@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,10 @@ constexpr const char* kVersionsZeile = "----- KavroLink Version: 3.01 by Halvern
 // argument is "/S:<file>", else the arguments. A parameter file that cannot be
 // read gives an empty list and the reason in `fehler`.
 std::vector<std::string> befehlsliste(const std::vector<std::string>& args, std::string* fehler = nullptr);
+
+// Page key of a page argument: hexadecimal page 0x100..0xFFF in bits 0-15,
+// an optional "." and decimal sub-page (two characters) in bits 16-23.
+std::optional<std::uint32_t> seitenKey(const std::string& arg);
 
 struct LinkHooks {
     std::function<void()> pump;            // keeps the window alive during waits
@@ -87,6 +92,8 @@ private:
     void formatIndex(const std::string& zeile);
     bool sendeClip(const std::string& zeile);
     void playerCmd(const std::string& zeile);
+    bool seitenBefehl(Befehl b, const std::string& zeile);
+    void sendeSeite(const std::string& zeile);
     void nichtVorhanden(const std::string& zeile);
     bool istNeuerTyp() const;
     // "OK" on success, else the failure text; a failure sets the error flag.
@@ -101,6 +108,10 @@ private:
     bool abbruch_ = false;
     bool fehler_ = false;
     bool laeuft_ = false;
+    // The command asked that its message is not written and no break tested.
+    bool meldungAuslassen_ = false;
+    // Page key of the last page argument that parsed.
+    std::uint32_t seitenKey_ = 0;
     std::string aktion_, meldung_, iface_;
     std::uint64_t gaugeMax_ = 100;
     int gaugePct_ = 0;

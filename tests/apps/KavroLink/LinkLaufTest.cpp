@@ -120,6 +120,51 @@ TEST_F(LinkLaufTest, SendeClipOhneNummerBeendetDenLauf) {
     EXPECT_EQ(lauf_.exitCode(), 1);
 }
 
+TEST(LinkSeiten, SeitenargumentWirdHexadezimalGelesen) {
+    const std::pair<const char*, std::optional<std::uint32_t>> faelle[] = {
+        {"150", 0x150u}, {"1A0", 0x1A0u}, {"100.3", 0x30100u}, {"8FF.12", 0xC08FFu},
+        {"FF", std::nullopt}, {"1000", std::nullopt}, {"abc.x", std::nullopt}, {"", std::nullopt}};
+    for (const auto& [arg, key] : faelle) EXPECT_EQ(seitenKey(arg), key) << arg;
+}
+
+TEST_F(LinkLaufTest, SeiteGehtZumGeraetUndKommtZurueck) {
+    std::string bild(960, 'A');
+    bild[40] = static_cast<char>(200);  // above 191: becomes a blank
+    bild[41] = 27;                      // escape: becomes a blank
+    bild[43] = static_cast<char>(0x9F);  // keeps its low 7 bits
+    schreibe(tmp_.path() / "seite.bin", bild);
+    const std::string zurueck = tmp_ / "zurueck.bin";
+    ASSERT_TRUE(lauf_.ausfuehren({linkZeile(), "/SP:150.2," + (tmp_ / "seite.bin") + ",3",
+                                  "/GP:150.2," + zurueck}));
+    EXPECT_EQ(lauf_.exitCode(), 0) << lauf_.meldung();
+    const std::string geholt = lies(zurueck);
+    ASSERT_EQ(geholt.size(), 960u);
+    EXPECT_EQ(static_cast<unsigned char>(geholt[0]), 0x50);
+    EXPECT_EQ(static_cast<unsigned char>(geholt[1]), 0x01);
+    EXPECT_EQ(static_cast<unsigned char>(geholt[2]), 2);
+    EXPECT_EQ(static_cast<unsigned char>(geholt[3]), 3);
+    EXPECT_EQ(geholt[40], ' ');
+    EXPECT_EQ(geholt[41], ' ');
+    EXPECT_EQ(static_cast<unsigned char>(geholt[43]), 0x1F);
+    EXPECT_EQ(geholt.substr(44), std::string(916, 'A'));
+}
+
+TEST_F(LinkLaufTest, FehlendeSeiteLaesstEineLeereDatei) {
+    const std::string datei = tmp_ / "leer.bin";
+    ASSERT_TRUE(lauf_.ausfuehren({linkZeile(), "/GP:777," + datei}));
+    EXPECT_EQ(lauf_.meldung(), "Page not found !");
+    EXPECT_TRUE(std::filesystem::exists(datei));
+    EXPECT_EQ(std::filesystem::file_size(datei), 0u);
+    EXPECT_EQ(lauf_.exitCode(), 1);
+}
+
+TEST_F(LinkLaufTest, SeitenloeschenNurInLokalerDatei) {
+    ASSERT_TRUE(lauf_.ausfuehren({"/p1", linkZeile(), "/DP:150", "/D:33"}));
+    EXPECT_EQ(lauf_.aktion(), "Delete ZtPage nur aus lokaler ZTW-Datei möglich");
+    EXPECT_EQ(lauf_.timeOutUnit(), 33);  // the run goes on
+    EXPECT_EQ(lauf_.exitCode(), 1);
+}
+
 TEST(LinkListe, ParameterdateiZeilenBleibenWieSieSind) {
     TempDir tmp;
     schreibe(tmp.path() / "cmds.txt", "/p1\r\n/A:\"a b.txt\",X\r\n");
