@@ -63,6 +63,12 @@ TEST_F(KavroLinkProzess, ParameterdateiGegenDasGeraet) {
     EXPECT_NE(protokoll().find(": Connected\r\n"), std::string::npos);
 }
 
+TEST_F(KavroLinkProzess, UdpAlsBefehlIstUnbekannt) {
+    const auto r = starte({"/udp", "/p1"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(protokoll().find("KavroLink Version: 3.01"), std::string::npos);
+}
+
 TEST_F(KavroLinkProzess, UnerreichbaresGeraet) {
     fakecoder::FakeCoder fake;  // only to own a port that nobody answers on afterwards
     ASSERT_TRUE(fake.start());

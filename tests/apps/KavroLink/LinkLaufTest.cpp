@@ -165,6 +165,17 @@ TEST_F(LinkLaufTest, SeitenloeschenNurInLokalerDatei) {
     EXPECT_EQ(lauf_.exitCode(), 1);
 }
 
+TEST_F(LinkLaufTest, FormatIndexMitZiffer8SchreibtPlaylistZeilen) {
+    fake_->addSyntheticIndex(140, 3);
+    const std::string datei = tmp_ / "ply.txt";
+    ASSERT_TRUE(lauf_.ausfuehren({linkZeile(), "/GF:8," + datei}));
+    EXPECT_EQ(lauf_.exitCode(), 0) << lauf_.meldung();
+    EXPECT_EQ(lauf_.aktion(), "Hole FormatIndex:140");
+    const std::string liste = lies(datei);
+    EXPECT_EQ(std::count(liste.begin(), liste.end(), '\n'), 3);
+    EXPECT_EQ(liste.rfind("PLY: ", 0), 0u) << liste;
+}
+
 TEST(LinkListe, ParameterdateiZeilenBleibenWieSieSind) {
     TempDir tmp;
     schreibe(tmp.path() / "cmds.txt", "/p1\r\n/A:\"a b.txt\",X\r\n");
