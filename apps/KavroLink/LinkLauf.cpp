@@ -2,6 +2,7 @@
 
 #include "apps/KavroLink/LinkArgumente.h"
 
+#include "devicelink/LocalLink.h"
 #include "devicelink/UdpLink.h"
 #include "platform/TextCodec.h"
 
@@ -201,7 +202,14 @@ void LinkLauf::oeffneLink(const std::string& zeile) {
                                                    settings_);
             break;
         }
-        case 'I': case 'M': case 'N': case 'T': case 'D': case 'C': case 'F':
+        case 'C':
+        case 'F': {
+            const std::filesystem::path datei = std::filesystem::path(arg).replace_extension(".ZTW");
+            setIFace((buchstabe == 'C' ? "Create: \"" : "Open: \"") + datei.string() + "\"");
+            link_ = std::make_unique<dl::TPageFileLink>(datei, buchstabe == 'C', this);
+            break;
+        }
+        case 'I': case 'M': case 'N': case 'T': case 'D':
             // These transports are not part of this build.
             setMessage("Link not available (" + std::string(1, zeile[3]) + ")");
             fehler_ = true;

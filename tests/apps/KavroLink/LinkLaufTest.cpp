@@ -176,6 +176,24 @@ TEST_F(LinkLaufTest, FormatIndexMitZiffer8SchreibtPlaylistZeilen) {
     EXPECT_EQ(liste.rfind("PLY: ", 0), 0u) << liste;
 }
 
+TEST_F(LinkLaufTest, SeitenInEineLokaleSeitendatei) {
+    schreibe(tmp_.path() / "seite.bin", std::string(960, 'Q'));
+    const std::string zurueck = tmp_ / "zurueck.bin";
+    const std::string alle = tmp_ / "alle.bin";
+    ASSERT_TRUE(lauf_.ausfuehren({"/L:C" + (tmp_ / "lokal.txt"), "/SP:321," + (tmp_ / "seite.bin"),
+                                  "/GP:321," + zurueck, "/GA:" + alle}));
+    EXPECT_EQ(lauf_.exitCode(), 0) << lauf_.meldung();
+    EXPECT_EQ(lauf_.iface(), "Create: \"" + (tmp_ / "lokal.ZTW") + "\"");
+    const std::string geholt = lies(zurueck);
+    ASSERT_EQ(geholt.size(), 960u);
+    EXPECT_EQ(geholt.substr(40), std::string(920, 'Q'));
+    // A page file has no device positions: fetching all pages finds none.
+    EXPECT_TRUE(std::filesystem::exists(alle));
+    EXPECT_EQ(std::filesystem::file_size(alle), 0u);
+    ASSERT_TRUE(lauf_.ausfuehren({"/L:F" + (tmp_ / "lokal.ZTW"), "/GP:321," + zurueck}));
+    EXPECT_EQ(lauf_.exitCode(), 0) << lauf_.meldung();
+}
+
 TEST(LinkListe, ParameterdateiZeilenBleibenWieSieSind) {
     TempDir tmp;
     schreibe(tmp.path() / "cmds.txt", "/p1\r\n/A:\"a b.txt\",X\r\n");
