@@ -1,5 +1,6 @@
 #include "devicelink/LocalLink.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 
@@ -112,6 +113,34 @@ bool TPageFileLink::PutPage(const std::uint8_t* page960) {
         LinkCode = 402;
     }
     return true;
+}
+
+bool TPageFileLink::DeletePage(std::uint32_t key) {
+    if (tafeln_.TopEintrag <= 1) return false;
+    const std::uint16_t seite = seiteAusKey(key);
+    const auto unterseite = static_cast<std::uint8_t>((key >> 16) & 0x7F);
+    bool geloescht = false;
+    for (int n = findeEintrag(seite, unterseite); n > 0 && tafeln_.TopEintrag > 1;
+         n = findeEintrag(seite, unterseite)) {
+        tafeln_.GotoEntry(n);
+        auto& e = tafeln_.Index[static_cast<std::size_t>(n)];
+        e.TafelNr = 32000;
+        e.Flags |= 0x02;
+        tafeln_.Tafel.TafelNr = e.TafelNr;
+        tafeln_.Tafel.UnterNr = e.UnterNr;
+        tafeln_.Tafel.Flags = e.Flags;
+        tafeln_.SavePage();
+        // The deleted entry moves behind the live ones.
+        const auto top = static_cast<std::size_t>(tafeln_.TopEintrag);
+        std::rotate(tafeln_.Index.begin() + n, tafeln_.Index.begin() + n + 1, tafeln_.Index.begin() + top + 1);
+        --tafeln_.TopEintrag;
+        geloescht = true;
+    }
+    if (geloescht) {
+        tafeln_.SetLastPage();
+        tafeln_.AktEintrag = 1;
+    }
+    return geloescht;
 }
 
 }  // namespace kavro::devicelink

@@ -23,6 +23,12 @@ public:
     bool GetPage(bool byNumber, std::uint32_t request) override;
     bool PutPage(const std::uint8_t* page960) override;
 
+    // Deletes every live entry of the key's page and sub-page; true when one
+    // was deleted. A file whose top entry is 1 keeps it.
+    bool DeletePage(std::uint32_t key);
+    // The record that the last GetPage loaded.
+    const teletext::TafelSatz& satz() const { return tafeln_.Tafel; }
+
     const std::filesystem::path& datei() const { return datei_; }
 
 private:

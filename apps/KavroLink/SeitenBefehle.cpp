@@ -4,9 +4,12 @@
 #include "apps/KavroLink/LinkLauf.h"
 
 #include "apps/KavroLink/LinkArgumente.h"
+#include "devicelink/LocalLink.h"
+#include "teletext/TafelSatz.h"
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -97,20 +100,90 @@ bool LinkLauf::seitenBefehl(Befehl b, const std::string& zeile) {
             return true;
         }
         case Befehl::SendeSeite: return sendeSeite(zeile), true;
-        case Befehl::HoleSeiteGross:
-            // Whole records exist only in a local page file.
-            setAction("Get Big ZtPage nur aus lokaler ZTW-Datei möglich");
-            meldungAuslassen_ = true;
+        case Befehl::HoleSeiteGross: {
+            auto* lokal = dynamic_cast<dl::TPageFileLink*>(&link);
+            if (!lokal) {
+                // Whole records exist only in a local page file.
+                setAction("Get Big ZtPage nur aus lokaler ZTW-Datei möglich");
+                meldungAuslassen_ = true;
+                return true;
+            }
+            const std::string rest = ab(zeile, 5);
+            const auto [seite, nachSeite] = teile(rest);
+            const auto [datei, ini] = teile(nachSeite);
+            setAction("Get Big ZtPage: " + seite + " to: " + nachSeite);
+            nimmSeite(seite);
+            if (!lokal->GetPage(true, seitenKey_)) {
+                setMessage("Page not found !");
+                fehler_ = true;
+                return true;
+            }
+            const auto bytes = teletext::WriteTafelSatz(lokal->satz());
+            std::ofstream out(datei, std::ios::binary | std::ios::trunc);
+            out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+            if (out) {
+                setMessage("OK");
+            } else {
+                setMessage("Cannot write to File: " + datei);
+                fehler_ = true;
+            }
             return true;
-        case Befehl::SendeSeiteGross:
-            setAction("Send Big ZtPage nur in lokale ZTW-Datei möglich");
-            meldungAuslassen_ = true;
+        }
+        case Befehl::SendeSeiteGross: {
+            auto* lokal = dynamic_cast<dl::TPageFileLink*>(&link);
+            if (!lokal) {
+                setAction("Send Big ZtPage nur in lokale ZTW-Datei möglich");
+                meldungAuslassen_ = true;
+                return true;
+            }
+            const auto [seite, datei] = teile(ab(zeile, 5));
+            setAction("Send Big ZtPage: " + datei + " to: " + seite);
+            nimmSeite(seite);
+            std::error_code ec;
+            if (std::filesystem::file_size(datei, ec) != teletext::kTafelSatzGroesse || ec) {
+                setMessage(datei + " File not found!");
+                fehler_ = true;
+                return false;
+            }
+            teletext::TafelSatzBytes satzBytes{};
+            std::ifstream in(datei, std::ios::binary);
+            if (!in.read(reinterpret_cast<char*>(satzBytes.data()), static_cast<std::streamsize>(satzBytes.size()))) {
+                setMessage("Page file read error!");
+                fehler_ = true;
+                return true;
+            }
+            const auto satz = teletext::ReadTafelSatz(satzBytes);
+            std::array<std::uint8_t, kBild> bild{};
+            bild[0] = static_cast<std::uint8_t>(seitenKey_ & 0xFF);
+            bild[1] = static_cast<std::uint8_t>((seitenKey_ >> 8) & 0xFF);
+            bild[2] = static_cast<std::uint8_t>((seitenKey_ >> 16) & 0xFF);
+            bild[3] = satz.Sprache;  // the record keeps its own language
+            std::copy(satz.Text.begin(), satz.Text.end(), bild.begin() + 40);
+            if (lokal->PutPage(bild.data()) && lokal->LinkCode == 0) {
+                setMessage("OK");
+            } else {
+                setMessage("Error SendPage!");
+                fehler_ = true;
+            }
             return true;
-        case Befehl::LoescheSeite:
-            setAction("Delete ZtPage nur aus lokaler ZTW-Datei möglich");
-            fehler_ = true;
-            meldungAuslassen_ = true;
+        }
+        case Befehl::LoescheSeite: {
+            auto* lokal = dynamic_cast<dl::TPageFileLink*>(&link);
+            if (!lokal) {
+                setAction("Delete ZtPage nur aus lokaler ZTW-Datei möglich");
+                fehler_ = true;
+                meldungAuslassen_ = true;
+                return true;
+            }
+            const std::string seite = ab(zeile, 5, 7);
+            setAction("Del ZtPage: " + seite);
+            nimmSeite(seite);
+            if (!lokal->DeletePage(seitenKey_)) {
+                setMessage("Page not found !");
+                fehler_ = true;
+            }
             return true;
+        }
         default: return true;
     }
 }

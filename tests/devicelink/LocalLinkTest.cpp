@@ -66,6 +66,19 @@ TEST(LocalLink, SeitenBleibenNachDemSchliessen) {
     EXPECT_FALSE(link.GetPage(true, 0x0150));  // sub-page 0 does not exist
 }
 
+TEST(LocalLink, LoeschenEntferntAlleLebendenEintraege) {
+    TempDir tmp;
+    TPageFileLink link(tmp / "d.ZTW", true, nullptr);
+    ASSERT_TRUE(link.LoggedIn);
+    EXPECT_FALSE(link.DeletePage(0x0100));  // top entry 1: nothing is deleted
+    const auto b = bild(0x0200, 0, 0, 'b');
+    ASSERT_TRUE(link.PutPage(b.data()));
+    EXPECT_FALSE(link.DeletePage(0x0300));
+    EXPECT_TRUE(link.DeletePage(0x0200));
+    EXPECT_FALSE(link.GetPage(true, 0x0200));
+    EXPECT_TRUE(link.GetPage(true, 0x0100));
+}
+
 TEST(LocalLink, FehlendeDateiMeldetDenFehler) {
     TempDir tmp;
     TPageFileLink link(tmp / "fehlt.ZTW", false, nullptr);

@@ -194,6 +194,27 @@ TEST_F(LinkLaufTest, SeitenInEineLokaleSeitendatei) {
     EXPECT_EQ(lauf_.exitCode(), 0) << lauf_.meldung();
 }
 
+TEST_F(LinkLaufTest, GanzeSaetzeUndLoeschenInDerLokalenSeitendatei) {
+    schreibe(tmp_.path() / "seite.bin", std::string(960, 'R'));
+    const std::string satz = tmp_ / "satz.rec";
+    const std::string zurueck = tmp_ / "zurueck.bin";
+    ASSERT_TRUE(lauf_.ausfuehren({"/L:C" + (tmp_ / "lokal"), "/SP:150," + (tmp_ / "seite.bin"),
+                                  "/GW:150," + satz, "/SW:170," + satz, "/GP:170," + zurueck, "/DP:150"}));
+    EXPECT_EQ(lauf_.exitCode(), 0) << lauf_.meldung();
+    EXPECT_EQ(std::filesystem::file_size(satz), 1042u);
+    EXPECT_EQ(lies(zurueck).substr(40), std::string(920, 'R'));
+    ASSERT_TRUE(lauf_.ausfuehren({"/L:F" + (tmp_ / "lokal.ZTW"), "/GP:150," + zurueck}));
+    EXPECT_EQ(lauf_.meldung(), "Page not found !");  // deleted before
+}
+
+TEST_F(LinkLaufTest, SatzdateiFalscherGroesseBeendetDenLauf) {
+    schreibe(tmp_.path() / "kurz.rec", std::string(1041, 'x'));
+    ASSERT_TRUE(lauf_.ausfuehren({"/L:C" + (tmp_ / "lokal"), "/SW:150," + (tmp_ / "kurz.rec"), "/D:33"}));
+    EXPECT_EQ(lauf_.meldung(), (tmp_ / "kurz.rec") + " File not found!");
+    EXPECT_NE(lauf_.timeOutUnit(), 33);
+    EXPECT_EQ(lauf_.exitCode(), 1);
+}
+
 TEST(LinkListe, ParameterdateiZeilenBleibenWieSieSind) {
     TempDir tmp;
     schreibe(tmp.path() / "cmds.txt", "/p1\r\n/A:\"a b.txt\",X\r\n");
