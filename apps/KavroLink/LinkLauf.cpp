@@ -1,6 +1,7 @@
 #include "apps/KavroLink/LinkLauf.h"
 
 #include "apps/KavroLink/LinkArgumente.h"
+#include "apps/KavroLink/Platzhalter.h"
 
 #include "devicelink/LocalLink.h"
 #include "devicelink/UdpLink.h"
@@ -139,6 +140,15 @@ bool LinkLauf::befehl(const std::string& zeile) {
         case Befehl::Link: oeffneLink(zeile); return true;
         case Befehl::AudioAbgleich: audioAbgleich(zeile); return true;
         case Befehl::Platzhalter:
+            setAction("Replace Placeholders");
+            if (platzhalterErsetzen(ab(zeile, 5), [this](const std::string& t) { protokoll_.schreibe(t); })) {
+                setMessage("OK");
+            } else {
+                // A job that wrote no result is a failed command.
+                setMessage("Replace Placeholders failed");
+                fehler_ = true;
+            }
+            return true;
         case Befehl::LadeDatei:
         case Befehl::MischenParam:
         case Befehl::Mischen:
