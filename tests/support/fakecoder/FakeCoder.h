@@ -163,8 +163,9 @@ public:
 
     // One message that arrived over a serial line (null modem or modem): runs
     // its handler in the serial session and journals it. The first answer is
-    // returned; further answers wait for "next" requests (127).
-    std::vector<Reply> serveSerial(std::uint8_t cmd, const Bytes& data);
+    // returned; further answers wait for "next" requests (127), unless the
+    // line streams them (the modem link asks for none): then all come at once.
+    std::vector<Reply> serveSerial(std::uint8_t cmd, const Bytes& data, bool streamAll = false);
     std::uint16_t serialCheckWord() const { return static_cast<std::uint16_t>(cfg_.customerNr ^ cfg_.nullModemConstant); }
 
     // Sends a datagram to a port from a socket of its own (tests of foreign senders).

@@ -33,13 +33,16 @@ std::uint8_t sum8(const Bytes& b, std::uint16_t* total = nullptr) {
 
 }  // namespace
 
-std::vector<Reply> FakeCoder::serveSerial(std::uint8_t cmd, const Bytes& data) {
+std::vector<Reply> FakeCoder::serveSerial(std::uint8_t cmd, const Bytes& data, bool streamAll) {
     std::lock_guard lock(mu_);
     ++seen_[cmd];
     journal_.push_back({0, cmd, data, false, false});
     std::vector<Reply> replies;
     if (auto it = handlers_.find(cmd); it != handlers_.end()) replies = (this->*(it->second))(serialSession_, data);
-    if (replies.size() > 1) {
+    if (streamAll) {
+        replies.insert(replies.end(), serialSession_.pending.begin(), serialSession_.pending.end());
+        serialSession_.pending.clear();
+    } else if (replies.size() > 1) {
         // One answer per request on a serial line: the rest wait for "next".
         serialSession_.pending.insert(serialSession_.pending.begin(), replies.begin() + 1, replies.end());
         replies.resize(1);
@@ -181,7 +184,7 @@ std::vector<Reply> FakeSerialLine::serve(std::uint8_t cmd, const Bytes& data) {
         if (offerFast_) return {{kHello, {0x01, 0x00}}};
         return {{kHello, {0x01}}};
     }
-    return coder_.serveSerial(cmd, data);
+    return coder_.serveSerial(cmd, data, mode_ == SerialMode::Modem);
 }
 
 void FakeSerialLine::onByte(std::uint8_t b) {
