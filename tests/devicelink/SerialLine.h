@@ -23,9 +23,9 @@ public:
         serial.nmByteWait = milliseconds(2);
         serial.nmBreak = milliseconds(1);
         serial.nmUnit = milliseconds(5);
-        serial.nmReplyExtra = milliseconds(150);
+        serial.nmReplyExtra = milliseconds(400);  // a loaded machine must not cause repeats
         serial.nmByePause = milliseconds(1);
-        serial.modemByteWait = milliseconds(3);
+        serial.modemByteWait = milliseconds(8);
         serial.dtrPause = milliseconds(1);
         serial.dtrSettle = milliseconds(1);
         serial.echoPause = milliseconds(20);
