@@ -64,7 +64,6 @@ bool DatumAlteForm(std::int32_t farbe) {
 }
 
 TDataSets::TDataSets(const std::filesystem::path& data) {
-  dienste.dateiSperren = DateiSperren;
   dienste.geaendertSetzen = XMLGeaendertSetzen;
   for (const Tabelle t : AlleTabellen) {
     const TabellenSchema& schema = Schema(t);
@@ -87,10 +86,10 @@ void TDataSets::DataSetDateinamenSetzen(const std::filesystem::path& ordner) {
 }
 
 platform::Result<void> TDataSets::sperren(const DataSet& d, bool halten) {
-  if (d.fileName().empty() || !dienste.dateiSperren) return {};
+  if (d.fileName().empty()) return {};
   std::error_code ec;
   if (!std::filesystem::exists(d.fileName(), ec)) return {};
-  auto ergebnis = dienste.dateiSperren(d.fileName(), halten);
+  auto ergebnis = dienste.dateiSperren ? dienste.dateiSperren(d.fileName(), halten) : DateiSperren(d.fileName(), halten);
   if (!ergebnis && !halten) {
     DatenLogSchreiben("Fehler beim Freigeben der Datei: " + d.fileName().string() + "\r\n" + ergebnis.error().text);
   }

@@ -32,7 +32,7 @@ class GeraeteDateien {
 // program's file holder (DateiSperren) and changed-tables list.
 struct DataSetsDienste {
   // Holds (true) or releases (false) an existing file; an error when another
-  // program holds it.
+  // program holds it (a refused hold fails a load). Empty: DateiSperren.
   std::function<platform::Result<void>(const std::filesystem::path&, bool)> dateiSperren;
   // Marks a table as changed since the last save.
   std::function<void(std::string_view)> geaendertSetzen;

@@ -106,7 +106,7 @@ std::vector<GruppenEintrag> GruppenEintraege(const std::filesystem::path& instal
 std::string DesktopEintragText(const GruppenEintrag& e, const std::filesystem::path& arbeitsOrdner)
 {
     std::string s = "[Desktop Entry]\n";
-    s += "Version=1.5\n";
+    s += "Version=1.0\n";
     if (e.programm) {
         s += "Type=Application\n";
         s += "Name=" + wert(e.name) + "\n";
@@ -135,7 +135,7 @@ platform::Result<void> ProgrammGruppeAnlegen(const std::filesystem::path& instal
         if (auto r = schreiben(ordner / e.dateiName, DesktopEintragText(e, installDir)); !r)
             return r;
 
-    std::string verzeichnis = "[Desktop Entry]\nVersion=1.5\nType=Directory\nName=" + std::string(kGruppenName) + "\n";
+    std::string verzeichnis = "[Desktop Entry]\nVersion=1.0\nType=Directory\nName=" + std::string(kGruppenName) + "\n";
     if (auto r = schreiben(orte.daten / "desktop-directories" / (std::string(kGruppenName) + ".directory"), verzeichnis); !r)
         return r;
 

@@ -22,7 +22,7 @@ namespace kavro::kavroplan {
 Anwendung::Anwendung(std::filesystem::path programmOrdner)
     : m_programmOrdner(std::move(programmOrdner)), m_instanz(kAnwendungsTitel)
 {
-    QObject::connect(&m_instanz, &EinzelInstanz::aktivierenAngefragt, [this] { nachVorne(); });
+    QObject::connect(&m_instanz, &kavro::common::ui::EinzelInstanz::aktivierenAngefragt, [this] { nachVorne(); });
 }
 
 Anwendung::~Anwendung()

@@ -2,7 +2,7 @@
 // The start of KavroPlan: the program-wide set-up, the single-instance check,
 // then the forms in their fixed order (the main window first, so it is the
 // main window; then the data form) and the event loop.
-#include "apps/KavroPlan/EinzelInstanz.h"
+#include "common/ui/EinzelInstanz.h"
 #include "common/DataSets.h"
 #include "common/ui/Info.h"
 #include "platform/IniFile.h"
@@ -41,7 +41,7 @@ public:
 
 private:
     std::filesystem::path m_programmOrdner;
-    EinzelInstanz m_instanz;
+    kavro::common::ui::EinzelInstanz m_instanz;
     std::unique_ptr<QMainWindow> m_hauptfenster;
     std::unique_ptr<kavro::common::TDataSets> m_datenForm;
     std::unique_ptr<kavro::common::ui::TInfo> m_info;

@@ -62,9 +62,13 @@ TEST(Programmgruppe, GroupIsMadeAgainAndEntriesValidate)
 
     if (!programmVorhanden("desktop-file-validate"))
         GTEST_SKIP() << "desktop-file-validate (desktop-file-utils) is not installed";
-    for (const auto& e : fs::directory_iterator(ordner)) {
+    std::vector<fs::path> dateien{orte.daten / "desktop-directories/KavroW.directory"};
+    for (const auto& e : fs::directory_iterator(ordner))
+        dateien.push_back(e.path());
+    EXPECT_EQ(dateien.size(), 3u);
+    for (const fs::path& d : dateien) {
         std::string aus;
-        EXPECT_EQ(ausfuehren("desktop-file-validate", {e.path().string()}, &aus), 0) << e.path() << aus;
+        EXPECT_EQ(ausfuehren("desktop-file-validate", {d.string()}, &aus), 0) << d << aus;
     }
 }
 

@@ -1,5 +1,5 @@
 #include "apps/KavroPlan/Anwendung.h"
-#include "apps/KavroPlan/EinzelInstanz.h"
+#include "common/ui/EinzelInstanz.h"
 
 #include "platform/Files.h"
 #include "platform/Process.h"
@@ -15,6 +15,7 @@
 #include <thread>
 
 using namespace kavro::kavroplan;
+using kavro::common::ui::EinzelInstanz;
 using kavro::platform::test::TempDir;
 namespace fs = std::filesystem;
 

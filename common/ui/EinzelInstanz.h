@@ -1,5 +1,5 @@
 #pragma once
-// One running instance per program and user. The first start holds a kernel
+// One running instance per window program and user. The first start holds a kernel
 // lock on "<program>-<user>.instance" in the runtime folder (freed when it
 // ends, also by a crash) and listens on a local socket next to it; a second
 // start finds the lock taken, asks the first through the socket to restore,
@@ -13,7 +13,7 @@
 
 class QLocalServer;
 
-namespace kavro::kavroplan {
+namespace kavro::common::ui {
 
 class EinzelInstanz : public QObject
 {
@@ -48,4 +48,4 @@ private:
     std::unique_ptr<QLocalServer> m_server;
 };
 
-}  // namespace kavro::kavroplan
+}  // namespace kavro::common::ui

@@ -1,4 +1,4 @@
-#include "apps/KavroPlan/EinzelInstanz.h"
+#include "common/ui/EinzelInstanz.h"
 
 #include "platform/Files.h"
 
@@ -9,7 +9,7 @@
 
 namespace fs = std::filesystem;
 
-namespace kavro::kavroplan {
+namespace kavro::common::ui {
 namespace {
 
 constexpr const char* kAnfrage = "aktivieren\n";
@@ -101,4 +101,4 @@ bool EinzelInstanz::AnwendungsFensterSuchen(const QString& programm)
     return !sperre && sperre.error().code == kavro::platform::kErrLocked;
 }
 
-}  // namespace kavro::kavroplan
+}  // namespace kavro::common::ui

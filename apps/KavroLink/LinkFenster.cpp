@@ -1,0 +1,82 @@
+#include "apps/KavroLink/LinkFenster.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QKeyEvent>
+
+namespace kavro::kavrolink {
+
+LinkFenster::LinkFenster(LinkLauf& lauf, QWidget* parent)
+    : QWidget(parent),
+      lauf_(lauf),
+      action_(new QLabel(this)),
+      msg_(new QLabel(this)),
+      iface_(new QLabel(this)),
+      gauge_(new QProgressBar(this)),
+      closeBtn_(new QPushButton(QStringLiteral("Cancel"), this)) {
+    setWindowTitle(QStringLiteral("KavroLink  ") + QString::fromLatin1(kVersion));
+    setWindowFlags(Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    resize(354, 131);
+    action_->setObjectName(QStringLiteral("Action"));
+    msg_->setObjectName(QStringLiteral("Msg"));
+    closeBtn_->setObjectName(QStringLiteral("CloseBtn"));
+    action_->setWordWrap(true);
+    action_->setMinimumWidth(282);
+    gauge_->setRange(0, 100);
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(new QLabel(QStringLiteral("Aktion: "), this), 0, 0);
+    grid->addWidget(action_, 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Meldung:"), this), 1, 0);
+    grid->addWidget(msg_, 1, 1);
+    auto* ifaceTitel = new QLabel(QStringLiteral("Interface: "), this);
+    ifaceTitel->hide();
+    iface_->hide();
+    grid->addWidget(ifaceTitel, 2, 0);
+    grid->addWidget(iface_, 2, 1);
+    grid->addWidget(gauge_, 3, 0, 1, 2);
+    grid->addWidget(closeBtn_, 4, 1, Qt::AlignRight);
+    connect(closeBtn_, &QPushButton::clicked, this, &LinkFenster::closeBtnClick);
+    lauf_.setHooks({[] { QApplication::processEvents(); }, [this] { zeige(); }});
+}
+
+void LinkFenster::zeige() {
+    action_->setText(QString::fromStdString(lauf_.aktion()));
+    msg_->setText(QString::fromStdString(lauf_.meldung()));
+    iface_->setText(QString::fromStdString(lauf_.iface()));
+    gauge_->setValue(lauf_.gauge());
+}
+
+bool LinkFenster::starte(const std::vector<std::string>& args) {
+    const bool liste = lauf_.ausfuehren(args);
+    zeige();
+    return liste || schliessenGewuenscht_;
+}
+
+void LinkFenster::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        lauf_.abbrechen();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void LinkFenster::closeBtnClick() {
+    // The first click breaks the run, the second closes the window.
+    if (lauf_.abbruch() || !lauf_.laeuft()) close();
+    lauf_.abbrechen();
+}
+
+void LinkFenster::closeEvent(QCloseEvent* event) {
+    if (lauf_.laeuft()) {
+        // The link is still in use: break the run and close when it is over.
+        schliessenGewuenscht_ = true;
+        lauf_.abbrechen();
+        event->ignore();
+        return;
+    }
+    lauf_.schliesseLink();
+    event->accept();
+}
+
+}  // namespace kavro::kavrolink

@@ -1,0 +1,120 @@
+// KavroLink's command interpreter: runs a list of command lines against one
+// link (a device or a local page file), shows what it does in its action and
+// message lines, writes the protocol and keeps the error flag that becomes
+// the exit code. It is also the view of the links it opens. A window hosts
+// it through the hooks; tests run it without one.
+#pragma once
+
+#include "apps/KavroLink/LinkBefehl.h"
+#include "apps/KavroLink/Protokoll.h"
+#include "devicelink/CoderLink.h"
+#include "devicelink/LinkSettings.h"
+#include "devicelink/LinkView.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kavro::kavrolink {
+
+constexpr const char* kVersion = "3.01";
+constexpr const char* kVersionsZeile = "----- KavroLink Version: 3.01 by Halvern -----";
+
+// The command list of a run: the lines of the parameter file when the only
+// argument is "/S:<file>", else the arguments. A parameter file that cannot be
+// read gives an empty list and the reason in `fehler`.
+std::vector<std::string> befehlsliste(const std::vector<std::string>& args, std::string* fehler = nullptr);
+
+// Page key of a page argument: hexadecimal page 0x100..0xFFF in bits 0-15,
+// an optional "." and decimal sub-page (two characters) in bits 16-23.
+std::optional<std::uint32_t> seitenKey(const std::string& arg);
+
+struct LinkHooks {
+    std::function<void()> pump;            // keeps the window alive during waits
+    std::function<void()> geaendert;       // a label or the gauge changed
+};
+
+class LinkLauf : public devicelink::LinkView {
+public:
+    explicit LinkLauf(devicelink::LinkSettings settings = {}, std::filesystem::path protokoll = "LkProt.txt");
+    ~LinkLauf() override;
+
+    void setHooks(LinkHooks hooks) { hooks_ = std::move(hooks); }
+
+    // Runs the arguments as Part of one run; false when there was no argument
+    // (the window then stays open showing the message).
+    bool ausfuehren(const std::vector<std::string>& args);
+
+    // Esc or the close button: the run stops after the current command and
+    // every wait of the links ends.
+    void abbrechen();
+
+    bool fehler() const { return fehler_; }
+    bool abbruch() const { return abbruch_; }
+    bool laeuft() const { return laeuft_; }
+    int exitCode() const { return fehler_ ? 1 : 0; }
+    bool hatLink() const { return link_ != nullptr; }
+    void schliesseLink();
+
+    // Labels and gauge.
+    const std::string& aktion() const { return aktion_; }
+    const std::string& meldung() const { return meldung_; }
+    const std::string& iface() const { return iface_; }
+    int gauge() const { return gaugePct_; }
+    std::uint16_t timeOutUnit() const { return timeOut_; }
+    std::uint32_t kundenNr() const { return kundenNr_; }
+    const Protokoll& protokoll() const { return protokoll_; }
+
+    // LinkView
+    void setMessage(const std::string& text) override;
+    void setAction(const std::string& text) override;
+    std::string action() const override { return aktion_; }
+    void setGaugeMax(std::uint64_t max) override;
+    void setGaugePos(std::uint64_t pos) override;
+    void pump() override;
+
+private:
+    // One command; false when the run must end after it.
+    bool befehl(const std::string& zeile);
+    void setIFace(const std::string& text);
+    void geaendert();
+
+    void oeffneLink(const std::string& zeile);
+    void audioAbgleich(const std::string& zeile);
+    void warten();
+    void setzeDelay(const std::string& zeile);
+    bool geraeteBefehl(Befehl b, const std::string& zeile);
+    void formatBefehl(const std::string& zeile);
+    void formatIndex(const std::string& zeile);
+    bool sendeClip(const std::string& zeile);
+    void playerCmd(const std::string& zeile);
+    bool seitenBefehl(Befehl b, const std::string& zeile);
+    void sendeSeite(const std::string& zeile);
+    void nichtVorhanden(const std::string& zeile);
+    bool istNeuerTyp() const;
+    // "OK" on success, else the failure text; a failure sets the error flag.
+    void melde(bool ok, const char* fehlerText);
+
+    devicelink::LinkSettings settings_;
+    Protokoll protokoll_;
+    LinkHooks hooks_;
+    std::unique_ptr<devicelink::TCoderLink> link_;
+    std::uint32_t kundenNr_ = 0;
+    std::uint16_t timeOut_ = 0;
+    bool abbruch_ = false;
+    bool fehler_ = false;
+    bool laeuft_ = false;
+    // The command asked that its message is not written and no break tested.
+    bool meldungAuslassen_ = false;
+    // Page key of the last page argument that parsed.
+    std::uint32_t seitenKey_ = 0;
+    std::string aktion_, meldung_, iface_;
+    std::uint64_t gaugeMax_ = 100;
+    int gaugePct_ = 0;
+};
+
+}  // namespace kavro::kavrolink

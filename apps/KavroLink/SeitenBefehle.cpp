@@ -1,0 +1,238 @@
+// Page commands: single teletext pages between files and the current link,
+// as 960-byte page images (row 0 header: page number, sub-page, language,
+// flags; rows 1-23 the text).
+#include "apps/KavroLink/LinkLauf.h"
+
+#include "apps/KavroLink/LinkArgumente.h"
+#include "devicelink/LocalLink.h"
+#include "teletext/TafelSatz.h"
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace kavro::kavrolink {
+
+namespace dl = devicelink;
+
+namespace {
+
+constexpr std::size_t kBild = 960;
+
+// Language of a ".ep1" header byte 2; -1: none.
+int ep1Sprache(std::uint8_t code) {
+    switch (code) {
+        case 0: case 9: return 1;
+        case 2: case 13: case 26: return 0;
+        case 10: case 15: case 24: return 5;
+        case 11: case 12: case 25: return 2;
+        case 17: case 27: return 3;
+        case 19: return 8;
+        case 23: return 4;
+        case 28: return 6;
+        default: return -1;
+    }
+}
+
+std::string kleinCopy(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+}  // namespace
+
+std::optional<std::uint32_t> seitenKey(const std::string& arg) {
+    const auto punkt = arg.find('.');
+    const std::string seite = arg.substr(0, punkt);
+    unsigned nummer = 0;
+    const auto [end, ec] = std::from_chars(seite.data(), seite.data() + seite.size(), nummer, 16);
+    if (seite.empty() || ec != std::errc() || end != seite.data() + seite.size()) return std::nullopt;
+    if (nummer < 0x100 || nummer > 0xFFF) return std::nullopt;
+    unsigned unterseite = 0;
+    if (punkt != std::string::npos) {
+        const auto sub = zahl(arg.substr(punkt + 1, 2));
+        if (!sub || *sub < 0) return std::nullopt;
+        unterseite = static_cast<unsigned>(*sub);
+    }
+    return nummer | (unterseite << 16);
+}
+
+bool LinkLauf::seitenBefehl(Befehl b, const std::string& zeile) {
+    const auto nimmSeite = [this](const std::string& arg) {
+        if (const auto key = seitenKey(arg)) seitenKey_ = *key;
+    };
+    dl::TCoderLink& link = *link_;
+    switch (b) {
+        case Befehl::HoleSeite: {
+            const auto [seite, datei] = teile(ab(zeile, 5));
+            setAction("Get ZtPage: " + seite + " to: " + datei);
+            nimmSeite(seite);
+            std::ofstream out(datei, std::ios::binary | std::ios::trunc);
+            if (link.GetPage(true, seitenKey_)) {
+                out.write(reinterpret_cast<const char*>(link.Answer.data()), kBild);
+                setMessage("OK");
+            } else {
+                setMessage("Page not found !");
+                fehler_ = true;
+            }
+            return true;
+        }
+        case Befehl::HoleAlleSeiten: {
+            const std::string datei = ab(zeile, 5);
+            setAction("Get all Pages to: " + datei);
+            std::ofstream out(datei, std::ios::binary | std::ios::trunc);
+            for (std::uint32_t n = 1; n <= 3000 && !abbruch_; ++n) {
+                if (!link.GetPage(false, n | (seitenKey_ & 0xFF0000))) break;
+                out.write(reinterpret_cast<const char*>(link.Answer.data()), kBild);
+                out.flush();
+                if (out) {
+                    char text[32];
+                    std::snprintf(text, sizeof text, "Page %u: OK", n);
+                    setMessage(text);
+                } else {
+                    setMessage("Cannot write to File: " + datei);
+                    fehler_ = true;
+                    out.clear();
+                }
+            }
+            return true;
+        }
+        case Befehl::SendeSeite: return sendeSeite(zeile), true;
+        case Befehl::HoleSeiteGross: {
+            auto* lokal = dynamic_cast<dl::TPageFileLink*>(&link);
+            if (!lokal) {
+                // Whole records exist only in a local page file.
+                setAction("Get Big ZtPage nur aus lokaler ZTW-Datei möglich");
+                meldungAuslassen_ = true;
+                return true;
+            }
+            const std::string rest = ab(zeile, 5);
+            const auto [seite, nachSeite] = teile(rest);
+            const auto [datei, ini] = teile(nachSeite);
+            setAction("Get Big ZtPage: " + seite + " to: " + nachSeite);
+            nimmSeite(seite);
+            if (!lokal->GetPage(true, seitenKey_)) {
+                setMessage("Page not found !");
+                fehler_ = true;
+                return true;
+            }
+            const auto bytes = teletext::WriteTafelSatz(lokal->satz());
+            std::ofstream out(datei, std::ios::binary | std::ios::trunc);
+            out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+            if (out) {
+                setMessage("OK");
+            } else {
+                setMessage("Cannot write to File: " + datei);
+                fehler_ = true;
+            }
+            return true;
+        }
+        case Befehl::SendeSeiteGross: {
+            auto* lokal = dynamic_cast<dl::TPageFileLink*>(&link);
+            if (!lokal) {
+                setAction("Send Big ZtPage nur in lokale ZTW-Datei möglich");
+                meldungAuslassen_ = true;
+                return true;
+            }
+            const auto [seite, datei] = teile(ab(zeile, 5));
+            setAction("Send Big ZtPage: " + datei + " to: " + seite);
+            nimmSeite(seite);
+            std::error_code ec;
+            if (std::filesystem::file_size(datei, ec) != teletext::kTafelSatzGroesse || ec) {
+                setMessage(datei + " File not found!");
+                fehler_ = true;
+                return false;
+            }
+            teletext::TafelSatzBytes satzBytes{};
+            std::ifstream in(datei, std::ios::binary);
+            if (!in.read(reinterpret_cast<char*>(satzBytes.data()), static_cast<std::streamsize>(satzBytes.size()))) {
+                setMessage("Page file read error!");
+                fehler_ = true;
+                return true;
+            }
+            const auto satz = teletext::ReadTafelSatz(satzBytes);
+            std::array<std::uint8_t, kBild> bild{};
+            bild[0] = static_cast<std::uint8_t>(seitenKey_ & 0xFF);
+            bild[1] = static_cast<std::uint8_t>((seitenKey_ >> 8) & 0xFF);
+            bild[2] = static_cast<std::uint8_t>((seitenKey_ >> 16) & 0xFF);
+            bild[3] = satz.Sprache;  // the record keeps its own language
+            std::copy(satz.Text.begin(), satz.Text.end(), bild.begin() + 40);
+            if (lokal->PutPage(bild.data()) && lokal->LinkCode == 0) {
+                setMessage("OK");
+            } else {
+                setMessage("Error SendPage!");
+                fehler_ = true;
+            }
+            return true;
+        }
+        case Befehl::LoescheSeite: {
+            auto* lokal = dynamic_cast<dl::TPageFileLink*>(&link);
+            if (!lokal) {
+                setAction("Delete ZtPage nur aus lokaler ZTW-Datei möglich");
+                fehler_ = true;
+                meldungAuslassen_ = true;
+                return true;
+            }
+            const std::string seite = ab(zeile, 5, 7);
+            setAction("Del ZtPage: " + seite);
+            nimmSeite(seite);
+            if (!lokal->DeletePage(seitenKey_)) {
+                setMessage("Page not found !");
+                fehler_ = true;
+            }
+            return true;
+        }
+        default: return true;
+    }
+}
+
+void LinkLauf::sendeSeite(const std::string& zeile) {
+    const std::string arg = ab(zeile, 5);
+    const auto [seite, rest] = teile(arg);
+    const auto [datei, sprachText] = teile(rest);
+    int sprache = sprachText.empty() ? -1 : (static_cast<unsigned char>(sprachText[0]) & 7);
+    if (const auto key = seitenKey(seite)) seitenKey_ = *key;
+    setAction("Send ZtPage: " + datei + " to: " + seite);
+    std::ifstream in(datei, std::ios::binary);
+    if (!in) {
+        setMessage("File not found:" + datei);
+        fehler_ = true;
+        return;
+    }
+    in.seekg(0, std::ios::end);
+    const auto groesse = static_cast<std::uint64_t>(in.tellg());
+    in.seekg(0);
+    if (kleinCopy(datei).find(".ep1") != std::string::npos && groesse > 1007) {
+        char kopf[6] = {};
+        in.read(kopf, 6);
+        if (sprache < 0) sprache = ep1Sprache(static_cast<std::uint8_t>(kopf[2]));
+    }
+    std::array<std::uint8_t, kBild> bild{};
+    in.read(reinterpret_cast<char*>(bild.data()), kBild);
+    if (static_cast<std::size_t>(in.gcount()) < kBild) {
+        setMessage("Page no read: " + datei);
+        fehler_ = true;
+        return;
+    }
+    bild[0] = static_cast<std::uint8_t>(seitenKey_ & 0xFF);
+    bild[1] = static_cast<std::uint8_t>((seitenKey_ >> 8) & 0xFF);
+    bild[2] = static_cast<std::uint8_t>((seitenKey_ >> 16) & 0xFF);
+    if (sprache >= 0) bild[3] = static_cast<std::uint8_t>(sprache);
+    for (std::size_t i = 40; i < kBild; ++i) {
+        const std::uint8_t c = bild[i];
+        bild[i] = (c > 191 || c == 27) ? 32 : static_cast<std::uint8_t>(c & 0x7F);
+    }
+    if (link_->PutPage(bild.data())) {
+        setMessage("OK");
+        return;
+    }
+    const unsigned code = link_->target();
+    char text[48];
+    std::snprintf(text, sizeof text, "Error SendPage (%x)!", code);
+    setMessage(code == 128 ? "TTX Processing not available!" : text);
+    fehler_ = true;
+}
+
+}  // namespace kavro::kavrolink

@@ -1,0 +1,25 @@
+// KavroLink: runs the commands of its command line or parameter file against
+// a play-out device and ends with exit code 1 when any command failed.
+#include "apps/KavroLink/LinkFenster.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("KavroLink"));
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    if (!args.empty() && (args[0] == "/udp" || args[0] == "/UDP")) {
+        QApplication::setApplicationDisplayName(QStringLiteral("KavroLink - UDP-Mode"));
+    }
+
+    kavro::kavrolink::LinkLauf lauf;
+    kavro::kavrolink::LinkFenster fenster(lauf);
+    fenster.show();
+    QApplication::processEvents();
+    if (!fenster.starte(args)) {
+        // Without a command list the window stays until the operator closes it.
+        QApplication::exec();
+    }
+    return fenster.exitCode();
+}

@@ -1,0 +1,146 @@
+#include "devicelink/LocalLink.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+
+namespace kavro::devicelink {
+
+namespace fs = std::filesystem;
+
+std::uint16_t seiteAusKey(std::uint32_t key) {
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "%03X", static_cast<unsigned>(key & 0xFFFF));
+    unsigned wert = 0;
+    for (const char* p = hex; *p; ++p) {
+        if (*p < '0' || *p > '9') return 0;
+        wert = wert * 10 + static_cast<unsigned>(*p - '0');
+    }
+    return static_cast<std::uint16_t>(wert);
+}
+
+TPageFileLink::TPageFileLink(const fs::path& name, bool neu, LinkView* view)
+    : TCoderLink(view, LinkSettings{}), datei_(fs::path(name).replace_extension(".ZTW")) {
+    Kind = LinkKind::PageFile;
+    tafeln_.ProgrammVersion = kVersionLink;
+    const auto fehler = [this](int code, const std::string& text) {
+        LinkCode = static_cast<std::uint16_t>(code == 0 ? 1 : code);
+        view_->setMessage(text);
+    };
+    if (neu) {
+        // A new file holds one empty page 100.
+        tafeln_.ClearPage();
+        tafeln_.EncodePage();
+        tafeln_.Tafel.TafelNr = 100;
+        tafeln_.Tafel.Version = kVersionLink;
+        const auto bytes = teletext::WriteTafelSatz(tafeln_.Tafel);
+        std::ofstream out(datei_, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        if (!out) {
+            fehler(5, "ZTW-RD-Error(5): cannot create: " + datei_.string());
+            return;
+        }
+    }
+    if (auto r = tafeln_.Open(datei_, false, false); !r) {
+        fehler(r.error().code, "ZTW-RD-Error(" + std::to_string(r.error().code) + "): " + r.error().text + ": " +
+                                   datei_.string());
+        return;
+    }
+    if (tafeln_.SatzAnzahl == 0) {
+        fehler(1, "ZTW-RD-Error(1): empty page file: " + datei_.string());
+        return;
+    }
+    view_->setMessage("OK");
+    LoggedIn = true;
+}
+
+TPageFileLink::~TPageFileLink() { tafeln_.Close(); }
+
+int TPageFileLink::findeEintrag(std::uint16_t seite, std::uint8_t unterseite) const {
+    for (int n = 1; n <= tafeln_.TopEintrag; ++n) {
+        const auto& e = tafeln_.Index[static_cast<std::size_t>(n)];
+        if ((e.TafelNr & 0xFFF) == seite && (e.UnterNr & 0x7F) == unterseite && !(e.Flags & 0x02)) return n;
+    }
+    return 0;
+}
+
+bool TPageFileLink::GetPage(bool /*byNumber*/, std::uint32_t request) {
+    // The request is always a page key here: a file has no device positions.
+    const std::uint16_t seite = seiteAusKey(request);
+    const auto unterseite = static_cast<std::uint8_t>((request >> 16) & 0x7F);
+    const int n = seite == 0 ? 0 : findeEintrag(seite, unterseite);
+    if (n == 0) return false;
+    tafeln_.GotoEntry(n);
+    const auto& t = tafeln_.Tafel;
+    Answer.fill(0);
+    std::fill_n(Answer.begin(), 40, 0xFF);
+    Answer[0] = static_cast<std::uint8_t>(request & 0xFF);
+    Answer[1] = static_cast<std::uint8_t>((request >> 8) & 0xFF);
+    Answer[2] = static_cast<std::uint8_t>((request >> 16) & 0xFF);
+    Answer[3] = t.Sprache;
+    Answer[4] = 0;
+    Answer[37] = static_cast<std::uint8_t>(t.TafelNr & 0xFF);
+    Answer[38] = static_cast<std::uint8_t>(t.TafelNr >> 8);
+    Answer[39] = t.UnterNr;
+    std::copy(t.Text.begin(), t.Text.end(), Answer.begin() + 40);
+    AnswerLen = 960;
+    return true;
+}
+
+bool TPageFileLink::PutPage(const std::uint8_t* page960) {
+    const std::uint32_t key = page960[0] | (page960[1] << 8);
+    const std::uint16_t seite = seiteAusKey(key);
+    const std::uint8_t unterseite = page960[2];
+    const int n = findeEintrag(seite, unterseite & 0x7F);
+    auto& t = tafeln_.Tafel;
+    if (n > 0) {
+        tafeln_.GotoEntry(n);
+    } else {
+        tafeln_.ClearPage();
+    }
+    std::copy(page960 + 40, page960 + 960, t.Text.begin());
+    t.Sprache = page960[3];
+    t.TafelNr = seite;
+    t.UnterNr = unterseite;
+    t.Titel = teletext::MakeTitel("KavroLink");
+    t.DatumBis = 0xFFFF;
+    tafeln_.DecodePage();
+    if (n > 0) {
+        tafeln_.UpdateIndexEntry();
+        tafeln_.SavePage();
+    } else if (auto r = tafeln_.AddEntry(true); !r) {
+        // A full file keeps its pages; the failure stays in the link code.
+        LinkCode = 402;
+    }
+    return true;
+}
+
+bool TPageFileLink::DeletePage(std::uint32_t key) {
+    if (tafeln_.TopEintrag <= 1) return false;
+    const std::uint16_t seite = seiteAusKey(key);
+    const auto unterseite = static_cast<std::uint8_t>((key >> 16) & 0x7F);
+    bool geloescht = false;
+    for (int n = findeEintrag(seite, unterseite); n > 0 && tafeln_.TopEintrag > 1;
+         n = findeEintrag(seite, unterseite)) {
+        tafeln_.GotoEntry(n);
+        auto& e = tafeln_.Index[static_cast<std::size_t>(n)];
+        e.TafelNr = 32000;
+        e.Flags |= 0x02;
+        tafeln_.Tafel.TafelNr = e.TafelNr;
+        tafeln_.Tafel.UnterNr = e.UnterNr;
+        tafeln_.Tafel.Flags = e.Flags;
+        tafeln_.SavePage();
+        // The deleted entry moves behind the live ones.
+        const auto top = static_cast<std::size_t>(tafeln_.TopEintrag);
+        std::rotate(tafeln_.Index.begin() + n, tafeln_.Index.begin() + n + 1, tafeln_.Index.begin() + top + 1);
+        --tafeln_.TopEintrag;
+        geloescht = true;
+    }
+    if (geloescht) {
+        tafeln_.SetLastPage();
+        tafeln_.AktEintrag = 1;
+    }
+    return geloescht;
+}
+
+}  // namespace kavro::devicelink

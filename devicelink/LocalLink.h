@@ -1,0 +1,48 @@
+// A local teletext page file standing in for a device (link kind 7): the
+// page slots read and write pages of the file, so page commands can fill or
+// read a page file without a device. Page keys carry the page number in
+// hexadecimal form (0x150 for page 150).
+#pragma once
+
+#include "devicelink/CoderLink.h"
+#include "teletext/TafelDatei.h"
+
+#include <filesystem>
+#include <string>
+
+namespace kavro::devicelink {
+
+class TPageFileLink : public TCoderLink {
+public:
+    // Opens (or, with `neu`, creates with one empty page 100) the page file;
+    // the extension becomes ".ZTW". LoggedIn when that worked; otherwise
+    // LinkCode and the message line carry the failure.
+    TPageFileLink(const std::filesystem::path& name, bool neu, LinkView* view);
+    ~TPageFileLink() override;
+
+    bool GetPage(bool byNumber, std::uint32_t request) override;
+    bool PutPage(const std::uint8_t* page960) override;
+
+    // Deletes every live entry of the key's page and sub-page; true when one
+    // was deleted. A file whose top entry is 1 keeps it.
+    bool DeletePage(std::uint32_t key);
+    // The record that the last GetPage loaded.
+    const teletext::TafelSatz& satz() const { return tafeln_.Tafel; }
+
+    const std::filesystem::path& datei() const { return datei_; }
+
+private:
+    int findeEintrag(std::uint16_t seite, std::uint8_t unterseite) const;
+
+    std::filesystem::path datei_;
+    teletext::TTafelDatei tafeln_;
+};
+
+// The decimal page number that a key's hexadecimal digits spell (0x150 ->
+// 150); 0 when they do not form a decimal number.
+std::uint16_t seiteAusKey(std::uint32_t key);
+
+// The version word of pages that the transfer utility writes.
+constexpr std::uint16_t kVersionLink = 708;
+
+}  // namespace kavro::devicelink

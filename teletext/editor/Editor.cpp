@@ -1,0 +1,329 @@
+#include "teletext/editor/Editor.h"
+
+#include <algorithm>
+
+#include "teletext/ZtTexte.h"
+
+namespace kavro::teletext::editor {
+
+namespace fs = std::filesystem;
+using platform::Error;
+using platform::Result;
+
+QString UntitledTitel() {
+  return QString("Kavro - Edit %1  [ untitled ]").arg(kProgrammVersion);
+}
+
+QString DateiTitel(const std::string& name) {
+  return QString("Kavro - Edit %1  [ %2 ]").arg(kProgrammVersion, QString::fromStdString(name));
+}
+
+TEditor::TEditor(const fs::path& fontDatei, const fs::path& startOrdner, QObject* parent)
+    : QObject(parent), startOrdner_(startOrdner) {
+  anzeige_ = std::make_unique<TTafelAnzeige>(fontDatei, [this](TTafelDatei&) { PageChanged(); });
+  anzeige_->SeitenOrdner = SeitenOrdner();
+  anzeige_->Beep = [this] { DoBeep(); };
+  anzeige_->Hinweis = [this](const Error& e) { Melden(e); };
+  engine_ = std::make_unique<TZtEditEngine>(*anzeige_);
+  engine_->Beep = [this] { DoBeep(); };
+  anzeige_->ReflowPage = [this] { engine_->ReflowPage(); };
+  titel_ = UntitledTitel();
+}
+
+TEditor::~TEditor() {
+  // The display's hooks point back here: the file is written before they go.
+  anzeige_->Close();
+}
+
+void TEditor::DoBeep() {
+  if (Beep) Beep();
+}
+
+void TEditor::Melden(const Error& e) {
+  if (Meldung && !e.text.empty()) Meldung(e.text, true);
+}
+
+bool TEditor::IstScratch() const {
+  return anzeige_->DateiName == kScratchName;
+}
+
+// --- Page state --------------------------------------------------------------
+
+void TEditor::PageChanged() {
+  engine_->FixCursor();
+  emit seiteGeaendert();
+  emit kopfGeaendert();
+  if (DateiOffen()) anzeige_->UpdateIndexEntry();
+  emit datenGeaendert();
+}
+
+bool TEditor::MoviePageLocked() {
+  if (!(anzeige_->Tafel.Flags & flag::MovieSeite)) return false;
+  if (Meldung) Meldung(kMovieGesperrt, false);
+  return true;
+}
+
+bool TEditor::PageBoxKey(std::uint16_t code) {
+  if (code == 0x2200 || code == 0x2100) {
+    if (!DateiOffen()) return true;
+    if (code == 0x2200) anzeige_->NextPage();
+    else anzeige_->PrevPage();
+    return true;
+  }
+  if (MoviePageLocked()) return false;
+  if (engine_->HandleKey(code) == 0) {
+    DoBeep();
+    return false;
+  }
+  emit seiteGeaendert();
+  emit kopfGeaendert();
+  return true;
+}
+
+void TEditor::ChangeLeftMargin(int rand) {
+  if (rand >= 0 && rand <= 16 && rand != anzeige_->Tafel.Rand) {
+    anzeige_->SetLeftMargin(rand);
+    engine_->FixCursor();
+    emit seiteGeaendert();
+    if (DateiOffen()) anzeige_->UpdateIndexEntry();
+    emit datenGeaendert();
+  }
+  emit kopfGeaendert();  // the ruler is repainted in every case
+}
+
+void TEditor::ReloadCurrentPage() {
+  anzeige_->ReloadPage();  // runs PageChanged
+  if (DateiOffen()) anzeige_->UpdateIndexEntry();
+}
+
+// --- Undo ---------------------------------------------------------------------
+
+UndoBild TEditor::Schnappschuss() const {
+  UndoBild b;
+  std::copy_n(anzeige_->Zellen.begin(), kUndoZellen, b.Zellen.begin());
+  b.Rand = anzeige_->Tafel.Rand;
+  return b;
+}
+
+void TEditor::Restore(const UndoBild& bild) {
+  std::copy(bild.Zellen.begin(), bild.Zellen.end(), anzeige_->Zellen.begin());
+  // The cells already hold the margin's layout: no re-wrap.
+  anzeige_->Tafel.Rand = bild.Rand;
+  engine_->FixCursor();
+  emit seiteGeaendert();
+  emit kopfGeaendert();
+  emit undoGeaendert();
+}
+
+bool TEditor::UndoAusfuehren() {
+  auto b = undo_.Undo(Schnappschuss());
+  if (!b) return false;
+  Restore(*b);
+  return true;
+}
+
+bool TEditor::RedoAusfuehren() {
+  auto b = undo_.Redo();
+  if (!b) return false;
+  Restore(*b);
+  return true;
+}
+
+// --- Blocks and pastes ----------------------------------------------------------
+
+void TEditor::BlockAktion(const BlockWahl& wahl) {
+  if (wahl.Leer()) return;
+  UndoPush();
+  engine_->BlockAction(wahl.Wert, wahl.Maske);
+  engine_->FixCursor();
+  emit seiteGeaendert();
+  emit kopfGeaendert();
+}
+
+void TEditor::MarkAll() {
+  engine_->BlockStartSpalte = 0;
+  engine_->BlockStartZeile = 0;
+  engine_->BlockEndSpalte = kSpalten;
+  engine_->BlockEndZeile = (kTextZeilen - 1) * kSpalten;
+}
+
+bool TEditor::PastePuffer() {
+  if (MoviePageLocked()) return false;
+  UndoPush();
+  engine_->InsertPasteBuffer();
+  emit seiteGeaendert();
+  emit kopfGeaendert();
+  return true;
+}
+
+bool TEditor::PasteText(const std::string& text) {
+  if (MoviePageLocked()) return false;
+  if (text.empty()) {
+    DoBeep();
+    if (Meldung) Meldung(ZtText(textnr::KeinText), false);
+    return false;
+  }
+  UndoPush();
+  TextEintippen(*engine_, text);
+  emit seiteGeaendert();
+  emit kopfGeaendert();
+  return true;
+}
+
+// --- Files ------------------------------------------------------------------------
+
+void TEditor::NachOeffnen() {
+  UndoClear();
+  ReloadCurrentPage();
+  emit dateiZustand(true);
+}
+
+Result<void> TEditor::OeffnenName(const std::string& name) {
+  if (!CloseCurrentFile()) return Error{kAbgebrochen, {}};
+  UndoClear();
+  const std::string gegeben = fs::path(name).filename().string();
+  auto r = anzeige_->Open(SeitenDateiFinden(SeitenOrdner(), gegeben).value_or(gegeben), true, false);
+  if (!r) {
+    Melden(r.error());
+    ShowUntitled();
+    return r;
+  }
+  Geoeffnet();
+  return {};
+}
+
+void TEditor::Geoeffnet() {
+  if (!DateiOffen()) {
+    ShowUntitled();
+    return;
+  }
+  titel_ = IstScratch() ? QString("Kavro - Edit  [ NoName ]") : DateiTitel(anzeige_->DateiTitel);
+  emit titelGeaendert(titel_);
+  NachOeffnen();
+}
+
+Result<void> TEditor::Neu() {
+  if (!CloseCurrentFile()) return Error{kAbgebrochen, {}};
+  auto r = anzeige_->OpenScratch(startOrdner_ / kLeerVorlage);
+  if (!r) {
+    Melden(r.error());
+    ShowUntitled();
+    return r;
+  }
+  Geoeffnet();
+  return {};
+}
+
+bool TEditor::CloseCurrentFile() {
+  if (!DateiOffen()) return true;
+  const std::string war = anzeige_->DateiName;
+  if (!IstScratch()) {
+    anzeige_->Close();
+  } else {
+    const Antwort a = Frage ? Frage(ZtText(textnr::AenderungenSpeichern, "NoName")) : Antwort::Nein;
+    if (a == Antwort::Abbruch) return false;
+    if (a == Antwort::Ja) {
+      const fs::path pfad = anzeige_->SeitenPfad();
+      anzeige_->Close();
+      if (!SpeichernAlsDialog || !SpeichernAlsDialog(pfad)) return false;
+    } else {
+      anzeige_->Close();
+    }
+  }
+  Sektion.AutoOpen = war;
+  return true;
+}
+
+void TEditor::ShowUntitled() {
+  if (DateiOffen()) return;
+  // The closed file object already counts no entry and no page.
+  anzeige_->ClearPage();
+  titel_ = UntitledTitel();
+  emit titelGeaendert(titel_);
+  PageChanged();
+  emit dateiZustand(false);
+}
+
+Result<void> TEditor::SpeichernAls() {
+  if (!DateiOffen()) return Error{kAbgebrochen, {}};
+  const int eintrag = anzeige_->AktEintrag;
+  const fs::path pfad = anzeige_->SeitenPfad();
+  anzeige_->Close();
+  std::optional<std::string> neu = SpeichernAlsDialog ? SpeichernAlsDialog(pfad) : std::nullopt;
+  // The file is open again either under its new name or under the old one.
+  const std::string name = neu && !neu->empty() ? *neu + ".ZTW" : pfad.filename().string();
+  auto r = anzeige_->Open(name, true, false);
+  if (!r) {
+    Melden(r.error());
+    ShowUntitled();
+    return r;
+  }
+  anzeige_->GotoEntry(std::min(eintrag, anzeige_->SatzAnzahl));
+  titel_ = "Kavro - Edit  [ " + QString::fromStdString(anzeige_->DateiTitel) + " ]";
+  emit titelGeaendert(titel_);
+  emit dateiZustand(true);
+  if (!neu || neu->empty()) return Error{kAbgebrochen, {}};
+  return {};
+}
+
+// --- Pages ------------------------------------------------------------------------
+
+Result<void> TEditor::NeueTafel(PageKey key, const std::string& titel) {
+  if (!DateiOffen()) return Error{kAbgebrochen, {}};
+  if (anzeige_->SatzAnzahl >= Optionen.PgCnt) {
+    const Error e = ZtFehler(textnr::ZuVieleTafeln);
+    Melden(e);
+    return e;
+  }
+  if (auto c = anzeige_->CheckNewPage(key); !c) {
+    Melden(c.error());
+    return c;
+  }
+  UndoClear();
+  anzeige_->SavePage();
+  NeueSeite(anzeige_->Tafel, anzeige_->Zellen, Konfig, key, titel);
+  engine_->ReflowPage();
+  if (auto a = anzeige_->AddPage(); !a) {
+    Melden(a.error());
+    return a;
+  }
+  ReloadCurrentPage();
+  return {};
+}
+
+bool TEditor::SeiteLoeschen() {
+  if (!DateiOffen()) return false;
+  UndoClear();
+  if (!DarfLoeschen(anzeige_->Tafel.key())) {
+    if (Meldung) Meldung(ZtText(textnr::Tafel100Und999), false);
+    return false;
+  }
+  anzeige_->SavePage();
+  const std::string nr = RTrimStr(PageNrToStr(anzeige_->Tafel.key()));
+  if (Bestaetigen && !Bestaetigen(ZtText(textnr::TafelLoeschen, nr))) return false;
+  if (auto r = anzeige_->DeletePage(anzeige_->AktEintrag); !r) {
+    Melden(r.error());
+    return false;
+  }
+  ReloadCurrentPage();
+  return true;
+}
+
+void TEditor::SeiteNeuLesen() {
+  UndoClear();
+  ReloadCurrentPage();
+}
+
+void TEditor::SeiteSpeichern() {
+  anzeige_->SavePage();
+}
+
+void TEditor::FlagUmschalten(std::uint8_t bit) {
+  if (!DateiOffen()) return;
+  anzeige_->Tafel.Flags ^= bit;
+  anzeige_->UpdateIndexEntry();
+  emit kopfGeaendert();
+  emit datenGeaendert();
+}
+
+}  // namespace kavro::teletext::editor

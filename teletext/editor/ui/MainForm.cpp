@@ -1,0 +1,570 @@
+#include "teletext/editor/ui/MainForm.h"
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+
+#include "common/texts/Language.h"
+#include "platform/Process.h"
+#include "platform/TextCodec.h"
+#include "teletext/ZtKonv.h"
+#include "teletext/editor/ui/BlockMenus.h"
+#include "teletext/ui/DateiDlg.h"
+
+namespace kavro::teletext::editor {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+QString Text(int nr) { return QString::fromStdString(texts::GetLangText(nr)); }
+
+platform::CodePage CodePage() {
+  switch (ztSettings().Zeichensatz) {
+    case 1: return platform::CodePage::Cp1250;
+    case 2: return platform::CodePage::Cp1251;
+    default: return platform::CodePage::Cp1252;
+  }
+}
+
+QString AusBytes(const std::string& bytes) {
+  return QString::fromStdString(platform::decodeToUtf8(bytes, CodePage()));
+}
+
+// Actions that need an open file.
+const std::vector<const char*> kDateiAktionen{
+    "FileCloseItem", "FileSaveAsItem", "SaveToItem", "ExpAscItem", "ReReadItem",  "PgInsItem",
+    "PgEraItem",     "PgSaveBtn",      "NextPage",   "PageBack",   "ExpTxtItem",  "ExpSWItem",
+    "ExpColItem",    "UndoItem",       "RedoItem",   "MarkAllItem", "InsItem",    "RebuildItem"};
+
+}  // namespace
+
+TMainForm::TMainForm(TEditor& editor, QWidget* parent) : QMainWindow(parent), editor_(editor) {
+  setObjectName("MainForm");
+  setWindowTitle(editor_.Titel());
+  auto* mitte = new QWidget(this);
+  auto* layout = new QVBoxLayout(mitte);
+  auto* kopf = new QHBoxLayout;
+  nummer_ = new QLabel(mitte);
+  nummer_->setObjectName("PgNrEdit");
+  nummer_->setMinimumWidth(80);
+  titel_ = new QLabel(mitte);
+  titel_->setObjectName("TitelEdit");
+  sprache_ = new QLabel(mitte);
+  sprache_->setObjectName("LangBadge");
+  auto* zurueck = new QPushButton("<", mitte);
+  zurueck->setObjectName("PageBackBtn");
+  auto* weiter = new QPushButton(">", mitte);
+  weiter->setObjectName("NextPageBtn");
+  for (QPushButton* b : {zurueck, weiter}) {
+    b->setAutoRepeat(true);
+    b->setFocusPolicy(Qt::NoFocus);
+  }
+  connect(zurueck, &QPushButton::pressed, this, [this] { SchrittStarten(0x2100); });
+  connect(weiter, &QPushButton::pressed, this, [this] { SchrittStarten(0x2200); });
+  kopf->addWidget(zurueck);
+  kopf->addWidget(nummer_);
+  kopf->addWidget(titel_, 1);
+  kopf->addWidget(sprache_);
+  kopf->addWidget(weiter);
+  layout->addLayout(kopf);
+  pageBox_ = new TZtEdit(editor_.Anzeige(), editor_.Engine(), mitte);
+  pageBox_->setObjectName("PageBox");
+  pageBox_->installEventFilter(this);
+  layout->addWidget(pageBox_);
+  layout->addStretch();
+  setCentralWidget(mitte);
+
+  insPanel_ = new QLabel(this);
+  cursorPanel_ = new QLabel(this);
+  posPanel_ = new QLabel(this);
+  modus_ = new QLabel(Text(14), this);
+  modus_->setObjectName("ModeLabel");
+  for (QLabel* l : {insPanel_, cursorPanel_, posPanel_, modus_}) statusBar()->addPermanentWidget(l);
+
+  MenusAnlegen();
+  connect(&editor_, &TEditor::seiteGeaendert, pageBox_, &TZtEdit::Refresh);
+  connect(&editor_, &TEditor::kopfGeaendert, this, &TMainForm::ShowPageHeader);
+  connect(&editor_, &TEditor::titelGeaendert, this, &QWidget::setWindowTitle);
+  connect(&editor_, &TEditor::dateiZustand, this, &TMainForm::EnableFileControls);
+  connect(&editor_, &TEditor::undoGeaendert, this, [this] {
+    Aktion("UndoItem")->setEnabled(editor_.DateiOffen() && editor_.Undo().KannUndo());
+    Aktion("RedoItem")->setEnabled(editor_.DateiOffen() && editor_.Undo().KannRedo());
+  });
+  EnableFileControls(editor_.DateiOffen());
+  ShowPageHeader();
+}
+
+TMainForm::~TMainForm() = default;
+
+QAction* TMainForm::Aktion(const QString& name) const { return findChild<QAction*>(name); }
+
+QAction* TMainForm::Neu(QMenu* menu, const QString& name, const QString& text, const QKeySequence& taste,
+                        std::function<void()> tat) {
+  QAction* a = menu->addAction(text);
+  a->setObjectName(name);
+  if (!taste.isEmpty()) a->setShortcut(taste);
+  connect(a, &QAction::triggered, this, [tat = std::move(tat)] { tat(); });
+  return a;
+}
+
+void TMainForm::MenusAnlegen() {
+  QMenu* datei = menuBar()->addMenu("&Datei");
+  Neu(datei, "FileNewItem", "&Neu", {}, [this] { (void)editor_.Neu(); });
+  Neu(datei, "FileOpenItem", QString::fromUtf8("\u00d6&ffnen"), QKeySequence("Ctrl+O"), [this] { Oeffnen(); });
+  QMenu* anlage = datei->addMenu(QString::fromUtf8("\u00d6ffnen aus Anlage"));
+  anlage->menuAction()->setObjectName("OpenAnlItem");
+  const std::string formel = ztSettings().MischFormel;
+  std::size_t start = 0;
+  while (start < formel.size()) {
+    std::size_t ende = formel.find('+', start);
+    if (ende == std::string::npos) ende = formel.size();
+    std::string name = formel.substr(start, ende - start);
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (!name.empty()) {
+      anlage->addAction(QString::fromStdString(name), this, [this, name] {
+        const std::string ztw = ZtwName(name);
+        if (SeitenDateiFinden(editor_.SeitenOrdner(), ztw)) (void)editor_.OeffnenName(ztw);
+        else QApplication::beep();
+      });
+    }
+    start = ende + 1;
+  }
+  anlage->setEnabled(!anlage->actions().isEmpty());
+  Neu(datei, "FileCloseItem", QString::fromUtf8("&Schlie\u00dfen"), {}, [this] {
+    if (editor_.CloseCurrentFile()) editor_.ShowUntitled();
+  });
+  Neu(datei, "FileSaveAsItem", "Speichern a&ls ...", {}, [this] { (void)editor_.SpeichernAls(); });
+  Neu(datei, "SaveToItem", "Speichern n&ach ...", {}, [this] { SpeichernNach(); });
+  Neu(datei, "ExpAscItem", "==> ASCII", {}, [this] { Exportieren(true); });
+  Neu(datei, "ExpZtyItem", "==> Kavro  5.xx", {}, [this] { Exportieren(false); });
+  Neu(datei, "HTMLItem", "==> HTML", {}, [this] { HtmlExport(); });
+  Neu(datei, "ReorgItem", "&Reorganisieren", {}, [this] {
+    if (!editor_.CloseCurrentFile()) return;
+    editor_.ShowUntitled();
+    TDateiDlg dlg(editor_.SeitenOrdner(), this);
+    dlg.Reorganisieren = [](const fs::path& p) { return Reorganize(p).ok(); };
+    dlg.ReorganizeFile();
+  });
+  Neu(datei, "FileEraItem", QString::fromUtf8("&L\u00f6schen"), {}, [this] {
+    if (!editor_.CloseCurrentFile()) return;
+    editor_.ShowUntitled();
+    TDateiDlg dlg(editor_.SeitenOrdner(), this);
+    dlg.DeleteFiles();
+  });
+  Neu(datei, "FileExitItem", "&Beenden", {}, [this] { close(); });
+
+  QMenu* tafel = menuBar()->addMenu("&Tafel");
+  Neu(tafel, "PgInsItem", "&Neu", QKeySequence(Qt::Key_F5), [this] {
+    if (editor_.Anzeige().SatzAnzahl >= editor_.Optionen.PgCnt) {
+      (void)editor_.NeueTafel(0, {});  // reports text 10
+      return;
+    }
+    auto wahl = NeueSeiteFragen ? NeueSeiteFragen() : std::nullopt;
+    if (!NeueSeiteFragen) {
+      bool ok = false;
+      const QString nr = QInputDialog::getText(this, "Tafel - Neu", "Tafel-Nr.:", QLineEdit::Normal, {}, &ok);
+      if (!ok) return;
+      auto p = StrToPageNr(nr.toStdString());
+      if (!p) {
+        QMessageBox::critical(this, "KavroPage", Text(11));
+        return;
+      }
+      const QString t = QInputDialog::getText(this, "Tafel - Neu", "Titel:", QLineEdit::Normal, {}, &ok);
+      auto bytes = platform::encodeFromUtf8(t.left(24).toStdString(), CodePage());
+      wahl = std::make_pair(MakePageKey(p->page, p->sub), bytes ? bytes.value() : std::string());
+    }
+    if (wahl) (void)editor_.NeueTafel(wahl->first, wahl->second);
+    pageBox_->setFocus();
+  });
+  Neu(tafel, "PgEraItem", QString::fromUtf8("&L\u00f6schen"), QKeySequence(Qt::Key_F7), [this] {
+    editor_.SeiteLoeschen();
+    pageBox_->setFocus();
+  });
+  Neu(tafel, "ReReadItem", "&Re-Read", {}, [this] { editor_.SeiteNeuLesen(); });
+  Neu(tafel, "PgSaveBtn", "Speichern", {}, [this] { editor_.SeiteSpeichern(); });
+  Neu(tafel, "PageBack", "<<", {}, [this] { SchrittStarten(0x2100); });
+  Neu(tafel, "NextPage", ">>", {}, [this] { SchrittStarten(0x2200); });
+  Neu(tafel, "ExpTxtItem", "&Text", {}, [this] { SeiteAlsTextKopieren(); });
+  Neu(tafel, "ExpSWItem", QString::fromUtf8("Grafik  &schwarz / wei\u00df"), {}, [this] { SeiteAlsBildKopieren(false); });
+  Neu(tafel, "ExpColItem", "Grafik  &farbig", {}, [this] { SeiteAlsBildKopieren(true); });
+  Neu(tafel, "ChnItem", "Tafel als &Kanalbild", QKeySequence(Qt::Key_F8),
+      [this] { editor_.FlagUmschalten(flag::Kanalbild); });
+  Neu(tafel, "HTMItem", "Tafel als &HTML - Seite", {}, [this] { editor_.FlagUmschalten(flag::Html); });
+  Neu(tafel, "RebuildItem", "&Rebuild", {}, [this] {
+    editor_.UndoPush();
+    editor_.Engine().ReflowPage();
+    Neuzeichnen();
+  });
+  for (QAction* a : {Aktion("ChnItem"), Aktion("HTMItem")}) a->setCheckable(true);
+
+  QMenu* bearbeiten = menuBar()->addMenu("&Bearbeiten");
+  Neu(bearbeiten, "UndoItem", QString::fromUtf8("R\u00fcckg\u00e4ngig"), {}, [this] {
+    editor_.UndoAusfuehren();
+    insPanel_->setText(QString("%1/%2").arg(editor_.Undo().Anzahl()).arg(editor_.Undo().Top()));
+  });
+  Neu(bearbeiten, "RedoItem", "Wiederholen", {}, [this] {
+    editor_.RedoAusfuehren();
+    insPanel_->setText(QString("%1/%2").arg(editor_.Undo().Anzahl()).arg(editor_.Undo().Top()));
+  });
+  Neu(bearbeiten, "PasteItem", "Einf\u00fcgen", QKeySequence("Ctrl+V"), [this] {
+    editor_.PastePuffer();
+    pageBox_->setFocus();
+  });
+  Neu(bearbeiten, "PasteWItem", "Einf\u00fcgen aus Windows", QKeySequence("Ctrl+W"), [this] { PasteWindows(); });
+  Neu(bearbeiten, "MarkAllItem", "Alles markieren", {}, [this] {
+    editor_.MarkAll();
+    BlockMenuSchritt();
+    editor_.Engine().CursorSpalte = 0;
+    Neuzeichnen();
+  });
+  Neu(bearbeiten, "InsItem", "Einf\u00fcgemodus", {}, [this] {
+    editor_.PageBoxKey(0x2D00);
+    ShowPageHeader();
+    pageBox_->setFocus();
+  });
+  Aktion("PasteItem")->setEnabled(false);
+
+  QMenu* optionen = menuBar()->addMenu("&Optionen");
+  QAction* kurz = Neu(optionen, "BlockKurz", QString::fromUtf8("&Block - Men\u00fc  kurz"), {}, [] {});
+  kurz->setCheckable(true);
+  kurz->setChecked(true);
+  const std::array<const char*, 4> stufen{"WinSmall", "WinMedium", "WinLarge", "WinExtra"};
+  for (int i = 0; i < 4; ++i) {
+    QAction* a = Neu(optionen, stufen[static_cast<std::size_t>(i)], QString("Zoom %1").arg(i + 1), {},
+                     [this, i] { SetWindowSize(i + 1); });
+    a->setCheckable(true);
+  }
+  QAction* hint = Neu(optionen, "HintItem", "Schnell - Hilfe", {}, [] {});
+  hint->setCheckable(true);
+  hint->setChecked(true);
+  QMenu* hilfe = menuBar()->addMenu("&?");
+  Neu(hilfe, "HelpAboutItem", "&Info", {}, [this] {
+    QMessageBox::about(this, "KavroPage", QString("Kavro - Edit %1").arg(kProgrammVersion));
+  });
+}
+
+void TMainForm::EinstellungenAnwenden() {
+  const KavroPageSektion& s = editor_.Sektion;
+  const QRect schirm = screen() ? screen()->geometry() : QRect(0, 0, 1024, 768);
+  const Punkt p = FensterPosition(s.Positionen[WMain], schirm.width(), schirm.height());
+  move(p.x, p.y);
+  Aktion("BlockKurz")->setChecked(s.BlockMode);
+  Aktion("HintItem")->setChecked(s.Hint);
+  editor_.Undo().SetTiefe(s.UndoSize);
+  if (QPushButton* b = findChild<QPushButton*>("NextPageBtn")) {
+    b->setAutoRepeatDelay(std::max(1, s.StartDelay()) * 20);
+    b->setAutoRepeatInterval(std::max(1, s.RepeatDelay()) * 20);
+  }
+  if (QPushButton* b = findChild<QPushButton*>("PageBackBtn")) {
+    b->setAutoRepeatDelay(std::max(1, s.StartDelay()) * 20);
+    b->setAutoRepeatInterval(std::max(1, s.RepeatDelay()) * 20);
+  }
+  Aktion("ExpZtyItem")->setEnabled(!editor_.Optionen.AltExportAus);
+  Aktion("HTMLItem")->setEnabled(editor_.Optionen.Html);
+  SetWindowSize(s.WinSize);
+}
+
+void TMainForm::SetWindowSize(int n) {
+  winSize_ = WindowSizeStep(n, winSize_);
+  const std::array<const char*, 4> stufen{"WinSmall", "WinMedium", "WinLarge", "WinExtra"};
+  for (int i = 0; i < 4; ++i) Aktion(stufen[static_cast<std::size_t>(i)])->setChecked(i + 1 == winSize_);
+  editor_.Anzeige().SetZoom(editor_.Anzeige().FontFehlt() ? std::max(2, winSize_) : winSize_);
+  pageBox_->Refresh();
+  adjustSize();
+}
+
+void TMainForm::EnableFileControls(bool offen) {
+  for (const char* name : kDateiAktionen)
+    if (QAction* a = Aktion(name)) a->setEnabled(offen);
+  Aktion("ChnItem")->setEnabled(offen && editor_.Optionen.Kanalbild);
+  Aktion("HTMItem")->setEnabled(offen && editor_.Optionen.Html);
+  Aktion("HTMLItem")->setEnabled(offen && editor_.Optionen.Html);
+  Aktion("ExpZtyItem")->setEnabled(offen && !editor_.Optionen.AltExportAus);
+  Aktion("UndoItem")->setEnabled(false);
+  Aktion("RedoItem")->setEnabled(false);
+  pageBox_->setEnabled(offen);
+  for (const char* name : {"PageBackBtn", "NextPageBtn"})
+    if (QPushButton* b = findChild<QPushButton*>(name)) b->setEnabled(offen);
+  if (offen) pageBox_->setFocus();
+}
+
+void TMainForm::ShowPageHeader() {
+  const TTafelAnzeige& a = editor_.Anzeige();
+  const TZtEditEngine& e = editor_.Engine();
+  nummer_->setText(" " + QString::fromStdString(RTrimStr(PageNrToStr(a.Tafel.key()))));
+  std::string titel(reinterpret_cast<const char*>(a.Tafel.Titel.data()), 24);
+  titel = titel.substr(0, titel.find('\0'));
+  titel_->setText(" " + AusBytes(titel));
+  const auto& kuerzel = SprachKuerzel[std::min<std::size_t>(ztSettings().Zeichensatz, 2)];
+  sprache_->setText(QString::fromUtf8(kuerzel[std::min<std::size_t>(a.Tafel.Sprache, 8)].data(),
+                                      static_cast<int>(kuerzel[std::min<std::size_t>(a.Tafel.Sprache, 8)].size())));
+  insPanel_->setText(Text(e.InsertMode ? textnr::Einfuegen : textnr::Ueberschreiben));
+  cursorPanel_->setText(QString(" %1:%2").arg(e.CursorZeile / kSpalten + 1).arg(e.CursorSpalte + 1));
+  QString pos = Text(textnr::PositionVon);
+  pos.replace(pos.indexOf("%d"), 2, QString::number(std::max(a.AktEintrag, 0)));
+  pos.replace(pos.indexOf("%d"), 2, QString::number(a.SatzAnzahl));
+  posPanel_->setText(pos);
+  Aktion("ChnItem")->setChecked(a.Tafel.Flags & flag::Kanalbild);
+  Aktion("HTMItem")->setChecked(a.Tafel.Flags & flag::Html);
+}
+
+void TMainForm::Neuzeichnen() {
+  pageBox_->Refresh();
+  ShowPageHeader();
+}
+
+void TMainForm::SchrittStarten(std::uint16_t richtung) {
+  editor_.UndoClear();
+  editor_.PageBoxKey(richtung);
+}
+
+// --- Keys and mouse on the page box ---------------------------------------------
+
+bool TMainForm::eventFilter(QObject* o, QEvent* e) {
+  if (o == pageBox_) {
+    switch (e->type()) {
+      case QEvent::KeyPress: return TasteBehandeln(static_cast<QKeyEvent*>(e));
+      case QEvent::KeyRelease:
+        if (static_cast<QKeyEvent*>(e)->key() == Qt::Key_Shift && markieren_) {
+          markieren_ = false;
+          const TZtEditEngine& en = editor_.Engine();
+          if (en.BlockEndSpalte + en.BlockEndZeile != en.BlockStartSpalte + en.BlockStartZeile) BlockMenuSchritt();
+          return true;
+        }
+        return false;
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseMove:
+      case QEvent::MouseButtonRelease: return MausBehandeln(static_cast<QMouseEvent*>(e));
+      default: break;
+    }
+  }
+  return QMainWindow::eventFilter(o, e);
+}
+
+void TMainForm::BlockEndeSetzen(int spalte, int zeile) {
+  TZtEditEngine& en = editor_.Engine();
+  en.BlockEndSpalte = std::clamp(spalte, 0, kSpalten);
+  en.BlockEndZeile = std::clamp(zeile, 0, (kTextZeilen - 1) * kSpalten);
+}
+
+bool TMainForm::TasteBehandeln(QKeyEvent* e) {
+  const bool shift = e->modifiers() & Qt::ShiftModifier;
+  const bool ctrl = e->modifiers() & Qt::ControlModifier;
+  const int key = e->key();
+  TZtEditEngine& en = editor_.Engine();
+  if (key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt) return false;
+  if (ctrl && key == Qt::Key_A) {
+    Aktion("MarkAllItem")->trigger();
+    return true;
+  }
+  if (!shift && (key == Qt::Key_PageUp || key == Qt::Key_PageDown)) {
+    SchrittStarten(key == Qt::Key_PageUp ? 0x2100 : 0x2200);
+    return true;
+  }
+  if (key == Qt::Key_F12) {
+    Aktion("RebuildItem")->trigger();
+    return true;
+  }
+  const bool blockTaste = key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down ||
+                          key == Qt::Key_Home || key == Qt::Key_End || key == Qt::Key_PageUp ||
+                          key == Qt::Key_PageDown || key == Qt::Key_Insert || key == Qt::Key_Delete;
+  if (shift && blockTaste) {
+    if (!markieren_) {
+      markieren_ = true;
+      en.BlockStartSpalte = en.BlockEndSpalte = en.CursorSpalte;
+      en.BlockStartZeile = en.BlockEndZeile = en.CursorZeile;
+    }
+    switch (key) {
+      case Qt::Key_Home: BlockEndeSetzen(0, en.BlockEndZeile); break;
+      case Qt::Key_End: BlockEndeSetzen(kSpalten, en.BlockEndZeile); break;
+      case Qt::Key_Left: BlockEndeSetzen(en.BlockEndSpalte - 1, en.BlockEndZeile); break;
+      case Qt::Key_Right: BlockEndeSetzen(en.BlockEndSpalte + 1, en.BlockEndZeile); break;
+      case Qt::Key_Up: BlockEndeSetzen(en.BlockEndSpalte, en.BlockEndZeile - kSpalten); break;
+      case Qt::Key_Down: BlockEndeSetzen(en.BlockEndSpalte, en.BlockEndZeile + kSpalten); break;
+      default: break;
+    }
+    Neuzeichnen();
+    return true;
+  }
+  const auto code = TZtEdit::KeyCode(*e);
+  if (!code) return false;
+  editor_.PageBoxKey(*code);
+  Neuzeichnen();
+  return true;
+}
+
+bool TMainForm::MausBehandeln(QMouseEvent* e) {
+  TZtEditEngine& en = editor_.Engine();
+  const TTafelAnzeige& a = editor_.Anzeige();
+  const QPoint p = e->position().toPoint();
+  if (e->type() == QEvent::MouseButtonPress) {
+    if (e->button() != Qt::LeftButton) return false;
+    pageBox_->setFocus();
+    if (!editor_.DateiOffen() || editor_.MoviePageLocked()) return true;
+    markieren_ = true;
+    en.CursorZeile = en.RowStart(std::clamp(p.y() / a.CharH(), 0, kTextZeilen - 1) * kSpalten);
+    en.CursorSpalte = std::clamp(p.x() / a.CharW(), 0, kSpalten - 1);
+    en.FixCursor();
+    en.BlockStartSpalte = en.BlockEndSpalte = en.CursorSpalte;
+    en.BlockStartZeile = en.BlockEndZeile = en.CursorZeile;
+    Neuzeichnen();
+    return true;
+  }
+  if (!markieren_) return false;
+  if (e->type() == QEvent::MouseMove) {
+    const int zeile = std::min(std::max(p.y(), 0) / a.CharH(), kTextZeilen - 1);
+    const int spalte = std::min(std::max(p.x(), 0) / a.CharW(), kSpalten);
+    const int altS = en.BlockEndSpalte, altZ = en.BlockEndZeile;
+    BlockEndeSetzen(spalte, en.RowStart(zeile * kSpalten));
+    if (altS != en.BlockEndSpalte || altZ != en.BlockEndZeile) {
+      pageBox_->Refresh();
+      statusBar()->showMessage(QString("%1:%2/%3:%4")
+                                   .arg(en.BlockStartZeile / kSpalten + 1)
+                                   .arg(en.BlockStartSpalte + 1)
+                                   .arg(en.BlockEndZeile / kSpalten + 1)
+                                   .arg(en.BlockEndSpalte + 1));
+    }
+    return true;
+  }
+  if (e->type() == QEvent::MouseButtonRelease) {
+    markieren_ = false;
+    if (en.BlockEndSpalte + en.BlockEndZeile != en.BlockStartSpalte + en.BlockStartZeile) BlockMenuSchritt();
+    Neuzeichnen();
+    return true;
+  }
+  return false;
+}
+
+void TMainForm::BlockMenuSchritt() {
+  TZtEditEngine& en = editor_.Engine();
+  const bool kurz = Aktion("BlockKurz")->isChecked();
+  BlockWahl w;
+  if (BlockMenuAusfuehren) {
+    w = BlockMenuAusfuehren(kurz);
+  } else {
+    const int von = std::min(en.BlockStartZeile + en.BlockStartSpalte, en.BlockEndZeile + en.BlockEndSpalte);
+    const int bis = std::max(en.BlockStartZeile + en.BlockStartSpalte, en.BlockEndZeile + en.BlockEndSpalte);
+    bool mosaik = false;
+    for (int i = von; i <= bis && i < kTextBytes; ++i)
+      mosaik = mosaik || (editor_.Anzeige().Zellen[static_cast<std::size_t>(i)].Attr & attr::Mosaik);
+    const bool untertitel = editor_.Anzeige().Tafel.Flags & flag::Untertitel;
+    if (kurz) {
+      TBlockMenuForm m(editor_.Konfig.AllowBlackForeground, mosaik, untertitel, editor_.Optionen.UiSprache, this);
+      w = m.Execute();
+    } else {
+      TBlockMenuLang m(editor_.Konfig.AllowBlackForeground, mosaik, untertitel, editor_.Konfig.DefaultColours, this);
+      w = m.Execute();
+    }
+  }
+  editor_.BlockAktion(w);
+  Aktion("PasteItem")->setEnabled(!en.PasteBufferEmpty());
+  Neuzeichnen();
+}
+
+// --- File commands ------------------------------------------------------------------
+
+void TMainForm::Oeffnen() {
+  editor_.UndoClear();
+  if (!editor_.CloseCurrentFile()) return;
+  TDateiDlg dlg(editor_.SeitenOrdner(), this);
+  dlg.move(x() + 14, y() + 126);
+  auto r = OpenFromDialog(editor_.Anzeige(), dlg, false, editor_.StartOrdner() / kLeerVorlage);
+  if (!r && !r.error().text.empty() && editor_.Meldung) editor_.Meldung(r.error().text, true);
+  editor_.Geoeffnet();
+}
+
+void TMainForm::SpeichernNach() {
+  editor_.SeiteSpeichern();
+  KavroPageSektion& s = editor_.Sektion;
+  SpeichernNachDienste d;
+  d.NameFragen = [&]() -> std::optional<fs::path> {
+    const QString start = QString::fromStdString((editor_.StartOrdner() / s.Save2Path / editor_.Anzeige().DateiName).string());
+    const QString n = QFileDialog::getSaveFileName(this, Text(15), start, "Kavro 6.xx  (*.ztw)");
+    if (n.isEmpty()) return std::nullopt;
+    s.Save2Path = fs::path(n.toStdString()).parent_path().string() + "/";
+    return fs::path(n.toStdString());
+  };
+  d.UeberschreibenFragen = [this](const fs::path& ziel) {
+    const auto a = QMessageBox::question(this, "KavroPage", QString::fromStdString(ZtText(104, ziel.filename().string())),
+                                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    return a == QMessageBox::Yes ? Antwort::Ja : a == QMessageBox::No ? Antwort::Nein : Antwort::Abbruch;
+  };
+  const auto ziel = SpeichernNachZiel(d);
+  if (!ziel) return;
+  std::error_code ec;
+  fs::copy_file(editor_.Anzeige().SeitenPfad(), *ziel, fs::copy_options::overwrite_existing, ec);
+  if (ec && editor_.Meldung) editor_.Meldung("FileCopy-Error: " + ec.message() + ": " + ziel->string(), true);
+}
+
+void TMainForm::Exportieren(bool ascii) {
+  const fs::path ziel = editor_.StartOrdner() / editor_.Sektion.ExpPath;
+  auto r = ascii ? ExportAscii(editor_.Anzeige(), ziel) : ExportZty(editor_.Anzeige(), ziel);
+  if (!r && editor_.Meldung) editor_.Meldung(r.error().text, true);
+}
+
+void TMainForm::HtmlExport() {
+  // The converter lives beside the program or on the search path; it is
+  // optional and not part of this system.
+  const auto programm = platform::findProgram(kHtmlKonverter, QCoreApplication::applicationDirPath().toStdString());
+  const auto args = HtmlArgumente(0, editor_.Anzeige().DateiName);
+  int code = 2;  // the converter cannot be found
+  if (programm) {
+    auto pid = platform::startDetached(*programm, args, editor_.StartOrdner());
+    if (pid) return;
+    code = pid.error().code;
+  }
+  QApplication::beep();
+  if (editor_.Meldung) editor_.Meldung("Error HTML-Module: " + std::to_string(code), true);
+}
+
+void TMainForm::SeiteAlsTextKopieren() {
+  QGuiApplication::clipboard()->setText(AusBytes(SeiteAlsText(editor_.Anzeige().Zellen)));
+}
+
+void TMainForm::SeiteAlsBildKopieren(bool farbig) {
+  const bool flof = ztSettings().FlofAktiv;
+  QImage bild(kSpalten * ZeichenBreite[0], kTextZeilen * ZeichenHoehe[0] + (flof ? 2 * ZeichenHoehe[0] + 3 : 0),
+              QImage::Format_RGB32);
+  bild.fill(Qt::white);
+  {
+    QPainter p(&bild);
+    editor_.Anzeige().DrawPageAt(0, 0, !farbig, p);
+  }
+  QGuiApplication::clipboard()->setImage(bild);
+  pageBox_->Refresh();  // drawing at zoom 1 left the display's images behind
+}
+
+void TMainForm::PasteWindows() {
+  const QString text = QGuiApplication::clipboard()->text();
+  auto bytes = platform::encodeFromUtf8(text.toStdString(), CodePage());
+  editor_.PasteText(bytes ? bytes.value() : std::string());
+  pageBox_->setFocus();
+}
+
+void TMainForm::closeEvent(QCloseEvent* e) {
+  // A Cancel of the save question does not keep the window open.
+  if (editor_.CloseCurrentFile()) editor_.ShowUntitled();
+  editor_.Sektion.Positionen[WMain] = PositionWert(x(), y());
+  editor_.Sektion.BlockMode = Aktion("BlockKurz")->isChecked();
+  editor_.Sektion.Hint = Aktion("HintItem")->isChecked();
+  editor_.Sektion.WinSize = winSize_;
+  editor_.Sektion.UndoSize = editor_.Undo().Tiefe();
+  if (BeimSchliessen) BeimSchliessen();
+  e->accept();
+}
+
+}  // namespace kavro::teletext::editor

@@ -1,0 +1,83 @@
+#pragma once
+// TMainForm: the main window of the page editor. It shows the current page
+// of the open page file with its header and a status bar, and wires menus,
+// keys and the mouse to the editor (TEditor): file and page commands, block
+// marking with Shift or the mouse, the block menus, undo and redo, pastes.
+#include <QMainWindow>
+#include <functional>
+#include <memory>
+
+#include "teletext/editor/Editor.h"
+#include "teletext/ui/ZtEdit.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QTimer;
+
+namespace kavro::teletext::editor {
+
+class TMainForm : public QMainWindow {
+  Q_OBJECT
+ public:
+  TMainForm(TEditor& editor, QWidget* parent = nullptr);
+  ~TMainForm() override;
+
+  TEditor& Editor() { return editor_; }
+  TZtEdit* PageBox() const { return pageBox_; }
+  QAction* Aktion(const QString& name) const;
+
+  // The block menu step; replaceable so that tests need no modal menu.
+  std::function<BlockWahl(bool kurz)> BlockMenuAusfuehren;
+  // The new-page question: page key and title, empty when cancelled.
+  std::function<std::optional<std::pair<PageKey, std::string>>()> NeueSeiteFragen;
+
+  // Applies the settings read at start (window places, checks, size step).
+  void EinstellungenAnwenden();
+  // Window size step 1..4 (0 keeps the current one).
+  void SetWindowSize(int n);
+  void EnableFileControls(bool offen);
+  void ShowPageHeader();
+  // Runs the block menu for the marked block and applies its result.
+  void BlockMenuSchritt();
+  // Called once the window closes: the INI section and settings file are
+  // written by the start-up through this hook.
+  std::function<void()> BeimSchliessen;
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+
+ private:
+  void MenusAnlegen();
+  QAction* Neu(QMenu* menu, const QString& name, const QString& text, const QKeySequence& taste,
+               std::function<void()> tat);
+  bool TasteBehandeln(QKeyEvent* e);
+  bool MausBehandeln(QMouseEvent* e);
+  void BlockEndeSetzen(int spalte, int zeile);
+  void Neuzeichnen();
+  void Oeffnen();
+  void SpeichernNach();
+  void SeiteAlsTextKopieren();
+  void SeiteAlsBildKopieren(bool farbig);
+  void PasteWindows();
+  void HtmlExport();
+  void Exportieren(bool ascii);
+  void SchrittStarten(std::uint16_t richtung);
+
+  TEditor& editor_;
+  TZtEdit* pageBox_ = nullptr;
+  QLabel* nummer_ = nullptr;
+  QLabel* titel_ = nullptr;
+  QLabel* sprache_ = nullptr;
+  QLabel* insPanel_ = nullptr;
+  QLabel* cursorPanel_ = nullptr;
+  QLabel* posPanel_ = nullptr;
+  QLabel* modus_ = nullptr;
+  QTimer* wiederholung_ = nullptr;
+  std::uint16_t richtung_ = 0;
+  bool markieren_ = false;
+  int winSize_ = 1;
+};
+
+}  // namespace kavro::teletext::editor

@@ -1,0 +1,83 @@
+// The built program as the caller runs it: arguments or a parameter file, the
+// protocol file in its working folder and the exit code.
+#include "apps/KavroLink/LinkTestHilfen.h"
+#include "platform/Process.h"
+#include "support/fakecoder/FakeCoder.h"
+
+#include <gtest/gtest.h>
+
+namespace kavro::kavrolink {
+namespace {
+
+using test::lies;
+using test::schreibe;
+using test::TempDir;
+
+class KavroLinkProzess : public ::testing::Test {
+protected:
+    platform::ProcessResult starte(const std::vector<std::string>& args) {
+        platform::RunOptions opt;
+        opt.workDir = tmp_.path();
+        opt.timeout = std::chrono::seconds(30);
+        opt.extraEnv = {"QT_QPA_PLATFORM=offscreen"};
+        auto r = platform::runProcess(KAVROLINK_PROGRAMM, args, opt);
+        EXPECT_TRUE(r.ok());
+        return r.ok() ? *r : platform::ProcessResult{};
+    }
+    std::string protokoll() const { return lies(tmp_.path() / "LkProt.txt"); }
+
+    TempDir tmp_;
+};
+
+TEST_F(KavroLinkProzess, P1SchreibtDieVersionszeile) {
+    const auto r = starte({"/P1"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_NE(protokoll().find(": ----- KavroLink Version: 3.01 by Halvern -----"), std::string::npos);
+}
+
+TEST_F(KavroLinkProzess, OhneP1KeinProtokoll) {
+    const auto r = starte({"/D:20"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_FALSE(std::filesystem::exists(tmp_.path() / "LkProt.txt"));
+}
+
+TEST_F(KavroLinkProzess, ParameterdateiGegenDasGeraet) {
+    fakecoder::FakeConfig cfg;
+    cfg.customerNr = 0;
+    fakecoder::FakeCoder fake(cfg);
+    ASSERT_TRUE(fake.start());
+    fake.addSyntheticIndex(0, 2);
+    schreibe(tmp_.path() / "Bild.gcy", std::string(5000, 'g'));
+    schreibe(tmp_.path() / "cmds.txt", "/p1\r\n/L:U127.0.0.1:" + std::to_string(fake.udpPort()) +
+                                           "\r\n/A:Bild.gcy,BILD.GCY\r\n/LD\r\n/GF:\r\n/@\r\n");
+    const auto r = starte({"/S:cmds.txt"});
+    EXPECT_EQ(r.exitCode, 0) << protokoll();
+    const auto datei = fake.file("BILD.GCY");
+    ASSERT_TRUE(datei.has_value());
+    EXPECT_EQ(datei->size(), 5000u);
+    EXPECT_GE(fake.requests('p'), 1u);
+    EXPECT_FALSE(fake.clockText().empty());
+    // "/GF:" without a comma writes the type-0 directory to "Index.txt".
+    const std::string index = lies(tmp_.path() / "Index.txt");
+    EXPECT_EQ(std::count(index.begin(), index.end(), '\n'), 2);
+    EXPECT_NE(protokoll().find(": Connected\r\n"), std::string::npos);
+}
+
+TEST_F(KavroLinkProzess, UdpAlsBefehlIstUnbekannt) {
+    const auto r = starte({"/udp", "/p1"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(protokoll().find("KavroLink Version: 3.01"), std::string::npos);
+}
+
+TEST_F(KavroLinkProzess, UnerreichbaresGeraet) {
+    fakecoder::FakeCoder fake;  // only to own a port that nobody answers on afterwards
+    ASSERT_TRUE(fake.start());
+    const auto port = std::to_string(fake.udpPort());
+    fake.stop();
+    const auto r = starte({"/p1", "/D:2", "/L:U127.0.0.1:" + port, "/LD"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(protokoll().find(": Coder not Connected!"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kavro::kavrolink

@@ -1,0 +1,106 @@
+// KavroPage started as a process in an installation-like folder: the folder
+// holds the teletext font, the empty template and the page folder.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <QApplication>
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "apps/KavroPage/EditorStart.h"
+#include "platform/IniFile.h"
+#include "platform/Process.h"
+#include "tests/teletext/editor/SeitenDateien.h"
+
+namespace kavro::kavropage {
+namespace {
+
+namespace fs = std::filesystem;
+using teletext::MakePageKey;
+
+class KavroPageStart : public ::testing::Test {
+ protected:
+  KavroPageStart() : ordner_("kavro_pagestart") {
+    fs::create_directories(ordner_.pfad() / "run");
+    ::setenv("XDG_RUNTIME_DIR", (ordner_.pfad() / "run").c_str(), 1);
+    fs::create_symlink(fs::path(KAVRO_BIN_DIR) / "App" / "ZT.FON", ordner_.pfad() / "ZT.FON");
+    ini_ = ordner_.pfad() / "geraet.ini";
+    platform::IniFile ini(ini_);
+    EXPECT_TRUE(ini.writeString("Transmit", "Senden", "news.ztw+wetter.ztw").ok());
+    EXPECT_TRUE(ini.writeInteger("EDITOR", "PgCnt", 300).ok());
+    EXPECT_TRUE(ini.writeInteger(teletext::editor::kSektion, "UndoSize", 40).ok());
+    teletext::test::EditorOrdner::SeitenDatei(ordner_.pfad() / "KavroPage" / "NEWS.ZTW",
+                                              {MakePageKey(100, 0), MakePageKey(999, 0)});
+  }
+
+  platform::Result<platform::ProcessResult> Lauf(const std::vector<std::string>& args) {
+    platform::RunOptions o;
+    o.timeout = std::chrono::seconds(30);
+    o.workDir = ordner_.pfad();
+    o.pump = [] { QCoreApplication::processEvents(); };
+    return platform::runProcess(KAVROPAGE_PROGRAMM, args, o);
+  }
+
+  teletext::test::EditorOrdner ordner_;
+  fs::path ini_;
+};
+
+TEST_F(KavroPageStart, RunsWithTheGivenIniWritesSettingsOnCloseAndStaysSingle) {
+  auto pid = platform::startDetached(KAVROPAGE_PROGRAMM, {"/I:" + ini_.string()}, ordner_.pfad());
+  ASSERT_TRUE(pid.ok()) << pid.error().text;
+  common::ui::EinzelInstanz pruefer(kAnwendungsTitel);
+  for (int i = 0; i < 2000 && !fs::exists(pruefer.sockelPfad()); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(fs::exists(pruefer.sockelPfad()));
+
+  // A second start asks the first to come to the front and ends.
+  auto zweiter = Lauf({"/I:" + ini_.string()});
+  ASSERT_TRUE(zweiter.ok()) << zweiter.error().text;
+  EXPECT_FALSE(zweiter->timedOut);
+  EXPECT_EQ(zweiter->exitCode, 0);
+  EXPECT_TRUE(platform::processRunning(pid.value()));
+
+  ::kill(pid.value(), SIGTERM);
+  for (int i = 0; i < 2000 && platform::processRunning(pid.value()); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_FALSE(platform::processRunning(pid.value()));
+
+  platform::IniFile ini(ini_);
+  EXPECT_EQ(ini.readInteger(teletext::editor::kSektion, "Version"), 713);
+  EXPECT_EQ(ini.readInteger(teletext::editor::kSektion, "UndoSize"), 32);
+  // Open mode 1 opened the merge formula's first file; closing it made it the last file.
+  EXPECT_EQ(ini.readString(teletext::editor::kSektion, "AutoOpen"), "NEWS.ZTW");
+  EXPECT_EQ(ini.readInteger("Transmit", "FlofDef"), 1);
+  EXPECT_EQ(ini.readInteger("Transmit", "FlofDefR"), 1);
+  ASSERT_TRUE(fs::exists(ordner_.pfad() / "KavroPage.CNF"));
+  EXPECT_EQ(fs::file_size(ordner_.pfad() / "KavroPage.CNF"), 4108u);
+}
+
+TEST_F(KavroPageStart, OpenArgumentAndEditorFolderFailure) {
+  // "/O:" names the page file with any extension.
+  EditorStart start(ordner_.pfad(), KAVRO_BIN_DIR, {"/I:" + ini_.string(), "/O:news.txt"});
+  ASSERT_FALSE(start.zweiteInstanz());
+  QString fehler;
+  ASSERT_TRUE(start.formenErzeugen(fehler)) << fehler.toStdString();
+  EXPECT_EQ(start.editor()->Anzeige().DateiName, "NEWS.ZTW");
+  EXPECT_EQ(start.editor()->Optionen.PgCnt, 300);
+  EXPECT_EQ(start.editor()->Undo().Tiefe(), 32);
+  EXPECT_EQ(start.hauptfenster()->windowTitle(), "Kavro - Edit 7.13  [ NEWS ]");
+
+  const fs::path kaputt = ordner_.pfad() / "kaputt";
+  fs::create_directories(kaputt);
+  std::ofstream(kaputt / "KavroPage") << "a file where the folder belongs";
+  EditorStart zweite(kaputt, KAVRO_BIN_DIR, {"/I:" + ini_.string()});
+  EXPECT_FALSE(zweite.formenErzeugen(fehler));
+  EXPECT_EQ(fehler, "KavroPage-Path: no create!");
+}
+
+}  // namespace
+}  // namespace kavro::kavropage
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

@@ -1,0 +1,139 @@
+#include "teletext/editor/ui/MainForm.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTest>
+
+#include "teletext/DateiDlgLogik.h"
+#include "tests/teletext/editor/SeitenDateien.h"
+
+namespace kavro::teletext::editor {
+namespace {
+
+namespace fs = std::filesystem;
+
+class MainFormTest : public ::testing::Test {
+ protected:
+  MainFormTest() : ordner_("kavro_mainform"), editor_(fs::path(KAVRO_BIN_DIR) / "App" / "ZT.FON", ordner_.pfad()) {
+    editor_.Meldung = [this](const std::string& t, bool) { meldungen_.push_back(t); };
+    editor_.Frage = [](const std::string&) { return Antwort::Nein; };
+    editor_.SpeichernAlsDialog = [this](const fs::path& aktuell) -> std::optional<std::string> {
+      DateiDlgLogik logik(ordner_.pfad() / "KavroPage");
+      auto r = logik.SaveFileAs(aktuell, "KURS", [](const std::string&) { return true; });
+      if (!r) return std::nullopt;
+      return r.value();
+    };
+    form_ = std::make_unique<TMainForm>(editor_);
+    form_->NeueSeiteFragen = [] { return std::make_pair(MakePageKey(300, 0), std::string("Kurs")); };
+    form_->BlockMenuAusfuehren = [this](bool kurz) {
+      kurz_.push_back(kurz);
+      return KurzFarbe(3, 4);
+    };
+    form_->show();
+  }
+  const TafelZelle& Zelle(int i) { return editor_.Anzeige().Zellen[static_cast<std::size_t>(i)]; }
+
+  test::EditorOrdner ordner_;
+  TEditor editor_;
+  std::unique_ptr<TMainForm> form_;
+  std::vector<std::string> meldungen_;
+  std::vector<bool> kurz_;
+};
+
+TEST_F(MainFormTest, NewPageTypedColouredUndoneRedoneAndSavedAs) {
+  EXPECT_FALSE(form_->Aktion("FileCloseItem")->isEnabled());  // untitled
+  EXPECT_TRUE(form_->Aktion("FileNewItem")->isEnabled());
+  form_->Aktion("FileNewItem")->trigger();
+  ASSERT_TRUE(editor_.DateiOffen());
+  EXPECT_TRUE(form_->Aktion("FileCloseItem")->isEnabled());
+  form_->Aktion("PgInsItem")->trigger();
+  ASSERT_EQ(editor_.Anzeige().Tafel.TafelNr, 300);
+
+  TZtEdit* box = form_->PageBox();
+  box->setFocus();
+  QTest::keyClicks(box, "Kurse");
+  const int rand = editor_.Anzeige().Tafel.Rand;
+  const int wort = rand;  // the text starts at the left margin
+  EXPECT_EQ(Zelle(wort).Zeichen, 'K');
+  EXPECT_EQ(Zelle(wort + 4).Zeichen, 'e');
+
+  // Mark the word with Shift+Left and let go of Shift: the block menu runs.
+  // (Sent as plain events: QTest would press and release Shift with every key.)
+  for (int i = 0; i < 5; ++i) {
+    QKeyEvent links(QEvent::KeyPress, Qt::Key_Left, Qt::ShiftModifier);
+    QApplication::sendEvent(box, &links);
+  }
+  EXPECT_TRUE(kurz_.empty());
+  QKeyEvent los(QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier);
+  QApplication::sendEvent(box, &los);
+  ASSERT_EQ(kurz_, std::vector<bool>{true});
+  EXPECT_EQ(attr::Vorder(Zelle(wort).Attr), 3);
+  EXPECT_EQ(attr::Hinter(Zelle(wort + 4).Attr), 4);
+  EXPECT_TRUE(form_->Aktion("UndoItem")->isEnabled());
+
+  form_->Aktion("UndoItem")->trigger();
+  EXPECT_NE(attr::Hinter(Zelle(wort).Attr), 4);
+  EXPECT_TRUE(form_->Aktion("RedoItem")->isEnabled());
+  form_->Aktion("RedoItem")->trigger();
+  EXPECT_EQ(attr::Hinter(Zelle(wort).Attr), 4);
+
+  // The main window with a rendered page, for a look by eye.
+  form_->grab().save(QString::fromStdString((fs::path(KAVRO_BIN_DIR) / "KavroPage_main.png").string()));
+
+  form_->Aktion("FileSaveAsItem")->trigger();
+  EXPECT_EQ(form_->windowTitle(), "Kavro - Edit  [ KURS ]");
+  form_->close();
+  EXPECT_EQ(editor_.Sektion.AutoOpen, "KURS.ZTW");
+
+  TTafelDatei d;
+  d.SeitenOrdner = ordner_.pfad() / "KavroPage";
+  ASSERT_TRUE(d.Open("KURS.ZTW", true, true).ok());
+  const auto [fehlt, eintrag] = d.FindPage(300);
+  ASSERT_FALSE(fehlt);
+  d.GotoEntry(eintrag);
+  std::string text;
+  for (int i = wort; i < wort + 5; ++i) text += static_cast<char>(d.Zellen[static_cast<std::size_t>(i)].Zeichen);
+  EXPECT_EQ(text, "Kurse");
+  EXPECT_EQ(attr::Vorder(d.Zellen[static_cast<std::size_t>(wort)].Attr), 3);
+  EXPECT_EQ(attr::Hinter(d.Zellen[static_cast<std::size_t>(wort)].Attr), 4);
+  EXPECT_TRUE(meldungen_.empty());
+}
+
+TEST_F(MainFormTest, MouseDragMarksABlockAndShiftWithoutMoveDoesNot) {
+  form_->Aktion("FileNewItem")->trigger();
+  TZtEdit* box = form_->PageBox();
+  const int w = editor_.Anzeige().CharW(), h = editor_.Anzeige().CharH();
+  QTest::keyPress(box, Qt::Key_Shift);
+  QTest::keyRelease(box, Qt::Key_Shift);
+  EXPECT_TRUE(kurz_.empty());
+
+  form_->Aktion("BlockKurz")->setChecked(false);
+  QTest::mousePress(box, Qt::LeftButton, {}, QPoint(5 * w + 1, 2 * h + 1));
+  QMouseEvent zug(QEvent::MouseMove, QPointF(500 * w, 100 * h), QPointF(), Qt::NoButton, Qt::LeftButton, {});
+  QApplication::sendEvent(box, &zug);
+  const auto& e = editor_.Engine();
+  EXPECT_EQ(e.BlockEndZeile, 880);  // past the last row
+  EXPECT_EQ(e.BlockEndSpalte, kSpalten);
+  QTest::mouseRelease(box, Qt::LeftButton, {}, QPoint(500 * w, 100 * h));
+  EXPECT_EQ(kurz_, std::vector<bool>{false});
+}
+
+TEST_F(MainFormTest, WithNoFileOnlyFileCommandsWork) {
+  for (const char* aus : {"FileCloseItem", "FileSaveAsItem", "SaveToItem", "PgInsItem", "PgEraItem", "ReReadItem",
+                          "UndoItem", "PasteItem", "ChnItem"})
+    EXPECT_FALSE(form_->Aktion(aus)->isEnabled()) << aus;
+  for (const char* an : {"FileNewItem", "FileOpenItem", "FileEraItem", "ReorgItem", "FileExitItem"})
+    EXPECT_TRUE(form_->Aktion(an)->isEnabled()) << an;
+}
+
+}  // namespace
+}  // namespace kavro::teletext::editor
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
