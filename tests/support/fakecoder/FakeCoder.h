@@ -57,6 +57,7 @@ struct FakeConfig {
     std::vector<Bytes> playStatus;          // 240-byte blocks answered to "STAT"
     bool dropOnCommand = false;             // answers a text command with 'M' (connection dropped)
     bool tcpEnabled = true;                 // listens for the TCP bulk link on the UDP port number
+    std::uint16_t nullModemConstant = 0x4E4D;  // mixed into the check word of null-modem frames
 };
 
 enum class FaultAction {
@@ -159,6 +160,13 @@ public:
     int tcpConnections() const;
     int tcpBlocks() const;
     std::filesystem::path memoryDir() const { return memoryDir_; }
+
+    // One message that arrived over a serial line (null modem or modem): runs
+    // its handler in the serial session and journals it. The first answer is
+    // returned; further answers wait for "next" requests (127), unless the
+    // line streams them (the modem link asks for none): then all come at once.
+    std::vector<Reply> serveSerial(std::uint8_t cmd, const Bytes& data, bool streamAll = false);
+    std::uint16_t serialCheckWord() const { return static_cast<std::uint16_t>(cfg_.customerNr ^ cfg_.nullModemConstant); }
 
     // Sends a datagram to a port from a socket of its own (tests of foreign senders).
     static void sendFrom(std::uint16_t toPort, const Bytes& datagram);
@@ -283,6 +291,7 @@ private:
     int clock_[6] = {2024, 1, 1, 0, 0, 0};  // year, month, day, hour, minute, second
     bool held_ = false;
     std::uint16_t takeOverWord_ = 0;
+    Session serialSession_;  // the one peer of the serial fronts
 };
 
 }  // namespace kavro::fakecoder

@@ -1,0 +1,144 @@
+// The null-modem link against the fake device over a pseudo-terminal pair:
+// frames, the rate switch, login, file send, page fetch, repeats and refusals.
+#include "devicelink/FileTransfer.h"
+#include "devicelink/LinkCodes.h"
+#include "devicelink/NullModemLink.h"
+#include "RecordingView.h"
+#include "SerialLine.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+namespace kavro::devicelink {
+namespace {
+
+using fakecoder::SerialMode;
+
+TEST(NullModemFrame, HeaderAndDataChecks) {
+    const std::uint8_t data[3] = {0xFF, 0xFF, 0x03};
+    const auto f = buildNullModemFrame(0x1234, 7, 'O', data, 3);
+    ASSERT_EQ(f.size(), 4u + 11u + 3u + 1u);
+    EXPECT_EQ(f[4], 0xE4);
+    EXPECT_EQ(f[5], 0x34);
+    EXPECT_EQ(f[6], 0x12);
+    EXPECT_EQ(f[7], 7);
+    EXPECT_EQ(f[11], 'O');
+    EXPECT_EQ(f[12], 3);
+    // 0xE4+0x34+0x12+7+'O'+3 = 0x183: 0x83 + 0x01
+    EXPECT_EQ(f[14], 0x84);
+    // 0xFF+0xFF+3 = 0x201: 0x02 ^ 0x01
+    EXPECT_EQ(f.back(), 0x03);
+}
+
+struct HelloCase {
+    const char* name;
+    int portFlag;
+    bool offerFast;
+    std::size_t helloLen;
+    LinkKind kind;
+    std::uint32_t rate;
+};
+
+class NullModemHello : public ::testing::TestWithParam<HelloCase> {};
+
+TEST_P(NullModemHello, RateFollowsTheDevicesAnswer) {
+    const HelloCase& c = GetParam();
+    test::SerialDevice dev(SerialMode::NullModem);
+    dev.line.offerFastRate(c.offerFast);
+    TNullModemLink link(1 | c.portFlag, nullptr, 4711, {}, dev.serial);
+    ASSERT_TRUE(link.LoggedIn) << link.ErrorText();
+    EXPECT_EQ(dev.line.helloData().size(), c.helloLen);
+    EXPECT_EQ(link.Kind, c.kind);
+    EXPECT_EQ(link.port().baud(), c.rate);
+    EXPECT_EQ(link.FirmwareNr, 832);
+    link.Disconnect();
+    EXPECT_FALSE(link.LoggedIn);
+    EXPECT_EQ(link.port().baud(), kNullModemSlowRate);
+    EXPECT_EQ(dev.line.requests('~'), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Letters, NullModemHello,
+    ::testing::Values(HelloCase{"N_fast", 0, true, 2, LinkKind::NullModemFast, kNullModemFastRate},
+                      HelloCase{"N_slow", 0, false, 2, LinkKind::NullModem, kNullModemSlowRate},
+                      HelloCase{"T_fast", kNullModemLetterT, true, 1, LinkKind::NullModemFast, kNullModemFastRate}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(NullModemLink, FileSendAndPageFetch) {
+    test::SerialDevice dev(SerialMode::NullModem);
+    test::RecordingView view;
+    TNullModemLink link(1, &view, 4711, {}, dev.serial);
+    ASSERT_TRUE(link.LoggedIn) << link.ErrorText();
+
+    test::TempDir dir;
+    const auto data = test::pattern(5000, 3);
+    test::writeFile(dir / "a.bin", data);
+    ASSERT_TRUE(SendFile(link, dir / "a.bin", "A.bin")) << view.messages.back();
+    EXPECT_EQ(dev.fake.file("A.bin"), data);
+
+    std::vector<std::uint8_t> page(960, 'Q');
+    page[0] = 0x00;
+    page[1] = 0x01;
+    page[2] = 0x00;  // sub-page
+    dev.fake.putPage(page);
+    ASSERT_TRUE(link.GetPage(true, 0x100)) << view.messages.back();
+    EXPECT_TRUE(std::equal(page.begin(), page.end(), link.Answer.begin()));
+    EXPECT_FALSE(link.AckMode);
+}
+
+TEST(NullModemLink, BadReplyHeaderIsRepeatedAndAnsweredAgain) {
+    test::SerialDevice dev(SerialMode::NullModem);
+    test::RecordingView view;
+    TNullModemLink link(1, &view, 4711, {}, dev.serial);
+    ASSERT_TRUE(link.LoggedIn);
+    const int before = dev.line.requests(0xFF);
+    fakecoder::SerialFaults f;
+    f.badReplyHeaders = 1;
+    dev.line.arm(f);
+    const std::uint8_t one[1] = {1};
+    link.Send(0xFF, one, 1);
+    EXPECT_EQ(link.LinkCode, 0);
+    // The frame went out twice; the device answered the repeat without running it again.
+    EXPECT_EQ(dev.line.requests(0xFF) - before, 2);
+    EXPECT_EQ(dev.line.retries(), 1);
+    EXPECT_TRUE(view.saidMessage("Retry: 5"));
+}
+
+TEST(NullModemLink, FrameWithoutReplyGoesOutSixTimes) {
+    test::SerialDevice dev(SerialMode::NullModem);
+    TNullModemLink link(1, nullptr, 4711, {}, dev.serial);
+    ASSERT_TRUE(link.LoggedIn);
+    fakecoder::SerialFaults f;
+    f.ignoredRequests = 100;
+    dev.line.arm(f);
+    link.Send('P', std::string("x"));
+    EXPECT_EQ(link.LinkCode, NullModemCodes::TimeOutData);
+    EXPECT_EQ(link.ErrorText(), "TimeOut Data");
+    EXPECT_EQ(dev.line.requests('P'), 6);
+}
+
+TEST(NullModemLink, OversizedReplyIsRefused) {
+    test::SerialDevice dev(SerialMode::NullModem);
+    TNullModemLink link(1, nullptr, 4711, {}, dev.serial);
+    ASSERT_TRUE(link.LoggedIn);
+    fakecoder::SerialFaults f;
+    f.oversizeReplies = 6;
+    dev.line.arm(f);
+    link.Send('P', std::string("x"));
+    // Every reply announced 3,000 bytes: none was taken.
+    EXPECT_EQ(link.LinkCode, NullModemCodes::TimeOutData);
+    EXPECT_FALSE(link.Receive());
+}
+
+TEST(NullModemLink, MissingPortGivesComNumber) {
+    test::RecordingView view;
+    SerialSettings s;
+    s.devicePath = "/dev/kavro-no-such-port";
+    TNullModemLink link(1, &view, 4711, {}, s);
+    EXPECT_FALSE(link.LoggedIn);
+    EXPECT_EQ(link.LinkCode, NullModemCodes::ComNumber);
+    EXPECT_TRUE(view.saidMessage("Error: 1809 (COM-Number)"));
+}
+
+}  // namespace
+}  // namespace kavro::devicelink
