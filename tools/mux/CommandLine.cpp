@@ -6,6 +6,7 @@
 #include "platform/Files.h"
 #include "tools/mux/MuxErrors.h"
 #include "tools/mux/MuxText.h"
+#include "tools/shared/TextHelpers.h"
 
 namespace kavro::mux {
 
@@ -95,8 +96,8 @@ void Apply(Option option, const std::string& value, MuxSettings& s, int argc, co
 
 ParseOutcome ParseCommandLine(TsAnalysis& analysis, MuxSettings& s, int argc, const char* const* argv)
 {
-    const std::string programPath = argc > 0 && argv[0] ? argv[0] : "";
-    s.program_folder = ProgramFolder(programPath);
+    std::string programPath = argc > 0 && argv[0] ? argv[0] : "";
+    s.program_folder = kavro::tools::ProgramFolder(programPath);
     s.version_line = std::string("Kavro - KavroMux v") + kMuxVersionText;
 
     if (argc < 2 || !argv[1]) {

@@ -91,12 +91,6 @@ void QuoteCommand(std::string& command, const std::string& path)
         command = "\"" + command + "\"";
 }
 
-std::string ProgramFolder(const std::string& programPath)
-{
-    std::string folder = programPath;
-    return kavro::tools::ProgramFolder(folder);
-}
-
 std::string FormatGeneral(double value)
 {
     return kavro::tools::FormatGeneral(value, 6);

@@ -33,10 +33,6 @@ std::string QuotePath(const std::string& path);
 // Wraps the whole command in double quotes when the program path holds a blank.
 void QuoteCommand(std::string& command, const std::string& path);
 
-// Folder of the program path with a trailing separator, written with "/"
-// so files named from it open here; empty when the path has no folder.
-std::string ProgramFolder(const std::string& programPath);
-
 // General number format with at most 6 significant digits (16/9: 1.77778).
 std::string FormatGeneral(double value);
 // Default floating notation with 5 significant digits (25, 29.97, 23.976).

@@ -42,11 +42,8 @@ TEST(MuxText, FormatDuration)
     EXPECT_EQ(FormatDuration(100u * 3600000u), "100:00:00.000");
 }
 
-TEST(MuxText, PathsAndQuoting)
+TEST(MuxText, Quoting)
 {
-    EXPECT_EQ(ProgramFolder("C:\\Tools\\KavroMux.exe"), "C:/Tools/");
-    EXPECT_EQ(ProgramFolder("KavroMux"), "");
-    EXPECT_EQ(ProgramFolder("/opt/kavro/App/KavroMux"), "/opt/kavro/App/");
     EXPECT_EQ(QuotePath("C:\\My Files\\a.jpg"), "\"C:\\My Files\\a.jpg\"");
     EXPECT_EQ(QuotePath("a.jpg"), "a.jpg");
     std::string command = "x -i y";

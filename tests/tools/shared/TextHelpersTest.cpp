@@ -30,6 +30,9 @@ TEST(TextHelpers, ProgramFolderKeepsTheSeparator)
         {"/opt/kavro/App/KavroConv", "/opt/kavro/App/"},
         {"KavroConv.exe", ""},
         {"./KavroConv", "./"},
+        {"C:\\Tools\\KavroMux.exe", "C:/Tools/"},
+        {"KavroMux", ""},
+        {"/opt/kavro/App/KavroMux", "/opt/kavro/App/"},
     };
     for (auto c : cases)
         EXPECT_EQ(ProgramFolder(c.path), c.folder);
