@@ -30,6 +30,7 @@ public:
         overstateNext = reinterpret_cast<void (*)(unsigned short)>(::dlsym(handle_, "fakecapi_overstate_next"));
         lastCalled = reinterpret_cast<const char* (*)()>(::dlsym(handle_, "fakecapi_last_called"));
         dataRequests = reinterpret_cast<int (*)()>(::dlsym(handle_, "fakecapi_data_requests"));
+        confirmLate = reinterpret_cast<void (*)(int)>(::dlsym(handle_, "fakecapi_confirm_late"));
     }
     ~FakeCapi() {
         if (handle_) ::dlclose(handle_);
@@ -38,6 +39,7 @@ public:
     void (*overstateNext)(unsigned short) = nullptr;
     const char* (*lastCalled)() = nullptr;
     int (*dataRequests)() = nullptr;
+    void (*confirmLate)(int) = nullptr;
 
 private:
     void* handle_;
@@ -155,6 +157,20 @@ TEST(IsdnLink, ReceivedDataIsCappedAtTheBlockSize) {
     ASSERT_TRUE(link->Receive());
     EXPECT_EQ(link->AnswerCmd, 127);
     EXPECT_LE(link->AnswerLen, kIsdnMaxData);
+}
+
+TEST(IsdnLink, BlockArrivingWhileASendAwaitsItsConfirmationGivesDataRdy) {
+    IsdnDevice d;
+    test::RecordingView view;
+    auto link = d.dial(view);
+    ASSERT_TRUE(link->LoggedIn);
+    d.capi.confirmLate(1);
+    link->Send(127, std::string());  // answered by the device before the block is confirmed
+    EXPECT_EQ(link->LinkCode, 0);
+    link->Send(127, std::string());
+    EXPECT_EQ(link->LinkCode, IsdnStatus::DataArrived);
+    EXPECT_EQ(link->ErrorText(), "DataRdy");
+    EXPECT_FALSE(link->capi()->DataOutstanding);
 }
 
 TEST(IsdnLink, StatusTexts) {

@@ -37,6 +37,8 @@ struct State {
     int fd = -1;
     std::uint8_t seq = 0;
     int dataReqs = 0;
+    bool confirmLate = false;  // a block's confirmation waits for the device's answer
+    Bytes heldConfirmation;
 };
 
 State& state() {
@@ -108,6 +110,10 @@ void fromDevice() {
         const auto claimed = static_cast<std::uint16_t>(block.size() + s.overstate);
         s.overstate = 0;
         Msg(0x86, 0x82).d(kNcci).d(0).w(claimed).w(0).w(0).q(reinterpret_cast<std::uintptr_t>(s.blocks.back().data())).queue();
+        if (!s.heldConfirmation.empty()) {
+            s.queue.push_back(s.heldConfirmation);
+            s.heldConfirmation.clear();
+        }
     }
 }
 
@@ -128,6 +134,8 @@ FAKECAPI_EXPORT void fakecapi_configure(unsigned short devicePort, unsigned refu
 
 FAKECAPI_EXPORT void fakecapi_overstate_next(unsigned short extra) { state().overstate = extra; }
 
+FAKECAPI_EXPORT void fakecapi_confirm_late(int on) { state().confirmLate = on != 0; }
+
 FAKECAPI_EXPORT const char* fakecapi_last_called() { return state().called.c_str(); }
 
 FAKECAPI_EXPORT int fakecapi_data_requests() { return state().dataReqs; }
@@ -145,6 +153,8 @@ FAKECAPI_EXPORT unsigned capi20_register(unsigned, unsigned, unsigned, unsigned*
     s.queue.clear();
     s.blocks.clear();
     s.dataReqs = 0;
+    s.confirmLate = false;
+    s.heldConfirmation.clear();
     closeDevice();
     s.appId = 7;
     *applId = s.appId;
@@ -187,7 +197,12 @@ FAKECAPI_EXPORT unsigned capi20_put_message(unsigned, unsigned char* m) {
         std::uint64_t where = le32(m + 22) | static_cast<std::uint64_t>(le32(m + 26)) << 32;
         ++s.dataReqs;
         toDevice(reinterpret_cast<const unsigned char*>(static_cast<std::uintptr_t>(where)), n);
-        Msg(0x86, 0x81).d(kNcci).w(handle).w(0).queue();
+        Msg conf(0x86, 0x81);
+        conf.d(kNcci).w(handle).w(0).queue();
+        if (s.confirmLate) {
+            s.heldConfirmation = s.queue.back();
+            s.queue.pop_back();
+        }
         break;
     }
     case 0x8480:  // DISCONNECT_B3_REQ
