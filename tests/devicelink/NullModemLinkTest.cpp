@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 namespace kavro::devicelink {
 namespace {
 
@@ -54,6 +57,9 @@ TEST_P(NullModemHello, RateFollowsTheDevicesAnswer) {
     link.Disconnect();
     EXPECT_FALSE(link.LoggedIn);
     EXPECT_EQ(link.port().baud(), kNullModemSlowRate);
+    // The farewell gets no answer, so the device may still be reading it: give it a moment.
+    for (int i = 0; i < 200 && dev.line.requests('~') < 1; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(dev.line.requests('~'), 1);
 }
 
