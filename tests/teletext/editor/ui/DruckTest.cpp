@@ -4,11 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QPdfWriter>
-#include <QRegularExpression>
-#include <fstream>
 
+#include "tests/teletext/editor/DruckSeiten.h"
 #include "tests/teletext/editor/SeitenDateien.h"
 
 namespace kavro::teletext::editor {
@@ -16,35 +14,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Pages of a PDF file: its page objects (the page tree is "/Type /Pages").
-int PdfSeiten(const fs::path& datei) {
-  QFile f(QString::fromStdString(datei.string()));
-  if (!f.open(QIODevice::ReadOnly)) return -1;
-  const QString inhalt = QString::fromLatin1(f.readAll());
-  return static_cast<int>(inhalt.count(QRegularExpression("/Type\\s*/Page(?![a-zA-Z])")));
-}
-
 class DruckTest : public ::testing::Test {
  protected:
   DruckTest() : ordner_("kavro_druck"), anzeige_(fs::path(KAVRO_BIN_DIR) / "App" / "ZT.FON") {
     anzeige_.SeitenOrdner = ordner_.pfad() / "KavroPage";
   }
 
-  // A page file of `n` pages 100, 101, ...; every third may be a channel picture.
   void Datei(int n) {
-    std::ofstream out(ordner_.pfad() / "KavroPage" / "DRUCK.ZTW", std::ios::binary | std::ios::trunc);
-    for (int i = 0; i < n; ++i) {
-      TafelSatz s;
-      s.Version = kVersionEditor;
-      s.TafelNr = static_cast<std::uint16_t>(100 + i);
-      s.Flags = i % 3 == 0 ? flag::Kanalbild : 0;
-      s.Titel = MakeTitel("Seite " + std::to_string(100 + i));
-      s.DatumBis = 0xFFFF;
-      s.Text.fill(0x1B);
-      const auto b = WriteTafelSatz(s);
-      out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
-    }
-    out.close();
+    test::DruckSeiten(ordner_.pfad() / "KavroPage" / "DRUCK.ZTW", n);
     ASSERT_TRUE(anzeige_.Open("DRUCK.ZTW", true, false).ok());
   }
 
@@ -92,7 +69,7 @@ TEST_F(DruckTest, CardSheetsForMarkedPagesAndScale) {
       EXPECT_EQ(r2.value(), f.blaetter);
     }
     EXPECT_EQ(gemeldet, f.markiert);
-    EXPECT_EQ(PdfSeiten(pdf), f.blaetter) << f.markiert << " marked at scale " << f.skala;
+    EXPECT_EQ(test::PdfSeiten(pdf), f.blaetter) << f.markiert << " marked at scale " << f.skala;
   }
 }
 
@@ -139,7 +116,7 @@ TEST_F(DruckTest, ListSheetsForLinesPerPage) {
       ASSERT_TRUE(r.ok()) << r.error().text;
       EXPECT_EQ(r.value(), f.blaetter);
     }
-    EXPECT_EQ(PdfSeiten(pdf), f.blaetter) << f.seiten << " lines at " << f.zeilen;
+    EXPECT_EQ(test::PdfSeiten(pdf), f.blaetter) << f.seiten << " lines at " << f.zeilen;
   }
 }
 
