@@ -41,6 +41,8 @@ constexpr double kNrMm = 22, kTitelMm = 42, kStatusMm = 117, kVonMm = 137, kBisM
 
 }  // namespace
 
+QString TitelAlsText(const TitelBytes& titel) { return AusBytes(TitelText(titel)); }
+
 int MarkierteEintraege(const TTafelDatei& datei) {
   int n = 0;
   for (int i = 1; i <= datei.LetzterEintrag; ++i) n += datei.IsMarked(i) ? 1 : 0;
@@ -63,7 +65,7 @@ QImage KarteZeichnen(TTafelAnzeige& anzeige, bool schwarzWeiss, const QDateTime&
   text(4, 2, Text(kTxtDatei) + QString::fromStdString(anzeige.DateiName));
   text(210, 2, Text(kTxtAm) + Datum(jetzt) + ",   " + jetzt.toString("hh:mm:ss") + Text(kTxtUhr));
   text(4, 18, Text(kTxtTafel) + QString::fromStdString(RTrimStr(PageNrToStr(t.key()))));
-  text(130, 18, Text(kTxtTitel) + AusBytes(TitelText(t.Titel)));
+  text(130, 18, Text(kTxtTitel) + TitelAlsText(t.Titel));
   text(4, 34, Text(kTxtTafelDatum));
   text(130, 34, Text(kTxtVom) + QString::fromStdString(DosDateToStr(t.DatumVon)));
   text(260, 34, Text(kTxtBis) + QString::fromStdString(DosDateToStr(t.DatumBis)));
@@ -166,7 +168,7 @@ platform::Result<int> ListeDrucken(const TTafelDatei& datei, QPagedPaintDevice& 
     const TafelIndexSatz& e = datei.Index[static_cast<std::size_t>(i)];
     maler.setPen(duenn);
     text(kNrMm, y + 4, QString::fromStdString(PageNrToStr(e.key())));
-    text(kTitelMm, y + 4, AusBytes(TitelText(e.Titel)));
+    text(kTitelMm, y + 4, TitelAlsText(e.Titel));
     if (e.Flags & flag::Kanalbild) text(kStatusMm, y + 4, "K");
     text(kVonMm, y + 4, QString::fromStdString(DosDateToStr(e.DatumVon)));
     text(kBisMm, y + 4, QString::fromStdString(DosDateToStr(e.DatumBis)));

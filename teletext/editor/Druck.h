@@ -36,6 +36,9 @@ struct DruckStand {
 // Told before every card or line; false stops the job.
 using DruckMelden = std::function<bool(const DruckStand&)>;
 
+// A title of the page file in the character set of its pages.
+QString TitelAlsText(const TitelBytes& titel);
+
 // Marked entries among 1 .. the last shown entry.
 int MarkierteEintraege(const TTafelDatei& datei);
 
