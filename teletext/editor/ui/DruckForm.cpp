@@ -358,3 +358,20 @@ void TDruck::OKBtnClick() {
 }
 
 }  // namespace kavro::teletext::editor
+
+namespace kavro::teletext::editor {
+
+void DruckModulAusfuehren(TEditor& editor, QWidget* parent) {
+  if (!editor.DateiOffen()) return;
+  TTafelAnzeige& a = editor.Anzeige();
+  a.SavePage();
+  const int gemerkt = a.AktEintrag;
+  {
+    TDruck d(editor, parent);
+    d.Execute();
+  }
+  a.AktEintrag = gemerkt;
+  editor.ReloadCurrentPage();
+}
+
+}  // namespace kavro::teletext::editor

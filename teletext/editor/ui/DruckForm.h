@@ -101,3 +101,12 @@ class TDruck : public QDialog {
 };
 
 }  // namespace kavro::teletext::editor
+
+namespace kavro::teletext::editor {
+
+// The editor's print command: the current page is written first (printing
+// cards loads every marked page), the module runs, then the entry that was
+// current is loaded again.
+void DruckModulAusfuehren(TEditor& editor, QWidget* parent);
+
+}  // namespace kavro::teletext::editor

@@ -22,6 +22,8 @@
 #include "platform/TextCodec.h"
 #include "teletext/ZtKonv.h"
 #include "teletext/editor/ui/BlockMenus.h"
+#include "teletext/editor/ui/DruckForm.h"
+#include "teletext/editor/ui/MovieDlg.h"
 #include "teletext/ui/DateiDlg.h"
 
 namespace kavro::teletext::editor {
@@ -48,7 +50,8 @@ QString AusBytes(const std::string& bytes) {
 const std::vector<const char*> kDateiAktionen{
     "FileCloseItem", "FileSaveAsItem", "SaveToItem", "ExpAscItem", "ReReadItem",  "PgInsItem",
     "PgEraItem",     "PgSaveBtn",      "NextPage",   "PageBack",   "ExpTxtItem",  "ExpSWItem",
-    "ExpColItem",    "UndoItem",       "RedoItem",   "MarkAllItem", "InsItem",    "RebuildItem"};
+    "ExpColItem",    "UndoItem",       "RedoItem",   "MarkAllItem", "InsItem",    "RebuildItem",
+    "DruckItem",     "MovieItem"};
 
 }  // namespace
 
@@ -165,6 +168,7 @@ void TMainForm::MenusAnlegen() {
     TDateiDlg dlg(editor_.SeitenOrdner(), this);
     dlg.DeleteFiles();
   });
+  Neu(datei, "DruckItem", "&Druck-Modul", QKeySequence("Ctrl+P"), [this] { DruckModulAusfuehren(editor_, this); });
   Neu(datei, "FileExitItem", "&Beenden", {}, [this] { close(); });
 
   QMenu* tafel = menuBar()->addMenu("&Tafel");
@@ -209,6 +213,7 @@ void TMainForm::MenusAnlegen() {
     editor_.Engine().ReflowPage();
     Neuzeichnen();
   });
+  Neu(tafel, "MovieItem", "&Movie", {}, [this] { MovieDialogAusfuehren(editor_, this); });
   for (QAction* a : {Aktion("ChnItem"), Aktion("HTMItem")}) a->setCheckable(true);
 
   QMenu* bearbeiten = menuBar()->addMenu("&Bearbeiten");

@@ -419,3 +419,14 @@ bool TMovieDlg::eventFilter(QObject* o, QEvent* e) {
 }
 
 }  // namespace kavro::teletext::editor
+
+namespace kavro::teletext::editor {
+
+void MovieDialogAusfuehren(TEditor& editor, QWidget* parent) {
+  if (!editor.DateiOffen()) return;
+  TMovieDlg d(editor, parent);
+  if (parent) d.move(parent->x() + 5, parent->y() + 20);
+  d.Execute();
+}
+
+}  // namespace kavro::teletext::editor

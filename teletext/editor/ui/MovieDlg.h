@@ -102,3 +102,10 @@ class TMovieDlg : public QDialog {
 };
 
 }  // namespace kavro::teletext::editor
+
+namespace kavro::teletext::editor {
+
+// The editor's movie command: the dialog for the current page.
+void MovieDialogAusfuehren(TEditor& editor, QWidget* parent);
+
+}  // namespace kavro::teletext::editor
