@@ -13,6 +13,7 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -368,7 +369,13 @@ void DruckModulAusfuehren(TEditor& editor, QWidget* parent) {
   const int gemerkt = a.AktEintrag;
   {
     TDruck d(editor, parent);
+    if (const QScreen* schirm = QGuiApplication::primaryScreen()) {
+      const QRect r = schirm->geometry();
+      const Punkt p = FensterPosition(editor.Sektion.Positionen[WPrn], r.width(), r.height());
+      d.move(p.x, p.y);
+    }
     d.Execute();
+    editor.Sektion.Positionen[WPrn] = PositionWert(d.x(), d.y());
   }
   a.AktEintrag = gemerkt;
   editor.ReloadCurrentPage();

@@ -427,6 +427,7 @@ void MovieDialogAusfuehren(TEditor& editor, QWidget* parent) {
   TMovieDlg d(editor, parent);
   if (parent) d.move(parent->x() + 5, parent->y() + 20);
   d.Execute();
+  editor.Sektion.Positionen[WMovie] = PositionWert(d.x(), d.y());
 }
 
 }  // namespace kavro::teletext::editor

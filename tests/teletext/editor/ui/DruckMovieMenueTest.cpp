@@ -52,6 +52,9 @@ TEST_F(DruckMovieMenueTest, CommandsNeedAnOpenFile) {
   SchliessenWennOffen();
   form.Aktion("DruckItem")->trigger();
   EXPECT_EQ(geoeffnet_, (std::vector<std::string>{"TMovieDlg", "TDruck"}));
+  // Their places are kept for the settings.
+  EXPECT_NE(editor_.Sektion.Positionen[WMovie], 0);
+  EXPECT_NE(editor_.Sektion.Positionen[WPrn], 0);
 }
 
 TEST_F(DruckMovieMenueTest, PrintingKeepsWhatWasTypedOnTheCurrentPage) {
