@@ -309,6 +309,21 @@ bool TDruck::Fortschritt(const DruckStand& stand) {
   return !abbruch_;
 }
 
+void TDruck::Drucken(const QString& titel, const std::function<platform::Result<int>(QPainter&)>& job) {
+  if (!JobBeginnen(titel)) return;
+  druckt_ = true;
+  QPainter maler;
+  platform::Result<int> r = platform::Error{kFehlerOhneTextNr, "Printer: cannot start the job"};
+  if (maler.begin(drucker_.get())) {
+    r = job(maler);
+    if (!r && r.error().code == kAbgebrochen) drucker_->abort();
+    maler.end();
+  }
+  druckt_ = false;
+  PrntPanel->hide();
+  if (!r && r.error().code != kAbgebrochen && editor_.Meldung) editor_.Meldung(r.error().text, true);
+}
+
 void TDruck::OKBtnClick() {
   if (druckt_) return;
   abbruch_ = false;
@@ -321,18 +336,10 @@ void TDruck::OKBtnClick() {
       if (editor_.Meldung) editor_.Meldung(ZtText(textnr::KeineTafelGewaehlt), false);
       return;
     }
-    if (!JobBeginnen("Kavro Page-Print: ")) return;
-    druckt_ = true;
-    QPainter maler;
-    platform::Result<int> r = platform::Error{kFehlerOhneTextNr, "Printer: cannot start the job"};
-    if (maler.begin(drucker_.get())) {
-      r = KartenDrucken(a, *drucker_, maler, SizeSpin->value(), SWBox2->isChecked(), melden);
-      if (!r && r.error().code == kAbgebrochen) drucker_->abort();
-      maler.end();
-    }
-    druckt_ = false;
-    PrntPanel->hide();
-    if (!r && r.error().code != kAbgebrochen && editor_.Meldung) editor_.Meldung(r.error().text, true);
+    const int skala = SizeSpin->value();
+    const bool sw = SWBox2->isChecked();
+    Drucken("Kavro Page-Print: ",
+            [&](QPainter& maler) { return KartenDrucken(a, *drucker_, maler, skala, sw, melden); });
     return;
   }
 
@@ -344,18 +351,9 @@ void TDruck::OKBtnClick() {
   }
   editor_.Sektion.PrnLPP = *lpp;
   editor_.Sektion.PrnFnt = FontBox->currentText().left(kFontNameMax).toStdString();
-  if (!JobBeginnen("Kavro Title-Print: ")) return;
-  druckt_ = true;
-  QPainter maler;
-  platform::Result<int> r = platform::Error{kFehlerOhneTextNr, "Printer: cannot start the job"};
-  if (maler.begin(drucker_.get())) {
-    r = ListeDrucken(a, *drucker_, maler, *lpp, FontBox->currentText(), melden);
-    if (!r && r.error().code == kAbgebrochen) drucker_->abort();
-    maler.end();
-  }
-  druckt_ = false;
-  PrntPanel->hide();
-  if (!r && r.error().code != kAbgebrochen && editor_.Meldung) editor_.Meldung(r.error().text, true);
+  const QString font = FontBox->currentText();
+  Drucken("Kavro Title-Print: ",
+          [&](QPainter& maler) { return ListeDrucken(a, *drucker_, maler, *lpp, font, melden); });
 }
 
 }  // namespace kavro::teletext::editor

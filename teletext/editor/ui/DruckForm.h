@@ -15,6 +15,7 @@
 #include "teletext/editor/Editor.h"
 
 class QComboBox;
+class QPainter;
 class QLabel;
 class QPushButton;
 class QRadioButton;
@@ -87,6 +88,9 @@ class TDruck : public QDialog {
   void FontsFuellen();
   void Abbrechen();
   bool JobBeginnen(const QString& titel);
+  // Begins the job, runs it, ends or aborts it; an error other than a
+  // cancel is shown.
+  void Drucken(const QString& titel, const std::function<platform::Result<int>(QPainter&)>& job);
   bool Fortschritt(const DruckStand& stand);
 
   TEditor& editor_;
