@@ -41,7 +41,7 @@ class MovieBau {
       d_.Tafel.Titel = MakeTitel(MovieTitel(flash ? "... Flash aus: " : "... Movie aus: ", nr));
       d_.Tafel.Flags |= flash ? (flag::MovieSeite | flag::FlashMovie) : flag::MovieSeite;
       for (int i = 0; i < kopien; ++i)
-        if (Anhaengen()) return;
+        if (AppendMoviePage()) return;
       ++quellEintrag;
       if (quellEintrag > d_.TopEintrag) return;
       d_.GotoEntry(quellEintrag);
@@ -61,11 +61,11 @@ class MovieBau {
     const int start = std::max<int>(d_.Tafel.Rand, kLaufStartMin);
     delay_ = kLaufDelay;
     for (int i = 0; i < kTextBytes; ++i) d_.Zellen[static_cast<std::size_t>(i)].Attr &= static_cast<std::uint16_t>(~attr::Layout);
-    if (Anhaengen()) return;
+    if (AppendMoviePage()) return;
     d_.Tafel.Flags &= static_cast<std::uint8_t>(~flag::Kanalbild);
     for (int k = 1; k <= 2 * (kSpalten - start) - 1; ++k) {
       if (k % 2 == 1) Drehen(start);
-      if (Anhaengen()) return;
+      if (AppendMoviePage()) return;
     }
   }
 
@@ -89,7 +89,7 @@ class MovieBau {
   }
 
   // Adds the current page as the next page of the group; true stops.
-  bool Anhaengen() {
+  bool AppendMoviePage() {
     if ((zaehler_ & 0x7F) >= kMovieMaxSeiten) return true;
     for (int r = 1; r <= kTextZeilen; ++r) {
       if (maske_[static_cast<std::size_t>(r)]) continue;
@@ -181,7 +181,7 @@ MoviePruefung MoviePruefen(const TTafelDatei& datei, MovieArt art, const std::st
   return p;
 }
 
-MovieErgebnis MovieErzeugen(TTafelDatei& datei, MovieArt art, const MovieAuftrag& auftrag,
+MovieErgebnis GenerateMovie(TTafelDatei& datei, MovieArt art, const MovieAuftrag& auftrag,
                             const std::function<void()>& gezeigt) {
   MovieErgebnis e;
   if (!datei.IsOpen() || datei.AktEintrag < 1) return e;

@@ -70,7 +70,7 @@ struct MovieErgebnis {
   int seiten = 0;
   std::optional<platform::Error> voll;
 };
-MovieErgebnis MovieErzeugen(TTafelDatei& datei, MovieArt art, const MovieAuftrag& auftrag,
+MovieErgebnis GenerateMovie(TTafelDatei& datei, MovieArt art, const MovieAuftrag& auftrag,
                             const std::function<void()>& gezeigt = {});
 
 // --- Showing a group ---------------------------------------------------------

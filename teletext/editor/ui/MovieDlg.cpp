@@ -147,7 +147,7 @@ TMovieDlg::TMovieDlg(TEditor& editor, QWidget* parent) : QDialog(parent), editor
   hinweis(moviePanel, 3329);
   auto* ml = new QVBoxLayout(moviePanel);
   ml->setContentsMargins(0, 0, 0, 0);
-  MovieBox = new MovieSpalte(a, [this](int y) { MovieBoxKlick(y); });
+  MovieBox = new MovieSpalte(a, [this](int y) { MovieBoxMouseDown(y); });
   MovieBox->setObjectName("MovieBox");
   ml->addWidget(MovieBox);
   FlofBox = label({}, "FlofBox");
@@ -158,28 +158,19 @@ TMovieDlg::TMovieDlg(TEditor& editor, QWidget* parent) : QDialog(parent), editor
 
   laufTimer_ = new QTimer(this);
   laufTimer_->setSingleShot(true);
-  connect(laufTimer_, &QTimer::timeout, this, [this] { LaufSchritt(); });
+  connect(laufTimer_, &QTimer::timeout, this, [this] { RunMessage(); });
 
   connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(); });
   connect(CancelBtn, &QPushButton::clicked, this, [this] { reject(); });
   for (QRadioButton* b : {BildBtn, LaufBtn, FlashBtn}) connect(b, &QRadioButton::toggled, this, [this] { FlashBtnClick(); });
-  connect(FirstBtn, &QPushButton::clicked, this, [this] {
-    LaufStoppen();
-    Zeigen(MovieSchritt::Erste);
-  });
-  connect(LastBtn, &QPushButton::clicked, this, [this] {
-    LaufStoppen();
-    Zeigen(MovieSchritt::Letzte);
-  });
+  connect(FirstBtn, &QPushButton::clicked, this, [this] { FirstBtnClick(); });
+  connect(LastBtn, &QPushButton::clicked, this, [this] { LastBtnClick(); });
   connect(AutoBtn, &QPushButton::clicked, this, [this] { AutoBtnClick(); });
-  connect(NextBtn, &QPushButton::pressed, this, [this] { StepDown(VorHalten); });
-  connect(PrevBtn, &QPushButton::pressed, this, [this] { StepDown(ZurueckHalten); });
-  connect(NextBtn, &QPushButton::released, this, [this] { LaufStoppen(); });
-  connect(PrevBtn, &QPushButton::released, this, [this] { LaufStoppen(); });
-  connect(EndBtn, &QPushButton::clicked, this, [this] {
-    LaufStoppen();
-    reject();
-  });
+  connect(NextBtn, &QPushButton::pressed, this, [this] { NextBtnMouseDown(); });
+  connect(PrevBtn, &QPushButton::pressed, this, [this] { PrevBtnMouseDown(); });
+  connect(NextBtn, &QPushButton::released, this, [this] { PrevBtnMouseUp(); });
+  connect(PrevBtn, &QPushButton::released, this, [this] { PrevBtnMouseUp(); });
+  connect(EndBtn, &QPushButton::clicked, this, [this] { EndBtnClick(); });
 
   // The keys of the show reach the dialog whichever control has the focus.
   installEventFilter(this);
@@ -299,7 +290,7 @@ void TMovieDlg::ShowCurrentPage(bool mitZiel) {
   }
 }
 
-void TMovieDlg::MovieBoxKlick(int y) {
+void TMovieDlg::MovieBoxMouseDown(int y) {
   TTafelAnzeige& a = editor_.Anzeige();
   a.ToggleMovieRow(y / a.CharH());
   MovieBox->update();
@@ -321,7 +312,7 @@ void TMovieDlg::OKBtnClick() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   CancelBtn->setEnabled(false);
   const QString zielText = DstEdit->text();
-  const MovieErgebnis e = MovieErzeugen(a, Art(), *p.auftrag, [this] { ShowCurrentPage(true); });
+  const MovieErgebnis e = GenerateMovie(a, Art(), *p.auftrag, [this] { ShowCurrentPage(true); });
   CancelBtn->setEnabled(true);
   QApplication::restoreOverrideCursor();
   DstEdit->setText(zielText);
@@ -355,7 +346,28 @@ void TMovieDlg::AutoBtnClick() {
   laufTimer_->start(warten_ * kSchrittMs);
 }
 
-void TMovieDlg::StepDown(Lauf modus) {
+void TMovieDlg::FirstBtnClick() {
+  LaufStoppen();
+  Zeigen(MovieSchritt::Erste);
+}
+
+void TMovieDlg::LastBtnClick() {
+  LaufStoppen();
+  Zeigen(MovieSchritt::Letzte);
+}
+
+void TMovieDlg::EndBtnClick() {
+  LaufStoppen();
+  reject();
+}
+
+void TMovieDlg::NextBtnMouseDown() { SchrittHalten(VorHalten); }
+void TMovieDlg::PrevBtnMouseDown() { SchrittHalten(ZurueckHalten); }
+void TMovieDlg::PrevBtnMouseUp() { LaufStoppen(); }
+
+// While a step button is held: the first step at once, the next ones after
+// the start delay and then the repeat delay.
+void TMovieDlg::SchrittHalten(Lauf modus) {
   if (lauf_ != Ruhe) return;
   lauf_ = modus;
   ersterSchritt_ = true;
@@ -363,7 +375,7 @@ void TMovieDlg::StepDown(Lauf modus) {
   laufTimer_->start(0);
 }
 
-void TMovieDlg::LaufSchritt() {
+void TMovieDlg::RunMessage() {
   switch (lauf_) {
     case Ruhe: return;
     case Automatik:

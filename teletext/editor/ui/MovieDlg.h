@@ -42,8 +42,8 @@ class TMovieDlg : public QDialog {
   Lauf LaufModus() const { return lauf_; }
   // The wait before the next timed step, in 20-ms steps.
   int Warten() const { return warten_; }
-  // One timed step of the run (what the run timer calls).
-  void LaufSchritt();
+  // One timed step of the run (what the run timer calls when the wait is over).
+  void RunMessage();
   // Show mode steps; false (after a beep) when there is no such page.
   bool Zeigen(MovieSchritt schritt);
 
@@ -84,10 +84,16 @@ class TMovieDlg : public QDialog {
   void FlashBtnClick();
   void OKBtnClick();
   void AutoBtnClick();
-  void StepDown(Lauf modus);
+  void FirstBtnClick();
+  void LastBtnClick();
+  void EndBtnClick();
+  void NextBtnMouseDown();
+  void PrevBtnMouseDown();
+  void PrevBtnMouseUp();
+  void SchrittHalten(Lauf modus);
   void LaufStoppen();
   void ShowCurrentPage(bool mitZiel = false);
-  void MovieBoxKlick(int y);
+  void MovieBoxMouseDown(int y);
   MovieArt Art() const;
 
   TEditor& editor_;

@@ -118,7 +118,7 @@ TEST_F(MovieSeitenTest, PageSequenceOfThreeSubPagesGivesFifteenPages) {
   ASSERT_EQ(datei_.Tafel.UnterNr, 1);
   const int quelle = datei_.AktEintrag;
   int gezeigt = 0;
-  const MovieErgebnis e = MovieErzeugen(datei_, MovieArt::Bildfolge, Auftrag(MovieArt::Bildfolge, "250"),
+  const MovieErgebnis e = GenerateMovie(datei_, MovieArt::Bildfolge, Auftrag(MovieArt::Bildfolge, "250"),
                                         [&] { ++gezeigt; });
   EXPECT_EQ(e.seiten, 15);
   EXPECT_EQ(gezeigt, 15);
@@ -157,7 +157,7 @@ TEST_F(MovieSeitenTest, PageSequenceOfThreeSubPagesGivesFifteenPages) {
 TEST_F(MovieSeitenTest, FlofRowOfTheFirstSourcePageWhenItIsNotMarked) {
   Standard(3, 0, 1u << 5);
   Gehe(300, 1);
-  MovieErzeugen(datei_, MovieArt::Bildfolge, Auftrag(MovieArt::Bildfolge, "250"));
+  GenerateMovie(datei_, MovieArt::Bildfolge, Auftrag(MovieArt::Bildfolge, "250"));
   for (const TafelSatz& s : Gruppe(250)) {
     EXPECT_EQ(s.FlofZeile[1], 'A' + 1);
     EXPECT_EQ(s.FlofLink[0].TafelNr, 101);
@@ -167,7 +167,7 @@ TEST_F(MovieSeitenTest, FlofRowOfTheFirstSourcePageWhenItIsNotMarked) {
 TEST_F(MovieSeitenTest, FlashPagesCarryTheDelayAndBothFlags) {
   Standard(30);
   Gehe(300, 1);
-  const MovieErgebnis e = MovieErzeugen(datei_, MovieArt::Flash, Auftrag(MovieArt::Flash, "260", "7"));
+  const MovieErgebnis e = GenerateMovie(datei_, MovieArt::Flash, Auftrag(MovieArt::Flash, "260", "7"));
   EXPECT_EQ(e.seiten, 30);
   const auto g = Gruppe(260);
   ASSERT_EQ(g.size(), 30u);
@@ -182,7 +182,7 @@ TEST_F(MovieSeitenTest, FlashPagesCarryTheDelayAndBothFlags) {
 TEST_F(MovieSeitenTest, GroupStopsAtNinetyNinePages) {
   Standard(20);
   Gehe(300, 1);
-  const MovieErgebnis e = MovieErzeugen(datei_, MovieArt::Bildfolge, Auftrag(MovieArt::Bildfolge, "250"));
+  const MovieErgebnis e = GenerateMovie(datei_, MovieArt::Bildfolge, Auftrag(MovieArt::Bildfolge, "250"));
   EXPECT_EQ(e.seiten, 99);
   EXPECT_FALSE(e.voll);
   const auto g = Gruppe(250);
@@ -204,7 +204,7 @@ TEST_F(MovieSeitenTest, MovingCaptionPagesByMargin) {
     datei_.Close();
     Standard(1, f.rand);
     Gehe(400, 0);
-    const MovieErgebnis e = MovieErzeugen(datei_, MovieArt::Laufschrift, Auftrag(MovieArt::Laufschrift, "410"));
+    const MovieErgebnis e = GenerateMovie(datei_, MovieArt::Laufschrift, Auftrag(MovieArt::Laufschrift, "410"));
     EXPECT_EQ(e.seiten, f.seiten);
     const auto g = Gruppe(410);
     ASSERT_EQ(static_cast<int>(g.size()), f.seiten);
@@ -270,11 +270,11 @@ TEST_F(MovieSeitenTest, InputRefusals) {
 TEST_F(MovieSeitenTest, ExistingMovieGroupIsReplaced) {
   Standard(3);
   Gehe(300, 1);
-  MovieErzeugen(datei_, MovieArt::Bildfolge, Auftrag(MovieArt::Bildfolge, "250"));
+  GenerateMovie(datei_, MovieArt::Bildfolge, Auftrag(MovieArt::Bildfolge, "250"));
   ASSERT_EQ(Gruppe(250).size(), 15u);
   const MovieAuftrag zweiter = Auftrag(MovieArt::Flash, "250", "9");
   EXPECT_GT(zweiter.vorhanden, 0);
-  EXPECT_EQ(MovieErzeugen(datei_, MovieArt::Flash, zweiter).seiten, 3);
+  EXPECT_EQ(GenerateMovie(datei_, MovieArt::Flash, zweiter).seiten, 3);
   const auto g = Gruppe(250);
   ASSERT_EQ(g.size(), 3u);
   for (const TafelSatz& s : g) EXPECT_EQ(s.MovieDelay, 9);
@@ -286,7 +286,7 @@ TEST_F(MovieSeitenTest, FullPageFileEndsTheGroup) {
   Standard(3);
   ztSettings().MaxTafeln = 10;  // 6 pages there, room for 4
   Gehe(300, 1);
-  const MovieErgebnis e = MovieErzeugen(datei_, MovieArt::Bildfolge, Auftrag(MovieArt::Bildfolge, "250"));
+  const MovieErgebnis e = GenerateMovie(datei_, MovieArt::Bildfolge, Auftrag(MovieArt::Bildfolge, "250"));
   EXPECT_EQ(e.seiten, 4);
   ASSERT_TRUE(e.voll);
   EXPECT_EQ(e.voll->code, 117);
@@ -297,7 +297,7 @@ TEST_F(MovieSeitenTest, FullPageFileEndsTheGroup) {
 TEST_F(MovieSeitenTest, ShowStepsWithinTheGroup) {
   Standard(3);
   Gehe(300, 1);
-  MovieErzeugen(datei_, MovieArt::Bildfolge, Auftrag(MovieArt::Bildfolge, "250"));
+  GenerateMovie(datei_, MovieArt::Bildfolge, Auftrag(MovieArt::Bildfolge, "250"));
   const std::uint16_t ziel = 250 | kTafelErweiterung;
   const int erste = MovieEintrag(datei_, ziel, MovieSchritt::Erste);
   ASSERT_GT(erste, 0);

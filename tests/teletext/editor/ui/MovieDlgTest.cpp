@@ -211,10 +211,10 @@ TEST_F(MovieDlgTest, TimedRunAndHeldStepButtons) {
   EXPECT_TRUE(d->AutoBtn->isChecked());
   EXPECT_EQ(unter(), 0x81);  // it begins at the first page
   EXPECT_EQ(d->Warten(), 1);
-  for (int i = 0; i < 14; ++i) d->LaufSchritt();
+  for (int i = 0; i < 14; ++i) d->RunMessage();
   EXPECT_EQ(unter(), 0x8F);
   EXPECT_EQ(d->LaufModus(), TMovieDlg::Automatik);
-  d->LaufSchritt();
+  d->RunMessage();
   EXPECT_EQ(d->LaufModus(), TMovieDlg::Ruhe);
   EXPECT_FALSE(d->AutoBtn->isChecked());
   // The auto button toggles the run off again.
@@ -227,18 +227,18 @@ TEST_F(MovieDlgTest, TimedRunAndHeldStepButtons) {
   QTest::mousePress(d->NextBtn, Qt::LeftButton);
   EXPECT_EQ(d->LaufModus(), TMovieDlg::VorHalten);
   EXPECT_EQ(d->Warten(), 0);
-  d->LaufSchritt();
+  d->RunMessage();
   EXPECT_EQ(unter(), 0x82);
   EXPECT_EQ(d->Warten(), 15);
-  d->LaufSchritt();
+  d->RunMessage();
   EXPECT_EQ(unter(), 0x83);
   EXPECT_EQ(d->Warten(), 2);
   QTest::mouseRelease(d->NextBtn, Qt::LeftButton);
   EXPECT_EQ(d->LaufModus(), TMovieDlg::Ruhe);
-  d->LaufSchritt();
+  d->RunMessage();
   EXPECT_EQ(unter(), 0x83);  // nothing moves once released
   QTest::mousePress(d->PrevBtn, Qt::LeftButton);
-  d->LaufSchritt();
+  d->RunMessage();
   EXPECT_EQ(unter(), 0x82);
   QTest::mouseRelease(d->PrevBtn, Qt::LeftButton);
   d->reject();
