@@ -67,6 +67,7 @@ TEST_F(DruckFormTest, CardsOfTheMarkedPagesGoToAPdfFile) {
   EXPECT_EQ(form_->TafCnt->text(), "9");
   EXPECT_EQ(form_->PgCnt->text(), "2");
   EXPECT_TRUE(form_->OKBtn->isEnabled());
+  form_->grab().save(QString::fromStdString((fs::path(KAVRO_BIN_DIR) / "KavroPage_print.png").string()));
 
   pdf_ = ordner_.pfad() / "karten.pdf";
   const int zaehler = TDruck::DruckZaehler();

@@ -92,6 +92,7 @@ TEST_F(MovieDlgTest, CreateModeGeneratesAPageSequenceFromTheGroup) {
   EXPECT_FALSE(d->DelayEdit->isEnabled());
   EXPECT_TRUE(d->CreatePanel->isVisible());
   EXPECT_FALSE(d->ShowPanel->isVisible());
+  d->grab().save(QString::fromStdString((fs::path(KAVRO_BIN_DIR) / "KavroPage_movie.png").string()));
 
   QTest::keyClicks(d->DstEdit, "250");
   QTest::mouseClick(d->OKBtn, Qt::LeftButton);
@@ -168,6 +169,7 @@ TEST_F(MovieDlgTest, ShowModeStepsThroughTheGroup) {
   EXPECT_TRUE(d->ShowPanel->isVisible());
   EXPECT_FALSE(d->TimeLb->isVisible());  // not a flash movie
   EXPECT_FALSE(d->MovieBox->isEnabled());
+  d->grab().save(QString::fromStdString((fs::path(KAVRO_BIN_DIR) / "KavroPage_movie_show.png").string()));
 
   auto unter = [this] { return editor_.Anzeige().Tafel.UnterNr; };
   QTest::keyClick(d.get(), Qt::Key_End);
