@@ -79,11 +79,16 @@ QImage KarteZeichnen(TTafelAnzeige& anzeige, bool schwarzWeiss, const QDateTime&
   return bild;
 }
 
-platform::Result<int> KartenDrucken(TTafelAnzeige& anzeige, QPagedPaintDevice& geraet, QPainter& maler, int skala,
-                                    bool schwarzWeiss, const DruckMelden& melden, const QDateTime& jetzt) {
+DruckZiel ZielFuer(QPagedPaintDevice& geraet, QPainter& maler) {
+  return DruckZiel{maler, geraet.width(), geraet.height(), static_cast<double>(geraet.logicalDpiX()),
+                   [&geraet] { geraet.newPage(); }};
+}
+
+platform::Result<int> KartenDrucken(TTafelAnzeige& anzeige, const DruckZiel& ziel, int skala, bool schwarzWeiss,
+                                    const DruckMelden& melden, const QDateTime& jetzt) {
   const int markiert = MarkierteEintraege(anzeige);
   if (markiert == 0) return ZtFehler(textnr::KeineTafelGewaehlt);
-  const KartenRaster raster = RasterFuer(geraet.width(), geraet.height(), skala);
+  const KartenRaster raster = RasterFuer(ziel.breite, ziel.hoehe, skala);
   if (!raster.brauchbar) return platform::Error{kFehlerOhneTextNr, kGrafikUnzureichend};
   const int blaetter = KartenBlaetter(markiert, raster);
 
@@ -93,21 +98,21 @@ platform::Result<int> KartenDrucken(TTafelAnzeige& anzeige, QPagedPaintDevice& g
     anzeige.GotoEntry(n);
     const KartenPlatz platz = PlatzFuer(i, raster, skala);
     if (melden && !melden(DruckStand{i + 1, markiert, platz.blatt + 1, blaetter})) return Abgebrochen();
-    if (platz.neuesBlatt) geraet.newPage();
+    if (platz.neuesBlatt) ziel.neuesBlatt();
     const QImage karte = KarteZeichnen(anzeige, schwarzWeiss, jetzt);
-    maler.drawImage(QRect(platz.x, platz.y, platz.breite, platz.hoehe), karte,
+    ziel.maler.drawImage(QRect(platz.x, platz.y, platz.breite, platz.hoehe), karte,
                     QRect(0, 0, kKarteBreite, kKarteHoehe));
     ++i;
   }
   return blaetter;
 }
 
-platform::Result<int> ListeDrucken(const TTafelDatei& datei, QPagedPaintDevice& geraet, QPainter& maler,
-                                   int zeilenProSeite, const QString& font, const DruckMelden& melden,
-                                   const QDateTime& jetzt) {
+platform::Result<int> ListeDrucken(const TTafelDatei& datei, const DruckZiel& ziel, int zeilenProSeite,
+                                   const QString& font, const DruckMelden& melden, const QDateTime& jetzt) {
   if (zeilenProSeite < 1 || zeilenProSeite > kZeilenMax) return ZtFehler(textnr::ZeilenUngueltig);
-  const double proMmX = geraet.logicalDpiX() / 25.4;
-  const ListenMasse masse = ListenMasseFuer(geraet.height(), zeilenProSeite, proMmX);
+  QPainter& maler = ziel.maler;
+  const double proMmX = ziel.dpiX / 25.4;
+  const ListenMasse masse = ListenMasseFuer(ziel.hoehe, zeilenProSeite, proMmX);
   const int h = masse.zeilenHoehe;
   const int n = datei.LetzterEintrag;
   const int blaetter = ListenBlaetter(n, zeilenProSeite);
@@ -123,7 +128,7 @@ platform::Result<int> ListeDrucken(const TTafelDatei& datei, QPagedPaintDevice& 
   punktiert.setStyle(Qt::DotLine);
 
   auto text = [&](double mm, int y, const QString& s) {
-    maler.drawText(QRect(x(mm), y, geraet.width() - x(mm), h), Qt::AlignLeft | Qt::AlignTop, s);
+    maler.drawText(QRect(x(mm), y, ziel.breite - x(mm), h), Qt::AlignLeft | Qt::AlignTop, s);
   };
   auto querLinie = [&](int y) {
     maler.setPen(dick);
@@ -174,7 +179,7 @@ platform::Result<int> ListeDrucken(const TTafelDatei& datei, QPagedPaintDevice& 
     text(kBisMm, y + 4, QString::fromStdString(DosDateToStr(e.DatumBis)));
     zeilenLinien();
     if (z.blattEnde || z.tabellenEnde) querLinie(y);
-    if (z.neuesBlatt) geraet.newPage();
+    if (z.neuesBlatt) ziel.neuesBlatt();
   }
   return blaetter;
 }

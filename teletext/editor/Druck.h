@@ -36,6 +36,19 @@ struct DruckStand {
 // Told before every card or line; false stops the job.
 using DruckMelden = std::function<bool(const DruckStand&)>;
 
+// Where a job draws: a painter begun on the device, the printable page in
+// device pixels, the device's pixels per inch across, and the step to the
+// next sheet.
+struct DruckZiel {
+  QPainter& maler;
+  int breite = 0;
+  int hoehe = 0;
+  double dpiX = 0;
+  std::function<void()> neuesBlatt;
+};
+// The target of a paged device (a printer or a PDF file).
+DruckZiel ZielFuer(QPagedPaintDevice& geraet, QPainter& maler);
+
 // A title of the page file in the character set of its pages.
 QString TitelAlsText(const TitelBytes& titel);
 
@@ -51,15 +64,13 @@ QImage KarteZeichnen(TTafelAnzeige& anzeige, bool schwarzWeiss, const QDateTime&
 // number of sheets printed; error 89 when nothing is marked (before any
 // drawing), kAbgebrochen when `melden` stopped the job, an error with
 // kGrafikUnzureichend when not one card fits at this scale.
-platform::Result<int> KartenDrucken(TTafelAnzeige& anzeige, QPagedPaintDevice& geraet, QPainter& maler, int skala,
-                                    bool schwarzWeiss, const DruckMelden& melden = {},
+platform::Result<int> KartenDrucken(TTafelAnzeige& anzeige, const DruckZiel& ziel, int skala, bool schwarzWeiss, const DruckMelden& melden = {},
                                     const QDateTime& jetzt = QDateTime::currentDateTime());
 
 // Prints all shown entries as a list, `zeilenProSeite` lines a sheet, in the
 // font `font`. The number of sheets; error 301 for lines per page outside
 // 1..255, kAbgebrochen when `melden` stopped the job.
-platform::Result<int> ListeDrucken(const TTafelDatei& datei, QPagedPaintDevice& geraet, QPainter& maler,
-                                   int zeilenProSeite, const QString& font, const DruckMelden& melden = {},
+platform::Result<int> ListeDrucken(const TTafelDatei& datei, const DruckZiel& ziel, int zeilenProSeite, const QString& font, const DruckMelden& melden = {},
                                    const QDateTime& jetzt = QDateTime::currentDateTime());
 
 }  // namespace kavro::teletext::editor

@@ -339,7 +339,7 @@ void TDruck::OKBtnClick() {
     const int skala = SizeSpin->value();
     const bool sw = SWBox2->isChecked();
     Drucken("Kavro Page-Print: ",
-            [&](QPainter& maler) { return KartenDrucken(a, *drucker_, maler, skala, sw, melden); });
+            [&](QPainter& maler) { return KartenDrucken(a, ZielFuer(*drucker_, maler), skala, sw, melden); });
     return;
   }
 
@@ -353,7 +353,7 @@ void TDruck::OKBtnClick() {
   editor_.Sektion.PrnFnt = FontBox->currentText().left(kFontNameMax).toStdString();
   const QString font = FontBox->currentText();
   Drucken("Kavro Title-Print: ",
-          [&](QPainter& maler) { return ListeDrucken(a, *drucker_, maler, *lpp, font, melden); });
+          [&](QPainter& maler) { return ListeDrucken(a, ZielFuer(*drucker_, maler), *lpp, font, melden); });
 }
 
 }  // namespace kavro::teletext::editor
