@@ -182,7 +182,6 @@ TDruck::TDruck(TEditor& editor, QWidget* parent) : QDialog(parent), editor_(edit
   connect(SetPrnBtn, &QPushButton::clicked, this, [this] { SetPrnBtnClick(); });
   connect(SizeSpin, &QSpinBox::valueChanged, this, [this] { SizeSpinChange(); });
   connect(LPPBox, &QComboBox::currentTextChanged, this, [this] { LPPBoxChange(); });
-  connect(SWBox1, &QRadioButton::toggled, this, [this] { Layout(); });
 }
 
 TDruck::~TDruck() = default;
@@ -215,6 +214,12 @@ void TDruck::Uebernehmen() {
   w.PrnSize = SizeSpin->value();
   if (const auto lpp = ZeilenProSeite(LPPBox->currentText().toStdString())) w.PrnLPP = *lpp;
   w.PrnFnt = FontBox->currentText().left(kFontNameMax).toStdString();
+}
+
+void TDruck::done(int r) {
+  // Closing the window while a job runs stops the job at its next card or line.
+  Abbrechen();
+  QDialog::done(r);
 }
 
 void TDruck::Abbrechen() {

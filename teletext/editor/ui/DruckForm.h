@@ -76,6 +76,8 @@ class TDruck : public QDialog {
   QLabel* SheetCntLb = nullptr;
   QPushButton* AbbordBtn = nullptr;
 
+  void done(int r) override;
+
   static constexpr int kTabListe = 0;
   static constexpr int kTabTafeln = 1;
 

@@ -297,6 +297,7 @@ void TMovieDlg::MovieBoxMouseDown(int y) {
 }
 
 void TMovieDlg::OKBtnClick() {
+  if (amErzeugen_) return;
   OKBtn->setFocus();
   TTafelAnzeige& a = editor_.Anzeige();
   const MoviePruefung p = MoviePruefen(a, Art(), DstEdit->text().toStdString(), DelayEdit->text().toStdString());
@@ -312,7 +313,9 @@ void TMovieDlg::OKBtnClick() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   CancelBtn->setEnabled(false);
   const QString zielText = DstEdit->text();
+  amErzeugen_ = true;
   const MovieErgebnis e = GenerateMovie(a, Art(), *p.auftrag, [this] { ShowCurrentPage(true); });
+  amErzeugen_ = false;
   CancelBtn->setEnabled(true);
   QApplication::restoreOverrideCursor();
   DstEdit->setText(zielText);
@@ -405,6 +408,9 @@ void TMovieDlg::LaufStoppen() {
 }
 
 void TMovieDlg::done(int r) {
+  // The pages shown while a group is generated let the window take input;
+  // it closes only once the group is complete.
+  if (amErzeugen_) return;
   LaufStoppen();
   editor_.Anzeige().EnableCallback(true);
   QDialog::done(r);

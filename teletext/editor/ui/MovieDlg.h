@@ -104,6 +104,7 @@ class TMovieDlg : public QDialog {
   int warten_ = 0;
   int autoWarten_ = 0;
   bool ersterSchritt_ = false;
+  bool amErzeugen_ = false;  // a group is being generated
   QTimer* laufTimer_ = nullptr;
 };
 

@@ -8,7 +8,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <fstream>
 
 #include "tests/teletext/editor/SeitenDateien.h"
@@ -104,6 +106,27 @@ TEST_F(MovieDlgTest, CreateModeGeneratesAPageSequenceFromTheGroup) {
   TTafelAnzeige& a = editor_.Anzeige();
   EXPECT_EQ(a.Tafel.TafelNr, 300);
   EXPECT_EQ(a.Tafel.UnterNr, 1);
+  int gruppe = 0;
+  for (int i = 1; i <= a.TopEintrag; ++i) gruppe += (a.Index[static_cast<std::size_t>(i)].TafelNr | 0x1000) == (250 | 0x1000);
+  EXPECT_EQ(gruppe, 15);
+}
+
+TEST_F(MovieDlgTest, InputWhileGeneratingIsNotTaken) {
+  Gehe(300, 1);
+  auto d = Dialog();
+  QTest::keyClicks(d->DstEdit, "250");
+  // While the pages are shown the window takes input: a second OK and a
+  // close arrive before the group is complete.
+  QTimer::singleShot(0, d.get(), [&d] {
+    d->OKBtn->click();
+    d->reject();
+  });
+  QSignalSpy beendet(d.get(), &QDialog::finished);
+  QTest::mouseClick(d->OKBtn, Qt::LeftButton);
+  EXPECT_EQ(d->result(), QDialog::Accepted);
+  EXPECT_EQ(beendet.count(), 1);
+  EXPECT_TRUE(meldungen_.empty()) << meldungen_.front();
+  TTafelAnzeige& a = editor_.Anzeige();
   int gruppe = 0;
   for (int i = 1; i <= a.TopEintrag; ++i) gruppe += (a.Index[static_cast<std::size_t>(i)].TafelNr | 0x1000) == (250 | 0x1000);
   EXPECT_EQ(gruppe, 15);
