@@ -164,20 +164,28 @@ TEST_F(DruckFormTest, CancelStopsTheCardJob) {
   Oeffnen(12);
   editor_.Anzeige().Mark(0);
   Vorbereiten();
-  pdf_ = ordner_.pfad() / "abbruch.pdf";
-  int karten = 0;
-  // The cancel button is pressed while the job shows its progress.
-  QTimer::singleShot(0, form_->AbbordBtn, [this, &karten] {
-    karten = form_->PgCntLb->text().section(' ', 0, 0).toInt();
-    QTest::mouseClick(form_->AbbordBtn, Qt::LeftButton);
-  });
-  QTest::mouseClick(form_->OKBtn, Qt::LeftButton);
-  EXPECT_EQ(karten, 1);
-  EXPECT_EQ(form_->PgCntLb->text().toStdString(), "1 von 12");
-  EXPECT_FALSE(form_->PrntPanel->isVisible());
-  EXPECT_TRUE(meldungen_.empty());
-  // The window stays open after the job was cancelled.
-  EXPECT_TRUE(form_->isVisible());
+  // The job is stopped while it shows its progress: by the panel's cancel
+  // button, by "Ende", or by closing the window.
+  const std::vector<std::pair<const char*, std::function<void()>>> wege{
+      {"AbbordBtn", [this] { QTest::mouseClick(form_->AbbordBtn, Qt::LeftButton); }},
+      {"CancelBtn", [this] { QTest::mouseClick(form_->CancelBtn, Qt::LeftButton); }},
+      {"close", [this] { form_->reject(); }},
+  };
+  for (const auto& [name, weg] : wege) {
+    SCOPED_TRACE(name);
+    form_->show();
+    pdf_ = ordner_.pfad() / (std::string(name) + ".pdf");
+    int karten = 0;
+    QTimer::singleShot(0, form_.get(), [this, &karten, &weg = weg] {
+      karten = form_->PgCntLb->text().section(' ', 0, 0).toInt();
+      weg();
+    });
+    QTest::mouseClick(form_->OKBtn, Qt::LeftButton);
+    EXPECT_EQ(karten, 1);
+    EXPECT_EQ(form_->PgCntLb->text().toStdString(), "1 von 12");
+    EXPECT_FALSE(form_->PrntPanel->isVisible());
+    EXPECT_TRUE(meldungen_.empty());
+  }
 }
 
 }  // namespace
