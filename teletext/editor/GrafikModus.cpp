@@ -118,9 +118,11 @@ int ZeichnungAnwenden(TZtEditEngine& engine, TafelZellen& zellen, const GrafZeic
         }
         continue;
       }
+      // Typed in place: laying the row out as running text would move a
+      // cell of an empty row to the margin.
       engine.CursorZeile = zeile * kSpalten;
       engine.CursorSpalte = spalte;
-      engine.EditRow(0x20 | bits, zeile * kSpalten);
+      engine.TypeMosaik(static_cast<std::uint8_t>(0x20 | bits));
       ++n;
     }
   }

@@ -58,8 +58,9 @@ class GrafZeichnung {
 
 // Writes the drawing into the page: with the eraser, the black pixels are
 // cleared from mosaic cells; otherwise each cell with black pixels gets the
-// mosaic character 0x20 OR its bits typed in at that cell. The number of
-// cells touched.
+// mosaic character 0x20 OR its bits typed in place at its own column (added
+// to the mosaic already there, a mosaic code put into the free cell before
+// it). The number of cells touched.
 int ZeichnungAnwenden(TZtEditEngine& engine, TafelZellen& zellen, const GrafZeichnung& z, bool radierer);
 
 // Clears every pixel of a region (corners in any order) in the mosaic cells.
