@@ -131,10 +131,15 @@ void GrafikBedienung::Zeichnen() {
 
 GrafikBedienung::Ergebnis GrafikBedienung::Anwenden() {
   if (laufend_ == 0) return Ergebnis::Nichts;
-  editor_.UndoPush();
   const int war = laufend_;
   laufend_ = 0;
   radiererFarbe_ = false;
+  // A page stepped to while drawing may be a generated movie page.
+  if (editor_.MoviePageLocked()) {
+    zeichnung_.Leeren();
+    return Ergebnis::Nichts;
+  }
+  editor_.UndoPush();
   if (war == werkzeug::Markieren) return Ergebnis::RegionMenu;
   ZeichnungAnwenden(editor_.Engine(), editor_.Anzeige().Zellen, zeichnung_, war == werkzeug::Radierer);
   if (war == werkzeug::Fuellen) SeiteNeuLaden();  // ready for the next fill
@@ -143,8 +148,11 @@ GrafikBedienung::Ergebnis GrafikBedienung::Anwenden() {
 }
 
 void GrafikBedienung::Region(RegionBefehl befehl) {
-  const Pixel von{std::min(start_.x, ende_.x), std::min(start_.y, ende_.y)};
-  const Pixel bis{std::max(start_.x, ende_.x), std::max(start_.y, ende_.y)};
+  // Ordered, and within the canvas (the mouse may have left the page box).
+  auto x = [](int v) { return std::clamp(v, 0, kGrafBreite - 1); };
+  auto y = [](int v) { return std::clamp(v, 0, kGrafHoehe - 1); };
+  const Pixel von{x(std::min(start_.x, ende_.x)), y(std::min(start_.y, ende_.y))};
+  const Pixel bis{x(std::max(start_.x, ende_.x)), y(std::max(start_.y, ende_.y))};
   start_ = von;
   ende_ = bis;
   if (befehl == RegionBefehl::Kopieren || befehl == RegionBefehl::Ausschneiden)

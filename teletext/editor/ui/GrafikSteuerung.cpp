@@ -82,6 +82,7 @@ void TGrafikSteuerung::WerkzeugWaehlen(int werkzeug) {
     if (!warAktiv) {
       if (modus) modus->setText(Text(kTextGrafikModus));
       pageBox_.setCursor(Qt::CrossCursor);
+      pageBox_.setMouseTracking(true);  // the position and the text preview follow the mouse
       GrafikBefehleSperren(true);
     }
     if (editor_.Sektion.GrafKey) pageBox_.setFocus();
@@ -89,6 +90,7 @@ void TGrafikSteuerung::WerkzeugWaehlen(int werkzeug) {
   } else if (warAktiv) {
     if (modus) modus->setText(Text(kTextTextModus));
     pageBox_.unsetCursor();
+    pageBox_.setMouseTracking(false);
     GrafikBefehleSperren(false);
     pageBox_.setFocus();
   }

@@ -112,6 +112,18 @@ TEST_F(GrafikBedienungTest, ARightClickCancelsWithoutTouchingThePage) {
   EXPECT_EQ(editor_.Undo().Anzahl(), 0);
 }
 
+TEST_F(GrafikBedienungTest, AGeneratedMoviePageIsNotDrawnOn) {
+  // Graphics mode was entered on another page; then the page became a movie page.
+  g_.WerkzeugWaehlen(werkzeug::Linie, true);
+  editor_.Anzeige().Tafel.Flags |= flag::MovieSeite;
+  const UndoBild vorher = editor_.Schnappschuss();
+  EXPECT_EQ(Ziehen({{10, 10}, {20, 20}}), Ergebnis::Nichts);
+  EXPECT_EQ(editor_.Schnappschuss(), vorher);
+  EXPECT_EQ(editor_.Undo().Anzahl(), 0);
+  EXPECT_EQ(meldungen_, std::vector<std::string>{kMovieGesperrt});
+  EXPECT_FALSE(g_.Zeichnung().HatSchwarz());
+}
+
 TEST_F(GrafikBedienungTest, ShapesFollowTheEndPixel) {
   struct Fall {
     int werkzeug;
@@ -191,6 +203,14 @@ TEST_F(GrafikBedienungTest, RegionCopyCutDeleteAndPaste) {
   EXPECT_EQ(g_.Zeichnung().Wert({21, 41}), GrafZeichnung::Schwarz);
   EXPECT_EQ(g_.Anwenden(), Ergebnis::Angewandt);
   EXPECT_TRUE(kavro::teletext::editor::SeitenPixel(editor_.Anzeige().Zellen, {30, 43}));
+
+  // A region dragged out of the page box ends at the canvas' edge.
+  g_.WerkzeugWaehlen(werkzeug::Markieren, true);
+  EXPECT_EQ(Ziehen({{35, 38}, {-500, 900}}), Ergebnis::RegionMenu);
+  g_.Region(RegionBefehl::Kopieren);
+  EXPECT_EQ(g_.StartPixel(), (Pixel{0, 38}));
+  EXPECT_EQ(g_.EndPixel(), (Pixel{35, 68}));
+  EXPECT_TRUE(g_.Clip().Wert({21, 3}));  // (21,41)
 
   // One pixel is no region: the clip is emptied, nothing deleted.
   g_.WerkzeugWaehlen(werkzeug::Markieren, true);

@@ -149,6 +149,31 @@ TEST_F(GrafikFensterTest, RightButtonCancelsAndMarkedRegionRunsTheMenu) {
   EXPECT_EQ(Bytes()[static_cast<std::size_t>(10 * kSpalten + 26)], 0x30);
 }
 
+TEST_F(GrafikFensterTest, KeyboardModeDrawsWithShiftAndTheCursorKeys) {
+  TZtEdit* box = form_->PageBox();
+  auto taste = [box](QEvent::Type typ, int key, Qt::KeyboardModifiers mod) {
+    QKeyEvent e(typ, key, mod);
+    QApplication::sendEvent(box, &e);
+  };
+  const TafelText vorher = Bytes();
+  Klick(werkzeug::Linie);
+  taste(QEvent::KeyPress, Qt::Key_Right, Qt::ShiftModifier);  // without the option keys do nothing
+  taste(QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier);
+  EXPECT_FALSE(form_->Grafik()->Bedienung().KursorAktiv());
+  EXPECT_EQ(Bytes(), vorher);
+
+  editor_.Sektion.GrafKey = true;
+  editor_.Engine().CursorZeile = 3 * kSpalten;
+  editor_.Engine().CursorSpalte = 5;
+  taste(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);  // the cursor starts at (10,9)
+  EXPECT_EQ(form_->Grafik()->Bedienung().Kursor(), (Pixel{11, 9}));
+  EXPECT_EQ(editor_.Anzeige().GetBitmap().pixelColor(Punkt({11, 9})), QColor(Qt::yellow));
+  for (int i = 0; i < 4; ++i) taste(QEvent::KeyPress, Qt::Key_Right, Qt::ShiftModifier);
+  EXPECT_EQ(Bytes(), vorher);
+  taste(QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier);
+  EXPECT_EQ(ZeileHex(Bytes(), 3), HexZeile("2020202097222321", "1B"));
+}
+
 TEST_F(GrafikFensterTest, OpeningAFileAndMoviePagesKeepTextMode) {
   Klick(werkzeug::Frei);
   ASSERT_TRUE(form_->Grafik()->Aktiv());
