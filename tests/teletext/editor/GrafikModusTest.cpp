@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 
 #include "teletext/TafelDatei.h"
 #include "teletext/ZtEditor.h"
+#include "tests/teletext/editor/ZeilenHex.h"
 
 namespace kavro::teletext::editor {
 namespace {
@@ -19,23 +19,8 @@ TafelZellen LeereZellen() {
 
 TafelZelle& At(TafelZellen& z, int zeile, int spalte) { return z[static_cast<std::size_t>(zeile * kSpalten + spalte)]; }
 
-// The stored bytes of a page row as hex.
-std::string ZeileHex(const TafelZellen& z, int zeile) {
-  std::string s;
-  char buf[3];
-  for (int c = 0; c < kSpalten; ++c) {
-    std::snprintf(buf, sizeof buf, "%02X", EncodeZelle(z[static_cast<std::size_t>(zeile * kSpalten + c)]));
-    s += buf;
-  }
-  return s;
-}
-
-// A hex row: the given bytes, then `rest` up to 40 bytes.
-std::string HexZeile(const std::string& start, const std::string& rest) {
-  std::string s = start;
-  while (s.size() < 80) s += rest;
-  return s;
-}
+using test::HexZeile;
+using test::ZeileHex;
 
 // A page as it is stored when nothing was typed: row-end marks only.
 struct LeereSeite {

@@ -14,28 +14,15 @@
 #include "teletext/editor/ui/GrafikSteuerung.h"
 #include "teletext/editor/ui/MainForm.h"
 #include "tests/teletext/editor/SeitenDateien.h"
+#include "tests/teletext/editor/ZeilenHex.h"
 
 namespace kavro::teletext::editor {
 namespace {
 
 namespace fs = std::filesystem;
 
-// The stored bytes of a page row as hex.
-std::string ZeileHex(const TafelText& text, int zeile) {
-  std::string s;
-  char buf[3];
-  for (int c = 0; c < kSpalten; ++c) {
-    std::snprintf(buf, sizeof buf, "%02X", text[static_cast<std::size_t>(zeile * kSpalten + c)]);
-    s += buf;
-  }
-  return s;
-}
-
-std::string HexZeile(const std::string& start, const std::string& rest) {
-  std::string s = start;
-  while (s.size() < 80) s += rest;
-  return s;
-}
+using test::HexZeile;
+using test::ZeileHex;
 
 class GrafikFensterTest : public ::testing::Test {
  protected:
