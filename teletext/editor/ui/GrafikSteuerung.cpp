@@ -231,8 +231,8 @@ void TGrafikSteuerung::Ergebnis(GrafikBedienung::Ergebnis r, const QPoint& maus)
       break;
     }
   }
+  // The cursor panel keeps the pixel position; the page's index entry follows.
   Zeigen();
-  emit editor_.kopfGeaendert();
   emit editor_.datenGeaendert();
 }
 
