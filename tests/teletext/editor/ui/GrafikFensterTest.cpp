@@ -121,7 +121,15 @@ TEST_F(GrafikFensterTest, RightButtonCancelsAndMarkedRegionRunsTheMenu) {
   EXPECT_FALSE(Leiste().Knopf(werkzeug::Einfuegen)->isEnabled());
   Klick(werkzeug::Markieren);
   befehl_ = RegionBefehl::Ausschneiden;
-  Ziehen({8, 8}, {22, 12});
+  // While marking, a silver frame from the start to the mouse; the page shows through inside.
+  QTest::mousePress(box, Qt::LeftButton, {}, Punkt({8, 8}));
+  QMouseEvent markieren(QEvent::MouseMove, QPointF(Punkt({22, 12})), QPointF(), Qt::NoButton, Qt::LeftButton, {});
+  QApplication::sendEvent(box, &markieren);
+  const QImage& bild = editor_.Anzeige().GetBitmap();
+  EXPECT_EQ(bild.pixelColor(QPoint(Punkt({8, 8}).x() - 1, Punkt({8, 8}).y())), QColor(192, 192, 192));
+  EXPECT_EQ(bild.pixelColor(Punkt({15, 10})), QColor(Qt::white));  // the line's mosaic
+  EXPECT_EQ(bild.pixelColor(Punkt({15, 11})), QColor(Qt::black));
+  QTest::mouseRelease(box, Qt::LeftButton, {}, Punkt({22, 12}));
   EXPECT_EQ(menus_, 1);
   EXPECT_TRUE(Leiste().Knopf(werkzeug::Einfuegen)->isEnabled());
   const TafelText geschnitten = Bytes();
