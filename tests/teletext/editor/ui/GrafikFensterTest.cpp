@@ -8,8 +8,10 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTest>
+#include <fstream>
 
 #include "common/texts/Language.h"
+#include "teletext/TafelSatz.h"
 #include "teletext/editor/ui/GrafikLeiste.h"
 #include "teletext/editor/ui/GrafikSteuerung.h"
 #include "teletext/editor/ui/MainForm.h"
@@ -93,6 +95,19 @@ TEST_F(GrafikFensterTest, ARectangleDrawnWithTheMouseGivesExactMosaicBytes) {
   EXPECT_EQ(ZeileHex(nachher, 7), ZeileHex(vorher, 7));
   // The overlay is gone, the page shows the mosaic in white.
   EXPECT_EQ(editor_.Anzeige().GetBitmap().pixelColor(ecke), QColor(Qt::white));
+
+  // Saved, the page's record in the file holds the same bytes.
+  form_->Aktion("PgSaveBtn")->trigger();
+  std::ifstream datei(editor_.Anzeige().SeitenPfad(), std::ios::binary);
+  TafelSatzBytes satz{};
+  bool gefunden = false;
+  while (!gefunden && datei.read(reinterpret_cast<char*>(satz.data()), static_cast<std::streamsize>(satz.size()))) {
+    const TafelSatz s = ReadTafelSatz(satz);
+    if (s.TafelNr != editor_.Anzeige().Tafel.TafelNr) continue;
+    gefunden = true;
+    EXPECT_EQ(s.Text, nachher);
+  }
+  EXPECT_TRUE(gefunden);
 
   // Back in text mode the commands come back and undo restores the page.
   Klick(werkzeug::Keins);
