@@ -66,6 +66,7 @@ protected:
         return seiten;
     }
 
+    test::ZtSettingsSichern sichern_;
     TempDir tmp_;
     LinkEinstellungen e_;
 };

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 namespace kavro::kavrolink {
 namespace {
 
@@ -62,6 +64,7 @@ protected:
         return bytes.ok() && protokoll().find(": " + bytes.value() + "\r\n") != std::string::npos;
     }
 
+    test::ZtSettingsSichern sichern_;
     TempDir tmp_;
     LinkLauf lauf_{{}, tmp_.path() / "LkProt.txt"};
 };
@@ -212,6 +215,34 @@ TEST_F(MischJob, FlofAusBleibtFuerDenLauf) {
     const std::string dat = lies(tmp_.path() / "4711.dat");
     ASSERT_GT(dat.size(), 14u);
     EXPECT_EQ(static_cast<std::uint8_t>(dat[13]) & 0x80, 0);
+}
+
+TEST_F(MischJob, DatumZifferSchaltetDenFilterEin) {
+    // Valid to 0: left out with the date filter, kept without it.
+    schreibeSeitenDatei(tmp_.path() / "KavroPage" / "datum.ztw", {seite(100), seite(110, 0, 0, 0, 0)});
+    ini("Senden=datum\r\n");
+    lauf({auftrag("/CM:", ",1")});
+    EXPECT_EQ(test::leseSeitenDatei(tmp_.path() / "4711.FLO").size(), 1u);
+    lauf({auftrag("/CM:", ",0")});
+    EXPECT_EQ(test::leseSeitenDatei(tmp_.path() / "4711.FLO").size(), 2u);
+    // Without a date digit (and its comma) the page file is still named.
+    lauf({auftrag("/CM:", "")});
+    EXPECT_EQ(test::leseSeitenDatei(tmp_.path() / "4711.FLO").size(), 2u);
+    EXPECT_TRUE(lauf({"/CM:" + (tmp_.path() / "4711.ini").string()}));
+    EXPECT_EQ(lauf_.meldung(), "No page file in parameter (/CM)");
+}
+
+TEST_F(MischJob, IniOhneOrdnerKommtAusDemProgrammordner) {
+    // The program here is the test itself.
+    const fs::path programm = fs::read_symlink("/proc/self/exe").parent_path();
+    const std::string name = "mischjob-" + std::to_string(::getpid()) + ".ini";
+    schreibe(programm / name, "[EDITOR]\r\nFLOF=1\r\n[Transmit]\r\nSenden=alpha\r\n");
+    const bool fehler = lauf({"/CM:" + name + "," + (tmp_.path() / "4711.ztw").string() + ",0"});
+    fs::remove(programm / name);
+    EXPECT_FALSE(fehler) << protokoll();
+    EXPECT_TRUE(da("4711.dat"));
+    EXPECT_TRUE(imProtokoll("Create: " + (tmp_.path() / "4711.ZTW").string() + " with Parameter from: " +
+                            (programm / name).string()));
 }
 
 TEST_F(MischJob, CvAusEinerSeitenDatei) {

@@ -3,12 +3,23 @@
 #pragma once
 
 #include "teletext/TafelSatz.h"
+#include "teletext/ZtDef.h"
 
 #include <filesystem>
 #include <fstream>
 #include <vector>
 
 namespace kavro::kavrolink::test {
+
+// The jobs set process-wide page settings; a test puts them back.
+class ZtSettingsSichern {
+public:
+    ZtSettingsSichern() : alt_(teletext::ztSettings()) {}
+    ~ZtSettingsSichern() { teletext::ztSettings() = alt_; }
+
+private:
+    teletext::ZtSettings alt_;
+};
 
 // A page record: every row empty (row-end mark first), no FLOF data.
 inline teletext::TafelSatz seite(std::uint16_t nr, std::uint8_t unter = 0, std::uint8_t flags = 0,
