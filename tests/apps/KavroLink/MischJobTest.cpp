@@ -162,6 +162,14 @@ INSTANTIATE_TEST_SUITE_P(
                    "Datei KAVROPAGE/gamma.ZTW nicht gefunden! Überprüfen Sie Ihre Mischformel!", false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(MischJob, NichtGeschriebenIstEinFehler) {
+    ini("Senden=alpha\r\n");
+    const fs::path ziel = tmp_.path() / "fehlt" / "4711.ztw";
+    EXPECT_TRUE(lauf({"/CM:" + (tmp_.path() / "4711.ini").string() + "," + ziel.string() + ",0"}));
+    EXPECT_NE(lauf_.meldung().find("Cannot write"), std::string::npos) << lauf_.meldung();
+    EXPECT_FALSE(fs::exists(tmp_.path() / "fehlt"));
+}
+
 TEST_F(MischJob, ZuVieleTafelnSchreibtNichts) {
     ini("Senden=alpha+beta\r\n", "PgCnt=2\r\n");
     lauf({auftrag("/CM:")});
