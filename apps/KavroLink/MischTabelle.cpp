@@ -53,6 +53,12 @@ void MischTabelle::aufnehmen(int quelle, std::uint32_t satzNr, const tt::TafelSa
         return u == s || (s != 0 && u == 0) || (s == 0 && u != 0);
     });
     if (treffer == eintraege_.end()) {
+        // A sub-page of a later source replaces the sub-page set an earlier
+        // source gave this page, even when no sub-page number matches.
+        if (s != 0)
+            std::erase_if(eintraege_, [&](const MischEintrag& x) {
+                return x.index.TafelNr == p && x.index.UnterNr != 0 && x.quelle < quelle;
+            });
         einfuegen(std::move(e));
         return;
     }

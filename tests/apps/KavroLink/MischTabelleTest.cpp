@@ -56,9 +56,10 @@ INSTANTIATE_TEST_SUITE_P(
                   {{seite(300)}, {seite(300, 1), seite(300, 2)}}, false, {{300, 1, 2}, {300, 2, 2}}},
         MischFall{"EinzelseiteErsetztUnterseiten",
                   {{seite(400, 1), seite(400, 2), seite(400, 3)}, {seite(400)}}, false, {{400, 0, 2}}},
-        // Without a common sub-page nothing is overwritten: both sets stay.
-        MischFall{"FremdeUnterseitenKommenHinzu",
-                  {{seite(500, 1), seite(500, 2)}, {seite(500, 5)}}, false, {{500, 1, 1}, {500, 2, 1}, {500, 5, 2}}},
+        // Without a common sub-page the later source's set still replaces the earlier one.
+        MischFall{"FremdeUnterseitenErsetzenDenSatz",
+                  {{seite(500, 1), seite(500, 2), seite(501)}, {seite(500, 5), seite(500, 6)}}, false,
+                  {{500, 5, 2}, {500, 6, 2}, {501, 0, 1}}},
         MischFall{"ErsteQuelleWirdSortiert",
                   {{seite(300), seite(100, 2), seite(0x1000 | 150), seite(150), seite(100, 1)}}, false,
                   {{100, 1, 1}, {100, 2, 1}, {150, 0, 1}, {300, 0, 1}, {0x1000 | 150, 0, 1}}},
