@@ -27,6 +27,8 @@ constexpr int kSchrittMs = 20;  // the waits of the show count in steps of 20 ms
 
 // The column of movie-row marks beside the page: a click toggles a row.
 class MovieSpalte : public QWidget {
+  static constexpr QRgb kFlaeche = 0xFFF0F0F0;  // the background the page object draws the marks on
+
  public:
   MovieSpalte(TTafelAnzeige& a, std::function<void(int)> klick) : anzeige_(a), klick_(std::move(klick)) {
     setFocusPolicy(Qt::ClickFocus);
@@ -34,10 +36,25 @@ class MovieSpalte : public QWidget {
   }
 
  protected:
+  // While the column has the focus its background is the window colour,
+  // otherwise the button face.
   void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    anzeige_.DrawMovieRows(p);
+    QImage bild(size(), QImage::Format_RGB32);
+    bild.fill(kFlaeche);
+    {
+      QPainter p(&bild);
+      anzeige_.DrawMovieRows(p);
+    }
+    const QRgb grund = (hasFocus() ? palette().color(QPalette::Base) : palette().color(QPalette::Button)).rgb();
+    for (int y = 0; y < bild.height(); ++y) {
+      auto* zeile = reinterpret_cast<QRgb*>(bild.scanLine(y));
+      for (int x = 0; x < bild.width(); ++x)
+        if (zeile[x] == kFlaeche) zeile[x] = grund;
+    }
+    QPainter(this).drawImage(0, 0, bild);
   }
+  void focusInEvent(QFocusEvent*) override { update(); }
+  void focusOutEvent(QFocusEvent*) override { update(); }
   void mousePressEvent(QMouseEvent* e) override {
     setFocus();
     klick_(static_cast<int>(e->position().y()));

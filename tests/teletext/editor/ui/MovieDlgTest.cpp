@@ -132,6 +132,24 @@ TEST_F(MovieDlgTest, InputWhileGeneratingIsNotTaken) {
   EXPECT_EQ(gruppe, 15);
 }
 
+TEST_F(MovieDlgTest, MovieRowColumnShowsItsFocus) {
+  Gehe(400, 0);
+  auto d = Dialog();
+  d->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(d.get()));
+  ASSERT_NE(d->MovieBox->palette().color(QPalette::Button), d->MovieBox->palette().color(QPalette::Base));
+  auto grund = [&d] { return d->MovieBox->grab().toImage().pixel(1, d->MovieBox->height() - 2); };
+  d->DstEdit->setFocus();
+  EXPECT_EQ(grund(), d->MovieBox->palette().color(QPalette::Button).rgb());
+  QTest::mouseClick(d->MovieBox, Qt::LeftButton, {}, QPoint(3, 3 * editor_.Anzeige().CharH() + 1));
+  EXPECT_TRUE(d->MovieBox->hasFocus());
+  EXPECT_EQ(grund(), d->MovieBox->palette().color(QPalette::Base).rgb());
+  EXPECT_EQ(editor_.Anzeige().Tafel.MovieZeilen, (1u << 5) | (1u << 3));
+  d->DstEdit->setFocus();
+  EXPECT_EQ(grund(), d->MovieBox->palette().color(QPalette::Button).rgb());
+  d->reject();
+}
+
 TEST_F(MovieDlgTest, RefusedInputKeepsTheDialogOpen) {
   ztSettings().FlofAktiv = true;
   Gehe(300, 1);
