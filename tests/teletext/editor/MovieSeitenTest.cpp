@@ -154,6 +154,15 @@ TEST_F(MovieSeitenTest, PageSequenceOfThreeSubPagesGivesFifteenPages) {
   EXPECT_EQ(datei_.LetzterEintrag, 7);
 }
 
+TEST_F(MovieSeitenTest, GroupAtTheEndOfTheFileStopsAtItsLastSubPage) {
+  // The pages added follow the source group directly in the index.
+  Schreiben({Seite(100, 0), Seite(300, 1), Seite(300, 2)});
+  Gehe(300, 1);
+  EXPECT_EQ(GenerateMovie(datei_, MovieArt::Bildfolge, Auftrag(MovieArt::Bildfolge, "350")).seiten, 10);
+  EXPECT_EQ(Gruppe(350).size(), 10u);
+  EXPECT_EQ(datei_.TopEintrag, 13);
+}
+
 TEST_F(MovieSeitenTest, FlofRowOfTheFirstSourcePageWhenItIsNotMarked) {
   Standard(3, 0, 1u << 5);
   Gehe(300, 1);
