@@ -78,6 +78,12 @@ void AuswahlLogik::CursorOhneLaden(int zeile) {
   CursorSetzen(std::clamp(zeile, 0, Zeilen() - 1));
 }
 
+void AuswahlLogik::Rollen(int zeilen) {
+  const int hoechste = std::max(0, Zeilen() - modell_.RowsShown());
+  const int top = std::clamp(modell_.TopItem() + zeilen, 0, hoechste);
+  if (top != modell_.TopItem()) modell_.SetTopItem(top);
+}
+
 void AuswahlLogik::Laden(int eintrag) {
   if (!datei_ || eintrag < 1) return;
   if (modus_ == Modus::Datei && VorLaden) VorLaden();

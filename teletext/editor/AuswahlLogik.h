@@ -96,6 +96,9 @@ class AuswahlLogik {
   void AlleMarkieren(bool an);
   // The scroll bar moved the cursor to `zeile` without loading.
   void CursorOhneLaden(int zeile);
+  // The mouse wheel: the shown rows move by `zeilen` (negative: up), the
+  // cursor stays.
+  void Rollen(int zeilen);
 
   // --- File mode commands ---
   // Text 189 / 193 are asked first; false when cancelled or nothing marked.

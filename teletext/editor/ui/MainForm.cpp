@@ -22,6 +22,7 @@
 #include "platform/TextCodec.h"
 #include "teletext/ZtKonv.h"
 #include "teletext/editor/ui/BlockMenus.h"
+#include "teletext/editor/ui/SonderzeichenLeiste.h"
 #include "teletext/ui/DateiDlg.h"
 
 namespace kavro::teletext::editor {
@@ -84,7 +85,11 @@ TMainForm::TMainForm(TEditor& editor, QWidget* parent) : QMainWindow(parent), ed
   pageBox_ = new TZtEdit(editor_.Anzeige(), editor_.Engine(), mitte);
   pageBox_->setObjectName("PageBox");
   pageBox_->installEventFilter(this);
-  layout->addWidget(pageBox_);
+  auto* seite = new QHBoxLayout;
+  seite->addWidget(pageBox_);
+  sonderz_ = new TSonderzeichenLeiste(editor_.Anzeige(), mitte);
+  seite->addWidget(sonderz_, 0, Qt::AlignTop);
+  layout->addLayout(seite);
   layout->addStretch();
   setCentralWidget(mitte);
 
@@ -251,6 +256,7 @@ void TMainForm::MenusAnlegen() {
   QAction* hint = Neu(optionen, "HintItem", "Schnell - Hilfe", {}, [] {});
   hint->setCheckable(true);
   hint->setChecked(true);
+  UebersichtAnlegen(datei, tafel, optionen);
   QMenu* hilfe = menuBar()->addMenu("&?");
   Neu(hilfe, "HelpAboutItem", "&Info", {}, [this] {
     QMessageBox::about(this, "KavroPage", QString("Kavro - Edit %1").arg(kProgrammVersion));
@@ -275,6 +281,7 @@ void TMainForm::EinstellungenAnwenden() {
   }
   Aktion("ExpZtyItem")->setEnabled(!editor_.Optionen.AltExportAus);
   Aktion("HTMLItem")->setEnabled(editor_.Optionen.Html);
+  UebersichtEinstellungen(true);
   SetWindowSize(s.WinSize);
 }
 
@@ -561,6 +568,7 @@ void TMainForm::closeEvent(QCloseEvent* e) {
   editor_.Sektion.Hint = Aktion("HintItem")->isChecked();
   editor_.Sektion.WinSize = winSize_;
   editor_.Sektion.UndoSize = editor_.Undo().Tiefe();
+  UebersichtEinstellungen(false);
   if (BeimSchliessen) BeimSchliessen();
   e->accept();
 }

@@ -1,0 +1,169 @@
+// The page overview window beside the main window and as the page-import
+// dialog, and the special-character buttons, on the offscreen platform.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <algorithm>
+#include <QToolButton>
+
+#include "teletext/editor/ui/MainForm.h"
+#include "teletext/editor/ui/SonderzeichenLeiste.h"
+#include "teletext/editor/ui/ZtAuswahl.h"
+#include "tests/teletext/editor/SeitenDateien.h"
+
+namespace kavro::teletext::editor {
+namespace {
+
+namespace fs = std::filesystem;
+
+class AuswahlFensterTest : public ::testing::Test {
+ protected:
+  AuswahlFensterTest()
+      : ordner_("kavro_auswahlfenster"), editor_(fs::path(KAVRO_BIN_DIR) / "App" / "ZT.FON", ordner_.pfad()) {
+    editor_.Meldung = [this](const std::string& t, bool) { meldungen_.push_back(t); };
+    editor_.Frage = [](const std::string&) { return Antwort::Nein; };
+    test::EditorOrdner::SeitenDatei(ordner_.pfad() / "KavroPage" / "NEWS.ZTW",
+                                    {MakePageKey(100, 0), MakePageKey(101, 1), MakePageKey(101, 2),
+                                     MakePageKey(101, 3), MakePageKey(102, 0)});
+    form_ = std::make_unique<TMainForm>(editor_);
+    form_->show();
+    EXPECT_TRUE(editor_.OeffnenName("NEWS.ZTW").ok());
+  }
+  // Centre of a list row on screen.
+  QPoint Zeile(TZtAuswahl& a, int zeile) {
+    const int h = a.Liste()->Modell().ItemHeight();
+    return {60, (zeile - a.Liste()->Modell().TopItem()) * h + h / 2};
+  }
+  PageKey Aktuell() { return editor_.Anzeige().Tafel.key(); }
+
+  test::EditorOrdner ordner_;
+  TEditor editor_;
+  std::unique_ptr<TMainForm> form_;
+  std::vector<std::string> meldungen_;
+};
+
+TEST_F(AuswahlFensterTest, FileModeFollowsKeysAndMouseAndDeletesMarkedPages) {
+  TZtAuswahl* a = form_->Auswahl();
+  ASSERT_NE(a, nullptr);
+  EXPECT_FALSE(a->isVisible());
+  form_->Aktion("AuswahlItem")->trigger();  // F4
+  ASSERT_TRUE(a->isVisible());
+  EXPECT_EQ(a->windowTitle(), QString::fromStdString(ZtText(180, "NEWS")));
+  EXPECT_EQ(a->Logik().Zeilen(), 3);
+  auto* del = a->findChild<QPushButton*>("DelBtn");
+  ASSERT_NE(del, nullptr);
+  EXPECT_FALSE(del->isEnabled());
+
+  // A key that loads another page drops the editor's undo.
+  editor_.UndoPush();
+  QTest::keyClick(a->Liste(), Qt::Key_Down);
+  EXPECT_EQ(Aktuell(), MakePageKey(101, 1));
+  EXPECT_FALSE(editor_.Undo().KannUndo());
+  EXPECT_EQ(a->Logik().Zeilen(), 5);
+
+  // A page step in the main window moves the list with it.
+  editor_.PageBoxKey(0x2200);
+  EXPECT_EQ(Aktuell(), MakePageKey(101, 2));
+  EXPECT_EQ(a->Logik().CursorZeile(), 2);
+
+  // Insert marks 101.02; Shift-click on 102 marks 101.02 .. 102.
+  QTest::keyClick(a->Liste(), Qt::Key_Insert);
+  EXPECT_TRUE(del->isEnabled());
+  QTest::mouseClick(a->Liste(), Qt::LeftButton, Qt::ShiftModifier, Zeile(*a, 4));
+  EXPECT_EQ(Aktuell(), MakePageKey(102, 0));
+  EXPECT_EQ(a->Logik().Markiert(), 3);
+
+  // Delete asks with the count.
+  std::string frage;
+  a->Logik().Bestaetigen = [&](const std::string& f) {
+    frage = f;
+    return true;
+  };
+  QTest::mouseClick(del, Qt::LeftButton);
+  EXPECT_EQ(frage, ZtText(189, "3"));
+  EXPECT_EQ(editor_.Anzeige().TopEintrag, 2);
+  EXPECT_EQ(a->Logik().Zeilen(), 2);
+  EXPECT_FALSE(del->isEnabled());
+
+  // Closing the window clears the menu check.
+  a->close();
+  EXPECT_FALSE(form_->Aktion("AuswahlItem")->isChecked());
+
+  QImage bild(a->size(), QImage::Format_RGB32);
+  a->show();
+  a->render(&bild);
+  bild.save(QString::fromStdString((fs::path(KAVRO_BIN_DIR) / "KavroPage_Auswahl.png").string()));
+}
+
+TEST_F(AuswahlFensterTest, PageImportChoosesTargetsInTheImportDialog) {
+  test::EditorOrdner::SeitenDatei(ordner_.pfad() / "QUELLE.ZTW", {MakePageKey(150, 0), MakePageKey(160, 0)});
+  form_->ImportQuelleOeffnen = [this](TTafelDatei& q) {
+    return q.OpenImportSource(editor_.Anzeige(), ordner_.pfad() / "QUELLE.ZTW", false).ok();
+  };
+  bool gefragt = false;
+  form_->ImportDialogAusfuehren = [&](TZtAuswahl& d) {
+    EXPECT_EQ(d.windowTitle(), QString::fromStdString(ZtText(181, "QUELLE")));
+    d.Logik().Frage = [&](const std::string&) {
+      gefragt = true;
+      return Antwort::Ja;
+    };
+    d.show();
+    // 160 -> new page 300 through the target edit.
+    QTest::mouseClick(d.Liste(), Qt::LeftButton, Qt::NoModifier, Zeile(d, 1));
+    QTest::keyClick(d.Liste(), Qt::Key_Insert);
+    EXPECT_TRUE(d.ZielEdit()->isVisible());
+    EXPECT_EQ(d.ZielEdit()->text(), "160");
+    EXPECT_FALSE(d.findChild<QPushButton*>("OKBtn")->isEnabled());
+    QTest::keyClicks(d.ZielEdit(), "300");
+    QTest::keyClick(d.ZielEdit(), Qt::Key_Return);
+    EXPECT_FALSE(d.ZielEdit()->isVisible());
+    // 150 over the editor's 102 by a right click.
+    QTest::mouseClick(d.Liste(), Qt::RightButton, Qt::NoModifier, Zeile(d, 0));
+    d.ZielEdit()->setText("102");
+    QTest::keyClick(d.ZielEdit(), Qt::Key_Return);
+    EXPECT_TRUE(gefragt);
+    EXPECT_EQ(d.Logik().ZielText(1), "102 <");
+    QTest::mouseClick(d.findChild<QPushButton*>("OKBtn"), Qt::LeftButton);
+    return d.result() == QDialog::Accepted;
+  };
+  form_->Aktion("PgImportZTW")->trigger();  // F10
+  const TTafelAnzeige& an = editor_.Anzeige();
+  ASSERT_EQ(an.TopEintrag, 6);
+  EXPECT_EQ(an.Index[6].key(), MakePageKey(300, 0));
+  EXPECT_EQ(an.Index[5].key(), MakePageKey(102, 0));
+  EXPECT_NE(editor_.Sektion.PgImpDim, 0);
+}
+
+TEST_F(AuswahlFensterTest, SpecialCharacterButtonsTypeRawPositionsIntoTheActivePage) {
+  if (editor_.Anzeige().FontFehlt()) GTEST_SKIP() << "no teletext font";
+  form_->Aktion("SonZItem")->trigger();
+  TSonderzeichenLeiste* s = form_->Sonderzeichen();
+  ASSERT_TRUE(s->isVisible());
+  ASSERT_NE(s->findChild<QToolButton*>("SZ40"), nullptr);
+  ASSERT_NE(s->findChild<QToolButton*>("SZ7F"), nullptr);
+
+  form_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+  form_->PageBox()->setFocus();
+  ASSERT_TRUE(form_->PageBox()->hasFocus());
+  auto anzahl = [this](std::uint8_t c) {
+    return std::count_if(editor_.Anzeige().Zellen.begin(), editor_.Anzeige().Zellen.end(),
+                         [c](const TafelZelle& z) { return z.Zeichen == c; });
+  };
+  const auto vorher = anzahl(0x40);
+  QTest::mouseClick(s->Knopf(3), Qt::LeftButton);  // national position 0x40, typed raw
+  EXPECT_EQ(anzahl(0x40), vorher + 1);
+
+  // Not active: nothing is typed.
+  form_->PageBox()->clearFocus();
+  ASSERT_FALSE(form_->PageBox()->hasFocus());
+  QTest::mouseClick(s->Knopf(3), Qt::LeftButton);
+  EXPECT_EQ(anzahl(0x40), vorher + 1);
+}
+
+}  // namespace
+}  // namespace kavro::teletext::editor
