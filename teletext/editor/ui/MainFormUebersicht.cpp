@@ -1,6 +1,7 @@
 // The main window's part for the page overview, the file and page imports,
 // the test-page generator and the special-character buttons.
 #include <QApplication>
+#include <QClipboard>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
@@ -36,6 +37,24 @@ class Sanduhr {
   Sanduhr(const Sanduhr&) = delete;
   Sanduhr& operator=(const Sanduhr&) = delete;
 };
+
+// Runs a check whenever the watched object gets the focus or its window is
+// activated.
+class FokusWaechter : public QObject {
+ public:
+  FokusWaechter(QObject* parent, std::function<void()> pruefen) : QObject(parent), pruefen_(std::move(pruefen)) {}
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::FocusIn || e->type() == QEvent::WindowActivate) pruefen_();
+    return false;
+  }
+
+ private:
+  std::function<void()> pruefen_;
+};
+
+bool ZwischenablageHatText() { return !QGuiApplication::clipboard()->text().isEmpty(); }
 
 }  // namespace
 
@@ -89,6 +108,18 @@ void TMainForm::UebersichtAnlegen(QMenu* datei, QMenu* tafel, QMenu* optionen) {
       auswahl_->hide();
     }
   };
+  // Pasting from the clipboard (and the clipboard page import) is offered
+  // only while the clipboard holds text.
+  auto ablage = [this] {
+    const bool an = editor_.DateiOffen() && ZwischenablageHatText();
+    for (const char* name : {"PasteWItem", "PgImportClipbrd"})
+      if (QAction* a = Aktion(name)) a->setEnabled(an);
+  };
+  auto* waechter = new FokusWaechter(this, ablage);
+  pageBox_->installEventFilter(waechter);
+  installEventFilter(waechter);
+  connect(&editor_, &TEditor::dateiZustand, this, ablage);
+  ablage();
   connect(&editor_, &TEditor::dateiZustand, this, zustand);
   connect(&editor_, &TEditor::datenGeaendert, this, [this] {
     if (editor_.DateiOffen() && auswahl_->Logik().Datei() == &editor_.Anzeige()) auswahl_->RefreshList();

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -163,6 +164,30 @@ TEST_F(AuswahlFensterTest, SpecialCharacterButtonsTypeRawPositionsIntoTheActiveP
   ASSERT_FALSE(form_->PageBox()->hasFocus());
   QTest::mouseClick(s->Knopf(3), Qt::LeftButton);
   EXPECT_EQ(anzahl(0x40), vorher + 1);
+}
+
+TEST_F(AuswahlFensterTest, ClipboardPasteIsOfferedOnlyWithTextOnTheClipboard) {
+  QClipboard* ablage = QGuiApplication::clipboard();
+  QAction* paste = form_->Aktion("PasteWItem");
+  auto fokus = [this] {
+    QFocusEvent e(QEvent::FocusIn);
+    QApplication::sendEvent(form_->PageBox(), &e);
+  };
+  ablage->setText("Wetter");
+  fokus();
+  EXPECT_TRUE(paste->isEnabled());
+  ablage->clear();
+  fokus();
+  EXPECT_FALSE(paste->isEnabled());
+  ablage->setText("Sport");
+  QEvent aktiv(QEvent::WindowActivate);
+  QApplication::sendEvent(form_.get(), &aktiv);
+  EXPECT_TRUE(paste->isEnabled());
+  // No file open: never.
+  ASSERT_TRUE(editor_.CloseCurrentFile());
+  editor_.ShowUntitled();
+  fokus();
+  EXPECT_FALSE(paste->isEnabled());
 }
 
 }  // namespace
