@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <QToolButton>
 
+#include "common/texts/Language.h"
 #include "teletext/editor/ui/MainForm.h"
 #include "teletext/editor/ui/SonderzeichenLeiste.h"
 #include "teletext/editor/ui/ZtAuswahl.h"
@@ -188,6 +189,28 @@ TEST_F(AuswahlFensterTest, ClipboardPasteIsOfferedOnlyWithTextOnTheClipboard) {
   editor_.ShowUntitled();
   fokus();
   EXPECT_FALSE(paste->isEnabled());
+}
+
+TEST_F(AuswahlFensterTest, MaximiseEnlargesToAFixedSizeAndNarrowButtonsGetShortTexts) {
+  TZtAuswahl leer;
+  EXPECT_EQ(leer.Logik().Art(), AuswahlLogik::Modus::Frei);
+  EXPECT_FALSE(leer.Liste()->isVisible());  // "NoInit" until bound
+
+  TZtAuswahl* a = form_->Auswahl();
+  form_->Aktion("AuswahlItem")->trigger();
+  a->resize(250, 300);
+  auto* druck = a->findChild<QPushButton*>("PrintBtn");
+  EXPECT_EQ(druck->width(), 70);
+  EXPECT_EQ(druck->text(), QString::fromStdString(texts::GetLangText(185)));
+  a->setWindowState(Qt::WindowMaximized);
+  EXPECT_EQ(a->size(), QSize(420, 450));
+  EXPECT_FALSE(a->windowState() & Qt::WindowMaximized);
+  a->setWindowState(Qt::WindowMinimized);
+  EXPECT_EQ(a->size(), QSize(250, 300));
+  a->resize(200, 300);
+  EXPECT_EQ(druck->width(), 31);
+  EXPECT_EQ(druck->text(), QString::fromStdString(texts::GetLangText(182)));
+  EXPECT_EQ(a->findChild<QPushButton*>("ItvBtn")->text(), "iTV");
 }
 
 }  // namespace
