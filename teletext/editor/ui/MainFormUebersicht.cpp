@@ -64,6 +64,15 @@ void TMainForm::UebersichtAnlegen(QMenu* datei, QMenu* tafel, QMenu* optionen) {
   QAction* auswahl = Neu(tafel, "AuswahlItem", "Tafel - &Auswahl", QKeySequence(Qt::Key_F4), [] {});
   auswahl->setCheckable(true);
   Neu(tafel, "CreateZtwItem", "Create  *.ZTW", {}, [this] { TestSeitenErzeugen(); });
+  // Pages numbered 1000 and above (movie extension records) are hidden
+  // from the page list unless shown on purpose.
+  QAction* alle = Neu(tafel, "ShowAllPagesItem", "ShowAllPages", {}, [] {});
+  alle->setCheckable(true);
+  connect(alle, &QAction::toggled, this, [this](bool an) {
+    editor_.Anzeige().VersteckteZeigen = an;
+    editor_.Anzeige().SetLastPage();
+    auswahl_->RefreshList();
+  });
   QAction* sonz = Neu(optionen, "SonZItem", "Sonderzeichen", {}, [] {});
   sonz->setCheckable(true);
 
@@ -98,8 +107,10 @@ void TMainForm::UebersichtAnlegen(QMenu* datei, QMenu* tafel, QMenu* optionen) {
   });
 
   auto zustand = [this](bool offen) {
-    for (const char* name : {"PgImportZTW", "AuswahlItem", "CreateZtwItem"}) Aktion(name)->setEnabled(offen);
+    for (const char* name : {"PgImportZTW", "AuswahlItem", "CreateZtwItem", "ShowAllPagesItem"})
+      Aktion(name)->setEnabled(offen);
     sonderz_->setEnabled(offen);
+    auswahl_->KanalbildAn = editor_.Optionen.Kanalbild;
     if (offen) {
       auswahl_->ShowFile(editor_.Anzeige());
       if (Aktion("AuswahlItem")->isChecked()) auswahl_->show();

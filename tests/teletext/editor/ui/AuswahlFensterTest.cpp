@@ -213,5 +213,29 @@ TEST_F(AuswahlFensterTest, MaximiseEnlargesToAFixedSizeAndNarrowButtonsGetShortT
   EXPECT_EQ(a->findChild<QPushButton*>("ItvBtn")->text(), "iTV");
 }
 
+TEST_F(AuswahlFensterTest, HiddenPagesShowOnlyWhenAsked) {
+  test::EditorOrdner::SeitenDatei(ordner_.pfad() / "KavroPage" / "MOVIE.ZTW",
+                                  {MakePageKey(100, 0), MakePageKey(200, 0x81), MakePageKey(0x1000 | 200, 0x82)});
+  ASSERT_TRUE(editor_.OeffnenName("MOVIE.ZTW").ok());
+  TZtAuswahl* a = form_->Auswahl();
+  EXPECT_EQ(a->Logik().Zeilen(), 2);
+  EXPECT_EQ(a->Logik().Liste().Zeilen[1].Art, ZeilenArt::Movie);
+  form_->Aktion("ShowAllPagesItem")->trigger();
+  EXPECT_EQ(a->Logik().Zeilen(), 3);
+  form_->Aktion("ShowAllPagesItem")->trigger();
+  EXPECT_EQ(a->Logik().Zeilen(), 2);
+}
+
+TEST_F(AuswahlFensterTest, TestPagesFromTheMenuLandInTheList) {
+  const auto alt = ztSettings().MaxTafeln;
+  ztSettings().MaxTafeln = 8;
+  form_->Aktion("CreateZtwItem")->trigger();
+  ztSettings().MaxTafeln = alt;
+  EXPECT_EQ(editor_.Anzeige().TopEintrag, 8);
+  // The last page made is shown: 100, 101 folded, 102, and 201.10 .. 201.30 open around it.
+  EXPECT_EQ(editor_.Anzeige().Tafel.key(), MakePageKey(201, 30));
+  EXPECT_EQ(form_->Auswahl()->Logik().Zeilen(), 6);
+}
+
 }  // namespace
 }  // namespace kavro::teletext::editor
