@@ -39,6 +39,8 @@ Result<void> TEditor::DateiImportieren(const fs::path& datei) {
 
 ImportErgebnis TEditor::SeitenImport(TTafelDatei& quelle, const std::vector<ImportZiel>& ziele) {
   if (!DateiOffen()) return {};
+  // What was typed on the shown page is kept before pages are copied in.
+  anzeige_->SavePage();
   const ImportErgebnis erg = SeitenImportieren(quelle, *anzeige_, ziele);
   UndoClear();
   ReloadCurrentPage();

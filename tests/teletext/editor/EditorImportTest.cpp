@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+#include <algorithm>
 
 #include "teletext/editor/Editor.h"
 #include "tests/teletext/editor/SeitenDateien.h"
@@ -62,6 +63,7 @@ TEST_F(EditorImportTest, FileImportOpensTheScratchFileUnderAnAlias) {
 TEST_F(EditorImportTest, PageImportShowsTheLastImportedPage) {
   test::EditorOrdner::SeitenDatei(ordner_.pfad() / "QUELLE.ZTW", {MakePageKey(150, 0), MakePageKey(160, 0)});
   ASSERT_TRUE(editor_.Neu().ok());
+  editor_.PageBoxKey('X');  // typed on page 100, not yet written
   editor_.UndoPush();
   TTafelDatei quelle;
   ASSERT_TRUE(quelle.OpenImportSource(editor_.Anzeige(), ordner_.pfad() / "QUELLE.ZTW", false).ok());
@@ -75,6 +77,10 @@ TEST_F(EditorImportTest, PageImportShowsTheLastImportedPage) {
   EXPECT_EQ(editor_.Anzeige().TopEintrag, 3);
   EXPECT_EQ(editor_.Anzeige().Index[3].key(), MakePageKey(999, 0));
   EXPECT_FALSE(editor_.Undo().KannUndo());
+  // The typed character survived on page 100.
+  editor_.Anzeige().GotoEntry(1);
+  const auto& z = editor_.Anzeige().Zellen;
+  EXPECT_NE(std::find_if(z.begin(), z.end(), [](const TafelZelle& c) { return c.Zeichen == 'X'; }), z.end());
 }
 
 TEST_F(EditorImportTest, TestPagesBeepWhenDone) {
