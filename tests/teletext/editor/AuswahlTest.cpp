@@ -217,6 +217,15 @@ TEST_F(AuswahlTest, KeysMoveLoadAndBeepAtTheEnds) {
   EXPECT_FALSE(logik_.TasteDruecken(T::Ende));
   EXPECT_EQ(modell_.BottomItem(), 7);
 
+  // The wheel moves the shown rows within the list, the cursor stays.
+  logik_.Rollen(-10);
+  EXPECT_EQ(modell_.TopItem(), 0);
+  logik_.Rollen(2);
+  EXPECT_EQ(modell_.TopItem(), 2);
+  logik_.Rollen(10);
+  EXPECT_EQ(modell_.TopItem(), 3);
+  EXPECT_EQ(logik_.CursorZeile(), 7);
+
   EXPECT_TRUE(logik_.TasteDruecken(T::StrgA));
   EXPECT_EQ(logik_.Markiert(), 8);
   EXPECT_TRUE(logik_.TasteDruecken(T::StrgZ));

@@ -129,6 +129,9 @@ TEST_F(AuswahlFensterTest, PageImportChoosesTargetsInTheImportDialog) {
     QTest::keyClick(d.ZielEdit(), Qt::Key_Return);
     EXPECT_TRUE(gefragt);
     EXPECT_EQ(d.Logik().ZielText(1), "102 <");
+    QImage bild(d.size(), QImage::Format_RGB32);
+    d.render(&bild);
+    bild.save(QString::fromStdString((fs::path(KAVRO_BIN_DIR) / "KavroPage_Import.png").string()));
     QTest::mouseClick(d.findChild<QPushButton*>("OKBtn"), Qt::LeftButton);
     return d.result() == QDialog::Accepted;
   };
@@ -157,6 +160,9 @@ TEST_F(AuswahlFensterTest, SpecialCharacterButtonsTypeRawPositionsIntoTheActiveP
                          [c](const TafelZelle& z) { return z.Zeichen == c; });
   };
   const auto vorher = anzahl(0x40);
+  QImage bild(form_->size(), QImage::Format_RGB32);
+  form_->render(&bild);
+  bild.save(QString::fromStdString((fs::path(KAVRO_BIN_DIR) / "KavroPage_SonderZ.png").string()));
   QTest::mouseClick(s->Knopf(3), Qt::LeftButton);  // national position 0x40, typed raw
   EXPECT_EQ(anzahl(0x40), vorher + 1);
 
