@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QScreen>
 
 #include "common/texts/Language.h"
@@ -54,6 +55,23 @@ class FokusWaechter : public QObject {
   std::function<void()> pruefen_;
 };
 
+// The 256 glyphs of the text face and of the graphics face as two tables
+// of 8 rows of 32, blue on yellow (a look at the font in use).
+void FontTabellenMalen(TTafelAnzeige& a, QPainter& p) {
+  const int w = a.CharW();
+  const int h = a.CharH();
+  QImage bild(32 * w, 17 * h, QImage::Format_RGB32);
+  bild.fill(Qt::white);
+  for (int tabelle = 0; tabelle < 2; ++tabelle) {
+    for (int zeile = 0; zeile < 8; ++zeile) {
+      std::string text;
+      for (int i = 0; i < 32; ++i) text.push_back(static_cast<char>(zeile * 32 + i));
+      a.DrawTextRun(bild, 0, (tabelle * 9 + zeile) * h, Qt::blue, Qt::yellow, tabelle == 1, false, text, a.Zoom());
+    }
+  }
+  p.drawImage(0, 0, bild);
+}
+
 bool ZwischenablageHatText() { return !QGuiApplication::clipboard()->text().isEmpty(); }
 
 }  // namespace
@@ -64,6 +82,14 @@ void TMainForm::UebersichtAnlegen(QMenu* datei, QMenu* tafel, QMenu* optionen) {
   QAction* auswahl = Neu(tafel, "AuswahlItem", "Tafel - &Auswahl", QKeySequence(Qt::Key_F4), [] {});
   auswahl->setCheckable(true);
   Neu(tafel, "CreateZtwItem", "Create  *.ZTW", {}, [this] { TestSeitenErzeugen(); });
+  Neu(tafel, "FontItem", "&Font", {}, [this] {
+    // Drawn over the page once; the next redraw shows the page again.
+    TTafelAnzeige& a = editor_.Anzeige();
+    auto vorher = a.PostPaint;
+    a.PostPaint = [&a](QPainter& p) { FontTabellenMalen(a, p); };
+    pageBox_->Refresh();
+    a.PostPaint = vorher;
+  });
   // Pages numbered 1000 and above (movie extension records) are hidden
   // from the page list unless shown on purpose.
   QAction* alle = Neu(tafel, "ShowAllPagesItem", "ShowAllPages", {}, [] {});
@@ -107,7 +133,7 @@ void TMainForm::UebersichtAnlegen(QMenu* datei, QMenu* tafel, QMenu* optionen) {
   });
 
   auto zustand = [this](bool offen) {
-    for (const char* name : {"PgImportZTW", "AuswahlItem", "CreateZtwItem", "ShowAllPagesItem"})
+    for (const char* name : {"PgImportZTW", "AuswahlItem", "CreateZtwItem", "ShowAllPagesItem", "FontItem"})
       Aktion(name)->setEnabled(offen);
     sonderz_->setEnabled(offen);
     auswahl_->KanalbildAn = editor_.Optionen.Kanalbild;

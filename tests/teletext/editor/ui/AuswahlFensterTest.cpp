@@ -243,5 +243,15 @@ TEST_F(AuswahlFensterTest, TestPagesFromTheMenuLandInTheList) {
   EXPECT_EQ(form_->Auswahl()->Logik().Zeilen(), 6);
 }
 
+TEST_F(AuswahlFensterTest, FontTablesAreDrawnOverThePageUntilTheNextRedraw) {
+  const QImage& bild = editor_.Anzeige().GetBitmap();
+  const QPoint punkt(1, 1);  // the first cell of the text table: yellow ground
+  EXPECT_NE(QColor(bild.pixel(punkt)), QColor(Qt::yellow));
+  form_->Aktion("FontItem")->trigger();
+  EXPECT_EQ(QColor(bild.pixel(punkt)), QColor(Qt::yellow));
+  form_->PageBox()->Refresh();
+  EXPECT_NE(QColor(bild.pixel(punkt)), QColor(Qt::yellow));
+}
+
 }  // namespace
 }  // namespace kavro::teletext::editor
