@@ -11,7 +11,9 @@ ImportErgebnis SeitenImportieren(TTafelDatei& quelle, TTafelDatei& ziel, const s
     const ImportZiel& z = ziele[static_cast<std::size_t>(i)];
     if (!quelle.IsMarked(i) || z.Wahl == ImportZiel::Art::Keins) continue;
     quelle.GotoEntry(i);
-    if (quelle.AktEintrag != i) continue;  // the record could not be read
+    // A record that could not be read leaves the previous page in memory:
+    // it must not be copied under this entry's target.
+    if (quelle.AktEintrag != i || quelle.Tafel.key() != quelle.Index[static_cast<std::size_t>(i)].key()) continue;
     if (z.Wahl == ImportZiel::Art::Neu) {
       ziel.Tafel = quelle.Tafel;
       ziel.Zellen = quelle.Zellen;

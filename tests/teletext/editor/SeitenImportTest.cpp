@@ -109,6 +109,20 @@ TEST_F(SeitenImportTest, StopsWhenTheFileIsFullAndSkipsChoicesWithoutTarget) {
   EXPECT_EQ(Schluessel(editor_), (std::vector<PageKey>{MakePageKey(100, 0), MakePageKey(300, 0)}));
 }
 
+TEST_F(SeitenImportTest, AnUnreadableSourcePageIsNotCopiedUnderItsTarget) {
+  Binden({MakePageKey(150, 0), MakePageKey(160, 0), MakePageKey(170, 0)}, {MakePageKey(100, 0)});
+  for (const auto& [zeile, ziel] : std::vector<std::pair<int, std::string>>{{1, "301"}, {2, "302"}}) {
+    logik_.Klick(zeile, false, false);
+    ASSERT_TRUE(logik_.ZielOeffnen());
+    ASSERT_TRUE(logik_.ZielEingabe(ziel));
+  }
+  // The source loses its last record while the dialog is open.
+  fs::resize_file(ordner_.pfad() / "QUELLE.ZTW", 2 * kTafelSatzGroesse);
+  const auto erg = SeitenImportieren(quelle_, editor_, logik_.Ziele());
+  EXPECT_EQ(erg.Neu, 1);
+  EXPECT_EQ(Schluessel(editor_), (std::vector<PageKey>{MakePageKey(100, 0), MakePageKey(301, 0)}));
+}
+
 // --- File import -------------------------------------------------------------------------
 
 TEST(DateiImport, TypeAndFolderChecks) {
