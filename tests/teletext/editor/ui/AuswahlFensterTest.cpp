@@ -253,5 +253,25 @@ TEST_F(AuswahlFensterTest, FontTablesAreDrawnOverThePageUntilTheNextRedraw) {
   EXPECT_NE(QColor(bild.pixel(punkt)), QColor(Qt::yellow));
 }
 
+TEST_F(AuswahlFensterTest, ItvConvertsTheMarkedPagesAndTheScrollBarMovesOnlyTheCursor) {
+  TZtAuswahl* a = form_->Auswahl();
+  form_->Aktion("AuswahlItem")->trigger();
+  a->Logik().Bestaetigen = [](const std::string&) { return true; };
+  QTest::mouseClick(a->Liste(), Qt::LeftButton, Qt::NoModifier, Zeile(*a, 2));  // 102
+  QTest::keyClick(a->Liste(), Qt::Key_Insert);
+  QTest::mouseClick(a->findChild<QPushButton*>("ItvBtn"), Qt::LeftButton);
+  const TTafelAnzeige& an = editor_.Anzeige();
+  EXPECT_EQ(an.Tafel.key(), MakePageKey(102, 0));
+  EXPECT_TRUE(an.Tafel.Flags & flag::Untertitel);
+  EXPECT_GE(an.Tafel.Rand, 3);
+  EXPECT_TRUE(an.Index[5].Flags & flag::Untertitel);
+  EXPECT_FALSE(an.Index[1].Flags & flag::Untertitel);
+
+  // The scroll bar moves the cursor, the page stays.
+  a->Liste()->ScrollBar()->setValue(0);
+  EXPECT_EQ(a->Logik().CursorZeile(), 0);
+  EXPECT_EQ(an.Tafel.key(), MakePageKey(102, 0));
+}
+
 }  // namespace
 }  // namespace kavro::teletext::editor
