@@ -19,6 +19,7 @@ class QTimer;
 
 namespace kavro::teletext::editor {
 
+class TGrafikSteuerung;
 class TSonderzeichenLeiste;
 class TZtAuswahl;
 
@@ -30,6 +31,7 @@ class TMainForm : public QMainWindow {
 
   TEditor& Editor() { return editor_; }
   TZtEdit* PageBox() const { return pageBox_; }
+  TGrafikSteuerung* Grafik() const { return grafik_; }
   QAction* Aktion(const QString& name) const;
 
   // The block menu step; replaceable so that tests need no modal menu.
@@ -90,6 +92,7 @@ class TMainForm : public QMainWindow {
   TZtAuswahl* auswahl_ = nullptr;
   TSonderzeichenLeiste* sonderz_ = nullptr;
   TZtEdit* pageBox_ = nullptr;
+  TGrafikSteuerung* grafik_ = nullptr;
   QLabel* nummer_ = nullptr;
   QLabel* titel_ = nullptr;
   QLabel* sprache_ = nullptr;
