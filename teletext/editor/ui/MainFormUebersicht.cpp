@@ -10,6 +10,7 @@
 
 #include "common/texts/Language.h"
 #include "teletext/editor/DateiImport.h"
+#include "teletext/editor/ui/GrafikSteuerung.h"
 #include "teletext/editor/ui/MainForm.h"
 #include "teletext/editor/ui/SonderzeichenLeiste.h"
 #include "teletext/editor/ui/ZtAuswahl.h"
@@ -121,7 +122,8 @@ void TMainForm::UebersichtAnlegen(QMenu* datei, QMenu* tafel, QMenu* optionen) {
   });
 
   sonderz_->setVisible(false);
-  sonderz_->SeiteAktiv = [this] { return pageBox_->hasFocus(); };
+  // The page box is active for typing only in text mode.
+  sonderz_->SeiteAktiv = [this] { return pageBox_->hasFocus() && !(grafik_ && grafik_->Aktiv()); };
   sonderz_->Tippen = [this](std::uint16_t code) {
     editor_.PageBoxKey(code);
     Neuzeichnen();

@@ -12,6 +12,7 @@
 #include <QToolButton>
 
 #include "common/texts/Language.h"
+#include "teletext/editor/ui/GrafikSteuerung.h"
 #include "teletext/editor/ui/MainForm.h"
 #include "teletext/editor/ui/SonderzeichenLeiste.h"
 #include "teletext/editor/ui/ZtAuswahl.h"
@@ -166,11 +167,21 @@ TEST_F(AuswahlFensterTest, SpecialCharacterButtonsTypeRawPositionsIntoTheActiveP
   QTest::mouseClick(s->Knopf(3), Qt::LeftButton);  // national position 0x40, typed raw
   EXPECT_EQ(anzahl(0x40), vorher + 1);
 
+  // Graphics mode: the page box takes no characters.
+  form_->Grafik()->WerkzeugWaehlen(1);
+  ASSERT_TRUE(form_->Grafik()->Aktiv());
+  QTest::mouseClick(s->Knopf(3), Qt::LeftButton);
+  EXPECT_EQ(anzahl(0x40), vorher + 1);
+  form_->Grafik()->WerkzeugWaehlen(0);
+  form_->PageBox()->setFocus();
+  QTest::mouseClick(s->Knopf(3), Qt::LeftButton);
+  EXPECT_EQ(anzahl(0x40), vorher + 2);
+
   // Not active: nothing is typed.
   form_->PageBox()->clearFocus();
   ASSERT_FALSE(form_->PageBox()->hasFocus());
   QTest::mouseClick(s->Knopf(3), Qt::LeftButton);
-  EXPECT_EQ(anzahl(0x40), vorher + 1);
+  EXPECT_EQ(anzahl(0x40), vorher + 2);
 }
 
 TEST_F(AuswahlFensterTest, ClipboardPasteIsOfferedOnlyWithTextOnTheClipboard) {
