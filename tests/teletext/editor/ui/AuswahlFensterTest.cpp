@@ -206,6 +206,11 @@ TEST_F(AuswahlFensterTest, ClipboardPasteIsOfferedOnlyWithTextOnTheClipboard) {
   editor_.ShowUntitled();
   fokus();
   EXPECT_FALSE(paste->isEnabled());
+  // Of this part's commands only the file import works without a file.
+  EXPECT_TRUE(form_->Aktion("ImportItem")->isEnabled());
+  for (const char* name : {"PgImportZTW", "AuswahlItem", "CreateZtwItem", "ShowAllPagesItem", "FontItem"})
+    EXPECT_FALSE(form_->Aktion(name)->isEnabled()) << name;
+  EXPECT_FALSE(form_->Auswahl()->isVisible());
 }
 
 TEST_F(AuswahlFensterTest, MaximiseEnlargesToAFixedSizeAndNarrowButtonsGetShortTexts) {
