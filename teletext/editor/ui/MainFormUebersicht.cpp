@@ -244,7 +244,8 @@ void TMainForm::SeitenImport() {
   TZtAuswahl dlg(this);
   dlg.setObjectName("AuswahlImport");
   if (s.PgImpDim > 0) {
-    const Punkt p = FensterPosition(s.PgImpPos, 0xFFFF, 0xFFFF);
+    const QRect schirm = screen() ? screen()->geometry() : QRect(0, 0, 1024, 768);
+    const Punkt p = FensterPosition(s.PgImpPos, schirm.width(), schirm.height());
     dlg.move(p.x, p.y);
     dlg.resize((s.PgImpDim >> 16) & 0xFFFF, s.PgImpDim & 0xFFFF);
   } else {

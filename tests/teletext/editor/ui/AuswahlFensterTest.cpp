@@ -289,5 +289,33 @@ TEST_F(AuswahlFensterTest, ItvConvertsTheMarkedPagesAndTheScrollBarMovesOnlyTheC
   EXPECT_EQ(an.Tafel.key(), MakePageKey(102, 0));
 }
 
+TEST_F(AuswahlFensterTest, FileImportAsksAgainAfterARefusedFile) {
+  test::EditorOrdner::SeitenDatei(ordner_.pfad() / "SPORT.ZTW", {MakePageKey(100, 0), MakePageKey(300, 0)});
+  std::vector<fs::path> antworten{ordner_.pfad() / "KavroPage" / "NEWS.ZTW", ordner_.pfad() / "sport.txt",
+                                  ordner_.pfad() / "SPORT.ZTW"};
+  std::size_t gefragt = 0;
+  form_->ImportDateiFragen = [&]() -> std::optional<fs::path> {
+    if (gefragt >= antworten.size()) return std::nullopt;
+    return antworten[gefragt++];
+  };
+  form_->Aktion("AuswahlItem")->setChecked(true);
+  form_->Aktion("ImportItem")->trigger();
+  EXPECT_EQ(gefragt, 3u);
+  ASSERT_EQ(meldungen_.size(), 2u);
+  EXPECT_EQ(meldungen_[0], ZtText(5));
+  EXPECT_EQ(meldungen_[1], ZtText(6));
+  EXPECT_EQ(form_->windowTitle(), "Kavro - Edit  [ NoName  (alias: SPORT.ZTW) ]");
+  EXPECT_EQ(editor_.Sektion.ImpFilter, 2);
+  EXPECT_EQ(editor_.Sektion.ImpPath, ordner_.pfad().string() + "/");
+  // The overview shows the imported file.
+  EXPECT_TRUE(form_->Auswahl()->isVisible());
+  EXPECT_EQ(form_->Auswahl()->Logik().Zeilen(), 2);
+
+  // Cancel in the dialog leaves nothing open.
+  form_->Aktion("ImportItem")->trigger();
+  EXPECT_FALSE(editor_.DateiOffen());
+  EXPECT_FALSE(form_->Auswahl()->isVisible());
+}
+
 }  // namespace
 }  // namespace kavro::teletext::editor
