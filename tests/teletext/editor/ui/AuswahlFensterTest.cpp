@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <algorithm>
@@ -91,6 +92,15 @@ TEST_F(AuswahlFensterTest, FileModeFollowsKeysAndMouseAndDeletesMarkedPages) {
   EXPECT_EQ(editor_.Anzeige().TopEintrag, 2);
   EXPECT_EQ(a->Logik().Zeilen(), 2);
   EXPECT_FALSE(del->isEnabled());
+
+  // The popup menu marks and unmarks all.
+  QTest::mouseClick(a->Liste(), Qt::RightButton, Qt::NoModifier, Zeile(*a, 0));
+  EXPECT_TRUE(a->Popup()->isVisible());
+  a->Popup()->hide();
+  a->Popup()->findChild<QAction*>("MarkAll")->trigger();
+  EXPECT_EQ(a->Logik().Markiert(), 2);
+  a->Popup()->findChild<QAction*>("UnMarkAll")->trigger();
+  EXPECT_EQ(a->Logik().Markiert(), 0);
 
   // Closing the window clears the menu check.
   a->close();
