@@ -327,5 +327,19 @@ TEST_F(AuswahlFensterTest, FileImportAsksAgainAfterARefusedFile) {
   EXPECT_FALSE(form_->Auswahl()->isVisible());
 }
 
+TEST(SonderzeichenOhneFont, TheMenuItemIsOffAndTheSettingKept) {
+  test::EditorOrdner ordner("kavro_sonderz_ohnefont");
+  TEditor editor(ordner.pfad() / "FEHLT.FON", ordner.pfad());
+  ASSERT_TRUE(editor.Anzeige().FontFehlt());
+  editor.Sektion.SonderZ = true;
+  TMainForm form(editor);
+  form.EinstellungenAnwenden();
+  EXPECT_FALSE(form.Aktion("SonZItem")->isChecked());
+  EXPECT_FALSE(form.Aktion("SonZItem")->isEnabled());
+  EXPECT_FALSE(form.Sonderzeichen()->isVisible());
+  form.close();
+  EXPECT_TRUE(editor.Sektion.SonderZ);  // not overwritten by the forced-off item
+}
+
 }  // namespace
 }  // namespace kavro::teletext::editor
