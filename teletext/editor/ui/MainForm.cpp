@@ -306,9 +306,7 @@ void TMainForm::ShowPageHeader() {
   const TTafelAnzeige& a = editor_.Anzeige();
   const TZtEditEngine& e = editor_.Engine();
   nummer_->setText(" " + QString::fromStdString(RTrimStr(PageNrToStr(a.Tafel.key()))));
-  std::string titel(reinterpret_cast<const char*>(a.Tafel.Titel.data()), 24);
-  titel = titel.substr(0, titel.find('\0'));
-  titel_->setText(" " + AusBytes(titel));
+  titel_->setText(" " + AusBytes(TitelText(a.Tafel.Titel)));
   const auto& kuerzel = SprachKuerzel[std::min<std::size_t>(ztSettings().Zeichensatz, 2)];
   sprache_->setText(QString::fromUtf8(kuerzel[std::min<std::size_t>(a.Tafel.Sprache, 8)].data(),
                                       static_cast<int>(kuerzel[std::min<std::size_t>(a.Tafel.Sprache, 8)].size())));

@@ -1,0 +1,140 @@
+#include "teletext/editor/ImportLeser.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/TextCodec.h"
+
+namespace kavro::teletext::editor {
+
+namespace fs = std::filesystem;
+using platform::Error;
+using platform::Result;
+
+Result<ImportDatei> ImportDatei::Oeffnen(const fs::path& pfad) {
+  ImportDatei d;
+  std::error_code ec;
+  if (!fs::is_regular_file(pfad, ec)) {
+    return Error{kFehlerOhneTextNr, "File not found: " + pfad.string()};
+  }
+  d.in_.open(pfad, std::ios::binary);
+  if (!d.in_) return Error{kFehlerOhneTextNr, std::string(std::strerror(errno)) + ": " + pfad.string()};
+  d.groesse_ = fs::file_size(pfad, ec);
+  if (ec) d.groesse_ = 0;
+  return d;
+}
+
+std::size_t ImportDatei::Lies(std::uint8_t* ziel, std::size_t n) {
+  if (!in_) return 0;
+  in_.read(reinterpret_cast<char*>(ziel), static_cast<std::streamsize>(n));
+  const auto gelesen = static_cast<std::size_t>(std::max<std::streamsize>(in_.gcount(), 0));
+  // A short read leaves the stream failed; the position is still at the end.
+  if (!in_ && in_.eof()) in_.clear(std::ios::eofbit);
+  return gelesen;
+}
+
+void ImportDatei::Ueberspringen(std::size_t n) {
+  if (in_) in_.seekg(static_cast<std::streamoff>(n), std::ios::cur);
+}
+
+bool ImportDatei::AmEnde() {
+  if (!in_) return true;
+  return in_.peek() == std::char_traits<char>::eof();
+}
+
+std::vector<fs::path> DateienMitEndung(const fs::path& ordner, const std::string& endung) {
+  auto klein = [](std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+  };
+  const std::string gesucht = klein(endung);
+  std::vector<fs::path> dateien;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(ordner, ec)) {
+    std::error_code ec2;
+    if (!e.is_regular_file(ec2)) continue;
+    if (klein(e.path().extension().string()) == gesucht) dateien.push_back(e.path());
+  }
+  std::sort(dateien.begin(), dateien.end());
+  return dateien;
+}
+
+std::string ImportTitel(const std::string& text) {
+  platform::CodePage seite = platform::CodePage::Cp1252;
+  if (ztSettings().Zeichensatz == 1) seite = platform::CodePage::Cp1250;
+  if (ztSettings().Zeichensatz == 2) seite = platform::CodePage::Cp1251;
+  std::string bytes;
+  if (auto b = platform::encodeFromUtf8(text, seite)) {
+    bytes = b.value();
+  } else {
+    for (char c : text) {
+      const auto u = static_cast<unsigned char>(c);
+      if (u < 0x80) bytes += c;
+      else if ((u & 0xC0) != 0x80) bytes += '?';  // one mark per UTF-8 sequence
+    }
+  }
+  if (bytes.size() > 24) bytes.resize(24);
+  return bytes;
+}
+
+std::optional<int> HexAlsDezimal(std::uint16_t wert) {
+  int nr = 0;
+  bool erste = true;
+  for (int stelle = 12; stelle >= 0; stelle -= 4) {
+    const int ziffer = (wert >> stelle) & 0x0F;
+    if (erste && stelle == 12 && ziffer == 0) continue;  // three digits unless the value needs four
+    erste = false;
+    if (ziffer > 9) return std::nullopt;
+    nr = nr * 10 + ziffer;
+  }
+  return nr;
+}
+
+void ConvertPage(TafelZellen& zellen) {
+  for (int r = 0; r < kTextZeilen; ++r) {
+    TafelZelle* zeile = zellen.data() + r * kSpalten;
+    int vorder = 7;
+    int hinter = 0;
+    bool vorlauf = true;
+    bool doppelt = false;
+    bool ende = false;
+    for (int s = 0; s < kSpalten; ++s) {
+      TafelZelle& z = zeile[s];
+      if (vorlauf) {
+        if (z.Zeichen == 32) z.Zeichen = kZeichenTabFueller;
+        if (z.Zeichen >= 32) vorlauf = false;
+      }
+      const std::uint8_t c = z.Zeichen;
+      if (c <= 7 || (c >= 16 && c <= 23)) {
+        vorder = c & 7;
+      } else if (c == 13) {
+        doppelt = true;
+      } else if (c == 28) {
+        hinter = 0;
+      } else if (c == 29) {
+        hinter = vorder;
+      } else if (c == kZeichenZeilenende) {
+        ende = true;
+      } else {
+        z.Attr = static_cast<std::uint16_t>(vorder * 256 + hinter * 4096);
+      }
+      if (doppelt && (ende || s == kSpalten - 1)) z = TafelZelle{12, attr::Layout};
+    }
+    if (!doppelt || r == kTextZeilen - 1) continue;
+    // The row below shows the lower halves: it is rebuilt from this one.
+    TafelZelle* unten = zeile + kSpalten;
+    bool gross = false;
+    for (int s = 0; s < kSpalten; ++s) {
+      const TafelZelle& o = zeile[s];
+      if (o.Zeichen == 12) gross = false;
+      if (o.Zeichen == 13) gross = true;
+      if (o.Zeichen < 32) unten[s] = TafelZelle{o.Zeichen, static_cast<std::uint16_t>(o.Attr | attr::Layout)};
+      else unten[s] = gross ? UnterZeileZelle : NormalZelle;
+    }
+    unten[kSpalten - 1].Zeichen = kZeichenZeilenende;
+    ++r;  // the lower row is done
+  }
+}
+
+}  // namespace kavro::teletext::editor
