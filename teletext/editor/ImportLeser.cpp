@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/TextCodec.h"
 
 namespace kavro::teletext::editor {
 
@@ -60,12 +59,17 @@ std::vector<fs::path> DateienMitEndung(const fs::path& ordner, const std::string
   return dateien;
 }
 
+platform::CodePage SeitenCodePage() {
+  switch (ztSettings().Zeichensatz) {
+    case 1: return platform::CodePage::Cp1250;
+    case 2: return platform::CodePage::Cp1251;
+    default: return platform::CodePage::Cp1252;
+  }
+}
+
 std::string ImportTitel(const std::string& text) {
-  platform::CodePage seite = platform::CodePage::Cp1252;
-  if (ztSettings().Zeichensatz == 1) seite = platform::CodePage::Cp1250;
-  if (ztSettings().Zeichensatz == 2) seite = platform::CodePage::Cp1251;
   std::string bytes;
-  if (auto b = platform::encodeFromUtf8(text, seite)) {
+  if (auto b = platform::encodeFromUtf8(text, SeitenCodePage())) {
     bytes = b.value();
   } else {
     for (char c : text) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/Result.h"
+#include "platform/TextCodec.h"
 #include "teletext/TafelDatei.h"
 
 namespace kavro::teletext {
@@ -71,6 +72,9 @@ class ImportDatei {
 // The regular files of a folder whose extension matches (case ignored:
 // the sources come from systems with case-blind names), sorted by name.
 std::vector<std::filesystem::path> DateienMitEndung(const std::filesystem::path& ordner, const std::string& endung);
+
+// The code page of page texts and titles in this installation.
+platform::CodePage SeitenCodePage();
 
 // A title from a text that may hold a UTF-8 file name: put into the
 // installation's code page (characters it cannot hold become '?') and cut
