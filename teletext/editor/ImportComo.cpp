@@ -14,11 +14,7 @@ void ComoLeser::ReadPage(ImportZiel& z) {
   Ende = datei_.AmEnde();
   Gelesen = n == satz.size() && satz[0] != 0xFF;
   if (!Gelesen) return;
-  for (int r = 1; r <= kTextZeilen; ++r) {
-    const std::size_t von = 2 + 42 * static_cast<std::size_t>(r);
-    for (int s = 0; s < kSpalten; ++s)
-      z.seite.Zellen[static_cast<std::size_t>((r - 1) * kSpalten + s)].Zeichen = satz[von + static_cast<std::size_t>(s)];
-  }
+  SatzZeilen(satz.data(), 2, 42, z.seite.Zellen);
   z.seite.Tafel.TafelNr = static_cast<std::uint16_t>(HexAlsDezimal(le::get16(satz, 23)).value_or(998));
   z.unterNr = satz[25] + 1;
 }

@@ -95,6 +95,13 @@ std::optional<int> HexAlsDezimal(std::uint16_t wert) {
   return nr;
 }
 
+void SatzZeilen(const std::uint8_t* satz, std::size_t basis, std::size_t abstand, TafelZellen& zellen) {
+  for (int r = 1; r <= kTextZeilen; ++r) {
+    const std::uint8_t* zeile = satz + basis + abstand * static_cast<std::size_t>(r);
+    for (int s = 0; s < kSpalten; ++s) zellen[static_cast<std::size_t>((r - 1) * kSpalten + s)].Zeichen = zeile[s];
+  }
+}
+
 void ConvertPage(TafelZellen& zellen) {
   for (int r = 0; r < kTextZeilen; ++r) {
     TafelZelle* zeile = zellen.data() + r * kSpalten;

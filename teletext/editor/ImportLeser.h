@@ -85,6 +85,10 @@ std::string ImportTitel(const std::string& text);
 // value's digits read as a decimal number; empty when a digit is A..F.
 std::optional<int> HexAlsDezimal(std::uint16_t wert);
 
+// Page rows 1..23 of a record whose row r starts at basis + abstand x r
+// (the caller has checked that the record holds them) into cells 0..919.
+void SatzZeilen(const std::uint8_t* satz, std::size_t basis, std::size_t abstand, TafelZellen& zellen);
+
 // The cell conversion of raw rows: per row, spacing codes set the colours
 // the following characters get, the first leading blank becomes the tab
 // marker, and a row with double height gets its lower row rebuilt.
