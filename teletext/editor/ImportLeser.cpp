@@ -50,10 +50,11 @@ std::vector<fs::path> DateienMitEndung(const fs::path& ordner, const std::string
   const std::string gesucht = klein(endung);
   std::vector<fs::path> dateien;
   std::error_code ec;
-  for (const auto& e : fs::directory_iterator(ordner, ec)) {
+  // Stepped with error codes: an unreadable entry ends the walk, it throws nothing.
+  for (fs::directory_iterator it(ordner, ec), ende; !ec && it != ende; it.increment(ec)) {
     std::error_code ec2;
-    if (!e.is_regular_file(ec2)) continue;
-    if (klein(e.path().extension().string()) == gesucht) dateien.push_back(e.path());
+    if (!it->is_regular_file(ec2)) continue;
+    if (klein(it->path().extension().string()) == gesucht) dateien.push_back(it->path());
   }
   std::sort(dateien.begin(), dateien.end());
   return dateien;
