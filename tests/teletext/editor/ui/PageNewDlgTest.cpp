@@ -82,6 +82,8 @@ TEST_F(PageNewDlgTest, TemplateListAndPageFromTemplate) {
     d.NrEdit()->setText("905");
     d.TitelEdit()->setText("Neu");
     d.VorLBox()->setCurrentIndex(1);
+    // A picture of the dialog for review.
+    d.grab().save(QString::fromStdString((fs::path(KAVRO_BIN_DIR) / "KavroPage_pagenew.png").string()));
     d.OKBtn()->click();
   });
   form_->Aktion("PgInsItem")->trigger();
