@@ -68,17 +68,26 @@ platform::CodePage SeitenCodePage() {
   }
 }
 
-std::string ImportTitel(const std::string& text) {
+std::string InSeitenCodePage(const std::string& utf8) {
+  if (auto b = platform::encodeFromUtf8(utf8, SeitenCodePage())) return b.value();
+  // Character by character: the ones the page cannot hold become '?'.
   std::string bytes;
-  if (auto b = platform::encodeFromUtf8(text, SeitenCodePage())) {
-    bytes = b.value();
-  } else {
-    for (char c : text) {
-      const auto u = static_cast<unsigned char>(c);
-      if (u < 0x80) bytes += c;
-      else if ((u & 0xC0) != 0x80) bytes += '?';  // one mark per UTF-8 sequence
-    }
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    std::size_t n = 1;
+    const auto u = static_cast<unsigned char>(utf8[i]);
+    if (u >= 0xF0) n = 4;
+    else if (u >= 0xE0) n = 3;
+    else if (u >= 0xC0) n = 2;
+    auto b = platform::encodeFromUtf8(utf8.substr(i, n), SeitenCodePage());
+    bytes += b && b.value().size() == 1 ? b.value() : std::string("?");
+    i += n;
   }
+  return bytes;
+}
+
+std::string ImportTitel(const std::string& text) {
+  std::string bytes = InSeitenCodePage(text);
   if (bytes.size() > 24) bytes.resize(24);
   return bytes;
 }

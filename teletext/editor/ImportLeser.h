@@ -76,9 +76,11 @@ std::vector<std::filesystem::path> DateienMitEndung(const std::filesystem::path&
 // The code page of page texts and titles in this installation.
 platform::CodePage SeitenCodePage();
 
-// A title from a text that may hold a UTF-8 file name: put into the
-// installation's code page (characters it cannot hold become '?') and cut
-// to 24 characters.
+// A UTF-8 text in the installation's code page; characters it cannot hold
+// become '?'.
+std::string InSeitenCodePage(const std::string& utf8);
+// A title from a text that may hold a UTF-8 file name: in the code page and
+// cut to 24 characters.
 std::string ImportTitel(const std::string& text);
 
 // A page number stored as hexadecimal digits (0x0150 is page 150): the

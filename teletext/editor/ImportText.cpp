@@ -60,14 +60,20 @@ void TextLeser::ReadPage(ImportZiel& z) {
       Ende = true;
       break;
     }
-    const std::uint8_t c = TextZeichen(*n, dos_);
+    std::uint8_t c = TextZeichen(*n, dos_);
+    // CR LF is one line end; a line feed alone (texts of this system and
+    // its clipboard) is a line end as well.
+    const bool nachCr = vorigesCr_;
+    vorigesCr_ = c == 13;
+    if (c == 10) {
+      if (nachCr) continue;
+      c = 13;
+    }
     if (c == 11 || c == 13) {
       if (e.CursorZeile >= kLetzteZeile) break;
       e.HandleKey(taste::Steuer(taste::Enter));
     } else if (c == 12 || c == 14) {
       break;
-    } else if (c == 10) {
-      // The line feed of a CR LF pair: the CR already began the new line.
     } else if (c == 32) {
       if (e.CursorSpalte > startSpalte) e.HandleKey(taste::Zeichen(c));
       else if (e.CursorSpalte == startSpalte) e.HandleKey(taste::Steuer(taste::Tab));

@@ -3,7 +3,7 @@
 // text is typed into the page through the editing engine, so wrapping and
 // the page language's character mapping apply as for keyed text. A form
 // feed (12 or 14) ends a page, as does a line end in the last row or a full
-// page.
+// page. Line ends are CR, CR LF or LF alone.
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -38,6 +38,7 @@ class TextLeser : public ImportLeser {
   std::string puffer_;
   std::size_t pos_ = 0;
   bool dos_ = false;
+  bool vorigesCr_ = false;
   std::uint16_t attr_ = 0;
 };
 

@@ -200,8 +200,7 @@ void TPageNewDlg::ImportPages(int modus) {
     if (AblageText) {
       a.ablage = AblageText();
     } else if (const QString t = QGuiApplication::clipboard()->text(); !t.isEmpty()) {
-      auto b = platform::encodeFromUtf8(t.toStdString(), SeitenCodePage());
-      a.ablage = b ? b.value() : ImportTitel(t.toStdString());
+      a.ablage = InSeitenCodePage(t.toStdString());
     }
   }
   ImportDienste d;

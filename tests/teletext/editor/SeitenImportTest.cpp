@@ -199,6 +199,19 @@ TEST_F(SeitenImportTest, TextCharactersLeadingBlanksAndSubPageZero) {
   EXPECT_NE(z1.find(Bytes{static_cast<char>(kZeichenTabFueller), ' ', 'Y'}), Bytes::npos) << z1;
 }
 
+TEST_F(SeitenImportTest, LineEndsOfEveryKind) {
+  Schreiben(quelle_ / "zeilen.txt", "A\r\nB\nC\rD\n\nF");
+  Import(ImportTextWindows, quelle_ / "zeilen.txt", MakePageKey(310, 1));
+  const TTafelAnzeige& a = Laden(MakePageKey(310, 1));
+  const std::vector<Bytes> erwartet{"A", "B", "C", "D", "", "F"};
+  for (std::size_t r = 0; r < erwartet.size(); ++r) EXPECT_EQ(Inhalt(a, static_cast<int>(r)), erwartet[r]) << r;
+}
+
+TEST(ImportKonvertierung, TitlesAndTextsInTheCodePage) {
+  EXPECT_EQ(InSeitenCodePage("a\u00e4\u2713b"), "a\xE4?b");  // a check mark has no place in Windows-1252
+  EXPECT_EQ(ImportTitel("COMO: eine_sehr_lange_exportdatei.exp"), "COMO: eine_sehr_lange_ex");
+}
+
 TEST_F(SeitenImportTest, EmptyTextAndEmptyClipboardAddNoPage) {
   Schreiben(quelle_ / "leer.txt", "");
   EXPECT_EQ(Import(ImportTextWindows, quelle_ / "leer.txt", MakePageKey(300, 0)).hinzugefuegt, 0);
