@@ -173,6 +173,35 @@ TEST_F(PageNewDlgTest, ImportMenuAsksForSourceAndFirstNumber) {
   EXPECT_EQ(Seiten().size(), 5u);
 }
 
+TEST_F(PageNewDlgTest, FolderImportAsksBeforeEmptyingTheFile) {
+  const fs::path quelle = ordner_.pfad() / "tratec";
+  fs::create_directories(quelle);
+  {
+    std::ofstream out(quelle / "a.vts", std::ios::binary);
+    out << std::string("\x03\x10\x00\x00\x00\x00\x00", 7);
+  }
+  Dlg().DateiWaehlen = [&](const QString& titel, const QString& filter, const QString&, bool ohnePruefung) {
+    EXPECT_EQ(titel, QString::fromStdString(texts::GetLangText(72)) + "\"Tratec\"");
+    EXPECT_TRUE(filter.contains("*.vts"));
+    EXPECT_TRUE(ohnePruefung);  // a name typed in the folder need not exist
+    return TPageNewDlg::Auswahl{quelle / "egal", quelle};
+  };
+  std::vector<std::string> fragen;
+  bool antwort = false;
+  Dlg().LeerenFragen = [&](const std::string& f) {
+    fragen.push_back(f);
+    return antwort;
+  };
+  form_->Aktion("PgImportTratec")->trigger();
+  ASSERT_EQ(fragen.size(), 1u);
+  EXPECT_EQ(fragen[0], kLeerenFrage);
+  EXPECT_EQ(Seiten().size(), 4u);  // Cancel: the file is as it was
+  antwort = true;
+  form_->Aktion("PgImportTratec")->trigger();
+  EXPECT_EQ(Seiten(), (std::vector<PageKey>{MakePageKey(310, 0)}));
+  EXPECT_EQ(editor_.Anzeige().Tafel.key(), MakePageKey(310, 0));
+}
+
 TEST_F(PageNewDlgTest, ClipboardImportAndMenuStateFollowTheFile) {
   Dlg().AblageText = [] { return std::optional<std::string>("Aus der Ablage"); };
   Dann([this] {
