@@ -347,9 +347,12 @@ Bytes ComoSatz(int wert, int unter, const Bytes& zeile1, char erstes = 0) {
 TEST_F(SeitenImportTest, ComoExportNumbersAndSubPages) {
   Schreiben(quelle_ / "como.exp", Bytes(214, 'H') + ComoSatz(0x0150, 1, "Einzeln") + ComoSatz(0x0160, 1, "Erste") +
                                       ComoSatz(0x0160, 2, "Zweite") + ComoSatz(0x0170, 1, "frei", '\xFF') +
-                                      ComoSatz(0x01A0, 1, "Hex") + Bytes(500, 'k'));
+                                      ComoSatz(0x01A0, 1, "Hex") + ComoSatz(0x0180, 256, "Unterseite 256") +
+                                      Bytes(500, 'k'));
   const auto erg = Import(ImportComo, quelle_ / "como.exp");
-  EXPECT_EQ(erg.gelesen, 4);  // the unused record and the short one at the end are no pages
+  EXPECT_EQ(erg.gelesen, 5);  // the unused record and the short one at the end are no pages
+  // Sub-page 255 + 1 is refused, not wrapped round to 0.
+  EXPECT_EQ(meldungen_, (std::vector<std::string>{ZtText(74)}));
   // A page that came only as sub-page 1 is stored as sub-page 0.
   EXPECT_EQ(Seiten(), (std::vector<PageKey>{MakePageKey(150, 0), MakePageKey(160, 1), MakePageKey(160, 2),
                                             MakePageKey(998, 0)}));
