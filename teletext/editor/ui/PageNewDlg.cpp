@@ -18,7 +18,7 @@
 
 #include "common/texts/Language.h"
 #include "teletext/editor/NeueSeiteWahl.h"
-#include "teletext/editor/SeitenImport.h"
+#include "teletext/editor/FremdImport.h"
 
 namespace kavro::teletext::editor {
 

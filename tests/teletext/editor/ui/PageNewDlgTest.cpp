@@ -12,7 +12,7 @@
 #include <fstream>
 
 #include "common/texts/Language.h"
-#include "teletext/editor/SeitenImport.h"
+#include "teletext/editor/FremdImport.h"
 #include "teletext/editor/ui/MainForm.h"
 #include "tests/teletext/editor/SeitenDateien.h"
 

@@ -1,4 +1,4 @@
-#include "teletext/editor/SeitenImport.h"
+#include "teletext/editor/FremdImport.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 // The page import: each kind of source built as a few bytes here and
 // imported into a page file.
-#include "teletext/editor/SeitenImport.h"
+#include "teletext/editor/FremdImport.h"
 
 #include <gtest/gtest.h>
 
@@ -39,9 +39,9 @@ Bytes Block(const Bytes& kopf, const std::map<int, Bytes>& zeilen) {
 
 Bytes Le16(int v) { return Bytes{static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)}; }
 
-class SeitenImportTest : public ::testing::Test {
+class FremdImportTest : public ::testing::Test {
  protected:
-  SeitenImportTest()
+  FremdImportTest()
       : ordner_("kavro_import"), editor_(fs::path(KAVRO_BIN_DIR) / "App" / "ZT.FON", ordner_.pfad()) {
     editor_.Optionen.PgCnt = 1024;
     quelle_ = ordner_.pfad() / "quelle";
@@ -171,7 +171,7 @@ TEST(ImportKonvertierung, TextCharacters) {
 
 // --- Text and clipboard -----------------------------------------------------------------
 
-TEST_F(SeitenImportTest, TextOfThreePagesStartsAtTheAskedNumber) {
+TEST_F(FremdImportTest, TextOfThreePagesStartsAtTheAskedNumber) {
   Schreiben(quelle_ / "drei.txt", "Eins\r\nzwei\fZwei\fDrei\r\n");
   const auto erg = Import(ImportTextWindows, quelle_ / "drei.txt", MakePageKey(300, 5), "Wetter");
   EXPECT_EQ(erg.hinzugefuegt, 3);
@@ -188,7 +188,7 @@ TEST_F(SeitenImportTest, TextOfThreePagesStartsAtTheAskedNumber) {
   EXPECT_EQ(Inhalt(Laden(MakePageKey(300, 7)), 0), "Drei");
 }
 
-TEST_F(SeitenImportTest, TextCharactersLeadingBlanksAndSubPageZero) {
+TEST_F(FremdImportTest, TextCharactersLeadingBlanksAndSubPageZero) {
   Schreiben(quelle_ / "dos.txt", "\x84[x]\r\n  Y\r\n");
   Import(ImportTextDos, quelle_ / "dos.txt", MakePageKey(400, 0));
   // Sub-page 0 becomes 1.
@@ -199,7 +199,7 @@ TEST_F(SeitenImportTest, TextCharactersLeadingBlanksAndSubPageZero) {
   EXPECT_NE(z1.find(Bytes{static_cast<char>(kZeichenTabFueller), ' ', 'Y'}), Bytes::npos) << z1;
 }
 
-TEST_F(SeitenImportTest, LineEndsOfEveryKind) {
+TEST_F(FremdImportTest, LineEndsOfEveryKind) {
   Schreiben(quelle_ / "zeilen.txt", "A\r\nB\nC\rD\n\nF");
   Import(ImportTextWindows, quelle_ / "zeilen.txt", MakePageKey(310, 1));
   const TTafelAnzeige& a = Laden(MakePageKey(310, 1));
@@ -212,7 +212,7 @@ TEST(ImportKonvertierung, TitlesAndTextsInTheCodePage) {
   EXPECT_EQ(ImportTitel("COMO: eine_sehr_lange_exportdatei.exp"), "COMO: eine_sehr_lange_ex");
 }
 
-TEST_F(SeitenImportTest, EmptyTextAndEmptyClipboardAddNoPage) {
+TEST_F(FremdImportTest, EmptyTextAndEmptyClipboardAddNoPage) {
   Schreiben(quelle_ / "leer.txt", "");
   EXPECT_EQ(Import(ImportTextWindows, quelle_ / "leer.txt", MakePageKey(300, 0)).hinzugefuegt, 0);
   ImportAuftrag a;
@@ -227,7 +227,7 @@ TEST_F(SeitenImportTest, EmptyTextAndEmptyClipboardAddNoPage) {
   EXPECT_EQ(Seiten(), (std::vector<PageKey>{k100, k999}));
 }
 
-TEST_F(SeitenImportTest, ClipboardTextEndsAtItsZero) {
+TEST_F(FremdImportTest, ClipboardTextEndsAtItsZero) {
   ImportAuftrag a;
   a.modus = ImportAblage;
   a.ablage = Bytes("Ablage\0Rest", 11);
@@ -238,7 +238,7 @@ TEST_F(SeitenImportTest, ClipboardTextEndsAtItsZero) {
   EXPECT_EQ(editor_.Anzeige().Tafel.key(), MakePageKey(500, 1));
 }
 
-TEST_F(SeitenImportTest, LongTextFillsPagesUntilTheSubPageLimit) {
+TEST_F(FremdImportTest, LongTextFillsPagesUntilTheSubPageLimit) {
   // 23 lines fill a page; the text needs pages 98, 99 and a third that is refused.
   Bytes text;
   for (int i = 0; i < 23 * 3; ++i) text += "Zeile\r";
@@ -251,7 +251,7 @@ TEST_F(SeitenImportTest, LongTextFillsPagesUntilTheSubPageLimit) {
   EXPECT_EQ(meldungen_[0], ZtText(74));
 }
 
-TEST_F(SeitenImportTest, MissingFileEndsWithTheSystemMessage) {
+TEST_F(FremdImportTest, MissingFileEndsWithTheSystemMessage) {
   ImportAuftrag a;
   a.modus = ImportBinaer;
   a.quelle = quelle_ / "fehlt.bin";
@@ -264,7 +264,7 @@ TEST_F(SeitenImportTest, MissingFileEndsWithTheSystemMessage) {
 
 // --- Binary page blocks --------------------------------------------------------------
 
-TEST_F(SeitenImportTest, BinaryFileOfOneBlockAndFortyBytesGivesOnePage) {
+TEST_F(FremdImportTest, BinaryFileOfOneBlockAndFortyBytesGivesOnePage) {
   Schreiben(quelle_ / "a.bin", Block("KOPF", {{1, " Erste"}, {23, "Letzte"}}) + Bytes(40, 'x'));
   EXPECT_EQ(Import(ImportBinaer, quelle_ / "a.bin", MakePageKey(300, 0)).hinzugefuegt, 1);
   const TTafelAnzeige& a = Laden(MakePageKey(300, 1));
@@ -272,7 +272,7 @@ TEST_F(SeitenImportTest, BinaryFileOfOneBlockAndFortyBytesGivesOnePage) {
   EXPECT_EQ(Zeichen(a, 22).substr(0, 6), "Letzte");
 }
 
-TEST_F(SeitenImportTest, BinaryFileOfOneBlockAndFortyOneBytesGivesTwoPages) {
+TEST_F(FremdImportTest, BinaryFileOfOneBlockAndFortyOneBytesGivesTwoPages) {
   Bytes b = Block("", {{1, "\xC1" "B"}});  // bit 7 is cleared
   b += Bytes(40, ' ') + "Z";
   Schreiben(quelle_ / "b.bin", b);
@@ -288,7 +288,7 @@ TEST_F(SeitenImportTest, BinaryFileOfOneBlockAndFortyOneBytesGivesTwoPages) {
 // A Tratec row record: 40 characters and the row byte.
 Bytes TratecZeile(const Bytes& text, int zeile) { return Zeile40(text) + static_cast<char>(zeile); }
 
-TEST_F(SeitenImportTest, TratecFolderGivesOnePagePerFile) {
+TEST_F(FremdImportTest, TratecFolderGivesOnePagePerFile) {
   // Magazine 0 with digits 2 and 3 is page 823.
   Schreiben(quelle_ / "a.VTS", Bytes("\x00\x23\x01\x00\x00\x00\x00", 7) + TratecZeile("Oben   ", 1) + TratecZeile("", 0) +
                                    TratecZeile("Zeile 23", 23) + TratecZeile("FLOF", 24) + TratecZeile("danach", 2));
@@ -310,7 +310,7 @@ TEST_F(SeitenImportTest, TratecFolderGivesOnePagePerFile) {
   EXPECT_EQ(Zeichen(Laden(MakePageKey(201, 0)), 1).substr(0, 4), "Zwei");
 }
 
-TEST_F(SeitenImportTest, RetrievedDataSkipsPages190To199AndReadsTheLanguage) {
+TEST_F(FremdImportTest, RetrievedDataSkipsPages190To199AndReadsTheLanguage) {
   auto kopf = [](int nr, int unter, int option, int satz) {
     return Le16(nr) + static_cast<char>(unter) + static_cast<char>(option) + static_cast<char>(satz);
   };
@@ -344,7 +344,7 @@ Bytes ComoSatz(int wert, int unter, const Bytes& zeile1, char erstes = 0) {
   return s;
 }
 
-TEST_F(SeitenImportTest, ComoExportNumbersAndSubPages) {
+TEST_F(FremdImportTest, ComoExportNumbersAndSubPages) {
   Schreiben(quelle_ / "como.exp", Bytes(214, 'H') + ComoSatz(0x0150, 1, "Einzeln") + ComoSatz(0x0160, 1, "Erste") +
                                       ComoSatz(0x0160, 2, "Zweite") + ComoSatz(0x0170, 1, "frei", '\xFF') +
                                       ComoSatz(0x01A0, 1, "Hex") + ComoSatz(0x0180, 256, "Unterseite 256") +
@@ -363,7 +363,7 @@ TEST_F(SeitenImportTest, ComoExportNumbersAndSubPages) {
   EXPECT_EQ(Zeichen(Laden(MakePageKey(160, 2)), 0).substr(0, 6), "Zweite");
 }
 
-TEST_F(SeitenImportTest, OperaFileRowsAndNumbers) {
+TEST_F(FremdImportTest, OperaFileRowsAndNumbers) {
   auto satz = [](int nr, int unter, const Bytes& zeile23, char erstes = 0) {
     Bytes s(1128, ' ');
     s.replace(0, 2, Le16(nr));
@@ -379,7 +379,7 @@ TEST_F(SeitenImportTest, OperaFileRowsAndNumbers) {
   EXPECT_EQ(TitelText(editor_.Anzeige().Tafel.Titel), "Opera: o.vtt");
 }
 
-TEST_F(SeitenImportTest, EttPageTakesItsTextRows) {
+TEST_F(FremdImportTest, EttPageTakesItsTextRows) {
   auto eintrag = [](int typ, int zeile, const Bytes& text) {
     return Bytes{static_cast<char>(typ), static_cast<char>(zeile)} + Zeile40(text);
   };
@@ -396,7 +396,7 @@ TEST_F(SeitenImportTest, EttPageTakesItsTextRows) {
   EXPECT_EQ(Zeichen(a, 6), Bytes(40, '\xC2'));
 }
 
-TEST_F(SeitenImportTest, Ep1PageAndFolderOfEp1Pages) {
+TEST_F(FremdImportTest, Ep1PageAndFolderOfEp1Pages) {
   const Bytes vorspann = "EP1hdr";
   Schreiben(quelle_ / "eins.ep1", vorspann + Block("", {{1, "Einzeln"}}));
   Import(ImportEp1, quelle_ / "eins.ep1", MakePageKey(700, 0));
@@ -418,7 +418,7 @@ TEST_F(SeitenImportTest, Ep1PageAndFolderOfEp1Pages) {
   EXPECT_EQ(TitelText(a.Tafel.Titel), "EP1-n-" + PageNrToStr(MakePageKey(151, 0)));
 }
 
-TEST_F(SeitenImportTest, NewsMaxFilesGiveSeveralPagesEach) {
+TEST_F(FremdImportTest, NewsMaxFilesGiveSeveralPagesEach) {
   auto datei = [](const std::vector<Bytes>& zeilen) {
     Bytes b = "ND" + Bytes(58, '\0');
     for (const Bytes& z : zeilen) b += Block("", {{1, z}}) + Bytes(40, '-');
@@ -437,7 +437,7 @@ TEST_F(SeitenImportTest, NewsMaxFilesGiveSeveralPagesEach) {
   EXPECT_EQ(TitelText(a.Tafel.Titel), "NewsMax-" + PageNrToStr(MakePageKey(400, 2)));
 }
 
-TEST_F(SeitenImportTest, NewsMaxFileOfMoreThan99PagesIsLeftAtSubPage99) {
+TEST_F(FremdImportTest, NewsMaxFileOfMoreThan99PagesIsLeftAtSubPage99) {
   Bytes b = "ND" + Bytes(58, '\0');
   for (int i = 0; i < 101; ++i) b += Block("", {{1, "S" + std::to_string(i + 1)}}) + Bytes(40, '-');
   Schreiben(quelle_ / "500_viel.nmd", b);
@@ -450,7 +450,7 @@ TEST_F(SeitenImportTest, NewsMaxFileOfMoreThan99PagesIsLeftAtSubPage99) {
 
 // --- Emptying the target ---------------------------------------------------------------
 
-TEST_F(SeitenImportTest, FileWithPagesIsEmptiedOnlyAfterAsking) {
+TEST_F(FremdImportTest, FileWithPagesIsEmptiedOnlyAfterAsking) {
   Schreiben(quelle_ / "como.exp", Bytes(214, 'H') + ComoSatz(0x0150, 1, "Neu"));
   // Two pages (100 and 999): asked all the same; Cancel keeps them.
   leerenJa_ = false;
@@ -468,14 +468,14 @@ TEST_F(SeitenImportTest, FileWithPagesIsEmptiedOnlyAfterAsking) {
   EXPECT_EQ(Seiten(), (std::vector<PageKey>{MakePageKey(150, 0)}));
 }
 
-TEST_F(SeitenImportTest, SourceWithoutPagesLeavesTheFileAsItWas) {
+TEST_F(FremdImportTest, SourceWithoutPagesLeavesTheFileAsItWas) {
   Schreiben(quelle_ / "leer.exp", Bytes(214, 'H'));
   Import(ImportComo, quelle_ / "leer.exp");
   EXPECT_EQ(leerenFragen_, 1);
   EXPECT_EQ(Seiten(), (std::vector<PageKey>{k100, k999}));
 }
 
-TEST_F(SeitenImportTest, FullFileRefusesFurtherPagesAndGoesOn) {
+TEST_F(FremdImportTest, FullFileRefusesFurtherPagesAndGoesOn) {
   ztSettings().MaxTafeln = 3;
   Schreiben(quelle_ / "c.bin", Block("", {{1, "a"}}) + Block("", {{1, "b"}}) + Block("", {{1, "c"}}));
   const auto erg = Import(ImportBinaer, quelle_ / "c.bin", MakePageKey(300, 1));
