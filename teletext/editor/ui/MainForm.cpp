@@ -24,6 +24,7 @@
 #include "teletext/editor/ui/GrafikLeiste.h"
 #include "teletext/editor/ui/GrafikSteuerung.h"
 #include "teletext/editor/ui/PageNewDlg.h"
+#include "teletext/editor/ui/SonderzeichenLeiste.h"
 #include "teletext/ui/DateiDlg.h"
 
 namespace kavro::teletext::editor {
@@ -91,6 +92,8 @@ TMainForm::TMainForm(TEditor& editor, QWidget* parent) : QMainWindow(parent), ed
   auto* seite = new QHBoxLayout;
   seite->addWidget(grafik_->Leiste());
   seite->addWidget(pageBox_);
+  sonderz_ = new TSonderzeichenLeiste(editor_.Anzeige(), mitte);
+  seite->addWidget(sonderz_, 0, Qt::AlignTop);
   seite->addStretch();
   layout->addLayout(seite);
   layout->addStretch();
@@ -259,6 +262,7 @@ void TMainForm::MenusAnlegen() {
   QAction* hint = Neu(optionen, "HintItem", "Schnell - Hilfe", {}, [] {});
   hint->setCheckable(true);
   hint->setChecked(true);
+  UebersichtAnlegen(datei, tafel, optionen);
   QMenu* hilfe = menuBar()->addMenu("&?");
   Neu(hilfe, "HelpAboutItem", "&Info", {}, [this] {
     QMessageBox::about(this, "KavroPage", QString("Kavro - Edit %1").arg(kProgrammVersion));
@@ -283,6 +287,7 @@ void TMainForm::EinstellungenAnwenden() {
   }
   Aktion("ExpZtyItem")->setEnabled(!editor_.Optionen.AltExportAus);
   Aktion("HTMLItem")->setEnabled(editor_.Optionen.Html);
+  UebersichtEinstellungen(true);
   SetWindowSize(s.WinSize);
 }
 
@@ -570,6 +575,7 @@ void TMainForm::closeEvent(QCloseEvent* e) {
   editor_.Sektion.Hint = Aktion("HintItem")->isChecked();
   editor_.Sektion.WinSize = winSize_;
   editor_.Sektion.UndoSize = editor_.Undo().Tiefe();
+  UebersichtEinstellungen(false);
   if (BeimSchliessen) BeimSchliessen();
   e->accept();
 }
