@@ -129,11 +129,11 @@ void ImportSeiteAnlegen(TEditor& ed, const ImportAuftrag& a, const ImportArt& ar
 
 }  // namespace
 
-Result<ImportErgebnis> ImportPages(TEditor& ed, const ImportAuftrag& a, const ImportDienste& d) {
+Result<FremdImportErgebnis> ImportPages(TEditor& ed, const ImportAuftrag& a, const ImportDienste& d) {
   auto melden = [&](const std::string& t, bool fehler) {
     if (d.Meldung) d.Meldung(t, fehler);
   };
-  ImportErgebnis erg;
+  FremdImportErgebnis erg;
   if (!ed.DateiOffen()) return Error{kAbgebrochen, {}};
   const ImportArt& art = ImportArtVon(a.modus);
   TTafelAnzeige& s = ed.Anzeige();
@@ -168,7 +168,7 @@ Result<ImportErgebnis> ImportPages(TEditor& ed, const ImportAuftrag& a, const Im
   }
 
   ImportSeiteAnlegen(ed, a, art);
-  ImportZiel z{s, e, KeySub(a.start)};
+  LeserZiel z{s, e, KeySub(a.start)};
   if (art.nummerFragen && z.unterNr == 0) z.unterNr = 1;
   // Text is typed as in insert mode, so that it wraps.
   const bool warEinfuegen = e.InsertMode, warMosaik = e.MosaikEingabe;

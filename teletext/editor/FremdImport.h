@@ -91,7 +91,7 @@ struct ImportDienste {
   std::function<void()> Beep;
 };
 
-struct ImportErgebnis {
+struct FremdImportErgebnis {
   int gelesen = 0;      // pages the source gave
   int hinzugefuegt = 0; // pages added to the file
   bool abgebrochen = false;
@@ -103,7 +103,7 @@ platform::Result<std::unique_ptr<ImportLeser>> MakeLeser(const ImportAuftrag& a,
 // Imports into the editor's open file; the editor shows the first new page
 // afterwards. An error when no file is open or the source cannot be opened
 // (it has been reported through Meldung).
-platform::Result<ImportErgebnis> ImportPages(TEditor& editor, const ImportAuftrag& a, const ImportDienste& d);
+platform::Result<FremdImportErgebnis> ImportPages(TEditor& editor, const ImportAuftrag& a, const ImportDienste& d);
 
 // Marks every page of the file as deleted, so that new pages take its
 // records again from the first one on.

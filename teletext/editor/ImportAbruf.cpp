@@ -11,7 +11,7 @@ int AbrufSprache(int zeichensatz, std::uint8_t option, std::uint8_t satz) {
   return 0;
 }
 
-void AbrufLeser::ReadPage(ImportZiel& z) {
+void AbrufLeser::ReadPage(LeserZiel& z) {
   const BinaerBlock b = LiesBlock(datei_);
   Ende = datei_.AmEnde();
   Gelesen = false;

@@ -15,7 +15,7 @@ int AbrufSprache(int zeichensatz, std::uint8_t option, std::uint8_t satz);
 class AbrufLeser : public ImportLeser {
  public:
   AbrufLeser(ImportDatei datei, int zeichensatz) : datei_(std::move(datei)), zeichensatz_(zeichensatz) {}
-  void ReadPage(ImportZiel& z) override;
+  void ReadPage(LeserZiel& z) override;
   void FinishImport(TTafelDatei& datei) override { datei.GotoEntry(1); }
 
  private:

@@ -15,7 +15,7 @@ void BlockInZellen(const BinaerBlock& block, TafelZellen& zellen) {
   }
 }
 
-void BinaerLeser::ReadPage(ImportZiel& z) {
+void BinaerLeser::ReadPage(LeserZiel& z) {
   const BinaerBlock b = LiesBlock(datei_);
   Gelesen = b.IstSeite();
   if (Gelesen) BlockInZellen(b, z.seite.Zellen);

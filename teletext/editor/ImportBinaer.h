@@ -32,7 +32,7 @@ void BlockInZellen(const BinaerBlock& block, TafelZellen& zellen);
 class BinaerLeser : public ImportLeser {
  public:
   explicit BinaerLeser(ImportDatei datei) : datei_(std::move(datei)) {}
-  void ReadPage(ImportZiel& z) override;
+  void ReadPage(LeserZiel& z) override;
 
  private:
   ImportDatei datei_;

@@ -8,7 +8,7 @@ namespace kavro::teletext::editor {
 
 ComoLeser::ComoLeser(ImportDatei datei) : datei_(std::move(datei)) { datei_.Ueberspringen(kComoKopf); }
 
-void ComoLeser::ReadPage(ImportZiel& z) {
+void ComoLeser::ReadPage(LeserZiel& z) {
   std::array<std::uint8_t, kComoSatz> satz{};
   const std::size_t n = datei_.Lies(satz.data(), satz.size());
   Ende = datei_.AmEnde();

@@ -15,7 +15,7 @@ inline constexpr std::size_t kComoSatz = 1052;
 class ComoLeser : public ImportLeser {
  public:
   explicit ComoLeser(ImportDatei datei);
-  void ReadPage(ImportZiel& z) override;
+  void ReadPage(LeserZiel& z) override;
   void FinishImport(TTafelDatei& datei) override;
 
  private:

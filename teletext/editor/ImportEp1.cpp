@@ -30,7 +30,7 @@ bool Ep1Lesen(ImportDatei& datei, TafelZellen& zellen) {
   return b.IstSeite();
 }
 
-void Ep1Leser::ReadPage(ImportZiel& z) {
+void Ep1Leser::ReadPage(LeserZiel& z) {
   Gelesen = Ep1Lesen(datei_, z.seite.Zellen);
   Ende = true;
 }
@@ -39,7 +39,7 @@ Ep1OrdnerLeser::Ep1OrdnerLeser(const std::filesystem::path& ordner) : dateien_(D
   Ende = dateien_.empty();
 }
 
-void Ep1OrdnerLeser::ReadPage(ImportZiel& z) {
+void Ep1OrdnerLeser::ReadPage(LeserZiel& z) {
   // Every file is read to its own end: the run goes on with the next file
   // (a file that ends right behind its page does not end the run).
   Gelesen = false;

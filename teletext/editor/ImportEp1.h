@@ -26,7 +26,7 @@ bool Ep1Lesen(ImportDatei& datei, TafelZellen& zellen);
 class Ep1Leser : public ImportLeser {
  public:
   explicit Ep1Leser(ImportDatei datei) : datei_(std::move(datei)) {}
-  void ReadPage(ImportZiel& z) override;
+  void ReadPage(LeserZiel& z) override;
 
  private:
   ImportDatei datei_;
@@ -36,7 +36,7 @@ class Ep1Leser : public ImportLeser {
 class Ep1OrdnerLeser : public ImportLeser {
  public:
   explicit Ep1OrdnerLeser(const std::filesystem::path& ordner);
-  void ReadPage(ImportZiel& z) override;
+  void ReadPage(LeserZiel& z) override;
 
  private:
   std::vector<std::filesystem::path> dateien_;

@@ -5,7 +5,7 @@
 
 namespace kavro::teletext::editor {
 
-void EttLeser::ReadPage(ImportZiel& z) {
+void EttLeser::ReadPage(LeserZiel& z) {
   std::array<std::uint8_t, kEttGroesse> b{};
   const std::size_t n = datei_.Lies(b.data(), b.size());
   Ende = true;  // one page per file

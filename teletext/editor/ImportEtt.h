@@ -13,7 +13,7 @@ inline constexpr std::size_t kEttEintrag = 42;
 class EttLeser : public ImportLeser {
  public:
   explicit EttLeser(ImportDatei datei) : datei_(std::move(datei)) {}
-  void ReadPage(ImportZiel& z) override;
+  void ReadPage(LeserZiel& z) override;
 
  private:
   ImportDatei datei_;

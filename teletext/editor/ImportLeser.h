@@ -31,7 +31,7 @@ inline constexpr TafelZelle kImportZelle{194, 0x0700};
 // The page a reader fills: the editor's page record and cells, the editing
 // engine (the text kinds type through it) and the running sub-page, kept as
 // int so that a count past 99 is seen and refused rather than wrapped.
-struct ImportZiel {
+struct LeserZiel {
   TTafelDatei& seite;
   TZtEditEngine& engine;
   int unterNr = 0;
@@ -42,7 +42,7 @@ class ImportLeser {
   virtual ~ImportLeser() = default;
   // Reads the next page; sets Gelesen when one was read and Ende when no
   // further page follows.
-  virtual void ReadPage(ImportZiel& z) = 0;
+  virtual void ReadPage(LeserZiel& z) = 0;
   // Whether the raw rows still need the cell conversion (not for text).
   virtual bool Konvertieren() const { return true; }
   // Runs after the index was sorted.

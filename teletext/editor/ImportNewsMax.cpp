@@ -39,7 +39,7 @@ bool NewsMaxLeser::NaechsteDatei() {
   return false;
 }
 
-void NewsMaxLeser::ReadPage(ImportZiel& z) {
+void NewsMaxLeser::ReadPage(LeserZiel& z) {
   Gelesen = false;
   while (!Gelesen) {
     if (rest_ > 0 && unter_ > 99) {

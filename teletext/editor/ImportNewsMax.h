@@ -21,7 +21,7 @@ std::optional<int> NewsMaxSeite(const std::string& dateiName);
 class NewsMaxLeser : public ImportLeser {
  public:
   explicit NewsMaxLeser(const std::filesystem::path& ordner);
-  void ReadPage(ImportZiel& z) override;
+  void ReadPage(LeserZiel& z) override;
 
  private:
   // Opens the next file that is a NewsMax file; false when none is left.

@@ -6,7 +6,7 @@
 
 namespace kavro::teletext::editor {
 
-void OperaLeser::ReadPage(ImportZiel& z) {
+void OperaLeser::ReadPage(LeserZiel& z) {
   std::array<std::uint8_t, kOperaSatz> satz{};
   const std::size_t n = datei_.Lies(satz.data(), satz.size());
   Ende = datei_.AmEnde();

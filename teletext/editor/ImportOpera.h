@@ -12,7 +12,7 @@ inline constexpr std::size_t kOperaSatz = 1128;
 class OperaLeser : public ImportLeser {
  public:
   explicit OperaLeser(ImportDatei datei) : datei_(std::move(datei)) {}
-  void ReadPage(ImportZiel& z) override;
+  void ReadPage(LeserZiel& z) override;
   void FinishImport(TTafelDatei& datei) override { EinzelneUntertafelnAufNull(datei); }
 
  private:

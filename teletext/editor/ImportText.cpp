@@ -43,7 +43,7 @@ std::optional<std::uint8_t> TextLeser::NextChar() {
   return static_cast<std::uint8_t>(puffer_[pos_++]);
 }
 
-void TextLeser::ReadPage(ImportZiel& z) {
+void TextLeser::ReadPage(LeserZiel& z) {
   TZtEditEngine& e = z.engine;
   for (int i = 0; i < kTextBytes; ++i) z.seite.Zellen[static_cast<std::size_t>(i)] = TafelZelle{194, attr_};
   // The cursor goes to the first cell of row 0 that takes text. The empty

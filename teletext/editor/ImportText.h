@@ -28,7 +28,7 @@ class TextLeser : public ImportLeser {
   TextLeser(ImportDatei datei, bool dos, std::uint8_t farben);
   // From a text in memory (the clipboard's), up to its first zero.
   TextLeser(const std::string& text, std::uint8_t farben);
-  void ReadPage(ImportZiel& z) override;
+  void ReadPage(LeserZiel& z) override;
   bool Konvertieren() const override { return false; }
 
  private:

@@ -9,7 +9,7 @@ int TratecSeite(std::uint8_t magazin, std::uint8_t ziffern) {
   return nr < 100 ? nr + 800 : nr;
 }
 
-bool TratecLesen(ImportDatei& datei, ImportZiel& z) {
+bool TratecLesen(ImportDatei& datei, LeserZiel& z) {
   std::array<std::uint8_t, kTratecKopf> kopf{};
   if (datei.Lies(kopf.data(), kopf.size()) < kopf.size()) return false;
   const int nr = TratecSeite(kopf[0], kopf[1]);
@@ -38,7 +38,7 @@ TratecLeser::TratecLeser(const std::filesystem::path& ordner) : dateien_(Dateien
   Ende = dateien_.empty();
 }
 
-void TratecLeser::ReadPage(ImportZiel& z) {
+void TratecLeser::ReadPage(LeserZiel& z) {
   Gelesen = false;
   // A file that cannot be opened is passed over.
   while (!Gelesen && naechste_ < dateien_.size()) {

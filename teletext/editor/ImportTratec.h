@@ -19,12 +19,12 @@ inline constexpr std::size_t kTratecZeile = 41;
 int TratecSeite(std::uint8_t magazin, std::uint8_t ziffern);
 
 // Reads one Tratec page from an open file into the page.
-bool TratecLesen(ImportDatei& datei, ImportZiel& z);
+bool TratecLesen(ImportDatei& datei, LeserZiel& z);
 
 class TratecLeser : public ImportLeser {
  public:
   explicit TratecLeser(const std::filesystem::path& ordner);
-  void ReadPage(ImportZiel& z) override;
+  void ReadPage(LeserZiel& z) override;
 
  private:
   std::vector<std::filesystem::path> dateien_;

@@ -56,7 +56,7 @@ class FremdImportTest : public ::testing::Test {
     EXPECT_TRUE(editor_.Neu().ok());  // pages 100 and 999
   }
 
-  ImportErgebnis Import(int modus, const fs::path& quelle, PageKey start = 0, const std::string& titel = "T") {
+  FremdImportErgebnis Import(int modus, const fs::path& quelle, PageKey start = 0, const std::string& titel = "T") {
     ImportAuftrag a;
     a.modus = modus;
     a.quelle = quelle;
@@ -65,7 +65,7 @@ class FremdImportTest : public ::testing::Test {
     a.heute = EncodeDosDate(2026, 12, 13);
     auto r = ImportPages(editor_, a, dienste_);
     EXPECT_TRUE(r.ok()) << r.error().text;
-    return r.ok() ? r.value() : ImportErgebnis{};
+    return r.ok() ? r.value() : FremdImportErgebnis{};
   }
 
   // The pages of the file in index order.
