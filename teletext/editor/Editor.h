@@ -104,7 +104,8 @@ class TEditor : public QObject {
   platform::Result<void> SpeichernAls();
 
   // --- Pages ---
-  platform::Result<void> NeueTafel(PageKey key, const std::string& titel);
+  // With a template entry its page is the new page's base.
+  platform::Result<void> NeueTafel(PageKey key, const std::string& titel, int vorlage = 0);
   // Refusal text 9, question text 8; false when nothing was deleted.
   bool SeiteLoeschen();
   void SeiteNeuLesen();

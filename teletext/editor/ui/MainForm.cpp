@@ -6,7 +6,6 @@
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QGuiApplication>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
@@ -26,6 +25,7 @@
 #include "teletext/editor/ui/GrafikLeiste.h"
 #include "teletext/editor/ui/GrafikSteuerung.h"
 #include "teletext/editor/ui/MovieDlg.h"
+#include "teletext/editor/ui/PageNewDlg.h"
 #include "teletext/editor/ui/SonderzeichenLeiste.h"
 #include "teletext/ui/DateiDlg.h"
 
@@ -193,23 +193,17 @@ void TMainForm::MenusAnlegen() {
       (void)editor_.NeueTafel(0, {});  // reports text 10
       return;
     }
-    auto wahl = NeueSeiteFragen ? NeueSeiteFragen() : std::nullopt;
-    if (!NeueSeiteFragen) {
-      bool ok = false;
-      const QString nr = QInputDialog::getText(this, "Tafel - Neu", "Tafel-Nr.:", QLineEdit::Normal, {}, &ok);
-      if (!ok) return;
-      auto p = StrToPageNr(nr.toStdString());
-      if (!p) {
-        QMessageBox::critical(this, "KavroPage", Text(11));
-        return;
-      }
-      const QString t = QInputDialog::getText(this, "Tafel - Neu", "Titel:", QLineEdit::Normal, {}, &ok);
-      auto bytes = platform::encodeFromUtf8(t.left(24).toStdString(), CodePage());
-      wahl = std::make_pair(MakePageKey(p->page, p->sub), bytes ? bytes.value() : std::string());
+    if (NeueSeiteFragen) {
+      if (auto wahl = NeueSeiteFragen()) (void)editor_.NeueTafel(wahl->first, wahl->second);
+    } else {
+      editor_.UndoClear();
+      editor_.SeiteSpeichern();
+      const auto e = TPageNewDlg::Von(this, editor_).Execute();
+      if (e.key != 0) (void)editor_.NeueTafel(e.key, e.titel, e.vorlage);
     }
-    if (wahl) (void)editor_.NeueTafel(wahl->first, wahl->second);
     pageBox_->setFocus();
   });
+  SeitenImportMenu(tafel, editor_, this);
   Neu(tafel, "PgEraItem", QString::fromUtf8("&L\u00f6schen"), QKeySequence(Qt::Key_F7), [this] {
     editor_.SeiteLoeschen();
     pageBox_->setFocus();
