@@ -239,11 +239,6 @@ void LinkLauf::oeffneLink(const std::string& zeile) {
     }
 }
 
-void LinkLauf::audioAbgleich(const std::string& zeile) {
-    // The audio archive reconciliation is not part of this build.
-    nichtVorhanden(zeile);
-}
-
 void LinkLauf::melde(bool ok, const char* fehlerText) {
     setMessage(ok ? "OK" : fehlerText);
     if (!ok) fehler_ = true;
