@@ -21,14 +21,35 @@ namespace {
 constexpr const char* kKeinArchiv = "Transmit: No Audio Archive found !";
 constexpr std::uint8_t kAudioBenutzer = 64;  // user letter '@': the play list goes as records
 
-// Replaces the first "%s" and the first "%d" of a text from the table.
-std::string einsetzen(std::string text, const std::string& s, long long d) {
-    if (const auto at = text.find("%s"); at != std::string::npos) text.replace(at, 2, s);
-    if (const auto at = text.find("%d"); at != std::string::npos) text.replace(at, 2, std::to_string(d));
-    return text;
+// Puts the text in place of the first "%s" and the number in place of the
+// first "%d" of a format; what is put in is not looked at again, so a title
+// holding "%d" stays as it is.
+std::string einsetzen(const std::string& format, const std::optional<std::string>& s,
+                      const std::optional<long long>& d) {
+    std::string out;
+    bool sFrei = s.has_value();
+    bool dFrei = d.has_value();
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        if (format[i] == '%' && i + 1 < format.size()) {
+            if (format[i + 1] == 's' && sFrei) {
+                out += *s;
+                sFrei = false;
+                ++i;
+                continue;
+            }
+            if (format[i + 1] == 'd' && dFrei) {
+                out += std::to_string(*d);
+                dFrei = false;
+                ++i;
+                continue;
+            }
+        }
+        out.push_back(format[i]);
+    }
+    return out;
 }
 
-std::string mitZahl(const char* text, long long d) { return einsetzen(text, {}, d); }
+std::string mitZahl(const char* text, long long d) { return einsetzen(text, std::nullopt, d); }
 
 // The entry of `name` in `dir` whatever its case; the name as it stands when
 // there is none (a send then reports the missing file).
@@ -122,7 +143,7 @@ bool AudioAbgleich::sendeMitFragen(const fs::path& datei, std::uint32_t nummer, 
         }
         if (alleFehlerUeberspringen_) return false;
         const std::string frage =
-            einsetzen("Error Transmitting Audio-Clip!\n" + view.message() + "\nIgnore?", datei.string(), 0);
+            einsetzen("Error Transmitting Audio-Clip!\n" + view.message() + "\nIgnore?", datei.string(), std::nullopt);
         switch (view.ask(frage, PromptButtons::YesCancelRetryAll, true)) {
         case PromptAnswer::Retry: continue;
         case PromptAnswer::Yes: return false;
@@ -189,7 +210,11 @@ bool AudioAbgleich::listenDateienSenden() {
     const fs::path ordner = reels();
     if (link_.UserKennung == kAudioBenutzer) {
         const fs::path saetze = ordner / ("A" + std::to_string(link_.KdNr));
-        AudioListeSchreiben(ohneFall(ordner, "AudPlay.dat"), saetze);
+        // Without a fresh record file an older one must not go out in its place.
+        if (!AudioListeSchreiben(ohneFall(ordner, "AudPlay.dat"), saetze)) {
+            link_.view().setMessage("File not found: " + ohneFall(ordner, "AudPlay.dat").string());
+            return false;
+        }
         return SendFrmtBig(link_, saetze, 0, nullptr, 0, FormatTypes::Audio);
     }
     const char* dateien[3] = {"AudPlay.dat", "AudTree.dat", "AudClip.dat"};

@@ -128,6 +128,10 @@ public:
         return answer;
     }
     std::string message() const override { return messages.empty() ? std::string() : messages.back(); }
+    // The action text of a send as the program's table has it.
+    std::string uiText(int number) const override {
+        return number == kTextAudioAbgleich ? "Audio-Adjust: ''%s'' (A%d)" : RecordingView::uiText(number);
+    }
     std::deque<PromptAnswer> antworten;
     std::vector<PromptButtons> buttonsAsked;
 };
@@ -198,7 +202,8 @@ TEST_F(AudioAbgleichTest, NeuereUndFehlendeClipsGehenGeloeschteWerdenAngeboten) 
     EXPECT_EQ(text(dev_.fake.format(4, 0)->data), "P1;Erster\r\n");
     EXPECT_EQ(text(dev_.fake.format(4, 0xFFFFFFFF)->data), "tree");
     EXPECT_EQ(dev_.fake.format(4, 0xFFFFFFFE)->data, readFile(dir_ / "KavroReels/AudClip.dat"));
-    EXPECT_TRUE(view_.saidAction("<5885>"));
+    EXPECT_TRUE(view_.saidAction("Audio-Adjust: ''Eins'' (A1)"));
+    EXPECT_TRUE(view_.saidAction("Audio-Adjust: ''AUX'' (A-2)"));
     // Two clips went: the request count shows the unchanged clip was not sent.
     EXPECT_EQ(dev_.fake.requests('C'), 5u);
     // The device index took the clips with the list's versions.
@@ -293,6 +298,13 @@ TEST_F(AudioAbgleichTest, FehlendeClipDateiWirdGemeldet) {
     EXPECT_NE(frage.find("A51.MP3"), std::string::npos) << frage;
 }
 
+TEST_F(AudioAbgleichTest, TitelMitProzentzeichenBleibtWieErIst) {
+    schreibeAudioArchiv(dir_.path(), {{55, 1, false, "100%d %s", "x"}});
+    AudioAbgleich abgleich(*link_, dir_.path());
+    EXPECT_EQ(abgleich.AudioArchivSenden(), AudioErgebnis::Ok);
+    EXPECT_TRUE(view_.saidAction("Audio-Adjust: ''100%d %s'' (A55)"));
+}
+
 TEST_F(AudioAbgleichTest, NummerOhneListeneintragFehlt) {
     schreibeAudioArchiv(dir_.path(), {{61, 1, false, "da", "x"}});
     AudioAbgleich abgleich(*link_, dir_.path());
@@ -361,6 +373,15 @@ TEST_F(AudioAbgleichMitSatzliste, PlaylisteGehtAlsSatzdateiUndDerClipOhneBeschre
     EXPECT_EQ(liste->name, "PlayList.dat");
     EXPECT_EQ(liste->data, saetze);
     EXPECT_FALSE(dev_.fake.format(4, 0xFFFFFFFF));  // no tree file for these devices
+}
+
+TEST_F(AudioAbgleichMitSatzliste, OhnePlaylisteGehtKeineAlteSatzdatei) {
+    schreibeAudioArchiv(dir_.path(), {});
+    fs::remove(dir_ / "KavroReels/AudPlay.dat");
+    schreibeText(dir_ / "KavroReels/A4711", "stale records");
+    AudioAbgleich abgleich(*link_, dir_.path());
+    EXPECT_EQ(abgleich.AudioArchivSenden(), AudioErgebnis::Unvollstaendig);
+    EXPECT_FALSE(dev_.fake.format(4, 0));
 }
 
 }  // namespace
