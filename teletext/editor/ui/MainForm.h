@@ -17,6 +17,8 @@ class QTimer;
 
 namespace kavro::teletext::editor {
 
+class TGrafikSteuerung;
+
 class TMainForm : public QMainWindow {
   Q_OBJECT
  public:
@@ -25,6 +27,7 @@ class TMainForm : public QMainWindow {
 
   TEditor& Editor() { return editor_; }
   TZtEdit* PageBox() const { return pageBox_; }
+  TGrafikSteuerung* Grafik() const { return grafik_; }
   QAction* Aktion(const QString& name) const;
 
   // The block menu step; replaceable so that tests need no modal menu.
@@ -67,6 +70,7 @@ class TMainForm : public QMainWindow {
 
   TEditor& editor_;
   TZtEdit* pageBox_ = nullptr;
+  TGrafikSteuerung* grafik_ = nullptr;
   QLabel* nummer_ = nullptr;
   QLabel* titel_ = nullptr;
   QLabel* sprache_ = nullptr;
