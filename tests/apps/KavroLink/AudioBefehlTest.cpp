@@ -17,17 +17,8 @@ namespace fs = std::filesystem;
 using devicelink::PromptAnswer;
 using devicelink::test::schreibeAudioArchiv;
 using test::lies;
+using test::OrdnerWechsel;
 using test::TempDir;
-
-// The reconciliation works on the current folder: the test moves there and back.
-class ImOrdner {
-public:
-    explicit ImOrdner(const fs::path& p) : vorher_(fs::current_path()) { fs::current_path(p); }
-    ~ImOrdner() { fs::current_path(vorher_); }
-
-private:
-    fs::path vorher_;
-};
 
 fakecoder::FakeConfig audioPlayer(std::uint16_t kdNr) {
     fakecoder::FakeConfig cfg;
@@ -68,7 +59,7 @@ TEST_F(AudioBefehlTest, NeuererClipGehtGeloeschterWirdZumLoeschenAngeboten) {
     legeClipAn(9, 1);
     schreibeAudioArchiv(tmp_.path(), {{1, 3, false, "Eins", "version three"}, {9, 1, true, "Neun", "nine"}});
     {
-        ImOrdner hier(tmp_.path());
+        OrdnerWechsel hier(tmp_.path());
         ASSERT_TRUE(lauf_->ausfuehren({"/p1", "/AA:4711," + adresse()}));
     }
     EXPECT_EQ(lauf_->exitCode(), 0) << lauf_->meldung();
@@ -87,7 +78,7 @@ TEST_F(AudioBefehlTest, NeuererClipGehtGeloeschterWirdZumLoeschenAngeboten) {
 TEST_F(AudioBefehlTest, OhneAdresseSuchtErDasGeraet) {
     schreibeAudioArchiv(tmp_.path(), {{5, 1, false, "Fuenf", "five"}});
     {
-        ImOrdner hier(tmp_.path());
+        OrdnerWechsel hier(tmp_.path());
         ASSERT_TRUE(lauf_->ausfuehren({"/AA:4711"}));
     }
     EXPECT_EQ(lauf_->exitCode(), 0) << lauf_->meldung();
@@ -98,7 +89,7 @@ TEST_F(AudioBefehlTest, OhneAdresseSuchtErDasGeraet) {
 
 TEST_F(AudioBefehlTest, OhneArchivMeldetErDenFehler) {
     {
-        ImOrdner hier(tmp_.path());
+        OrdnerWechsel hier(tmp_.path());
         ASSERT_TRUE(lauf_->ausfuehren({"/AA:4711," + adresse()}));
     }
     EXPECT_EQ(lauf_->meldung(), "Transmit: No Audio Archive found !");
@@ -114,7 +105,7 @@ protected:
 TEST_F(KleineKundenNr, NummerUnter100NimmtDieVoreinstellung) {
     schreibeAudioArchiv(tmp_.path(), {});
     {
-        ImOrdner hier(tmp_.path());
+        OrdnerWechsel hier(tmp_.path());
         ASSERT_TRUE(lauf_->ausfuehren({"/AA:42," + adresse()}));
     }
     EXPECT_EQ(lauf_->kundenNr(), 54321u);
