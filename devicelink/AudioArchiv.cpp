@@ -260,7 +260,9 @@ bool AudioAbgleich::loeschen() {
 
 AudioErgebnis AudioAbgleich::AudioArchivSenden() {
     const bool programm = platform::findNoCase(ordner_, "KavroReel.EXE") || platform::findNoCase(ordner_, "KavroReel");
-    if (!programm || !fs::is_regular_file(clipListe())) {
+    // A list that cannot be read must not pass for an empty archive: every
+    // clip on the device would be offered for deletion.
+    if (!programm || !fs::is_regular_file(clipListe()) || !std::ifstream(clipListe(), std::ios::binary)) {
         link_.view().ask(kKeinArchiv, PromptButtons::Ok, true);
         return AudioErgebnis::KeinArchiv;
     }
