@@ -315,6 +315,17 @@ TEST_F(AudioAbgleichTest, NummerOhneListeneintragFehlt) {
     EXPECT_EQ(view_.questions, std::vector<std::string>{"<5880>"});
 }
 
+TEST_F(AudioAbgleichTest, NachEinemAbbruchGehtKeineGruppeMehr) {
+    schreibeAudioArchiv(dir_.path(), {{63, 1, false, "x", "x"}});
+    AudioAbgleich abgleich(*link_, dir_.path());
+    UserBreak = true;
+    const auto g = abgleich.SendAudioClip({63});
+    UserBreak = false;
+    EXPECT_TRUE(g.laufEnde);
+    EXPECT_FALSE(dev_.fake.format(4, 63));
+    EXPECT_EQ(dev_.fake.requests('C'), 0u);
+}
+
 TEST_F(AudioAbgleichTest, OhneArchivGeschiehtNichts) {
     const struct {
         const char* name;
