@@ -97,7 +97,7 @@ bool AudioAbgleich::AudioClipListe(std::uint32_t nummer, std::uint8_t& version) 
             if (index++ == 0) continue;  // the header record
             const AudioClipSatz r = leseAudioClipSatz(satz);
             if (r.geloescht()) continue;
-            const AudioListEintrag e{r.nummer, r.version, static_cast<std::uint16_t>(index - 1)};
+            const AudioListEintrag e{r.nummer, r.version, index - 1};
             if (AudioList.size() < kAudioListMax) {
                 AudioList.push_back(e);
             } else {

@@ -39,7 +39,7 @@ constexpr int kTextAudioAbgleich = 5885;
 struct AudioListEintrag {
     std::uint32_t nummer = 0;
     std::uint8_t version = 0;
-    std::uint16_t satz = 0;
+    std::uint32_t satz = 0;  // 32 bits: a long list with many deleted records passes 65,535
 };
 
 // How a reconciliation ended.
