@@ -112,5 +112,22 @@ TEST_F(KleineKundenNr, NummerUnter100NimmtDieVoreinstellung) {
     EXPECT_EQ(lauf_->exitCode(), 0) << lauf_->meldung();
 }
 
+class OffenerLink : public AudioBefehlTest {
+protected:
+    OffenerLink() : AudioBefehlTest(0) {}  // a run without "/AA" logs in with customer number 0
+};
+
+TEST_F(OffenerLink, EinOffenerLinkWirdGenommen) {
+    schreibeAudioArchiv(tmp_.path(), {{6, 1, false, "Sechs", "six"}});
+    {
+        OrdnerWechsel hier(tmp_.path());
+        ASSERT_TRUE(lauf_->ausfuehren({"/L:U" + adresse(), "/AA:4711,10.9.9.9"}));
+    }
+    EXPECT_EQ(lauf_->exitCode(), 0) << lauf_->meldung();
+    EXPECT_EQ(lauf_->kundenNr(), 0u);  // nothing of the line was read
+    EXPECT_EQ(dev_.fake.searchQueries(), 0u);
+    EXPECT_TRUE(dev_.fake.format(4, 6));
+}
+
 }  // namespace
 }  // namespace kavro::kavrolink
