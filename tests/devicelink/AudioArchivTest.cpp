@@ -230,7 +230,10 @@ TEST_F(AudioAbgleichTest, LoeschfragenCancelUndAll) {
         std::size_t bleiben = 0;
         for (std::uint32_t n : {11u, 12u, 13u}) bleiben += dev_.fake.format(4, n).has_value();
         EXPECT_EQ(bleiben, f.bleiben) << static_cast<int>(f.antwort);
-        for (std::uint32_t n : {11u, 12u, 13u}) link_->LinkCode = 0, DelAudio(*link_, n);
+        // Next round starts from the same device memory.
+        for (std::uint32_t n : {11u, 12u, 13u}) {
+            if (dev_.fake.format(4, n)) EXPECT_TRUE(DelAudio(*link_, n));
+        }
     }
 }
 
