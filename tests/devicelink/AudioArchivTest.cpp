@@ -232,7 +232,9 @@ TEST_F(AudioAbgleichTest, LoeschfragenCancelUndAll) {
         EXPECT_EQ(bleiben, f.bleiben) << static_cast<int>(f.antwort);
         // Next round starts from the same device memory.
         for (std::uint32_t n : {11u, 12u, 13u}) {
-            if (dev_.fake.format(4, n)) EXPECT_TRUE(DelAudio(*link_, n));
+            if (dev_.fake.format(4, n)) {
+                EXPECT_TRUE(DelAudio(*link_, n));
+            }
         }
     }
 }
