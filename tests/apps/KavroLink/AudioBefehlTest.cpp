@@ -87,6 +87,19 @@ TEST_F(AudioBefehlTest, OhneAdresseSuchtErDasGeraet) {
     EXPECT_TRUE(dev_.fake.format(4, 5));
 }
 
+TEST_F(AudioBefehlTest, NichtGefundenOeffnetKeinenLink) {
+    schreibeAudioArchiv(tmp_.path(), {{5, 1, false, "Fuenf", "five"}});
+    {
+        OrdnerWechsel hier(tmp_.path());
+        ASSERT_TRUE(lauf_->ausfuehren({"/AA:4712", "/LD"}));  // no device has this number
+    }
+    EXPECT_EQ(lauf_->iface(), "Suche IP-ADR: ");  // no UDP link was tried
+    EXPECT_EQ(lauf_->aktion(), "CMD (/LD)");
+    EXPECT_EQ(lauf_->meldung(), "Coder not Connected!");
+    EXPECT_EQ(dev_.fake.requests('+'), 0u);
+    EXPECT_EQ(lauf_->exitCode(), 1);
+}
+
 TEST_F(AudioBefehlTest, OhneArchivMeldetErDenFehler) {
     {
         OrdnerWechsel hier(tmp_.path());
