@@ -24,6 +24,7 @@
 #include "teletext/editor/ui/BlockMenus.h"
 #include "teletext/editor/ui/GrafikLeiste.h"
 #include "teletext/editor/ui/GrafikSteuerung.h"
+#include "teletext/editor/ui/SonderzeichenLeiste.h"
 #include "teletext/ui/DateiDlg.h"
 
 namespace kavro::teletext::editor {
@@ -91,6 +92,8 @@ TMainForm::TMainForm(TEditor& editor, QWidget* parent) : QMainWindow(parent), ed
   auto* seite = new QHBoxLayout;
   seite->addWidget(grafik_->Leiste());
   seite->addWidget(pageBox_);
+  sonderz_ = new TSonderzeichenLeiste(editor_.Anzeige(), mitte);
+  seite->addWidget(sonderz_, 0, Qt::AlignTop);
   seite->addStretch();
   layout->addLayout(seite);
   layout->addStretch();
@@ -265,6 +268,7 @@ void TMainForm::MenusAnlegen() {
   QAction* hint = Neu(optionen, "HintItem", "Schnell - Hilfe", {}, [] {});
   hint->setCheckable(true);
   hint->setChecked(true);
+  UebersichtAnlegen(datei, tafel, optionen);
   QMenu* hilfe = menuBar()->addMenu("&?");
   Neu(hilfe, "HelpAboutItem", "&Info", {}, [this] {
     QMessageBox::about(this, "KavroPage", QString("Kavro - Edit %1").arg(kProgrammVersion));
@@ -289,6 +293,7 @@ void TMainForm::EinstellungenAnwenden() {
   }
   Aktion("ExpZtyItem")->setEnabled(!editor_.Optionen.AltExportAus);
   Aktion("HTMLItem")->setEnabled(editor_.Optionen.Html);
+  UebersichtEinstellungen(true);
   SetWindowSize(s.WinSize);
 }
 
@@ -320,9 +325,7 @@ void TMainForm::ShowPageHeader() {
   const TTafelAnzeige& a = editor_.Anzeige();
   const TZtEditEngine& e = editor_.Engine();
   nummer_->setText(" " + QString::fromStdString(RTrimStr(PageNrToStr(a.Tafel.key()))));
-  std::string titel(reinterpret_cast<const char*>(a.Tafel.Titel.data()), 24);
-  titel = titel.substr(0, titel.find('\0'));
-  titel_->setText(" " + AusBytes(titel));
+  titel_->setText(" " + AusBytes(TitelText(a.Tafel.Titel)));
   const auto& kuerzel = SprachKuerzel[std::min<std::size_t>(ztSettings().Zeichensatz, 2)];
   sprache_->setText(QString::fromUtf8(kuerzel[std::min<std::size_t>(a.Tafel.Sprache, 8)].data(),
                                       static_cast<int>(kuerzel[std::min<std::size_t>(a.Tafel.Sprache, 8)].size())));
@@ -578,6 +581,7 @@ void TMainForm::closeEvent(QCloseEvent* e) {
   editor_.Sektion.Hint = Aktion("HintItem")->isChecked();
   editor_.Sektion.WinSize = winSize_;
   editor_.Sektion.UndoSize = editor_.Undo().Tiefe();
+  UebersichtEinstellungen(false);
   if (BeimSchliessen) BeimSchliessen();
   e->accept();
 }

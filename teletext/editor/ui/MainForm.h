@@ -4,8 +4,10 @@
 // keys and the mouse to the editor (TEditor): file and page commands, block
 // marking with Shift or the mouse, the block menus, undo and redo, pastes.
 #include <QMainWindow>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "teletext/editor/Editor.h"
 #include "teletext/ui/ZtEdit.h"
@@ -18,6 +20,8 @@ class QTimer;
 namespace kavro::teletext::editor {
 
 class TGrafikSteuerung;
+class TSonderzeichenLeiste;
+class TZtAuswahl;
 
 class TMainForm : public QMainWindow {
   Q_OBJECT
@@ -47,6 +51,19 @@ class TMainForm : public QMainWindow {
   // written by the start-up through this hook.
   std::function<void()> BeimSchliessen;
 
+  // --- Page overview, imports, test pages, special characters
+  //     (MainFormUebersicht.cpp) ---
+  TZtAuswahl* Auswahl() const { return auswahl_; }
+  TSonderzeichenLeiste* Sonderzeichen() const { return sonderz_; }
+  // Replaceable dialogs: the file to import (empty when cancelled), the
+  // source file of a page import, and running the import overview (true on OK).
+  std::function<std::optional<std::filesystem::path>()> ImportDateiFragen;
+  std::function<bool(TTafelDatei& quelle)> ImportQuelleOeffnen;
+  std::function<bool(TZtAuswahl& dlg)> ImportDialogAusfuehren;
+  void DateiImport();
+  void SeitenImport();
+  void TestSeitenErzeugen();
+
  protected:
   bool eventFilter(QObject* o, QEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
@@ -68,7 +85,12 @@ class TMainForm : public QMainWindow {
   void Exportieren(bool ascii);
   void SchrittStarten(std::uint16_t richtung);
 
+  void UebersichtAnlegen(QMenu* datei, QMenu* tafel, QMenu* optionen);
+  void UebersichtEinstellungen(bool lesen);
+
   TEditor& editor_;
+  TZtAuswahl* auswahl_ = nullptr;
+  TSonderzeichenLeiste* sonderz_ = nullptr;
   TZtEdit* pageBox_ = nullptr;
   TGrafikSteuerung* grafik_ = nullptr;
   QLabel* nummer_ = nullptr;
