@@ -50,7 +50,7 @@ public:
     void setHooks(LinkHooks hooks) { hooks_ = std::move(hooks); }
     void setTransporte(TransportEinstellungen t) { transporte_ = std::move(t); }
 
-    // Runs the arguments as Part of one run; false when there was no argument
+    // Runs the arguments as one run; false when there was no argument
     // (the window then stays open showing the message).
     bool ausfuehren(const std::vector<std::string>& args);
 
