@@ -110,8 +110,19 @@ TEST(NullModemLink, BadReplyHeaderIsRepeatedAndAnsweredAgain) {
     EXPECT_TRUE(view.saidMessage("Retry: 5"));
 }
 
+// An answered frame after the ones under test: the line keeps its order, so
+// once its answer is in, the device has read everything sent before it. Its
+// data differ from the frames before, so the device does not take it for a repeat.
+void answeredFrame(test::SerialDevice& dev, TNullModemLink& link) {
+    dev.line.arm({});
+    const std::uint8_t two[1] = {2};
+    link.Send(0xFF, two, 1);
+    EXPECT_EQ(link.LinkCode, 0) << link.ErrorText();
+}
+
 TEST(NullModemLink, FrameWithoutReplyGoesOutSixTimes) {
     test::SerialDevice dev(SerialMode::NullModem);
+    dev.serial.nmReplyExtra = std::chrono::milliseconds(20);  // every wait runs out here
     TNullModemLink link(1, nullptr, 4711, {}, dev.serial);
     ASSERT_TRUE(link.LoggedIn);
     fakecoder::SerialFaults f;
@@ -120,6 +131,7 @@ TEST(NullModemLink, FrameWithoutReplyGoesOutSixTimes) {
     link.Send('P', std::string("x"));
     EXPECT_EQ(link.LinkCode, NullModemCodes::TimeOutData);
     EXPECT_EQ(link.ErrorText(), "TimeOut Data");
+    answeredFrame(dev, link);
     EXPECT_EQ(dev.line.requests('P'), 6);
 }
 
@@ -127,13 +139,18 @@ TEST(NullModemLink, OversizedReplyIsRefused) {
     test::SerialDevice dev(SerialMode::NullModem);
     TNullModemLink link(1, nullptr, 4711, {}, dev.serial);
     ASSERT_TRUE(link.LoggedIn);
+    const int before = dev.line.requests(0xFF);
     fakecoder::SerialFaults f;
     f.oversizeReplies = 6;
     dev.line.arm(f);
-    link.Send('P', std::string("x"));
-    // Every reply announced 3,000 bytes: none was taken.
+    const std::uint8_t one[1] = {1};
+    link.Send(0xFF, one, 1);
+    // Every reply announced 3,000 bytes: none was taken, each one was asked for again.
     EXPECT_EQ(link.LinkCode, NullModemCodes::TimeOutData);
     EXPECT_FALSE(link.Receive());
+    answeredFrame(dev, link);
+    EXPECT_EQ(dev.line.requests(0xFF) - before, 6 + 1);
+    EXPECT_EQ(dev.line.retries(), 5);
 }
 
 TEST(NullModemLink, MissingPortGivesComNumber) {

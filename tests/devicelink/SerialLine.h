@@ -23,7 +23,9 @@ public:
         serial.nmByteWait = milliseconds(2);
         serial.nmBreak = milliseconds(1);
         serial.nmUnit = milliseconds(5);
-        serial.nmReplyExtra = milliseconds(400);  // a loaded machine must not cause repeats
+        // nmReplyExtra keeps the field's value: an answer that comes is never
+        // waited out, however loaded the machine. Tests that let the wait run
+        // out on purpose shorten it themselves.
         serial.nmByePause = milliseconds(1);
         serial.modemByteWait = milliseconds(8);
         serial.dtrPause = milliseconds(1);

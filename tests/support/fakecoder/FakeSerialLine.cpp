@@ -230,9 +230,8 @@ void FakeSerialLine::nmByte(std::uint8_t b) {
         }
         buf_.push_back(b);
         need_ = static_cast<std::size_t>(buf_[8] | buf_[9] << 8);
-        state_ = need_ > 0 ? 6 : 0;
-        if (state_ == 6) return;
-        break;
+        state_ = need_ > 0 ? 6 : 8;
+        return;
     }
     case 6:
         buf_.push_back(b);
@@ -242,13 +241,24 @@ void FakeSerialLine::nmByte(std::uint8_t b) {
         const Bytes data(buf_.begin() + 11, buf_.end());
         std::uint16_t s = 0;
         sum8(data, &s);
-        if (b != static_cast<std::uint8_t>((s >> 8) ^ (s & 0xFF))) {
-            state_ = 1;
+        state_ = b == static_cast<std::uint8_t>((s >> 8) ^ (s & 0xFF)) ? 8 : 1;
+        return;
+    }
+    case 8:
+    case 9:
+        // The device answers once the whole frame is in, trailer included. The
+        // sender clears its receive queue between frame and trailer: on a cable
+        // the frame is still on its way then, but a pseudo-terminal delivers it
+        // at once, and an answer sent before the trailer could be cleared away.
+        if (b != kPre) {
+            state_ = b == 0x00 ? 2 : 1;  // a frame without its trailer is not answered
             return;
         }
-        state_ = 0;
+        if (state_ == 8) {
+            state_ = 9;
+            return;
+        }
         break;
-    }
     default: state_ = 1; return;
     }
     state_ = 1;

@@ -1,7 +1,8 @@
 // The fake device's serial fronts on a pseudo-terminal pair: the link opens
 // slavePath(), the fake serves the master side on its own thread.
 //   NullModem: frames with break (read as a zero byte), preamble, header,
-//              checks and block numbers; the hello may offer 115,200 bit/s.
+//              checks, block numbers and trailer, each answered once its
+//              trailer is in; the hello may offer 115,200 bit/s.
 //   Modem:     a Hayes modem (echo, "OK", dial, "CONNECT"/"BUSY", carrier,
 //              hang-up on DTR drop) and, once connected, the device's side
 //              of the block protocol with its handshake bytes.
