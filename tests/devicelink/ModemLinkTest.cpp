@@ -36,9 +36,12 @@ TEST(ModemLink, PreparesDialsAndLogsIn) {
     EXPECT_EQ(dev.line.dials(), (std::vector<std::string>{"0301234"}));
     EXPECT_TRUE(view.saidAction("<5863>0301234"));
 
+    const std::size_t before = dev.line.atCommands().size();
     link->Disconnect();
     EXPECT_FALSE(link->LoggedIn);
     EXPECT_FALSE(dev.line.carrier());
+    // The link does not wait for the modem's "OK" to the last command.
+    ASSERT_TRUE(test::waitUntil([&] { return dev.line.atCommands().size() > before; }));
     EXPECT_EQ(dev.line.atCommands().back(), "S0=0");
 }
 

@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <thread>
 
 namespace kavro::devicelink {
 namespace {
@@ -57,9 +56,8 @@ TEST_P(NullModemHello, RateFollowsTheDevicesAnswer) {
     link.Disconnect();
     EXPECT_FALSE(link.LoggedIn);
     EXPECT_EQ(link.port().baud(), kNullModemSlowRate);
-    // The farewell gets no answer, so the device may still be reading it: give it a moment.
-    for (int i = 0; i < 200 && dev.line.requests('~') < 1; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // The farewell gets no answer, so the device may still be reading it.
+    ASSERT_TRUE(test::waitUntil([&] { return dev.line.requests('~') > 0; }));
     EXPECT_EQ(dev.line.requests('~'), 1);
 }
 
