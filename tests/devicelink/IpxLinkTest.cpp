@@ -11,7 +11,6 @@
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <memory>
 #include <thread>
@@ -23,9 +22,8 @@ using test::pattern;
 using test::readFile;
 using test::writeFile;
 
-// Port offsets of PC and device, apart per process so parallel runs do not meet.
-std::uint16_t pcOffset() { return static_cast<std::uint16_t>(20000 + (::getpid() % 400) * 50); }
-std::uint16_t deviceOffset() { return static_cast<std::uint16_t>(pcOffset() + 20); }
+std::uint16_t pcOffset() { return fakecoder::ipxTestPortOffset(); }
+std::uint16_t deviceOffset() { return static_cast<std::uint16_t>(pcOffset() + fakecoder::kIpxTestDeviceDistance); }
 
 IpxSettings fastIpx() {
     IpxSettings s;

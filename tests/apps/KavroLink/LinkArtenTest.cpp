@@ -13,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 namespace kavro::kavrolink {
 namespace {
@@ -97,9 +96,8 @@ TEST_F(LinkArtenTest, ModemMitBuchstabenInDerNummerWaehltNicht) {
     EXPECT_EQ(lauf_.exitCode(), 1);
 }
 
-// IPX port offsets of this process, apart from other test processes.
-std::uint16_t pcOffset() { return static_cast<std::uint16_t>(12000 + (::getpid() % 200) * 40); }
-std::uint16_t geraetOffset() { return static_cast<std::uint16_t>(pcOffset() + 20); }
+std::uint16_t pcOffset() { return fakecoder::ipxTestPortOffset(); }
+std::uint16_t geraetOffset() { return static_cast<std::uint16_t>(pcOffset() + fakecoder::kIpxTestDeviceDistance); }
 
 TEST_F(LinkArtenTest, IpxLoggtEinUndSendetEineDatei) {
     devicelink::test::FakeDevice dev(geraet());

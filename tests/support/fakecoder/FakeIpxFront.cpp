@@ -1,12 +1,16 @@
 #include "FakeIpxFront.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <string>
 
 namespace kavro::fakecoder {
 
@@ -30,7 +34,51 @@ int openBound(std::uint16_t port) {
 
 std::uint16_t be16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] << 8 | p[1]); }
 
+// Ports of one test process: PC sockets 8800 + k and 8880 + k, device sockets
+// 8880 + k at 20 above, k up to 15.
+constexpr int kWindowStart = 8800;
+constexpr int kWindowLength = 8880 + kIpxTestDeviceDistance + 16 - kWindowStart;
+constexpr int kSlotWidth = 120;
+// Below 32768, where the system's range for port 0 starts.
+constexpr int kSlots = (32768 - kWindowStart - kWindowLength) / kSlotWidth;
+static_assert(kWindowLength <= kSlotWidth);
+
+bool windowFree(int offset) {
+    for (int port = offset + kWindowStart; port < offset + kWindowStart + kWindowLength; ++port) {
+        const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        if (fd < 0) return false;
+        sockaddr_in sa{};
+        sa.sin_family = AF_INET;
+        sa.sin_addr.s_addr = htonl(INADDR_ANY);
+        sa.sin_port = htons(static_cast<std::uint16_t>(port));
+        const bool ok = ::bind(fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa) == 0;
+        ::close(fd);
+        if (!ok) return false;
+    }
+    return true;
+}
+
+int claimWindow() {
+    const int first = static_cast<int>(::getpid() % kSlots);
+    for (int i = 0; i < kSlots; ++i) {
+        const int slot = (first + i) % kSlots;
+        const auto lockPath = std::filesystem::temp_directory_path() / ("kavro-ipx-test-" + std::to_string(slot) + ".lock");
+        const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (fd < 0) continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && windowFree(slot * kSlotWidth)) {
+            return slot * kSlotWidth;  // fd stays open: the lock lasts as long as the process
+        }
+        ::close(fd);
+    }
+    return first * kSlotWidth;  // every window taken: the tests will say which port
+}
+
 }  // namespace
+
+std::uint16_t ipxTestPortOffset() {
+    static const int offset = claimWindow();
+    return static_cast<std::uint16_t>(offset);
+}
 
 FakeIpxFront::FakeIpxFront(FakeCoder& device, int ipxNumber, std::uint16_t portOffset)
     : device_(device), k_(ipxNumber & 15), offset_(portOffset) {}

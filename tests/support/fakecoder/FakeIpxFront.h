@@ -17,6 +17,14 @@
 
 namespace kavro::fakecoder {
 
+// PC port offset for the IPX tests of this process; the device's offset is 20
+// above it. The ports in use (offset + 8800 .. offset + 8935) lie below the
+// range the system hands out to sockets bound to port 0, so no other socket
+// takes them by chance, and the window is held for the life of the process by
+// a lock file, so test processes running side by side never share one.
+std::uint16_t ipxTestPortOffset();
+constexpr std::uint16_t kIpxTestDeviceDistance = 20;
+
 class FakeIpxFront {
 public:
     // The device's port offset: its IPX socket s listens on UDP port offset + s.
