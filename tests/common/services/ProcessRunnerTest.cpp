@@ -145,7 +145,8 @@ TEST(ProzessStarten, StartsWithoutWaitingAndIsPolled)
 TEST(ShellStarten, StartsProgramsAndRefusesMissingFiles)
 {
     TempDir dir;
-    const auto pid = ShellStarten(kHelper, {"sleep", "10"}, dir.path());
+    // Sleeps far longer than the test runs: it must still be there when asked.
+    const auto pid = ShellStarten(kHelper, {"sleep", "60000"}, dir.path());
     ASSERT_TRUE(pid.has_value());
     EXPECT_TRUE(ProzessLaeuft(*pid));
     ::kill(*pid, SIGKILL);
