@@ -6,6 +6,7 @@
 #include "devicelink/LinkCodes.h"
 #include "FakeDevice.h"
 #include "RecordingView.h"
+#include "WaitUntil.h"
 #include "TempDir.h"
 #include "support/fakecoder/FakeIpxFront.h"
 
@@ -13,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <thread>
 
 namespace kavro::devicelink {
 namespace {
@@ -77,7 +77,7 @@ TEST(IpxLink, LogsInAndTransfersAFileBothWays) {
 
     link.reset();
     // Nothing answers the good-bye: wait until the front has seen it.
-    for (int i = 0; i < 400 && d.front.count('~') == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(test::waitUntil([&] { return d.front.count('~') > 0; }));
     EXPECT_EQ(d.front.count('~'), 1u);
 }
 

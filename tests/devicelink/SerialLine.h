@@ -5,12 +5,12 @@
 #include "devicelink/SerialSettings.h"
 #include "support/fakecoder/FakeCoder.h"
 #include "support/fakecoder/FakeSerialLine.h"
+#include "WaitUntil.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <memory>
-#include <thread>
 
 namespace kavro::devicelink::test {
 
@@ -46,17 +46,5 @@ public:
     fakecoder::FakeSerialLine line;
     SerialSettings serial;
 };
-
-// Waits until `done` holds: for what the device does with a command the link
-// sends without waiting for an answer. The limit only ends a failing test.
-template <class Done>
-bool waitUntil(Done done, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() >= end) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
 
 }  // namespace kavro::devicelink::test

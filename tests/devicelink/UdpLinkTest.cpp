@@ -7,11 +7,11 @@
 #include "devicelink/Ipv4.h"
 #include "FakeDevice.h"
 #include "RecordingView.h"
+#include "WaitUntil.h"
 
 #include <gtest/gtest.h>
 
 #include <numeric>
-#include <thread>
 
 namespace kavro::devicelink {
 namespace {
@@ -51,8 +51,8 @@ TEST(UdpLinkConnect, DisconnectSaysGoodbye) {
         auto link = dev.connect();
         ASSERT_TRUE(link->LoggedIn);
     }
-    // The goodbye goes without waiting; give the fake a moment to take it in.
-    for (int i = 0; i < 200 && dev.fake.count('~') == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    // The goodbye goes without waiting; the fake may still be taking it in.
+    ASSERT_TRUE(test::waitUntil([&] { return dev.fake.count('~') > 0; }));
     EXPECT_EQ(dev.fake.count('~'), 1u);
 }
 
