@@ -81,11 +81,17 @@ bool FakeCoder::start(std::string* error) {
     }
     if (cfg_.listenSearch) {
         // The search arrives as a loopback broadcast; the answer leaves from
-        // the search port of the device's own address.
-        searchBcastFd_ = openUdp("127.255.255.255", cfg_.searchPort, &searchPort_, error);
-        if (searchBcastFd_ < 0) return false;
-        searchFd_ = openUdp("127.0.0.1", searchPort_, nullptr, error);
-        if (searchFd_ < 0) return false;
+        // the search port of the device's own address. A port free on the
+        // broadcast address may be taken on 127.0.0.1 by another socket: then
+        // try another one, as for the TCP port above.
+        for (int attempt = 0;; ++attempt) {
+            searchBcastFd_ = openUdp("127.255.255.255", cfg_.searchPort, &searchPort_, error);
+            if (searchBcastFd_ < 0) return false;
+            searchFd_ = openUdp("127.0.0.1", searchPort_, nullptr, error);
+            if (searchFd_ >= 0) break;
+            closeFd(searchBcastFd_);
+            if (cfg_.searchPort != 0 || attempt == 49) return false;
+        }
     }
     if (::pipe2(wakeFd_, O_CLOEXEC | O_NONBLOCK) != 0) return false;
     running_ = true;
