@@ -71,11 +71,14 @@ FakeCoder::~FakeCoder() {
 
 bool FakeCoder::start(std::string* error) {
     // The TCP bulk link uses the UDP port number: with any free port, try
-    // until a port is free for both.
+    // until a port is free for both. Without TCP a port of its own choice is
+    // still one that a test's own TCP stand-in can listen on.
     for (int attempt = 0; attempt < 50; ++attempt) {
         udpFd_ = openUdp("127.0.0.1", cfg_.udpPort, &udpPort_, error);
         if (udpFd_ < 0) return false;
-        if (!cfg_.tcpEnabled || openTcpListener(error)) break;
+        const bool tcpFree = openTcpListener(error);
+        if (tcpFree && !cfg_.tcpEnabled) closeFd(tcpFd_);
+        if (tcpFree || (!cfg_.tcpEnabled && cfg_.udpPort != 0)) break;
         closeFd(udpFd_);
         if (cfg_.udpPort != 0 || attempt == 49) return false;
     }

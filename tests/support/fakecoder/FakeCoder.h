@@ -57,6 +57,7 @@ struct FakeConfig {
     std::vector<Bytes> playStatus;          // 240-byte blocks answered to "STAT"
     bool dropOnCommand = false;             // answers a text command with 'M' (connection dropped)
     bool tcpEnabled = true;                 // listens for the TCP bulk link on the UDP port number
+                                            // (free for TCP either way)
     std::uint16_t nullModemConstant = 0x4E4D;  // mixed into the check word of null-modem frames
 };
 
