@@ -151,14 +151,15 @@ TEST(FileSend, UserBreakStopsAtOnce) {
     BreakingView view(40);
     auto link = dev.connect(&view);
     ASSERT_TRUE(link->LoggedIn);
-    std::size_t sentAtBreak = 0;
-    view.onBreak = [&] { sentAtBreak = dev.fake.count('F'); };
+    // Counted by the link: the device may not have read the last datagrams yet.
+    std::uint8_t seqAtBreak = 0;
+    view.onBreak = [&] { seqAtBreak = link->SeqNr; };
     view.armed = true;
     EXPECT_FALSE(SendFile(*link, dir / "big.bin", ""));
     EXPECT_EQ(link->LinkCode, LinkCodes::UserBreak);
-    EXPECT_GT(sentAtBreak, 0u);
+    EXPECT_GT(dev.fake.requests('F'), 0u);  // the break came in the middle of the data
     // At most the rest of the block under way goes out after the break.
-    EXPECT_LE(dev.fake.count('F'), sentAtBreak + 1);
+    EXPECT_LE(static_cast<std::uint8_t>(link->SeqNr - seqAtBreak), 1);
     EXPECT_EQ(dev.fake.count('A'), 0u);
     EXPECT_FALSE(dev.fake.file("big.bin").has_value());
     UserBreak = false;
@@ -171,13 +172,14 @@ TEST(FileFetch, UserBreakStopsAtOnce) {
     BreakingView view(20);
     auto link = dev.connect(&view);
     ASSERT_TRUE(link->LoggedIn);
-    std::size_t askedAtBreak = 0;
-    view.onBreak = [&] { askedAtBreak = dev.fake.requests('G'); };
+    // Counted by the link: the device may not have read the last request yet.
+    std::uint8_t seqAtBreak = 0;
+    view.onBreak = [&] { seqAtBreak = link->SeqNr; };
     view.armed = true;
     EXPECT_FALSE(GetFile(*link, "big.bin", dir / "big.bin"));
     EXPECT_EQ(link->LinkCode, LinkCodes::UserBreak);
-    EXPECT_GT(askedAtBreak, 0u);
-    EXPECT_LE(dev.fake.requests('G'), askedAtBreak + 1);
+    EXPECT_GT(dev.fake.requests('G'), 0u);  // the break came in the middle of the fetch
+    EXPECT_LE(static_cast<std::uint8_t>(link->SeqNr - seqAtBreak), 1);
     EXPECT_FALSE(std::filesystem::exists(dir / "big.bin"));
     UserBreak = false;
 }
