@@ -64,7 +64,9 @@ TEST(UdpLinkConnect, SilentAddressIsNotFound) {
     EXPECT_FALSE(link->LoggedIn);
     EXPECT_EQ(link->LinkCode, LinkCodes::TimeOut);
     EXPECT_TRUE(view.saidMessage("Error: 3071 (Not found !)"));
-    EXPECT_EQ(dev.fake.count(255), 3u);  // three tries of the hello
+    // Three tries of the hello; nothing answers the last, so it may still be on its way.
+    ASSERT_TRUE(test::waitUntil([&] { return dev.fake.count(255) >= 3; }));
+    EXPECT_EQ(dev.fake.count(255), 3u);
 }
 
 TEST(UdpLinkConnect, UnknownHostIsReported) {
