@@ -100,6 +100,16 @@ struct FakeFormat {
     Bytes data;
 };
 
+// What an index answer tells of a format; its data stay in the memory.
+struct FakeIndexItem {
+    std::uint32_t number = 0;
+    std::string name;
+    std::uint8_t sub = 0;
+    std::uint32_t frames = 0;
+    std::uint32_t version = 0;
+    std::size_t bytes = 0;
+};
+
 // A teletext page: the 960-byte image (bytes 0-1 page number, byte 2 sub-page).
 using PageImage = Bytes;
 
@@ -226,7 +236,7 @@ private:
     bool validName(const std::string& name) const;
     std::filesystem::path formatPath(std::uint8_t type, std::uint32_t number) const;
     void storeFormat(const FakeFormat& f);
-    std::vector<FakeFormat> formatsOfType(std::uint8_t type) const;
+    std::vector<FakeIndexItem> indexOfType(std::uint8_t type) const;
 
     // Handlers of files and formats.
     std::vector<Reply> onSendFile(Session&, const Bytes&);

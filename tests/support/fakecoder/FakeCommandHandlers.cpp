@@ -43,10 +43,10 @@ void putText(Bytes& b, std::size_t at, std::size_t max, const std::string& text)
     for (std::size_t i = 0; i < text.size() && i + 1 < max; ++i) b[at + i] = static_cast<std::uint8_t>(text[i]);
 }
 
-std::uint32_t sectorsOf(const FakeFormat& f) { return static_cast<std::uint32_t>((f.data.size() + 511) / 512); }
+std::uint32_t sectorsOf(const FakeIndexItem& f) { return static_cast<std::uint32_t>((f.bytes + 511) / 512); }
 
 // One single index entry of 92 bytes.
-Bytes singleEntry(const FakeFormat& f) {
+Bytes singleEntry(const FakeIndexItem& f) {
     Bytes e(92, 0);
     const std::size_t n = std::min<std::size_t>(f.name.size(), 24);
     e[0] = static_cast<std::uint8_t>(n);
@@ -62,7 +62,7 @@ Bytes singleEntry(const FakeFormat& f) {
 }
 
 // One grouped index entry of 64 bytes.
-Bytes groupedEntry(const FakeFormat& f) {
+Bytes groupedEntry(const FakeIndexItem& f) {
     Bytes e(64, 0);
     put32(e, 2, sectorsOf(f));
     put16(e, 6, f.number);
@@ -110,7 +110,7 @@ std::vector<Reply> FakeCoder::onIndex(Session& s, const Bytes& d) {
     if (d.empty()) return {{'*', {}}};
     const bool grouped = d.size() >= 2 && d[1] == 1;
     std::vector<Reply> all;
-    const std::vector<FakeFormat> list = formatsOfType(d[0]);
+    const std::vector<FakeIndexItem> list = indexOfType(d[0]);
     if (grouped) {
         for (std::size_t i = 0; i < list.size(); i += cfg_.groupedPerAnswer) {
             Bytes answer;
@@ -121,7 +121,7 @@ std::vector<Reply> FakeCoder::onIndex(Session& s, const Bytes& d) {
             all.push_back({'*', answer});
         }
     } else {
-        for (const FakeFormat& f : list) all.push_back({'*', singleEntry(f)});
+        for (const FakeIndexItem& f : list) all.push_back({'*', singleEntry(f)});
     }
     all.push_back({'*', {}});
     s.pending.assign(all.begin() + 1, all.end());
@@ -132,11 +132,11 @@ std::vector<Reply> FakeCoder::onFastIndex(Session& s, const Bytes& d) {
     if (!cfg_.fastIndex) return {{'}', {}}};
     if (d.empty()) return {{'+', {}}};
     std::vector<Reply> all;
-    std::vector<FakeFormat> list = formatsOfType(d[0]);
+    std::vector<FakeIndexItem> list = indexOfType(d[0]);
     if (d[0] == 4) {
         // The audio index lists the clips with their versions; the archive's
         // list files (formats 0, -1, -2) are not clips.
-        std::erase_if(list, [](const FakeFormat& f) { return f.number == 0 || (f.number >> 16) == 0xFFFF; });
+        std::erase_if(list, [](const FakeIndexItem& f) { return f.number == 0 || (f.number >> 16) == 0xFFFF; });
     }
     constexpr std::size_t kPerAnswer = 180;
     for (std::size_t i = 0; i < list.size(); i += kPerAnswer) {

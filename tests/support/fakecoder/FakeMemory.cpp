@@ -47,16 +47,16 @@ void FakeCoder::storeFormat(const FakeFormat& f) {
     writeBytes(formatPath(f.type, f.number), f.data);
 }
 
-std::vector<FakeFormat> FakeCoder::formatsOfType(std::uint8_t type) const {
-    std::vector<FakeFormat> out;
+std::vector<FakeIndexItem> FakeCoder::indexOfType(std::uint8_t type) const {
+    // Without the data: an index of clips of megabytes must not copy them.
+    std::vector<FakeIndexItem> out;
     for (const auto& [key, f] : formats_) {
-        if (key.first == type) out.push_back(f);
+        if (key.first == type) out.push_back({f.number, f.name, f.sub, f.frames, f.version, f.data.size()});
     }
     if (auto it = synthetic_.find(type); it != synthetic_.end()) {
         for (std::size_t i = 1; i <= it->second; ++i) {
-            FakeFormat f;
+            FakeIndexItem f;
             f.number = static_cast<std::uint32_t>(i);
-            f.type = type;
             f.name = "S" + std::to_string(i);
             out.push_back(f);
         }
