@@ -1,6 +1,7 @@
 // The standalone fake device program: started, found, logged in to, stopped.
 #include "devicelink/UdpLink.h"
 #include "FakeDevice.h"
+#include "RecordingView.h"
 #include "TempDir.h"
 #include "platform/Process.h"
 
@@ -30,8 +31,9 @@ TEST(FakeCoderProgram, ServesUntilStopped) {
     const int port = std::atoi(line.c_str() + 4);
     ASSERT_GT(port, 0);
     {
-        TUdpLink link("127.0.0.1:" + std::to_string(port), 0, nullptr, 815, test::kTestTimeOut, test::fastSettings());
-        EXPECT_TRUE(link.LoggedIn);
+        test::RecordingView view;
+        TUdpLink link("127.0.0.1:" + std::to_string(port), 0, &view, 815, test::kTestTimeOut, test::fastSettings());
+        EXPECT_TRUE(link.LoggedIn) << (view.messages.empty() ? "" : view.messages.back());
         EXPECT_EQ(link.CoderTyp, 11);
     }
     ::kill(pid.value(), SIGTERM);
