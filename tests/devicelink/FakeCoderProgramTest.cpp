@@ -31,8 +31,10 @@ TEST(FakeCoderProgram, ServesUntilStopped) {
     const int port = std::atoi(line.c_str() + 4);
     ASSERT_GT(port, 0);
     {
+        // The link's own waits: nothing here waits out a time-out on purpose, and
+        // a program just started on a busy machine may be slow to answer first.
         test::RecordingView view;
-        TUdpLink link("127.0.0.1:" + std::to_string(port), 0, &view, 815, test::kTestTimeOut, test::fastSettings());
+        TUdpLink link("127.0.0.1:" + std::to_string(port), 0, &view, 815, 0, LinkSettings{});
         EXPECT_TRUE(link.LoggedIn) << (view.messages.empty() ? "" : view.messages.back());
         EXPECT_EQ(link.CoderTyp, 11);
     }
