@@ -130,7 +130,7 @@ class TZtEditEngine {
   int LastCursorCell(int zeile) const;
   int RowEndMark(int zeile) const;
   void SetCursorCell(int zelle);
-  void RecomputeAttributes(int abZeile);
+  void RecomputeAttributes(int abZeile, int anzahl);
 
   TTafelDatei& s_;
 };
