@@ -57,15 +57,9 @@ void TextLeser::ReadPage(LeserZiel& z) {
       Ende = true;
       break;
     }
-    std::uint8_t c = TextZeichen(*n, dos_);
-    // CR LF is one line end; a line feed alone (texts of this system and
-    // its clipboard) is a line end as well.
-    const bool nachCr = vorigesCr_;
-    vorigesCr_ = c == 13;
-    if (c == 10) {
-      if (nachCr) continue;
-      c = 13;
-    }
+    const auto getippt = zeilenEnden_.Zeichen(TextZeichen(*n, dos_));
+    if (!getippt) continue;
+    const std::uint8_t c = *getippt;
     if (c == 11 || c == 13) {
       if (e.CursorZeile >= kLetzteZeile) break;
       e.HandleKey(taste::Steuer(taste::Enter));
