@@ -14,16 +14,8 @@ namespace {
 
 QString Text(int nr) { return QString::fromStdString(texts::GetLangText(nr)); }
 
-platform::CodePage SeitenCodePage() {
-  switch (ztSettings().Zeichensatz) {
-    case 1: return platform::CodePage::Cp1250;
-    case 2: return platform::CodePage::Cp1251;
-    default: return platform::CodePage::Cp1252;
-  }
-}
-
 QString AusBytes(const std::string& bytes) {
-  return QString::fromStdString(platform::decodeToUtf8(bytes, SeitenCodePage()));
+  return QString::fromStdString(platform::decodeToUtf8(bytes, InstallationsCodePage()));
 }
 
 QString Datum(const QDateTime& t) { return t.toString("dd.MM.yyyy"); }

@@ -60,16 +60,8 @@ std::vector<fs::path> DateienMitEndung(const fs::path& ordner, const std::string
   return dateien;
 }
 
-platform::CodePage SeitenCodePage() {
-  switch (ztSettings().Zeichensatz) {
-    case 1: return platform::CodePage::Cp1250;
-    case 2: return platform::CodePage::Cp1251;
-    default: return platform::CodePage::Cp1252;
-  }
-}
-
 std::string InSeitenCodePage(const std::string& utf8) {
-  if (auto b = platform::encodeFromUtf8(utf8, SeitenCodePage())) return b.value();
+  if (auto b = platform::encodeFromUtf8(utf8, InstallationsCodePage())) return b.value();
   // Character by character: the ones the page cannot hold become '?'.
   std::string bytes;
   std::size_t i = 0;
@@ -79,7 +71,7 @@ std::string InSeitenCodePage(const std::string& utf8) {
     if (u >= 0xF0) n = 4;
     else if (u >= 0xE0) n = 3;
     else if (u >= 0xC0) n = 2;
-    auto b = platform::encodeFromUtf8(utf8.substr(i, n), SeitenCodePage());
+    auto b = platform::encodeFromUtf8(utf8.substr(i, n), InstallationsCodePage());
     bytes += b && b.value().size() == 1 ? b.value() : std::string("?");
     i += n;
   }

@@ -37,16 +37,8 @@ namespace {
 
 QString Text(int nr) { return QString::fromStdString(texts::GetLangText(nr)); }
 
-platform::CodePage CodePage() {
-  switch (ztSettings().Zeichensatz) {
-    case 1: return platform::CodePage::Cp1250;
-    case 2: return platform::CodePage::Cp1251;
-    default: return platform::CodePage::Cp1252;
-  }
-}
-
 QString AusBytes(const std::string& bytes) {
-  return QString::fromStdString(platform::decodeToUtf8(bytes, CodePage()));
+  return QString::fromStdString(platform::decodeToUtf8(bytes, InstallationsCodePage()));
 }
 
 // Actions that need an open file.
@@ -567,7 +559,7 @@ void TMainForm::SeiteAlsBildKopieren(bool farbig) {
 
 void TMainForm::PasteWindows() {
   const QString text = QGuiApplication::clipboard()->text();
-  auto bytes = platform::encodeFromUtf8(text.toStdString(), CodePage());
+  auto bytes = platform::encodeFromUtf8(text.toStdString(), InstallationsCodePage());
   editor_.PasteText(bytes ? bytes.value() : std::string());
   pageBox_->setFocus();
 }

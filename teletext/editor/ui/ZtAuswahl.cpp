@@ -24,10 +24,7 @@ namespace {
 QString Text(int nr) { return QString::fromStdString(texts::GetLangText(nr)); }
 
 QString AusCodeSeite(const std::string& bytes) {
-  platform::CodePage cp = platform::CodePage::Cp1252;
-  if (ztSettings().Zeichensatz == 1) cp = platform::CodePage::Cp1250;
-  if (ztSettings().Zeichensatz == 2) cp = platform::CodePage::Cp1251;
-  return QString::fromStdString(platform::decodeToUtf8(bytes, cp));
+  return QString::fromStdString(platform::decodeToUtf8(bytes, InstallationsCodePage()));
 }
 
 std::uint16_t Heute() {
