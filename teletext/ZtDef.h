@@ -182,8 +182,6 @@ std::optional<std::uint16_t> StrToDosDate(std::string_view text);
 
 // --- National characters ----------------------------------------------------
 
-// Windows character -> teletext byte (Cyrillic table with Zeichensatz 2,
-// otherwise the German and Danish-Norwegian letters to their positions).
 // The installation's Windows code page by its character set: 0 Western
 // (1252), 1 Eastern (1250), 2 Cyrillic (1251), any other value Western. Page
 // titles, and text typed into or taken out of a page, are bytes of it.
@@ -191,6 +189,8 @@ platform::CodePage InstallationsCodePage(int zeichensatz);
 // The same for this installation's character set (ztSettings()).
 platform::CodePage InstallationsCodePage();
 
+// Windows character -> teletext byte (Cyrillic table with Zeichensatz 2,
+// otherwise the German and Danish-Norwegian letters to their positions).
 std::uint8_t AnsiToTeletextChar(std::uint8_t c);
 // Teletext byte -> Windows character (the German letters).
 std::uint8_t TeletextToAnsiChar(std::uint8_t c);
