@@ -468,6 +468,11 @@ TEST(ZtEditor, EnterOnAPageOfEmptyRows) {
     EXPECT_EQ(rowHex(f.d, 0), c.zeile0) << c.farben;
     EXPECT_EQ(rowHex(f.d, 1), c.zeile1) << c.farben;
     for (int r : {2, 45}) EXPECT_EQ(rowHex(f.d, r), c.leer) << c.farben << ", row " << r;
+    // Emptied again, the row is an empty row in the same colours.
+    f.key(taste::Steuer(taste::Backspace));
+    f.key(taste::Steuer(taste::Backspace));
+    EXPECT_EQ(rowHex(f.d, 1), c.leer) << c.farben;
+    EXPECT_EQ(f.beeps, 0) << c.farben;
   }
   // Text in the last buffer row is never pushed off: Enter is refused.
   Fixture f;
