@@ -20,6 +20,7 @@
 #include "platform/Process.h"
 #include "platform/TextCodec.h"
 #include "teletext/ZtKonv.h"
+#include "teletext/editor/ImportLeser.h"
 #include "teletext/editor/ui/BlockMenus.h"
 #include "teletext/editor/ui/DruckForm.h"
 #include "teletext/editor/ui/GrafikLeiste.h"
@@ -558,9 +559,9 @@ void TMainForm::SeiteAlsBildKopieren(bool farbig) {
 }
 
 void TMainForm::PasteWindows() {
-  const QString text = QGuiApplication::clipboard()->text();
-  auto bytes = platform::encodeFromUtf8(text.toStdString(), InstallationsCodePage());
-  editor_.PasteText(bytes ? bytes.value() : std::string());
+  // As the clipboard page import takes it: a character the code page
+  // cannot hold becomes '?' (else the whole text would be lost).
+  editor_.PasteText(InSeitenCodePage(QGuiApplication::clipboard()->text().toStdString()));
   pageBox_->setFocus();
 }
 
