@@ -7,6 +7,7 @@
 #include "teletext/TafelDatei.h"
 #include "teletext/ZtEditor.h"
 #include "teletext/editor/SeitenRegeln.h"
+#include "tests/teletext/editor/ZeilenInhalt.h"
 
 namespace kavro::teletext::editor {
 namespace {
@@ -42,16 +43,6 @@ TEST(ZeilenEnden, EveryKindOfLineEndIsOne) {
   for (const Fall& f : faelle) EXPECT_EQ(gefiltert(f.text), f.aus) << testing::PrintToString(std::string(f.text));
 }
 
-// The typed text of a buffer row.
-std::string zeile(const TTafelDatei& d, int r) {
-  std::string s;
-  for (int c = 0; c < kSpalten; ++c) {
-    const TafelZelle& z = d.Zellen[static_cast<std::size_t>(r * kSpalten + c)];
-    if (!(z.Attr & attr::Layout) && z.Zeichen >= 32 && z.Zeichen < 128) s += static_cast<char>(z.Zeichen);
-  }
-  return s;
-}
-
 TEST(ZeilenEnden, ClipboardTextStartsANewRowAtEveryLineEnd) {
   struct Fall {
     const char* text;
@@ -62,8 +53,8 @@ TEST(ZeilenEnden, ClipboardTextStartsANewRowAtEveryLineEnd) {
     d.Zellen.fill(LeerZelle);
     TZtEditEngine e(d);
     EXPECT_EQ(TextEintippen(e, f.text), f.getippt) << testing::PrintToString(std::string(f.text));
-    EXPECT_EQ(zeile(d, 0), "ab") << testing::PrintToString(std::string(f.text));
-    EXPECT_EQ(zeile(d, 1), "cd") << testing::PrintToString(std::string(f.text));
+    EXPECT_EQ(test::ZeilenInhalt(d.Zellen, 0), "ab") << testing::PrintToString(std::string(f.text));
+    EXPECT_EQ(test::ZeilenInhalt(d.Zellen, 1), "cd") << testing::PrintToString(std::string(f.text));
     EXPECT_EQ(e.CursorZeile, kSpalten);
   }
 }

@@ -8,6 +8,7 @@
 
 #include "teletext/editor/ui/MainForm.h"
 #include "tests/teletext/editor/SeitenDateien.h"
+#include "tests/teletext/editor/ZeilenInhalt.h"
 
 namespace kavro::teletext::editor {
 namespace {
@@ -25,16 +26,6 @@ class PasteWindowsTest : public ::testing::Test {
     form_->Aktion("FileNewItem")->trigger();
     form_->Aktion("PgInsItem")->trigger();
   }
-  // The typed characters of a page row.
-  std::string Zeile(int r) {
-    std::string s;
-    for (int c = 0; c < kSpalten; ++c) {
-      const TafelZelle& z = editor_.Anzeige().Zellen[static_cast<std::size_t>(r * kSpalten + c)];
-      if (!(z.Attr & attr::Layout) && z.Zeichen >= 32 && z.Zeichen < 128) s += static_cast<char>(z.Zeichen);
-    }
-    return s;
-  }
-
   test::EditorOrdner ordner_;
   TEditor editor_;
   std::unique_ptr<TMainForm> form_;
@@ -60,7 +51,7 @@ TEST_F(PasteWindowsTest, ClipboardTextIsTypedLineByLine) {
     QApplication::sendEvent(form_->PageBox(), &fokus);
     ASSERT_TRUE(form_->Aktion("PasteWItem")->isEnabled());
     form_->Aktion("PasteWItem")->trigger();
-    for (const std::string& z : f.zeilen) EXPECT_EQ(Zeile(zeile++), z) << f.text;
+    for (const std::string& z : f.zeilen) EXPECT_EQ(test::ZeilenInhalt(editor_.Anzeige().Zellen, zeile++), z) << f.text;
     // The next text starts on a new row.
     editor_.Engine().HandleKey(taste::Steuer(taste::Enter));
   }
