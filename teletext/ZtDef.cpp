@@ -265,7 +265,7 @@ std::optional<std::uint16_t> StrToDosDate(std::string_view text) {
 
 // --- National characters ----------------------------------------------------
 
-platform::CodePage InstallationsCodePage(int zeichensatz) {
+platform::CodePage SeitenCodePage(int zeichensatz) {
   switch (zeichensatz) {
     case 1: return platform::CodePage::Cp1250;
     case 2: return platform::CodePage::Cp1251;
@@ -273,7 +273,7 @@ platform::CodePage InstallationsCodePage(int zeichensatz) {
   }
 }
 
-platform::CodePage InstallationsCodePage() { return InstallationsCodePage(ztSettings().Zeichensatz); }
+platform::CodePage SeitenCodePage() { return SeitenCodePage(ztSettings().Zeichensatz); }
 
 std::uint8_t AnsiToTeletextChar(std::uint8_t c) {
   if (ztSettings().Zeichensatz == 2) {

@@ -185,9 +185,9 @@ std::optional<std::uint16_t> StrToDosDate(std::string_view text);
 // The installation's Windows code page by its character set: 0 Western
 // (1252), 1 Eastern (1250), 2 Cyrillic (1251), any other value Western. Page
 // titles, and text typed into or taken out of a page, are bytes of it.
-platform::CodePage InstallationsCodePage(int zeichensatz);
+platform::CodePage SeitenCodePage(int zeichensatz);
 // The same for this installation's character set (ztSettings()).
-platform::CodePage InstallationsCodePage();
+platform::CodePage SeitenCodePage();
 
 // Windows character -> teletext byte (Cyrillic table with Zeichensatz 2,
 // otherwise the German and Danish-Norwegian letters to their positions).

@@ -15,7 +15,7 @@ namespace {
 QString Text(int nr) { return QString::fromStdString(texts::GetLangText(nr)); }
 
 QString AusBytes(const std::string& bytes) {
-  return QString::fromStdString(platform::decodeToUtf8(bytes, InstallationsCodePage()));
+  return QString::fromStdString(platform::decodeToUtf8(bytes, SeitenCodePage()));
 }
 
 QString Datum(const QDateTime& t) { return t.toString("dd.MM.yyyy"); }

@@ -61,7 +61,7 @@ std::vector<fs::path> DateienMitEndung(const fs::path& ordner, const std::string
 }
 
 std::string InSeitenCodePage(const std::string& utf8) {
-  if (auto b = platform::encodeFromUtf8(utf8, InstallationsCodePage())) return b.value();
+  if (auto b = platform::encodeFromUtf8(utf8, SeitenCodePage())) return b.value();
   // Character by character: the ones the page cannot hold become '?'.
   std::string bytes;
   std::size_t i = 0;
@@ -71,7 +71,7 @@ std::string InSeitenCodePage(const std::string& utf8) {
     if (u >= 0xF0) n = 4;
     else if (u >= 0xE0) n = 3;
     else if (u >= 0xC0) n = 2;
-    auto b = platform::encodeFromUtf8(utf8.substr(i, n), InstallationsCodePage());
+    auto b = platform::encodeFromUtf8(utf8.substr(i, n), SeitenCodePage());
     bytes += b && b.value().size() == 1 ? b.value() : std::string("?");
     i += n;
   }

@@ -55,7 +55,7 @@ std::optional<std::uint16_t> TZtEdit::KeyCode(const QKeyEvent& event) {
   if (ctrl) return std::nullopt;
   const QString text = event.text();
   if (text.size() != 1 || text.at(0).unicode() < 32) return std::nullopt;
-  auto bytes = platform::encodeFromUtf8(text.toStdString(), InstallationsCodePage());
+  auto bytes = platform::encodeFromUtf8(text.toStdString(), SeitenCodePage());
   if (!bytes || bytes.value().size() != 1) return std::nullopt;
   return taste::Zeichen(static_cast<std::uint8_t>(bytes.value()[0]));
 }

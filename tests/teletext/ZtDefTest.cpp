@@ -120,13 +120,13 @@ TEST_F(ZtDefTest, InstallationCodePageByCharacterSet) {
                                                        {3, platform::CodePage::Cp1252},
                                                        {255, platform::CodePage::Cp1252}};
   for (auto [zeichensatz, cp] : faelle) {
-    EXPECT_EQ(InstallationsCodePage(zeichensatz), cp) << zeichensatz;
+    EXPECT_EQ(SeitenCodePage(zeichensatz), cp) << zeichensatz;
     ztSettings().Zeichensatz = static_cast<std::uint8_t>(zeichensatz);
-    EXPECT_EQ(InstallationsCodePage(), cp) << zeichensatz;
+    EXPECT_EQ(SeitenCodePage(), cp) << zeichensatz;
   }
   // A title byte of the Cyrillic installation.
   ztSettings().Zeichensatz = 2;
-  EXPECT_EQ(platform::decodeToUtf8("\xC0", InstallationsCodePage()), "А");
+  EXPECT_EQ(platform::decodeToUtf8("\xC0", SeitenCodePage()), "А");
 }
 
 TEST_F(ZtDefTest, NationalOptionBits) {

@@ -19,8 +19,8 @@
 #include "common/texts/Language.h"
 #include "platform/Process.h"
 #include "platform/TextCodec.h"
-#include "teletext/ZtKonv.h"
 #include "teletext/editor/ImportLeser.h"
+#include "teletext/ZtKonv.h"
 #include "teletext/editor/ui/BlockMenus.h"
 #include "teletext/editor/ui/DruckForm.h"
 #include "teletext/editor/ui/GrafikLeiste.h"
@@ -38,8 +38,10 @@ namespace {
 
 QString Text(int nr) { return QString::fromStdString(texts::GetLangText(nr)); }
 
+platform::CodePage CodePage() { return SeitenCodePage(); }
+
 QString AusBytes(const std::string& bytes) {
-  return QString::fromStdString(platform::decodeToUtf8(bytes, InstallationsCodePage()));
+  return QString::fromStdString(platform::decodeToUtf8(bytes, CodePage()));
 }
 
 // Actions that need an open file.

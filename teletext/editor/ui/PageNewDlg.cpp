@@ -29,7 +29,7 @@ namespace {
 QString Text(int nr) { return QString::fromStdString(texts::GetLangText(nr)); }
 
 QString AusSeite(const std::string& bytes) {
-  return QString::fromStdString(platform::decodeToUtf8(bytes, InstallationsCodePage()));
+  return QString::fromStdString(platform::decodeToUtf8(bytes, SeitenCodePage()));
 }
 
 // "*.bin;*.pag" as a filter of the open dialog, in either case.

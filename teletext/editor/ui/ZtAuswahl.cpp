@@ -24,7 +24,7 @@ namespace {
 QString Text(int nr) { return QString::fromStdString(texts::GetLangText(nr)); }
 
 QString AusCodeSeite(const std::string& bytes) {
-  return QString::fromStdString(platform::decodeToUtf8(bytes, InstallationsCodePage()));
+  return QString::fromStdString(platform::decodeToUtf8(bytes, SeitenCodePage()));
 }
 
 std::uint16_t Heute() {
