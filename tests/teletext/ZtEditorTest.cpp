@@ -415,7 +415,7 @@ TEST(ZtEditor, EmptyRowsKeepTheirColoursThroughReflowAndReload) {
     const char* what;
     std::uint16_t farben;
     int rand;
-    std::string leer;   // an empty row after the re-wrap
+    std::string leer;     // an empty row after the re-wrap
     std::string getippt;  // row 0 after a reload and typing "ab"
   };
   const Case cases[] = {
