@@ -431,6 +431,9 @@ TEST(ZtEditor, EmptyRowsKeepTheirColoursThroughReflowAndReload) {
     Fixture f;
     newPage(f, c.farben, c.rand);
     for (int r : {0, 1, 22, 45}) EXPECT_EQ(rowHex(f.d, r), c.leer) << c.what << ", row " << r;
+    // Laid out again, nothing changes.
+    f.e.ReflowPage();
+    EXPECT_EQ(rowHex(f.d, 0), c.leer) << c.what;
     // Saved and loaded again: the marks carry the colours, typing takes them.
     f.d.Zellen = DecodeText(EncodeText(f.d.Zellen));
     f.e.CursorZeile = 0;
