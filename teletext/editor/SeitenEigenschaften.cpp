@@ -1,8 +1,10 @@
 #include "teletext/editor/SeitenEigenschaften.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
+#include "common/texts/Language.h"
 #include "teletext/editor/SeitenRegeln.h"
 
 namespace kavro::teletext::editor {
@@ -22,6 +24,24 @@ void Geaendert(TEditor& ed) {
 }
 
 }  // namespace
+
+std::vector<SprachEintrag> SprachListe(int zeichensatz) {
+  std::vector<SprachEintrag> liste;
+  const int basis = 340 + 20 * std::clamp(zeichensatz, 0, 2);
+  for (int i = 0; i <= 8; ++i) {
+    const std::string t = texts::GetLangText(basis + i);
+    if (t.empty()) continue;
+    // Cut to 40 characters, not inside a UTF-8 sequence.
+    std::string eintrag = " ";
+    int zeichen = 1;
+    for (std::size_t b = 0; b < t.size() && (zeichen < 40 || (t[b] & 0xC0) == 0x80); ++b) {
+      if ((t[b] & 0xC0) != 0x80) ++zeichen;
+      eintrag += t[b];
+    }
+    liste.push_back({eintrag, i});
+  }
+  return liste;
+}
 
 Result<void> NummerUebernehmen(TEditor& ed, std::string_view text, const std::string& ungueltig) {
   if (Gesperrt(ed)) return {};

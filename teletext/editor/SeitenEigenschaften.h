@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/Result.h"
 #include "teletext/editor/Editor.h"
@@ -28,6 +29,15 @@ inline constexpr const char* kKeineGueltigeNr = "keine g\u00fcltige Tafel-Nr.!";
 // the four divisions of the key row.
 inline constexpr std::array<const char*, 5> kFlofLayoutNamen{"  Standard", " 7 - 7 -  7  -  7", " 2 - 2 - 12 - 12",
                                                              " 9 - 9 -  9  -  9", " 2 - 2 - 16 - 16 "};
+
+// The page-language list of a font set: " " + text 340 + 20 x font set + i
+// for the languages i = 0..8 that have a text, cut to 40 characters, each
+// with its language number (a list with a gap keeps the numbers right).
+struct SprachEintrag {
+  std::string Text;  // UTF-8
+  int Sprache = 0;
+};
+std::vector<SprachEintrag> SprachListe(int zeichensatz);
 
 // The number typed into a field. Unchanged or renumbered: success. Not a
 // page number: error 11 carrying `ungueltig`; a number the page may not

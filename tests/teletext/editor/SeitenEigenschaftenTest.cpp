@@ -205,5 +205,18 @@ TEST_F(SeitenEigenschaftenTest, RulerStepsStayWithin0To16) {
   EXPECT_EQ(Seite().Rand, 4);
 }
 
+TEST(SprachListe, EachFontSetKeepsItsLanguageNumbers) {
+  const auto west = SprachListe(0);
+  ASSERT_EQ(west.size(), 8u);  // language 7 has no name
+  EXPECT_EQ(west[0].Text, " Deutsch");
+  EXPECT_EQ(west[7].Text, " Norwegisch / D\u00e4nisch");
+  EXPECT_EQ(west[7].Sprache, 8);
+  EXPECT_EQ(SprachListe(1).size(), 7u);
+  const auto kyr = SprachListe(2);
+  ASSERT_EQ(kyr.size(), 4u);
+  EXPECT_EQ(kyr[3].Text, " Russisch / Bulgarisch");
+  EXPECT_EQ(kyr[3].Sprache, 3);
+}
+
 }  // namespace
 }  // namespace kavro::teletext::editor

@@ -1,0 +1,13 @@
+#pragma once
+// Page texts (titles) are bytes of the installation's code page: Western,
+// Eastern or Cyrillic by the font set. Fields show and take them as Qt text.
+#include <QString>
+#include <string>
+
+namespace kavro::teletext::editor {
+
+QString AusSeitenBytes(const std::string& bytes);
+// Characters the code page cannot hold become '?'.
+std::string InSeitenBytes(const QString& text);
+
+}  // namespace kavro::teletext::editor
