@@ -21,7 +21,12 @@
 #include "platform/Process.h"
 #include "platform/TextCodec.h"
 #include "teletext/ZtKonv.h"
+#include "teletext/editor/ui/AboutBox.h"
 #include "teletext/editor/ui/BlockMenus.h"
+#include "teletext/editor/ui/FlofBox.h"
+#include "teletext/editor/ui/RandLineal.h"
+#include "teletext/editor/ui/SeitenKopf.h"
+#include "teletext/editor/ui/TafelZusatz.h"
 #include "teletext/ui/DateiDlg.h"
 
 namespace kavro::teletext::editor {
@@ -58,13 +63,7 @@ TMainForm::TMainForm(TEditor& editor, QWidget* parent) : QMainWindow(parent), ed
   auto* mitte = new QWidget(this);
   auto* layout = new QVBoxLayout(mitte);
   auto* kopf = new QHBoxLayout;
-  nummer_ = new QLabel(mitte);
-  nummer_->setObjectName("PgNrEdit");
-  nummer_->setMinimumWidth(80);
-  titel_ = new QLabel(mitte);
-  titel_->setObjectName("TitelEdit");
-  sprache_ = new QLabel(mitte);
-  sprache_->setObjectName("LangBadge");
+  kopf_ = new TSeitenKopf(editor_, mitte, mitte);
   auto* zurueck = new QPushButton("<", mitte);
   zurueck->setObjectName("PageBackBtn");
   auto* weiter = new QPushButton(">", mitte);
@@ -76,15 +75,20 @@ TMainForm::TMainForm(TEditor& editor, QWidget* parent) : QMainWindow(parent), ed
   connect(zurueck, &QPushButton::pressed, this, [this] { SchrittStarten(0x2100); });
   connect(weiter, &QPushButton::pressed, this, [this] { SchrittStarten(0x2200); });
   kopf->addWidget(zurueck);
-  kopf->addWidget(nummer_);
-  kopf->addWidget(titel_, 1);
-  kopf->addWidget(sprache_);
+  kopf->addWidget(kopf_, 1);
   kopf->addWidget(weiter);
   layout->addLayout(kopf);
+  lineal_ = new TRandLineal(editor_, mitte);
+  layout->addWidget(lineal_);
   pageBox_ = new TZtEdit(editor_.Anzeige(), editor_.Engine(), mitte);
   pageBox_->setObjectName("PageBox");
   pageBox_->installEventFilter(this);
   layout->addWidget(pageBox_);
+  flofBox_ = new TFlofBox(editor_, mitte);
+  flofBox_->setVisible(ztSettings().FlofAktiv);
+  layout->addWidget(flofBox_);
+  zusatz_ = new TTafelZusatz(editor_, this);
+  SeitenRahmenVerbinden();
   layout->addStretch();
   setCentralWidget(mitte);
 
@@ -204,6 +208,7 @@ void TMainForm::MenusAnlegen() {
   Neu(tafel, "ChnItem", "Tafel als &Kanalbild", QKeySequence(Qt::Key_F8),
       [this] { editor_.FlagUmschalten(flag::Kanalbild); });
   Neu(tafel, "HTMItem", "Tafel als &HTML - Seite", {}, [this] { editor_.FlagUmschalten(flag::Html); });
+  SeitenRahmenMenus(tafel);
   Neu(tafel, "RebuildItem", "&Rebuild", {}, [this] {
     editor_.UndoPush();
     editor_.Engine().ReflowPage();
@@ -251,9 +256,11 @@ void TMainForm::MenusAnlegen() {
   QAction* hint = Neu(optionen, "HintItem", "Schnell - Hilfe", {}, [] {});
   hint->setCheckable(true);
   hint->setChecked(true);
+  Neu(optionen, "ConfItem", "Konfiguration", {}, [this] { Konfigurieren(); });
   QMenu* hilfe = menuBar()->addMenu("&?");
   Neu(hilfe, "HelpAboutItem", "&Info", {}, [this] {
-    QMessageBox::about(this, "KavroPage", QString("Kavro - Edit %1").arg(kProgrammVersion));
+    TAboutBox box(this);
+    box.exec();
   });
 }
 
@@ -264,6 +271,9 @@ void TMainForm::EinstellungenAnwenden() {
   move(p.x, p.y);
   Aktion("BlockKurz")->setChecked(s.BlockMode);
   Aktion("HintItem")->setChecked(s.Hint);
+  Aktion("ZusatzItem")->setChecked(s.Zusatz);
+  const Punkt z = FensterPosition(s.Positionen[WZus], schirm.width(), schirm.height());
+  zusatz_->move(z.x, z.y);
   editor_.Undo().SetTiefe(s.UndoSize);
   if (QPushButton* b = findChild<QPushButton*>("NextPageBtn")) {
     b->setAutoRepeatDelay(std::max(1, s.StartDelay()) * 20);
@@ -297,6 +307,7 @@ void TMainForm::EnableFileControls(bool offen) {
   Aktion("UndoItem")->setEnabled(false);
   Aktion("RedoItem")->setEnabled(false);
   pageBox_->setEnabled(offen);
+  SeitenRahmenAktivieren(offen);
   for (const char* name : {"PageBackBtn", "NextPageBtn"})
     if (QPushButton* b = findChild<QPushButton*>(name)) b->setEnabled(offen);
   if (offen) pageBox_->setFocus();
@@ -305,13 +316,7 @@ void TMainForm::EnableFileControls(bool offen) {
 void TMainForm::ShowPageHeader() {
   const TTafelAnzeige& a = editor_.Anzeige();
   const TZtEditEngine& e = editor_.Engine();
-  nummer_->setText(" " + QString::fromStdString(RTrimStr(PageNrToStr(a.Tafel.key()))));
-  std::string titel(reinterpret_cast<const char*>(a.Tafel.Titel.data()), 24);
-  titel = titel.substr(0, titel.find('\0'));
-  titel_->setText(" " + AusBytes(titel));
-  const auto& kuerzel = SprachKuerzel[std::min<std::size_t>(ztSettings().Zeichensatz, 2)];
-  sprache_->setText(QString::fromUtf8(kuerzel[std::min<std::size_t>(a.Tafel.Sprache, 8)].data(),
-                                      static_cast<int>(kuerzel[std::min<std::size_t>(a.Tafel.Sprache, 8)].size())));
+  kopf_->Zeigen();
   insPanel_->setText(Text(e.InsertMode ? textnr::Einfuegen : textnr::Ueberschreiben));
   cursorPanel_->setText(QString(" %1:%2").arg(e.CursorZeile / kSpalten + 1).arg(e.CursorSpalte + 1));
   QString pos = Text(textnr::PositionVon);
@@ -335,6 +340,7 @@ void TMainForm::SchrittStarten(std::uint16_t richtung) {
 // --- Keys and mouse on the page box ---------------------------------------------
 
 bool TMainForm::eventFilter(QObject* o, QEvent* e) {
+  if (o == pageBox_ && abfrage_ && AbfrageMaus(e)) return true;
   if (o == pageBox_) {
     switch (e->type()) {
       case QEvent::KeyPress: return TasteBehandeln(static_cast<QKeyEvent*>(e));
@@ -373,6 +379,11 @@ bool TMainForm::TasteBehandeln(QKeyEvent* e) {
   }
   if (!shift && (key == Qt::Key_PageUp || key == Qt::Key_PageDown)) {
     SchrittStarten(key == Qt::Key_PageUp ? 0x2100 : 0x2200);
+    return true;
+  }
+  if (key == Qt::Key_F3 || key == Qt::Key_F6) {
+    if (key == Qt::Key_F3) kopf_->TitelFokus();
+    else kopf_->NummerFokus();
     return true;
   }
   if (key == Qt::Key_F12) {
@@ -563,6 +574,8 @@ void TMainForm::closeEvent(QCloseEvent* e) {
   editor_.Sektion.Hint = Aktion("HintItem")->isChecked();
   editor_.Sektion.WinSize = winSize_;
   editor_.Sektion.UndoSize = editor_.Undo().Tiefe();
+  editor_.Sektion.Zusatz = Aktion("ZusatzItem")->isChecked();
+  editor_.Sektion.Positionen[WZus] = PositionWert(zusatz_->x(), zusatz_->y());
   if (BeimSchliessen) BeimSchliessen();
   e->accept();
 }
