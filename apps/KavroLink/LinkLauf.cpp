@@ -152,7 +152,7 @@ bool LinkLauf::befehl(const std::string& zeile) {
         case Befehl::LadeDatei:
         case Befehl::MischenParam:
         case Befehl::Mischen:
-        case Befehl::MischIndex: nichtVorhanden(zeile); return true;
+        case Befehl::MischIndex: mischJob(b, zeile); return true;
         default: break;
     }
     if (!link_ || !link_->LoggedIn) {

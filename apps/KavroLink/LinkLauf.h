@@ -6,6 +6,7 @@
 #pragma once
 
 #include "apps/KavroLink/LinkBefehl.h"
+#include "apps/KavroLink/LinkEinstellungen.h"
 #include "apps/KavroLink/Protokoll.h"
 #include "devicelink/CoderLink.h"
 #include "devicelink/LinkSettings.h"
@@ -68,6 +69,8 @@ public:
     std::uint16_t timeOutUnit() const { return timeOut_; }
     std::uint32_t kundenNr() const { return kundenNr_; }
     const Protokoll& protokoll() const { return protokoll_; }
+    // The teletext settings the jobs filled (the device kind may be set).
+    LinkEinstellungen& einstellungen() { return einstellungen_; }
 
     // LinkView
     void setMessage(const std::string& text) override;
@@ -95,6 +98,10 @@ private:
     bool seitenBefehl(Befehl b, const std::string& zeile);
     void sendeSeite(const std::string& zeile);
     void nichtVorhanden(const std::string& zeile);
+    // "/CM:", "/CL:", "/KI:" and "/CV:" (MischJobs.cpp).
+    void mischJob(Befehl b, const std::string& zeile);
+    void schliesseSeitenLink();
+    void ladeDateiSchreiben(const std::filesystem::path& seitenDatei, bool fehlerMelden);
     bool istNeuerTyp() const;
     // "OK" on success, else the failure text; a failure sets the error flag.
     void melde(bool ok, const char* fehlerText);
@@ -112,6 +119,7 @@ private:
     bool meldungAuslassen_ = false;
     // Page key of the last page argument that parsed.
     std::uint32_t seitenKey_ = 0;
+    LinkEinstellungen einstellungen_;
     std::string aktion_, meldung_, iface_;
     std::uint64_t gaugeMax_ = 100;
     int gaugePct_ = 0;

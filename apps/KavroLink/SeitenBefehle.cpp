@@ -4,8 +4,11 @@
 #include "apps/KavroLink/LinkLauf.h"
 
 #include "apps/KavroLink/LinkArgumente.h"
+#include "apps/KavroLink/SeitenMischung.h"
 #include "devicelink/LocalLink.h"
+#include "platform/IniFile.h"
 #include "teletext/TafelSatz.h"
+#include "teletext/ZtDef.h"
 
 #include <array>
 #include <cstdio>
@@ -39,6 +42,21 @@ int ep1Sprache(std::uint8_t code) {
 std::string kleinCopy(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
+}
+
+// The FLOF defaults of "/GW:" from the INI it names: FlofDef (1) and FlofDefR
+// (9); an order other than 9 asks for FLOF completion of the copied page.
+bool flofVorgabenLesen(const std::string& ini) {
+    if (ini.empty()) return false;
+    const auto pfad = OhneFallFinden(ini);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(pfad, ec)) return false;
+    const platform::IniFile einst(pfad);
+    auto& z = teletext::ztSettings();
+    z.FlofTlgStandard = static_cast<std::uint8_t>(einst.readInteger("Transmit", "FlofDef", 1));
+    const int folge = einst.readInteger("Transmit", "FlofDefR", 9);
+    z.FlofFolgeStandard = static_cast<std::uint8_t>(folge);
+    return folge != 9;
 }
 
 }  // namespace
@@ -113,12 +131,21 @@ bool LinkLauf::seitenBefehl(Befehl b, const std::string& zeile) {
             const auto [datei, ini] = teile(nachSeite);
             setAction("Get Big ZtPage: " + seite + " to: " + nachSeite);
             nimmSeite(seite);
+            const bool ergaenzen = flofVorgabenLesen(ini);
             if (!lokal->GetPage(true, seitenKey_)) {
                 setMessage("Page not found !");
                 fehler_ = true;
                 return true;
             }
-            const auto bytes = teletext::WriteTafelSatz(lokal->satz());
+            teletext::TafelSatz satz = lokal->satz();
+            if (ergaenzen && (satz.FlofLink[0].TafelNr == 0 || satz.FlofZeile[0] == 0)) {
+                // The copy gets the default FLOF row; the page file keeps its page.
+                const auto& z = teletext::ztSettings();
+                const auto vorgabe = teletext::MakeFlofRow(z.FlofTlgStandard, z.FlofFolgeStandard);
+                satz.FlofZeile = vorgabe.zeile;
+                satz.FlofLink = vorgabe.links;
+            }
+            const auto bytes = teletext::WriteTafelSatz(satz);
             std::ofstream out(datei, std::ios::binary | std::ios::trunc);
             out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
             if (out) {

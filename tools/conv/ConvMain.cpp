@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "tools/conv/ActionTable.h"
 #include "tools/conv/Console.h"
@@ -16,6 +15,7 @@
 #include "tools/conv/RunPrintouts.h"
 #include "tools/conv/RunState.h"
 #include "tools/shared/ErrorLine.h"
+#include "tools/shared/FfmpegVersion.h"
 #include "tools/shared/TextHelpers.h"
 
 namespace kavro::conv {
@@ -33,18 +33,10 @@ constexpr ActionWord kActionWords[] = {
     {"-frames", &Settings::doFrames}, {"-dsmcc", &Settings::doDsmcc},  {"-replace", &Settings::doReplace},
 };
 
-// The accepted ffmpeg builds may be set from outside (comma-separated prefixes).
+// The accepted ffmpeg builds are a setting shared with KavroMux.
 void ReadAcceptedVersions(Settings& s)
 {
-    const char* list = std::getenv("KAVRO_FFMPEG_VERSIONS");
-    if (list == nullptr || *list == '\0')
-        return;
-    s.acceptedFfmpegVersions.clear();
-    std::stringstream in(list);
-    std::string prefix;
-    while (std::getline(in, prefix, ','))
-        if (!prefix.empty())
-            s.acceptedFfmpegVersions.push_back(prefix);
+    s.acceptedFfmpegVersions = kavro::tools::AcceptedFfmpegVersions();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "tools/conv/ErrorReport.h"
+#include "tools/shared/FfmpegVersion.h"
 #include "tools/shared/NumberHelpers.h"
 
 namespace kavro::conv {
@@ -155,14 +156,6 @@ void ReadAudioStream(Scanner& s, InputInfo& input, ProbeFindings& found)
 
 }  // namespace
 
-bool FfmpegVersionAccepted(const std::string& version, const std::vector<std::string>& accepted)
-{
-    for (const auto& prefix : accepted)
-        if (!prefix.empty() && version.starts_with(prefix))
-            return true;
-    return false;
-}
-
 bool IsImageContainer(const std::string& container)
 {
     return container == "image2" || container.ends_with("_pipe");
@@ -199,7 +192,7 @@ ProbeFindings ParseProbeOutput(const std::string& text, InputInfo& input, const 
         const Word w = s.Current();
         s.Next();
         if (w.text == "version" && w.line == bannerLine) {
-            if (!FfmpegVersionAccepted(s.Take(), settings.acceptedFfmpegVersions))
+            if (!kavro::tools::FfmpegVersionAccepted(s.Take(), settings.acceptedFfmpegVersions))
                 ReportError(settings, kErrFfmpegVersion);
         } else if (w.firstOfLine && w.text == "Input") {
             s.Take();  // "#0,"

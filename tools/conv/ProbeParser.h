@@ -20,9 +20,6 @@ struct ProbeFindings {
     bool audioFound = false;
 };
 
-// True when the version word starts with one of the accepted prefixes.
-bool FfmpegVersionAccepted(const std::string& version, const std::vector<std::string>& accepted);
-
 // True for a container that holds one picture ("image2", "png_pipe", ...).
 bool IsImageContainer(const std::string& container);
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/shared/FfmpegVersion.h"
+
 namespace kavro::conv {
 
 struct Settings {
@@ -79,9 +81,8 @@ struct Settings {
     std::uint32_t carouselId = 1;
 
     // The ffmpeg builds the probe accepts: prefixes of the word after
-    // "ffmpeg version". The program fills it from KAVRO_FFMPEG_VERSIONS
-    // (comma-separated) when that is set.
-    std::vector<std::string> acceptedFfmpegVersions = {"N-69835-g03adafb", "5.1."};
+    // "ffmpeg version". The program fills it from the shared setting.
+    std::vector<std::string> acceptedFfmpegVersions = kavro::tools::DefaultFfmpegVersions();
 };
 
 }  // namespace kavro::conv

@@ -4,6 +4,11 @@
 
 namespace kavro::tools {
 
+std::vector<std::string> DefaultFfmpegVersions()
+{
+    return {"N-69835-g03adafb", "5.1."};
+}
+
 std::vector<std::string> AcceptedFfmpegVersions()
 {
     std::vector<std::string> prefixes;
@@ -22,16 +27,21 @@ std::vector<std::string> AcceptedFfmpegVersions()
         }
     }
     if (prefixes.empty())
-        prefixes = {"N-69835-g03adafb", "5.1."};
+        prefixes = DefaultFfmpegVersions();
     return prefixes;
+}
+
+bool FfmpegVersionAccepted(std::string_view versionWord, const std::vector<std::string>& accepted)
+{
+    for (const auto& prefix : accepted)
+        if (!prefix.empty() && versionWord.starts_with(prefix))
+            return true;
+    return false;
 }
 
 bool FfmpegVersionAccepted(std::string_view versionWord)
 {
-    for (const auto& prefix : AcceptedFfmpegVersions())
-        if (versionWord.substr(0, prefix.size()) == prefix)
-            return true;
-    return false;
+    return FfmpegVersionAccepted(versionWord, AcceptedFfmpegVersions());
 }
 
 }  // namespace kavro::tools

@@ -12,10 +12,17 @@ namespace kavro::tools {
 
 inline constexpr const char* kFfmpegVersionsVariable = "KAVRO_FFMPEG_VERSIONS";
 
+// The prefixes accepted when the setting is unset or empty.
+std::vector<std::string> DefaultFfmpegVersions();
+
 // The accepted prefixes (the setting, or the defaults when it is unset or empty).
 std::vector<std::string> AcceptedFfmpegVersions();
 
-// True when the version word begins with an accepted prefix.
+// True when the version word begins with one of the given prefixes (empty
+// prefixes accept nothing).
+bool FfmpegVersionAccepted(std::string_view versionWord, const std::vector<std::string>& accepted);
+
+// True when the version word begins with an accepted prefix of the setting.
 bool FfmpegVersionAccepted(std::string_view versionWord);
 
 }  // namespace kavro::tools

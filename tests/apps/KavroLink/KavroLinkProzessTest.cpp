@@ -1,6 +1,8 @@
 // The built program as the caller runs it: arguments or a parameter file, the
 // protocol file in its working folder and the exit code.
 #include "apps/KavroLink/LinkTestHilfen.h"
+#include "apps/KavroLink/MischTestHilfen.h"
+#include "teletext/MischIndex.h"
 #include "platform/Process.h"
 #include "support/fakecoder/FakeCoder.h"
 
@@ -77,6 +79,35 @@ TEST_F(KavroLinkProzess, UnerreichbaresGeraet) {
     const auto r = starte({"/p1", "/D:2", "/L:U127.0.0.1:" + port, "/LD"});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(protokoll().find(": Coder not Connected!"), std::string::npos);
+}
+
+// As the planning program runs it: in the App folder, "/p1" and one job with
+// the device INI of the data folder and the merged page file in the App folder.
+TEST_F(KavroLinkProzess, MischenWieKavroPlan) {
+    const auto app = tmp_.path();
+    std::filesystem::create_directories(app / "KavroPage");
+    std::filesystem::create_directories(app / "Data");
+    test::schreibeSeitenDatei(app / "KavroPage" / "News.ztw", {test::seite(100), test::seite(101, 0, 1)});
+    test::schreibeSeitenDatei(app / "KavroPage" / "wetter.ztw", {test::seite(200, 0, 1)});
+    schreibe(app / "Data" / "4711.ini", "[EDITOR]\r\nFLOF=1\r\n[Transmit]\r\nSenden=\"news+wetter\"\r\n");
+    const std::string job = (app / "Data" / "4711.ini").string() + "," + (app / "4711.ztw").string() + ",0";
+
+    auto r = starte({"/p1", "/CM:" + job});
+    EXPECT_EQ(r.exitCode, 0) << protokoll();
+    for (const char* name : {"4711.ZTW", "4711.FLO", "4711.dat"}) {
+        EXPECT_TRUE(std::filesystem::exists(app / name)) << name;
+    }
+    EXPECT_EQ(std::filesystem::file_size(app / "4711.ZTW"), 3 * teletext::kTafelSatzGroesse);
+    EXPECT_NE(protokoll().find(": ----- KavroLink Version: 3.01 by Halvern -----"), std::string::npos);
+    EXPECT_NE(protokoll().find(": create *.DAT OK\r\n"), std::string::npos) << protokoll();
+
+    for (const char* name : {"4711.ZTW", "4711.FLO", "4711.dat", "LkProt.txt"}) std::filesystem::remove(app / name);
+    r = starte({"/p1", "/KI:" + job});
+    EXPECT_EQ(r.exitCode, 0) << protokoll();
+    EXPECT_EQ(std::filesystem::file_size(app / "4711.IDK"), 2 * teletext::kMischIndexGroesse);
+    for (const char* name : {"4711.ZTW", "4711.FLO", "4711.dat"}) {
+        EXPECT_FALSE(std::filesystem::exists(app / name)) << name;
+    }
 }
 
 }  // namespace

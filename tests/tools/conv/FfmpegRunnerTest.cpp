@@ -174,7 +174,8 @@ TEST(FfmpegRunner, AcceptedBuildsComeFromTheEnvironment)
     const std::string input = f.Path("clip.mp4");
     WriteAll(input, "x");
     EXPECT_EQ(RunConv(f.program, {input, "-snap", "-l", f.Path("run.log")}).code, 0x1002);
-    ::setenv("KAVRO_FFMPEG_VERSIONS", "4.4.,6.0.", 1);
+    // The same list syntax as KavroMux: ";" or ",", blanks ignored.
+    ::setenv("KAVRO_FFMPEG_VERSIONS", "4.4.; 6.0.", 1);
     const auto r = RunConv(f.program, {input, "-snap", "-l", f.Path("run.log")});
     ::unsetenv("KAVRO_FFMPEG_VERSIONS");
     EXPECT_EQ(r.code, 0) << r.err;
