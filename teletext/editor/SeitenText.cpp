@@ -1,11 +1,8 @@
 #include "teletext/editor/SeitenText.h"
 
-#include "platform/TextCodec.h"
 #include "teletext/ZtDef.h"
 
 namespace kavro::teletext::editor {
-
-namespace {
 
 platform::CodePage SeitenCodePage() {
   switch (ztSettings().Zeichensatz) {
@@ -14,8 +11,6 @@ platform::CodePage SeitenCodePage() {
     default: return platform::CodePage::Cp1252;
   }
 }
-
-}  // namespace
 
 QString AusSeitenBytes(const std::string& bytes) {
   return QString::fromStdString(platform::decodeToUtf8(bytes, SeitenCodePage()));

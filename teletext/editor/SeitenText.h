@@ -4,7 +4,12 @@
 #include <QString>
 #include <string>
 
+#include "platform/TextCodec.h"
+
 namespace kavro::teletext::editor {
+
+// The code page of the font set in use.
+platform::CodePage SeitenCodePage();
 
 QString AusSeitenBytes(const std::string& bytes);
 // Characters the code page cannot hold become '?'.

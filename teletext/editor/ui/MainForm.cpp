@@ -21,6 +21,7 @@
 #include "platform/Process.h"
 #include "platform/TextCodec.h"
 #include "teletext/ZtKonv.h"
+#include "teletext/editor/SeitenText.h"
 #include "teletext/editor/ui/AboutBox.h"
 #include "teletext/editor/ui/BlockMenus.h"
 #include "teletext/editor/ui/FlofBox.h"
@@ -37,17 +38,9 @@ namespace {
 
 QString Text(int nr) { return QString::fromStdString(texts::GetLangText(nr)); }
 
-platform::CodePage CodePage() {
-  switch (ztSettings().Zeichensatz) {
-    case 1: return platform::CodePage::Cp1250;
-    case 2: return platform::CodePage::Cp1251;
-    default: return platform::CodePage::Cp1252;
-  }
-}
+platform::CodePage CodePage() { return SeitenCodePage(); }
 
-QString AusBytes(const std::string& bytes) {
-  return QString::fromStdString(platform::decodeToUtf8(bytes, CodePage()));
-}
+QString AusBytes(const std::string& bytes) { return AusSeitenBytes(bytes); }
 
 // Actions that need an open file.
 const std::vector<const char*> kDateiAktionen{
