@@ -36,9 +36,7 @@ void NeueSeite(TafelSatz& satz, TafelZellen& zellen, const EditorKonfig& k, Page
   satz.TafelNr = KeyPage(key);
   satz.UnterNr = KeySub(key);
   satz.Flags = 0;
-  satz.Titel.fill(0);
-  const std::size_t n = std::min<std::size_t>(titel.size(), 24);
-  std::copy_n(titel.begin(), n, satz.Titel.begin());
+  satz.Titel = MakeTitel(titel);  // length byte, then at most 24 characters
 }
 
 std::uint16_t GueltigBis(std::uint16_t von, std::uint16_t bis) {
