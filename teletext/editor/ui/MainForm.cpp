@@ -287,6 +287,8 @@ void TMainForm::SetWindowSize(int n) {
   for (int i = 0; i < 4; ++i) Aktion(stufen[static_cast<std::size_t>(i)])->setChecked(i + 1 == winSize_);
   editor_.Anzeige().SetZoom(editor_.Anzeige().FontFehlt() ? std::max(2, winSize_) : winSize_);
   pageBox_->Refresh();
+  lineal_->updateGeometry();
+  flofBox_->updateGeometry();
   adjustSize();
 }
 

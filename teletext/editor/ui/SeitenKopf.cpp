@@ -11,6 +11,7 @@
 
 #include "common/texts/Language.h"
 #include "teletext/editor/SeitenEigenschaften.h"
+#include "teletext/editor/SeitenRegeln.h"
 #include "teletext/editor/SeitenText.h"
 #include "teletext/editor/ui/DatumPanel.h"
 #include "teletext/editor/ui/KopfListe.h"
@@ -104,7 +105,8 @@ void TSeitenKopf::Zeigen() {
     if (sprachBox_->item(i)->data(Qt::UserRole).toInt() == t.Sprache) sprachBox_->setCurrentRow(i);
   flofBox_->setCurrentRow(std::min<int>(t.FlofTlg, 4));
   // The date button tells whether the page is outside its send dates today.
-  const bool aus = AusserhalbGueltigkeit(t.DatumVon, t.DatumBis, Heute());
+  // (A to-date of 0 or before the from-date is no to-date.)
+  const bool aus = AusserhalbGueltigkeit(t.DatumVon, GueltigBis(t.DatumVon, t.DatumBis), Heute());
   datumBtn_->setProperty("ausserhalb", aus);
   datumBtn_->setIcon(style()->standardIcon(aus ? QStyle::SP_MessageBoxWarning : QStyle::SP_FileDialogInfoView));
 }

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QToolButton>
 
@@ -88,7 +89,14 @@ void TMainForm::Konfigurieren() {
   const bool ok = dlg.Execute();
   if (ok) {
     if (auto r = KonfigAnwenden(editor_, dlg.Werte()); !r && editor_.Meldung) editor_.Meldung(r.error().text, false);
-    EinstellungenAnwenden();
+    // The page step buttons repeat with the new delays.
+    const KavroPageSektion& sek = editor_.Sektion;
+    for (const char* name : {"NextPageBtn", "PageBackBtn"}) {
+      if (auto* b = findChild<QPushButton*>(name)) {
+        b->setAutoRepeatDelay(std::max(1, sek.StartDelay()) * 20);
+        b->setAutoRepeatInterval(std::max(1, sek.RepeatDelay()) * 20);
+      }
+    }
   }
   editor_.UndoClear();
   flofBox_->update();

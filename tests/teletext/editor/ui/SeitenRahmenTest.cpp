@@ -137,6 +137,8 @@ TEST_F(SeitenRahmenTest, FlofLinkEditRefusesAndSteps) {
   Taste(nr, Qt::Key_Return);
   EXPECT_EQ(Seite().FlofLink[0].TafelNr, 250);
   EXPECT_EQ(flof->LinkSlot(), 2);
+  // The window with ruler, FLOF row and link edit, for a look by eye.
+  form_->grab().save(QString::fromStdString((fs::path(KAVRO_BIN_DIR) / "KavroPage_rahmen.png").string()));
   Taste(nr, Qt::Key_PageUp);  // empty: accepted, back to slot 1
   EXPECT_EQ(flof->LinkSlot(), 1);
   EXPECT_EQ(nr->text(), "250");
@@ -180,6 +182,7 @@ TEST_F(SeitenRahmenTest, LanguageAndFlofListsApplyTheChosenItem) {
 
 TEST_F(SeitenRahmenTest, DatePanelStepsAndStores) {
   TDatumPanel* panel = form_->Kopf()->Datum();
+  EXPECT_FALSE(form_->Kopf()->DatumKnopf()->property("ausserhalb").toBool());  // dates 0 and 0: none
   Taste(form_->PageBox(), Qt::Key_F2);
   ASSERT_TRUE(panel->isVisible());
   ASSERT_TRUE(panel->VonEdit()->hasFocus());
