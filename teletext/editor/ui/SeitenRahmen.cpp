@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QToolButton>
 
@@ -86,7 +87,11 @@ void TMainForm::ZusatzZeigen(bool an) {
 
 void TMainForm::Konfigurieren() {
   TAltIDlg dlg(editor_.Konfig, editor_.Sektion, ztSettings().FlofAktiv, this);
+  const QRect schirm = screen() ? screen()->geometry() : QRect(0, 0, 1024, 768);
+  const Punkt p = FensterPosition(editor_.Sektion.Positionen[WAltI], schirm.width(), schirm.height());
+  dlg.move(p.x, p.y);
   const bool ok = dlg.Execute();
+  editor_.Sektion.Positionen[WAltI] = PositionWert(dlg.x(), dlg.y());
   if (ok) {
     if (auto r = KonfigAnwenden(editor_, dlg.Werte()); !r && editor_.Meldung) editor_.Meldung(r.error().text, false);
     // The page step buttons repeat with the new delays.
@@ -106,7 +111,8 @@ void TMainForm::AbfrageModus(bool an) {
   abfrage_ = an && editor_.DateiOffen();
   abfrageZelle_ = -1;
   pageBox_->setMouseTracking(abfrage_);
-  pageBox_->setCursor(abfrage_ ? Qt::WhatsThisCursor : Qt::IBeamCursor);
+  if (abfrage_) pageBox_->setCursor(Qt::WhatsThisCursor);
+  else pageBox_->unsetCursor();
   QPalette p = statusBar()->palette();
   p.setColor(QPalette::Window, abfrage_ ? QColor(Qt::yellow) : palette().color(QPalette::Button));
   statusBar()->setPalette(p);

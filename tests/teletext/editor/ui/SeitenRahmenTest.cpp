@@ -4,12 +4,15 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QStatusBar>
+#include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include "teletext/editor/SeitenEigenschaften.h"
 #include "teletext/editor/ui/DatumPanel.h"
 #include "teletext/editor/ui/FlofBox.h"
+#include "teletext/editor/ui/KonfigDialog.h"
 #include "teletext/editor/ui/KopfListe.h"
 #include "teletext/editor/ui/MainForm.h"
 #include "teletext/editor/ui/RandLineal.h"
@@ -221,6 +224,32 @@ TEST_F(SeitenRahmenTest, QueryModeTellsWhatACellHolds) {
   QTest::mouseClick(form_->PageBox(), Qt::LeftButton, {}, QPoint(4 * w + 2, 2 * h + 2));
   EXPECT_FALSE(knopf->isChecked());
   EXPECT_TRUE(form_->statusBar()->currentMessage().isEmpty());
+}
+
+TEST_F(SeitenRahmenTest, ConfigurationConfirmedWritesTheSettingsFileCancelledDoesNot) {
+  const fs::path cnf = ordner_.pfad() / kKonfigDatei;
+  auto ausfuehren = [&](bool ok, int undo) {
+    QTimer::singleShot(0, form_.get(), [&, ok, undo] {
+      auto* dlg = qobject_cast<TAltIDlg*>(QApplication::activeModalWidget());
+      ASSERT_NE(dlg, nullptr);
+      dlg->Frage = [](const QString&) { return true; };
+      dlg->findChild<QSpinBox*>("UndoSpin")->setValue(undo);
+      if (ok) dlg->OkGeklickt();
+      else dlg->reject();
+    });
+    form_->Aktion("ConfItem")->trigger();
+  };
+  editor_.UndoPush();
+  ausfuehren(false, 3);
+  EXPECT_FALSE(fs::exists(cnf));
+  EXPECT_EQ(editor_.Sektion.UndoSize, 8);
+  EXPECT_FALSE(editor_.Undo().KannUndo());  // the stack is emptied either way
+
+  ausfuehren(true, 3);
+  ASSERT_TRUE(fs::exists(cnf));
+  EXPECT_EQ(fs::file_size(cnf), kKonfigGroesse);
+  EXPECT_EQ(editor_.Undo().Tiefe(), 3);
+  EXPECT_EQ(editor_.Sektion.UndoSize, 3);
 }
 
 TEST_F(SeitenRahmenTest, ExtrasWindowFollowsItsMenuItem) {

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 
 #include "teletext/editor/SeitenEigenschaften.h"
 #include "tests/teletext/editor/SeitenDateien.h"
@@ -130,6 +131,19 @@ TEST_F(TafelZusatzTest, ResetReloadsTheStoredPage) {
   EXPECT_EQ(TitelText(Seite().Titel), "");
   EXPECT_EQ(Seite().Flags & flag::Html, 0);
   EXPECT_EQ(zusatz_->TitelEdit()->text(), "");
+}
+
+TEST_F(TafelZusatzTest, ModalFromTheHeaderButtonNamesResetCancel) {
+  zusatz_->hide();
+  QString waehrend;
+  QTimer::singleShot(0, zusatz_.get(), [&] {
+    waehrend = Feld<QPushButton>("ResetBtn")->text();
+    Feld<QPushButton>("OKBtn")->click();
+  });
+  zusatz_->Modal();
+  EXPECT_EQ(waehrend, "&Abbruch");
+  EXPECT_EQ(Feld<QPushButton>("ResetBtn")->text(), "Reset");
+  EXPECT_FALSE(zusatz_->isVisible());
 }
 
 TEST_F(TafelZusatzTest, ClosingTheToolWindowIsTold) {
