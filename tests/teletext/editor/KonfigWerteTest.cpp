@@ -114,6 +114,7 @@ TEST(KonfigWerte, DelayBarsResetAndDefault) {
 }
 
 TEST(KonfigWerte, TakenOverByTheEditorWritesTheFileAndShrinksUndo) {
+  const ZtSettings alt = ztSettings();
   test::EditorOrdner ordner("kavro_konfigwerte");
   TEditor editor(fs::path(KAVRO_BIN_DIR) / "App" / "ZT.FON", ordner.pfad());
   editor.Undo().SetTiefe(8);
@@ -146,6 +147,7 @@ TEST(KonfigWerte, TakenOverByTheEditorWritesTheFileAndShrinksUndo) {
   auto r = KonfigAnwenden(editor, w);
   ASSERT_FALSE(r);
   EXPECT_EQ(r.error().text, "WriteError KavroPage.CNF");
+  ztSettings() = alt;
 }
 
 }  // namespace

@@ -28,6 +28,11 @@ class SeitenEigenschaftenTest : public ::testing::Test {
     ASSERT_EQ(Seite().TafelNr, nr);
   }
 
+  // The page model's settings are global: each test gets them back as they were.
+  struct Merken {
+    ZtSettings alt = ztSettings();
+    ~Merken() { ztSettings() = alt; }
+  } merken_;
   test::EditorOrdner ordner_;
   TEditor editor_;
   std::vector<std::string> meldungen_;

@@ -55,6 +55,11 @@ class SeitenRahmenTest : public ::testing::Test {
     QCoreApplication::processEvents();
   }
 
+  // The page model's settings are global: each test gets them back as they were.
+  struct Merken {
+    ZtSettings alt = ztSettings();
+    ~Merken() { ztSettings() = alt; }
+  } merken_;
   test::EditorOrdner ordner_;
   TEditor editor_;
   std::unique_ptr<TMainForm> form_;
