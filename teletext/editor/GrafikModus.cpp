@@ -1,6 +1,8 @@
 #include "teletext/editor/GrafikModus.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <cstdlib>
 #include <vector>
 
@@ -68,6 +70,44 @@ void GrafZeichnung::Rechteck(Pixel a, Pixel b) {
   Linie({a.x, b.y}, a);
 }
 
+void GrafZeichnung::Bogen(double cx, double cy, double rx, double ry, double von, double bis) {
+  // Enough steps that neighbouring points are at most a pixel apart.
+  const int schritte = std::max(4, static_cast<int>(std::ceil((bis - von) * (rx + ry + 1))));
+  auto punkt = [&](int i) {
+    const double t = von + (bis - von) * i / schritte;
+    return Pixel{static_cast<int>(std::lround(cx + rx * std::cos(t))), static_cast<int>(std::lround(cy + ry * std::sin(t)))};
+  };
+  Pixel vorher = punkt(0);
+  for (int i = 1; i <= schritte; ++i) {
+    const Pixel p = punkt(i);
+    Linie(vorher, p);
+    vorher = p;
+  }
+}
+
+void GrafZeichnung::Ellipse(Pixel a, Pixel b) {
+  const double x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x);
+  const double y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
+  Bogen((x0 + x1) / 2, (y0 + y1) / 2, (x1 - x0) / 2, (y1 - y0) / 2, 0, 2 * std::numbers::pi);
+}
+
+void GrafZeichnung::RundRechteck(Pixel a, Pixel b) {
+  const int x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x);
+  const int y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
+  const double rx = (x1 - x0) / 4.0, ry = (y1 - y0) / 4.0;
+  constexpr double pi = std::numbers::pi;
+  // The corners' arcs end where the straight edges begin.
+  Bogen(x1 - rx, y0 + ry, rx, ry, 1.5 * pi, 2 * pi);
+  Bogen(x1 - rx, y1 - ry, rx, ry, 0, 0.5 * pi);
+  Bogen(x0 + rx, y1 - ry, rx, ry, 0.5 * pi, pi);
+  Bogen(x0 + rx, y0 + ry, rx, ry, pi, 1.5 * pi);
+  const int ex = static_cast<int>(std::lround(rx)), ey = static_cast<int>(std::lround(ry));
+  Linie({x0 + ex, y0}, {x1 - ex, y0});
+  Linie({x0 + ex, y1}, {x1 - ex, y1});
+  Linie({x0, y0 + ey}, {x0, y1 - ey});
+  Linie({x1, y0 + ey}, {x1, y1 - ey});
+}
+
 void GrafZeichnung::SeiteLaden(const TafelZellen& zellen) {
   for (int y = 0; y < kGrafHoehe; ++y)
     for (int x = 0; x < kGrafBreite; ++x)
@@ -103,6 +143,28 @@ std::uint8_t GrafZeichnung::ZellBits(int zeile, int spalte) const {
   return bits;
 }
 
+bool GrafClip::Wert(Pixel p) const { return Innen(p) && bild_[Index(p)] != 0; }
+
+void GrafClip::Kopieren(const TafelZellen& zellen, Pixel a, Pixel b) {
+  Leeren();
+  const Pixel von{std::min(a.x, b.x), std::min(a.y, b.y)};
+  const Pixel bis{std::max(a.x, b.x), std::max(a.y, b.y)};
+  if (von == bis) return;  // one pixel is no region
+  for (int y = von.y; y <= bis.y; ++y)
+    for (int x = von.x; x <= bis.x; ++x) {
+      const Pixel ziel{x - von.x, y - von.y};
+      if (Innen(ziel) && SeitenPixel(zellen, {x, y})) bild_[Index(ziel)] = 1;
+    }
+}
+
+void GrafClip::Zeichnen(GrafZeichnung& z, Pixel bei) const {
+  for (int y = 0; y < kGrafHoehe; ++y)
+    for (int x = 0; x < kGrafBreite; ++x)
+      if (bild_[Index({x, y})]) z.Setzen({bei.x + x, bei.y + y});
+}
+
+bool GrafClip::HatPixel() const { return std::find(bild_.begin(), bild_.end(), 1) != bild_.end(); }
+
 int ZeichnungAnwenden(TZtEditEngine& engine, TafelZellen& zellen, const GrafZeichnung& z, bool radierer) {
   int n = 0;
   for (int zeile = 0; zeile < kTextZeilen; ++zeile) {
@@ -118,9 +180,11 @@ int ZeichnungAnwenden(TZtEditEngine& engine, TafelZellen& zellen, const GrafZeic
         }
         continue;
       }
+      // Typed in place: laying the row out as running text would move a
+      // cell of an empty row to the margin.
       engine.CursorZeile = zeile * kSpalten;
       engine.CursorSpalte = spalte;
-      engine.EditRow(0x20 | bits, zeile * kSpalten);
+      engine.TypeMosaik(static_cast<std::uint8_t>(0x20 | bits));
       ++n;
     }
   }

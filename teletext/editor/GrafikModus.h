@@ -44,6 +44,11 @@ class GrafZeichnung {
   void Setzen(Pixel p, std::uint8_t wert = Schwarz);
   void Linie(Pixel a, Pixel b);
   void Rechteck(Pixel a, Pixel b);
+  // The ellipse inside the box of two corners.
+  void Ellipse(Pixel a, Pixel b);
+  // A rectangle whose corners are quarters of an ellipse half as wide and
+  // half as high as the rectangle.
+  void RundRechteck(Pixel a, Pixel b);
   // The page's pixels in red.
   void SeiteLaden(const TafelZellen& zellen);
   // Fills in black the white area connected to the start pixel.
@@ -53,13 +58,35 @@ class GrafZeichnung {
   std::uint8_t ZellBits(int zeile, int spalte) const;
 
  private:
+  // The arc of the ellipse around a centre with radii rx, ry from angle
+  // `von` to `bis` (radians, y downwards), as joined lines.
+  void Bogen(double cx, double cy, double rx, double ry, double von, double bis);
+  std::array<std::uint8_t, kGrafBreite * kGrafHoehe> bild_{};
+};
+
+// The clip bitmap: the last copied region, at its top-left corner.
+class GrafClip {
+ public:
+  GrafClip() { Leeren(); }
+  void Leeren() { bild_.fill(0); }
+  bool Wert(Pixel p) const;
+  // Copies the page's mosaic pixels of a region (corners in any order); a
+  // region of one pixel leaves the clip empty.
+  void Kopieren(const TafelZellen& zellen, Pixel a, Pixel b);
+  // Its pixels drawn black into a drawing with the top-left corner at `bei`.
+  void Zeichnen(GrafZeichnung& z, Pixel bei) const;
+  // At least one pixel anywhere in the 80 x 69.
+  bool HatPixel() const;
+
+ private:
   std::array<std::uint8_t, kGrafBreite * kGrafHoehe> bild_{};
 };
 
 // Writes the drawing into the page: with the eraser, the black pixels are
 // cleared from mosaic cells; otherwise each cell with black pixels gets the
-// mosaic character 0x20 OR its bits typed in at that cell. The number of
-// cells touched.
+// mosaic character 0x20 OR its bits typed in place at its own column (added
+// to the mosaic already there, a mosaic code put into the free cell before
+// it). The number of cells touched.
 int ZeichnungAnwenden(TZtEditEngine& engine, TafelZellen& zellen, const GrafZeichnung& z, bool radierer);
 
 // Clears every pixel of a region (corners in any order) in the mosaic cells.

@@ -25,6 +25,8 @@
 #include "teletext/editor/ui/AboutBox.h"
 #include "teletext/editor/ui/BlockMenus.h"
 #include "teletext/editor/ui/FlofBox.h"
+#include "teletext/editor/ui/GrafikLeiste.h"
+#include "teletext/editor/ui/GrafikSteuerung.h"
 #include "teletext/editor/ui/RandLineal.h"
 #include "teletext/editor/ui/SeitenKopf.h"
 #include "teletext/editor/ui/TafelZusatz.h"
@@ -71,15 +73,24 @@ TMainForm::TMainForm(TEditor& editor, QWidget* parent) : QMainWindow(parent), ed
   kopf->addWidget(kopf_, 1);
   kopf->addWidget(weiter);
   layout->addLayout(kopf);
-  lineal_ = new TRandLineal(editor_, mitte);
-  layout->addWidget(lineal_);
   pageBox_ = new TZtEdit(editor_.Anzeige(), editor_.Engine(), mitte);
   pageBox_->setObjectName("PageBox");
   pageBox_->installEventFilter(this);
-  layout->addWidget(pageBox_);
+  // Graphics mode: the tool column beside the page box.
+  grafik_ = new TGrafikSteuerung(*this, editor_, *pageBox_);
+  auto* seite = new QHBoxLayout;
+  seite->addWidget(grafik_->Leiste());
+  // The page column: margin ruler, page box, FLOF row.
+  lineal_ = new TRandLineal(editor_, mitte);
   flofBox_ = new TFlofBox(editor_, mitte);
   flofBox_->setVisible(ztSettings().FlofAktiv);
-  layout->addWidget(flofBox_);
+  auto* spalte = new QVBoxLayout;
+  spalte->addWidget(lineal_);
+  spalte->addWidget(pageBox_);
+  spalte->addWidget(flofBox_);
+  seite->addLayout(spalte);
+  seite->addStretch();
+  layout->addLayout(seite);
   zusatz_ = new TTafelZusatz(editor_, this);
   SeitenRahmenVerbinden();
   layout->addStretch();
@@ -87,6 +98,7 @@ TMainForm::TMainForm(TEditor& editor, QWidget* parent) : QMainWindow(parent), ed
 
   insPanel_ = new QLabel(this);
   cursorPanel_ = new QLabel(this);
+  cursorPanel_->setObjectName("CursorPanel");
   posPanel_ = new QLabel(this);
   modus_ = new QLabel(Text(14), this);
   modus_->setObjectName("ModeLabel");
@@ -105,7 +117,10 @@ TMainForm::TMainForm(TEditor& editor, QWidget* parent) : QMainWindow(parent), ed
   ShowPageHeader();
 }
 
-TMainForm::~TMainForm() = default;
+TMainForm::~TMainForm() {
+  // The children go after this; graphics mode must see no more page-box events.
+  pageBox_->removeEventFilter(this);
+}
 
 QAction* TMainForm::Aktion(const QString& name) const { return findChild<QAction*>(name); }
 
@@ -120,6 +135,7 @@ QAction* TMainForm::Neu(QMenu* menu, const QString& name, const QString& text, c
 
 void TMainForm::MenusAnlegen() {
   QMenu* datei = menuBar()->addMenu("&Datei");
+  datei->setObjectName("FileMenu");
   Neu(datei, "FileNewItem", "&Neu", {}, [this] { (void)editor_.Neu(); });
   Neu(datei, "FileOpenItem", QString::fromUtf8("\u00d6&ffnen"), QKeySequence("Ctrl+O"), [this] { Oeffnen(); });
   QMenu* anlage = datei->addMenu(QString::fromUtf8("\u00d6ffnen aus Anlage"));
@@ -210,6 +226,7 @@ void TMainForm::MenusAnlegen() {
   for (QAction* a : {Aktion("ChnItem"), Aktion("HTMItem")}) a->setCheckable(true);
 
   QMenu* bearbeiten = menuBar()->addMenu("&Bearbeiten");
+  bearbeiten->setObjectName("EditMenu");
   Neu(bearbeiten, "UndoItem", QString::fromUtf8("R\u00fcckg\u00e4ngig"), {}, [this] {
     editor_.UndoAusfuehren();
     insPanel_->setText(QString("%1/%2").arg(editor_.Undo().Anzahl()).arg(editor_.Undo().Top()));
@@ -337,6 +354,7 @@ void TMainForm::SchrittStarten(std::uint16_t richtung) {
 bool TMainForm::eventFilter(QObject* o, QEvent* e) {
   if (o == pageBox_ && abfrage_ && AbfrageMaus(e)) return true;
   if (o == pageBox_) {
+    if (grafik_->Behandeln(e)) return true;  // graphics mode takes mouse and keys
     switch (e->type()) {
       case QEvent::KeyPress: return TasteBehandeln(static_cast<QKeyEvent*>(e));
       case QEvent::KeyRelease:

@@ -18,6 +18,7 @@ class QTimer;
 namespace kavro::teletext::editor {
 
 class TFlofBox;
+class TGrafikSteuerung;
 class TRandLineal;
 class TSeitenKopf;
 class TTafelZusatz;
@@ -30,6 +31,7 @@ class TMainForm : public QMainWindow {
 
   TEditor& Editor() { return editor_; }
   TZtEdit* PageBox() const { return pageBox_; }
+  TGrafikSteuerung* Grafik() const { return grafik_; }
   TSeitenKopf* Kopf() const { return kopf_; }
   TRandLineal* Lineal() const { return lineal_; }
   TFlofBox* FlofZeile() const { return flofBox_; }
@@ -84,6 +86,7 @@ class TMainForm : public QMainWindow {
 
   TEditor& editor_;
   TZtEdit* pageBox_ = nullptr;
+  TGrafikSteuerung* grafik_ = nullptr;
   // The controls around the page box (SeitenRahmen.cpp).
   TSeitenKopf* kopf_ = nullptr;
   TRandLineal* lineal_ = nullptr;

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "teletext/TafelDatei.h"
 #include "teletext/ZtEditor.h"
+#include "tests/teletext/editor/ZeilenHex.h"
 
 namespace kavro::teletext::editor {
 namespace {
@@ -15,6 +18,24 @@ TafelZellen LeereZellen() {
 }
 
 TafelZelle& At(TafelZellen& z, int zeile, int spalte) { return z[static_cast<std::size_t>(zeile * kSpalten + spalte)]; }
+
+using test::HexZeile;
+using test::ZeileHex;
+
+// A page as it is stored when nothing was typed: row-end marks only.
+struct LeereSeite {
+  TTafelDatei d;
+  TZtEditEngine e{d};
+  int beeps = 0;
+  LeereSeite() {
+    TafelText text;
+    text.fill(0x1B);
+    d.Zellen = DecodeText(text);
+    e.Beep = [this] { ++beeps; };
+    e.MosaikEingabe = true;
+    e.InsertMode = false;
+  }
+};
 
 TEST(GrafikModus, PixelsAndSextants) {
   EXPECT_EQ(PixelAusMaus(25, 13, 10, 12), (Pixel{5, 3}));
@@ -49,6 +70,54 @@ TEST(GrafikModus, RectangleTouchesOnlyItsOutlineCells) {
       EXPECT_EQ(g.ZellBits(zeile, spalte) != 0, rand) << zeile << "," << spalte;
     }
   EXPECT_EQ(g.ZellBits(3, 5), 0x04 | 0x08 | 0x10);  // corner (10,10): pixels (10,10) (11,10) (10,11)
+}
+
+TEST(GrafikModus, ARectangleOnAnEmptyPageLandsAtItsColumns) {
+  // Empty rows hold no text to wrap: each drawn cell must still end up at its
+  // own column, with the mosaic code right before the first one.
+  LeereSeite s;
+  GrafZeichnung g;
+  g.Rechteck({10, 10}, {20, 20});
+  EXPECT_EQ(ZeichnungAnwenden(s.e, s.d.Zellen, g, false), 6 + 2 + 2 + 6);
+  EXPECT_EQ(s.beeps, 0);
+  const std::string leer = HexZeile("", "1B");
+  EXPECT_EQ(ZeileHex(s.d.Zellen, 2), leer);
+  EXPECT_EQ(ZeileHex(s.d.Zellen, 3), HexZeile("20202020973C2C2C2C2C34", "1B"));
+  EXPECT_EQ(ZeileHex(s.d.Zellen, 4), HexZeile("2020202097352020202035", "1B"));
+  EXPECT_EQ(ZeileHex(s.d.Zellen, 5), ZeileHex(s.d.Zellen, 4));
+  EXPECT_EQ(ZeileHex(s.d.Zellen, 6), HexZeile("2020202097757070707035", "1B"));
+  EXPECT_EQ(ZeileHex(s.d.Zellen, 7), leer);
+  // The drawn cells are mosaics on the screen, the cells between them too.
+  for (int spalte = 5; spalte <= 10; ++spalte) EXPECT_TRUE(At(s.d.Zellen, 4, spalte).Attr & attr::Mosaik) << spalte;
+}
+
+TEST(GrafikModus, DrawingKeepsWhatTheRowHolds) {
+  struct Fall {
+    const char* was;
+    std::string vorher;  // row 0 before, hex (rest row-end marks)
+    Pixel pixel;         // one pixel drawn
+    std::string nachher;
+    int beeps;
+  };
+  const std::vector<Fall> faelle{
+      {"a pixel is added to the mosaic already in the cell", "9721", {3, 0}, "9723", 0},
+      {"text before stays; the mosaic code takes the free cell", "8748414C4C4F2020", {14, 1}, "8748414C4C4F9724", 0},
+      {"a letter right before the cell leaves no room for the code", "8748414C4C4F", {12, 0}, "8748414C4C4F", 1},
+      {"the first column has no room for a code: a mosaic blank", "", {1, 2}, "C3", 0},
+  };
+  for (const Fall& f : faelle) {
+    LeereSeite s;
+    TafelText text;
+    text.fill(0x1B);
+    for (std::size_t i = 0; i < f.vorher.size() / 2; ++i)
+      text[i] = static_cast<std::uint8_t>(std::stoi(f.vorher.substr(2 * i, 2), nullptr, 16));
+    s.d.Zellen = DecodeText(text);
+    GrafZeichnung g;
+    g.Setzen(f.pixel);
+    ZeichnungAnwenden(s.e, s.d.Zellen, g, false);
+    EXPECT_EQ(ZeileHex(s.d.Zellen, 0), HexZeile(f.nachher, "1B")) << f.was;
+    EXPECT_EQ(s.beeps, f.beeps) << f.was;
+  }
 }
 
 TEST(GrafikModus, FillStaysInsideAClosedShape) {
