@@ -1,5 +1,6 @@
 #include "teletext/editor/ui/KopfListe.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -59,7 +60,8 @@ void TKopfListe::mouseReleaseEvent(QMouseEvent* e) {
 
 void TKopfListe::focusOutEvent(QFocusEvent* e) {
   QListWidget::focusOutEvent(e);
-  Verstecken();
+  // A menu opening over it (its own menu item) is no leaving.
+  if (e->reason() != Qt::PopupFocusReason) Verstecken();
 }
 
 }  // namespace kavro::teletext::editor
