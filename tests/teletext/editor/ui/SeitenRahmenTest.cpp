@@ -163,6 +163,28 @@ TEST_F(SeitenRahmenTest, FlofLinkEditRefusesAndSteps) {
   EXPECT_NE(Seite().FlofLink[3].TafelNr, 99);
 }
 
+TEST_F(SeitenRahmenTest, FlofRowTextIsTypedAndUpOpensTheLinkUnderTheCursor) {
+  TFlofBox* flof = form_->FlofZeile();
+  editor_.Konfig.DefaultFlofLayout = 1;  // key fields at columns 3, 13, 23, 33
+  const int w = editor_.Anzeige().CharW();
+  QTest::mouseClick(flof, Qt::LeftButton, {}, QPoint(13 * w + 2, 2));  // upper half: the key text
+  ASSERT_TRUE(flof->hasFocus());
+  EXPECT_EQ(Seite().FlofTlg, 1);
+  EXPECT_EQ(editor_.Engine().FlofCursor, 13);
+  QTest::keyClicks(flof, "Wx");
+  EXPECT_EQ(Seite().FlofZeile[13], 'W');
+  EXPECT_EQ(Seite().FlofZeile[14], 'x');
+  Taste(flof, Qt::Key_Tab);  // on to the next key field, the focus stays
+  EXPECT_EQ(editor_.Engine().FlofCursor, 23);
+  EXPECT_TRUE(flof->hasFocus());
+  Taste(flof, Qt::Key_Up);
+  EXPECT_EQ(flof->LinkSlot(), 3);
+  EXPECT_TRUE(flof->LinkEdit()->hasFocus());
+  Taste(flof->LinkEdit(), Qt::Key_Escape);  // back to the page, nothing stored
+  EXPECT_EQ(flof->LinkSlot(), 0);
+  EXPECT_TRUE(form_->PageBox()->hasFocus());
+}
+
 TEST_F(SeitenRahmenTest, LanguageAndFlofListsApplyTheChosenItem) {
   TKopfListe* liste = form_->Kopf()->SprachBox();
   form_->Aktion("FontItem")->trigger();
