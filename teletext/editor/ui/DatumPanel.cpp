@@ -40,6 +40,7 @@ TDatumPanel::TDatumPanel(TEditor& editor, QWidget* parent) : QFrame(parent), ed_
   zeile->addWidget(bis_);
   zeile->addWidget(ok_);
   zeile->addWidget(esc);
+  ok_->installEventFilter(this);
   for (QLineEdit* d : {von_, bis_}) {
     d->setInputMask("99.99.9999;_");
     d->installEventFilter(this);
@@ -96,6 +97,13 @@ bool TDatumPanel::Speichern() {
 }
 
 bool TDatumPanel::eventFilter(QObject* o, QEvent* e) {
+  if (o == ok_ && e->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(e)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      ok_->click();  // Enter on OK stores, as in a dialog
+      return true;
+    }
+  }
   auto* feld = qobject_cast<QLineEdit*>(o);
   if (!feld || (feld != von_ && feld != bis_)) return QFrame::eventFilter(o, e);
   if (e->type() == QEvent::MouseButtonDblClick) {

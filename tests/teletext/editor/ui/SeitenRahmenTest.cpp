@@ -225,7 +225,9 @@ TEST_F(SeitenRahmenTest, DatePanelStepsAndStores) {
   EXPECT_TRUE(panel->BisEdit()->hasFocus());
   panel->BisEdit()->setText("02.05.2024");
   Taste(panel->BisEdit(), Qt::Key_Return);
-  QTest::mouseClick(panel->findChild<QWidget*>("PgOKBtn"), Qt::LeftButton);
+  QWidget* ok = panel->findChild<QWidget*>("PgOKBtn");
+  ASSERT_TRUE(ok->hasFocus());
+  Taste(ok, Qt::Key_Return);
   EXPECT_FALSE(panel->isVisible());
   EXPECT_EQ(Seite().DatumVon, EncodeDosDate(2024, 5, 1));
   EXPECT_EQ(Seite().DatumBis, EncodeDosDate(2024, 5, 2));
