@@ -1,7 +1,7 @@
 #include "teletext/editor/SeitenEigenschaften.h"
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 
 #include "common/texts/Language.h"
@@ -105,10 +105,11 @@ void BisDatumSetzen(TEditor& ed, std::uint16_t bis) {
 }
 
 std::uint16_t Heute() {
-  const auto tag = std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now());
-  const std::chrono::year_month_day ymd(tag);
-  return EncodeDosDate(static_cast<int>(ymd.year()), static_cast<int>(static_cast<unsigned>(ymd.month())),
-                       static_cast<int>(static_cast<unsigned>(ymd.day())));
+  // The operator's local date.
+  const std::time_t jetzt = std::time(nullptr);
+  std::tm lokal{};
+  localtime_r(&jetzt, &lokal);
+  return EncodeDosDate(lokal.tm_year + 1900, lokal.tm_mon + 1, lokal.tm_mday);
 }
 
 std::string DatumKurz(std::uint16_t datum) {
