@@ -1,8 +1,11 @@
 #include "teletext/editor/SeitenText.h"
 
+#include "common/texts/Language.h"
 #include "teletext/ZtDef.h"
 
 namespace kavro::teletext::editor {
+
+QString UiText(int nr) { return QString::fromStdString(texts::GetLangText(nr)); }
 
 platform::CodePage SeitenCodePage() {
   switch (ztSettings().Zeichensatz) {

@@ -8,6 +8,9 @@
 
 namespace kavro::teletext::editor {
 
+// UI text `nr` in the current UI language.
+QString UiText(int nr);
+
 // The code page of the font set in use.
 platform::CodePage SeitenCodePage();
 

@@ -7,14 +7,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "common/texts/Language.h"
+#include "teletext/editor/SeitenText.h"
 #include "teletext/editor/SeitenEigenschaften.h"
 
 namespace kavro::teletext::editor {
 
 namespace {
-
-QString Text(int nr) { return QString::fromStdString(texts::GetLangText(nr)); }
 
 QString Maske(std::uint16_t datum) { return QString::fromStdString(DosDateToMaskEdit(datum)); }
 
@@ -32,11 +30,11 @@ TDatumPanel::TDatumPanel(TEditor& editor, QWidget* parent) : QFrame(parent), ed_
   bis_->setObjectName("BisEdit");
   ok_ = new QPushButton("OK", this);
   ok_->setObjectName("PgOKBtn");
-  auto* esc = new QPushButton(Text(1001), this);
+  auto* esc = new QPushButton(UiText(1001), this);
   esc->setObjectName("PgESCBtn");
-  zeile->addWidget(new QLabel(Text(87), this));
+  zeile->addWidget(new QLabel(UiText(87), this));
   zeile->addWidget(von_);
-  zeile->addWidget(new QLabel(Text(88), this));
+  zeile->addWidget(new QLabel(UiText(88), this));
   zeile->addWidget(bis_);
   zeile->addWidget(ok_);
   zeile->addWidget(esc);

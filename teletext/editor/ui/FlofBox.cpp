@@ -7,17 +7,11 @@
 #include <QPainter>
 #include <QTimer>
 
-#include "common/texts/Language.h"
+#include "teletext/editor/SeitenText.h"
 #include "teletext/editor/SeitenEigenschaften.h"
 #include "teletext/ui/ZtEdit.h"
 
 namespace kavro::teletext::editor {
-
-namespace {
-
-QString Text(int nr) { return QString::fromStdString(texts::GetLangText(nr)); }
-
-}  // namespace
 
 TFlofBox::TFlofBox(TEditor& editor, QWidget* parent) : QWidget(parent), ed_(editor) {
   setObjectName("FlofBox");
@@ -136,7 +130,7 @@ bool TFlofBox::eventFilter(QObject* o, QEvent* e) {
     if (ed_.Engine().StoreFlofLink(slot_, nr_->text().toStdString())) {
       emit ed_.seiteGeaendert();
       LinkSchliessen();
-    } else if (Frage && Frage(Text(textnr::FlofUngueltig))) {
+    } else if (Frage && Frage(UiText(textnr::FlofUngueltig))) {
       QTimer::singleShot(0, nr_, [this] { nr_->setFocus(); });
     } else {
       LinkSchliessen();

@@ -17,7 +17,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 
-#include "common/texts/Language.h"
+#include "teletext/editor/SeitenText.h"
 #include "teletext/TafelAnzeige.h"
 #include "teletext/editor/SeitenEigenschaften.h"
 #include "teletext/editor/ui/BlockMenus.h"
@@ -25,8 +25,6 @@
 namespace kavro::teletext::editor {
 
 namespace {
-
-QString Text(int nr) { return QString::fromStdString(texts::GetLangText(nr)); }
 
 QWidget* Probe(QWidget* eltern, const char* name) {
   auto* w = new QWidget(eltern);
@@ -48,7 +46,7 @@ QScrollBar* Balken(QWidget* eltern, const char* name, int max) {
 TAltIDlg::TAltIDlg(const EditorKonfig& konfig, const KavroPageSektion& sektion, bool flofAn, QWidget* parent)
     : QDialog(parent), werte_(KonfigWerte::Laden(konfig, sektion)), flofAn_(flofAn) {
   setObjectName("AltIDlg");
-  setWindowTitle(Text(textnr::KonfigTitel));
+  setWindowTitle(UiText(textnr::KonfigTitel));
   Fehler = [this](const QString& t) { QMessageBox::critical(this, windowTitle(), t); };
   Frage = [this](const QString& t) {
     return QMessageBox::question(this, windowTitle(), t, QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
@@ -91,7 +89,7 @@ TAltIDlg::TAltIDlg(const EditorKonfig& konfig, const KavroPageSektion& sektion, 
     streifen_->update();
   });
   f1->addRow(schwarz_);
-  tabs_->addTab(tafeln, Text(textnr::KonfigTafeln));
+  tabs_->addTab(tafeln, UiText(textnr::KonfigTafeln));
 
   // FLOF
   auto* flof = new QWidget(tabs_);
@@ -139,7 +137,7 @@ TAltIDlg::TAltIDlg(const EditorKonfig& konfig, const KavroPageSektion& sektion, 
       reset_->setEnabled(werte_.ResetAktiv);
     });
   }
-  reset_ = new QPushButton(Text(1446), ed1);
+  reset_ = new QPushButton(UiText(1446), ed1);
   reset_->setObjectName("OldBtn");
   connect(reset_, &QPushButton::clicked, this, [this] {
     werte_.Zuruecksetzen();
@@ -246,7 +244,7 @@ void TAltIDlg::OkGeklickt() {
     if (Fehler) Fehler(QString::fromStdString(r.error().text));
     return;
   }
-  if (Frage && !Frage(Text(textnr::KonfigSpeichern))) return;
+  if (Frage && !Frage(UiText(textnr::KonfigSpeichern))) return;
   accept();
 }
 

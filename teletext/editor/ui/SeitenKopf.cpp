@@ -9,7 +9,6 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "common/texts/Language.h"
 #include "teletext/editor/SeitenEigenschaften.h"
 #include "teletext/editor/SeitenRegeln.h"
 #include "teletext/editor/SeitenText.h"

@@ -13,15 +13,12 @@
 #include <QSpinBox>
 #include <QTimer>
 
-#include "common/texts/Language.h"
 #include "teletext/editor/SeitenEigenschaften.h"
 #include "teletext/editor/SeitenText.h"
 
 namespace kavro::teletext::editor {
 
 namespace {
-
-QString Text(int nr) { return QString::fromStdString(texts::GetLangText(nr)); }
 
 void Faerben(QLineEdit* feld, bool gelb) {
   QPalette p = feld->palette();
@@ -33,7 +30,7 @@ void Faerben(QLineEdit* feld, bool gelb) {
 
 TTafelZusatz::TTafelZusatz(TEditor& editor, QWidget* parent) : QDialog(parent), ed_(editor) {
   setObjectName("TafelZusatz");
-  setWindowTitle(Text(1430));
+  setWindowTitle(UiText(1430));
   setWindowFlag(Qt::Tool);
   Fehler = [this](const QString& t) { QMessageBox::critical(this, windowTitle(), t); };
   Beep = [] { QApplication::beep(); };
@@ -50,7 +47,7 @@ TTafelZusatz::TTafelZusatz(TEditor& editor, QWidget* parent) : QDialog(parent), 
   rand_ = new QSpinBox(this);
   rand_->setObjectName("RandEdit");
   rand_->setRange(0, 36);
-  rand_->setToolTip(Text(3014));
+  rand_->setToolTip(UiText(3014));
   untertitel_ = new QCheckBox("Untertitel", this);
   untertitel_->setObjectName("SubTitleBtn");
   kanalbild_ = new QCheckBox("Kanalbild", this);
@@ -81,7 +78,7 @@ TTafelZusatz::TTafelZusatz(TEditor& editor, QWidget* parent) : QDialog(parent), 
   auto* knoepfe = new QHBoxLayout;
   ok_ = new QPushButton("OK", this);
   ok_->setObjectName("OKBtn");
-  reset_ = new QPushButton(Text(1446), this);
+  reset_ = new QPushButton(UiText(1446), this);
   reset_->setObjectName("ResetBtn");
   reset_->setAutoDefault(false);
   ok_->setAutoDefault(false);
@@ -139,10 +136,10 @@ void TTafelZusatz::ShowPage() {
 }
 
 void TTafelZusatz::Modal() {
-  reset_->setText(Text(1001));
+  reset_->setText(UiText(1001));
   ShowPage();
   exec();
-  reset_->setText(Text(1446));
+  reset_->setText(UiText(1446));
 }
 
 bool TTafelZusatz::NummerVerlassen() {
