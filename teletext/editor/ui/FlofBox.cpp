@@ -1,5 +1,6 @@
 #include "teletext/editor/ui/FlofBox.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -125,7 +126,9 @@ bool TFlofBox::LinkTaste(QKeyEvent* e) {
 bool TFlofBox::eventFilter(QObject* o, QEvent* e) {
   if (o != nr_) return QWidget::eventFilter(o, e);
   if (e->type() == QEvent::KeyPress) return LinkTaste(static_cast<QKeyEvent*>(e));
-  if (e->type() == QEvent::FocusOut && slot_ != 0 && !verlassen_) {
+  // A menu opening over the field is no leaving.
+  if (e->type() == QEvent::FocusOut && slot_ != 0 && !verlassen_ &&
+      static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason) {
     // Leaving with a number that is refused: OK edits on, Cancel drops it.
     if (ed_.Engine().StoreFlofLink(slot_, nr_->text().toStdString())) {
       emit ed_.seiteGeaendert();

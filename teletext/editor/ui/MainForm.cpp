@@ -120,6 +120,7 @@ TMainForm::TMainForm(TEditor& editor, QWidget* parent) : QMainWindow(parent), ed
 TMainForm::~TMainForm() {
   // The children go after this; graphics mode must see no more page-box events.
   pageBox_->removeEventFilter(this);
+  editor_.KopfVerlassen = nullptr;
 }
 
 QAction* TMainForm::Aktion(const QString& name) const { return findChild<QAction*>(name); }

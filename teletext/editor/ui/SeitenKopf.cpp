@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QBoxLayout>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -183,6 +184,8 @@ bool TSeitenKopf::eventFilter(QObject* o, QEvent* e) {
       }
       break;
     case QEvent::FocusOut: {
+      // A menu opening over the field is no leaving.
+      if (static_cast<QFocusEvent*>(e)->reason() == Qt::PopupFocusReason) break;
       FeldFarbe(feld, false);
       if (pruefen_ || Gesperrt()) break;
       pruefen_ = true;

@@ -2,6 +2,7 @@
 // the margin ruler, the FLOF row, the send-date panel, the page-extras
 // window, the configuration dialog and query mode.
 #include <QAction>
+#include <QApplication>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
@@ -25,6 +26,9 @@
 namespace kavro::teletext::editor {
 
 void TMainForm::SeitenRahmenVerbinden() {
+  editor_.KopfVerlassen = [this] {
+    if (kopf_->isAncestorOf(QApplication::focusWidget())) pageBox_->setFocus();
+  };
   for (QObject* quelle : {static_cast<QObject*>(kopf_), static_cast<QObject*>(lineal_), static_cast<QObject*>(flofBox_)})
     connect(quelle, SIGNAL(zurSeite()), pageBox_, SLOT(setFocus()));
   connect(kopf_, &TSeitenKopf::abfrage, this, &TMainForm::AbfrageModus);

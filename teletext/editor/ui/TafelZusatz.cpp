@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -179,7 +180,8 @@ bool TTafelZusatz::eventFilter(QObject* o, QEvent* e) {
   const bool istDatum = o == von_ || o == bis_;
   if (!istNr && !istDatum) return QDialog::eventFilter(o, e);
   auto* feld = static_cast<QLineEdit*>(o);
-  if (e->type() == QEvent::FocusOut && !pruefen_) {
+  // A menu opening over the field is no leaving.
+  if (e->type() == QEvent::FocusOut && !pruefen_ && static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason) {
     pruefen_ = true;
     const bool gut = istNr ? NummerVerlassen() : DatumVerlassen(o == von_);
     pruefen_ = false;

@@ -98,6 +98,23 @@ TEST_F(SeitenRahmenTest, HeaderNumberAndTitleFields) {
   EXPECT_TRUE(form_->PageBox()->hasFocus());
 }
 
+TEST_F(SeitenRahmenTest, PageCommandsTakeWhatTheHeaderFieldHolds) {
+  TSeitenKopf* kopf = form_->Kopf();
+  Taste(form_->PageBox(), Qt::Key_F6);
+  kopf->NummerFeld()->setText(" 321");
+  form_->Aktion("PgSaveBtn")->trigger();
+  EXPECT_EQ(Seite().TafelNr, 321);
+  EXPECT_TRUE(form_->PageBox()->hasFocus());
+
+  Taste(form_->PageBox(), Qt::Key_F3);
+  kopf->TitelFeld()->setText(" Bleibt");
+  form_->Aktion("FileCloseItem")->trigger();
+  ASSERT_TRUE(editor_.OeffnenName("R.ZTW").ok());
+  editor_.Anzeige().GotoEntry(2);
+  EXPECT_EQ(Seite().TafelNr, 321);
+  EXPECT_EQ(TitelText(Seite().Titel), "Bleibt");
+}
+
 TEST_F(SeitenRahmenTest, GeneratedMoviePageGivesTheHeaderFocusAway) {
   Seite().Flags |= flag::MovieSeite;
   form_->ShowPageHeader();
