@@ -222,6 +222,8 @@ TEST_F(SeitenRahmenTest, LanguageAndFlofListsApplyTheChosenItem) {
   TKopfListe* flof = form_->Kopf()->FlofTypBox();
   form_->Aktion("FlofItem")->trigger();
   ASSERT_TRUE(flof->isVisible());
+  QTest::mouseMove(flof->viewport(), flof->visualItemRect(flof->item(2)).center());
+  EXPECT_EQ(flof->currentRow(), 2);  // the item under the mouse is selected
   QTest::mouseClick(flof->viewport(), Qt::LeftButton, {}, flof->visualItemRect(flof->item(3)).center());
   EXPECT_FALSE(flof->isVisible());
   EXPECT_EQ(Seite().FlofTlg, 3);
