@@ -10,14 +10,17 @@
 
 namespace kavro::devicelink {
 
-enum class PromptButtons { YesCancel, YesNo, YesNoIgnore, Ok };
-enum class PromptAnswer { None, Yes, No, Cancel, Ignore, Ok };
+// The buttons of a question. "All" answers this question and every later one
+// of the same kind; "Retry" asks for the failed step once more.
+enum class PromptButtons { YesCancel, YesNo, YesNoIgnore, Ok, YesCancelAll, YesCancelRetryAll };
+enum class PromptAnswer { None, Yes, No, Cancel, Ignore, Ok, Retry, All };
 
 class LinkView {
 public:
     virtual ~LinkView() = default;
 
     virtual void setMessage(const std::string& /*text*/) {}
+    virtual std::string message() const { return {}; }
     virtual void setAction(const std::string& /*text*/) {}
     virtual std::string action() const { return {}; }
     virtual void setGaugeMax(std::uint64_t /*max*/) {}

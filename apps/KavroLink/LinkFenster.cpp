@@ -4,6 +4,10 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
+#include <QMessageBox>
+
+#include <utility>
+#include <vector>
 
 namespace kavro::kavrolink {
 
@@ -37,7 +41,50 @@ LinkFenster::LinkFenster(LinkLauf& lauf, QWidget* parent)
     grid->addWidget(gauge_, 3, 0, 1, 2);
     grid->addWidget(closeBtn_, 4, 1, Qt::AlignRight);
     connect(closeBtn_, &QPushButton::clicked, this, &LinkFenster::closeBtnClick);
-    lauf_.setHooks({[] { QApplication::processEvents(); }, [this] { zeige(); }});
+    lauf_.setHooks({[] { QApplication::processEvents(); }, [this] { zeige(); },
+                    [this](const std::string& text, devicelink::PromptButtons knoepfe, bool fehler) {
+                        return frage(text, knoepfe, fehler);
+                    }});
+}
+
+devicelink::PromptAnswer LinkFenster::frage(const std::string& text, devicelink::PromptButtons knoepfe, bool fehler) {
+    using devicelink::PromptAnswer;
+    using devicelink::PromptButtons;
+    QMessageBox box(fehler ? QMessageBox::Critical : QMessageBox::Question, windowTitle(),
+                    QString::fromStdString(text), QMessageBox::NoButton, this);
+    box.setObjectName(QStringLiteral("Frage"));
+    std::vector<std::pair<const char*, PromptAnswer>> liste;
+    switch (knoepfe) {
+    case PromptButtons::YesCancel: liste = {{"Yes", PromptAnswer::Yes}, {"Cancel", PromptAnswer::Cancel}}; break;
+    case PromptButtons::YesNo: liste = {{"Yes", PromptAnswer::Yes}, {"No", PromptAnswer::No}}; break;
+    case PromptButtons::YesNoIgnore:
+        liste = {{"Yes", PromptAnswer::Yes}, {"No", PromptAnswer::No}, {"Ignore", PromptAnswer::Ignore}};
+        break;
+    case PromptButtons::Ok: liste = {{"OK", PromptAnswer::Ok}}; break;
+    case PromptButtons::YesCancelAll:
+        liste = {{"Yes", PromptAnswer::Yes}, {"Cancel", PromptAnswer::Cancel}, {"All", PromptAnswer::All}};
+        break;
+    case PromptButtons::YesCancelRetryAll:
+        liste = {{"Yes", PromptAnswer::Yes},
+                 {"Cancel", PromptAnswer::Cancel},
+                 {"Retry", PromptAnswer::Retry},
+                 {"All", PromptAnswer::All}};
+        break;
+    }
+    std::vector<std::pair<QAbstractButton*, PromptAnswer>> knoepfeImFenster;
+    for (const auto& [titel, antwort] : liste) {
+        const auto rolle = antwort == PromptAnswer::Cancel || antwort == PromptAnswer::No ? QMessageBox::RejectRole
+                                                                                          : QMessageBox::AcceptRole;
+        QPushButton* knopf = box.addButton(QString::fromLatin1(titel), rolle);
+        knopf->setObjectName(QString::fromLatin1(titel));
+        knoepfeImFenster.emplace_back(knopf, antwort);
+    }
+    box.exec();
+    for (const auto& [knopf, antwort] : knoepfeImFenster) {
+        if (box.clickedButton() == knopf) return antwort;
+    }
+    // Closed without a button: the careful answer.
+    return liste.size() > 1 ? liste[1].second : PromptAnswer::Ok;
 }
 
 void LinkFenster::zeige() {

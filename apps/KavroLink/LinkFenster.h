@@ -31,6 +31,8 @@ protected:
 
 private:
     void closeBtnClick();
+    // A question of the links or the audio reconciliation as a message box.
+    devicelink::PromptAnswer frage(const std::string& text, devicelink::PromptButtons knoepfe, bool fehler);
     void zeige();
 
     LinkLauf& lauf_;

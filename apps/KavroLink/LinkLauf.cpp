@@ -3,6 +3,8 @@
 #include "apps/KavroLink/LinkArgumente.h"
 #include "apps/KavroLink/Platzhalter.h"
 
+#include "common/texts/Language.h"
+
 #include "devicelink/LocalLink.h"
 #include "devicelink/UdpLink.h"
 #include "platform/TextCodec.h"
@@ -77,6 +79,11 @@ void LinkLauf::setGaugePos(std::uint64_t pos) {
 void LinkLauf::pump() {
     if (hooks_.pump) hooks_.pump();
 }
+dl::PromptAnswer LinkLauf::ask(const std::string& text, dl::PromptButtons buttons, bool errorIcon) {
+    // Without a window nobody can answer: the caller takes its careful way.
+    return hooks_.frage ? hooks_.frage(text, buttons, errorIcon) : dl::PromptAnswer::None;
+}
+std::string LinkLauf::uiText(int number) const { return texts::GetLangText(number); }
 
 void LinkLauf::abbrechen() {
     abbruch_ = true;
@@ -219,11 +226,7 @@ void LinkLauf::oeffneLink(const std::string& zeile) {
             link_ = std::make_unique<dl::TPageFileLink>(datei, buchstabe == 'C', this);
             break;
         }
-        case 'I': case 'M': case 'N': case 'T': case 'D':
-            // These transports are not part of this build.
-            setMessage("Link not available (" + std::string(1, zeile[3]) + ")");
-            fehler_ = true;
-            return;
+        case 'I': case 'M': case 'N': case 'T': case 'D': oeffneGeraeteLink(buchstabe, zeile); break;
         default:
             setMessage("Wrong param (" + std::string(1, zeile[3]) + ")");
             fehler_ = true;
@@ -234,11 +237,6 @@ void LinkLauf::oeffneLink(const std::string& zeile) {
     } else {
         fehler_ = true;
     }
-}
-
-void LinkLauf::audioAbgleich(const std::string& zeile) {
-    // The audio archive reconciliation is not part of this build.
-    nichtVorhanden(zeile);
 }
 
 void LinkLauf::melde(bool ok, const char* fehlerText) {

@@ -8,6 +8,7 @@
 #include "apps/KavroLink/LinkBefehl.h"
 #include "apps/KavroLink/LinkEinstellungen.h"
 #include "apps/KavroLink/Protokoll.h"
+#include "apps/KavroLink/Transporte.h"
 #include "devicelink/CoderLink.h"
 #include "devicelink/LinkSettings.h"
 #include "devicelink/LinkView.h"
@@ -37,6 +38,8 @@ std::optional<std::uint32_t> seitenKey(const std::string& arg);
 struct LinkHooks {
     std::function<void()> pump;            // keeps the window alive during waits
     std::function<void()> geaendert;       // a label or the gauge changed
+    // Shows a question box and returns the operator's answer.
+    std::function<devicelink::PromptAnswer(const std::string&, devicelink::PromptButtons, bool)> frage;
 };
 
 class LinkLauf : public devicelink::LinkView {
@@ -45,8 +48,9 @@ public:
     ~LinkLauf() override;
 
     void setHooks(LinkHooks hooks) { hooks_ = std::move(hooks); }
+    void setTransporte(TransportEinstellungen t) { transporte_ = std::move(t); }
 
-    // Runs the arguments as Part of one run; false when there was no argument
+    // Runs the arguments as one run; false when there was no argument
     // (the window then stays open showing the message).
     bool ausfuehren(const std::vector<std::string>& args);
 
@@ -74,11 +78,14 @@ public:
 
     // LinkView
     void setMessage(const std::string& text) override;
+    std::string message() const override { return meldung_; }
     void setAction(const std::string& text) override;
     std::string action() const override { return aktion_; }
     void setGaugeMax(std::uint64_t max) override;
     void setGaugePos(std::uint64_t pos) override;
     void pump() override;
+    devicelink::PromptAnswer ask(const std::string& text, devicelink::PromptButtons buttons, bool errorIcon) override;
+    std::string uiText(int number) const override;
 
 private:
     // One command; false when the run must end after it.
@@ -87,6 +94,8 @@ private:
     void geaendert();
 
     void oeffneLink(const std::string& zeile);
+    // The letters I, M, N, T and D: IPX, modem, null modem and ISDN.
+    void oeffneGeraeteLink(char buchstabe, const std::string& zeile);
     void audioAbgleich(const std::string& zeile);
     void warten();
     void setzeDelay(const std::string& zeile);
@@ -107,6 +116,7 @@ private:
     void melde(bool ok, const char* fehlerText);
 
     devicelink::LinkSettings settings_;
+    TransportEinstellungen transporte_;
     Protokoll protokoll_;
     LinkHooks hooks_;
     std::unique_ptr<devicelink::TCoderLink> link_;

@@ -1,12 +1,17 @@
 // KavroLink: runs the commands of its command line or parameter file against
 // a play-out device and ends with exit code 1 when any command failed.
 #include "apps/KavroLink/LinkFenster.h"
+#include "common/texts/Language.h"
+#include "teletext/ZtDef.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KavroLink"));
+    // The program INI in the user's folder gives the language of the texts.
+    kavro::teletext::InitZtDef();
+    kavro::texts::UiSpracheLaden(kavro::teletext::ztSettings().IniDatei);
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
     if (!args.empty() && (args[0] == "/udp" || args[0] == "/UDP")) {

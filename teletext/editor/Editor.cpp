@@ -269,7 +269,7 @@ Result<void> TEditor::SpeichernAls() {
 
 // --- Pages ------------------------------------------------------------------------
 
-Result<void> TEditor::NeueTafel(PageKey key, const std::string& titel) {
+Result<void> TEditor::NeueTafel(PageKey key, const std::string& titel, int vorlage) {
   if (!DateiOffen()) return Error{kAbgebrochen, {}};
   if (anzeige_->SatzAnzahl >= Optionen.PgCnt) {
     const Error e = ZtFehler(textnr::ZuVieleTafeln);
@@ -282,8 +282,20 @@ Result<void> TEditor::NeueTafel(PageKey key, const std::string& titel) {
   }
   UndoClear();
   anzeige_->SavePage();
-  NeueSeite(anzeige_->Tafel, anzeige_->Zellen, Konfig, key, titel);
-  engine_->ReflowPage();
+  if (vorlage > 0 && vorlage <= anzeige_->TopEintrag) {
+    anzeige_->EnableCallback(false);
+    anzeige_->GotoEntry(vorlage);
+    anzeige_->EnableCallback(true);
+    TafelSatz& t = anzeige_->Tafel;
+    t.Version = kVersionEditor;
+    t.TafelNr = KeyPage(key);
+    t.UnterNr = KeySub(key);
+    t.Titel = MakeTitel(titel);
+    t.Flags = 0;
+  } else {
+    NeueSeite(anzeige_->Tafel, anzeige_->Zellen, Konfig, key, titel);
+    engine_->ReflowPage();
+  }
   if (auto a = anzeige_->AddPage(); !a) {
     Melden(a.error());
     return a;

@@ -18,6 +18,7 @@
 #include "teletext/editor/BlockMenuWerte.h"
 #include "teletext/editor/EditorKonfig.h"
 #include "teletext/editor/EditorOptionen.h"
+#include "teletext/editor/SeitenImport.h"
 #include "teletext/editor/SeitenRegeln.h"
 #include "teletext/editor/UndoRing.h"
 
@@ -106,12 +107,23 @@ class TEditor : public QObject {
   platform::Result<void> SpeichernAls();
 
   // --- Pages ---
-  platform::Result<void> NeueTafel(PageKey key, const std::string& titel);
+  // With a template entry its page is the new page's base.
+  platform::Result<void> NeueTafel(PageKey key, const std::string& titel, int vorlage = 0);
   // Refusal text 9, question text 8; false when nothing was deleted.
   bool SeiteLoeschen();
   void SeiteNeuLesen();
   void SeiteSpeichern();
   void FlagUmschalten(std::uint8_t bit);
+
+  // --- Imports and test pages (EditorImport.cpp) ---
+  // File import: an older page file is converted, a ".ZTW" copied into the
+  // scratch file, which is opened under the source's name as its alias.
+  platform::Result<void> DateiImportieren(const std::filesystem::path& datei);
+  // Page import with the overview's choices; the page shown afterwards is
+  // the last one imported. The caller closes the source.
+  ImportErgebnis SeitenImport(TTafelDatei& quelle, const std::vector<ImportZiel>& ziele);
+  // The test-page generator; `angelegt` sees each page number. Pages added.
+  int TestSeiten(const std::function<void(PageKey)>& angelegt = {});
 
  signals:
   void seiteGeaendert();    // page drawn anew: page box, ruler, FLOF row, overview

@@ -36,7 +36,7 @@ void NeueSeite(TafelSatz& satz, TafelZellen& zellen, const EditorKonfig& k, Page
   satz.TafelNr = KeyPage(key);
   satz.UnterNr = KeySub(key);
   satz.Flags = 0;
-  satz.Titel = MakeTitel(titel);  // length byte, then at most 24 characters
+  satz.Titel = MakeTitel(titel);
 }
 
 std::uint16_t GueltigBis(std::uint16_t von, std::uint16_t bis) {

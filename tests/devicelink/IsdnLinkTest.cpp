@@ -6,8 +6,8 @@
 #include "FakeDevice.h"
 #include "RecordingView.h"
 #include "TempDir.h"
+#include "support/fakecapi/FakeCapiControl.h"
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -19,30 +19,9 @@ using test::pattern;
 using test::readFile;
 using test::writeFile;
 
-// The fake library's steering entries, reached through the same handle the
-// link gets (one library per process).
-class FakeCapi {
+class FakeCapi : public fakecapi::FakeCapiControl {
 public:
-    FakeCapi() : handle_(::dlopen(FAKECAPI_PATH, RTLD_NOW)) {
-        EXPECT_NE(handle_, nullptr) << ::dlerror();
-        if (!handle_) return;
-        configure = reinterpret_cast<void (*)(unsigned short, unsigned, int)>(::dlsym(handle_, "fakecapi_configure"));
-        overstateNext = reinterpret_cast<void (*)(unsigned short)>(::dlsym(handle_, "fakecapi_overstate_next"));
-        lastCalled = reinterpret_cast<const char* (*)()>(::dlsym(handle_, "fakecapi_last_called"));
-        dataRequests = reinterpret_cast<int (*)()>(::dlsym(handle_, "fakecapi_data_requests"));
-        confirmLate = reinterpret_cast<void (*)(int)>(::dlsym(handle_, "fakecapi_confirm_late"));
-    }
-    ~FakeCapi() {
-        if (handle_) ::dlclose(handle_);
-    }
-    void (*configure)(unsigned short, unsigned, int) = nullptr;
-    void (*overstateNext)(unsigned short) = nullptr;
-    const char* (*lastCalled)() = nullptr;
-    int (*dataRequests)() = nullptr;
-    void (*confirmLate)(int) = nullptr;
-
-private:
-    void* handle_;
+    FakeCapi() : FakeCapiControl(FAKECAPI_PATH) {}
 };
 
 fakecoder::FakeConfig isdnDeviceConfig() {

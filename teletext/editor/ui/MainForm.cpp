@@ -6,7 +6,6 @@
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QGuiApplication>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
@@ -24,11 +23,15 @@
 #include "teletext/editor/SeitenText.h"
 #include "teletext/editor/ui/AboutBox.h"
 #include "teletext/editor/ui/BlockMenus.h"
+#include "teletext/editor/ui/DruckForm.h"
 #include "teletext/editor/ui/FlofBox.h"
 #include "teletext/editor/ui/GrafikLeiste.h"
 #include "teletext/editor/ui/GrafikSteuerung.h"
+#include "teletext/editor/ui/MovieDlg.h"
+#include "teletext/editor/ui/PageNewDlg.h"
 #include "teletext/editor/ui/RandLineal.h"
 #include "teletext/editor/ui/SeitenKopf.h"
+#include "teletext/editor/ui/SonderzeichenLeiste.h"
 #include "teletext/editor/ui/TafelZusatz.h"
 #include "teletext/ui/DateiDlg.h"
 
@@ -48,7 +51,8 @@ QString AusBytes(const std::string& bytes) { return AusSeitenBytes(bytes); }
 const std::vector<const char*> kDateiAktionen{
     "FileCloseItem", "FileSaveAsItem", "SaveToItem", "ExpAscItem", "ReReadItem",  "PgInsItem",
     "PgEraItem",     "PgSaveBtn",      "NextPage",   "PageBack",   "ExpTxtItem",  "ExpSWItem",
-    "ExpColItem",    "UndoItem",       "RedoItem",   "MarkAllItem", "InsItem",    "RebuildItem"};
+    "ExpColItem",    "UndoItem",       "RedoItem",   "MarkAllItem", "InsItem",    "RebuildItem",
+    "DruckItem",     "MovieItem"};
 
 }  // namespace
 
@@ -89,6 +93,8 @@ TMainForm::TMainForm(TEditor& editor, QWidget* parent) : QMainWindow(parent), ed
   spalte->addWidget(pageBox_);
   spalte->addWidget(flofBox_);
   seite->addLayout(spalte);
+  sonderz_ = new TSonderzeichenLeiste(editor_.Anzeige(), mitte);
+  seite->addWidget(sonderz_, 0, Qt::AlignTop);
   seite->addStretch();
   layout->addLayout(seite);
   zusatz_ = new TTafelZusatz(editor_, this);
@@ -179,6 +185,7 @@ void TMainForm::MenusAnlegen() {
     TDateiDlg dlg(editor_.SeitenOrdner(), this);
     dlg.DeleteFiles();
   });
+  Neu(datei, "DruckItem", "&Druck-Modul", QKeySequence("Ctrl+P"), [this] { DruckModulAusfuehren(editor_, this); });
   Neu(datei, "FileExitItem", "&Beenden", {}, [this] { close(); });
 
   QMenu* tafel = menuBar()->addMenu("&Tafel");
@@ -187,23 +194,17 @@ void TMainForm::MenusAnlegen() {
       (void)editor_.NeueTafel(0, {});  // reports text 10
       return;
     }
-    auto wahl = NeueSeiteFragen ? NeueSeiteFragen() : std::nullopt;
-    if (!NeueSeiteFragen) {
-      bool ok = false;
-      const QString nr = QInputDialog::getText(this, "Tafel - Neu", "Tafel-Nr.:", QLineEdit::Normal, {}, &ok);
-      if (!ok) return;
-      auto p = StrToPageNr(nr.toStdString());
-      if (!p) {
-        QMessageBox::critical(this, "KavroPage", Text(11));
-        return;
-      }
-      const QString t = QInputDialog::getText(this, "Tafel - Neu", "Titel:", QLineEdit::Normal, {}, &ok);
-      auto bytes = platform::encodeFromUtf8(t.left(24).toStdString(), CodePage());
-      wahl = std::make_pair(MakePageKey(p->page, p->sub), bytes ? bytes.value() : std::string());
+    if (NeueSeiteFragen) {
+      if (auto wahl = NeueSeiteFragen()) (void)editor_.NeueTafel(wahl->first, wahl->second);
+    } else {
+      editor_.UndoClear();
+      editor_.SeiteSpeichern();
+      const auto e = TPageNewDlg::Von(this, editor_).Execute();
+      if (e.key != 0) (void)editor_.NeueTafel(e.key, e.titel, e.vorlage);
     }
-    if (wahl) (void)editor_.NeueTafel(wahl->first, wahl->second);
     pageBox_->setFocus();
   });
+  SeitenImportMenu(tafel, editor_, this);
   Neu(tafel, "PgEraItem", QString::fromUtf8("&L\u00f6schen"), QKeySequence(Qt::Key_F7), [this] {
     editor_.SeiteLoeschen();
     pageBox_->setFocus();
@@ -224,6 +225,7 @@ void TMainForm::MenusAnlegen() {
     editor_.Engine().ReflowPage();
     Neuzeichnen();
   });
+  Neu(tafel, "MovieItem", "&Movie", {}, [this] { MovieDialogAusfuehren(editor_, this); });
   for (QAction* a : {Aktion("ChnItem"), Aktion("HTMItem")}) a->setCheckable(true);
 
   QMenu* bearbeiten = menuBar()->addMenu("&Bearbeiten");
@@ -267,6 +269,7 @@ void TMainForm::MenusAnlegen() {
   QAction* hint = Neu(optionen, "HintItem", "Schnell - Hilfe", {}, [] {});
   hint->setCheckable(true);
   hint->setChecked(true);
+  UebersichtAnlegen(datei, tafel, optionen);
   Neu(optionen, "ConfItem", "Konfiguration", {}, [this] { Konfigurieren(); });
   QMenu* hilfe = menuBar()->addMenu("&?");
   Neu(hilfe, "HelpAboutItem", "&Info", {}, [this] {
@@ -296,6 +299,7 @@ void TMainForm::EinstellungenAnwenden() {
   }
   Aktion("ExpZtyItem")->setEnabled(!editor_.Optionen.AltExportAus);
   Aktion("HTMLItem")->setEnabled(editor_.Optionen.Html);
+  UebersichtEinstellungen(true);
   SetWindowSize(s.WinSize);
 }
 
@@ -590,6 +594,7 @@ void TMainForm::closeEvent(QCloseEvent* e) {
   editor_.Sektion.UndoSize = editor_.Undo().Tiefe();
   editor_.Sektion.Zusatz = Aktion("ZusatzItem")->isChecked();
   editor_.Sektion.Positionen[WZus] = PositionWert(zusatz_->x(), zusatz_->y());
+  UebersichtEinstellungen(false);
   if (BeimSchliessen) BeimSchliessen();
   e->accept();
 }

@@ -4,8 +4,10 @@
 // keys and the mouse to the editor (TEditor): file and page commands, block
 // marking with Shift or the mouse, the block menus, undo and redo, pastes.
 #include <QMainWindow>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "teletext/editor/Editor.h"
 #include "teletext/ui/ZtEdit.h"
@@ -21,7 +23,9 @@ class TFlofBox;
 class TGrafikSteuerung;
 class TRandLineal;
 class TSeitenKopf;
+class TSonderzeichenLeiste;
 class TTafelZusatz;
+class TZtAuswahl;
 
 class TMainForm : public QMainWindow {
   Q_OBJECT
@@ -55,6 +59,19 @@ class TMainForm : public QMainWindow {
   // written by the start-up through this hook.
   std::function<void()> BeimSchliessen;
 
+  // --- Page overview, imports, test pages, special characters
+  //     (MainFormUebersicht.cpp) ---
+  TZtAuswahl* Auswahl() const { return auswahl_; }
+  TSonderzeichenLeiste* Sonderzeichen() const { return sonderz_; }
+  // Replaceable dialogs: the file to import (empty when cancelled), the
+  // source file of a page import, and running the import overview (true on OK).
+  std::function<std::optional<std::filesystem::path>()> ImportDateiFragen;
+  std::function<bool(TTafelDatei& quelle)> ImportQuelleOeffnen;
+  std::function<bool(TZtAuswahl& dlg)> ImportDialogAusfuehren;
+  void DateiImport();
+  void SeitenImport();
+  void TestSeitenErzeugen();
+
  protected:
   bool eventFilter(QObject* o, QEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
@@ -84,7 +101,12 @@ class TMainForm : public QMainWindow {
   void ZusatzZeigen(bool an);
   void Konfigurieren();
 
+  void UebersichtAnlegen(QMenu* datei, QMenu* tafel, QMenu* optionen);
+  void UebersichtEinstellungen(bool lesen);
+
   TEditor& editor_;
+  TZtAuswahl* auswahl_ = nullptr;
+  TSonderzeichenLeiste* sonderz_ = nullptr;
   TZtEdit* pageBox_ = nullptr;
   TGrafikSteuerung* grafik_ = nullptr;
   // The controls around the page box (SeitenRahmen.cpp).

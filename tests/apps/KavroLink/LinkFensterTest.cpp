@@ -5,6 +5,8 @@
 #include "support/fakecoder/FakeCoder.h"
 
 #include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -65,6 +67,46 @@ TEST_F(LinkFensterTest, CancelNachDemLaufSchliesst) {
     QTest::mouseClick(fenster_.closeBtn(), Qt::LeftButton);
     EXPECT_FALSE(fenster_.isVisible());
     EXPECT_EQ(fenster_.exitCode(), 0);
+}
+
+// The questions of the links and the audio reconciliation come as a message
+// box with the buttons asked for; the button pressed is the answer.
+TEST_F(LinkFensterTest, FragenZeigenDieKnoepfeUndGebenDieAntwort) {
+    using devicelink::PromptAnswer;
+    using devicelink::PromptButtons;
+    struct Fall {
+        PromptButtons knoepfe;
+        const char* druecke;  // object name of the button, or "Esc"
+        QStringList erwartet;
+        PromptAnswer antwort;
+    } faelle[] = {
+        {PromptButtons::YesCancelRetryAll, "Retry", {"Yes", "Cancel", "Retry", "All"}, PromptAnswer::Retry},
+        {PromptButtons::YesCancelRetryAll, "All", {"Yes", "Cancel", "Retry", "All"}, PromptAnswer::All},
+        {PromptButtons::YesCancelAll, "Yes", {"Yes", "Cancel", "All"}, PromptAnswer::Yes},
+        {PromptButtons::YesCancelAll, "Esc", {"Yes", "Cancel", "All"}, PromptAnswer::Cancel},
+    };
+    fenster_.show();
+    for (const Fall& f : faelle) {
+        QStringList gesehen;
+        QString text;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            text = box->text();
+            for (QAbstractButton* b : box->buttons()) gesehen << b->objectName();
+            if (QString::fromLatin1(f.druecke) == QStringLiteral("Esc")) {
+                QTest::keyClick(box, Qt::Key_Escape);
+            } else {
+                box->findChild<QPushButton*>(QString::fromLatin1(f.druecke))->click();
+            }
+        });
+        EXPECT_EQ(lauf_.ask("AudioFile Nr: 9 löschen?", f.knoepfe, false), f.antwort) << f.druecke;
+        EXPECT_EQ(text, QStringLiteral("AudioFile Nr: 9 löschen?"));
+        std::sort(gesehen.begin(), gesehen.end());
+        QStringList sortiert = f.erwartet;
+        std::sort(sortiert.begin(), sortiert.end());
+        EXPECT_EQ(gesehen, sortiert) << f.druecke;
+    }
 }
 
 }  // namespace

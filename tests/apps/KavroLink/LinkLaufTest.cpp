@@ -95,7 +95,7 @@ TEST_F(LinkLaufTest, SendetLaedtListetUndStelltDieUhr) {
 }
 
 TEST_F(LinkLaufTest, FehlgeschlageneGeraetebefehleSetzenDenFehler) {
-    // A file the device does not have: the Part leaves this at exit 0, we do not.
+    // A file the device does not have: a failed command, so the run ends with exit code 1.
     ASSERT_TRUE(lauf_.ausfuehren({linkZeile(), "/E:MISSING.TXT"}));
     EXPECT_EQ(lauf_.meldung(), "not found");
     EXPECT_EQ(lauf_.exitCode(), 1);

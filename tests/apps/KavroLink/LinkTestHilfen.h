@@ -27,6 +27,20 @@ private:
     std::filesystem::path path_;
 };
 
+// Moves into a folder for the jobs that work on the current folder, and back.
+class OrdnerWechsel {
+public:
+    explicit OrdnerWechsel(const std::filesystem::path& p) : alt_(std::filesystem::current_path()) {
+        std::filesystem::current_path(p);
+    }
+    ~OrdnerWechsel() { std::filesystem::current_path(alt_); }
+    OrdnerWechsel(const OrdnerWechsel&) = delete;
+    OrdnerWechsel& operator=(const OrdnerWechsel&) = delete;
+
+private:
+    std::filesystem::path alt_;
+};
+
 inline void schreibe(const std::filesystem::path& p, const std::string& text) {
     std::ofstream(p, std::ios::binary | std::ios::trunc) << text;
 }

@@ -98,7 +98,8 @@ TEST(TextTabelle, EveryTextHasBothLanguages)
 {
     // The installer's archive messages 23 and 33-36 continue lines whose
     // English wording already ends, and the planning program's status word
-    // 1430 is empty in English: they have no English text on purpose.
+    // 1430 and the page editor's template label 1333 are empty in English:
+    // they have no English text on purpose.
     const std::vector<int> ohneEnglisch = {23, 33, 34, 35, 36};
     const TextTabelle& t = TextTabelle::eingebaut();
     for (TextSatz satz : {TextSatz::Plan, TextSatz::Editor, TextSatz::Installer}) {
@@ -107,7 +108,7 @@ TEST(TextTabelle, EveryTextHasBothLanguages)
             EXPECT_FALSE(e->deutsch.empty()) << "set " << static_cast<int>(satz) << " number " << nr;
             bool ausnahme = (satz == TextSatz::Installer &&
                              std::find(ohneEnglisch.begin(), ohneEnglisch.end(), nr) != ohneEnglisch.end()) ||
-                            (satz == TextSatz::Plan && nr == 1430);
+                            (satz == TextSatz::Plan && nr == 1430) || (satz == TextSatz::Editor && nr == 1333);
             EXPECT_EQ(e->englisch.empty(), ausnahme) << "set " << static_cast<int>(satz) << " number " << nr;
         }
     }

@@ -95,6 +95,7 @@ struct FakeFormat {
     std::string name;
     std::uint8_t sub = 0;
     std::uint32_t frames = 0;
+    std::uint32_t version = 0;  // audio clips: the version the audio index reports
     Bytes data;
 };
 

@@ -132,13 +132,18 @@ std::vector<Reply> FakeCoder::onFastIndex(Session& s, const Bytes& d) {
     if (!cfg_.fastIndex) return {{'}', {}}};
     if (d.empty()) return {{'+', {}}};
     std::vector<Reply> all;
-    const std::vector<FakeFormat> list = formatsOfType(d[0]);
+    std::vector<FakeFormat> list = formatsOfType(d[0]);
+    if (d[0] == 4) {
+        // The audio index lists the clips with their versions; the archive's
+        // list files (formats 0, -1, -2) are not clips.
+        std::erase_if(list, [](const FakeFormat& f) { return f.number == 0 || (f.number >> 16) == 0xFFFF; });
+    }
     constexpr std::size_t kPerAnswer = 180;
     for (std::size_t i = 0; i < list.size(); i += kPerAnswer) {
         Bytes answer(8 * std::min(kPerAnswer, list.size() - i), 0);
         for (std::size_t k = 0; i + k < list.size() && k < kPerAnswer; ++k) {
             put32(answer, 8 * k, list[i + k].number);
-            put32(answer, 8 * k + 4, list[i + k].sub);
+            put32(answer, 8 * k + 4, d[0] == 4 ? list[i + k].version : list[i + k].sub);
         }
         all.push_back({'+', answer});
     }

@@ -24,6 +24,22 @@ std::uint32_t readLe32(const Bytes& d, std::size_t at) {
 }
 
 constexpr std::uint16_t kNotFound = 2;
+constexpr std::uint8_t kAudio = 4;
+
+// An audio clip may arrive with its description ahead of the data ("#MPL",
+// its length at 12, the clip's version at 24 and title at 36): the device
+// keeps version and title and stores the clip without it.
+void takeAudioDescription(FakeFormat& f) {
+    const Bytes& d = f.data;
+    if (d.size() < 36 || d[0] != '#' || d[1] != 'M' || d[2] != 'P' || d[3] != 'L') return;
+    const std::uint32_t length = readLe32(d, 12);
+    if (length < 36 || length > d.size()) return;
+    f.version = readLe32(d, 24);
+    if (f.name.empty()) {
+        for (std::size_t i = 36; i < length && d[i] != 0; ++i) f.name.push_back(static_cast<char>(d[i]));
+    }
+    f.data.erase(f.data.begin(), f.data.begin() + length);
+}
 
 }  // namespace
 
@@ -56,6 +72,7 @@ std::vector<Reply> FakeCoder::onSendFormat(Session& s, const Bytes& h) {
     if (h.size() >= 9 && f.type == 4) f.number |= static_cast<std::uint32_t>(h[3] | h[4] << 8) << 16;
     if (h.size() == 531) {
         for (std::size_t i = 19; i < 19 + 255 && h[i] != 0; ++i) f.name.push_back(static_cast<char>(h[i]));
+        if (f.type == kAudio) f.version = static_cast<std::uint32_t>(h[11] | h[12] << 8);
     }
     s.receiving = true;
     s.receivingFile = false;
@@ -76,6 +93,7 @@ std::vector<Reply> FakeCoder::onLength(Session& s, const Bytes& info) {
             FakeFormat f = s.incomingFormat;
             f.data = s.incoming;
             if (info.size() >= 8) f.frames = readLe32(info, 4);
+            if (f.type == kAudio) takeAudioDescription(f);
             storeFormat(f);
         }
     }

@@ -45,8 +45,8 @@ TEST(SeitenRegeln, NewPageTakesTheDefaults) {
   EXPECT_EQ(s.DatumBis, 0xFFFF);
   EXPECT_EQ(s.FlofTlg, 0);
   EXPECT_EQ(s.FlofFolge, 1);
-  EXPECT_EQ(s.Titel[0], 6);  // the title's length byte comes first
   EXPECT_EQ(TitelText(s.Titel), "Wetter");
+  EXPECT_EQ(s.Titel[0], 6);  // the title is a length byte and its characters
   EXPECT_EQ(z[0], (TafelZelle{kZeichenZeilenende, 0x4300}));
   EXPECT_EQ(z[kZellenAnzahl - 1], (TafelZelle{kZeichenZeilenende, 0x4300}));
 }

@@ -1,0 +1,87 @@
+#include "teletext/editor/ImportText.h"
+
+#include "teletext/ZtEditor.h"
+
+namespace kavro::teletext::editor {
+
+namespace {
+constexpr std::size_t kTextBlock = 2000;
+constexpr int kLetzteZeile = (kTextZeilen - 1) * kSpalten;  // 880
+}  // namespace
+
+std::uint8_t TextZeichen(std::uint8_t c, bool dos) {
+  if (dos) {
+    for (std::size_t i = 0; i < kDosZeichen.size(); ++i)
+      if (c == kDosZeichen[i]) c = kDosNachAnsi[i];
+  }
+  switch (c) {
+    case '{':
+    case '[': return '(';
+    case ']':
+    case '}': return ')';
+    case '|':
+    case '\\': return '/';
+    default: return c;
+  }
+}
+
+TextLeser::TextLeser(ImportDatei datei, bool dos, std::uint8_t farben)
+    : datei_(std::move(datei)), dos_(dos), attr_(static_cast<std::uint16_t>(farben * 256)) {}
+
+TextLeser::TextLeser(const std::string& text, std::uint8_t farben)
+    : puffer_(text.substr(0, text.find('\0'))), attr_(static_cast<std::uint16_t>(farben * 256)) {}
+
+std::optional<std::uint8_t> TextLeser::NextChar() {
+  if (pos_ >= puffer_.size()) {
+    if (!datei_) return std::nullopt;
+    puffer_.resize(kTextBlock);
+    const std::size_t n = datei_->Lies(reinterpret_cast<std::uint8_t*>(puffer_.data()), kTextBlock);
+    puffer_.resize(n);
+    pos_ = 0;
+    if (n == 0) return std::nullopt;
+  }
+  return static_cast<std::uint8_t>(puffer_[pos_++]);
+}
+
+void TextLeser::ReadPage(LeserZiel& z) {
+  TZtEditEngine& e = z.engine;
+  for (int i = 0; i < kTextBytes; ++i) z.seite.Zellen[static_cast<std::size_t>(i)] = TafelZelle{194, attr_};
+  // The cursor goes to the first cell of row 0 that takes text. The empty
+  // rows are not laid out first: the engine would make each of them a
+  // paragraph of its own in white, leaving no room for a new line.
+  e.CursorZeile = 0;
+  e.CursorSpalte = 0;
+  e.FixCursor();
+  const int startSpalte = e.CursorSpalte;
+  const int startZelle = e.Cursor();
+  while (e.Cursor() < kTextBytes) {
+    const auto n = NextChar();
+    if (!n) {
+      Ende = true;
+      break;
+    }
+    std::uint8_t c = TextZeichen(*n, dos_);
+    // CR LF is one line end; a line feed alone (texts of this system and
+    // its clipboard) is a line end as well.
+    const bool nachCr = vorigesCr_;
+    vorigesCr_ = c == 13;
+    if (c == 10) {
+      if (nachCr) continue;
+      c = 13;
+    }
+    if (c == 11 || c == 13) {
+      if (e.CursorZeile >= kLetzteZeile) break;
+      e.HandleKey(taste::Steuer(taste::Enter));
+    } else if (c == 12 || c == 14) {
+      break;
+    } else if (c == 32) {
+      if (e.CursorSpalte > startSpalte) e.HandleKey(taste::Zeichen(c));
+      else if (e.CursorSpalte == startSpalte) e.HandleKey(taste::Steuer(taste::Tab));
+    } else {
+      e.HandleKey(taste::Zeichen(c));
+    }
+  }
+  Gelesen = e.Cursor() > startZelle;
+}
+
+}  // namespace kavro::teletext::editor
