@@ -166,9 +166,10 @@ void TSeitenKopf::DatumPanel() {
     return;
   }
   if (ed_.MoviePageLocked()) return;
-  datum_->move(datumBtn_->mapTo(datum_->parentWidget(), QPoint(0, datumBtn_->height())) -
-               QPoint(datum_->sizeHint().width() / 2, 0));
   datum_->adjustSize();
+  const QPoint unter = datumBtn_->mapTo(datum_->parentWidget(), QPoint(0, datumBtn_->height()));
+  const int rechts = datum_->parentWidget()->width() - datum_->width();
+  datum_->move(std::clamp(unter.x() - datum_->width() / 2, 0, std::max(0, rechts)), unter.y());
   datum_->Oeffnen();
 }
 
