@@ -5,9 +5,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QTest>
 
 #include "teletext/DateiDlgLogik.h"
+#include "teletext/editor/ui/SeitenKopf.h"
 #include "tests/teletext/editor/SeitenDateien.h"
 
 namespace kavro::teletext::editor {
@@ -51,6 +53,7 @@ TEST_F(MainFormTest, NewPageTypedColouredUndoneRedoneAndSavedAs) {
   EXPECT_TRUE(form_->Aktion("FileCloseItem")->isEnabled());
   form_->Aktion("PgInsItem")->trigger();
   ASSERT_EQ(editor_.Anzeige().Tafel.TafelNr, 300);
+  EXPECT_EQ(form_->Kopf()->TitelFeld()->text(), " Kurs");
 
   TZtEdit* box = form_->PageBox();
   box->setFocus();
