@@ -14,18 +14,14 @@
 #include <QWheelEvent>
 
 #include "common/texts/Language.h"
-#include "platform/TextCodec.h"
 #include "teletext/ZtDef.h"
+#include "teletext/editor/SeitenText.h"
 
 namespace kavro::teletext::editor {
 
 namespace {
 
 QString Text(int nr) { return QString::fromStdString(texts::GetLangText(nr)); }
-
-QString AusCodeSeite(const std::string& bytes) {
-  return QString::fromStdString(platform::decodeToUtf8(bytes, SeitenCodePage()));
-}
 
 std::uint16_t Heute() {
   const QDate d = QDate::currentDate();
@@ -284,7 +280,7 @@ void TZtAuswahl::ZeilenMalen(TZtBrowser& b, QPainter& p) {
     }
     if (e.Flags & flag::Html) p.drawText(textZeile.adjusted(x(110), 0, 0, 0), Qt::AlignVCenter, "*");
     p.drawText(textZeile.adjusted(x(40), 0, 0, 0), Qt::AlignVCenter, QString::fromStdString(PageNrToStr(e.key())));
-    p.drawText(textZeile.adjusted(x(125), 0, 0, 0), Qt::AlignVCenter, AusCodeSeite(TitelText(e.Titel)));
+    p.drawText(textZeile.adjusted(x(125), 0, 0, 0), Qt::AlignVCenter, AusSeitenBytes(TitelText(e.Titel)));
     if (import) {
       p.drawText(textZeile.adjusted(static_cast<int>(14 * u), 0, 0, 0), Qt::AlignVCenter,
                  QString::fromStdString(logik_.ZielText(z.Eintrag)));
