@@ -265,6 +265,16 @@ std::optional<std::uint16_t> StrToDosDate(std::string_view text) {
 
 // --- National characters ----------------------------------------------------
 
+platform::CodePage SeitenCodePage(int zeichensatz) {
+  switch (zeichensatz) {
+    case 1: return platform::CodePage::Cp1250;
+    case 2: return platform::CodePage::Cp1251;
+    default: return platform::CodePage::Cp1252;
+  }
+}
+
+platform::CodePage SeitenCodePage() { return SeitenCodePage(ztSettings().Zeichensatz); }
+
 std::uint8_t AnsiToTeletextChar(std::uint8_t c) {
   if (ztSettings().Zeichensatz == 2) {
     if (c >= 0xC0) return KyrillTabelle[c - 0xC0];

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/Result.h"
+#include "platform/TextCodec.h"
 #include "teletext/TafelZelle.h"
 
 namespace kavro::teletext {
@@ -180,6 +181,13 @@ std::string DosDateToMaskEdit(std::uint16_t date);
 std::optional<std::uint16_t> StrToDosDate(std::string_view text);
 
 // --- National characters ----------------------------------------------------
+
+// The installation's Windows code page by its character set: 0 Western
+// (1252), 1 Eastern (1250), 2 Cyrillic (1251), any other value Western. Page
+// titles, and text typed into or taken out of a page, are bytes of it.
+platform::CodePage SeitenCodePage(int zeichensatz);
+// The same for this installation's character set (ztSettings()).
+platform::CodePage SeitenCodePage();
 
 // Windows character -> teletext byte (Cyrillic table with Zeichensatz 2,
 // otherwise the German and Danish-Norwegian letters to their positions).

@@ -25,6 +25,18 @@ int freieBlanks(const Row& row, int col) {
   return n;
 }
 
+// A row without text: generated cells and row-end marks only (an empty
+// paragraph, or the unused rest of the buffer). Such rows at the end of the
+// buffer may be pushed off it; a lower half of double-height text may not.
+bool ohneText(const TafelZelle* row) {
+  for (int c = 0; c < kSpalten; ++c) {
+    const TafelZelle& z = row[c];
+    if (z.Zeichen == kZeichenUnterZeile) return false;
+    if (!isLayout(z) && z.Zeichen != kZeichenZeilenende) return false;
+  }
+  return true;
+}
+
 TafelZelle layoutZelle(std::uint8_t c, std::uint16_t a = 0) {
   return TafelZelle{c, static_cast<std::uint16_t>((a & kInhaltMaske) | attr::Layout)};
 }
@@ -200,9 +212,12 @@ void TZtEditEngine::FixCursor() {
   CursorSpalte = 0;
 }
 
-void TZtEditEngine::RecomputeAttributes(int abZeile) {
+void TZtEditEngine::RecomputeAttributes(int abZeile, int anzahl) {
   // The attributes follow from the stored bytes, as a load would give them.
-  for (int zeile = std::max(abZeile, 0); zeile < kZeilen; ++zeile) {
+  // Only rows that were written: rows not laid out yet keep the attributes
+  // they were given (a new page's colours on its row-end marks).
+  const int bis = std::min(kZeilen, abZeile + anzahl);
+  for (int zeile = std::max(abZeile, 0); zeile < bis; ++zeile) {
     std::array<std::uint8_t, kSpalten> bytes{};
     TafelZelle* row = s_.Zellen.data() + zeile * kSpalten;
     for (int c = 0; c < kSpalten; ++c) bytes[static_cast<std::size_t>(c)] = EncodeZelle(row[c]);
@@ -399,6 +414,15 @@ bool TZtEditEngine::Layout(const std::vector<Teil>& teile, int ersteZeile, int a
     zeileFertig();
     neueZeile();
   }
+  if (text.empty()) {
+    // An empty row keeps its colours (a new page's default colours): their
+    // codes stand before the mark, as they would before a first word. A
+    // white-on-black row is the mark alone.
+    Zustand leer;
+    leer.fg = 7;
+    const auto farben = static_cast<std::uint16_t>(ende.Attr & (attr::Vordergrund | attr::Hintergrund));
+    for (std::uint8_t c : codesFuer(leer, farben, rand > 2)) setze(layoutZelle(c, ende.Attr));
+  }
   pos[text.size()] = {static_cast<int>(rows.size()), col};
   row[static_cast<std::size_t>(col)] = ende;
   for (int c = col + 1; c < kSpalten; ++c) row[static_cast<std::size_t>(c)] = layoutZelle(kZeichenZeilenende, ende.Attr);
@@ -419,11 +443,7 @@ bool TZtEditEngine::Layout(const std::vector<Teil>& teile, int ersteZeile, int a
   const int neu = static_cast<int>(rows.size());
   int belegt = kZeilen;
   while (belegt > ersteZeile + alteZeilen) {
-    bool leer = true;
-    for (int c = 0; c < kSpalten && leer; ++c) {
-      leer = s_.Zellen[static_cast<std::size_t>((belegt - 1) * kSpalten + c)] == LeerZelle;
-    }
-    if (!leer) break;
+    if (!ohneText(s_.Zellen.data() + (belegt - 1) * kSpalten)) break;
     --belegt;
   }
   if (ersteZeile + neu + (belegt - ersteZeile - alteZeilen) > kZeilen) {
@@ -443,7 +463,7 @@ bool TZtEditEngine::Layout(const std::vector<Teil>& teile, int ersteZeile, int a
     std::copy(z.begin(), z.end(), s_.Zellen.begin() + (r++) * kSpalten);
   }
   for (; r < kZeilen; ++r) std::fill_n(s_.Zellen.begin() + r * kSpalten, kSpalten, LeerZelle);
-  RecomputeAttributes(ersteZeile);
+  RecomputeAttributes(ersteZeile, neu);
 
   CursorZeile = (ersteZeile + cursorPos.first) * kSpalten;
   CursorSpalte = cursorPos.second;
@@ -594,7 +614,7 @@ void TZtEditEngine::TypeMosaik(std::uint8_t c) {
   if (!hatEnde && spalte + 1 < kSpalten && (isLayout(row[spalte + 1]) || isBlank(row[spalte + 1]))) {
     row[spalte + 1] = layoutZelle(kZeichenZeilenende);
   }
-  RecomputeAttributes(CursorZeile / kSpalten);
+  RecomputeAttributes(CursorZeile / kSpalten, 1);
   if (CursorSpalte < kSpalten - 1) ++CursorSpalte;
 }
 
@@ -614,7 +634,7 @@ void TZtEditEngine::DeleteChar() {
   }
   TafelZelle& letzte = s_.Zellen[static_cast<std::size_t>(start + kSpalten - 1)];
   if (letzte.Zeichen != kZeichenZeilenende) letzte = FuellZelle;
-  RecomputeAttributes(start / kSpalten);
+  RecomputeAttributes(start / kSpalten, 1);
   FixCursor();
 }
 
@@ -673,7 +693,7 @@ void TZtEditEngine::LayoutAb(int zeile) {
     zeile = naechste;
   }
   // Also where a layout was refused, the cells show what their bytes say.
-  RecomputeAttributes(start);
+  RecomputeAttributes(start, kZeilen - start);
 }
 
 void TZtEditEngine::ReflowPage() {

@@ -9,6 +9,8 @@
 // filler blanks (stored 0xA0), ends the paragraph with a row-end mark and
 // row-end cells, keeps the left margin (code 31 up to it) and adds the lower
 // row of double-height text (192 under double-height cells, 12 elsewhere).
+// An empty row is its mark, behind the codes of the mark's colours unless
+// they are white on black, so that a stored empty row keeps its colours.
 // It also moves the cursor, applies block actions (attributes, copy, cut,
 // paste) and edits the FLOF key row with its link slots.
 //
@@ -130,7 +132,7 @@ class TZtEditEngine {
   int LastCursorCell(int zeile) const;
   int RowEndMark(int zeile) const;
   void SetCursorCell(int zelle);
-  void RecomputeAttributes(int abZeile);
+  void RecomputeAttributes(int abZeile, int anzahl);
 
   TTafelDatei& s_;
 };

@@ -4,27 +4,15 @@
 #include <QPen>
 
 #include "common/texts/Language.h"
-#include "platform/TextCodec.h"
 #include "teletext/ZtDef.h"
 #include "teletext/ZtTexte.h"
+#include "teletext/editor/SeitenText.h"
 
 namespace kavro::teletext::editor {
 
 namespace {
 
 QString Text(int nr) { return QString::fromStdString(texts::GetLangText(nr)); }
-
-platform::CodePage SeitenCodePage() {
-  switch (ztSettings().Zeichensatz) {
-    case 1: return platform::CodePage::Cp1250;
-    case 2: return platform::CodePage::Cp1251;
-    default: return platform::CodePage::Cp1252;
-  }
-}
-
-QString AusBytes(const std::string& bytes) {
-  return QString::fromStdString(platform::decodeToUtf8(bytes, SeitenCodePage()));
-}
 
 QString Datum(const QDateTime& t) { return t.toString("dd.MM.yyyy"); }
 
@@ -41,7 +29,7 @@ constexpr double kNrMm = 22, kTitelMm = 42, kStatusMm = 117, kVonMm = 137, kBisM
 
 }  // namespace
 
-QString TitelAlsText(const TitelBytes& titel) { return AusBytes(TitelText(titel)); }
+QString TitelAlsText(const TitelBytes& titel) { return AusSeitenBytes(TitelText(titel)); }
 
 int MarkierteEintraege(const TTafelDatei& datei) {
   int n = 0;

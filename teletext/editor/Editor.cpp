@@ -216,6 +216,7 @@ Result<void> TEditor::Neu() {
 
 bool TEditor::CloseCurrentFile() {
   if (!DateiOffen()) return true;
+  if (KopfVerlassen) KopfVerlassen();
   const std::string war = anzeige_->DateiName;
   if (!IstScratch()) {
     anzeige_->Close();
@@ -305,6 +306,7 @@ Result<void> TEditor::NeueTafel(PageKey key, const std::string& titel, int vorla
 
 bool TEditor::SeiteLoeschen() {
   if (!DateiOffen()) return false;
+  if (KopfVerlassen) KopfVerlassen();
   UndoClear();
   if (!DarfLoeschen(anzeige_->Tafel.key())) {
     if (Meldung) Meldung(ZtText(textnr::Tafel100Und999), false);
@@ -322,11 +324,13 @@ bool TEditor::SeiteLoeschen() {
 }
 
 void TEditor::SeiteNeuLesen() {
+  if (KopfVerlassen) KopfVerlassen();
   UndoClear();
   ReloadCurrentPage();
 }
 
 void TEditor::SeiteSpeichern() {
+  if (KopfVerlassen) KopfVerlassen();
   anzeige_->SavePage();
 }
 

@@ -64,6 +64,9 @@ class TEditor : public QObject {
   // Save as: asks for a name, copies the closed file `aktuell` there; the new
   // name without extension, empty when cancelled or failed.
   std::function<std::optional<std::string>(const std::filesystem::path& aktuell)> SpeichernAlsDialog;
+  // The header fields give up the focus, so that what they hold is taken
+  // before a file or page command (the main window sets it).
+  std::function<void()> KopfVerlassen;
 
   // --- State ---
   bool DateiOffen() const { return anzeige_->AktEintrag > 0; }

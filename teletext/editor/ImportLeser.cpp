@@ -60,14 +60,6 @@ std::vector<fs::path> DateienMitEndung(const fs::path& ordner, const std::string
   return dateien;
 }
 
-platform::CodePage SeitenCodePage() {
-  switch (ztSettings().Zeichensatz) {
-    case 1: return platform::CodePage::Cp1250;
-    case 2: return platform::CodePage::Cp1251;
-    default: return platform::CodePage::Cp1252;
-  }
-}
-
 std::string InSeitenCodePage(const std::string& utf8) {
   if (auto b = platform::encodeFromUtf8(utf8, SeitenCodePage())) return b.value();
   // Character by character: the ones the page cannot hold become '?'.

@@ -73,9 +73,6 @@ class ImportDatei {
 // the sources come from systems with case-blind names), sorted by name.
 std::vector<std::filesystem::path> DateienMitEndung(const std::filesystem::path& ordner, const std::string& endung);
 
-// The code page of page texts and titles in this installation.
-platform::CodePage SeitenCodePage();
-
 // A UTF-8 text in the installation's code page; characters it cannot hold
 // become '?'.
 std::string InSeitenCodePage(const std::string& utf8);

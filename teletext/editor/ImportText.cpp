@@ -46,12 +46,9 @@ std::optional<std::uint8_t> TextLeser::NextChar() {
 void TextLeser::ReadPage(LeserZiel& z) {
   TZtEditEngine& e = z.engine;
   for (int i = 0; i < kTextBytes; ++i) z.seite.Zellen[static_cast<std::size_t>(i)] = TafelZelle{194, attr_};
-  // The cursor goes to the first cell of row 0 that takes text. The empty
-  // rows are not laid out first: the engine would make each of them a
-  // paragraph of its own in white, leaving no room for a new line.
-  e.CursorZeile = 0;
-  e.CursorSpalte = 0;
-  e.FixCursor();
+  // Laid out, the empty rows carry the colours' codes; the cursor stands on
+  // the first cell of row 0 that takes text, as it will on every new row.
+  e.ReflowPage();
   const int startSpalte = e.CursorSpalte;
   const int startZelle = e.Cursor();
   while (e.Cursor() < kTextBytes) {
@@ -60,15 +57,9 @@ void TextLeser::ReadPage(LeserZiel& z) {
       Ende = true;
       break;
     }
-    std::uint8_t c = TextZeichen(*n, dos_);
-    // CR LF is one line end; a line feed alone (texts of this system and
-    // its clipboard) is a line end as well.
-    const bool nachCr = vorigesCr_;
-    vorigesCr_ = c == 13;
-    if (c == 10) {
-      if (nachCr) continue;
-      c = 13;
-    }
+    const auto getippt = zeilenEnden_.Zeichen(TextZeichen(*n, dos_));
+    if (!getippt) continue;
+    const std::uint8_t c = *getippt;
     if (c == 11 || c == 13) {
       if (e.CursorZeile >= kLetzteZeile) break;
       e.HandleKey(taste::Steuer(taste::Enter));

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "teletext/editor/ImportLeser.h"
+#include "teletext/editor/ZeilenEnden.h"
 
 namespace kavro::teletext::editor {
 
@@ -38,7 +39,7 @@ class TextLeser : public ImportLeser {
   std::string puffer_;
   std::size_t pos_ = 0;
   bool dos_ = false;
-  bool vorigesCr_ = false;
+  ZeilenEnden zeilenEnden_;
   std::uint16_t attr_ = 0;
 };
 

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "teletext/ZtEditor.h"
+#include "teletext/editor/ZeilenEnden.h"
 
 namespace kavro::teletext::editor {
 
@@ -88,11 +89,12 @@ std::vector<std::string> HtmlArgumente(long managerFenster, const std::string& s
 
 int TextEintippen(TZtEditEngine& engine, const std::string& text) {
   int n = 0;
+  ZeilenEnden zeilenEnden;
   for (const char ch : text) {
     if (engine.Cursor() >= kTextBytes) break;
-    const auto c = static_cast<std::uint8_t>(ch);
-    if (c == 10) continue;
-    engine.HandleKey(c == 13 ? taste::Steuer(taste::Enter) : taste::Zeichen(c));
+    const auto c = zeilenEnden.Zeichen(static_cast<std::uint8_t>(ch));
+    if (!c) continue;
+    engine.HandleKey(*c == 13 ? taste::Steuer(taste::Enter) : taste::Zeichen(*c));
     ++n;
   }
   return n;

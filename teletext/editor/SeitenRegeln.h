@@ -59,8 +59,8 @@ std::optional<std::filesystem::path> SpeichernNachZiel(const SpeichernNachDienst
 std::vector<std::string> HtmlArgumente(long managerFenster, const std::string& seitenDatei);
 inline constexpr const char* kHtmlKonverter = "ZTW2HTMI";
 
-// Types a clipboard text into the page as if keyed: line feeds are skipped,
-// a carriage return is Enter; it stops once the cursor reaches the page end.
+// Types a clipboard text into the page as if keyed: a line end (CR LF, CR
+// or LF alone) is Enter; it stops once the cursor reaches the page end.
 // The number of characters handed on.
 int TextEintippen(TZtEditEngine& engine, const std::string& text);
 

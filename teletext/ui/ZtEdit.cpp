@@ -8,18 +8,6 @@
 
 namespace kavro::teletext {
 
-namespace {
-
-platform::CodePage installationCodePage() {
-  switch (ztSettings().Zeichensatz) {
-    case 1: return platform::CodePage::Cp1250;
-    case 2: return platform::CodePage::Cp1251;
-    default: return platform::CodePage::Cp1252;
-  }
-}
-
-}  // namespace
-
 TZtEdit::TZtEdit(TTafelAnzeige& anzeige, TZtEditEngine& engine, QWidget* parent)
     : QWidget(parent), anzeige_(anzeige), engine_(engine) {
   setFocusPolicy(Qt::StrongFocus);
@@ -67,7 +55,7 @@ std::optional<std::uint16_t> TZtEdit::KeyCode(const QKeyEvent& event) {
   if (ctrl) return std::nullopt;
   const QString text = event.text();
   if (text.size() != 1 || text.at(0).unicode() < 32) return std::nullopt;
-  auto bytes = platform::encodeFromUtf8(text.toStdString(), installationCodePage());
+  auto bytes = platform::encodeFromUtf8(text.toStdString(), SeitenCodePage());
   if (!bytes || bytes.value().size() != 1) return std::nullopt;
   return taste::Zeichen(static_cast<std::uint8_t>(bytes.value()[0]));
 }

@@ -113,6 +113,22 @@ TEST_F(ZtDefTest, NationalCharacters) {
   EXPECT_EQ(AnsiToTeletextChar(0xE4), 0x64);  // д, not ä
 }
 
+TEST_F(ZtDefTest, InstallationCodePageByCharacterSet) {
+  const std::pair<int, platform::CodePage> faelle[] = {{0, platform::CodePage::Cp1252},
+                                                       {1, platform::CodePage::Cp1250},
+                                                       {2, platform::CodePage::Cp1251},
+                                                       {3, platform::CodePage::Cp1252},
+                                                       {255, platform::CodePage::Cp1252}};
+  for (auto [zeichensatz, cp] : faelle) {
+    EXPECT_EQ(SeitenCodePage(zeichensatz), cp) << zeichensatz;
+    ztSettings().Zeichensatz = static_cast<std::uint8_t>(zeichensatz);
+    EXPECT_EQ(SeitenCodePage(), cp) << zeichensatz;
+  }
+  // A title byte of the Cyrillic installation.
+  ztSettings().Zeichensatz = 2;
+  EXPECT_EQ(platform::decodeToUtf8("\xC0", SeitenCodePage()), "А");
+}
+
 TEST_F(ZtDefTest, NationalOptionBits) {
   const int western[] = {1, 0, 4, 3, 5, 2, 6, 7, 2};
   const int eastern[] = {1, 0, 2, 3, 5, 6, 7, 4, 7};

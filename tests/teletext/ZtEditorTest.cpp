@@ -346,14 +346,18 @@ TEST(ZtEditor, RandomKeysKeepThePageConsistent) {
       taste::Virtuell(taste::VkHome), taste::Virtuell(taste::VkEnd), taste::Virtuell(taste::VkInsert),
       taste::Virtuell(taste::VkLeft, taste::ShiftCtrl), taste::Virtuell(taste::VkRight, taste::ShiftCtrl),
   };
-  for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+  for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u}) {
     Fixture f;
     f.d.Tafel.Rand = static_cast<std::uint8_t>(seed % 3 == 0 ? 4 : 0);
-    if (seed >= 5) {  // graphics mode
+    if (seed >= 7) {  // a new page in yellow on blue
+      f.d.Zellen.fill(TafelZelle{kZeichenZeilenende, 0x4300});
+      f.e.ReflowPage();
+    }
+    if (seed == 5 || seed == 6 || seed == 8) {  // graphics mode
       f.e.MosaikEingabe = true;
       f.e.InsertMode = false;
     }
-    if (seed % 2 == 0) {
+    if (seed % 2 == 0 && seed < 7) {
       // A page of arbitrary bytes, as a foreign tool may have written it.
       TafelText text{};
       unsigned z = seed * 7919u;
@@ -391,6 +395,100 @@ TEST(ZtEditor, RandomKeysKeepThePageConsistent) {
       }
     }
   }
+}
+
+}  // namespace
+}  // namespace kavro::teletext
+
+namespace kavro::teletext {
+namespace {
+
+// A new page: every cell a row-end mark in the page's default colours.
+void newPage(Fixture& f, std::uint16_t farben, int rand) {
+  f.d.Zellen.fill(TafelZelle{kZeichenZeilenende, farben});
+  f.d.Tafel.Rand = static_cast<std::uint8_t>(rand);
+  f.e.ReflowPage();
+}
+
+TEST(ZtEditor, EmptyRowsKeepTheirColoursThroughReflowAndReload) {
+  struct Case {
+    const char* what;
+    std::uint16_t farben;
+    int rand;
+    std::string leer;     // an empty row after the re-wrap
+    std::string getippt;  // row 0 after a reload and typing "ab"
+  };
+  const Case cases[] = {
+      {"white on black stays the mark alone", 0x0700, 0, hexRow("1B", "9B"), hexRow("8761621B", "9B")},
+      {"yellow on blue: background, new background, foreground", 0x4300, 0, hexRow("849D831B", "9B"),
+       hexRow("849D8361621B", "9B")},
+      {"black on white: new background alone takes the white", 0x7000, 0, hexRow("9D801B", "9B"),
+       hexRow("879D8061621B", "9B")},
+      {"with a margin above 2 the background gets its colour code", 0x7000, 4, hexRow("879D801B", "9B"),
+       hexRow("879D809F61621B", "9B")},
+  };
+  for (const Case& c : cases) {
+    Fixture f;
+    newPage(f, c.farben, c.rand);
+    for (int r : {0, 1, 22, 45}) EXPECT_EQ(rowHex(f.d, r), c.leer) << c.what << ", row " << r;
+    // Laid out again, nothing changes.
+    f.e.ReflowPage();
+    EXPECT_EQ(rowHex(f.d, 0), c.leer) << c.what;
+    // Saved and loaded again: the marks carry the colours, typing takes them.
+    f.d.Zellen = DecodeText(EncodeText(f.d.Zellen));
+    f.e.CursorZeile = 0;
+    f.e.CursorSpalte = 0;
+    f.e.FixCursor();
+    f.type("ab");
+    EXPECT_EQ(rowHex(f.d, 0), c.getippt) << c.what;
+    for (const TafelZelle& z : f.d.Zellen) {
+      if (z.Zeichen == 'a') {
+        EXPECT_EQ(z.Attr, c.farben) << c.what;
+        break;
+      }
+    }
+    EXPECT_EQ(f.beeps, 0) << c.what;
+  }
+}
+
+TEST(ZtEditor, EnterOnAPageOfEmptyRows) {
+  struct Case {
+    std::uint16_t farben;
+    std::string zeile0, zeile1, leer;
+  };
+  const Case cases[] = {
+      {0x0700, hexRow("8761621B", "9B"), hexRow("8763641B", "9B"), hexRow("1B", "9B")},
+      {0x4300, hexRow("849D8361621B", "9B"), hexRow("849D8363641B", "9B"), hexRow("849D831B", "9B")},
+  };
+  for (const Case& c : cases) {
+    Fixture f;
+    newPage(f, c.farben, 0);
+    f.type("ab");
+    f.key(taste::Steuer(taste::Enter));
+    f.type("cd");
+    EXPECT_EQ(f.beeps, 0) << c.farben;
+    EXPECT_EQ(f.e.CursorZeile, 40) << c.farben;
+    EXPECT_EQ(rowHex(f.d, 0), c.zeile0) << c.farben;
+    EXPECT_EQ(rowHex(f.d, 1), c.zeile1) << c.farben;
+    for (int r : {2, 45}) EXPECT_EQ(rowHex(f.d, r), c.leer) << c.farben << ", row " << r;
+    // Emptied again, the row is an empty row in the same colours.
+    f.key(taste::Steuer(taste::Backspace));
+    f.key(taste::Steuer(taste::Backspace));
+    EXPECT_EQ(rowHex(f.d, 1), c.leer) << c.farben;
+    EXPECT_EQ(f.beeps, 0) << c.farben;
+  }
+  // Text in the last buffer row is never pushed off: Enter is refused.
+  Fixture f;
+  for (int r = 0; r < 46; ++r) {
+    f.d.Zellen[static_cast<std::size_t>(r * 40)] = TafelZelle{'x', 0x0700};
+    f.d.Zellen[static_cast<std::size_t>(r * 40 + 1)] = LeerZelle;
+  }
+  f.e.ReflowPage();
+  const TafelZellen vorher = f.d.Zellen;
+  f.key(taste::Virtuell(taste::VkEnd));
+  f.key(taste::Steuer(taste::Enter));
+  EXPECT_EQ(f.beeps, 1);
+  EXPECT_TRUE(f.d.Zellen == vorher);
 }
 
 }  // namespace

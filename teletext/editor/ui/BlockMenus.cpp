@@ -17,6 +17,8 @@
 #include "common/texts/Language.h"
 #include "teletext/TafelAnzeige.h"
 #include "teletext/ZtDef.h"
+#include "teletext/editor/AbfrageModus.h"
+#include "teletext/editor/KonfigWerte.h"
 
 namespace kavro::teletext::editor {
 
@@ -232,9 +234,9 @@ bool TBlockMenuLang::Uebernehmen() {
 }
 
 void TBlockMenuLang::StreifenKlick(QPoint p) {
-  const int i = std::clamp(p.x() / (streifen_->width() / 8), 0, 7);
-  const int farbe = FarbReihenfolge[static_cast<std::size_t>(i)];
-  const bool unten = p.y() >= streifen_->height() / 2;
+  const StreifenWahl w = editor::StreifenKlick(p.x(), p.y(), streifen_->width(), streifen_->height());
+  const int farbe = w.Farbe;
+  const bool unten = w.Hintergrund;
   if (!unten && farbe == 0 && !schwarz_) return;
   const int andere = unten ? auswahl_.Vordergrund : auswahl_.Hintergrund;
   if (farbe == andere) QApplication::beep();
@@ -244,8 +246,7 @@ void TBlockMenuLang::StreifenKlick(QPoint p) {
 }
 
 void TBlockMenuLang::ZeigePaar() {
-  QString t = Text(1530 + auswahl_.Vordergrund) + Text(90) + Text(1530 + auswahl_.Hintergrund);
-  if (auswahl_.Vordergrund == auswahl_.Hintergrund) t += " !!?";
+  const QString t = QString::fromStdString(FarbPaarText(auswahl_.Vordergrund, auswahl_.Hintergrund, 90));
   paar_->setText(auswahl_.FarbeSetzen ? t : QString());
 }
 

@@ -20,13 +20,19 @@
 #include "platform/Process.h"
 #include "platform/TextCodec.h"
 #include "teletext/ZtKonv.h"
+#include "teletext/editor/SeitenText.h"
+#include "teletext/editor/ui/AboutBox.h"
 #include "teletext/editor/ui/BlockMenus.h"
 #include "teletext/editor/ui/DruckForm.h"
+#include "teletext/editor/ui/FlofBox.h"
 #include "teletext/editor/ui/GrafikLeiste.h"
 #include "teletext/editor/ui/GrafikSteuerung.h"
 #include "teletext/editor/ui/MovieDlg.h"
 #include "teletext/editor/ui/PageNewDlg.h"
+#include "teletext/editor/ui/RandLineal.h"
+#include "teletext/editor/ui/SeitenKopf.h"
 #include "teletext/editor/ui/SonderzeichenLeiste.h"
+#include "teletext/editor/ui/TafelZusatz.h"
 #include "teletext/ui/DateiDlg.h"
 
 namespace kavro::teletext::editor {
@@ -37,17 +43,7 @@ namespace {
 
 QString Text(int nr) { return QString::fromStdString(texts::GetLangText(nr)); }
 
-platform::CodePage CodePage() {
-  switch (ztSettings().Zeichensatz) {
-    case 1: return platform::CodePage::Cp1250;
-    case 2: return platform::CodePage::Cp1251;
-    default: return platform::CodePage::Cp1252;
-  }
-}
-
-QString AusBytes(const std::string& bytes) {
-  return QString::fromStdString(platform::decodeToUtf8(bytes, CodePage()));
-}
+QString AusBytes(const std::string& bytes) { return AusSeitenBytes(bytes); }
 
 // Actions that need an open file.
 const std::vector<const char*> kDateiAktionen{
@@ -64,13 +60,7 @@ TMainForm::TMainForm(TEditor& editor, QWidget* parent) : QMainWindow(parent), ed
   auto* mitte = new QWidget(this);
   auto* layout = new QVBoxLayout(mitte);
   auto* kopf = new QHBoxLayout;
-  nummer_ = new QLabel(mitte);
-  nummer_->setObjectName("PgNrEdit");
-  nummer_->setMinimumWidth(80);
-  titel_ = new QLabel(mitte);
-  titel_->setObjectName("TitelEdit");
-  sprache_ = new QLabel(mitte);
-  sprache_->setObjectName("LangBadge");
+  kopf_ = new TSeitenKopf(editor_, mitte, mitte);
   auto* zurueck = new QPushButton("<", mitte);
   zurueck->setObjectName("PageBackBtn");
   auto* weiter = new QPushButton(">", mitte);
@@ -82,9 +72,7 @@ TMainForm::TMainForm(TEditor& editor, QWidget* parent) : QMainWindow(parent), ed
   connect(zurueck, &QPushButton::pressed, this, [this] { SchrittStarten(0x2100); });
   connect(weiter, &QPushButton::pressed, this, [this] { SchrittStarten(0x2200); });
   kopf->addWidget(zurueck);
-  kopf->addWidget(nummer_);
-  kopf->addWidget(titel_, 1);
-  kopf->addWidget(sprache_);
+  kopf->addWidget(kopf_, 1);
   kopf->addWidget(weiter);
   layout->addLayout(kopf);
   pageBox_ = new TZtEdit(editor_.Anzeige(), editor_.Engine(), mitte);
@@ -94,11 +82,21 @@ TMainForm::TMainForm(TEditor& editor, QWidget* parent) : QMainWindow(parent), ed
   grafik_ = new TGrafikSteuerung(*this, editor_, *pageBox_);
   auto* seite = new QHBoxLayout;
   seite->addWidget(grafik_->Leiste());
-  seite->addWidget(pageBox_);
+  // The page column: margin ruler, page box, FLOF row.
+  lineal_ = new TRandLineal(editor_, mitte);
+  flofBox_ = new TFlofBox(editor_, mitte);
+  flofBox_->setVisible(ztSettings().FlofAktiv);
+  auto* spalte = new QVBoxLayout;
+  spalte->addWidget(lineal_);
+  spalte->addWidget(pageBox_);
+  spalte->addWidget(flofBox_);
+  seite->addLayout(spalte);
   sonderz_ = new TSonderzeichenLeiste(editor_.Anzeige(), mitte);
   seite->addWidget(sonderz_, 0, Qt::AlignTop);
   seite->addStretch();
   layout->addLayout(seite);
+  zusatz_ = new TTafelZusatz(editor_, this);
+  SeitenRahmenVerbinden();
   layout->addStretch();
   setCentralWidget(mitte);
 
@@ -126,6 +124,7 @@ TMainForm::TMainForm(TEditor& editor, QWidget* parent) : QMainWindow(parent), ed
 TMainForm::~TMainForm() {
   // The children go after this; graphics mode must see no more page-box events.
   pageBox_->removeEventFilter(this);
+  editor_.KopfVerlassen = nullptr;
 }
 
 QAction* TMainForm::Aktion(const QString& name) const { return findChild<QAction*>(name); }
@@ -218,6 +217,7 @@ void TMainForm::MenusAnlegen() {
   Neu(tafel, "ChnItem", "Tafel als &Kanalbild", QKeySequence(Qt::Key_F8),
       [this] { editor_.FlagUmschalten(flag::Kanalbild); });
   Neu(tafel, "HTMItem", "Tafel als &HTML - Seite", {}, [this] { editor_.FlagUmschalten(flag::Html); });
+  SeitenRahmenMenus(tafel);
   Neu(tafel, "RebuildItem", "&Rebuild", {}, [this] {
     editor_.UndoPush();
     editor_.Engine().ReflowPage();
@@ -268,9 +268,11 @@ void TMainForm::MenusAnlegen() {
   hint->setCheckable(true);
   hint->setChecked(true);
   UebersichtAnlegen(datei, tafel, optionen);
+  Neu(optionen, "ConfItem", "Konfiguration", {}, [this] { Konfigurieren(); });
   QMenu* hilfe = menuBar()->addMenu("&?");
   Neu(hilfe, "HelpAboutItem", "&Info", {}, [this] {
-    QMessageBox::about(this, "KavroPage", QString("Kavro - Edit %1").arg(kProgrammVersion));
+    TAboutBox box(this);
+    box.exec();
   });
 }
 
@@ -281,6 +283,9 @@ void TMainForm::EinstellungenAnwenden() {
   move(p.x, p.y);
   Aktion("BlockKurz")->setChecked(s.BlockMode);
   Aktion("HintItem")->setChecked(s.Hint);
+  Aktion("ZusatzItem")->setChecked(s.Zusatz);
+  const Punkt z = FensterPosition(s.Positionen[WZus], schirm.width(), schirm.height());
+  zusatz_->move(z.x, z.y);
   editor_.Undo().SetTiefe(s.UndoSize);
   if (QPushButton* b = findChild<QPushButton*>("NextPageBtn")) {
     b->setAutoRepeatDelay(std::max(1, s.StartDelay()) * 20);
@@ -302,6 +307,8 @@ void TMainForm::SetWindowSize(int n) {
   for (int i = 0; i < 4; ++i) Aktion(stufen[static_cast<std::size_t>(i)])->setChecked(i + 1 == winSize_);
   editor_.Anzeige().SetZoom(editor_.Anzeige().FontFehlt() ? std::max(2, winSize_) : winSize_);
   pageBox_->Refresh();
+  lineal_->updateGeometry();
+  flofBox_->updateGeometry();
   adjustSize();
 }
 
@@ -315,6 +322,7 @@ void TMainForm::EnableFileControls(bool offen) {
   Aktion("UndoItem")->setEnabled(false);
   Aktion("RedoItem")->setEnabled(false);
   pageBox_->setEnabled(offen);
+  SeitenRahmenAktivieren(offen);
   for (const char* name : {"PageBackBtn", "NextPageBtn"})
     if (QPushButton* b = findChild<QPushButton*>(name)) b->setEnabled(offen);
   if (offen) pageBox_->setFocus();
@@ -323,11 +331,7 @@ void TMainForm::EnableFileControls(bool offen) {
 void TMainForm::ShowPageHeader() {
   const TTafelAnzeige& a = editor_.Anzeige();
   const TZtEditEngine& e = editor_.Engine();
-  nummer_->setText(" " + QString::fromStdString(RTrimStr(PageNrToStr(a.Tafel.key()))));
-  titel_->setText(" " + AusBytes(TitelText(a.Tafel.Titel)));
-  const auto& kuerzel = SprachKuerzel[std::min<std::size_t>(ztSettings().Zeichensatz, 2)];
-  sprache_->setText(QString::fromUtf8(kuerzel[std::min<std::size_t>(a.Tafel.Sprache, 8)].data(),
-                                      static_cast<int>(kuerzel[std::min<std::size_t>(a.Tafel.Sprache, 8)].size())));
+  kopf_->Zeigen();
   insPanel_->setText(Text(e.InsertMode ? textnr::Einfuegen : textnr::Ueberschreiben));
   cursorPanel_->setText(QString(" %1:%2").arg(e.CursorZeile / kSpalten + 1).arg(e.CursorSpalte + 1));
   QString pos = Text(textnr::PositionVon);
@@ -351,6 +355,7 @@ void TMainForm::SchrittStarten(std::uint16_t richtung) {
 // --- Keys and mouse on the page box ---------------------------------------------
 
 bool TMainForm::eventFilter(QObject* o, QEvent* e) {
+  if (o == pageBox_ && abfrage_ && AbfrageMaus(e)) return true;
   if (o == pageBox_) {
     if (grafik_->Behandeln(e)) return true;  // graphics mode takes mouse and keys
     switch (e->type()) {
@@ -390,6 +395,11 @@ bool TMainForm::TasteBehandeln(QKeyEvent* e) {
   }
   if (!shift && (key == Qt::Key_PageUp || key == Qt::Key_PageDown)) {
     SchrittStarten(key == Qt::Key_PageUp ? 0x2100 : 0x2200);
+    return true;
+  }
+  if (key == Qt::Key_F3 || key == Qt::Key_F6) {
+    if (key == Qt::Key_F3) kopf_->TitelFokus();
+    else kopf_->NummerFokus();
     return true;
   }
   if (key == Qt::Key_F12) {
@@ -566,9 +576,9 @@ void TMainForm::SeiteAlsBildKopieren(bool farbig) {
 }
 
 void TMainForm::PasteWindows() {
-  const QString text = QGuiApplication::clipboard()->text();
-  auto bytes = platform::encodeFromUtf8(text.toStdString(), CodePage());
-  editor_.PasteText(bytes ? bytes.value() : std::string());
+  // As the clipboard page import takes it: a character the code page
+  // cannot hold becomes '?' (else the whole text would be lost).
+  editor_.PasteText(InSeitenBytes(QGuiApplication::clipboard()->text()));
   pageBox_->setFocus();
 }
 
@@ -580,6 +590,8 @@ void TMainForm::closeEvent(QCloseEvent* e) {
   editor_.Sektion.Hint = Aktion("HintItem")->isChecked();
   editor_.Sektion.WinSize = winSize_;
   editor_.Sektion.UndoSize = editor_.Undo().Tiefe();
+  editor_.Sektion.Zusatz = Aktion("ZusatzItem")->isChecked();
+  editor_.Sektion.Positionen[WZus] = PositionWert(zusatz_->x(), zusatz_->y());
   UebersichtEinstellungen(false);
   if (BeimSchliessen) BeimSchliessen();
   e->accept();

@@ -19,8 +19,12 @@ class QTimer;
 
 namespace kavro::teletext::editor {
 
+class TFlofBox;
 class TGrafikSteuerung;
+class TRandLineal;
+class TSeitenKopf;
 class TSonderzeichenLeiste;
+class TTafelZusatz;
 class TZtAuswahl;
 
 class TMainForm : public QMainWindow {
@@ -32,6 +36,10 @@ class TMainForm : public QMainWindow {
   TEditor& Editor() { return editor_; }
   TZtEdit* PageBox() const { return pageBox_; }
   TGrafikSteuerung* Grafik() const { return grafik_; }
+  TSeitenKopf* Kopf() const { return kopf_; }
+  TRandLineal* Lineal() const { return lineal_; }
+  TFlofBox* FlofZeile() const { return flofBox_; }
+  TTafelZusatz* Zusatz() const { return zusatz_; }
   QAction* Aktion(const QString& name) const;
 
   // The block menu step; replaceable so that tests need no modal menu.
@@ -84,6 +92,14 @@ class TMainForm : public QMainWindow {
   void HtmlExport();
   void Exportieren(bool ascii);
   void SchrittStarten(std::uint16_t richtung);
+  // The controls around the page box, their menu items and query mode.
+  void SeitenRahmenVerbinden();
+  void SeitenRahmenMenus(QMenu* tafel);
+  void SeitenRahmenAktivieren(bool offen);
+  void AbfrageModus(bool an);
+  bool AbfrageMaus(QEvent* e);
+  void ZusatzZeigen(bool an);
+  void Konfigurieren();
 
   void UebersichtAnlegen(QMenu* datei, QMenu* tafel, QMenu* optionen);
   void UebersichtEinstellungen(bool lesen);
@@ -93,9 +109,13 @@ class TMainForm : public QMainWindow {
   TSonderzeichenLeiste* sonderz_ = nullptr;
   TZtEdit* pageBox_ = nullptr;
   TGrafikSteuerung* grafik_ = nullptr;
-  QLabel* nummer_ = nullptr;
-  QLabel* titel_ = nullptr;
-  QLabel* sprache_ = nullptr;
+  // The controls around the page box (SeitenRahmen.cpp).
+  TSeitenKopf* kopf_ = nullptr;
+  TRandLineal* lineal_ = nullptr;
+  TFlofBox* flofBox_ = nullptr;
+  TTafelZusatz* zusatz_ = nullptr;
+  bool abfrage_ = false;
+  int abfrageZelle_ = -1;
   QLabel* insPanel_ = nullptr;
   QLabel* cursorPanel_ = nullptr;
   QLabel* posPanel_ = nullptr;

@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QScreen>
@@ -12,6 +13,7 @@
 #include "teletext/editor/DateiImport.h"
 #include "teletext/editor/ui/GrafikSteuerung.h"
 #include "teletext/editor/ui/MainForm.h"
+#include "teletext/editor/ui/SeitenKopf.h"
 #include "teletext/editor/ui/SonderzeichenLeiste.h"
 #include "teletext/editor/ui/ZtAuswahl.h"
 #include "teletext/ui/DateiDlg.h"
@@ -83,7 +85,7 @@ void TMainForm::UebersichtAnlegen(QMenu* datei, QMenu* tafel, QMenu* optionen) {
   QAction* auswahl = Neu(tafel, "AuswahlItem", "Tafel - &Auswahl", QKeySequence(Qt::Key_F4), [] {});
   auswahl->setCheckable(true);
   Neu(tafel, "CreateZtwItem", "Create  *.ZTW", {}, [this] { TestSeitenErzeugen(); });
-  Neu(tafel, "FontItem", "&Font", {}, [this] {
+  Neu(tafel, "FontTableItem", "&Font", {}, [this] {
     // Drawn over the page once; the next redraw shows the page again.
     TTafelAnzeige& a = editor_.Anzeige();
     auto vorher = a.PostPaint;
@@ -135,7 +137,7 @@ void TMainForm::UebersichtAnlegen(QMenu* datei, QMenu* tafel, QMenu* optionen) {
   });
 
   auto zustand = [this](bool offen) {
-    for (const char* name : {"PgImportZTW", "AuswahlItem", "CreateZtwItem", "ShowAllPagesItem", "FontItem"})
+    for (const char* name : {"PgImportZTW", "AuswahlItem", "CreateZtwItem", "ShowAllPagesItem", "FontTableItem"})
       Aktion(name)->setEnabled(offen);
     sonderz_->setEnabled(offen);
     auswahl_->KanalbildAn = editor_.Optionen.Kanalbild;
@@ -267,8 +269,9 @@ void TMainForm::SeitenImport() {
 void TMainForm::TestSeitenErzeugen() {
   if (!editor_.DateiOffen()) return;
   Sanduhr warten;
+  if (editor_.KopfVerlassen) editor_.KopfVerlassen();
   editor_.TestSeiten([this](PageKey key) {
-    nummer_->setText(" " + QString::fromStdString(RTrimStr(PageNrToStr(key))));
+    kopf_->NummerFeld()->setText(" " + QString::fromStdString(RTrimStr(PageNrToStr(key))));
   });
 }
 

@@ -19,6 +19,7 @@
 #include "common/texts/Language.h"
 #include "teletext/editor/NeueSeiteWahl.h"
 #include "teletext/editor/FremdImport.h"
+#include "teletext/editor/SeitenText.h"
 
 namespace kavro::teletext::editor {
 
@@ -27,10 +28,6 @@ namespace fs = std::filesystem;
 namespace {
 
 QString Text(int nr) { return QString::fromStdString(texts::GetLangText(nr)); }
-
-QString AusSeite(const std::string& bytes) {
-  return QString::fromStdString(platform::decodeToUtf8(bytes, SeitenCodePage()));
-}
 
 // "*.bin;*.pag" as a filter of the open dialog, in either case.
 QString DialogFilter(const QString& name, const std::string& muster) {
@@ -149,7 +146,7 @@ TPageNewDlg::Ergebnis TPageNewDlg::Execute(int titelLaenge) {
   setWindowTitle(Text(textnr::PageNewCaption));
   titelEdit_->clear();
   vorLBox_->clear();
-  for (const Vorlage& v : VorlagenListe(editor_.Anzeige())) vorLBox_->addItem(AusSeite(v.text), v.eintrag);
+  for (const Vorlage& v : VorlagenListe(editor_.Anzeige())) vorLBox_->addItem(AusSeitenBytes(v.text), v.eintrag);
   vorLBox_->setCurrentIndex(0);
   Ergebnis e = Ausfuehren();
   if (titelLaenge >= 0 && static_cast<int>(e.titel.size()) > titelLaenge) e.titel.resize(static_cast<std::size_t>(titelLaenge));
@@ -158,7 +155,7 @@ TPageNewDlg::Ergebnis TPageNewDlg::Execute(int titelLaenge) {
 
 TPageNewDlg::Ergebnis TPageNewDlg::ExecuteImport(const QString& caption, const std::string& titel) {
   setWindowTitle(caption);
-  titelEdit_->setText(AusSeite(titel).left(24));
+  titelEdit_->setText(AusSeitenBytes(titel).left(24));
   vorLBox_->clear();
   vorLBox_->addItem(kKeineVorlage, 0);
   Ergebnis e = Ausfuehren();

@@ -14,21 +14,14 @@
 #include <QWheelEvent>
 
 #include "common/texts/Language.h"
-#include "platform/TextCodec.h"
 #include "teletext/ZtDef.h"
+#include "teletext/editor/SeitenText.h"
 
 namespace kavro::teletext::editor {
 
 namespace {
 
 QString Text(int nr) { return QString::fromStdString(texts::GetLangText(nr)); }
-
-QString AusCodeSeite(const std::string& bytes) {
-  platform::CodePage cp = platform::CodePage::Cp1252;
-  if (ztSettings().Zeichensatz == 1) cp = platform::CodePage::Cp1250;
-  if (ztSettings().Zeichensatz == 2) cp = platform::CodePage::Cp1251;
-  return QString::fromStdString(platform::decodeToUtf8(bytes, cp));
-}
 
 std::uint16_t Heute() {
   const QDate d = QDate::currentDate();
@@ -287,7 +280,7 @@ void TZtAuswahl::ZeilenMalen(TZtBrowser& b, QPainter& p) {
     }
     if (e.Flags & flag::Html) p.drawText(textZeile.adjusted(x(110), 0, 0, 0), Qt::AlignVCenter, "*");
     p.drawText(textZeile.adjusted(x(40), 0, 0, 0), Qt::AlignVCenter, QString::fromStdString(PageNrToStr(e.key())));
-    p.drawText(textZeile.adjusted(x(125), 0, 0, 0), Qt::AlignVCenter, AusCodeSeite(TitelText(e.Titel)));
+    p.drawText(textZeile.adjusted(x(125), 0, 0, 0), Qt::AlignVCenter, AusSeitenBytes(TitelText(e.Titel)));
     if (import) {
       p.drawText(textZeile.adjusted(static_cast<int>(14 * u), 0, 0, 0), Qt::AlignVCenter,
                  QString::fromStdString(logik_.ZielText(z.Eintrag)));

@@ -63,15 +63,20 @@ TEST_F(EditorTest, NewFileNewPageTypeColourUndoRedoSaveAs) {
   const int rand = editor_.Anzeige().Tafel.Rand - 1;
   EXPECT_EQ(Zeile(0, rand + 1, 5), "Hallo");
 
-  // Colour the word: yellow on blue.
+  // Typed in the default colours of new pages (yellow on blue).
+  const auto neu = editor_.Anzeige().Zellen[static_cast<std::size_t>(rand + 2)].Attr;
+  EXPECT_EQ(attr::Vorder(neu), 3);
+  EXPECT_EQ(attr::Hinter(neu), 4);
+
+  // Colour the word: green on red.
   auto& e = editor_.Engine();
   e.BlockStartZeile = e.BlockEndZeile = 0;
   e.BlockStartSpalte = rand + 1;
   e.BlockEndSpalte = rand + 6;
-  editor_.BlockAktion(KurzFarbe(3, 4));
+  editor_.BlockAktion(KurzFarbe(2, 1));
   const auto gefaerbt = editor_.Anzeige().Zellen[static_cast<std::size_t>(rand + 2)].Attr;
-  EXPECT_EQ(attr::Vorder(gefaerbt), 3);
-  EXPECT_EQ(attr::Hinter(gefaerbt), 4);
+  EXPECT_EQ(attr::Vorder(gefaerbt), 2);
+  EXPECT_EQ(attr::Hinter(gefaerbt), 1);
   EXPECT_TRUE(editor_.Undo().KannUndo());
 
   ASSERT_TRUE(editor_.UndoAusfuehren());
@@ -96,8 +101,8 @@ TEST_F(EditorTest, NewFileNewPageTypeColourUndoRedoSaveAs) {
   std::string text;
   for (int i = rand + 1; i < rand + 6; ++i) text += static_cast<char>(d.Zellen[static_cast<std::size_t>(i)].Zeichen);
   EXPECT_EQ(text, "Hallo");
-  EXPECT_EQ(attr::Vorder(d.Zellen[static_cast<std::size_t>(rand + 2)].Attr), 3);
-  EXPECT_EQ(attr::Hinter(d.Zellen[static_cast<std::size_t>(rand + 2)].Attr), 4);
+  EXPECT_EQ(attr::Vorder(d.Zellen[static_cast<std::size_t>(rand + 2)].Attr), 2);
+  EXPECT_EQ(attr::Hinter(d.Zellen[static_cast<std::size_t>(rand + 2)].Attr), 1);
   EXPECT_TRUE(meldungen_.empty()) << meldungen_.front();
 }
 

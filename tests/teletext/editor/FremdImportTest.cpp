@@ -185,6 +185,7 @@ TEST_F(FremdImportTest, TextOfThreePagesStartsAtTheAskedNumber) {
   EXPECT_EQ(a.Tafel.Rand, 0);
   // Typed in the default colours of new pages (yellow on blue).
   EXPECT_EQ(a.Zellen[static_cast<std::size_t>(Zeichen(a, 0).find('E'))].Attr & 0x7700, 0x4300);
+  EXPECT_EQ(a.Zellen[static_cast<std::size_t>(40 + Zeichen(a, 1).find('z'))].Attr & 0x7700, 0x4300);
   EXPECT_EQ(Inhalt(Laden(MakePageKey(300, 7)), 0), "Drei");
 }
 

@@ -134,7 +134,7 @@ TEST(SeitenRegeln, ClipboardTextStopsAtThePageEnd) {
   d.SeitenOrdner = o.pfad() / "KavroPage";
   ASSERT_TRUE(d.Open("T.ZTW", true, false).ok());
   TZtEditEngine e(d);
-  EXPECT_EQ(TextEintippen(e, "ab\r\ncd"), 5);  // the line feed is skipped
+  EXPECT_EQ(TextEintippen(e, "ab\r\ncd"), 5);  // the line feed of CR LF is skipped
   EXPECT_EQ(e.CursorZeile, kSpalten);
   std::string lang;
   for (int i = 0; i < 60; ++i) lang += "Zeile mit Text\r\n";

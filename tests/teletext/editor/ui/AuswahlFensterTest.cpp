@@ -218,7 +218,7 @@ TEST_F(AuswahlFensterTest, ClipboardPasteIsOfferedOnlyWithTextOnTheClipboard) {
   EXPECT_FALSE(paste->isEnabled());
   // Of this part's commands only the file import works without a file.
   EXPECT_TRUE(form_->Aktion("ImportItem")->isEnabled());
-  for (const char* name : {"PgImportZTW", "AuswahlItem", "CreateZtwItem", "ShowAllPagesItem", "FontItem"})
+  for (const char* name : {"PgImportZTW", "AuswahlItem", "CreateZtwItem", "ShowAllPagesItem", "FontTableItem"})
     EXPECT_FALSE(form_->Aktion(name)->isEnabled()) << name;
   EXPECT_FALSE(form_->Auswahl()->isVisible());
 }
@@ -273,7 +273,7 @@ TEST_F(AuswahlFensterTest, FontTablesAreDrawnOverThePageUntilTheNextRedraw) {
   const QImage& bild = editor_.Anzeige().GetBitmap();
   const QPoint punkt(1, 1);  // the first cell of the text table: yellow ground
   EXPECT_NE(QColor(bild.pixel(punkt)), QColor(Qt::yellow));
-  form_->Aktion("FontItem")->trigger();
+  form_->Aktion("FontTableItem")->trigger();
   EXPECT_EQ(QColor(bild.pixel(punkt)), QColor(Qt::yellow));
   form_->PageBox()->Refresh();
   EXPECT_NE(QColor(bild.pixel(punkt)), QColor(Qt::yellow));

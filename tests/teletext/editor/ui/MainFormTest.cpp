@@ -5,9 +5,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QTest>
 
 #include "teletext/DateiDlgLogik.h"
+#include "teletext/editor/ui/SeitenKopf.h"
 #include "tests/teletext/editor/SeitenDateien.h"
 
 namespace kavro::teletext::editor {
@@ -30,7 +32,7 @@ class MainFormTest : public ::testing::Test {
     form_->NeueSeiteFragen = [] { return std::make_pair(MakePageKey(300, 0), std::string("Kurs")); };
     form_->BlockMenuAusfuehren = [this](bool kurz) {
       kurz_.push_back(kurz);
-      return KurzFarbe(3, 4);
+      return KurzFarbe(2, 1);
     };
     form_->show();
   }
@@ -51,6 +53,7 @@ TEST_F(MainFormTest, NewPageTypedColouredUndoneRedoneAndSavedAs) {
   EXPECT_TRUE(form_->Aktion("FileCloseItem")->isEnabled());
   form_->Aktion("PgInsItem")->trigger();
   ASSERT_EQ(editor_.Anzeige().Tafel.TafelNr, 300);
+  EXPECT_EQ(form_->Kopf()->TitelFeld()->text(), " Kurs");
 
   TZtEdit* box = form_->PageBox();
   box->setFocus();
@@ -59,6 +62,9 @@ TEST_F(MainFormTest, NewPageTypedColouredUndoneRedoneAndSavedAs) {
   const int wort = rand;  // the text starts at the left margin
   EXPECT_EQ(Zelle(wort).Zeichen, 'K');
   EXPECT_EQ(Zelle(wort + 4).Zeichen, 'e');
+  // Typed in the default colours of new pages (yellow on blue).
+  EXPECT_EQ(attr::Vorder(Zelle(wort).Attr), 3);
+  EXPECT_EQ(attr::Hinter(Zelle(wort).Attr), 4);
 
   // Mark the word with Shift+Left and let go of Shift: the block menu runs.
   // (Sent as plain events: QTest would press and release Shift with every key.)
@@ -70,15 +76,15 @@ TEST_F(MainFormTest, NewPageTypedColouredUndoneRedoneAndSavedAs) {
   QKeyEvent los(QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier);
   QApplication::sendEvent(box, &los);
   ASSERT_EQ(kurz_, std::vector<bool>{true});
-  EXPECT_EQ(attr::Vorder(Zelle(wort).Attr), 3);
-  EXPECT_EQ(attr::Hinter(Zelle(wort + 4).Attr), 4);
+  EXPECT_EQ(attr::Vorder(Zelle(wort).Attr), 2);
+  EXPECT_EQ(attr::Hinter(Zelle(wort + 4).Attr), 1);
   EXPECT_TRUE(form_->Aktion("UndoItem")->isEnabled());
 
   form_->Aktion("UndoItem")->trigger();
-  EXPECT_NE(attr::Hinter(Zelle(wort).Attr), 4);
+  EXPECT_EQ(attr::Hinter(Zelle(wort).Attr), 4);
   EXPECT_TRUE(form_->Aktion("RedoItem")->isEnabled());
   form_->Aktion("RedoItem")->trigger();
-  EXPECT_EQ(attr::Hinter(Zelle(wort).Attr), 4);
+  EXPECT_EQ(attr::Hinter(Zelle(wort).Attr), 1);
 
   // The main window with a rendered page, for a look by eye.
   form_->grab().save(QString::fromStdString((fs::path(KAVRO_BIN_DIR) / "KavroPage_main.png").string()));
@@ -97,8 +103,8 @@ TEST_F(MainFormTest, NewPageTypedColouredUndoneRedoneAndSavedAs) {
   std::string text;
   for (int i = wort; i < wort + 5; ++i) text += static_cast<char>(d.Zellen[static_cast<std::size_t>(i)].Zeichen);
   EXPECT_EQ(text, "Kurse");
-  EXPECT_EQ(attr::Vorder(d.Zellen[static_cast<std::size_t>(wort)].Attr), 3);
-  EXPECT_EQ(attr::Hinter(d.Zellen[static_cast<std::size_t>(wort)].Attr), 4);
+  EXPECT_EQ(attr::Vorder(d.Zellen[static_cast<std::size_t>(wort)].Attr), 2);
+  EXPECT_EQ(attr::Hinter(d.Zellen[static_cast<std::size_t>(wort)].Attr), 1);
   EXPECT_TRUE(meldungen_.empty());
 }
 
