@@ -129,7 +129,9 @@ TEST(NullModemLink, FrameWithoutReplyGoesOutSixTimes) {
     link.Send('P', std::string("x"));
     EXPECT_EQ(link.LinkCode, NullModemCodes::TimeOutData);
     EXPECT_EQ(link.ErrorText(), "TimeOut Data");
-    answeredFrame(dev, link);
+    // The link has written every frame it will; the device may still be reading
+    // the last. (An answered frame as a fence would need a long wait here.)
+    ASSERT_TRUE(test::waitUntil([&] { return dev.line.requests('P') >= 6; }));
     EXPECT_EQ(dev.line.requests('P'), 6);
 }
 
