@@ -213,6 +213,22 @@ TEST_F(Ladedatei, MovieFramesFolgenIhrerSeite) {
     EXPECT_EQ(Bytes(b.begin() + p[2] + 7, b.begin() + p[2] + 10), (Bytes{0x00, 0x04, 0x81}));
 }
 
+TEST_F(Ladedatei, LinksReichenBisZurLetztenSeiteBis900) {
+    // Last is 900: its "next page" wraps to entry 1 instead of reaching 950,
+    // and "previous page" of the first page lands on 900, which no link names.
+    auto erste = seite(100);
+    erste.FlofLink[0] = {2, 0};
+    erste.FlofZeile[0] = 1;
+    auto p900 = seite(900, 0, tt::flag::Kanalbild);
+    p900.FlofLink[0] = {1, 0};
+    p900.FlofZeile[0] = 1;
+    const auto b = lade({erste, seite(200), p900, seite(950, 0, tt::flag::Kanalbild)});
+    const auto p = teile(b, 5);
+    ASSERT_EQ(p.size(), 4u);
+    EXPECT_EQ(Bytes(b.begin() + p[0] + 7, b.begin() + p[0] + 10), (Bytes{0x00, 0x00, 0x00}));
+    EXPECT_EQ(Bytes(b.begin() + p[2] + 7, b.begin() + p[2] + 10), (Bytes{0x00, 0x01, 0x81}));
+}
+
 TEST_F(Ladedatei, FlofOhneLinksBekommtDieVorgabe) {
     tt::ztSettings().FlofTlgStandard = 3;
     const auto b = lade({seite(100), seite(200)});

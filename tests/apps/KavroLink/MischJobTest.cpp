@@ -18,20 +18,11 @@ namespace {
 namespace fs = std::filesystem;
 namespace tt = teletext;
 using test::lies;
+using test::OrdnerWechsel;  // names without a folder are looked up below the current folder
 using test::schreibe;
 using test::schreibeSeitenDatei;
 using test::seite;
 using test::TempDir;
-
-// Names without a folder are looked up below the current folder.
-class OrdnerWechsel {
-public:
-    explicit OrdnerWechsel(const fs::path& p) : alt_(fs::current_path()) { fs::current_path(p); }
-    ~OrdnerWechsel() { fs::current_path(alt_); }
-
-private:
-    fs::path alt_;
-};
 
 class MischJob : public ::testing::Test {
 protected:
