@@ -13,7 +13,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
-#include <fstream>
 
 #include "teletext/editor/SeitenRegeln.h"
 #include "teletext/editor/ui/GrafikLeiste.h"
@@ -22,6 +21,7 @@
 #include "teletext/editor/ui/MovieDlg.h"
 #include "teletext/editor/ui/SeitenKopf.h"
 #include "teletext/editor/ui/ZtAuswahl.h"
+#include "tests/teletext/editor/MovieTestDatei.h"
 #include "tests/teletext/editor/SeitenDateien.h"
 
 namespace kavro::teletext::editor {
@@ -36,21 +36,7 @@ class VerdrahtungTest : public ::testing::Test {
     editor_.Beep = [] {};
     editor_.Frage = [](const std::string&) { return Antwort::Nein; };
     ztSettings().FlofAktiv = false;
-    // Pages 100, a movie group 300.01..300.03 (row 5 moves) and 400.
-    std::ofstream out(ordner_.pfad() / "KavroPage" / "DRAHT.ZTW", std::ios::binary | std::ios::trunc);
-    for (PageKey k : {MakePageKey(100, 0), MakePageKey(300, 1), MakePageKey(300, 2), MakePageKey(300, 3),
-                      MakePageKey(400, 0)}) {
-      TafelSatz s;
-      s.Version = kVersionEditor;
-      s.TafelNr = KeyPage(k);
-      s.UnterNr = KeySub(k);
-      s.MovieZeilen = 1u << 5;
-      s.DatumBis = 0xFFFF;
-      s.Text.fill(0x1B);
-      const auto b = WriteTafelSatz(s);
-      out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
-    }
-    out.close();
+    test::MovieTestDatei(ordner_.pfad() / "KavroPage" / "DRAHT.ZTW");
     form_ = std::make_unique<TMainForm>(editor_);
     form_->show();
   }
