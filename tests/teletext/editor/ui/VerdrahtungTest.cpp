@@ -48,6 +48,13 @@ class VerdrahtungTest : public ::testing::Test {
       if (a.Index[static_cast<std::size_t>(i)].key() == MakePageKey(nr, sub)) return i;
     return 0;
   }
+  // Whether a row of the overview list shows an entry that `passt`.
+  bool InListe(const std::function<bool(int eintrag)>& passt) const {
+    const AuswahlLogik& l = form_->Auswahl()->Logik();
+    for (int z = 0; z < l.Zeilen(); ++z)
+      if (const int e = l.EintragDerZeile(z); e > 0 && passt(e)) return true;
+    return false;
+  }
   // Runs `schritt` on the next modal window as soon as it is shown.
   void BeiModal(std::function<void(QDialog&)> schritt) {
     QTimer::singleShot(0, [this, schritt] {
@@ -121,10 +128,7 @@ TEST_F(VerdrahtungTest, GeneratedMovieGroupShowsInTheOverviewList) {
   const int gruppe = Eintrag(250, 129);
   ASSERT_NE(gruppe, 0);
   EXPECT_GT(form_->Auswahl()->Logik().Zeilen(), zeilen);
-  bool gezeigt = false;
-  for (int z = 0; z < form_->Auswahl()->Logik().Zeilen(); ++z)
-    gezeigt = gezeigt || form_->Auswahl()->Logik().EintragDerZeile(z) == gruppe;
-  EXPECT_TRUE(gezeigt);
+  EXPECT_TRUE(InListe([gruppe](int e) { return e == gruppe; }));
 }
 
 TEST_F(VerdrahtungTest, TestCommandsHangOnTheExtrasButtonsRightClick) {
@@ -151,11 +155,16 @@ TEST_F(VerdrahtungTest, TestCommandsHangOnTheExtrasButtonsRightClick) {
   EXPECT_TRUE(modal_.empty());  // the right click does not open the extras window
   menue->hide();
 
-  // A command of the menu still does its work.
+  // A command of the menu still does its work, and the overview follows.
+  form_->Aktion("AuswahlItem")->setChecked(true);
   const int vorher = editor_.Anzeige().TopEintrag;
+  const int zeilen = form_->Auswahl()->Logik().Zeilen();
   menue->actions()[0]->trigger();
   EXPECT_GT(editor_.Anzeige().TopEintrag, vorher);
   EXPECT_NE(Eintrag(201, 10), 0);
+  // Sub-pages of one number share a row.
+  EXPECT_GT(form_->Auswahl()->Logik().Zeilen(), zeilen);
+  EXPECT_TRUE(InListe([this](int e) { return editor_.Anzeige().Index[static_cast<std::size_t>(e)].TafelNr == 201; }));
 }
 
 TEST_F(VerdrahtungTest, PageBoxMenuOpensOnlyWithAFileAndNeverInGraphicsMode) {
