@@ -220,6 +220,10 @@ TEST_F(VerdrahtungTest, PageBoxMenuOpensOnlyWithAFileAndNeverInGraphicsMode) {
   RechtsKlick(form_->PageBox());
   EXPECT_TRUE(popup->isVisible());
   popup->hide();
+
+  ASSERT_TRUE(editor_.CloseCurrentFile());
+  RechtsKlick(form_->PageBox());
+  EXPECT_FALSE(popup->isVisible()) << "file closed";
 }
 
 TEST_F(VerdrahtungTest, ToolClickLeavesTheHeaderFieldsAndDisablesTheNamedCommands) {
