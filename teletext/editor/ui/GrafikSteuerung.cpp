@@ -69,6 +69,9 @@ TGrafikSteuerung::~TGrafikSteuerung() {
 }
 
 void TGrafikSteuerung::WerkzeugWaehlen(int werkzeug) {
+  // Any tool click first leaves the header fields (their input is checked
+  // there); the steps below may move the focus on again.
+  if (auto* kopf = fenster_.findChild<QWidget*>("SeitenKopf")) kopf->setFocus(Qt::OtherFocusReason);
   const bool warAktiv = g_.Aktiv();
   if (!g_.WerkzeugWaehlen(werkzeug, editor_.Sektion.OwrAfterGraf)) {
     leiste_->Druecken(werkzeug::Keins);  // a generated movie page stays in text mode

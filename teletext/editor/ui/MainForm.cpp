@@ -223,7 +223,7 @@ void TMainForm::MenusAnlegen() {
     editor_.Engine().ReflowPage();
     Neuzeichnen();
   });
-  Neu(tafel, "MovieItem", "&Movie", {}, [this] { MovieDialogAusfuehren(editor_, this); });
+  Neu(tafel, "MovieItem", "&Movie", {}, [this] { MovieDialogAusfuehren(editor_, this, [this] { ListeNachMovie(); }); });
   for (QAction* a : {Aktion("ChnItem"), Aktion("HTMItem")}) a->setCheckable(true);
 
   QMenu* bearbeiten = menuBar()->addMenu("&Bearbeiten");
@@ -268,6 +268,7 @@ void TMainForm::MenusAnlegen() {
   hint->setCheckable(true);
   hint->setChecked(true);
   UebersichtAnlegen(datei, tafel, optionen);
+  VerdrahtungAnlegen(tafel);
   Neu(optionen, "ConfItem", "Konfiguration", {}, [this] { Konfigurieren(); });
   QMenu* hilfe = menuBar()->addMenu("&?");
   Neu(hilfe, "HelpAboutItem", "&Info", {}, [this] {

@@ -72,6 +72,12 @@ class TMainForm : public QMainWindow {
   void SeitenImport();
   void TestSeitenErzeugen();
 
+  // --- Wiring between the windows (MainFormVerdrahtung.cpp) ---
+  // The page box's right-click menu and the test commands' menu (right
+  // click on the header's extras button).
+  QMenu* SeitenPopup() const { return seitenPopup_; }
+  QMenu* TestMenu() const { return testMenu_; }
+
  protected:
   bool eventFilter(QObject* o, QEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
@@ -103,6 +109,10 @@ class TMainForm : public QMainWindow {
 
   void UebersichtAnlegen(QMenu* datei, QMenu* tafel, QMenu* optionen);
   void UebersichtEinstellungen(bool lesen);
+  void VerdrahtungAnlegen(QMenu* tafel);
+  void ListeNachMovie();
+  QMenu* seitenPopup_ = nullptr;
+  QMenu* testMenu_ = nullptr;
 
   TEditor& editor_;
   TZtAuswahl* auswahl_ = nullptr;

@@ -457,9 +457,10 @@ bool TMovieDlg::eventFilter(QObject* o, QEvent* e) {
 
 namespace kavro::teletext::editor {
 
-void MovieDialogAusfuehren(TEditor& editor, QWidget* parent) {
+void MovieDialogAusfuehren(TEditor& editor, QWidget* parent, std::function<void()> listeAktualisieren) {
   if (!editor.DateiOffen()) return;
   TMovieDlg d(editor, parent);
+  d.ListeAktualisieren = std::move(listeAktualisieren);
   if (parent) d.move(parent->x() + 5, parent->y() + 20);
   d.Execute();
   editor.Sektion.Positionen[WMovie] = PositionWert(d.x(), d.y());

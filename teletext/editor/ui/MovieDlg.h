@@ -112,7 +112,8 @@ class TMovieDlg : public QDialog {
 
 namespace kavro::teletext::editor {
 
-// The editor's movie command: the dialog for the current page.
-void MovieDialogAusfuehren(TEditor& editor, QWidget* parent);
+// The editor's movie command: the dialog for the current page;
+// `listeAktualisieren` is told when a group was generated.
+void MovieDialogAusfuehren(TEditor& editor, QWidget* parent, std::function<void()> listeAktualisieren = {});
 
 }  // namespace kavro::teletext::editor

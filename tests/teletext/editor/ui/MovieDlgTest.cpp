@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <fstream>
 
+#include "tests/teletext/editor/MovieTestDatei.h"
 #include "tests/teletext/editor/SeitenDateien.h"
 
 namespace kavro::teletext::editor {
@@ -26,20 +27,7 @@ class MovieDlgTest : public ::testing::Test {
     editor_.Meldung = [this](const std::string& t, bool) { meldungen_.push_back(t); };
     editor_.Beep = [this] { ++beeps_; };
     ztSettings().FlofAktiv = false;
-    // Pages 100, a group 300.01..300.03 with row 5 marked, and 400.
-    std::ofstream out(ordner_.pfad() / "KavroPage" / "MOVIE.ZTW", std::ios::binary | std::ios::trunc);
-    for (PageKey k : {MakePageKey(100, 0), MakePageKey(300, 1), MakePageKey(300, 2), MakePageKey(300, 3),
-                      MakePageKey(400, 0)}) {
-      TafelSatz s;
-      s.Version = kVersionEditor;
-      s.TafelNr = KeyPage(k);
-      s.UnterNr = KeySub(k);
-      s.MovieZeilen = 1u << 5;
-      s.Text.fill(0x1B);
-      const auto b = WriteTafelSatz(s);
-      out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
-    }
-    out.close();
+    test::MovieTestDatei(ordner_.pfad() / "KavroPage" / "MOVIE.ZTW");
     EXPECT_TRUE(editor_.OeffnenName("MOVIE.ZTW").ok());
   }
   ~MovieDlgTest() override { ztSettings().FlofAktiv = false; }
