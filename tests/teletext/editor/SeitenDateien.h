@@ -9,8 +9,16 @@
 #include <string>
 
 #include "teletext/TafelSatz.h"
+#include "teletext/ZtDef.h"
 
 namespace kavro::teletext::test {
+
+// The page model's settings are global: a test that changes them holds one
+// of these, which puts them back as they were.
+struct SettingsMerken {
+  ZtSettings alt = ztSettings();
+  ~SettingsMerken() { ztSettings() = alt; }
+};
 
 class EditorOrdner {
  public:

@@ -28,11 +28,7 @@ class SeitenEigenschaftenTest : public ::testing::Test {
     ASSERT_EQ(Seite().TafelNr, nr);
   }
 
-  // The page model's settings are global: each test gets them back as they were.
-  struct Merken {
-    ZtSettings alt = ztSettings();
-    ~Merken() { ztSettings() = alt; }
-  } merken_;
+  test::SettingsMerken merken_;  // each test gets the global settings back as they were
   test::EditorOrdner ordner_;
   TEditor editor_;
   std::vector<std::string> meldungen_;

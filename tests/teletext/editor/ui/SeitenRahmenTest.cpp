@@ -55,11 +55,7 @@ class SeitenRahmenTest : public ::testing::Test {
     QCoreApplication::processEvents();
   }
 
-  // The page model's settings are global: each test gets them back as they were.
-  struct Merken {
-    ZtSettings alt = ztSettings();
-    ~Merken() { ztSettings() = alt; }
-  } merken_;
+  test::SettingsMerken merken_;  // each test gets the global settings back as they were
   test::EditorOrdner ordner_;
   TEditor editor_;
   std::unique_ptr<TMainForm> form_;

@@ -43,11 +43,7 @@ class TafelZusatzTest : public ::testing::Test {
     return w;
   }
 
-  // The page model's settings are global: each test gets them back as they were.
-  struct Merken {
-    ZtSettings alt = ztSettings();
-    ~Merken() { ztSettings() = alt; }
-  } merken_;
+  test::SettingsMerken merken_;  // each test gets the global settings back as they were
   test::EditorOrdner ordner_;
   TEditor editor_;
   std::unique_ptr<TTafelZusatz> zusatz_;
