@@ -1,5 +1,7 @@
 #include "teletext/editor/ImportText.h"
 
+#include <utility>
+
 #include "teletext/ZtEditor.h"
 
 namespace kavro::teletext::editor {
@@ -52,13 +54,16 @@ void TextLeser::ReadPage(LeserZiel& z) {
   const int startSpalte = e.CursorSpalte;
   const int startZelle = e.Cursor();
   while (e.Cursor() < kTextBytes) {
-    const auto n = NextChar();
-    if (!n) {
-      Ende = true;
-      break;
+    std::optional<std::uint8_t> getippt = std::exchange(uebertrag_, std::nullopt);
+    if (!getippt) {
+      const auto n = NextChar();
+      if (!n) {
+        Ende = true;
+        break;
+      }
+      getippt = zeilenEnden_.Zeichen(TextZeichen(*n, dos_));
+      if (!getippt) continue;
     }
-    const auto getippt = zeilenEnden_.Zeichen(TextZeichen(*n, dos_));
-    if (!getippt) continue;
     const std::uint8_t c = *getippt;
     if (c == 11 || c == 13) {
       if (e.CursorZeile >= kLetzteZeile) break;
@@ -69,7 +74,18 @@ void TextLeser::ReadPage(LeserZiel& z) {
       if (e.CursorSpalte > startSpalte) e.HandleKey(taste::Zeichen(c));
       else if (e.CursorSpalte == startSpalte) e.HandleKey(taste::Steuer(taste::Tab));
     } else {
+      const int vorher = e.Cursor();
       e.HandleKey(taste::Zeichen(c));
+      // The engine refuses a word longer than the room of a row; the text
+      // file's word is broken onto a new line instead of losing its rest.
+      if (c > 32 && e.Cursor() == vorher && e.CursorSpalte > startSpalte) {
+        if (e.CursorZeile >= kLetzteZeile) {
+          uebertrag_ = c;
+          break;
+        }
+        e.HandleKey(taste::Steuer(taste::Enter));
+        e.HandleKey(taste::Zeichen(c));
+      }
     }
   }
   Gelesen = e.Cursor() > startZelle;

@@ -41,6 +41,8 @@ class TextLeser : public ImportLeser {
   bool dos_ = false;
   ZeilenEnden zeilenEnden_;
   std::uint16_t attr_ = 0;
+  // A character that no longer fit on the full page: the next page starts with it.
+  std::optional<std::uint8_t> uebertrag_;
 };
 
 }  // namespace kavro::teletext::editor
