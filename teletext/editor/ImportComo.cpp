@@ -25,8 +25,9 @@ void EinzelneUntertafelnAufNull(TTafelDatei& datei) {
   datei.EnableCallback(false);
   for (int i = 1; i <= datei.LetzterEintrag; ++i) {
     const TafelIndexSatz& e = datei.Index[static_cast<std::size_t>(i)];
-    const TafelIndexSatz& danach = datei.Index[static_cast<std::size_t>(i + 1)];
-    if (e.UnterNr != 1 || (i < datei.SatzAnzahl && danach.TafelNr == e.TafelNr)) continue;
+    if (e.UnterNr != 1) continue;
+    // A sub-page 1 followed by another entry of its page stays a sub-page.
+    if (i < datei.SatzAnzahl && datei.Index[static_cast<std::size_t>(i + 1)].TafelNr == e.TafelNr) continue;
     datei.GotoEntry(i);
     datei.Tafel.UnterNr = 0;
     datei.SavePage();
