@@ -195,8 +195,13 @@ void AuswahlLogik::Entmarkieren() {
 
 void AuswahlLogik::AlleMarkieren(bool an) {
   if (!datei_ || modus_ != Modus::Datei) return;
-  if (an) datei_->Mark(0);
-  else datei_->Unmark(0);
+  // Only the entries the list shows: a hidden extension record marked here
+  // would be deleted behind the operator's back even when its page is not.
+  if (an) {
+    for (int i = 1; i <= datei_->LetzterEintrag; ++i) datei_->Mark(i);
+  } else {
+    datei_->Unmark(0);
+  }
   RefreshList();
 }
 
