@@ -153,7 +153,9 @@ void AuswahlLogik::Klick(int zeile, bool shift, bool ctrl) {
   if (modus_ == Modus::Datei) {
     if (shift) {
       const int von = std::min(anker_, eintrag);
-      const int bis = std::max(anker_, eintrag);
+      // An anchor left behind by a deletion may lie among the hidden
+      // entries: the range ends at the last one the list shows.
+      const int bis = std::min(std::max(anker_, eintrag), datei_->LetzterEintrag);
       for (int i = std::max(von, 1); i <= bis; ++i) datei_->Mark(i);
       anker_ = eintrag;
     } else if (ctrl) {

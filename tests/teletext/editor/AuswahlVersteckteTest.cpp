@@ -78,5 +78,28 @@ TEST_F(AuswahlVersteckteTest, DeletingAfterMarkAllKeepsTheExtensionOfAnUnmarkedP
   EXPECT_TRUE(Vorhanden(0x1000 | 300));
 }
 
+TEST_F(AuswahlVersteckteTest, AShiftRangeFromAStaleAnchorStopsAtTheLastShownEntry) {
+  test::EditorOrdner::SeitenDatei(ordner_.pfad() / "KavroPage" / "A.ZTW",
+                                  {MakePageKey(100, 0), MakePageKey(200, 0), MakePageKey(300, 0),
+                                   MakePageKey(400, 0), MakePageKey(0x1000 | 200, 0x81)});
+  Oeffnen(false);
+  ASSERT_EQ(logik_.Zeilen(), 4);
+  // 400 marked with Insert becomes the anchor, then goes: the anchor now
+  // names the hidden extension record of 200.
+  logik_.Klick(3, false, false);
+  logik_.Markieren();
+  ASSERT_TRUE(logik_.MarkierteLoeschen());
+  ASSERT_EQ(datei_.TopEintrag, 4);
+  ASSERT_EQ(logik_.Zeilen(), 3);
+  logik_.Klick(0, true, false);   // Shift: 100 .. anchor
+  logik_.Klick(1, false, true);   // Ctrl: 200 taken out again
+  EXPECT_FALSE(datei_.IsMarked(4));
+  ASSERT_TRUE(logik_.MarkierteLoeschen());
+  EXPECT_EQ(fragen_.back(), ZtText(textnr::MarkierteLoeschen, "2"));  // 100 (protected) and 300
+  EXPECT_TRUE(Vorhanden(200));
+  EXPECT_FALSE(Vorhanden(300));
+  EXPECT_TRUE(Vorhanden(0x1000 | 200));
+}
+
 }  // namespace
 }  // namespace kavro::teletext::editor
