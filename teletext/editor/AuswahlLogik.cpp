@@ -153,7 +153,9 @@ void AuswahlLogik::Klick(int zeile, bool shift, bool ctrl) {
   if (modus_ == Modus::Datei) {
     if (shift) {
       const int von = std::min(anker_, eintrag);
-      const int bis = std::max(anker_, eintrag);
+      // An anchor left behind by a deletion may lie among the hidden
+      // entries: the range ends at the last one the list shows.
+      const int bis = std::min(std::max(anker_, eintrag), datei_->LetzterEintrag);
       for (int i = std::max(von, 1); i <= bis; ++i) datei_->Mark(i);
       anker_ = eintrag;
     } else if (ctrl) {
@@ -195,8 +197,13 @@ void AuswahlLogik::Entmarkieren() {
 
 void AuswahlLogik::AlleMarkieren(bool an) {
   if (!datei_ || modus_ != Modus::Datei) return;
-  if (an) datei_->Mark(0);
-  else datei_->Unmark(0);
+  // Only the entries the list shows: a hidden extension record marked here
+  // would be deleted behind the operator's back even when its page is not.
+  if (an) {
+    for (int i = 1; i <= datei_->LetzterEintrag; ++i) datei_->Mark(i);
+  } else {
+    datei_->Unmark(0);
+  }
   RefreshList();
 }
 

@@ -157,6 +157,11 @@ bool TTafelZusatz::NummerVerlassen() {
 bool TTafelZusatz::DatumVerlassen(bool von) {
   QLineEdit* feld = von ? von_ : bis_;
   const std::string text = feld->text().toStdString();
+  // The field has two-digit years (read back as 1980..2079): a date shown
+  // unchanged keeps its stored value, so 2099 does not turn into 1999.
+  const TafelSatz& t = ed_.Anzeige().Tafel;
+  const std::uint16_t gespeichert = von ? t.DatumVon : t.DatumBis;
+  if (ed_.DateiOffen() && !DatumKurz(gespeichert).empty() && text == DatumKurz(gespeichert)) return true;
   const auto d = von ? VonDatumLesen(text) : BisDatumLesen(text);
   if (!d) {
     if (Beep) Beep();

@@ -1,5 +1,7 @@
 #include "teletext/editor/ui/ZtAuswahl.h"
 
+#include <functional>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDate>
@@ -107,10 +109,18 @@ TZtAuswahl::TZtAuswahl(QWidget* parent) : QDialog(parent), liste_(new TZtBrowser
   connect(zielAbbr, &QPushButton::clicked, this, [this] { ZielFertig(false); });
 
   popup_ = new QMenu(this);
-  popup_->addAction(Text(textnr::MenuMarkieren) + "\t(INS)", this, [this] { logik_.Markieren(); })->setObjectName("Mark");
-  popup_->addAction(Text(textnr::MenuMarkieren + 1) + "\t(DEL)", this, [this] { logik_.Entmarkieren(); })->setObjectName("UnMark");
-  popup_->addAction(Text(textnr::MenuMarkieren + 2) + "\t(Ctrl+A)", this, [this] { logik_.AlleMarkieren(true); })->setObjectName("MarkAll");
-  popup_->addAction(Text(textnr::MenuMarkieren + 3) + "\t(Ctrl+Z)", this, [this] { logik_.AlleMarkieren(false); })->setObjectName("UnMarkAll");
+  // After a popup command the buttons and rows follow the new marks.
+  auto befehl = [this](std::function<void()> f) {
+    return [this, f] {
+      f();
+      KnoepfeSetzen();
+      liste_->update();
+    };
+  };
+  popup_->addAction(Text(textnr::MenuMarkieren) + "\t(INS)", this, befehl([this] { logik_.Markieren(); }))->setObjectName("Mark");
+  popup_->addAction(Text(textnr::MenuMarkieren + 1) + "\t(DEL)", this, befehl([this] { logik_.Entmarkieren(); }))->setObjectName("UnMark");
+  popup_->addAction(Text(textnr::MenuMarkieren + 2) + "\t(Ctrl+A)", this, befehl([this] { logik_.AlleMarkieren(true); }))->setObjectName("MarkAll");
+  popup_->addAction(Text(textnr::MenuMarkieren + 3) + "\t(Ctrl+Z)", this, befehl([this] { logik_.AlleMarkieren(false); }))->setObjectName("UnMarkAll");
 
   logik_.Beep = [] { QApplication::beep(); };
   logik_.Bestaetigen = [this](const std::string& t) {

@@ -99,8 +99,10 @@ TEST_F(AuswahlFensterTest, FileModeFollowsKeysAndMouseAndDeletesMarkedPages) {
   a->Popup()->hide();
   a->Popup()->findChild<QAction*>("MarkAll")->trigger();
   EXPECT_EQ(a->Logik().Markiert(), 2);
+  EXPECT_TRUE(del->isEnabled());  // the buttons follow the popup's marks
   a->Popup()->findChild<QAction*>("UnMarkAll")->trigger();
   EXPECT_EQ(a->Logik().Markiert(), 0);
+  EXPECT_FALSE(del->isEnabled());
 
   // Closing the window clears the menu check.
   a->close();

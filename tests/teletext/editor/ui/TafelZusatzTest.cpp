@@ -155,5 +155,29 @@ TEST_F(TafelZusatzTest, ClosingTheToolWindowIsTold) {
   EXPECT_FALSE(zusatz_->isVisible());
 }
 
+TEST_F(TafelZusatzTest, LeavingAnUnchangedDateKeepsItsCentury) {
+  // Two-digit years read back as 1980..2079: a date the field shows
+  // unchanged must stay what it is.
+  struct Fall {
+    bool von;
+    std::uint16_t datum;
+  };
+  const Fall faelle[] = {{false, EncodeDosDate(2099, 12, 31)}, {true, EncodeDosDate(2085, 6, 1)},
+                         {false, EncodeDosDate(2030, 3, 4)}};
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.datum);
+    Seite().DatumVon = f.von ? f.datum : 0;
+    Seite().DatumBis = f.von ? 0xFFFF : f.datum;
+    Feld<QPushButton>("OKBtn")->setFocus();
+    zusatz_->ShowPage();
+    EXPECT_TRUE(zusatz_->DatumVerlassen(f.von));
+    EXPECT_EQ(f.von ? Seite().DatumVon : Seite().DatumBis, f.datum);
+  }
+  // A typed date still applies.
+  zusatz_->BisEdit()->setText("31.12.79");
+  EXPECT_TRUE(zusatz_->DatumVerlassen(false));
+  EXPECT_EQ(Seite().DatumBis, EncodeDosDate(2079, 12, 31));
+}
+
 }  // namespace
 }  // namespace kavro::teletext::editor
