@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "teletext/LeBytes.h"
+
 namespace kavro::devicelink {
 
 namespace {
@@ -25,24 +27,15 @@ void setzeText(AudioClipBytes& s, std::size_t at, const std::string& t) {
     std::copy_n(t.begin(), n, s.begin() + static_cast<std::ptrdiff_t>(at + 1));
 }
 
-std::uint32_t le32(const AudioClipBytes& s, std::size_t at) {
-    return static_cast<std::uint32_t>(s[at]) | static_cast<std::uint32_t>(s[at + 1]) << 8 |
-           static_cast<std::uint32_t>(s[at + 2]) << 16 | static_cast<std::uint32_t>(s[at + 3]) << 24;
-}
-
-void setzeLe32(AudioClipBytes& s, std::size_t at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) s[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
-}
-
 }  // namespace
 
 AudioClipSatz leseAudioClipSatz(const AudioClipBytes& s) {
     AudioClipSatz r;
     r.titel = text(s, kTitel);
     r.pfad = text(s, kPfad);
-    r.nummer = le32(s, kNummer);
+    r.nummer = teletext::le::get32(s, kNummer);
     r.version = s[kVersion];
-    r.wert = le32(s, kWert);
+    r.wert = teletext::le::get32(s, kWert);
     r.flags = s[kFlags];
     return r;
 }
@@ -51,9 +44,9 @@ AudioClipBytes schreibeAudioClipSatz(const AudioClipSatz& r) {
     AudioClipBytes s{};
     setzeText(s, kTitel, r.titel);
     setzeText(s, kPfad, r.pfad);
-    setzeLe32(s, kNummer, r.nummer);
+    teletext::le::put32(s, kNummer, r.nummer);
     s[kVersion] = r.version;
-    setzeLe32(s, kWert, r.wert);
+    teletext::le::put32(s, kWert, r.wert);
     s[kFlags] = r.flags;
     return s;
 }

@@ -1,5 +1,6 @@
 #include "devicelink/AudioPlayListe.h"
 
+#include "devicelink/WireBytes.h"
 #include "platform/Files.h"
 
 #include <algorithm>
@@ -68,7 +69,7 @@ std::vector<AudioPlayEintrag> leseAudioPlaySaetze(const std::vector<std::uint8_t
     std::vector<AudioPlayEintrag> out;
     for (std::size_t at = 0; at + kAudioPlaySatz <= bytes.size(); at += kAudioPlaySatz) {
         AudioPlayEintrag e;
-        e.nummer = static_cast<std::uint16_t>(bytes[at + kNummer] | bytes[at + kNummer + 1] << 8);
+        e.nummer = le16At(bytes, at + kNummer);
         e.art = bytes[at + kArt];
         if (e.nummer == 0 && e.art == 0) break;
         const std::size_t n = std::min<std::size_t>(bytes[at + kName], kAudioPlayNameMax);
