@@ -1,0 +1,10 @@
+#include "exchange/PlanDienste.h"
+
+namespace kavro::exchange {
+
+PlanDienste& Dienste() {
+  static PlanDienste dienste;
+  return dienste;
+}
+
+}  // namespace kavro::exchange
