@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   app.setApplicationName(kAnwendungsTitel);
   std::vector<std::string> argumente(argv + 1, argv + argc);
-  EditorStart start(std::filesystem::current_path(), kavro::common::ProgrammOrdnerBestimmen(argc > 0 ? argv[0] : ""),
+  EditorStart start(std::filesystem::current_path(), kavro::common::AppOrdnerBestimmen(argc > 0 ? argv[0] : ""),
                     argumente);
   if (start.zweiteInstanz()) return 0;
   QString fehler;
