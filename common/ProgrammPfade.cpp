@@ -8,6 +8,7 @@
 #include "platform/IniFile.h"
 #include "platform/Process.h"
 
+#include <cerrno>
 #include <cstring>
 
 namespace fs = std::filesystem;

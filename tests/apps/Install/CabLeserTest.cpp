@@ -137,7 +137,8 @@ TEST(CabMitgliedPfad, Names)
     };
     const Fall faelle[] = {
         {"KavroPlan", true, "KavroPlan"},
-        {"App\\KavroConv", true, "App/bin/KavroConv"},
+        {"App\\KavroConv", true, "App/KavroConv"},
+        {"App\\bin\\KavroConv", true, "App/bin/KavroConv"},
         {"App/./x", true, "App/x"},
         {"..\\evil", false, ""},
         {"a\\..\\..\\evil", false, ""},

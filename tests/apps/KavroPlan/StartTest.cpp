@@ -148,8 +148,9 @@ TEST_F(StartTest, UnusableInstallationIsReportedInTheOperatorsLanguage)
         fs::remove(kavro::common::BenutzerIniDatei(pfad));
         if (f.sprache) {
             fs::create_directories(pfad.Data);
-            kavro::platform::IniFile(kavro::common::BenutzerIniDatei(pfad)).writeString("Einstellungen", "Sprache",
-                                                                                       f.sprache);
+            ASSERT_TRUE(kavro::platform::IniFile(kavro::common::BenutzerIniDatei(pfad))
+                            .writeString("Einstellungen", "Sprache", f.sprache)
+                            .ok());
         }
         kavro::texts::SprachOffsetSetzen(kavro::texts::kOffsetDeutsch);
         Anwendung anwendung(m_installation.path());
