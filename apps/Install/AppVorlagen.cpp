@@ -52,16 +52,16 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);  // the picture writers are plug-ins
     if (argc != 2)
         return fehler("usage: app_vorlagen_gen <App folder>");
-    const std::filesystem::path app_ordner = argv[1];
+    const std::filesystem::path appOrdner = argv[1];
     std::error_code ec;
-    std::filesystem::create_directories(app_ordner, ec);
+    std::filesystem::create_directories(appOrdner, ec);
 
-    if (auto w = kavro::platform::writeFileAtomic(app_ordner / kLeerVorlage, leereSeite(100) + leereSeite(999)); !w)
+    if (auto w = kavro::platform::writeFileAtomic(appOrdner / kLeerVorlage, leereSeite(100) + leereSeite(999)); !w)
         return fehler(w.error().text);
 
     QImage bild(720, 576, QImage::Format_RGB32);
     bild.fill(Qt::black);
-    const std::filesystem::path standard = app_ordner / "Standard.jpg";
+    const std::filesystem::path standard = appOrdner / "Standard.jpg";
     if (!bild.save(QString::fromStdString(standard.string()), "JPG"))
         return fehler("cannot write " + standard.string());
     return 0;
