@@ -130,11 +130,11 @@ TEST_F(InstalledSuiteTest, InstallStartAndInstallAgain)
 
     // Again over the used installation: everything replaced, the old program
     // backed up, the pages kept, no error.
-    const auto vorher = fs::last_write_time(ordner / "KavroPlan");
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const std::string geaendert = "#!/bin/sh\necho changed by the operator\n";
+    schreiben(ordner / "KavroPlan", geaendert, 0755);
     installieren();
-    EXPECT_NE(fs::last_write_time(ordner / "KavroPlan"), vorher);
-    EXPECT_TRUE(fs::exists(ordner / "ZtSave" / "KavroPlan"));
+    EXPECT_EQ(lesen(ordner / "KavroPlan"), lesen(fs::path(KAVRO_BIN_DIR) / "apps/Install/suite/KavroPlan"));
+    EXPECT_EQ(lesen(ordner / "ZtSave" / "KavroPlan"), geaendert);
     EXPECT_TRUE(fs::exists(app / "KavroPage" / "TEST.ZTW"));
     EXPECT_TRUE(fs::is_directory(app / "KavroPage"));
 
