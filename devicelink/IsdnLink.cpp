@@ -1,5 +1,6 @@
 #include "devicelink/IsdnLink.h"
 
+#include "devicelink/DialString.h"
 #include "devicelink/CapiMessage.h"
 #include "devicelink/Ident.h"
 #include "devicelink/LinkCodes.h"
@@ -23,7 +24,6 @@ constexpr std::uint16_t kTimeOut = 135;
 // Largest message the library hands out (its message buffer size).
 constexpr std::size_t kMessageBuffer = 2048;
 
-constexpr int kReportNoNumber = 1087;
 constexpr int kReportLoad = 1080;
 constexpr int kReportRegister = 1083;
 constexpr int kReportDial = 1081;
@@ -388,7 +388,13 @@ TIsdnLink::TIsdnLink(LinkView* view, const std::string& ownNumber, int customerN
     MaxData = kIsdnMaxData;
     setResultOwner(this);
     if (numberToDial.empty()) {
-        ReportLinkError(*this, kReportNoNumber, "Keine Telefon-Nr. !", true);
+        ReportLinkError(*this, kReportTelefonNr, "Keine Telefon-Nr. !", true);
+        return;
+    }
+    // Only the digits are dialled: a number with other characters, or
+    // without any digit, is not the number the operator meant.
+    if (!isDialString(numberToDial)) {
+        ReportLinkError(*this, kReportTelefonNr, "Falsche Telefon-Nr.!", true);
         return;
     }
     LinkCode = IsdnStatus::Waiting;

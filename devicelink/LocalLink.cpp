@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 
 namespace kavro::devicelink {
 
@@ -22,32 +21,11 @@ std::uint16_t seiteAusKey(std::uint32_t key) {
 TPageFileLink::TPageFileLink(const fs::path& name, bool neu, LinkView* view)
     : TCoderLink(view, LinkSettings{}), datei_(fs::path(name).replace_extension(".ZTW")) {
     Kind = LinkKind::PageFile;
-    tafeln_.ProgrammVersion = kVersionLink;
-    const auto fehler = [this](int code, const std::string& text) {
-        LinkCode = static_cast<std::uint16_t>(code == 0 ? 1 : code);
-        view_->setMessage(text);
-    };
-    if (neu) {
-        // A new file holds one empty page 100.
-        tafeln_.ClearPage();
-        tafeln_.EncodePage();
-        tafeln_.Tafel.TafelNr = 100;
-        tafeln_.Tafel.Version = kVersionLink;
-        const auto bytes = teletext::WriteTafelSatz(tafeln_.Tafel);
-        std::ofstream out(datei_, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        if (!out) {
-            fehler(5, "ZTW-RD-Error(5): cannot create: " + datei_.string());
-            return;
-        }
-    }
-    if (auto r = tafeln_.Open(datei_, false, false); !r) {
-        fehler(r.error().code, "ZTW-RD-Error(" + std::to_string(r.error().code) + "): " + r.error().text + ": " +
-                                   datei_.string());
-        return;
-    }
-    if (tafeln_.SatzAnzahl == 0) {
-        fehler(1, "ZTW-RD-Error(1): empty page file: " + datei_.string());
+    setResultOwner(this);
+    const bool ok = neu ? tafeln_.Create(datei_) : tafeln_.Open(datei_);
+    if (!ok) {
+        LinkCode = static_cast<std::uint16_t>(tafeln_.FehlerCode == 0 ? 1 : tafeln_.FehlerCode);
+        view_->setMessage(tafeln_.FehlerText);
         return;
     }
     view_->setMessage("OK");
@@ -59,7 +37,9 @@ TPageFileLink::~TPageFileLink() { tafeln_.Close(); }
 int TPageFileLink::findeEintrag(std::uint16_t seite, std::uint8_t unterseite) const {
     for (int n = 1; n <= tafeln_.TopEintrag; ++n) {
         const auto& e = tafeln_.Index[static_cast<std::size_t>(n)];
-        if ((e.TafelNr & 0xFFF) == seite && (e.UnterNr & 0x7F) == unterseite && !(e.Flags & 0x02)) return n;
+        if ((e.TafelNr & 0xFFF) == seite && (e.UnterNr & 0x7F) == unterseite && !(e.Flags & teletext::flag::Geloescht)) {
+            return n;
+        }
     }
     return 0;
 }
@@ -69,8 +49,7 @@ bool TPageFileLink::GetPage(bool /*byNumber*/, std::uint32_t request) {
     const std::uint16_t seite = seiteAusKey(request);
     const auto unterseite = static_cast<std::uint8_t>((request >> 16) & 0x7F);
     const int n = seite == 0 ? 0 : findeEintrag(seite, unterseite);
-    if (n == 0) return false;
-    tafeln_.GotoEntry(n);
+    if (n == 0 || !tafeln_.LadeEintrag(n)) return false;
     const auto& t = tafeln_.Tafel;
     Answer.fill(0);
     std::fill_n(Answer.begin(), 40, 0xFF);
@@ -88,13 +67,17 @@ bool TPageFileLink::GetPage(bool /*byNumber*/, std::uint32_t request) {
 }
 
 bool TPageFileLink::PutPage(const std::uint8_t* page960) {
+    LinkCode = 0;
     const std::uint32_t key = page960[0] | (page960[1] << 8);
     const std::uint16_t seite = seiteAusKey(key);
     const std::uint8_t unterseite = page960[2];
     const int n = findeEintrag(seite, unterseite & 0x7F);
     auto& t = tafeln_.Tafel;
     if (n > 0) {
-        tafeln_.GotoEntry(n);
+        if (!tafeln_.LadeEintrag(n)) {
+            LinkCode = static_cast<std::uint16_t>(tafeln_.FehlerCode);
+            return false;
+        }
     } else {
         tafeln_.ClearPage();
     }
@@ -105,14 +88,17 @@ bool TPageFileLink::PutPage(const std::uint8_t* page960) {
     t.Titel = teletext::MakeTitel("KavroLink");
     t.DatumBis = 0xFFFF;
     tafeln_.DecodePage();
+    bool ok = false;
     if (n > 0) {
+        tafeln_.AktEintrag = n;
         tafeln_.UpdateIndexEntry();
-        tafeln_.SavePage();
-    } else if (auto r = tafeln_.AddEntry(true); !r) {
-        // A full file keeps its pages; the failure stays in the link code.
-        LinkCode = 402;
+        ok = tafeln_.SpeichereEintrag(n);
+    } else {
+        ok = tafeln_.AddEntry(true);
     }
-    return true;
+    // A full or unwritable file keeps its pages; the caller learns why.
+    if (!ok) LinkCode = static_cast<std::uint16_t>(tafeln_.FehlerCode == 0 ? 1 : tafeln_.FehlerCode);
+    return ok;
 }
 
 bool TPageFileLink::DeletePage(std::uint32_t key) {
@@ -120,26 +106,27 @@ bool TPageFileLink::DeletePage(std::uint32_t key) {
     const std::uint16_t seite = seiteAusKey(key);
     const auto unterseite = static_cast<std::uint8_t>((key >> 16) & 0x7F);
     bool geloescht = false;
-    for (int n = findeEintrag(seite, unterseite); n > 0 && tafeln_.TopEintrag > 1;
-         n = findeEintrag(seite, unterseite)) {
-        tafeln_.GotoEntry(n);
+    for (int n = findeEintrag(seite, unterseite); n > 0; n = findeEintrag(seite, unterseite)) {
+        if (!tafeln_.LadeEintrag(n)) break;
         auto& e = tafeln_.Index[static_cast<std::size_t>(n)];
-        e.TafelNr = 32000;
-        e.Flags |= 0x02;
+        const auto alt = e;
+        e.TafelNr = teletext::kTafelGeloescht;
+        e.Flags |= teletext::flag::Geloescht;
         tafeln_.Tafel.TafelNr = e.TafelNr;
         tafeln_.Tafel.UnterNr = e.UnterNr;
         tafeln_.Tafel.Flags = e.Flags;
-        tafeln_.SavePage();
+        if (!tafeln_.SpeichereEintrag(n)) {
+            // The record is unchanged on disk: so is its entry.
+            e = alt;
+            break;
+        }
         // The deleted entry moves behind the live ones.
         const auto top = static_cast<std::size_t>(tafeln_.TopEintrag);
         std::rotate(tafeln_.Index.begin() + n, tafeln_.Index.begin() + n + 1, tafeln_.Index.begin() + top + 1);
         --tafeln_.TopEintrag;
         geloescht = true;
     }
-    if (geloescht) {
-        tafeln_.SetLastPage();
-        tafeln_.AktEintrag = 1;
-    }
+    if (geloescht) tafeln_.GrenzenSetzen();
     return geloescht;
 }
 

@@ -1,5 +1,6 @@
 #include "devicelink/ModemLink.h"
 
+#include "devicelink/DialString.h"
 #include "devicelink/Ident.h"
 #include "devicelink/LinkCodes.h"
 
@@ -24,7 +25,6 @@ constexpr int kDataReads = 10000;
 constexpr int kDialReads = 1080;
 constexpr int kReportSetUp = 1080;
 constexpr int kReportDial = 1081;
-constexpr int kReportPhone = 1087;
 
 std::uint8_t headerCheck(std::uint8_t cmd, std::size_t len) {
     return static_cast<std::uint8_t>(cmd + (len & 0xFF) + ((len >> 8) & 0xFF) + 0x86);
@@ -56,16 +56,6 @@ ModemProfile modemProfile(int number, const std::string& ownInit, std::uint32_t 
     return table[number];
 }
 
-bool isDialString(const std::string& number) {
-    if (number.empty()) return false;
-    for (const char c : number) {
-        if (std::isdigit(static_cast<unsigned char>(c)) == 0 && std::string(" *#,+-()").find(c) == std::string::npos) {
-            return false;
-        }
-    }
-    return true;
-}
-
 TModemLink::TModemLink(int port, LinkView* view, int customerNr, const std::string& phone, int profile,
                        const LinkSettings& settings, const SerialSettings& serial, const std::string& ownInit,
                        std::uint32_t ownBaud)
@@ -75,13 +65,13 @@ TModemLink::TModemLink(int port, LinkView* view, int customerNr, const std::stri
     setResultOwner(this);
     MaxData = 2048;
     if (phone.empty()) {
-        ReportLinkError(*this, kReportPhone, "Keine Telefon-Nr.!", false);
+        ReportLinkError(*this, kReportTelefonNr, "Keine Telefon-Nr.!", false);
         return;
     }
     // The number goes into the dial command: a CR or a letter would let it
-    // carry modem commands of its own.
+    // carry modem commands of its own, and blanks alone dial nobody.
     if (!isDialString(phone)) {
-        ReportLinkError(*this, kReportPhone, "Falsche Telefon-Nr.!", false);
+        ReportLinkError(*this, kReportTelefonNr, "Falsche Telefon-Nr.!", false);
         return;
     }
     if (!prepare(port, modemProfile(profile, ownInit, ownBaud))) {

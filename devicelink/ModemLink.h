@@ -51,9 +51,6 @@ struct ModemProfile {
 // Profile 0 is the operator's own init string and rate; numbers from 13 count as 0.
 ModemProfile modemProfile(int number, const std::string& ownInit, std::uint32_t ownBaud);
 
-// A telephone number holds only dial characters: digits, blanks and * # , + - ( ).
-// Anything else (letters, CR, LF) would become modem commands of its own.
-bool isDialString(const std::string& number);
 
 class TModemLink : public TCoderLink {
 public:

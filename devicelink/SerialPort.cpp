@@ -14,6 +14,7 @@
 namespace kavro::devicelink {
 
 std::string serialDevicePath(const SerialSettings& settings, int port) {
+    if (const auto it = settings.ports.find(port); it != settings.ports.end()) return it->second;
     const std::string& pattern = settings.devicePath;
     const auto at = pattern.find("%d");
     if (at == std::string::npos) return pattern;

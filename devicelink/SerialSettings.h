@@ -7,11 +7,15 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 
 namespace kavro::devicelink {
 
 struct SerialSettings {
+    // Device of each port number that the settings name (a USB adapter, a
+    // name under /dev/serial/by-id/ ...); other ports use the pattern below.
+    std::map<int, std::string> ports;
     // Device path of the port; "%d" is replaced by the port number
     // ("/dev/ttyS%d": port 1 is /dev/ttyS0).
     std::string devicePath = "/dev/ttyS%d";
@@ -42,7 +46,7 @@ struct SerialSettings {
     std::chrono::milliseconds writeLimit{8000};   // a write that cannot go out within this fails
 };
 
-// The device path of a port number.
+// The device path of a port number: the one the settings name, else the pattern's.
 std::string serialDevicePath(const SerialSettings& settings, int port);
 
 }  // namespace kavro::devicelink

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "platform/Files.h"
+#include "teletext/TafelIndexDatei.h"
 #include "teletext/ZtTexte.h"
 
 namespace fs = std::filesystem;
@@ -117,7 +118,7 @@ Result<void> TTafelDatei::Open(const fs::path& name, bool imSeitenOrdner, bool n
     return literal("ZTW-RD-Error: size " + std::to_string(groesse) + " is not a whole number of pages: " +
                    pfad.string());
   }
-  const std::uintmax_t anzahl = groesse / kTafelSatzGroesse;
+  const std::uintmax_t anzahl = SatzAnzahlAusGroesse(groesse);
   const int grenze = std::min<int>(ztSettings().MaxTafeln, kIndexPlaetze - 1);
   if (anzahl > static_cast<std::uintmax_t>(grenze)) {
     ResetState();
@@ -176,49 +177,17 @@ Result<void> TTafelDatei::Open(const fs::path& name, bool imSeitenOrdner, bool n
 }
 
 Result<void> TTafelDatei::ReadIndex(bool nurLesen) {
-  bool gueltig = false;
-  std::error_code ec;
-  const auto seitenZeit = fs::last_write_time(seitenPfad_, ec);
-  if (ec) return literal("ZTW-RD-Error(" + std::to_string(ec.value()) + "): " + ec.message());
-  const auto indexZeit = fs::last_write_time(indexPfad_, ec);
-  if (!ec && indexZeit == seitenZeit &&
-      fs::file_size(indexPfad_, ec) == static_cast<std::uintmax_t>(SatzAnzahl) * kTafelIndexGroesse && !ec) {
-    std::ifstream in(indexPfad_, std::ios::binary);
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(SatzAnzahl) * kTafelIndexGroesse);
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (in.gcount() == static_cast<std::streamsize>(bytes.size())) {
-      if (auto entries = ReadTafelIndexBytes(bytes)) {
-        // Every entry must name a record of the file, each record once.
-        std::vector<bool> seen(static_cast<std::size_t>(SatzAnzahl), false);
-        gueltig = true;
-        for (const TafelIndexSatz& e : *entries) {
-          if (e.SatzNr >= SatzAnzahl || seen[e.SatzNr]) {
-            gueltig = false;
-            break;
-          }
-          seen[e.SatzNr] = true;
-        }
-        if (gueltig) std::copy(entries->begin(), entries->end(), Index.begin() + 1);
-      }
-    }
-  }
-
-  if (!gueltig) {
+  if (auto gueltig = GueltigerIndex(indexPfad_, seitenPfad_, SatzAnzahl)) {
+    std::copy(gueltig->begin(), gueltig->end(), Index.begin() + 1);
+  } else {
     if (!nurLesen) {
       // The stale index is emptied now; Close writes it again.
+      std::error_code ec;
       fs::resize_file(indexPfad_, 0, ec);
     }
-    std::ifstream in(seitenPfad_, std::ios::binary);
-    if (!in) return literal("ZTW-RD-Error: " + seitenPfad_.string());
-    for (int n = 0; n < SatzAnzahl; ++n) {
-      TafelSatzBytes bytes{};
-      in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-      if (in.gcount() != static_cast<std::streamsize>(bytes.size())) {
-        return literal("ZTW-RD-Error: record " + std::to_string(n) + ": " + seitenPfad_.string());
-      }
-      Index[n + 1] = IndexEntryFromRecord(ReadTafelSatz(bytes), static_cast<std::uint16_t>(n));
-    }
-    SortIndexEntries(std::span(Index).subspan(1, static_cast<std::size_t>(SatzAnzahl)));
+    auto neu = IndexAusSeitenDatei(seitenPfad_, SatzAnzahl);
+    if (!neu) return neu.error();
+    std::copy(neu->begin(), neu->end(), Index.begin() + 1);
   }
 
   TopEintrag = SatzAnzahl;
@@ -259,18 +228,9 @@ Result<void> TTafelDatei::OpenImportSource(const TTafelDatei& editor, const fs::
 }
 
 Result<void> TTafelDatei::WriteIndexFile() {
-  const auto bytes = WriteTafelIndexBytes(std::span(Index).subspan(1, static_cast<std::size_t>(SatzAnzahl)));
   // Written in place into the locked file, so the lock stays on the index
   // that the other processes see.
-  std::ofstream out(indexPfad_, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (!out) return literal("IDW-WR-Error: " + indexPfad_.string());
-  std::error_code ec;
-  const auto zeit = fs::last_write_time(seitenPfad_, ec);
-  if (!ec) fs::last_write_time(indexPfad_, zeit, ec);
-  if (ec) return literal("IDW-WR-Error(" + std::to_string(ec.value()) + "): " + ec.message());
-  return {};
+  return IndexDateiSchreiben(indexPfad_, seitenPfad_, std::span(Index).subspan(1, static_cast<std::size_t>(SatzAnzahl)));
 }
 
 void TTafelDatei::Close() {
@@ -289,21 +249,11 @@ void TTafelDatei::Close() {
 
 // --- Page moves -------------------------------------------------------------
 
-void TTafelDatei::DecodePage() {
-  Zellen = DecodeText(Tafel.Text);
-  if (Tafel.FlofZeile[3] == 0) Tafel.FlofTlg = 0;
-}
+void TTafelDatei::DecodePage() { DecodeTafel(Tafel, Zellen); }
 
 void TTafelDatei::EncodePage() { Tafel.Text = EncodeText(Zellen); }
 
-void TTafelDatei::ClearPage() {
-  Tafel = TafelSatz{};
-  Zellen.fill(LeerZelle);
-  const ZtSettings& z = ztSettings();
-  Tafel.FlofTlg = z.FlofTlgStandard;
-  Tafel.FlofFolge = std::min<std::uint8_t>(z.FlofFolgeStandard, 1);
-  Tafel.FlofZeile = FlofVorlage(Tafel.FlofTlg, Tafel.FlofFolge);
-}
+void TTafelDatei::ClearPage() { LeereTafel(Tafel, Zellen); }
 
 void TTafelDatei::SaveAndMove(int modus) {
   if (AktEintrag < 1 || AktEintrag > SatzAnzahl) return;
@@ -353,8 +303,7 @@ void TTafelDatei::SaveAndMove(int modus) {
       return;
     }
     Tafel = satz.value();
-    DecodePage();
-    if (Tafel.Rand > 16) Tafel.Rand = 0;
+    TafelGelesen(Tafel, Zellen);
     if (callback_) callback_(*this);
   }
 }

@@ -80,4 +80,23 @@ TafelSatzBytes WriteTafelSatz(const TafelSatz& s) {
   return bytes;
 }
 
+void DecodeTafel(TafelSatz& satz, TafelZellen& zellen) {
+  zellen = DecodeText(satz.Text);
+  if (satz.FlofZeile[3] == 0) satz.FlofTlg = 0;
+}
+
+void TafelGelesen(TafelSatz& satz, TafelZellen& zellen) {
+  DecodeTafel(satz, zellen);
+  if (satz.Rand > kMaxRand) satz.Rand = 0;
+}
+
+void LeereTafel(TafelSatz& satz, TafelZellen& zellen) {
+  satz = TafelSatz{};
+  zellen.fill(LeerZelle);
+  const ZtSettings& z = ztSettings();
+  satz.FlofTlg = z.FlofTlgStandard;
+  satz.FlofFolge = std::min<std::uint8_t>(z.FlofFolgeStandard, 1);
+  satz.FlofZeile = FlofVorlage(satz.FlofTlg, satz.FlofFolge);
+}
+
 }  // namespace kavro::teletext

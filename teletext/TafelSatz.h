@@ -82,4 +82,21 @@ using TafelSatzBytes = std::array<std::uint8_t, kTafelSatzGroesse>;
 TafelSatz ReadTafelSatz(std::span<const std::uint8_t, kTafelSatzGroesse> bytes);
 TafelSatzBytes WriteTafelSatz(const TafelSatz& satz);
 
+// The number of records of a page file of `dateiGroesse` bytes: whole records
+// only, a partial record at the end does not count. Every reader counts so.
+constexpr std::uintmax_t SatzAnzahlAusGroesse(std::uintmax_t dateiGroesse) { return dateiGroesse / kTafelSatzGroesse; }
+
+// Margins above this are taken as 0 when a record is read.
+inline constexpr std::uint8_t kMaxRand = 16;
+
+// Decodes the text into cells; a record whose FLOF row is empty (its fourth
+// byte 0) has no FLOF layout.
+void DecodeTafel(TafelSatz& satz, TafelZellen& zellen);
+// What a page-file object does to a record it has just read: decodes it and
+// takes a margin above 16 as 0. Only the copy in memory changes.
+void TafelGelesen(TafelSatz& satz, TafelZellen& zellen);
+// An empty page: zeroed record, default cells, FLOF layout and order of the
+// settings (an order above 1 counts as 1) with their FLOF row, no links.
+void LeereTafel(TafelSatz& satz, TafelZellen& zellen);
+
 }  // namespace kavro::teletext

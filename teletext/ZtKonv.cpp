@@ -207,7 +207,7 @@ platform::Result<void> Reorganize(const fs::path& datei, const ZtKonvOptionen& o
   auto bytes = readBytes(datei);
   if (!bytes) return bytes.error();
   const auto& b = bytes.value();
-  const int anzahl = static_cast<int>(b.size() / kTafelSatzGroesse);
+  const int anzahl = static_cast<int>(SatzAnzahlAusGroesse(b.size()));
   if (anzahl == 0) return ioError("ZTW-RD-Error: no pages: " + datei.string());
 
   const ZtSettings& z = ztSettings();

@@ -51,10 +51,13 @@ void LinksAufloesen(teletext::FlofLinks& links, const LinkZiele& z) {
 }
 
 void FlofErgaenzen(teletext::TafelSatz& satz, std::uint8_t tlg, std::uint8_t folge) {
-    if (satz.FlofLink[0].TafelNr != 0 && satz.FlofZeile[0] != 0) return;
-    const auto vorgabe = teletext::MakeFlofRow(tlg, folge);
-    satz.FlofZeile = vorgabe.zeile;
-    satz.FlofLink = vorgabe.links;
+    if (satz.FlofLink[0].TafelNr == 0 || satz.FlofZeile[0] == 0) {
+        const auto vorgabe = teletext::MakeFlofRow(tlg, folge);
+        satz.FlofZeile = vorgabe.zeile;
+        satz.FlofLink = vorgabe.links;
+    }
+    // A record without layout takes the defaults, also when its row and
+    // links were there.
     if (satz.FlofTlg == 0) {
         satz.FlofTlg = tlg;
         satz.FlofFolge = folge;

@@ -27,8 +27,8 @@ struct LinkZiele {
 void LinksAufloesen(teletext::FlofLinks& links, const LinkZiele& ziele);
 
 // FLOF row and links from the default layout and order when the first link
-// page is 0 or the FLOF row is empty; a record without layout takes the
-// defaults as its layout and order.
+// page is 0 or the FLOF row is empty; a record without layout (layout 0)
+// takes the defaults as its layout and order in any case.
 void FlofErgaenzen(teletext::TafelSatz& satz, std::uint8_t tlg, std::uint8_t folge);
 
 }  // namespace kavro::kavrolink

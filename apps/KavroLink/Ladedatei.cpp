@@ -1,7 +1,7 @@
 #include "apps/KavroLink/Ladedatei.h"
 
 #include "platform/Files.h"
-#include "teletext/TafelDatei.h"
+#include "devicelink/LkDatei.h"
 #include "teletext/ZtDef.h"
 
 #include <algorithm>
@@ -141,22 +141,16 @@ std::optional<std::vector<std::uint8_t>> LadeTafel(const tt::TafelSatz& satz, co
 
 LadeErgebnis LadedateiSchreiben(const fs::path& seitenDatei, const LinkEinstellungen& e, std::uint16_t kundenNr) {
     LadeErgebnis ergebnis;
-    // The page-file object of the transfer utility starts with FLOF order 1.
-    tt::ztSettings().FlofFolgeStandard = 1;
-    tt::TTafelDatei datei;
-    datei.ProgrammVersion = tt::kVersionAndere;
-    std::string ladeFehler;
-    datei.Hinweis = [&](const tt::Error& f) {
-        if (ladeFehler.empty()) ladeFehler = f.text;
-    };
-    const fs::path ztw = fs::path(seitenDatei).replace_extension(".ZTW");
-    if (auto r = datei.Open(ztw, false, true); !r) {
-        ergebnis.fehler = r.error().text;
+    devicelink::TLkTafelDatei datei;
+    if (!datei.Open(fs::path(seitenDatei).replace_extension(".ZTW"))) {
+        ergebnis.fehler = datei.FehlerText;
         return ergebnis;
     }
+    // A rebuilt index that could not be written is worth telling.
+    ergebnis.fehler = datei.FehlerText;
 
     std::vector<std::uint16_t> seiten(static_cast<std::size_t>(datei.TopEintrag) + 1, 0);
-    for (int i = 1; i <= datei.TopEintrag; ++i) seiten[static_cast<std::size_t>(i)] = datei.Index[i].TafelNr;
+    for (int i = 1; i <= datei.TopEintrag; ++i) seiten[static_cast<std::size_t>(i)] = datei.Index[static_cast<std::size_t>(i)].TafelNr;
     int letzte = datei.LetzterEintrag;
     while (letzte > 1 && seiten[static_cast<std::size_t>(letzte)] > 900) --letzte;
     letzte = std::max(letzte, 1);
@@ -173,10 +167,8 @@ LadeErgebnis LadedateiSchreiben(const fs::path& seitenDatei, const LinkEinstellu
     // Loads entry n and appends its page part; false when the page could not
     // be read or was refused.
     const auto tafel = [&](int n) {
-        ladeFehler.clear();
-        datei.GotoEntry(n);
-        if (!ladeFehler.empty()) {
-            if (ergebnis.fehler.empty()) ergebnis.fehler = ladeFehler;
+        if (!datei.LadeEintrag(n)) {
+            if (ergebnis.fehler.empty()) ergebnis.fehler = datei.FehlerText;
             return false;
         }
         tt::TafelSatz satz = datei.Tafel;
@@ -198,17 +190,19 @@ LadeErgebnis LadedateiSchreiben(const fs::path& seitenDatei, const LinkEinstellu
         return true;
     };
     for (int n = 1; n <= datei.TopEintrag; ++n) {
-        if (datei.Index[n].TafelNr > 999) continue;
+        if (datei.Index[static_cast<std::size_t>(n)].TafelNr > 999) continue;
         if (!tafel(n)) break;
         if (!(datei.Tafel.Flags & tt::flag::MovieSeite)) continue;
         // The further frames of a generated movie page follow it; one that
         // fails ends only the frames.
         const auto erweiterung = static_cast<std::uint16_t>(datei.Tafel.TafelNr | tt::kTafelErweiterung);
         for (int m = n + 1; m <= datei.TopEintrag; ++m) {
-            if (datei.Index[m].TafelNr == erweiterung && !tafel(m)) break;
+            if (datei.Index[static_cast<std::size_t>(m)].TafelNr == erweiterung && !tafel(m)) break;
         }
     }
+    // Closing writes the page file's index; what it reports stays visible.
     datei.Close();
+    if (ergebnis.fehler.empty()) ergebnis.fehler = datei.FehlerText;
 
     out.push_back(kLadeEnde);
     const auto k = LadeKopf(kundenNr, version, anzahl, LadeFlags(e.flofAn, e.geraeteArt));

@@ -15,7 +15,13 @@ std::string protokollZeile(const std::string& text) {
     char stamp[64];
     std::snprintf(stamp, sizeof stamp, "%02d.%02d.%04d %02d:%02d:%02d", tm.tm_mday, tm.tm_mon + 1,
                   tm.tm_year + 1900, tm.tm_hour, tm.tm_min, tm.tm_sec);
-    return std::string(stamp) + ": " + text.substr(0, 255);
+    // One line per entry: a text with line breaks (some UI texts hold one)
+    // is written on one line.
+    std::string eine = text.substr(0, 255);
+    for (char& c : eine) {
+        if (c == '\n' || c == '\r') c = ' ';
+    }
+    return std::string(stamp) + ": " + eine;
 }
 
 void Protokoll::schreibe(const std::string& text) const {

@@ -255,6 +255,12 @@ void LinkLauf::sendeSeite(const std::string& zeile) {
         setMessage("OK");
         return;
     }
+    fehler_ = true;
+    if (const auto* lokal = dynamic_cast<const dl::TPageFileLink*>(link_.get())) {
+        // A full or unwritable page file: its own words say which.
+        setMessage("Error SendPage: " + lokal->fehlerText());
+        return;
+    }
     const unsigned code = link_->target();
     char text[48];
     std::snprintf(text, sizeof text, "Error SendPage (%x)!", code);

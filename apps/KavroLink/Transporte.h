@@ -1,19 +1,14 @@
 // Settings of the transports that "/L:" opens besides UDP: the serial port
 // (modem and null modem), the IPX layer and the CAPI library of the ISDN
-// link. The defaults are those of an installation; tests put in their fakes.
+// link. The program reads them from its INI (devicelink/Schnittstellen.h);
+// tests put in their fakes.
 #pragma once
 
-#include "devicelink/IpxSocket.h"
-#include "devicelink/IsdnLink.h"
-#include "devicelink/SerialSettings.h"
+#include "devicelink/Schnittstellen.h"
 
 namespace kavro::kavrolink {
 
-struct TransportEinstellungen {
-    devicelink::SerialSettings serial;
-    devicelink::IpxSettings ipx;
-    devicelink::IsdnSettings isdn;
-};
+using TransportEinstellungen = devicelink::Schnittstellen;
 
 // The modem profile the interpreter always dials with.
 constexpr int kModemProfil = 10;

@@ -2,6 +2,7 @@
 // a play-out device and ends with exit code 1 when any command failed.
 #include "apps/KavroLink/LinkFenster.h"
 #include "common/texts/Language.h"
+#include "devicelink/Schnittstellen.h"
 #include "teletext/ZtDef.h"
 
 #include <QApplication>
@@ -19,6 +20,8 @@ int main(int argc, char** argv) {
     }
 
     kavro::kavrolink::LinkLauf lauf;
+    // Serial devices, IPX ports and the CAPI library of this machine.
+    lauf.setTransporte(kavro::devicelink::SchnittstellenLesen(kavro::teletext::ztSettings().IniDatei));
     kavro::kavrolink::LinkFenster fenster(lauf);
     fenster.show();
     QApplication::processEvents();

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <fstream>
+#include <iterator>
 
 namespace kavro::devicelink {
 namespace {
@@ -83,7 +85,53 @@ TEST(LocalLink, FehlendeDateiMeldetDenFehler) {
     TempDir tmp;
     TPageFileLink link(tmp / "fehlt.ZTW", false, nullptr);
     EXPECT_FALSE(link.LoggedIn);
-    EXPECT_NE(link.LinkCode, 0);
+    EXPECT_EQ(link.LinkCode, 2);
+}
+
+TEST(LocalLink, ZweiGleicheLebendeEintraegeWerdenBeideGeloescht) {
+    TempDir tmp;
+    {
+        TPageFileLink link(tmp / "d.ZTW", true, nullptr);
+        ASSERT_TRUE(link.LoggedIn);
+    }
+    // Two records of page 200 next to page 100, as a file from elsewhere may hold them.
+    auto seiten = teletext::ReadTafelSatz(teletext::WriteTafelSatz(teletext::TafelSatz{}));
+    {
+        std::ofstream out(tmp / "d.ZTW", std::ios::binary | std::ios::app);
+        for (int i = 0; i < 2; ++i) {
+            seiten.TafelNr = 200;
+            seiten.Text.fill(static_cast<std::uint8_t>('a' + i));
+            const auto b = teletext::WriteTafelSatz(seiten);
+            out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+        }
+    }
+    TPageFileLink link(tmp / "d.ZTW", false, nullptr);
+    ASSERT_TRUE(link.LoggedIn);
+    EXPECT_TRUE(link.DeletePage(0x0200));
+    EXPECT_FALSE(link.GetPage(true, 0x0200));
+    EXPECT_TRUE(link.GetPage(true, 0x0100));
+}
+
+TEST(LocalLink, DateiImEditorWirdGelesenAberNichtBeschrieben) {
+    TempDir tmp;
+    {
+        TPageFileLink link(tmp / "e.ZTW", true, nullptr);
+        ASSERT_TRUE(link.LoggedIn);
+    }
+    teletext::TTafelDatei editor;
+    ASSERT_TRUE(editor.Open(tmp / "e.ZTW", false, false).ok());
+    std::ifstream in(tmp / "e.ZTW", std::ios::binary);
+    const std::string inhalt((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+
+    TPageFileLink link(tmp / "e.ZTW", false, nullptr);
+    ASSERT_TRUE(link.LoggedIn);
+    EXPECT_TRUE(link.GetPage(true, 0x0100));
+    const auto b = bild(0x0100, 0, 0, 'z');
+    EXPECT_FALSE(link.PutPage(b.data()));
+    EXPECT_EQ(link.LinkCode, LkFehler::InBenutzung);
+    EXPECT_FALSE(link.fehlerText().empty());
+    std::ifstream nachher(tmp / "e.ZTW", std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(nachher)), std::istreambuf_iterator<char>()), inhalt);
 }
 
 }  // namespace

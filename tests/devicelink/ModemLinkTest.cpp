@@ -1,6 +1,7 @@
 // The modem link against the fake Hayes modem and device over a
 // pseudo-terminal pair: preparation, dial, login, file send, page fetch,
 // block repeats, carrier loss and refused dial strings.
+#include "devicelink/DialString.h"
 #include "devicelink/FileTransfer.h"
 #include "devicelink/LinkCodes.h"
 #include "devicelink/ModemLink.h"
@@ -166,7 +167,9 @@ INSTANTIATE_TEST_SUITE_P(Numbers, DialStrings,
                          ::testing::Values(PhoneCase{"plain", "0301234", true}, PhoneCase{"formatted", "+49 (30) 12-34,5*#", true},
                                            PhoneCase{"empty", "", false}, PhoneCase{"carriageReturn", "123\rATH", false},
                                            PhoneCase{"lineFeed", "123\n", false}, PhoneCase{"letters", "123;ATZ", false},
-                                           PhoneCase{"modifier", "W123", false}),
+                                           PhoneCase{"modifier", "W123", false},
+                                           PhoneCase{"blanksOnly", "   ", false},
+                                           PhoneCase{"noDigit", "(+) -", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

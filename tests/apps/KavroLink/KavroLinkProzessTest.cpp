@@ -21,7 +21,8 @@ protected:
         platform::RunOptions opt;
         opt.workDir = tmp_.path();
         opt.timeout = std::chrono::seconds(30);
-        opt.extraEnv = {"QT_QPA_PLATFORM=offscreen"};
+        // The program INI ("KavroW.INI") lives in the test's own folder.
+        opt.extraEnv = {"QT_QPA_PLATFORM=offscreen", "XDG_CONFIG_HOME=" + tmp_.path().string()};
         auto r = platform::runProcess(KAVROLINK_PROGRAMM, args, opt);
         EXPECT_TRUE(r.ok());
         return r.ok() ? *r : platform::ProcessResult{};
@@ -63,6 +64,22 @@ TEST_F(KavroLinkProzess, ParameterdateiGegenDasGeraet) {
     const std::string index = lies(tmp_.path() / "Index.txt");
     EXPECT_EQ(std::count(index.begin(), index.end(), '\n'), 2);
     EXPECT_NE(protokoll().find(": Connected\r\n"), std::string::npos);
+}
+
+TEST_F(KavroLinkProzess, FalscheTelefonNummerUndDieSchnittstellenInDerProgrammIni) {
+    for (const char* zeile : {"/L:DABC", "/L:D030;1234", "/L:M1,   "}) {
+        const auto r = starte({"/p1", zeile});
+        EXPECT_EQ(r.exitCode, 1) << zeile;
+    }
+    const std::string p = protokoll();
+    std::size_t abgelehnt = 0;
+    for (auto at = p.find("Error: 1087 ("); at != std::string::npos; at = p.find("Error: 1087 (", at + 1)) ++abgelehnt;
+    EXPECT_EQ(abgelehnt, 3u) << p;
+    // The program wrote its link settings with their defaults for the operator.
+    const std::string ini = lies(tmp_.path() / "KavroW.INI");
+    EXPECT_NE(ini.find("[Schnittstellen]\r\n"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("COM3=/dev/ttyS2\r\n"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("CapiBibliothek=libcapi20.so.3\r\n"), std::string::npos) << ini;
 }
 
 TEST_F(KavroLinkProzess, UdpAlsBefehlIstUnbekannt) {

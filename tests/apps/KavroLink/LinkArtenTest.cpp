@@ -5,6 +5,7 @@
 #include "apps/KavroLink/LinkLauf.h"
 
 #include "apps/KavroLink/LinkTestHilfen.h"
+#include "devicelink/Schnittstellen.h"
 #include "support/fakecapi/FakeCapiControl.h"
 #include "support/fakecoder/FakeCoder.h"
 #include "support/fakecoder/FakeIpxFront.h"
@@ -96,6 +97,39 @@ TEST_F(LinkArtenTest, ModemMitBuchstabenInDerNummerWaehltNicht) {
     EXPECT_EQ(lauf_.exitCode(), 1);
 }
 
+TEST_F(LinkArtenTest, NullModemAufDemGeraetDerEinstellungFuerCom3) {
+    devicelink::test::SerialDevice dev(fakecoder::SerialMode::NullModem, geraet());
+    // The pseudo-terminal stands where a USB adapter would: named for COM 3.
+    schreibe(tmp_.path() / "KavroW.INI", "[Schnittstellen]\r\nCOM3=" + dev.line.slavePath() + "\r\n");
+    auto eingestellt = devicelink::SchnittstellenLesen(tmp_.path() / "KavroW.INI");
+    ASSERT_EQ(devicelink::serialDevicePath(eingestellt.serial, 3), dev.line.slavePath());
+    ASSERT_EQ(devicelink::serialDevicePath(eingestellt.serial, 1), "/dev/ttyS0");
+    auto serial = dev.serial;  // the short waits of the test line
+    serial.devicePath = "/dev/kavro-no-such-port%d";
+    serial.ports = eingestellt.serial.ports;
+    transporte_.serial = serial;
+
+    const std::string inhalt(3000, 'n');  // more than one frame each way
+    schreibe(tmp_.path() / "hin.bin", inhalt);
+    lauf_.setTransporte(transporte_);
+    ASSERT_TRUE(lauf_.ausfuehren({"/p1", "/L:N3", "/A:" + (tmp_ / "hin.bin") + ",RUND.BIN",
+                                  "/R:RUND.BIN," + (tmp_ / "zurueck.bin")}));
+    EXPECT_EQ(lauf_.exitCode(), 0) << lauf_.meldung();
+    EXPECT_EQ(lauf_.iface(), "NullMod  COM3");
+    EXPECT_EQ(lies(tmp_.path() / "zurueck.bin"), inhalt);
+}
+
+TEST_F(LinkArtenTest, ModemWaehltKeineNummerNurAusBlanks) {
+    devicelink::test::SerialDevice dev(fakecoder::SerialMode::Modem, geraet());
+    transporte_.serial = dev.serial;
+    lauf_.setTransporte(transporte_);
+    ASSERT_TRUE(lauf_.ausfuehren({"/p1", "/L:M1,   ", "/LD"}));
+    EXPECT_TRUE(dev.line.dials().empty());
+    EXPECT_TRUE(dev.line.atCommands().empty());  // the port was never touched
+    EXPECT_NE(lies(tmp_.path() / "LkProt.txt").find("Error: 1087 ("), std::string::npos);
+    EXPECT_EQ(lauf_.exitCode(), 1);
+}
+
 std::uint16_t pcOffset() { return fakecoder::ipxTestPortOffset(); }
 std::uint16_t geraetOffset() { return static_cast<std::uint16_t>(pcOffset() + fakecoder::kIpxTestDeviceDistance); }
 
@@ -139,6 +173,33 @@ TEST_F(IsdnTest, BesetztLaesstDenLinkUnverbunden) {
     EXPECT_NE(lies(tmp_.path() / "LkProt.txt").find("CAPI-Err: besetzt"), std::string::npos);
     EXPECT_EQ(lauf_.meldung(), "Coder not Connected!");
     EXPECT_EQ(lauf_.exitCode(), 1);
+}
+
+TEST_F(IsdnTest, FalscheNummernWerdenNichtGewaehlt) {
+    capi_.configure(dev_.fake.udpPort(), 0, 1);
+    {
+        // A number that is dialled, so a later dial would show.
+        LinkLauf gut(devicelink::test::fastSettings(), tmp_.path() / "gut.txt");
+        gut.setTransporte(transporte_);
+        gut.ausfuehren({"/L:D0301"});
+        ASSERT_EQ(gut.exitCode(), 0) << gut.meldung();
+        ASSERT_STREQ(capi_.lastCalled(), "0301");
+    }
+    const int daten = capi_.dataRequests();
+    for (const char* zeile : {"/L:DABC", "/L:D030;1234", "/L:D0301W234", "/L:D   "}) {
+        LinkLauf lauf(devicelink::test::fastSettings(), tmp_.path() / "LkProt.txt");
+        lauf.setTransporte(transporte_);
+        ASSERT_TRUE(lauf.ausfuehren({"/p1", zeile, "/LD"}));
+        EXPECT_EQ(lauf.exitCode(), 1) << zeile;
+        EXPECT_STREQ(capi_.lastCalled(), "0301") << zeile;
+        EXPECT_EQ(capi_.dataRequests(), daten) << zeile;
+    }
+    const std::string protokoll = lies(tmp_.path() / "LkProt.txt");
+    std::size_t abgelehnt = 0;
+    for (auto p = protokoll.find("Error: 1087 ("); p != std::string::npos; p = protokoll.find("Error: 1087 (", p + 1)) {
+        ++abgelehnt;
+    }
+    EXPECT_EQ(abgelehnt, 4u) << protokoll;
 }
 
 TEST_F(LinkArtenTest, OhneCapiBibliothekKeinIsdn) {

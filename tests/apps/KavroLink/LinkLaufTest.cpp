@@ -215,6 +215,31 @@ TEST_F(LinkLaufTest, SatzdateiFalscherGroesseBeendetDenLauf) {
     EXPECT_EQ(lauf_.exitCode(), 1);
 }
 
+TEST(LinkSpielerBefehl, StatKommtAnUndDasErsteWortEntscheidet) {
+    // "/SC:" sends the text with ";" and two zero bytes, as a device reads it.
+    struct Fall {
+        std::uint16_t wort;
+        const char* meldung;
+        int exitCode;
+    } const faelle[] = {{0, "OK", 0}, {0x1A2, "Error SendQDRN-CMD: 1A2", 1}};
+    for (const auto& f : faelle) {
+        fakecoder::FakeConfig cfg;
+        cfg.customerNr = 0;
+        fakecoder::Bytes block(240, 0);
+        block[0] = static_cast<std::uint8_t>(f.wort & 0xFF);
+        block[1] = static_cast<std::uint8_t>(f.wort >> 8);
+        cfg.playStatus = {block};
+        fakecoder::FakeCoder fake(cfg);
+        ASSERT_TRUE(fake.start());
+        TempDir tmp;
+        LinkLauf lauf({}, tmp.path() / "LkProt.txt");
+        lauf.ausfuehren({"/L:U127.0.0.1:" + std::to_string(fake.udpPort()), "/SC:STAT"});
+        EXPECT_EQ(lauf.aktion(), "Send QDRN-CMD: STAT");
+        EXPECT_EQ(lauf.meldung(), f.meldung);
+        EXPECT_EQ(lauf.exitCode(), f.exitCode);
+    }
+}
+
 TEST(LinkListe, ParameterdateiZeilenBleibenWieSieSind) {
     TempDir tmp;
     schreibe(tmp.path() / "cmds.txt", "/p1\r\n/A:\"a b.txt\",X\r\n");

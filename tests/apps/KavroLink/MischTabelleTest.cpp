@@ -159,6 +159,16 @@ TEST(FlofErgaenzen, NurOhneLinksOderZeile) {
     FlofErgaenzen(ohneZeile, 1, 0);
     EXPECT_EQ(ohneZeile.FlofZeile, tt::FlofVorlage(1, 0));
     EXPECT_EQ(ohneZeile.FlofTlg, 2);
+
+    // A record without layout takes the defaults even with row and links.
+    auto ohneLayout = mitFlof;
+    ohneLayout.FlofTlg = 0;
+    ohneLayout.FlofFolge = 0;
+    FlofErgaenzen(ohneLayout, 3, 1);
+    EXPECT_EQ(ohneLayout.FlofTlg, 3);
+    EXPECT_EQ(ohneLayout.FlofFolge, 1);
+    EXPECT_EQ(ohneLayout.FlofZeile, mitFlof.FlofZeile);
+    EXPECT_EQ(ohneLayout.FlofLink, mitFlof.FlofLink);
 }
 
 TEST(Mischformel, QuellenUndPfade) {

@@ -231,7 +231,11 @@ std::vector<Reply> FakeCoder::onDir(Session& s, const Bytes&) {
 }
 
 std::vector<Reply> FakeCoder::onText(Session&, const Bytes& d) {
-    const std::string text(d.begin(), d.end());
+    // A device reads the command up to its ";" or the first zero byte, so
+    // "STAT", "STAT;" and a player command "STAT;" with zero bytes behind are
+    // the same command.
+    std::string text(d.begin(), d.end());
+    text = text.substr(0, text.find_first_of(std::string(";\0", 2)));
     if (cfg_.dropOnCommand) return {{'M', {}}};
     if (text == "STAT") {
         Bytes answer;
