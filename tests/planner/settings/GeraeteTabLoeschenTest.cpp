@@ -36,8 +36,8 @@ class LoeschenTest : public ::testing::Test {
   }
 
   test::EinstellungsOrdner ordner;
-  test::BoxSkript boxen;
-  test::HauptfensterFake hauptfenster;
+  kavro::test::BoxSkript boxen;
+  kavro::test::HauptfensterFake hauptfenster;
   GeraeteTab tab;
   std::vector<int> geladen;
 };

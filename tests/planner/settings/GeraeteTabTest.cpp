@@ -51,8 +51,8 @@ class GeraeteTabTest : public ::testing::Test {
   }
 
   EinstellungsOrdner ordner;
-  test::BoxSkript boxen;
-  test::HauptfensterFake hauptfenster;
+  kavro::test::BoxSkript boxen;
+  kavro::test::HauptfensterFake hauptfenster;
   GeraeteTab tab;
 };
 
