@@ -57,6 +57,9 @@ RGeraet geraetLesen(platform::IniFile& deck, const std::string& s, std::int32_t 
   g.ThumbnailSpeichern = deck.readBool(s, "ThumbnailSpeichern", true);
   g.SendeplanBearbeiten = deck.readBool(s, "SendeplanBearbeiten", false);
   g.VideotextBearbeiten = deck.readBool(s, "VideotextBearbeiten", false);
+  // Read back so that the type text and the format choices are right before
+  // a connection reports the kind again.
+  g.ControlerArt = deck.readInteger(s, "ControlerArt", 0);
   g.Firmware = deck.readInteger(s, "Firmware", 0);
   g.Sektion = n;
   g.Clustergroesse = deck.readInteger(s, "Clustergroesse", 0);
@@ -263,9 +266,17 @@ std::int32_t FreierUserIniIndex() {
 }
 
 std::int32_t FreieGeraeteSektion() {
-  std::int32_t hoechste = -1;
-  for (const RGeraet& g : Zustand().oGeraete) hoechste = std::max(hoechste, g.Sektion);
-  return Zustand().oGeraete.empty() ? 0 : hoechste + 1;
+  // The file decides, not the list: the reader skips sections (Nr 0, no name)
+  // whose keys a new device would otherwise inherit. Section numbers start at 1.
+  std::int32_t hoechste = 0;
+  for (const RGeraet& g : Zustand().oGeraeteAlle) hoechste = std::max(hoechste, g.Sektion);
+  if (const auto& deck = Zustand().iniKavroDeck) {
+    for (const std::string& sektion : deck->readSections()) {
+      if (sektion.size() <= 6 || platform::foldCaseUtf8(sektion.substr(0, 6)) != "geraet") continue;
+      if (const auto n = TextInZahl(std::string_view(sektion).substr(6))) hoechste = std::max(hoechste, n.value());
+    }
+  }
+  return hoechste + 1;
 }
 
 }  // namespace kavro::common

@@ -85,7 +85,7 @@ struct RGeraet {
   bool ThumbnailSpeichern = true;
   bool SendeplanBearbeiten = false;
   bool VideotextBearbeiten = false;
-  std::int32_t ControlerArt = 0;  // not read from the device list
+  std::int32_t ControlerArt = 0;  // 12 or 14; 0 while unknown
   std::int32_t Firmware = 0;
   std::int32_t Sektion = 0;
   std::int32_t Clustergroesse = 0;
@@ -238,6 +238,7 @@ struct RSendeListeAbJetzt {
 // A redundant device of the group.
 struct RRedundanzGeraete {
   std::string Nr;
+  bool AutoSenden = false;  // the slave gets the master's data automatically
   std::string Name;
   std::string Rolle;
 };

@@ -148,6 +148,16 @@ platform::Result<std::int32_t> TextInZahl(std::string_view text) {
 
 bool IstZahl(std::string_view text) { return TextInZahl(text).ok(); }
 
+bool IstHexZahl(std::string_view text) {
+  if (text.empty()) return false;
+  for (const char c : text) {
+    const bool ok = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-' ||
+                    c == '.' || c == '_';
+    if (!ok) return false;
+  }
+  return true;
+}
+
 platform::Result<std::int32_t> ZeitInFrames(std::string_view text) {
   if (text.empty()) return 0;
   std::string teile[4];

@@ -66,6 +66,9 @@ std::chrono::year_month_day DatumZahlInDatum(std::int64_t datum);
 
 std::int32_t BCDInInt(std::uint8_t wert);
 bool IstZahl(std::string_view text);
+// Not empty and only letters, digits, "-", "." and "_": the check of a device
+// address or host name (a port after a colon does not pass).
+bool IstHexZahl(std::string_view text);
 // Strict decimal integer (optional sign); no value for anything else.
 platform::Result<std::int32_t> TextInZahl(std::string_view text);
 std::string DateiNameOhneEndung(std::string_view pfad);

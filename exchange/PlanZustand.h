@@ -9,6 +9,11 @@
 namespace kavro::exchange {
 
 struct PlanZustand {
+  // Set by the main window while a device's plan is open; the settings dialog
+  // reads it (a saved device then updates the open session, and the open
+  // device cannot be deleted).
+  bool PlanOffen = false;
+
   // Starts clean (tests, and a new plan).
   void reset() { *this = PlanZustand{}; }
 };

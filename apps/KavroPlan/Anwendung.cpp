@@ -13,6 +13,7 @@
 #include "common/texts/MsgBox.h"
 #include "common/texts/Sprache.h"
 #include "common/texts/ui/QtBoxPresenter.h"
+#include "planner/settings/EinstellungenVerdrahten.h"
 #include "platform/Version.h"
 
 #include <QApplication>
@@ -86,6 +87,8 @@ bool Anwendung::formenErzeugen(QString& fehler)
     m_hauptfenster->setWindowTitle(kAnwendungsTitel);
     m_hauptfenster->resize(1024, 700);
     texts::ui::QtBoxPresenterInstallieren(m_hauptfenster.get());
+    // What the settings room answers the device operations.
+    kavro::planner::settings::EinstellungenVerdrahten();
 
     m_datenForm = std::make_unique<TDataSets>(pfad.Data);
     m_datenForm->dienste.dateiSperren = [](const std::filesystem::path& datei, bool halten) {

@@ -1,0 +1,26 @@
+#pragma once
+// A message-box presenter for tests: while it lives, boxes are allowed and
+// answered from a script (Cancel once the script is used up), and every box
+// asked for is kept.
+#include <deque>
+#include <vector>
+
+#include "common/texts/MsgBox.h"
+
+namespace kavro::test {
+
+class BoxSkript {
+ public:
+  BoxSkript();
+  ~BoxSkript();
+  BoxSkript(const BoxSkript&) = delete;
+  BoxSkript& operator=(const BoxSkript&) = delete;
+
+  // The next answers, one per box (kIdOk, kIdCancel, kIdYes ...).
+  void antworten(std::initializer_list<int> knoepfe);
+
+  std::deque<texts::BoxAntwort> skript;
+  std::vector<texts::BoxAnfrage> gefragt;
+};
+
+}  // namespace kavro::test
