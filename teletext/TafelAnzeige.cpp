@@ -78,6 +78,7 @@ void TTafelAnzeige::SetZoom(int zoom, bool groesse) {
   zoom_ = std::clamp(zoom, fontFehlt_ ? 2 : 1, 4);
   charW_ = breiten_[static_cast<std::size_t>(zoom_ - 1)];
   charH_ = ZeichenHoehe[static_cast<std::size_t>(zoom_ - 1)];
+  if (ZellHoehe) charH_ = std::max(1, ZellHoehe(charH_));
   if (groesse) {
     ruhigBild_ = QImage(40 * charW_, 23 * charH_, QImage::Format_RGB32);
     ruhigBild_.fill(Qt::black);

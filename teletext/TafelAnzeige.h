@@ -60,6 +60,10 @@ class TTafelAnzeige : public TTafelDatei {
   // Zoom 1..4 (2..4 without the font file); with `groesse` the two images
   // take the size of 40 x 23 cells.
   void SetZoom(int zoom, bool groesse = true);
+  // The cell height for a font height, when a program lays cells out in
+  // other heights than its fonts have (unset: the font height). Takes effect
+  // with the next SetZoom.
+  std::function<int(int fontHoehe)> ZellHoehe;
 
   // Empties the page record and sets every cell to the default cell.
   void ClearPage();

@@ -858,12 +858,15 @@ void TZtEditEngine::BlockAction(std::uint16_t setzen, std::uint16_t behalten) {
   int s0 = std::min(BlockStartSpalte, BlockEndSpalte), s1 = std::max(BlockStartSpalte, BlockEndSpalte) - 1;
   if (s1 < s0) s1 = s0;
   if (behalten != 0) {
+    // The block start moves to the beginning of its own word, then over the
+    // codes in front of it, and no further: the word before keeps its
+    // attributes even when only a code separates the two.
     int start = z0 + s0;
-    while (start % kSpalten > 0) {
-      const TafelZelle& vor = s_.Zellen[static_cast<std::size_t>(start - 1)];
-      if (isBlank(vor) || isLayout(vor)) break;
-      --start;
-    }
+    auto vorher = [&](int i) -> const TafelZelle& { return s_.Zellen[static_cast<std::size_t>(i - 1)]; };
+    auto imWort = [](const TafelZelle& z) { return isWortZeichen(z) && !isBlank(z); };
+    if (imWort(s_.Zellen[static_cast<std::size_t>(start)]))
+      while (start % kSpalten > 0 && imWort(vorher(start))) --start;
+    while (start % kSpalten > 0 && vorher(start).Zeichen < 32) --start;
     for (int i = start; i <= z1 + s1; ++i) {
       TafelZelle& z = s_.Zellen[static_cast<std::size_t>(i)];
       if (isLayout(z) || z.Zeichen == kZeichenZeilenende) continue;

@@ -19,4 +19,9 @@ std::string ZtText(int textNr, const std::string& arg = {});
 
 platform::Error ZtFehler(int textNr, const std::string& arg = {});
 
+// True for the page-file messages that are shown as information rather than
+// as errors: the file in use (109), pages 100 and 999 (9), read errors and
+// the save and close checks of the page file.
+bool IstHinweis(const platform::Error& e);
+
 }  // namespace kavro::teletext

@@ -4,8 +4,10 @@
 #include <QMessageBox>
 
 #include "common/texts/Language.h"
+#include "common/texts/ui/SetLanguage.h"
 #include "teletext/ZtDef.h"
 #include "teletext/editor/EditorKonfig.h"
+#include "teletext/editor/ui/KnopfTexte.h"
 #include "teletext/ui/DateiDlg.h"
 
 namespace kavro::kavropage {
@@ -77,6 +79,8 @@ bool EditorStart::formenErzeugen(QString& fehler) {
   z.FlofTlgStandard = konfig.DefaultFlofLayout;
   z.FlofFolgeStandard = konfig.DefaultFlofOrder;
   texts::UiSpracheSetzen(optionen.UiSprache);
+  // Standard buttons (OK, Abbrechen, Ja, Nein) in the interface's language.
+  QCoreApplication::installTranslator(new TKnopfTexte(this));
 
   std::error_code ec;
   fs::create_directories(startOrdner_ / "KavroPage", ec);
@@ -113,6 +117,9 @@ bool EditorStart::formenErzeugen(QString& fehler) {
     if (!dlg.SaveFileAs(aktuell, 250)) return std::nullopt;
     return dlg.MerkName();
   };
+  // The menus, tool buttons and windows in the chosen language.
+  texts::ui::SetLanguage();
+  editor_->StartMeldungenZeigen();
   fenster->BeimSchliessen = [this] { EinstellungenSchreiben(); };
   fenster->EinstellungenAnwenden();
   StartDateiOeffnen();

@@ -22,16 +22,17 @@ namespace kavro::teletext::editor {
 namespace textnr {
 inline constexpr int AuswahlTitel = 180;
 inline constexpr int EinfuegenAusTitel = 181;
-inline constexpr int AlleKurz = 182;
-inline constexpr int KeineKurz = 184;
-inline constexpr int AlleMarkieren = 185;
-inline constexpr int MarkierungLoeschen = 187;
 inline constexpr int QuelleIstMovie = 188;
 inline constexpr int MarkierteLoeschen = 189;
 inline constexpr int ZielVergeben = 190;
 inline constexpr int ZielGruppeMovie = 191;
 inline constexpr int ZielUeberschreiben = 192;
 inline constexpr int MarkierteItv = 193;
+// The file-mode buttons, named by what they do (wide and narrow window).
+inline constexpr int DruckenKnopf = 194;
+inline constexpr int LoeschenKnopf = 195;
+inline constexpr int DruckenKurz = 196;
+inline constexpr int LoeschenKurz = 197;
 inline constexpr int MenuMarkieren = 1251;
 }  // namespace textnr
 

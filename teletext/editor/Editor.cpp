@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "teletext/ZtTexte.h"
+#include "teletext/editor/SeitenLayout.h"
 
 namespace kavro::teletext::editor {
 
@@ -20,8 +21,12 @@ QString DateiTitel(const std::string& name) {
 
 TEditor::TEditor(const fs::path& fontDatei, const fs::path& startOrdner, QObject* parent)
     : QObject(parent), startOrdner_(startOrdner) {
-  anzeige_ = std::make_unique<TTafelAnzeige>(fontDatei, [this](TTafelDatei&) { PageChanged(); });
+  // The display's start messages (a missing font file) wait until the
+  // program has put in its message service.
+  anzeige_ = std::make_unique<TTafelAnzeige>(fontDatei, [this](TTafelDatei&) { PageChanged(); },
+                                             [this](const std::string& t) { startMeldungen_.push_back(t); });
   anzeige_->SeitenOrdner = SeitenOrdner();
+  anzeige_->ZellHoehe = EditorZellHoehe;
   anzeige_->Beep = [this] { DoBeep(); };
   anzeige_->Hinweis = [this](const Error& e) { Melden(e); };
   engine_ = std::make_unique<TZtEditEngine>(*anzeige_);
@@ -39,8 +44,15 @@ void TEditor::DoBeep() {
   if (Beep) Beep();
 }
 
+void TEditor::StartMeldungenZeigen() {
+  const auto meldungen = std::move(startMeldungen_);
+  startMeldungen_.clear();
+  for (const std::string& t : meldungen)
+    if (Meldung) Meldung(t, false);
+}
+
 void TEditor::Melden(const Error& e) {
-  if (Meldung && !e.text.empty()) Meldung(e.text, true);
+  if (Meldung && !e.text.empty()) Meldung(e.text, !IstHinweis(e));
 }
 
 bool TEditor::IstScratch() const {

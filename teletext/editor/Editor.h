@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/Result.h"
 #include "teletext/TafelAnzeige.h"
@@ -67,6 +68,10 @@ class TEditor : public QObject {
   // The header fields give up the focus, so that what they hold is taken
   // before a file or page command (the main window sets it).
   std::function<void()> KopfVerlassen;
+
+  // Shows what the display had to say while it was made (a missing font
+  // file: "Kavro: No ZtFonts found"), once Meldung is in place.
+  void StartMeldungenZeigen();
 
   // --- State ---
   bool DateiOffen() const { return anzeige_->AktEintrag > 0; }
@@ -144,6 +149,7 @@ class TEditor : public QObject {
   std::unique_ptr<TZtEditEngine> engine_;
   UndoRing undo_;
   QString titel_;
+  std::vector<std::string> startMeldungen_;
 };
 
 // Captions of the main window.

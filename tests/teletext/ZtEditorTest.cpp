@@ -175,6 +175,59 @@ TEST(ZtEditor, AttributesCodesAndBlocks) {
   EXPECT_EQ(rowHex(f.d, 0), hexRow("81636407616220", "9B").replace(14, 2, "1B"));
 }
 
+// Colouring a marked block changes only the cells from the block start (moved
+// to the start of its word and over the codes before it) to the block end:
+// the word before keeps its colour even when only a code separates the two.
+TEST(ZtEditor, BlockColourChangesOnlyTheMarkedWords) {
+  struct Schritt {
+    int von, bis;  // block columns; the end column is taken one to the left
+    int vorder, hinter;
+    std::string zeile;  // row 0 afterwards, hex
+  };
+  struct Case {
+    const char* what;
+    std::vector<Schritt> schritte;
+  };
+  const std::string ende = "1B";
+  auto zeile = [&](const std::string& start) { return hexRow(start + ende, "9B"); };
+  const Case cases[] = {
+      {"the second of two words separated only by a code",
+       {{1, 8, 1, 0, zeile("8161616120626262")},
+        {5, 8, 7, 0, zeile("8161616107626262")},
+        {5, 8, 2, 0, zeile("8161616102626262")}}},
+      {"a block starting inside the word takes the whole word",
+       {{1, 8, 1, 0, zeile("8161616120626262")},
+        {5, 8, 7, 0, zeile("8161616107626262")},
+        {6, 8, 2, 0, zeile("8161616102626262")}}},
+      {"a block starting on the code before the word",
+       {{1, 8, 1, 0, zeile("8161616120626262")},
+        {5, 8, 7, 0, zeile("8161616107626262")},
+        {4, 8, 3, 0, zeile("8161616103626262")}}},
+      {"a block starting on the first word leaves the second alone",
+       {{5, 8, 1, 0, zeile("8761616101626262")},
+        {1, 4, 2, 0, zeile("8261616101626262")}}},
+      {"a block from the middle of the first word",
+       {{2, 4, 6, 0, zeile("8661616107626262")}}},
+      {"a block ending inside a word changes only the cells up to its end",
+       {{1, 3, 6, 0, zeile("866161876120626262")}}},
+  };
+  for (const Case& c : cases) {
+    Fixture f;
+    f.type("aaa bbb");
+    ASSERT_EQ(rowHex(f.d, 0), zeile("8761616120626262")) << c.what;
+    int n = 0;
+    for (const Schritt& s : c.schritte) {
+      f.e.BlockStartZeile = f.e.BlockEndZeile = 0;
+      f.e.BlockStartSpalte = s.von;
+      f.e.BlockEndSpalte = s.bis;
+      const auto wahl = static_cast<std::uint16_t>((s.hinter << 12) | (s.vorder << 8));
+      f.e.BlockAction(wahl, 0x887F);  // the short block menu's colour choice
+      EXPECT_EQ(rowHex(f.d, 0), s.zeile) << c.what << ", step " << n;
+      ++n;
+    }
+  }
+}
+
 TEST(ZtEditor, DoubleHeightGetsALowerRow) {
   Fixture f;
   f.type("ab");

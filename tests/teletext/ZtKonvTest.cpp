@@ -332,6 +332,7 @@ TEST_F(ReorganizeTest, CancelAndFailuresLeaveTheFileWhole) {
   EXPECT_EQ(gefragt, 1);
   EXPECT_EQ(readAll(p), vorher);
   EXPECT_FALSE(fs::exists(dir_ / "R.$$$"));
+  EXPECT_FALSE(fs::exists(dir_ / "R.IDW"));  // no empty index left behind
 
   // A failing rename leaves the old file under its name.
   ztSettings().MaxTafeln = 100;

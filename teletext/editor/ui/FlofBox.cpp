@@ -79,7 +79,12 @@ void TFlofBox::LinkOeffnen(int slotOderMinusX) {
 bool TFlofBox::LinkSpeichern() {
   if (slot_ == 0) return true;
   if (auto r = FlofLinkSpeichern(ed_, slot_, nr_->text().toStdString()); !r) {
+    // The error box takes the focus from the field: that is no leaving, so
+    // the refusal is told once and the field keeps the focus afterwards.
+    verlassen_ = true;
     if (Fehler) Fehler(QString::fromStdString(r.error().text));
+    verlassen_ = false;
+    if (nr_->isVisible()) nr_->setFocus();
     return false;
   }
   LinkSchliessen();

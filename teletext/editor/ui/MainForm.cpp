@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -20,10 +21,13 @@
 #include "platform/Process.h"
 #include "platform/TextCodec.h"
 #include "teletext/ZtKonv.h"
+#include "teletext/editor/ExportZiel.h"
+#include "teletext/editor/SeitenLayout.h"
 #include "teletext/editor/SeitenText.h"
 #include "teletext/editor/ui/AboutBox.h"
 #include "teletext/editor/ui/BlockMenus.h"
 #include "teletext/editor/ui/DruckForm.h"
+#include "teletext/editor/ui/FensterTexte.h"
 #include "teletext/editor/ui/FlofBox.h"
 #include "teletext/editor/ui/GrafikLeiste.h"
 #include "teletext/editor/ui/GrafikSteuerung.h"
@@ -34,6 +38,7 @@
 #include "teletext/editor/ui/SonderzeichenLeiste.h"
 #include "teletext/editor/ui/TafelZusatz.h"
 #include "teletext/ui/DateiDlg.h"
+#include "teletext/ui/ZtConvert.h"
 
 namespace kavro::teletext::editor {
 
@@ -82,15 +87,15 @@ TMainForm::TMainForm(TEditor& editor, QWidget* parent) : QMainWindow(parent), ed
   grafik_ = new TGrafikSteuerung(*this, editor_, *pageBox_);
   auto* seite = new QHBoxLayout;
   seite->addWidget(grafik_->Leiste());
-  // The page column: margin ruler, page box, FLOF row.
-  lineal_ = new TRandLineal(editor_, mitte);
-  flofBox_ = new TFlofBox(editor_, mitte);
+  // The page column: margin ruler, page box, FLOF row, placed by the size
+  // step (SetWindowSize).
+  seitenPanel_ = new QWidget(mitte);
+  seitenPanel_->setObjectName("PagePanel");
+  pageBox_->setParent(seitenPanel_);
+  lineal_ = new TRandLineal(editor_, seitenPanel_);
+  flofBox_ = new TFlofBox(editor_, seitenPanel_);
   flofBox_->setVisible(ztSettings().FlofAktiv);
-  auto* spalte = new QVBoxLayout;
-  spalte->addWidget(lineal_);
-  spalte->addWidget(pageBox_);
-  spalte->addWidget(flofBox_);
-  seite->addLayout(spalte);
+  seite->addWidget(seitenPanel_, 0, Qt::AlignTop);
   sonderz_ = new TSonderzeichenLeiste(editor_.Anzeige(), mitte);
   seite->addWidget(sonderz_, 0, Qt::AlignTop);
   seite->addStretch();
@@ -119,11 +124,16 @@ TMainForm::TMainForm(TEditor& editor, QWidget* parent) : QMainWindow(parent), ed
   });
   EnableFileControls(editor_.DateiOffen());
   ShowPageHeader();
+  SeitenSpalteAnordnen();
+  // Menus and tool buttons take their captions from the UI texts.
+  TexteZuordnen(*this);
 }
 
 TMainForm::~TMainForm() {
   // The children go after this; graphics mode must see no more page-box events.
   pageBox_->removeEventFilter(this);
+  // Nor may an open FLOF link edit ask about its entry while the window goes.
+  flofBox_->LinkEdit()->removeEventFilter(flofBox_);
   editor_.KopfVerlassen = nullptr;
 }
 
@@ -173,20 +183,24 @@ void TMainForm::MenusAnlegen() {
   Neu(datei, "ReorgItem", "&Reorganisieren", {}, [this] {
     if (!editor_.CloseCurrentFile()) return;
     editor_.ShowUntitled();
+    // The dialog runs the job in the progress window: the page-limit
+    // question (124), the notices and errors come as its messages.
     TDateiDlg dlg(editor_.SeitenOrdner(), this);
-    dlg.Reorganisieren = [](const fs::path& p) { return Reorganize(p).ok(); };
+    if (DateiMeldung) dlg.SetMeldung(DateiMeldung);
     dlg.ReorganizeFile();
   });
   Neu(datei, "FileEraItem", QString::fromUtf8("&L\u00f6schen"), {}, [this] {
     if (!editor_.CloseCurrentFile()) return;
     editor_.ShowUntitled();
     TDateiDlg dlg(editor_.SeitenOrdner(), this);
+    if (DateiMeldung) dlg.SetMeldung(DateiMeldung);
     dlg.DeleteFiles();
   });
   Neu(datei, "DruckItem", "&Druck-Modul", QKeySequence("Ctrl+P"), [this] { DruckModulAusfuehren(editor_, this); });
   Neu(datei, "FileExitItem", "&Beenden", {}, [this] { close(); });
 
   QMenu* tafel = menuBar()->addMenu("&Tafel");
+  tafel->setObjectName("TafelMenu");
   Neu(tafel, "PgInsItem", "&Neu", QKeySequence(Qt::Key_F5), [this] {
     if (editor_.Anzeige().SatzAnzahl >= editor_.Optionen.PgCnt) {
       (void)editor_.NeueTafel(0, {});  // reports text 10
@@ -255,6 +269,7 @@ void TMainForm::MenusAnlegen() {
   Aktion("PasteItem")->setEnabled(false);
 
   QMenu* optionen = menuBar()->addMenu("&Optionen");
+  optionen->setObjectName("OptMenu");
   QAction* kurz = Neu(optionen, "BlockKurz", QString::fromUtf8("&Block - Men\u00fc  kurz"), {}, [] {});
   kurz->setCheckable(true);
   kurz->setChecked(true);
@@ -271,6 +286,7 @@ void TMainForm::MenusAnlegen() {
   VerdrahtungAnlegen(tafel);
   Neu(optionen, "ConfItem", "Konfiguration", {}, [this] { Konfigurieren(); });
   QMenu* hilfe = menuBar()->addMenu("&?");
+  hilfe->setObjectName("HelpMenu");
   Neu(hilfe, "HelpAboutItem", "&Info", {}, [this] {
     TAboutBox box(this);
     box.exec();
@@ -306,11 +322,26 @@ void TMainForm::SetWindowSize(int n) {
   winSize_ = WindowSizeStep(n, winSize_);
   const std::array<const char*, 4> stufen{"WinSmall", "WinMedium", "WinLarge", "WinExtra"};
   for (int i = 0; i < 4; ++i) Aktion(stufen[static_cast<std::size_t>(i)])->setChecked(i + 1 == winSize_);
-  editor_.Anzeige().SetZoom(editor_.Anzeige().FontFehlt() ? std::max(2, winSize_) : winSize_);
+  TTafelAnzeige& a = editor_.Anzeige();
+  a.SetZoom(a.FontFehlt() ? std::max(2, winSize_) : winSize_);
   pageBox_->Refresh();
-  lineal_->updateGeometry();
-  flofBox_->updateGeometry();
-  adjustSize();
+  SeitenSpalteAnordnen();
+  // The window grows until the whole column fits; it never shrinks here.
+  if (!isMaximized() && !isFullScreen()) {
+    if (QLayout* l = centralWidget()->layout()) l->activate();
+    resize(size().expandedTo(minimumSizeHint()).expandedTo(sizeHint()));
+  }
+  update();
+}
+
+void TMainForm::SeitenSpalteAnordnen() {
+  const TTafelAnzeige& a = editor_.Anzeige();
+  const SeitenLayout l = SeitenLayoutFuer(a.CharW(), a.CharH(), ztSettings().FlofAktiv);
+  lineal_->setGeometry(l.lineal.x, l.lineal.y, l.lineal.breite, l.lineal.hoehe);
+  // The page image sits inside its box's one-pixel border.
+  pageBox_->move(l.seite.x + 1, l.seite.y);
+  flofBox_->setGeometry(l.flof.x, l.flof.y, l.flof.breite, l.flof.hoehe);
+  seitenPanel_->setFixedSize(l.breite, l.hoehe);
 }
 
 void TMainForm::EnableFileControls(bool offen) {
@@ -539,9 +570,24 @@ void TMainForm::SpeichernNach() {
 }
 
 void TMainForm::Exportieren(bool ascii) {
-  const fs::path ziel = editor_.StartOrdner() / editor_.Sektion.ExpPath;
-  auto r = ascii ? ExportAscii(editor_.Anzeige(), ziel) : ExportZty(editor_.Anzeige(), ziel);
-  if (!r && editor_.Meldung) editor_.Meldung(r.error().text, true);
+  if (!editor_.DateiOffen()) return;
+  KavroPageSektion& s = editor_.Sektion;
+  const ExportDialog d = ExportDialogFuer(ascii, editor_.Anzeige().DateiName, s.ExpPath, editor_.StartOrdner());
+  const QString titel = Text(d.titelText);
+  const QString filter = QString::fromStdString(d.filter);
+  std::optional<fs::path> ziel;
+  if (ExportDateiFragen) {
+    ziel = ExportDateiFragen(titel, filter, d.vorschlag);
+  } else {
+    const QString n = QFileDialog::getSaveFileName(this, titel, QString::fromStdString(d.vorschlag.string()), filter);
+    if (!n.isEmpty()) ziel = fs::path(n.toStdString());
+  }
+  if (!ziel || ziel->empty()) return;
+  s.ExpPath = ExportOrdnerMerken(*ziel);
+  TZtConvert fenster(this);
+  auto r = ascii ? fenster.ExportAscii(editor_.Anzeige(), *ziel) : fenster.ExportZty(editor_.Anzeige(), *ziel);
+  if (!r && r.error().code != kAbgebrochen && editor_.Meldung) editor_.Meldung(r.error().text, true);
+  Neuzeichnen();
 }
 
 void TMainForm::HtmlExport() {

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "teletext/editor/Editor.h"
+#include "teletext/ui/DateiDlg.h"
 #include "teletext/ui/ZtEdit.h"
 
 class QAction;
@@ -47,10 +48,20 @@ class TMainForm : public QMainWindow {
   // The new-page question: page key and title, empty when cancelled.
   std::function<std::optional<std::pair<PageKey, std::string>>()> NeueSeiteFragen;
 
+  // The save dialog of the exports: title (text 125 or 127), filter and the
+  // offered file; the chosen file, empty when cancelled. Unset: a file dialog.
+  std::function<std::optional<std::filesystem::path>(const QString& titel, const QString& filter,
+                                                     const std::filesystem::path& vorschlag)>
+      ExportDateiFragen;
+  // The messages of the page-file dialogs the window opens (reorganise,
+  // delete); unset, they show message boxes.
+  TDateiDlg::Meldung DateiMeldung;
+
   // Applies the settings read at start (window places, checks, size step).
   void EinstellungenAnwenden();
   // Window size step 1..4 (0 keeps the current one).
   void SetWindowSize(int n);
+  int WindowSize() const { return winSize_; }
   void EnableFileControls(bool offen);
   void ShowPageHeader();
   // Runs the block menu for the marked block and applies its result.
@@ -90,6 +101,8 @@ class TMainForm : public QMainWindow {
   bool MausBehandeln(QMouseEvent* e);
   void BlockEndeSetzen(int spalte, int zeile);
   void Neuzeichnen();
+  // Places ruler, page box and FLOF panel for the current cell size.
+  void SeitenSpalteAnordnen();
   void Oeffnen();
   void SpeichernNach();
   void SeiteAlsTextKopieren();
@@ -118,6 +131,7 @@ class TMainForm : public QMainWindow {
   TZtAuswahl* auswahl_ = nullptr;
   TSonderzeichenLeiste* sonderz_ = nullptr;
   TZtEdit* pageBox_ = nullptr;
+  QWidget* seitenPanel_ = nullptr;
   TGrafikSteuerung* grafik_ = nullptr;
   // The controls around the page box (SeitenRahmen.cpp).
   TSeitenKopf* kopf_ = nullptr;

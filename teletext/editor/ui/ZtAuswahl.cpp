@@ -74,8 +74,8 @@ TZtAuswahl::TZtAuswahl(QWidget* parent) : QDialog(parent), liste_(new TZtBrowser
     b->setAutoDefault(false);
     return b;
   };
-  druckBtn_ = knopf("PrintBtn", Text(textnr::AlleMarkieren));
-  loeschBtn_ = knopf("DelBtn", Text(textnr::MarkierungLoeschen));
+  druckBtn_ = knopf("PrintBtn", Text(textnr::DruckenKnopf));
+  loeschBtn_ = knopf("DelBtn", Text(textnr::LoeschenKnopf));
   itvBtn_ = knopf("ItvBtn", "==> iTV");
   okBtn_ = knopf("OKBtn", "OK");
   abbrechenBtn_ = knopf("CancelBtn", "Abbrechen");
@@ -197,8 +197,8 @@ void TZtAuswahl::Anordnen() {
   } else {
     const bool breit = w >= 210;
     const int bw = breit ? 70 : 31;
-    druckBtn_->setText(Text(breit ? textnr::AlleMarkieren : textnr::AlleKurz));
-    loeschBtn_->setText(Text(breit ? textnr::MarkierungLoeschen : textnr::KeineKurz));
+    druckBtn_->setText(Text(breit ? textnr::DruckenKnopf : textnr::DruckenKurz));
+    loeschBtn_->setText(Text(breit ? textnr::LoeschenKnopf : textnr::LoeschenKurz));
     itvBtn_->setText(breit ? "==> iTV" : "iTV");
     int i = 0;
     for (QPushButton* b : {druckBtn_, loeschBtn_, itvBtn_}) b->setGeometry(2 + (i++) * (bw + 2), 2, bw, 26);

@@ -5,7 +5,9 @@
 #include <QCoreApplication>
 #include <QSignalSpy>
 
+#include "platform/FileLock.h"
 #include "teletext/DateiDlgLogik.h"
+#include "teletext/ZtTexte.h"
 #include "tests/teletext/editor/SeitenDateien.h"
 
 namespace kavro::teletext::editor {
@@ -179,6 +181,27 @@ TEST_F(EditorTest, OpeningAMissingFileShowsUntitled) {
   EXPECT_FALSE(editor_.OeffnenName("FEHLT.ZTW").ok());
   EXPECT_FALSE(editor_.DateiOffen());
   EXPECT_EQ(editor_.Titel(), UntitledTitel());
+}
+
+// Messages of the page file come as information or as error, as each one
+// is meant: a file in use is information, a file over the page limit an error.
+TEST_F(EditorTest, PageFileMessagesKeepTheirKind) {
+  std::vector<std::pair<std::string, bool>> boxen;
+  editor_.Meldung = [&](const std::string& t, bool fehler) { boxen.emplace_back(t, fehler); };
+  const fs::path datei = ordner_.pfad() / "KavroPage" / "ART.ZTW";
+  test::EditorOrdner::SeitenDatei(datei, {MakePageKey(100, 0), MakePageKey(101, 0), MakePageKey(102, 0)});
+  {
+    auto sperre = platform::FileLock::tryLock(IndexNameFor(datei), platform::FileLock::Mode::Exclusive);
+    ASSERT_TRUE(sperre.ok());
+    EXPECT_FALSE(editor_.OeffnenName("ART.ZTW").ok());
+  }
+  test::SettingsMerken merken;
+  ztSettings().MaxTafeln = 2;
+  EXPECT_FALSE(editor_.OeffnenName("ART.ZTW").ok());
+  ASSERT_EQ(boxen.size(), 2u);
+  EXPECT_EQ(boxen[0], std::make_pair(ZtText(109), false));
+  EXPECT_EQ(boxen[1].first, ZtText(110, "2"));
+  EXPECT_TRUE(boxen[1].second);
 }
 
 }  // namespace

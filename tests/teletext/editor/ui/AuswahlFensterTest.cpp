@@ -235,7 +235,7 @@ TEST_F(AuswahlFensterTest, MaximiseEnlargesToAFixedSizeAndNarrowButtonsGetShortT
   a->resize(250, 300);
   auto* druck = a->findChild<QPushButton*>("PrintBtn");
   EXPECT_EQ(druck->width(), 70);
-  EXPECT_EQ(druck->text(), QString::fromStdString(texts::GetLangText(185)));
+  EXPECT_EQ(druck->text(), QString::fromStdString(texts::GetLangText(194)));
   a->setWindowState(Qt::WindowMaximized);
   EXPECT_EQ(a->size(), QSize(420, 450));
   EXPECT_FALSE(a->windowState() & Qt::WindowMaximized);
@@ -243,8 +243,57 @@ TEST_F(AuswahlFensterTest, MaximiseEnlargesToAFixedSizeAndNarrowButtonsGetShortT
   EXPECT_EQ(a->size(), QSize(250, 300));
   a->resize(200, 300);
   EXPECT_EQ(druck->width(), 31);
-  EXPECT_EQ(druck->text(), QString::fromStdString(texts::GetLangText(182)));
+  EXPECT_EQ(druck->text(), QString::fromStdString(texts::GetLangText(196)));
   EXPECT_EQ(a->findChild<QPushButton*>("ItvBtn")->text(), "iTV");
+}
+
+// Each file-mode button says what it does, in both languages and both widths,
+// and does that: print runs the print module without a question, delete and
+// iTV ask with the count of marked pages.
+TEST_F(AuswahlFensterTest, FileModeButtonsAreLabelledByTheirJobs) {
+  struct Knopf {
+    const char* name;
+    std::vector<QString> texte;  // German wide, German narrow, English wide, English narrow
+    int frage;                   // the question's text, 0: none
+    bool druckt;
+  };
+  const Knopf knoepfe[] = {
+      {"PrintBtn", {"Drucken", "Dr.", "Print", "Pr."}, 0, true},
+      {"DelBtn", {QString::fromUtf8("L\u00f6schen"), QString::fromUtf8("L\u00f6."), "Delete", "Del"}, 189, false},
+      {"ItvBtn", {"==> iTV", "iTV", "==> iTV", "iTV"}, 193, false},
+  };
+  TZtAuswahl* a = form_->Auswahl();
+  form_->Aktion("AuswahlItem")->trigger();
+  int gedruckt = 0;
+  a->Drucken = [&] { ++gedruckt; };
+  std::vector<std::string> fragen;
+  a->Logik().Bestaetigen = [&](const std::string& f) {
+    fragen.push_back(f);
+    return false;  // Cancel: nothing changes
+  };
+  QTest::keyClick(a->Liste(), Qt::Key_Insert);  // one page marked
+  ASSERT_EQ(a->Logik().Markiert(), 1);
+  for (const Knopf& k : knoepfe) {
+    auto* b = a->findChild<QPushButton*>(k.name);
+    ASSERT_NE(b, nullptr) << k.name;
+    int i = 0;
+    for (int sprache : {0, 1}) {
+      texts::UiSpracheSetzen(sprache);
+      for (int breite : {250, 200}) {
+        a->resize(breite, 300);
+        EXPECT_EQ(b->text(), k.texte[static_cast<std::size_t>(i)]) << k.name << " " << sprache << " " << breite;
+        ++i;
+      }
+    }
+    texts::UiSpracheSetzen(0);
+    fragen.clear();
+    gedruckt = 0;
+    QTest::mouseClick(b, Qt::LeftButton);
+    EXPECT_EQ(gedruckt, k.druckt ? 1 : 0) << k.name;
+    if (k.frage) EXPECT_EQ(fragen, std::vector<std::string>{ZtText(k.frage, "1")}) << k.name;
+    else EXPECT_TRUE(fragen.empty()) << k.name;
+    EXPECT_EQ(editor_.Anzeige().TopEintrag, 5) << k.name;  // nothing deleted
+  }
 }
 
 TEST_F(AuswahlFensterTest, HiddenPagesShowOnlyWhenAsked) {

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QStatusBar>
 #include <QSpinBox>
+#include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -50,6 +51,19 @@ class SeitenRahmenTest : public ::testing::Test {
     editor_.Anzeige().GotoEntry(2);
   }
   TafelSatz& Seite() { return editor_.Anzeige().Tafel; }
+  // A real modal box for a refusal: it becomes the active window (taking the
+  // focus from the field), is confirmed, and the main window is active again.
+  void EchteBox(const QString& t) {
+    meldungen_.push_back(t.toStdString());
+    QMessageBox box(QMessageBox::Critical, "KavroPage", t, QMessageBox::Ok, form_.get());
+    QTimer::singleShot(0, &box, [&box] {
+      EXPECT_TRUE(QTest::qWaitForWindowActive(&box));
+      box.accept();
+    });
+    box.exec();
+    form_->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+  }
   void Taste(QWidget* w, Qt::Key k) {
     QTest::keyClick(w, k);
     QCoreApplication::processEvents();
@@ -92,6 +106,36 @@ TEST_F(SeitenRahmenTest, HeaderNumberAndTitleFields) {
   EXPECT_EQ(kopf->TitelFeld()->text(), " Wetter");
   EXPECT_EQ(TitelText(Seite().Titel), "Wetter");
   EXPECT_TRUE(form_->PageBox()->hasFocus());
+}
+
+// With a real box for the refusal (it takes the focus and gives it back), the
+// next number is checked as well: no check is skipped after a refusal.
+TEST_F(SeitenRahmenTest, NumberAfterARefusalIsCheckedToo) {
+  TSeitenKopf* kopf = form_->Kopf();
+  kopf->Fehler = [this](const QString& t) { EchteBox(t); };
+  struct Schritt {
+    const char* eingabe;
+    std::size_t meldungen;  // messages so far
+    int seite;              // the page afterwards
+  };
+  const Schritt schritte[] = {
+      {" 1000", 1, 200},  // refused: not a page number
+      {" 999", 2, 200},   // refused: the page exists
+      {" 456", 2, 456},   // taken
+      {" 1000", 3, 456},  // refused again
+      {" 457", 3, 457},
+  };
+  for (const Schritt& s : schritte) {
+    // A refused number keeps the field; after a taken one F6 goes back in.
+    if (!QTest::qWaitFor([&] { return kopf->NummerFeld()->hasFocus(); }, 200)) Taste(form_->PageBox(), Qt::Key_F6);
+    ASSERT_TRUE(kopf->NummerFeld()->hasFocus()) << s.eingabe;
+    kopf->NummerFeld()->setText(s.eingabe);
+    Taste(kopf->NummerFeld(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(meldungen_.size(), s.meldungen) << s.eingabe;
+    EXPECT_EQ(Seite().TafelNr, s.seite) << s.eingabe;
+  }
+  EXPECT_EQ(kopf->NummerFeld()->text(), " 457");
 }
 
 TEST_F(SeitenRahmenTest, PageCommandsTakeWhatTheHeaderFieldHolds) {
@@ -174,6 +218,23 @@ TEST_F(SeitenRahmenTest, FlofLinkEditRefusesAndSteps) {
   EXPECT_EQ(flof->LinkSlot(), 0);
   EXPECT_FALSE(nr->isVisible());
   EXPECT_NE(Seite().FlofLink[3].TafelNr, 99);
+}
+
+// A refused link number is told by one box: the box taking the focus from
+// the field is no leaving that asks again, and the field stays open.
+TEST_F(SeitenRahmenTest, RefusedFlofLinkOpensOneBoxOnly) {
+  TFlofBox* flof = form_->FlofZeile();
+  form_->FlofZeile()->Fehler = [this](const QString& t) { EchteBox(t); };
+  form_->Aktion("FlofIndexItem")->trigger();
+  QLineEdit* nr = flof->LinkEdit();
+  ASSERT_TRUE(nr->hasFocus());
+  nr->setText("950");
+  Taste(nr, Qt::Key_Return);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(meldungen_, std::vector<std::string>{"FLOF-Index: keine g\u00fcltige Tafel-Nr.!"});
+  EXPECT_EQ(flof->LinkSlot(), 1);
+  EXPECT_TRUE(nr->isVisible());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return nr->hasFocus(); }, 1000));
 }
 
 TEST_F(SeitenRahmenTest, FlofRowTextIsTypedAndUpOpensTheLinkUnderTheCursor) {
