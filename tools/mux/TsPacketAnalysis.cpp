@@ -66,9 +66,10 @@ bool SliceStarted(const std::string& es, bool hevc)
     return false;
 }
 
-// The collection never holds more than this; a first picture without its
-// parameter sets within it is taken as one without them.
-constexpr size_t kMaxParameterSetBuffer = 1u << 20;
+// The collection never holds more than this (parameter sets are a few
+// hundred bytes and come before the first slice); a first picture without
+// them within it is taken as one without them.
+constexpr size_t kMaxParameterSetBuffer = 64u << 10;
 
 // Reads the parameter sets of the first picture from the bytes gathered so
 // far, once each set has arrived whole. Returns a stop (H.264 without SPS).
