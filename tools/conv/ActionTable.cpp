@@ -3,6 +3,7 @@
 #include "tools/conv/AdjustImage.h"
 #include "tools/conv/CheckAction.h"
 #include "tools/conv/ConvAction.h"
+#include "tools/conv/ErrorReport.h"
 #include "tools/conv/LogoAction.h"
 #include "tools/conv/ReplaceInFile.h"
 #include "tools/conv/SnapAction.h"
@@ -24,9 +25,11 @@ void RunConversion(const InputInfo& input, Settings& s)
 }
 
 // 1920x1080, 25 Hz sequence headers that declare square samples get 16:9.
-void RunReplace(const InputInfo& input, Settings&)
+void RunReplace(const InputInfo& input, Settings& s)
 {
-    ReplaceInFile(input.path, tools::IntToBytes(0x000001B378043813ULL, 8), tools::IntToBytes(0x000001B378043833ULL, 8));
+    if (!ReplaceInFile(input.path, tools::IntToBytes(0x000001B378043813ULL, 8),
+                       tools::IntToBytes(0x000001B378043833ULL, 8)))
+        ReportError(s, kErrFileWrite, input.path);
 }
 
 constexpr ActionRow kActions[] = {

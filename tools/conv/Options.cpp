@@ -161,6 +161,20 @@ void DeriveGeometry(InputInfo& input, Settings& s)
     s.par = static_cast<double>(par);
 }
 
+// A border of b square pixels takes 2b lines and 2b / PAR columns of the
+// frame; one that takes all of either leaves nothing to show the picture in
+// (and its sizes would wrap).
+void RefuseBorderWithoutPicture(const Settings& s)
+{
+    if (s.border == 0 || !(s.doConvert || s.doStill))
+        return;
+    const long double twice = 2.0L * s.border;
+    const long double columns = s.par > 0 ? twice / s.par : twice;
+    if (twice >= s.height || columns >= s.width)
+        ReportError(s, kErrBorderTooWide,
+                    std::to_string(s.border) + "px in " + std::to_string(s.width) + "x" + std::to_string(s.height));
+}
+
 }  // namespace
 
 void ParseOptions(InputInfo& input, Settings& s, int argc, const char* const* argv)
@@ -213,6 +227,7 @@ void ParseOptions(InputInfo& input, Settings& s, int argc, const char* const* ar
         row->apply(s, argv[++i]);
     }
     DeriveGeometry(input, s);
+    RefuseBorderWithoutPicture(s);
 }
 
 std::string UsageText(const std::string& version)

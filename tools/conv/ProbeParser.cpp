@@ -1,3 +1,4 @@
+#include "tools/shared/PictureDemuxer.h"
 #include "tools/conv/ProbeParser.h"
 
 #include <cmath>
@@ -158,7 +159,7 @@ void ReadAudioStream(Scanner& s, InputInfo& input, ProbeFindings& found)
 
 bool IsImageContainer(const std::string& container)
 {
-    return container == "image2" || container.ends_with("_pipe");
+    return tools::IsPictureDemuxer(container);
 }
 
 std::int32_t DurationToFrames(const std::string& text, std::int32_t start)

@@ -20,7 +20,8 @@ struct ProbeFindings {
     bool audioFound = false;
 };
 
-// True for a container that holds one picture ("image2", "png_pipe", ...).
+// True for a container that holds one picture ("image2", "png_pipe", ...;
+// the rule both console tools share).
 bool IsImageContainer(const std::string& container);
 
 // Fills the description from the text. Reports 0x0210 (not ffmpeg output)

@@ -1,5 +1,9 @@
 #include "tools/conv/SnapAction.h"
 
+#include <filesystem>
+#include <string>
+
+#include "tools/conv/ErrorReport.h"
 #include "tools/conv/FfmpegCommand.h"
 #include "tools/conv/FfmpegRunner.h"
 #include "tools/conv/Geometry.h"
@@ -16,8 +20,15 @@ void SnapAction(const InputInfo& input, Settings& s)
     s.adjustHeight = s.height;
     s.logoMode = true;  // scale to exactly this size, no crop, no pad
     // A thumbnail is a picture: any other output name runs nothing.
-    if (FfmpegKindFor(s.outputFile) == FfmpegKind::Picture)
-        RunFfmpeg(s.outputFile, input, s, "");
+    if (FfmpegKindFor(s.outputFile) != FfmpegKind::Picture)
+        return;
+    // ffmpeg ends without error and writes nothing when the start frame lies
+    // past the end; an older thumbnail of that name must not pass for the new one.
+    std::error_code ec;
+    std::filesystem::remove(s.outputFile, ec);
+    RunFfmpeg(s.outputFile, input, s, "");
+    if (!std::filesystem::exists(s.outputFile, ec))
+        ReportError(s, kErrSnapNoPicture, std::to_string(s.startFrame));
 }
 
 }  // namespace kavro::conv

@@ -12,15 +12,19 @@ void TagAction(InputInfo input, Settings s)
     if (input.container == "mpeg") {
         found = ReadPsTag(input.path);
         if (s.writeTag) {
-            WritePsTag(input.path, s.tagValue, found.has_value());
+            if (!WritePsTag(input.path, s.tagValue, found.has_value()))
+                ReportError(s, kErrFileWrite, input.path);
             return;
         }
     } else if (input.container == "mpegts") {
-        if (const auto psTag = ReadPsTag(input.path))
-            MovePsTagToPacket(input.path, *psTag);
+        if (const auto psTag = ReadPsTag(input.path)) {
+            if (!MovePsTagToPacket(input.path, *psTag))
+                ReportError(s, kErrFileWrite, input.path);
+        }
         found = ReadTsTag(input.path);
         if (s.writeTag) {
-            WriteTsTag(input.path, s.tagValue, found.has_value());
+            if (!WriteTsTag(input.path, s.tagValue, found.has_value()))
+                ReportError(s, kErrFileWrite, input.path);
             return;
         }
     } else {

@@ -1,5 +1,6 @@
 #include "tools/mux/InputPreparation.h"
 
+#include <filesystem>
 #include <fstream>
 
 #include "tools/mux/FfmpegCommand.h"
@@ -23,12 +24,23 @@ bool ByteIs47(std::ifstream& in, std::streamoff offset)
     return in && static_cast<unsigned char>(c) == 0x47;
 }
 
+// The input opened for reading; a folder (which Linux lets a stream open)
+// counts as an input that cannot be opened.
+bool OpenInput(const std::string& path, std::ifstream& in)
+{
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec))
+        return false;
+    in.open(path, std::ios::binary);
+    return static_cast<bool>(in);
+}
+
 }  // namespace
 
 MuxStatus IsTransportStream(const std::string& path, const MuxSettings& s, bool& result)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    std::ifstream in;
+    if (!OpenInput(path, in))
         return ReportFailure(s, 0x0003, path);
     const bool at0 = ByteIs47(in, 0);
     const bool at188 = ByteIs47(in, 188);
@@ -40,8 +52,8 @@ MuxStatus IsTransportStream(const std::string& path, const MuxSettings& s, bool&
 
 MuxStatus IsMp3File(const std::string& path, const MuxSettings& s, bool& result)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    std::ifstream in;
+    if (!OpenInput(path, in))
         return ReportFailure(s, 0x0003, path);
     char buf[3] = {'X', 'X', 'X'};
     in.read(buf, 3);

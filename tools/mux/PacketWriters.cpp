@@ -150,10 +150,18 @@ MuxStatus BuildStartPacket(const MuxSettings& s, TsAnalysis& a, std::string& pac
         start = a.first_video_pts;
         count = static_cast<uint32_t>(a.frame_count);
     } else {
-        dur = static_cast<uint64_t>(static_cast<uint32_t>(a.audio_pes_count[0])) * 2160u;  // 24 ms per frame
+        // The frames counted in the audio bytes; a stream whose frames are
+        // not read (AAC in LATM) counts one 24 ms frame per PES packet, as
+        // ffmpeg writes an mp3 input.
+        if (a.audio_frame_count > 0) {
+            dur = a.audio_ticks;
+            count = static_cast<uint32_t>(a.audio_frame_count);
+        } else {
+            dur = static_cast<uint64_t>(static_cast<uint32_t>(a.audio_pes_count[0])) * 2160u;
+            count = static_cast<uint32_t>(a.audio_pes_count[0]);
+        }
         a.duration_ms = static_cast<int32_t>(dur / 90);
         start = a.first_audio_pts;
-        count = static_cast<uint32_t>(a.audio_pes_count[0]);
     }
     const uint64_t end = start + dur;
     a.next_pts = end;

@@ -26,9 +26,10 @@ std::string Hex(unsigned value, const char* format)
 }
 
 // Reads the ES loop of a complete PMT section body (after the program
-// descriptors). An entry that claims more descriptor bytes than are left
-// ends the loop: nothing is read past the section.
-void ReadEsLoop(TsAnalysis& a, std::string_view loop, MuxSettings& s)
+// descriptors). False when an entry claims more descriptor bytes than the
+// section has left: the table is damaged, and the streams after it (or the
+// video) would silently be missing from the output.
+bool ReadEsLoop(TsAnalysis& a, std::string_view loop, MuxSettings& s)
 {
     bool videoTaken = false;
     int audioTaken = 0;
@@ -40,7 +41,7 @@ void ReadEsLoop(TsAnalysis& a, std::string_view loop, MuxSettings& s)
         const uint16_t pid = Low13(loop, at + 1);
         const uint16_t infoLength = Low12(loop, at + 3);
         if (at + 5 + infoLength > loop.size())
-            break;
+            return false;
         const std::string_view entry = loop.substr(at, 5 + infoLength);
         const std::string_view descriptors = entry.substr(5);
         at += 5 + infoLength;
@@ -101,6 +102,7 @@ void ReadEsLoop(TsAnalysis& a, std::string_view loop, MuxSettings& s)
             (void)ReportFailure(s, 0x0212, "PID = 0x" + Hex(pid, "%x"));
         }
     }
+    return true;
 }
 
 }  // namespace
@@ -149,7 +151,8 @@ uint16_t ParsePmt(TsAnalysis& a, std::string_view piece, MuxSettings& s, PmtAsse
     const size_t programInfoLength = Low12(section, 10);
     if (12 + programInfoLength > section.size())
         return 0x208;
-    ReadEsLoop(a, section.substr(12 + programInfoLength), s);
+    if (!ReadEsLoop(a, section.substr(12 + programInfoLength), s))
+        return 0x208;
     return 0;
 }
 

@@ -7,6 +7,7 @@
 #include "tools/mux/MuxText.h"
 #include "tools/mux/StillGeometry.h"
 #include "tools/shared/FfmpegVersion.h"
+#include "tools/shared/PictureDemuxer.h"
 
 namespace kavro::mux {
 
@@ -53,7 +54,8 @@ ProbeFindings ParseProbeOutput(const std::string& text, TsAnalysis& a)
         } else if (w == "Input") {
             std::string skip, demuxer;
             words >> skip >> demuxer;
-            f.is_image = demuxer == "image2," || demuxer == "bmp_pipe," || demuxer == "png_pipe,";
+            f.is_image = kavro::tools::IsPictureDemuxer(demuxer);
+            f.loops_as_stream = kavro::tools::PictureLoopsAsStream(demuxer);
         } else if (w == "[SAR") {
             std::string v;
             words >> v;
@@ -79,14 +81,17 @@ int KeyFrameInterval(const std::string& frameRate)
 }
 
 FfmpegCommand StillEncodeCommand(const std::string& program, const TsAnalysis& a, const MuxSettings& s,
-                                 const std::string& filter)
+                                 const std::string& filter, bool loopsAsStream)
 {
     const uint32_t k = s.video_bitrate / 1000;
     const uint32_t mux = s.video_bitrate / 800;
     FfmpegCommand c(program);
     c.args({"-f", "lavfi", "-i"}).quoted("aevalsrc=0");
     c.arg("-r").arg(s.frame_rate);
-    c.args({"-loop", "1", "-i"}).path(a.input_path);
+    if (loopsAsStream)
+        c.args({"-stream_loop", "-1", "-i"}).path(a.input_path);
+    else
+        c.args({"-loop", "1", "-i"}).path(a.input_path);
     c.arg("-vf").quoted(filter);
     c.args({"-f", "mpegts", "-pes_payload_size", "0"});
     c.arg("-muxrate").arg(std::to_string(mux) + "k");
@@ -142,7 +147,7 @@ MuxStatus ConvertStillToTs(TsAnalysis& a, MuxSettings s)
     std::string filter;
     if (auto st = BuildStillFilter(a, s, filter); st.stopped())
         return st;
-    const FfmpegCommand common = StillEncodeCommand(program, a, s, filter);
+    const FfmpegCommand common = StillEncodeCommand(program, a, s, filter, found.loops_as_stream);
     LogStillConversion(a, s);
 
     const std::string statsBase = s.temp_path + ".2pass";

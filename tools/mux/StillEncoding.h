@@ -18,6 +18,7 @@ struct ProbeFindings {
     bool dar_found = false;
     bool stop = false;
     bool version_rejected = false;  // the "version" word named another build
+    bool loops_as_stream = false;   // a picture demuxer without "-loop" (GIF)
 };
 
 // Reads ffmpeg's report of the probe run word by word and fills the input
@@ -28,8 +29,10 @@ ProbeFindings ParseProbeOutput(const std::string& text, TsAnalysis& analysis);
 int KeyFrameInterval(const std::string& frameRate);
 
 // The common part of the encode command (pieces up to " -threads auto -y").
+// A picture whose demuxer has no "-loop" is repeated with "-stream_loop -1".
 FfmpegCommand StillEncodeCommand(const std::string& program, const TsAnalysis& analysis,
-                                 const MuxSettings& settings, const std::string& filter);
+                                 const MuxSettings& settings, const std::string& filter,
+                                 bool loopsAsStream = false);
 
 MuxStatus ConvertStillToTs(TsAnalysis& analysis, MuxSettings settings);
 

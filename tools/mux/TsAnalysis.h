@@ -28,6 +28,8 @@ struct TsAnalysis : VideoParameters {
     std::string video_es_info;
     int32_t frame_count = 0;
     std::array<int32_t, 2> audio_pes_count{};
+    int32_t audio_frame_count = 0;  // frames of the first audio stream, counted in its bytes
+    uint64_t audio_ticks = 0;       // their playing time, 90 kHz
     int32_t duration_ms = 0;
     double fps = 0.0;
     uint16_t input_width = 0;

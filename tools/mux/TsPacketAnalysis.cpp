@@ -22,23 +22,10 @@ size_t Find(std::string_view hay, std::string_view needle, size_t from = 0)
 }
 
 const std::string_view kStart3("\x00\x00\x01", 3);
-const std::string_view kStart4("\x00\x00\x00\x01", 4);
 
 uint8_t At(const std::string& s, size_t i)
 {
     return static_cast<uint8_t>(s[i]);
-}
-
-// The bytes from `from` up to the next 4-byte start code, when there is one.
-bool CutToNextStartCode(const std::string& packet, size_t from, std::string& out)
-{
-    if (from > packet.size())
-        return false;
-    const size_t end = Find(packet, kStart4, from);
-    if (end == std::string_view::npos)
-        return false;
-    out = packet.substr(from, end - from);
-    return true;
 }
 
 void RemovePcr(std::string& packet)
@@ -50,44 +37,106 @@ void RemovePcr(std::string& packet)
             packet[i] = static_cast<char>(0xFF);
 }
 
-// Reads the parameter sets of the first counted video PES start. Returns a
-// stop, or sets `dropPacket` when the H.265 SPS is missing from the packet.
-MuxStatus ReadParameterSets(TsAnalysis& a, MuxSettings& s, const std::string& packet, bool& dropPacket)
+// The NAL unit that starts at `from`, up to the next start code; false while
+// its end has not arrived. Zero bytes before that start code (the first byte
+// of a four-byte start code) are not part of it.
+bool NalUpToNextStartCode(const std::string& es, size_t from, std::string& out)
 {
+    if (from > es.size())
+        return false;
+    const size_t next = Find(es, kStart3, from);
+    if (next == std::string_view::npos)
+        return false;
+    size_t end = next;
+    while (end > from && es[end - 1] == '\0')
+        --end;
+    out = es.substr(from, end - from);
+    return true;
+}
+
+// True when a slice of a picture has begun in the bytes: the parameter sets
+// that precede it have all arrived by then.
+bool SliceStarted(const std::string& es, bool hevc)
+{
+    for (size_t at = Find(es, kStart3); at != std::string::npos && at + 3 < es.size(); at = Find(es, kStart3, at + 3)) {
+        const uint8_t header = At(es, at + 3);
+        if (hevc ? ((header >> 1) & 0x3F) < 32 : ((header & 0x1F) == 1 || (header & 0x1F) == 5))
+            return true;
+    }
+    return false;
+}
+
+// The collection never holds more than this (parameter sets are a few
+// hundred bytes and come before the first slice); a first picture without
+// them within it is taken as one without them.
+constexpr size_t kMaxParameterSetBuffer = 64u << 10;
+
+// Reads the parameter sets of the first picture from the bytes gathered so
+// far, once each set has arrived whole. Returns a stop (H.264 without SPS).
+MuxStatus ScanParameterSets(TsAnalysis& a, MuxSettings& s, TsPacketState& st)
+{
+    const std::string& es = st.parameter_set_buffer;
+    const bool hevc = a.video_stream_type == kH265;
+    const bool sliceStarted = SliceStarted(es, hevc) || es.size() > kMaxParameterSetBuffer;
+    auto finish = [&st] {
+        st.collect_parameter_sets = false;
+        st.parameter_sets_read = true;
+        st.parameter_set_buffer.clear();
+    };
     std::string nal;
-    if (a.video_stream_type == kH264) {
+    if (!hevc) {
         size_t at = std::string::npos;
         for (const char* sps : {"\x00\x00\x01\x67", "\x00\x00\x01\x47", "\x00\x00\x01\x27"}) {
-            at = Find(packet, std::string_view(sps, 4));
+            at = Find(es, std::string_view(sps, 4));
             if (at != std::string::npos)
                 break;
         }
-        if (at == std::string::npos)
+        if (at == std::string::npos) {
+            if (!sliceStarted)
+                return {};  // not here yet
+            finish();
             return ReportFailure(s, 0x0220, "");
-        if (CutToNextStartCode(packet, at + 4, nal))
-            ParseAvcSps(a, nal);
+        }
+        if (!NalUpToNextStartCode(es, at + 4, nal))
+            return {};  // the set runs on in the next packet
+        ParseAvcSps(a, nal);
+        finish();
         return {};
     }
-    if (a.video_stream_type != kH265)
+    const size_t vps = Find(es, std::string_view("\x00\x00\x01\x40\x01", 5));
+    const size_t sps = Find(es, std::string_view("\x00\x00\x01\x42\x01", 5));
+    std::string vpsNal, spsNal;
+    const bool vpsWhole = vps != std::string::npos && NalUpToNextStartCode(es, vps + 5, vpsNal);
+    const bool spsWhole = sps != std::string::npos && NalUpToNextStartCode(es, sps + 5, spsNal);
+    if (!(vpsWhole && spsWhole) && !sliceStarted)
         return {};
-    const size_t vps = Find(packet, std::string_view("\x00\x00\x01\x40\x01", 5));
+    if (vpsWhole)
+        ParseHevcVps(a, vpsNal);
     if (vps == std::string::npos) {
         (void)ReportFailure(s, 0x0230, "");
     } else {
-        if (CutToNextStartCode(packet, vps + 5, nal))
-            ParseHevcVps(a, nal);
         a.num_units_in_tick = a.vps_num_units_in_tick;
         a.time_scale = a.vps_time_scale;
     }
-    const size_t sps = Find(packet, std::string_view("\x00\x00\x01\x42\x01", 5));
-    if (sps == std::string::npos) {
+    if (spsWhole)
+        ParseHevcSps(a, spsNal);
+    else if (sps == std::string::npos)
         (void)ReportFailure(s, 0x0231, "");
-        dropPacket = true;
-        return {};
-    }
-    if (CutToNextStartCode(packet, sps + 5, nal))
-        ParseHevcSps(a, nal);
+    finish();
     return {};
+}
+
+// The elementary-stream bytes of a video payload: after the PES header on a
+// PES start, all of it otherwise.
+void AppendEsBytes(std::string& to, const std::string& payload, bool pusi)
+{
+    if (!pusi) {
+        to += payload;
+        return;
+    }
+    const size_t from = payload.size() > 8 ? 9u + At(payload, 8) : payload.size();
+    if (from < payload.size())
+        to.append(payload, from);
 }
 
 // Scans the collected elementary-stream bytes NAL unit by NAL unit for SEI
@@ -120,6 +169,13 @@ void CollectSei(TsAnalysis& a, TsPacketState& st)
 }
 
 }  // namespace
+
+MuxStatus FinishParameterSets(const TsAnalysis& a, const MuxSettings& s, const TsPacketState& st)
+{
+    if (st.collect_parameter_sets && a.video_stream_type == kH264)
+        return ReportFailure(s, 0x0220, "");
+    return {};
+}
 
 uint16_t ReadPesPts(TsAnalysis& a, const std::string& payload, uint64_t& pts)
 {
@@ -189,6 +245,7 @@ MuxStatus AnalyseTsPacket(uint16_t pid, TsAnalysis& a, MuxSettings& s, std::stri
 
     // 3. PCR.
     if (a.pcr_pid != 0 && pid == a.pcr_pid && pcrFlag) {
+        st.pcr_seen = true;
         st.current_pcr = ((static_cast<uint64_t>(At(packet, 6)) << 24 | At(packet, 7) << 16 | At(packet, 8) << 8 |
                            At(packet, 9)) << 1) | (At(packet, 10) >> 7);
         if (st.awaiting_payload) {
@@ -238,12 +295,11 @@ MuxStatus AnalyseTsPacket(uint16_t pid, TsAnalysis& a, MuxSettings& s, std::stri
             st.previous_video_pts = st.last_video_pts;
             if (const uint16_t code = ReadPesPts(a, payload, st.last_video_pts); code != 0)
                 return ReportFailure(s, code, "");
-            if (a.frame_count == 0) {
-                bool drop = false;
-                if (auto stop = ReadParameterSets(a, s, packet, drop); stop.stopped())
+            if (st.collect_parameter_sets || (a.frame_count == 0 && !st.parameter_sets_read)) {
+                st.collect_parameter_sets = true;
+                AppendEsBytes(st.parameter_set_buffer, payload, true);
+                if (auto stop = ScanParameterSets(a, s, st); stop.stopped())
                     return stop;
-                if (drop)
-                    return {};  // not passed on; the interval signal goes too
             }
             if (a.frame_count == 1 && (a.pic_struct == 1 || a.pic_struct == 2)) {
                 // The timing of the second field. The first picture's slice
@@ -265,17 +321,17 @@ MuxStatus AnalyseTsPacket(uint16_t pid, TsAnalysis& a, MuxSettings& s, std::stri
             }
             if (st.last_video_pts != st.previous_video_pts)
                 ++a.frame_count;
-        } else if (!st.marking.carry.empty()) {
-            TakeCarry(packet, afSize, st.marking);
+        } else {
+            if (!st.marking.carry.empty())
+                TakeCarry(packet, afSize, st.marking);
+            if (st.collect_parameter_sets) {
+                AppendEsBytes(st.parameter_set_buffer, payload, false);
+                if (auto stop = ScanParameterSets(a, s, st); stop.stopped())
+                    return stop;
+            }
         }
         if (st.collect_sei) {
-            if (pusi) {
-                const size_t from = payload.size() > 8 ? 9u + At(payload, 8) : payload.size();
-                if (from < payload.size())
-                    st.es_buffer.append(payload, from);
-            } else {
-                st.es_buffer += payload;
-            }
+            AppendEsBytes(st.es_buffer, payload, pusi);
             CollectSei(a, st);
         }
         if (pcrFlag)
@@ -301,6 +357,14 @@ MuxStatus AnalyseTsPacket(uint16_t pid, TsAnalysis& a, MuxSettings& s, std::stri
             if (const uint16_t code = ReadPesPts(a, payload, st.last_audio_pts); code != 0)
                 return ReportFailure(s, code, "");
             ++a.audio_pes_count[audio];
+        }
+        if (audio == 0) {
+            std::string es;
+            AppendEsBytes(es, payload, pusi);
+            st.audio_frames.stream_type = a.audio_stream_type[0];
+            st.audio_frames.Take(es);
+            a.audio_frame_count = static_cast<int32_t>(st.audio_frames.frames);
+            a.audio_ticks = st.audio_frames.Ticks();
         }
         if (pcrFlag)
             RemovePcr(packet);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "tools/mux/AudioFrameCount.h"
 #include "tools/mux/MuxErrors.h"
 #include "tools/mux/MuxSettings.h"
 #include "tools/mux/PsiReader.h"
@@ -29,7 +30,15 @@ struct TsPacketState {
     bool collect_sei = true;
     uint32_t video_payload_count = 0;
     uint32_t payload_count_at_pcr = 0;
+    bool pcr_seen = false;  // a PCR arrived on the PCR PID
     std::string es_buffer;
+    // The parameter sets of the first picture are gathered from its
+    // elementary-stream bytes across packets, as a decoder reads them: a set
+    // may run on past the end of the packet that starts it.
+    bool collect_parameter_sets = false;
+    bool parameter_sets_read = false;
+    std::string parameter_set_buffer;
+    AudioFrameCounter audio_frames;  // of the first audio stream
     MarkingCarry marking;
     PmtAssembly pmt;
 };
@@ -39,6 +48,10 @@ struct TsPacketState {
 // emits the group. A stopped status ends the run.
 MuxStatus AnalyseTsPacket(uint16_t pid, TsAnalysis& analysis, MuxSettings& settings, std::string& packet,
                           PacketGroup& group, TsPacketState& state, bool& closesInterval);
+
+// Called once the input has ended: a first picture whose H.264 sequence
+// parameter set never arrived whole stops with 0x220.
+MuxStatus FinishParameterSets(const TsAnalysis& analysis, const MuxSettings& settings, const TsPacketState& state);
 
 // The PTS of the PES header at the start of `payload`: 0, 0x203 (payload of
 // 15 bytes or fewer) or 0x204 (no PTS while no frame is counted yet).

@@ -49,8 +49,8 @@ std::string BuildReport(const TsAnalysis& a, const MuxSettings& s)
         r += "duration:  " + FormatDuration(durationMs) + " (" + std::to_string(a.frame_count) + " frames / " +
              FormatFps(a.fps) + " fps)\n";
     } else {
-        r += "duration:  " + FormatDuration(durationMs) + " (" + std::to_string(a.audio_pes_count[0]) +
-             " audio frames)\n";
+        const int32_t frames = a.audio_frame_count > 0 ? a.audio_frame_count : a.audio_pes_count[0];
+        r += "duration:  " + FormatDuration(durationMs) + " (" + std::to_string(frames) + " audio frames)\n";
     }
     r += "first PCR: " + Clock(a.first_pcr) + "\n";
     r += "last vPCR: " + Clock(a.last_video_pcr) + "\n";

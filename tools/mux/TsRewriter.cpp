@@ -1,5 +1,6 @@
 #include "tools/mux/TsRewriter.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -170,6 +171,16 @@ MuxStatus RewriteTransportStream(TsAnalysis& a, MuxSettings& s)
         }
     }
     in.close();
+
+    if (auto st = FinishParameterSets(a, s, pass.packets); st.stopped())
+        return st;
+    // Without a single PCR every clock of the output would be 0: the stream
+    // cannot be timed, which is no success.
+    if (a.pcr_pid != 0 && !pass.packets.pcr_seen && !pass.packets.awaiting_payload) {
+        char pid[8];
+        std::snprintf(pid, sizeof pid, "%04x", a.pcr_pid);
+        return ReportFailure(s, 0x0200, std::string("no PCR on PID 0x") + pid);
+    }
 
     // Field-coded video counts fields, not frames.
     if (a.frame_mbs_only_flag == 0 && (a.pic_struct == 1 || a.pic_struct == 2) && a.pic_struct_changed == 1)

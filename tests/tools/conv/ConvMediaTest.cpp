@@ -144,6 +144,20 @@ TEST_F(ConvMedia, SnapshotsHaveTheRequestedHeight)
     }
 }
 
+TEST_F(ConvMedia, SnapshotPastTheEndIsAnErrorNotAnOldPicture)
+{
+    // sd43.mp4 holds 25 frames; an older thumbnail of the same name lies there.
+    WriteAll(dir / "late.jpg", ReadAll(dir / "pic.jpg"));
+    const auto r = Conv({P("sd43.mp4"), "-snap", "-s", "100", "-o", P("late.jpg")});
+    EXPECT_EQ(r.code, 0x0207);
+    EXPECT_EQ(r.err, "\n--> ERROR 0x0207 (no picture at start frame 100)\n");
+    EXPECT_EQ(r.out.find("--> Done"), std::string::npos);
+    EXPECT_FALSE(fs::exists(P("late.jpg")));
+    const auto inside = Conv({P("sd43.mp4"), "-snap", "-s", "20", "-o", P("late.jpg")});
+    EXPECT_EQ(inside.code, 0) << inside.err;
+    EXPECT_TRUE(fs::exists(P("late.jpg")));
+}
+
 TEST_F(ConvMedia, CheckAcceptsAndRefusesByTheRules)
 {
     struct Case { std::string input; std::vector<std::string> options; int code; std::string out; std::string err; };

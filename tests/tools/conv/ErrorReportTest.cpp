@@ -18,6 +18,11 @@ TEST(ErrorReport, MessagesPlaceTheArgumentAsTheTableSays)
         {0x1000, "", "couldnt find 'ffmpeg.exe'", true},
         {0x1010, "", "couldn't open log file ''", false},
         {0x1021, "", "while running imagemagick", true},
+        {0x0107, "288px in 720x576", "border leaves no picture: 288px in 720x576", true},
+        {0x0207, "100", "no picture at start frame 100", true},
+        {0x0421, "w/a.xml", "no dsmcc_object in stream event description 'w/a.xml'", true},
+        {0x0422, "w", "more than 129 web files in 'w'", true},
+        {0x0603, "c.mpg", "couldn't write file 'c.mpg'", true},
         {0x1021, "no installed font matches 'X'", "while running imagemagick: no installed font matches 'X'", true},
         {0x0777, "x", "unknown", false},
     };

@@ -192,3 +192,37 @@ TEST(PrintUsage, StartsWithTheVersionAndEndsWithTheLeftOffsetLine)
     const std::string tail = "width is 768 for PAL, 1024 for PALw and 1920 for HD1080\n\n";
     EXPECT_EQ(usage.substr(usage.size() - tail.size()), tail);
 }
+
+TEST(ParseOptions, BorderThatLeavesNoPictureIsRefused)
+{
+    struct Case { const char* format; std::string action; const char* border; std::string err; };
+    const Case cases[] = {
+        {"PAL", "-conv", "287", ""},
+        {"PAL", "-conv", "288", "\n--> ERROR 0x0107 (border leaves no picture: 288px in 720x576)\n"},
+        {"PAL", "-conv", "1000", "\n--> ERROR 0x0107 (border leaves no picture: 1000px in 720x576)\n"},
+        // 16:9 PAL: a square-pixel border takes 2b / 1.42 columns, fewer than its 2b lines.
+        {"PALw", "-conv", "287", ""},
+        {"HD1080", "-conv", "539", ""},
+        {"HD1080", "-conv", "540", "\n--> ERROR 0x0107 (border leaves no picture: 540px in 1920x1080)\n"},
+        {"", "-conv", "8", "\n--> ERROR 0x0107 (border leaves no picture: 8px in 0x0)\n"},  // no frame at all
+        {"PAL", "-logo", "1000", ""},  // only conversions draw a border
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.format) + " " + c.action + " -bd " + c.border);
+        const std::string log = (ScratchDir() / "log").string();
+        std::vector<std::string> options = {"-l", log, "-bd", c.border};
+        if (*c.format) {
+            options.push_back("-f");
+            options.push_back(c.format);
+        }
+        bool stopped = false;
+        try {
+            EXPECT_EQ(Parse(c.action, options).err, "");
+        } catch (const RunStopped& stop) {
+            stopped = true;
+            EXPECT_EQ(stop.code, 0x0107);
+        }
+        EXPECT_EQ(stopped, !c.err.empty());
+        EXPECT_EQ(ReadAll(log), c.err);
+    }
+}

@@ -1,5 +1,7 @@
 #include "tools/conv/ReplaceInFile.h"
+#include "tools/conv/TagAction.h"
 #include "tools/conv/TagTrailer.h"
+#include "tools/conv/ErrorReport.h"
 
 #include "ConvTestSupport.h"
 #include "tools/shared/ByteHelpers.h"
@@ -97,6 +99,36 @@ TEST(ReplaceInFile, EmptyAndMissingFiles)
     WriteAll(dir / "empty", "");
     EXPECT_EQ(ReplaceInFile((dir / "empty").string(), "ab", "cd"), 0u);
     EXPECT_EQ(ReadAll(dir / "empty"), "");
-    EXPECT_EQ(ReplaceInFile((dir / "none").string(), "ab", "cd"), 0u);
+    EXPECT_FALSE(ReplaceInFile((dir / "none").string(), "ab", "cd"));
     EXPECT_FALSE(std::filesystem::exists(dir / "none"));
+    // A path that cannot be opened for writing is a failure, not "nothing found".
+    std::filesystem::create_directory(dir / "folder.mpg");
+    EXPECT_FALSE(ReplaceInFile((dir / "folder.mpg").string(), "ab", "cd"));
+}
+
+TEST(TagAction, AFileThatCannotBeWrittenStops)
+{
+    // A folder stands for the file that cannot be written (the tests may run
+    // with rights that write any file).
+    const auto dir = ScratchDir();
+    std::filesystem::create_directory(dir / "clip.mpg");
+    for (const char* container : {"mpeg", "mpegts"}) {
+        SCOPED_TRACE(container);
+        CapturedConsole console;
+        InputInfo input;
+        input.path = (dir / "clip.mpg").string();
+        input.container = container;
+        Settings s;
+        s.logFile = (dir / "log").string();
+        s.writeTag = true;
+        s.tagValue = 7;
+        try {
+            TagAction(input, s);
+            ADD_FAILURE() << "no stop";
+        } catch (const RunStopped& stop) {
+            EXPECT_EQ(stop.code, 0x0603);
+        }
+        EXPECT_EQ(console.err.str(), "\n--> ERROR 0x0603 (couldn't write file '" + input.path + "')\n");
+        EXPECT_EQ(console.out.str(), "");
+    }
 }

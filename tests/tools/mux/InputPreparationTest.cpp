@@ -81,6 +81,17 @@ TEST(InputDetection, MissingInputStops)
     EXPECT_EQ(console.err(), "--> ERROR 0x0003 (couldn't open input file '/nonexistent/a.jpg')\n");
 }
 
+TEST(InputDetection, FolderIsAnInputThatCannotBeOpened)
+{
+    ScratchDir dir("detect-folder");
+    CapturedConsole console;
+    TsAnalysis a = DefaultTsAnalysis();
+    a.input_path = dir.path().string();
+    EXPECT_EQ(PrepareInput(a, DefaultMuxSettings()).code(), 0x0003);
+    EXPECT_EQ(console.err(), "--> ERROR 0x0003 (couldn't open input file '" + a.input_path + "')\n");
+    EXPECT_EQ(a.input_converted, 0);
+}
+
 TEST(FfmpegCommands, Mp3CommandText)
 {
     TsAnalysis a = DefaultTsAnalysis();
@@ -183,6 +194,34 @@ TEST(ProbeOutput, PngRunsOnToOutput)
     EXPECT_TRUE(f.stop);
     EXPECT_EQ(a.input_width, 200);  // the output's size never replaces the input's
     EXPECT_EQ(a.input_height, 300);
+}
+
+TEST(ProbeOutput, PictureDemuxersOfDebiansFfmpeg)
+{
+    // Debian's ffmpeg 5.1 names small pictures by their piped demuxer, a GIF "gif".
+    const struct {
+        const char* demuxer;
+        bool image;
+        bool streamLoop;
+    } cases[] = {
+        {"image2", true, false},   {"jpeg_pipe", true, false}, {"png_pipe", true, false},
+        {"bmp_pipe", true, false}, {"tiff_pipe", true, false}, {"webp_pipe", true, false},
+        {"gif", true, true},       {"mjpeg", false, false},    {"mpegts", false, false},
+        {"image2pipe", false, false},
+    };
+    for (const auto& c : cases) {
+        TsAnalysis a = DefaultTsAnalysis();
+        const ProbeFindings f = ParseProbeOutput(
+            std::string("Input #0, ") + c.demuxer + ", from 'x':\n  Stream #0:0: Video: x, 640x480\n", a);
+        EXPECT_EQ(f.is_image, c.image) << c.demuxer;
+        EXPECT_EQ(f.loops_as_stream, c.streamLoop) << c.demuxer;
+    }
+    TsAnalysis a = DefaultTsAnalysis();
+    MuxSettings s = DefaultMuxSettings();
+    a.input_path = "a.gif";
+    const FfmpegCommand gif = StillEncodeCommand("ffmpeg", a, s, "scale=720:576", true);
+    EXPECT_NE(gif.text("c").find(" -stream_loop -1 -i a.gif "), std::string::npos) << gif.text("c");
+    EXPECT_EQ(gif.text("c").find("-loop 1"), std::string::npos);
 }
 
 TEST(ProbeOutput, OtherDemuxerOrBuild)

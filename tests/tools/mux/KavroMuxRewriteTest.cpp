@@ -6,6 +6,7 @@
 #include "support/MuxTestSupport.h"
 #include "support/PacketBuilder.h"
 #include "support/TsChecker.h"
+#include "tools/mux/MuxText.h"
 #include "tools/mux/TsRewriter.h"
 
 namespace kavro::mux {
@@ -59,6 +60,29 @@ TEST_F(KavroMuxRewrite, FfmpegStreamsPassIndependentChecks)
         EXPECT_EQ(check.pcrCount[0x314], check.pesStarts[0x314]) << c.fixture;
         EXPECT_GT(check.randomAccess[0x214], 0u) << c.fixture;
         EXPECT_NE(ReadAll(dir.file("run.log")).find("\n\n--> Done\n"), std::string::npos);
+    }
+}
+
+TEST_F(KavroMuxRewrite, AudioOnlyStreamsLastAsLongAsTheirFrames)
+{
+    const struct {
+        const char* fixture;
+        uint32_t msPerFrame;  // 1152 or 1536 samples at 48 kHz
+    } cases[] = {
+        {"mp2_audio.ts", 24},
+        {"ac3_audio.ts", 32},
+    };
+    for (const auto& c : cases) {
+        const std::string input = Fixture(c.fixture);
+        const ProgramRun r = Mux(input);
+        ASSERT_EQ(r.exitCode, 0) << c.fixture << r.err;
+        const uint32_t frames = static_cast<uint32_t>(std::stoi(Probe(input, "a", "stream=nb_read_frames", true)));
+        EXPECT_GT(frames, 50u) << c.fixture;
+        EXPECT_EQ(r.out, FormatDuration(frames * c.msPerFrame) + "\n\n") << c.fixture;
+        EXPECT_NE(ReadAll(dir.file("run.log")).find("(" + std::to_string(frames) + " audio frames)"),
+                  std::string::npos)
+            << c.fixture;
+        EXPECT_EQ(Probe(dir.file("out.ts"), "a", "stream=nb_read_frames", true), std::to_string(frames));
     }
 }
 

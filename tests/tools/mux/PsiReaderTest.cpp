@@ -158,12 +158,13 @@ TEST_F(PsiReader, PmtErrorsAndMalformedEntries)
     section[10] = 0x0F;
     section[11] = static_cast<char>(0xFF);
     EXPECT_EQ(ParsePmt(a, section, s, third), 0x208);
-    // An entry claiming more descriptor bytes than are left ends the loop.
+    // An entry claiming more descriptor bytes than are left damages the
+    // table: the run stops rather than write a stream without that entry.
     PmtAssembly fourth;
     std::string claims = PmtSection(0x100, {{0x03, 0x101, ""}, {0x1B, 0x100, "ab"}});
     claims[claims.size() - 4 - 3] = 0x30;  // ES_info_length of the second entry: 0x30
     TsAnalysis b = DefaultTsAnalysis();
-    EXPECT_EQ(ParsePmt(b, claims, s, fourth), 0);
+    EXPECT_EQ(ParsePmt(b, claims, s, fourth), 0x208);
     EXPECT_EQ(b.audio_pid[0], 0x101);
     EXPECT_EQ(b.video_pid, 0xFFFF);
 }

@@ -175,8 +175,43 @@ TEST_F(Analysis, MissingSpsStops)
     o.pid = kVideo;
     o.pts = 90000;
     o.rai = true;
-    o.es = std::string("\x00\x00\x00\x01\x09\x10", 6);
+    // An access unit delimiter, then the picture's slice: no SPS came before it.
+    o.es = std::string("\x00\x00\x00\x01\x09\x10\x00\x00\x01\x65\x88\x84", 12);
     EXPECT_EQ(Feed(PesStartPacket(o)).code(), 0x0220);
+}
+
+TEST_F(Analysis, SpsRunningPastItsPacketIsReadFromTheNext)
+{
+    Program();
+    // The PES start packet of the first picture has so long an adaptation
+    // field that its SPS is cut after 3 bytes; the next packet brings the rest.
+    PesOptions o;
+    o.pid = kVideo;
+    o.pts = 90000;
+    o.rai = true;
+    o.es = AvcAccessUnitStart();
+    const std::string whole = PesStartPacket(o);
+    const std::string pesAndEs = whole.substr(6, 14 + o.es.size());  // after header and 2-byte field
+    const size_t inFirst = 14 + 6 + 8 + 3;  // PES header, AUD, SPS start code and 3 bytes of it
+    std::string first = whole.substr(0, 4);
+    first += static_cast<char>(183 - inFirst);  // adaptation_field_length
+    first += '\x40';                           // random_access_indicator
+    first += std::string(182 - inFirst, '\xFF');
+    first += pesAndEs.substr(0, inFirst);
+    ASSERT_EQ(first.size(), 188u);
+    std::string second = ContinuationPacket(kVideo, 1, '\xAA');
+    second.replace(4, pesAndEs.size() - inFirst, pesAndEs.substr(inFirst));
+
+    ASSERT_FALSE(Feed(first).stopped()) << console.err();
+    EXPECT_EQ(a.frame_count, 1);
+    EXPECT_EQ(a.time_scale, 0u);  // not whole yet
+    ASSERT_FALSE(Feed(second).stopped()) << console.err();
+    EXPECT_EQ(a.num_units_in_tick, 1u);
+    EXPECT_EQ(a.time_scale, 50u);
+    EXPECT_EQ(a.pic_width, 176);
+    EXPECT_EQ(a.pic_height, 144);
+    EXPECT_EQ(group.packets.size(), 2u);
+    EXPECT_EQ(console.err(), "");
 }
 
 TEST_F(Analysis, PassthroughKeepsRecordedStreamsOnly)

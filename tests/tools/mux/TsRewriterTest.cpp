@@ -174,6 +174,46 @@ TEST_F(Rewrite, NoSurvivingPacketGivesTheStartPacketAlone)
     EXPECT_EQ(out.substr(0, 4), "\x47\x82\x14\x20");
 }
 
+TEST_F(Rewrite, DamagedProgramsStopInsteadOfSucceeding)
+{
+    // A stream whose PCR PID carries no PCR at all, and one whose PMT entry
+    // claims more descriptor bytes than the section holds.
+    auto video = [](int64_t pts, uint8_t counter) {
+        PesOptions o;
+        o.pid = 0x100;
+        o.pts = pts;
+        o.rai = true;
+        o.counter = counter;
+        o.es = AvcAccessUnitStart();
+        return PesStartPacket(o);
+    };
+    std::string noPcr = PatPacket(0x1000) + PmtPacket(0x1000, 0x100, {{0x1B, 0x100}, {0x03, 0x101}});
+    for (uint8_t i = 0; i < 10; ++i)
+        noPcr += video(90000 + 3600 * i, i);
+    std::string badPmt = PatPacket(0x1000);
+    std::string pmt = PmtPacket(0x1000, 0x100, {{0x03, 0x101}, {0x1B, 0x100}});
+    pmt[4 + 1 + 3 + 9 + 5 + 4] = 0x30;  // ES_info_length of the second entry (low byte)
+    badPmt += pmt;
+    badPmt += PcrOnlyPacket(0x100, 1000) + video(90000, 0) + PcrOnlyPacket(0x100, 4600);
+
+    const struct {
+        const char* what;
+        std::string bytes;
+        uint16_t code;
+        std::string err;
+    } cases[] = {
+        {"no PCR", noPcr, 0x0200, "--> ERROR 0x0200 (PCR error; no PCR on PID 0x0100)\n"},
+        {"PMT overrun", badPmt, 0x0208, "--> ERROR 0x0208 (while reading PMT)\n"},
+    };
+    for (const auto& c : cases) {
+        CapturedConsole own;
+        a = DefaultTsAnalysis();  // one run per analysis, as in the program
+        s = DefaultMuxSettings();
+        EXPECT_EQ(RunOn(c.bytes).code(), c.code) << c.what;
+        EXPECT_EQ(own.err(), c.err) << c.what;
+    }
+}
+
 TEST_F(Rewrite, M2tsPrefixesAreDropped)
 {
     ASSERT_FALSE(RunOn(ReadAll(Fixture("h264.m2ts"))).stopped());

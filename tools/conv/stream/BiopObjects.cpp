@@ -92,7 +92,7 @@ StreamStatus BuildFileObject(CarouselObject& object, CarouselParams& params)
 StreamStatus BuildStreamEventObject(CarouselObject& object)
 {
     const std::vector<StreamEventDescription> descriptions = ParseEventDescription(object.content);
-    if (descriptions.empty()) return StreamError{kErrInputOpen, object.folder + "/" + object.name};
+    if (descriptions.empty()) return StreamError{kErrNoStreamEvent, object.folder + "/" + object.name};
     const StreamEventDescription& d = descriptions.front();
     const auto n = static_cast<std::uint16_t>(d.events.size());
 
@@ -149,8 +149,7 @@ ObjectList BuildObjectList(const std::string& folder, CarouselParams& params)
         return list;
     }
     if (scan.names.size() + 1 > kMaxModules) {
-        list.status =
-            StreamError{kErrDirectoryOpen, folder + " (more than " + std::to_string(kMaxModules - 1) + " web files)"};
+        list.status = StreamError{kErrTooManyWebFiles, folder};
         return list;
     }
     for (const std::string& name : scan.names) {

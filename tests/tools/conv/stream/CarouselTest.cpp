@@ -408,7 +408,13 @@ TEST(Carousel, BadInputStopsWithNothingWritten)
          [](const auto& web, const auto&) { std::filesystem::create_directory(web / "pics.png"); }, 0x0003, "pics.png"},
         {"description without a dsmcc_object",
          [](const auto& web, const auto&) { WriteAll(web / "bad.xml", "<?xml version=\"1.0\"?><dsmcc></dsmcc>"); },
-         0x0003, "bad.xml"},
+         0x0421, "bad.xml"},
+        {"more than 129 web files",
+         [](const auto& web, const auto&) {
+             for (int i = 0; i < 129; ++i)  // with index.html 130
+                 WriteAll(web / ("p" + std::to_string(i) + ".html"), "x");
+         },
+         0x0422, ""},
         {"no folder", [](const auto& web, const auto&) { std::filesystem::remove_all(web); }, 0x0004, ""},
     };
     for (const auto& c : cases) {

@@ -45,6 +45,11 @@ const std::map<std::string, std::vector<std::string>>& Recipes()
          {"-f", "lavfi", "-i", "testsrc=size=176x144:rate=25", "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=48000",
           "-t", "1", "-c:v", "libx264", "-preset", "veryfast", "-pix_fmt", "yuv420p", "-g", "25", "-c:a", "ac3",
           "-f", "mpegts", "-mpegts_m2ts_mode", "1"}},
+        // Audio only, as ffmpeg's muxer packs it: several frames in each PES packet.
+        {"mp2_audio.ts",
+         {"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=48000", "-t", "10", "-c:a", "mp2", "-f", "mpegts"}},
+        {"ac3_audio.ts",
+         {"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=48000", "-t", "2", "-c:a", "ac3", "-f", "mpegts"}},
         {"tone.mp3", {"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=44100", "-t", "1", "-c:a", "libmp3lame"}},
         {"pic.jpg", {"-f", "lavfi", "-i", "testsrc=size=320x240:rate=1", "-frames:v", "1"}},
         {"pic.png", {"-f", "lavfi", "-i", "testsrc=size=200x200:rate=1", "-frames:v", "1"}},

@@ -11,6 +11,7 @@ namespace kavro::mux::test {
 //   "h264_mp2.ts"  H.264 176x144 25 fps 1 s, MP2 audio
 //   "h265_mp2.ts"  H.265 176x144 25 fps 1 s, MP2 audio
 //   "h264.m2ts"    H.264 1 s with AC-3 audio, in 192-byte packets
+//   "mp2_audio.ts" 10 s of MP2 audio alone;  "ac3_audio.ts" 2 s of AC-3 alone
 //   "tone.mp3"     1 s of sine, MPEG-1 Layer III with an ID3v2 tag
 //   "pic.jpg"      320x240 JPEG;  "pic.png" 200x200 PNG
 std::string Fixture(const std::string& name);
