@@ -17,9 +17,10 @@ int main(int argc, char** argv)
         return 0;
     QString fehler;
     if (!anwendung.formenErzeugen(fehler)) {
-        QMessageBox::critical(nullptr, kAnwendungsTitel, fehler);
+        QMessageBox::critical(nullptr, anwendung.fehlerTitel(), fehler);
         return 1;
     }
     anwendung.hauptfenster()->show();
+    anwendung.startPruefen();
     return app.exec();
 }
