@@ -106,6 +106,7 @@ class smTrans final : public SitzungsZugang {
   bool ImVerzeichnis(const std::string& name) const;
 
   devicelink::LinkSettings einstellungen_;
+  SitzungsAnzeige eigeneAnzeige_;
   std::unique_ptr<Weiterleitung> weiterleitung_;
   std::unique_ptr<devicelink::TUdpLink> verbindung_;
   platform::SessionLock sperre_;
@@ -113,7 +114,6 @@ class smTrans final : public SitzungsZugang {
   std::string ergebnisText_;
   std::optional<std::vector<std::string>> indexListe_;
   std::optional<std::vector<std::string>> verzeichnis_;
-  SitzungsAnzeige eigeneAnzeige_;
   int verbindungsAufrufe_ = 0;
 };
 

@@ -3,6 +3,7 @@
 #include "exchange/smTrans.h"
 
 #include "common/DatenLog.h"
+#include "common/Records.h"
 #include "common/texts/MsgBox.h"
 #include "common/texts/Sprache.h"
 #include "devicelink/DeviceCommands.h"
