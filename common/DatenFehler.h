@@ -18,6 +18,7 @@ enum DatenFehlerCode : int {
   FehlerSpalte = 2108,          // no column of that name
   FehlerDatensatz = 2109,       // no current row, or the dataset is closed
   FehlerLesen = 2110,           // the file could not be read
+  FehlerListenZeile = 2111,     // a device memory list line without frame count or size
 };
 
 inline platform::Error DatenFehler(DatenFehlerCode code, std::string text) {

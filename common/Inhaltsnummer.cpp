@@ -1,6 +1,8 @@
 #include "common/Inhaltsnummer.h"
 
 #include <charconv>
+#include <cstdio>
+#include <string>
 
 namespace kavro::common {
 
@@ -39,6 +41,35 @@ double FramerateAusCode(std::int64_t wert) {
     case 8: return 41.67;
     default: return 25.0;
   }
+}
+
+std::uint16_t BildNrKodieren(std::int32_t nummer, std::int32_t subNr, std::int64_t rate) {
+  std::int32_t wert = nummer | (subNr & 0xFF);
+  if (rate == 50 || (rate != 25 && FramerateAusCode(rate) == 50.0)) wert |= 0x8000;
+  return static_cast<std::uint16_t>(wert);
+}
+
+std::int32_t FramerateKodieren(std::string_view bilderProSekunde) {
+  // The rate as text with its separators taken out: 29.97 and 29,97 alike.
+  std::string ziffern;
+  for (char c : bilderProSekunde)
+    if (c != ',' && c != '.') ziffern += c;
+  std::int32_t k = 0;
+  if (ziffern == "24") k = 1;
+  else if (ziffern == "30") k = 2;
+  else if (ziffern == "2997") k = 3;
+  else if (ziffern == "50") k = 4;
+  else if (ziffern == "23976") k = 5;
+  else if (ziffern == "60") k = 6;
+  else if (ziffern == "5994") k = 7;
+  return k << 13;
+}
+
+std::int32_t FramerateKodieren(double bilderProSekunde) {
+  // Shortest text of the value, as the rate is written ("29.97", "50").
+  char text[32];
+  std::snprintf(text, sizeof text, "%.10g", bilderProSekunde);
+  return FramerateKodieren(std::string_view(text));
 }
 
 }  // namespace kavro::common

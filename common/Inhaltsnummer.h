@@ -34,4 +34,14 @@ std::int32_t BildNrZusammensetzen(std::int32_t nummer, std::int32_t subNr);
 // 8 → 41.67 (audio frames), anything else 25.
 double FramerateAusCode(std::int64_t wert);
 
+// Device file number of a memory-list line: number part OR (sub number AND
+// 0xFF), with bit 15 set when the frame rate is 50 (rate value 4 x 8192, or
+// the rate given as 50); other rate codes are not carried.
+std::uint16_t BildNrKodieren(std::int32_t nummer, std::int32_t subNr, std::int64_t rate);
+
+// Rate value of a frame rate ("25" 0, "24" 1, "30" 2, "29.97" 3, "50" 4,
+// "23.976" 5, "60" 6, "59.94" 7, anything else 0), shifted into place (x 8192).
+std::int32_t FramerateKodieren(double bilderProSekunde);
+std::int32_t FramerateKodieren(std::string_view bilderProSekunde);
+
 }  // namespace kavro::common

@@ -310,6 +310,8 @@ struct KavroZustand {
   std::vector<RGeraet> oGeraete;      // display order of the device choice
   PDatenArray Geraetespeicher;        // device memory list
   PDatenArray ArchivSpeicher;         // archive copy of the device memory list
+  PDatenArray GeraeteDateien;         // device file list ("Files.txt": the logo files on the device)
+  PDatenArray ArchivDateien;          // archive file list ("FilesArchiv.txt")
   std::vector<ZTWDatei> ZTWDateien;
   std::vector<RKanalbilder> Kanalbilder;
   PRedundanzGeraete RedundanzGeraete;

@@ -192,6 +192,13 @@ public:
     std::vector<Reply> serveSerial(std::uint8_t cmd, const Bytes& data, bool streamAll = false);
     std::uint16_t serialCheckWord() const { return static_cast<std::uint16_t>(cfg_.customerNr ^ cfg_.nullModemConstant); }
 
+    // Play status and play queues, changeable while the device runs.
+    // Blocks of 240 bytes answered to "STAT" from now on.
+    void setPlayStatus(std::vector<Bytes> blocks);
+    // The fast index ('+') of a queue type (128 + controller kind) answers
+    // these Nr/Extra pairs, in this order, instead of the formats of that type.
+    void setQueue(std::uint8_t type, std::vector<std::pair<std::uint32_t, std::uint32_t>> entries);
+
     // Sends a datagram to a port from a socket of its own (tests of foreign senders).
     static void sendFrom(std::uint16_t toPort, const Bytes& datagram);
 
@@ -319,6 +326,9 @@ private:
     bool held_ = false;
     std::uint16_t takeOverWord_ = 0;
     Session serialSession_;  // the one peer of the serial fronts
+    // Play queues set by setQueue, by index type.
+    std::map<std::uint8_t, std::vector<std::pair<std::uint32_t, std::uint32_t>>> queues_;
+    std::vector<Reply> queueAnswers(Session& s, const std::vector<std::pair<std::uint32_t, std::uint32_t>>& entries);
 };
 
 }  // namespace kavro::fakecoder

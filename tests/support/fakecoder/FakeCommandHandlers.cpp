@@ -138,6 +138,7 @@ std::vector<Reply> FakeCoder::onIndex(Session& s, const Bytes& d) {
 std::vector<Reply> FakeCoder::onFastIndex(Session& s, const Bytes& d) {
     if (!cfg_.fastIndex) return {{'}', {}}};
     if (d.empty()) return {{'+', {}}};
+    if (auto q = queues_.find(d[0]); q != queues_.end()) return queueAnswers(s, q->second);
     std::vector<Reply> all;
     std::vector<FakeIndexItem> list = indexOfType(d[0]);
     if (d[0] == 4) {
