@@ -42,17 +42,6 @@ char kleinBuchstabe(char c)
 
 }  // namespace
 
-std::string FirmwareVersionInString(std::uint16_t firmware, std::int32_t devCode)
-{
-    const int hoch = firmware >> 8;
-    const int tief = firmware & 0xFF;
-    const bool hex = devCode == 192 || devCode == 193 || devCode == 196 || devCode == 197 || devCode == 200 ||
-                     devCode == 201 || devCode == 204 || devCode == 205 || (devCode >= 208 && devCode <= 211);
-    char text[16];
-    std::snprintf(text, sizeof text, hex ? "%d.%.2X" : "%d.%.2d", hoch, tief);
-    return text;
-}
-
 std::int32_t VersionInZahl(std::string_view text)
 {
     std::string verbunden;

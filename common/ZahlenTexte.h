@@ -18,12 +18,6 @@ namespace kavro::common {
 // gives no 32-bit number.
 std::int32_t VersionInZahl(std::string_view text);
 
-// The firmware word of a device as text: the high byte in decimal, a point,
-// then the low byte as two hexadecimal digits for the device codes 192, 193,
-// 196, 197, 200, 201, 204, 205 and 208-211 ("5.00" for 0x0500), else as two
-// decimal digits.
-std::string FirmwareVersionInString(std::uint16_t firmware, std::int32_t devCode);
-
 // "yyyymmdd hhnnss".
 std::string DatumZeitStempel(std::chrono::local_seconds zeit);
 

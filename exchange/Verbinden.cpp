@@ -7,6 +7,7 @@
 #include "common/GeraeteIni.h"
 #include "common/Records.h"
 #include "common/SystemInfo.h"
+#include "common/GeraeteChecks.h"
 #include "common/ZahlenTexte.h"
 #include "common/texts/MsgBox.h"
 #include "common/texts/Sprache.h"

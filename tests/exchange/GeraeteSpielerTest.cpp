@@ -1,6 +1,7 @@
 // The rules by which the connect sets up the players, the cluster size, the
 // encoders and teletext from what the device reports; the firmware text; the
 // wrapping and the answers of the device-in-use question.
+#include "common/GeraeteChecks.h"
 #include "common/ZahlenTexte.h"
 #include "common/texts/MsgBox.h"
 #include "exchange/GeraeteSpieler.h"

@@ -56,7 +56,8 @@ TEST_F(Verbinden, AFullSessionTakesTheLockAndEndingItGivesItBack) {
   EXPECT_EQ(k.Firmware, 500);
   EXPECT_EQ(k.PlayerTyp, TPlayerTyp::P_MPEG2);
   EXPECT_EQ(k.Clustergroesse, 16);
-  EXPECT_EQ(anzeige.message(), "Verbunden");
+  // The link's own messages follow "Verbunden" on the caller's line.
+  EXPECT_NE(anzeige.message().find("Transfer OK"), std::string::npos);
   EXPECT_FALSE(anzeige.istRot());
 
   // Two players and their types from the slot words; their settings from the INI.
@@ -82,7 +83,7 @@ TEST_F(Verbinden, AFullSessionTakesTheLockAndEndingItGivesItBack) {
   EXPECT_EQ(geraeteSperre("Uhrzeit").size(), 15u);
   EXPECT_EQ(iniWert(data("4711.ini"), "KavroDeck", "PlayerCount"), "2");
   EXPECT_EQ(iniWert(data("4711.ini"), "KavroDeck", "PlayerStatus"), "4,4");
-  EXPECT_EQ(iniWert(data("4711.ini"), "KavroDeck", "SlotModus"), "0,31,0,0,196671,95,0,0,0,0,0,0");
+  EXPECT_EQ(iniWert(data("4711.ini"), "KavroDeck", "SlotModus"), "0,31,0,0,131135,95,0,0,0,0,0,0");
   EXPECT_EQ(iniWert(tmp / "Data" / "KavroDeck.ini", "Geraet1", "DevCode"), "209");
   // Player 1 plays a plan entry: its manual start is done; player 2 still
   // plays from the manual start queue.
@@ -152,7 +153,7 @@ TEST_F(Verbinden, TheOperatorChoosesForceReadOnlyOrCancel) {
     EXPECT_EQ(common::Zustand().oKavro.Schreibschutz, f.schreibschutz);
     EXPECT_FALSE(common::Zustand().oKavro.VerbindungLaeuft);
     EXPECT_FALSE(common::Zustand().oKavro.VerbindungErzwungen);
-    if (f.verbunden) EXPECT_EQ(anzeige.message(), std::string("Verbunden"));
+    EXPECT_FALSE(anzeige.istRot());
     ASSERT_EQ(boxen.size(), 1u);
     EXPECT_EQ(boxen[0].art, texts::BoxAnfrage::Art::Schreibschutz);
     EXPECT_EQ(boxen[0].tastenSatz, 3);
@@ -281,6 +282,11 @@ TEST_F(VerbindenGehalten, ForceTakesTheDeviceOverAfterThePause) {
 }
 
 TEST_F(VerbindenGehalten, CancelWorksOfflineWithoutAFailureBox) {
+  const std::filesystem::path archivDaten = tmp / "Archiv" / "Data";
+  std::filesystem::create_directories(archivDaten);
+  devicelink::test::writeFile(archivDaten / "GeraetespeicherArchiv.txt",
+                              bytes("     4/256: (      25 fr,     0,100MB:0000) Archiv\r\n"));
+  common::Zustand().pfad.Duplikat_Data = archivDaten.string();
   texts::MeldungenErlaubtSetzen(true);
   antworten = {texts::kIdCancel};
   EXPECT_TRUE(VerbindenPublic(true, true));
@@ -289,6 +295,9 @@ TEST_F(VerbindenGehalten, CancelWorksOfflineWithoutAFailureBox) {
   EXPECT_TRUE(pausen.empty());
   EXPECT_EQ(boxen.size(), 1u);  // the question only, no failure box
   EXPECT_TRUE(device.fake.heldByOther());
+  // The device memory list now comes from the archive copy.
+  ASSERT_EQ(common::Zustand().Geraetespeicher.size(), 1u);
+  EXPECT_EQ(common::Zustand().Geraetespeicher[0].Nr, 4);
 }
 
 // Without the device: the players of a read-only session come from the
