@@ -235,6 +235,19 @@ TEST_F(Verbinden, AWrongDeviceIsRefusedAndTheSessionClosed) {
   }
 }
 
+TEST_F(Verbinden, AnEmptyAddressIsFoundByTheDeviceSearch) {
+  common::KavroGeraet& k = common::Zustand().oKavro;
+  k.ipAdresse.clear();
+  k.IPAuto = true;
+  devicelink::LinkSettings einstellungen = device.settings;
+  einstellungen.portMode0 = device.fake.udpPort();
+  SM().EinstellungenSetzen(einstellungen);
+  ASSERT_TRUE(VerbindenPublic(true, false));
+  EXPECT_EQ(k.ipAdresse, "127.0.0.1");
+  EXPECT_GE(device.fake.searchQueries(), 1u);
+  EXPECT_TRUE(SM_Connected());
+}
+
 TEST_F(Verbinden, WithoutAnAddressNothingConnects) {
   common::Zustand().oKavro.ipAdresse.clear();
   texts::MeldungenErlaubtSetzen(true);

@@ -3,6 +3,7 @@
 // checks by whole name, the reconnect after a dropped list, the play status.
 #include "SitzungsFixture.h"
 
+#include "common/DataSets.h"
 #include "devicelink/DeviceCommands.h"
 #include "platform/ChildHelper.h"
 
@@ -222,6 +223,32 @@ TEST_F(SitzungsLeitung, AListThatNeverComesIsLoggedAndLeavesAnEmptyCache) {
   const std::size_t listen = device.fake.requests('*');
   SM_CheckFileList(14);
   EXPECT_EQ(device.fake.requests('*'), listen);
+}
+
+// The device list, the INI writers and the data form reach the device
+// through the session once it is started.
+TEST_F(SitzungsLeitung, TheDataStoreReachesTheDeviceThroughTheSession) {
+  device.fake.putFile("@PlaySCR.act", bytes("script"));
+  common::TDataSets form(tmp / "Data");
+  SitzungStarten(&form);
+  EXPECT_EQ(Sitzung(), &SM());
+  ASSERT_NE(form.dienste.geraet, nullptr);
+  common::GeraeteSitzungDienste& dienste = common::GeraeteSitzung();
+  EXPECT_FALSE(dienste.verbunden());
+  EXPECT_FALSE(form.dienste.geraet->verbunden());
+
+  ASSERT_TRUE(verbinden());
+  EXPECT_TRUE(dienste.verbunden());
+  EXPECT_TRUE(form.dienste.geraet->dateiHolen("@PlaySCR.act", tmp / "PlaySCR.dat"));
+  EXPECT_EQ(devicelink::test::readFile(tmp / "PlaySCR.dat"), bytes("script"));
+  ASSERT_EQ(form.dienste.geraet->verzeichnisZeilen().size(), 1u);
+  devicelink::test::writeFile(tmp / "4711.ini", bytes("[KavroDeck]\r\n"));
+  EXPECT_TRUE(dienste.dateiSenden(tmp / "4711.ini", "4711.ini"));
+  EXPECT_EQ(device.fake.file("4711.ini"), bytes("[KavroDeck]\r\n"));
+
+  dienste.trennen();
+  EXPECT_FALSE(SM_Connected());
+  form.dienste.geraet = nullptr;
 }
 
 TEST(SitzungsListenzeile, TheFileNameFollowsTheFirstClosingBracket) {
