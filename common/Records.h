@@ -151,6 +151,23 @@ struct KavroGeraet {
   std::vector<bool> PlayerAngehalten;
   // While set, the per-device INI is not copied into the archive.
   bool ArchivGesperrt = false;
+  // Session flags of connecting to the device.
+  bool VerbindungLaeuft = false;     // a connect is under way (re-entry guard)
+  bool VerbindungErzwungen = false;  // the repeated connect after force or read-only was chosen
+  bool GeraetInBenutzung = false;    // the last connect stopped: another PC holds the device
+  bool GeraetOeffnen = false;        // set by callers around a full session (INI exchange and lock)
+  bool OhneSperre = false;           // set by callers that must not write the device-in-use lock
+  bool SperreGesetzt = false;        // the lock was taken by a full session start; cleared when another PC holds it
+  std::int32_t Erzwingen = 1;        // 1, or -1 to take over a device held by another PC
+  bool Sendeplandatenaustausch = false;
+  bool VideotextDatenaustausch = false;
+};
+
+// An encoder of the device ("A".."D", content numbers 65280-65283) and
+// whether it is active.
+struct REncoder {
+  std::int32_t Nr = 0;
+  bool Aktiv = false;
 };
 
 // One player of the current device (the per-player arrays: number, kind,
@@ -303,6 +320,9 @@ struct KavroZustand {
   std::vector<RPanelArray> Panels;
   std::vector<RSendeListeAbJetzt> SendeListeAbJetzt;
   std::vector<RPlayer> Player;  // players of the current device
+  std::vector<REncoder> Encoder;  // encoders of the current device
+  // The program word of the device-in-use lock ([SendeplanAktuell] Programm).
+  std::string Programm = "Kavro";
   DatumZeit GeraeteZeit{};
   // INI files open while the program runs (device list, per-PC settings) and
   // while a device is open (its INI in the data folder, the page editor's copy).

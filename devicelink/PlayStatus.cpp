@@ -21,6 +21,7 @@ std::optional<RPlayStatus> readPlayStatus(const std::vector<std::uint8_t>& reply
     s.ClusterBits = le16At(b, 90);
     s.Wiederholung = le16At(b, 92);
     s.SeitenAnzahl = le16At(b, 94);
+    for (std::size_t i = 0; i < s.SlotWoerter.size(); ++i) s.SlotWoerter[i] = le32At(b, kSlotWoerterOffset + 4 * i);
     s.EncoderByte = b[145];
     return s;
 }
@@ -37,6 +38,7 @@ std::vector<std::uint8_t> writePlayStatus(const RPlayStatus& s) {
     setLe16(b, 90, s.ClusterBits);
     setLe16(b, 92, s.Wiederholung);
     setLe16(b, 94, s.SeitenAnzahl);
+    for (std::size_t i = 0; i < s.SlotWoerter.size(); ++i) setLe32(b, kSlotWoerterOffset + 4 * i, s.SlotWoerter[i]);
     b[145] = s.EncoderByte;
     return b;
 }

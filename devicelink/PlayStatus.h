@@ -3,9 +3,12 @@
 // little-endian; bytes not listed are the device's own:
 //   4 PlanByte, 16 Status, 18 DatenID, 20-22 Laufzeit (BCD seconds, minutes,
 //   hours), 86 ScriptID, 90 ClusterBits, 92 Wiederholung, 94 SeitenAnzahl,
-//   145 EncoderByte.
+//   96-143 SlotWoerter (twelve 32-bit words), 145 EncoderByte.
+// Player 1's block carries the device-wide values: byte 4 is also the number
+// of players the device runs, and the twelve slot-mode words of the device.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -23,8 +26,14 @@ struct RPlayStatus {
     std::uint16_t ClusterBits = 0;
     std::uint16_t Wiederholung = 0;
     std::uint16_t SeitenAnzahl = 0;
+    std::array<std::uint32_t, 12> SlotWoerter{};
     std::uint8_t EncoderByte = 0;
+
+    // Player 1's block: the number of players sits in the same byte as PlanByte.
+    std::uint8_t PlayerAnzahl() const { return PlanByte; }
 };
+
+constexpr std::size_t kSlotWoerterOffset = 96;
 
 // The block of player p (1..4) in a reply; nothing when the reply is too short.
 std::optional<RPlayStatus> readPlayStatus(const std::vector<std::uint8_t>& reply, int player);

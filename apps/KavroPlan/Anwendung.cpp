@@ -14,6 +14,9 @@
 #include "common/texts/Sprache.h"
 #include "common/texts/ui/QtBoxPresenter.h"
 #include "planner/settings/EinstellungenVerdrahten.h"
+#include "exchange/SitzungVerdrahten.h"
+#include "exchange/smTrans.h"
+#include "exchange/ui/SchreibschutzDialog.h"
 #include "platform/Version.h"
 
 #include <QApplication>
@@ -32,6 +35,7 @@ Anwendung::Anwendung(std::filesystem::path programmOrdner)
 
 Anwendung::~Anwendung()
 {
+    kavro::exchange::SM().Zuruecksetzen();
     if (m_datenForm && kavro::common::DatenForm() == m_datenForm.get())
         kavro::common::DatenFormSetzen(nullptr);
     if (m_benutzerIni)
@@ -89,6 +93,7 @@ bool Anwendung::formenErzeugen(QString& fehler)
     texts::ui::QtBoxPresenterInstallieren(m_hauptfenster.get());
     // What the settings room answers the device operations.
     kavro::planner::settings::EinstellungenVerdrahten();
+    exchange::ui::SchreibschutzDialogInstallieren();
 
     m_datenForm = std::make_unique<TDataSets>(pfad.Data);
     m_datenForm->dienste.dateiSperren = [](const std::filesystem::path& datei, bool halten) {
@@ -100,6 +105,8 @@ bool Anwendung::formenErzeugen(QString& fehler)
     m_datenForm->dienste.geaendertSetzen = [](std::string_view name) { XMLGeaendertSetzen(name); };
     m_datenForm->dienste.meldung = [](std::string_view text) { texts::MsgBox(text); };
     DatenFormSetzen(m_datenForm.get());
+    // The device session: the door to the current device for every operation.
+    exchange::SitzungStarten(m_datenForm.get());
 
     m_info = std::make_unique<ui::TInfo>("/proc/self/exe", [](int nr) { return texts::GetTextSprache(nr); });
     m_info->edtPfad->setText(QString::fromStdString(pfad.Pfad));

@@ -141,6 +141,13 @@ std::string LetzteAktion()
     return g_letzteAktion;
 }
 
+int BoxAnfragen(const BoxAnfrage& anfrage)
+{
+    if (!MeldungenErlaubt())
+        return 0;
+    return zeigen(anfrage).ergebnis;
+}
+
 int MsgBox(std::string_view text)
 {
     return MsgBox(text, GetTextSprache(1024), kMbOk);

@@ -33,6 +33,10 @@ inline constexpr int kIdRetry = 4;
 inline constexpr int kIdIgnore = 5;
 inline constexpr int kIdYes = 6;
 inline constexpr int kIdNo = 7;
+// The buttons of the device-in-use question: force the connection, connect
+// read-only (Cancel answers kIdCancel).
+inline constexpr int kIdErzwingen = 46;
+inline constexpr int kIdSchreibgeschuetzt = 45;
 
 // What a box shows.
 struct BoxAnfrage
@@ -40,6 +44,7 @@ struct BoxAnfrage
     enum class Art {
         Standard,   // the standard message box: text, caption, flags
         EigeneBox,  // the own box with a check box (TEigeneBox)
+        Schreibschutz,  // the device-in-use question: force, read-only, cancel
     };
     Art art = Art::Standard;
     std::string text;
@@ -51,6 +56,12 @@ struct BoxAnfrage
     std::string jaCaption;
     std::string neinCaption;
     bool neinVisible = true;
+    // Device-in-use question: button set 3 = force / read-only / cancel, 2 =
+    // force / cancel; the captions of the three buttons (jaCaption and
+    // neinCaption above for the first two). The box answers kIdErzwingen,
+    // kIdSchreibgeschuetzt or kIdCancel.
+    int tastenSatz = 0;
+    std::string abbrechenCaption;
 };
 
 struct BoxAntwort
@@ -89,6 +100,10 @@ void EinstellungsZugriffSetzen(EinstellungsZugriff zugriff);
 // reports.
 void LetzteAktionSetzen(std::string text);
 std::string LetzteAktion();
+
+// Shows any box through the presenter; 0 while boxes are switched off
+// (nothing is shown or logged then).
+int BoxAnfragen(const BoxAnfrage& anfrage);
 
 // OK box captioned with text 1024.
 int MsgBox(std::string_view text);

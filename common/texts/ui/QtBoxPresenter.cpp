@@ -5,6 +5,8 @@
 #include "common/texts/ui/EigeneBox.h"
 
 #include <QCheckBox>
+#include <map>
+#include <mutex>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
@@ -13,6 +15,16 @@
 namespace kavro::texts::ui {
 
 namespace {
+
+std::mutex g_fensterMutex;
+std::map<BoxAnfrage::Art, BoxFenster> g_fenster;
+
+BoxFenster fensterFuer(BoxAnfrage::Art art)
+{
+    std::lock_guard lock(g_fensterMutex);
+    auto it = g_fenster.find(art);
+    return it == g_fenster.end() ? BoxFenster{} : it->second;
+}
 
 struct TasteZuId
 {
@@ -91,10 +103,20 @@ BoxAntwort eigeneBox(QWidget* parent, const BoxAnfrage& a)
 
 }  // namespace
 
+void BoxFensterSetzen(BoxAnfrage::Art art, BoxFenster fenster)
+{
+    std::lock_guard lock(g_fensterMutex);
+    g_fenster[art] = std::move(fenster);
+}
+
 void QtBoxPresenterInstallieren(QWidget* hauptfenster)
 {
     QPointer<QWidget> parent(hauptfenster);
     BoxPresenterSetzen([parent](const BoxAnfrage& a) {
+        if (BoxFenster fenster = fensterFuer(a.art))
+            return fenster(parent.data(), a);
+        if (a.art == BoxAnfrage::Art::Schreibschutz)
+            return BoxAntwort{};  // no window for it in this program
         if (a.art == BoxAnfrage::Art::EigeneBox)
             return eigeneBox(parent.data(), a);
         return standardBox(parent.data(), a);

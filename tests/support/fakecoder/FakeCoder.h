@@ -118,6 +118,16 @@ struct Reply {
     Bytes data;
 };
 
+// What happened to a named file of the memory, in order: stored from the PC,
+// fetched by the PC, erased, renamed (name -> newName).
+struct FileEvent {
+    enum class Kind { Sent, Fetched, Erased, Renamed };
+    Kind kind = Kind::Sent;
+    std::string name;
+    std::string newName;
+    bool operator==(const FileEvent&) const = default;
+};
+
 class FakeCoder {
 public:
     explicit FakeCoder(FakeConfig config = {});
@@ -167,6 +177,8 @@ public:
     Bytes lastLengthInfo() const;
     std::vector<std::pair<std::uint8_t, std::uint32_t>> reloads() const;
     int resets() const;
+    // Files sent, fetched, erased and renamed, in order (successful ones only).
+    std::vector<FileEvent> fileEvents() const;
     std::string clockText() const;
     // TCP bulk link: connections accepted, and blocks of 32,768 bytes received.
     int tcpConnections() const;
@@ -244,6 +256,8 @@ private:
     std::filesystem::path formatPath(std::uint8_t type, std::uint32_t number) const;
     void storeFormat(const FakeFormat& f);
     std::vector<FakeIndexItem> indexOfType(std::uint8_t type) const;
+    // The plain files of the memory folder, as the directory list (type 255) shows them.
+    std::vector<FakeIndexItem> plainFiles() const;
 
     // Handlers of files and formats.
     std::vector<Reply> onSendFile(Session&, const Bytes&);
@@ -303,6 +317,7 @@ private:
     Bytes lastLengthInfo_;
     std::vector<std::pair<std::uint8_t, std::uint32_t>> reloads_;
     int resets_ = 0;
+    std::vector<FileEvent> fileEvents_;
     int tcpFd_ = -1;
     int tcpConnections_ = 0;
     int tcpBlocks_ = 0;

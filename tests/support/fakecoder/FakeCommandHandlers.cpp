@@ -16,6 +16,7 @@ constexpr std::size_t kPage = 960;
 constexpr std::uint16_t kInvalidClipNo = 16;
 constexpr std::uint16_t kFileInUse = 15;
 constexpr std::uint16_t kNotFound = 2;
+constexpr std::uint8_t kDirectoryList = 255;
 
 Bytes result(std::uint16_t code) { return {static_cast<std::uint8_t>(code & 0xFF), static_cast<std::uint8_t>(code >> 8)}; }
 
@@ -110,7 +111,13 @@ std::vector<Reply> FakeCoder::onIndex(Session& s, const Bytes& d) {
     if (d.empty()) return {{'*', {}}};
     const bool grouped = d.size() >= 2 && d[1] == 1;
     std::vector<Reply> all;
-    const std::vector<FakeIndexItem> list = indexOfType(d[0]);
+    std::vector<FakeIndexItem> list = indexOfType(d[0]);
+    if (d[0] == kDirectoryList) {
+        // The directory list names the plain files of the memory (INI files,
+        // "KAVRO.ini", "Files.txt" ...).
+        const std::vector<FakeIndexItem> files = plainFiles();
+        list.insert(list.end(), files.begin(), files.end());
+    }
     if (grouped) {
         for (std::size_t i = 0; i < list.size(); i += cfg_.groupedPerAnswer) {
             Bytes answer;
@@ -176,6 +183,7 @@ std::vector<Reply> FakeCoder::onRename(Session&, const Bytes& d) {
         std::error_code ec;
         if (!validName(first) || !validName(second) || !fs::exists(memoryDir_ / first)) return {{'v', result(kNotFound)}};
         fs::rename(memoryDir_ / first, memoryDir_ / second, ec);
+        if (!ec) fileEvents_.push_back({FileEvent::Kind::Renamed, first, second});
         return {{'v', result(ec ? kFileInUse : 0)}};
     }
     auto it = formats_.find({d[2], number});
@@ -208,6 +216,7 @@ std::vector<Reply> FakeCoder::onErase(Session&, const Bytes& d) {
     const std::string name(d.begin(), d.end());
     std::error_code ec;
     if (!validName(name) || !fs::remove(memoryDir_ / name, ec)) return {{'t', result(kNotFound)}};
+    fileEvents_.push_back({FileEvent::Kind::Erased, name, {}});
     return {{'t', result(0)}};
 }
 

@@ -3,6 +3,7 @@
 // and device error codes handed out on demand.
 #include "FakeCoder.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -62,6 +63,25 @@ std::vector<FakeIndexItem> FakeCoder::indexOfType(std::uint8_t type) const {
         }
     }
     return out;
+}
+
+std::vector<FakeIndexItem> FakeCoder::plainFiles() const {
+    std::vector<FakeIndexItem> out;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(memoryDir_, ec)) {
+        if (!e.is_regular_file(ec)) continue;
+        FakeIndexItem f;
+        f.name = e.path().filename().string();
+        f.bytes = static_cast<std::size_t>(e.file_size(ec));
+        out.push_back(f);
+    }
+    std::sort(out.begin(), out.end(), [](const FakeIndexItem& a, const FakeIndexItem& b) { return a.name < b.name; });
+    return out;
+}
+
+std::vector<FileEvent> FakeCoder::fileEvents() const {
+    std::lock_guard lock(mu_);
+    return fileEvents_;
 }
 
 std::optional<std::uint16_t> FakeCoder::takeFailure(std::uint8_t cmd) {

@@ -1,0 +1,340 @@
+// Connecting to the current device: the connect check, the link with its
+// force question, the device check, the result; and ending a session.
+#include "exchange/Verbinden.h"
+
+#include "common/DatenLog.h"
+#include "common/FirmwareGrenzen.h"
+#include "common/GeraeteIni.h"
+#include "common/Records.h"
+#include "common/SystemInfo.h"
+#include "common/GeraeteChecks.h"
+#include "common/ZahlenTexte.h"
+#include "common/texts/MsgBox.h"
+#include "common/texts/Sprache.h"
+#include "devicelink/CoderSearch.h"
+#include "devicelink/DeviceCommands.h"
+#include "devicelink/Ipv4.h"
+#include "devicelink/LinkCodes.h"
+#include "devicelink/PlayStatus.h"
+#include "exchange/GeraetespeicherHolen.h"
+#include "exchange/SchreibschutzBox.h"
+#include "exchange/VerbindenLauf.h"
+#include "exchange/smTrans.h"
+#include "platform/IniFile.h"
+
+#include <algorithm>
+#include <exception>
+#include <mutex>
+
+namespace kavro::exchange {
+
+using texts::GetTextSprache;
+
+namespace {
+
+constexpr int kConnectAufrufe = 3;
+constexpr std::chrono::milliseconds kErzwingenPause{1000};
+
+std::mutex g_pauseMutex;
+VerbindenPause g_pause;
+
+void pausieren(devicelink::LinkView& anzeige) {
+  VerbindenPause pause;
+  {
+    std::lock_guard lock(g_pauseMutex);
+    pause = g_pause;
+  }
+  if (pause) {
+    pause(kErzwingenPause);
+  } else {
+    devicelink::Delay(anzeige, kErzwingenPause);
+  }
+}
+
+// The device codes a connect accepts and their controller kind; 0 for any other.
+std::int32_t ControlerArtVon(std::int32_t code) {
+  switch (code) {
+    case 193:
+    case 197:
+      return 12;
+    case 201:
+    case 205:
+    case 209:
+    case 211:
+    case 225:
+    case 229:
+      return 14;
+    default:
+      return 0;
+  }
+}
+
+// "5.00" -> 500; 0 when the text holds anything but digits and its point.
+std::int32_t FirmwareNummer(const std::string& text) {
+  std::int32_t nummer = 0;
+  for (char c : text) {
+    if (c == '.') continue;
+    if (c < '0' || c > '9' || nummer > 100000) return 0;
+    nummer = nummer * 10 + (c - '0');
+  }
+  return nummer;
+}
+
+}  // namespace
+
+void VerbindenPauseSetzen(VerbindenPause pause) {
+  std::lock_guard lock(g_pauseMutex);
+  g_pause = std::move(pause);
+}
+
+std::string VerbindungPruefen() {
+  try {
+    if (SM_Connected()) return GetTextSprache(929);
+    std::string grund;
+    if (!common::Zustand().oKavro.ErstverbindungHergestellt) {
+      grund = GetTextSprache(928);
+      SM_ReleaseCoder();
+    }
+    if (!SM().Verbindung()) {
+      SM_ReleaseCoder();
+      return grund;
+    }
+    if (!SM_CheckCoder()) return GetTextSprache(927) + " " + SM().ErgebnisText();
+    // Only a probe: the lock goes back at once.
+    SM_ReleaseCoder();
+    return grund;
+  } catch (const std::exception&) {
+    return "Exception in VerbindungPruefen";
+  }
+}
+
+VerbindenLauf::VerbindenLauf(bool erstVerbindung, bool meldungAnzeigen, SitzungsAnzeige& anzeige,
+                             bool meldungErzwingen, bool schreibschutzKnopf, bool pruefen)
+    : erstVerbindung_(erstVerbindung),
+      meldungAnzeigen_(meldungAnzeigen),
+      anzeige_(anzeige),
+      meldungErzwingen_(meldungErzwingen),
+      schreibschutzKnopf_(schreibschutzKnopf),
+      pruefen_(pruefen),
+      k_(common::Zustand().oKavro),
+      status_(devicelink::kCmdBufferSize, 0) {}
+
+std::string VerbindenLauf::Nummer() const { return std::to_string(k_.KundenNr); }
+
+std::filesystem::path VerbindenLauf::Datei(const std::string& name) const {
+  return std::filesystem::path(common::Zustand().pfad.Data) / name;
+}
+
+void VerbindenLauf::FehlerBox() {
+  texts::MsgBox(GetTextSprache(711) + "\n" + anzeige_.message(), GetTextSprache(712), texts::kMbIconError);
+}
+
+bool VerbindenLauf::Ausfuehren() {
+  if (k_.VerbindungLaeuft) return false;
+  anzeige_.meldungRot(false);
+  if (pruefen_ && !erstVerbindung_) {
+    const std::string grund = VerbindungPruefen();
+    if (!grund.empty()) {
+      if (meldungAnzeigen_) {
+        texts::MsgBox(GetTextSprache(705) + "\n" + grund, GetTextSprache(707), texts::kMbIconError);
+      }
+      return false;
+    }
+  }
+  k_.VerbindungLaeuft = true;
+  if (!AdresseFinden()) {
+    k_.VerbindungLaeuft = false;
+    return false;
+  }
+  computer_ = common::ComputerNameHolen();
+  benutzer_ = common::UserNameHolen();
+  k_.Erzwingen = 1;
+  if (!k_.Offline) LinkOeffnen();
+  if (k_.Offline && k_.GeraetOeffnen) OfflineGeraet();
+  if (SM_Connected() && k_.GeraetOeffnen && !GeraetPruefen()) return false;
+
+  k_.GeraetInBenutzung = false;
+  if (!k_.Schreibschutz) {
+    DateienAustauschen();
+    bool fertig = false;
+    const bool weiter = SperrePruefen(fertig);
+    if (fertig) return weiter;
+    SitzungEinrichten();
+  }
+  return Ergebnis();
+}
+
+bool VerbindenLauf::AdresseFinden() {
+  if (k_.Offline) return true;
+  if (k_.IPAuto && k_.ipAdresse.empty()) {
+    if (auto gefunden = devicelink::SucheCoder(&anzeige_, k_.KundenNr, k_.TimeOut, SM().Einstellungen())) {
+      k_.ipAdresse = devicelink::dottedIpv4(*gefunden);
+    }
+  }
+  if (!k_.ipAdresse.empty()) return true;
+  if (meldungAnzeigen_) {
+    texts::MsgBox(GetTextSprache(705) + "\n" + GetTextSprache(706), GetTextSprache(707), texts::kMbIconError);
+  }
+  return false;
+}
+
+void VerbindenLauf::LinkOeffnen() {
+  try {
+    bool verbunden = false;
+    bool ohneBox = false;
+    for (int aufruf = 1;; ++aufruf) {
+      VerbindungsHalter halter;
+      std::uint8_t code = 0;
+      verbunden = SM_Connect(k_.ipAdresse, k_.TimeOut, k_.Erzwingen * k_.KundenNr, halter, code, k_.Port, &anzeige_);
+      if (verbunden) break;
+      SM_Disconnect();
+      if (code != devicelink::LinkCodes::CoderBusy) break;
+      // Held by another PC at link level; after the third call the result stands.
+      if (aufruf >= kConnectAufrufe) {
+        ohneBox = true;
+        break;
+      }
+      const std::string text =
+          halter.name + " (" + halter.adresse + GetTextSprache(1424) + "\n" + GetTextSprache(1735);
+      const int antwort =
+          SchreibschutzBox(text, GetTextSprache(710), texts::kMbIconError, kTastenErzwingenAbbrechen);
+      if (antwort != texts::kIdErzwingen) {
+        ohneBox = true;
+        break;
+      }
+      k_.Erzwingen = -1;
+      pausieren(anzeige_);
+    }
+    if (!verbunden) OhneGeraetWeiter(meldungAnzeigen_ && !ohneBox);
+  } catch (const std::exception& e) {
+    common::DatenLogSchreiben(std::string("VerbindenPublic: ") + e.what());
+    OhneGeraetWeiter(meldungAnzeigen_);
+    anzeige_.meldungRot(true);
+  }
+}
+
+void VerbindenLauf::OhneGeraetWeiter(bool meldungZeigen) {
+  if (meldungZeigen) {
+    texts::MsgBox(GetTextSprache(708) + "\n" + anzeige_.message() + "\n" + anzeige_.action() + "\n" +
+                      GetTextSprache(709) + k_.ipAdresse,
+                  GetTextSprache(710), texts::kMbIconError);
+  }
+  SM_ReleaseCoder();
+  k_.Offline = true;
+  GeraetespeicherHolen(&anzeige_);
+}
+
+void VerbindenLauf::OfflineGeraet() {
+  const auto& deck = common::Zustand().iniKavroDeck;
+  const std::string sektion = "Geraet" + std::to_string(k_.oGeraet.Sektion);
+  k_.DevCode = deck ? deck->readInteger(sektion, "DevCode", -1) : -1;
+  if (common::IstNeuesGeraet(k_.DevCode)) k_.ControlerArt = 14;
+  if (k_.ControlerArt == 12) k_.Firmware = 183;
+  if (k_.ControlerArt == 14) k_.Firmware = common::IstNeuesGeraet(k_.DevCode) ? 504 : 474;
+  common::Zustand().Player = PlayerOhneVerbindung(k_.DevCode, k_.PlayerTyp);
+  common::FirmwareGrenzenSetzen();
+}
+
+bool VerbindenLauf::GeraetAbweisen(const std::string& grund) {
+  k_.VerbindungLaeuft = false;
+  TrennenPublic(&anzeige_);
+  anzeige_.meldungRot(true);
+  anzeige_.setMessage(grund);
+  FehlerBox();
+  return false;
+}
+
+bool VerbindenLauf::GeraetPruefen() {
+  devicelink::TCoderLink& link = *SM().Verbindung();
+  const std::int32_t code = link.IdentTyp;
+  if (code % 2 == 0) return GeraetAbweisen(GetTextSprache(2527));
+  const std::int32_t art = ControlerArtVon(code);
+  if (art == 0) return GeraetAbweisen(GetTextSprache(796) + " (" + std::to_string(code) + ")");
+  k_.ControlerArt = art;
+  k_.DevCode = code;
+  k_.Firmware = FirmwareNummer(common::FirmwareVersionInString(link.FirmwareNr, code));
+  common::FirmwareGrenzenSetzen();
+
+  const common::RFirmwareVersion& fw = common::FirmwareVersion();
+  zustaende_.clear();
+  if (k_.Firmware < fw.FwSlot) {
+    k_.PlayerTyp = common::TPlayerTyp::P_MPEG2;
+  } else {
+    k_.SlotWoerter = {};
+    SM_Status(status_);
+    const auto block1 = devicelink::readPlayStatus(status_, 1);
+    const int anzahl = block1 ? std::min<int>(block1->PlayerAnzahl(), 4) : 0;
+    for (int p = 1; p <= anzahl; ++p) {
+      const auto block = devicelink::readPlayStatus(status_, p);
+      zustaende_.push_back(block ? block->Status : 0);
+    }
+    if (block1) k_.SlotWoerter = block1->SlotWoerter;
+    k_.PlayerTyp = PlayerTypAusSlotwort(k_.SlotWoerter[1], k_.PlayerTyp);
+  }
+  anzeige_.meldungRot(false);
+  anzeige_.setMessage(GetTextSprache(790));
+  anzeige_.pump();
+
+  const bool mehrere = common::IstNeuesGeraet(k_.DevCode) && k_.Firmware >= fw.FwStat;
+  common::Zustand().Player =
+      PlayerAufstellen(mehrere, zustaende_, k_.SlotWoerter, k_.ControlerArt, k_.PlayerTyp, k_.VideotextBearbeiten);
+  const auto block1 = devicelink::readPlayStatus(status_, 1);
+  k_.Clustergroesse = ClustergroesseMiB(code, block1 ? block1->ClusterBits : 0);
+
+  if (const auto& deck = common::Zustand().iniKavroDeck) {
+    const std::string sektion = "Geraet" + std::to_string(k_.oGeraet.Sektion);
+    if (auto ok = deck->writeInteger(sektion, "DevCode", code); !ok) {
+      common::DatenLogSchreiben("DevCode could not be written: " + ok.error().text);
+    }
+  }
+  return true;
+}
+
+bool VerbindenLauf::Ergebnis() {
+  bool ok = k_.Offline || SM_Connected();
+  if (!ok) {
+    anzeige_.meldungRot(true);
+    if (meldungAnzeigen_) FehlerBox();
+    SM_ReleaseCoder();
+  }
+  k_.VerbindungLaeuft = false;
+  return ok;
+}
+
+bool VerbindenPublic(bool ErstVerbindung, bool MeldungAnzeigen, SitzungsAnzeige* anzeige,
+                     bool MeldungVerbindungErzwingen, bool bSchreibschutzKnopf, bool bVerbindungPruefen) {
+  SitzungsAnzeige temporaer;
+  VerbindenLauf lauf(ErstVerbindung, MeldungAnzeigen, anzeige ? *anzeige : temporaer, MeldungVerbindungErzwingen,
+                     bSchreibschutzKnopf, bVerbindungPruefen);
+  try {
+    return lauf.Ausfuehren();
+  } catch (const std::exception& e) {
+    common::DatenLogSchreiben(std::string("VerbindenPublic: ") + e.what());
+    common::Zustand().oKavro.VerbindungLaeuft = false;
+    return false;
+  }
+}
+
+void TrennenPublic(SitzungsAnzeige* anzeige) {
+  common::KavroZustand& z = common::Zustand();
+  common::KavroGeraet& k = z.oKavro;
+  if (!k.Schreibschutz && k.SperreGesetzt) {
+    if (k.Master && !k.RedundanzVerbindung && !z.pfad.Duplikat_Data.empty()) {
+      std::error_code ec;
+      std::filesystem::remove(std::filesystem::path(z.pfad.Duplikat_Data) / (std::to_string(k.KundenNr) + "XX.ini"),
+                              ec);
+    }
+    common::GeraeteNrIniAktualisieren();
+    if (SM_Connected()) {
+      try {
+        devicelink::EraseFile(*SM().Verbindung(), "KAVRO.ini");
+      } catch (const std::exception& e) {
+        common::DatenLogSchreiben(std::string("TrennenPublic: ") + e.what());
+      }
+    }
+  }
+  SM_Disconnect();
+  if (anzeige) anzeige->setMessage("");
+}
+
+}  // namespace kavro::exchange

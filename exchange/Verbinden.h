@@ -1,0 +1,40 @@
+#pragma once
+// Connecting to the current device: every device operation starts with
+// VerbindenPublic, which opens the session's link to the device, learns the
+// device kind and its players, exchanges the device's INI files and takes
+// the device-in-use lock kept in that INI ([SendeplanAktuell] PC-Name, Name,
+// Uhrzeit, Programm), and puts the empty marker "KAVRO.ini" on the device.
+// When the device cannot be reached the program works without it, from the
+// archive copies. TrennenPublic gives the lock back (Uhrzeit "-1"), uploads
+// the INI, erases the marker and closes the link.
+#include "exchange/SitzungsAnzeige.h"
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+namespace kavro::exchange {
+
+// Empty when a new connect may start; else the reason.
+std::string VerbindungPruefen();
+
+// True when the device is connected or the program works offline. anzeige:
+// the caller's message and status lines and gauge (a temporary one when
+// none). MeldungAnzeigen allows the failure boxes, MeldungVerbindungErzwingen
+// the device-in-use question, bSchreibschutzKnopf its read-only button;
+// bVerbindungPruefen runs VerbindungPruefen first (only when ErstVerbindung
+// is false).
+bool VerbindenPublic(bool ErstVerbindung, bool MeldungAnzeigen, SitzungsAnzeige* anzeige = nullptr,
+                     bool MeldungVerbindungErzwingen = true, bool bSchreibschutzKnopf = true,
+                     bool bVerbindungPruefen = true);
+
+// Gives the device-in-use lock back (when this session took it), erases the
+// marker and closes the link.
+void TrennenPublic(SitzungsAnzeige* anzeige = nullptr);
+
+// The pause before a forced connect (1 s). Empty: the default wait, which
+// keeps the window alive; tests put in their own.
+using VerbindenPause = std::function<void(std::chrono::milliseconds)>;
+void VerbindenPauseSetzen(VerbindenPause pause);
+
+}  // namespace kavro::exchange

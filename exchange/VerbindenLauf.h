@@ -1,0 +1,62 @@
+#pragma once
+// One run of VerbindenPublic, in its steps: the link and the device check
+// (Verbinden.cpp), then the INI exchange, the players and the device-in-use
+// lock (VerbindenSperre.cpp).
+#include "exchange/GeraeteSpieler.h"
+#include "exchange/SitzungsAnzeige.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace kavro::common {
+struct KavroGeraet;
+}
+
+namespace kavro::exchange {
+
+class VerbindenLauf {
+ public:
+  VerbindenLauf(bool erstVerbindung, bool meldungAnzeigen, SitzungsAnzeige& anzeige, bool meldungErzwingen,
+                bool schreibschutzKnopf, bool pruefen);
+  bool Ausfuehren();
+
+ private:
+  // Steps 3 to 5: address, names, the link with the force question.
+  bool AdresseFinden();
+  void LinkOeffnen();
+  void OhneGeraetWeiter(bool meldungZeigen);
+  // Step 6: a full session without the device.
+  void OfflineGeraet();
+  // Step 7: the device check; false when the device cannot be used.
+  bool GeraetPruefen();
+  bool GeraetAbweisen(const std::string& grund);
+  // Step 9: the INI exchange and the players.
+  void DateienAustauschen();
+  void SpielerAufstellen();
+  // Steps 10 and 11; false when the call ends here.
+  bool SperrePruefen(bool& fertig);
+  // Steps 12 to 15.
+  void SitzungEinrichten();
+  bool Ergebnis();
+
+  std::filesystem::path Datei(const std::string& name) const;
+  std::string Nummer() const;
+  void FehlerBox();
+
+  bool erstVerbindung_;
+  bool meldungAnzeigen_;
+  SitzungsAnzeige& anzeige_;
+  bool meldungErzwingen_;
+  bool schreibschutzKnopf_;
+  bool pruefen_;
+  common::KavroGeraet& k_;
+  std::string computer_;
+  std::string benutzer_;
+  // The play status: state words of the players and the reply itself.
+  std::vector<std::uint16_t> zustaende_;
+  std::vector<std::uint8_t> status_;
+};
+
+}  // namespace kavro::exchange

@@ -1,0 +1,278 @@
+// Connecting, after the link: the marker and the INI files exchanged with
+// the device (or the archive), the players, the device-in-use lock and its
+// question, and taking the lock.
+#include "common/DateiFunktionen.h"
+#include "common/DatenLog.h"
+#include "common/FirmwareGrenzen.h"
+#include "common/GeraeteIni.h"
+#include "common/Geraeteliste.h"
+#include "common/Records.h"
+#include "common/ZahlenTexte.h"
+#include "common/texts/MsgBox.h"
+#include "common/texts/Sprache.h"
+#include "devicelink/PlayStatus.h"
+#include "exchange/SchreibschutzBox.h"
+#include "exchange/Verbinden.h"
+#include "exchange/VerbindenLauf.h"
+#include "exchange/smTrans.h"
+#include "platform/IniFile.h"
+
+#include <algorithm>
+#include <fstream>
+
+namespace kavro::exchange {
+
+namespace fs = std::filesystem;
+using texts::GetTextSprache;
+
+namespace {
+
+constexpr std::uint8_t kVerzeichnisListe = 255;
+constexpr const char* kMarke = "KAVRO.ini";
+constexpr const char* kSperre = "SendeplanAktuell";
+constexpr const char* kGeraet = "KavroDeck";
+constexpr std::uint16_t kManuelleStartliste = 0xFFFF;
+constexpr std::size_t kHoechstePlayer = 4;
+
+bool leereDateiAnlegen(const fs::path& datei) {
+  std::ofstream aus(datei, std::ios::binary | std::ios::trunc);
+  return static_cast<bool>(aus);
+}
+
+void iniOeffnen(const fs::path& datei) {
+  common::Zustand().iniGeraeteNr = std::make_shared<platform::IniFile>(datei);
+}
+
+}  // namespace
+
+void VerbindenLauf::DateienAustauschen() {
+  common::KavroZustand& z = common::Zustand();
+  std::error_code ec;
+
+  bool markeDa = false;
+  if (SM_Connected() && k_.GeraetOeffnen) {
+    SM_GetFileList(kVerzeichnisListe, &anzeige_);
+    SM_CheckFileList(static_cast<std::uint8_t>(k_.ControlerArt), &anzeige_);
+    markeDa = SM_FileExists(kMarke, &anzeige_);
+  }
+  // A slave is only ever read: a marker put there would never be erased.
+  if (k_.GeraetOeffnen && !markeDa && !k_.Slave && SM_Connected()) {
+    const fs::path marke = Datei(kMarke);
+    if (leereDateiAnlegen(marke)) {
+      SM_SendFile(marke, kMarke, &anzeige_);
+    } else {
+      common::DatenLogSchreiben("Marker file could not be created: " + marke.string());
+    }
+    fs::remove(marke, ec);
+  }
+
+  const bool archiv = !z.pfad.Duplikat.empty();
+  if (archiv) {
+    z.pfad.Duplikat_Data = (fs::path(z.pfad.Duplikat) / "Data").string();
+    if (!fs::is_directory(z.pfad.Duplikat_Data, ec)) {
+      fs::create_directories(z.pfad.Duplikat_Data, ec);
+      common::DatenLogSchreiben("Folder " + z.pfad.Duplikat_Data + " not available - was created.");
+    }
+  }
+
+  const std::string iniName = Nummer() + ".ini";
+  const fs::path x = Datei(Nummer() + "X.ini");
+  const fs::path archivKopie = fs::path(z.pfad.Duplikat_Data) / iniName;
+  if (!k_.Offline) {
+    if (SM_FileExists(iniName, &anzeige_)) {
+      bool da = false;
+      SM_ReceiveFile(iniName, x, da, &anzeige_);
+    } else if (archiv && fs::exists(archivKopie, ec) && common::DateiKopieren(archivKopie, x)) {
+      // The archive flags belong to the archive, not to this copy.
+      platform::IniFile kopie(x);
+      (void)kopie.deleteKey(kGeraet, "ArchivErstellt");
+      (void)kopie.deleteKey(kGeraet, "ArchivGeändert");
+    }
+  } else if (archiv) {
+    if (fs::exists(archivKopie, ec)) {
+      common::DateiKopieren(archivKopie, x);
+    } else if (!leereDateiAnlegen(archivKopie)) {
+      common::DatenLogSchreiben("Archive copy could not be created: " + archivKopie.string());
+    }
+  }
+
+  if (k_.GeraetOeffnen) {
+    const fs::path ini = Datei(iniName);
+    z.iniGeraeteNr.reset();
+    fs::remove(ini, ec);
+    if (fs::exists(x, ec) && !common::DateiKopieren(x, ini)) {
+      common::DatenLogSchreiben("Error while copying " + x.string() + " to " + ini.string());
+    }
+    iniOeffnen(ini);
+    if (k_.Offline) {
+      // Without the device its stored slot words and player states stand in.
+      const platform::IniFile& g = *z.iniGeraeteNr;
+      const std::vector<std::uint32_t> slot = ZahlenListeLesen(g.readString(kGeraet, "SlotModus"));
+      k_.SlotWoerter = {};
+      std::copy_n(slot.begin(), std::min(slot.size(), k_.SlotWoerter.size()), k_.SlotWoerter.begin());
+      const std::vector<std::uint32_t> zustaende = ZahlenListeLesen(g.readString(kGeraet, "PlayerStatus"));
+      const int anzahl = g.readInteger(kGeraet, "PlayerCount", 0);
+      zustaende_.assign(zustaende.begin(), zustaende.end());
+      if (anzahl > 0) zustaende_.resize(static_cast<std::size_t>(anzahl), 0);
+      if (zustaende_.size() > kHoechstePlayer) zustaende_.resize(kHoechstePlayer);
+    }
+  }
+  SpielerAufstellen();
+}
+
+void VerbindenLauf::SpielerAufstellen() {
+  common::KavroZustand& z = common::Zustand();
+  const common::RFirmwareVersion& fw = common::FirmwareVersion();
+  if (k_.GeraetOeffnen) {
+    if (common::IstNeuesGeraet(k_.DevCode) && k_.Firmware >= fw.FwStat) {
+      z.Player = PlayerAufstellen(true, zustaende_, k_.SlotWoerter, k_.ControlerArt, k_.PlayerTyp,
+                                  k_.VideotextBearbeiten);
+      const bool videotext = VideotextInBenutzung(z.Player, k_.SlotWoerter);
+      if (k_.DevCode == 211) {
+        k_.VideotextBearbeiten = videotext;
+      } else if (!videotext) {
+        k_.VideotextBearbeiten = false;
+      }
+    } else {
+      z.Player = PlayerAufstellen(false, zustaende_, k_.SlotWoerter, k_.ControlerArt, k_.PlayerTyp,
+                                  k_.VideotextBearbeiten);
+    }
+  }
+  z.Encoder = EncoderAufstellen(k_.SlotWoerter, k_.Firmware >= fw.FwLogo);
+  common::GrafikEinstellungenLaden(k_.oGeraet.Sektion, 0);
+  if (!z.iniGeraeteNr) return;
+  const platform::IniFile& ini = *z.iniGeraeteNr;
+  for (common::RPlayer& p : z.Player) {
+    const std::string s = common::PlayerSuffix(p.Nr);
+    p.Bitrate = ini.readInteger(kGeraet, "Bitrate" + s, 0);
+    const int start = ini.readInteger(kGeraet, "BlockStartStandard" + s, 1);
+    p.BlockStart = static_cast<common::TBlockStart>(std::clamp(start, 0, 2));
+    p.Standardbild = ini.readInteger(kGeraet, "Standardbild" + s, 0);
+  }
+}
+
+bool VerbindenLauf::SperrePruefen(bool& fertig) {
+  common::KavroZustand& z = common::Zustand();
+  std::error_code ec;
+  const fs::path x = Datei(Nummer() + "X.ini");
+  const fs::path ini = Datei(Nummer() + ".ini");
+  if (k_.VerbindungErzwungen) {
+    if (fs::exists(x, ec)) {
+      z.iniGeraeteNr.reset();
+      common::DateiKopieren(x, ini);
+      iniOeffnen(ini);
+    }
+    return true;
+  }
+  if (!fs::exists(x, ec)) return true;
+
+  const platform::IniFile kopie(x);
+  std::string pc = kopie.readString(kSperre, "PC-Name", computer_);
+  std::string name = kopie.readString(kSperre, "Name", benutzer_);
+  const std::string uhrzeit = kopie.readString(kSperre, "Uhrzeit", "-1");
+  if (pc.empty()) pc = computer_;
+  if (name.empty()) name = benutzer_;
+  const bool eigen = pc == computer_ && name == benutzer_;
+  // Released by another PC counts too unless a full session starts: the
+  // other PC worked on the device in between.
+  if (eigen || (uhrzeit == "-1" && k_.GeraetOeffnen)) return true;
+
+  const std::string halter = pc + "_" + name;
+  common::DatenLogSchreiben("Device in use - PC_Name local: " + computer_ + "_" + benutzer_ +
+                            " PC_Name device: + " + halter + " since: " + uhrzeit);
+  k_.SperreGesetzt = false;
+  TrennenPublic(&anzeige_);
+  if (!meldungErzwingen_) {
+    k_.VerbindungLaeuft = false;
+    k_.GeraetInBenutzung = true;
+    fertig = true;
+    return false;
+  }
+
+  std::string caption;
+  std::string text;
+  if (uhrzeit != "-1") {
+    caption = GetTextSprache(1324) + "(" + Nummer() + GetTextSprache(1463) + k_.oGeraet.Name + ")";
+    text = halter + " " + GetTextSprache(1229) + "\n" + GetTextSprache(1230) + "\n" + GetTextSprache(1322) + "\n" +
+           GetTextSprache(1323);
+  } else {
+    caption = GetTextSprache(1365);
+    text = halter + " " + GetTextSprache(1361) + "\n" + GetTextSprache(1362) + "\n" + GetTextSprache(1363) + "\n" +
+           GetTextSprache(1364) + "\n";
+  }
+  const int antwort = SchreibschutzBox(
+      text, caption, texts::kMbIconWarning,
+      schreibschutzKnopf_ ? kTastenErzwingenSchreibschutzAbbrechen : kTastenErzwingenAbbrechen);
+  if (antwort == texts::kIdCancel) {
+    k_.VerbindungLaeuft = false;
+    fertig = true;
+    return false;
+  }
+  if (antwort == texts::kIdSchreibgeschuetzt) {
+    k_.Schreibschutz = true;
+    anzeige_.setMessage(GetTextSprache(1508));
+  } else {
+    k_.Schreibschutz = false;
+    anzeige_.setMessage(GetTextSprache(1509));
+    if (antwort == 0) {
+      common::DatenLogSchreiben("Device in use by " + halter + " since: " + uhrzeit +
+                                " - connection forced (messages switched off)");
+    }
+  }
+  k_.VerbindungErzwungen = true;
+  k_.VerbindungLaeuft = false;
+  VerbindenPublic(erstVerbindung_, false, &anzeige_, true, true, true);
+  return true;
+}
+
+void VerbindenLauf::SitzungEinrichten() {
+  common::KavroZustand& z = common::Zustand();
+  std::error_code ec;
+  const fs::path ini = Datei(Nummer() + ".ini");
+  if (k_.GeraetOeffnen) {
+    k_.Sendeplandatenaustausch =
+        k_.DevCode != 211 && z.iniGeraeteNr && z.iniGeraeteNr->readBool(kGeraet, "Sendeplandatenaustausch", false);
+    k_.VideotextDatenaustausch = false;
+    if (k_.Slave) k_.Schreibschutz = true;
+    if (!z.iniGeraeteNr) iniOeffnen(ini);
+  }
+
+  // A read-only session writes nothing into the device's INI.
+  if (z.iniGeraeteNr && !k_.Schreibschutz) {
+    if (k_.GeraetOeffnen && !k_.Offline) {
+      common::GEraetNrIniWritestring(kGeraet, "SlotModus",
+                                     ZahlenListe({k_.SlotWoerter.begin(), k_.SlotWoerter.end()}));
+      common::GEraetNrIniWriteInteger(kGeraet, "PlayerCount", static_cast<std::int32_t>(zustaende_.size()));
+      common::GEraetNrIniWritestring(kGeraet, "PlayerStatus", ZahlenListe({zustaende_.begin(), zustaende_.end()}));
+    }
+    std::vector<std::uint8_t> status(status_.size(), 0);
+    if (SM_Connected() && SM_Status(status)) {
+      // A player that no longer plays from the manual start queue has no
+      // manual start pending.
+      for (const common::RPlayer& p : z.Player) {
+        const auto block = devicelink::readPlayStatus(status, p.Nr);
+        if (!block || block->ScriptID == kManuelleStartliste) continue;
+        const std::string sektion = "ManuellerBlockstart_" + std::to_string(block->DatenID);
+        if (z.iniGeraeteNr->sectionExists(sektion)) common::GeraeteNrIniEraseSection(sektion);
+      }
+    }
+  }
+
+  if (k_.GeraetOeffnen && !k_.Offline && !z.pfad.Duplikat.empty() && k_.Master && !k_.RedundanzVerbindung) {
+    const fs::path archivKopie = fs::path(z.pfad.Duplikat_Data) / (Nummer() + ".ini");
+    if (fs::exists(archivKopie, ec)) {
+      common::DateiKopieren(archivKopie, fs::path(z.pfad.Duplikat_Data) / (Nummer() + "XX.ini"));
+    }
+  }
+
+  if (z.iniGeraeteNr && !k_.Schreibschutz && !k_.OhneSperre && (k_.GeraetOeffnen || k_.VerbindungErzwungen)) {
+    common::GEraetNrIniWritestring(kSperre, "PC-Name", computer_);
+    common::GEraetNrIniWritestring(kSperre, "Name", benutzer_);
+    common::GEraetNrIniWritestring(kSperre, "Uhrzeit", common::DatumZeitStempel(common::PcZeitJetzt()));
+    common::GEraetNrIniWritestring(kSperre, "Programm", z.Programm);
+    common::GeraeteNrIniSenden(false);
+  }
+  k_.VerbindungErzwungen = false;
+}
+
+}  // namespace kavro::exchange

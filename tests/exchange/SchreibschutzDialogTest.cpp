@@ -1,0 +1,93 @@
+// The window of the device-in-use question, offscreen: its buttons, its
+// width, the wrapped text and the answers it gives.
+#include "common/texts/MsgBox.h"
+#include "common/texts/ui/QtBoxPresenter.h"
+#include "exchange/SchreibschutzBox.h"
+#include "exchange/ui/SchreibschutzDialog.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace kavro::exchange::test {
+namespace {
+
+QApplication& anwendung() {
+  static int argc = 1;
+  static char name[] = "test";
+  static char* argv[] = {name, nullptr};
+  static QApplication app(argc, argv);
+  return app;
+}
+
+struct Gesehen {
+  int breite = 0;
+  QStringList tasten;
+  QString text;
+  int breitesteZeile = 0;
+};
+
+// Answers the box that opens next by clicking the named button (none: closes it).
+void antwortenMit(const QString& knopf, Gesehen& gesehen) {
+  QTimer::singleShot(0, [knopf, &gesehen] {
+    auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    gesehen.breite = box->width();
+    for (QPushButton* t : box->findChildren<QPushButton*>()) gesehen.tasten << t->objectName();
+    auto* text = box->findChild<QLabel*>("lblText");
+    ASSERT_NE(text, nullptr);
+    gesehen.text = text->text();
+    const QFontMetrics masse(text->font());
+    for (const QString& zeile : gesehen.text.split('\n')) {
+      gesehen.breitesteZeile = std::max(gesehen.breitesteZeile, masse.horizontalAdvance(zeile));
+    }
+    if (auto* t = box->findChild<QPushButton*>(knopf)) {
+      t->click();
+    } else {
+      box->reject();
+    }
+  });
+}
+
+TEST(SchreibschutzDialog, ShowsItsButtonsAndAnswersWithTheirResults) {
+  anwendung();
+  texts::ui::QtBoxPresenterInstallieren(nullptr);
+  ui::SchreibschutzDialogInstallieren();
+  texts::MeldungenErlaubtSetzen(true);
+  const std::string text =
+      "REGIE_anna bearbeitet momentan den Sendeplan dieses Gerätes und noch viel mehr Worte, die eine Zeile füllen\n"
+      "Soll die Verbindung trotzdem hergestellt werden?";
+
+  Gesehen gesehen;
+  antwortenMit("btnSchreibschutz", gesehen);
+  EXPECT_EQ(SchreibschutzBox(text, "Gerät wird verwendet", texts::kMbIconWarning, 3), texts::kIdSchreibgeschuetzt);
+  EXPECT_EQ(gesehen.breite, 400);
+  EXPECT_EQ(gesehen.tasten.size(), 3);
+  EXPECT_TRUE(gesehen.tasten.contains("btnErzwingen"));
+  EXPECT_GT(gesehen.text.count('\n'), 1);
+  // A line ends once it reaches 320 pixels: only its last word may pass them.
+  EXPECT_LT(gesehen.breitesteZeile, 420);
+
+  Gesehen zwei;
+  antwortenMit("btnErzwingen", zwei);
+  EXPECT_EQ(SchreibschutzBox("kurz", "Titel", texts::kMbIconError, 2), texts::kIdErzwingen);
+  EXPECT_FALSE(zwei.tasten.contains("btnSchreibschutz"));
+  EXPECT_EQ(zwei.text, "kurz");
+
+  Gesehen zu;
+  antwortenMit("", zu);  // closing the window cancels
+  EXPECT_EQ(SchreibschutzBox("kurz", "Titel", texts::kMbIconError, 3), texts::kIdCancel);
+
+  texts::MeldungenErlaubtSetzen(false);
+  texts::BoxPresenterSetzen({});
+}
+
+}  // namespace
+}  // namespace kavro::exchange::test
