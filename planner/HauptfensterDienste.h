@@ -10,6 +10,15 @@
 namespace kavro::planner {
 
 struct HauptfensterDienste {
+  // --- Start-up and shutdown of the main window.
+  // The language switch of the settings dialog's language choice: offset 0
+  // German, 10000 English; re-captions every window.
+  std::function<void(int offset)> SprachEinstellung;
+  // Runs the device choice again (new-device dialog, settings dialog after
+  // saving a device): opens the plan of the chosen device.
+  std::function<void()> cmbKundenNrChange;
+  // A progress text in the main window's message strip.
+  std::function<void(const std::string& text)> StatusMessage;
 };
 
 // The hooks of this process.

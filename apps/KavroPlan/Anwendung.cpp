@@ -11,6 +11,7 @@
 #include "common/texts/MsgBox.h"
 #include "common/texts/Sprache.h"
 #include "common/texts/ui/QtBoxPresenter.h"
+#include "exchange/BenutzerEinstellungen.h"
 #include "platform/Version.h"
 
 #include <QApplication>
@@ -29,10 +30,10 @@ Anwendung::~Anwendung()
 {
     if (m_datenForm && kavro::common::DatenForm() == m_datenForm.get())
         kavro::common::DatenFormSetzen(nullptr);
-    if (m_benutzerIni)
+    if (m_hauptfenster) {
         kavro::texts::EinstellungsZugriffSetzen({});
-    if (m_hauptfenster)
         kavro::texts::BoxPresenterSetzen({});
+    }
 }
 
 bool Anwendung::zweiteInstanz()
@@ -50,8 +51,13 @@ bool Anwendung::formenErzeugen(QString& fehler)
 
     RPfad& pfad = Zustand().pfad;
     if (auto ok = PfadeEinrichten(m_programmOrdner, pfad); !ok) {
-        fehler = QString::fromStdString(ok.error().text);
-        return false;
+        // A data folder that exists but cannot be written is the main
+        // window's to report (it ends the program); anything else ends here.
+        std::error_code ec;
+        if (!std::filesystem::is_directory(pfad.Data, ec) || OrdnerSchreibbar(pfad.Data)) {
+            fehler = QString::fromStdString(ok.error().text);
+            return false;
+        }
     }
     LogKontextSetzen({pfad.Data, kavro::kVersionText, PcUser(), [] { return Zustand().oKavro.KundenNr; }});
     DatenLogZielSetzen([](std::string_view text) { LogSchreiben(text); });
@@ -59,21 +65,20 @@ bool Anwendung::formenErzeugen(QString& fehler)
     // Texts that message boxes do not show go to the log; the boxes read and
     // write their switches in the per-PC settings.
     texts::LogSenkeSetzen([](const std::string& text) { LogSchreiben(text); });
-    m_benutzerIni = std::make_unique<platform::IniFile>(BenutzerIniDatei(pfad));
+    // The per-PC settings are open while the main window lives (it opens
+    // and releases them); until then and afterwards the defaults hold.
     texts::EinstellungsZugriffSetzen(
-        {[ini = m_benutzerIni.get()](std::string_view key, bool standard) {
-             return ini->readBool("Einstellungen", key, standard);
+        {[](std::string_view key, bool standard) {
+             return exchange::BenutzerEinstellungen::Offen().lesenBool("Einstellungen", key, standard);
          },
-         [ini = m_benutzerIni.get()](std::string_view key, bool wert) {
-             if (auto ok = ini->writeBool("Einstellungen", key, wert); !ok)
-                 LogSchreiben("In " + ini->path().string() + " could NOT be saved");
+         [](std::string_view key, bool wert) {
+             exchange::BenutzerEinstellungen::Offen().schreiben("Einstellungen", key, wert);
          }});
 
     // The main window first: it is the program's main window. Its set-up must
     // not use the client datasets, which come with the data form after it.
-    m_hauptfenster = std::make_unique<QMainWindow>();
+    m_hauptfenster = std::make_unique<planner::weekplan::ui::TfSendeliste>();
     m_hauptfenster->setWindowTitle(kAnwendungsTitel);
-    m_hauptfenster->resize(1024, 700);
     texts::ui::QtBoxPresenterInstallieren(m_hauptfenster.get());
 
     m_datenForm = std::make_unique<TDataSets>(pfad.Data);

@@ -5,7 +5,7 @@
 #include "common/ui/EinzelInstanz.h"
 #include "common/DataSets.h"
 #include "common/ui/Info.h"
-#include "platform/IniFile.h"
+#include "planner/weekplan/ui/TfSendeliste.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -31,7 +31,7 @@ public:
     // the installation folder cannot be used.
     bool formenErzeugen(QString& fehler);
 
-    QMainWindow* hauptfenster() const { return m_hauptfenster.get(); }
+    kavro::planner::weekplan::ui::TfSendeliste* hauptfenster() const { return m_hauptfenster.get(); }
     kavro::common::TDataSets* datenForm() const { return m_datenForm.get(); }
     kavro::common::ui::TInfo* info() const { return m_info.get(); }
 
@@ -42,10 +42,9 @@ public:
 private:
     std::filesystem::path m_programmOrdner;
     kavro::common::ui::EinzelInstanz m_instanz;
-    std::unique_ptr<QMainWindow> m_hauptfenster;
+    std::unique_ptr<kavro::planner::weekplan::ui::TfSendeliste> m_hauptfenster;
     std::unique_ptr<kavro::common::TDataSets> m_datenForm;
     std::unique_ptr<kavro::common::ui::TInfo> m_info;
-    std::unique_ptr<kavro::platform::IniFile> m_benutzerIni;
 };
 
 }  // namespace kavro::kavroplan
