@@ -5,6 +5,7 @@
 #include "common/SystemInfo.h"
 #include "platform/Files.h"
 #include "platform/IniFile.h"
+#include "platform/TextCodec.h"
 
 #include <unistd.h>
 
@@ -21,6 +22,21 @@ platform::Result<void> anlegen(const fs::path& ordner)
         return platform::Error{platform::kErrFileIo,
                                "The folder \"" + ordner.string() + "\" cannot be created: " + ec.message()};
     return platform::success();
+}
+
+// The backup folder is spelt "ztSave"; a stored ".\ztsave" (the backup check
+// writes that spelling) or any other case names the same folder, as Windows
+// finds it. An existing folder of another case is kept.
+fs::path SicherungsOrdnerSchreibweise(const fs::path& ordner)
+{
+    std::error_code ec;
+    if (fs::exists(ordner, ec))
+        return ordner;
+    if (auto gefunden = platform::findNoCase(ordner.parent_path(), ordner.filename().string()))
+        return *gefunden;
+    if (platform::foldCaseUtf8(ordner.filename().string()) == "ztsave")
+        return ordner.parent_path() / "ztSave";
+    return ordner;
 }
 
 }  // namespace
@@ -77,7 +93,7 @@ platform::Result<void> PfadeEinrichten(const fs::path& programmOrdner, RPfad& pf
         LogSchreiben(nativ.error().text);
         nativ = basis / "ztSave";
     }
-    pfad.ztsave = RelativenPfadAufloesen(nativ->string(), basis);
+    pfad.ztsave = RelativenPfadAufloesen(SicherungsOrdnerSchreibweise(*nativ).string(), basis);
     pfad.SicherungAnzahl = ini.readInteger("Sicherung", "Anzahl", 30);
     pfad.SicherungNachfrage = ini.readBool("Sicherung", "Nachfrage", true);
     return anlegen(pfad.ztsave);

@@ -414,6 +414,9 @@ bool TfSendeliste::FormCloseQuery()
             common::LogSchreiben(std::string("FormCloseQuery: ") + fehler.what());
             kavro::texts::MsgBox(text(1565));
             erlaubt = false;
+        } catch (...) {
+            kavro::texts::MsgBox(text(1565));
+            erlaubt = false;
         }
         break;
     case SchliessenSchritt::DatenFehltFragen:
@@ -465,6 +468,8 @@ void TfSendeliste::FormClose()
             }
         } catch (const std::exception& fehler) {
             common::LogSchreiben(std::string("FormClose: ") + fehler.what());
+        } catch (...) {
+            common::LogSchreiben("FormClose: the settings could not all be written");
         }
         z.iniBenutzer.reset();
     }

@@ -1,5 +1,7 @@
 #include "planner/weekplan/SendelisteStart.h"
 
+#include "exchange/PlanZustand.h"
+
 #include "platform/IniFile.h"
 #include "platform/TempDir.h"
 
@@ -161,4 +163,25 @@ TEST(SendelisteStart, PlanAreaRowsAndDayHeaders)
     EXPECT_EQ(TageskopfReihenfolge(1), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
     EXPECT_EQ(TageskopfReihenfolge(3), (std::vector<int>{2, 3, 4, 5, 6, 7, 0, 1}));
     EXPECT_EQ(TageskopfReihenfolge(7), (std::vector<int>{6, 7, 0, 1, 2, 3, 4, 5}));
+}
+
+TEST(PlanZustand, TheFirstSendReasonStaysUntilTheScriptIsMade)
+{
+    kavro::exchange::PlanZustand plan;
+    plan.PlaySCRVeraltetSetzen("Block verschoben");
+    plan.PlaySCRVeraltetSetzen("Block gelöscht");
+    EXPECT_TRUE(plan.bPlaySCRVeraltet);
+    EXPECT_EQ(plan.sSendenGrundCaption, "Block verschoben");
+    plan.PlaySCRErstellt();
+    EXPECT_FALSE(plan.bPlaySCRVeraltet);
+    plan.PlaySCRVeraltetSetzen("Block gelöscht");
+    EXPECT_EQ(plan.sSendenGrundCaption, "Block gelöscht");
+}
+
+TEST(PlanZustand, PlayerAndChannelPlans)
+{
+    for (std::int32_t spieler : {0, 1, 3, 9999})
+        EXPECT_FALSE(kavro::exchange::IstKanalPlan(spieler)) << spieler;
+    for (std::int32_t kanal : {265024, 265025, 265280, 265283})
+        EXPECT_TRUE(kavro::exchange::IstKanalPlan(kanal)) << kanal;
 }

@@ -5,6 +5,7 @@
 #include "common/texts/MsgBox.h"
 #include "common/texts/Sprache.h"
 #include "exchange/PlanZustand.h"
+#include "exchange/Uhr.h"
 #include "planner/HauptfensterDienste.h"
 #include "platform/Files.h"
 #include "platform/IniFile.h"
@@ -106,7 +107,12 @@ protected:
 
 TEST_F(TfSendelisteTest, FirstStartWritesTheSettingsAndWaitsToOpenAPlan)
 {
+    using namespace std::chrono;
+    const kavro::common::DatumZeit uhr = local_days{2026y / December / 14} + 9h + 30min;
+    kavro::exchange::UhrSetzen(uhr);
     TfSendeliste& fenster = starten();
+    kavro::exchange::UhrSetzen(std::nullopt);
+    EXPECT_EQ(kavro::common::Zustand().GeraeteZeit, uhr);  // the device clock starts as the PC's
     EXPECT_TRUE(boxen.empty());
     for (const char* ordner : {"App", "App/KavroPage", "Data", "ztSave"})
         EXPECT_TRUE(fs::is_directory(m_programm / ordner)) << ordner;
