@@ -11,55 +11,63 @@ namespace kavro::conv {
 
 namespace {
 
-// One row per code: the text before the argument, whether the argument is
+// How a row places its argument: not at all, between its two texts, or, when
+// one is given, after the text as a detail (": " + argument) that says what
+// went wrong.
+enum class Argument { None, Placed, Detail };
+constexpr Argument kNone = Argument::None;
+constexpr Argument kPlaced = Argument::Placed;
+constexpr Argument kDetail = Argument::Detail;
+
+// One row per code: the text before the argument, how the argument is
 // placed, the text after it, and whether the error stops the run.
 struct ErrorEntry {
     std::uint16_t code;
     const char* before;
-    bool takesArgument;
+    Argument argument;
     const char* after;
     bool stops;
 };
 
 constexpr ErrorEntry kErrorTable[] = {
-    {kErrNoAction, "no action specified", false, "", false},
-    {kErrInputOpen, "couldn't open input file '", true, "'", true},
-    {kErrDirectoryOpen, "couldn't open directory '", true, "'", true},
-    {kErrActionExpected, "action expected, but found '", true, "'", false},
-    {kErrUnknownOption, "unknown option '", true, "'", false},
-    {kErrNoValue, "no value found for '", true, "'", false},
-    {kErrUnknownFormat, "unknown format '", true, "'", false},
-    {kErrHdReducedResolution, "HD half/quarter resolution is not supported on every settop box", false, "", false},
-    {kErrInfoFileOpen, "couldn't open info file '", true, "'", true},
-    {kErrNoVideoStream, "didn't found video stream", false, "", true},
-    {kErrUnknownFrameRate, "unknown frame rate", false, "", false},
-    {kErrDeleteFile, "couldn't delete '", true, "'", false},
-    {kErrUnexpectedInfoFile, "unexpected info file", false, "", true},
-    {kErrTestVideoOpen, "couldn't open test video file '", true, "'", false},
-    {kErrBitrateTooLow, "choosen bitrate is too low", false, "", true},
-    {kErrTempVideoOpen, "couldn't open temporal video file '", true, "'", true},
-    {kErrNoMpeg2Ps, "no MPEG2-PS file", false, "", true},
-    {kErrStartCodeExpected, "start code expected at '", true, "'", false},
-    {kErrUnknownStartCode, "unknown start code at '", true, "'", true},
-    {kErrCorruptAudioHeader, "corrupt audio header data", false, "", true},
-    {kErrOutputOpen, "couldn't open output file", false, "", true},
-    {kErrLogoHeightTooLarge, "logo height is to large; set it to ", true, "", false},
-    {kErrInvalidLogoSize, "invalid logo size: ", true, "", true},
-    {kErrCheckFailed, "Check failed: ", true, "", true},
-    {kErrPamOpen, "couldn't open temporal PAM", false, "", true},
-    {kErrLogoOpen, "couldn't open Logo file", false, "", true},
-    {kErrLogoWrite, "couldn't write Logo file", false, "", true},
-    {kErrPamHeader, "PAM file has unexpected Header", false, "", true},
-    {kErrLogoHeader, "Logo file has unexpected Header", false, "", true},
-    {kErrPamTooShort, "not enough data in PAM file", false, "", true},
-    {kErrPamTooLong, "too much data in PAM file", false, "", false},
-    {kErrNoTag, "no tag found", false, "", true},
-    {kErrCannotTag, "file type can't be tagged", false, "", true},
-    {kErrFfmpegMissing, "couldnt find 'ffmpeg.exe'", false, "", true},
-    {kErrFfmpegFailed, "while running ffmpeg", false, "", true},
-    {kErrFfmpegVersion, "wrong version of ffmpeg", false, "", true},
-    {kErrLogOpen, "couldn't open log file '", true, "'", false},
-    {kErrImageMagickFailed, "while running imagemagick", false, "", true},
+    {kErrNoAction, "no action specified", kNone, "", false},
+    {kErrInputOpen, "couldn't open input file '", kPlaced, "'", true},
+    {kErrDirectoryOpen, "couldn't open directory '", kPlaced, "'", true},
+    {kErrActionExpected, "action expected, but found '", kPlaced, "'", false},
+    {kErrUnknownOption, "unknown option '", kPlaced, "'", false},
+    {kErrNoValue, "no value found for '", kPlaced, "'", false},
+    {kErrUnknownFormat, "unknown format '", kPlaced, "'", false},
+    {kErrHdReducedResolution, "HD half/quarter resolution is not supported on every settop box", kNone, "", false},
+    {kErrInfoFileOpen, "couldn't open info file '", kPlaced, "'", true},
+    {kErrNoVideoStream, "didn't found video stream", kNone, "", true},
+    {kErrUnknownFrameRate, "unknown frame rate", kNone, "", false},
+    {kErrDeleteFile, "couldn't delete '", kPlaced, "'", false},
+    {kErrUnexpectedInfoFile, "unexpected info file", kNone, "", true},
+    {kErrTestVideoOpen, "couldn't open test video file '", kPlaced, "'", false},
+    {kErrBitrateTooLow, "choosen bitrate is too low", kNone, "", true},
+    {kErrTempVideoOpen, "couldn't open temporal video file '", kPlaced, "'", true},
+    {kErrNoMpeg2Ps, "no MPEG2-PS file", kNone, "", true},
+    {kErrStartCodeExpected, "start code expected at '", kPlaced, "'", false},
+    {kErrUnknownStartCode, "unknown start code at '", kPlaced, "'", true},
+    {kErrCorruptAudioHeader, "corrupt audio header data", kNone, "", true},
+    {kErrOutputOpen, "couldn't open output file", kNone, "", true},
+    {kErrLogoHeightTooLarge, "logo height is to large; set it to ", kPlaced, "", false},
+    {kErrInvalidLogoSize, "invalid logo size: ", kPlaced, "", true},
+    {kErrCheckFailed, "Check failed: ", kPlaced, "", true},
+    {kErrPamOpen, "couldn't open temporal PAM", kNone, "", true},
+    {kErrLogoOpen, "couldn't open Logo file", kNone, "", true},
+    {kErrLogoWrite, "couldn't write Logo file", kNone, "", true},
+    {kErrPamHeader, "PAM file has unexpected Header", kNone, "", true},
+    {kErrLogoHeader, "Logo file has unexpected Header", kNone, "", true},
+    {kErrPamTooShort, "not enough data in PAM file", kNone, "", true},
+    {kErrPamTooLong, "too much data in PAM file", kNone, "", false},
+    {kErrNoTag, "no tag found", kNone, "", true},
+    {kErrCannotTag, "file type can't be tagged", kNone, "", true},
+    {kErrFfmpegMissing, "couldnt find 'ffmpeg.exe'", kNone, "", true},
+    {kErrFfmpegFailed, "while running ffmpeg", kNone, "", true},
+    {kErrFfmpegVersion, "wrong version of ffmpeg", kNone, "", true},
+    {kErrLogOpen, "couldn't open log file '", kPlaced, "'", false},
+    {kErrImageMagickFailed, "while running imagemagick", kDetail, "", true},
 };
 
 const ErrorEntry* FindEntry(std::uint16_t code)
@@ -77,8 +85,10 @@ std::string ErrorMessage(std::uint16_t code, std::string_view argument)
     if (entry == nullptr)
         return "unknown";
     std::string message = entry->before;
-    if (entry->takesArgument)
+    if (entry->argument == Argument::Placed)
         message += argument;
+    else if (entry->argument == Argument::Detail && !argument.empty())
+        message.append(": ").append(argument);
     message += entry->after;
     return message;
 }

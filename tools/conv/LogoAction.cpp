@@ -10,6 +10,7 @@
 #include "tools/conv/ErrorReport.h"
 #include "tools/conv/FfmpegCommand.h"
 #include "tools/conv/FfmpegRunner.h"
+#include "tools/conv/FontFile.h"
 #include "tools/conv/Geometry.h"
 #include "tools/conv/LogoFile.h"
 #include "tools/conv/PamFile.h"
@@ -76,7 +77,7 @@ void FitLogoSize(const InputInfo& picture, Settings& s)
 }
 
 ConvertCommand BuildConvertCommand(const std::string& program, const std::string& pamPath, const InputInfo& input,
-                                   const Settings& s, const std::string& labelText)
+                                   const Settings& s, const std::string& labelText, const std::string& fontFile)
 {
     ConvertCommand cmd;
     auto& a = cmd.args;
@@ -104,7 +105,7 @@ ConvertCommand BuildConvertCommand(const std::string& program, const std::string
         }
     }
     auto label = [&] {
-        a.insert(a.end(), {"-size", W + "x" + H, "-background", "none", "-font", s.font, "-pointsize", points,
+        a.insert(a.end(), {"-size", W + "x" + H, "-background", "none", "-font", fontFile, "-pointsize", points,
                            "-strokewidth", "0", "-gravity", s.textAlign, "label:" + EscapeLabelText(labelText)});
         t += " -size " + W + "x" + H + " -background none -font " + s.font + " -pointsize " + points +
              " -strokewidth 0 -gravity " + s.textAlign + " label:@" + Quoted(textFile) + " ";
@@ -136,10 +137,16 @@ ConvertCommand BuildConvertCommand(const std::string& program, const std::string
 
 void RenderTextLogo(const std::string& pamPath, const InputInfo& input, const Settings& s)
 {
+    // convert's own font table differs between machines; fontconfig says
+    // which file serves the stored name, and convert gets that file.
+    const auto font = FindFontFile(s.font);
+    if (!font)
+        ReportError(s, kErrImageMagickFailed, "no installed font matches '" + s.font + "'");
+    WriteLog(s, "Font '" + s.font + "': " + font->path + " (" + font->family + ")");
     const auto program = platform::findProgram("convert", s.programFolder);
     const std::string text = ReadLabelText(!s.text.empty() ? s.text : input.path);
-    const ConvertCommand cmd =
-        BuildConvertCommand(program ? program->string() : s.programFolder + "convert", pamPath, input, s, text);
+    const ConvertCommand cmd = BuildConvertCommand(program ? program->string() : s.programFolder + "convert", pamPath,
+                                                   input, s, text, font->path);
     WriteLog(s, "ImageMagick:\n" + cmd.logText);
     if (!program)
         ReportError(s, kErrImageMagickFailed);

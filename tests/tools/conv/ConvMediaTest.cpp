@@ -3,6 +3,7 @@
 #include "ConvTestSupport.h"
 #include "tools/conv/LogoFile.h"
 
+using namespace kavro;
 using namespace kavro::conv;
 using namespace kavro::conv::test;
 namespace fs = std::filesystem;
@@ -61,6 +62,33 @@ protected:
 };
 
 fs::path ConvMedia::dir;
+
+// Alpha of one pixel of a logo file (16-byte header, 4 bytes a pixel, alpha the third).
+int Alpha(const std::string& logo, int width, int x, int y)
+{
+    return static_cast<std::uint8_t>(logo[16 + 4 * (y * width + x) + 2]);
+}
+
+// Where a logo holds opaque pixels, and how many of them are bright (Y' above 180).
+struct LogoInk {
+    int left = -1, right = -1, brightOpaque = 0;
+};
+LogoInk InkOf(const std::string& logo, int width, int height)
+{
+    LogoInk ink;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (Alpha(logo, width, x, y) < 128)
+                continue;
+            if (ink.left < 0 || x < ink.left)
+                ink.left = x;
+            ink.right = std::max(ink.right, x);
+            if (Alpha(logo, width, x, y) == 255 && static_cast<std::uint8_t>(logo[16 + 4 * (y * width + x) + 1]) > 180)
+                ++ink.brightOpaque;
+        }
+    }
+    return ink;
+}
 
 TEST_F(ConvMedia, ConvertsHdClipToPalWideProgramStream)
 {
@@ -214,6 +242,76 @@ TEST_F(ConvMedia, TextLogoRendersThroughConvert)
     const std::string log = ReadAll(P("run.log"));
     EXPECT_NE(log.find("label:@\"" + P("my text.txt") + "\""), std::string::npos) << log;
     EXPECT_NE(log.find("-resize 360x40! "), std::string::npos) << log;
+    EXPECT_NE(log.find(" -font Arial "), std::string::npos) << log;
+    // The yellow text is drawn opaque at the left; the right end stays transparent.
+    const LogoInk ink = InkOf(logo, 360, 40);
+    EXPECT_GT(ink.brightOpaque, 100);
+    EXPECT_LT(ink.right, 300);
+    EXPECT_EQ(Alpha(logo, 360, 358, 20), 0);
+}
+
+TEST_F(ConvMedia, TextLogoFontsAreInstalledFilesOfTheirFamilyWidth)
+{
+    WriteAll(dir / "mmmm.txt", "mmmm\n");
+    struct Case { std::string font; std::string file; int minInk, maxInk; };
+    // "m" advances 0.833 em in Arial and its metric twin Liberation Sans,
+    // 0.778 em in Times New Roman (Liberation Serif); DejaVu Sans, the
+    // fallback of a bare machine, takes 0.974 em (four of them at 36 points
+    // ink about 135 pixels).
+    const Case cases[] = {
+        {"", "Arial", 111, 121},
+        {"Times New Roman", "Times New Roman", 103, 113},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::vector<std::string> args = {P("mmmm.txt"), "-logo", "-h", "40", "-w", "200", "-font_color", "#FFFFFFFF",
+                                         "-o", P("mmmm.elg")};
+        if (!c.font.empty())
+            args.insert(args.end(), {"-font", c.font});
+        const auto r = Conv(args);
+        ASSERT_EQ(r.code, 0) << r.err;
+        const std::string logo = ReadAll(P("mmmm.elg"));
+        ASSERT_EQ(logo.size(), 16u + 4u * 200 * 40);
+        const LogoInk ink = InkOf(logo, 200, 40);
+        EXPECT_GT(ink.brightOpaque, 100);
+        EXPECT_GE(ink.right - ink.left + 1, c.minInk);
+        EXPECT_LE(ink.right - ink.left + 1, c.maxInk);
+        // The log keeps the stored name and tells which file served it.
+        const std::string log = ReadAll(P("run.log"));
+        const std::string said = "Font '" + c.file + "': ";
+        const auto at = log.find(said);
+        ASSERT_NE(at, std::string::npos) << log;
+        const std::string path = log.substr(at + said.size(), log.find(" (", at) - at - said.size());
+        EXPECT_TRUE(fs::is_regular_file(path)) << path;
+        EXPECT_NE(log.find(" -font " + c.file + " "), std::string::npos) << log;
+    }
+
+    const auto unknown = Conv({P("mmmm.txt"), "-logo", "-font", "Kavro No Such Family", "-o", P("none.elg")});
+    EXPECT_EQ(unknown.code, 0x1021);
+    EXPECT_EQ(unknown.err,
+              "\n--> ERROR 0x1021 (while running imagemagick: no installed font matches 'Kavro No Such Family')\n");
+    EXPECT_FALSE(fs::exists(P("none.elg")));
+}
+
+TEST_F(ConvMedia, TextLogoOnAMachineWithoutTheFontStopsNamingIt)
+{
+    // A machine with DejaVu only: fontconfig would hand out DejaVu Sans for
+    // "Arial"; the program refuses rather than render another width.
+    const fs::path conf = dir / "only-dejavu.conf";
+    WriteAll(conf, "<?xml version=\"1.0\"?>\n<fontconfig>\n<dir>/usr/share/fonts/truetype/dejavu</dir>\n<cachedir>" +
+                       (dir / "fc-cache").string() + "</cachedir>\n<include ignore_missing=\"yes\">/etc/fonts/conf.d"
+                       "</include>\n</fontconfig>\n");
+    WriteAll(dir / "bare.txt", "News\n");
+    platform::RunOptions options;
+    options.extraEnv = {"FONTCONFIG_FILE=" + conf.string()};
+    const auto r = platform::runProcess(fs::path(KAVRO_BIN_DIR) / "tools/conv/KavroConv",
+                                        {P("bare.txt"), "-logo", "-l", P("bare.log"), "-o", P("bare.elg")}, options);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->exitCode, 0x1021);
+    EXPECT_NE(r->err.find("--> ERROR 0x1021 (while running imagemagick: no installed font matches 'Arial')"),
+              std::string::npos)
+        << r->err;
+    EXPECT_FALSE(fs::exists(P("bare.elg")));
 }
 
 TEST_F(ConvMedia, TagsRoundTripOnProgramAndTransportStreams)

@@ -17,6 +17,8 @@ TEST(ErrorReport, MessagesPlaceTheArgumentAsTheTableSays)
         {0x0430, "140(x2)", "logo height is to large; set it to 140(x2)", false},
         {0x1000, "", "couldnt find 'ffmpeg.exe'", true},
         {0x1010, "", "couldn't open log file ''", false},
+        {0x1021, "", "while running imagemagick", true},
+        {0x1021, "no installed font matches 'X'", "while running imagemagick: no installed font matches 'X'", true},
         {0x0777, "x", "unknown", false},
     };
     for (const auto& c : cases) {
