@@ -1,30 +1,33 @@
 #include "common/ProgrammPfade.h"
 
+#include "common/DateiFunktionen.h"
 #include "common/Log.h"
 #include "common/PfadTexte.h"
 #include "common/SystemInfo.h"
 #include "platform/Files.h"
 #include "platform/IniFile.h"
+#include "platform/Process.h"
 #include "platform/TextCodec.h"
 
-#include <unistd.h>
+#include <cerrno>
+#include <cstring>
 
 namespace fs = std::filesystem;
 
 namespace kavro::common {
 namespace {
 
-platform::Result<void> anlegen(const fs::path& ordner)
+std::optional<PfadFehler> anlegen(const fs::path& ordner)
 {
     std::error_code ec;
     fs::create_directories(ordner, ec);
-    if (ec || !fs::is_directory(ordner, ec))
-        return platform::Error{platform::kErrFileIo,
-                               "The folder \"" + ordner.string() + "\" cannot be created: " + ec.message()};
-    return platform::success();
+    if (fs::is_directory(ordner))
+        return std::nullopt;
+    // create_directories reports nothing when a file holds the name.
+    return PfadFehler{ordner.string(), ec ? ec.message() : std::strerror(ENOTDIR)};
 }
 
-// The backup folder is spelt "ztSave"; a stored ".\ztsave" (the backup check
+// The backup folder is spelt "ztSave"; a stored ".\\ztsave" (the backup check
 // writes that spelling) or any other case names the same folder, as Windows
 // finds it. An existing folder of another case is kept.
 fs::path SicherungsOrdnerSchreibweise(const fs::path& ordner)
@@ -39,6 +42,11 @@ fs::path SicherungsOrdnerSchreibweise(const fs::path& ordner)
     return ordner;
 }
 
+void nichtGespeichert(const fs::path& ini, const std::string& grund)
+{
+    LogSchreiben("In " + ini.string() + " could NOT be saved: " + grund);
+}
+
 }  // namespace
 
 fs::path ProgrammOrdnerBestimmen(std::string_view argv0)
@@ -46,8 +54,12 @@ fs::path ProgrammOrdnerBestimmen(std::string_view argv0)
     std::error_code ec;
     if (argv0.find('/') != std::string_view::npos)
         return fs::absolute(fs::path(std::string(argv0)), ec).lexically_normal().parent_path();
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? fs::current_path(ec) : exe.parent_path();
+    return platform::ownProgramFolder();
+}
+
+fs::path AppOrdnerBestimmen(std::string_view argv0)
+{
+    return platform::appFolderOf(ProgrammOrdnerBestimmen(argv0));
 }
 
 fs::path GeraeteListeDatei(const RPfad& pfad)
@@ -60,7 +72,7 @@ fs::path BenutzerIniDatei(const RPfad& pfad)
     return fs::path(pfad.Data) / (PcUser() + ".ini");
 }
 
-platform::Result<void> PfadeEinrichten(const fs::path& programmOrdner, RPfad& pfad)
+void PfadeBestimmen(const fs::path& programmOrdner, RPfad& pfad)
 {
     const fs::path basis = programmOrdner.lexically_normal();
     pfad.Pfad = (basis / "").string();
@@ -69,34 +81,50 @@ platform::Result<void> PfadeEinrichten(const fs::path& programmOrdner, RPfad& pf
     pfad.Data = (basis / "Data").string();
     pfad.Data_User = (basis / "Data" / PcUser()).string();
     pfad.Hilfe = (basis / "other" / "help").string();
-    for (const std::string* ordner : {&pfad.App, &pfad.KavroPage, &pfad.Data}) {
-        if (auto ok = anlegen(*ordner); !ok)
-            return ok;
+}
+
+std::optional<PfadFehler> PfadeEinrichten(const fs::path& programmOrdner, RPfad& pfad)
+{
+    PfadeBestimmen(programmOrdner, pfad);
+    const fs::path basis = programmOrdner.lexically_normal();
+    // The data folder first: it holds the log, which then records a folder
+    // that cannot be made.
+    for (const std::string* ordner : {&pfad.Data, &pfad.App, &pfad.KavroPage}) {
+        if (auto fehler = anlegen(*ordner))
+            return fehler;
     }
+    if (!OrdnerSchreibbar(pfad.Data))
+        return PfadFehler{pfad.Data, std::strerror(EACCES)};
 
     const fs::path liste = GeraeteListeDatei(pfad);
     std::error_code ec;
     platform::IniFile ini(liste);
     if (!fs::exists(liste, ec)) {
         if (auto ok = ini.writeString("Installation", "Alias", ""); !ok)
-            return ok;
+            nichtGespeichert(liste, ok.error().text);
     }
 
     std::string sicherung = ini.readString("Sicherung", "Pfad", "");
     if (sicherung.empty()) {
         sicherung = ".\\ztSave";
         if (auto ok = ini.writeString("Sicherung", "Pfad", sicherung); !ok)
-            LogSchreiben("In " + liste.string() + " could NOT be saved");
+            nichtGespeichert(liste, ok.error().text);
     }
-    auto nativ = platform::nativePath(sicherung, basis);
-    if (!nativ) {
-        LogSchreiben(nativ.error().text);
-        nativ = basis / "ztSave";
-    }
-    pfad.ztsave = RelativenPfadAufloesen(SicherungsOrdnerSchreibweise(*nativ).string(), basis);
     pfad.SicherungAnzahl = ini.readInteger("Sicherung", "Anzahl", 30);
     pfad.SicherungNachfrage = ini.readBool("Sicherung", "Nachfrage", true);
-    return anlegen(pfad.ztsave);
+
+    auto nativ = platform::nativePath(sicherung, basis);
+    if (!nativ) {
+        // A drive or share this PC does not know: kept as stored, so that the
+        // start's check names it and falls back to the program's folder.
+        LogSchreiben(nativ.error().text);
+        pfad.ztsave = sicherung;
+        return std::nullopt;
+    }
+    pfad.ztsave = RelativenPfadAufloesen(SicherungsOrdnerSchreibweise(*nativ).string(), basis);
+    if (auto fehler = anlegen(pfad.ztsave))
+        LogSchreiben("Folder " + fehler->ordner + " cannot be created: " + fehler->grund);
+    return std::nullopt;
 }
 
 }  // namespace kavro::common

@@ -4,7 +4,7 @@
 //   Pfad       the program folder, with a trailing "/"
 //   App        Pfad + "App"              (created when missing)
 //   KavroPage  App + "/KavroPage"        (created when missing)
-//   Data       Pfad + "Data"             (created when missing)
+//   Data       Pfad + "Data"             (created when missing, must be writable)
 //   Data_User  Data + "/<host>_<user>"   (the per-PC working folder)
 //   Hilfe      Pfad + "other/help"
 //   ztsave     [Sicherung] Pfad of the device list, default ".\ztSave" (written
@@ -12,10 +12,14 @@
 //   SicherungAnzahl / SicherungNachfrage   [Sicherung] Anzahl (30) / Nachfrage (true)
 // A missing device list "KavroDeck.ini" is first written with an empty
 // [Installation] Alias.
+//
+// The programs that live in App (the page editor, the transfer utility,
+// KavroSync, the converters) are kept in "App/bin" (platform::appFolderOf).
 #include "common/Records.h"
-#include "platform/Result.h"
 
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace kavro::common {
@@ -24,9 +28,29 @@ namespace kavro::common {
 // counts as the program (an installation may link to the built program).
 std::filesystem::path ProgrammOrdnerBestimmen(std::string_view argv0);
 
-// Fills the folder set; an error when a folder or the device list cannot be
-// made (the record holds what was set up until then).
-platform::Result<void> PfadeEinrichten(const std::filesystem::path& programmOrdner, RPfad& pfad);
+// The App folder of a program that lives in "App" (the page editor, the
+// transfer utility, KavroSync): the parent of its "bin" folder
+// (platform::appFolderOf).
+std::filesystem::path AppOrdnerBestimmen(std::string_view argv0);
+
+// The names of the folder set, without touching the disk (the log can be
+// pointed at `Data` before anything is created).
+void PfadeBestimmen(const std::filesystem::path& programmOrdner, RPfad& pfad);
+
+// A folder of the set that cannot be made or written, with the system's reason.
+struct PfadFehler
+{
+    std::string ordner;
+    std::string grund;
+};
+
+// Fills and creates the folder set and reads the backup settings of the
+// device list. Stops at a folder that cannot be made (or a data folder that
+// cannot be written): the program cannot run there. A device list that cannot
+// be written and a backup folder that cannot be made do not stop it: they are
+// logged, and the backup folder is left to the start's check
+// (SicherungsPfadPruefen), which falls back to the program's "ztSave".
+std::optional<PfadFehler> PfadeEinrichten(const std::filesystem::path& programmOrdner, RPfad& pfad);
 
 // The device list and the per-PC settings file of a folder set.
 std::filesystem::path GeraeteListeDatei(const RPfad& pfad);

@@ -25,7 +25,10 @@ std::string SicherungsPfadPruefen(RPfad& pfad, platform::IniFile& geraeteListe, 
     }
     if (auto ok = geraeteListe.writeString("Sicherung", "Pfad", ".\\ztsave"); !ok)
         LogSchreiben("In " + geraeteListe.path().string() + " could NOT be saved");
-    fs::create_directories(pfad.ztsave, ec);
+    // A kept folder that names a drive or share of another PC is no path here:
+    // nothing is made for it (it would land in the current folder).
+    if (fs::path(pfad.ztsave).is_absolute())
+        fs::create_directories(pfad.ztsave, ec);
     return meldung;
 }
 

@@ -24,6 +24,9 @@ namespace {
 // How often a wait looks at the clock, the cancel flag and the pump.
 constexpr int kPollStepMs = 20;
 
+// The sub-folder of "App" that holds the programs.
+constexpr const char* kAppProgramFolder = "bin";
+
 bool isExecutableFile(const fs::path& p)
 {
     struct stat st {};
@@ -242,8 +245,12 @@ std::optional<fs::path> findProgram(std::string_view name, const fs::path& appDi
     const fs::path asGiven(std::string{name});
     if (asGiven.has_parent_path())
         return isExecutableFile(asGiven) ? std::optional<fs::path>(asGiven) : std::nullopt;
-    if (!appDir.empty() && isExecutableFile(appDir / asGiven))
-        return appDir / asGiven;
+    if (!appDir.empty()) {
+        for (const fs::path& candidate : {appDir / kAppProgramFolder / asGiven, appDir / asGiven}) {
+            if (isExecutableFile(candidate))
+                return candidate;
+        }
+    }
     const char* path = std::getenv("PATH");
     std::string_view dirs = path ? path : "/usr/local/bin:/usr/bin:/bin";
     while (!dirs.empty()) {
@@ -257,6 +264,23 @@ std::optional<fs::path> findProgram(std::string_view name, const fs::path& appDi
             return candidate;
     }
     return std::nullopt;
+}
+
+fs::path appFolderOf(const fs::path& programFolder)
+{
+    fs::path folder = programFolder;
+    if (!folder.empty() && !folder.has_filename())
+        folder = folder.parent_path();  // "App/bin/" names the same folder as "App/bin"
+    if (folder.filename() == kAppProgramFolder)
+        return folder.has_parent_path() ? folder.parent_path() : fs::path(".");  // "bin" of the current folder
+    return folder;
+}
+
+fs::path ownProgramFolder()
+{
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? fs::current_path(ec) : exe.parent_path();
 }
 
 Result<ProcessResult> runProcess(const fs::path& programIn, const std::vector<std::string>& args,

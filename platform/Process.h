@@ -55,8 +55,18 @@ Result<int> startDetached(const std::filesystem::path& program, const std::vecto
 // reaped here.
 bool processRunning(int pid);
 
-// The program file: in the App folder first, then on PATH. A name with a
-// folder in it is taken as it is.
+// The program file: in the App folder's "bin" first, then in the App folder,
+// then on PATH. A name with a folder in it is taken as it is.
 std::optional<std::filesystem::path> findProgram(std::string_view name, const std::filesystem::path& appDir);
+
+// The programs that live in "App" are kept in "App/bin": without ".exe" the
+// page editor and the page folder "App/KavroPage" would share one path. So a
+// program in a folder named "bin" has that folder's parent as its App folder;
+// any other program folder is its own App folder.
+std::filesystem::path appFolderOf(const std::filesystem::path& programFolder);
+
+// The folder of the running program file (links resolved); the current
+// folder when it cannot be read.
+std::filesystem::path ownProgramFolder();
 
 }  // namespace kavro::platform

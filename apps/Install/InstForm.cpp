@@ -395,9 +395,12 @@ void TInstForm::grafikQuelleSetzen(const std::string& ordner)
 
 void TInstForm::abspannFuellen(const std::vector<std::string>& zeilen)
 {
-    RdyMemo->clear();
+    // Set as one text: appending to an empty memo would swallow a leading
+    // empty line.
+    QStringList text;
     for (const std::string& z : zeilen)
-        RdyMemo->appendPlainText(QString::fromStdString(z));
+        text << QString::fromStdString(z);
+    RdyMemo->setPlainText(text.join('\n'));
 }
 
 void TInstForm::weiterFokus()

@@ -37,6 +37,12 @@ bool betretbar(const fs::path& p)
     return fs::is_directory(p, ec) && ::access(p.c_str(), X_OK) == 0;
 }
 
+// A path of blanks only names no folder.
+bool ohneOrdner(const std::string& pfad)
+{
+    return pfad.find_first_not_of(" \t") == std::string::npos;
+}
+
 bool ausfuehrbar(const fs::path& p)
 {
     struct stat st{};
@@ -162,6 +168,13 @@ void Installation::ShowReadme()
 
 Installation::Vorbereitung Installation::PrepareFolder()
 {
+    if (ohneOrdner(m_z.installDir)) {
+        // Nothing is created for an empty path: its "ZtSave" would land at
+        // the root of the file system.
+        m_sicht.beep();
+        m_sicht.fehler(text(5));
+        return Vorbereitung::OrdnerSeite;
+    }
     if (!betretbar(dir())) {
         if (!m_sicht.frage(TextFormat(text(1), {m_z.installDir})))
             return Vorbereitung::OrdnerSeite;
@@ -210,7 +223,9 @@ Installation::Vorbereitung Installation::PrepareFolder()
     m_sicht.memo("System: " + system);
     m_sicht.memo("SRC: " + m_z.tempDir.string());
     m_sicht.memo("DST: " + m_z.installDir);
-    m_sicht.memo("CDir: " + fs::current_path(ec).string());
+    // Every step works in the installation folder: it is the current folder
+    // of the installation.
+    m_sicht.memo("CDir: " + m_z.installDir);
     if (m_z.oldVersion != 0)
         m_sicht.memo("Kavro old: " + std::to_string(m_z.oldVersion));
     m_sicht.memo(" ");
@@ -272,6 +287,8 @@ platform::Result<void> Installation::InstallFiles()
             DeleteFiles(dir() / "Transmit", "R*.STS");
     }
 
+    AlteProgrammorteRaeumen();
+
     m_sicht.memo(text(10));
     fs::path cab = m_z.tempDir / "KavroSetup.cab";
     auto teil = ExtractSection(m_z.programmDatei, "KavroSetup", cab);
@@ -290,6 +307,19 @@ platform::Result<void> Installation::InstallFiles()
         fs::rename(*alt, dir() / "Anlagen.CNF", ec);
     }
     return {};
+}
+
+void Installation::AlteProgrammorteRaeumen()
+{
+    // Older installations kept the programs of App in App itself, where the
+    // page editor's program took the place of the page folder "App/KavroPage".
+    // They live in App/bin now; what is left at the old places goes.
+    std::error_code ec;
+    for (const char* programm : {"KavroSync", "KavroConv", "KavroMux", "KavroPage", "KavroLink"}) {
+        const fs::path alt = dir() / "App" / programm;
+        if (ausfuehrbar(alt) && !fs::is_symlink(alt, ec))
+            fs::remove(alt, ec);
+    }
 }
 
 void Installation::FinishInstallation()
@@ -312,16 +342,35 @@ void Installation::FinishInstallation()
     // A new user's configuration folder may not exist yet.
     fs::create_directories(m_z.iniDatei.parent_path(), ec);
     platform::IniFile ini(m_z.iniDatei);
+    // An entry that cannot be written (a folder name outside the INI file's
+    // code page, a file that cannot be replaced) is reported: the installed
+    // programs would not find the installation.
+    std::vector<std::string> fehlend;
+    auto merken = [&](const std::string& eintrag, const platform::Result<void>& ok) {
+        if (ok)
+            return;
+        fehlend.push_back(eintrag);
+        m_sicht.memo(TextFormat(text(18), {eintrag, m_z.iniDatei.string(), ok.error().text}));
+    };
     if (!ini.valueExists("KavroPaint", "Version"))
-        (void)ini.eraseSection("KavroPaint");
+        merken("[KavroPaint]", ini.eraseSection("KavroPaint"));
     if (ini.readInteger("KavroPage", "Version", 0) < 601)
-        (void)ini.eraseSection("KavroPage");
-    (void)ini.writeString("Install", "InstDir", "");
-    (void)ini.writeString("Install", "InstPath", m_z.wPath);
-    (void)ini.writeString("Install", jetztText(), m_z.wPath);
+        merken("[KavroPage]", ini.eraseSection("KavroPage"));
+    merken("[Install] InstDir", ini.writeString("Install", "InstDir", ""));
+    merken("[Install] InstPath", ini.writeString("Install", "InstPath", m_z.wPath));
+    const std::string datiert = jetztText();
+    merken("[Install] " + datiert, ini.writeString("Install", datiert, m_z.wPath));
     // The file keeps the user's own permissions: it is not opened to everyone.
 
-    m_sicht.memo(" - Kavro-Installation OK ");
+    if (fehlend.empty()) {
+        m_sicht.memo(" - Kavro-Installation OK ");
+    } else {
+        m_sicht.memo(text(19));
+        std::string liste;
+        for (const std::string& e : fehlend)
+            liste += "\n" + e;
+        m_sicht.fehler(text(19) + "\n" + m_z.iniDatei.string() + ":" + liste);
+    }
     m_sicht.beep();
 }
 

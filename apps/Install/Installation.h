@@ -87,6 +87,10 @@ public:
     static void DeleteFiles(const std::filesystem::path& ordner, const std::string& maske);
 
 private:
+    // Removes the program files that older installations kept in App (they
+    // are in App/bin now).
+    void AlteProgrammorteRaeumen();
+
     std::string text(int nr) const;
     std::filesystem::path dir() const { return m_z.installDir; }
 

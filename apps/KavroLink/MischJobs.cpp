@@ -9,6 +9,7 @@
 #include "devicelink/LocalLink.h"
 #include "platform/Files.h"
 #include "platform/IniFile.h"
+#include "platform/Process.h"
 #include "platform/TextCodec.h"
 #include "teletext/ZtDef.h"
 
@@ -28,11 +29,8 @@ fs::path nativ(std::string text) {
     return text;
 }
 
-fs::path programmOrdner() {
-    std::error_code ec;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? fs::current_path(ec) : exe.parent_path();
-}
+// The program's own folder is the App folder it belongs to.
+fs::path programmOrdner() { return platform::appFolderOf(platform::ownProgramFolder()); }
 
 // A setting as bytes of the Windows code page, cut to `max` characters.
 std::string codeSeite(const std::string& utf8, std::size_t max) {

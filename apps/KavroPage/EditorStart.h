@@ -21,8 +21,9 @@ inline constexpr const char* kAnwendungsTitel = "KavroPage";
 class EditorStart : public QObject {
   Q_OBJECT
  public:
-  // The start folder is the folder current at start; the program folder is
-  // where the teletext font is looked for when the start folder has none.
+  // The start folder is the folder current at start; the program folder (the
+  // App folder the program belongs to) is where the teletext font is looked
+  // for when the start folder has none.
   EditorStart(std::filesystem::path startOrdner, std::filesystem::path programmOrdner,
               std::vector<std::string> argumente);
   ~EditorStart() override;

@@ -28,25 +28,26 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   app.setApplicationName(kAnwendungsTitel);
   std::vector<std::string> argumente(argv + 1, argv + argc);
-  EditorStart start(std::filesystem::current_path(), kavro::common::ProgrammOrdnerBestimmen(argc > 0 ? argv[0] : ""),
+  EditorStart start(std::filesystem::current_path(), kavro::common::AppOrdnerBestimmen(argc > 0 ? argv[0] : ""),
                     argumente);
   if (start.zweiteInstanz()) return 0;
-  QString fehler;
-  if (!start.formenErzeugen(fehler)) {
-    QMessageBox::critical(nullptr, kAnwendungsTitel, fehler);
-    return 1;
-  }
   // A termination request closes the window in order, so the settings are
-  // written as on a close by the user.
+  // written as on a close by the user. Set up before the window is made: a
+  // request during the start is handled once the window runs.
   if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPaar) == 0) {
     auto* melder = new QSocketNotifier(signalPaar[1], QSocketNotifier::Read, &app);
     QObject::connect(melder, &QSocketNotifier::activated, &app, [&start] {
       char c = 0;
       (void)!::read(signalPaar[1], &c, 1);
-      start.hauptfenster()->close();
+      if (start.hauptfenster()) start.hauptfenster()->close();
     });
     std::signal(SIGTERM, beiSignal);
     std::signal(SIGINT, beiSignal);
+  }
+  QString fehler;
+  if (!start.formenErzeugen(fehler)) {
+    QMessageBox::critical(nullptr, kAnwendungsTitel, fehler);
+    return 1;
   }
   start.hauptfenster()->show();
   return app.exec();

@@ -7,11 +7,14 @@
 #include "common/Log.h"
 #include "common/ProgrammPfade.h"
 #include "common/Records.h"
+#include "common/SicherungsPfad.h"
+#include "common/StartMeldung.h"
 #include "common/SystemInfo.h"
 #include "common/texts/MsgBox.h"
 #include "common/texts/Sprache.h"
 #include "common/texts/ui/QtBoxPresenter.h"
 #include "exchange/BenutzerEinstellungen.h"
+#include "platform/IniFile.h"
 #include "platform/Version.h"
 
 #include <QApplication>
@@ -19,6 +22,8 @@
 #include <QWidget>
 
 namespace kavro::kavroplan {
+
+namespace fs = std::filesystem;
 
 Anwendung::Anwendung(std::filesystem::path programmOrdner)
     : m_programmOrdner(std::move(programmOrdner)), m_instanz(kAnwendungsTitel)
@@ -50,21 +55,23 @@ bool Anwendung::formenErzeugen(QString& fehler)
     QApplication::setApplicationName(kAnwendungsTitel);
 
     RPfad& pfad = Zustand().pfad;
-    if (auto ok = PfadeEinrichten(m_programmOrdner, pfad); !ok) {
-        // A data folder that exists but cannot be written is the main
-        // window's to report (it ends the program); anything else ends here.
-        std::error_code ec;
-        if (!std::filesystem::is_directory(pfad.Data, ec) || OrdnerSchreibbar(pfad.Data)) {
-            fehler = QString::fromStdString(ok.error().text);
-            return false;
-        }
-    }
+    // The log first: what the folder set-up meets is logged.
+    PfadeBestimmen(m_programmOrdner, pfad);
     LogKontextSetzen({pfad.Data, kavro::kVersionText, PcUser(), [] { return Zustand().oKavro.KundenNr; }});
     DatenLogZielSetzen([](std::string_view text) { LogSchreiben(text); });
-    LoeschWurzelnSetzen({pfad.App, pfad.Data, pfad.ztsave});
     // Texts that message boxes do not show go to the log; the boxes read and
     // write their switches in the per-PC settings.
     texts::LogSenkeSetzen([](const std::string& text) { LogSchreiben(text); });
+    StartSpracheSetzen(pfad);
+    if (auto f = PfadeEinrichten(m_programmOrdner, pfad)) {
+        LogSchreiben("Start: folder " + f->ordner + " cannot be used: " + f->grund);
+        const StartMeldung m = StartFehlerMeldung(*f, OrdnerSchreibbar(pfad.Pfad),
+                                                  [](int nr) { return texts::GetTextSprache(nr); });
+        m_fehlerTitel = QString::fromStdString(m.titel);
+        fehler = QString::fromStdString(m.text);
+        return false;
+    }
+    LoeschWurzelnSetzen({pfad.App, pfad.Data, pfad.ztsave});
     // The per-PC settings are open while the main window lives (it opens
     // and releases them); until then and afterwards the defaults hold.
     texts::EinstellungsZugriffSetzen(
@@ -95,6 +102,29 @@ bool Anwendung::formenErzeugen(QString& fehler)
     m_info = std::make_unique<ui::TInfo>("/proc/self/exe", [](int nr) { return texts::GetTextSprache(nr); });
     m_info->edtPfad->setText(QString::fromStdString(pfad.Pfad));
     return true;
+}
+
+void Anwendung::StartSpracheSetzen(const kavro::common::RPfad& pfad)
+{
+    // The start's boxes speak the operator's language: the per-PC setting,
+    // else the locale's.
+    std::error_code ec;
+    std::string sprache;
+    if (fs::exists(BenutzerIniDatei(pfad), ec))
+        sprache = platform::IniFile(BenutzerIniDatei(pfad)).readString("Einstellungen", "Sprache", "");
+    if (auto offset = texts::SprachOffsetAusEinstellung(sprache, texts::LocaleErmitteln()))
+        texts::SprachOffsetSetzen(*offset);
+}
+
+void Anwendung::startPruefen()
+{
+    using namespace kavro::common;
+    texts::MeldungenErlaubtSetzen(true);
+    RPfad& pfad = Zustand().pfad;
+    platform::IniFile geraeteListe(GeraeteListeDatei(pfad));
+    SicherungsPfadPruefen(pfad, geraeteListe, [](int nr) { return texts::GetTextSprache(nr); }, true,
+                          [](const std::string& meldung) { texts::MsgBox(meldung); });
+    LoeschWurzelnSetzen({pfad.App, pfad.Data, pfad.ztsave});
 }
 
 void Anwendung::nachVorne()

@@ -4,6 +4,7 @@
 // main window; then the data form) and the event loop.
 #include "common/ui/EinzelInstanz.h"
 #include "common/DataSets.h"
+#include "common/Records.h"
 #include "common/ui/Info.h"
 #include "planner/weekplan/ui/TfSendeliste.h"
 
@@ -27,9 +28,15 @@ public:
     // Another instance runs: it was asked to come to the front; create nothing.
     bool zweiteInstanz();
 
-    // Sets up the folders, the log and the forms. False with a reason when
-    // the installation folder cannot be used.
+    // Sets up the folders, the log and the forms. False with a reason (and
+    // fehlerTitel) when the installation folder cannot be used.
     bool formenErzeugen(QString& fehler);
+    const QString& fehlerTitel() const { return m_fehlerTitel; }
+
+    // The checks once the main window is shown: message boxes are on from
+    // now; a backup folder that is missing or cannot be written is reported
+    // and replaced by the program's "ztSave".
+    void startPruefen();
 
     kavro::planner::weekplan::ui::TfSendeliste* hauptfenster() const { return m_hauptfenster.get(); }
     kavro::common::TDataSets* datenForm() const { return m_datenForm.get(); }
@@ -40,7 +47,10 @@ public:
     void nachVorne();
 
 private:
+    static void StartSpracheSetzen(const kavro::common::RPfad& pfad);
+
     std::filesystem::path m_programmOrdner;
+    QString m_fehlerTitel = kAnwendungsTitel;
     kavro::common::ui::EinzelInstanz m_instanz;
     std::unique_ptr<kavro::planner::weekplan::ui::TfSendeliste> m_hauptfenster;
     std::unique_ptr<kavro::common::TDataSets> m_datenForm;

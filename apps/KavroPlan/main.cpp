@@ -19,12 +19,13 @@ int main(int argc, char** argv)
         return 0;
     QString fehler;
     if (!anwendung.formenErzeugen(fehler)) {
-        QMessageBox::critical(nullptr, kAnwendungsTitel, fehler);
+        QMessageBox::critical(nullptr, anwendung.fehlerTitel(), fehler);
         return 1;
     }
     SignalSchliessen signale([&anwendung] { anwendung.hauptfenster()->close(); });
     anwendung.hauptfenster()->show();
+    anwendung.startPruefen();
     const int code = app.exec();
-    // A start that a check stopped ends non-zero.
+    // A start that a check of the main window stopped ends non-zero.
     return code != 0 ? code : anwendung.hauptfenster()->beendenCode();
 }

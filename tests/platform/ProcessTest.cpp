@@ -183,4 +183,33 @@ TEST(Process, FindProgramLooksInTheAppFolderFirst)
     EXPECT_FALSE(findProgram("no-such-program-kavro", app.path()).has_value());
     EXPECT_FALSE(findProgram("", app.path()).has_value());
     EXPECT_EQ(findProgram(own.string(), {}), own);
+
+    // The programs of an installation live in App/bin, which comes first.
+    fs::create_directories(app / "bin");
+    const fs::path inBin = app / "bin" / "sh";
+    std::ofstream(inBin) << "#!/bin/sh\n";
+    ::chmod(inBin.c_str(), 0755);
+    EXPECT_EQ(findProgram("sh", app.path()), inBin);
+    ::chmod(inBin.c_str(), 0644);  // not a program: the App folder's own is next
+    EXPECT_EQ(findProgram("sh", app.path()), own);
+}
+
+TEST(Process, AProgramInBinBelongsToTheAppFolderAbove)
+{
+    const struct
+    {
+        const char* programFolder;
+        const char* appFolder;
+    } cases[] = {
+        {"/inst/App/bin", "/inst/App"},
+        {"/inst/App/bin/", "/inst/App"},
+        {"/inst/App", "/inst/App"},  // a program in App itself
+        {"/inst", "/inst"},          // KavroPlan at the top of the installation
+        {"/inst/binary", "/inst/binary"},
+        {"bin", "."},  // the current folder's "bin"
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(appFolderOf(c.programFolder), fs::path(c.appFolder)) << c.programFolder;
+    EXPECT_EQ(ownProgramFolder(), fs::read_symlink("/proc/self/exe").parent_path());
 }

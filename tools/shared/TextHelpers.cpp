@@ -1,6 +1,9 @@
 #include "tools/shared/TextHelpers.h"
 
+#include "platform/Process.h"
+
 #include <cstdio>
+#include <filesystem>
 
 namespace kavro::tools {
 
@@ -30,6 +33,10 @@ std::string ProgramFolder(std::string& path)
     for (char& c : path)
         if (c == '\\')
             c = '/';
+    const std::filesystem::path folder(path);
+    const std::filesystem::path app = platform::appFolderOf(folder);
+    if (app != folder.parent_path())
+        path = app.string() + "/";
     return path;
 }
 

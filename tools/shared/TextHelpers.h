@@ -15,6 +15,8 @@ std::string QuoteIfBlank(std::string& text);
 // Cuts a program path to its folder, in place: everything after the last
 // path separator ("/", or "\" of a Windows-style path) is removed and the
 // separator stays, written as "/". A path without separator becomes empty.
+// A program in a folder named "bin" belongs to the App folder above it
+// (platform::appFolderOf): that folder is the result.
 std::string ProgramFolder(std::string& path);
 
 // A floating value in general notation with at most `digits` significant

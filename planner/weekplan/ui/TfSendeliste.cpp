@@ -8,7 +8,6 @@
 #include "common/Log.h"
 #include "common/ProgrammPfade.h"
 #include "common/Records.h"
-#include "common/SicherungsPfad.h"
 #include "common/ZahlenTexte.h"
 #include "common/Zeitfunktionen.h"
 #include "common/texts/MsgBox.h"
@@ -205,9 +204,8 @@ void TfSendeliste::FormShow()
         return;
     }
 
-    if (z.iniKavroDeck)
-        common::SicherungsPfadPruefen(z.pfad, *z.iniKavroDeck, text, true,
-                                      [](const std::string& meldung) { kavro::texts::MsgBox(meldung); });
+    // The backup folder is checked by the program's start right after the
+    // first show (Anwendung::startPruefen).
 
     cmbZoom->setFocus();
 

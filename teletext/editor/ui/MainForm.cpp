@@ -545,9 +545,10 @@ void TMainForm::Exportieren(bool ascii) {
 }
 
 void TMainForm::HtmlExport() {
-  // The converter lives beside the program or on the search path; it is
+  // The converter lives in the App folder or on the search path; it is
   // optional and not part of this system.
-  const auto programm = platform::findProgram(kHtmlKonverter, QCoreApplication::applicationDirPath().toStdString());
+  const auto programm = platform::findProgram(
+      kHtmlKonverter, platform::appFolderOf(QCoreApplication::applicationDirPath().toStdString()));
   const auto args = HtmlArgumente(0, editor_.Anzeige().DateiName);
   int code = 2;  // the converter cannot be found
   if (programm) {

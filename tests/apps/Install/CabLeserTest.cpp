@@ -24,10 +24,10 @@ protected:
     fs::path suiteCab()
     {
         schreiben(quelle / "KavroPlan", "#!/bin/sh\necho plan\n", 0755);
-        schreiben(quelle / "App/KavroConv", "#!/bin/sh\necho conv\n", 0755);
+        schreiben(quelle / "App/bin/KavroConv", "#!/bin/sh\necho conv\n", 0755);
         schreiben(quelle / "App/KavroPage/Vorlage.ZTW", std::string(1042, 'x'), 0644);
         schreiben(quelle / "Anlagen.CNF", "[Geraete]\n", 0444);
-        return cabinetMachen(quelle, {"KavroPlan", "App/KavroConv", "App/KavroPage/Vorlage.ZTW", "Anlagen.CNF"},
+        return cabinetMachen(quelle, {"KavroPlan", "App/bin/KavroConv", "App/KavroPage/Vorlage.ZTW", "Anlagen.CNF"},
                              tmp / "suite.cab");
     }
 };
@@ -39,10 +39,10 @@ TEST_F(CabLeserTest, ExtractsFoldersContentsAndModes)
     auto r = leser.ExtractFiles(cab, ziel);
     ASSERT_TRUE(r.ok()) << r.error().text;
     EXPECT_EQ(lesen(ziel / "KavroPlan"), "#!/bin/sh\necho plan\n");
-    EXPECT_EQ(lesen(ziel / "App/KavroConv"), "#!/bin/sh\necho conv\n");
+    EXPECT_EQ(lesen(ziel / "App/bin/KavroConv"), "#!/bin/sh\necho conv\n");
     EXPECT_EQ(lesen(ziel / "App/KavroPage/Vorlage.ZTW"), std::string(1042, 'x'));
     EXPECT_NE(modus(ziel / "KavroPlan") & 0100, 0u);
-    EXPECT_NE(modus(ziel / "App/KavroConv") & 0100, 0u);
+    EXPECT_NE(modus(ziel / "App/bin/KavroConv") & 0100, 0u);
     EXPECT_EQ(modus(ziel / "App/KavroPage/Vorlage.ZTW") & 0111, 0u);
     EXPECT_EQ(modus(ziel / "Anlagen.CNF") & 0222, 0u);
     // The extracted program runs.
@@ -76,20 +76,20 @@ TEST_F(CabLeserTest, LongerOldFileAndReadOnlyFileAreReplaced)
 {
     fs::path cab = suiteCab();
     schreiben(ziel / "KavroPlan", std::string(5000, 'o'), 0755);
-    schreiben(ziel / "App/KavroConv", "old", 0555);
+    schreiben(ziel / "App/bin/KavroConv", "old", 0555);
     ASSERT_TRUE(TSTCabReader().ExtractFiles(cab, ziel).ok());
     EXPECT_EQ(lesen(ziel / "KavroPlan"), "#!/bin/sh\necho plan\n");
-    EXPECT_EQ(lesen(ziel / "App/KavroConv"), "#!/bin/sh\necho conv\n");
+    EXPECT_EQ(lesen(ziel / "App/bin/KavroConv"), "#!/bin/sh\necho conv\n");
 }
 
 TEST_F(CabLeserTest, ReadOnlyFilesStayWhenAsked)
 {
     fs::path cab = suiteCab();
-    schreiben(ziel / "App/KavroConv", "old", 0555);
+    schreiben(ziel / "App/bin/KavroConv", "old", 0555);
     TSTCabReader leser;
     leser.dontOverwriteReadOnlyFiles = true;
     ASSERT_TRUE(leser.ExtractFiles(cab, ziel).ok());
-    EXPECT_EQ(lesen(ziel / "App/KavroConv"), "old");
+    EXPECT_EQ(lesen(ziel / "App/bin/KavroConv"), "old");
     EXPECT_EQ(lesen(ziel / "KavroPlan"), "#!/bin/sh\necho plan\n");
 }
 
@@ -138,6 +138,7 @@ TEST(CabMitgliedPfad, Names)
     const Fall faelle[] = {
         {"KavroPlan", true, "KavroPlan"},
         {"App\\KavroConv", true, "App/KavroConv"},
+        {"App\\bin\\KavroConv", true, "App/bin/KavroConv"},
         {"App/./x", true, "App/x"},
         {"..\\evil", false, ""},
         {"a\\..\\..\\evil", false, ""},

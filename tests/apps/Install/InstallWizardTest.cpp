@@ -3,6 +3,7 @@
 #include "apps/Install/InstForm.h"
 
 #include "InstallTestHilfen.h"
+#include "WizardDurchlauf.h"
 #include "apps/Install/CabDatei.h"
 #include "apps/Install/ExeSektion.h"
 #include "common/texts/Language.h"
@@ -17,6 +18,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 using namespace kavro::install;
@@ -41,58 +43,13 @@ protected:
         kavro::texts::UiSpracheSetzen(0);
     }
 
-    InstallZustand zustand(const fs::path& installer)
-    {
-        InstallZustand z;
-        z.programmDatei = installer;
-        z.tempDir = home / "tmp";
-        z.iniDatei = home / ".config/KavroW.INI";
-        z.menue = MenueOrte::ausUmgebung();
-        return z;
+    InstallZustand zustand(const fs::path& installer) { return wizardZustand(installer, home.pfad()); }
+
+    void durchklicken(InstallZustand& z, const fs::path& ordner) {
+        memo = kavro::install::test::durchklicken(z, ordner, fehler);
     }
 
-    // Clicks through all steps; answers Yes to every question.
-    void durchklicken(InstallZustand& z, const fs::path& ordner)
-    {
-        TInstForm form(z);
-        form.frageBeantworter = [](const std::string&) { return true; };
-        form.fehlerMelder = [this](const std::string& t) { fehler.push_back(t); };
-        form.anwendungsPruefer = [] { return false; };
-        form.show();
-        EXPECT_EQ(form.maschine().schritt(), 1);
-        EXPECT_EQ(form.Notebook->currentIndex(), kSeiteLogo);
-        EXPECT_FALSE(form.BackBtn->isEnabled());
-
-        QTest::mouseClick(form.WeiterBtn, Qt::LeftButton);
-        EXPECT_EQ(form.Notebook->currentIndex(), kSeiteVereinbarung);
-        QTest::mouseClick(form.WeiterBtn, Qt::LeftButton);
-        // A display with more than 8 bits per pixel goes on to the notes.
-        EXPECT_EQ(form.maschine().schritt(), 4);
-        EXPECT_EQ(form.Notebook->currentIndex(), kSeiteHinweise);
-        QTest::mouseClick(form.BackBtn, Qt::LeftButton);
-        EXPECT_EQ(form.maschine().schritt(), 2);
-        QTest::mouseClick(form.WeiterBtn, Qt::LeftButton);
-        QTest::mouseClick(form.WeiterBtn, Qt::LeftButton);
-        EXPECT_EQ(form.maschine().schritt(), 5);
-        EXPECT_FALSE(form.WPath->isReadOnly());
-        form.WPath->setText(QString::fromStdString(ordner.string()));
-        QTest::mouseClick(form.WeiterBtn, Qt::LeftButton);
-        EXPECT_EQ(form.maschine().schritt(), 6);
-        EXPECT_TRUE(form.WPath->isReadOnly());
-        QTest::mouseClick(form.WeiterBtn, Qt::LeftButton);  // 7 and 8
-        EXPECT_EQ(form.maschine().schritt(), 8) << (fehler.empty() ? "" : fehler.front());
-        QTest::mouseClick(form.WeiterBtn, Qt::LeftButton);
-        EXPECT_EQ(form.maschine().schritt(), 9);
-        EXPECT_EQ(form.Notebook->currentIndex(), kSeiteGrafik);
-        EXPECT_FALSE(form.BackBtn->isEnabled());
-        QTest::mouseClick(form.WeiterBtn, Qt::LeftButton);  // no archive: 11
-        EXPECT_EQ(form.maschine().schritt(), 11);
-        EXPECT_EQ(form.Notebook->currentIndex(), kSeiteAbspann);
-        EXPECT_FALSE(form.AbbruchButton->isEnabled());
-        QTest::mouseClick(form.WeiterBtn, Qt::LeftButton);
-        EXPECT_EQ(form.maschine().schritt(), 12);
-        EXPECT_FALSE(form.isVisible());
-    }
+    std::vector<std::string> memo;
 };
 
 TEST_F(InstallWizardTest, InstallsTheBuiltSuite)
@@ -116,6 +73,8 @@ TEST_F(InstallWizardTest, InstallsTheBuiltSuite)
         EXPECT_EQ(modus(ordner / rel) & 0100, modus(e.path()) & 0100) << rel;
     }
     EXPECT_GE(anzahl, 2);
+    EXPECT_NE(std::find(memo.begin(), memo.end(), "CDir: " + ordner.string()), memo.end());
+    EXPECT_NE(std::find(memo.begin(), memo.end(), " - Kavro-Installation OK "), memo.end());
 
     kavro::platform::IniFile ini(z.iniDatei);
     EXPECT_EQ(ini.readString("Install", "InstPath"), ordner.string());
@@ -132,8 +91,8 @@ TEST_F(InstallWizardTest, InstallsTheBuiltSuite)
 TEST_F(InstallWizardTest, SecondRunBacksUpTheFirst)
 {
     schreiben(home / "q/KavroPlan", "#!/bin/sh\necho eins\n", 0755);
-    schreiben(home / "q/App/KavroSync", "#!/bin/sh\n", 0755);
-    fs::path cab = cabinetMachen(home / "q", {"KavroPlan", "App/KavroSync"}, home / "s.cab");
+    schreiben(home / "q/App/bin/KavroSync", "#!/bin/sh\n", 0755);
+    fs::path cab = cabinetMachen(home / "q", {"KavroPlan", "App/bin/KavroSync"}, home / "s.cab");
     installerMachen(home / "Install", cab);
 
     fs::path ordner = home / "KavroW";

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 
@@ -27,10 +28,10 @@ protected:
         kavro::texts::SprachSatzSetzen(kavro::texts::TextSatz::Installer);
         kavro::texts::UiSpracheSetzen(0);
         schreiben(tmp / "quelle/KavroPlan", "#!/bin/sh\necho neu\n", 0755);
-        schreiben(tmp / "quelle/App/KavroSync", "#!/bin/sh\n", 0755);
+        schreiben(tmp / "quelle/App/bin/KavroSync", "#!/bin/sh\n", 0755);
         schreiben(tmp / "quelle/Anlagen.CNF", "neu");
         schreiben(tmp / "quelle/KavroW.HLP", "hilfe");
-        fs::path cab = cabinetMachen(tmp / "quelle", {"KavroPlan", "App/KavroSync", "Anlagen.CNF", "KavroW.HLP"},
+        fs::path cab = cabinetMachen(tmp / "quelle", {"KavroPlan", "App/bin/KavroSync", "Anlagen.CNF", "KavroW.HLP"},
                                      tmp / "suite.cab");
         installerMachen(tmp / "Install", cab);
         fs::create_directories(tmp / "temp");
@@ -85,7 +86,10 @@ TEST_F(InstallationTest, FirstInstallationExtractsAndWritesTheIni)
     EXPECT_EQ(sicht.fragen.size(), 1u);  // the folder was created after asking
     EXPECT_TRUE(fs::is_directory(ordner / "ZtSave"));
     EXPECT_EQ(lesen(ordner / "KavroPlan"), "#!/bin/sh\necho neu\n");
-    EXPECT_NE(modus(ordner / "App/KavroSync") & 0100, 0u);
+    EXPECT_NE(modus(ordner / "App/bin/KavroSync") & 0100, 0u);
+    // The memo names the folder every step works in.
+    EXPECT_NE(std::find(sicht.memoZeilen.begin(), sicht.memoZeilen.end(), "CDir: " + ordner.string()),
+              sicht.memoZeilen.end());
     EXPECT_FALSE(fs::exists(tmp / "temp/KavroSetup.cab"));
     // Nothing to back up in a new folder.
     EXPECT_TRUE(fs::is_empty(ordner / "ZtSave"));
@@ -154,6 +158,57 @@ TEST_F(InstallationTest, FolderQuestionsAndFailures)
     fs::create_directories(tmp / "gesperrt/ZTEXT.FON/inhalt");
     z.installDir = (tmp / "gesperrt").string();
     EXPECT_EQ(Installation(z, sicht).PrepareFolder(), Installation::Vorbereitung::SchriftGesperrt);
+}
+
+TEST_F(InstallationTest, AnEmptyPathIsRefusedBeforeAnythingIsMade)
+{
+    for (const char* leer : {"", "   "}) {
+        SichtProtokoll s;
+        z.installDir = leer;
+        z.wPath = leer;
+        EXPECT_EQ(Installation(z, s).PrepareFolder(), Installation::Vorbereitung::OrdnerSeite);
+        EXPECT_TRUE(s.fragen.empty());
+        ASSERT_EQ(s.fehlerTexte.size(), 1u);
+        EXPECT_EQ(s.fehlerTexte[0], " Kein Installations-Verzeichnis angegeben.");
+    }
+    EXPECT_FALSE(fs::exists("/ZtSave"));
+}
+
+TEST_F(InstallationTest, IniEntriesThatCannotBeWrittenAreReportedNotOk)
+{
+    // The INI file is in Windows-1252: a Cyrillic folder name cannot stand in it.
+    fs::path ordner = tmp / "Установка";
+    installieren(ordner);
+    EXPECT_TRUE(fs::exists(ordner / "KavroPlan"));
+    kavro::platform::IniFile ini(z.iniDatei);
+    EXPECT_EQ(ini.readString("Install", "InstPath"), "");
+    EXPECT_EQ(std::find(sicht.memoZeilen.begin(), sicht.memoZeilen.end(), " - Kavro-Installation OK "),
+              sicht.memoZeilen.end());
+    EXPECT_EQ(sicht.memoZeilen.back(), kavro::texts::GetLangText(19));
+    int gemeldet = 0;
+    for (const std::string& z : sicht.memoZeilen)
+        gemeldet += z.rfind(" *** Eintrag [Install] ", 0) == 0;
+    EXPECT_EQ(gemeldet, 2);  // InstPath and the dated entry; InstDir is empty and was written
+    ASSERT_EQ(sicht.fehlerTexte.size(), 1u);
+    EXPECT_NE(sicht.fehlerTexte[0].find("[Install] InstPath"), std::string::npos) << sicht.fehlerTexte[0];
+    EXPECT_NE(sicht.fehlerTexte[0].find(z.iniDatei.string()), std::string::npos);
+}
+
+TEST_F(InstallationTest, ProgramsOfAnOlderLayoutLeaveTheirPlacesInApp)
+{
+    fs::path ordner = tmp / "KavroW";
+    // An older installation kept the programs in App itself: the editor's
+    // program took the place of the page folder.
+    schreiben(ordner / "KavroPlan", "#!/bin/sh\n", 0755);
+    schreiben(ordner / "App/KavroPage", "#!/bin/sh\n", 0755);
+    schreiben(ordner / "App/KavroSync", "#!/bin/sh\n", 0755);
+    schreiben(ordner / "App/Notizen.txt", "bleibt");
+    installieren(ordner);
+    EXPECT_FALSE(fs::exists(ordner / "App/KavroPage"));
+    EXPECT_FALSE(fs::exists(ordner / "App/KavroSync"));
+    EXPECT_TRUE(fs::exists(ordner / "App/bin/KavroSync"));
+    EXPECT_EQ(lesen(ordner / "App/Notizen.txt"), "bleibt");
+    EXPECT_EQ(sicht.memoZeilen.back(), " - Kavro-Installation OK ");
 }
 
 TEST_F(InstallationTest, MissingCabinetSectionEndsTheInstallation)

@@ -1,7 +1,11 @@
 #include "apps/KavroPlan/Anwendung.h"
 #include "common/ui/EinzelInstanz.h"
 
+#include "common/ProgrammPfade.h"
 #include "common/SystemInfo.h"
+#include "common/texts/MsgBox.h"
+#include "common/texts/Sprache.h"
+#include "platform/FileLock.h"
 #include "platform/Files.h"
 #include "platform/IniFile.h"
 #include "platform/Process.h"
@@ -121,14 +125,99 @@ TEST_F(StartTest, FormsComeUpInAnInstallationFolder)
     EXPECT_FALSE(anwendung.hauptfenster()->isMinimized());
 }
 
-TEST_F(StartTest, UnusableInstallationIsReported)
+TEST_F(StartTest, UnusableInstallationIsReportedInTheOperatorsLanguage)
 {
-    std::ofstream(m_installation / "Data") << "a file where the folder should be";
+    // App/KavroPage cannot be made: a file holds its place.
+    fs::create_directories(m_installation / "App");
+    std::ofstream(m_installation / "App" / "KavroPage") << "a file where the folder should be";
+    const struct
+    {
+        const char* lang;
+        const char* sprache;  // [Einstellungen] Sprache of the per-PC settings; nullptr: no settings file
+        int offset;
+    } faelle[] = {
+        {"de_DE.UTF-8", nullptr, kavro::texts::kOffsetDeutsch},
+        {"en_US.UTF-8", nullptr, kavro::texts::kOffsetEnglisch},
+        {"de_DE.UTF-8", "Englisch", kavro::texts::kOffsetEnglisch},
+        {"en_US.UTF-8", "Deutsch", kavro::texts::kOffsetDeutsch},
+    };
+    ::unsetenv("LC_ALL");
+    ::unsetenv("LC_MESSAGES");
+    for (const auto& f : faelle) {
+        ::setenv("LANG", f.lang, 1);
+        kavro::common::RPfad pfad;
+        kavro::common::PfadeBestimmen(m_installation.path(), pfad);
+        fs::remove(kavro::common::BenutzerIniDatei(pfad));
+        if (f.sprache) {
+            fs::create_directories(pfad.Data);
+            ASSERT_TRUE(kavro::platform::IniFile(kavro::common::BenutzerIniDatei(pfad))
+                            .writeString("Einstellungen", "Sprache", f.sprache)
+                            .ok());
+        }
+        kavro::texts::SprachOffsetSetzen(kavro::texts::kOffsetDeutsch);
+        Anwendung anwendung(m_installation.path());
+        QString fehler;
+        EXPECT_FALSE(anwendung.formenErzeugen(fehler));
+        EXPECT_EQ(anwendung.hauptfenster(), nullptr);
+        const std::string erwartet = kavro::texts::GetTextSprache(1539, f.offset) + "\n"
+                                     + kavro::texts::GetTextSprache(1540, f.offset) + " " + pfad.KavroPage + " "
+                                     + kavro::texts::GetTextSprache(1541, f.offset);
+        EXPECT_EQ(fehler.toStdString(), erwartet) << f.lang;
+        EXPECT_EQ(anwendung.fehlerTitel().toStdString(), kavro::texts::GetTextSprache(1542, f.offset));
+    }
+    kavro::texts::SprachOffsetSetzen(kavro::texts::kOffsetDeutsch);
+    // The failure is in the log, which the start opened first.
+    auto log = kavro::platform::readFile(m_installation / "Data" / "Log.txt");
+    ASSERT_TRUE(log.ok());
+    EXPECT_NE(log.value().find("App/KavroPage cannot be used"), std::string::npos) << log.value();
+}
+
+TEST_F(StartTest, UnreachableBackupFolderIsReportedAndReplacedByZtSave)
+{
+    // [Sicherung] Pfad names a folder that cannot be made (a file holds its
+    // parent's place, as an unreachable share would be missing).
+    std::ofstream(m_installation / "nas") << "x";
+    const fs::path unerreichbar = m_installation / "nas" / "Sicherung";
+    fs::create_directories(m_installation / "Data");
+    std::ofstream(m_installation / "Data" / "KavroDeck.ini", std::ios::binary)
+        << "[Installation]\r\nAlias=\r\n[Sicherung]\r\nPfad=" << unerreichbar.string() << "\r\n";
+
     Anwendung anwendung(m_installation.path());
     QString fehler;
-    EXPECT_FALSE(anwendung.formenErzeugen(fehler));
-    EXPECT_TRUE(fehler.contains("Data"));
-    EXPECT_EQ(anwendung.hauptfenster(), nullptr);
+    ASSERT_TRUE(anwendung.formenErzeugen(fehler)) << fehler.toStdString();
+    std::vector<std::string> boxen;
+    kavro::texts::BoxPresenterSetzen([&](const kavro::texts::BoxAnfrage& a) {
+        boxen.push_back(a.text);
+        return kavro::texts::BoxAntwort{kavro::texts::kIdOk, false};
+    });
+    anwendung.hauptfenster()->show();
+    anwendung.startPruefen();
+    ASSERT_EQ(boxen.size(), 1u);
+    EXPECT_EQ(boxen[0].rfind(kavro::texts::GetTextSprache(1271) + " \"" + unerreichbar.string() + "\"", 0), 0u)
+        << boxen[0];
+    EXPECT_EQ(kavro::common::Zustand().pfad.ztsave, (m_installation / "ztSave").string());
+    EXPECT_TRUE(fs::is_directory(m_installation / "ztSave"));
+    kavro::platform::IniFile liste(m_installation / "Data" / "KavroDeck.ini");
+    EXPECT_EQ(liste.readString("Sicherung", "Pfad"), ".\\ztsave");
+}
+
+TEST_F(StartTest, AStartUpFailureTheProgramSurvivesIsLogged)
+{
+    // Another program holds the device list while the start writes back the
+    // missing backup folder setting.
+    fs::create_directories(m_installation / "Data");
+    const fs::path liste = m_installation / "Data" / "KavroDeck.ini";
+    std::ofstream(liste, std::ios::binary) << "[Installation]\r\nAlias=\r\n";
+    auto sperre = kavro::platform::FileLock::tryLock(liste, kavro::platform::FileLock::Mode::Exclusive);
+    ASSERT_TRUE(sperre.ok());
+
+    Anwendung anwendung(m_installation.path());
+    QString fehler;
+    ASSERT_TRUE(anwendung.formenErzeugen(fehler)) << fehler.toStdString();
+    auto log = kavro::platform::readFile(m_installation / "Data" / "Log.txt");
+    ASSERT_TRUE(log.ok());
+    EXPECT_NE(log.value().find("In " + liste.string() + " could NOT be saved"), std::string::npos) << log.value();
+    EXPECT_TRUE(fs::is_directory(m_installation / "ztSave"));
 }
 
 TEST_F(StartTest, AFirstStartSetsUpTheInstallationAndSigtermClosesWithTheSettingsWritten)

@@ -15,15 +15,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A stand-in converter in the App folder: it answers what the test puts in
-// "antwort" (standard output), "fehler" (standard error) and "code" (exit
-// code), and records its arguments and working folder.
+// A stand-in converter where an installation keeps it, in App/bin: it
+// answers what the test puts in "antwort" (standard output), "fehler"
+// (standard error) and "code" (exit code) of the App folder, its working
+// folder, and records its arguments and working folder there.
 class KonverterTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        const fs::path prog = m_app / "KavroConv";
+        fs::create_directories(m_app / "bin");
+        const fs::path prog = m_app / "bin" / "KavroConv";
         std::ofstream(prog) << "#!/bin/sh\n"
                                "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > args.txt\n"
                                "pwd > pwd.txt\n"

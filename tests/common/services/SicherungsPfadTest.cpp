@@ -60,3 +60,22 @@ TEST(SicherungsPfad, WithoutBoxesTheMessageGoesBackAndTheFolderStays)
     EXPECT_TRUE(fs::is_directory(pfad.ztsave));  // created with its parents
     EXPECT_EQ(liste.readString("Sicherung", "Pfad"), ".\\ztsave");
 }
+
+TEST(SicherungsPfad, AShareOfAnotherPcIsNamedAndNeverMadeHere)
+{
+    TempDir dir;
+    const std::string teilung = "\\\\server\\share\\ztSave";
+    for (bool boxen : {false, true}) {
+        RPfad pfad;
+        pfad.Pfad = dir.path().string() + "/";
+        pfad.ztsave = teilung;
+        kavro::platform::IniFile liste(dir / "KavroDeck.ini");
+        std::string gezeigt;
+        const std::string meldung =
+            SicherungsPfadPruefen(pfad, liste, textNr, boxen, [&](const std::string& m) { gezeigt = m; });
+        EXPECT_NE((boxen ? gezeigt : meldung).find("\"" + teilung + "\""), std::string::npos) << boxen;
+        EXPECT_EQ(pfad.ztsave, boxen ? (dir / "ztSave").string() : teilung);
+        EXPECT_FALSE(fs::exists(fs::current_path() / teilung));
+    }
+    EXPECT_TRUE(fs::is_directory(dir / "ztSave"));
+}

@@ -46,7 +46,7 @@ protected:
         kavro::common::Zustand().reset();
         kavro::exchange::Plan().reset();
         texts::SprachOffsetSetzen(texts::kOffsetDeutsch);
-        ASSERT_TRUE(kavro::common::PfadeEinrichten(m_programm.path(), pfad()).ok());
+        ASSERT_FALSE(kavro::common::PfadeEinrichten(m_programm.path(), pfad()));
         texts::BoxPresenterSetzen([this](const texts::BoxAnfrage& anfrage) {
             boxen.push_back(anfrage);
             if (antworten.empty())
@@ -347,7 +347,7 @@ TEST_F(TfSendelisteTest, AnOpenPlanAsksTheClosingCheck)
         m_fenster.reset();
         kavro::exchange::Plan().reset();
         kavro::common::Zustand().reset();
-        ASSERT_TRUE(kavro::common::PfadeEinrichten(m_programm.path(), pfad()).ok());
+        ASSERT_FALSE(kavro::common::PfadeEinrichten(m_programm.path(), pfad()));
     }
 }
 

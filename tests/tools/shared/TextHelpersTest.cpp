@@ -33,6 +33,10 @@ TEST(TextHelpers, ProgramFolderKeepsTheSeparator)
         {"C:\\Tools\\KavroMux.exe", "C:/Tools/"},
         {"KavroMux", ""},
         {"/opt/kavro/App/KavroMux", "/opt/kavro/App/"},
+        // The programs of an installation live in App/bin: App is their folder.
+        {"/opt/kavro/App/bin/KavroConv", "/opt/kavro/App/"},
+        {"bin/KavroMux", "./"},
+        {"/opt/kavro/App/binaries/KavroMux", "/opt/kavro/App/binaries/"},
     };
     for (auto c : cases)
         EXPECT_EQ(ProgramFolder(c.path), c.folder);
