@@ -28,15 +28,9 @@ std::optional<PfadFehler> anlegen(const fs::path& ordner)
 }
 
 // The backup folder is spelt "ztSave"; a stored ".\\ztsave" (the backup check
-// writes that spelling) or any other case names the same folder, as Windows
-// finds it. An existing folder of another case is kept.
+// writes that spelling) or any other case names the same folder.
 fs::path SicherungsOrdnerSchreibweise(const fs::path& ordner)
 {
-    std::error_code ec;
-    if (fs::exists(ordner, ec))
-        return ordner;
-    if (auto gefunden = platform::findNoCase(ordner.parent_path(), ordner.filename().string()))
-        return *gefunden;
     if (platform::foldCaseUtf8(ordner.filename().string()) == "ztsave")
         return ordner.parent_path() / "ztSave";
     return ordner;

@@ -26,6 +26,7 @@
 #include "planner/TransferDienste.h"
 #include "planner/weekplan/SendelisteAnbindung.h"
 #include "planner/weekplan/SendelisteStart.h"
+#include "platform/IniFile.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>
