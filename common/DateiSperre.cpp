@@ -55,4 +55,11 @@ bool DateiGesperrt(const fs::path& datei)
     return it != offeneDateien().end() && it->second.held();
 }
 
+void DateiSperrenAlleAufheben()
+{
+    for (auto& [name, lock] : offeneDateien())
+        lock.release();
+    offeneDateien().clear();
+}
+
 }  // namespace kavro::common

@@ -16,5 +16,7 @@ platform::Result<void> DateiSperren(const std::filesystem::path& datei, bool hal
 
 // True while this program holds the file.
 bool DateiGesperrt(const std::filesystem::path& datei);
+// Frees every held file (the program closes).
+void DateiSperrenAlleAufheben();
 
 }  // namespace kavro::common

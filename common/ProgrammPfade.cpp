@@ -7,6 +7,7 @@
 #include "platform/Files.h"
 #include "platform/IniFile.h"
 #include "platform/Process.h"
+#include "platform/TextCodec.h"
 
 #include <cerrno>
 #include <cstring>
@@ -24,6 +25,15 @@ std::optional<PfadFehler> anlegen(const fs::path& ordner)
         return std::nullopt;
     // create_directories reports nothing when a file holds the name.
     return PfadFehler{ordner.string(), ec ? ec.message() : std::strerror(ENOTDIR)};
+}
+
+// The backup folder is spelt "ztSave"; a stored ".\\ztsave" (the backup check
+// writes that spelling) or any other case names the same folder.
+fs::path SicherungsOrdnerSchreibweise(const fs::path& ordner)
+{
+    if (platform::foldCaseUtf8(ordner.filename().string()) == "ztsave")
+        return ordner.parent_path() / "ztSave";
+    return ordner;
 }
 
 void nichtGespeichert(const fs::path& ini, const std::string& grund)
@@ -105,7 +115,7 @@ std::optional<PfadFehler> PfadeEinrichten(const fs::path& programmOrdner, RPfad&
         pfad.ztsave = sicherung;
         return std::nullopt;
     }
-    pfad.ztsave = RelativenPfadAufloesen(nativ->string(), basis);
+    pfad.ztsave = RelativenPfadAufloesen(SicherungsOrdnerSchreibweise(*nativ).string(), basis);
     if (auto fehler = anlegen(pfad.ztsave))
         LogSchreiben("Folder " + fehler->ordner + " cannot be created: " + fehler->grund);
     return std::nullopt;

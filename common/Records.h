@@ -270,10 +270,20 @@ struct RGeraeteSpeicherAbgleichen {
   std::string Status;
 };
 
-// The block being played or edited.
+// A block as the plan knows it while it plays or is due: what the device
+// reports, what the play script schedules now, the running manual start, the
+// due entry whose warning was ignored. Times are frames at 25 per second.
 struct TAktuellerBlock {
   std::string Name;
-  PDatenArray Daten;
+  std::int32_t BlockID = 0;
+  PDatenArray Daten;  // the block's items
+  std::int32_t ScriptNr = 0;
+  std::int32_t Beginn = 0;
+  std::int32_t Dauer = 0;  // total duration
+  std::int32_t Ende = 0;
+  bool Wiederholen = false;
+  bool Zufall = false;  // shuffled
+  std::int32_t AudioNr = 0;
 };
 
 // A docked panel of the main window.

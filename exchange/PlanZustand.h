@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "common/Records.h"
+
 namespace kavro::exchange {
 
 // The block that plays now on the device, as the main window knows it: a
@@ -29,11 +31,6 @@ struct TLaufenderBlock {
 };
 
 struct PlanZustand {
-  // Set by the main window while a device's plan is open; the settings dialog
-  // reads it (a saved device then updates the open session, and the open
-  // device cannot be deleted).
-  bool PlanOffen = false;
-
   // Memory lists and device queries. The main window writes these.
   std::vector<std::int32_t> PlayerNummern;  // the plan's players, 1-based
   TLaufenderBlock LaufenderBlock;
@@ -43,9 +40,51 @@ struct PlanZustand {
 
   // Starts clean (tests, and a new plan).
   void reset() { *this = PlanZustand{}; }
+
+  // --- Window flags and pending changes (the main window's start-up and
+  // close write the window flags; every handler of the main window and the
+  // catalogue returns at once while bProgrammBeenden is set).
+  bool bProgrammStart = false;       // from the window's creation to the end of its first show
+  bool bProgrammBeenden = false;     // closing was asked for (cleared when refused)
+  bool bFensterGeschlossen = false;  // the close ran (or the start gave up): nothing runs twice
+  // A device's plan is open (opening and closing a plan set it). The settings
+  // dialog reads it: a saved device then updates the open session, and the
+  // open device cannot be deleted.
+  bool bPlanOffen = false;
+
+  bool bPlaySCRVeraltet = false;     // the play script must be made again
+  std::string sSendenGrundCaption;   // why: the first reason stays until the script is made
+  bool bDatenGeaendert = false;      // data must be sent
+  bool bVideotextGeaendert = false;  // teletext pages or settings changed
+
+  // Marks the play script outdated; a reason already given is kept.
+  void PlaySCRVeraltetSetzen(const std::string& grund) {
+    bPlaySCRVeraltet = true;
+    if (sSendenGrundCaption.empty()) sSendenGrundCaption = grund;
+  }
+  // The script was made: no longer outdated, the reason is used up.
+  void PlaySCRErstellt() {
+    bPlaySCRVeraltet = false;
+    sSendenGrundCaption.clear();
+  }
+
+  // The four blocks of the plan: what the device reports as playing, what
+  // the play script schedules now, the running manual start, and the due
+  // entry whose near-term warning was ignored.
+  common::TAktuellerBlock LaufenderBlock;
+  common::TAktuellerBlock AktuellerBlock;
+  common::TAktuellerBlock ManuellerBlock;
+  common::TAktuellerBlock AnstehenderBlock;
 };
 
 // The one plan state of this process.
 PlanZustand& Plan();
+
+// A week plan is a player's plan (SenderID 0 to 3, one per player) or the
+// EPG plan of an external channel, numbered 2 followed by the channel's
+// content number (265024, 265280 ...). Every plan numbered above 9,999 is a
+// channel's; the thresholds 10,000, 100,000 and 200,000 all split valid
+// numbers the same way.
+inline bool IstKanalPlan(std::int32_t senderID) { return senderID > 9999; }
 
 }  // namespace kavro::exchange

@@ -10,6 +10,12 @@
 namespace kavro::planner {
 
 struct EinstellungsDienste {
+  // --- Start-up of the main window.
+  // Ticks the language choice: 0 German ("Deutsch"), 1 English ("Englisch").
+  std::function<void(int sprachIndex)> SpracheAnzeigen;
+  // Places the first channel-picture settings box (a copy of the template
+  // box) on the channel-picture page.
+  std::function<void()> KanalbildBoxAnlegen;
 };
 
 // The hooks of this process.

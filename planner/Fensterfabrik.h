@@ -10,6 +10,9 @@
 namespace kavro::planner {
 
 struct Fensterfabrik {
+  // --- Device choice with an empty device list.
+  // The new-device dialog (TGeraetNeu), modal.
+  std::function<void()> GeraetNeu;
 };
 
 // The hooks of this process.

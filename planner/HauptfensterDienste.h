@@ -10,15 +10,23 @@
 namespace kavro::planner {
 
 struct HauptfensterDienste {
+  // --- Start-up and shutdown of the main window.
+  // The language switch of the settings dialog's language choice: offset 0
+  // German, 10000 English; re-captions every window.
+  std::function<void(int offset)> SprachEinstellung;
+  // Runs the device choice again (new-device dialog, settings dialog after
+  // saving a device): opens the plan of the chosen device.
+  std::function<void()> cmbKundenNrChange;
+  // A progress text in the main window's message strip.
+  std::function<void(const std::string& text)> StatusMessage;
+
+  // --- The settings dialog's device tab.
   // Called by the settings dialog's device tab after the device list changed.
   // Refills the device choice from the device array, keeping the selection.
   std::function<void()> GeraeteListeAnzeigen;
   // Selects entry i of the device choice (an index into the device array;
   // -1 selects nothing) without opening that device's plan.
   std::function<void(int)> GeraeteAuswahlSetzen;
-  // The device choice's change handler: makes the chosen device current and
-  // opens its plan.
-  std::function<void()> cmbKundenNrChange;
   // Switches between virtual and real device mode after the session's
   // virtual state changed.
   std::function<void()> VirtuellChange;

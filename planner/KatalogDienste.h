@@ -10,6 +10,22 @@
 namespace kavro::planner {
 
 struct KatalogDienste {
+  // --- Start-up and shutdown of the main window, called in this order.
+  // Shows the workstation folder, the folder tree's width and visibility of
+  // [BlockForm] (the catalogue reads them through BenutzerEinstellungen).
+  std::function<void()> ArbeitsplatzEinstellen;
+  // The end of the main window's first show: the shortcut timer starts and
+  // the FTP connection list is read.
+  std::function<void()> StartAbschliessen;
+  // Closes the catalogue window when it is shown.
+  std::function<void()> FensterSchliessen;
+  // Writes [BlockForm] at close.
+  std::function<void()> EinstellungenSichern;
+  // Writes [Abspielliste] (today's play-list window's place) at close.
+  std::function<void()> AbspiellisteSichern;
+  // Switches the workstation controls and drop targets off, so that nothing
+  // uses them while the windows are destroyed.
+  std::function<void()> ShellAbschalten;
 };
 
 // The hooks of this process.

@@ -10,6 +10,12 @@
 namespace kavro::planner {
 
 struct TransferDienste {
+  // --- Start-up and shutdown of the main window.
+  // Start state: replacing files unticked, the settings panel open as
+  // [DateienHinzufuegen] EinstellungenVisible says.
+  std::function<void()> StartVorbereiten;
+  // Writes [DateienHinzufuegen] Top, Left, Width, Height, EinstellungenVisible.
+  std::function<void()> EinstellungenSichern;
 };
 
 // The hooks of this process.

@@ -13,6 +13,8 @@
 #include "common/texts/MsgBox.h"
 #include "common/texts/Sprache.h"
 #include "common/texts/ui/QtBoxPresenter.h"
+#include "exchange/BenutzerEinstellungen.h"
+#include "platform/IniFile.h"
 #include "planner/settings/EinstellungenVerdrahten.h"
 #include "exchange/SitzungVerdrahten.h"
 #include "exchange/smTrans.h"
@@ -38,10 +40,10 @@ Anwendung::~Anwendung()
     kavro::exchange::SM().Zuruecksetzen();
     if (m_datenForm && kavro::common::DatenForm() == m_datenForm.get())
         kavro::common::DatenFormSetzen(nullptr);
-    if (m_benutzerIni)
+    if (m_hauptfenster) {
         kavro::texts::EinstellungsZugriffSetzen({});
-    if (m_hauptfenster)
         kavro::texts::BoxPresenterSetzen({});
+    }
 }
 
 bool Anwendung::zweiteInstanz()
@@ -75,21 +77,20 @@ bool Anwendung::formenErzeugen(QString& fehler)
         return false;
     }
     LoeschWurzelnSetzen({pfad.App, pfad.Data, pfad.ztsave});
-    m_benutzerIni = std::make_unique<platform::IniFile>(BenutzerIniDatei(pfad));
+    // The per-PC settings are open while the main window lives (it opens
+    // and releases them); until then and afterwards the defaults hold.
     texts::EinstellungsZugriffSetzen(
-        {[ini = m_benutzerIni.get()](std::string_view key, bool standard) {
-             return ini->readBool("Einstellungen", key, standard);
+        {[](std::string_view key, bool standard) {
+             return exchange::BenutzerEinstellungen::Offen().lesenBool("Einstellungen", key, standard);
          },
-         [ini = m_benutzerIni.get()](std::string_view key, bool wert) {
-             if (auto ok = ini->writeBool("Einstellungen", key, wert); !ok)
-                 LogSchreiben("In " + ini->path().string() + " could NOT be saved");
+         [](std::string_view key, bool wert) {
+             exchange::BenutzerEinstellungen::Offen().schreiben("Einstellungen", key, wert);
          }});
 
     // The main window first: it is the program's main window. Its set-up must
     // not use the client datasets, which come with the data form after it.
-    m_hauptfenster = std::make_unique<QMainWindow>();
+    m_hauptfenster = std::make_unique<planner::weekplan::ui::TfSendeliste>();
     m_hauptfenster->setWindowTitle(kAnwendungsTitel);
-    m_hauptfenster->resize(1024, 700);
     texts::ui::QtBoxPresenterInstallieren(m_hauptfenster.get());
     // What the settings room answers the device operations.
     kavro::planner::settings::EinstellungenVerdrahten();

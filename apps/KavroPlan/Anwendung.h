@@ -6,7 +6,7 @@
 #include "common/DataSets.h"
 #include "common/Records.h"
 #include "common/ui/Info.h"
-#include "platform/IniFile.h"
+#include "planner/weekplan/ui/TfSendeliste.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -38,7 +38,7 @@ public:
     // and replaced by the program's "ztSave".
     void startPruefen();
 
-    QMainWindow* hauptfenster() const { return m_hauptfenster.get(); }
+    kavro::planner::weekplan::ui::TfSendeliste* hauptfenster() const { return m_hauptfenster.get(); }
     kavro::common::TDataSets* datenForm() const { return m_datenForm.get(); }
     kavro::common::ui::TInfo* info() const { return m_info.get(); }
 
@@ -52,10 +52,9 @@ private:
     std::filesystem::path m_programmOrdner;
     QString m_fehlerTitel = kAnwendungsTitel;
     kavro::common::ui::EinzelInstanz m_instanz;
-    std::unique_ptr<QMainWindow> m_hauptfenster;
+    std::unique_ptr<kavro::planner::weekplan::ui::TfSendeliste> m_hauptfenster;
     std::unique_ptr<kavro::common::TDataSets> m_datenForm;
     std::unique_ptr<kavro::common::ui::TInfo> m_info;
-    std::unique_ptr<kavro::platform::IniFile> m_benutzerIni;
 };
 
 }  // namespace kavro::kavroplan

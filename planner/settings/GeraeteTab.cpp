@@ -125,7 +125,7 @@ bool GeraeteTab::GeraetSpeichern(GeraeteEingaben& e) {
 
 bool GeraeteTab::sitzungNachSpeichern(const GeraeteEingaben& e, std::int32_t sektion) {
   common::KavroZustand& z = common::Zustand();
-  if (!exchange::Plan().PlanOffen) {
+  if (!exchange::Plan().bPlanOffen) {
     // No plan open: the saved device becomes the main window's device.
     Rufen(Hauptfenster().cmbKundenNrChange, "HauptfensterDienste.cmbKundenNrChange");
     return true;
@@ -183,7 +183,7 @@ void GeraeteTab::btnLoeschenClick() {
                     GetTextSprache(kTitelLoeschen), texts::kMbYesNo | texts::kMbIconQuestion) != texts::kIdYes) {
     return;
   }
-  if (exchange::Plan().PlanOffen && sektion == z.oKavro.oGeraet.Sektion) {
+  if (exchange::Plan().bPlanOffen && sektion == z.oKavro.oGeraet.Sektion) {
     texts::MsgBox(GetTextSprache(kTextOffenesGeraet1) + " " + eintrag + " " + GetTextSprache(kTextOffenesGeraet2),
                   GetTextSprache(kTitelOffenesGeraet), texts::kMbIconWarning);
     return;

@@ -2,6 +2,7 @@
 #include "common/ui/EinzelInstanz.h"
 
 #include "common/ProgrammPfade.h"
+#include "common/SystemInfo.h"
 #include "common/texts/MsgBox.h"
 #include "common/texts/Sprache.h"
 #include "platform/FileLock.h"
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QProcess>
 #include <csignal>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -216,6 +218,47 @@ TEST_F(StartTest, AStartUpFailureTheProgramSurvivesIsLogged)
     ASSERT_TRUE(log.ok());
     EXPECT_NE(log.value().find("In " + liste.string() + " could NOT be saved"), std::string::npos) << log.value();
     EXPECT_TRUE(fs::is_directory(m_installation / "ztSave"));
+}
+
+TEST_F(StartTest, AFirstStartSetsUpTheInstallationAndSigtermClosesWithTheSettingsWritten)
+{
+    TempDir home;
+    QProcess programm;
+    QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
+    umgebung.insert("QT_QPA_PLATFORM", "offscreen");
+    umgebung.insert("HOME", QString::fromStdString(home.path().string()));
+    umgebung.insert("LC_ALL", "en_US.UTF-8");
+    programm.setProcessEnvironment(umgebung);
+    programm.setWorkingDirectory(QString::fromStdString(m_installation.path().string()));
+    programm.start(QString::fromStdString((m_installation / "KavroPlan").string()), {});
+    ASSERT_TRUE(programm.waitForStarted(30000));
+
+    // The language is written when the window is first shown.
+    const fs::path benutzer = m_installation / "Data" / (kavro::common::PcUser() + ".ini");
+    bool gezeigt = false;
+    for (int i = 0; i < 3000 && !gezeigt; ++i) {
+        gezeigt = fs::exists(benutzer) &&
+                  !kavro::platform::IniFile(benutzer).readString("Einstellungen", "Sprache").empty();
+        if (!gezeigt)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(gezeigt);
+    for (const char* ordner : {"App", "App/KavroPage", "Data", "ztSave"})
+        EXPECT_TRUE(fs::is_directory(m_installation / ordner)) << ordner;
+    kavro::platform::IniFile liste(m_installation / "Data" / "KavroDeck.ini");
+    EXPECT_TRUE(liste.sectionExists("Installation"));
+    EXPECT_FALSE(liste.readString("Installation", "Datum").empty());
+    kavro::platform::IniFile einstellungen(benutzer);
+    EXPECT_EQ(einstellungen.readString("Einstellungen", "ExceptionAnzeigen"), "0");
+    EXPECT_EQ(einstellungen.readString("Einstellungen", "Sprache"), "Englisch");
+    EXPECT_FALSE(einstellungen.valueExists("Anzeige", "Ansicht"));
+
+    programm.terminate();  // SIGTERM
+    ASSERT_TRUE(programm.waitForFinished(30000));
+    EXPECT_EQ(programm.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(programm.exitCode(), 0);
+    EXPECT_EQ(einstellungen.readString("Anzeige", "Ansicht"), "M");
+    EXPECT_EQ(einstellungen.readString("Sendeplan", "Zoom"), "1");
 }
 
 int main(int argc, char** argv)

@@ -44,6 +44,8 @@ TEST(ProgrammPfade, BackupFolderFromTheDeviceList)
     const Fall faelle[] = {
         {".\\Sicherung\\alt", (dir / "Sicherung" / "alt").string()},
         {(dir / "woanders").string(), (dir / "woanders").string()},
+        {".\\ztsave", (dir / "ztSave").string()},  // the backup check's spelling: the same folder
+        {".\\ZTSAVE", (dir / "ztSave").string()},
     };
     for (const auto& f : faelle) {
         fs::create_directories(dir / "Data");
@@ -57,6 +59,19 @@ TEST(ProgrammPfade, BackupFolderFromTheDeviceList)
         EXPECT_EQ(pfad.SicherungAnzahl, 5);
         EXPECT_FALSE(pfad.SicherungNachfrage);
     }
+}
+
+TEST(ProgrammPfade, TheBackupChecksSpellingMakesTheCanonicalFolder)
+{
+    TempDir dir;
+    fs::create_directories(dir / "Data");
+    std::ofstream(dir / "Data" / "KavroDeck.ini", std::ios::binary)
+        << "[Installation]\r\nAlias=\r\n[Sicherung]\r\nPfad=.\\ztsave\r\n";
+    RPfad pfad;
+    ASSERT_FALSE(PfadeEinrichten(dir.path(), pfad));
+    EXPECT_EQ(pfad.ztsave, (dir / "ztSave").string());
+    EXPECT_TRUE(fs::is_directory(dir / "ztSave"));
+    EXPECT_FALSE(fs::exists(dir / "ztsave"));
 }
 
 TEST(ProgrammPfade, ProgramFolderKeepsTheLinkThatStartedIt)

@@ -90,7 +90,7 @@ TEST_F(LoeschenTest, NeinLaesstAllesStehen) {
 }
 
 TEST_F(LoeschenTest, DasGeraetDesOffenenPlansBleibt) {
-  exchange::Plan().PlanOffen = true;
+  exchange::Plan().bPlanOffen = true;
   std::string meldung;
   ASSERT_TRUE(common::oKavroSetzenPublic(3, 3, &meldung, false, ""));
   const std::string vorher = ordner.deckInhalt();

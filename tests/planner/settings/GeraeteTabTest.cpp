@@ -281,7 +281,7 @@ TEST_F(GeraeteTabBestandTest, VirtuellesGeraetSchreibtDenTyp) {
 }
 
 TEST_F(GeraeteTabBestandTest, OffenerPlanUebernimmtDasGespeicherteGeraet) {
-  exchange::Plan().PlanOffen = true;
+  exchange::Plan().bPlanOffen = true;
   std::string meldung;
   ASSERT_TRUE(common::oKavroSetzenPublic(21, 2, &meldung, false, ""));
   ASSERT_FALSE(Zustand().oKavro.Offline);

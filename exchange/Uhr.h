@@ -1,0 +1,16 @@
+#pragma once
+// The PC clock the planning program reads (common::PcZeitJetzt), settable so
+// that tests can fix "now": the start-up's device clock, day changes and
+// script times all read it here.
+#include <optional>
+
+#include "common/Records.h"
+
+namespace kavro::exchange {
+
+// The set time when one is set, else the PC clock.
+common::DatumZeit UhrJetzt();
+// Fixes the clock at a time; nullopt returns to the PC clock.
+void UhrSetzen(std::optional<common::DatumZeit> zeit);
+
+}  // namespace kavro::exchange
