@@ -84,7 +84,7 @@ bool DateiAufGeraetPruefen(std::int32_t nummer, std::string& grund, devicelink::
 bool DatenImAbspielregister(std::int32_t nummer) {
   SitzungsZugang* sitzung = VerbundeneSitzung();
   if (!sitzung) return false;
-  bool wiederholt = Plan().LaufenderBlock.Wiederholt();
+  bool wiederholt = Plan().LaufenderBlockWiederholt();
   if (!wiederholt) {
     const auto status = Abspielstatus(*sitzung, 1);
     wiederholt = status && status->ScriptID == 0;
@@ -108,7 +108,7 @@ std::int64_t AktuelleGeraeteZeit(int art, int player) {
 
   const auto status = Abspielstatus(*sitzung, player);
   if (!status) return zeit;
-  Plan().LaufenderBlock.ScriptID = status->ScriptID;
+  Plan().LaufenderBlock.ScriptNr = status->ScriptID;
   const std::int32_t datenID = status->DatenID;
   common::cDaten daten;
   const bool grafik = datenID != 0 && daten.LadenDatenID(datenID) && daten.Grafik;

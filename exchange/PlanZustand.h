@@ -12,28 +12,9 @@
 
 namespace kavro::exchange {
 
-// The block that plays now on the device, as the main window knows it: a
-// plan entry, the manual start queue (ScriptID 0xFFFF) or no plan entry
-// (ScriptID 0, the autostart block), each with its repeat flag.
-struct TLaufenderBlock {
-  static constexpr std::uint16_t HandstartScriptID = 0xFFFF;
-  std::uint16_t ScriptID = 0;  // also written by AktuelleGeraeteZeit from the play status
-  bool PlanEintragWiederholt = false;
-  bool HandstartWiederholt = false;
-  bool AutostartWiederholt = false;
-
-  // The repeat flag of whichever of the three plays now.
-  bool Wiederholt() const {
-    if (ScriptID == 0) return AutostartWiederholt;
-    if (ScriptID == HandstartScriptID) return HandstartWiederholt;
-    return PlanEintragWiederholt;
-  }
-};
-
 struct PlanZustand {
   // Memory lists and device queries. The main window writes these.
   std::vector<std::int32_t> PlayerNummern;  // the plan's players, 1-based
-  TLaufenderBlock LaufenderBlock;
   // Set by the slave reconciliation while it reads the device memory list
   // from the archive instead of the device.
   bool SlaveAbgleichAusArchiv = false;
@@ -75,6 +56,15 @@ struct PlanZustand {
   common::TAktuellerBlock AktuellerBlock;
   common::TAktuellerBlock ManuellerBlock;
   common::TAktuellerBlock AnstehenderBlock;
+
+  // The script number the device reports for the manual start queue;
+  // 0 stands for no plan entry (the autostart block).
+  static constexpr std::int32_t HandstartScriptNr = 0xFFFF;
+  // Whether what plays now repeats: the running manual start's flag while
+  // the device plays the manual queue, else the playing block's.
+  bool LaufenderBlockWiederholt() const {
+    return LaufenderBlock.ScriptNr == HandstartScriptNr ? ManuellerBlock.Wiederholen : LaufenderBlock.Wiederholen;
+  }
 };
 
 // The one plan state of this process.

@@ -204,10 +204,10 @@ TEST_F(MemLists, DeviceTimeAtTheEndOfTheRunningPicture) {
   dev.fake.setPlayStatus({Status(7, 1, 0x05, 0x01, 0, 3), Status(42, 1, 0x12, 0, 3, 77)});
   EXPECT_EQ(AktuelleGeraeteZeit(0, 2), zehnUhr);
   EXPECT_EQ(AktuelleGeraeteZeit(1, 2), zehnUhr - 12 * 250 + 3 * 250);
-  EXPECT_EQ(Plan().LaufenderBlock.ScriptID, 77);
+  EXPECT_EQ(Plan().LaufenderBlock.ScriptNr, 77);
   // Player 1 plays clip 7 (1000 frames) for 1 min 5 s.
   EXPECT_EQ(AktuelleGeraeteZeit(1, 1), zehnUhr - 65 * 25 + 1000);
-  EXPECT_EQ(Plan().LaufenderBlock.ScriptID, 3);
+  EXPECT_EQ(Plan().LaufenderBlock.ScriptNr, 3);
 
   // Kind 2 adds the queue: 2 x picture 42, 1 x clip 7; an empty entry counts nothing.
   dev.fake.setQueue(kAbspielregister, {{(2u << 16) | 42u, 0}, {(1u << 16) | 7u, 0}, {5u << 16, 0}});
@@ -228,18 +228,18 @@ TEST_F(MemLists, DeviceTimeAtTheEndOfTheRunningPicture) {
 TEST_F(MemLists, PlayQueueMatchesExtraOnlyWhileTheBlockRepeats) {
   dev.fake.setQueue(kAbspielregister, {{(1u << 16) | 5u, 9}, {(3u << 16) | 0x10006u, 0}});
   dev.fake.setPlayStatus({Status(5, 1, 0, 0, 1, 3)});
-  Plan().LaufenderBlock.ScriptID = 3;
+  Plan().LaufenderBlock.ScriptNr = 3;
   EXPECT_TRUE(DatenImAbspielregister(5));
   EXPECT_TRUE(DatenImAbspielregister(6));  // the low 16 bits of Nr
   EXPECT_FALSE(DatenImAbspielregister(9));  // Extra: the plan entry does not repeat
 
-  Plan().LaufenderBlock.PlanEintragWiederholt = true;
+  Plan().LaufenderBlock.Wiederholen = true;
   EXPECT_TRUE(DatenImAbspielregister(9));
-  Plan().LaufenderBlock.PlanEintragWiederholt = false;
-  Plan().LaufenderBlock.ScriptID = TLaufenderBlock::HandstartScriptID;
-  Plan().LaufenderBlock.HandstartWiederholt = true;
+  Plan().LaufenderBlock.Wiederholen = false;
+  Plan().LaufenderBlock.ScriptNr = PlanZustand::HandstartScriptNr;
+  Plan().ManuellerBlock.Wiederholen = true;
   EXPECT_TRUE(DatenImAbspielregister(9));
-  Plan().LaufenderBlock.HandstartWiederholt = false;
+  Plan().ManuellerBlock.Wiederholen = false;
   EXPECT_FALSE(DatenImAbspielregister(9));
 
   // The device tells no plan entry (ScriptID 0): counts as repeating.

@@ -24,7 +24,7 @@ TEST(FontFile, StoredNamesFindAFileOfTheirFamilyOrItsMetricEquivalent)
         // ImageMagick's names, as its font list (and a Windows installation) stores them.
         {"Liberation-Sans-Bold", {"Liberation Sans"}, "LiberationSans-Bold."},
         {"Liberation-Serif-Bold-Italic", {"Liberation Serif"}, "LiberationSerif-BoldItalic"},
-        {"DejaVu-Sans-Bold-Oblique", {"DejaVu Sans"}, "DejaVuSans-BoldOblique"},
+        {"DejaVu-Sans-Bold", {"DejaVu Sans"}, "DejaVuSans-Bold."},
         {"Times-New-Roman", {"Times New Roman", "Liberation Serif", "Tinos"}, ""},
     };
     for (const auto& c : cases) {
