@@ -227,6 +227,11 @@ std::string DateiNrUmbenennenPublic(bool verbinden, SitzungsAnzeige* anzeige) {
     }
 
     for (const TemporaeresItem& item : items) {
+      if (item.N <= 0) {
+        common::LogSchreiben("Temporary item " + std::to_string(item.T) + " has no final number: \"" + item.BildNr +
+                             "\"");
+        continue;
+      }
       GeraetespeicherHolen(labels);
       if (!common::BildNrImGeraetespeicher(item.N) && !common::BildNrImGeraetespeicher(item.T)) {
         common::LogSchreiben("Temporary item " + std::to_string(item.T) + " and its number " + std::to_string(item.N) +

@@ -154,6 +154,7 @@ class ImportLauf {
   // Steps 1 and 2: the scratch folder, the container and its inner one.
   Result<void> Entpacken() {
     status_(texts::GetTextSprache(kTextBeginn));
+    if (common::Zustand().pfad.Data.empty()) return Error{platform::kErrNotFound, "no data folder"};
     std::string stamm = container_.stem().string();
     if (!common::IstBlosserDateiname(stamm)) stamm = "import";
     s_ = fs::path(common::Zustand().pfad.Data) / "Archiv" / "import" / stamm;

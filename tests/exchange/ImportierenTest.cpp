@@ -231,6 +231,20 @@ TEST_F(Import, PlainImportLeavesTablesAndDeviceList) {
   EXPECT_TRUE(fs::exists(fs::path(Zustand().pfad.Data) / "12" / "12.ini"));
 }
 
+TEST_F(Import, WithoutADeviceNumberEveryDataFileButTheMergedListsIsTaken) {
+  Schreiben(quelle / "Data" / "KavroDeck.ini", "[Geraet]\r\nName=Ohne Nummer\r\n");
+  EXPECT_EQ(Starten(Packen(), false), 2);
+  EXPECT_EQ(Lesen(ziel / "Data" / "sonst.txt"), "sonst");
+  EXPECT_TRUE(fs::exists(ziel / "Data" / "Daten.xml"));
+  EXPECT_TRUE(fs::exists(ziel / "Data" / "KavroDeck.ini"));
+  // The merge keeps the archive's own item 5 that the export does not know.
+  EXPECT_EQ(Nummern(ListeVon(ziel / "Data" / "GeraetespeicherArchiv.txt")), (std::vector<std::int32_t>{5, 123, 124}));
+  // No number names a folder, an INI or a ".vaz" file.
+  EXPECT_TRUE(Zustand().pfad.DataGeraet.empty());
+  EXPECT_FALSE(fs::exists(fs::path(Zustand().pfad.Pfad) / "0.vaz"));
+  EXPECT_FALSE(fs::exists(fs::path(Zustand().pfad.Data) / "0"));
+}
+
 TEST_F(Import, RefusedImportsLeaveTheArchiveAsItWas) {
   const std::string listeVorher = Lesen(ziel / "Data" / "GeraetespeicherArchiv.txt");
   struct Fall {
