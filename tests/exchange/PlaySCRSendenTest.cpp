@@ -133,6 +133,23 @@ TEST_F(PlayScriptGeraet, InstantCommandsAreStrippedTheClockSetAndReadBack) {
   EXPECT_LE(abstand, std::chrono::seconds(5));
 }
 
+TEST_F(PlayScriptGeraet, InExternalAccessModeEachPlayerKeepsTheWeekPlanItsDevicePlays) {
+  ASSERT_TRUE(verbinden());
+  Plan().ExternerZugriff = true;
+  device.fake.putFile("@PlaySCR.act", bytes("#AUTO\r\n1\r\n#play\r\n!1-05:00:00:00 /ID:1\r\n1001\r\n#END\r\n"));
+  // Without "#END" the body ends at the end of the file.
+  device.fake.putFile("@PlaySCR_2.act", bytes("#PLAY\r\n!2-06:00:00:00 /ID:2\r\n1002"));
+  PlaySCRAuftrag a;
+  a.bPlaySCRSend = false;
+  ASSERT_TRUE(PlaySCRAlleErstellen(a, -1));
+  const auto eins = SkriptZeilen(lokal(0));
+  const auto zwei = SkriptZeilen(lokal(1));
+  const std::vector<std::string> ende1(eins.end() - std::min<std::ptrdiff_t>(4, eins.size()), eins.end());
+  const std::vector<std::string> ende2(zwei.end() - std::min<std::ptrdiff_t>(4, zwei.size()), zwei.end());
+  EXPECT_EQ(ende1, (std::vector<std::string>{"#PLAY", "!1-05:00:00:00 /ID:1", "1001", "#END"}));
+  EXPECT_EQ(ende2, (std::vector<std::string>{"#PLAY", "!2-06:00:00:00 /ID:2", "1002", "#END"}));
+}
+
 TEST_F(PlayScriptGeraet, WithoutReadingTheClockTheFirstConnectionIsForgotten) {
   ASSERT_TRUE(verbinden());
   Zustand().oKavro.ErstverbindungHergestellt = true;
