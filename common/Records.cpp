@@ -1,6 +1,7 @@
 #include "common/Records.h"
 
 #include <ctime>
+#include <mutex>
 
 namespace kavro::common {
 
@@ -18,7 +19,21 @@ KavroZustand& Zustand() {
   return zustand;
 }
 
+namespace {
+std::mutex g_uhrSchutz;
+std::optional<DatumZeit> g_uhrFest;
+}  // namespace
+
+void PcZeitFestlegen(std::optional<DatumZeit> zeit) {
+  std::lock_guard lock(g_uhrSchutz);
+  g_uhrFest = zeit;
+}
+
 DatumZeit PcZeitJetzt() {
+  {
+    std::lock_guard lock(g_uhrSchutz);
+    if (g_uhrFest) return *g_uhrFest;
+  }
   using namespace std::chrono;
   const std::time_t jetzt = system_clock::to_time_t(system_clock::now());
   std::tm lokal{};

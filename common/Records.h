@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -347,7 +348,10 @@ struct KavroZustand {
 // The one object of this process.
 KavroZustand& Zustand();
 
-// The PC's local clock to the second.
+// The PC's local clock to the second, or the time fixed by PcZeitFestlegen.
 DatumZeit PcZeitJetzt();
+// Fixes the clock that PcZeitJetzt reads (tests); nullopt returns to the PC
+// clock. exchange::UhrSetzen is the planning program's door to it.
+void PcZeitFestlegen(std::optional<DatumZeit> zeit);
 
 }  // namespace kavro::common

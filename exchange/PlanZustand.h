@@ -75,6 +75,50 @@ struct PlanZustand {
   // item was a video), from which the main window refreshes its views.
   bool bUebertragungLaeuft = false;
   common::PDatenArray UmbenannteDaten;
+
+  // --- Play scripts and the helper line. Opening a plan writes the device
+  // capabilities and the players' settings; the main window keeps the helper
+  // line and the two feedback switches of its plan panel.
+  struct PlayerAngaben {
+    std::int32_t Nr = 1;  // 1-based, as in PlayerNummern
+    common::TPlayerTyp Typ = common::TPlayerTyp::P_None;
+    std::int32_t LogoNr = 0;  // the player's logo, 0 = none
+    bool Angehalten = false;  // paused: no autostart, no week plan
+  };
+  std::vector<PlayerAngaben> PlayerEinstellungen;
+  // The settings of a player of PlayerNummern; a player without an entry
+  // has the defaults.
+  PlayerAngaben PlayerEinstellung(std::int32_t nr) const {
+    for (const PlayerAngaben& p : PlayerEinstellungen)
+      if (p.Nr == nr) return p;
+    PlayerAngaben leer;
+    leer.Nr = nr;
+    return leer;
+  }
+  // The plan choices of the open plan: players 1..4 and channel plans
+  // (2 followed by the channel's content number, see IstKanalPlan).
+  std::vector<std::int32_t> PlanWahlen;
+  bool LogosVerfuegbar = false;      // the device shows logos
+  bool BannerVerfuegbar = false;     // the device shows banners
+  bool WochenplanVerfuegbar = true;  // the device plays a week plan ("#PLAY")
+  bool ExternerZugriff = false;      // another system writes the device's week plan
+  // Seconds the device clock runs ahead of the PC (negative: behind).
+  std::int64_t GeraeteZeitVersatz = 0;
+
+  // One block dropped on the helper line, in the line's order.
+  struct HilfslinienZelle {
+    std::int32_t ID = 0;       // its plan entry
+    std::int32_t BlockID = 0;
+    bool StartClipende = false;
+    bool StartBlockende = false;
+    std::int32_t Wiederholen = 0;  // -1 = repeat
+    bool AudioGesetzt = false;
+    std::int32_t Audiokanal = 0;
+    std::int32_t Dauer = 0;  // frames
+  };
+  std::vector<HilfslinienZelle> Hilfslinie;
+  bool HilfslinieFest = false;           // pinned: the mouse leaving does not hide it
+  bool MausRueckmeldungAus = false;      // the plan panel ignores mouse moves
 };
 
 // The one plan state of this process.

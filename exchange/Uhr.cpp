@@ -1,25 +1,11 @@
 #include "exchange/Uhr.h"
 
-#include <mutex>
-
 namespace kavro::exchange {
 
-namespace {
-std::mutex g_schutz;
-std::optional<common::DatumZeit> g_gesetzt;
-}  // namespace
+// The one settable clock lives beside the PC clock in common, so that every
+// reader of common::PcZeitJetzt (and WochentagHeute) sees the set time too.
+common::DatumZeit UhrJetzt() { return common::PcZeitJetzt(); }
 
-common::DatumZeit UhrJetzt() {
-  {
-    std::lock_guard lock(g_schutz);
-    if (g_gesetzt) return *g_gesetzt;
-  }
-  return common::PcZeitJetzt();
-}
-
-void UhrSetzen(std::optional<common::DatumZeit> zeit) {
-  std::lock_guard lock(g_schutz);
-  g_gesetzt = zeit;
-}
+void UhrSetzen(std::optional<common::DatumZeit> zeit) { common::PcZeitFestlegen(zeit); }
 
 }  // namespace kavro::exchange

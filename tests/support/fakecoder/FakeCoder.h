@@ -6,6 +6,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
@@ -184,6 +185,13 @@ public:
     // Files sent, fetched, erased and renamed, in order (successful ones only).
     std::vector<FileEvent> fileEvents() const;
     std::string clockText() const;
+    // The next `times` reloads of a sub-code (player 1: 4, player 2: 17 ...)
+    // are refused (answered as not loaded) and not recorded.
+    void failReload(std::uint8_t subCode, int times = 1);
+    // From now on the clock runs at this offset from the PC clock; a clock
+    // set through the protocol moves the offset. Counts the sets.
+    void setClockOffset(std::chrono::seconds offset);
+    int clockSets() const;
     // TCP bulk link: connections accepted, and blocks of 32,768 bytes received.
     int tcpConnections() const;
     int tcpBlocks() const;
@@ -255,6 +263,7 @@ private:
 
     void acceptData(Session& s, const std::uint8_t* data, std::size_t len);
     std::string clockTextLocked() const;
+    std::chrono::sys_seconds clockAsTime() const;
     std::optional<std::uint16_t> takeFailure(std::uint8_t cmd);
     bool validName(const std::string& name) const;
     std::filesystem::path formatPath(std::uint8_t type, std::uint32_t number) const;
@@ -327,6 +336,9 @@ private:
     int tcpBlocks_ = 0;
     std::vector<std::thread> tcpThreads_;
     int clock_[6] = {2024, 1, 1, 0, 0, 0};  // year, month, day, hour, minute, second
+    std::map<std::uint8_t, int> reloadFailures_;
+    std::optional<std::chrono::seconds> clockOffset_;  // set: the clock runs with the PC clock
+    int clockSets_ = 0;
     bool held_ = false;
     std::uint16_t takeOverWord_ = 0;
     Session serialSession_;  // the one peer of the serial fronts

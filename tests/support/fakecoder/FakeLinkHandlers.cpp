@@ -104,6 +104,8 @@ std::vector<Reply> FakeCoder::onQuery(Session&, const Bytes& data) {
         clock_[0] = 2000 + fromBcd(4);
         clock_[1] = fromBcd(5);
         clock_[2] = fromBcd(6);
+        ++clockSets_;
+        if (clockOffset_) clockOffset_ = clockAsTime() - std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
         return {{'q', {}}};
     case 110: {
         const std::string text = clockTextLocked();
@@ -116,6 +118,10 @@ std::vector<Reply> FakeCoder::onQuery(Session&, const Bytes& data) {
     }
     case 3: case 4: case 5: case 6: case 7: case 17: case 18: case 19: {
         const std::uint32_t value = data.size() >= 5 ? (data[1] | data[2] << 8 | data[3] << 16 | static_cast<std::uint32_t>(data[4]) << 24) : 0;
+        if (auto it = reloadFailures_.find(sub); it != reloadFailures_.end() && it->second > 0) {
+            if (--it->second == 0) reloadFailures_.erase(it);
+            return {{'q', {1}}};
+        }
         reloads_.emplace_back(sub, value);
         return {{kNext, {}}};
     }

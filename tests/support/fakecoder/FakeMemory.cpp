@@ -160,7 +160,41 @@ std::string FakeCoder::clockText() const {
     return clockTextLocked();
 }
 
+void FakeCoder::failReload(std::uint8_t subCode, int times) {
+    std::lock_guard lock(mu_);
+    reloadFailures_[subCode] = times;
+}
+
+void FakeCoder::setClockOffset(std::chrono::seconds offset) {
+    std::lock_guard lock(mu_);
+    clockOffset_ = offset;
+}
+
+int FakeCoder::clockSets() const {
+    std::lock_guard lock(mu_);
+    return clockSets_;
+}
+
+std::chrono::sys_seconds FakeCoder::clockAsTime() const {
+    using namespace std::chrono;
+    const year_month_day d{year{clock_[0]}, month{static_cast<unsigned>(clock_[1])}, day{static_cast<unsigned>(clock_[2])}};
+    return sys_days{d} + hours{clock_[3]} + minutes{clock_[4]} + seconds{clock_[5]};
+}
+
 std::string FakeCoder::clockTextLocked() const {
+    if (clockOffset_) {
+        // The running clock: the PC clock moved by the offset.
+        using namespace std::chrono;
+        const sys_seconds t = floor<seconds>(system_clock::now()) + *clockOffset_;
+        const auto tag = floor<days>(t);
+        const year_month_day d{tag};
+        const hh_mm_ss<seconds> u{t - tag};
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%02u.%02u.%04d %02d:%02d:%02d", static_cast<unsigned>(d.day()),
+                      static_cast<unsigned>(d.month()), static_cast<int>(d.year()), static_cast<int>(u.hours().count()),
+                      static_cast<int>(u.minutes().count()), static_cast<int>(u.seconds().count()));
+        return buf;
+    }
     char buf[32];
     std::snprintf(buf, sizeof buf, "%02d.%02d.%04d %02d:%02d:%02d", clock_[2] % 100, clock_[1] % 100, clock_[0] % 10000,
                   clock_[3] % 100, clock_[4] % 100, clock_[5] % 100);
