@@ -18,6 +18,7 @@
 #include "exchange/smTrans.h"
 #include "platform/IniFile.h"
 
+#include <cctype>
 #include <exception>
 
 namespace kavro::kavrosync {
@@ -115,14 +116,11 @@ AbgleichenLauf::Start AbgleichenLauf::FormShow() {
   AlteLaufordnerLoeschen(laeufe, std::chrono::year_month_day{std::chrono::sys_days{heute.time_since_epoch()}});
 
   // 6. The run folder and the folders below it.
+  // App/Data is made in any case: the slave phase keeps its marker there.
+  fs::create_directories(laeufe, ec);
   const std::string protokollPfad = parameter_.GetParameter("ProtokollPfad=");
-  fs::path data;
-  if (!protokollPfad.empty()) {
-    data = fs::path(protokollPfad);
-  } else {
-    fs::create_directories(laeufe, ec);
-    data = laeufe / LaufordnerName(uhr_ ? uhr_() : common::PcZeitJetzt());
-  }
+  const fs::path data =
+      protokollPfad.empty() ? laeufe / LaufordnerName(uhr_ ? uhr_() : common::PcZeitJetzt()) : fs::path(protokollPfad);
   fs::create_directories(data, ec);
   z.pfad.Data = data.string();
   common::LogKontextSetzen({data, kSyncVersion, common::PcUser(), [] { return common::Zustand().oKavro.KundenNr; }});

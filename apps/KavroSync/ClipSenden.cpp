@@ -18,6 +18,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <stdexcept>
 
 namespace kavro::kavrosync {
 

@@ -41,6 +41,8 @@ int main(int argc, char** argv) {
                                               common::AppOrdnerBestimmen(programm));
     texts::ui::QtBoxPresenterInstallieren(&fenster);
     exchange::ui::SchreibschutzDialogInstallieren();
+    QObject::connect(&fenster, &kavrosync::ui::TAbgleichenFenster::fertig, &app, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
     fenster.show();
     if (!fenster.Beendet()) QApplication::exec();
     code = fenster.Lauf().ExitCode();

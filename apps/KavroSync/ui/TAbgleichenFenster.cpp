@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace kavro::kavrosync::ui {
 
 namespace {
@@ -39,9 +41,9 @@ W* beschriftet(W* widget, int nr) {
 
 // lblMessage, lblStatus and the gauge; the pump keeps the window alive, so
 // Cancel works while the device link waits.
-class TAbgleichenFenster::Anzeige : public exchange::SitzungsAnzeige {
+class TAbgleichenFenster::FensterAnzeige : public exchange::SitzungsAnzeige {
  public:
-  explicit Anzeige(TAbgleichenFenster& f) : f_(f) {}
+  explicit FensterAnzeige(TAbgleichenFenster& f) : f_(f) {}
   void setMessage(const std::string& text) override {
     SitzungsAnzeige::setMessage(text);
     f_.lblMessage_->setText(q(text));
@@ -71,7 +73,7 @@ class TAbgleichenFenster::Anzeige : public exchange::SitzungsAnzeige {
 TAbgleichenFenster::TAbgleichenFenster(SyncParameter parameter, std::filesystem::path app, AbgleichPhasen phasen,
                                        QWidget* parent)
     : QWidget(parent) {
-  anzeige_ = std::make_unique<Anzeige>(*this);
+  anzeige_ = std::make_unique<FensterAnzeige>(*this);
   texts::ui::textTagSetzen(this, 974);
   setWindowTitle(q(texts::GetTextSprache(974)));
   setGeometry(429, 366, 779, 487);

@@ -74,11 +74,11 @@ class TAbgleichenFenster : public QWidget, public AbgleichenSenke {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  class Anzeige;
+  class FensterAnzeige;
   void TimerAbgelaufen(bool clip);
   void KnopfRechtsAusrichten();
 
-  std::unique_ptr<Anzeige> anzeige_;
+  std::unique_ptr<FensterAnzeige> anzeige_;
   std::unique_ptr<AbgleichenLauf> lauf_;
   QWidget* panel1_;
   QLabel* panelText_;

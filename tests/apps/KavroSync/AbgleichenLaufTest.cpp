@@ -5,6 +5,7 @@
 #include "SyncTestHilfen.h"
 
 #include "apps/KavroSync/AbgleichenLauf.h"
+#include "common/AbgleichMarke.h"
 #include "common/DateiSperre.h"
 #include "common/Records.h"
 #include "common/SystemInfo.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 namespace kavro::kavrosync {

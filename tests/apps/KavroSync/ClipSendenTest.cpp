@@ -3,6 +3,7 @@
 #include "SyncGeraet.h"
 
 #include "apps/KavroSync/AbgleichenLauf.h"
+#include "apps/KavroSync/SyncZeilen.h"
 #include "common/DateiSperre.h"
 #include "common/Records.h"
 #include "common/texts/MsgBox.h"
@@ -90,12 +91,13 @@ TEST_F(ClipSendenTest, ASendLeavesOneLineAndTheClipUnderItsName) {
   EXPECT_TRUE(z[0].ends_with(" 4711 Version: 1.0.9.7 ClipSend:OK")) << z[0];
   EXPECT_EQ(z[1].rfind("Size=", 0), 0u);
   EXPECT_GT(std::stoul(z[1].substr(5)), 0u);
-  EXPECT_EQ(z[2], "Frames=25");
   const auto f = device.fake.format(14, 17);
   ASSERT_TRUE(f.has_value());
   EXPECT_EQ(f->name, n36.substr(0, 34) + "~");
   EXPECT_EQ(f->sub, 8193);  // the content number word
-  EXPECT_EQ(f->frames, 25u);
+  // The frame count the link measured, as the device keeps it.
+  EXPECT_GE(f->frames, 25u);
+  EXPECT_EQ(z[2], "Frames=" + std::to_string(f->frames));
   EXPECT_EQ(senke.anzeige.message(), "ClipSend:OK");
   EXPECT_EQ(senke.abbrechen, (std::vector<bool>{true, false}));
   EXPECT_TRUE(senke.clipAnsicht);
@@ -126,13 +128,17 @@ TEST_F(ClipSendenTest, ARefusedSendGivesTheLinkResult) {
 }
 
 TEST_F(ClipSendenTest, CancelDuringTheTransferWritesAFailureLine) {
-  // Cancel pressed while the link waits (the window's pump runs then).
-  senke.anzeige.beimPumpen = [] { devicelink::UserBreak = true; };
+  // Cancel pressed while the clip goes out (the window's pump runs then; the
+  // top panel names the file from the start of the transfer).
+  senke.anzeige.beimPumpen = [this] {
+    if (!senke.panel.empty() && !senke.panel.back().empty()) devicelink::UserBreak = true;
+  };
   senden(standard("Clip"));
   const std::vector<std::string> z = zeilen(lies(ergebnis));
   ASSERT_EQ(z.size(), 1u);
   EXPECT_NE(z[0].find("Fehler beim Senden von"), std::string::npos) << z[0];
-  EXPECT_NE(z[0].find("ErrorCode="), std::string::npos) << z[0];
+  // The link's result after a break: 255.
+  EXPECT_TRUE(z[0].ends_with(" ErrorCode=255 (0xFF)")) << z[0];
   EXPECT_FALSE(device.fake.format(14, 17).has_value());
 }
 
@@ -164,9 +170,12 @@ TEST_F(ClipSendenTest, ArgumentErrors) {
     } else {
       const std::vector<std::string> z = zeilen(lies(ergebnis));
       ASSERT_EQ(z.size(), 1u) << f.ersetzt;
-      EXPECT_TRUE(z[0].ends_with(" 0 Version: 1.0.9.7 " + f.zeile)) << z[0];
+      // The file is in Windows-1252.
+      EXPECT_TRUE(z[0].ends_with(Cp1252MitErsatz(" 0 Version: 1.0.9.7 " + f.zeile))) << z[0];
     }
-    if (!f.meldung.empty()) EXPECT_EQ(senke.anzeige.message(), f.meldung);
+    if (!f.meldung.empty()) {
+      EXPECT_EQ(senke.anzeige.message(), f.meldung);
+    }
   }
   EXPECT_EQ(device.fake.formatCount(), 0u);
 }

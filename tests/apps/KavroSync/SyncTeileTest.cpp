@@ -157,7 +157,9 @@ TEST_F(SyncZeilenTest, ProtocolFilesFollowTheNumbersAndTheSwitch) {
     EXPECT_EQ(memo, std::vector<std::string>{"Lauf"});
     EXPECT_EQ(fs::exists(ordner / "MasterAbgleich4711.txt"), f.masterDatei);
     EXPECT_EQ(fs::exists(ordner / ("SlaveAbgleich" + std::to_string(f.slave) + ".txt")), f.slaveDatei);
-    if (f.masterDatei) EXPECT_EQ(test::zeilen(lies(ordner / "MasterAbgleich4711.txt")).size(), 2u);
+    if (f.masterDatei) {
+      EXPECT_EQ(test::zeilen(lies(ordner / "MasterAbgleich4711.txt")).size(), 2u);
+    }
     // The duration line of a slave run goes to the files whatever the switch says.
     zeilen.ProtokollSchreiben("Dauer");
     EXPECT_EQ(fs::exists(ordner / ("SlaveAbgleich" + std::to_string(f.slave) + ".txt")), f.slave != 0);

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -42,7 +43,7 @@ inline std::vector<std::string> zeilen(const std::string& text) {
 
 class RekorderSenke : public AbgleichenSenke {
  public:
-  class Anzeige : public exchange::SitzungsAnzeige {
+  class PumpAnzeige : public exchange::SitzungsAnzeige {
    public:
     std::function<void()> beimPumpen;
     void pump() override {
@@ -72,7 +73,7 @@ class RekorderSenke : public AbgleichenSenke {
   void Minimieren() override { minimiert = true; }
   void Warten(std::chrono::milliseconds dauer) override { gewartet.push_back(dauer); }
 
-  RekorderSenke::Anzeige anzeige;
+  PumpAnzeige anzeige;
   std::vector<std::string> memo;
   std::string caption;
   std::string titel;
