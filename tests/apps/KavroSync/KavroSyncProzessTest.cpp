@@ -152,7 +152,13 @@ TEST_F(KavroSyncProzess, ProtocolOfAllThreePhases) {
       << master;
   EXPECT_NE(master.find("Version: 1.0.9.7 Slaveabgleich=AUS, da MasterAbgleichPruefen=AN"), std::string::npos);
   EXPECT_EQ(master.find("da MasterAbgleich=AN"), std::string::npos);
-  EXPECT_EQ(lies(prot / "SlaveAbgleich7.txt"), master);
+  // Both files get every protocol line (each with its own time stamp).
+  const auto ohneZeit = [](const std::string& text) {
+    std::vector<std::string> z = zeilen(text);
+    for (std::string& zeile : z) zeile = zeile.substr(std::min<std::size_t>(zeile.size(), 20));
+    return z;
+  };
+  EXPECT_EQ(ohneZeit(lies(prot / "SlaveAbgleich7.txt")), ohneZeit(master));
   // The protocol is copied into the installation's data folder; a second run continues it.
   EXPECT_EQ(lies(inst / "Data" / "MasterAbgleich4711.txt"), master);
   l = starte(args);
