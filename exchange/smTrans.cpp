@@ -58,6 +58,8 @@ bool smTrans::SM_CheckCoder() { return CheckCoder(ergebnis_); }
 
 void smTrans::SM_ReleaseCoder() { sperre_.release(); }
 
+void smTrans::AnzeigeUmleiten(devicelink::LinkView* anzeige) { weiterleitung_->ziel = anzeige; }
+
 bool smTrans::SM_Connected() const { return verbindung_ && verbindung_->LoggedIn; }
 
 bool smTrans::SM_Connect(const std::string& adresse, int timeOut, int geraeteNr, VerbindungsHalter& halter,

@@ -90,6 +90,10 @@ class smTrans final : public SitzungsZugang {
 
   // The labels of the connects the session makes by itself.
   SitzungsAnzeige& EigeneAnzeige() { return eigeneAnzeige_; }
+  // For a routine the program runs on the connection itself (a clip send
+  // through the link): while set, the link reports to this view and pumps
+  // through it; nullptr goes back to the session's own labels.
+  void AnzeigeUmleiten(devicelink::LinkView* anzeige);
 
  private:
   // The link is built with this view; it passes everything on to the view

@@ -99,7 +99,9 @@ struct FakeFormat {
     std::uint32_t number = 0;
     std::uint8_t type = 0;
     std::string name;
-    std::uint8_t sub = 0;
+    // The sub-number word (sub-number, format and rate of the content number):
+    // the clip value of the length information, reported in index answers.
+    std::uint16_t sub = 0;
     std::uint32_t frames = 0;
     std::uint32_t version = 0;  // audio clips: the version the audio index reports
     Bytes data;
@@ -109,7 +111,7 @@ struct FakeFormat {
 struct FakeIndexItem {
     std::uint32_t number = 0;
     std::string name;
-    std::uint8_t sub = 0;
+    std::uint16_t sub = 0;
     std::uint32_t frames = 0;
     std::uint32_t version = 0;
     std::size_t bytes = 0;
@@ -172,6 +174,8 @@ public:
     void putFormat(const FakeFormat& f);
     std::optional<FakeFormat> format(std::uint8_t type, std::uint32_t number) const;
     std::size_t formatCount() const;
+    // Every format of the memory, data included, by type and number.
+    std::vector<FakeFormat> formats() const;
     void putPage(const PageImage& page);
     std::vector<PageImage> pages() const;
     // Synthetic index entries of a type (numbers 1..n), for long lists.

@@ -53,10 +53,10 @@ Bytes singleEntry(const FakeIndexItem& f) {
     e[0] = static_cast<std::uint8_t>(n);
     putText(e, 1, n + 1, f.name);
     put16(e, 25, f.number);
-    e[27] = f.sub;
+    e[27] = static_cast<std::uint8_t>(f.sub);  // this older field holds one byte
     put32(e, 30, sectorsOf(f));
     put16(e, 34, f.number);
-    e[36] = f.sub;
+    put16(e, 36, f.sub);
     put32(e, 44, f.frames);
     putText(e, 52, 40, f.name);
     return e;
@@ -211,7 +211,7 @@ std::vector<Reply> FakeCoder::onRenumber(Session&, const Bytes& d) {
     fs::remove(formatPath(type, oldNr), ec);
     formats_.erase(it);
     f.number = newNr;
-    f.sub = static_cast<std::uint8_t>(get16(d, 13));
+    f.sub = get16(d, 13);
     storeFormat(f);
     return {{'w', result(0)}};
 }

@@ -94,6 +94,8 @@ std::vector<Reply> FakeCoder::onLength(Session& s, const Bytes& info) {
             FakeFormat f = s.incomingFormat;
             f.data = s.incoming;
             if (info.size() >= 8) f.frames = readLe32(info, 4);
+            // A clip's length information carries its content number word.
+            if (info.size() >= 12) f.sub = static_cast<std::uint16_t>(readLe32(info, 8) & 0xFFFF);
             if (f.type == kAudio) takeAudioDescription(f);
             storeFormat(f);
         }

@@ -120,6 +120,13 @@ std::size_t FakeCoder::formatCount() const {
     return formats_.size();
 }
 
+std::vector<FakeFormat> FakeCoder::formats() const {
+    std::lock_guard lock(mu_);
+    std::vector<FakeFormat> all;
+    for (const auto& [key, f] : formats_) all.push_back(f);
+    return all;
+}
+
 void FakeCoder::putPage(const PageImage& page) {
     std::lock_guard lock(mu_);
     pages_.push_back(page);

@@ -116,6 +116,7 @@ void FakeCoder::serveTcp(int fd) {
                     if (pending.size() >= 8) {
                         f.frames = pending[4] | pending[5] << 8 | pending[6] << 16 | static_cast<std::uint32_t>(pending[7]) << 24;
                     }
+                    if (pending.size() >= 12) f.sub = static_cast<std::uint16_t>(pending[8] | pending[9] << 8);
                     storeFormat(f);
                 }
             }

@@ -2,6 +2,7 @@
 // transfer utility and the planning program without hardware. It serves on
 // 127.0.0.1 until it is stopped (SIGINT or SIGTERM).
 #include "FakeCoder.h"
+#include "FakeState.h"
 
 #include <csignal>
 #include <cstdio>
@@ -22,7 +23,7 @@ void onSignal(int) { stopRequested = 1; }
 void usage() {
     std::cerr << "usage: fakecoder [--kdnr N] [--port N] [--search-port N] [--type HEX] [--firmware N]\n"
                  "                 [--flags N] [--user C] [--link-constant N] [--memory DIR] [--held-by NAME]\n"
-                 "                 [--port-file FILE]\n";
+                 "                 [--port-file FILE] [--state FILE]\n";
 }
 
 }  // namespace
@@ -30,6 +31,7 @@ void usage() {
 int main(int argc, char** argv) {
     kavro::fakecoder::FakeConfig cfg;
     std::string portFile;
+    std::string stateFile;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const auto next = [&]() -> std::string {
@@ -51,6 +53,7 @@ int main(int argc, char** argv) {
         else if (a == "--memory") cfg.memoryDir = next();
         else if (a == "--held-by") cfg.heldBy = kavro::fakecoder::Holder{next(), "10.1.2.3"};
         else if (a == "--port-file") portFile = next();
+        else if (a == "--state") stateFile = next();
         else {
             usage();
             return 2;
@@ -59,6 +62,10 @@ int main(int argc, char** argv) {
     kavro::fakecoder::FakeCoder fake(cfg);
     std::string error;
     if (!fake.start(&error)) {
+        std::cerr << "fakecoder: " << error << "\n";
+        return 1;
+    }
+    if (!stateFile.empty() && !kavro::fakecoder::readStateFile(fake, stateFile, &error)) {
         std::cerr << "fakecoder: " << error << "\n";
         return 1;
     }
@@ -74,5 +81,9 @@ int main(int argc, char** argv) {
     }
     while (!stopRequested) ::pause();
     fake.stop();
+    if (!stateFile.empty() && !kavro::fakecoder::writeStateFile(fake, stateFile)) {
+        std::cerr << "fakecoder: cannot write " << stateFile << "\n";
+        return 1;
+    }
     return 0;
 }

@@ -1,0 +1,96 @@
+#pragma once
+// One run of KavroSync, apart from its window: the start when the window
+// shows (folders, settings, language, which of the two jobs runs), the
+// reconciliation driver `Starten` with its start checks, phase rules and the
+// phases in their order, the clip send, closing, and the exit code.
+#include "apps/KavroSync/AbgleichPhasen.h"
+#include "apps/KavroSync/AbgleichenSenke.h"
+#include "apps/KavroSync/SyncParameter.h"
+#include "apps/KavroSync/SyncZeilen.h"
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace kavro::kavrosync {
+
+// The file version every run line and log line carries.
+inline constexpr const char* kSyncVersion = KAVROSYNC_VERSION;
+
+class AbgleichenLauf {
+ public:
+  // What the window does after FormShow.
+  enum class Start {
+    Abgleich,         // Timer1 after 50 ms: the reconciliation
+    ClipSenden,       // Timer2 after 500 ms: the clip send
+    OhneInstallation, // no installation folder: the program ends with exit code 1
+  };
+
+  // app: the program's App folder (ProgrammOrdnerBestimmen, "bin" counting as App).
+  AbgleichenLauf(SyncParameter parameter, std::filesystem::path app, AbgleichenSenke& senke, AbgleichPhasen phasen = {},
+                 SyncZeilen::Uhr uhr = {});
+
+  Start FormShow();
+  // The timer bodies; true when the window is to close now.
+  bool Timer1();
+  bool Timer2();
+  // The reconciliation driver.
+  void Starten();
+  // The window closes.
+  void FormClose();
+  void btnAbbrechenClick();
+  void btnAbgleichAbbrechenClick();
+
+  // While a timer body runs (a close must wait for it).
+  bool Laeuft() const { return laeuft_; }
+  bool ClipModus() const { return clipModus_; }
+  std::int32_t ExitCode() const { return exitCode_; }
+  void ExitCodeSetzen(std::int32_t code) { exitCode_ = code; }
+  // Why the run could not start (stderr of the program); empty when it did.
+  const std::string& StartFehler() const { return startFehler_; }
+
+  // What the phases read and set.
+  const LaufEinstellungen& Einstellungen() const { return e_; }
+  const SyncParameter& Parameter() const { return parameter_; }
+  SyncZeilen& Zeilen() { return zeilen_; }
+  AbgleichenSenke& Senke() { return senke_; }
+  bool bAbbrechen = false;
+  bool bOffenLassen = false;
+
+  // The lock files of the phases.
+  std::filesystem::path MasterSperre() const;
+  std::filesystem::path SlaveSperreLauf() const;     // in the run folder
+  std::filesystem::path SlaveSperreApp() const;      // App/Data, held by the slave phase
+  // The installation's data folder.
+  std::filesystem::path InstallationsDaten() const;
+
+ private:
+  void SpracheSetzen();
+  bool SperreFreimachen(bool an, int caption);
+  bool PhasenRegeln();
+  void ParameterEcho();
+  bool ArchivPruefen();
+  bool PhasenSchalter();
+  void MasterPhase(bool pruefen);
+  void SlavePhase();
+  void ProtokollKopieren(const std::filesystem::path& datei);
+  bool Fehler(std::int32_t code);
+
+  SyncParameter parameter_;
+  std::filesystem::path app_;
+  AbgleichenSenke& senke_;
+  AbgleichPhasen phasen_;
+  SyncZeilen::Uhr uhr_;
+  SyncZeilen zeilen_;
+  LaufEinstellungen e_;
+  std::int32_t exitCode_ = 0;
+  std::string startFehler_;
+  bool clipModus_ = false;
+  bool laeuft_ = false;
+  bool timer1Gelaufen_ = false;
+  bool timer2Gelaufen_ = false;
+};
+
+}  // namespace kavro::kavrosync

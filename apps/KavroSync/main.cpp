@@ -1,0 +1,57 @@
+// KavroSync: sends one clip to a device (SendClip=1) or reconciles a master
+// device with its archive and slave devices with their master, without
+// operator input. It answers through its exit code (the full code in a last
+// "ExitCode=" line on standard error when it does not fit into a status), the
+// result file of the clip send and the protocol files.
+#include "apps/KavroSync/ui/TAbgleichenFenster.h"
+#include "common/DateiSperre.h"
+#include "common/DatenLog.h"
+#include "common/Log.h"
+#include "common/ProgrammPfade.h"
+#include "common/texts/MsgBox.h"
+#include "common/texts/ui/FehlerAnwendung.h"
+#include "common/texts/ui/QtBoxPresenter.h"
+#include "exchange/SitzungVerdrahten.h"
+#include "exchange/smTrans.h"
+#include "exchange/ui/SchreibschutzDialog.h"
+#include "platform/ExitCode.h"
+
+#include <QApplication>
+
+#include <iostream>
+
+int main(int argc, char** argv) {
+  using namespace kavro;
+  // The arguments as the caller gave them, before Qt takes its own out.
+  std::vector<std::string> argumente;
+  for (int i = 1; i < argc; ++i) argumente.emplace_back(argv[i]);
+  const std::string programm = argc > 0 ? argv[0] : "KavroSync";
+
+  texts::ui::FehlerAnwendung app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("KavroSync"));
+  common::DatenLogZielSetzen([](std::string_view text) { common::LogSchreiben(text); });
+  texts::LogSenkeSetzen([](const std::string& text) { common::LogSchreiben(text); });
+  exchange::SM().EinstellungenSetzen(devicelink::LinkSettings{});
+  exchange::SitzungStarten();
+
+  int code = 0;
+  std::string startFehler;
+  {
+    kavrosync::ui::TAbgleichenFenster fenster(kavrosync::SyncParameter(programm, argumente),
+                                              common::AppOrdnerBestimmen(programm));
+    texts::ui::QtBoxPresenterInstallieren(&fenster);
+    exchange::ui::SchreibschutzDialogInstallieren();
+    QObject::connect(&fenster, &kavrosync::ui::TAbgleichenFenster::fertig, &app, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
+    fenster.show();
+    if (!fenster.Beendet()) QApplication::exec();
+    code = fenster.Lauf().ExitCode();
+    startFehler = fenster.Lauf().StartFehler();
+    texts::BoxPresenterSetzen({});
+  }
+  exchange::SM().Zuruecksetzen();
+  common::DateiSperrenAlleAufheben();
+  if (!startFehler.empty()) std::cerr << startFehler << "\n";
+  std::cerr << platform::exitCodeTrailer(code) << std::flush;
+  return platform::exitStatusFor(code);
+}

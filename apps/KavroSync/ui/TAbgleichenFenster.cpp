@@ -1,0 +1,264 @@
+#include "apps/KavroSync/ui/TAbgleichenFenster.h"
+
+#include "common/texts/Sprache.h"
+#include "common/texts/ui/Spracheinstellung.h"
+#include "common/texts/ui/TextTag.h"
+#include "common/ui/FensterHelferUi.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QThread>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace kavro::kavrosync::ui {
+
+namespace {
+
+constexpr int kPanel1Hoehe = 41;
+constexpr int kPanel2Hoehe = 58;
+constexpr int kKnopfBreite = 150;
+constexpr int kKnopfHoehe = 25;
+constexpr int kTimer1Ms = 50;
+constexpr int kTimer2Ms = 500;
+
+QString q(const std::string& text) { return QString::fromStdString(text); }
+
+// A control captioned by its text number, now and at every language switch.
+template <typename W>
+W* beschriftet(W* widget, int nr) {
+  texts::ui::textTagSetzen(widget, nr);
+  widget->setText(q(texts::GetTextSprache(nr)));
+  return widget;
+}
+
+}  // namespace
+
+// lblMessage, lblStatus and the gauge; the pump keeps the window alive, so
+// Cancel works while the device link waits.
+class TAbgleichenFenster::FensterAnzeige : public exchange::SitzungsAnzeige {
+ public:
+  explicit FensterAnzeige(TAbgleichenFenster& f) : f_(f) {}
+  void setMessage(const std::string& text) override {
+    SitzungsAnzeige::setMessage(text);
+    f_.lblMessage_->setText(q(text));
+  }
+  void setAction(const std::string& text) override {
+    SitzungsAnzeige::setAction(text);
+    f_.lblStatus_->setText(q(text));
+  }
+  void setGaugeMax(std::uint64_t max) override {
+    max_ = max == 0 ? 1 : max;
+    f_.gauge1_->setRange(0, 1000);
+  }
+  void setGaugePos(std::uint64_t pos) override {
+    f_.gauge1_->setValue(static_cast<int>(std::min<std::uint64_t>(pos, max_) * 1000 / max_));
+  }
+  void meldungRot(bool rot) override {
+    SitzungsAnzeige::meldungRot(rot);
+    f_.lblMessage_->setStyleSheet(rot ? QStringLiteral("color: red") : QString());
+  }
+  void pump() override { QCoreApplication::processEvents(); }
+
+ private:
+  TAbgleichenFenster& f_;
+  std::uint64_t max_ = 1;
+};
+
+TAbgleichenFenster::TAbgleichenFenster(SyncParameter parameter, std::filesystem::path app, AbgleichPhasen phasen,
+                                       QWidget* parent)
+    : QWidget(parent) {
+  anzeige_ = std::make_unique<FensterAnzeige>(*this);
+  texts::ui::textTagSetzen(this, 974);
+  setWindowTitle(q(texts::GetTextSprache(974)));
+  setGeometry(429, 366, 779, 487);
+
+  panel1_ = new QWidget(this);
+  panel1_->setFixedHeight(kPanel1Hoehe);
+  panelText_ = new QLabel(panel1_);
+  panelText_->setGeometry(8, 0, 600, kPanel1Hoehe);
+  btnMasterabgleich_ = beschriftet(new QPushButton(panel1_), 1497);
+  btnMasterabgleich_->setGeometry(8, 8, kKnopfBreite, kKnopfHoehe);
+  btnAbgleichAbbrechen_ = beschriftet(new QPushButton(panel1_), 2422);
+  btnAbgleichAbbrechen_->setGeometry(16 + kKnopfBreite, 8, kKnopfBreite, kKnopfHoehe);
+  btnAbbrechen_ = beschriftet(new QPushButton(panel1_), 2421);
+  btnAbbrechen_->setGeometry(24 + 2 * kKnopfBreite, 8, kKnopfBreite / 2, kKnopfHoehe);
+  btnAbbrechen_->hide();
+  for (QPushButton* b : {btnMasterabgleich_, btnAbgleichAbbrechen_, btnAbbrechen_}) b->setEnabled(false);
+
+  panel3_ = new QWidget(this);
+  pageControl1_ = new QTabWidget(panel3_);
+  auto* tabSheet1 = new QWidget;
+  memo1_ = new QPlainTextEdit(tabSheet1);
+  memo1_->setReadOnly(true);
+  memo1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  auto* l1 = new QVBoxLayout(tabSheet1);
+  l1->addWidget(memo1_);
+  auto* tabSheet2 = new QWidget;
+  grdRedundanz_ = new QTableWidget(tabSheet2);
+  cmbAuswahl_ = new QComboBox(tabSheet2);
+  cmbAuswahl_->hide();
+  auto* l2 = new QVBoxLayout(tabSheet2);
+  l2->addWidget(grdRedundanz_);
+  pageControl1_->addTab(tabSheet1, q(texts::GetTextSprache(1502)));
+  pageControl1_->addTab(tabSheet2, q(texts::GetTextSprache(1989)));
+  texts::ui::textTagSetzen(tabSheet1, 1502);
+  texts::ui::textTagSetzen(tabSheet2, 1989);
+  auto* l3 = new QVBoxLayout(panel3_);
+  l3->setContentsMargins(0, 0, 0, 0);
+  l3->addWidget(pageControl1_);
+
+  panel2_ = new QWidget(this);
+  panel2_->setFixedHeight(kPanel2Hoehe);
+  gauge1_ = new QProgressBar(panel2_);
+  gauge1_->setTextVisible(false);
+  gauge1_->setRange(0, 1000);
+  gauge1_->setValue(0);
+  lblStatus_ = new QLabel(panel2_);
+  lblMessage_ = new QLabel(panel2_);
+  auto* l4 = new QVBoxLayout(panel2_);
+  l4->setContentsMargins(4, 2, 4, 2);
+  l4->setSpacing(1);
+  l4->addWidget(gauge1_);
+  l4->addWidget(lblStatus_);
+  l4->addWidget(lblMessage_);
+
+  auto* haupt = new QVBoxLayout(this);
+  haupt->setContentsMargins(0, 0, 0, 0);
+  haupt->setSpacing(0);
+  haupt->addWidget(panel1_);
+  haupt->addWidget(panel3_, 1);
+  haupt->addWidget(panel2_);
+
+  lauf_ = std::make_unique<AbgleichenLauf>(std::move(parameter), std::move(app), *this, std::move(phasen));
+  connect(btnAbbrechen_, &QPushButton::clicked, this, [this] { lauf_->btnAbbrechenClick(); });
+  connect(btnAbgleichAbbrechen_, &QPushButton::clicked, this, [this] { lauf_->btnAbgleichAbbrechenClick(); });
+}
+
+TAbgleichenFenster::~TAbgleichenFenster() = default;
+
+exchange::SitzungsAnzeige& TAbgleichenFenster::Anzeige() { return *anzeige_; }
+
+void TAbgleichenFenster::MemoZeile(const std::string& text) {
+  memo1_->appendPlainText(q(text));
+  memo1_->verticalScrollBar()->setValue(memo1_->verticalScrollBar()->maximum());
+}
+
+void TAbgleichenFenster::CaptionSetzen(const std::string& text) { setWindowTitle(q(text)); }
+
+void TAbgleichenFenster::AnwendungsTitelSetzen(const std::string& text) {
+  QApplication::setApplicationDisplayName(q(text));
+}
+
+void TAbgleichenFenster::StatusSeiteZeigen() { pageControl1_->setCurrentIndex(0); }
+
+void TAbgleichenFenster::ClipSendeAnsicht() {
+  btnMasterabgleich_->hide();
+  btnAbgleichAbbrechen_->hide();
+  panel3_->hide();
+  btnAbbrechen_->show();
+  KnopfRechtsAusrichten();
+  resize(width(), panel1_->height() + panel2_->height());
+}
+
+void TAbgleichenFenster::FensterPosition(int& links, int& oben) const {
+  links = x();
+  oben = y();
+}
+
+void TAbgleichenFenster::FensterVerschieben(int links, int oben) {
+  common::ui::FensterPositionPruefen(width(), height(), links, oben);
+  move(links, oben);
+}
+
+void TAbgleichenFenster::PanelCaption(const std::string& text) { panelText_->setText(q(text)); }
+
+void TAbgleichenFenster::AbbrechenAktiv(bool an) { btnAbbrechen_->setEnabled(an); }
+
+void TAbgleichenFenster::AbgleichAbbrechenAktiv(bool an) { btnAbgleichAbbrechen_->setEnabled(an); }
+
+void TAbgleichenFenster::GridVorbereiten() {
+  // The header row is the table's header; the hidden second row of the
+  // original layout has no counterpart (rows start empty).
+  static constexpr int kBreiten[5] = {50, 200, 250, 200, 50};
+  static constexpr int kTexte[4] = {904, 902, 944, 909};
+  grdRedundanz_->setColumnCount(5);
+  grdRedundanz_->setRowCount(0);
+  QStringList koepfe;
+  for (int nr : kTexte) koepfe << q(texts::GetTextSprache(nr));
+  koepfe << QString();
+  grdRedundanz_->setHorizontalHeaderLabels(koepfe);
+  for (int i = 0; i < 5; ++i) grdRedundanz_->setColumnWidth(i, kBreiten[i]);
+  grdRedundanz_->verticalHeader()->hide();
+}
+
+void TAbgleichenFenster::Spracheinstellung(int offset) {
+  texts::ui::Spracheinstellung(offset);
+  GridVorbereiten();
+}
+
+void TAbgleichenFenster::Minimieren() { setWindowState(windowState() | Qt::WindowMinimized); }
+
+void TAbgleichenFenster::Warten(std::chrono::milliseconds dauer) {
+  QElapsedTimer uhr;
+  uhr.start();
+  while (uhr.elapsed() < dauer.count()) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThread::msleep(10);
+  }
+}
+
+void TAbgleichenFenster::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (gezeigt_) return;
+  gezeigt_ = true;
+  switch (lauf_->FormShow()) {
+    case AbgleichenLauf::Start::Abgleich:
+      QTimer::singleShot(kTimer1Ms, this, [this] { TimerAbgelaufen(false); });
+      break;
+    case AbgleichenLauf::Start::ClipSenden:
+      QTimer::singleShot(kTimer2Ms, this, [this] { TimerAbgelaufen(true); });
+      break;
+    case AbgleichenLauf::Start::OhneInstallation:
+      // Nothing can run without the installation: the program ends at once.
+      QTimer::singleShot(0, this, [this] { close(); });
+      break;
+  }
+}
+
+void TAbgleichenFenster::TimerAbgelaufen(bool clip) {
+  const bool schliessen = clip ? lauf_->Timer2() : lauf_->Timer1();
+  if (schliessen || schliessenNachLauf_) close();
+}
+
+void TAbgleichenFenster::closeEvent(QCloseEvent* event) {
+  if (lauf_->Laeuft()) {
+    // Closed during a phase: it is stopped, and the window closes once it has ended.
+    schliessenNachLauf_ = true;
+    lauf_->btnAbgleichAbbrechenClick();
+    event->ignore();
+    return;
+  }
+  lauf_->FormClose();
+  beendet_ = true;
+  event->accept();
+  emit fertig();
+}
+
+void TAbgleichenFenster::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  KnopfRechtsAusrichten();
+}
+
+void TAbgleichenFenster::KnopfRechtsAusrichten() {
+  if (btnAbbrechen_->isVisible() || !btnAbbrechen_->isHidden()) {
+    btnAbbrechen_->move(width() - btnAbbrechen_->width() - 20, btnAbbrechen_->y());
+  }
+}
+
+}  // namespace kavro::kavrosync::ui

@@ -1,0 +1,196 @@
+// The clip-send mode against the fake device: the result line of a send, the
+// name cut, appending, a refused send, Cancel, and every argument error.
+#include "SyncGeraet.h"
+
+#include "apps/KavroSync/AbgleichenLauf.h"
+#include "apps/KavroSync/SyncZeilen.h"
+#include "common/DateiSperre.h"
+#include "common/Records.h"
+#include "common/texts/MsgBox.h"
+#include "common/texts/Sprache.h"
+#include "devicelink/FakeDevice.h"
+#include "exchange/SitzungVerdrahten.h"
+#include "exchange/smTrans.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace kavro::kavrosync {
+namespace {
+
+namespace fs = std::filesystem;
+using test::lies;
+using test::zeilen;
+
+class ClipSendenTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    clipOrdner_ = new test::TempDir();
+    clip_ = test::testClip(clipOrdner_->path());
+  }
+  static void TearDownTestSuite() {
+    delete clipOrdner_;
+    clipOrdner_ = nullptr;
+  }
+
+  ClipSendenTest() : device([] {
+                       fakecoder::FakeConfig c = test::geraet209();
+                       c.identFlags = 0x03;  // no TCP bulk link: every block goes through the UDP link
+                       return c;
+                     }()) {}
+
+  void SetUp() override {
+    ASSERT_FALSE(clip_.empty());
+    fs::create_directories(tmp / "run");
+    ::chmod((tmp / "run").c_str(), 0700);
+    ::setenv("XDG_RUNTIME_DIR", (tmp / "run").c_str(), 1);
+    common::Zustand().reset();
+    texts::SprachOffsetSetzen(texts::kOffsetEnglisch);  // the mode speaks German whatever is set
+    test::geraeteListe(inst, device.fake.udpPort());
+    fs::create_directories(inst / "App");
+    exchange::SM().Zuruecksetzen();
+    exchange::SM().EinstellungenSetzen(device.settings);
+    exchange::SitzungStarten();
+  }
+  void TearDown() override {
+    exchange::SM().Zuruecksetzen();
+    common::DateiSperrenAlleAufheben();
+    common::Zustand().reset();
+    texts::SprachOffsetSetzen(texts::kOffsetDeutsch);
+    devicelink::UserBreak = false;
+  }
+
+  // One run in clip-send mode; the exit code stays 0.
+  void senden(std::vector<std::string> args) {
+    args.insert(args.begin(), "SendClip=1");
+    AbgleichenLauf lauf(SyncParameter("KavroSync", args), inst / "App", senke);
+    ASSERT_EQ(lauf.FormShow(), AbgleichenLauf::Start::ClipSenden);
+    lauf.Timer2();
+    EXPECT_EQ(lauf.ExitCode(), 0);
+  }
+  std::vector<std::string> standard(const std::string& name) const {
+    return {"Schliessen=1", "TimeStamp=" + ergebnis.string(), "IndexIni=1", "Pfad=" + clip_.string(), "ClipNr=17",
+            "SubNr=8193", "Name=" + name};
+  }
+
+  test::TempDir tmp;
+  fs::path inst = tmp / "inst";
+  fs::path ergebnis = tmp / "ergebnis 1.txt";
+  devicelink::test::FakeDevice device;
+  test::RekorderSenke senke;
+  static inline test::TempDir* clipOrdner_ = nullptr;
+  static inline fs::path clip_;
+};
+
+TEST_F(ClipSendenTest, ASendLeavesOneLineAndTheClipUnderItsName) {
+  const std::string n36 = "Abcdefghij Klmnopqrst Uvwxyz 0123456";
+  ASSERT_EQ(n36.size(), 36u);
+  senden(standard(n36));
+  const std::vector<std::string> z = zeilen(lies(ergebnis));
+  ASSERT_EQ(z.size(), 3u) << lies(ergebnis);
+  EXPECT_TRUE(z[0].ends_with(" 4711 Version: 1.0.9.7 ClipSend:OK")) << z[0];
+  EXPECT_EQ(z[1].rfind("Size=", 0), 0u);
+  EXPECT_GT(std::stoul(z[1].substr(5)), 0u);
+  const auto f = device.fake.format(14, 17);
+  ASSERT_TRUE(f.has_value());
+  EXPECT_EQ(f->name, n36.substr(0, 34) + "~");
+  EXPECT_EQ(f->sub, 8193);  // the content number word
+  // The frame count the link measured, as the device keeps it.
+  EXPECT_GE(f->frames, 25u);
+  EXPECT_EQ(z[2], "Frames=" + std::to_string(f->frames));
+  EXPECT_EQ(senke.anzeige.message(), "ClipSend:OK");
+  EXPECT_EQ(senke.abbrechen, (std::vector<bool>{true, false}));
+  EXPECT_TRUE(senke.clipAnsicht);
+  EXPECT_EQ(senke.caption, "Kavro - Clip senden");
+  EXPECT_FALSE(exchange::SM_Connected());
+
+  // 35 characters are kept; the file is continued.
+  senden(standard(n36.substr(0, 35)));
+  EXPECT_EQ(device.fake.format(14, 17)->name, n36.substr(0, 35));
+  EXPECT_EQ(zeilen(lies(ergebnis)).size(), 6u);
+}
+
+TEST_F(ClipSendenTest, WithoutANameTheFileNameServes) {
+  std::vector<std::string> args = standard("");
+  args.pop_back();
+  senden(args);
+  EXPECT_EQ(device.fake.format(14, 17)->name, "Clip 1.ts");
+}
+
+TEST_F(ClipSendenTest, ARefusedSendGivesTheLinkResult) {
+  device.fake.failNext('C', 255);
+  senden(standard("Clip"));
+  const std::vector<std::string> z = zeilen(lies(ergebnis));
+  ASSERT_EQ(z.size(), 1u);
+  EXPECT_NE(z[0].find(" 4711 Version: 1.0.9.7 Fehler beim Senden von \"" + clip_.string() + "\" "), std::string::npos);
+  EXPECT_TRUE(z[0].ends_with(" ErrorCode=255 (0xFF)")) << z[0];
+  EXPECT_FALSE(device.fake.format(14, 17).has_value());
+}
+
+TEST_F(ClipSendenTest, CancelDuringTheTransferWritesAFailureLine) {
+  // Cancel pressed while the clip goes out (the window's pump runs then; the
+  // top panel names the file from the start of the transfer).
+  senke.anzeige.beimPumpen = [this] {
+    if (!senke.panel.empty() && !senke.panel.back().empty()) devicelink::UserBreak = true;
+  };
+  senden(standard("Clip"));
+  const std::vector<std::string> z = zeilen(lies(ergebnis));
+  ASSERT_EQ(z.size(), 1u);
+  EXPECT_NE(z[0].find("Fehler beim Senden von"), std::string::npos) << z[0];
+  // The link's result after a break: 255.
+  EXPECT_TRUE(z[0].ends_with(" ErrorCode=255 (0xFF)")) << z[0];
+  EXPECT_FALSE(device.fake.format(14, 17).has_value());
+}
+
+TEST_F(ClipSendenTest, ArgumentErrors) {
+  struct Fall {
+    std::string ersetzt;  // replaces the argument with that name
+    std::string zeile;    // expected text after the prefix; empty: no file
+    std::string meldung;
+  };
+  const std::vector<Fall> faelle = {
+      {"TimeStamp=", "", "Kein Log-File angegeben"},
+      {"IndexIni=", "Parameter 'IndexIni' muss übergeben werden!", "Parameter 'IndexIni' muss übergeben werden!"},
+      {"IndexIni=-1", "Parameter 'IndexIni' muss übergeben werden!", ""},
+      {"Pfad=/fehlt/x.ts", "Dateipfad: \"/fehlt/x.ts\" existiert nicht", ""},
+      {"ClipNr=abc", "Keine gültige ClipNr angegeben!", ""},
+      {"ClipNr=-1", "Keine gültige ClipNr angegeben!", ""},
+      {"IndexIni=5", "Keine gültige Kundennr. in KavroDeck.ini", ""},
+  };
+  for (const Fall& f : faelle) {
+    fs::remove(ergebnis);
+    std::vector<std::string> args = standard("Clip");
+    const std::string name = f.ersetzt.substr(0, f.ersetzt.find('=') + 1);
+    for (std::string& a : args) {
+      if (a.rfind(name, 0) == 0) a = f.ersetzt;
+    }
+    senden(args);
+    if (f.zeile.empty()) {
+      EXPECT_FALSE(fs::exists(ergebnis)) << f.ersetzt;
+    } else {
+      const std::vector<std::string> z = zeilen(lies(ergebnis));
+      ASSERT_EQ(z.size(), 1u) << f.ersetzt;
+      // The file is in Windows-1252.
+      EXPECT_TRUE(z[0].ends_with(Cp1252MitErsatz(" 0 Version: 1.0.9.7 " + f.zeile))) << z[0];
+    }
+    if (!f.meldung.empty()) {
+      EXPECT_EQ(senke.anzeige.message(), f.meldung);
+    }
+  }
+  EXPECT_EQ(device.fake.formatCount(), 0u);
+}
+
+TEST_F(ClipSendenTest, AnUnreachableDeviceGivesNoConnection) {
+  fakecoder::FakeCoder stumm;  // only to own a port nobody answers on afterwards
+  ASSERT_TRUE(stumm.start());
+  const std::uint16_t port = stumm.udpPort();
+  stumm.stop();
+  test::geraeteListe(inst, port);
+  senden(standard("Clip"));
+  const std::vector<std::string> z = zeilen(lies(ergebnis));
+  ASSERT_EQ(z.size(), 1u);
+  EXPECT_TRUE(z[0].ends_with(" 4711 Version: 1.0.9.7 Verbindung konnte nicht hergestellt werden!")) << z[0];
+}
+
+}  // namespace
+}  // namespace kavro::kavrosync

@@ -1,0 +1,126 @@
+// KavroSync's window offscreen: the reconciliation layout and its language
+// switch, the clip-send layout and its saved place, and closing the window
+// while a phase runs.
+#include "SyncTestHilfen.h"
+
+#include "apps/KavroSync/ui/TAbgleichenFenster.h"
+#include "common/DateiSperre.h"
+#include "common/Records.h"
+#include "common/SystemInfo.h"
+#include "common/texts/FehlerCodes.h"
+#include "common/texts/Sprache.h"
+#include "platform/IniFile.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace kavro::kavrosync::ui {
+namespace {
+
+namespace fs = std::filesystem;
+using test::schreibe;
+
+class FensterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    common::Zustand().reset();
+    texts::SprachOffsetSetzen(texts::kOffsetDeutsch);
+    schreibe(inst / "Data" / "KavroDeck.ini", "[Geraet1]\r\nNr=4711\r\nName=Studio\r\n");
+    fs::create_directories(inst / "App");
+    fs::create_directories(tmp / "Archiv" / "Data");
+  }
+  void TearDown() override {
+    common::DateiSperrenAlleAufheben();
+    common::Zustand().reset();
+    texts::SprachOffsetSetzen(texts::kOffsetDeutsch);
+  }
+  void sprache(const std::string& s) {
+    schreibe(inst / "Data" / (common::PcUser() + ".ini"), "[Einstellungen]\r\nSprache=" + s + "\r\n[ClipSend]\r\nLeft=40\r\nTop=50\r\n");
+  }
+  // Waits until the window has closed (or the time is up).
+  static bool geschlossen(TAbgleichenFenster& f, int ms = 20000) {
+    for (int i = 0; i < ms / 10 && !f.Beendet(); ++i) QTest::qWait(10);
+    return f.Beendet();
+  }
+
+  test::TempDir tmp;
+  fs::path inst = tmp / "inst";
+};
+
+TEST_F(FensterTest, ReconcileLayoutInTheOperatorsLanguage) {
+  sprache("Englisch");
+  TAbgleichenFenster f(SyncParameter("x", {"Fenster=1"}), inst / "App");
+  f.show();
+  EXPECT_EQ(texts::SprachOffset(), texts::kOffsetEnglisch);
+  EXPECT_EQ(f.btnMasterabgleich()->text().toStdString(), texts::GetTextSprache(1497, texts::kOffsetEnglisch));
+  EXPECT_EQ(f.PageControl1()->tabText(0).toStdString(), texts::GetTextSprache(1502, texts::kOffsetEnglisch));
+  EXPECT_EQ(f.PageControl1()->currentIndex(), 0);
+  for (QPushButton* b : {f.btnMasterabgleich(), f.btnAbgleichAbbrechen(), f.btnAbbrechen()}) EXPECT_FALSE(b->isEnabled());
+  EXPECT_TRUE(f.btnAbbrechen()->isHidden());
+  ASSERT_EQ(f.grdRedundanz()->columnCount(), 5);
+  EXPECT_EQ(f.grdRedundanz()->columnWidth(2), 250);
+  EXPECT_EQ(f.grdRedundanz()->horizontalHeaderItem(3)->text().toStdString(),
+            texts::GetTextSprache(909, texts::kOffsetEnglisch));
+  EXPECT_FALSE(f.isMinimized());
+  // Without Schliessen=1 the window stays after the run.
+  QTest::qWait(200);
+  EXPECT_FALSE(f.Beendet());
+  EXPECT_TRUE(f.Memo1()->toPlainText().endsWith(QString::fromStdString(texts::GetError(1003))))
+      << f.Memo1()->toPlainText().toStdString();
+  f.close();
+  EXPECT_TRUE(f.Beendet());
+}
+
+TEST_F(FensterTest, ClipSendLayoutAndItsPlace) {
+  sprache("Englisch");
+  TAbgleichenFenster f(SyncParameter("x", {"SendClip=1", "Schliessen=1"}), inst / "App");
+  f.show();
+  EXPECT_EQ(f.windowTitle().toStdString(), "Kavro - Clip senden");
+  EXPECT_TRUE(f.Panel3()->isHidden());
+  EXPECT_TRUE(f.btnMasterabgleich()->isHidden());
+  EXPECT_FALSE(f.btnAbbrechen()->isHidden());
+  EXPECT_EQ(f.btnAbbrechen()->x(), f.width() - f.btnAbbrechen()->width() - 20);
+  // Without a result file nothing is written; the message is German.
+  ASSERT_TRUE(geschlossen(f));
+  EXPECT_EQ(f.lblMessage()->text().toStdString(), "Kein Log-File angegeben");
+  EXPECT_EQ(f.Lauf().ExitCode(), 0);
+  platform::IniFile ini(inst / "Data" / (common::PcUser() + ".ini"));
+  EXPECT_EQ(ini.readInteger("ClipSend", "Left", -1), f.x());
+  EXPECT_EQ(ini.readInteger("ClipSend", "Top", -1), f.y());
+}
+
+TEST_F(FensterTest, ClosingDuringAPhaseStopsItAndKeepsItsCode) {
+  sprache("Deutsch");
+  AbgleichPhasen phasen;
+  bool abgebrochen = false;
+  phasen.MasterAbgleichen = [&](AbgleichenLauf& l, TMasterAbgleichWas, std::int32_t& code) {
+    l.Senke().AbgleichAbbrechenAktiv(true);
+    for (int i = 0; i < 2000 && !l.bAbbrechen; ++i) l.Senke().Warten(std::chrono::milliseconds(10));
+    abgebrochen = l.bAbbrechen;
+    l.ExitCodeSetzen(texts::kFehlerBenutzerAbbruch);
+    code = l.ExitCode();
+    return true;
+  };
+  TAbgleichenFenster f(SyncParameter("x", {"Master=4711", "MasterAbgleichen=1", "Fenster=1",
+                                           "Archiv=" + (tmp / "Archiv").string(),
+                                           "ProtokollPfad=" + (tmp / "prot").string()}),
+                       inst / "App", phasen);
+  f.show();
+  QTimer::singleShot(300, &f, [&f] { f.close(); });
+  ASSERT_TRUE(geschlossen(f));
+  EXPECT_TRUE(abgebrochen);
+  EXPECT_EQ(f.Lauf().ExitCode(), 1026);
+  EXPECT_FALSE(fs::exists(tmp / "prot" / "Masterabgleich4711"));
+}
+
+}  // namespace
+}  // namespace kavro::kavrosync::ui
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

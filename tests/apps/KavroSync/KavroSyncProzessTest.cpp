@@ -1,0 +1,203 @@
+// The built program as the planning program runs it: from an installation
+// (App/bin/KavroSync, here a link to the build), one argument per element,
+// offscreen; the exit status, the full code in the last standard-error line,
+// the result file of a clip send and the protocol files.
+#include "SyncGeraet.h"
+
+#include "common/SystemInfo.h"
+#include "platform/ExitCode.h"
+#include "platform/FileLock.h"
+#include "platform/Process.h"
+#include "support/fakecoder/FakeState.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <csignal>
+#include <thread>
+
+namespace kavro::kavrosync {
+namespace {
+
+namespace fs = std::filesystem;
+using test::lies;
+using test::schreibe;
+using test::zeilen;
+
+struct Lauf {
+  int code = -1;  // the full code, as the runner recovers it
+  std::string err;
+};
+
+class KavroSyncProzess : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directories(inst / "App" / "bin");
+    fs::create_symlink(KAVROSYNC_PROGRAMM, inst / "App" / "bin" / "KavroSync");
+    schreibe(inst / "Data" / "KavroDeck.ini", "[Geraet1]\r\nNr=4711\r\nName=Studio\r\n");
+    fs::create_directories(tmp / "run");
+    ::chmod((tmp / "run").c_str(), 0700);
+    fs::create_directories(archiv / "Data");
+  }
+
+  Lauf starte(const std::vector<std::string>& args) {
+    platform::RunOptions opt;
+    opt.workDir = inst / "App";
+    opt.timeout = std::chrono::seconds(60);
+    opt.extraEnv = {"QT_QPA_PLATFORM=offscreen", "XDG_RUNTIME_DIR=" + (tmp / "run").string(), "LANG=de_DE.UTF-8"};
+    auto r = platform::runProcess(inst / "App" / "bin" / "KavroSync", args, opt);
+    EXPECT_TRUE(r.ok());
+    if (!r.ok()) return {};
+    EXPECT_FALSE(r->timedOut);
+    Lauf l;
+    l.code = r->exitCode;
+    l.err = r->err;
+    return l;
+  }
+
+  // Runs the program as a plain wait sees it: the 8-bit status and the raw
+  // standard error, trailer included.
+  std::string rohesStderr(const std::vector<std::string>& args) {
+    std::vector<std::string> alle = {"-c", "exec \"$0\" \"$@\" 2>\"" + (tmp / "err.txt").string() + "\"",
+                                     (inst / "App" / "bin" / "KavroSync").string()};
+    alle.insert(alle.end(), args.begin(), args.end());
+    platform::RunOptions opt;
+    opt.workDir = inst / "App";
+    opt.timeout = std::chrono::seconds(60);
+    opt.extraEnv = {"QT_QPA_PLATFORM=offscreen", "XDG_RUNTIME_DIR=" + (tmp / "run").string()};
+    auto r = platform::runProcess("/bin/sh", alle, opt);
+    EXPECT_TRUE(r.ok());
+    rohStatus = r.ok() ? r->exitCode : -1;
+    return lies(tmp / "err.txt");
+  }
+
+  test::TempDir tmp;
+  fs::path inst = tmp / "inst";
+  fs::path archiv = tmp / "Archiv";
+  int rohStatus = -1;
+};
+
+TEST_F(KavroSyncProzess, ClipSendAgainstTheDevice) {
+  fakecoder::FakeCoder fake(test::geraet209());
+  ASSERT_TRUE(fake.start());
+  test::geraeteListe(inst, fake.udpPort());
+  const fs::path clip = test::testClip(tmp / "clips");
+  ASSERT_FALSE(clip.empty());
+  const fs::path ergebnis = tmp / "ergebnis.txt";
+  schreibe(ergebnis, "alt\r\n");
+  const std::string n36(36, 'n');
+  const Lauf l = starte({"SendClip=1", "Schliessen=1", "TimeStamp=" + ergebnis.string(), "IndexIni=1",
+                         "Pfad=" + clip.string(), "ClipNr=17", "SubNr=8193", "Name=" + n36});
+  EXPECT_EQ(l.code, 0) << l.err;
+  const std::vector<std::string> z = zeilen(lies(ergebnis));
+  ASSERT_EQ(z.size(), 4u) << lies(ergebnis);
+  EXPECT_EQ(z[0], "alt");
+  EXPECT_TRUE(z[1].ends_with(" 4711 Version: 1.0.9.7 ClipSend:OK")) << z[1];
+  EXPECT_EQ(z[2].rfind("Size=", 0), 0u);
+  const auto f = fake.format(14, 17);
+  ASSERT_TRUE(f.has_value());
+  EXPECT_EQ(z[3], "Frames=" + std::to_string(f->frames));
+  EXPECT_EQ(f->name, std::string(34, 'n') + "~");
+  EXPECT_EQ(f->sub, 8193);
+  // The clip went over the TCP bulk link of the device.
+  EXPECT_GE(fake.tcpConnections(), 1);
+}
+
+TEST_F(KavroSyncProzess, ExitCodesOfTheStartChecks) {
+  struct Fall {
+    std::vector<std::string> args;
+    int code;
+  };
+  const std::vector<Fall> faelle = {
+      {{"Archiv=", "Slaveabgleichen=1", "Slave=0", "Schliessen=1"}, 1003},
+      {{"Archiv=" + archiv.string(), "Slaveabgleichen=1", "Slave=0", "Schliessen=1"}, 1002},
+      {{"Archiv=" + (tmp / "fehlt").string(), "Masterabgleichen=1", "Master=4711", "Schliessen=1"}, 1004},
+  };
+  for (const Fall& f : faelle) {
+    const Lauf l = starte(f.args);
+    EXPECT_EQ(l.code, f.code) << l.err;
+  }
+  // What a plain wait sees: status 235 and the full code as the last line of standard error.
+  const std::string err = rohesStderr({"Archiv=", "Slaveabgleichen=1", "Slave=0", "Schliessen=1"});
+  EXPECT_EQ(rohStatus, 235);
+  EXPECT_TRUE(err.ends_with("ExitCode=1003\n")) << err;
+}
+
+TEST_F(KavroSyncProzess, AMasterLockHeldByAnotherProcessGives1008) {
+  const fs::path prot = tmp / "prot";
+  schreibe(prot / "Masterabgleich4711", "");
+  auto fremd = platform::FileLock::tryLock(prot / "Masterabgleich4711", platform::FileLock::Mode::Exclusive);
+  ASSERT_TRUE(fremd);
+  const Lauf l = starte({"Master=4711", "Slave=0", "Archiv=" + archiv.string(), "MasterAbgleichen=1", "Protokoll=1",
+                         "Schliessen=1", "ProtokollPfad=" + prot.string()});
+  EXPECT_EQ(l.code, 1008) << l.err;
+  EXPECT_TRUE(fs::exists(prot / "Masterabgleich4711"));
+  fremd->release();
+  // Left behind by a run that ended: cleared, the run goes on.
+  const Lauf zweiter = starte({"Master=4711", "Slave=0", "Archiv=" + archiv.string(), "MasterAbgleichen=1",
+                               "Schliessen=1", "ProtokollPfad=" + prot.string()});
+  EXPECT_EQ(zweiter.code, 0) << zweiter.err;
+  EXPECT_FALSE(fs::exists(prot / "Masterabgleich4711"));
+}
+
+TEST_F(KavroSyncProzess, ProtocolOfAllThreePhases) {
+  const fs::path prot = tmp / "prot";
+  const std::vector<std::string> args = {"Master=4711", "Slave=7", "Archiv=" + archiv.string(), "MasterAbgleichen=1",
+                                         "Slaveabgleichen=1", "MasterAbgleichPruefen=1", "Protokoll=1", "Schliessen=1",
+                                         "ProtokollPfad=" + prot.string()};
+  Lauf l = starte(args);
+  EXPECT_EQ(l.code, 0) << l.err;
+  const std::string master = lies(prot / "MasterAbgleich4711.txt");
+  EXPECT_NE(master.find("Version: 1.0.9.7 Master abgleichen wird auf AUS zur\xFC" "ckgesetzt"), std::string::npos)
+      << master;
+  EXPECT_NE(master.find("Version: 1.0.9.7 Slaveabgleich=AUS, da MasterAbgleichPruefen=AN"), std::string::npos);
+  EXPECT_EQ(master.find("da MasterAbgleich=AN"), std::string::npos);
+  // Both files get every protocol line (each with its own time stamp).
+  const auto ohneZeit = [](const std::string& text) {
+    std::vector<std::string> z = zeilen(text);
+    for (std::string& zeile : z) zeile = zeile.substr(std::min<std::size_t>(zeile.size(), 20));
+    return z;
+  };
+  EXPECT_EQ(ohneZeit(lies(prot / "SlaveAbgleich7.txt")), ohneZeit(master));
+  // The protocol is copied into the installation's data folder; a second run continues it.
+  EXPECT_EQ(lies(inst / "Data" / "MasterAbgleich4711.txt"), master);
+  l = starte(args);
+  EXPECT_EQ(zeilen(lies(prot / "MasterAbgleich4711.txt")).size(), 2 * zeilen(master).size());
+}
+
+// The fake device as a program of its own with a state file: the format
+// KavroSync sends is in it at the fake's exit with its content number word.
+TEST_F(KavroSyncProzess, ClipSendToTheFakeProgramWithItsStateFile) {
+  const fs::path zustand = tmp / "fake.state";
+  schreibe(zustand, "format 14 3 4096 50 Schon da\n");
+  const fs::path fakeProgramm = fs::path(KAVRO_BIN_DIR) / "tests/support/fakecoder/fakecoder";
+  auto pid = platform::startDetached(fakeProgramm, {"--kdnr", "4711", "--type", "D1", "--firmware", "1280", "--port-file",
+                                                    (tmp / "ports").string(), "--memory", (tmp / "speicher").string(),
+                                                    "--state", zustand.string()});
+  ASSERT_TRUE(pid);
+  std::string ports;
+  for (int i = 0; i < 500 && ports.empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ports = lies(tmp / "ports");
+  }
+  ASSERT_EQ(ports.rfind("udp=", 0), 0u) << ports;
+  test::geraeteListe(inst, static_cast<std::uint16_t>(std::stoi(ports.substr(4))));
+  const fs::path clip = test::testClip(tmp / "clips");
+  ASSERT_FALSE(clip.empty());
+  const Lauf l = starte({"SendClip=1", "Schliessen=1", "TimeStamp=" + (tmp / "e.txt").string(), "IndexIni=1",
+                         "Pfad=" + clip.string(), "ClipNr=17", "SubNr=8193", "Name=Neu"});
+  EXPECT_EQ(l.code, 0) << l.err;
+  EXPECT_NE(lies(tmp / "e.txt").find("ClipSend:OK"), std::string::npos) << lies(tmp / "e.txt");
+  ::kill(pid.value(), SIGTERM);
+  for (int i = 0; i < 500 && platform::processRunning(pid.value()); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  const std::string s = lies(zustand);
+  EXPECT_NE(s.find("format 14 3 4096 50 Schon da\n"), std::string::npos) << s;
+  EXPECT_NE(s.find("format 14 17 8193 "), std::string::npos) << s;
+  EXPECT_NE(s.find(" Neu\n"), std::string::npos) << s;
+  EXPECT_NE(s.find("\nclock "), std::string::npos) << s;
+}
+
+}  // namespace
+}  // namespace kavro::kavrosync
