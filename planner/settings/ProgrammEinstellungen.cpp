@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "common/Geraeteliste.h"
 #include "common/Log.h"
 #include "common/Records.h"
 #include "common/SicherungsPfad.h"

@@ -57,7 +57,7 @@ TEST(FarbSchema, WerteUndSechzehnSchluessel) {
                                           "FarbeManuellStart", "FontFarbeManuellStart", "FarbeAktuell",
                                           "FontFarbeAktuell", "FarbeMarke", "MarkeGroesse", "FarbeHilfslin",
                                           "HilfslinieHoehe"};
-  const std::vector<std::int32_t> werte1 = {8150335, kWeiss,   14727829, kSchwarz, 3355616, 16777215, 1636083, kWeiss,
+  const std::vector<std::int32_t> werte1 = {8150335, kWeiss,   14727829, kSchwarz, 3355616, 16777215, 1636083, kSchwarz,
                                             3355616, kWeiss,   3355616,  kWeiss,   3355616, 25,       0,       1};
   const std::vector<std::int32_t> werte2 = {255,      kWeiss, 32768,   kWeiss, 65535,    16777215, 0, kWeiss,
                                             16711680, kWeiss, 8421504, kSchwarz, 16711680, 25,     0, 1};

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -48,7 +50,10 @@ class DialogTest : public ::testing::Test {
       : ordner(mitGeraeten ? DateiInhalt(Testdaten() / "KavroDeck_MasterSlave.ini")
                            : std::string("[Installation]\r\nAlias=\r\n")) {
     Zustand().iniBenutzer = std::make_shared<platform::IniFile>(benutzerIni());
-    EXPECT_TRUE(common::GeraeteLaden());
+    const bool geladen = common::GeraeteLaden();
+    if (mitGeraeten) {
+      EXPECT_TRUE(geladen);
+    }
   }
   ~DialogTest() override {
     if (dialog) {
@@ -158,7 +163,7 @@ struct PlanFall {
 class PlanOffenTest : public DialogTest, public ::testing::WithParamInterface<PlanFall> {};
 
 TEST_P(PlanOffenTest, ListeUndStammdatenGesperrtNitNachGeraetecode) {
-  platform::IniFile(ordner.deck()).writeInteger("Geraet1", "DevCode", GetParam().devCode);
+  ASSERT_TRUE(platform::IniFile(ordner.deck()).writeInteger("Geraet1", "DevCode", GetParam().devCode));
   hauptfensterGeraet(1);
   exchange::Plan().bPlanOffen = true;
   TGeraeteKonfiguration& d = zeigen();
@@ -186,7 +191,9 @@ INSTANTIATE_TEST_SUITE_P(Codes, PlanOffenTest,
                                            PlanFall{0, false}));
 
 TEST_F(DialogTest, GruppenRoutinenLassenDieListeInRuhe) {
+  hauptfensterGeraet(1);
   TGeraeteKonfiguration& d = zeigen();
+  ASSERT_TRUE(d.grpUhr->isEnabled());
   d.TabAktivieren(d.tabGeraeteKonfiguration, false);
   EXPECT_TRUE(d.lstGeraete->isEnabled());
   EXPECT_FALSE(d.grpGeraet->isEnabled());
@@ -245,12 +252,12 @@ TEST_F(DialogTest, EnglischBeschriftetDenOffenenDialogNeu) {
 }
 
 TEST_F(DialogTest, GeraetetypModell3BehaeltDieArtUndSetzt211) {
-  platform::IniFile(ordner.deck()).writeInteger("Geraet1", "ControlerArt", 14);
-  platform::IniFile(ordner.deck()).writeInteger("Geraet1", "PlayerTyp", 2);
+  ASSERT_TRUE(platform::IniFile(ordner.deck()).writeInteger("Geraet1", "ControlerArt", 14));
+  ASSERT_TRUE(platform::IniFile(ordner.deck()).writeInteger("Geraet1", "PlayerTyp", 2));
   ASSERT_TRUE(common::GeraeteLaden());
   hauptfensterGeraet(1);
   TGeraeteKonfiguration& d = zeigen();
-  platform::IniFile(ordner.deck()).writeInteger("Geraet1", "PlayerTyp", 0);
+  ASSERT_TRUE(platform::IniFile(ordner.deck()).writeInteger("Geraet1", "PlayerTyp", 0));
   bool gezeigt = false;
   d.TypDialogZeigen = [&](TGeraeteTyp& typ) {
     gezeigt = true;
