@@ -26,14 +26,6 @@ MasterWahl MasterAuswahl(const std::vector<common::RGeraet>& geraete, std::int32
   return w;
 }
 
-std::vector<std::string> BildFormate(std::int32_t controlerArt) {
-  std::vector<std::string> formate;
-  if (controlerArt != 12) formate.push_back(texts::GetTextSprache(kTextFormatHD));
-  formate.push_back(texts::GetTextSprache(kTextFormatSD169));
-  formate.push_back(texts::GetTextSprache(kTextFormatSD43));
-  return formate;
-}
-
 const std::vector<TabSchritt>& TabFolge() {
   static const std::vector<TabSchritt> folge = {
       {"edtName", "edtNr"},

@@ -1,7 +1,7 @@
 #pragma once
 // What the device page shows of a loaded device, apart from its widgets:
-// the firmware text, the master choice, the picture formats, and the
-// keyboard order of the device and teletext fields.
+// the firmware text, the master choice, and the keyboard order of the device
+// and teletext fields.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -24,10 +24,6 @@ struct MasterWahl {
 };
 MasterWahl MasterAuswahl(const std::vector<common::RGeraet>& geraete, std::int32_t eigeneSektion,
                          std::int32_t masterDevice);
-
-// The picture formats of a device: "HD" (not for controller kind 12),
-// "SD 16:9", "SD 4:3".
-std::vector<std::string> BildFormate(std::int32_t controlerArt);
 
 // One step of the keyboard order: Tab released in `von` moves the focus to
 // `nach`.

@@ -114,9 +114,17 @@ void TGeraeteKonfiguration::upHilfslinieClick(int hoehe)
     FarbenAnzeigen();
 }
 
-void TGeraeteKonfiguration::RadioButton1Click() { Programm.SpracheWaehlen(0); }
+void TGeraeteKonfiguration::RadioButton1Click()
+{
+    Programm.SpracheWaehlen(0);
+    auswahlTexteSetzen();
+}
 
-void TGeraeteKonfiguration::RadioButton2Click() { Programm.SpracheWaehlen(1); }
+void TGeraeteKonfiguration::RadioButton2Click()
+{
+    Programm.SpracheWaehlen(1);
+    auswahlTexteSetzen();
+}
 
 void TGeraeteKonfiguration::SpracheAnzeigen(int index)
 {

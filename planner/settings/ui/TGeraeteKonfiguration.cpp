@@ -148,6 +148,7 @@ void TGeraeteKonfiguration::FormShow()
     const exchange::BenutzerEinstellungen einstellungen = exchange::BenutzerEinstellungen::Offen();
     Geraete.Tab.DialogGezeigt();
     m_schliessenFertig = false;
+    auswahlTexteSetzen();
     listeVerschieben(PageControl1->currentIndex());
     if (z.iniKavroDeck)
         edtSicherungPfad->setText(q(z.iniKavroDeck->readString("Sicherung", "Pfad", ".\\ztsave")));
@@ -260,7 +261,7 @@ void TGeraeteKonfiguration::changeEvent(QEvent* ereignis)
 
 void TGeraeteKonfiguration::FormDeactivate()
 {
-    if (m_schliesst)
+    if (m_schliesst || m_schliessenFertig)
         return;
     Rufen(Haken.EncoderSpeichern, "TGeraeteKonfiguration.EncoderSpeichern");
     Rufen(Haken.btnVTSpeichernClick, "TGeraeteKonfiguration.btnVTSpeichernClick", true);

@@ -199,6 +199,8 @@ private:
     QWidget* nitSeiteAnlegen();
     QWidget* farbenSeiteAnlegen();
     void tabFolgeSetzen();
+    // The items of the choices that carry texts, in the current language.
+    void auswahlTexteSetzen();
     void listeVerschieben(int seite);
     void listeFuellen();
     void feldGeaendert();

@@ -129,6 +129,14 @@ void TGeraeteKonfiguration::seitenAnlegen()
     layout->addLayout(unten);
     m_listenPlatz[SeiteGeraet]->insertWidget(0, lstGeraete, 1);
     tabFolgeSetzen();
+    auswahlTexteSetzen();
+}
+
+void TGeraeteKonfiguration::auswahlTexteSetzen()
+{
+    cmbPort->setItemText(2, text(80));
+    cmbSchema->setItemText(0, text(8745));
+    cmbSchema->setItemText(1, text(8746));
 }
 
 QWidget* TGeraeteKonfiguration::geraeteSeiteAnlegen()
@@ -152,7 +160,7 @@ QWidget* TGeraeteKonfiguration::geraeteSeiteAnlegen()
     edtTimeOut = feld("edtTimeOut", grpGeraet);
     cmbPort = new QComboBox(grpGeraet);
     cmbPort->setObjectName("cmbPort");
-    cmbPort->addItems({"8339", "8338", text(80)});
+    cmbPort->addItems({"8339", "8338", QString()});
     edtSendeDauer = feld("edtSendeDauer", grpGeraet);
     chkVirtuell = check("chkVirtuell", 450, grpGeraet);
     // Master and slave are a choice of their own, apart from the address options.
@@ -326,7 +334,7 @@ QWidget* TGeraeteKonfiguration::farbenSeiteAnlegen()
     auto* f = new QGridLayout(farben);
     cmbSchema = new QComboBox(farben);
     cmbSchema->setObjectName("cmbSchema");
-    cmbSchema->addItems({text(8745), text(8746)});
+    cmbSchema->addItems({QString(), QString()});
     cmbSchema->setCurrentIndex(-1);
     f->addWidget(label(1751, farben), 0, 0);
     f->addWidget(cmbSchema, 0, 1);

@@ -246,7 +246,8 @@ TEST_F(DialogTest, EnglischBeschriftetDenOffenenDialogNeu) {
   EXPECT_EQ(hauptfenster.protokoll.von("SprachEinstellung"), (std::vector<std::string>{"SprachEinstellung(10000)"}));
   EXPECT_EQ(d.windowTitle(), "Settings");
   EXPECT_EQ(d.PageControl1->tabText(0), "Device configuration");
-  EXPECT_EQ(d.btnSpeichern->text(), texts::GetTextSprache(133).c_str());
+  EXPECT_EQ(d.btnSpeichern->text(), "Save");
+  EXPECT_EQ(d.cmbSchema->itemText(1), "Scheme 2");
   d.RadioButton1->click();
   EXPECT_EQ(d.windowTitle(), "Einstellungen");
 }
