@@ -16,6 +16,15 @@ struct EinstellungsDienste {
   // Places the first channel-picture settings box (a copy of the template
   // box) on the channel-picture page.
   std::function<void()> KanalbildBoxAnlegen;
+
+  // --- The settings dialog "Einstellungen" and its program settings page.
+  // Shows the dialog modally. seite: the page index to open (0 devices ..
+  // 5 program settings; -1 keeps the page it was left on); feld: the object
+  // name of a control to focus there (empty: none).
+  std::function<void(int seite, const std::string& feld)> Zeigen;
+  // Applies colour scheme 1 (0) or 2 (1) and writes its keys; the main
+  // window's colour loading runs it with 0 on a PC without colours.
+  std::function<void(int schema)> cmbSchemaChange;
 };
 
 // The hooks of this process.

@@ -4,6 +4,7 @@
 // member nobody wired logs "not wired: <name>" once and answers neutrally
 // (exchange/NichtVerdrahtet.h). Each part adds a member when it calls across
 // rooms, never before.
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -32,6 +33,20 @@ struct HauptfensterDienste {
   std::function<void()> VirtuellChange;
   // Enables or disables the plan menus.
   std::function<void(bool)> MenuesFreigeben;
+
+  // --- The settings dialog's program settings page.
+  // Repaints the week plan with its colours: lesen true reads them from the
+  // per-PC settings first, false uses those in memory.
+  std::function<void(bool lesen)> FarbenLaden;
+  // The time mark's colour (0x00BBGGRR) and size in pixels.
+  std::function<void(std::int32_t farbe, std::int32_t groesse)> MarkeEinstellen;
+  // The helper line and its two block-position copies: colour and height.
+  std::function<void(std::int32_t farbe, std::int32_t hoehe)> HilfslinieSetzen;
+  // The depth of the plan's undo stack.
+  std::function<void(std::int32_t anzahl)> UndoAnzahlSetzen;
+  // The settings dialog closed while no plan is open: the session of the
+  // current device starts afresh from the device list.
+  std::function<void()> oKavroZuruecksetzen;
 };
 
 // The hooks of this process.

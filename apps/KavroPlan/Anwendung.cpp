@@ -14,13 +14,17 @@
 #include "common/texts/Sprache.h"
 #include "common/texts/ui/QtBoxPresenter.h"
 #include "exchange/BenutzerEinstellungen.h"
+#include "exchange/NichtVerdrahtet.h"
 #include "platform/IniFile.h"
+#include "planner/EinstellungsDienste.h"
 #include "planner/settings/EinstellungenVerdrahten.h"
+#include "planner/settings/ui/EinstellungsDialogAnlegen.h"
 #include "exchange/SitzungVerdrahten.h"
 #include "exchange/smTrans.h"
 #include "exchange/ui/SchreibschutzDialog.h"
 #include "platform/Version.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QWidget>
@@ -94,6 +98,11 @@ bool Anwendung::formenErzeugen(QString& fehler)
     texts::ui::QtBoxPresenterInstallieren(m_hauptfenster.get());
     // What the settings room answers the device operations.
     kavro::planner::settings::EinstellungenVerdrahten();
+    // The settings dialog, created once; the menu entry "Einstellungen" shows it.
+    kavro::planner::settings::ui::EinstellungsDialogAnlegen(m_hauptfenster.get());
+    QObject::connect(m_hauptfenster->menGeraetKonfiguration, &QAction::triggered, [] {
+        exchange::Rufen(planner::Einstellungen().Zeigen, "EinstellungsDienste.Zeigen", -1, std::string());
+    });
     exchange::ui::SchreibschutzDialogInstallieren();
 
     m_datenForm = std::make_unique<TDataSets>(pfad.Data);

@@ -9,6 +9,16 @@ HauptfensterFake::HauptfensterFake() : vorher_(planner::Hauptfenster()) {
   h.cmbKundenNrChange = [this] { protokoll.merken("cmbKundenNrChange"); };
   h.VirtuellChange = [this] { protokoll.merken("VirtuellChange"); };
   h.MenuesFreigeben = [this](bool frei) { protokoll.merken("MenuesFreigeben", frei); };
+  h.SprachEinstellung = [this](int offset) { protokoll.merken("SprachEinstellung", offset); };
+  h.FarbenLaden = [this](bool lesen) { protokoll.merken("FarbenLaden", lesen); };
+  h.MarkeEinstellen = [this](std::int32_t farbe, std::int32_t groesse) {
+    protokoll.merken("MarkeEinstellen", farbe, groesse);
+  };
+  h.HilfslinieSetzen = [this](std::int32_t farbe, std::int32_t hoehe) {
+    protokoll.merken("HilfslinieSetzen", farbe, hoehe);
+  };
+  h.UndoAnzahlSetzen = [this](std::int32_t anzahl) { protokoll.merken("UndoAnzahlSetzen", anzahl); };
+  h.oKavroZuruecksetzen = [this] { protokoll.merken("oKavroZuruecksetzen"); };
 }
 
 HauptfensterFake::~HauptfensterFake() { planner::Hauptfenster() = vorher_; }

@@ -35,6 +35,8 @@ NahtRekorder::NahtRekorder()
         sprachIndizes.push_back(index);
     };
     einstellungen.KanalbildBoxAnlegen = merken("EinstellungsDienste.KanalbildBoxAnlegen");
+    einstellungen.Zeigen = [this](int, const std::string&) { aufrufe.emplace_back("EinstellungsDienste.Zeigen"); };
+    einstellungen.cmbSchemaChange = [this](int) { aufrufe.emplace_back("EinstellungsDienste.cmbSchemaChange"); };
     auto& transfer = planner::Transfer();
     transfer.StartVorbereiten = merken("TransferDienste.StartVorbereiten");
     transfer.EinstellungenSichern = merken("TransferDienste.EinstellungenSichern");

@@ -1,0 +1,384 @@
+// The settings dialog offscreen: opening on the main window's device or on a
+// new one, a refused save that keeps the device page, the rules of an open
+// plan, the colour scheme and the language switch of the program settings
+// page, the device type dialog, and the checks of closing. Boxes are answered
+// from a script; the main window is a recording fake.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "EinstellungsOrdner.h"
+#include "common/GeaenderteTabellen.h"
+#include "common/Geraeteliste.h"
+#include "common/Tabellen.h"
+#include "common/texts/ui/Spracheinstellung.h"
+#include "exchange/PlanZustand.h"
+#include "planner/FarbSchema.h"
+#include "planner/settings/ui/FarbMusterFeld.h"
+#include "planner/settings/ui/TGeraeteKonfiguration.h"
+#include "planner/settings/ui/TGeraeteTyp.h"
+#include "platform/IniFile.h"
+#include "support/plandienste/BoxSkript.h"
+#include "support/plandienste/HauptfensterFake.h"
+
+namespace kavro::planner::settings::ui {
+namespace {
+
+using common::Zustand;
+using settings::test::DateiInhalt;
+using settings::test::EinstellungsOrdner;
+using settings::test::Testdaten;
+
+class DialogTest : public ::testing::Test {
+ protected:
+  explicit DialogTest(bool mitGeraeten = true)
+      : ordner(mitGeraeten ? DateiInhalt(Testdaten() / "KavroDeck_MasterSlave.ini")
+                           : std::string("[Installation]\r\nAlias=\r\n")) {
+    Zustand().iniBenutzer = std::make_shared<platform::IniFile>(benutzerIni());
+    const bool geladen = common::GeraeteLaden();
+    if (mitGeraeten) {
+      EXPECT_TRUE(geladen);
+    }
+  }
+  ~DialogTest() override {
+    if (dialog) {
+      dialog->hide();
+      dialog.reset();
+    }
+  }
+
+  // Creates the dialog and shows it as the main window's menu does (without
+  // running a modal loop).
+  TGeraeteKonfiguration& zeigen() {
+    dialog = std::make_unique<TGeraeteKonfiguration>();
+    dialog->show();
+    return *dialog;
+  }
+  std::filesystem::path benutzerIni() const { return ordner.pfad() / "Data" / "pc_user.ini"; }
+  std::string deck(const std::string& sektion, const std::string& schluessel) {
+    return platform::IniFile(ordner.deck()).readString(sektion, schluessel, "<fehlt>");
+  }
+  // The device of section n is the main window's device.
+  void hauptfensterGeraet(std::int32_t sektion) {
+    for (const common::RGeraet& g : Zustand().oGeraete)
+      if (g.Sektion == sektion) Zustand().oKavro.oGeraet = g;
+  }
+
+  EinstellungsOrdner ordner;
+  kavro::test::BoxSkript boxen;
+  kavro::test::HauptfensterFake hauptfenster;
+  std::unique_ptr<TGeraeteKonfiguration> dialog;
+};
+
+class LeereListeTest : public DialogTest {
+ protected:
+  LeereListeTest() : DialogTest(false) {}
+};
+
+TEST_F(LeereListeTest, OeffnetAufEinemNeuenGeraet) {
+  TGeraeteKonfiguration& d = zeigen();
+  EXPECT_EQ(d.PageControl1->count(), 6);
+  EXPECT_EQ(d.lstGeraete->count(), 0);
+  EXPECT_TRUE(d.Geraete.Tab.NeuesGeraet);
+  EXPECT_FALSE(d.btnLoeschen->isEnabled());
+  EXPECT_EQ(d.edtTimeOut->text(), "20");
+  EXPECT_EQ(d.lstGeraete->parentWidget(), d.tabGeraeteKonfiguration);
+}
+
+TEST_F(DialogTest, LaedtDasGeraetDesHauptfensters) {
+  hauptfensterGeraet(2);
+  TGeraeteKonfiguration& d = zeigen();
+  ASSERT_EQ(d.lstGeraete->count(), 2);
+  EXPECT_EQ(d.lstGeraete->currentRow(), 1);
+  EXPECT_EQ(d.edtName->text(), "Ausspielung");
+  EXPECT_EQ(d.edtNr->text(), "13");
+  EXPECT_TRUE(d.optSlave->isChecked());
+  EXPECT_TRUE(d.cmbMasterDevices->isEnabled());
+  EXPECT_EQ(d.cmbMasterDevices->currentText(), QString::fromUtf8("Käse-Studio Nr.: 12"));
+  EXPECT_EQ(d.edtSendeDauer->text(), "30");
+  EXPECT_EQ(d.edtZeitVariable->text(), "5");
+  EXPECT_FALSE(d.Geraete.Tab.AenderungOffen);
+  EXPECT_TRUE(d.lstGeraete->isEnabled());
+  EXPECT_TRUE(d.btnLoeschen->isEnabled());
+  // With no plan open the loaded device becomes the main window's device.
+  EXPECT_EQ(hauptfenster.protokoll.von("GeraeteAuswahlSetzen").back(), "GeraeteAuswahlSetzen(1)");
+  EXPECT_GE(hauptfenster.protokoll.anzahl("cmbKundenNrChange"), 1u);
+}
+
+TEST_F(DialogTest, UngueltigesTimeOutHaeltDieGeraeteseite) {
+  hauptfensterGeraet(1);
+  TGeraeteKonfiguration& d = zeigen();
+  QTest::keyClick(d.edtTimeOut, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(d.edtTimeOut, "0");
+  ASSERT_TRUE(d.Geraete.Tab.AenderungOffen);
+  d.PageControl1->setCurrentIndex(TGeraeteKonfiguration::SeiteFarben);
+  ASSERT_EQ(boxen.gefragt.size(), 1u);
+  EXPECT_NE(boxen.gefragt[0].text.find("Das Time-Out darf nicht kleiner als 1 sein."), std::string::npos);
+  EXPECT_EQ(d.PageControl1->currentIndex(), TGeraeteKonfiguration::SeiteGeraet);
+  EXPECT_EQ(deck("Geraet1", "TimeOut"), "30");
+
+  // A valid value and the page change saves it.
+  QTest::keyClick(d.edtTimeOut, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(d.edtTimeOut, "45");
+  d.PageControl1->setCurrentIndex(TGeraeteKonfiguration::SeiteSendeplan);
+  EXPECT_EQ(d.PageControl1->currentIndex(), TGeraeteKonfiguration::SeiteSendeplan);
+  EXPECT_EQ(deck("Geraet1", "TimeOut"), "45");
+  EXPECT_EQ(boxen.gefragt.size(), 1u);
+  EXPECT_FALSE(d.Geraete.Tab.AenderungOffen);
+  EXPECT_EQ(d.lstGeraete->parentWidget(), d.tabSendeplan) << "the list moves to the active page";
+  d.PageControl1->setCurrentIndex(TGeraeteKonfiguration::SeiteFarben);
+  EXPECT_EQ(d.lstGeraete->parentWidget(), d.tabSendeplan) << "but never onto the program settings page";
+}
+
+TEST_F(DialogTest, EinAndererGeraeteklickSpeichertErst) {
+  hauptfensterGeraet(1);
+  TGeraeteKonfiguration& d = zeigen();
+  QTest::keyClicks(d.edtName, " Nord");
+  d.lstGeraete->setCurrentRow(1);
+  d.GeraetKlick();
+  EXPECT_EQ(deck("Geraet1", "Name"), "Käse-Studio Nord");
+  EXPECT_EQ(d.edtName->text(), "Ausspielung");
+}
+
+struct PlanFall {
+  int devCode;
+  bool nit;
+};
+
+class PlanOffenTest : public DialogTest, public ::testing::WithParamInterface<PlanFall> {};
+
+TEST_P(PlanOffenTest, ListeUndStammdatenGesperrtNitNachGeraetecode) {
+  ASSERT_TRUE(platform::IniFile(ordner.deck()).writeInteger("Geraet1", "DevCode", GetParam().devCode));
+  hauptfensterGeraet(1);
+  exchange::Plan().bPlanOffen = true;
+  TGeraeteKonfiguration& d = zeigen();
+  EXPECT_EQ(d.lstGeraete->currentRow(), 0);
+  EXPECT_FALSE(d.lstGeraete->isEnabled());
+  EXPECT_FALSE(d.btnNeu->isEnabled());
+  EXPECT_FALSE(d.btnLoeschen->isEnabled());
+  EXPECT_FALSE(d.edtNr->isEnabled());
+  EXPECT_FALSE(d.edtIP->isEnabled());
+  EXPECT_FALSE(d.cmbPort->isEnabled());
+  EXPECT_FALSE(d.edtTimeOut->isEnabled());
+  EXPECT_TRUE(d.edtName->isEnabled());
+  EXPECT_EQ(d.grdNIT->isEnabled(), GetParam().nit);
+  EXPECT_TRUE(d.grpDatenaustausch->isEnabled());
+  EXPECT_FALSE(d.chkVideotextDatenaustausch->isEnabled());
+  EXPECT_EQ(hauptfenster.protokoll.anzahl("cmbKundenNrChange"), 0u) << "an open plan keeps its device";
+  // The page change keeps the list usable rules: it moves but stays disabled.
+  d.PageControl1->setCurrentIndex(TGeraeteKonfiguration::SeiteNit);
+  EXPECT_EQ(d.lstGeraete->parentWidget(), d.tabNIT);
+  EXPECT_FALSE(d.lstGeraete->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, PlanOffenTest,
+                         ::testing::Values(PlanFall{205, false}, PlanFall{209, true}, PlanFall{211, true},
+                                           PlanFall{0, false}));
+
+TEST_F(DialogTest, GruppenRoutinenLassenDieListeInRuhe) {
+  hauptfensterGeraet(1);
+  TGeraeteKonfiguration& d = zeigen();
+  ASSERT_TRUE(d.grpUhr->isEnabled());
+  d.TabAktivieren(d.tabGeraeteKonfiguration, false);
+  EXPECT_TRUE(d.lstGeraete->isEnabled());
+  EXPECT_FALSE(d.grpGeraet->isEnabled());
+  d.TabAktivieren(d.tabGeraeteKonfiguration, true);
+  d.BoxAktivieren(d.grpUhr, false, false);
+  EXPECT_TRUE(d.grpUhr->isEnabled()) << "the group itself only with bSelf";
+  EXPECT_FALSE(d.chkZeitAuto->isEnabled());
+  d.BoxSichtbar(d.grpDatenaustausch, false);
+  EXPECT_TRUE(d.grpDatenaustausch->isHidden());
+  EXPECT_TRUE(d.chkSendeplanDatenaustausch->isHidden());
+}
+
+TEST_F(DialogTest, Schema2SchreibtDieSchluesselUndMaltOhneLesen) {
+  TGeraeteKonfiguration& d = zeigen();
+  hauptfenster.protokoll.leeren();
+  d.cmbSchemaChange(1);
+  platform::IniFile pc(benutzerIni());
+  for (const FarbSchluessel& k : FarbSchluesselListe(*FarbSchema(1)))
+    EXPECT_EQ(pc.readInteger("Einstellungen", k.Name, -1), k.Wert) << k.Name;
+  EXPECT_EQ(hauptfenster.protokoll.von("FarbenLaden"), (std::vector<std::string>{"FarbenLaden(false)"}));
+  // Row 2 is "Dienstag, Donnerstag, Samstag:" on Farbe1: red with a white label.
+  EXPECT_EQ(d.FarbMuster[1]->hintergrund, QColor(255, 0, 0));
+  EXPECT_EQ(d.FarbMuster[1]->schrift, QColor(255, 255, 255));
+  EXPECT_EQ(d.cmbSchema->currentIndex(), 1);
+}
+
+TEST_F(DialogTest, FarbknopfNimmtDieGewaehlteFarbe) {
+  TGeraeteKonfiguration& d = zeigen();
+  d.Haken.FarbeWaehlen = [](const QColor&) { return std::optional<QColor>(QColor(0, 0, 0)); };
+  d.btnFarbeClick("Farbe2");
+  platform::IniFile pc(benutzerIni());
+  EXPECT_EQ(pc.readInteger("Einstellungen", "Farbe2", -1), 0);
+  EXPECT_EQ(pc.readInteger("Einstellungen", "FontFarbe2", -1), 0xFFFFFF);
+  EXPECT_EQ(d.FarbMuster[0]->schrift, QColor(255, 255, 255));
+  d.Haken.FarbeWaehlen = [](const QColor&) { return std::optional<QColor>(); };
+  d.btnFarbeClick("Farbe2");
+  EXPECT_EQ(platform::IniFile(benutzerIni()).readInteger("Einstellungen", "Farbe2", -1), 0) << "cancel keeps it";
+}
+
+TEST_F(DialogTest, EnglischBeschriftetDenOffenenDialogNeu) {
+  TGeraeteKonfiguration& d = zeigen();
+  hauptfenster.protokoll.leeren();
+  // The main window's language switch as the program wires it.
+  planner::Hauptfenster().SprachEinstellung = [this](int offset) {
+    hauptfenster.protokoll.merken("SprachEinstellung", offset);
+    texts::ui::Spracheinstellung(offset);
+  };
+  d.RadioButton2->click();
+  EXPECT_EQ(platform::IniFile(benutzerIni()).readString("Einstellungen", "Sprache", ""), "Englisch");
+  EXPECT_EQ(hauptfenster.protokoll.von("SprachEinstellung"), (std::vector<std::string>{"SprachEinstellung(10000)"}));
+  EXPECT_EQ(d.windowTitle(), "Settings");
+  EXPECT_EQ(d.PageControl1->tabText(0), "Device configuration");
+  EXPECT_EQ(d.btnSpeichern->text(), "Save");
+  EXPECT_EQ(d.cmbSchema->itemText(1), "Scheme 2");
+  d.RadioButton1->click();
+  EXPECT_EQ(d.windowTitle(), "Einstellungen");
+}
+
+TEST_F(DialogTest, GeraetetypModell3BehaeltDieArtUndSetzt211) {
+  ASSERT_TRUE(platform::IniFile(ordner.deck()).writeInteger("Geraet1", "ControlerArt", 14));
+  ASSERT_TRUE(platform::IniFile(ordner.deck()).writeInteger("Geraet1", "PlayerTyp", 2));
+  ASSERT_TRUE(common::GeraeteLaden());
+  hauptfensterGeraet(1);
+  TGeraeteKonfiguration& d = zeigen();
+  ASSERT_TRUE(platform::IniFile(ordner.deck()).writeInteger("Geraet1", "PlayerTyp", 0));
+  bool gezeigt = false;
+  d.TypDialogZeigen = [&](TGeraeteTyp& typ) {
+    gezeigt = true;
+    EXPECT_EQ(typ.cmbTyp->currentIndex(), 1) << "controller kind 14";
+    EXPECT_EQ(typ.cmbPlayertyp->currentIndex(), 1);
+    EXPECT_EQ(deck("Geraet1", "PlayerTyp"), "2") << "written before the dialog is shown";
+    typ.cmbTyp->setCurrentIndex(3);
+    typ.btnOK->click();
+  };
+  d.btnGeraeteTypClick();
+  ASSERT_TRUE(gezeigt);
+  EXPECT_EQ(d.Geraete.Tab.Typ.DevCode, 211);
+  EXPECT_EQ(d.Geraete.Tab.Typ.ControlerArt, 14);
+  EXPECT_TRUE(d.Geraete.Tab.AenderungOffen);
+  EXPECT_NE(d.edtTyp->text().toStdString().find("ZUVARO"), std::string::npos) << d.edtTyp->text().toStdString();
+}
+
+TEST_F(DialogTest, GeraetetypSchliessenOhneOKAendertNichts) {
+  hauptfensterGeraet(1);
+  TGeraeteKonfiguration& d = zeigen();
+  const std::string typ = d.edtTyp->text().toStdString();
+  d.TypDialogZeigen = [](TGeraeteTyp& dialog) {
+    dialog.show();
+    dialog.cmbTyp->setCurrentIndex(4);
+    dialog.close();
+  };
+  d.btnGeraeteTypClick();
+  EXPECT_EQ(d.Geraete.Tab.Typ.DevCode, 0);
+  EXPECT_FALSE(d.Geraete.Tab.AenderungOffen);
+  EXPECT_EQ(d.edtTyp->text().toStdString(), typ);
+}
+
+TEST_F(DialogTest, SchliessenPrueftDieUndoAnzahl) {
+  hauptfensterGeraet(1);
+  TGeraeteKonfiguration& d = zeigen();
+  struct Fall {
+    QString text;
+    std::string meldung;
+  };
+  for (const Fall& f : {Fall{"zehn", "Die Anzahl für 'Rückgängig' muss aus einem nummerischen Wert bestehen!"},
+                        Fall{"-2", "Die Anzahl für 'Rückgängig' darf nicht kleiner als 0 sein!"}}) {
+    boxen.gefragt.clear();
+    d.edtUndoAnzahl->setText(f.text);
+    d.close();
+    EXPECT_TRUE(d.isVisible()) << f.text.toStdString();
+    ASSERT_EQ(boxen.gefragt.size(), 1u);
+    EXPECT_EQ(boxen.gefragt[0].text, f.meldung);
+    EXPECT_EQ(d.PageControl1->currentIndex(), TGeraeteKonfiguration::SeiteSendeplan);
+  }
+  d.edtUndoAnzahl->setText("7");
+  d.close();
+  EXPECT_FALSE(d.isVisible());
+  EXPECT_EQ(platform::IniFile(benutzerIni()).readInteger("Einstellungen", "UndoAnzahl", -1), 7);
+  EXPECT_EQ(hauptfenster.protokoll.von("UndoAnzahlSetzen"), (std::vector<std::string>{"UndoAnzahlSetzen(7)"}));
+  EXPECT_EQ(hauptfenster.protokoll.anzahl("oKavroZuruecksetzen"), 1u);
+}
+
+TEST_F(DialogTest, SchliessenMitFehlerhaftemGeraetBleibtOffen) {
+  hauptfensterGeraet(1);
+  TGeraeteKonfiguration& d = zeigen();
+  QTest::keyClick(d.edtName, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(d.edtName, Qt::Key_Backspace);
+  ASSERT_TRUE(d.edtName->text().isEmpty());
+  d.PageControl1->blockSignals(true);
+  d.PageControl1->setCurrentIndex(TGeraeteKonfiguration::SeiteFarben);
+  d.PageControl1->blockSignals(false);
+  d.close();
+  EXPECT_TRUE(d.isVisible());
+  EXPECT_EQ(boxen.gefragt.size(), 1u);
+  EXPECT_EQ(d.PageControl1->currentIndex(), TGeraeteKonfiguration::SeiteGeraet);
+}
+
+TEST_F(DialogTest, VirtuellUndMasterSlave) {
+  hauptfensterGeraet(1);
+  TGeraeteKonfiguration& d = zeigen();
+  EXPECT_FALSE(d.btnGeraeteTyp->isEnabled());
+  d.chkVirtuell->click();
+  EXPECT_TRUE(d.btnGeraeteTyp->isEnabled());
+  EXPECT_TRUE(d.Geraete.Tab.AenderungOffen);
+  EXPECT_FALSE(d.cmbMasterDevices->isEnabled());
+  d.optSlave->click();
+  EXPECT_TRUE(d.cmbMasterDevices->isEnabled());
+  d.optMaster->click();
+  EXPECT_FALSE(d.cmbMasterDevices->isEnabled());
+}
+
+TEST_F(DialogTest, AufUndAbWechselnDieAdressoptionen) {
+  hauptfensterGeraet(2);  // automatic address
+  TGeraeteKonfiguration& d = zeigen();
+  ASSERT_TRUE(d.optIPAuto->isChecked());
+  QTest::keyClick(d.optIPAuto, Qt::Key_Down);
+  EXPECT_TRUE(d.optIP->isChecked());
+  EXPECT_TRUE(d.edtIP->isEnabled());
+  QTest::keyClick(d.edtIP, Qt::Key_Up);
+  EXPECT_TRUE(d.optIPAuto->isChecked());
+  EXPECT_FALSE(d.edtIP->isEnabled());
+  EXPECT_TRUE(d.Geraete.Tab.AenderungOffen);
+}
+
+TEST_F(DialogTest, SendeplanDatenaustauschMarktAlleTabellen) {
+  hauptfensterGeraet(1);
+  exchange::Plan().bPlanOffen = true;
+  TGeraeteKonfiguration& d = zeigen();
+  ASSERT_TRUE(d.chkSendeplanDatenaustausch->isEnabled());
+  const bool vorher = d.chkSendeplanDatenaustausch->isChecked();
+  if (vorher) d.chkSendeplanDatenaustausch->click();
+  d.chkSendeplanDatenaustausch->click();
+  EXPECT_TRUE(Zustand().oKavro.Sendeplandatenaustausch);
+  EXPECT_TRUE(exchange::Plan().bDatenGeaendert);
+  EXPECT_TRUE(common::XMLGeaendert("dSetDaten"));
+  EXPECT_TRUE(common::XMLGeaendert("dSetBlockZeit"));
+  for (const common::Tabelle t : common::AlleTabellen) common::XMLGeaendertEntfernen(common::Schema(t).dataSetName);
+}
+
+}  // namespace
+}  // namespace kavro::planner::settings::ui
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
