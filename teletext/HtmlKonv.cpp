@@ -180,7 +180,10 @@ Result<void> THtmlConv::GenerateGifs(TMessageCon* fortschritt, int position, QCo
   {
     QPainter p(&bild);
     QFont font(QStringLiteral("Courier"));
-    font.setStyleHint(QFont::TypeWriter, QFont::NoAntialias);
+    // No style hint: the family is resolved by fontconfig's substitution
+    // ("Courier" gives what fc-match gives, a Courier-metric face), and
+    // no smoothing, so that every text pixel has the text's own colour.
+    font.setStyleStrategy(QFont::NoAntialias);
     font.setPixelSize(kKopfPixel);
     font.setBold(true);
     p.setFont(font);
