@@ -37,10 +37,12 @@ QColor alsQColor(std::uint32_t bgr) {
   return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF), static_cast<int>((bgr >> 16) & 0xFF));
 }
 
-// The last part of a stored file name ("C:\Bilder\x.jpg", "a/b.png").
+// The last part of a stored file name ("C:\Bilder\x.jpg", "a/b.png"); a
+// name that only points at a folder ("..") names no picture.
 std::string letzterTeil(const std::string& name) {
   const std::size_t pos = name.find_last_of("\\/");
-  return pos == std::string::npos ? name : name.substr(pos + 1);
+  std::string teil = pos == std::string::npos ? name : name.substr(pos + 1);
+  return teil == "." || teil == ".." ? std::string() : teil;
 }
 
 std::vector<std::string_view> zeilen(std::string_view text) {

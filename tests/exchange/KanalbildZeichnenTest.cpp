@@ -175,10 +175,13 @@ TEST_F(KanalbildZeichnenTest, BackgroundPictureLookup) {
   ASSERT_TRUE(zeichnen(-1, -1, kSchwarz, "C:\\Bilder\\hg.png").ok());
   EXPECT_EQ(ergebnis().pixel(400, 570), QColor(10, 200, 30).rgb());
 
-  // A name that is not there: no picture, the background colour.
-  ASSERT_TRUE(zeichnen(-1, -1, kDunkelblau, "fehlt.png").ok());
-  EXPECT_EQ(ergebnis().size(), QSize(768, 576));
-  EXPECT_EQ(ergebnis().pixel(400, 570), 0xFF000040u);
+  // A name that is not there, or names a folder: no picture, the
+  // background colour.
+  for (const char* name : {"fehlt.png", "..", "x\\.."}) {
+    ASSERT_TRUE(zeichnen(-1, -1, kDunkelblau, name).ok()) << name;
+    EXPECT_EQ(ergebnis().size(), QSize(768, 576));
+    EXPECT_EQ(ergebnis().pixel(400, 570), 0xFF000040u);
+  }
 
   // A picture that cannot be read: an error and no picture at all.
   std::ofstream(geraet_.BildOrdner / "kaputt.jpg") << "no picture";
