@@ -2,6 +2,8 @@
 #include "exchange/BildPixel.h"
 #include "KonvertierungsFixture.h"
 
+#include "common/texts/MsgBox.h"
+
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -10,6 +12,7 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace kavro::exchange::test {
 namespace {
@@ -33,6 +36,24 @@ TEST(GDIPlusStatusTextTest, TextsByStatus) {
       {255, "Undef. GDI-Error !"},
   };
   for (const auto& f : faelle) EXPECT_EQ(GDIPlusStatusText(f.status), f.text) << f.status;
+}
+
+TEST(GDIPlusStatusTextTest, ShowsAnErrorBoxOnlyForAFailure) {
+  std::vector<texts::BoxAnfrage> boxen;
+  texts::BoxPresenterSetzen([&](const texts::BoxAnfrage& a) {
+    boxen.push_back(a);
+    return texts::BoxAntwort{texts::kIdOk, false};
+  });
+  texts::MeldungenErlaubtSetzen(true);
+  EXPECT_EQ(GDIPlusStatusText(0, true), "");
+  EXPECT_EQ(GDIPlusStatusText(13, true), "Unknown Image format");
+  EXPECT_EQ(GDIPlusStatusText(12, false), "Access Denied");
+  texts::MeldungenErlaubtSetzen(false);
+  texts::BoxPresenterSetzen(nullptr);
+  ASSERT_EQ(boxen.size(), 1u);
+  EXPECT_EQ(boxen[0].text, "Unknown Image format");
+  EXPECT_EQ(boxen[0].caption, "GDIPlus-Error:");
+  EXPECT_EQ(boxen[0].flags & texts::kMbIconMaske, texts::kMbIconError);
 }
 
 TEST_F(BildPixelTest, LoadErrorsKeepThePictureLibraryTexts) {

@@ -538,6 +538,36 @@ TEST_F(KonvertierungTest, ClipCheckAndItsSkipping) {
             std::string::npos);
 }
 
+// Audio is neither converted nor checked; a snapshot that fails on it does
+// not fail the step.
+TEST_F(KonvertierungTest, AudioFilesGoStraightToTheThumbnail) {
+  stub("ffmpeg");
+  stub("KavroConv");
+  toolstub::Skript kein;
+  kein.exitCode = 4;
+  kein.fehlerAusgabe = "no video";
+  skript("KavroConv", kein);
+  const fs::path mp3 = ordner / "ton.mp3";
+  ausfuehren("ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "sine=frequency=440:duration=1", "-c:a",
+                                 "libmp3lame", mp3.string()});
+  BildEinstellungen e = einstellungen(TPlayerTyp::P_H264_MPEG1, 14, 768);
+  for (const bool thumbnails : {false, true}) {
+    e.ThumbnailSpeichern = thumbnails;
+    std::string datei = mp3.string();
+    bool grafik = false, image = !thumbnails;
+    std::string fehler;
+    int code = 5;
+    EXPECT_TRUE(ThumbNailErstellen(datei, grafik, image, fehler, code, 0, 25.0, 0, -1, false, {}, e));
+    EXPECT_EQ(datei, mp3.string());
+    EXPECT_EQ(image, thumbnails);
+    EXPECT_EQ(code, 5);
+    EXPECT_EQ(fehler, thumbnails ? "no video" : "");
+  }
+  const auto runs = aufrufe("KavroConv");
+  ASSERT_EQ(runs.size(), 1u) << "no check, one snapshot try";
+  EXPECT_EQ(runs[0].argumente.at(1), "-snap");
+}
+
 TEST_F(KonvertierungTest, PictureConversionErrorAndCancelStopTheStep) {
   stub("ffmpeg");
   stub("KavroConv");
