@@ -9,6 +9,31 @@ HauptfensterFake::HauptfensterFake() : vorher_(planner::Hauptfenster()) {
   h.cmbKundenNrChange = [this] { protokoll.merken("cmbKundenNrChange"); };
   h.VirtuellChange = [this] { protokoll.merken("VirtuellChange"); };
   h.MenuesFreigeben = [this](bool frei) { protokoll.merken("MenuesFreigeben", frei); };
+  h.SendeplanVerfuegbar = [this] {
+    protokoll.merken("SendeplanVerfuegbar");
+    return sendeplanVerfuegbar;
+  };
+  h.CreateEPG = [this] {
+    protokoll.merken("CreateEPG");
+    return createEPG;
+  };
+  h.WochenplanWahl = [this] {
+    protokoll.merken("WochenplanWahl");
+    return wochenplan;
+  };
+  h.BlockKatalogAngezeigt = [this] {
+    protokoll.merken("BlockKatalogAngezeigt");
+    return blockKatalog;
+  };
+  h.DateiKatalogAngezeigt = [this] {
+    protokoll.merken("DateiKatalogAngezeigt");
+    return dateiKatalog;
+  };
+  h.Farben = [this] {
+    protokoll.merken("Farben");
+    return farben;
+  };
+  h.AudioListeLaden = [this] { protokoll.merken("AudioListeLaden"); };
 }
 
 HauptfensterFake::~HauptfensterFake() { planner::Hauptfenster() = vorher_; }
