@@ -32,17 +32,19 @@ Katalog::Katalog() : grdBlock(BlockGridAnlegen()), grdGrafik(DateiGridAnlegen())
 // ------------------------------------------------------------ main window
 
 bool Katalog::blockKatalogAngezeigt() const {
-  return exchange::Rufen(Hauptfenster().BlockKatalogAngezeigt, "BlockKatalogAngezeigt", false);
+  return exchange::Rufen(Hauptfenster().BlockKatalogAngezeigt, "HauptfensterDienste.BlockKatalogAngezeigt", false);
 }
 
 bool Katalog::dateiKatalogAngezeigt() const {
-  return exchange::Rufen(Hauptfenster().DateiKatalogAngezeigt, "DateiKatalogAngezeigt", false);
+  return exchange::Rufen(Hauptfenster().DateiKatalogAngezeigt, "HauptfensterDienste.DateiKatalogAngezeigt", false);
 }
 
-KatalogFarben Katalog::farben() const { return exchange::Rufen(Hauptfenster().Farben, "Farben", KatalogFarben{}); }
+KatalogFarben Katalog::farben() const {
+  return exchange::Rufen(Hauptfenster().Farben, "HauptfensterDienste.Farben", KatalogFarben{});
+}
 
 Wochenplanwahl Katalog::wahl() const {
-  return exchange::Rufen(Hauptfenster().WochenplanWahl, "WochenplanWahl", Wochenplanwahl{});
+  return exchange::Rufen(Hauptfenster().WochenplanWahl, "HauptfensterDienste.WochenplanWahl", Wochenplanwahl{});
 }
 
 std::int32_t Katalog::geraeteSektion() const { return common::Zustand().oKavro.oGeraet.Sektion; }
@@ -117,10 +119,12 @@ std::pair<std::int32_t, std::int32_t> Katalog::VerzeichnisFarbe(std::int32_t ver
 
 Verwendung Katalog::VerwendungErmitteln(std::int32_t datenID, std::int32_t verzeichnisID) const {
   Verwendung m;
-  const Filter ungleich0 = Filter::bedingung("VerzeichnisID", Filter::Vergleich::Ungleich, common::Wert{std::int32_t{0}});
+  const Filter ungleich0 =
+      Filter::bedingung("VerzeichnisID", Filter::Vergleich::Ungleich, common::Wert{std::int32_t{0}});
   const Filter ungleichEigen =
       Filter::bedingung("VerzeichnisID", Filter::Vergleich::Ungleich, common::Wert{verzeichnisID});
-  if (ZeilenZaehlen(common::Tabelle::DatenVerzeichnis, Filter::gleich("DatenID", datenID) && ungleich0 && ungleichEigen) > 0)
+  if (ZeilenZaehlen(common::Tabelle::DatenVerzeichnis,
+                    Filter::gleich("DatenID", datenID) && ungleich0 && ungleichEigen) > 0)
     m.V = GetTextSprache(894);
   if (ZeilenZaehlen(common::Tabelle::DatenBlock, Filter::gleich("DatenID", datenID)) > 0) m.B = GetTextSprache(897);
   if (exchange::DatenImPlan(datenID)) m.P = GetTextSprache(896);
@@ -149,8 +153,10 @@ void Katalog::VerwendungAnzeigen(std::int32_t datenID, int zeile, GridWahl welch
     }
     if (geaendert) g.Neuzeichnen();
   };
-  if ((welche == GridWahl::Datei || welche == GridWahl::Beide) && dateiKatalogAngezeigt()) aktualisieren(grdGrafik, false);
-  if ((welche == GridWahl::Block || welche == GridWahl::Beide) && blockKatalogAngezeigt()) aktualisieren(grdBlock, true);
+  if ((welche == GridWahl::Datei || welche == GridWahl::Beide) && dateiKatalogAngezeigt())
+    aktualisieren(grdGrafik, false);
+  if ((welche == GridWahl::Block || welche == GridWahl::Beide) && blockKatalogAngezeigt())
+    aktualisieren(grdBlock, true);
 }
 
 void Katalog::AlleVerwendungenAnzeigen() {
@@ -179,6 +185,8 @@ void Katalog::AnzahlImGridAktualisieren(KatalogGrid& grid, std::int32_t id) {
     else
       block.LadenBlockID(id);
   }
+  // A negative ID in the block grid names a player's autostart block.
+  if (blockGrid && id < 0) id = block.BlockID;
   std::vector<RZustand>& zustaende = blockGrid ? Blockzustand : Verzeichniszustand;
   const int kopf = kopfzeile(grid, id);
   if (kopf == 0) {
@@ -195,7 +203,8 @@ void Katalog::AnzahlImGridAktualisieren(KatalogGrid& grid, std::int32_t id) {
     k.AudioNr = static_cast<std::uint8_t>(block.Audiokanal);
     if (block.Farbe > 0) {
       k.Farbe = block.Farbe;
-      k.SchriftFarbe = static_cast<std::int32_t>(common::SchriftFarbeFuerHintergrund(static_cast<std::uint32_t>(block.Farbe)));
+      k.SchriftFarbe =
+          static_cast<std::int32_t>(common::SchriftFarbeFuerHintergrund(static_cast<std::uint32_t>(block.Farbe)));
     }
     if (k.Player < 0) {
       if (!plan.bPlaySCRVeraltet) plan.PlaySCRVeraltetSetzen(GetTextSprache(2293));
@@ -204,7 +213,8 @@ void Katalog::AnzahlImGridAktualisieren(KatalogGrid& grid, std::int32_t id) {
     }
   }
   if (k.Farbe != -1)
-    k.SchriftFarbe = static_cast<std::int32_t>(common::SchriftFarbeFuerHintergrund(static_cast<std::uint32_t>(k.Farbe)));
+    k.SchriftFarbe =
+        static_cast<std::int32_t>(common::SchriftFarbeFuerHintergrund(static_cast<std::uint32_t>(k.Farbe)));
 
   // The item rows below: colours, count and running duration at 25/s.
   int anzahl = 0;

@@ -69,8 +69,8 @@ class Katalog {
   std::vector<RZustand> Blockzustand;
   std::vector<RZustand> Verzeichniszustand;
   VerzeichnisWahl cmbVerzeichnis;
-  bool BlockThumbs = false;   // chkBlockImage: thumbnails in the block grid
-  bool GrafikThumbs = false;  // chkGrafikImage: thumbnails in the file grid
+  bool BlockThumbs = false;         // chkBlockImage: thumbnails in the block grid
+  bool GrafikThumbs = false;        // chkGrafikImage: thumbnails in the file grid
   std::int32_t SelektionBlock = 0;  // the block of the current selection
   bool StartKnopfFrei = false;      // the manual-start button
 

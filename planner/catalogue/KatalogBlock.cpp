@@ -90,14 +90,17 @@ std::int32_t AutostartBlockSichern(std::int32_t n, bool ersterPlayer, common::cB
 void Katalog::BlockLaden() {
   const common::KavroGeraet& k = common::Zustand().oKavro;
   if (!k.SendeplanBearbeiten) return;
-  const bool verfuegbar = exchange::Rufen(Hauptfenster().SendeplanVerfuegbar, "SendeplanVerfuegbar", false);
-  const bool epg = exchange::Rufen(Hauptfenster().CreateEPG, "CreateEPG", false);
+  const bool verfuegbar =
+      exchange::Rufen(Hauptfenster().SendeplanVerfuegbar, "HauptfensterDienste.SendeplanVerfuegbar", false);
+  const bool epg = exchange::Rufen(Hauptfenster().CreateEPG, "HauptfensterDienste.CreateEPG", false);
   if (!verfuegbar && !epg) return;
   if (!blockKatalogAngezeigt()) return;
 
   const std::int32_t lastBlock = exchange::BenutzerEinstellungen::Offen().LastBlock(geraeteSektion());
   StartKnopfFrei = false;
   const KatalogFarben f = farben();
+  grdGrafik.FixedColor = f.Farbe1;
+  grdBlock.FixedColor = f.Farbe2;
   int oben = grdBlock.TopRow;
   grdBlock.Visible = false;
   try {
@@ -237,7 +240,8 @@ void Katalog::DateiInBlock(std::int32_t iDatenBlock, int iZeile, bool Minus, std
   o->GrafikFormat = zeile.Format;
   o->Video = zeile.Video;
   o->Grafik = zeile.Grafik;
-  const bool bildFormat = zeile.Format == F_Grafik_SD4zu3 || zeile.Format == F_Grafik_SD16zu9 || zeile.Format == F_Grafik_HD;
+  const bool bildFormat =
+      zeile.Format == F_Grafik_SD4zu3 || zeile.Format == F_Grafik_SD16zu9 || zeile.Format == F_Grafik_HD;
   if (bildFormat && !zeile.Grafik) {
     o->Grafik = true;
     o->Video = false;

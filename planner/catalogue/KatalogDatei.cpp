@@ -48,7 +48,7 @@ Ordnung AktiveOrdnung(const KatalogGrid& g) {
 }
 
 bool SendeplanVerfuegbar() {
-  return exchange::Rufen(Hauptfenster().SendeplanVerfuegbar, "SendeplanVerfuegbar", false);
+  return exchange::Rufen(Hauptfenster().SendeplanVerfuegbar, "HauptfensterDienste.SendeplanVerfuegbar", false);
 }
 
 bool InListe(const common::PDatenArray& liste, std::int32_t nummer) {
@@ -67,6 +67,8 @@ void Katalog::DateiKatalogLaden() {
   }
   if (!dateiKatalogAngezeigt()) return;
   const KatalogFarben f = farben();
+  grdGrafik.FixedColor = f.Farbe1;
+  grdBlock.FixedColor = f.Farbe2;
   const int oben = grdGrafik.TopRow;
 
   const TSortieren* nameSort = grdGrafik.Sortierung(TabelleGrafik.ColName);
@@ -158,7 +160,7 @@ void Katalog::DateiKatalogLaden() {
   SonderVerzeichnisLaden(erstesLaden, VerzModule);
   SonderVerzeichnisLaden(erstesLaden, VerzLogo);
   SonderVerzeichnisLaden(erstesLaden, VerzBanner);
-  exchange::Rufen(Hauptfenster().AudioListeLaden, "AudioListeLaden");
+  exchange::Rufen(Hauptfenster().AudioListeLaden, "HauptfensterDienste.AudioListeLaden");
   KopfzeilenAktualisieren(VerzGeraetespeicher, false, true);
   grdGrafik.TopRow = oben;
 }
@@ -201,8 +203,8 @@ void Katalog::DateiInVerzeichnis(std::int32_t iDaten, std::int32_t iVerzeichnis,
   }
   o->Zeit = inhalt.Zeit;
   if (minus) {
-    grdGrafik.SetRowHeight(zeile, GrafikThumbs ? (o->ZeilenHoehe > 0 ? o->ZeilenHoehe + 10 : 45)
-                                               : KatalogGrid::StandardHoehe);
+    grdGrafik.SetRowHeight(zeile,
+                           GrafikThumbs ? (o->ZeilenHoehe > 0 ? o->ZeilenHoehe + 10 : 45) : KatalogGrid::StandardHoehe);
     o->Sichtbar = true;
   } else {
     grdGrafik.SetRowHeight(zeile, -1);
@@ -243,10 +245,11 @@ void Katalog::GeraeteSpeicherLaden(bool bolNeuLaden, bool ausdblKlick) {
   };
   common::PDatenArray liste;
   std::map<std::int32_t, Merkmale> merkmale;
-  auto aufnehmen = [&](common::DatenArray e) {
+  // nurBilder: only a picture without a time takes the catalogue's time.
+  auto aufnehmen = [&](common::DatenArray e, bool nurBilder) {
     common::cDaten inhalt;
     const bool imKatalog = inhalt.LadenDatenID(e.BildNr);
-    if (e.Zeit == 0 && imKatalog) e.Zeit = inhalt.Zeit;
+    if (e.Zeit == 0 && imKatalog && (e.Grafik || !nurBilder)) e.Zeit = inhalt.Zeit;
     if (ordnung.NachMarke) {
       const Verwendung m = VerwendungErmitteln(e.BildNr, VerzGeraetespeicher);
       e.V = m.V;
@@ -257,9 +260,9 @@ void Katalog::GeraeteSpeicherLaden(bool bolNeuLaden, bool ausdblKlick) {
     liste.push_back(std::move(e));
   };
   for (const common::DatenArray& e : zu.Geraetespeicher)
-    if (e.BildNr < kEigeneInhalte) aufnehmen(e);
+    if (e.BildNr < kEigeneInhalte) aufnehmen(e, true);
   for (const common::DatenArray& e : zu.ArchivSpeicher)
-    if (common::BildNrMitArchivVergleichen(e.BildNr) > 0 && !common::BildNrImGeraetespeicher(e.BildNr)) aufnehmen(e);
+    if (common::BildNrMitArchivVergleichen(e.BildNr) > 0 && !common::BildNrImGeraetespeicher(e.BildNr)) aufnehmen(e, false);
   const int anzahl = static_cast<int>(liste.size());
 
   // 3. The heading.

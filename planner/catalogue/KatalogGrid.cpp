@@ -36,7 +36,9 @@ void KatalogGrid::SetCell(int spalte, int zeile, std::string text) {
   zeilen_[static_cast<std::size_t>(zeile)].zellen[static_cast<std::size_t>(spalte)] = std::move(text);
 }
 
-int KatalogGrid::RowHeight(int zeile) const { return gueltig(zeile) ? zeilen_[static_cast<std::size_t>(zeile)].hoehe : 0; }
+int KatalogGrid::RowHeight(int zeile) const {
+  return gueltig(zeile) ? zeilen_[static_cast<std::size_t>(zeile)].hoehe : 0;
+}
 
 void KatalogGrid::SetRowHeight(int zeile, int hoehe) {
   if (gueltig(zeile)) zeilen_[static_cast<std::size_t>(zeile)].hoehe = hoehe;

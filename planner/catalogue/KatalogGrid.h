@@ -15,10 +15,10 @@ namespace kavro::planner::catalogue {
 
 // The sort choice of one title cell.
 struct TSortieren {
-  std::string Feld;          // "Name", "BildNr", "Zeit", "V", "B", "P"
-  bool Aufsteigend = true;   // ascending mark set
-  bool Absteigend = false;   // descending mark set
-  bool Aktiv = false;        // this column orders the items
+  std::string Feld;         // "Name", "BildNr", "Zeit", "V", "B", "P"
+  bool Aufsteigend = true;  // ascending mark set
+  bool Absteigend = false;  // descending mark set
+  bool Aktiv = false;       // this column orders the items
 };
 
 // Column roles of a grid; a role the grid lacks reads column 0 (hidden).
@@ -68,9 +68,10 @@ class KatalogGrid {
 
   std::vector<int> ColWidths;
   int FixedRows = 1;
+  std::int32_t FixedColor = 0;  // colour of the title row
   bool Visible = true;
   int TopRow = 1;
-  int Row = 1;  // the current row
+  int Row = 1;       // the current row
   int Repaints = 0;  // how often the grid asked to be repainted
 
   // Inserts count rows (at least 1) at index; the rows from index on move

@@ -15,9 +15,10 @@ int ZeilenZaehlen(common::Tabelle tabelle, const Filter& filter) {
 }
 
 int PlanEintraege(std::int32_t blockID) {
-  const Filter f = Filter::bedingung("Farbe", Filter::Vergleich::GroesserGleich, common::Wert{std::int32_t{0}}) &&
-                   Filter::bedingung("HauptBlockID", Filter::Vergleich::GroesserGleich, common::Wert{std::int32_t{0}}) &&
-                   Filter::gleich("BlockID", blockID);
+  const Filter f =
+      Filter::bedingung("Farbe", Filter::Vergleich::GroesserGleich, common::Wert{std::int32_t{0}}) &&
+      Filter::bedingung("HauptBlockID", Filter::Vergleich::GroesserGleich, common::Wert{std::int32_t{0}}) &&
+      Filter::gleich("BlockID", blockID);
   return ZeilenZaehlen(common::Tabelle::Blockzeit, f);
 }
 

@@ -1,8 +1,9 @@
 #include "KatalogFixture.h"
 
+#include <unistd.h>
+
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 #include "common/FirmwareGrenzen.h"
 #include "common/Log.h"
@@ -69,8 +70,8 @@ void KatalogTest::TearDown() {
   std::filesystem::remove_all(ordner, ec);
 }
 
-std::int32_t KatalogTest::Inhalt(std::int32_t datenID, const std::string& name, std::int32_t zeit,
-                                 std::uint16_t format, bool grafik) {
+std::int32_t KatalogTest::Inhalt(std::int32_t datenID, const std::string& name, std::int32_t zeit, std::uint16_t format,
+                                 bool grafik) {
   common::cDaten d;
   d.DatenID = datenID;
   d.Name = name;

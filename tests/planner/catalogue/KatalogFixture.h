@@ -20,8 +20,8 @@ class KatalogTest : public ::testing::Test {
   void TearDown() override;
 
   // Rows of the tables.
-  std::int32_t Inhalt(std::int32_t datenID, const std::string& name, std::int32_t zeit = 75,
-                      std::uint16_t format = 0, bool grafik = false);
+  std::int32_t Inhalt(std::int32_t datenID, const std::string& name, std::int32_t zeit = 75, std::uint16_t format = 0,
+                      bool grafik = false);
   std::int32_t Block(const std::string& name, std::int32_t wochenplan = 0, std::int32_t farbe = -1,
                      std::int32_t audio = 0);
   std::int32_t Eintrag(std::int32_t blockID, std::int32_t datenID, std::int32_t zeile, std::int32_t zeit,

@@ -48,9 +48,11 @@ TEST(KatalogGrid, AnlegenGibtSpaltenRollenUndSortierung) {
   EXPECT_EQ(TabelleGrafik.ColP, 7);
   EXPECT_EQ(TabelleBlock.ColLogo, 6);
   EXPECT_EQ(TabelleBlock.ColEnde, 5);
-  for (const auto& [spalte, feld] : std::vector<std::pair<int, std::string>>{
-           {TabelleGrafik.ColNr, "BildNr"}, {TabelleGrafik.ColZeit, "Zeit"}, {TabelleGrafik.ColV, "V"},
-           {TabelleGrafik.ColB, "B"}, {TabelleGrafik.ColP, "P"}}) {
+  for (const auto& [spalte, feld] : std::vector<std::pair<int, std::string>>{{TabelleGrafik.ColNr, "BildNr"},
+                                                                             {TabelleGrafik.ColZeit, "Zeit"},
+                                                                             {TabelleGrafik.ColV, "V"},
+                                                                             {TabelleGrafik.ColB, "B"},
+                                                                             {TabelleGrafik.ColP, "P"}}) {
     ASSERT_NE(d.Sortierung(spalte), nullptr) << feld;
     EXPECT_EQ(d.Sortierung(spalte)->Feld, feld);
     EXPECT_TRUE(d.Sortierung(spalte)->Absteigend);

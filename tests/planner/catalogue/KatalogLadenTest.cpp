@@ -48,6 +48,8 @@ class BlockGrid : public KatalogTest {
     Platzierung(oneil);
     Platzierung(oneil, -20260101);  // a manual start does not count
     Block("EPG_P1");
+    Block("EPG_A");
+    hauptfenster->wochenplan.EPGListe = {1, 65280};
     Block("Autostart_2", 1);
     Block("Anderer Plan", 1);
   }
@@ -83,7 +85,7 @@ TEST_F(BlockGrid, BlockLadenGolden) {
     const common::TTabObjekt* o = g.Objekt(r);
     ASSERT_NE(o, nullptr);
     if (o->block) {
-      EXPECT_TRUE(o->Name != "EPG_P1" && o->Name != "Autostart_2" && o->Name != "Anderer Plan") << o->Name;
+      EXPECT_TRUE(o->Name != "EPG_P1" && o->Name != "EPG_A" && o->Name != "Autostart_2" && o->Name != "Anderer Plan") << o->Name;
     }
   }
   EXPECT_FALSE(exchange::Plan().bPlaySCRVeraltet);
@@ -109,6 +111,19 @@ TEST_F(BlockGrid, KopfzeileNeuZaehlenStopptLaufendeEndenBeimLiveInhalt) {
   katalog->KopfzeilenAktualisieren(oneil, true, false);
   EXPECT_EQ(exchange::Plan().sSendenGrundCaption,
             "Änderung im Block & Block im Plan->PlaySCR.dat muss neu erzeugt werden");
+}
+
+TEST_F(BlockGrid, AutostartNeuGezaehltUeberSpielerNummer) {
+  katalog->BlockLaden();
+  Eintrag(autostart, 2, 2, 250);
+  // The player's autostart block is named by minus its player number.
+  katalog->KopfzeilenAktualisieren(-1, true, false);
+  EXPECT_EQ(katalog->grdBlock.Cell(TabelleBlock.ColNr, 1), "(2)");
+  EXPECT_EQ(katalog->grdBlock.Objekt(1)->Zeit, 325);
+  EXPECT_TRUE(katalog->grdBlock.Objekt(1)->Plus);
+  EXPECT_EQ(exchange::Plan().sSendenGrundCaption, "Änderung im Autostart->PlaySCR.dat muss neu erzeugt werden");
+  ASSERT_FALSE(katalog->Blockzustand.empty());
+  EXPECT_TRUE(katalog->Blockzustand.front().Plus);
 }
 
 TEST_F(BlockGrid, RebuildBehaeltZustandUndLookupsFindenNamenMitHochkomma) {
@@ -174,6 +189,23 @@ TEST_F(KatalogTest, AltesAutostartWirdUmbenanntMitSeinenZeilen) {
   EXPECT_EQ(g.Cell(TabelleBlock.ColName, 1), "Autostart_1");
   EXPECT_EQ(g.Cell(TabelleBlock.ColNr, 1), "(2)");
   EXPECT_EQ(g.Objekt(2)->blockid, alt);
+}
+
+TEST_F(KatalogTest, BildFormatOhneGrafikWirdRepariert) {
+  Inhalt(4, "HD ohne Flag", 75, 768, false);
+  const std::int32_t block = Block("Autostart_1");
+  const std::int32_t dbid = Eintrag(block, 4, 1, 75);
+  BenutzerSchreiben("LastBlock_3", block);
+  katalog->BlockLaden();
+  const common::TTabObjekt* o = katalog->grdBlock.Objekt(2);
+  ASSERT_NE(o, nullptr);
+  EXPECT_TRUE(o->Grafik);
+  EXPECT_FALSE(o->Video);
+  common::cDatenBlock zeile;
+  ASSERT_TRUE(zeile.LadenDatenBlockID(dbid));
+  EXPECT_TRUE(zeile.ZeileFlag);  // the picture digit of Zeile is set
+  EXPECT_EQ(zeile.Zeile, 1);
+  EXPECT_NE(LogText().find("DateiInBlock(not Grafik and Grafikformat="), std::string::npos);
 }
 
 TEST_F(KatalogTest, GatterLassenDenBlockKatalogLeer) {
@@ -301,6 +333,87 @@ TEST_F(DateiGrid, LastFolderOeffnetUndRebuildBehaeltJedenZustand) {
   katalog->DateiZeileEntfernen(2, oneil, katalog->grdGrafik);
   EXPECT_EQ(g.Cell(TabelleGrafik.ColNr, katalog->KopfzeileSuchen(oneil, false)), "(1)");
   EXPECT_EQ(katalog->EndZeileFinden(oneil, false, true), kopf + 2);
+}
+
+TEST_F(DateiGrid, GeraetespeicherMitArchivkopie) {
+  BenutzerSchreiben("LastFolder_3", VerzGeraetespeicher);
+  common::DatenArray anders;  // the same number with another name in the archive
+  anders.BildNr = 2;
+  anders.Name = "Clip alt";
+  anders.Frames = 250;
+  common::DatenArray nurArchiv;  // in the archive only, no display time
+  nurArchiv.BildNr = 7;
+  nurArchiv.Name = "Nur Archiv";
+  nurArchiv.Frames = 125;
+  common::Zustand().ArchivSpeicher = {anders, nurArchiv};
+  katalog->DateiKatalogLaden();
+  EXPECT_TRUE(GleichGolden(GridDump(katalog->grdGrafik), "datei_geraetespeicher"));
+  const KatalogGrid& g = katalog->grdGrafik;
+  const int kopf = katalog->KopfzeileSuchen(VerzGeraetespeicher, false);
+  ASSERT_TRUE(g.Objekt(kopf)->Minus);
+  EXPECT_EQ(g.Cell(TabelleGrafik.ColNr, kopf), "(3)");
+  struct Erwartet {
+    std::string name;
+    bool nichtImGeraet, archivUngleich;
+    std::int32_t zeit;
+  };
+  const std::vector<Erwartet> zeilen = {{"Bild", false, false, 75}, {"Clip alt", false, true, 250},
+                                        {"Nur Archiv", true, false, 125}};
+  for (std::size_t i = 0; i < zeilen.size(); ++i) {
+    const common::TTabObjekt* o = g.Objekt(kopf + 1 + static_cast<int>(i));
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->Name, zeilen[i].name);
+    EXPECT_EQ(o->NichtImGeraet, zeilen[i].nichtImGeraet) << o->Name;
+    EXPECT_EQ(o->ArchivUngleich, zeilen[i].archivUngleich) << o->Name;
+    EXPECT_EQ(o->Zeit, zeilen[i].zeit) << o->Name;
+  }
+}
+
+TEST_F(DateiGrid, OrdnenNachMarkeRechnetMarkenVorher) {
+  BenutzerSchreiben("LastFolder_3", oneil);
+  katalog->grdGrafik.Sortierung(TabelleGrafik.ColName)->Aktiv = false;
+  katalog->grdGrafik.Sortierung(TabelleGrafik.ColV)->Aktiv = true;  // descending: marked items first
+  katalog->DateiKatalogLaden();
+  const int kopf = katalog->KopfzeileSuchen(oneil, false);
+  EXPECT_EQ(katalog->grdGrafik.Objekt(kopf + 1)->Name, "Clip");
+  EXPECT_EQ(katalog->grdGrafik.Objekt(kopf + 1)->MarkeV, "V");
+  EXPECT_EQ(katalog->grdGrafik.Objekt(kopf + 2)->Name, "Bild");
+}
+
+TEST_F(DateiGrid, ModulOrdnerVerschwindetOhneModule) {
+  katalog->DateiKatalogLaden();
+  ASSERT_GT(katalog->KopfzeileSuchen(VerzModule, false), 0);
+  const int rowsVorher = katalog->grdGrafik.RowCount();
+  for (const std::int32_t nummer : {65280, 100001}) {
+    common::cDaten d;
+    ASSERT_TRUE(d.LadenDatenID(nummer));
+    ASSERT_TRUE(d.Loeschen());
+  }
+  katalog->SonderVerzeichnisLaden(false, VerzModule);
+  EXPECT_EQ(katalog->KopfzeileSuchen(VerzModule, false), 0);
+  EXPECT_EQ(katalog->grdGrafik.RowCount(), rowsVorher - 3);
+  EXPECT_GT(katalog->KopfzeileSuchen(VerzLogo, false), 0);
+}
+
+TEST_F(DateiGrid, BannerOrdnerNachBannerFlags) {
+  Inhalt(64784, "Banner 1", 0, 768, true);
+  struct Fall {
+    std::vector<bool> flags;
+    std::int32_t index;
+    bool gezeigt;
+  };
+  for (const Fall& f : {Fall{{}, 0, false}, Fall{{false}, 0, false}, Fall{{true}, 0, true}, Fall{{true}, 1, true}}) {
+    hauptfenster->wochenplan.BannerFlags = f.flags;
+    hauptfenster->wochenplan.iWochenplanArray = {0, 1};
+    hauptfenster->wochenplan.Index = f.index;
+    katalog = std::make_unique<Katalog>();
+    katalog->DateiKatalogLaden();
+    const int kopf = katalog->KopfzeileSuchen(VerzBanner, false);
+    EXPECT_EQ(kopf != 0, f.gezeigt) << f.flags.size() << " " << f.index;
+    if (kopf != 0) {
+      EXPECT_EQ(katalog->grdGrafik.Cell(TabelleGrafik.ColNr, kopf), "(1)");
+    }
+  }
 }
 
 TEST_F(DateiGrid, VerwendungUndOrdnerWahl) {
