@@ -293,21 +293,62 @@ struct RPanelArray {
 };
 
 // Row and cell object of the catalogue grids and of the play-status list.
+// A catalogue row is a heading (block set: a block or a folder) or an item
+// row under the heading whose ID blockid repeats.
 struct TTabObjekt {
   std::string Name;
   std::string Text;
-  std::string Hint;
-  std::string Zeit;
+  std::string Hint;  // built while the row is drawn
+  // Item row: display time in frames of the item's own rate (iFPS);
+  // heading: total duration in frames at 25/s, -1 endless.
+  std::int32_t Zeit = 0;
   std::int32_t iDauer = 0;
   std::int32_t iDauerOriginal = 0;
   std::int32_t iEnde = 0;
-  double iFPS = 25.0;
+  std::int32_t iFPS = 25;  // 25, or a rate code as in the device file number
   std::uint16_t GrafikFormat = 0;
-  bool Logo = false;
+  std::int32_t Logo = 0;  // block item: logo file number + 1, 0 none
   std::int32_t BildNr = 0;
-  std::int32_t id = 0;
-  std::int32_t blockid = 0;
-  std::string block;
+  std::int32_t id = 0;       // block grid item: its DatenBlockID
+  std::int32_t blockid = 0;  // BlockID or VerzeichnisID of the heading the row belongs to
+  bool block = false;        // the row is a heading
+
+  // --- Catalogue rows.
+  std::optional<std::string> Miniatur;  // the thumbnail's JPEG bytes, once loaded
+  std::int32_t BildBreite = 35;         // thumbnail width; 35 until it is loaded
+  std::int32_t ZeilenHoehe = 0;         // height basis while thumbnails are shown; 0 unset
+  bool Plus = false;                    // heading closed, with items
+  bool Minus = false;                   // heading open
+  std::int32_t DatenID = 0;
+  std::int32_t Zeile = 0;  // row number of a block item
+  bool Sichtbar = false;   // item row shown (its heading is open)
+  std::int32_t GridZeile = 0;
+  bool Markiert = false;
+  bool Grafik = false;
+  bool Video = false;
+  std::string MarkeV, MarkeP, MarkeB;  // usage marks
+  std::string MarkeN;                  // "N": the item is not in the device memory (file grid only)
+  std::int32_t Farbe = 0;
+  std::int32_t SchriftFarbe = 0;
+  std::int32_t EndeImBlock = 0;  // block item: its end within the block, frames at 25/s
+  bool Standardbild = false;
+  bool Audio = false;  // block heading: an audio track is chosen
+  std::uint8_t AudioNr = 0;
+  std::int32_t Player = 0;  // autostart block heading: minus the player number
+  bool Videotext = false;
+  bool ZeilenGeladen = false;  // heading: its item rows exist in the grid
+  bool Blind = false;          // not archived
+  bool ArchivUngleich = false;  // device memory row: the archive copy differs
+  bool NichtImGeraet = false;   // device memory row: in the archive only
+
+  // --- Today's play list.
+  std::int32_t Wochentag = 0;  // 0 Sunday .. 6 Saturday
+  std::int32_t Beginn = 0;     // frames of the day
+  bool Wiederholen = false;
+  bool Zufall = false;
+  bool NachClipEnde = false;
+  bool NachBlockEnde = false;
+  bool Aktuell = false;  // the item plays now
 };
 
 // A local date and time as the device clock gives it.

@@ -7,8 +7,31 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace kavro::planner {
+
+// The week-plan and player choice of the main window as the catalogue reads
+// it (cmbWochenplan and its parallel lists).
+struct Wochenplanwahl {
+  std::vector<std::int32_t> iWochenplanArray;  // SenderID of each entry
+  std::int32_t Index = -1;                     // the chosen entry; -1 none
+  std::vector<std::int32_t> iPlayerArray;      // the device's players, 1 to 4
+  std::vector<std::int32_t> EPGListe;          // EPG-capable player and channel numbers
+  std::vector<bool> BannerFlags;               // per player in list order
+  // SenderID of the chosen entry, -1 when none is chosen.
+  std::int32_t Gewaehlt() const {
+    return Index >= 0 && Index < static_cast<std::int32_t>(iWochenplanArray.size()) ? iWochenplanArray[Index] : -1;
+  }
+};
+
+// Colour 1 and colour 2 of the colour settings with their text colours.
+struct KatalogFarben {
+  std::int32_t Farbe1 = 0xFFFFFF;
+  std::int32_t FontFarbe1 = 0;
+  std::int32_t Farbe2 = 0xBFFFBF;
+  std::int32_t FontFarbe2 = 0;
+};
 
 struct HauptfensterDienste {
   // --- Start-up and shutdown of the main window.
@@ -47,6 +70,21 @@ struct HauptfensterDienste {
   // The settings dialog closed while no plan is open: the session of the
   // current device starts afresh from the device list.
   std::function<void()> oKavroZuruecksetzen;
+
+  // --- The catalogue's rows and their loading.
+  // The session's plan-available flag and the device's [EPG] CreateEPG, as
+  // the main window read them when the plan was opened.
+  std::function<bool()> SendeplanVerfuegbar;
+  std::function<bool()> CreateEPG;
+  // The week-plan choice (cmbWochenplan with its lists).
+  std::function<Wochenplanwahl()> WochenplanWahl;
+  // The view menu's ticks "Block-Katalog" and "Datei-Katalog".
+  std::function<bool()> BlockKatalogAngezeigt;
+  std::function<bool()> DateiKatalogAngezeigt;
+  // The colour settings as applied.
+  std::function<KatalogFarben()> Farben;
+  // Refills the audio choices after the file catalogue was rebuilt.
+  std::function<void()> AudioListeLaden;
 };
 
 // The hooks of this process.

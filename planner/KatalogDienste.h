@@ -26,6 +26,12 @@ struct KatalogDienste {
   // Switches the workstation controls and drop targets off, so that nothing
   // uses them while the windows are destroyed.
   std::function<void()> ShellAbschalten;
+
+  // --- Rebuilding the catalogue grids (after a plan was opened, the week
+  // plan changed or the language changed).
+  std::function<void()> BlockKatalogAktualisieren;
+  std::function<void()> DateiKatalogAktualisieren;
+  std::function<void()> KatalogeAktualisieren;
 };
 
 // The hooks of this process.

@@ -19,6 +19,31 @@ HauptfensterFake::HauptfensterFake() : vorher_(planner::Hauptfenster()) {
   };
   h.UndoAnzahlSetzen = [this](std::int32_t anzahl) { protokoll.merken("UndoAnzahlSetzen", anzahl); };
   h.oKavroZuruecksetzen = [this] { protokoll.merken("oKavroZuruecksetzen"); };
+  h.SendeplanVerfuegbar = [this] {
+    protokoll.merken("SendeplanVerfuegbar");
+    return sendeplanVerfuegbar;
+  };
+  h.CreateEPG = [this] {
+    protokoll.merken("CreateEPG");
+    return createEPG;
+  };
+  h.WochenplanWahl = [this] {
+    protokoll.merken("WochenplanWahl");
+    return wochenplan;
+  };
+  h.BlockKatalogAngezeigt = [this] {
+    protokoll.merken("BlockKatalogAngezeigt");
+    return blockKatalog;
+  };
+  h.DateiKatalogAngezeigt = [this] {
+    protokoll.merken("DateiKatalogAngezeigt");
+    return dateiKatalog;
+  };
+  h.Farben = [this] {
+    protokoll.merken("Farben");
+    return farben;
+  };
+  h.AudioListeLaden = [this] { protokoll.merken("AudioListeLaden"); };
 }
 
 HauptfensterFake::~HauptfensterFake() { planner::Hauptfenster() = vorher_; }

@@ -16,6 +16,14 @@ class HauptfensterFake {
 
   AufrufProtokoll protokoll;
 
+  // What the catalogue's queries answer (each call is recorded too).
+  bool sendeplanVerfuegbar = true;
+  bool createEPG = false;
+  planner::Wochenplanwahl wochenplan;
+  bool blockKatalog = true;
+  bool dateiKatalog = true;
+  planner::KatalogFarben farben;
+
  private:
   planner::HauptfensterDienste vorher_;
 };
