@@ -16,6 +16,7 @@
 #include "exchange/BenutzerEinstellungen.h"
 #include "platform/IniFile.h"
 #include "planner/settings/EinstellungenVerdrahten.h"
+#include "planner/TransferDienste.h"
 #include "exchange/SitzungVerdrahten.h"
 #include "exchange/smTrans.h"
 #include "exchange/ui/SchreibschutzDialog.h"
@@ -37,6 +38,8 @@ Anwendung::Anwendung(std::filesystem::path programmOrdner)
 
 Anwendung::~Anwendung()
 {
+    kavro::planner::Transfer() = {};
+    m_transfer.reset();
     kavro::exchange::SM().Zuruecksetzen();
     if (m_datenForm && kavro::common::DatenForm() == m_datenForm.get())
         kavro::common::DatenFormSetzen(nullptr);
@@ -95,6 +98,7 @@ bool Anwendung::formenErzeugen(QString& fehler)
     // What the settings room answers the device operations.
     kavro::planner::settings::EinstellungenVerdrahten();
     exchange::ui::SchreibschutzDialogInstallieren();
+    transferVerdrahten();
 
     m_datenForm = std::make_unique<TDataSets>(pfad.Data);
     m_datenForm->dienste.dateiSperren = [](const std::filesystem::path& datei, bool halten) {
@@ -112,6 +116,21 @@ bool Anwendung::formenErzeugen(QString& fehler)
     m_info = std::make_unique<ui::TInfo>("/proc/self/exe", [](int nr) { return texts::GetTextSprache(nr); });
     m_info->edtPfad->setText(QString::fromStdString(pfad.Pfad));
     return true;
+}
+
+void Anwendung::transferVerdrahten()
+{
+    // The transfer window over the program's job list; the main window
+    // reaches it through its seam.
+    m_transfer = std::make_unique<exchange::ui::TDateienTabelle>();
+    exchange::ui::TDateienTabelle* t = m_transfer.get();
+    planner::TransferDienste& d = planner::Transfer();
+    d.StartVorbereiten = [t] { t->StartVorbereiten(); };
+    d.EinstellungenSichern = [t] { t->EinstellungenSichern(); };
+    d.PanelAndocken = [t](QWidget* host) { t->PanelAndocken(host); };
+    d.FensterZeigen = [t] { t->show(); t->raise(); };
+    d.BlockKombosFreigeben = [t] { t->BlockKombosFreigeben(); };
+    d.VerzeichnisKombosFreigeben = [t] { t->VerzeichnisKombosFreigeben(); };
 }
 
 void Anwendung::StartSpracheSetzen(const kavro::common::RPfad& pfad)
