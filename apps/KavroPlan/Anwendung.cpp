@@ -122,7 +122,7 @@ void Anwendung::transferVerdrahten()
 {
     // The transfer window over the program's job list; the main window
     // reaches it through its seam.
-    m_transfer = std::make_unique<exchange::ui::TDateienTabelle>();
+    m_transfer = std::make_unique<exchange::ui::TDateienTabelle>(exchange::Auftraege(), m_hauptfenster.get());
     exchange::ui::TDateienTabelle* t = m_transfer.get();
     planner::TransferDienste& d = planner::Transfer();
     d.StartVorbereiten = [t] { t->StartVorbereiten(); };

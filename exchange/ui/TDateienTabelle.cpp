@@ -184,14 +184,14 @@ QWidget* DateienDelegate::createEditor(QWidget* parent, const QStyleOptionViewIt
     auto* kombo = new QComboBox(parent);
     const bool ordner = spalte == Spalte::Verzeichnis;
     kombo->setObjectName(QString(ordner ? "VerzeichnisCombo%1" : "BlockCombo%1").arg(zeile));
-    kombo->setProperty("Tag", zeile);
+    kombo->setProperty("Zeile", zeile);
     const AuswahlListe auswahl = ordner ? fenster_.verzeichnisAuswahl(zeile) : fenster_.blockAuswahl(zeile);
     for (const std::string& t : auswahl.texte) kombo->addItem(q(t));
     kombo->setCurrentIndex(auswahl.gewaehlt);
     kombo->setEnabled(AuswahlAktiv(a));
     auto& fenster = fenster_;
     connect(kombo, &QComboBox::activated, &fenster_, [&fenster, kombo, spalte](int i) {
-      fenster.komboWahl(kombo->property("Tag").toInt(), spalte, i);
+      fenster.komboWahl(kombo->property("Zeile").toInt(), spalte, i);
     });
     fenster_.kombos_[{zeile, spalte}] = kombo;
     return kombo;
@@ -331,7 +331,7 @@ void TDateienTabelle::aufbauen() {
   gaugeUebertragung->setValue(0);
   auto* statusFeld = new QWidget(PanelDateiUebertragung);
   statusFeld->setObjectName("panStatus");
-  statusFeld->setMinimumSize(320, 20);
+  statusFeld->setMinimumSize(220, 20);
   lblStatus = new QLabel(statusFeld);
   lblStatus->setObjectName("lblStatus");
   lblStatus->move(4, 2);

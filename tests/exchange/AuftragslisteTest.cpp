@@ -232,7 +232,10 @@ TEST_F(AuftragslisteTest, RowsTakeTheRequestFields) {
   EXPECT_FALSE(job(2).IstBild);
   EXPECT_EQ(job(2).ZeileInBlock, 0);
 
-  // Folder names of the special folders, the autostart block, data files.
+  // Folder names of the special folders, the autostart block, data files;
+  // the operator now cancels the new-block question.
+  haken.neuerBlock = 0;
+  haken.neuerBlockName.clear();
   struct Fall {
     std::int32_t verzeichnis;
     std::int32_t block;

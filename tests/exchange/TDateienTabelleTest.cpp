@@ -86,6 +86,11 @@ class TDateienTabelleTest : public ::testing::Test {
   }
   std::string& zelle(int zeile, int spalte) { return liste.Zeile(zeile).Zellen[static_cast<std::size_t>(spalte)]; }
   common::TObj& job(int zeile) { return liste.Zeile(zeile).Auftrag; }
+  // The open editor of that name (closed ones are gone first).
+  QLineEdit* editor(const char* name) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return fenster->grdDateien->findChild<QLineEdit*>(name);
+  }
 
   platform::test::TempDir ordner;
   kavro::test::TransferHakenFake haken;
@@ -137,7 +142,8 @@ TEST_F(TDateienTabelleTest, ClickOnTheBoxOfAJobInErrorKeepsItSelected) {
   EXPECT_TRUE(job(1).Senden);
   klick(2, Spalte::Zustand);
   EXPECT_FALSE(job(2).Senden);
-  EXPECT_EQ(fenster->lblStatus->text(), "1 von 2 anstehend");
+  EXPECT_EQ(fenster->lblStatus->text(), "0 von 2 anstehend");
+  EXPECT_EQ(fenster->lblStatusFehler->text(), "(1 fehlerhaft)");
   klick(2, Spalte::Zustand);
   EXPECT_TRUE(job(2).Senden);
 }
@@ -186,18 +192,19 @@ TEST_F(TDateienTabelleTest, ChoicesWriteTheJobAndTheDeviceList) {
 TEST_F(TDateienTabelleTest, NameEditorWritesEachChangeAndTabWraps) {
   laden({"/m/a.jpg", "/m/b.mpg"});
   klick(1, Spalte::Name);
-  auto* editor = fenster->grdDateien->findChild<QLineEdit*>("edtBearbeiten");
-  ASSERT_NE(editor, nullptr);
-  EXPECT_EQ(editor->text(), "a");
-  editor->selectAll();
-  QTest::keyClick(editor, Qt::Key_Delete);
+  QLineEdit* name = editor("edtBearbeiten");
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(name->text(), "a");
+  name->selectAll();
+  QTest::keyClick(name, Qt::Key_Delete);
   EXPECT_TRUE(job(1).FehlerName);
   EXPECT_EQ(zelle(1, Spalte::Status), GetTextSprache(948));
-  QTest::keyClicks(editor, "Wetter");
+  QTest::keyClicks(name, "Wetter");
   EXPECT_EQ(zelle(1, Spalte::Name), "Wetter");
   EXPECT_FALSE(job(1).Fehler);
   EXPECT_EQ(zelle(1, Spalte::Status), "");
-  QTest::keyClick(editor, Qt::Key_Escape);
+  QTest::keyClick(name, Qt::Key_Escape);
+  EXPECT_EQ(editor("edtBearbeiten"), nullptr);
 
   // Tab in the last cell of the last row goes to column 1 of row 1.
   klick(2, Spalte::Quelle);
@@ -208,9 +215,10 @@ TEST_F(TDateienTabelleTest, NameEditorWritesEachChangeAndTabWraps) {
   EXPECT_EQ(fenster->grdDateien->currentIndex(), fenster->Modell->index(0, Spalte::Zustand));
   // Tab from column 4 opens the time editor of the picture.
   klick(1, Spalte::Name);
-  QTest::keyClick(fenster->grdDateien->findChild<QLineEdit*>("edtBearbeiten"), Qt::Key_Tab);
+  ASSERT_NE(editor("edtBearbeiten"), nullptr);
+  QTest::keyClick(editor("edtBearbeiten"), Qt::Key_Tab);
   EXPECT_EQ(*fenster->GeklickteZelle, (Zelle{1, Spalte::Zeit}));
-  auto* zeit = fenster->grdDateien->findChild<QLineEdit*>("edtZeit");
+  QLineEdit* zeit = editor("edtZeit");
   ASSERT_NE(zeit, nullptr);
   zeit->setText("00:00:07:00");
   QTest::keyClick(zeit, Qt::Key_Return);
@@ -320,14 +328,16 @@ TEST_F(TDateienTabelleTest, ClosingIsRefusedDuringARunAndEmptiesTheListOtherwise
 
 TEST_F(TDateienTabelleTest, GeometryAndStripSurviveAReopen) {
   EXPECT_EQ(fenster->height(), 150);
-  fenster->setGeometry(120, 130, 700, 222);
+  fenster->setGeometry(120, 130, 1000, 222);
   fenster->imgEinstellungenClick();
+  const QRect gesichert = fenster->geometry();
+  EXPECT_EQ(gesichert, QRect(120, 130, 1000, 222));
   fenster->EinstellungenSichern();
   fenster.reset();
   EXPECT_EQ(Zustand().iniBenutzer->readInteger("DateienHinzufuegen", "Height", 0), 222);
 
   TDateienTabelle wieder(liste);
-  EXPECT_EQ(wieder.geometry(), QRect(120, 130, 700, 222));
+  EXPECT_EQ(wieder.geometry(), gesichert);
   wieder.chkBildNrERsetzen->setChecked(true);
   wieder.StartVorbereiten();
   EXPECT_FALSE(wieder.chkBildNrERsetzen->isChecked());
