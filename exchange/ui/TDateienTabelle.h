@@ -5,7 +5,6 @@
 // fills the window or is docked into a host widget of the main window. The
 // decisions live in exchange/AuftragslisteBedienung; this class draws and
 // forwards.
-#include <QAbstractTableModel>
 #include <QPointer>
 #include <QStyledItemDelegate>
 #include <QWidget>
@@ -17,6 +16,7 @@
 
 #include "exchange/Auftragsliste.h"
 #include "exchange/AuftragslisteBedienung.h"
+#include "exchange/ui/AuftragslisteModell.h"
 
 class QCheckBox;
 class QComboBox;
@@ -29,29 +29,6 @@ class QTimer;
 class QToolButton;
 
 namespace kavro::exchange::ui {
-
-// The grid's model over the job list: one row per job, one invisible row
-// while the list is empty.
-class AuftragslisteModell : public QAbstractTableModel {
-  Q_OBJECT
- public:
-  explicit AuftragslisteModell(Auftragsliste& liste, QObject* parent = nullptr);
-  int rowCount(const QModelIndex& parent = {}) const override;
-  int columnCount(const QModelIndex& parent = {}) const override;
-  QVariant data(const QModelIndex& index, int role) const override;
-  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-  Qt::ItemFlags flags(const QModelIndex& index) const override;
-
-  // The list changed its rows, or one row.
-  void neuAufbauen();
-  void zeileAktualisieren(int zeile);
-
-  // The job of a grid index, nullptr for the empty row.
-  const common::TObj* auftrag(const QModelIndex& index) const;
-
- private:
-  Auftragsliste& liste_;
-};
 
 class TDateienTabelle;
 
