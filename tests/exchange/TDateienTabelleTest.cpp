@@ -33,12 +33,16 @@ namespace {
 using common::Zustand;
 using texts::GetTextSprache;
 
-QApplication& anwendung() {
+// One application object for the whole executable (both test files ask for
+// it). It lives until the process ends: destroying it among the exit-time
+// destructors would tear down the input devices the mouse clicks made after
+// the platform is gone.
+void anwendung() {
+  if (QApplication::instance()) return;
   static int argc = 1;
   static char name[] = "test";
   static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  return app;
+  new QApplication(argc, argv);
 }
 
 class TDateienTabelleTest : public ::testing::Test {

@@ -13,12 +13,16 @@
 namespace kavro::exchange::ui::test {
 namespace {
 
-QApplication& anwendung() {
+// One application object for the whole executable (both test files ask for
+// it). It lives until the process ends: destroying it among the exit-time
+// destructors would tear down the input devices the mouse clicks made after
+// the platform is gone.
+void anwendung() {
+  if (QApplication::instance()) return;
   static int argc = 1;
   static char name[] = "test";
   static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  return app;
+  new QApplication(argc, argv);
 }
 
 TEST(TLoeschen, WidthFollowsTheTextAndTheButtonCancels) {
