@@ -65,6 +65,16 @@ struct PlanZustand {
   bool LaufenderBlockWiederholt() const {
     return LaufenderBlock.ScriptNr == HandstartScriptNr ? ManuellerBlock.Wiederholen : LaufenderBlock.Wiederholen;
   }
+
+  // --- Renumbering of replaced content. The transfer window raises
+  // bUebertragungLaeuft (the program-wide transfer-active flag) for the time
+  // of a send run; no renumbering starts while it is up, nor while
+  // bProgrammBeenden is. A renumbering marks the plan changed
+  // (bDatenGeaendert), carries the new lengths into LaufenderBlock.Daten and
+  // appends to UmbenannteDaten (Nr = the final number, Grafik = the replaced
+  // item was a video), from which the main window refreshes its views.
+  bool bUebertragungLaeuft = false;
+  common::PDatenArray UmbenannteDaten;
 };
 
 // The one plan state of this process.

@@ -59,6 +59,10 @@ struct FakeConfig {
     bool tcpEnabled = true;                 // listens for the TCP bulk link on the UDP port number
                                             // (free for TCP either way)
     std::uint16_t nullModemConstant = 0x4E4D;  // mixed into the check word of null-modem frames
+    // Renumbering ('w') onto a number in use replaces the format there (as the
+    // devices do that take a replaced item's new version over its number);
+    // otherwise it is refused as in use.
+    bool renumberReplaces = false;
 };
 
 enum class FaultAction {

@@ -200,9 +200,14 @@ std::vector<Reply> FakeCoder::onRenumber(Session&, const Bytes& d) {
     const std::uint32_t newNr = get16(d, 9) | static_cast<std::uint32_t>(get16(d, 11)) << 16;
     auto it = formats_.find({type, oldNr});
     if (it == formats_.end()) return {{'w', result(kInvalidClipNo)}};
-    if (newNr != oldNr && formats_.count({type, newNr})) return {{'w', result(kFileInUse)}};
-    FakeFormat f = it->second;
     std::error_code ec;
+    if (newNr != oldNr && formats_.count({type, newNr})) {
+        if (!cfg_.renumberReplaces) return {{'w', result(kFileInUse)}};
+        fs::remove(formatPath(type, newNr), ec);
+        formats_.erase({type, newNr});
+        it = formats_.find({type, oldNr});
+    }
+    FakeFormat f = it->second;
     fs::remove(formatPath(type, oldNr), ec);
     formats_.erase(it);
     f.number = newNr;
