@@ -351,6 +351,59 @@ struct TTabObjekt {
   bool Aktuell = false;  // the item plays now
 };
 
+// The job record of the transfer window: one per queued job (content file,
+// logo, data file, channel picture, FTP file, or a job without a file: device
+// update, archive reconcile, slave reconcile). The window owns the records of
+// its rows; the EPG banners fill records of their own for the logo upload.
+// Flags are bytes as stored (0 / 1).
+struct TObj {
+  std::int32_t DatenID = 0;  // not filled when queued; 0 after a successful transfer
+  std::string Name;          // logo jobs: the logo name of the logo dialog
+  std::uint8_t Senden = 0;   // selected for the next run
+  std::uint8_t Aktiv = 0;    // takes part and may be edited
+  std::uint8_t Erledigt = 0;
+  std::uint8_t Fehler = 0;        // shown with the delete cross
+  std::uint8_t FehlerNr = 0;      // the number is not valid or in use
+  std::uint8_t FehlerName = 0;    // the name is empty
+  std::uint8_t FehlerDatei = 0;   // source missing or refused
+  std::uint8_t FehlerSenden = 0;  // the transfer failed so that the run stopped
+  std::int32_t VerzeichnisID = 0;  // 0 none, -2 logo folder, -3 banner folder
+  std::int32_t BlockID = 0;        // 0 none, -1 the "Autostart" block
+  std::int32_t ZeileInBlock = 0;   // DatenBlockID after which the item goes; 0 = append
+  std::uint8_t NrGueltig = 0;      // the number cell holds a valid number given by the user
+  std::vector<std::uint8_t> Vorschau;  // thumbnail (JPEG bytes); empty: none
+  std::int32_t Zeilenhoehe = 0;
+  std::uint8_t IstBild = 0;  // still picture: the display time applies
+  std::uint8_t InArbeit = 0;  // being worked on: cells locked
+  std::uint8_t Kanalbild = 0;
+  std::uint8_t VorschauVorhanden = 0;  // the thumbnail was made by this transfer
+  std::uint8_t MitEndung = 0;  // data file sent unchanged under its own name
+  std::uint8_t StandardBild = 0;
+  // FTP job. The password is kept scrambled (PasswortScrambler) and is never
+  // shown or logged.
+  std::string FtpHost, FtpBenutzer, FtpPasswort, FtpOrdner, FtpPfad;
+  std::int32_t FtpPort = 0;
+  std::uint8_t FtpAuftrag = 0;
+  // Logo or banner job; the logo dialog sets the logo fields.
+  std::uint8_t LogoAuftrag = 0;
+  std::int32_t LogoLeft = 0, LogoTop = 0, LogoHeight = 0, LogoFormat = 0;
+  std::uint8_t KonvertierungFehlgeschlagen = 0;
+  std::int32_t FrameRate = 25;
+  std::uint8_t LogoZoom = 0, LogoFade = 0;
+  std::uint8_t GeraeteDatenAuftrag = 0;  // device update, or with ArchivAbgleich an archive reconcile
+  std::uint8_t ArchivAbgleich = 0;
+  std::int32_t PlayerNr = 0;  // player whose standard picture the job sends
+  // Text banners of the EPG only.
+  std::string LogoSchrift;
+  std::int32_t LogoSchriftFarbe = 0;
+  std::int32_t LogoSchriftDeckkraft = 0;  // 0 .. 255
+  std::uint8_t LogoIstText = 0;
+  std::int32_t LogoBreite = 0;
+  std::uint8_t SlaveAbgleich = 0;
+  std::int32_t SlaveIndex = 0;  // device-list section of the slave
+  std::string ProtokollPfad;    // log of a failed slave reconcile
+};
+
 // A local date and time as the device clock gives it.
 using DatumZeit = std::chrono::local_time<std::chrono::seconds>;
 

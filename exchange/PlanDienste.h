@@ -7,8 +7,30 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace kavro::exchange {
+
+// --- Transfer window: what the catalogue answers about its folders, blocks
+// and FTP connection.
+struct KatalogVerzeichnis {
+  std::int32_t VerzeichnisID = 0;
+  std::string Name;
+};
+struct KatalogBlock {
+  std::int32_t BlockID = 0;
+  std::string Name;
+  std::int32_t PlayerIndex = 0;  // 0-based: player number - 1
+};
+// The FTP connection chosen in the catalogue; the password in clear (the
+// transfer window scrambles it into its job at once).
+struct KatalogFtp {
+  std::string Host;
+  std::string Benutzer;
+  std::string Passwort;
+  std::int32_t Port = 21;
+  std::string Ordner;
+};
 
 struct PlanDienste {
   // Filled by the settings dialog. The redundancy list of the device session
@@ -26,6 +48,39 @@ struct PlanDienste {
       ManuellerStartSetzen;
   // A status text of the running operation.
   std::function<void(const std::string& text)> StatusTextSetzen;
+
+  // --- Transfer window (TDateienTabelle): its calls into the catalogue, the
+  // main window and the settings dialog. Unwired they answer: 0, empty,
+  // false, or do nothing.
+  // Catalogue: asks for a new block and creates it; its BlockID (-1 the
+  // "Autostart" block, 0 cancelled) and its name in name.
+  std::function<std::int32_t(std::string& name)> NeuerBlockERstellen;
+  // Catalogue: every folder, sorted by name.
+  std::function<std::vector<KatalogVerzeichnis>()> KatalogVerzeichnisse;
+  // Catalogue: every block, sorted by name.
+  std::function<std::vector<KatalogBlock>()> KatalogBloecke;
+  // Catalogue: an item with this DatenID exists.
+  std::function<bool(std::int32_t datenID)> KatalogDatenVorhanden;
+  // Catalogue: its current FTP connection and remote folder.
+  std::function<KatalogFtp()> KatalogFtpVerbindung;
+  // Main window: why a device update is pending (text 1214 ...); the main
+  // window forgets the reason once it was fetched.
+  std::function<std::string()> SendenGrundAbholen;
+  // Main window: the hint of its channel-picture command (the teletext page
+  // folder), the one entry of a channel-picture job.
+  std::function<std::string()> KanalbildHinweis;
+  // Main window: the view menu entry "Datei-Übertragung" is checked (the
+  // transfer panel is docked), and the entry's click, which toggles it.
+  std::function<bool()> TransferPanelAn;
+  std::function<void()> Dateibertragung1Click;
+  // Settings dialog: a display time typed in the transfer window (frames;
+  // kanalbild: the channel-picture time): stored for the device and mirrored
+  // into the settings' panels.
+  std::function<void(std::int32_t frames, bool kanalbild)> StandzeitGeaendert;
+  // Settings dialog: the thumbnail switch ("ThumbnailSpeichern").
+  std::function<void(bool ein)> ThumbnailSpeichernSchalten;
+  // Settings dialog: the channel-picture settings dialog, modal.
+  std::function<void()> KanalbilderDialogZeigen;
 };
 
 // The hooks of this process.

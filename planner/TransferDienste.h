@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+class QWidget;
+
 namespace kavro::planner {
 
 struct TransferDienste {
@@ -16,6 +18,18 @@ struct TransferDienste {
   std::function<void()> StartVorbereiten;
   // Writes [DateienHinzufuegen] Top, Left, Width, Height, EinstellungenVisible.
   std::function<void()> EinstellungenSichern;
+
+  // --- The view menu entry "Datei-Übertragung" (Dateibertragung1Click).
+  // Docks the transfer panel into host, filling it; nullptr puts it back
+  // into its own window.
+  std::function<void(QWidget* host)> PanelAndocken;
+  // Shows the transfer window (its panel not docked).
+  std::function<void()> FensterZeigen;
+
+  // --- The catalogue: blocks or folders changed, the per-row choices of the
+  // job list are made anew.
+  std::function<void()> BlockKombosFreigeben;
+  std::function<void()> VerzeichnisKombosFreigeben;
 };
 
 // The hooks of this process.

@@ -19,6 +19,7 @@
 #include "planner/EinstellungsDienste.h"
 #include "planner/settings/EinstellungenVerdrahten.h"
 #include "planner/settings/ui/EinstellungsDialogAnlegen.h"
+#include "planner/TransferDienste.h"
 #include "exchange/SitzungVerdrahten.h"
 #include "exchange/smTrans.h"
 #include "exchange/ui/SchreibschutzDialog.h"
@@ -41,6 +42,8 @@ Anwendung::Anwendung(std::filesystem::path programmOrdner)
 
 Anwendung::~Anwendung()
 {
+    kavro::planner::Transfer() = {};
+    m_transfer.reset();
     kavro::exchange::SM().Zuruecksetzen();
     if (m_datenForm && kavro::common::DatenForm() == m_datenForm.get())
         kavro::common::DatenFormSetzen(nullptr);
@@ -104,6 +107,7 @@ bool Anwendung::formenErzeugen(QString& fehler)
         exchange::Rufen(planner::Einstellungen().Zeigen, "EinstellungsDienste.Zeigen", -1, std::string());
     });
     exchange::ui::SchreibschutzDialogInstallieren();
+    transferVerdrahten();
 
     m_datenForm = std::make_unique<TDataSets>(pfad.Data);
     m_datenForm->dienste.dateiSperren = [](const std::filesystem::path& datei, bool halten) {
@@ -121,6 +125,21 @@ bool Anwendung::formenErzeugen(QString& fehler)
     m_info = std::make_unique<ui::TInfo>("/proc/self/exe", [](int nr) { return texts::GetTextSprache(nr); });
     m_info->edtPfad->setText(QString::fromStdString(pfad.Pfad));
     return true;
+}
+
+void Anwendung::transferVerdrahten()
+{
+    // The transfer window over the program's job list; the main window
+    // reaches it through its seam.
+    m_transfer = std::make_unique<exchange::ui::TDateienTabelle>(exchange::Auftraege(), m_hauptfenster.get());
+    exchange::ui::TDateienTabelle* t = m_transfer.get();
+    planner::TransferDienste& d = planner::Transfer();
+    d.StartVorbereiten = [t] { t->StartVorbereiten(); };
+    d.EinstellungenSichern = [t] { t->EinstellungenSichern(); };
+    d.PanelAndocken = [t](QWidget* host) { t->PanelAndocken(host); };
+    d.FensterZeigen = [t] { t->show(); t->raise(); };
+    d.BlockKombosFreigeben = [t] { t->BlockKombosFreigeben(); };
+    d.VerzeichnisKombosFreigeben = [t] { t->VerzeichnisKombosFreigeben(); };
 }
 
 void Anwendung::StartSpracheSetzen(const kavro::common::RPfad& pfad)

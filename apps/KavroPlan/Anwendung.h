@@ -6,6 +6,7 @@
 #include "common/DataSets.h"
 #include "common/Records.h"
 #include "common/ui/Info.h"
+#include "exchange/ui/TDateienTabelle.h"
 #include "planner/weekplan/ui/TfSendeliste.h"
 
 #include <QMainWindow>
@@ -48,6 +49,8 @@ public:
 
 private:
     static void StartSpracheSetzen(const kavro::common::RPfad& pfad);
+    // Creates the transfer window and fills the main window's seam to it.
+    void transferVerdrahten();
 
     std::filesystem::path m_programmOrdner;
     QString m_fehlerTitel = kAnwendungsTitel;
@@ -55,6 +58,8 @@ private:
     std::unique_ptr<kavro::planner::weekplan::ui::TfSendeliste> m_hauptfenster;
     std::unique_ptr<kavro::common::TDataSets> m_datenForm;
     std::unique_ptr<kavro::common::ui::TInfo> m_info;
+    // The transfer window; gone before the main window.
+    std::unique_ptr<kavro::exchange::ui::TDateienTabelle> m_transfer;
 };
 
 }  // namespace kavro::kavroplan

@@ -253,7 +253,7 @@ TEST_F(Umbenennen, NextInTheQueueWaitsUntilTheRunningItemHasTimeLeft) {
   const auto neu = dev.fake.format(kArt, N);
   ASSERT_TRUE(neu.has_value());
   EXPECT_EQ(neu->name, "Neu");
-  EXPECT_EQ(neu->sub, 2);
+  EXPECT_EQ(neu->sub, 1024 | 2);  // the content number word: format 1024, sub number 2
   // Archive: T's file took N's place, N's file of the other kind went.
   EXPECT_EQ(Lesen(ordner / "archiv" / "0012.mpg"), "neu");
   EXPECT_FALSE(fs::exists(ordner / "archiv" / "8000.mpg"));

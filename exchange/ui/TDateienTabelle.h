@@ -1,0 +1,147 @@
+#pragma once
+// The transfer window "Auftragsliste": shows and edits the job list
+// (exchange/Auftragsliste) in the grid grdDateien, with the status line, the
+// settings strip and the run's controls. Its panel PanelDateiUebertragung
+// fills the window or is docked into a host widget of the main window. The
+// decisions live in exchange/AuftragslisteBedienung; this class draws and
+// forwards.
+#include <QPointer>
+#include <QStyledItemDelegate>
+#include <QWidget>
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "exchange/Auftragsliste.h"
+#include "exchange/AuftragslisteBedienung.h"
+#include "exchange/ui/AuftragslisteModell.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QTableView;
+class QTimer;
+class QToolButton;
+
+namespace kavro::exchange::ui {
+
+class TDateienTabelle;
+
+// The cell editors: folder and block choices (persistent per row), the line
+// editor of name and number, the time editor "99:99:99:99".
+class DateienDelegate : public QStyledItemDelegate {
+  Q_OBJECT
+ public:
+  explicit DateienDelegate(TDateienTabelle& fenster);
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+  void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+  void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                            const QModelIndex& index) const override;
+
+ protected:
+  bool eventFilter(QObject* objekt, QEvent* e) override;
+
+ private:
+  TDateienTabelle& fenster_;
+};
+
+class TDateienTabelle : public QWidget {
+  Q_OBJECT
+ public:
+  // The window over a job list (the program's: Auftraege()).
+  explicit TDateienTabelle(Auftragsliste& liste = Auftraege(), QWidget* parent = nullptr);
+  ~TDateienTabelle() override;
+
+  Auftragsliste& Liste() { return liste_; }
+
+  // Controls, named as the form names them.
+  QWidget* PanelDateiUebertragung = nullptr;
+  QTableView* grdDateien = nullptr;
+  AuftragslisteModell* Modell = nullptr;
+  QLabel* lblStatus = nullptr;
+  QLabel* lblStatusFehler = nullptr;
+  QPushButton* btnLaden = nullptr;
+  QPushButton* btnAbbrechen = nullptr;
+  QPushButton* btnDateiUebertragungClose = nullptr;
+  QPushButton* btnAndocken = nullptr;
+  QProgressBar* gaugeUebertragung = nullptr;
+  QToolButton* imgEinstellungen = nullptr;
+  QWidget* Panel5 = nullptr;
+  QWidget* panEinstellungen = nullptr;
+  QLineEdit* FramesEingabe1 = nullptr;
+  QPushButton* btnStandzeit = nullptr;
+  QCheckBox* chkBildNrERsetzen = nullptr;
+  QCheckBox* chkThumbnailSpeichern = nullptr;
+  QCheckBox* chkCheckIgnore = nullptr;
+  QPushButton* btnKanalbilder = nullptr;
+  QTimer* Timer2 = nullptr;
+
+  // How a log file opens (the desktop's viewer); tests record instead.
+  std::function<bool(const QString& datei)> ProtokollOeffnen;
+
+  // Docks the panel into host (fills it), or back into this window (nullptr).
+  void PanelAndocken(QWidget* host);
+  bool Angedockt() const;
+  // The main window's start: replacing numbers unticked, the settings strip
+  // as [DateienHinzufuegen] EinstellungenVisible says.
+  void StartVorbereiten();
+  // Writes [DateienHinzufuegen] Top, Left, Width, Height, EinstellungenVisible.
+  void EinstellungenSichern();
+  // The catalogue's blocks or folders changed: the choices are made anew.
+  void BlockKombosFreigeben();
+  void VerzeichnisKombosFreigeben();
+  // Shows btnAndocken exactly while the "X" is hidden.
+  void Timer2Timer();
+  void imgEinstellungenClick();
+
+  // The cell last clicked (grid row, column); none after a load.
+  std::optional<Zelle> GeklickteZelle;
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  void changeEvent(QEvent* e) override;
+  bool eventFilter(QObject* objekt, QEvent* e) override;
+
+ private:
+  friend class DateienDelegate;
+
+  void aufbauen();
+  void listeAnbinden();
+  void layoutZeilen();
+  void kombosOeffnen();
+  void statusAnzeigen();
+  void zelleGeklickt(const QModelIndex& index);
+  void zelleDoppelklick(const QModelIndex& index);
+  // Opens what the decision gives for a cell.
+  void bearbeiten(Zelle z, Ausloeser ausloeser, std::optional<QPoint> maus = std::nullopt);
+  void tabWeiter();
+  // The open line editor moves one row up or down (not past the ends).
+  void editorZeileWechseln(int schritt);
+  void protokollOeffnen(int zeile);
+  void FramesEingabe1Change();
+  void btnStandzeitClick();
+  void btnKanalbilderClick();
+  void geometrieLesen();
+  AuswahlListe verzeichnisAuswahl(int zeile);
+  AuswahlListe blockAuswahl(int zeile);
+  void komboWahl(int zeile, int spalte, int index);
+
+  Auftragsliste& liste_;
+  DateienDelegate* delegate_ = nullptr;
+  std::optional<std::vector<KatalogVerzeichnis>> verzeichnisse_;
+  std::optional<std::vector<KatalogBlock>> bloecke_;
+  std::map<std::pair<int, int>, QPointer<QComboBox>> kombos_;  // (grid row, column)
+  QPointer<QLineEdit> offenerEditor_;
+  QPointer<QWidget> host_;
+  std::optional<QPoint> mausPosition_;
+};
+
+}  // namespace kavro::exchange::ui

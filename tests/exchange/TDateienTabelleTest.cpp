@@ -1,0 +1,352 @@
+// The transfer window offscreen: the empty row, the status line, clicks on
+// the state pictures, the folder and block choices, the editors and Tab,
+// the settings strip, docking, closing during a run and the stored geometry.
+// The device list and the per-PC settings live in a temporary folder; the
+// catalogue and the main window are the recording fake of their hooks.
+#include "exchange/ui/TDateienTabelle.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "common/texts/Sprache.h"
+#include "platform/IniFile.h"
+#include "platform/TempDir.h"
+#include "support/plandienste/BoxSkript.h"
+#include "support/plandienste/TransferHakenFake.h"
+
+namespace kavro::exchange::ui::test {
+namespace {
+
+using common::Zustand;
+using texts::GetTextSprache;
+
+// One application object for the whole executable (both test files ask for
+// it). It lives until the process ends: destroying it among the exit-time
+// destructors would tear down the input devices the mouse clicks made after
+// the platform is gone.
+void anwendung() {
+  if (QApplication::instance()) return;
+  static int argc = 1;
+  static char name[] = "test";
+  static char* argv[] = {name, nullptr};
+  new QApplication(argc, argv);
+}
+
+class TDateienTabelleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    anwendung();
+    Zustand().reset();
+    texts::SprachOffsetSetzen(0);
+    Zustand().pfad.Data = ordner.path().string();
+    Zustand().iniKavroDeck = std::make_shared<platform::IniFile>(ordner / "KavroDeck.ini");
+    Zustand().iniBenutzer = std::make_shared<platform::IniFile>(ordner / "pc_user.ini");
+    Zustand().oKavro.oGeraet.Sektion = 4;
+    common::RPlayer p;
+    p.Nr = 1;
+    Zustand().Player = {p};
+    haken.panelAn = true;
+    haken.verzeichnisse = {{5, "Archiv"}, {8, "News"}};
+    haken.bloecke = {{11, "Abend", 0}, {12, "Mittag", 0}};
+    fenster = std::make_unique<TDateienTabelle>(liste);
+    fenster->ProtokollOeffnen = [this](const QString& datei) {
+      geoeffnet << datei;
+      return true;
+    };
+    fenster->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(fenster.get()));
+  }
+  void TearDown() override {
+    liste.UebertragungLaeuft = false;
+    fenster.reset();
+    Zustand().reset();
+  }
+
+  int laden(std::vector<std::string> dateien, int nr = 0) {
+    liste.UebertragungZuruecksetzen();
+    liste.Anfrage.BlockErstellen = true;
+    liste.Anfrage.BlockID = 11;
+    liste.Anfrage.DateiListe = std::move(dateien);
+    return liste.DateienLaden(nr, false);
+  }
+  QPoint mitte(int zeile, int spalte) {
+    return fenster->grdDateien->visualRect(fenster->Modell->index(zeile - 1, spalte)).center();
+  }
+  void klick(int zeile, int spalte) {
+    QTest::mouseClick(fenster->grdDateien->viewport(), Qt::LeftButton, {}, mitte(zeile, spalte));
+  }
+  std::string& zelle(int zeile, int spalte) { return liste.Zeile(zeile).Zellen[static_cast<std::size_t>(spalte)]; }
+  common::TObj& job(int zeile) { return liste.Zeile(zeile).Auftrag; }
+  // The open editor of that name (closed ones are gone first).
+  QLineEdit* editor(const char* name) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return fenster->grdDateien->findChild<QLineEdit*>(name);
+  }
+
+  platform::test::TempDir ordner;
+  kavro::test::TransferHakenFake haken;
+  Auftragsliste liste;
+  std::unique_ptr<TDateienTabelle> fenster;
+  QStringList geoeffnet;
+};
+
+TEST_F(TDateienTabelleTest, EmptyListKeepsOneInvisibleRow) {
+  EXPECT_EQ(fenster->Modell->rowCount(), 1);
+  EXPECT_EQ(fenster->grdDateien->rowHeight(0), 0);
+  EXPECT_FALSE(fenster->btnLaden->isEnabled());
+  EXPECT_FALSE(fenster->btnAbbrechen->isEnabled());
+  EXPECT_TRUE(fenster->lblStatus->text().isEmpty());
+  EXPECT_TRUE(fenster->lblStatusFehler->isHidden());
+  EXPECT_TRUE(fenster->grdDateien->isColumnHidden(Spalte::Objekt));
+  EXPECT_EQ(fenster->windowTitle().toStdString(), GetTextSprache(391));
+
+  laden({"/m/a.mpg"});
+  EXPECT_EQ(fenster->grdDateien->rowHeight(0), StandardZeilenhoehe);
+  liste.ListeLeeren();
+  EXPECT_EQ(fenster->Modell->rowCount(), 1);
+  EXPECT_EQ(fenster->grdDateien->rowHeight(0), 0);
+  EXPECT_FALSE(fenster->btnAbbrechen->isEnabled());
+}
+
+TEST_F(TDateienTabelleTest, StatusLineWithTheRedErrorCountBesideIt) {
+  ASSERT_EQ(laden({"/m/a.mpg", "/m/b.mpg", "/m/c.mpg"}), 1);
+  EXPECT_TRUE(fenster->btnAbbrechen->isEnabled());
+  job(3).Fehler = 1;
+  liste.StatusAktualisieren();
+  EXPECT_EQ(fenster->lblStatus->text(), "2 von 3 anstehend");
+  EXPECT_EQ(fenster->lblStatusFehler->text(), "(1 fehlerhaft)");
+  EXPECT_FALSE(fenster->lblStatusFehler->isHidden());
+  EXPECT_EQ(fenster->lblStatusFehler->x(), fenster->lblStatus->x() + fenster->lblStatus->width() + 5);
+  EXPECT_EQ(fenster->lblStatusFehler->palette().color(QPalette::WindowText), QColor(Qt::red));
+  // The cells a job cannot use are grey, and the error shows the cross.
+  EXPECT_EQ(fenster->Modell->index(0, Spalte::Quelle).data(Qt::BackgroundRole).value<QColor>(), QColor(0xE3, 0xE3, 0xE3));
+  EXPECT_FALSE(fenster->Modell->index(0, Spalte::Name).data(Qt::BackgroundRole).isValid());
+  job(3).Fehler = 0;
+  liste.StatusAktualisieren();
+  EXPECT_TRUE(fenster->lblStatusFehler->isHidden());
+}
+
+TEST_F(TDateienTabelleTest, ClickOnTheBoxOfAJobInErrorKeepsItSelected) {
+  laden({"/m/a.mpg", "/m/b.mpg"});
+  job(1).Fehler = job(1).FehlerDatei = 1;
+  klick(1, Spalte::Zustand);
+  EXPECT_TRUE(job(1).Senden);
+  klick(2, Spalte::Zustand);
+  EXPECT_FALSE(job(2).Senden);
+  EXPECT_EQ(fenster->lblStatus->text(), "0 von 2 anstehend");
+  EXPECT_EQ(fenster->lblStatusFehler->text(), "(1 fehlerhaft)");
+  klick(2, Spalte::Zustand);
+  EXPECT_TRUE(job(2).Senden);
+}
+
+TEST_F(TDateienTabelleTest, ChoicesWriteTheJobAndTheDeviceList) {
+  laden({"/m/a.mpg"});
+  auto* ordnerKombo = fenster->grdDateien->findChild<QComboBox*>("VerzeichnisCombo1");
+  auto* blockKombo = fenster->grdDateien->findChild<QComboBox*>("BlockCombo1");
+  ASSERT_NE(ordnerKombo, nullptr);
+  ASSERT_NE(blockKombo, nullptr);
+  EXPECT_EQ(ordnerKombo->count(), 3);
+  EXPECT_EQ(ordnerKombo->currentText().toStdString(), GetTextSprache(893));
+  EXPECT_EQ(blockKombo->currentText(), "Abend");
+
+  ordnerKombo->setFocus();
+  QTest::keyClick(ordnerKombo, Qt::Key_Home);
+  EXPECT_EQ(job(1).VerzeichnisID, 5);
+  EXPECT_EQ(zelle(1, Spalte::Verzeichnis), "Archiv");
+  EXPECT_EQ(Zustand().iniKavroDeck->readInteger("Geraet4", "VerzeichnisFuerDatei", -9), 5);
+  QTest::keyClick(ordnerKombo, Qt::Key_End);
+  EXPECT_EQ(job(1).VerzeichnisID, 0);
+  EXPECT_EQ(zelle(1, Spalte::Verzeichnis), GetTextSprache(893));
+  EXPECT_EQ(Zustand().iniKavroDeck->readInteger("Geraet4", "VerzeichnisFuerDatei", -9), 0);
+
+  blockKombo->setFocus();
+  QTest::keyClick(blockKombo, Qt::Key_Home);
+  EXPECT_EQ(job(1).BlockID, 0);
+  EXPECT_EQ(zelle(1, Spalte::Block), "");
+  EXPECT_EQ(Zustand().iniKavroDeck->readInteger("Geraet4", "BlockFuerDatei", -9), 0);
+  QTest::keyClick(blockKombo, Qt::Key_End);
+  EXPECT_EQ(job(1).BlockID, 12);
+  EXPECT_EQ(Zustand().iniKavroDeck->readInteger("Geraet4", "BlockFuerDatei", -9), 12);
+
+  // A done job's choices are locked; a logo job has none.
+  job(1).Erledigt = 1;
+  liste.ZeileMelden(1);
+  EXPECT_FALSE(blockKombo->isEnabled());
+  liste.UebertragungZuruecksetzen();
+  liste.Anfrage.LogoAuftrag = true;
+  liste.Anfrage.VerzeichnisID = -2;
+  liste.Anfrage.DateiListe = {"/m/logo.png"};
+  ASSERT_EQ(liste.DateienLaden(70, false), 2);
+  EXPECT_EQ(fenster->grdDateien->findChild<QComboBox*>("BlockCombo2"), nullptr);
+}
+
+TEST_F(TDateienTabelleTest, NameEditorWritesEachChangeAndTabWraps) {
+  laden({"/m/a.jpg", "/m/b.mpg"});
+  klick(1, Spalte::Name);
+  QLineEdit* name = editor("edtBearbeiten");
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(name->text(), "a");
+  name->selectAll();
+  QTest::keyClick(name, Qt::Key_Delete);
+  EXPECT_TRUE(job(1).FehlerName);
+  EXPECT_EQ(zelle(1, Spalte::Status), GetTextSprache(948));
+  QTest::keyClicks(name, "Wetter");
+  EXPECT_EQ(zelle(1, Spalte::Name), "Wetter");
+  EXPECT_FALSE(job(1).Fehler);
+  EXPECT_EQ(zelle(1, Spalte::Status), "");
+  QTest::keyClick(name, Qt::Key_Escape);
+  EXPECT_EQ(editor("edtBearbeiten"), nullptr);
+
+  // Tab in the last cell of the last row goes to column 1 of row 1.
+  klick(2, Spalte::Quelle);
+  ASSERT_TRUE(fenster->GeklickteZelle);
+  EXPECT_EQ(*fenster->GeklickteZelle, (Zelle{2, Spalte::Quelle}));
+  QTest::keyClick(fenster->grdDateien, Qt::Key_Tab);
+  EXPECT_EQ(*fenster->GeklickteZelle, (Zelle{1, Spalte::Zustand}));
+  EXPECT_EQ(fenster->grdDateien->currentIndex(), fenster->Modell->index(0, Spalte::Zustand));
+  // Tab from column 4 opens the time editor of the picture.
+  klick(1, Spalte::Name);
+  ASSERT_NE(editor("edtBearbeiten"), nullptr);
+  QTest::keyClick(editor("edtBearbeiten"), Qt::Key_Tab);
+  EXPECT_EQ(*fenster->GeklickteZelle, (Zelle{1, Spalte::Zeit}));
+  QLineEdit* zeit = editor("edtZeit");
+  ASSERT_NE(zeit, nullptr);
+  zeit->setText("00:00:07:00");
+  QTest::keyClick(zeit, Qt::Key_Return);
+  EXPECT_EQ(zelle(1, Spalte::Zeit), "00:00:07:00");
+}
+
+TEST_F(TDateienTabelleTest, StatusDoubleClickOpensTheLogOfAJobInError) {
+  laden({"/m/a.mpg"});
+  QTest::mouseDClick(fenster->grdDateien->viewport(), Qt::LeftButton, {}, mitte(1, Spalte::Status));
+  EXPECT_TRUE(geoeffnet.isEmpty());
+  job(1).Fehler = 1;
+  QTest::mouseDClick(fenster->grdDateien->viewport(), Qt::LeftButton, {}, mitte(1, Spalte::Status));
+  ASSERT_EQ(geoeffnet.size(), 1);
+  EXPECT_EQ(geoeffnet[0].toStdString(), (ordner / "Log.txt").string());
+}
+
+TEST_F(TDateienTabelleTest, DisplayTimeButtonCorrectsTimesBelowOneSecond) {
+  kavro::test::BoxSkript boxen;
+  laden({"/m/a.jpg"});
+  fenster->imgEinstellungenClick();
+  EXPECT_FALSE(fenster->panEinstellungen->isHidden());
+  fenster->FramesEingabe1->setFocus();
+  fenster->FramesEingabe1->selectAll();
+  QTest::keyClicks(fenster->FramesEingabe1, "00000010");
+  EXPECT_EQ(Zustand().oKavro.GrafikStandzeit, 10);
+  QTest::mouseClick(fenster->btnStandzeit, Qt::LeftButton);
+  ASSERT_EQ(boxen.gefragt.size(), 1U);
+  EXPECT_EQ(boxen.gefragt[0].caption, GetTextSprache(529));
+  EXPECT_EQ(fenster->FramesEingabe1->text(), "00:00:01:00");
+  EXPECT_EQ(Zustand().oKavro.GrafikStandzeit, 25);
+  EXPECT_EQ(haken.protokoll.von("StandzeitGeaendert").back(), "StandzeitGeaendert(25, false)");
+
+  // At least a second: every picture takes it.
+  fenster->FramesEingabe1->selectAll();
+  QTest::keyClicks(fenster->FramesEingabe1, "00000400");
+  QTest::mouseClick(fenster->btnStandzeit, Qt::LeftButton);
+  EXPECT_EQ(boxen.gefragt.size(), 1U);
+  EXPECT_EQ(zelle(1, Spalte::Zeit), "00:00:04:00");
+}
+
+TEST_F(TDateienTabelleTest, SettingsStripForwardsItsSwitches) {
+  laden({"/m/a.mpg"}, 100);
+  common::DatenArray e;
+  e.BildNr = e.Nr = 100;
+  Zustand().Geraetespeicher.push_back(e);
+  liste.BildNrnPruefen();
+  EXPECT_TRUE(job(1).Fehler);
+  fenster->chkBildNrERsetzen->setChecked(true);
+  EXPECT_FALSE(job(1).Fehler);
+  fenster->chkCheckIgnore->setChecked(true);
+  EXPECT_TRUE(Zustand().iniKavroDeck->readBool("Geraet4", "CheckIgnore", false));
+  fenster->chkThumbnailSpeichern->setChecked(!fenster->chkThumbnailSpeichern->isChecked());
+  EXPECT_EQ(haken.protokoll.anzahl("ThumbnailSpeichernSchalten"), 1U);
+  // The channel-picture dialog needs a device session.
+  QTest::mouseClick(fenster->btnKanalbilder, Qt::LeftButton);
+  EXPECT_EQ(haken.protokoll.anzahl("KanalbilderDialogZeigen"), 0U);
+}
+
+TEST_F(TDateienTabelleTest, ThumbnailWidensColumnAndRow) {
+  laden({"/m/a.jpg"});
+  QImage bild(120, 90, QImage::Format_RGB32);
+  bild.fill(Qt::blue);
+  QByteArray jpeg;
+  QBuffer puffer(&jpeg);
+  puffer.open(QIODevice::WriteOnly);
+  ASSERT_TRUE(bild.save(&puffer, "JPEG"));
+  job(1).Vorschau.assign(jpeg.begin(), jpeg.end());
+  liste.ZeilenGeaendert();
+  EXPECT_EQ(fenster->grdDateien->columnWidth(Spalte::Vorschau), 120);
+  EXPECT_EQ(fenster->grdDateien->rowHeight(0), 90);
+  EXPECT_FALSE(fenster->Modell->index(0, Spalte::Vorschau).data(Qt::DecorationRole).isNull());
+}
+
+TEST_F(TDateienTabelleTest, DockingMovesThePanelAndSwapsTheButtons) {
+  QWidget host;
+  auto* hostLayout = new QVBoxLayout(&host);
+  (void)hostLayout;
+  EXPECT_TRUE(fenster->btnDateiUebertragungClose->isHidden());
+  EXPECT_FALSE(fenster->btnAndocken->isHidden());
+
+  fenster->PanelAndocken(&host);
+  EXPECT_TRUE(fenster->Angedockt());
+  EXPECT_EQ(fenster->PanelDateiUebertragung->parentWidget(), &host);
+  EXPECT_FALSE(fenster->btnDateiUebertragungClose->isHidden());
+  EXPECT_TRUE(fenster->btnAndocken->isHidden());
+  QTest::mouseClick(fenster->btnDateiUebertragungClose, Qt::LeftButton);
+  EXPECT_EQ(haken.protokoll.anzahl("Dateibertragung1Click"), 1U);
+
+  fenster->PanelAndocken(nullptr);
+  EXPECT_FALSE(fenster->Angedockt());
+  EXPECT_EQ(fenster->PanelDateiUebertragung->parentWidget(), fenster.get());
+  EXPECT_TRUE(fenster->btnDateiUebertragungClose->isHidden());
+  fenster->Timer2Timer();
+  EXPECT_FALSE(fenster->btnAndocken->isHidden());
+}
+
+TEST_F(TDateienTabelleTest, ClosingIsRefusedDuringARunAndEmptiesTheListOtherwise) {
+  laden({"/m/a.mpg"});
+  liste.UebertragungLaeuft = true;
+  EXPECT_FALSE(fenster->close());
+  EXPECT_TRUE(fenster->isVisible());
+  EXPECT_EQ(liste.Anzahl(), 1);
+  liste.UebertragungLaeuft = false;
+  EXPECT_TRUE(fenster->close());
+  EXPECT_TRUE(liste.Leer());
+}
+
+TEST_F(TDateienTabelleTest, GeometryAndStripSurviveAReopen) {
+  EXPECT_EQ(fenster->height(), 150);
+  fenster->setGeometry(120, 130, 1000, 222);
+  fenster->imgEinstellungenClick();
+  const QRect gesichert = fenster->geometry();
+  EXPECT_EQ(gesichert, QRect(120, 130, 1000, 222));
+  fenster->EinstellungenSichern();
+  fenster.reset();
+  EXPECT_EQ(Zustand().iniBenutzer->readInteger("DateienHinzufuegen", "Height", 0), 222);
+
+  TDateienTabelle wieder(liste);
+  EXPECT_EQ(wieder.geometry(), gesichert);
+  wieder.chkBildNrERsetzen->setChecked(true);
+  wieder.StartVorbereiten();
+  EXPECT_FALSE(wieder.chkBildNrERsetzen->isChecked());
+  EXPECT_FALSE(wieder.panEinstellungen->isHidden());
+}
+
+}  // namespace
+}  // namespace kavro::exchange::ui::test
