@@ -30,6 +30,18 @@ constexpr std::int32_t kEigeneInhalte = 8000;  // file numbers below: the operat
 
 bool IstMarke(const std::string& feld) { return feld == "V" || feld == "B" || feld == "P"; }
 
+// A rebuilt folder heading keeps the state it had; an empty folder shows no
+// sign, a filled one that had none shows "+".
+void KopfAusZustand(TTabObjekt& kopf, const RZustand& z, int anzahl) {
+  kopf.Plus = z.Plus;
+  kopf.Minus = z.Minus;
+  if (anzahl == 0) {
+    kopf.Plus = kopf.Minus = false;
+  } else if (!kopf.Plus && !kopf.Minus) {
+    kopf.Plus = true;
+  }
+}
+
 // The field and direction by which the items under a heading are ordered.
 struct Ordnung {
   std::string Feld = "Name";
@@ -112,13 +124,7 @@ void Katalog::DateiKatalogLaden() {
       kopf->Plus = z->Plus;
       kopf->Minus = z->Minus;
     } else {
-      kopf->Plus = z->Plus;
-      kopf->Minus = z->Minus;
-      if (anzahl == 0) {
-        kopf->Plus = kopf->Minus = false;
-      } else if (!kopf->Plus && !kopf->Minus) {
-        kopf->Plus = true;
-      }
+      KopfAusZustand(*kopf, *z, anzahl);
     }
     common::PDatenArray liste;
     if (kopf->Minus) {
@@ -306,13 +312,7 @@ void Katalog::GeraeteSpeicherLaden(bool bolNeuLaden, bool ausdblKlick) {
     kopf->Plus = z->Plus;
     kopf->Minus = z->Minus;
   } else {
-    kopf->Plus = z->Plus;
-    kopf->Minus = z->Minus;
-    if (anzahl == 0) {
-      kopf->Plus = kopf->Minus = false;
-    } else if (!kopf->Plus && !kopf->Minus) {
-      kopf->Plus = true;
-    }
+    KopfAusZustand(*kopf, *z, anzahl);
   }
 
   // 4. The item rows, directly below the heading.

@@ -26,6 +26,7 @@
 #include "exchange/InhaltEntfernen.h"
 #include "exchange/PlanZustand.h"
 #include "exchange/SitzungsZugang.h"
+#include "support/TabellenImSpeicher.h"
 
 namespace kavro::exchange {
 namespace {
@@ -109,11 +110,7 @@ protected:
     fs::remove_all(ordner);
     fs::create_directories(ordner / "archiv");
     form = std::make_unique<common::TDataSets>(ordner);
-    form->DataSetDateinamenSetzen({});
-    for (const common::Tabelle t : common::AlleTabellen) {
-      form->dSet(t).setFileName({});
-      form->dSet(t).createDataSet();
-    }
+    testsupport::TabellenImSpeicher(*form);
     common::DatenFormSetzen(form.get());
 
     ASSERT_TRUE(dev.started);

@@ -26,6 +26,7 @@
 #include "exchange/Uhr.h"
 #include "platform/Files.h"
 #include "platform/IniFile.h"
+#include "support/TabellenImSpeicher.h"
 
 namespace kavro::exchange::test {
 
@@ -43,11 +44,7 @@ inline std::int32_t Frames(int h, int m, int s = 0) { return h * 90000 + m * 150
 class PlanTabellen {
  public:
   explicit PlanTabellen(const fs::path& ordner) : form_(std::make_unique<common::TDataSets>(ordner)) {
-    form_->DataSetDateinamenSetzen({});
-    for (const common::Tabelle t : common::AlleTabellen) {
-      form_->dSet(t).setFileName({});
-      form_->dSet(t).createDataSet();
-    }
+    testsupport::TabellenImSpeicher(*form_);
     common::DatenFormSetzen(form_.get());
   }
   ~PlanTabellen() { common::DatenFormSetzen(nullptr); }

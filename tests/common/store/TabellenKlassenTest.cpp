@@ -10,6 +10,7 @@
 #include "common/cDaten.h"
 #include "common/cVerzeichnis.h"
 #include "common/Textfunktionen.h"
+#include "support/TabellenImSpeicher.h"
 
 namespace kavro::common {
 namespace {
@@ -23,11 +24,7 @@ class Tabellen : public ::testing::Test {
  protected:
   void SetUp() override {
     Zustand().reset();
-    form.DataSetDateinamenSetzen({});
-    for (const Tabelle t : AlleTabellen) {
-      form.dSet(t).setFileName({});
-      form.dSet(t).createDataSet();
-    }
+    testsupport::TabellenImSpeicher(form);
     form.dienste.geaendertSetzen = [this](std::string_view n) { geaendert.emplace_back(n); };
     DatenFormSetzen(&form);
   }

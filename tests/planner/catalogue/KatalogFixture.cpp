@@ -15,6 +15,7 @@
 #include "common/texts/Variablen.h"
 #include "exchange/PlanZustand.h"
 #include "platform/IniFile.h"
+#include "support/TabellenImSpeicher.h"
 
 namespace kavro::planner::catalogue::test {
 
@@ -33,11 +34,7 @@ void KatalogTest::SetUp() {
   common::LogKontextSetzen({ordner, "1.0.0.0", "pc_user", [] { return 0; }});
 
   form = std::make_unique<common::TDataSets>(ordner);
-  form->DataSetDateinamenSetzen({});
-  for (const common::Tabelle t : common::AlleTabellen) {
-    form->dSet(t).setFileName({});
-    form->dSet(t).createDataSet();
-  }
+  testsupport::TabellenImSpeicher(*form);
   common::DatenFormSetzen(form.get());
 
   common::KavroZustand& z = common::Zustand();
