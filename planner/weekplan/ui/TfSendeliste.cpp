@@ -9,6 +9,7 @@
 #include "common/ProgrammPfade.h"
 #include "common/Records.h"
 #include "common/ZahlenTexte.h"
+#include "common/ui/FarbWert.h"
 #include "common/Zeitfunktionen.h"
 #include "common/texts/MsgBox.h"
 #include "common/texts/Sprache.h"
@@ -79,8 +80,7 @@ std::vector<common::Rechteck> monitore()
 
 QColor farbe(std::int32_t wert)
 {
-    const std::uint32_t rgb = exchange::FarbeInRgb(wert);
-    return QColor(static_cast<int>(rgb & 0xFF), static_cast<int>((rgb >> 8) & 0xFF), static_cast<int>((rgb >> 16) & 0xFF));
+    return common::ui::FarbeAusWert(exchange::FarbeInRgb(wert));
 }
 
 }  // namespace
