@@ -81,6 +81,22 @@ struct PlanDienste {
   std::function<void(bool ein)> ThumbnailSpeichernSchalten;
   // Settings dialog: the channel-picture settings dialog, modal.
   std::function<void()> KanalbilderDialogZeigen;
+
+  // --- EPG banners: the catalogue's part when a block's old banner is
+  // replaced. Unwired they answer false, or do nothing.
+  // Catalogue: deletes the item's file from the device ("%.2d.ELG" and
+  // ".png" for a logo) and its device list entry; true on success,
+  // abgebrochen when the operator cancelled.
+  std::function<bool(std::int32_t datenID, bool& abgebrochen)> DateiLoeschenAusGeraetespeicher;
+  // Catalogue: deletes the item with its block rows and folder links;
+  // imPlan tells whether the plan used it, bloecke gets the blocks that held it.
+  std::function<bool(std::int32_t datenID, bool& imPlan, std::vector<std::int32_t>& bloecke)>
+      DateiAusKatalogLoeschen;
+  // Catalogue: rebuilds a special folder of its file grid (-1, -2 logos,
+  // -3 banners); anzeigen: show it, else only refill it.
+  std::function<void(bool anzeigen, std::int32_t verzeichnisID)> SonderVerzeichnisLaden;
+  // Catalogue: its data changed behind its back; it refreshes itself.
+  std::function<void()> KatalogGeaendert;
 };
 
 // The hooks of this process.
