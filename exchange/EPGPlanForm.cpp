@@ -70,6 +70,45 @@ std::int32_t BlockDauer(std::int32_t blockID) {
   return daten.DauerErmittelnBlockID(BlockAufloesen(blockID));
 }
 
+// The lookups over a loaded plan: the entry found, or none.
+std::optional<PlanEintrag> NaechsterEintrag(const std::vector<PlanEintrag>& alle, std::int32_t tag, std::int32_t start,
+                                            std::int32_t senderNr, local_days datum) {
+  if (common::Zustand().oKavro.Clustergroesse == 1) return std::nullopt;
+  std::optional<std::int32_t> ausgelassen;  // the entries skipped on that date carry it as their colour
+  if (tag == 0) {
+    ausgelassen = DatumZahl(datum);
+    tag = IsoTag(datum);
+  }
+  const auto erster = [&](auto passt) -> std::optional<PlanEintrag> {
+    for (const PlanEintrag& e : alle) {
+      if (e.Farbe < 0 || e.HauptBlockID < 0 || e.SenderID != senderNr) continue;
+      if (ausgelassen && e.Farbe == *ausgelassen) continue;
+      if (passt(e)) return e;
+    }
+    return std::nullopt;
+  };
+  if (auto e = erster([&](const PlanEintrag& x) { return x.Tag == tag && x.Zeit > start; })) return e;
+  std::int32_t d = tag;
+  for (int i = 0; i < 6; ++i) {
+    d = NaechsterTag(d);
+    if (auto e = erster([&](const PlanEintrag& x) { return x.Tag == d; })) return e;
+  }
+  return erster([&](const PlanEintrag& x) { return x.Tag == tag && x.Zeit <= start; });
+}
+
+std::optional<PlanEintrag> LetzterEintragDavor(const std::vector<PlanEintrag>& alle, std::int32_t tag,
+                                               std::int32_t senderNr) {
+  if (common::Zustand().oKavro.Clustergroesse == 1) return std::nullopt;
+  std::int32_t d = tag;
+  for (int i = 0; i < 7; ++i) {
+    d = d <= 1 ? 7 : d - 1;
+    // The latest entry of that day: the list is in time order.
+    for (auto it = alle.rbegin(); it != alle.rend(); ++it)
+      if (it->Farbe >= 0 && it->SenderID == senderNr && it->Tag == d) return *it;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::string EPGAutostartTexte(std::int32_t n) {
@@ -87,43 +126,13 @@ std::string EPGBlockTexte(std::int32_t blockID) {
 
 std::unique_ptr<common::cBlockZeiten> BlockZeitenAbfragen(std::int32_t tag, std::int32_t start,
                                                           std::int32_t senderNr, local_days datum) {
-  if (common::Zustand().oKavro.Clustergroesse == 1) return nullptr;
-  std::optional<std::int32_t> ausgelassen;  // the entries skipped on that date carry it as their colour
-  if (tag == 0) {
-    ausgelassen = DatumZahl(datum);
-    tag = IsoTag(datum);
-  }
-  std::vector<PlanEintrag> kandidaten;
-  for (const PlanEintrag& e : AlleEintraege()) {
-    if (e.Farbe < 0 || e.HauptBlockID < 0 || e.SenderID != senderNr) continue;
-    if (ausgelassen && e.Farbe == *ausgelassen) continue;
-    kandidaten.push_back(e);
-  }
-  const auto erster = [&](auto passt) -> std::unique_ptr<common::cBlockZeiten> {
-    for (const PlanEintrag& e : kandidaten)
-      if (passt(e)) return Objekt(e.ID);
-    return nullptr;
-  };
-  if (auto e = erster([&](const PlanEintrag& x) { return x.Tag == tag && x.Zeit > start; })) return e;
-  std::int32_t d = tag;
-  for (int i = 0; i < 6; ++i) {
-    d = NaechsterTag(d);
-    if (auto e = erster([&](const PlanEintrag& x) { return x.Tag == d; })) return e;
-  }
-  return erster([&](const PlanEintrag& x) { return x.Tag == tag && x.Zeit <= start; });
+  const auto e = NaechsterEintrag(AlleEintraege(), tag, start, senderNr, datum);
+  return e ? Objekt(e->ID) : nullptr;
 }
 
 std::unique_ptr<common::cBlockZeiten> LetzteBlockZeitDavor(std::int32_t tag, std::int32_t senderNr) {
-  if (common::Zustand().oKavro.Clustergroesse == 1) return nullptr;
-  const std::vector<PlanEintrag> alle = AlleEintraege();
-  std::int32_t d = tag;
-  for (int i = 0; i < 7; ++i) {
-    d = d <= 1 ? 7 : d - 1;
-    // The latest entry of that day: the list is in time order.
-    for (auto it = alle.rbegin(); it != alle.rend(); ++it)
-      if (it->Farbe >= 0 && it->SenderID == senderNr && it->Tag == d) return Objekt(it->ID);
-  }
-  return nullptr;
+  const auto e = LetzterEintragDavor(AlleEintraege(), tag, senderNr);
+  return e ? Objekt(e->ID) : nullptr;
 }
 
 std::vector<EPGEreignis> EPGPlanEreignisse(std::int32_t p, local_days heute, std::int32_t heuteTag) {
@@ -154,9 +163,9 @@ std::vector<EPGEreignis> EPGPlanEreignisse(std::int32_t p, local_days heute, std
 
     if (i == 0) {
       // From today 00:00 up to the first entry: what still runs from before.
-      const auto davor = LetzteBlockZeitDavor(heuteTag, p);
+      const auto davor = LetzterEintragDavor(alle, heuteTag, p);
       const std::string fuellung =
-          davor && davor->Wiederholen == -1 ? EPGBlockTexte(davor->BlockID) : EPGAutostartTexte(p + 1);
+          davor && davor->Wiederholen ? EPGBlockTexte(davor->BlockID) : EPGAutostartTexte(p + 1);
       for (int k = 0; k <= 7; ++k) {
         const local_days tag = heute + days{k};
         if (IsoTag(tag) == e.Tag) {
@@ -209,7 +218,7 @@ std::vector<EPGEreignis> EPGPlanEreignisse(std::int32_t p, local_days heute, std
           mehrtaegig(n->Tag, n->Zeit);
         }
       } else {
-        const auto ziel = BlockZeitenAbfragen(e.Tag, w, e.SenderID, datum);
+        const auto ziel = NaechsterEintrag(alle, e.Tag, w, e.SenderID, datum);
         mehrtaegig(ziel ? ziel->Tag : e.Tag, ziel ? ziel->Zeit : w);
       }
       continue;
@@ -247,10 +256,10 @@ std::vector<EPGEreignis> EPGPlanEreignisse(std::int32_t p, local_days heute, std
       ende -= kTag - 1;
       tag = NaechsterTag(tag);
     }
-    std::unique_ptr<common::cBlockZeiten> gefunden;
+    std::optional<PlanEintrag> gefunden;
     std::int32_t endTag = heuteTag;
     if (!n) {
-      gefunden = BlockZeitenAbfragen(e.Tag, w, e.SenderID, datum);
+      gefunden = NaechsterEintrag(alle, e.Tag, w, e.SenderID, datum);
       if (gefunden) endTag = gefunden->Tag;
     }
     for (int k = 0; k < 8 && d < heute + days{7}; ++k) {
@@ -275,7 +284,7 @@ std::vector<EPGEreignis> EPGPlanEreignisse(std::int32_t p, local_days heute, std
       tag += 1;
       if (tag > 7) {
         tag = 1;
-        const auto montag = BlockZeitenAbfragen(e.Tag, e.Zeit, e.SenderID, datum);
+        const auto montag = NaechsterEintrag(alle, e.Tag, e.Zeit, e.SenderID, datum);
         if (montag && montag->Tag == 1) break;
       }
     }

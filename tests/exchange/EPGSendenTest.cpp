@@ -152,6 +152,16 @@ TEST_F(EPGGeraet, ASourceWithoutEPGIsLeftOutAndAFailingSourceStopsTheRun) {
   EXPECT_EQ(fehler.rfind("Fehler beim Speichern von ", 0), 0u) << fehler;
 }
 
+TEST_F(EPGGeraet, AJoinedFileThatCannotBeSavedIsNotSent) {
+  ASSERT_TRUE(verbinden());
+  fs::create_directories(lokal());  // a folder in the file's place
+  std::string fehler;
+  EPGSenden(nullptr, fehler);
+  EXPECT_EQ(fehler.rfind("EPG konnte nicht gespeichert werden: " + lokal().string() + "\r\n", 0), 0u) << fehler;
+  EXPECT_FALSE(device.fake.file(kEPGDateiName));
+  EXPECT_TRUE(ladungen().empty());
+}
+
 struct Aus {
   const char* name;
   std::function<void()> setzen;

@@ -247,6 +247,41 @@ TEST_F(LogoGeraet, OfflineTheLogoIsRecordedWithoutUpload) {
   EXPECT_FALSE(fs::exists(fs::path(Zustand().pfad.Data_User) / "Files.txt"));
 }
 
+TEST_F(LogoGeraet, ARedTextBannerAtOpacity128IsDrawnSoAndItsPreviewIsTheThumbnail) {
+  ASSERT_TRUE(verbinden());
+  const fs::path text = tmp / "banner.txt";
+  ASSERT_TRUE(platform::writeFileAtomic(text, "Heute Abend"));
+  common::TObj a = logoAuftrag(kBannerOrdner);
+  a.LogoIstText = 1;
+  a.LogoSchrift = "Arial";
+  a.LogoSchriftFarbe = 0x0000FF;
+  a.LogoSchriftDeckkraft = 128;
+  a.LogoBreite = 200;
+  a.LogoHeight = 40;
+  std::string fehler;
+  std::int32_t nr = 0;
+  ASSERT_TRUE(LogoSenden(text, nullptr, true, fehler, a, nr)) << fehler << logText();
+  EXPECT_EQ(nr, 16);
+  EXPECT_TRUE(device.fake.file("16.ELG"));
+  EXPECT_NE(lesen(common::KonverterLogDatei()).find("-font_color #FF000080"), std::string::npos);
+  // The text's pixels in the preview: red, half transparent.
+  QImage vorschau(QString::fromStdString(LogoVorschauDatei().string()));
+  ASSERT_FALSE(vorschau.isNull());
+  bool rotHalb = false;
+  for (int y = 0; y < vorschau.height() && !rotHalb; ++y)
+    for (int x = 0; x < vorschau.width() && !rotHalb; ++x) {
+      const QColor c = vorschau.pixelColor(x, y);
+      rotHalb = c.red() > 200 && c.green() < 40 && c.blue() < 40 && c.alpha() >= 120 && c.alpha() <= 136;
+    }
+  EXPECT_TRUE(rotHalb);
+  // The preview is the thumbnail and the archive's picture.
+  EXPECT_FALSE(a.Vorschau.empty());
+  EXPECT_EQ(lesen(archiv / "16.png"), lesen(LogoVorschauDatei()));
+  common::cDaten eintrag;
+  ASSERT_TRUE(eintrag.LadenDatenID(kLogoBasis + 16));
+  EXPECT_EQ(eintrag.LogoBreite, 200);
+}
+
 TEST(LogoBefehle, ArgumentVectorsOfTheLogoAndTagActions) {
   common::TObj a;
   a.LogoFormat = 7;
