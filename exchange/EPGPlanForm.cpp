@@ -135,119 +135,156 @@ std::unique_ptr<common::cBlockZeiten> LetzteBlockZeitDavor(std::int32_t tag, std
   return e ? Objekt(e->ID) : nullptr;
 }
 
-std::vector<EPGEreignis> EPGPlanEreignisse(std::int32_t p, local_days heute, std::int32_t heuteTag) {
-  const std::vector<PlanEintrag> alle = AlleEintraege();
-  std::vector<PlanEintrag> gewaehlt;
-  for (const PlanEintrag& e : alle) {
-    if (e.HauptBlockID != e.ID && e.HauptBlockID != 0) continue;
-    if (e.Tag <= 0 || e.BlockID == 0 || e.SenderID != p || e.Farbe < 0) continue;
-    gewaehlt.push_back(e);
-  }
-  // This week from today first, then the days before today (next week's).
-  std::stable_partition(gewaehlt.begin(), gewaehlt.end(), [&](const PlanEintrag& e) { return e.Tag >= heuteTag; });
-  const auto datumVon = [&](const PlanEintrag& e) {
-    return heute - days{heuteTag} + days{e.Tag} + days{e.Tag < heuteTag ? 7 : 0};
-  };
+namespace {
 
-  std::vector<EPGEreignis> ereignisse;
-  const auto zeile = [&](local_days d, std::int32_t start, std::int32_t dauer, const std::string& texte) {
-    ereignisse.push_back({DatumZahl(d), start, dauer, texte});
-  };
-  const std::string luecke = EPGAutostartTexte(p + 1);
+// Writes the events of one plan; one object per run.
+class PlanForm {
+ public:
+  PlanForm(std::int32_t p, local_days heute, std::int32_t heuteTag)
+      : alle_(AlleEintraege()), p_(p), heute_(heute), heuteTag_(heuteTag), luecke_(EPGAutostartTexte(p + 1)) {}
 
-  for (std::size_t i = 0; i < gewaehlt.size(); ++i) {
-    const PlanEintrag& e = gewaehlt[i];
-    const PlanEintrag* n = i + 1 < gewaehlt.size() ? &gewaehlt[i + 1] : nullptr;
-    const std::int32_t w = e.Zeit - e.Zeit % kMinute;
-    const local_days datum = datumVon(e);
-
-    if (i == 0) {
-      // From today 00:00 up to the first entry: what still runs from before.
-      const auto davor = LetzterEintragDavor(alle, heuteTag, p);
-      const std::string fuellung =
-          davor && davor->Wiederholen ? EPGBlockTexte(davor->BlockID) : EPGAutostartTexte(p + 1);
-      for (int k = 0; k <= 7; ++k) {
-        const local_days tag = heute + days{k};
-        if (IsoTag(tag) == e.Tag) {
-          if (w > 0) zeile(tag, 0, w, fuellung);
-          break;
-        }
-        zeile(tag, 0, kTag, fuellung);
-      }
+  std::vector<EPGEreignis> Ereignisse() {
+    const std::vector<PlanEintrag> gewaehlt = Gewaehlt();
+    for (std::size_t i = 0; i < gewaehlt.size(); ++i) {
+      const PlanEintrag& e = gewaehlt[i];
+      const PlanEintrag* n = i + 1 < gewaehlt.size() ? &gewaehlt[i + 1] : nullptr;
+      if (i == 0) Fuellen(e);
+      Eintrag(e, n);
     }
+    if (ereignisse_.empty()) {
+      // No entry: the static form, from the autostart block of a player's plan.
+      const std::string texte = p_ + 1 <= 20000 ? EPGAutostartTexte(p_ + 1) : std::string("\"\",\"\",\"\"");
+      for (int k = 0; k < 7; ++k) Zeile(heute_ + days{k}, 4 * 90000, kTag, texte);
+    }
+    return std::move(ereignisse_);
+  }
 
+ private:
+  // The plan's main entries in use, from today's weekday on, then the days
+  // before it (next week's).
+  std::vector<PlanEintrag> Gewaehlt() const {
+    std::vector<PlanEintrag> gewaehlt;
+    for (const PlanEintrag& e : alle_) {
+      if (e.HauptBlockID != e.ID && e.HauptBlockID != 0) continue;
+      if (e.Tag <= 0 || e.BlockID == 0 || e.SenderID != p_ || e.Farbe < 0) continue;
+      gewaehlt.push_back(e);
+    }
+    std::stable_partition(gewaehlt.begin(), gewaehlt.end(), [&](const PlanEintrag& e) { return e.Tag >= heuteTag_; });
+    return gewaehlt;
+  }
+
+  local_days DatumVon(const PlanEintrag& e) const {
+    return heute_ - days{heuteTag_} + days{e.Tag} + days{e.Tag < heuteTag_ ? 7 : 0};
+  }
+
+  void Zeile(local_days d, std::int32_t start, std::int32_t dauer, const std::string& texte) {
+    ereignisse_.push_back({DatumZahl(d), start, dauer, texte});
+  }
+
+  // From today 00:00 up to the first entry: what still runs from before
+  // (a repeating last entry), else the autostart block.
+  void Fuellen(const PlanEintrag& erster) {
+    const std::int32_t w = erster.Zeit - erster.Zeit % kMinute;
+    const auto davor = LetzterEintragDavor(alle_, heuteTag_, p_);
+    const std::string texte = davor && davor->Wiederholen ? EPGBlockTexte(davor->BlockID) : luecke_;
+    for (int k = 0; k <= 7; ++k) {
+      const local_days tag = heute_ + days{k};
+      if (IsoTag(tag) == erster.Tag) {
+        if (w > 0) Zeile(tag, 0, w, texte);
+        return;
+      }
+      Zeile(tag, 0, kTag, texte);
+    }
+  }
+
+  void Eintrag(const PlanEintrag& e, const PlanEintrag* n) {
+    const std::int32_t w = e.Zeit - e.Zeit % kMinute;
+    const local_days datum = DatumVon(e);
     const std::string texte = EPGBlockTexte(e.BlockID);
-    std::vector<std::int32_t> kette;
-    for (const PlanEintrag& k : alle)
-      if (k.HauptBlockID == e.ID && k.ID != e.ID) kette.push_back(k.BlockID);
+    // The entry's block and the blocks chained below it.
     const std::int32_t eigeneDauer = BlockDauer(e.BlockID);
     bool offen = e.Wiederholen || eigeneDauer == -1;
     std::int32_t summe = eigeneDauer;
-    for (const std::int32_t k : kette) {
-      const std::int32_t d = BlockDauer(k);
+    for (const PlanEintrag& k : alle_) {
+      if (k.HauptBlockID != e.ID || k.ID == e.ID) continue;
+      const std::int32_t d = BlockDauer(k.BlockID);
       if (d == -1) offen = true;
       summe += d;
     }
-
-    // An open end over several days: to the end of this day, whole days, and
-    // the target day up to the target start.
-    const auto mehrtaegig = [&](std::int32_t zielTag, std::int32_t zielStart) {
-      zeile(datum, w, kTag - w, texte);
-      std::int32_t tag = e.Tag;
-      local_days d = datum;
-      for (int k = 0; k < 8 && d < heute + days{6}; ++k) {
-        tag = NaechsterTag(tag);
-        d += days{1};
-        if (tag == zielTag) {
-          zeile(d, 0, zielStart, texte);
-          break;
-        }
-        zeile(d, 0, kTag, texte);
-      }
-    };
-
     if (offen) {
-      if (n) {
-        const bool gleicherTag = n->Tag == e.Tag;
-        const std::int32_t dauer =
-            gleicherTag ? n->Zeit - w
-                        : kTag - w + n->Zeit + kTag * std::max(0, common::TageBisWochentag(e.Tag, n->Tag) - 1);
-        if (gleicherTag || dauer <= kTag) {
-          zeile(datum, w, dauer, texte);
-        } else {
-          mehrtaegig(n->Tag, n->Zeit);
-        }
-      } else {
-        const auto ziel = NaechsterEintrag(alle, e.Tag, w, e.SenderID, datum);
-        mehrtaegig(ziel ? ziel->Tag : e.Tag, ziel ? ziel->Zeit : w);
-      }
-      continue;
+      OffenesEnde(e, n, datum, w, texte);
+      return;
     }
+    std::int32_t dauer = 0;
+    const bool gekuerzt = FesteLaenge(e, n, w, summe, dauer);
+    Zeile(datum, w, dauer, texte);
+    if (!gekuerzt) Luecke(e, n, datum, w, dauer);
+  }
 
-    // A fixed length: the blocks' lengths, begun minutes counted whole.
-    std::int32_t dauer = summe;
+  // Runs until the next entry; over several days when it is more than a day.
+  void OffenesEnde(const PlanEintrag& e, const PlanEintrag* n, local_days datum, std::int32_t w,
+                   const std::string& texte) {
+    if (!n) {
+      const auto ziel = NaechsterEintrag(alle_, e.Tag, w, e.SenderID, datum);
+      Mehrtaegig(e, datum, w, texte, ziel ? ziel->Tag : e.Tag, ziel ? ziel->Zeit : w);
+      return;
+    }
+    const bool gleicherTag = n->Tag == e.Tag;
+    const std::int32_t dauer = gleicherTag ? n->Zeit - w
+                                           : kTag - w + n->Zeit +
+                                                 kTag * std::max(0, common::TageBisWochentag(e.Tag, n->Tag) - 1);
+    if (gleicherTag || dauer <= kTag) {
+      Zeile(datum, w, dauer, texte);
+    } else {
+      Mehrtaegig(e, datum, w, texte, n->Tag, n->Zeit);
+    }
+  }
+
+  // To the end of this day, whole days, and the target day up to the target
+  // start; never past the sixth day from today.
+  void Mehrtaegig(const PlanEintrag& e, local_days datum, std::int32_t w, const std::string& texte,
+                  std::int32_t zielTag, std::int32_t zielStart) {
+    Zeile(datum, w, kTag - w, texte);
+    std::int32_t tag = e.Tag;
+    local_days d = datum;
+    for (int k = 0; k < 8 && d < heute_ + days{6}; ++k) {
+      tag = NaechsterTag(tag);
+      d += days{1};
+      if (tag == zielTag) {
+        Zeile(d, 0, zielStart, texte);
+        return;
+      }
+      Zeile(d, 0, kTag, texte);
+    }
+  }
+
+  // The blocks' lengths, begun minutes counted whole, cut where the next
+  // entry begins earlier. True when it was cut (no gap follows).
+  static bool FesteLaenge(const PlanEintrag& e, const PlanEintrag* n, std::int32_t w, std::int32_t summe,
+                          std::int32_t& dauer) {
+    dauer = summe;
     if (dauer % kMinute != 0) dauer += kMinute;
     dauer = std::max(dauer, kMinute);
     bool gekuerzt = false;
-    if (n) {
-      if (n->Tag == e.Tag) {
-        if (n->Zeit < w + dauer) {
-          dauer = n->Zeit - w;
-          gekuerzt = true;
-        }
-      } else {
-        const std::int32_t l = common::TageBisWochentag(e.Tag, n->Tag);
-        if (w + dauer > kTag && w + dauer - l * kTag > n->Zeit) {
-          dauer = l * kTag + n->Zeit - w;
-          gekuerzt = true;
-        }
+    if (n && n->Tag == e.Tag) {
+      if (n->Zeit < w + dauer) {
+        dauer = n->Zeit - w;
+        gekuerzt = true;
+      }
+    } else if (n) {
+      const std::int32_t l = common::TageBisWochentag(e.Tag, n->Tag);
+      if (w + dauer > kTag && w + dauer - l * kTag > n->Zeit) {
+        dauer = l * kTag + n->Zeit - w;
+        gekuerzt = true;
       }
     }
     dauer -= dauer % kMinute;
-    zeile(datum, w, dauer, texte);
-    if (gekuerzt) continue;
+    return gekuerzt;
+  }
 
-    // The gap up to the next entry plays the autostart block.
+  // The gap after a fixed-length entry plays the autostart block: up to the
+  // next entry, or without one up to the entry the week plan plays next.
+  void Luecke(const PlanEintrag& e, const PlanEintrag* n, local_days datum, std::int32_t w, std::int32_t dauer) {
     std::int32_t ende = w + dauer;
     std::int32_t tag = e.Tag;
     local_days d = datum;
@@ -257,44 +294,51 @@ std::vector<EPGEreignis> EPGPlanEreignisse(std::int32_t p, local_days heute, std
       tag = NaechsterTag(tag);
     }
     std::optional<PlanEintrag> gefunden;
-    std::int32_t endTag = heuteTag;
+    std::int32_t endTag = heuteTag_;
     if (!n) {
-      gefunden = NaechsterEintrag(alle, e.Tag, w, e.SenderID, datum);
+      gefunden = NaechsterEintrag(alle_, e.Tag, w, e.SenderID, datum);
       if (gefunden) endTag = gefunden->Tag;
     }
-    for (int k = 0; k < 8 && d < heute + days{7}; ++k) {
+    for (int k = 0; k < 8 && d < heute_ + days{7}; ++k) {
       if (n) {
         if (tag == n->Tag) {
-          if (n->Zeit - ende > 0) zeile(d, ende, n->Zeit - ende, luecke);
-          break;
+          if (n->Zeit - ende > 0) Zeile(d, ende, n->Zeit - ende, luecke_);
+          return;
         }
         // A whole gap day reads 23:59 (its start counts as one frame).
         const std::int32_t rest = kTag - (ende == 0 ? 1 : ende);
-        if (rest > 0) zeile(d, ende, rest, luecke);
+        if (rest > 0) Zeile(d, ende, rest, luecke_);
       } else {
+        // On the day of the entry found the gap lasts until that entry's start.
         if (tag == endTag && gefunden && gefunden->Zeit > ende) {
-          zeile(d, ende, gefunden->Zeit - ende, luecke);
-          break;
+          Zeile(d, ende, gefunden->Zeit - ende, luecke_);
+          return;
         }
-        if (kTag - ende > 0) zeile(d, ende, kTag - ende, luecke);
-        if (tag == endTag) break;
+        if (kTag - ende > 0) Zeile(d, ende, kTag - ende, luecke_);
+        if (tag == endTag) return;
       }
       ende = 0;
       d += days{1};
-      tag += 1;
-      if (tag > 7) {
+      if (++tag > 7) {
         tag = 1;
-        const auto montag = NaechsterEintrag(alle, e.Tag, e.Zeit, e.SenderID, datum);
-        if (montag && montag->Tag == 1) break;
+        const auto montag = NaechsterEintrag(alle_, e.Tag, e.Zeit, e.SenderID, datum);
+        if (montag && montag->Tag == 1) return;
       }
     }
   }
 
-  if (ereignisse.empty()) {
-    const std::string texte = p + 1 <= 20000 ? EPGAutostartTexte(p + 1) : std::string("\"\",\"\",\"\"");
-    for (int k = 0; k < 7; ++k) zeile(heute + days{k}, 4 * 90000, kTag, texte);
-  }
-  return ereignisse;
+  const std::vector<PlanEintrag> alle_;
+  const std::int32_t p_;
+  const local_days heute_;
+  const std::int32_t heuteTag_;
+  const std::string luecke_;
+  std::vector<EPGEreignis> ereignisse_;
+};
+
+}  // namespace
+
+std::vector<EPGEreignis> EPGPlanEreignisse(std::int32_t p, local_days heute, std::int32_t heuteTag) {
+  return PlanForm(p, heute, heuteTag).Ereignisse();
 }
 
 }  // namespace kavro::exchange
