@@ -81,6 +81,20 @@ void Fuellung(EPGTest& t) {
   g.tab().Eintrag({.block = magazin, .tag = 5, .zeit = Frames(12, 0), .farbe = -1});
 }
 
+// Today Wednesday: 10:00 for an hour, Friday 08:00 and next Monday 06:00
+// for half an hour. Gaps up to a later day: whole days read 23:59; the walk
+// over Sunday ends where the plan has a Monday entry; the last entry's gap
+// runs to the end of the seven days.
+void Luecken(EPGTest& t) {
+  auto& g = static_cast<EPGGolden&>(t);
+  const std::int32_t a = g.EPGBlock("Vormittag", "Vormittag", "Gespräche", "Aus dem Studio", {Frames(1, 0)});
+  const std::int32_t b = g.EPGBlock("Morgen", "Morgen", "Kurz", "Nachrichten am Morgen", {Frames(0, 30)});
+  const std::int32_t c = g.EPGBlock("Wochenstart", "Wochenstart", "Montag", "Die Woche", {Frames(0, 30)});
+  g.tab().Eintrag({.block = c, .tag = 1, .zeit = Frames(6, 0)});
+  g.tab().Eintrag({.block = b, .tag = 5, .zeit = Frames(8, 0)});
+  g.tab().Eintrag({.block = a, .tag = 3, .zeit = Frames(10, 0)});
+}
+
 TEST_P(EPGGolden, MatchesTheGoldenFile) {
   const GoldenFall& fall = GetParam();
   fall.aufbau(*this);
@@ -102,6 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
                       GoldenFall{"wiederholung_mehrtaegig", Wiederholung},
                       GoldenFall{"wochentag_kunde_4711", WiederholungWochentag},
                       GoldenFall{"fuellung_vor_donnerstag", Fuellung},
+                      GoldenFall{"luecken_ueber_tage", Luecken},
                       // "PP1" names player 1's plan: the same file.
                       GoldenFall{"fuellung_vor_donnerstag", Fuellung, "P", "PP1"}),
     [](const auto& info) { return std::string(info.param.name) + "_" + info.param.wert; });
