@@ -353,7 +353,7 @@ void TBlockHinzufuegen::FormCreate() {
   entwurf.BlockStartBlockEnde = false;
   entwurf.BlockStartVisible = false;
   entwurf.ArbeitsplatzFilter = cmbFilter->currentText().toStdString();
-  entwurf.TreeWidth = panArbeitsplatz->jamOrdnerStruktur->width();
+  entwurf.TreeWidth = 0;  // the splitter's own layout
   entwurf.TreeVisible = true;
   BlockForm = ini.BlockForm(entwurf);
 
@@ -399,9 +399,11 @@ void TBlockHinzufuegen::EinstellungenSichern() {
   w.BlockThumbs = chkBlockImage;
   w.GrafikThumbs = chkGrafikImage;
   w.ArbeitsplatzFilter = cmbFilter->currentText().toStdString();
-  w.BrowserPfad = panArbeitsplatz->Ordner().toStdString();
+  // A folder and a tree width the panel never showed keep what was read,
+  // so a stored folder of another machine is not lost.
+  if (!panArbeitsplatz->Ordner().isEmpty()) w.BrowserPfad = panArbeitsplatz->Ordner().toStdString();
   w.TreeVisible = !panArbeitsplatz->jamOrdnerStruktur->isHidden();
-  w.TreeWidth = panArbeitsplatz->jamOrdnerStruktur->width();
+  if (panArbeitsplatz->jamOrdnerStruktur->isVisible()) w.TreeWidth = panArbeitsplatz->jamOrdnerStruktur->width();
   ini.BlockFormSchreiben(w);
 }
 

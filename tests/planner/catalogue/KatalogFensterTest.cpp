@@ -205,6 +205,54 @@ TEST_F(KatalogFensterTest, GrafikDateienZeigtNurBilder) {
   EXPECT_EQ(f.panArbeitsplatz->Ordner(), QDir(tmp.path() + "/..").canonicalPath());
 }
 
+TEST_F(KatalogFensterTest, FtpNurWennFreigeschaltet) {
+  for (const bool ftp : {false, true}) {
+    SCOPED_TRACE(ftp);
+    TBlockHinzufuegen f(*katalog, ftp);
+    f.PopAnsichtenPopup(TBlockHinzufuegen::AnsichtKnopf::Arbeitsplatz);
+    EXPECT_EQ(f.popFTP->isVisible(), ftp);
+    EXPECT_TRUE(f.popKacheln->isVisible());
+    EXPECT_TRUE(f.popListe->isChecked());  // view 3 as delivered
+    // The block panel's button offers only thumbnails or details.
+    f.PopAnsichtenPopup(TBlockHinzufuegen::AnsichtKnopf::Block);
+    EXPECT_FALSE(f.popFTP->isVisible());
+    EXPECT_FALSE(f.popKacheln->isVisible());
+    EXPECT_TRUE(f.popDetails->isChecked());
+  }
+}
+
+TEST_F(KatalogFensterTest, MiniaturansichtZeigtBilderVerkleinert) {
+  QTemporaryDir tmp;
+  ASSERT_TRUE(tmp.isValid());
+  QImage bild(400, 200, QImage::Format_RGB32);
+  bild.fill(Qt::red);
+  ASSERT_TRUE(bild.save(tmp.path() + "/rot.png"));
+  std::ofstream((tmp.path() + "/text.txt").toStdString()) << "x";
+  TBlockHinzufuegen& f = oeffnen();
+  f.PopAnsichtenPopup(TBlockHinzufuegen::AnsichtKnopf::Arbeitsplatz);
+  f.AnsichtGewaehlt(f.popMiniaturansicht);
+  f.PopAnsichten->hide();
+  EXPECT_EQ(f.ArbeitsplatzAnsicht, 0);
+  QSignalSpy geladen(f.panArbeitsplatz->DateiModell, &QFileSystemModel::directoryLoaded);
+  ASSERT_TRUE(f.panArbeitsplatz->OrdnerSetzen(tmp.path()));
+  ASSERT_TRUE(geladen.count() > 0 || geladen.wait(5000));
+  const auto dekoration = [&](const QString& name) {
+    const QModelIndex quelle = f.panArbeitsplatz->DateiModell->index(tmp.path() + "/" + name);
+    return f.panArbeitsplatz->Miniaturen->mapFromSource(quelle).data(Qt::DecorationRole).value<QIcon>();
+  };
+  const QIcon rot = dekoration("rot.png");
+  ASSERT_FALSE(rot.isNull());
+  const QImage klein = rot.pixmap(rot.availableSizes().value(0)).toImage();
+  EXPECT_EQ(klein.size(), QSize(96, 48));
+  EXPECT_EQ(klein.pixelColor(10, 10), QColor(Qt::red));
+  // Details: the file icons again.
+  f.PopAnsichtenPopup(TBlockHinzufuegen::AnsichtKnopf::Arbeitsplatz);
+  f.AnsichtGewaehlt(f.popDetails);
+  f.PopAnsichten->hide();
+  EXPECT_EQ(f.panArbeitsplatz->Ansicht(), 4);
+  EXPECT_NE(dekoration("rot.png").availableSizes().value(0), QSize(96, 48));
+}
+
 TEST_F(KatalogFensterTest, TextfeldBehaeltSeineTasten) {
   TBlockHinzufuegen& f = oeffnen();
   f.activateWindow();
