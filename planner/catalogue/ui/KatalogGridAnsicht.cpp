@@ -279,6 +279,7 @@ void KatalogGridAnsicht::ziehen(ZiehArt art, Qt::MouseButtons knoepfe) {
   mime->setData(QString::fromLatin1(kKatalogMimeTyp), QByteArray(kopf.data(), static_cast<qsizetype>(kopf.size())));
   const DragStarter& s = Starter ? Starter : QtDragStarter();
   s(this, std::move(mime));
+  if (ZiehenBeendet) ZiehenBeendet(art);
 }
 
 }  // namespace kavro::planner::catalogue::ui

@@ -110,6 +110,8 @@ class KatalogGridAnsicht : public QTableView {
   std::function<int()> StundenPixel;
   // A block heading or marked items started to be dragged.
   std::function<void(ZiehArt, const KatalogZiehDaten&)> ZiehenBegonnen;
+  // The drag ended (dropped or given up).
+  std::function<void(ZiehArt)> ZiehenBeendet;
   DragStarter Starter;
 
  protected:

@@ -327,6 +327,11 @@ void TBlockHinzufuegen::gridVerdrahten(KatalogGridAnsicht* grid, QWidget* panel)
     else
       ZiehenBegonnen = true;
   };
+  grid->ZiehenBeendet = [](ZiehArt z) {
+    // The end of a block's drag clears what the move box said in the main
+    // window's status bar.
+    if (z == ZiehArt::Block) exchange::Rufen(Hauptfenster().StatusText, "HauptfensterDienste.StatusText", 0, std::string());
+  };
   (void)panel;
   for (QScrollBar* leiste : {grid->verticalScrollBar(), grid->horizontalScrollBar()})
     connect(leiste, &QScrollBar::valueChanged, this, [this, grid] { grdGrafikTopLeftChaned(grid); });

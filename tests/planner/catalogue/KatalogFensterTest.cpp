@@ -366,6 +366,7 @@ TEST_F(KatalogFensterTest, BlockZiehenTraegtKopfUndBoxHoehe) {
   for (const auto& fall : faelle) {
     gezogen.clear();
     exchange::Plan().KatalogDrop = false;
+    hauptfenster->statusText[0] = "Verschiebe-Box";
     const QPoint p = zelle(f.grdBlock, kopfzeile(fall.block), TabelleBlock.ColName);
     maus(vp, QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton);
     maus(vp, QEvent::MouseMove, p + QPoint(1, 1), Qt::NoButton, Qt::LeftButton);
@@ -379,6 +380,7 @@ TEST_F(KatalogFensterTest, BlockZiehenTraegtKopfUndBoxHoehe) {
     EXPECT_EQ(kopf->BoxHoehe, fall.hoehe);
     EXPECT_EQ(kopf->BoxBreite, 120);
     EXPECT_TRUE(exchange::Plan().KatalogDrop);
+    EXPECT_EQ(hauptfenster->statusText[0], "");  // the drag's end cleared it
   }
   // Marked items start the items' drag.
   gezogen.clear();
