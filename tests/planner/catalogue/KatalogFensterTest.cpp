@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QComboBox>
 #include <QFileSystemModel>
@@ -25,6 +26,7 @@
 
 #include "KatalogFixture.h"
 #include "common/Records.h"
+#include "common/cDaten.h"
 #include "common/ui/FarbWert.h"
 #include "common/ui/FensterHelferUi.h"
 #include "exchange/PlanZustand.h"
@@ -396,6 +398,48 @@ TEST_F(KatalogFensterTest, BlockZiehenTraegtKopfUndBoxHoehe) {
     EXPECT_FALSE(KatalogZiehenLesen(gezogen[0])->Koepfe);
     EXPECT_TRUE(f.ZiehenBegonnen);
   }
+}
+
+TEST_F(KatalogFensterTest, MiniaturGibtDerZeileIhreHoehe) {
+  // Item 2 gets a stored 50 x 28 thumbnail; the block "Kurz" opens as the last block.
+  QImage bild(50, 28, QImage::Format_RGB32);
+  bild.fill(Qt::blue);
+  QByteArray jpeg;
+  QBuffer puffer(&jpeg);
+  ASSERT_TRUE(puffer.open(QIODevice::WriteOnly));
+  ASSERT_TRUE(bild.save(&puffer, "JPG"));
+  common::cDaten daten;
+  ASSERT_TRUE(daten.LadenDatenID(2));
+  daten.Thumbnail = jpeg.toStdString();
+  daten.ThumbnailNeu = true;
+  daten.Speichern();
+  BenutzerSchreiben("LastBlock_3", kurz);
+
+  TBlockHinzufuegen& f = oeffnen();
+  const int item = kopfzeile(kurz) + 1;
+  ASSERT_TRUE(katalog->grdBlock.Objekt(item) && katalog->grdBlock.Objekt(item)->Sichtbar);
+  EXPECT_FALSE(f.grdBlock->isColumnHidden(TabelleBlock.ColLogo));
+  f.PopAnsichtenPopup(TBlockHinzufuegen::AnsichtKnopf::Block);
+  f.AnsichtGewaehlt(f.popMiniaturansicht);
+  f.PopAnsichten->hide();
+  EXPECT_TRUE(f.grdBlock->isColumnHidden(TabelleBlock.ColLogo));  // 0 pixels wide with thumbnails
+
+  // The first draw reads the thumbnail and gives the row its height + 10.
+  (void)f.grdBlock->viewport()->grab();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(katalog->grdBlock.RowHeight(item), 38);
+  EXPECT_EQ(f.grdBlock->rowHeight(item - 1), 38);
+  const QImage gezeichnet = f.grdBlock->viewport()->grab().toImage();
+  const QRect name = f.grdBlock->visualRect(f.grdBlock->model()->index(item - 1, TabelleBlock.ColName));
+  const QColor mitte = gezeichnet.pixelColor(name.left() + 5 + 25, name.top() + 5 + 14);
+  EXPECT_LT(mitte.red(), 40);
+  EXPECT_GT(mitte.blue(), 200);
+
+  // Thumbnails off: the default row height again.
+  f.PopAnsichtenPopup(TBlockHinzufuegen::AnsichtKnopf::Block);
+  f.AnsichtGewaehlt(f.popDetails);
+  f.PopAnsichten->hide();
+  EXPECT_EQ(f.grdBlock->rowHeight(item - 1), KatalogGrid::StandardHoehe);
 }
 
 TEST_F(KatalogFensterTest, GridsWerdenGezeichnet) {
