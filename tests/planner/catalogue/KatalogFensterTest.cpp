@@ -181,9 +181,17 @@ TEST_F(KatalogFensterTest, GrafikDateienZeigtNurBilder) {
     std::ofstream((tmp.path() + "/" + name).toStdString()) << "x";
   TBlockHinzufuegen& f = oeffnen();
   f.cmbFilter->setCurrentIndex(1);  // "Grafik-Dateien"
+  // The model reads the folder in its own thread: wait for this folder.
   QSignalSpy geladen(f.panArbeitsplatz->DateiModell, &QFileSystemModel::directoryLoaded);
   ASSERT_TRUE(f.panArbeitsplatz->OrdnerSetzen(tmp.path()));
-  ASSERT_TRUE(geladen.count() > 0 || geladen.wait(5000));
+  const QString ordner = QDir(tmp.path()).canonicalPath();
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        for (const auto& aufruf : geladen)
+          if (QDir(aufruf.at(0).toString()).canonicalPath() == ordner) return true;
+        return false;
+      },
+      5000));
   EXPECT_EQ(f.panArbeitsplatz->SichtbareNamen(), (QStringList{"a.jpg", "b.PNG"}));
   // What the import takes of a drop: the nine picture endings by suffix.
   for (const auto& [name, erlaubt] : std::vector<std::pair<std::string, bool>>{
@@ -235,9 +243,8 @@ TEST_F(KatalogFensterTest, MiniaturansichtZeigtBilderVerkleinert) {
   f.AnsichtGewaehlt(f.popMiniaturansicht);
   f.PopAnsichten->hide();
   EXPECT_EQ(f.ArbeitsplatzAnsicht, 0);
-  QSignalSpy geladen(f.panArbeitsplatz->DateiModell, &QFileSystemModel::directoryLoaded);
   ASSERT_TRUE(f.panArbeitsplatz->OrdnerSetzen(tmp.path()));
-  ASSERT_TRUE(geladen.count() > 0 || geladen.wait(5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return f.panArbeitsplatz->SichtbareNamen().contains("rot.png"); }, 5000));
   const auto dekoration = [&](const QString& name) {
     const QModelIndex quelle = f.panArbeitsplatz->DateiModell->index(tmp.path() + "/" + name);
     return f.panArbeitsplatz->Miniaturen->mapFromSource(quelle).data(Qt::DecorationRole).value<QIcon>();
@@ -440,6 +447,38 @@ TEST_F(KatalogFensterTest, MiniaturGibtDerZeileIhreHoehe) {
   f.AnsichtGewaehlt(f.popDetails);
   f.PopAnsichten->hide();
   EXPECT_EQ(f.grdBlock->rowHeight(item - 1), KatalogGrid::StandardHoehe);
+}
+
+TEST_F(KatalogFensterTest, LogoListeLiestEinmalUndSkaliert) {
+  Inhalt(64768, "Senderlogo", 0, 0, true);  // logo 1: file number 0
+  QImage bild(80, 40, QImage::Format_RGB32);
+  bild.fill(Qt::green);
+  QByteArray png;
+  QBuffer puffer(&png);
+  ASSERT_TRUE(puffer.open(QIODevice::WriteOnly));
+  ASSERT_TRUE(bild.save(&puffer, "PNG"));
+  common::cDaten daten;
+  ASSERT_TRUE(daten.LadenDatenID(64768));
+  daten.Thumbnail = png.toStdString();
+  daten.ThumbnailNeu = true;
+  daten.Speichern();
+
+  TBlockHinzufuegen& f = oeffnen();
+  ui::LogoListe& logos = f.ologoName;
+  ASSERT_TRUE(logos.Eintrag(1).has_value());
+  EXPECT_EQ(logos.Eintrag(1)->Name, "Senderlogo");
+  EXPECT_EQ(logos.Originalgroesse(1), QSize(80, 40));
+  EXPECT_EQ(logos.Bild(1, 20).size(), QSize(20, 10));
+  EXPECT_FALSE(logos.Eintrag(7).has_value());
+  EXPECT_TRUE(logos.Bild(7, 20).isNull());
+
+  // The hover text of an item with logo 1 names it.
+  const HoverKontext k = f.HoverKontextJetzt();
+  KatalogGrid g = BlockGridAnlegen();
+  g.SetRowCount(2);
+  g.SetRowHeight(1, KatalogGrid::StandardHoehe);
+  g.ObjektSetzen(1, nullptr).Logo = 1;
+  EXPECT_EQ(BlockHoverText(g, 1, TabelleBlock.ColPlusMinus, k).Text.rfind("Logo: 'Senderlogo' (0)", 0), 0u);
 }
 
 TEST_F(KatalogFensterTest, GridsWerdenGezeichnet) {
