@@ -25,6 +25,7 @@
 #include "common/texts/Sprache.h"
 #include "common/ui/EingabeFokus.h"
 #include "common/ui/FensterHelferUi.h"
+#include "common/texts/ui/TextTag.h"
 #include "exchange/NichtVerdrahtet.h"
 #include "exchange/PlanZustand.h"
 #include "platform/IniFile.h"
@@ -83,6 +84,7 @@ TBlockHinzufuegen::TBlockHinzufuegen(Katalog& k, bool ftpVerfuegbar, QWidget* pa
     : QWidget(parent, Qt::Window), katalog(k), FTPVerfuegbar(ftpVerfuegbar) {
   setObjectName("BlockHinzufuegen");
   setWindowTitle(text(28));
+  texts::ui::textTagSetzen(this, 28);
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint);
   setAutoFillBackground(true);
@@ -105,6 +107,7 @@ QWidget* TBlockHinzufuegen::titelPanel(QWidget* panel, const char* name, int tex
   auto* l = new QHBoxLayout(titel);
   l->setContentsMargins(4, 2, 4, 2);
   label = new QLabel(text(textNr), titel);
+  texts::ui::textTagSetzen(label, textNr);
   QFont f = label->font();
   f.setBold(true);
   label->setFont(f);
@@ -177,6 +180,7 @@ void TBlockHinzufuegen::anlegen() {
   Image4 = bildKnopf(Panel9, "Image4", QStyle::SP_ArrowBack, {});
   Image5 = bildKnopf(Panel9, "Image5", QStyle::SP_ArrowForward, {});
   Label12 = new QLabel(text(44), Panel9);
+  texts::ui::textTagSetzen(Label12, 44);
   cmbFilter = new QComboBox(Panel9);
   cmbFilter->setObjectName("cmbFilter");
   cmbFilter->setEditable(true);
@@ -262,6 +266,7 @@ void TBlockHinzufuegen::menuesAnlegen() {
   popOrdnerstruktur = eintrag("popOrdnerstruktur", "Ordnerstruktur", true);
   popFTP = eintrag("popFTP", "FTP", false);
   popAktualisieren = eintrag("popAktualisieren", text(1027), false);
+  texts::ui::textTagSetzen(popAktualisieren, 1027);
   connect(PopAnsichten, &QMenu::triggered, this, [this](QAction* a) { AnsichtGewaehlt(a); });
 
   // The grids' menus with their keys. Their captions and the commands behind
@@ -288,6 +293,7 @@ void TBlockHinzufuegen::menuesAnlegen() {
     m->setObjectName(name);
     for (const Eintrag& e : eintraege) {
       QAction* a = m->addAction(text(e.textNr));
+      texts::ui::textTagSetzen(a, e.textNr);
       a->setObjectName(e.name);
       a->setShortcut(e.taste);
       a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
@@ -345,6 +351,7 @@ void TBlockHinzufuegen::grdGrafikTopLeftChaned(KatalogGridAnsicht* grid) {
 
 void TBlockHinzufuegen::FormCreate() {
   const exchange::BenutzerEinstellungen ini = exchange::BenutzerEinstellungen::Offen();
+  Beschriften();
   grdBlock->SpaltenBreitenAnwenden();
   grdGrafik->SpaltenBreitenAnwenden();
   common::ui::GridSpaltenAnpassen(grdBlock);
@@ -378,6 +385,28 @@ void TBlockHinzufuegen::FormCreate() {
   ArbeitsplatzAnsicht = BlockForm.ArbeitsplatzAnsicht;
   ArbeitsplatzAnsichtSetzen();
   cmbFilterChange();
+}
+
+void TBlockHinzufuegen::Beschriften() {
+  const auto titel = [](KatalogGrid& g, std::initializer_list<std::pair<int, int>> spalten) {
+    for (const auto& [spalte, nr] : spalten) g.SetCell(spalte, 0, GetTextSprache(nr));
+  };
+  const TTabelle& b = TabelleBlock;
+  titel(katalog.grdBlock, {{b.ColNr, 904}, {b.ColName, 901}, {b.ColZeit, 899}, {b.ColEnde, 898},
+                           {b.ColV, 894}, {b.ColN, 895}, {b.ColP, 896}, {b.ColLogo, 2474}});
+  const TTabelle& g = TabelleGrafik;
+  titel(katalog.grdGrafik,
+        {{g.ColName, 902}, {g.ColNr, 904}, {g.ColZeit, 899}, {g.ColV, 894}, {g.ColB, 897}, {g.ColP, 896}});
+  const std::pair<QToolButton*, int> hinweise[] = {
+      {Image2, 988},           {Image4, 989},           {Image5, 990},
+      {imgStart, 993},         {imgAnsichtBlock, 422},  {imgAnsichtGrafik, 422},
+      {imgAnsichtenArbeitsplatz, 422}, {imgImportieren, 474}};
+  for (const auto& [knopf, nr] : hinweise) {
+    knopf->setToolTip(text(nr));
+    knopf->setStatusTip(text(nr));
+  }
+  grdBlock->horizontalHeader()->viewport()->update();
+  grdGrafik->horizontalHeader()->viewport()->update();
 }
 
 void TBlockHinzufuegen::ArbeitsplatzEinstellen(const std::filesystem::path& programmOrdner) {
@@ -536,6 +565,8 @@ void TBlockHinzufuegen::DateiKatalogAktualisieren() {
 }
 
 void TBlockHinzufuegen::KatalogeAktualisieren() {
+  // Called after a language change: the title rows and hints follow it.
+  Beschriften();
   katalog.BlockLaden();
   grdBlock->NeuLaden();
   DateiKatalogAktualisieren();

@@ -139,6 +139,10 @@ class TBlockHinzufuegen : public QWidget {
   // The shortcut switch goes on (the main window's first show ends).
   void KurzwahlSperreEinschalten();
 
+  // The language's texts for the grids' title rows and the picture buttons'
+  // hints (captions follow their Tag when the language changes).
+  void Beschriften();
+
   // --- Operations other parts call.
   void BlockKatalogAktualisieren();
   void DateiKatalogAktualisieren();

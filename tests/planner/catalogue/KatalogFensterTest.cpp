@@ -19,6 +19,7 @@
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QTest>
 #include <QTreeView>
 
@@ -27,6 +28,7 @@
 #include "KatalogFixture.h"
 #include "common/Records.h"
 #include "common/cDaten.h"
+#include "common/texts/ui/Spracheinstellung.h"
 #include "common/ui/FarbWert.h"
 #include "common/ui/FensterHelferUi.h"
 #include "exchange/PlanZustand.h"
@@ -479,6 +481,27 @@ TEST_F(KatalogFensterTest, LogoListeLiestEinmalUndSkaliert) {
   g.SetRowHeight(1, KatalogGrid::StandardHoehe);
   g.ObjektSetzen(1, nullptr).Logo = 1;
   EXPECT_EQ(BlockHoverText(g, 1, TabelleBlock.ColPlusMinus, k).Text.rfind("Logo: 'Senderlogo' (0)", 0), 0u);
+}
+
+TEST_F(KatalogFensterTest, TitelUndHinweiseFolgenDerSprache) {
+  TBlockHinzufuegen& f = oeffnen();
+  const auto titel = [&](ui::KatalogGridAnsicht* g, int spalte) {
+    return g->model()->headerData(spalte, Qt::Horizontal, Qt::DisplayRole).toString().toStdString();
+  };
+  EXPECT_EQ(titel(f.grdBlock, TabelleBlock.ColNr), "Nr.");
+  EXPECT_EQ(titel(f.grdBlock, TabelleBlock.ColName), "Block");
+  EXPECT_EQ(titel(f.grdGrafik, TabelleGrafik.ColName), "Datei");
+  EXPECT_EQ(f.Image2->toolTip().toStdString(), "Eine Ebene nach oben");
+  EXPECT_EQ(f.windowTitle().toStdString(), "Kataloge");
+
+  // The main window's language switch re-captions, then rebuilds the catalogues.
+  texts::ui::Spracheinstellung(10000);
+  f.KatalogeAktualisieren();
+  EXPECT_EQ(titel(f.grdBlock, TabelleBlock.ColNr), "No.");
+  EXPECT_EQ(titel(f.grdGrafik, TabelleGrafik.ColName), "File");
+  EXPECT_EQ(f.windowTitle().toStdString(), "Catalog");
+  EXPECT_EQ(f.Label10->text().toStdString(), "My Computer");
+  texts::ui::Spracheinstellung(0);
 }
 
 TEST_F(KatalogFensterTest, GridsWerdenGezeichnet) {
