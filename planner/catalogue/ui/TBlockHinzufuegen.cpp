@@ -407,6 +407,19 @@ void TBlockHinzufuegen::Beschriften() {
   }
   grdBlock->horizontalHeader()->viewport()->update();
   grdGrafik->horizontalHeader()->viewport()->update();
+  for (const auto& eintrag : hinweise) eintrag.first->installEventFilter(this);
+}
+
+bool TBlockHinzufuegen::eventFilter(QObject* ziel, QEvent* e) {
+  if ((e->type() == QEvent::Enter || e->type() == QEvent::Leave) && !beendet()) {
+    if (auto* knopf = qobject_cast<QToolButton*>(ziel)) {
+      QWidget* panel = knopf;
+      while (panel && panel != PanelKatalogBlock && panel != PanelKatalogDatei && panel != PanelKatalogArbeitsplatz)
+        panel = panel->parentWidget();
+      StatusSetzen(panel, 0, e->type() == QEvent::Enter ? knopf->toolTip().toStdString() : std::string());
+    }
+  }
+  return QWidget::eventFilter(ziel, e);
 }
 
 void TBlockHinzufuegen::ArbeitsplatzEinstellen(const std::filesystem::path& programmOrdner) {

@@ -180,6 +180,8 @@ class TBlockHinzufuegen : public QWidget {
 
  protected:
   bool event(QEvent* e) override;
+  // A picture button under the pointer shows its hint in the status bar.
+  bool eventFilter(QObject* ziel, QEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
   void showEvent(QShowEvent* e) override;
 

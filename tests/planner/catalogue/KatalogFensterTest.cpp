@@ -493,6 +493,13 @@ TEST_F(KatalogFensterTest, TitelUndHinweiseFolgenDerSprache) {
   EXPECT_EQ(titel(f.grdGrafik, TabelleGrafik.ColName), "Datei");
   EXPECT_EQ(f.Image2->toolTip().toStdString(), "Eine Ebene nach oben");
   EXPECT_EQ(f.windowTitle().toStdString(), "Kataloge");
+  // Under the pointer a picture button explains itself in the status bar.
+  QEvent betreten(QEvent::Enter);
+  QApplication::sendEvent(f.Image4, &betreten);
+  EXPECT_EQ(f.StatusPanel0->text().toStdString(), "Zurück zu...");
+  QEvent verlassen(QEvent::Leave);
+  QApplication::sendEvent(f.Image4, &verlassen);
+  EXPECT_EQ(f.StatusPanel0->text().toStdString(), "");
 
   // The main window's language switch re-captions, then rebuilds the catalogues.
   texts::ui::Spracheinstellung(10000);
