@@ -37,6 +37,9 @@ struct PlanZustand {
   std::string sSendenGrundCaption;   // why: the first reason stays until the script is made
   bool bDatenGeaendert = false;      // data must be sent
   bool bVideotextGeaendert = false;  // teletext pages or settings changed
+  // A block heading is being dragged from the catalogue to the week plan
+  // (cleared by the catalogue's mouse-up on a heading and by the plan's drop).
+  bool KatalogDrop = false;
 
   // Marks the play script outdated; a reason already given is kept.
   void PlaySCRVeraltetSetzen(const std::string& grund) {

@@ -42,6 +42,7 @@ Anwendung::Anwendung(std::filesystem::path programmOrdner)
 
 Anwendung::~Anwendung()
 {
+    m_katalog.reset();
     kavro::planner::Transfer() = {};
     m_transfer.reset();
     kavro::exchange::SM().Zuruecksetzen();
@@ -121,6 +122,8 @@ bool Anwendung::formenErzeugen(QString& fehler)
     DatenFormSetzen(m_datenForm.get());
     // The device session: the door to the current device for every operation.
     exchange::SitzungStarten(m_datenForm.get());
+    // The catalogue window right after the data form.
+    m_katalog = KatalogVerdrahten(*m_hauptfenster, m_programmOrdner);
 
     m_info = std::make_unique<ui::TInfo>("/proc/self/exe", [](int nr) { return texts::GetTextSprache(nr); });
     m_info->edtPfad->setText(QString::fromStdString(pfad.Pfad));

@@ -7,6 +7,7 @@
 #include "common/Records.h"
 #include "common/ui/Info.h"
 #include "exchange/ui/TDateienTabelle.h"
+#include "apps/KavroPlan/KatalogVerdrahten.h"
 #include "planner/weekplan/ui/TfSendeliste.h"
 
 #include <QMainWindow>
@@ -60,6 +61,8 @@ private:
     std::unique_ptr<kavro::common::ui::TInfo> m_info;
     // The transfer window; gone before the main window.
     std::unique_ptr<kavro::exchange::ui::TDateienTabelle> m_transfer;
+    // The catalogue's rows and window; gone before the data form.
+    std::unique_ptr<KatalogTeile> m_katalog;
 };
 
 }  // namespace kavro::kavroplan
