@@ -7,7 +7,9 @@
 #include "common/texts/FehlerCodes.h"
 #include "common/texts/Sprache.h"
 #include "devicelink/TempDir.h"
+#include "exchange/Auftragsliste.h"
 #include "exchange/SlaveAbgleich.h"
+#include "exchange/SlaveAbgleichUebernahme.h"
 #include "platform/IniFile.h"
 #include "toolstub/ToolStub.h"
 
@@ -165,6 +167,46 @@ TEST_F(SlaveAbgleichTest, OneThreadPerSlaveOfTheCurrentMasterTwoSecondsApart) {
   std::sort(slaves.begin(), slaves.end());
   EXPECT_EQ(slaves, (std::vector<std::int32_t>{12, 13}));
   EXPECT_EQ(toolstub::AufrufeLesen(programm()).size(), 2u);
+}
+
+// The timer's take-over: the busy row of each finished slave is released and
+// marked; a row of another slave stays busy.
+TEST_F(SlaveAbgleichTest, FinishedRunsAreTakenOverIntoTheirJobRows) {
+  stub(3001);
+  Auftragsliste liste;
+  const auto zeileFuer = [&](std::int32_t sektion) {
+    liste.UebertragungZuruecksetzen();
+    liste.Anfrage.DateiListe = {"Slave abgleichen"};
+    liste.Anfrage.SlaveAbgleichAuftrag = true;
+    liste.Anfrage.SlaveGeraet.Sektion = sektion;
+    liste.Anfrage.SlaveGeraet.Nr = sektion * 10;
+    const int zeile = liste.DateienLaden(0, false);
+    EXPECT_GT(zeile, 0);
+    liste.Zeile(zeile).Auftrag.InArbeit = 1;
+    return zeile;
+  };
+  const int fremd = zeileFuer(7);
+  const int eigen = zeileFuer(slave.Sektion);
+  auto thread = std::make_unique<TThreadSlaveAbgleichen>(master, slave, false);
+  TThreadSlaveAbgleichen* t = thread.get();
+  SlaveThreads().Hinzufuegen(std::move(thread));
+  EXPECT_EQ(SlaveAbgleicheUebernehmen(liste), 0);  // not started yet: stays in the list
+  t->Resume();
+  int uebernommen = 0;
+  const auto ende = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (uebernommen == 0 && std::chrono::steady_clock::now() < ende) {
+    uebernommen = SlaveAbgleicheUebernehmen(liste);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_EQ(uebernommen, 1);
+  EXPECT_EQ(SlaveThreads().Anzahl(), 0u);
+  const common::TObj& o = liste.Zeile(eigen).Auftrag;
+  EXPECT_EQ(o.InArbeit, 0);
+  EXPECT_EQ(o.Fehler, 1);
+  EXPECT_EQ(o.Erledigt, 0);
+  EXPECT_EQ(fs::path(o.ProtokollPfad).filename(), "SlaveAbgleich12.txt");
+  EXPECT_EQ(liste.Zeile(eigen).Zellen[Spalte::Status], texts::GetError(3001));
+  EXPECT_EQ(liste.Zeile(fremd).Auftrag.InArbeit, 1);
 }
 
 }  // namespace
