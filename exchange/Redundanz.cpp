@@ -217,6 +217,10 @@ bool SlavePruefen(std::int32_t iSlave, bool& bVerbindung, std::string& sError, c
     z.pfad.Duplikat_Data.clear();
     anzeige.meldungRot(false);
     anzeige.setMessage(GetTextSprache(kTextSlavePruefen));
+    // Only what the slave holds now counts: a copy of its INI left by an
+    // earlier session must not stand in for it.
+    std::error_code ec;
+    fs::remove(fs::path(z.pfad.Data) / (std::to_string(iSlave) + "X.ini"), ec);
     k.GeraetOeffnen = true;
     k.SperreGesetzt = false;
     k.OhneSperre = true;

@@ -229,6 +229,15 @@ TEST_F(RedundanzTest, PlayScriptVersionAlignsTheArchiveDate) {
   EXPECT_EQ(aufGeraet(slave, "12.ini", "KavroDeck", "ArchivErstellt"), "20200101 000000");
 }
 
+TEST_F(RedundanzTest, ASlaveWithoutItsIniIsNewNotWhatAnOldCopySays) {
+  // An earlier session left a copy that says "reconciled from this archive".
+  std::ofstream(data("12X.ini").string()) << "[KavroDeck]\r\nBetriebsart=2\r\nArchivErstellt=" << kMasterDatum << "\r\n";
+  slaveInhalt({5, 6});
+  const Pruefung p = pruefen();
+  EXPECT_FALSE(p.verwendbar);
+  EXPECT_EQ(p.code, 1021);
+}
+
 TEST_F(RedundanzTest, CheckingForRemovalOnlyReachesTheSlave) {
   slaveIni("[KavroDeck]\r\nBetriebsart=0\r\n");
   slaveInhalt({5, 6});  // would be refused with 1021
