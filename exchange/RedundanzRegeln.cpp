@@ -1,7 +1,6 @@
 #include "exchange/RedundanzRegeln.h"
 
 #include "common/Textfunktionen.h"
-#include "common/ZahlenTexte.h"
 #include "common/texts/FehlerCodes.h"
 #include "common/texts/Sprache.h"
 #include "devicelink/PlayStatus.h"
@@ -16,7 +15,7 @@ constexpr int kTextFehlerBeiAbgleich = 1369;
 constexpr int kTextAbgleichFehlerlos = 1623;
 constexpr int kLetzterAbgleichFehler = 2999;
 
-// Position of the first line that holds the key, as the start of that line.
+// The first line that holds the key, without its line break.
 std::optional<std::string> zeileMit(std::string_view skript, std::string_view schluessel) {
   std::size_t anfang = 0;
   while (anfang <= skript.size()) {

@@ -1,9 +1,7 @@
 #include "exchange/SlaveZuordnung.h"
 
-#include "common/DatenLog.h"
 #include "common/GeraeteIni.h"
 #include "common/Geraeteliste.h"
-#include "common/ZahlenTexte.h"
 #include "common/texts/MsgBox.h"
 #include "common/texts/Sprache.h"
 #include "exchange/GeraetespeicherHolen.h"
@@ -12,10 +10,11 @@
 #include "exchange/Redundanz.h"
 #include "exchange/SlaveIni.h"
 #include "exchange/Verbinden.h"
-#include "exchange/smTrans.h"
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
+#include <string>
 
 namespace kavro::exchange {
 
