@@ -36,6 +36,10 @@ struct PlanDienste {
   // Filled by the settings dialog. The redundancy list of the device session
   // as [Redundanzgeraete] Liste of the device INI holds it: "12(1),13(0)".
   std::function<std::string()> RedundanzListeErstellen;
+  // Filled by the settings dialog: selects device i of the device choice
+  // again (an index into the device array) and reconnects to it, after the
+  // slave assignment worked on slaves.
+  std::function<void(std::int32_t geraeteIndex)> AlteVerbindungWiederherstellen;
 
   // Filled by the main window for the manual start from the helper line.
   // Redraws one day of the week plan (1 Monday .. 7 Sunday; 0 all seven).

@@ -21,6 +21,7 @@
 #include "planner/settings/ui/EinstellungsDialogAnlegen.h"
 #include "planner/TransferDienste.h"
 #include "exchange/SitzungVerdrahten.h"
+#include "exchange/SlaveAbgleich.h"
 #include "exchange/smTrans.h"
 #include "exchange/ui/SchreibschutzDialog.h"
 #include "platform/Version.h"
@@ -43,6 +44,9 @@ Anwendung::Anwendung(std::filesystem::path programmOrdner)
 Anwendung::~Anwendung()
 {
     m_katalog.reset();
+    // Running slave reconciles are waited for: their KavroSync runs finish
+    // on their own, and no thread outlives the program's data.
+    kavro::exchange::SlaveThreads().AlleBeenden();
     kavro::planner::Transfer() = {};
     m_transfer.reset();
     kavro::exchange::SM().Zuruecksetzen();
