@@ -108,6 +108,8 @@ bool Konvertieren(SendeLauf& lauf) {
     const fs::path log = ClipLogDatei(einstellungen.archivOrdner, lauf.ziel);
     common::LogSchreiben("Error while DateiSenden->H264-converting->" + std::to_string(d.iNummer) + " \"" +
                          d.strDatei + "\" " + d.sError + "\r\n" + common::DateiLesen(log));
+    // What a failed converter left must not pass for the archive copy.
+    AusgabeEntfernen(lauf, ziel);
     return false;
   }
 

@@ -32,6 +32,7 @@
 #include <functional>
 #include <future>
 #include <optional>
+#include <stdexcept>
 
 namespace kavro::exchange::test {
 namespace {
@@ -462,6 +463,15 @@ TEST_F(DateiSendenTest, RefusalsEndWithTheirCodeAndTextAndStoreNothing) {
        },
        E::ClipGrenze, Text(1439), true},
       {"no connection", [](DateiSendenDaten&) {}, E::KeineVerbindung, Text(953), true},
+      {"no free clip number",
+       [this](DateiSendenDaten&) {
+         online();
+         common::PDatenArray& liste = common::Zustand().Geraetespeicher;
+         liste.resize(static_cast<std::size_t>(common::LetzteClipNr));
+         for (std::int32_t i = 0; i < common::LetzteClipNr; ++i)
+           liste[static_cast<std::size_t>(i)].Nr = liste[static_cast<std::size_t>(i)].BildNr = i + 1;
+       },
+       E::ClipGrenze, Text(1439), false},
       {"device full",
        [this](DateiSendenDaten&) {
          online();
@@ -671,6 +681,38 @@ TEST_F(DateiSendenTest, CancelDuringAConversionEndsTheConverterAndRemovesItsOutp
   EXPECT_EQ(device.fake.formatCount(), 0u);
 }
 
+TEST_F(DateiSendenTest, AFailedConversionIsCode2AndLeavesNoArchiveCopy) {
+  online(TPlayerTyp::P_MPEG2);
+  fs::create_directories(tmp / "Archiv");
+  common::Zustand().pfad.Duplikat = (tmp / "Archiv").string();
+  fs::remove(app / "bin" / "KavroMux");
+  ASSERT_TRUE(toolstub::Einrichten(app / "bin" / "KavroMux", TOOLSTUB_PROGRAMM));
+  toolstub::Skript kaputt;
+  kaputt.exitCode = 0x0500;
+  kaputt.fehlerAusgabe = "ERROR 0x0500 (Check failed)";
+  kaputt.dateien = {{"arg:-o", Medien::Get().h264}};
+  ASSERT_TRUE(toolstub::SkriptSchreiben(app / "bin" / "KavroMux", kaputt));
+
+  DateiSendenDaten d = daten(Medien::Get().h264, "Kaputt", 70);
+  EXPECT_EQ(DateiSendenPublic(d), 0);
+  EXPECT_EQ(d.ErrorCode, E::Fehler);
+  EXPECT_NE(d.sError.find("ERROR 0x0500"), std::string::npos) << d.sError;
+  EXPECT_NE(logText().find("Error while DateiSenden->H264-converting->70"), std::string::npos) << logText();
+  EXPECT_FALSE(fs::exists(tmp / "Archiv" / "0070.ts"));
+  EXPECT_EQ(device.fake.formatCount(), 0u);
+  EXPECT_EQ(eintraege(), 0u);
+}
+
+TEST_F(DateiSendenTest, WithoutKavroMuxAConversionIsCode8) {
+  online(TPlayerTyp::P_MPEG2);
+  fs::remove(app / "bin" / "KavroMux");
+  DateiSendenDaten d = daten(Medien::Get().h264, "Ohne", 71);
+  EXPECT_EQ(DateiSendenPublic(d), 0);
+  EXPECT_EQ(d.ErrorCode, E::KonverterFehlt);
+  EXPECT_EQ(d.sError, (app / "KavroMux").string() + " nicht vorhanden");
+  EXPECT_TRUE(SM_Connected()) << "nothing was closed for a conversion that cannot run";
+}
+
 TEST_F(DateiSendenTest, ASecondSendWhileOneRunsIsRefused) {
   common::Zustand().oKavro.Offline = true;
   common::Zustand().oKavro.PlayerTyp = TPlayerTyp::P_MPEG2;
@@ -689,6 +731,21 @@ TEST_F(DateiSendenTest, ASecondSendWhileOneRunsIsRefused) {
   EXPECT_EQ(innenErgebnis, 0);
   EXPECT_EQ(innen->ErrorCode, E::Fehler);
   EXPECT_EQ(eintraege(), 1u);
+}
+
+TEST_F(DateiSendenTest, AnExceptionEndsInCode2WithTheFileNamed) {
+  common::Zustand().oKavro.Offline = true;
+  common::Zustand().oKavro.PlayerTyp = TPlayerTyp::P_MPEG2;
+  DateiSendenUmgebungSetzen({[](std::chrono::milliseconds) { throw std::runtime_error("kaputt"); }, {}, {}});
+  DateiSendenDaten d = daten(Medien::Get().ps, "Ausnahme");
+  EXPECT_EQ(DateiSendenPublic(d), 0);
+  EXPECT_EQ(d.ErrorCode, E::Fehler);
+  EXPECT_EQ(d.sError, "Fehler bei DateiSenden von " + Medien::Get().ps.string() + " kaputt");
+  EXPECT_NE(logText().find(d.sError), std::string::npos);
+  // The routine is free again.
+  DateiSendenUmgebungSetzen({[](std::chrono::milliseconds) {}, {}, {}});
+  DateiSendenDaten weiter = daten(Medien::Get().ps, "Weiter");
+  EXPECT_NE(DateiSendenPublic(weiter), 0) << weiter.sError;
 }
 
 }  // namespace
