@@ -713,6 +713,36 @@ TEST_F(DateiSendenTest, WithoutKavroMuxAConversionIsCode8) {
   EXPECT_TRUE(SM_Connected()) << "nothing was closed for a conversion that cannot run";
 }
 
+TEST_F(DateiSendenTest, APmtPlayerGetsItsStreamThroughKavroMuxAsFormat7936) {
+  online(TPlayerTyp::P_PMT);
+  DateiSendenDaten d = daten(Medien::Get().h264, "PMT", 72);
+  ASSERT_EQ(DateiSendenPublic(d), 72) << d.sError << "\n" << logText();
+  EXPECT_EQ(d.iFormat, FormatPMT);
+  EXPECT_EQ(d.iFrames, 25);
+  const auto format = device.fake.format(14, 72);
+  ASSERT_TRUE(format);
+  EXPECT_EQ(format->sub, FormatPMT + 1);
+}
+
+TEST_F(DateiSendenTest, AnUnansweredSpaceQueryReconnectsAndThenGivesCode4) {
+  online();
+  fakecoder::Fault f;
+  f.command = 'q';
+  f.times = -1;
+  f.action = fakecoder::FaultAction::DropAnswer;
+  device.fake.addFault(f);
+  DateiSendenDaten d = daten(Medien::Get().ps, "Platz", 73);
+  EXPECT_EQ(DateiSendenPublic(d), 0);
+  EXPECT_EQ(d.ErrorCode, E::KeineVerbindung);
+  EXPECT_EQ(d.sError.rfind(Text(903) + " ", 0), 0u) << d.sError;
+  EXPECT_NE(std::find(pausen.begin(), pausen.end(), 2000ms), pausen.end()) << "the pause before reconnecting";
+  EXPECT_NE(logText().find("Error while DateiSenden->73 \"" + Medien::Get().ps.string() + "\" " + Text(903) + "\r\n"),
+            std::string::npos)
+      << logText();
+  EXPECT_GE(device.fake.requests('q'), 2u) << "asked again after reconnecting";
+  EXPECT_EQ(device.fake.formatCount(), 0u);
+}
+
 TEST_F(DateiSendenTest, ASecondSendWhileOneRunsIsRefused) {
   common::Zustand().oKavro.Offline = true;
   common::Zustand().oKavro.PlayerTyp = TPlayerTyp::P_MPEG2;
