@@ -398,7 +398,11 @@ TEST_F(DateiSendenTest, AnMpeg2ClipGoesUnderTheNextFreeNumbersWithItsCutName) {
 TEST_F(DateiSendenTest, OfflineTheSameCallRecordsTheSizeInKibAndSendsNothing) {
   common::Zustand().oKavro.Offline = true;
   common::Zustand().oKavro.PlayerTyp = TPlayerTyp::P_MPEG2;
+  // The thumbnail step left "Thumb.jpg" in the work folder.
+  ASSERT_TRUE(devicelink::test::ffmpeg({"-f", "lavfi", "-i", "color=c=red:s=32x18", "-frames:v", "1"},
+                                       platform::privateWorkDir() / "Thumb.jpg"));
   DateiSendenDaten d = daten(Medien::Get().ps, "Offline");
+  d.bImage = true;
   const std::int32_t id = DateiSendenPublic(d);
   ASSERT_EQ(d.ErrorCode, E::Gesendet) << d.sError;
   EXPECT_EQ(id, 1);
@@ -410,6 +414,7 @@ TEST_F(DateiSendenTest, OfflineTheSameCallRecordsTheSizeInKibAndSendsNothing) {
   ASSERT_TRUE(eintrag.LadenDatenID(1));
   EXPECT_EQ(eintrag.Zeit, 25);
   ASSERT_TRUE(common::BildNrImGeraetespeicher(1));
+  EXPECT_EQ(form->dSetThumbs().recordCount(), 1u) << "the work folder's thumbnail is stored with the item";
 }
 
 TEST_F(DateiSendenTest, AnH264ClipForAnMpeg2PlayerIsConvertedIntoTheArchive) {
