@@ -748,6 +748,35 @@ TEST_F(DateiSendenTest, AnUnansweredSpaceQueryReconnectsAndThenGivesCode4) {
   EXPECT_EQ(device.fake.formatCount(), 0u);
 }
 
+TEST_F(DateiSendenTest, AStillPictureTakesTheDevicesPictureFormatAndDefaultDuration) {
+  online(TPlayerTyp::P_MPEG2);
+  // The still as the picture conversion makes it for an MPEG-2 player.
+  const fs::path bild = tmp / "bild.jpg";
+  const fs::path still = tmp / "still.mpg";
+  ASSERT_TRUE(devicelink::test::ffmpeg({"-f", "lavfi", "-i", "testsrc=size=720x576", "-frames:v", "1"}, bild));
+  auto lauf = platform::runProcess(KAVROCONV_PROGRAMM, {bild.string(), "-still", "-l", (tmp / "still.log").string(),
+                                                        "-f", "PAL", "-o", still.string()});
+  ASSERT_TRUE(lauf.ok() && lauf.value().exitCode == 0 && fs::exists(still));
+  common::Zustand().oKavro.GrafikFormat = 256;
+  common::Zustand().oKavro.GrafikStandzeit = 100;
+
+  DateiSendenDaten d = daten(still, "Standbild", 74);
+  d.bGrafik = true;
+  ASSERT_EQ(DateiSendenPublic(d), 74) << d.sError << "\n" << logText();
+  EXPECT_EQ(d.iFormat, 256) << "SD 4:3 picture";
+  EXPECT_EQ(d.iFrameRateCode, 0);
+  EXPECT_TRUE(d.bGrafik);
+  const auto format = device.fake.format(14, 74);
+  ASSERT_TRUE(format);
+  EXPECT_EQ(format->sub, 256 + 1);
+  common::cDaten eintrag;
+  ASSERT_TRUE(eintrag.LadenDatenID(74));
+  EXPECT_TRUE(eintrag.Grafik);
+  EXPECT_FALSE(eintrag.Video);
+  EXPECT_EQ(d.iDauer, 100) << "the device's picture duration, a multiple of the picture's frames";
+  EXPECT_EQ(eintrag.Zeit, 100);
+}
+
 TEST_F(DateiSendenTest, ASecondSendWhileOneRunsIsRefused) {
   common::Zustand().oKavro.Offline = true;
   common::Zustand().oKavro.PlayerTyp = TPlayerTyp::P_MPEG2;
