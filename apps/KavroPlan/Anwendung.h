@@ -6,6 +6,7 @@
 #include "common/DataSets.h"
 #include "common/Records.h"
 #include "common/ui/Info.h"
+#include "exchange/ui/TDateien.h"
 #include "exchange/ui/TDateienTabelle.h"
 #include "planner/weekplan/ui/TfSendeliste.h"
 
@@ -51,6 +52,7 @@ private:
     static void StartSpracheSetzen(const kavro::common::RPfad& pfad);
     // Creates the transfer window and fills the main window's seam to it.
     void transferVerdrahten();
+    void dateiDialogeVerdrahten();
 
     std::filesystem::path m_programmOrdner;
     QString m_fehlerTitel = kAnwendungsTitel;
@@ -60,6 +62,8 @@ private:
     std::unique_ptr<kavro::common::ui::TInfo> m_info;
     // The transfer window; gone before the main window.
     std::unique_ptr<kavro::exchange::ui::TDateienTabelle> m_transfer;
+    // The open block items windows of the plan boxes, one per BlockID.
+    std::unique_ptr<kavro::exchange::ui::TDateienListe> m_blockFenster;
 };
 
 }  // namespace kavro::kavroplan
