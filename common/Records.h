@@ -276,14 +276,34 @@ struct RRedundanzGeraete {
 };
 using PRedundanzGeraete = std::vector<RRedundanzGeraete>;
 
-// One line of the device memory reconciliation: device file against catalogue item.
+// One difference between the device memory list and the catalogue, found by
+// the device memory comparison and applied by the reconciliation. Numbers
+// are 0 and texts empty for the side that lacks the file.
 struct RGeraeteSpeicherAbgleichen {
-  std::string GeraetNr;
+  std::int32_t DatenID = 0;  // catalogue item; 0 when the catalogue lacks the file
   std::string GeraetName;
-  std::string KatalogNr;
-  std::string KatalogName;
-  std::string Status;
+  std::int32_t GeraetBildNr = 0;
+  std::int32_t GeraetFrames = 0;
+  std::string GeraetArt;                // "G" picture, "V" clip, empty when none
+  std::int32_t GeraetFramerate = 25;    // 25, or k x 8192 as in the content number
+  std::string DatenName;
+  std::int32_t DatenBildNr = 0;
+  std::int32_t DatenFrames = 0;  // display time at 25 frames per second
+  std::string DatenArt;          // "G" or "V"
+  std::int32_t DatenSubNr = 0;
+  std::uint16_t DatenFormat = 0;
+  std::string Grund;  // the comparison's reason text
+  std::array<std::uint8_t, 3> Merker{};  // set by the comparison, not read by the reconciliation
+  // 1 only on the device, 2 the device's name differs, 3 the properties
+  // differ, 4 only in the catalogue.
+  std::uint8_t Unterschied = 0;
+  std::uint8_t Aktion = 0;  // 0 none, 1 apply, 2 delete, 3 search
+  bool IstBild = false;
+  bool NurLoeschen = false;  // taking the device file over is not offered
+  std::int32_t GeraetSubNr = 0;
+  std::uint16_t GeraetFormat = 0;
 };
+using PGeraeteSpeicherAbgleichen = std::vector<RGeraeteSpeicherAbgleichen>;
 
 // A block as the plan knows it while it plays or is due: what the device
 // reports, what the play script schedules now, the running manual start, the
@@ -432,6 +452,9 @@ struct KavroZustand {
   PDatenArray ArchivSpeicher;         // archive copy of the device memory list
   PDatenArray GeraeteDateien;         // device file list ("Files.txt": the logo files on the device)
   PDatenArray ArchivDateien;          // archive file list ("FilesArchiv.txt")
+  // The differences of the last device memory comparison; emptied by the
+  // next comparison and when the reconciliation closes.
+  PGeraeteSpeicherAbgleichen GeraeteSpeicherAbgleichListe;
   std::vector<ZTWDatei> ZTWDateien;
   std::vector<RKanalbilder> Kanalbilder;
   PRedundanzGeraete RedundanzGeraete;

@@ -105,6 +105,11 @@ struct PlanDienste {
   // imPlan tells whether the plan used it, bloecke gets the blocks that held it.
   std::function<bool(std::int32_t datenID, bool& imPlan, std::vector<std::int32_t>& bloecke)>
       DateiAusKatalogLoeschen;
+  // --- Device memory reconciliation: the catalogue's grids after a run.
+  // Catalogue: recounts the items of a folder of its file grid.
+  std::function<void(std::int32_t verzeichnisID)> KatalogAnzahlAktualisieren;
+  // Catalogue: renumbers the items of a block from row 0 after items left it.
+  std::function<void(std::int32_t blockID)> DatenBlockAktualisieren;
   // Catalogue: rebuilds a special folder of its file grid (-1, -2 logos,
   // -3 banners); anzeigen: show it, else only refill it.
   std::function<void(bool anzeigen, std::int32_t verzeichnisID)> SonderVerzeichnisLaden;

@@ -1,0 +1,311 @@
+#include "planner/settings/GeraeteSpeicherAbgleich.h"
+
+#include <algorithm>
+#include <exception>
+#include <stdexcept>
+
+#include "common/DatenFilter.h"
+#include "common/DatenLog.h"
+#include "common/GeraeteSpeicherSuche.h"
+#include "common/Inhaltsformate.h"
+#include "common/Zeitfunktionen.h"
+#include "common/cDaten.h"
+#include "common/cVerzeichnis.h"
+#include "common/texts/MsgBox.h"
+#include "common/texts/Sprache.h"
+#include "exchange/DatenAusGeraetespeicher.h"
+#include "exchange/GeraeteAbfragen.h"
+#include "exchange/NichtVerdrahtet.h"
+#include "exchange/PlanDienste.h"
+#include "exchange/PlanZustand.h"
+
+namespace kavro::planner::settings {
+
+namespace {
+
+using common::RGeraeteSpeicherAbgleichen;
+using texts::GetTextSprache;
+using common::Wert;
+
+// The catalogue's device-memory folder: both target folders of the run.
+constexpr std::int32_t GeraetespeicherVerzeichnis = 0;
+
+std::string Zahl(std::int64_t wert) { return wert == 0 ? std::string() : std::to_string(wert); }
+
+std::string ArtUndName(const std::string& art, const std::string& name) {
+  if (art.empty() && name.empty()) return {};
+  return art + " - \"" + name + "\"";
+}
+
+void Protokoll(const std::string& text) { common::DatenLogSchreiben("fGerateSpeicherAbgleichen->" + text); }
+
+}  // namespace
+
+std::string AktionsName(std::uint8_t aktion) {
+  switch (static_cast<AbgleichAktion>(aktion)) {
+    case AbgleichAktion::Uebernehmen:
+      return GetTextSprache(963);
+    case AbgleichAktion::Loeschen:
+      return GetTextSprache(964);
+    case AbgleichAktion::Durchsuchen:
+      return GetTextSprache(1622);
+    case AbgleichAktion::Keine:
+      break;
+  }
+  return GetTextSprache(965);
+}
+
+std::uint8_t AktionAusName(const std::string& name) {
+  for (const std::uint8_t a : {1, 2, 3})
+    if (name == AktionsName(a)) return a;
+  return 0;
+}
+
+AbgleichZeile AbgleichZeileAusEintrag(const RGeraeteSpeicherAbgleichen& e) {
+  AbgleichZeile z;
+  z[0] = Zahl(e.DatenID);
+  z[1] = ArtUndName(e.GeraetArt, e.GeraetName);
+  z[2] = Zahl(e.GeraetBildNr);
+  z[3] = e.GeraetFrames == 0 ? std::string() : common::FramesInZeit(e.GeraetFrames, e.GeraetFramerate, true);
+  z[4] = Zahl(e.GeraetSubNr);
+  z[5] = e.GeraetFormat == 0 ? std::string() : common::FormatInString(e.GeraetFormat);
+  z[6] = ArtUndName(e.DatenArt, e.DatenName);
+  z[7] = Zahl(e.DatenBildNr);
+  z[8] = e.DatenFrames == 0 ? std::string() : common::FramesInZeit(e.DatenFrames, 25, true);
+  z[9] = Zahl(e.DatenSubNr);
+  z[10] = e.DatenFormat == 0 ? std::string() : common::FormatInString(e.DatenFormat);
+  z[11] = e.Grund;
+  z[12] = AktionsName(e.Aktion);
+  return z;
+}
+
+bool GeraeteSpeicherAbgleich::FormShow() {
+  const common::PGeraeteSpeicherAbgleichen& liste = common::Zustand().GeraeteSpeicherAbgleichListe;
+  Zeilen.clear();
+  Verzeichnisse.clear();
+  Verzeichnisse2.clear();
+  VerzeichnisIndex = VerzeichnisIndex2 = -1;
+  Statuszeile.clear();
+  if (liste.empty()) {
+    Offen = false;
+    return false;
+  }
+  Zeilen.reserve(liste.size() + 1);
+  Zeilen.emplace_back();  // the header row
+  for (const RGeraeteSpeicherAbgleichen& e : liste) Zeilen.push_back(AbgleichZeileAusEintrag(e));
+  Statuszeile = std::to_string(liste.size()) + " " + GetTextSprache(612);
+
+  const std::string heute = GetTextSprache(1458);
+  Verzeichnisse = {GetTextSprache(893), GetTextSprache(1456) + " " + heute};
+  Verzeichnisse2 = {GetTextSprache(893), GetTextSprache(1457) + " " + heute};
+  common::cVerzeichnis ordner;
+  if (ordner.AlleLaden()) {
+    std::vector<std::string> namen;
+    for (const auto& v : ordner.Verzeichnisse) namen.push_back(v->Name);
+    std::stable_sort(namen.begin(), namen.end());
+    Verzeichnisse.insert(Verzeichnisse.end(), namen.begin(), namen.end());
+    Verzeichnisse2.insert(Verzeichnisse2.end(), namen.begin(), namen.end());
+  }
+  VerzeichnisIndex = VerzeichnisIndex2 = 1;
+  Offen = true;
+  return true;
+}
+
+void GeraeteSpeicherAbgleich::FormClose() {
+  common::Zustand().GeraeteSpeicherAbgleichListe.clear();
+  Zeilen.clear();
+  Verzeichnisse.clear();
+  Verzeichnisse2.clear();
+  Offen = false;
+}
+
+bool GeraeteSpeicherAbgleich::Zeitanpassen(std::int32_t datenID, std::int32_t frames) {
+  if (datenID == 0) return false;
+  common::cDatenBlock bloecke;
+  bloecke.SetFilter(common::Filter::gleich("DatenID", datenID));
+  bloecke.AlleLaden();
+  for (const auto& zeile : bloecke.DatenBlockAlle) {
+    zeile->ZeitBlock = frames;
+    zeile->DatenDesBlocksSpeichern();
+    Protokoll("Zeitanpassen->DatenID:" + std::to_string(datenID) + " time:" + std::to_string(frames) +
+              " on DatenBlockID" + std::to_string(zeile->DatenBlockID));
+  }
+  return exchange::DatenImPlan(datenID);
+}
+
+// --------------------------------------------------------------- the run
+
+struct GeraeteSpeicherAbgleich::Lauf {
+  AbgleichErgebnis ergebnis;
+  bool ende = false;  // a stop request: no further rows
+};
+
+namespace {
+
+// Deletes the device file; true when it went. A stop request sets abbrechen.
+bool AusGeraetLoeschen(const RGeraeteSpeicherAbgleichen& e, bool& abbrechen) {
+  if (e.GeraetBildNr <= 0) {
+    Protokoll("device deletion without a file number skipped (\"" + e.GeraetName + "\")");
+    return false;
+  }
+  bool abgebrochen = false;
+  const bool geloescht = exchange::Rufen(exchange::Dienste().DateiLoeschenAusGeraetespeicher,
+                                         "DateiLoeschenAusGeraetespeicher", false, e.GeraetBildNr, abgebrochen);
+  if (abgebrochen) abbrechen = true;
+  return geloescht;
+}
+
+// Deletes the catalogue item with its block rows and folder links.
+bool AusKatalogLoeschen(const RGeraeteSpeicherAbgleichen& e, AbgleichErgebnis& ergebnis) {
+  if (e.DatenID == 0) {
+    Protokoll("catalogue deletion with DatenID 0 skipped (\"" + e.DatenName + "\")");
+    return false;
+  }
+  bool imPlan = false;
+  std::vector<std::int32_t> bloecke;
+  if (!exchange::Rufen(exchange::Dienste().DateiAusKatalogLoeschen, "DateiAusKatalogLoeschen", false, e.DatenID,
+                       imPlan, bloecke))
+    return false;
+  if (imPlan) ergebnis.PlanBetroffen = true;
+  for (const std::int32_t b : bloecke)
+    if (std::find(ergebnis.Bloecke.begin(), ergebnis.Bloecke.end(), b) == ergebnis.Bloecke.end())
+      ergebnis.Bloecke.push_back(b);
+  return true;
+}
+
+void InVerzeichnisNull(std::int32_t datenID) {
+  common::cDatenVerzeichnis link;
+  link.DatenID = datenID;
+  link.VerzeichnisID = GeraetespeicherVerzeichnis;
+  (void)link.Speichern();  // 0 when the link exists already
+}
+
+// The catalogue record rebuilt from the device entry. Throws when the new
+// record cannot be written.
+void NeuAufbauen(RGeraeteSpeicherAbgleichen& e, AbgleichErgebnis& ergebnis, bool blind) {
+  if (e.DatenID == 0 || e.GeraetBildNr <= 0) {
+    Protokoll("rebuild with DatenID " + std::to_string(e.DatenID) + " and device number " +
+              std::to_string(e.GeraetBildNr) + " skipped (\"" + e.GeraetName + "\")");
+    return;
+  }
+  common::cDaten daten;
+  const bool geladen = daten.LadenDatenID(e.DatenID);
+  const std::int32_t alteZeit = geladen ? daten.Zeit : e.DatenFrames;
+  if (geladen && !daten.Loeschen()) throw std::runtime_error("catalogue item " + std::to_string(e.DatenID) + " not deleted");
+
+  const bool bild = e.GeraetArt == GetTextSprache(933);
+  daten.Neu = true;
+  daten.DatenID = e.GeraetBildNr;
+  daten.BildNr = std::to_string(e.GeraetBildNr);
+  daten.Name = e.GeraetName;
+  daten.Grafik = bild;
+  daten.Video = !bild;
+  daten.SubNr = e.GeraetSubNr;
+  daten.Format = e.GeraetFormat;
+  daten.Blind = blind;
+  const bool zeitBehalten = bild && e.DatenArt == GetTextSprache(933);
+  if (zeitBehalten) {
+    daten.Zeit = alteZeit;
+  } else {
+    daten.Zeit = bild ? common::Zustand().oKavro.GrafikStandzeit : e.GeraetFrames;
+    std::int32_t index = -1;
+    if (common::BildNrImGeraetespeicherSuchen(e.GeraetBildNr, index))
+      common::Zustand().Geraetespeicher[static_cast<std::size_t>(index)].Zeit = daten.Zeit;
+  }
+  daten.Speichern();
+  if (daten.Neu) throw std::runtime_error("catalogue item " + std::to_string(e.GeraetBildNr) + " not written");
+  e.DatenID = daten.DatenID;
+  ergebnis.Geaendert = true;
+  if (!zeitBehalten && GeraeteSpeicherAbgleich::Zeitanpassen(daten.DatenID, daten.Zeit)) ergebnis.PlanBetroffen = true;
+  InVerzeichnisNull(daten.DatenID);
+}
+
+}  // namespace
+
+void GeraeteSpeicherAbgleich::zeileAnwenden(Lauf& lauf, RGeraeteSpeicherAbgleichen& e, int zeile) {
+  AbgleichErgebnis& ergebnis = lauf.ergebnis;
+  const std::uint8_t aktion = AktionAusName(Zeilen.at(static_cast<std::size_t>(zeile))[SpalteAktion]);
+  const bool uebernehmen = aktion == static_cast<std::uint8_t>(AbgleichAktion::Uebernehmen);
+  const bool loeschen = aktion == static_cast<std::uint8_t>(AbgleichAktion::Loeschen);
+
+  if (e.Unterschied == 1 && uebernehmen) {
+    const std::int32_t neu = exchange::DatenAusGeraetespeicherAnlegen(e);
+    if (neu == 0 || neu != e.GeraetBildNr) {
+      // Without the device number as its identifier the item cannot be
+      // rebuilt (identifier 0 would match every item): left as created.
+      Protokoll("item \"" + e.GeraetName + "\" of device number " + std::to_string(e.GeraetBildNr) +
+                " got DatenID " + std::to_string(neu) + ": not put into a folder, not rebuilt");
+      return;
+    }
+    e.DatenID = neu;
+    ergebnis.Geaendert = true;
+    InVerzeichnisNull(neu);
+    e.Unterschied = 3;  // goes on as a changed file in the same pass
+  }
+  if (e.Unterschied == 1 && loeschen) {
+    bool abbrechen = false;
+    if (AusGeraetLoeschen(e, abbrechen)) exchange::Plan().PlaySCRVeraltetSetzen(GetTextSprache(1677));
+    if (abbrechen) lauf.ende = true;
+  } else if (e.Unterschied == 4 && loeschen) {
+    if (AusKatalogLoeschen(e, ergebnis)) ergebnis.Geaendert = true;
+  } else if (e.Unterschied == 2 && uebernehmen) {
+    if (e.DatenID == 0) {
+      Protokoll("rename with DatenID 0 skipped (\"" + e.GeraetName + "\")");
+      return;
+    }
+    common::cDaten daten;
+    daten.FeldAendernDatenID(e.DatenID, "Name", Wert{e.GeraetName});
+    ergebnis.Geaendert = true;
+    InVerzeichnisNull(e.DatenID);
+  } else if (e.Unterschied == 3 && uebernehmen) {
+    NeuAufbauen(e, ergebnis, BlindVorgabe);
+  } else if ((e.Unterschied == 2 || e.Unterschied == 3) && loeschen) {
+    bool abbrechen = false;
+    if (AusGeraetLoeschen(e, abbrechen) && AusKatalogLoeschen(e, ergebnis)) ergebnis.Geaendert = true;
+    if (abbrechen) lauf.ende = true;
+  }
+}
+
+AbgleichErgebnis GeraeteSpeicherAbgleich::btnOKClick(AbgleichAbsender absender) {
+  if (absender == AbgleichAbsender::btnOK) {
+    // The interactive use of the form (actions chosen per row) has no caller.
+    Protokoll("btnOKClick from the form's own button: not built, nothing done");
+    return {};
+  }
+  common::PGeraeteSpeicherAbgleichen& liste = common::Zustand().GeraeteSpeicherAbgleichListe;
+  if (Zeilen.size() != liste.size() + 1) FormShow();  // the table belongs to this list
+  Lauf lauf;
+  if (liste.empty()) return lauf.ergebnis;
+
+  exchange::PlanZustand& plan = exchange::Plan();
+  const bool warVeraltet = plan.bPlaySCRVeraltet;
+  OKFrei = false;
+  plan.bPlaySCRVeraltet = false;
+  int zeile = 0;
+  try {
+    lauf.ergebnis.Gelaufen = true;
+    for (std::size_t i = 0; i < liste.size() && !lauf.ende; ++i) {
+      zeile = static_cast<int>(i) + 1;
+      zeileAnwenden(lauf, liste[i], zeile);
+    }
+    lauf.ergebnis.Abgebrochen = lauf.ende;
+    zeile = 0;
+    exchange::Rufen(exchange::Dienste().KatalogAnzahlAktualisieren, "KatalogAnzahlAktualisieren",
+                    GeraetespeicherVerzeichnis);
+    for (const std::int32_t b : lauf.ergebnis.Bloecke)
+      exchange::Rufen(exchange::Dienste().DatenBlockAktualisieren, "DatenBlockAktualisieren", b);
+    plan.PlaySCRVeraltetSetzen(GetTextSprache(lauf.ergebnis.Geaendert ? 1678 : 1679));
+  } catch (const std::exception& fehler) {
+    // Rows before this one stay done; a change pending before the run is
+    // not lost.
+    if (warVeraltet) plan.bPlaySCRVeraltet = true;
+    lauf.ergebnis.FehlerZeile = zeile;
+    lauf.ergebnis.Fehlermeldung = GetTextSprache(1921) + " " + std::to_string(zeile);
+    Protokoll(lauf.ergebnis.Fehlermeldung + " (" + fehler.what() + ")");
+    texts::MsgBox(lauf.ergebnis.Fehlermeldung);
+  }
+  OKFrei = true;
+  return lauf.ergebnis;
+}
+
+}  // namespace kavro::planner::settings
