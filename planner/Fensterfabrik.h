@@ -26,6 +26,10 @@ struct Fensterfabrik {
   std::function<void(std::int32_t id, std::int32_t blockID, std::int32_t beginn, std::int32_t tag, bool laufend,
                      const std::string& name)>
       BlockDateienZeigen;
+
+  // --- Device memory reconciliation (settings room): applies the list of
+  // the device memory comparison unattended; true when the catalogue changed.
+  std::function<bool()> GeraeteSpeicherAbgleichen;
 };
 
 // The hooks of this process.

@@ -4,6 +4,10 @@
 #include <QLabel>
 #include <QToolButton>
 
+#include "common/Records.h"
+#include "exchange/InhaltEntfernen.h"
+#include "exchange/NichtVerdrahtet.h"
+#include "exchange/PlanDienste.h"
 #include "planner/HauptfensterDienste.h"
 #include "planner/KatalogDienste.h"
 #include "planner/catalogue/Katalog.h"
@@ -30,6 +34,9 @@ KatalogTeile::~KatalogTeile() {
   h.PanelSchliessen = nullptr;
   h.TagesSpaltenBreite = nullptr;
   h.StundenPixel = nullptr;
+  exchange::Dienste().KatalogAnzahlAktualisieren = nullptr;
+  exchange::Dienste().DateiAusKatalogLoeschen = nullptr;
+  exchange::Dienste().DateiLoeschenAusGeraetespeicher = nullptr;
   fenster.reset();
   katalog.reset();
 }
@@ -46,6 +53,28 @@ std::unique_ptr<KatalogTeile> KatalogVerdrahten(planner::weekplan::ui::TfSendeli
   teile->katalog->DiensteEintragen(k);
   f->DiensteEintragen(k);
   k.ArbeitsplatzEinstellen = [f, programmOrdner] { f->ArbeitsplatzEinstellen(programmOrdner); };
+
+  // What the device memory reconciliation asks of the catalogue: the item
+  // count of a folder, and deleting an item with its block rows and links.
+  planner::catalogue::Katalog* kat = teile->katalog.get();
+  exchange::Dienste().KatalogAnzahlAktualisieren = [kat](std::int32_t verzeichnis) {
+    kat->AnzahlImGridAktualisieren(kat->grdGrafik, verzeichnis);
+  };
+  // Deleting a content file from the device: its format, archive copies and
+  // list entries. Logo files are the catalogue window's own and stay with it.
+  exchange::Dienste().DateiLoeschenAusGeraetespeicher = [](std::int32_t nummer, bool& abgebrochen) {
+    abgebrochen = false;
+    if (nummer >= common::ErsteLogoNr) {
+      exchange::NichtVerdrahtetMelden("DateiLoeschenAusGeraetespeicher (logo)");
+      return false;
+    }
+    return exchange::ClipAusGeraetLoeschen(nummer);
+  };
+  exchange::Dienste().DateiAusKatalogLoeschen = [](std::int32_t datenID, bool& imPlan,
+                                                   std::vector<std::int32_t>& bloecke) {
+    std::vector<std::int32_t> ordner;
+    return exchange::DatenLoeschen(datenID, imPlan, bloecke, ordner);
+  };
 
   // What the catalogue asks of the main window.
   planner::HauptfensterDienste& h = planner::Hauptfenster();

@@ -4,7 +4,9 @@
 #include "exchange/NichtVerdrahtet.h"
 #include "exchange/PlanDienste.h"
 #include "exchange/SlaveZuordnung.h"
+#include "planner/Fensterfabrik.h"
 #include "planner/HauptfensterDienste.h"
+#include "planner/settings/GeraeteSpeicherAbgleich.h"
 #include "planner/settings/RedundanzListe.h"
 
 namespace kavro::planner::settings {
@@ -20,6 +22,11 @@ void EinstellungenVerdrahten() {
                     static_cast<int>(geraeteIndex));
     exchange::GeraetWiederVerbinden(geraeteIndex);
   };
+  // The device memory reconciliation, for opening a plan and the editor's
+  // start and drops.
+  const auto abgleichen = [] { return GeraeteSpeicherAbgleichAusfuehren().Geaendert; };
+  exchange::Dienste().GeraeteSpeicherAbgleichen = abgleichen;
+  Fenster().GeraeteSpeicherAbgleichen = abgleichen;
 }
 
 }  // namespace kavro::planner::settings

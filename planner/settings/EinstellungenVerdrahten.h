@@ -4,7 +4,7 @@
 namespace kavro::planner::settings {
 
 // Fills the hooks of exchange::PlanDienste that the settings dialog answers
-// (the redundancy list text).
+// (the redundancy list text, the device memory reconciliation).
 void EinstellungenVerdrahten();
 
 }  // namespace kavro::planner::settings

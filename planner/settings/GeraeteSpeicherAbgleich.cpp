@@ -142,7 +142,8 @@ struct GeraeteSpeicherAbgleich::Lauf {
 
 namespace {
 
-// Deletes the device file; true when it went. A stop request sets abbrechen.
+// Deletes the device file; true when it went, and then the plan notes that a
+// clip was deleted (unless a note is pending). A stop request sets abbrechen.
 bool AusGeraetLoeschen(const RGeraeteSpeicherAbgleichen& e, bool& abbrechen) {
   if (e.GeraetBildNr <= 0) {
     Protokoll("device deletion without a file number skipped (\"" + e.GeraetName + "\")");
@@ -152,6 +153,7 @@ bool AusGeraetLoeschen(const RGeraeteSpeicherAbgleichen& e, bool& abbrechen) {
   const bool geloescht = exchange::Rufen(exchange::Dienste().DateiLoeschenAusGeraetespeicher,
                                          "DateiLoeschenAusGeraetespeicher", false, e.GeraetBildNr, abgebrochen);
   if (abgebrochen) abbrechen = true;
+  if (geloescht) exchange::Plan().PlaySCRVeraltetSetzen(GetTextSprache(1677));
   return geloescht;
 }
 
@@ -244,7 +246,7 @@ void GeraeteSpeicherAbgleich::zeileAnwenden(Lauf& lauf, RGeraeteSpeicherAbgleich
   }
   if (e.Unterschied == 1 && loeschen) {
     bool abbrechen = false;
-    if (AusGeraetLoeschen(e, abbrechen)) exchange::Plan().PlaySCRVeraltetSetzen(GetTextSprache(1677));
+    (void)AusGeraetLoeschen(e, abbrechen);
     if (abbrechen) lauf.ende = true;
   } else if (e.Unterschied == 4 && loeschen) {
     if (AusKatalogLoeschen(e, ergebnis)) ergebnis.Geaendert = true;
@@ -306,6 +308,17 @@ AbgleichErgebnis GeraeteSpeicherAbgleich::btnOKClick(AbgleichAbsender absender) 
   }
   OKFrei = true;
   return lauf.ergebnis;
+}
+
+GeraeteSpeicherAbgleich& GeraeteSpeicherAbgleichForm() {
+  static GeraeteSpeicherAbgleich form;
+  return form;
+}
+
+AbgleichErgebnis GeraeteSpeicherAbgleichAusfuehren() {
+  GeraeteSpeicherAbgleich& form = GeraeteSpeicherAbgleichForm();
+  if (!form.FormShow()) return {};
+  return form.btnOKClick(AbgleichAbsender::Fremd);
 }
 
 }  // namespace kavro::planner::settings

@@ -78,4 +78,10 @@ class GeraeteSpeicherAbgleich {
   void zeileAnwenden(Lauf& lauf, common::RGeraeteSpeicherAbgleichen& eintrag, int zeile);
 };
 
+// The program's one reconciliation (made at the first call, never shown).
+GeraeteSpeicherAbgleich& GeraeteSpeicherAbgleichForm();
+// What the callers do after their comparison: FormShow, and when the list is
+// not empty the automatic run. The list stays until the next comparison.
+AbgleichErgebnis GeraeteSpeicherAbgleichAusfuehren();
+
 }  // namespace kavro::planner::settings

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -20,8 +21,11 @@
 #include "common/cVerzeichnis.h"
 #include "common/texts/Sprache.h"
 #include "common/texts/Variablen.h"
+#include "exchange/InhaltEntfernen.h"
 #include "exchange/PlanDienste.h"
 #include "exchange/PlanZustand.h"
+#include "planner/Fensterfabrik.h"
+#include "planner/settings/EinstellungenVerdrahten.h"
 #include "planner/settings/GeraeteSpeicherAbgleich.h"
 #include "support/TabellenImSpeicher.h"
 #include "support/plandienste/AufrufProtokoll.h"
@@ -91,23 +95,12 @@ class AbgleichTest : public ::testing::Test {
       abgebrochen = protokoll.antwort("Abbrechen", false);
       return protokoll.antwort("Geloescht", true);
     };
-    // Deletes like the catalogue does: the item, its block rows and links.
+    // Deletes as the catalogue does: the item, its block rows and links.
     d.DateiAusKatalogLoeschen = [this](std::int32_t id, bool& imPlan, std::vector<std::int32_t>& bloecke) {
       protokoll.merken("Katalog", id);
       if (id == wirftBei) throw std::runtime_error("catalogue failure");
-      imPlan = false;
-      common::cDatenBlock zeilen;
-      zeilen.SetFilter(common::Filter::gleich("DatenID", id));
-      zeilen.AlleLaden();
-      for (const auto& z : zeilen.DatenBlockAlle) bloecke.push_back(z->BlockID);
-      zeilen.SetFilter(common::Filter::gleich("DatenID", id));
-      zeilen.DatenDesBlocksLoeschen();
-      common::cDatenVerzeichnis link;
-      link.SetFilter(common::Filter::gleich("DatenID", id));
-      link.Loeschen();
-      common::cDaten daten;
-      daten.DatenID = id;
-      return daten.Loeschen();
+      std::vector<std::int32_t> ordner;
+      return exchange::DatenLoeschen(id, imPlan, bloecke, ordner);
     };
     d.KatalogAnzahlAktualisieren = [this](std::int32_t v) { protokoll.merken("Anzahl", v); };
     d.DatenBlockAktualisieren = [this](std::int32_t b) { protokoll.merken("Block", b); };
@@ -198,6 +191,8 @@ struct Fall {
   int hinweis;  // note text
 };
 
+void PrintTo(const Fall& f, std::ostream* os) { *os << f.name; }
+
 class AbgleichFaelle : public AbgleichTest, public ::testing::WithParamInterface<Fall> {};
 
 TEST_P(AbgleichFaelle, WendetDieZeileAn) {
@@ -254,9 +249,9 @@ INSTANTIATE_TEST_SUITE_P(
         Fall{"NurKatalogLoeschen", Eintrag(4, 12, 0, "", 0, false), false, false, std::nullopt, 0, false, -1,
              {"Katalog(12)"}, 1678},
         Fall{"GeaendertLoeschen", Eintrag(3, 12, 12, "Neu", 750, false, 2), false, false, std::nullopt, 0, false, -1,
-             {"Geraet(12)", "Katalog(12)"}, 1678},
+             {"Geraet(12)", "Katalog(12)"}, 1677},
         Fall{"UmbenanntLoeschen", Eintrag(2, 12, 12, "Neu", 750, false, 2), false, false, std::nullopt, 0, false, -1,
-             {"Geraet(12)", "Katalog(12)"}, 1678},
+             {"Geraet(12)", "Katalog(12)"}, 1677},
         Fall{"KeineAktion", Eintrag(3, 12, 12, "Neu", 750, false, 0), false, false, "Alt", 500, false, 500, {}, 1679},
         Fall{"SucheNurFuerBediener", Eintrag(3, 12, 12, "Neu", 750, false, 3), false, false, "Alt", 500, false, 500, {},
              1679},
@@ -368,6 +363,22 @@ TEST_F(AbgleichTest, FehlerInZeileDreiBeendetDenLaufFruehereZeilenBleiben) {
   // The change pending before the run is not lost.
   EXPECT_TRUE(exchange::Plan().bPlaySCRVeraltet);
   EXPECT_EQ(exchange::Plan().sSendenGrundCaption, "vorher");
+}
+
+// Opening a plan and the editor reach the run through their seams.
+TEST_F(AbgleichTest, DieSeamsStartenDenLauf) {
+  EinstellungenVerdrahten();
+  Katalogeintrag(12, "Alt", 500, false);
+  Zustand().GeraeteSpeicherAbgleichListe = {Eintrag(2, 12, 12, "Neu", 500, false)};
+  EXPECT_TRUE(exchange::Dienste().GeraeteSpeicherAbgleichen());
+  EXPECT_EQ(Geladen(12)->Name, "Neu");
+  Zustand().GeraeteSpeicherAbgleichListe = {Eintrag(2, 12, 12, "Neuer", 500, false)};
+  ASSERT_TRUE(Fenster().GeraeteSpeicherAbgleichen);
+  EXPECT_TRUE(Fenster().GeraeteSpeicherAbgleichen());
+  EXPECT_EQ(Geladen(12)->Name, "Neuer");
+  Zustand().GeraeteSpeicherAbgleichListe.clear();
+  EXPECT_FALSE(exchange::Dienste().GeraeteSpeicherAbgleichen());
+  Fenster() = Fensterfabrik{};
 }
 
 TEST_F(AbgleichTest, LeereListeStartetKeinenLauf) {
