@@ -136,7 +136,8 @@ TEST_F(KavroSyncProzess, AMasterLockHeldByAnotherProcessGives1008) {
   // Left behind by a run that ended: cleared, the run goes on.
   const Lauf zweiter = starte({"Master=4711", "Slave=0", "Archiv=" + archiv.string(), "MasterAbgleichen=1",
                                "Schliessen=1", "ProtokollPfad=" + prot.string()});
-  EXPECT_EQ(zweiter.code, 0) << zweiter.err;
+  // The phase runs: without IndexMaster= the device list must name this archive for 4711, and it names none.
+  EXPECT_EQ(zweiter.code, 3008) << zweiter.err;
   EXPECT_FALSE(fs::exists(prot / "Masterabgleich4711"));
 }
 
@@ -146,8 +147,10 @@ TEST_F(KavroSyncProzess, ProtocolOfAllThreePhases) {
                                          "Slaveabgleichen=1", "MasterAbgleichPruefen=1", "Protokoll=1", "Schliessen=1",
                                          "ProtokollPfad=" + prot.string()};
   Lauf l = starte(args);
-  EXPECT_EQ(l.code, 0) << l.err;
+  // Only the check runs; the device list names no archive for 4711, so the device cannot be made current.
+  EXPECT_EQ(l.code, 3008) << l.err;
   const std::string master = lies(prot / "MasterAbgleich4711.txt");
+  EXPECT_NE(master.find("Fehler beim 'KavroSetzen':"), std::string::npos) << master;
   EXPECT_NE(master.find("Version: 1.0.9.7 Master abgleichen wird auf AUS zur\xFC" "ckgesetzt"), std::string::npos)
       << master;
   EXPECT_NE(master.find("Version: 1.0.9.7 Slaveabgleich=AUS, da MasterAbgleichPruefen=AN"), std::string::npos);
