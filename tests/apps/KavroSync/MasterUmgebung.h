@@ -7,6 +7,7 @@
 
 #include "apps/KavroSync/AbgleichenLauf.h"
 #include "apps/KavroSync/MasterAbgleich.h"
+#include "apps/KavroSync/SlaveAbgleich.h"
 #include "common/DataSets.h"
 #include "common/DateiSperre.h"
 #include "common/GeraeteIni.h"
@@ -64,8 +65,10 @@ class MasterUmgebung : public ::testing::Test {
     clipOrdner_ = nullptr;
   }
 
-  MasterUmgebung() : device([] {
+  // kunde: the customer number of the fake device.
+  explicit MasterUmgebung(std::uint16_t kunde = 4711) : device([kunde] {
                        fakecoder::FakeConfig c = geraet209();
+                       c.customerNr = kunde;
                        c.identFlags = 0x03;  // every block through the UDP link
                        return c;
                      }()) {}
@@ -154,13 +157,15 @@ class MasterUmgebung : public ::testing::Test {
 
   // One run of the program's reconciliation with these arguments; the exit code.
   std::int32_t Lauf(std::vector<std::string> args, bool* schliessen = nullptr) {
-    std::vector<std::string> alle = {"Master=4711", "Slave=0", "Archiv=" + archiv.string(), "Protokoll=1",
+    std::vector<std::string> alle = {"Master=4711", "Slave=" + slave, "Archiv=" + archiv.string(), "Protokoll=1",
                                      "Schliessen=1", "IndexMaster=1",
                                      "ProtokollPfad=" + (tmp / ("lauf" + std::to_string(++laeufe))).string()};
     alle.insert(alle.end(), args.begin(), args.end());
     AbgleichPhasen phasen;
     master = std::make_unique<MasterAbgleich>(dienste);
     master->Verdrahten(phasen);
+    slaveAbgleich = std::make_unique<SlaveAbgleich>(dienste);
+    slaveAbgleich->Verdrahten(phasen);
     lauf = std::make_unique<AbgleichenLauf>(SyncParameter("KavroSync", alle), inst / "App", senke, phasen);
     EXPECT_EQ(lauf->FormShow(), AbgleichenLauf::Start::Abgleich);
     const bool zu = lauf->Timer1();
@@ -187,6 +192,8 @@ class MasterUmgebung : public ::testing::Test {
   RekorderSenke senke;
   MasterDienste dienste = StandardMasterDienste();
   std::unique_ptr<MasterAbgleich> master;
+  std::unique_ptr<SlaveAbgleich> slaveAbgleich;
+  std::string slave = "0";  // Slave= of the runs
   std::unique_ptr<AbgleichenLauf> lauf;
   int laeufe = 0;
   static inline TempDir* clipOrdner_ = nullptr;
