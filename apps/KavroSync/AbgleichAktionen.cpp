@@ -142,7 +142,9 @@ void AbgleichAktionen::Uebernehmen(std::int32_t n, const std::string& sName, con
   const common::BildNrTeile teile = common::BildNrZerlegen(tag);
   Status(sDatei.string() + GetTextSprache(717));
   std::string fehler;
-  const bool gesendet = dienste_.ArchivDateiSenden && dienste_.ArchivDateiSenden(sDatei, n, sName, tag, bGrafik, fehler);
+  std::int64_t frames = 0;
+  const bool gesendet =
+      dienste_.ArchivDateiSenden && dienste_.ArchivDateiSenden(sDatei, n, sName, tag, bGrafik, fehler, frames);
   if (!gesendet) {
     ++iFehler;
     Zeile(sName + GetTextSprache(1879) + fehler);

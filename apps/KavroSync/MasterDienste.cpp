@@ -47,7 +47,8 @@ bool TagSchreiben(const fs::path& datei, std::int64_t code) {
 }
 
 bool ArchivDateiSenden(const fs::path& datei, std::int32_t nr, const std::string& name, std::int64_t wort,
-                       bool /*grafik*/, std::string& fehler) {
+                       bool /*grafik*/, std::string& fehler, std::int64_t& frames) {
+  frames = 0;
   devicelink::TCoderLink* link = exchange::SM().Verbindung();
   if (!link || !exchange::SM_Connected()) {
     fehler = "no connection";
@@ -60,6 +61,7 @@ bool ArchivDateiSenden(const fs::path& datei, std::int32_t nr, const std::string
     // the content word carries what tells them apart.
     if (devicelink::SendFrmtBig(*link, datei, static_cast<std::uint32_t>(nr), &job, static_cast<std::int32_t>(wort),
                                 static_cast<std::uint8_t>(common::Zustand().oKavro.ControlerArt))) {
+      frames = static_cast<std::int64_t>(job.Ergebnis);
       return true;
     }
     fehler = SendeFehlerText(datei.string(), exchange::SM().EigeneAnzeige().message(), link->target());

@@ -18,9 +18,10 @@ struct MasterDienste {
   // Writes the tag into the file; true when the converter reported success.
   std::function<bool(const std::filesystem::path&, std::int64_t)> TagSchreiben;
   // Sends an archive file to the current device as item nr under name, with
-  // its content word (the tag); false with the reason in fehler.
+  // its content word (the tag); false with the reason in fehler. frames gets
+  // the frame count the transfer measured (0 when none).
   std::function<bool(const std::filesystem::path& datei, std::int32_t nr, const std::string& name,
-                     std::int64_t wort, bool grafik, std::string& fehler)>
+                     std::int64_t wort, bool grafik, std::string& fehler, std::int64_t& frames)>
       ArchivDateiSenden;
   // Saves the tables; with liste also writes "GeraetespeicherArchiv.txt",
   // "Files.txt" and "FilesArchiv.txt" into the working folder; with senden

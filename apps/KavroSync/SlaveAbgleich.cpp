@@ -39,6 +39,7 @@ using texts::GetTextSprache;
 namespace {
 
 constexpr int kVersuche = 3;
+constexpr std::int32_t kDauerGeaendert = 3009;
 constexpr std::chrono::milliseconds kNachLaden{1000};
 
 std::string zahl(std::int64_t n) { return std::to_string(n); }
@@ -175,6 +176,7 @@ void SlaveAbgleich::Ablauf(Lauf& l) {
     l.Protokoll(T(2084) + " " + zahl(static_cast<std::int64_t>(z.Geraetespeicher.size())));
     (void)common::GeraetespeicherDateiSchreiben(fs::path(z.pfad.Data_User) / "Geraetespeicher Slave.txt",
                                                 z.Geraetespeicher);
+    NopRegel(l);
     if (!l.Abbruch()) AufraeumenDurchgang(l);
     if (!l.Abbruch()) FehlendeSenden(l);
     l.anzeige.setAction("");
@@ -341,14 +343,15 @@ void SlaveAbgleich::UhrStellen(Lauf& l) {
 }
 
 bool SlaveAbgleich::ClipSenden(Lauf& l, const common::DatenArray& m, int fehlerText, int versuchText, int abbruchText,
-                               std::string& bericht) {
+                               std::string& bericht, std::int64_t& frames) {
   const fs::path datei = ArchivClipDatei(l.duplikat, m.BildNr, common::IstNichtMPEG2Format(m.GrafikFormat));
   for (int versuch = 1; versuch <= kVersuche; ++versuch) {
     std::string fehler;
     std::error_code ec;
     if (!fs::exists(datei, ec)) {
       fehler = datei.string() + " not found";
-    } else if (dienste_.ArchivDateiSenden && dienste_.ArchivDateiSenden(datei, m.BildNr, m.Name, Code(m), m.Grafik, fehler)) {
+    } else if (dienste_.ArchivDateiSenden &&
+               dienste_.ArchivDateiSenden(datei, m.BildNr, m.Name, Code(m), m.Grafik, fehler, frames)) {
       l.gesendet.insert(m.BildNr);
       bericht = " (" + zahl(versuch);
       return true;
@@ -417,7 +420,8 @@ void SlaveAbgleich::AufraeumenDurchgang(Lauf& l) {
     }
     l.anzeige.setAction(Kopf(s) + T(1992) + " \"" + m->Name + "\"");
     std::string bericht;
-    if (ClipSenden(l, *m, 2093, 2437, 2440, bericht)) {
+    std::int64_t frames = 0;
+    if (ClipSenden(l, *m, 2093, 2437, 2440, bericht, frames)) {
       l.Zeile(Kopf(*m) + T(2094) + bericht + T(2438));
       if (l.Abbruch()) l.Zeile(T(2439));
     }
@@ -440,9 +444,50 @@ void SlaveAbgleich::FehlendeSenden(Lauf& l) {
     }
     l.anzeige.setAction(Kopf(m) + T(1994));
     std::string bericht;
-    if (!ClipSenden(l, m, 2095, 2441, 2444, bericht)) continue;
+    std::int64_t frames = 0;
+    if (!ClipSenden(l, m, 2095, 2441, 2444, bericht, frames)) continue;
     l.Zeile(Kopf(m) + T(2096) + bericht + T(2442));
     if (l.Abbruch()) l.Zeile(T(2443));
+    DauerPruefen(l, m, frames);
+  }
+}
+
+// A sent clip that plays longer or shorter than the master's list says: the
+// line reaches the protocol files whatever Protokoll= says; the master entry
+// and a video catalogue item take the new count.
+void SlaveAbgleich::DauerPruefen(Lauf& l, common::DatenArray& m, std::int64_t frames) {
+  if (frames <= 0 || frames == m.Frames) return;
+  l.zeilen.ProtokollSchreiben(zahl(m.BildNr) + " " + m.Name + ": Spieldauer anders Gerätespeicher Master: " +
+                              common::FramesInZeit(m.Frames, m.FrameRateCode) +
+                              " Zeit nach Übertragung: " + common::FramesInZeit(frames, m.FrameRateCode));
+  l.lauf.ExitCodeSetzen(kDauerGeaendert);
+  m.Frames = static_cast<std::int32_t>(frames);
+  common::cDaten d;
+  if (d.LadenDatenID(m.BildNr) && d.Video) {
+    d.Zeit = m.Frames;
+    d.Speichern();
+  }
+}
+
+// 12. A slave holding one clip that it reports as playing at byte 88 of its
+// status gets that clip deleted; an answer too short to reach byte 88 deletes nothing.
+void SlaveAbgleich::NopRegel(Lauf& /*l*/) {
+  common::KavroZustand& z = common::Zustand();
+  if (z.Geraetespeicher.size() != 1) return;
+  const std::int32_t nr = z.Geraetespeicher.front().BildNr;
+  bool loeschen = false;
+  befehl("SendCmd", [&](devicelink::TCoderLink& lk) {
+    std::vector<std::uint8_t> antwort;
+    if (!devicelink::SendCmd(lk, "NOP", antwort) || lk.AnswerLen < 90) return false;
+    loeschen = (antwort[88] | antwort[89] << 8) == nr;
+    return true;
+  });
+  if (!loeschen) return;
+  if (befehl("DelFrmt", [&](devicelink::TCoderLink& lk) {
+        return devicelink::DelFrmt(lk, static_cast<std::uint32_t>(nr), static_cast<std::uint8_t>(z.oKavro.ControlerArt));
+      })) {
+    common::LogSchreiben("Slave's only clip " + zahl(nr) + " deleted (reported at byte 88 of its status)");
+    z.Geraetespeicher.clear();
   }
 }
 

@@ -50,8 +50,11 @@ class SlaveAbgleich {
   void UhrStellen(Lauf& l);
   void FehlendeSenden(Lauf& l);
   void AufraeumenDurchgang(Lauf& l);
+  // frames: the count the transfer measured.
   bool ClipSenden(Lauf& l, const common::DatenArray& m, int fehlerText, int versuchText, int abbruchText,
-                  std::string& bericht);
+                  std::string& bericht, std::int64_t& frames);
+  void NopRegel(Lauf& l);
+  void DauerPruefen(Lauf& l, common::DatenArray& m, std::int64_t frames);
   void Logos(Lauf& l);
   void Spielplaene(Lauf& l);
   void PlaySCRDat1(Lauf& l);

@@ -21,6 +21,8 @@
 #include "common/texts/Sprache.h"
 #include "devicelink/CoderLink.h"
 #include "devicelink/FakeDevice.h"
+#include "devicelink/FileTransfer.h"
+#include "devicelink/FormatJob.h"
 #include "exchange/PlanZustand.h"
 #include "exchange/SitzungVerdrahten.h"
 #include "exchange/smTrans.h"
@@ -43,6 +45,12 @@ inline constexpr std::uint8_t kTyp = 14;  // the fake's clip type (device code 2
 // The code an archive clip must carry as its tag.
 inline std::int64_t Code(std::int32_t format, std::int32_t sub = 1) { return common::BildNrKodieren(format, sub, 25); }
 
+// The frame count the device link measures for the test clip (set once per suite).
+inline std::int32_t& ClipFrames() {
+  static std::int32_t frames = 25;
+  return frames;
+}
+
 inline common::DatenArray Eintrag(std::int32_t nr, const std::string& name, std::int32_t format = kMpeg2,
                                   std::int32_t sub = 1) {
   common::DatenArray e;
@@ -50,7 +58,7 @@ inline common::DatenArray Eintrag(std::int32_t nr, const std::string& name, std:
   e.Name = name;
   e.GrafikFormat = static_cast<std::uint16_t>(format);
   e.SubNr = sub;
-  e.Frames = 25;
+  e.Frames = ClipFrames();
   return e;
 }
 
@@ -59,6 +67,11 @@ class MasterUmgebung : public ::testing::Test {
   static void SetUpTestSuite() {
     clipOrdner_ = new TempDir();
     clip_ = testClip(clipOrdner_->path());
+    // What the link counts in the clip, so an archive list can match it.
+    devicelink::test::FakeDevice messung(geraet209());
+    auto link = messung.connect();
+    devicelink::FormatJob job;
+    if (!clip_.empty() && link && devicelink::SendFrmtBig(*link, clip_, 1, &job, 0, kTyp)) ClipFrames() = job.Ergebnis;
   }
   static void TearDownTestSuite() {
     delete clipOrdner_;
@@ -66,12 +79,15 @@ class MasterUmgebung : public ::testing::Test {
   }
 
   // kunde: the customer number of the fake device.
-  explicit MasterUmgebung(std::uint16_t kunde = 4711) : device([kunde] {
-                       fakecoder::FakeConfig c = geraet209();
-                       c.customerNr = kunde;
-                       c.identFlags = 0x03;  // every block through the UDP link
-                       return c;
-                     }()) {}
+  // anpassen: changes the fake's settings further.
+  explicit MasterUmgebung(std::uint16_t kunde = 4711, std::function<void(fakecoder::FakeConfig&)> anpassen = {})
+      : device([kunde, &anpassen] {
+          fakecoder::FakeConfig c = geraet209();
+          c.customerNr = kunde;
+          c.identFlags = 0x03;  // every block through the UDP link
+          if (anpassen) anpassen(c);
+          return c;
+        }()) {}
 
   void SetUp() override {
     ASSERT_FALSE(clip_.empty());
@@ -150,7 +166,7 @@ class MasterUmgebung : public ::testing::Test {
     f.type = kTyp;
     f.name = e.Name;
     f.sub = static_cast<std::uint16_t>(Code(e.GrafikFormat, e.SubNr));
-    f.frames = 25;
+    f.frames = static_cast<std::uint32_t>(e.Frames);
     f.data.assign(2000, 0x47);
     device.fake.putFormat(f);
   }

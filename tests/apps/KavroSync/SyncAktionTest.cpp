@@ -238,7 +238,7 @@ class SyncAktionFaelle : public SyncAktion {
            ASSERT_TRUE(t.ImKatalog(64, &d));
            EXPECT_TRUE(d.Blind);
            EXPECT_EQ(d.Name, "Clip 64");
-           EXPECT_EQ(d.Zeit, 25);
+           EXPECT_EQ(d.Zeit, test::ClipFrames());  // the device entry's frame count
            EXPECT_EQ(t.Schreibzugriffe(), t.basis);
          }},
         {"wrong version, blind item", TAktion::akFalscheVersion, TAuswahl::auBlindDatei, 65,

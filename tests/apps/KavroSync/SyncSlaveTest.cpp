@@ -40,7 +40,8 @@ TEST(SlaveTeileTest, ClockShiftOnlyWithinAMinute) {
 
 class SyncSlave : public test::MasterUmgebung {
  public:
-  SyncSlave() : MasterUmgebung(4712) {}
+  explicit SyncSlave(std::function<void(fakecoder::FakeConfig&)> anpassen = {})
+      : MasterUmgebung(4712, std::move(anpassen)) {}
 
   void SetUp() override {
     MasterUmgebung::SetUp();
@@ -153,6 +154,54 @@ TEST_F(SyncSlave, ALostLinkGives1020) {
   };
   EXPECT_EQ(Lauf({"Slaveabgleichen=1", "AllesAbgleichen=1", "IndexSlave=2"}), texts::kFehlerVerbindungUnterbrochen);
   EXPECT_TRUE(MemoHat(GetTextSprache(2126)));
+}
+
+TEST_F(SyncSlave, OnlyAChangedDurationGives3009AndItsLineWithoutProtocol) {
+  auto lang = Eintrag(120, "Lang");
+  lang.Frames = test::ClipFrames() + 25;  // the clip sent plays a second less
+  ArchivListe({lang});
+  ArchivClip(lang, Code(kMpeg2));
+  Tabellen();
+  EXPECT_EQ(Lauf({"Slaveabgleichen=1", "AllesAbgleichen=1", "IndexSlave=2", "Protokoll=0"}), 3009);
+  EXPECT_TRUE(device.fake.format(kTyp, 120).has_value());
+  const std::string p = lies(tmp / "lauf1" / "SlaveAbgleich4712.txt");
+  EXPECT_NE(p.find("120 Lang: Spieldauer anders"), std::string::npos) << p;
+  EXPECT_EQ(p.find("Abgleich beendet"), std::string::npos);  // no other line without Protokoll=1
+}
+
+TEST_F(SyncSlave, AShortStatusAnswerDeletesNothing) {
+  const auto einzig = Eintrag(110, "Einzig");
+  ArchivListe({einzig});
+  ArchivClip(einzig, Code(kMpeg2));
+  AufGeraet(einzig);
+  Tabellen();
+  EXPECT_EQ(Lauf({"Slaveabgleichen=1", "AllesAbgleichen=1", "IndexSlave=2"}), 0);
+  EXPECT_EQ(device.fake.requests('s'), 0u);
+  EXPECT_EQ(device.fake.requests('C'), 0u);
+}
+
+// The slave reports its only clip at byte 88 of its "NOP" answer.
+class SyncSlaveNop : public SyncSlave {
+ public:
+  SyncSlaveNop()
+      : SyncSlave([](fakecoder::FakeConfig& c) {
+          fakecoder::Bytes block(240, 0);
+          block[88] = 110;
+          c.playStatus = {block};
+          c.nopAnswersStatus = true;
+        }) {}
+};
+
+TEST_F(SyncSlaveNop, TheOnlyClipReportedAtByte88IsDeletedAndSentAgain) {
+  const auto einzig = Eintrag(110, "Einzig");
+  ArchivListe({einzig});
+  ArchivClip(einzig, Code(kMpeg2));
+  AufGeraet(einzig);
+  Tabellen();
+  EXPECT_EQ(Lauf({"Slaveabgleichen=1", "AllesAbgleichen=1", "IndexSlave=2"}), 0);
+  EXPECT_EQ(device.fake.requests('s'), 1u);
+  EXPECT_EQ(device.fake.requests('C'), 1u);
+  EXPECT_TRUE(device.fake.format(kTyp, 110).has_value());
 }
 
 }  // namespace
