@@ -15,7 +15,9 @@
 #include "common/Log.h"
 #include "common/Records.h"
 #include "common/Zeitfunktionen.h"
+#include "common/cBlock.h"
 #include "common/cDaten.h"
+#include "common/DatenFilter.h"
 #include "common/texts/FehlerCodes.h"
 #include "common/texts/Sprache.h"
 #include "devicelink/CoderLink.h"
@@ -177,6 +179,7 @@ void SlaveAbgleich::Ablauf(Lauf& l) {
     (void)common::GeraetespeicherDateiSchreiben(fs::path(z.pfad.Data_User) / "Geraetespeicher Slave.txt",
                                                 z.Geraetespeicher);
     NopRegel(l);
+    PlanDurchgang(l);
     if (!l.Abbruch()) AufraeumenDurchgang(l);
     if (!l.Abbruch()) FehlendeSenden(l);
     l.anzeige.setAction("");
@@ -367,6 +370,105 @@ bool SlaveAbgleich::ClipSenden(Lauf& l, const common::DatenArray& m, int fehlerT
   }
   ++l.iFehler;
   return false;
+}
+
+// 13. The clips the coming plan needs, first: the items of block -1, then of
+// the rest of today, tomorrow and the day after, each entry with its chain of
+// blocks in their order.
+void SlaveAbgleich::PlanDurchgang(Lauf& l) {
+  using common::Filter;
+  l.Protokoll(T(2111));
+  const auto bloecke = [&](std::int32_t block, int durchgang) {
+    common::cDatenBlock posten;
+    posten.SetFilter(Filter::gleich("BlockID", block)
+                         .und(Filter::bedingung("DatenID", Filter::Vergleich::Kleiner, common::Wert{std::int32_t{8000}})));
+    posten.AlleLaden();
+    posten.SetSortierung("Zeile", false);
+    std::vector<std::int32_t> nummern;
+    for (const auto& p : posten.DatenBlockAlle) nummern.push_back(p->DatenID);
+    for (std::size_t i = 0; i < nummern.size() && !l.Abbruch(); ++i) {
+      PlanKandidat(l, nummern[i], durchgang, static_cast<std::int32_t>(i));
+    }
+  };
+  bloecke(-1, 1);
+  const common::DatumZeit jetzt = common::PcZeitJetzt();
+  const auto sekunden = (jetzt - std::chrono::floor<std::chrono::days>(jetzt)).count();
+  const std::int32_t heute = common::WochentagHeute();
+  for (int durchgang = 2; durchgang <= 4 && !l.Abbruch(); ++durchgang) {
+    const std::int32_t tag = (heute - 1 + durchgang - 2) % 7 + 1;
+    Filter f = Filter::gleich("Tag", tag);
+    if (durchgang == 2) {
+      f = f.und(Filter::bedingung("Zeit", Filter::Vergleich::Groesser, common::Wert{static_cast<std::int32_t>(sekunden * 25)}));
+    }
+    common::cBlockZeiten eintraege;
+    eintraege.SetFilter(f);
+    eintraege.AlleLaden();
+    std::vector<std::pair<std::int32_t, std::int32_t>> liste;  // Zeit, ID
+    for (const auto& e : eintraege.BlockZeiten) liste.emplace_back(e->Zeit, e->ID);
+    std::stable_sort(liste.begin(), liste.end());
+    for (const auto& eintrag : liste) {
+      common::cBlockZeiten kette;
+      kette.SetFilter(Filter::gleich("ID", eintrag.second).oder(Filter::gleich("HauptBlockID", eintrag.second)));
+      kette.AlleLaden();
+      std::vector<std::pair<std::int32_t, std::int32_t>> glieder;  // Zeile, BlockID
+      for (const auto& k : kette.BlockZeiten) glieder.emplace_back(k->Zeile, k->BlockID);
+      std::stable_sort(glieder.begin(), glieder.end());
+      for (const auto& glied : glieder) bloecke(glied.second, durchgang);
+    }
+  }
+}
+
+void SlaveAbgleich::PlanKandidat(Lauf& l, std::int32_t n, int durchgang, std::int32_t eintrag) {
+  const common::KavroZustand& z = common::Zustand();
+  std::int32_t masterIndex = -1;
+  for (std::size_t i = 0; i < l.master.size(); ++i) {
+    if (l.master[i].BildNr == n) masterIndex = static_cast<std::int32_t>(i);
+  }
+  if (masterIndex < 0) return;
+  common::DatenArray& m = l.master[static_cast<std::size_t>(masterIndex)];
+  const common::DatenArray* s = Suchen(z.Geraetespeicher, n);
+  const bool anders = s && (s->GrafikFormat != m.GrafikFormat || s->SubNr != m.SubNr || s->Frames != m.Frames);
+  if (s && !anders) return;
+  if (KatalogMarke(n, &common::cDaten::NichtAbgleichen)) {
+    l.Zeile("Beitrag " + zahl(n) + " nicht abgleichen");
+    return;
+  }
+  if (l.gesendet.count(n)) return;
+  const common::DatenArray leer;
+  const common::DatenArray& sv = s ? *s : leer;
+  const fs::path datei = ArchivClipDatei(l.duplikat, n, common::IstNichtMPEG2Format(m.GrafikFormat));
+  const std::string detail = " ersetzen: " + std::string(anders ? "-1" : "0") + " vorhanden: " +
+                             std::string(s ? "-1" : "0") + " Format Master: " + common::FormatInString(m.GrafikFormat) +
+                             " Format Slave: " + common::FormatInString(sv.GrafikFormat) + " SubNr Master: " +
+                             zahl(m.SubNr) + " SubNr Slave: " + zahl(sv.SubNr) + " Frames Master: " + zahl(m.Frames) +
+                             " Frames Slave: " + zahl(sv.Frames) + " Datei: " + datei.string();
+  l.anzeige.setAction(T(2428) + zahl(n) + " " + m.Name);
+  for (int versuch = 1; versuch <= kVersuche; ++versuch) {
+    std::string fehler;
+    std::int64_t frames = 0;
+    std::error_code ec;
+    const bool da = fs::exists(datei, ec);
+    if (da && dienste_.ArchivDateiSenden &&
+        dienste_.ArchivDateiSenden(datei, n, m.Name, Code(m), m.Grafik, fehler, frames)) {
+      l.Zeile(Kopf(m) + T(2431) + " (" + zahl(versuch) + T(2432) + " Frames des Masters: " + zahl(m.Frames) + detail);
+      l.gesendet.insert(n);
+      if (l.Abbruch()) l.Zeile(T(2433));
+      break;
+    }
+    if (!da) fehler = datei.string() + " not found";
+    l.Zeile(Kopf(m) + T(2429) + fehler + T(1688) + zahl(versuch) + T(2430) + T(1689) + zahl(durchgang) + T(1696) +
+            zahl(masterIndex) + T(1898) + zahl(eintrag) + detail);
+    if (l.Abbruch()) {
+      l.Zeile(T(2434));
+      ++l.iFehler;
+      break;
+    }
+    if (versuch == kVersuche || !da) {
+      ++l.iFehler;
+      break;
+    }
+  }
+  l.Zeile("nach Senden Frames des Masters: " + zahl(m.Frames));
 }
 
 // 14. What the slave holds: kept, renamed, replaced or deleted.

@@ -54,6 +54,8 @@ class SlaveAbgleich {
   bool ClipSenden(Lauf& l, const common::DatenArray& m, int fehlerText, int versuchText, int abbruchText,
                   std::string& bericht, std::int64_t& frames);
   void NopRegel(Lauf& l);
+  void PlanDurchgang(Lauf& l);
+  void PlanKandidat(Lauf& l, std::int32_t n, int durchgang, std::int32_t eintrag);
   void DauerPruefen(Lauf& l, common::DatenArray& m, std::int64_t frames);
   void Logos(Lauf& l);
   void Spielplaene(Lauf& l);

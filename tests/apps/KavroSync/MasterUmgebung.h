@@ -117,8 +117,8 @@ class MasterUmgebung : public ::testing::Test {
   }
 
   // The archive's eight tables, empty but for the items named here (marked
-  // NichtAbgleichen when asked).
-  void Tabellen(const std::set<std::int32_t>& nichtAbgleichen = {}) {
+  // NichtAbgleichen when asked) and the items of block -1, in that order.
+  void Tabellen(const std::set<std::int32_t>& nichtAbgleichen = {}, const std::vector<std::int32_t>& blockMinusEins = {}) {
     common::TDataSets form(archivData);
     form.DataSetDateinamenSetzen(archivData);
     form.DataSetsNeu();
@@ -133,6 +133,15 @@ class MasterUmgebung : public ::testing::Test {
       d.NichtAbgleichen = true;
       d.Speichern();
     }
+    common::DataSet& posten = form.dSetDatenBlock();
+    for (std::size_t i = 0; i < blockMinusEins.size(); ++i) {
+      ASSERT_TRUE(static_cast<bool>(posten.insert()));
+      ASSERT_TRUE(static_cast<bool>(posten.setValue("DatenID", common::Wert{blockMinusEins[i]})));
+      ASSERT_TRUE(static_cast<bool>(posten.setValue("BlockID", common::Wert{std::int32_t{-1}})));
+      ASSERT_TRUE(static_cast<bool>(posten.setValue("Zeile", common::Wert{static_cast<std::int32_t>(i)})));
+      ASSERT_TRUE(static_cast<bool>(posten.post()));
+    }
+    ASSERT_TRUE(static_cast<bool>(posten.saveToFile()));
     ASSERT_TRUE(static_cast<bool>(form.dSetDaten().saveToFile()));
     common::DatenFormSetzen(nullptr);
     common::DateiSperrenAlleAufheben();

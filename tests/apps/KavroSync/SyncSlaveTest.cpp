@@ -169,6 +169,36 @@ TEST_F(SyncSlave, OnlyAChangedDurationGives3009AndItsLineWithoutProtocol) {
   EXPECT_EQ(p.find("Abgleich beendet"), std::string::npos);  // no other line without Protokoll=1
 }
 
+TEST_F(SyncSlave, ThePlanNeedsGoFirstWithTheirDetail) {
+  const auto imPlan = Eintrag(130, "Clip 130");
+  const auto frei = Eintrag(131, "Clip 131");
+  const auto fehlt = Eintrag(132, "Clip 132");  // in the plan, but no archive file
+  ArchivListe({frei, imPlan, fehlt});
+  ArchivClip(imPlan, Code(kMpeg2));
+  ArchivClip(frei, Code(kMpeg2));
+  Tabellen({}, {132, 130});
+  EXPECT_EQ(Lauf({"Slaveabgleichen=1", "AllesAbgleichen=1", "IndexSlave=2"}), 2);  // 132 in both passes
+  const auto zeile = [&](const std::string& anfang) {
+    return std::find_if(senke.memo.begin(), senke.memo.end(),
+                        [&](const std::string& z) { return z.rfind(anfang, 0) == 0; }) -
+           senke.memo.begin();
+  };
+  const auto gesendetImPlan = zeile("130 \"Clip 130\" " + GetTextSprache(2431) + " (1");
+  const auto gesendetDanach = zeile("131 \"Clip 131\" " + GetTextSprache(2096) + " (1");
+  ASSERT_LT(gesendetImPlan, static_cast<std::ptrdiff_t>(senke.memo.size()));
+  ASSERT_LT(gesendetDanach, static_cast<std::ptrdiff_t>(senke.memo.size()));
+  EXPECT_LT(gesendetImPlan, gesendetDanach);
+  EXPECT_NE(senke.memo[static_cast<std::size_t>(gesendetImPlan)].find(" vorhanden: 0 Format Master: "), std::string::npos);
+  // The missing file is not tried three times: it cannot come back.
+  const std::string versuch = "132 \"Clip 132\" " + GetTextSprache(2429);
+  EXPECT_EQ(std::count_if(senke.memo.begin(), senke.memo.end(),
+                          [&](const std::string& z) { return z.rfind(versuch, 0) == 0; }),
+            1);
+  EXPECT_TRUE(device.fake.format(kTyp, 130).has_value());
+  EXPECT_TRUE(device.fake.format(kTyp, 131).has_value());
+  EXPECT_EQ(device.fake.requests('C'), 2u);  // each once: the plan pass's clip is on the sent list
+}
+
 TEST_F(SyncSlave, AShortStatusAnswerDeletesNothing) {
   const auto einzig = Eintrag(110, "Einzig");
   ArchivListe({einzig});
