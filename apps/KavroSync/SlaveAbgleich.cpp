@@ -24,6 +24,7 @@
 #include "devicelink/DeviceCommands.h"
 #include "exchange/GeraetespeicherHolen.h"
 #include "exchange/PlanZustand.h"
+#include "exchange/PlaySCR.h"
 #include "exchange/Verbinden.h"
 #include "exchange/smTrans.h"
 #include "platform/IniFile.h"
@@ -57,6 +58,29 @@ bool befehl(const char* name, F&& f) {
     return l && f(*l);
   } catch (const std::exception& e) {
     common::LogSchreiben(std::string(name) + ": " + e.what());
+    return false;
+  }
+}
+
+// Writes every player's script from the master's plan and sends it to the slave.
+bool SkripteSenden(exchange::SitzungsAnzeige& anzeige) {
+  // The slave's players play the master's plan; no plan window names them here.
+  exchange::PlanZustand& plan = exchange::Plan();
+  plan.PlayerNummern.clear();
+  plan.PlayerEinstellungen.clear();
+  for (const common::RPlayer& p : common::Zustand().Player) {
+    plan.PlayerNummern.push_back(p.Nr);
+    exchange::PlanZustand::PlayerAngaben angaben;
+    angaben.Nr = p.Nr;
+    angaben.Typ = p.Typ;
+    plan.PlayerEinstellungen.push_back(angaben);
+  }
+  try {
+    exchange::PlaySCRAuftrag auftrag;
+    auftrag.oGauge = &anzeige;
+    return exchange::PlaySCRAlleErstellen(auftrag, -1);
+  } catch (const std::exception& e) {
+    common::LogSchreiben(std::string("PlaySCRAlleErstellen: ") + e.what());
     return false;
   }
 }
@@ -182,6 +206,8 @@ void SlaveAbgleich::Ablauf(Lauf& l) {
     PlanDurchgang(l);
     if (!l.Abbruch()) AufraeumenDurchgang(l);
     if (!l.Abbruch()) FehlendeSenden(l);
+    // 16.
+    if (!l.Abbruch()) l.Zeile(T(SkripteSenden(l.anzeige) ? 2435 : 2436));
     l.anzeige.setAction("");
     l.anzeige.setMessage("");
     Logos(l);
@@ -442,6 +468,7 @@ void SlaveAbgleich::PlanKandidat(Lauf& l, std::int32_t n, int durchgang, std::in
                              " Format Slave: " + common::FormatInString(sv.GrafikFormat) + " SubNr Master: " +
                              zahl(m.SubNr) + " SubNr Slave: " + zahl(sv.SubNr) + " Frames Master: " + zahl(m.Frames) +
                              " Frames Slave: " + zahl(sv.Frames) + " Datei: " + datei.string();
+  l.Zeile(T(SkripteSenden(l.anzeige) ? 2426 : 2427));
   l.anzeige.setAction(T(2428) + zahl(n) + " " + m.Name);
   for (int versuch = 1; versuch <= kVersuche; ++versuch) {
     std::string fehler;
@@ -475,6 +502,7 @@ void SlaveAbgleich::PlanKandidat(Lauf& l, std::int32_t n, int durchgang, std::in
 void SlaveAbgleich::AufraeumenDurchgang(Lauf& l) {
   common::KavroZustand& z = common::Zustand();
   l.Protokoll(T(2112));
+  l.Zeile(T(SkripteSenden(l.anzeige) ? 2435 : 2436));
   const std::uint8_t typ = static_cast<std::uint8_t>(z.oKavro.ControlerArt);
   const common::PDatenArray slave = z.Geraetespeicher;
   for (const common::DatenArray& s : slave) {

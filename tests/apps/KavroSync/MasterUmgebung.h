@@ -113,6 +113,8 @@ class MasterUmgebung : public ::testing::Test {
     common::DatenFormSetzen(nullptr);
     common::Zustand().reset();
     exchange::Plan().SlaveAbgleichAusArchiv = false;
+    exchange::Plan().PlayerNummern.clear();
+    exchange::Plan().PlayerEinstellungen.clear();
     devicelink::UserBreak = false;
   }
 

@@ -5,6 +5,7 @@
 #include "MasterUmgebung.h"
 
 #include "common/SystemInfo.h"
+#include "devicelink/PlayStatus.h"
 #include "common/texts/FehlerCodes.h"
 #include "platform/IniFile.h"
 
@@ -38,9 +39,16 @@ TEST(SlaveTeileTest, ClockShiftOnlyWithinAMinute) {
   for (const auto& [wert, sekunden] : faelle) EXPECT_EQ(ZeitVerschiebung(wert).count(), sekunden) << wert;
 }
 
+// A slave with one player (its status block says so), unless the test changes it.
+inline void EinPlayer(fakecoder::FakeConfig& c) {
+  devicelink::RPlayStatus p1;
+  p1.PlanByte = 1;
+  c.playStatus = {devicelink::writePlayStatus(p1)};
+}
+
 class SyncSlave : public test::MasterUmgebung {
  public:
-  explicit SyncSlave(std::function<void(fakecoder::FakeConfig&)> anpassen = {})
+  explicit SyncSlave(std::function<void(fakecoder::FakeConfig&)> anpassen = &EinPlayer)
       : MasterUmgebung(4712, std::move(anpassen)) {}
 
   void SetUp() override {
@@ -117,6 +125,10 @@ TEST_F(SyncSlave, EverythingCleansRenamesSendsAndCopiesTheSettings) {
   EXPECT_TRUE(device.fake.file("04.ELG").has_value());
   EXPECT_NE(Datei("Files.txt").find("Logo 4"), std::string::npos);
   EXPECT_EQ(device.fake.clockSets(), 1);
+  // The play scripts written from the master's plan went to the slave around the passes.
+  EXPECT_TRUE(MemoHat(GetTextSprache(2435)));
+  EXPECT_FALSE(MemoHat(GetTextSprache(2436)));
+  EXPECT_TRUE(device.fake.file("@PlaySCR.dat").has_value());
   const std::string uhr = device.fake.clockText();  // running on since it was set
   EXPECT_EQ(uhr.substr(0, 18), "01.02.2026 10:00:0") << uhr;
   EXPECT_EQ(Datei("@EPG_Data.csv"), "4712,\"News\",1\r\n4712,\"Wetter\",2\r\n");
