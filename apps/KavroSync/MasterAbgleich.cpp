@@ -183,7 +183,6 @@ bool MasterAbgleich::MasterAbgleichen(AbgleichenLauf& lauf, TMasterAbgleichWas i
   exchange::SitzungsAnzeige& anzeige = senke.Anzeige();
   const bool ausfuehren = iWas == TMasterAbgleichWas::mawAbgleichen;
   const bool anzahl = iWas == TMasterAbgleichWas::mawAnzahl;
-  const bool pruefen = iWas == TMasterAbgleichWas::mawPruefen;
 
   // 1.
   lauf.bAbbrechen = false;
@@ -400,7 +399,6 @@ bool MasterAbgleich::MasterAbgleichen(AbgleichenLauf& lauf, TMasterAbgleichWas i
   // 16. A count that equals a program code reads as that code; the caller
   // knows the mode it asked for.
   if (anzahl) code = aenderungen;
-  (void)pruefen;
   ende(code);
 
   // 17.
