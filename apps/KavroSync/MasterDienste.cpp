@@ -5,14 +5,13 @@
 #include "common/GeraeteSpeicherListe.h"
 #include "common/KonverterAbfrage.h"
 #include "common/Log.h"
-#include "common/ProcessRunner.h"
 #include "common/Records.h"
 #include "common/Tabellen.h"
 #include "devicelink/CoderLink.h"
 #include "devicelink/FileTransfer.h"
 #include "devicelink/FormatJob.h"
+#include "exchange/LogoSenden.h"
 #include "exchange/smTrans.h"
-#include "platform/Process.h"
 
 #include <exception>
 
@@ -29,18 +28,11 @@ std::int64_t TagLesen(const fs::path& datei) {
 }
 
 bool TagSchreiben(const fs::path& datei, std::int64_t code) {
-  const fs::path app = AppOrdner();
-  const fs::path programm = platform::findProgram("KavroConv", app).value_or(app / "KavroConv");
-  int exitCode = -1;
-  std::string fehler;
   std::string ausgabe;
-  const bool gestartet =
-      common::ProzessAusfuehren(programm, {datei.string(), "-tag", "-write_tag", std::to_string(code), "-l",
-                                           common::KonverterLogDatei().string()},
-                                app, exitCode, fehler, ausgabe);
-  if (!gestartet || exitCode != 0) {
+  const int exitCode = exchange::TagSchreiben(datei, static_cast<std::int32_t>(code), ausgabe);
+  if (exitCode != 0) {
     common::LogSchreiben("Tag " + std::to_string(code) + " could not be written into " + datei.string() + ": " +
-                         fehler);
+                         ausgabe);
     return false;
   }
   return true;
