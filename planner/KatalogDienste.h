@@ -4,6 +4,7 @@
 // member nobody wired logs "not wired: <name>" once and answers neutrally
 // (exchange/NichtVerdrahtet.h). Each part adds a member when it calls across
 // rooms, never before.
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -32,6 +33,12 @@ struct KatalogDienste {
   std::function<void()> BlockKatalogAktualisieren;
   std::function<void()> DateiKatalogAktualisieren;
   std::function<void()> KatalogeAktualisieren;
+  // --- Clearing a device.
+  // Deletes the item's file from the device memory; true when deleted.
+  std::function<bool(std::int32_t bildNr)> DateiLoeschenAusGeraetespeicher;
+  // Deletes the item from the catalogue with its blocks and folders;
+  // bXMLSpeichern saves the tables afterwards. True when done.
+  std::function<bool(std::int32_t datenID, bool bXMLSpeichern)> DateiAusKatalogLoeschen;
 };
 
 // The hooks of this process.

@@ -23,6 +23,10 @@ class HauptfensterFake {
   bool blockKatalog = true;
   bool dateiKatalog = true;
   planner::KatalogFarben farben;
+  // What the device actions' hooks answer.
+  bool verbinden = false;
+  bool sendeListeErstellt = true;
+  std::vector<common::RGeraeteSpeicherAbgleichen> speicherVergleich;
 
  private:
   planner::HauptfensterDienste vorher_;
