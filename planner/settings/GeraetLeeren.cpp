@@ -29,6 +29,7 @@
 #include "planner/HauptfensterDienste.h"
 #include "planner/KatalogDienste.h"
 #include "planner/settings/GeraeteTab.h"
+#include "planner/settings/Wartung.h"
 #include "platform/Files.h"
 #include "platform/IniFile.h"
 
@@ -104,6 +105,7 @@ class Leeren {
     externVorher_ = plan.ExternerZugriff;
     archivVorher_ = z.pfad.Duplikat;
     plan.bPlanOffen = true;
+    plan.bGeraetWirdGeleert = true;
     offen_ = true;
     if (anzeige_.Oeffnen) anzeige_.Oeffnen(GetTextSprache(2189), GetTextSprache(557));
     z.pfad.Duplikat.clear();
@@ -329,7 +331,7 @@ std::string GeraetLeeren(GeraeteTab& tab, bool bVerbindungDa, bool bXMLSpeichern
 std::int32_t SteuerDatenLoeschen(GeraeteTab& tab, bool bXML, bool bZTW) {
   exchange::PlanZustand& plan = exchange::Plan();
   const bool planOffen = plan.bPlanOffen;
-  if (common::GeraetVirtuell()) return 0;
+  if (AuswahlVirtuell(tab)) return 0;
   if (tab.Auswahl() >= 0) Rufen(Hauptfenster().GeraeteAuswahlSetzen, "GeraeteAuswahlSetzen", tab.Auswahl());
   Rufen(Hauptfenster().StatusMessage, "StatusMessage", GetTextSprache(678));
   std::int32_t anzahl = 0;

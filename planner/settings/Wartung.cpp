@@ -1,5 +1,6 @@
 #include "planner/settings/Wartung.h"
 
+#include "common/FirmwareGrenzen.h"
 #include "common/Records.h"
 #include "common/texts/MsgBox.h"
 #include "common/texts/Sprache.h"
@@ -22,6 +23,13 @@ bool Gefragt(int text, int titel, unsigned icon) {
 }
 
 }  // namespace
+
+bool AuswahlVirtuell(const GeraeteTab& tab) {
+  const auto& liste = common::Zustand().oGeraete;
+  const int i = tab.Auswahl();
+  if (i >= 0 && static_cast<std::size_t>(i) < liste.size()) return liste[static_cast<std::size_t>(i)].OfflineArbeiten;
+  return common::GeraetVirtuell();
+}
 
 bool GeraetLeerenMoeglich(bool planOffen, bool virtuell) { return !planOffen && !virtuell; }
 

@@ -13,6 +13,10 @@ namespace kavro::planner::settings {
 
 class GeraeteTab;
 
+// The device selected in the tab's list works virtually (without a device);
+// without a selection, the session's device.
+bool AuswahlVirtuell(const GeraeteTab& tab);
+
 // "Gerät initialisieren" may be pressed: no device plan is open and the
 // selected device is not virtual.
 bool GeraetLeerenMoeglich(bool planOffen, bool virtuell);

@@ -12,6 +12,9 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <filesystem>
+#include <memory>
+
 #include "common/Records.h"
 #include "common/Zeitfunktionen.h"
 #include "common/texts/Sprache.h"
@@ -24,6 +27,7 @@
 #include "planner/settings/GeraeteAktionen.h"
 #include "planner/settings/ui/TGeraeteKonfiguration.h"
 #include "planner/settings/ui/TWartung.h"
+#include "platform/IniFile.h"
 
 namespace kavro::planner::settings::ui {
 
@@ -132,6 +136,11 @@ void TGeraeteKonfiguration::btnArchivClick()
         edtNr->setFocus();
         return;
     }
+    // A virtual device's INI is only on this PC: the archive check writes into it.
+    common::KavroZustand& z = common::Zustand();
+    if (!z.iniGeraeteNr && chkVirtuell->isChecked())
+        z.iniGeraeteNr = std::make_shared<platform::IniFile>(std::filesystem::path(z.pfad.Data) /
+                                                             (std::to_string(nr) + ".ini"));
     const OrdnerWaehler waehlen = [this](const std::string& start) -> std::optional<std::string> {
         const QString ordner = Rufen(Haken.OrdnerWaehlen, "OrdnerWaehlen", QString(), QString::fromStdString(start));
         if (ordner.isEmpty())

@@ -234,6 +234,7 @@ bool TGeraeteKonfiguration::FormCloseQuery()
 
 void TGeraeteKonfiguration::FormClose()
 {
+    exchange::Plan().bGeraetWirdGeleert = false;
     if (!exchange::Plan().bPlanOffen)
         Rufen(Hauptfenster().oKavroZuruecksetzen, "HauptfensterDienste.oKavroZuruecksetzen");
 }

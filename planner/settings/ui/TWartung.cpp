@@ -41,16 +41,6 @@ W* getaggt(W* w, const char* name, int nr)
     return w;
 }
 
-// The selected device of the settings dialog's list is virtual.
-bool auswahlVirtuell(const GeraeteTab& tab)
-{
-    const auto& liste = common::Zustand().oGeraete;
-    const int i = tab.Auswahl();
-    if (i >= 0 && static_cast<std::size_t>(i) < liste.size())
-        return liste[static_cast<std::size_t>(i)].OfflineArbeiten;
-    return common::GeraetVirtuell();
-}
-
 }  // namespace
 
 bool TWartung::Offen() { return offen(); }
@@ -157,7 +147,7 @@ exchange::ui::TLoeschen* TWartung::Loeschen()
 
 bool TWartung::leerenMoeglich() const
 {
-    return GeraetLeerenMoeglich(exchange::Plan().bPlanOffen, auswahlVirtuell(m_tab));
+    return GeraetLeerenMoeglich(exchange::Plan().bPlanOffen, AuswahlVirtuell(m_tab));
 }
 
 void TWartung::showEvent(QShowEvent* ereignis)
@@ -212,8 +202,8 @@ void TWartung::btnGeraetLeerenClick()
     anzeige.Oeffnen = [box](const std::string& titel, const std::string& knopf) {
         box->setWindowTitle(QString::fromStdString(titel));
         box->btnAbbrechen->setText(QString::fromStdString(knopf));
-        box->btnAbbrechen->setEnabled(false);
         box->show();
+        box->btnAbbrechen->setEnabled(false);
     };
     anzeige.Text = [box](const std::string& t) {
         box->lblText->setText(QString::fromStdString(t));
@@ -224,16 +214,15 @@ void TWartung::btnGeraetLeerenClick()
     if (moeglich)
         btnGeraetLeeren->setEnabled(false);
     const std::optional<std::string> ergebnis =
-        WartungGeraetLeeren(m_tab, exchange::Plan().bPlanOffen, auswahlVirtuell(m_tab), anzeige);
+        WartungGeraetLeeren(m_tab, exchange::Plan().bPlanOffen, AuswahlVirtuell(m_tab), anzeige);
     if (!ergebnis) {
         btnGeraetLeeren->setEnabled(moeglich);
         return;
     }
     box->setWindowTitle(text(2189));
     box->btnAbbrechen->setText(text(557));
+    box->show();  // showing empties the text and the cancel mark
     box->lblText->setText(QString::fromStdString(*ergebnis));
-    exchange::ui::TLoeschen::AbbruchSetzen(false);
-    box->show();
     Timer1.start();
     box->btnAbbrechen->setEnabled(true);
     box->raise();

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "EinstellungsOrdner.h"
 #include "common/FirmwareGrenzen.h"
 #include "common/GeraeteChecks.h"
+#include "common/Log.h"
 #include "devicelink/DeviceCommands.h"
 #include "exchange/InhaltEntfernen.h"
 #include "exchange/PlanDienste.h"
@@ -172,7 +174,7 @@ class GeraetLeerenTest : public SitzungsTest {
 TEST_F(GeraetLeerenTest, ZweiPlayerGeraetWirdLeerUndDefiniert) {
   Inhalt(5, "Clip A");
   Inhalt(6, "Bild B");
-  for (const char* name : {"4711.ini", "Logo1.ELG", "notiz.txt", "BG01.jpg", "Plan.xml", "bleibt.dat"})
+  for (const char* name : {"4711.ini", "Alt.ini", "Logo1.ELG", "notiz.txt", "BG01.jpg", "Plan.xml", "bleibt.dat"})
     device.fake.putFile(name, exchange::test::bytes("x"));
   Status(65535);
   std::vector<std::string> texte;
@@ -197,7 +199,7 @@ TEST_F(GeraetLeerenTest, ZweiPlayerGeraetWirdLeerUndDefiniert) {
   EXPECT_EQ(ini.find("Alt="), std::string::npos);
   EXPECT_EQ(ini.find("PlayerLogo"), std::string::npos);
   // Side files are gone, other files stay.
-  for (const char* weg : {"Logo1.ELG", "notiz.txt", "BG01.jpg"}) EXPECT_FALSE(device.fake.file(weg)) << weg;
+  for (const char* weg : {"Alt.ini", "Logo1.ELG", "notiz.txt", "BG01.jpg"}) EXPECT_FALSE(device.fake.file(weg)) << weg;
   EXPECT_TRUE(device.fake.file("bleibt.dat"));
   EXPECT_TRUE(device.fake.file("Plan.xml"));
   // Play-out stopped: firmware 500 reaches the " /U0" threshold.
@@ -218,7 +220,31 @@ TEST_F(GeraetLeerenTest, ZweiPlayerGeraetWirdLeerUndDefiniert) {
   EXPECT_EQ(getrennt, 1);
   EXPECT_EQ(datenHolen, 1);
   EXPECT_FALSE(Plan().bPlanOffen);
+  // The mark stays until the settings dialog closes.
+  EXPECT_TRUE(Plan().bGeraetWirdGeleert);
   EXPECT_FALSE(exchange::SM_Connected());
+}
+
+TEST_F(GeraetLeerenTest, EineAusnahmeEndetMitIhremTextUndSchliesstAb) {
+  Status(65535);
+  Inhalt(5, "Clip A");
+  Zustand().pfad.Duplikat = (tmp / "Archiv").string();
+  Katalog().DateiAusKatalogLoeschen = [](std::int32_t, bool) -> bool { throw std::runtime_error("Tabelle kaputt"); };
+  bool geschlossen = false;
+  LeerenAnzeige anzeige;
+  anzeige.Schliessen = [&] { geschlossen = true; };
+  common::LogKontext kontext;
+  kontext.datenOrdner = tmp / "Data";
+  common::LogKontextSetzen(kontext);
+  EXPECT_EQ(GeraetLeeren(tab, false, true, anzeige), "Error while clear device: Tabelle kaputt");
+  common::LogKontextSetzen({});
+  EXPECT_NE(common::test::DateiInhalt(data(common::kLogDatei)).find("Error while clear device: Tabelle kaputt"),
+            std::string::npos);
+  EXPECT_TRUE(geschlossen);
+  EXPECT_EQ(getrennt, 1);
+  EXPECT_EQ(Zustand().pfad.Duplikat, (tmp / "Archiv").string());
+  // The steps after the failure did not run: no EPG went out.
+  EXPECT_FALSE(device.fake.file("@EPG_Data.csv"));
 }
 
 TEST_F(GeraetLeerenTest, VirtuellesGeraetGibt603UndDasGeraetSiehtNichts) {

@@ -22,6 +22,7 @@
 #include "common/Geraeteliste.h"
 #include "exchange/PlanZustand.h"
 #include "exchange/Uhr.h"
+#include "exchange/ui/TLoeschen.h"
 #include "planner/settings/ui/TGeraeteKonfiguration.h"
 #include "planner/settings/ui/TSicherungenLoeschen.h"
 #include "planner/settings/ui/TWartung.h"
@@ -98,6 +99,33 @@ TEST_F(WartungFenster, ResetNeinFragtNurUndBleibtOffen) {
   EXPECT_TRUE(w.isVisible());
   EXPECT_TRUE(w.btnReset->isEnabled());
   EXPECT_EQ(hauptfenster.protokoll.anzahl("Verbinden"), 0u);
+}
+
+TEST_F(WartungFenster, InitialisierenZeigtDenFehlerUndSchliesstNachOk) {
+  TWartung w(tab);
+  int einstellungenZu = 0;
+  w.Haken.EinstellungenSchliessen = [&] { ++einstellungenZu; };
+  tab.AuswahlSetzen(0);
+  w.show();
+  ASSERT_TRUE(w.btnGeraetLeeren->isEnabled());
+  boxen.antworten({texts::kIdYes});
+  hauptfenster.verbinden = false;  // the device cannot be reached
+  QTest::mouseClick(w.btnGeraetLeeren, Qt::LeftButton);
+  exchange::ui::TLoeschen* box = w.Loeschen();
+  ASSERT_TRUE(box->isVisible());
+  EXPECT_EQ(box->lblText->text().toStdString(),
+            texts::GetTextSprache(1880) + "\r\n" + texts::GetTextSprache(602));
+  EXPECT_TRUE(box->btnAbbrechen->isEnabled());
+  EXPECT_TRUE(w.Timer1.isActive());
+  // Until the operator confirms, both dialogs stay.
+  w.Timer1Timer();
+  EXPECT_TRUE(w.isVisible());
+  QTest::mouseClick(box->btnAbbrechen, Qt::LeftButton);
+  w.Timer1Timer();
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_FALSE(w.Timer1.isActive());
+  EXPECT_EQ(einstellungenZu, 1);
+  EXPECT_FALSE(TWartung::Offen());
 }
 
 TEST_F(WartungFenster, SicherungsfrageMitAnzahlUndNurOkErlaubt) {
