@@ -1,9 +1,8 @@
 #include "exchange/LeereEPGDatei.h"
 
 #include <chrono>
-#include <cstdio>
 
-#include "exchange/PlaySCRDatei.h"
+#include "exchange/EPGDatei.h"
 
 namespace kavro::exchange {
 
@@ -12,22 +11,14 @@ namespace {
 using namespace std::chrono;
 
 constexpr std::int64_t kTagSekunden = 24 * 3600;
+constexpr std::int32_t kFramesJeSekunde = 25;
 
-// Seconds as "hhnn00" (seconds of the value are dropped).
-std::string Uhrzeit(std::int64_t sekunden) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%02d%02d00", static_cast<int>(sekunden / 3600),
-                static_cast<int>(sekunden / 60 % 60));
-  return text;
-}
-
-char Buchstabe(std::int32_t player) { return static_cast<char>('P' + player - 1); }
+std::string Kanal(std::int32_t player) { return std::string(1, static_cast<char>('P' + player - 1)); }
 
 }  // namespace
 
 std::vector<std::string> LeereEPGZeilen(std::int32_t geraeteNr, std::int32_t playerAnzahl, common::DatumZeit jetzt,
                                         const std::string& autostart) {
-  const std::string nr = std::to_string(geraeteNr);
   const std::string texte = "\"" + autostart + "\",\"" + autostart + "\",\"" + autostart + "\"";
   const local_days heute = floor<days>(jetzt);
   const int wochentag = static_cast<int>(weekday{heute}.c_encoding());  // 0 = Sunday
@@ -36,11 +27,12 @@ std::vector<std::string> LeereEPGZeilen(std::int32_t geraeteNr, std::int32_t pla
       floor<minutes>(jetzt + minutes{5}) < heute + days{1} ? floor<minutes>(jetzt + minutes{5} - heute).count() * 60 : 0;
 
   std::vector<std::string> zeilen;
-  for (std::int32_t p = 1; p <= playerAnzahl; ++p) zeilen.push_back(nr + "," + Buchstabe(p));
+  for (std::int32_t p = 1; p <= playerAnzahl; ++p) zeilen.push_back(EPGKopfzeile(geraeteNr, Kanal(p)));
   for (std::int32_t p = 1; p <= playerAnzahl; ++p) {
-    const std::string kopf = nr + "," + Buchstabe(p) + ",-,";
+    const std::string praefix = EPGPraefix(geraeteNr, Kanal(p));
     auto zeile = [&](int tag, std::int64_t start, std::int64_t laenge) {
-      zeilen.push_back(kopf + std::to_string(tag) + "," + Uhrzeit(start) + "," + Uhrzeit(laenge) + "," + texte);
+      zeilen.push_back(EPGZeile(praefix, std::to_string(tag), static_cast<std::int32_t>(start * kFramesJeSekunde),
+                                static_cast<std::int32_t>(laenge * kFramesJeSekunde), texte));
     };
     for (int tag = 0; tag < 7; ++tag) {
       if (tag == wochentag && teilung > 0) {
@@ -57,7 +49,7 @@ std::vector<std::string> LeereEPGZeilen(std::int32_t geraeteNr, std::int32_t pla
 platform::Result<void> LeereEPGSchreiben(const std::filesystem::path& datei, std::int32_t geraeteNr,
                                          std::int32_t playerAnzahl, common::DatumZeit jetzt,
                                          const std::string& autostart) {
-  return SkriptSchreiben(datei, LeereEPGZeilen(geraeteNr, playerAnzahl, jetzt, autostart));
+  return EPGDateiSchreiben(datei, LeereEPGZeilen(geraeteNr, playerAnzahl, jetzt, autostart));
 }
 
 }  // namespace kavro::exchange

@@ -6,7 +6,8 @@
 // Every day runs "000000" for "240000". Today is split at five minutes from
 // now (whole minutes): "000000" for that time, then from that time for the
 // rest of the day. When five minutes from now is already tomorrow, today is
-// written like the other days. CP1252 with CR LF, written crash-safe.
+// written like the other days. The lines and the file are the EPG file's own
+// (EPGDatei).
 #include <cstdint>
 #include <filesystem>
 #include <string>

@@ -27,7 +27,6 @@
 #include "exchange/Uhr.h"
 #include "exchange/smTrans.h"
 #include "planner/HauptfensterDienste.h"
-#include "planner/KatalogDienste.h"
 #include "planner/settings/GeraeteTab.h"
 #include "planner/settings/Wartung.h"
 #include "platform/Files.h"
@@ -199,14 +198,22 @@ class Leeren {
   void InhalteLoeschen() {
     Text(2193);
     const common::PDatenArray liste = Zustand().Geraetespeicher;
+    exchange::PlanDienste& dienste = exchange::Dienste();
     for (const common::DatenArray& d : liste) {
       if (common::IstStandardbild(d.Nr)) continue;
-      if (Rufen(Katalog().DateiLoeschenAusGeraetespeicher, "DateiLoeschenAusGeraetespeicher", false, d.Nr)) {
-        Rufen(Katalog().DateiAusKatalogLoeschen, "DateiAusKatalogLoeschen", false, d.Nr, xmlSpeichern_);
+      bool abgebrochen = false;
+      if (Rufen(dienste.DateiLoeschenAusGeraetespeicher, "DateiLoeschenAusGeraetespeicher", false, d.Nr, abgebrochen)) {
+        bool imPlan = false;
+        std::vector<std::int32_t> bloecke;
+        Rufen(dienste.DateiAusKatalogLoeschen, "DateiAusKatalogLoeschen", false, d.Nr, imPlan, bloecke);
       } else {
         Fehler(d.Name + GetTextSprache(1512));
       }
+      if (abgebrochen) break;
     }
+    // The catalogue saves its tables with each deletion; the flag only
+    // matters to callers that hold several operations together.
+    (void)xmlSpeichern_;
   }
 
   void NebendateienLoeschen() {

@@ -26,7 +26,6 @@
 #include "exchange/PlaySCRDatei.h"
 #include "exchange/Uhr.h"
 #include "planner/HauptfensterDienste.h"
-#include "planner/KatalogDienste.h"
 #include "planner/settings/GeraetLeeren.h"
 #include "planner/settings/GeraeteAktionen.h"
 #include "planner/settings/GeraeteTab.h"
@@ -57,7 +56,6 @@ class GeraetLeerenTest : public SitzungsTest {
     SitzungsTest::SetUp();
     tabellen = std::make_unique<exchange::test::PlanTabellen>(tmp / "plan");
     hauptVorher = Hauptfenster();
-    katalogVorher = Katalog();
     diensteVorher = exchange::Dienste();
     LeerenPauseSetzen([this](std::chrono::milliseconds ms) { pausen.push_back(ms); });
     exchange::UhrSetzen(exchange::test::Mittwoch10Uhr());
@@ -94,10 +92,11 @@ class GeraetLeerenTest : public SitzungsTest {
       return exchange::SkriptSchreiben(datei, {instant}) && exchange::SM_SendFile(datei, "@PlaySCR.dat", nullptr, false);
     };
     Hauptfenster().DatenHolenFreigeben = [this] { ++datenHolen; };
-    Katalog().DateiLoeschenAusGeraetespeicher = [](std::int32_t nr) { return exchange::ClipAusGeraetLoeschen(nr); };
-    Katalog().DateiAusKatalogLoeschen = [this](std::int32_t nr, bool xml) {
+    exchange::Dienste().DateiLoeschenAusGeraetespeicher = [](std::int32_t nr, bool&) {
+      return exchange::ClipAusGeraetLoeschen(nr);
+    };
+    exchange::Dienste().DateiAusKatalogLoeschen = [this](std::int32_t nr, bool&, std::vector<std::int32_t>&) {
       ausKatalog.push_back(nr);
-      EXPECT_TRUE(xml);
       return true;
     };
     exchange::Dienste().StandardbildSenden = [this](const std::string& datei, const std::string& name,
@@ -123,7 +122,6 @@ class GeraetLeerenTest : public SitzungsTest {
 
   void TearDown() override {
     Hauptfenster() = hauptVorher;
-    Katalog() = katalogVorher;
     exchange::Dienste() = diensteVorher;
     LeerenPauseSetzen({});
     exchange::UhrSetzen(std::nullopt);
@@ -160,7 +158,6 @@ class GeraetLeerenTest : public SitzungsTest {
   GeraeteTab tab;
   std::unique_ptr<exchange::test::PlanTabellen> tabellen;
   HauptfensterDienste hauptVorher;
-  KatalogDienste katalogVorher;
   exchange::PlanDienste diensteVorher;
   int verbunden = 0;
   int getrennt = 0;
@@ -229,7 +226,9 @@ TEST_F(GeraetLeerenTest, EineAusnahmeEndetMitIhremTextUndSchliesstAb) {
   Status(65535);
   Inhalt(5, "Clip A");
   Zustand().pfad.Duplikat = (tmp / "Archiv").string();
-  Katalog().DateiAusKatalogLoeschen = [](std::int32_t, bool) -> bool { throw std::runtime_error("Tabelle kaputt"); };
+  exchange::Dienste().DateiAusKatalogLoeschen = [](std::int32_t, bool&, std::vector<std::int32_t>&) -> bool {
+    throw std::runtime_error("Tabelle kaputt");
+  };
   bool geschlossen = false;
   LeerenAnzeige anzeige;
   anzeige.Schliessen = [&] { geschlossen = true; };
@@ -281,7 +280,7 @@ TEST_F(GeraetLeerenTest, FehlerWerdenGesammeltUndDasLeerenGehtWeiter) {
   Inhalt(5, "Clip A");
   exchange::Dienste().StandardbildSenden = [](const std::string&, const std::string&, std::int32_t) { return 0; };
   Hauptfenster().SendeListeErstellen = [](const std::string&) { return false; };
-  Katalog().DateiLoeschenAusGeraetespeicher = [](std::int32_t) { return false; };
+  exchange::Dienste().DateiLoeschenAusGeraetespeicher = [](std::int32_t, bool&) { return false; };
   const std::string fehler = GeraetLeeren(tab);
   for (const std::string& teil :
        {texts::GetTextSprache(633) + " 1 " + texts::GetTextSprache(634),
