@@ -5,6 +5,7 @@
 #include "exchange/PlanDienste.h"
 #include "exchange/SlaveZuordnung.h"
 #include "planner/HauptfensterDienste.h"
+#include "planner/settings/GeraetLeeren.h"
 #include "planner/settings/RedundanzListe.h"
 
 namespace kavro::planner::settings {

@@ -4,7 +4,7 @@
 namespace kavro::planner::settings {
 
 // Fills the hooks of exchange::PlanDienste that the settings dialog answers
-// (the redundancy list text).
+// (the redundancy list text, the reconnect after the redundancy dialogs).
 void EinstellungenVerdrahten();
 
 }  // namespace kavro::planner::settings

@@ -1,9 +1,12 @@
 #include "planner/settings/ui/EinstellungsDialogAnlegen.h"
 
+#include <QCheckBox>
 #include <QPointer>
 
+#include "exchange/PlanDienste.h"
 #include "planner/EinstellungsDienste.h"
 #include "planner/settings/ui/TGeraeteKonfiguration.h"
+#include "planner/settings/ui/TSicherungenLoeschen.h"
 
 namespace kavro::planner::settings::ui {
 
@@ -23,6 +26,16 @@ TGeraeteKonfiguration* EinstellungsDialogAnlegen(QWidget* hauptfenster)
     dienste.cmbSchemaChange = [zeiger](int schema) {
         if (zeiger)
             zeiger->cmbSchemaChange(schema);
+    };
+    // The backup prompt of the plan opening; its check box is mirrored here.
+    auto* sicherungen = new TSicherungenLoeschen(hauptfenster);
+    const QPointer<TSicherungenLoeschen> prompt(sicherungen);
+    sicherungen->NachfrageGeaendert = [zeiger](bool nachfrage) {
+        if (zeiger)
+            zeiger->chkSicherungNachfrage->setChecked(nachfrage);
+    };
+    exchange::Dienste().SicherungenLoeschenFragen = [prompt](std::int32_t anzahl) {
+        return prompt && prompt->Fragen(anzahl);
     };
     return dialog;
 }

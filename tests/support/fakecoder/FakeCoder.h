@@ -187,6 +187,8 @@ public:
     Bytes lastLengthInfo() const;
     std::vector<std::pair<std::uint8_t, std::uint32_t>> reloads() const;
     int resets() const;
+    // The mode byte of the last accepted reset; -1 before any.
+    int lastResetMode() const;
     // Files sent, fetched, erased and renamed, in order (successful ones only).
     std::vector<FileEvent> fileEvents() const;
     std::string clockText() const;
@@ -335,6 +337,7 @@ private:
     Bytes lastLengthInfo_;
     std::vector<std::pair<std::uint8_t, std::uint32_t>> reloads_;
     int resets_ = 0;
+    int lastResetMode_ = -1;
     std::vector<FileEvent> fileEvents_;
     int tcpFd_ = -1;
     int tcpConnections_ = 0;
