@@ -94,6 +94,18 @@ struct PlanDienste {
   std::function<void(bool ein)> ThumbnailSpeichernSchalten;
   // Settings dialog: the channel-picture settings dialog, modal.
   std::function<void()> KanalbilderDialogZeigen;
+  // --- Clearing a device and the plan opening's backup clean-up.
+  // Filled by the content send: prepares the picture file for the session's
+  // current player kind and sends it under the name and the free clip
+  // number; the number the device keeps it under, 0 on failure.
+  std::function<std::int32_t(const std::string& datei, const std::string& name, std::int32_t clipNr)>
+      StandardbildSenden;
+  // Filled by the teletext jobs: builds the page data from [Transmit] Senden
+  // of the editor INI and sends them; false with the reason in fehler.
+  std::function<bool(std::string& fehler)> VideoTExtERstellen;
+  // Filled by the settings room: asks whether `anzahl` surplus backup
+  // folders may be deleted; true only when the operator confirmed.
+  std::function<bool(std::int32_t anzahl)> SicherungenLoeschenFragen;
 
   // --- EPG banners: the catalogue's part when a block's old banner is
   // replaced. Unwired they answer false, or do nothing.

@@ -32,6 +32,10 @@ struct PlanZustand {
   // dialog reads it: a saved device then updates the open session, and the
   // open device cannot be deleted.
   bool bPlanOffen = false;
+  // A device was cleared from the settings dialog: set from the clearing's
+  // start until that dialog closes; the main window's timed device work
+  // pauses meanwhile.
+  bool bGeraetWirdGeleert = false;
 
   bool bPlaySCRVeraltet = false;     // the play script must be made again
   std::string sSendenGrundCaption;   // why: the first reason stays until the script is made

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "common/Records.h"
+
 namespace kavro::planner {
 
 // The week-plan and player choice of the main window as the catalogue reads
@@ -85,6 +87,27 @@ struct HauptfensterDienste {
   std::function<KatalogFarben()> Farben;
   // Refills the audio choices after the file catalogue was rebuilt.
   std::function<void()> AudioListeLaden;
+  // --- The device actions of the settings dialog and the maintenance dialog.
+  // Connects to the chosen device as a first connection (the device set up
+  // first); true on success.
+  std::function<bool()> Verbinden;
+  // Ends a device operation: disconnects, clears the message line and gauge.
+  std::function<void()> Trennen;
+  // Writes a play script holding only the instant line and sends it; true
+  // on success.
+  std::function<bool(const std::string& instant)> SendeListeErstellen;
+  // Compares the device memory with the catalogue: the proposals, one per
+  // differing entry.
+  std::function<std::vector<common::RGeraeteSpeicherAbgleichen>()> GeraetespeicherVergleichen;
+  // Enables the "Daten holen" menu entry again after a clearing.
+  std::function<void()> DatenHolenFreigeben;
+  // After a reset of the open plan's device: play-status values cleared,
+  // current block, helper line, "Sendestatus" list and today's week-plan
+  // day refreshed, the undo stack emptied, the status poll as the view says.
+  std::function<void()> NachResetAktualisieren;
+  // "Daten sichern" and "Daten wiederherstellen" of the main menu.
+  std::function<void()> menDatenSichernClick;
+  std::function<void()> menDatenWiederherstellenClick;
 
   // --- The catalogue window.
   // A text in panel 0..3 of the main window's status bar (docked catalogue

@@ -4,6 +4,7 @@
 // member nobody wired logs "not wired: <name>" once and answers neutrally
 // (exchange/NichtVerdrahtet.h). Each part adds a member when it calls across
 // rooms, never before.
+#include <cstdint>
 #include <functional>
 #include <string>
 

@@ -7,6 +7,7 @@
 #include "planner/Fensterfabrik.h"
 #include "planner/HauptfensterDienste.h"
 #include "planner/settings/GeraeteSpeicherAbgleich.h"
+#include "planner/settings/GeraetLeeren.h"
 #include "planner/settings/RedundanzListe.h"
 
 namespace kavro::planner::settings {

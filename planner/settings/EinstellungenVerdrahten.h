@@ -4,7 +4,8 @@
 namespace kavro::planner::settings {
 
 // Fills the hooks of exchange::PlanDienste that the settings dialog answers
-// (the redundancy list text, the device memory reconciliation).
+// (the redundancy list text, the reconnect after the redundancy dialogs, the
+// device memory reconciliation).
 void EinstellungenVerdrahten();
 
 }  // namespace kavro::planner::settings

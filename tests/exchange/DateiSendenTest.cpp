@@ -618,9 +618,14 @@ TEST_F(DateiSendenTest, ACancelDuringTheDirectSendTurnsItsFailureIntoCode1) {
   EXPECT_FALSE(DateiSendenStatus().DateiSendenAbbruch) << "cleared for the next send";
   EXPECT_EQ(eintraege(), 0u);
 
-  // A cancel that comes when the transfer can no longer stop leaves a sent
-  // item and no cancel for the next send.
+  // A cancel request that the transfer no longer heeds (the link's break
+  // came too late) leaves a sent item and no cancel for the next send.
   abgebrochen = false;
+  anzeige.beimPumpen = [&] {
+    if (abgebrochen || !DateiSendenStatus().GeraetSendetGerade) return;
+    abgebrochen = true;
+    DateiSendenStatus().DateiSendenAbbruch = true;
+  };
   DateiSendenDaten weiter = daten(Medien::Get().ps, "Weiter", 62);
   EXPECT_EQ(DateiSendenPublic(weiter), 62) << weiter.sError;
   ASSERT_TRUE(abgebrochen);

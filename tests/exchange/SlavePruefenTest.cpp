@@ -238,6 +238,29 @@ TEST_F(RedundanzTest, ASlaveWithoutItsIniIsNewNotWhatAnOldCopySays) {
   EXPECT_EQ(p.code, 1021);
 }
 
+// Connecting the master learns what its slaves must offer.
+TEST_F(RedundanzTest, TheMastersRequirementsComeFromItsPlayStatus) {
+  const struct {
+    std::uint16_t exponent;
+    std::uint16_t seiten;
+    std::int32_t klasse;
+    std::int32_t erwarteteSeiten;
+  } faelle[] = {{25, 800, 32, 800}, {0, 0xFFFF, 16, 0}, {24, 0, 16, 0}};
+  for (const auto& f : faelle) {
+    devicelink::RPlayStatus p;
+    p.PlanByte = 1;
+    p.ClusterBits = f.exponent;
+    p.SeitenAnzahl = f.seiten;
+    device.fake.setPlayStatus({devicelink::writePlayStatus(p)});
+    common::KavroGeraet& k = common::Zustand().oKavro;
+    k.GeraetOeffnen = true;
+    ASSERT_TRUE(VerbindenPublic(true, false));
+    EXPECT_EQ(k.Speicherklasse, f.klasse) << f.exponent;
+    EXPECT_EQ(k.VideotextSeiten, f.erwarteteSeiten) << f.seiten;
+    TrennenPublic();
+  }
+}
+
 TEST_F(RedundanzTest, CheckingForRemovalOnlyReachesTheSlave) {
   slaveIni("[KavroDeck]\r\nBetriebsart=0\r\n");
   slaveInhalt({5, 6});  // would be refused with 1021

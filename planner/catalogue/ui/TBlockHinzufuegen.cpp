@@ -748,10 +748,12 @@ ZellKontext TBlockHinzufuegen::Kontext(GridArt art) const {
   // channels and an invalid choice check no format.
   const int playerIndex = sender >= 0 && sender < 4 ? sender : -1;
   k.PlayerTyp = static_cast<std::uint8_t>(z.oKavro.PlayerTyp);
-  if (playerIndex >= 0 && playerIndex < static_cast<int>(z.Player.size()))
-    k.PlayerTyp = static_cast<std::uint8_t>(z.Player[static_cast<std::size_t>(playerIndex)].Typ);
-  const bool banner = playerIndex >= 0 && playerIndex < static_cast<int>(wahl.BannerFlags.size()) &&
-                      wahl.BannerFlags[static_cast<std::size_t>(playerIndex)];
+  for (const common::RPlayer& p : z.Player)
+    if (p.Nr == playerIndex + 1) k.PlayerTyp = static_cast<std::uint8_t>(p.Typ);
+  // The banner flags follow the choice's player list.
+  bool banner = false;
+  for (std::size_t i = 0; i < wahl.iPlayerArray.size() && i < wahl.BannerFlags.size(); ++i)
+    if (wahl.iPlayerArray[i] == playerIndex + 1) banner = wahl.BannerFlags[i];
   k.FormatPruefen = playerIndex >= 0 && !banner;
 
   // The player's logo ([Encoder] PlayerLogo, "_n" from player 2 on).

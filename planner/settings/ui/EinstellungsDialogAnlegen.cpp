@@ -1,9 +1,14 @@
 #include "planner/settings/ui/EinstellungsDialogAnlegen.h"
 
+#include <QCheckBox>
 #include <QPointer>
 
+#include "exchange/PlanDienste.h"
+#include "common/Records.h"
 #include "planner/EinstellungsDienste.h"
+#include "planner/settings/GeraeteSpeicherAbgleich.h"
 #include "planner/settings/ui/TGeraeteKonfiguration.h"
+#include "planner/settings/ui/TSicherungenLoeschen.h"
 
 namespace kavro::planner::settings::ui {
 
@@ -23,6 +28,21 @@ TGeraeteKonfiguration* EinstellungsDialogAnlegen(QWidget* hauptfenster)
     dienste.cmbSchemaChange = [zeiger](int schema) {
         if (zeiger)
             zeiger->cmbSchemaChange(schema);
+    };
+    // The backup prompt of the plan opening; its check box is mirrored here.
+    auto* sicherungen = new TSicherungenLoeschen(hauptfenster);
+    const QPointer<TSicherungenLoeschen> prompt(sicherungen);
+    sicherungen->NachfrageGeaendert = [zeiger](bool nachfrage) {
+        if (zeiger)
+            zeiger->chkSicherungNachfrage->setChecked(nachfrage);
+    };
+    exchange::Dienste().SicherungenLoeschenFragen = [prompt](std::int32_t anzahl) {
+        return prompt && prompt->Fragen(anzahl);
+    };
+    // The button "Gerätespeicherabgleich": the comparison's proposals applied.
+    dialog->Haken.GeraeteSpeicherAbgleichen = [](const std::vector<common::RGeraeteSpeicherAbgleichen>& zeilen) {
+        common::Zustand().GeraeteSpeicherAbgleichListe = zeilen;
+        GeraeteSpeicherAbgleichAusfuehren();
     };
     return dialog;
 }

@@ -51,9 +51,8 @@ int deckZahl(std::int32_t sektion, std::string_view schluessel)
     return deck ? deck->readInteger(sektionsName(sektion), schluessel, 0) : 0;
 }
 
-// The device actions (clocks, free space, archive folder, maintenance) come
-// with their own part; until then their buttons stay disabled.
-constexpr bool kGeraeteAktionen = false;
+// The device actions (clocks, free space, archive folder, maintenance).
+constexpr bool kGeraeteAktionen = true;
 
 bool istBehaelter(QWidget* w) { return qobject_cast<QGroupBox*>(w) || w->metaObject() == &QWidget::staticMetaObject; }
 
@@ -62,6 +61,7 @@ bool istBehaelter(QWidget* w) { return qobject_cast<QGroupBox*>(w) || w->metaObj
 TGeraeteKonfiguration::TGeraeteKonfiguration(QWidget* parent) : QDialog(parent)
 {
     seitenAnlegen();
+    aktionenAnlegen();
     Geraete.Haken.GeraetKlick = [this](int index) { geraetLaden(index); };
 
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int seite) { PageControl1Change(seite); });
@@ -80,7 +80,7 @@ TGeraeteKonfiguration::TGeraeteKonfiguration(QWidget* parent) : QDialog(parent)
             feldGeaendert();
         });
     }
-    for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{chkZeitAuto, chkGeraetespeicherAbgleich, chkSendeplanBearbeiten})
+    for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{chkZeitAuto, chkSendeplanBearbeiten})
         connect(b, &QAbstractButton::clicked, this, [this] { feldGeaendert(); });
     connect(chkVirtuell, &QCheckBox::clicked, this, [this] { chkVirtuellClick(); });
     connect(optMaster, &QRadioButton::clicked, this, [this] { optMasterClick(); });
@@ -234,6 +234,7 @@ bool TGeraeteKonfiguration::FormCloseQuery()
 
 void TGeraeteKonfiguration::FormClose()
 {
+    exchange::Plan().bGeraetWirdGeleert = false;
     if (!exchange::Plan().bPlanOffen)
         Rufen(Hauptfenster().oKavroZuruecksetzen, "HauptfensterDienste.oKavroZuruecksetzen");
 }
@@ -566,6 +567,8 @@ void TGeraeteKonfiguration::freigabenAnwenden(const Freigaben& f)
     btnUhrSetzen->setEnabled(kGeraeteAktionen && f.UhrSetzen);
     btnFreierSpeicher->setEnabled(kGeraeteAktionen && f.FreierSpeicher);
     btnArchiv->setEnabled(kGeraeteAktionen && f.Archiv);
+    btnGeraeteSpeicherAbgleich->setEnabled(kGeraeteAktionen && f.Abgleich);
+    grpWartung->setEnabled(kGeraeteAktionen);
 }
 
 void TGeraeteKonfiguration::btnNeuClick()
@@ -624,6 +627,8 @@ void TGeraeteKonfiguration::felderLeeren(const NeuesGeraetVorlage& v)
     freigabenAnwenden(f);
     btnLoeschen->setEnabled(false);
     grpUhr->setEnabled(false);
+    grpWartung->setEnabled(false);
+    btnGeraeteSpeicherAbgleich->setEnabled(false);
     Geraete.Tab.Laedt = false;
 }
 

@@ -20,6 +20,7 @@
 
 #include "planner/settings/Freigaben.h"
 #include "planner/settings/GeraeteTab.h"
+#include "planner/settings/GeraeteUhr.h"
 #include "planner/settings/ProgrammEinstellungen.h"
 
 class QCheckBox;
@@ -38,6 +39,7 @@ class QVBoxLayout;
 namespace kavro::planner::settings::ui {
 
 class FarbMusterFeld;
+class TWartung;
 
 // What later pages hand in; unwired they log "not wired" once and accept.
 struct DialogHaken {
@@ -49,6 +51,9 @@ struct DialogHaken {
   std::function<std::optional<QColor>(const QColor& start)> FarbeWaehlen;
   // The folder chooser; empty when cancelled.
   std::function<QString(const QString& start)> OrdnerWaehlen;
+  // The device memory reconciliation in its automatic mode: applies every
+  // proposal of the main window's comparison at once.
+  std::function<void(const std::vector<common::RGeraeteSpeicherAbgleichen>& zeilen)> GeraeteSpeicherAbgleichen;
 };
 
 class TGeraeteKonfiguration : public QDialog
@@ -92,6 +97,21 @@ public:
     const Freigaben& AktuelleFreigaben() const { return m_freigaben; }
     // Runs the device type dialog (a test may answer it).
     std::function<void(class TGeraeteTyp& dialog)> TypDialogZeigen;
+
+    // --- Device actions (clocks, free space, archive folder, maintenance,
+    // memory reconciliation).
+    void Timer1Timer();
+    void btnZeitSetzenClick();
+    void btnDiskFreeClick();
+    void btnArchivClick();
+    void btnWartungClick();
+    void btnGeraeteSpeicherAbgleichClick();
+    void chkGeraeteSpeicherabgleichMouseDown();
+    GeraeteUhr Uhr;
+    // The maintenance dialog, created with this dialog.
+    TWartung* Wartung = nullptr;
+    // Shows the maintenance dialog modally (a test may answer it).
+    std::function<void(TWartung& dialog)> WartungZeigen;
 
     // --- Program settings page.
     void cmbSchemaChange(int schema);
@@ -155,7 +175,11 @@ public:
     QGroupBox* grpArchiv;
     QLineEdit* edtArchiv;
     QPushButton* btnArchiv;
+    QLabel* lblPCZeit;
+    QLabel* lblGeraeteZeit;
     QGroupBox* grpWartung;
+    QPushButton* btnWartung;
+    QPushButton* btnGeraeteSpeicherAbgleich;
     QGroupBox* grpBearbeiten;
     QCheckBox* chkSendeplanBearbeiten;
     QRadioButton* RadioButton3;  // teletext editing on
@@ -184,6 +208,7 @@ public:
     QCheckBox* chkLoeschenNachfragen;
 
     QTimer Timer2;  // 100 ms: the Save button follows the pending change
+    QTimer Timer1;  // 1 s: the clocks, while the dialog is visible
 
 protected:
     void showEvent(QShowEvent* ereignis) override;
@@ -194,6 +219,7 @@ protected:
 
 private:
     void seitenAnlegen();
+    void aktionenAnlegen();
     QWidget* geraeteSeiteAnlegen();
     QWidget* sendeplanSeiteAnlegen();
     QWidget* nitSeiteAnlegen();

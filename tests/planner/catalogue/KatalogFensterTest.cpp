@@ -511,6 +511,41 @@ TEST_F(KatalogFensterTest, TitelUndHinweiseFolgenDerSprache) {
   texts::ui::Spracheinstellung(0);
 }
 
+TEST_F(KatalogFensterTest, KontextNachWochenplanWahl) {
+  TBlockHinzufuegen& f = oeffnen();
+  common::RPlayer zwei;
+  zwei.Nr = 2;
+  zwei.Typ = common::TPlayerTyp::P_H265;
+  common::Zustand().Player = {common::RPlayer{}, zwei};
+  Wochenplanwahl& w = hauptfenster->wochenplan;
+  w.iWochenplanArray = {0, 1, 265024};
+  w.iPlayerArray = {1, 2};
+  w.BannerFlags = {false, true};
+  const struct {
+    int index;
+    bool pruefen;
+    std::uint8_t typ;
+  } faelle[] = {
+      {0, true, 0},    // player 1, no banner
+      {1, false, 4},   // player 2 in banner mode: no format check
+      {2, false, 0},   // an external channel's EPG plan
+      {-1, false, 0},  // nothing chosen
+  };
+  for (const auto& fall : faelle) {
+    SCOPED_TRACE(fall.index);
+    w.Index = fall.index;
+    const ZellKontext k = f.Kontext(GridArt::Block);
+    EXPECT_EQ(k.FormatPruefen, fall.pruefen);
+    if (fall.index >= 0 && fall.index < 2) {
+      EXPECT_EQ(k.PlayerTyp, fall.typ);
+    }
+  }
+  w.BannerFlags = {false, false};
+  w.Index = 1;
+  EXPECT_TRUE(f.Kontext(GridArt::Datei).FormatPruefen);
+  EXPECT_EQ(f.Kontext(GridArt::Datei).PlayerTyp, 4);
+}
+
 TEST_F(KatalogFensterTest, GridsWerdenGezeichnet) {
   TBlockHinzufuegen& f = oeffnen();
   f.resize(1100, 500);

@@ -56,6 +56,7 @@ struct FakeConfig {
     bool fastIndex = true;                  // answers '+'; otherwise '}' (not supported)
     std::size_t groupedPerAnswer = 22;      // 64-byte entries per grouped index answer
     std::vector<Bytes> playStatus;          // 240-byte blocks answered to "STAT"
+    bool nopAnswersStatus = false;          // "NOP" answered with the first block (older firmware's status)
     bool dropOnCommand = false;             // answers a text command with 'M' (connection dropped)
     bool tcpEnabled = true;                 // listens for the TCP bulk link on the UDP port number
                                             // (free for TCP either way)
@@ -186,6 +187,8 @@ public:
     Bytes lastLengthInfo() const;
     std::vector<std::pair<std::uint8_t, std::uint32_t>> reloads() const;
     int resets() const;
+    // The mode byte of the last accepted reset; -1 before any.
+    int lastResetMode() const;
     // Files sent, fetched, erased and renamed, in order (successful ones only).
     std::vector<FileEvent> fileEvents() const;
     std::string clockText() const;
@@ -334,6 +337,7 @@ private:
     Bytes lastLengthInfo_;
     std::vector<std::pair<std::uint8_t, std::uint32_t>> reloads_;
     int resets_ = 0;
+    int lastResetMode_ = -1;
     std::vector<FileEvent> fileEvents_;
     int tcpFd_ = -1;
     int tcpConnections_ = 0;

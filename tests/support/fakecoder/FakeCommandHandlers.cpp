@@ -103,6 +103,7 @@ std::vector<Reply> FakeCoder::onReset(Session& s, const Bytes& d) {
     const std::uint32_t guard = d.size() >= 4 ? (d[0] | d[1] << 8 | d[2] << 16 | static_cast<std::uint32_t>(d[3]) << 24) : 0;
     if (d.size() < 5 || guard != cfg_.resetGuard) return {{'x', {1}}};
     ++resets_;
+    lastResetMode_ = d[4];
     s.loggedIn = false;
     return {{'x', {}}};
 }
@@ -258,6 +259,7 @@ std::vector<Reply> FakeCoder::onText(Session&, const Bytes& d) {
         if (answer.empty()) answer.assign(240, 0);
         return {{'&', answer}};
     }
+    if (text == "NOP" && cfg_.nopAnswersStatus && !cfg_.playStatus.empty()) return {{'&', cfg_.playStatus.front()}};
     // "NOP" and anything else: no status.
     return {{'&', {0}}};
 }

@@ -162,6 +162,11 @@ int FakeCoder::resets() const {
     return resets_;
 }
 
+int FakeCoder::lastResetMode() const {
+    std::lock_guard lock(mu_);
+    return lastResetMode_;
+}
+
 std::string FakeCoder::clockText() const {
     std::lock_guard lock(mu_);
     return clockTextLocked();

@@ -44,6 +44,23 @@ HauptfensterFake::HauptfensterFake() : vorher_(planner::Hauptfenster()) {
     return farben;
   };
   h.AudioListeLaden = [this] { protokoll.merken("AudioListeLaden"); };
+  h.Verbinden = [this] {
+    protokoll.merken("Verbinden");
+    return verbinden;
+  };
+  h.Trennen = [this] { protokoll.merken("Trennen"); };
+  h.SendeListeErstellen = [this](const std::string& instant) {
+    protokoll.merken("SendeListeErstellen", instant);
+    return sendeListeErstellt;
+  };
+  h.GeraetespeicherVergleichen = [this] {
+    protokoll.merken("GeraetespeicherVergleichen");
+    return speicherVergleich;
+  };
+  h.DatenHolenFreigeben = [this] { protokoll.merken("DatenHolenFreigeben"); };
+  h.NachResetAktualisieren = [this] { protokoll.merken("NachResetAktualisieren"); };
+  h.menDatenSichernClick = [this] { protokoll.merken("menDatenSichernClick"); };
+  h.menDatenWiederherstellenClick = [this] { protokoll.merken("menDatenWiederherstellenClick"); };
   h.StatusText = [this](int panel, const std::string& text) {
     if (panel >= 0 && panel < static_cast<int>(statusText.size())) statusText[static_cast<std::size_t>(panel)] = text;
   };

@@ -26,6 +26,10 @@ class HauptfensterFake {
   bool blockKatalog = true;
   bool dateiKatalog = true;
   planner::KatalogFarben farben;
+  // What the device actions' hooks answer.
+  bool verbinden = false;
+  bool sendeListeErstellt = true;
+  std::vector<common::RGeraeteSpeicherAbgleichen> speicherVergleich;
   // The catalogue window's calls.
   std::vector<std::string> statusText = std::vector<std::string>(4);  // the status bar's panels
   bool istAktiv = false;

@@ -1,0 +1,20 @@
+#pragma once
+// Sending a picture as one player's standard picture: the player's picture
+// settings are loaded and the session takes the player's kind, so that the
+// picture is prepared for that player; then the content send prepares and
+// sends it (PlanDienste::StandardbildSenden). Clearing a device and the
+// picture settings both send standard pictures through here.
+#include <cstdint>
+#include <string>
+
+namespace kavro::exchange {
+
+// "Kavro-Standardbild (P<n>)" in the operator's language (texts 2005, 679).
+std::string StandardbildName(std::int32_t player);
+
+// Sends `datei` as the standard picture of player `player` (1-based) under
+// the free clip number `clipNr`; the number the device keeps it under, 0
+// when it could not be prepared or sent.
+std::int32_t SpielerStandardbildSenden(std::int32_t player, const std::string& datei, std::int32_t clipNr);
+
+}  // namespace kavro::exchange

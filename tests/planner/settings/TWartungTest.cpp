@@ -1,0 +1,248 @@
+// The maintenance dialog, the backup prompt and the device tab's actions
+// offscreen: which buttons the dialog enables, the backup prompt's text and
+// answer, the archive folder chooser cancelled, and the device clock field
+// for another device than the one read.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "EinstellungsOrdner.h"
+#include "common/Geraeteliste.h"
+#include "exchange/PlanZustand.h"
+#include "exchange/Uhr.h"
+#include "exchange/ui/TLoeschen.h"
+#include "planner/settings/ui/TGeraeteKonfiguration.h"
+#include "planner/settings/ui/TSicherungenLoeschen.h"
+#include "planner/settings/ui/TWartung.h"
+#include "platform/IniFile.h"
+#include "support/plandienste/BoxSkript.h"
+#include "support/plandienste/HauptfensterFake.h"
+
+namespace kavro::planner::settings::ui {
+namespace {
+
+using common::Zustand;
+using settings::test::DateiInhalt;
+using settings::test::EinstellungsOrdner;
+using settings::test::Testdaten;
+
+class WartungFenster : public ::testing::Test {
+ protected:
+  WartungFenster() : ordner(DateiInhalt(Testdaten() / "KavroDeck_MasterSlave.ini")) {
+    Zustand().iniBenutzer = std::make_shared<platform::IniFile>(ordner.pfad() / "Data" / "pc_user.ini");
+    EXPECT_TRUE(common::GeraeteLaden());
+  }
+  ~WartungFenster() override { exchange::UhrSetzen(std::nullopt); }
+
+  EinstellungsOrdner ordner;
+  kavro::test::BoxSkript boxen;
+  kavro::test::HauptfensterFake hauptfenster;
+  GeraeteTab tab;
+};
+
+TEST_F(WartungFenster, InitialisierenNurOhnePlanAnEinemEchtenGeraet) {
+  TWartung w(tab);
+  tab.AuswahlSetzen(0);
+  struct Fall {
+    bool planOffen, virtuell, aktiv;
+  };
+  for (const Fall f : {Fall{false, false, true}, Fall{true, false, false}, Fall{false, true, false}}) {
+    exchange::Plan().bPlanOffen = f.planOffen;
+    Zustand().oGeraete[0].OfflineArbeiten = f.virtuell;
+    w.show();
+    EXPECT_EQ(w.btnGeraetLeeren->isEnabled(), f.aktiv) << f.planOffen << f.virtuell;
+    EXPECT_TRUE(w.btnReset->isEnabled());
+    EXPECT_TRUE(TWartung::Offen());
+    w.hide();
+  }
+  // The archive and backup groups stay hidden.
+  EXPECT_TRUE(w.grpArchiv->isHidden());
+  EXPECT_TRUE(w.grpSicherung->isHidden());
+}
+
+TEST_F(WartungFenster, DatenLoeschenFolgtDenBeidenHaekchen) {
+  TWartung w(tab);
+  w.show();
+  EXPECT_FALSE(w.btnSteuerdatenDel->isEnabled());
+  w.chkXML->click();
+  EXPECT_TRUE(w.btnSteuerdatenDel->isEnabled());
+  w.chkZTW->click();
+  w.chkXML->click();
+  EXPECT_TRUE(w.btnSteuerdatenDel->isEnabled());
+  w.chkZTW->click();
+  EXPECT_FALSE(w.btnSteuerdatenDel->isEnabled());
+  // Nothing ticked: the button asks nothing.
+  w.btnSteuerdatenDelClick();
+  EXPECT_TRUE(boxen.gefragt.empty());
+}
+
+TEST_F(WartungFenster, ResetNeinFragtNurUndBleibtOffen) {
+  TWartung w(tab);
+  w.show();
+  boxen.antworten({texts::kIdNo});
+  QTest::mouseClick(w.btnReset, Qt::LeftButton);
+  ASSERT_EQ(boxen.gefragt.size(), 1u);
+  EXPECT_EQ(boxen.gefragt[0].text, texts::GetTextSprache(590));
+  EXPECT_EQ(boxen.gefragt[0].caption, texts::GetTextSprache(591));
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_TRUE(w.btnReset->isEnabled());
+  EXPECT_EQ(hauptfenster.protokoll.anzahl("Verbinden"), 0u);
+}
+
+TEST_F(WartungFenster, InitialisierenZeigtDenFehlerUndSchliesstNachOk) {
+  TWartung w(tab);
+  int einstellungenZu = 0;
+  w.Haken.EinstellungenSchliessen = [&] { ++einstellungenZu; };
+  tab.AuswahlSetzen(0);
+  w.show();
+  ASSERT_TRUE(w.btnGeraetLeeren->isEnabled());
+  boxen.antworten({texts::kIdYes});
+  hauptfenster.verbinden = false;  // the device cannot be reached
+  QTest::mouseClick(w.btnGeraetLeeren, Qt::LeftButton);
+  exchange::ui::TLoeschen* box = w.Loeschen();
+  ASSERT_TRUE(box->isVisible());
+  EXPECT_EQ(box->lblText->text().toStdString(),
+            texts::GetTextSprache(1880) + "\r\n" + texts::GetTextSprache(602));
+  EXPECT_TRUE(box->btnAbbrechen->isEnabled());
+  EXPECT_TRUE(w.Timer1.isActive());
+  // Until the operator confirms, both dialogs stay.
+  w.Timer1Timer();
+  EXPECT_TRUE(w.isVisible());
+  QTest::mouseClick(box->btnAbbrechen, Qt::LeftButton);
+  w.Timer1Timer();
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_FALSE(w.Timer1.isActive());
+  EXPECT_EQ(einstellungenZu, 1);
+  EXPECT_FALSE(TWartung::Offen());
+}
+
+TEST_F(WartungFenster, SicherungsfrageMitAnzahlUndNurOkErlaubt) {
+  TSicherungenLoeschen p;
+  p.AnzahlSetzen(1);
+  EXPECT_EQ(p.lblTitel->text().toStdString(), texts::GetTextSprache(1320));
+  p.AnzahlSetzen(3);
+  EXPECT_EQ(p.lblTitel->text().toStdString(), "3 " + texts::GetTextSprache(1321));
+
+  QTimer::singleShot(0, &p, [&p] { QTest::mouseClick(p.btnOK, Qt::LeftButton); });
+  EXPECT_TRUE(p.Fragen(3));
+  QTimer::singleShot(0, &p, [&p] { p.reject(); });
+  EXPECT_FALSE(p.Fragen(3));
+
+  std::vector<bool> gespiegelt;
+  p.NachfrageGeaendert = [&](bool n) { gespiegelt.push_back(n); };
+  Zustand().pfad.SicherungNachfrage = true;
+  p.show();
+  QTest::mouseClick(p.chkNachfrage, Qt::LeftButton);
+  EXPECT_FALSE(Zustand().pfad.SicherungNachfrage);
+  EXPECT_EQ(gespiegelt, (std::vector<bool>{false}));
+}
+
+class GeraeteAktionenFenster : public WartungFenster {
+ protected:
+  TGeraeteKonfiguration& zeigen() {
+    dialog = std::make_unique<TGeraeteKonfiguration>();
+    dialog->show();
+    return *dialog;
+  }
+  ~GeraeteAktionenFenster() override {
+    if (dialog) dialog->hide();
+  }
+  std::unique_ptr<TGeraeteKonfiguration> dialog;
+};
+
+TEST_F(GeraeteAktionenFenster, ArchivwahlAbgebrochenLaesstDasFeld) {
+  TGeraeteKonfiguration& d = zeigen();
+  d.lstGeraete->setCurrentRow(0);
+  d.GeraetKlick();
+  const QString vorher = d.edtArchiv->text();
+  std::vector<QString> starts;
+  d.Haken.OrdnerWaehlen = [&](const QString& start) {
+    starts.push_back(start);
+    return QString();
+  };
+  QTest::mouseClick(d.btnArchiv, Qt::LeftButton);
+  EXPECT_EQ(starts.size(), 1u);
+  EXPECT_EQ(d.edtArchiv->text(), vorher);
+  EXPECT_FALSE(d.Geraete.Tab.AenderungOffen);
+
+  // A folder that passes goes into the field and marks the device changed.
+  const QString neu = QString::fromStdString((ordner.pfad() / "Archive" / "12").string());
+  d.Haken.OrdnerWaehlen = [&](const QString&) { return neu; };
+  QTest::mouseClick(d.btnArchiv, Qt::LeftButton);
+  EXPECT_EQ(d.edtArchiv->text(), neu);
+  EXPECT_TRUE(d.Geraete.Tab.AenderungOffen);
+}
+
+TEST_F(GeraeteAktionenFenster, GeraeteuhrNurFuerDasGeleseneGeraet) {
+  using namespace std::chrono;
+  const common::DatumZeit jetzt{local_days{year{2026} / 12 / 16} + hours{10}};
+  exchange::UhrSetzen(jetzt);
+  TGeraeteKonfiguration& d = zeigen();
+  ASSERT_EQ(d.lstGeraete->count(), 2);
+  d.lstGeraete->setCurrentRow(0);
+  d.GeraetKlick();
+  ASSERT_TRUE(d.Uhr.ZeitUebernehmen(d.Geraete.Auswahl(), "16.12.2026 10:01:00", jetzt));
+  d.Timer1Timer();
+  EXPECT_EQ(d.lblPCZeit->text(), "16.12.2026 10:00:00");
+  EXPECT_EQ(d.lblGeraeteZeit->text(), "16.12.2026 10:01:00");
+  d.lstGeraete->setCurrentRow(1);
+  d.GeraetKlick();
+  d.Timer1Timer();
+  EXPECT_EQ(d.lblGeraeteZeit->text(), "");
+}
+
+TEST_F(GeraeteAktionenFenster, SpeicherabgleichNurMitVorschlaegen) {
+  TGeraeteKonfiguration& d = zeigen();
+  std::vector<common::RGeraeteSpeicherAbgleichen> vorschlaege;
+  Hauptfenster().GeraetespeicherVergleichen = [&] { return vorschlaege; };
+  std::size_t angewandt = 0;
+  d.Haken.GeraeteSpeicherAbgleichen = [&](const auto& zeilen) { angewandt += zeilen.size(); };
+  d.btnGeraeteSpeicherAbgleichClick();
+  EXPECT_EQ(angewandt, 0u);
+  vorschlaege.resize(2);
+  d.btnGeraeteSpeicherAbgleichClick();
+  EXPECT_EQ(angewandt, 2u);
+}
+
+TEST_F(GeraeteAktionenFenster, AbgleichHaekchenWirdSofortGeschrieben) {
+  TGeraeteKonfiguration& d = zeigen();
+  d.lstGeraete->setCurrentRow(0);
+  d.GeraetKlick();
+  const bool vorher = d.chkGeraetespeicherAbgleich->isChecked();
+  QTest::mouseClick(d.chkGeraetespeicherAbgleich, Qt::LeftButton);
+  const std::int32_t sektion = Zustand().oGeraete[static_cast<std::size_t>(d.Geraete.Auswahl())].Sektion;
+  EXPECT_EQ(platform::IniFile(ordner.deck()).readString("Geraet" + std::to_string(sektion), "GeraeteSpeicherAbgleichen"),
+            vorher ? "0" : "1");
+}
+
+TEST_F(GeraeteAktionenFenster, WartungZeigtDieGeraetenummer) {
+  TGeraeteKonfiguration& d = zeigen();
+  d.lstGeraete->setCurrentRow(1);
+  d.GeraetKlick();
+  QString nummer;
+  d.WartungZeigen = [&](TWartung& w) { nummer = w.lblGeraeteNr->text(); };
+  QTest::mouseClick(d.btnWartung, Qt::LeftButton);
+  EXPECT_EQ(nummer, "13");
+}
+
+}  // namespace
+}  // namespace kavro::planner::settings::ui
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
