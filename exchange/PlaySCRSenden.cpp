@@ -15,6 +15,7 @@
 #include "exchange/PlaySCR.h"
 #include "exchange/PlaySCRDatei.h"
 #include "exchange/SitzungsZugang.h"
+#include "exchange/Uhr.h"
 #include "exchange/Verbinden.h"
 
 namespace kavro::exchange {
@@ -41,18 +42,6 @@ void Kopieren(const fs::path& quelle, const fs::path& ordner) {
   if (fehler)
     common::LogSchreiben("Copy of " + quelle.filename().string() + " to " + ordner.string() +
                          " failed: " + fehler.message());
-}
-
-// "dd.mm.yyyy hh:nn:ss" as the device tells its clock.
-std::optional<common::DatumZeit> GeraeteZeitLesen(const std::string& text) {
-  int t = 0, m = 0, j = 0, h = 0, n = 0, s = 0;
-  char rest = 0;
-  if (std::sscanf(text.c_str(), "%2d.%2d.%4d %2d:%2d:%2d%c", &t, &m, &j, &h, &n, &s, &rest) != 6) return std::nullopt;
-  const std::chrono::year_month_day datum{std::chrono::year{j}, std::chrono::month{static_cast<unsigned>(m)},
-                                          std::chrono::day{static_cast<unsigned>(t)}};
-  if (!datum.ok() || h > 23 || n > 59 || s > 59 || h < 0 || n < 0 || s < 0) return std::nullopt;
-  return common::DatumZeit{std::chrono::local_days{datum} + std::chrono::hours{h} + std::chrono::minutes{n} +
-                           std::chrono::seconds{s}};
 }
 
 }  // namespace
