@@ -9,7 +9,11 @@
 #include "DatenHolenFixture.h"
 #include "common/SonderInhalte.h"
 #include "common/cDaten.h"
+#include "exchange/Auftragsliste.h"
+#include "exchange/DatenHolenArchiv.h"
 #include "exchange/DatenHolenKanalbilder.h"
+#include "exchange/DatenHolenKatalog.h"
+#include "exchange/DatenHolenStandardbilder.h"
 #include "exchange/DatenHolenSicherung.h"
 #include "exchange/DatenHolenSonderDaten.h"
 #include "exchange/GeraeteZeitPruefen.h"
@@ -368,6 +372,108 @@ TEST_F(SonderDaten, ItemsSwitchesAndEncoderKeysByFirmwareAndSlotWords) {
     ohneBasis.erase(L);
     EXPECT_EQ(inOrdner, ohneBasis);
   }
+}
+
+// ---------------------------------------------------------------- catalogue
+
+class Katalogabgleich : public DatenHolenTest {
+ protected:
+  void SetUp() override {
+    DatenHolenTest::SetUp();
+    Auftraege().ListeLeeren();
+    common::KavroZustand& z = common::Zustand();
+    z.Geraetespeicher = {eintrag(5), eintrag(9)};
+    z.ArchivSpeicher = {eintrag(5), eintrag(6)};
+    for (const std::int32_t nr : {5, 6, 7}) tabellen->Inhalt(nr);
+    // Logo 64770 (BildNr 2) is in neither file list; a block row shows it.
+    tabellen->Inhalt(64770, true, 2);
+    const std::int32_t block = tabellen->Block("Nachrichten");
+    tabellen->Posten(block, 1, 5, 250, 3);
+    tabellen->Posten(block, 2, 5, 250, 1);
+  }
+  void TearDown() override {
+    Auftraege().ListeLeeren();
+    DatenHolenTest::TearDown();
+  }
+  static common::DatenArray eintrag(std::int32_t nr, std::int32_t frames = 250) {
+    common::DatenArray e;
+    e.Nr = e.BildNr = nr;
+    e.Name = "Clip " + std::to_string(nr);
+    e.Frames = frames;
+    return e;
+  }
+  static bool da(std::int32_t nr) {
+    common::cDaten d;
+    return d.LadenDatenID(nr);
+  }
+  std::vector<std::int32_t> logos() {
+    std::vector<std::int32_t> l;
+    auto& d = PlanTabellen::Offen(tabellen->form().dSetDatenBlock());
+    for (d.first(); !d.eof(); d.next()) l.push_back(d.asInteger("Eigenschaften").valueOr(0));
+    return l;
+  }
+};
+
+TEST_F(Katalogabgleich, ItemsGoneFromDeviceAndArchiveAreDeletedWithTheFirstReason) {
+  ProofGeraetespeicherArchivtxt(true);
+  EXPECT_TRUE(da(9));  // new on the device
+  EXPECT_TRUE(da(5));
+  EXPECT_TRUE(da(6));  // still in the archive
+  EXPECT_FALSE(da(7));
+  EXPECT_FALSE(da(64770));
+  EXPECT_EQ(Plan().sSendenGrundCaption, texts::GetTextSprache(902) + " 7" + texts::GetTextSprache(1245));
+  EXPECT_TRUE(Plan().bDatenGeaendert);
+  // The row that showed the logo shows none; the other keeps its logo.
+  EXPECT_EQ(logos(), (std::vector<std::int32_t>{100, 101}));
+  // The device's new item sits in folder 0; 9 is not in the archive.
+  auto& links = PlanTabellen::Offen(tabellen->form().dSetDatenVerzeichnis());
+  int imOrdnerNull = 0;
+  for (links.first(); !links.eof(); links.next())
+    if (links.asInteger("DatenID").valueOr(0) == 9 && links.asInteger("VerzeichnisID").valueOr(-9) == 0) ++imOrdnerNull;
+  EXPECT_EQ(imOrdnerNull, 1);
+  EXPECT_EQ(Plan().NichtArchiviert, std::vector<std::int32_t>{9});
+}
+
+TEST_F(Katalogabgleich, AnUnreadMemoryListDeletesNothing) {
+  common::Zustand().Geraetespeicher.clear();
+  common::Zustand().ArchivSpeicher.clear();
+  ProofGeraetespeicherArchivtxt(false);
+  for (const std::int32_t nr : {5, 6, 7, 64770}) EXPECT_TRUE(da(nr)) << nr;
+  EXPECT_TRUE(Plan().sSendenGrundCaption.empty());
+  EXPECT_EQ(logos(), (std::vector<std::int32_t>{103, 101}));
+}
+
+TEST_F(Katalogabgleich, ADifferingArchiveQueuesOneReconcileJob) {
+  EXPECT_TRUE(ProofFilesInArchiv());  // 6 is in the archive only
+  ASSERT_EQ(Auftraege().Anzahl(), 1);
+  const common::TObj& a = Auftraege().Zeile(1).Auftrag;
+  EXPECT_TRUE(a.ArchivAbgleich && a.GeraeteDatenAuftrag);
+  EXPECT_EQ(Auftraege().Zeile(1).Zellen[Spalte::Quelle], texts::GetTextSprache(2584));
+  ProofFilesInArchiv();
+  EXPECT_EQ(Auftraege().Anzahl(), 1);  // never a second one
+
+  Auftraege().ListeLeeren();
+  common::Zustand().ArchivSpeicher = {eintrag(5), eintrag(9)};
+  EXPECT_FALSE(ProofFilesInArchiv());
+  EXPECT_EQ(Auftraege().Anzahl(), 0);
+}
+
+TEST_F(Katalogabgleich, AMissingStandardPictureQueuesStandardJpgForItsPlayer) {
+  common::KavroZustand& z = common::Zustand();
+  z.pfad.App = (tmp / "App").string();
+  z.Player = {common::RPlayer{}, common::RPlayer{}};
+  z.Player[0].Typ = common::TPlayerTyp::P_None;  // any picture passes
+  z.Player[1].Nr = 2;
+  z.Player[1].Typ = common::TPlayerTyp::P_H264_AC3;
+  z.Player[1].Standardbild = 0;
+  EXPECT_EQ(StandardbilderAusArrayInDatenXML(), 1);
+  ASSERT_EQ(Auftraege().Anzahl(), 1);
+  const AuftragsZeile& r = Auftraege().Zeile(1);
+  EXPECT_EQ(r.Auftrag.PlayerNr, 2);
+  EXPECT_TRUE(r.Auftrag.StandardBild);
+  EXPECT_EQ(r.Zellen[Spalte::Name], texts::PVariablen.KavroStandardbild + " (" + texts::GetTextSprache(2242) + " 2)");
+  EXPECT_EQ(r.Zellen[Spalte::Status], texts::GetTextSprache(2552));
+  EXPECT_EQ(Plan().sSendenGrundCaption, texts::GetTextSprache(1295));
 }
 
 }  // namespace
