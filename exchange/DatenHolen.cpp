@@ -30,7 +30,6 @@
 #include "exchange/NichtVerdrahtet.h"
 #include "exchange/PlanDienste.h"
 #include "exchange/PlanZustand.h"
-#include "exchange/SitzungsGeraeteDateien.h"
 #include "exchange/SitzungsZugang.h"
 #include "exchange/Verbinden.h"
 #include "platform/IniFile.h"
@@ -203,7 +202,12 @@ Ergebnis Ablauf::Lauf() {
     if (!meldung.empty()) common::LogSchreiben(meldung);
     return Ergebnis::GeraetNichtGesetzt;
   }
-  plan.reset();
+  // What the opening finds starts afresh; the window flags stay.
+  plan.bPlanOffen = false;
+  plan.sSendenGrundCaption.clear();
+  plan.bDatenGeaendert = false;
+  plan.bVideotextSenden = false;
+  plan.NichtArchiviert.clear();
 
   // 3. The archive must lie outside the program and be writable.
   const ArchivBefund befund = ArchivPruefen();
@@ -218,10 +222,9 @@ Ergebnis Ablauf::Lauf() {
   Rufen(Dienste().MenuesFreigeben, "MenuesFreigeben", false);
   Rufen(Dienste().HolenFreigeben, "HolenFreigeben", false);
   common::TDataSets* form = common::DatenForm();
-  if (form) {
-    form->DataSetDateinamenSetzen(z.pfad.Data_User);
-    if (!form->dienste.geraet) form->dienste.geraet = &GeraeteDateienDerSitzung();
-  }
+  // The tables of the open plan live in the per-PC working folder; the data
+  // form fetches them through the session (SitzungStarten wired it).
+  if (form) form->DataSetDateinamenSetzen(z.pfad.Data_User);
   Rufen(Dienste().AudioListeVorbelegen, "AudioListeVorbelegen");
   Status(2398);
   const bool warOffline = k.Offline;

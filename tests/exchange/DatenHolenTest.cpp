@@ -105,6 +105,7 @@ class PlanOeffnen : public DatenHolenTest {
   void ArbeitsTabellen() {
     form = std::make_unique<common::TDataSets>(tmp / "Data" / "pc_user");
     common::DatenFormSetzen(form.get());
+    SitzungStarten(form.get());
   }
 
   void AufGeraet(std::uint32_t nummer, const std::string& name) {

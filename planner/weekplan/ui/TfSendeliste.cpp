@@ -98,6 +98,7 @@ TfSendeliste::TfSendeliste(QWidget* parent) : QMainWindow(parent)
     tuer.SprachEinstellung = [this](int offset) { SprachEinstellung(offset); };
     tuer.cmbKundenNrChange = [this] { cmbKundenNrChange(); };
     tuer.StatusMessage = [this](const std::string& t) { StatusMessage(t); };
+    holenVerdrahten();
 
     FormCreate();
 }
@@ -106,6 +107,7 @@ TfSendeliste::~TfSendeliste()
 {
     qApp->removeEventFilter(this);
     Hauptfenster() = HauptfensterDienste{};
+    holenEntdrahten();
 }
 
 void TfSendeliste::FormCreate()
