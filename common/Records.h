@@ -146,6 +146,11 @@ struct KavroGeraet {
   std::int32_t Bitrate = 0;
   TBlockStart BlockStart = TBlockStart::Sofort;
   std::int32_t Standardbild = 0;
+  // What a slave must offer to serve this device as its master, learnt
+  // from the play status when connecting: memory class (MiB per cluster,
+  // 0 unknown) and teletext page count (0 unknown or teletext off).
+  std::int32_t Speicherklasse = 0;
+  std::int32_t VideotextSeiten = 0;
   // Play-script state read from the working folder.
   std::int32_t PlaySCRVersion = 0;
   bool angehalten = false;
@@ -253,12 +258,21 @@ struct RSendeListeAbJetzt {
   std::string Zeitmarke;
 };
 
-// A redundant device of the group.
+// A redundant device of the group: a slave assigned to the current master
+// (the redundancy list), or a change request for that list.
 struct RRedundanzGeraete {
   std::string Nr;
   bool AutoSenden = false;  // the slave gets the master's data automatically
   std::string Name;
   std::string Rolle;
+  std::string Status;              // text of the last check or run
+  bool Erreichbar = false;         // the last check reached the slave
+  bool MussGeleertWerden = false;  // the slave must be emptied before it can serve
+  bool Hinzufuegen = false;        // change request: assign or change auto send
+  bool Entfernen = false;          // change request: take the slave off the list
+  bool Verwendbar = false;         // result of the last slave check
+  bool Ausgewaehlt = false;        // takes part in the next run
+  std::int32_t Index = -1;         // the slave's section index in the device list
 };
 using PRedundanzGeraete = std::vector<RRedundanzGeraete>;
 

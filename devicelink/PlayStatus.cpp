@@ -18,6 +18,7 @@ std::optional<RPlayStatus> readPlayStatus(const std::vector<std::uint8_t>& reply
     s.Laufzeit[1] = b[21];
     s.Laufzeit[2] = b[22];
     s.ScriptID = le16At(b, 86);
+    s.StandardBild = le16At(b, 88);
     s.ClusterBits = le16At(b, 90);
     s.Wiederholung = le16At(b, 92);
     s.SeitenAnzahl = le16At(b, 94);
@@ -35,6 +36,7 @@ std::vector<std::uint8_t> writePlayStatus(const RPlayStatus& s) {
     b[21] = s.Laufzeit[1];
     b[22] = s.Laufzeit[2];
     setLe16(b, 86, s.ScriptID);
+    setLe16(b, 88, s.StandardBild);
     setLe16(b, 90, s.ClusterBits);
     setLe16(b, 92, s.Wiederholung);
     setLe16(b, 94, s.SeitenAnzahl);

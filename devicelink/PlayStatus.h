@@ -2,7 +2,8 @@
 // the first player first (player p starts at byte (p - 1) x 240). Words are
 // little-endian; bytes not listed are the device's own:
 //   4 PlanByte, 16 Status, 18 DatenID, 20-22 Laufzeit (BCD seconds, minutes,
-//   hours), 86 ScriptID, 90 ClusterBits, 92 Wiederholung, 94 SeitenAnzahl,
+//   hours), 86 ScriptID, 88 StandardBild (0 = number 1), 90 ClusterBits (the
+//   memory exponent), 92 Wiederholung, 94 SeitenAnzahl,
 //   96-143 SlotWoerter (twelve 32-bit words), 145 EncoderByte.
 // Player 1's block carries the device-wide values: byte 4 is also the number
 // of players the device runs, and the twelve slot-mode words of the device.
@@ -23,6 +24,7 @@ struct RPlayStatus {
     std::uint16_t DatenID = 0;
     std::uint8_t Laufzeit[3] = {0, 0, 0};  // seconds, minutes, hours, each BCD
     std::uint16_t ScriptID = 0;
+    std::uint16_t StandardBild = 0;  // the standard picture's number; 0 means number 1
     std::uint16_t ClusterBits = 0;
     std::uint16_t Wiederholung = 0;
     std::uint16_t SeitenAnzahl = 0;

@@ -32,10 +32,23 @@ struct KatalogFtp {
   std::string Ordner;
 };
 
+// --- Item dialogs: one row of a catalogue grid as the file properties
+// dialog steps through it.
+struct KatalogZeile {
+  bool Objekt = false;     // the row holds a row object
+  bool Kopfzeile = false;  // a block or folder heading
+  std::int32_t DatenID = 0;
+  std::int32_t DatenBlockID = 0;  // block grid rows only
+};
+
 struct PlanDienste {
   // Filled by the settings dialog. The redundancy list of the device session
   // as [Redundanzgeraete] Liste of the device INI holds it: "12(1),13(0)".
   std::function<std::string()> RedundanzListeErstellen;
+  // Filled by the settings dialog: selects device i of the device choice
+  // again (an index into the device array) and reconnects to it, after the
+  // slave assignment worked on slaves.
+  std::function<void(std::int32_t geraeteIndex)> AlteVerbindungWiederherstellen;
 
   // Filled by the main window for the manual start from the helper line.
   // Redraws one day of the week plan (1 Monday .. 7 Sunday; 0 all seven).
@@ -81,6 +94,44 @@ struct PlanDienste {
   std::function<void(bool ein)> ThumbnailSpeichernSchalten;
   // Settings dialog: the channel-picture settings dialog, modal.
   std::function<void()> KanalbilderDialogZeigen;
+
+  // --- EPG banners: the catalogue's part when a block's old banner is
+  // replaced. Unwired they answer false, or do nothing.
+  // Catalogue: deletes the item's file from the device ("%.2d.ELG" and
+  // ".png" for a logo) and its device list entry; true on success,
+  // abgebrochen when the operator cancelled.
+  std::function<bool(std::int32_t datenID, bool& abgebrochen)> DateiLoeschenAusGeraetespeicher;
+  // Catalogue: deletes the item with its block rows and folder links;
+  // imPlan tells whether the plan used it, bloecke gets the blocks that held it.
+  std::function<bool(std::int32_t datenID, bool& imPlan, std::vector<std::int32_t>& bloecke)>
+      DateiAusKatalogLoeschen;
+  // Catalogue: rebuilds a special folder of its file grid (-1, -2 logos,
+  // -3 banners); anzeigen: show it, else only refill it.
+  std::function<void(bool anzeigen, std::int32_t verzeichnisID)> SonderVerzeichnisLaden;
+  // Catalogue: its data changed behind its back; it refreshes itself.
+  std::function<void()> KatalogGeaendert;
+  // --- File properties dialog (TDatei): its calls into the catalogue. The
+  // grid is the block grid (blockGrid true) or the file grid. Unwired: a
+  // grid of no rows, and nothing happens; a rename goes straight into the
+  // content table.
+  // Renames the item in the catalogue and in its grids.
+  std::function<void(std::int32_t datenID, const std::string& name)> KatalogDatenUmbenennen;
+  std::function<int(bool blockGrid)> KatalogGridZeilenAnzahl;
+  std::function<int(bool blockGrid)> KatalogGridZeileAktuell;
+  std::function<KatalogZeile(bool blockGrid, int zeile)> KatalogGridZeileLesen;
+  // Moves the grid's selection (ZeilenSelektieren: from row, flag, to row).
+  std::function<void(bool blockGrid, int von, bool flag, int bis)> ZeilenSelektieren;
+  // Makes the row the grid's current row.
+  std::function<void(bool blockGrid, int zeile)> KatalogGridZeileSetzen;
+  // The row object of a grid row takes the display time (frames of the
+  // item's rate) and the name.
+  std::function<void(bool blockGrid, int zeile, std::int32_t zeit, const std::string& name)> KatalogZeileAktualisieren;
+  // Every file-grid row of the item takes the display time.
+  std::function<void(std::int32_t datenID, std::int32_t zeit)> KatalogDateiZeitenSetzen;
+  // The heading of a block: its item count and duration line.
+  std::function<void(std::int32_t blockID)> BlockAnzahlAktualisieren;
+  // Recomputes a block's duration and redraws the plan days that hold it.
+  std::function<void(std::int32_t blockID)> BlockDauerAktualisieren;
 
   // --- Opening a device's plan ("Daten holen").
   // Main window: shows the device clock's time of day ("hh:nn:ss").

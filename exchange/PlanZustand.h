@@ -37,6 +37,9 @@ struct PlanZustand {
   std::string sSendenGrundCaption;   // why: the first reason stays until the script is made
   bool bDatenGeaendert = false;      // data must be sent
   bool bVideotextGeaendert = false;  // teletext pages or settings changed
+  // A block heading is being dragged from the catalogue to the week plan
+  // (cleared by the catalogue's mouse-up on a heading and by the plan's drop).
+  bool KatalogDrop = false;
 
   // The plan must be sent again (bDatenGeaendert); the first reason found
   // while a plan is opened stays, later ones are dropped.
@@ -131,6 +134,22 @@ struct PlanZustand {
   std::vector<HilfslinienZelle> Hilfslinie;
   bool HilfslinieFest = false;           // pinned: the mouse leaving does not hide it
   bool MausRueckmeldungAus = false;      // the plan panel ignores mouse moves
+
+  // --- EPG and EPG banners. The main window fills them with the plan's
+  // choices and from the play status; EPGBannerErzeugen clears the force
+  // flags.
+  // The EPG sources in list order: players by number (1..4), encoders by
+  // content number (65280.. "A".."D", 65024 "S0", 65025 "S1").
+  std::vector<std::int32_t> EPGQuellen;
+  // Encoder byte of player 1's play status: 0 and 3 mean no encoders.
+  std::uint8_t EncoderByte = 0;
+  // An encoder whose EPG banners may need remaking; Erzwingen when its banner
+  // settings changed (every banner is made again).
+  struct EPGBannerKandidat {
+    std::int32_t Nr = 0;  // content number of the encoder
+    bool Erzwingen = false;
+  };
+  std::vector<EPGBannerKandidat> EPGBannerKandidaten;
 };
 
 // The one plan state of this process.

@@ -17,6 +17,7 @@
 #include "devicelink/LinkCodes.h"
 #include "devicelink/PlayStatus.h"
 #include "exchange/GeraetespeicherHolen.h"
+#include "exchange/RedundanzRegeln.h"
 #include "exchange/SchreibschutzBox.h"
 #include "exchange/VerbindenLauf.h"
 #include "exchange/smTrans.h"
@@ -280,6 +281,10 @@ bool VerbindenLauf::GeraetPruefen() {
       PlayerAufstellen(mehrere, zustaende_, k_.SlotWoerter, k_.ControlerArt, k_.PlayerTyp, k_.VideotextBearbeiten);
   const auto block1 = devicelink::readPlayStatus(status_, 1);
   k_.Clustergroesse = ClustergroesseMiB(code, block1 ? block1->ClusterBits : 0);
+  // What a slave of this device must offer (unknown without a play status).
+  const bool mitStatus = k_.Firmware >= fw.FwSlot && block1;
+  k_.Speicherklasse = mitStatus ? Speicherklasse(block1->ClusterBits) : 0;
+  k_.VideotextSeiten = mitStatus && block1->SeitenAnzahl != kVideotextAus ? block1->SeitenAnzahl : 0;
 
   if (const auto& deck = common::Zustand().iniKavroDeck) {
     const std::string sektion = "Geraet" + std::to_string(k_.oGeraet.Sektion);

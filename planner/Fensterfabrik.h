@@ -4,6 +4,7 @@
 // member nobody wired logs "not wired: <name>" once and answers neutrally
 // (exchange/NichtVerdrahtet.h). Each part adds a member when it calls across
 // rooms, never before.
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -13,6 +14,18 @@ struct Fensterfabrik {
   // --- Device choice with an empty device list.
   // The new-device dialog (TGeraetNeu), modal.
   std::function<void()> GeraetNeu;
+
+  // --- Item dialogs (exchange/ui).
+  // The file properties dialog (TDatei) for a catalogue row, modal: the
+  // item's DatenID, whether the row is in the block grid, its DatenBlockID.
+  std::function<void(std::int32_t datenID, bool ausBlockGrid, std::int32_t datenBlockID)> DateiEigenschaften;
+  // The block items window (TDateien) of a plan box: plan entry, BlockID,
+  // start (frames at 25/s), weekday (1 Monday .. 7 Sunday), whether the box
+  // shows the running block, the box's name as caption. One window per
+  // BlockID; an open one comes to the front.
+  std::function<void(std::int32_t id, std::int32_t blockID, std::int32_t beginn, std::int32_t tag, bool laufend,
+                     const std::string& name)>
+      BlockDateienZeigen;
 };
 
 // The hooks of this process.

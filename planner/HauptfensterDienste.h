@@ -85,6 +85,20 @@ struct HauptfensterDienste {
   std::function<KatalogFarben()> Farben;
   // Refills the audio choices after the file catalogue was rebuilt.
   std::function<void()> AudioListeLaden;
+
+  // --- The catalogue window.
+  // A text in panel 0..3 of the main window's status bar (docked catalogue
+  // panels explain their cells there).
+  std::function<void(int panel, const std::string& text)> StatusText;
+  // The main window is the active window.
+  std::function<bool()> IstAktiv;
+  // A catalogue panel's close button: the view menu entry is unticked and the
+  // panel hidden, the docked panels are laid out again.
+  std::function<void(const std::string& panel)> PanelSchliessen;
+  // The plan grid's day-column width and the height of one hour in pixels
+  // (29 x zoom): the move box of a dragged block takes them.
+  std::function<int()> TagesSpaltenBreite;
+  std::function<int()> StundenPixel;
 };
 
 // The hooks of this process.

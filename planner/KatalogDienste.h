@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+class QWidget;
+
 namespace kavro::planner {
 
 struct KatalogDienste {
@@ -32,6 +34,18 @@ struct KatalogDienste {
   std::function<void()> BlockKatalogAktualisieren;
   std::function<void()> DateiKatalogAktualisieren;
   std::function<void()> KatalogeAktualisieren;
+
+  // --- The catalogue window's panels ("PanelKatalogBlock", "PanelKatalogDatei",
+  // "PanelKatalogArbeitsplatz") for the main window's view area.
+  // Docks the panel into host, filling it; nullptr puts it back into the
+  // catalogue window.
+  std::function<void(const std::string& panel, QWidget* host)> PanelAndocken;
+  // Shows or hides one panel (in its host or in the catalogue window).
+  std::function<void(const std::string& panel, bool sichtbar)> PanelZeigen;
+  // Shows the catalogue window on its own.
+  std::function<void()> FensterZeigen;
+  // The colour settings were read again.
+  std::function<void()> FarbenAktualisieren;
 };
 
 // The hooks of this process.

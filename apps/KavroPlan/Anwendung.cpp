@@ -24,8 +24,11 @@
 #include "planner/settings/ui/EinstellungsDialogAnlegen.h"
 #include "planner/TransferDienste.h"
 #include "exchange/SitzungVerdrahten.h"
+#include "exchange/SlaveAbgleich.h"
 #include "exchange/smTrans.h"
 #include "exchange/ui/SchreibschutzDialog.h"
+#include "exchange/ui/TDatei.h"
+#include "planner/Fensterfabrik.h"
 #include "platform/Version.h"
 
 #include <QAction>
@@ -45,8 +48,15 @@ Anwendung::Anwendung(std::filesystem::path programmOrdner)
 
 Anwendung::~Anwendung()
 {
+    m_katalog.reset();
+    // Running slave reconciles are waited for: their KavroSync runs finish
+    // on their own, and no thread outlives the program's data.
+    kavro::exchange::SlaveThreads().AlleBeenden();
     kavro::planner::Transfer() = {};
     m_transfer.reset();
+    kavro::planner::Fenster().DateiEigenschaften = nullptr;
+    kavro::planner::Fenster().BlockDateienZeigen = nullptr;
+    m_blockFenster.reset();
     kavro::exchange::SM().Zuruecksetzen();
     if (m_datenForm && kavro::common::DatenForm() == m_datenForm.get())
         kavro::common::DatenFormSetzen(nullptr);
@@ -111,6 +121,7 @@ bool Anwendung::formenErzeugen(QString& fehler)
     });
     exchange::ui::SchreibschutzDialogInstallieren();
     transferVerdrahten();
+    dateiDialogeVerdrahten();
     // Closing the main window and changing the device: pending jobs and the
     // session end through the device operations.
     planner::weekplan::Anbindung().ProofAuftrag = [] { return exchange::ProofAuftrag(); };
@@ -128,6 +139,8 @@ bool Anwendung::formenErzeugen(QString& fehler)
     DatenFormSetzen(m_datenForm.get());
     // The device session: the door to the current device for every operation.
     exchange::SitzungStarten(m_datenForm.get());
+    // The catalogue window right after the data form.
+    m_katalog = KatalogVerdrahten(*m_hauptfenster, m_programmOrdner);
 
     m_info = std::make_unique<ui::TInfo>("/proc/self/exe", [](int nr) { return texts::GetTextSprache(nr); });
     m_info->edtPfad->setText(QString::fromStdString(pfad.Pfad));
@@ -147,6 +160,26 @@ void Anwendung::transferVerdrahten()
     d.FensterZeigen = [t] { t->show(); t->raise(); };
     d.BlockKombosFreigeben = [t] { t->BlockKombosFreigeben(); };
     d.VerzeichnisKombosFreigeben = [t] { t->VerzeichnisKombosFreigeben(); };
+}
+
+void Anwendung::dateiDialogeVerdrahten()
+{
+    // The catalogue opens the file properties of a row, the main window the
+    // block items window of a plan box; both through the window factory.
+    m_blockFenster = std::make_unique<exchange::ui::TDateienListe>();
+    exchange::ui::TDateienListe* liste = m_blockFenster.get();
+    planner::Fensterfabrik& f = planner::Fenster();
+    QWidget* eltern = m_hauptfenster.get();
+    f.DateiEigenschaften = [eltern](std::int32_t datenID, bool ausBlockGrid, std::int32_t datenBlockID) {
+        exchange::ui::TDatei dialog(eltern);
+        dialog.Oeffnen(datenID, ausBlockGrid, datenBlockID);
+        if (!dialog.Anzeige().Schliessen)
+            dialog.exec();
+    };
+    f.BlockDateienZeigen = [liste](std::int32_t id, std::int32_t blockID, std::int32_t beginn, std::int32_t tag,
+                                   bool laufend, const std::string& name) {
+        liste->Zeigen(id, blockID, beginn, tag, laufend, name);
+    };
 }
 
 void Anwendung::StartSpracheSetzen(const kavro::common::RPfad& pfad)

@@ -6,7 +6,9 @@
 #include "common/DataSets.h"
 #include "common/Records.h"
 #include "common/ui/Info.h"
+#include "exchange/ui/TDateien.h"
 #include "exchange/ui/TDateienTabelle.h"
+#include "apps/KavroPlan/KatalogVerdrahten.h"
 #include "planner/weekplan/ui/TfSendeliste.h"
 
 #include <QMainWindow>
@@ -51,6 +53,7 @@ private:
     static void StartSpracheSetzen(const kavro::common::RPfad& pfad);
     // Creates the transfer window and fills the main window's seam to it.
     void transferVerdrahten();
+    void dateiDialogeVerdrahten();
 
     std::filesystem::path m_programmOrdner;
     QString m_fehlerTitel = kAnwendungsTitel;
@@ -60,6 +63,10 @@ private:
     std::unique_ptr<kavro::common::ui::TInfo> m_info;
     // The transfer window; gone before the main window.
     std::unique_ptr<kavro::exchange::ui::TDateienTabelle> m_transfer;
+    // The catalogue's rows and window; gone before the data form.
+    std::unique_ptr<KatalogTeile> m_katalog;
+    // The open block items windows of the plan boxes, one per BlockID.
+    std::unique_ptr<kavro::exchange::ui::TDateienListe> m_blockFenster;
 };
 
 }  // namespace kavro::kavroplan

@@ -20,6 +20,8 @@ struct AbgleichPhasen {
   std::function<std::int32_t(AbgleichenLauf&)> MasterAbgleichPruefen;
   // The slave reconcile; iFehler gets the count of failed steps (or a code).
   std::function<bool(AbgleichenLauf&, std::int32_t& iFehler)> SlaveAbgleichen;
+  // btnMasterabgleich after a check with rows: carries them out, checks again.
+  std::function<void(AbgleichenLauf&)> btnMasterabgleichClick;
 };
 
 }  // namespace kavro::kavrosync

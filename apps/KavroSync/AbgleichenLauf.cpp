@@ -384,6 +384,17 @@ void AbgleichenLauf::FormClose() {
   }
 }
 
+bool AbgleichenLauf::btnMasterabgleichClick() {
+  if (laeuft_) return false;
+  LaufMarke marke(laeuft_);
+  try {
+    exchange::Rufen(phasen_.btnMasterabgleichClick, "btnMasterabgleichClick", *this);
+  } catch (const std::exception& e) {
+    common::LogSchreiben(std::string("btnMasterabgleichClick: ") + e.what());
+  }
+  return e_.bSchliessen && !bOffenLassen;
+}
+
 void AbgleichenLauf::btnAbbrechenClick() { devicelink::UserBreak = true; }
 
 void AbgleichenLauf::btnAbgleichAbbrechenClick() {

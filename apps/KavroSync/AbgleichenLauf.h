@@ -42,6 +42,8 @@ class AbgleichenLauf {
   void FormClose();
   void btnAbbrechenClick();
   void btnAbgleichAbbrechenClick();
+  // Carries out the master check's rows; true when the window is to close now.
+  bool btnMasterabgleichClick();
 
   // While a timer body runs (a close must wait for it).
   bool Laeuft() const { return laeuft_; }

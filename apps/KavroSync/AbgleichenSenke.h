@@ -8,6 +8,8 @@
 
 namespace kavro::kavrosync {
 
+class AbgleichGrid;
+
 class AbgleichenSenke {
  public:
   virtual ~AbgleichenSenke() = default;
@@ -35,6 +37,11 @@ class AbgleichenSenke {
   virtual void Minimieren() = 0;
   // Waits while the window stays alive.
   virtual void Warten(std::chrono::milliseconds dauer) = 0;
+  // The master grid's rows changed: shows them on the "Masterabgleich" tab
+  // (which comes to the front while it has rows).
+  virtual void MasterGridZeigen(AbgleichGrid& /*grid*/) {}
+  // btnMasterabgleich, which carries out the listed rows.
+  virtual void MasterabgleichAktiv(bool /*an*/) {}
 };
 
 }  // namespace kavro::kavrosync

@@ -13,7 +13,6 @@
 #include "exchange/Verbinden.h"
 #include "exchange/smTrans.h"
 #include "platform/IniFile.h"
-#include "platform/TextCodec.h"
 #include "teletext/ZtDef.h"
 
 #include <cstdio>
@@ -29,8 +28,6 @@ namespace {
 // This mode always speaks German: the language is never set in it.
 std::string text(int nr) { return texts::GetTextSprache(nr, texts::kOffsetDeutsch); }
 
-constexpr std::size_t kNameLaenge = 35;
-
 // Sends the link's messages and pumping to the caller's labels for the time of the send.
 class Umleitung {
  public:
@@ -41,12 +38,6 @@ class Umleitung {
 };
 
 }  // namespace
-
-std::string ClipName(const std::string& name) {
-  const std::u32string zeichen = platform::decodeUtf8(name);
-  if (zeichen.size() <= kNameLaenge) return name;
-  return platform::encodeUtf8(zeichen.substr(0, kNameLaenge - 1)) + "~";
-}
 
 std::string SendeFehlerText(const std::string& pfad, const std::string& meldung, std::uint8_t code) {
   return "Fehler beim Senden von \"" + pfad + "\" " + meldung + " ErrorCode=" + std::to_string(code) + " (0x" +

@@ -6,15 +6,16 @@
 #include "apps/KavroSync/AbgleichenSenke.h"
 #include "apps/KavroSync/SyncParameter.h"
 #include "apps/KavroSync/SyncZeilen.h"
+#include "exchange/ClipName.h"
 
 #include <filesystem>
 #include <string>
 
 namespace kavro::kavrosync {
 
-// The name a clip is stored under on the device: up to 35 characters as it
-// is, a longer one cut to its first 34 characters and "~".
-std::string ClipName(const std::string& name);
+// The name a clip is stored under on the device (shared with the planning
+// program's content send).
+using exchange::ClipName;
 
 // "Fehler beim Senden von "<path>" <message> ErrorCode=<code> (0x<HH>)".
 std::string SendeFehlerText(const std::string& pfad, const std::string& meldung, std::uint8_t code);

@@ -3,6 +3,8 @@
 // operator input. It answers through its exit code (the full code in a last
 // "ExitCode=" line on standard error when it does not fit into a status), the
 // result file of the clip send and the protocol files.
+#include "apps/KavroSync/MasterAbgleich.h"
+#include "apps/KavroSync/SlaveAbgleich.h"
 #include "apps/KavroSync/ui/TAbgleichenFenster.h"
 #include "common/DateiSperre.h"
 #include "common/DatenLog.h"
@@ -37,8 +39,14 @@ int main(int argc, char** argv) {
   int code = 0;
   std::string startFehler;
   {
+    // The phases: master reconcile and check with the grid's button, slave reconcile.
+    kavrosync::MasterAbgleich master;
+    kavrosync::SlaveAbgleich slave;
+    kavrosync::AbgleichPhasen phasen;
+    master.Verdrahten(phasen);
+    slave.Verdrahten(phasen);
     kavrosync::ui::TAbgleichenFenster fenster(kavrosync::SyncParameter(programm, argumente),
-                                              common::AppOrdnerBestimmen(programm));
+                                              common::AppOrdnerBestimmen(programm), std::move(phasen));
     texts::ui::QtBoxPresenterInstallieren(&fenster);
     exchange::ui::SchreibschutzDialogInstallieren();
     QObject::connect(&fenster, &kavrosync::ui::TAbgleichenFenster::fertig, &app, &QCoreApplication::quit,

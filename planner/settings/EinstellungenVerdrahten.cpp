@@ -1,7 +1,10 @@
 #include "planner/settings/EinstellungenVerdrahten.h"
 
 #include "common/Records.h"
+#include "exchange/NichtVerdrahtet.h"
 #include "exchange/PlanDienste.h"
+#include "exchange/SlaveZuordnung.h"
+#include "planner/HauptfensterDienste.h"
 #include "planner/settings/RedundanzListe.h"
 
 namespace kavro::planner::settings {
@@ -9,6 +12,13 @@ namespace kavro::planner::settings {
 void EinstellungenVerdrahten() {
   exchange::Dienste().RedundanzListeErstellen = [] {
     return RedundanzListeErstellen(common::Zustand().RedundanzGeraete);
+  };
+  // After slaves were worked on: the master chosen again in the main window
+  // and connected.
+  exchange::Dienste().AlteVerbindungWiederherstellen = [](std::int32_t geraeteIndex) {
+    exchange::Rufen(Hauptfenster().GeraeteAuswahlSetzen, "HauptfensterDienste.GeraeteAuswahlSetzen",
+                    static_cast<int>(geraeteIndex));
+    exchange::GeraetWiederVerbinden(geraeteIndex);
   };
 }
 

@@ -1,14 +1,11 @@
 #include "planner/settings/RedundanzListe.h"
 
+#include "exchange/RedundanzRegeln.h"
+
 namespace kavro::planner::settings {
 
 std::string RedundanzListeErstellen(const common::PRedundanzGeraete& geraete) {
-  std::string liste;
-  for (const common::RRedundanzGeraete& g : geraete) {
-    if (!liste.empty()) liste += ",";
-    liste += g.Nr + (g.AutoSenden ? "(1)" : "(0)");
-  }
-  return liste;
+  return exchange::RedundanzListeText(geraete);
 }
 
 }  // namespace kavro::planner::settings

@@ -1,5 +1,8 @@
 #include "apps/KavroSync/ui/TAbgleichenFenster.h"
 
+#include "apps/KavroSync/ui/AuswahlDelegate.h"
+#include "common/Records.h"
+
 #include "common/texts/Sprache.h"
 #include "common/texts/ui/Spracheinstellung.h"
 #include "common/texts/ui/TextTag.h"
@@ -26,6 +29,7 @@ constexpr int kKnopfBreite = 150;
 constexpr int kKnopfHoehe = 25;
 constexpr int kTimer1Ms = 50;
 constexpr int kTimer2Ms = 500;
+constexpr int kSpalteAktion = 3;
 
 QString q(const std::string& text) { return QString::fromStdString(text); }
 
@@ -101,8 +105,11 @@ TAbgleichenFenster::TAbgleichenFenster(SyncParameter parameter, std::filesystem:
   l1->addWidget(memo1_);
   auto* tabSheet2 = new QWidget;
   grdRedundanz_ = new QTableWidget(tabSheet2);
-  cmbAuswahl_ = new QComboBox(tabSheet2);
-  cmbAuswahl_->hide();
+  grdRedundanz_->setEditTriggers(QAbstractItemView::AllEditTriggers);
+  grdRedundanz_->setItemDelegateForColumn(
+      kSpalteAktion, new AuswahlDelegate([this] { return grid_; },
+                                         [] { return std::filesystem::path(common::Zustand().pfad.Duplikat); },
+                                         [this](int zeile) { GridZeileSchreiben(zeile); }, grdRedundanz_));
   auto* l2 = new QVBoxLayout(tabSheet2);
   l2->addWidget(grdRedundanz_);
   pageControl1_->addTab(tabSheet1, q(texts::GetTextSprache(1502)));
@@ -138,6 +145,9 @@ TAbgleichenFenster::TAbgleichenFenster(SyncParameter parameter, std::filesystem:
   lauf_ = std::make_unique<AbgleichenLauf>(std::move(parameter), std::move(app), *this, std::move(phasen));
   connect(btnAbbrechen_, &QPushButton::clicked, this, [this] { lauf_->btnAbbrechenClick(); });
   connect(btnAbgleichAbbrechen_, &QPushButton::clicked, this, [this] { lauf_->btnAbgleichAbbrechenClick(); });
+  connect(btnMasterabgleich_, &QPushButton::clicked, this, [this] {
+    if (lauf_->btnMasterabgleichClick() || schliessenNachLauf_) close();
+  });
 }
 
 TAbgleichenFenster::~TAbgleichenFenster() = default;
@@ -201,6 +211,28 @@ void TAbgleichenFenster::Spracheinstellung(int offset) {
   texts::ui::Spracheinstellung(offset);
   GridVorbereiten();
 }
+
+void TAbgleichenFenster::MasterGridZeigen(AbgleichGrid& grid) {
+  grid_ = &grid;
+  grdRedundanz_->setRowCount(static_cast<int>(grid.Anzahl()));
+  for (int zeile = 0; zeile < grdRedundanz_->rowCount(); ++zeile) GridZeileSchreiben(zeile);
+  if (grid.Anzahl() > 0) pageControl1_->setCurrentIndex(1);
+}
+
+void TAbgleichenFenster::GridZeileSchreiben(int zeile) {
+  if (!grid_ || zeile < 0 || static_cast<std::size_t>(zeile) >= grid_->Anzahl()) return;
+  const AbgleichGrid::Zeile& z = grid_->Zeilen()[static_cast<std::size_t>(zeile)];
+  const QString texte[5] = {QString::number(z.eintrag.Nr), q(z.eintrag.Name), q(z.status), q(z.aktionText),
+                            q(z.pfad)};
+  for (int spalte = 0; spalte < 5; ++spalte) {
+    auto* zelle = new QTableWidgetItem(texte[spalte]);
+    // Only the "Aktion" cell is edited, through its combo box.
+    if (spalte != kSpalteAktion) zelle->setFlags(zelle->flags() & ~Qt::ItemIsEditable);
+    grdRedundanz_->setItem(zeile, spalte, zelle);
+  }
+}
+
+void TAbgleichenFenster::MasterabgleichAktiv(bool an) { btnMasterabgleich_->setEnabled(an); }
 
 void TAbgleichenFenster::Minimieren() { setWindowState(windowState() | Qt::WindowMinimized); }
 

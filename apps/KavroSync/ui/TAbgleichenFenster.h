@@ -15,7 +15,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QComboBox>
 #include <QWidget>
 
 #include <memory>
@@ -49,6 +48,8 @@ class TAbgleichenFenster : public QWidget, public AbgleichenSenke {
   void Spracheinstellung(int offset) override;
   void Minimieren() override;
   void Warten(std::chrono::milliseconds dauer) override;
+  void MasterGridZeigen(AbgleichGrid& grid) override;
+  void MasterabgleichAktiv(bool an) override;
 
   QWidget* Panel1() const { return panel1_; }
   QWidget* Panel2() const { return panel2_; }
@@ -77,6 +78,8 @@ class TAbgleichenFenster : public QWidget, public AbgleichenSenke {
   class FensterAnzeige;
   void TimerAbgelaufen(bool clip);
   void KnopfRechtsAusrichten();
+  // Writes one grid row's cells from the rows behind the table.
+  void GridZeileSchreiben(int zeile);
 
   std::unique_ptr<FensterAnzeige> anzeige_;
   std::unique_ptr<AbgleichenLauf> lauf_;
@@ -89,7 +92,7 @@ class TAbgleichenFenster : public QWidget, public AbgleichenSenke {
   QTabWidget* pageControl1_;
   QPlainTextEdit* memo1_;
   QTableWidget* grdRedundanz_;
-  QComboBox* cmbAuswahl_;
+  AbgleichGrid* grid_ = nullptr;
   QWidget* panel2_;
   QProgressBar* gauge1_;
   QLabel* lblStatus_;

@@ -23,6 +23,7 @@
 #include "planner/EinstellungsDienste.h"
 #include "planner/Fensterfabrik.h"
 #include "planner/HauptfensterDienste.h"
+#include "common/ui/EingabeFokus.h"
 #include "planner/KatalogDienste.h"
 #include "planner/TransferDienste.h"
 #include "planner/weekplan/SendelisteAnbindung.h"
@@ -525,14 +526,7 @@ bool TfSendeliste::FormKeyDown(QKeyEvent*)
 
 bool TfSendeliste::EingabeHatFokus()
 {
-    QWidget* fokus = QApplication::focusWidget();
-    if (!fokus)
-        return false;
-    if (qobject_cast<QLineEdit*>(fokus) || qobject_cast<QTextEdit*>(fokus) ||
-        qobject_cast<QPlainTextEdit*>(fokus) || qobject_cast<QAbstractSpinBox*>(fokus))
-        return true;
-    auto* auswahl = qobject_cast<QComboBox*>(fokus);
-    return auswahl && auswahl->isEditable();
+    return common::ui::EingabeHatFokus();
 }
 
 // The ticks' work (UI state, block timer, play-status poll, helper line,

@@ -3,6 +3,7 @@
 // while a phase runs.
 #include "SyncTestHilfen.h"
 
+#include "apps/KavroSync/AbgleichAktion.h"
 #include "apps/KavroSync/ui/TAbgleichenFenster.h"
 #include "common/DateiSperre.h"
 #include "common/Records.h"
@@ -12,6 +13,7 @@
 #include "platform/IniFile.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QTest>
 #include <QTimer>
@@ -114,6 +116,63 @@ TEST_F(FensterTest, ClosingDuringAPhaseStopsItAndKeepsItsCode) {
   EXPECT_TRUE(abgebrochen);
   EXPECT_EQ(f.Lauf().ExitCode(), 1026);
   EXPECT_FALSE(fs::exists(tmp / "prot" / "Masterabgleich4711"));
+}
+
+TEST_F(FensterTest, CheckRowsKeepTheWindowOpenTheComboChoosesAndTheButtonCarriesOut) {
+  sprache("Deutsch");
+  AbgleichGrid grid;
+  bool gedrueckt = false;
+  TAuswahl beimDruecken = TAuswahl::auUebernehmen;
+  AbgleichPhasen phasen;
+  phasen.MasterAbgleichPruefen = [&](AbgleichenLauf& l) {
+    grid.Anhaengen(PMPEG{12, "Clip 12", TAuswahl::auUebernehmen, TAktion::akFalscheVersion, false},
+                   texts::GetTextSprache(2181), tmp / "Archiv");
+    l.Senke().MasterGridZeigen(grid);
+    l.Senke().MasterabgleichAktiv(true);
+    l.bOffenLassen = true;
+    return std::int32_t{3004};
+  };
+  phasen.btnMasterabgleichClick = [&](AbgleichenLauf& l) {
+    gedrueckt = true;
+    beimDruecken = grid.Zeilen().at(0).eintrag.Auswahl;
+    grid.Leeren();
+    l.Senke().MasterGridZeigen(grid);
+    l.bOffenLassen = false;
+  };
+  TAbgleichenFenster f(SyncParameter("x", {"Master=4711", "Masterabgleichpruefen=1", "Fenster=1", "Schliessen=1",
+                                           "Archiv=" + (tmp / "Archiv").string(),
+                                           "ProtokollPfad=" + (tmp / "prot").string()}),
+                       inst / "App", phasen);
+  f.show();
+  for (int i = 0; i < 500 && f.grdRedundanz()->rowCount() == 0; ++i) QTest::qWait(10);
+  ASSERT_EQ(f.grdRedundanz()->rowCount(), 1);
+  QTest::qWait(100);
+  EXPECT_FALSE(f.Beendet());  // rows keep it open despite Schliessen=1
+  EXPECT_EQ(f.PageControl1()->currentIndex(), 1);
+  EXPECT_TRUE(f.btnMasterabgleich()->isEnabled());
+  EXPECT_EQ(f.grdRedundanz()->item(0, 2)->text().toStdString(), "Falsche Datei-Version");
+  EXPECT_EQ(f.grdRedundanz()->item(0, 3)->text().toStdString(), "Übernehmen");
+  EXPECT_EQ(f.grdRedundanz()->item(0, 4)->text().toStdString(), (tmp / "Archiv" / "0012.ts").string());
+
+  // The "Aktion" cell opens a combo box with the row's choices; "Löschen" is taken.
+  const QModelIndex zelle = f.grdRedundanz()->model()->index(0, 3);
+  f.grdRedundanz()->setCurrentIndex(zelle);
+  f.grdRedundanz()->edit(zelle);
+  auto* combo = f.grdRedundanz()->findChild<QComboBox*>("cmbAuswahl");
+  ASSERT_NE(combo, nullptr);
+  ASSERT_EQ(combo->count(), 2);
+  EXPECT_EQ(combo->currentText().toStdString(), "Übernehmen");
+  combo->setCurrentIndex(0);
+  QTest::keyClick(combo, Qt::Key_Tab);
+  EXPECT_EQ(grid.Zeilen().at(0).eintrag.Auswahl, TAuswahl::auLoeschen);
+  EXPECT_EQ(f.grdRedundanz()->item(0, 3)->text().toStdString(), "Löschen");
+  EXPECT_TRUE(f.grdRedundanz()->item(0, 4)->text().isEmpty());
+
+  QTest::mouseClick(f.btnMasterabgleich(), Qt::LeftButton);
+  EXPECT_TRUE(gedrueckt);
+  EXPECT_EQ(beimDruecken, TAuswahl::auLoeschen);
+  ASSERT_TRUE(geschlossen(f));
+  EXPECT_EQ(f.grdRedundanz()->rowCount(), 0);
 }
 
 }  // namespace

@@ -4,6 +4,11 @@
 // the result file of a clip send and the protocol files.
 #include "SyncGeraet.h"
 
+#include "common/DataSets.h"
+#include "common/DateiSperre.h"
+#include "common/GeraeteSpeicherListe.h"
+#include "common/Inhaltsnummer.h"
+#include "common/Records.h"
 #include "common/SystemInfo.h"
 #include "platform/ExitCode.h"
 #include "platform/FileLock.h"
@@ -103,6 +108,52 @@ TEST_F(KavroSyncProzess, ClipSendAgainstTheDevice) {
   EXPECT_GE(fake.tcpConnections(), 1);
 }
 
+// The master reconcile as the planning program starts it: the untagged clip
+// is tagged with its code and sent, the logo sent, 3000; the next run has
+// nothing to do.
+TEST_F(KavroSyncProzess, MasterReconcileAgainstTheDevice) {
+  fakecoder::FakeConfig c = test::geraet209();
+  c.identFlags = 0x03;
+  fakecoder::FakeCoder fake(c);
+  ASSERT_TRUE(fake.start());
+  test::geraeteListe(inst, fake.udpPort());
+  fs::create_symlink(KAVROCONV_PROGRAMM, inst / "App" / "bin" / "KavroConv");
+  const fs::path clip = test::testClip(tmp / "clips");
+  ASSERT_FALSE(clip.empty());
+  fs::copy_file(clip, archiv / "0013.mpg");
+  const fs::path data = archiv / "Data";
+  common::DatenArray e;
+  e.Nr = e.BildNr = 13;
+  e.Name = "Clip 13";
+  e.GrafikFormat = 0x0600;
+  e.SubNr = 1;
+  ASSERT_TRUE(static_cast<bool>(common::GeraetespeicherDateiSchreiben(data / "GeraetespeicherArchiv.txt", {e})));
+  common::DatenArray logo;
+  logo.Nr = logo.BildNr = common::ErsteLogoNr + 2;
+  logo.Name = "Logo 2";
+  ASSERT_TRUE(static_cast<bool>(common::GeraetespeicherDateiSchreiben(data / "FilesArchiv.txt", {logo})));
+  schreibe(archiv / "02.ELG", "logo two");
+  {
+    common::TDataSets tabellen(data);
+    tabellen.DataSetDateinamenSetzen(data);
+    tabellen.DataSetsNeu();
+  }
+  common::DateiSperrenAlleAufheben();
+  const std::vector<std::string> args = {"Master=4711", "Slave=0", "Archiv=" + archiv.string(), "MasterAbgleichen=1",
+                                         "Protokoll=1", "Schliessen=1", "IndexMaster=1",
+                                         "ProtokollPfad=" + (tmp / "prot").string()};
+  Lauf l = starte(args);
+  EXPECT_EQ(l.code, 3000) << l.err;
+  const auto f = fake.format(14, 13);
+  ASSERT_TRUE(f.has_value());
+  EXPECT_EQ(f->sub, common::BildNrKodieren(0x0600, 1, 25));
+  EXPECT_TRUE(fake.file("02.ELG").has_value());
+  const std::string protokoll = lies(inst / "Data" / "MasterAbgleich4711.txt");
+  EXPECT_NE(protokoll.find("Master-Abgleich Ende (4711)"), std::string::npos) << protokoll;
+  l = starte(args);
+  EXPECT_EQ(l.code, 0) << l.err;
+}
+
 TEST_F(KavroSyncProzess, ExitCodesOfTheStartChecks) {
   struct Fall {
     std::vector<std::string> args;
@@ -136,7 +187,8 @@ TEST_F(KavroSyncProzess, AMasterLockHeldByAnotherProcessGives1008) {
   // Left behind by a run that ended: cleared, the run goes on.
   const Lauf zweiter = starte({"Master=4711", "Slave=0", "Archiv=" + archiv.string(), "MasterAbgleichen=1",
                                "Schliessen=1", "ProtokollPfad=" + prot.string()});
-  EXPECT_EQ(zweiter.code, 0) << zweiter.err;
+  // The phase runs: without IndexMaster= the device list must name this archive for 4711, and it names none.
+  EXPECT_EQ(zweiter.code, 3008) << zweiter.err;
   EXPECT_FALSE(fs::exists(prot / "Masterabgleich4711"));
 }
 
@@ -146,8 +198,10 @@ TEST_F(KavroSyncProzess, ProtocolOfAllThreePhases) {
                                          "Slaveabgleichen=1", "MasterAbgleichPruefen=1", "Protokoll=1", "Schliessen=1",
                                          "ProtokollPfad=" + prot.string()};
   Lauf l = starte(args);
-  EXPECT_EQ(l.code, 0) << l.err;
+  // Only the check runs; the device list names no archive for 4711, so the device cannot be made current.
+  EXPECT_EQ(l.code, 3008) << l.err;
   const std::string master = lies(prot / "MasterAbgleich4711.txt");
+  EXPECT_NE(master.find("Fehler beim 'KavroSetzen':"), std::string::npos) << master;
   EXPECT_NE(master.find("Version: 1.0.9.7 Master abgleichen wird auf AUS zur\xFC" "ckgesetzt"), std::string::npos)
       << master;
   EXPECT_NE(master.find("Version: 1.0.9.7 Slaveabgleich=AUS, da MasterAbgleichPruefen=AN"), std::string::npos);

@@ -52,7 +52,10 @@ class RekorderSenke : public AbgleichenSenke {
   };
 
   exchange::SitzungsAnzeige& Anzeige() override { return anzeige; }
-  void MemoZeile(const std::string& text) override { memo.push_back(text); }
+  void MemoZeile(const std::string& text) override {
+    memo.push_back(text);
+    if (beiMemo) beiMemo(text);
+  }
   void CaptionSetzen(const std::string& text) override { caption = text; }
   void AnwendungsTitelSetzen(const std::string& text) override { titel = text; }
   void StatusSeiteZeigen() override { statusSeite = true; }
@@ -75,6 +78,7 @@ class RekorderSenke : public AbgleichenSenke {
 
   PumpAnzeige anzeige;
   std::vector<std::string> memo;
+  std::function<void(const std::string&)> beiMemo;  // called after each run line
   std::string caption;
   std::string titel;
   bool statusSeite = false;

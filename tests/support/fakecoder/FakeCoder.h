@@ -56,6 +56,7 @@ struct FakeConfig {
     bool fastIndex = true;                  // answers '+'; otherwise '}' (not supported)
     std::size_t groupedPerAnswer = 22;      // 64-byte entries per grouped index answer
     std::vector<Bytes> playStatus;          // 240-byte blocks answered to "STAT"
+    bool nopAnswersStatus = false;          // "NOP" answered with the first block (older firmware's status)
     bool dropOnCommand = false;             // answers a text command with 'M' (connection dropped)
     bool tcpEnabled = true;                 // listens for the TCP bulk link on the UDP port number
                                             // (free for TCP either way)

@@ -258,6 +258,7 @@ std::vector<Reply> FakeCoder::onText(Session&, const Bytes& d) {
         if (answer.empty()) answer.assign(240, 0);
         return {{'&', answer}};
     }
+    if (text == "NOP" && cfg_.nopAnswersStatus && !cfg_.playStatus.empty()) return {{'&', cfg_.playStatus.front()}};
     // "NOP" and anything else: no status.
     return {{'&', {0}}};
 }

@@ -44,6 +44,13 @@ HauptfensterFake::HauptfensterFake() : vorher_(planner::Hauptfenster()) {
     return farben;
   };
   h.AudioListeLaden = [this] { protokoll.merken("AudioListeLaden"); };
+  h.StatusText = [this](int panel, const std::string& text) {
+    if (panel >= 0 && panel < static_cast<int>(statusText.size())) statusText[static_cast<std::size_t>(panel)] = text;
+  };
+  h.IstAktiv = [this] { return istAktiv; };
+  h.PanelSchliessen = [this](const std::string& panel) { protokoll.merken("PanelSchliessen", panel); };
+  h.TagesSpaltenBreite = [this] { return tagesSpaltenBreite; };
+  h.StundenPixel = [this] { return stundenPixel; };
 }
 
 HauptfensterFake::~HauptfensterFake() { planner::Hauptfenster() = vorher_; }

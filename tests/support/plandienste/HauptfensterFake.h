@@ -2,6 +2,9 @@
 // Stands in for the main window: while it lives, every member of
 // planner::Hauptfenster() records its call; afterwards the hooks are as
 // before.
+#include <string>
+#include <vector>
+
 #include "planner/HauptfensterDienste.h"
 #include "support/plandienste/AufrufProtokoll.h"
 
@@ -23,6 +26,11 @@ class HauptfensterFake {
   bool blockKatalog = true;
   bool dateiKatalog = true;
   planner::KatalogFarben farben;
+  // The catalogue window's calls.
+  std::vector<std::string> statusText = std::vector<std::string>(4);  // the status bar's panels
+  bool istAktiv = false;
+  int tagesSpaltenBreite = 120;
+  int stundenPixel = 29;
 
  private:
   planner::HauptfensterDienste vorher_;

@@ -1,0 +1,88 @@
+#include "apps/KavroPlan/KatalogVerdrahten.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QToolButton>
+
+#include "planner/HauptfensterDienste.h"
+#include "planner/KatalogDienste.h"
+#include "planner/catalogue/Katalog.h"
+#include "planner/catalogue/ui/TBlockHinzufuegen.h"
+#include "planner/weekplan/ui/TfSendeliste.h"
+
+#ifndef KAVRO_FTP_VERFUEGBAR
+#define KAVRO_FTP_VERFUEGBAR 0
+#endif
+
+namespace kavro::kavroplan {
+
+namespace {
+// The view menu's entries "Arbeitsplatz", "Datei-Katalog", "Block-Katalog"
+// (the first three of PanelAnsichten) and the panels they show.
+constexpr const char* kPanels[] = {"PanelKatalogArbeitsplatz", "PanelKatalogDatei", "PanelKatalogBlock"};
+}  // namespace
+
+KatalogTeile::~KatalogTeile() {
+  planner::Katalog() = {};
+  planner::HauptfensterDienste& h = planner::Hauptfenster();
+  h.StatusText = nullptr;
+  h.IstAktiv = nullptr;
+  h.PanelSchliessen = nullptr;
+  h.TagesSpaltenBreite = nullptr;
+  h.StundenPixel = nullptr;
+  fenster.reset();
+  katalog.reset();
+}
+
+std::unique_ptr<KatalogTeile> KatalogVerdrahten(planner::weekplan::ui::TfSendeliste& haupt,
+                                               const std::filesystem::path& programmOrdner) {
+  using planner::catalogue::ui::TBlockHinzufuegen;
+  auto teile = std::make_unique<KatalogTeile>();
+  teile->katalog = std::make_unique<planner::catalogue::Katalog>();
+  teile->fenster = std::make_unique<TBlockHinzufuegen>(*teile->katalog, KAVRO_FTP_VERFUEGBAR != 0);
+  TBlockHinzufuegen* f = teile->fenster.get();
+
+  planner::KatalogDienste& k = planner::Katalog();
+  teile->katalog->DiensteEintragen(k);
+  f->DiensteEintragen(k);
+  k.ArbeitsplatzEinstellen = [f, programmOrdner] { f->ArbeitsplatzEinstellen(programmOrdner); };
+
+  // What the catalogue asks of the main window.
+  planner::HauptfensterDienste& h = planner::Hauptfenster();
+  planner::weekplan::ui::TfSendeliste* m = &haupt;
+  h.StatusText = [m](int panel, const std::string& text) {
+    if (panel >= 0 && panel < static_cast<int>(m->StatusBar1.size()))
+      m->StatusBar1[static_cast<std::size_t>(panel)]->setText(QString::fromStdString(text));
+  };
+  h.IstAktiv = [m] { return m->isActiveWindow(); };
+  h.TagesSpaltenBreite = [m] { return m->TagesTitel.empty() ? 0 : m->TagesTitel.front()->width(); };
+  h.StundenPixel = [m] { return 29 * m->iZoom; };
+  h.PanelSchliessen = [m, f](const std::string& panel) {
+    for (std::size_t i = 0; i < std::size(kPanels) && i < m->PanelAnsichten.size(); ++i)
+      if (panel == kPanels[i]) m->PanelAnsichten[i]->setChecked(false);
+    f->PanelZeigen(panel, false);
+  };
+
+  // Until the main window docks the panels into its view area, its entries
+  // show them in the catalogue window.
+  for (std::size_t i = 0; i < std::size(kPanels) && i < m->PanelAnsichten.size(); ++i) {
+    const std::string panel = kPanels[i];
+    QObject::connect(m->PanelAnsichten[i], &QAction::toggled, f, [f, panel](bool an) {
+      f->PanelZeigen(panel, an);
+      if (an) {
+        f->show();
+        f->raise();
+      }
+    });
+  }
+  const auto zeigen = [f] {
+    f->show();
+    f->raise();
+    f->activateWindow();
+  };
+  QObject::connect(m->menBlock, &QAction::triggered, f, zeigen);
+  QObject::connect(m->Image4, &QToolButton::clicked, f, zeigen);
+  return teile;
+}
+
+}  // namespace kavro::kavroplan

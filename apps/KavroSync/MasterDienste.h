@@ -1,0 +1,35 @@
+#pragma once
+// What the master reconcile asks of its neighbours: reading and writing the
+// tag of an archive stream (KavroConv "-tag"), sending an archive file to the
+// current device as a content item, and saving the editorial data with the
+// memory lists. The standard services do this with the converter, the device
+// session and the data form of this process; tests may put in their own to
+// script a failure.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace kavro::kavrosync {
+
+struct MasterDienste {
+  // The tag of a stream file; 0 when it has none or it cannot be read.
+  std::function<std::int64_t(const std::filesystem::path&)> TagLesen;
+  // Writes the tag into the file; true when the converter reported success.
+  std::function<bool(const std::filesystem::path&, std::int64_t)> TagSchreiben;
+  // Sends an archive file to the current device as item nr under name, with
+  // its content word (the tag); false with the reason in fehler. frames gets
+  // the frame count the transfer measured (0 when none).
+  std::function<bool(const std::filesystem::path& datei, std::int32_t nr, const std::string& name,
+                     std::int64_t wort, bool grafik, std::string& fehler, std::int64_t& frames)>
+      ArchivDateiSenden;
+  // Saves the tables; with liste also writes "GeraetespeicherArchiv.txt",
+  // "Files.txt" and "FilesArchiv.txt" into the working folder; with senden
+  // and a connection sends "Files.txt". False when something failed.
+  std::function<bool(bool senden, bool liste)> RedaktionsDatenSenden;
+};
+
+// The services of this process (converter in the App folder, the session SM()).
+MasterDienste StandardMasterDienste();
+
+}  // namespace kavro::kavrosync

@@ -1,0 +1,836 @@
+#include "apps/KavroSync/SlaveAbgleich.h"
+
+#include "apps/KavroSync/AbgleichAktion.h"
+#include "apps/KavroSync/AbgleichAktionen.h"
+#include "apps/KavroSync/AbgleichenLauf.h"
+#include "common/AbgleichMarke.h"
+#include "common/DataSets.h"
+#include "common/DateiFunktionen.h"
+#include "common/FirmwareGrenzen.h"
+#include "common/GeraeteIni.h"
+#include "common/GeraeteSpeicherListe.h"
+#include "common/Geraeteliste.h"
+#include "common/Inhaltsformate.h"
+#include "common/Inhaltsnummer.h"
+#include "common/Log.h"
+#include "common/Records.h"
+#include "common/Zeitfunktionen.h"
+#include "common/cBlock.h"
+#include "common/cDaten.h"
+#include "common/DatenFilter.h"
+#include "common/texts/FehlerCodes.h"
+#include "common/texts/Sprache.h"
+#include "devicelink/CoderLink.h"
+#include "devicelink/DeviceCommands.h"
+#include "exchange/GeraetespeicherHolen.h"
+#include "exchange/PlanZustand.h"
+#include "exchange/PlaySCR.h"
+#include "exchange/Verbinden.h"
+#include "exchange/smTrans.h"
+#include "platform/IniFile.h"
+
+#include <algorithm>
+#include <exception>
+#include <fstream>
+#include <sstream>
+
+namespace kavro::kavrosync {
+
+namespace fs = std::filesystem;
+using texts::GetTextSprache;
+
+namespace {
+
+constexpr int kVersuche = 3;
+constexpr std::int32_t kDauerGeaendert = 3009;
+constexpr std::chrono::milliseconds kNachLaden{1000};
+
+std::string zahl(std::int64_t n) { return std::to_string(n); }
+std::string T(int nr) { return GetTextSprache(nr); }
+
+devicelink::TCoderLink* link() { return exchange::SM_Connected() ? exchange::SM().Verbindung() : nullptr; }
+
+// A device command that may raise: false when it failed or raised.
+template <typename F>
+bool befehl(const char* name, F&& f) {
+  try {
+    devicelink::TCoderLink* l = link();
+    return l && f(*l);
+  } catch (const std::exception& e) {
+    common::LogSchreiben(std::string(name) + ": " + e.what());
+    return false;
+  }
+}
+
+// Writes every player's script from the master's plan and sends it to the slave.
+bool SkripteSenden(exchange::SitzungsAnzeige& anzeige) {
+  // The slave's players play the master's plan; no plan window names them here.
+  exchange::PlanZustand& plan = exchange::Plan();
+  plan.PlayerNummern.clear();
+  plan.PlayerEinstellungen.clear();
+  for (const common::RPlayer& p : common::Zustand().Player) {
+    plan.PlayerNummern.push_back(p.Nr);
+    exchange::PlanZustand::PlayerAngaben angaben;
+    angaben.Nr = p.Nr;
+    angaben.Typ = p.Typ;
+    plan.PlayerEinstellungen.push_back(angaben);
+  }
+  try {
+    exchange::PlaySCRAuftrag auftrag;
+    auftrag.oGauge = &anzeige;
+    return exchange::PlaySCRAlleErstellen(auftrag, -1);
+  } catch (const std::exception& e) {
+    common::LogSchreiben(std::string("PlaySCRAlleErstellen: ") + e.what());
+    return false;
+  }
+}
+
+std::string Kopf(const common::DatenArray& e) { return zahl(e.BildNr) + " \"" + e.Name + "\" "; }
+
+const common::DatenArray* Suchen(const common::PDatenArray& liste, std::int32_t nr) {
+  for (const common::DatenArray& e : liste) {
+    if (e.BildNr == nr) return &e;
+  }
+  return nullptr;
+}
+
+std::int64_t Code(const common::DatenArray& e) { return common::BildNrKodieren(e.GrafikFormat, e.SubNr, e.FrameRateCode); }
+
+bool KatalogMarke(std::int32_t nr, bool common::cDaten::*marke) {
+  common::cDaten d;
+  return d.LadenDatenID(nr) && d.*marke;
+}
+
+}  // namespace
+
+std::string EpgZeileFuerSlave(std::string_view zeile, std::int32_t iSlave) {
+  const std::size_t komma = zeile.find(',');
+  if (komma == std::string_view::npos) return std::string(zeile);
+  return zahl(iSlave) + std::string(zeile.substr(komma));
+}
+
+std::chrono::seconds ZeitVerschiebung(std::string_view zeitVariable) {
+  std::int32_t s = 0;
+  if (!GanzeZahl(zeitVariable, s) || s < -59 || s > 59) return std::chrono::seconds(0);
+  return std::chrono::seconds(s);
+}
+
+struct SlaveAbgleich::Lauf {
+  explicit Lauf(AbgleichenLauf& l, std::int32_t& fehler)
+      : lauf(l), iFehler(fehler), e(l.Einstellungen()), zeilen(l.Zeilen()), anzeige(l.Senke().Anzeige()) {}
+
+  AbgleichenLauf& lauf;
+  std::int32_t& iFehler;
+  const LaufEinstellungen& e;
+  const SyncZeilen& zeilen;
+  exchange::SitzungsAnzeige& anzeige;
+  std::string duplikat;
+  std::string duplikatData;
+  std::int32_t slaveIndex = -1;
+  common::PDatenArray master;          // the master's memory list from the archive
+  std::set<std::int32_t> gesendet;     // numbers sent in this run: never deleted or replaced later
+  std::vector<std::string> encoder;    // the master's [Encoder] lines
+  std::string logoUpdated;
+  bool logosGeaendert = false;
+  // The master's teletext settings.
+  std::string senden, ztxhdr, ztx830, subPgTime;
+  bool tafeldatum = false;
+
+  void Zeile(const std::string& text) const { zeilen.TextSchreibenCaption(text); }
+  void Protokoll(const std::string& text) const { zeilen.TextSchreibenProtokoll(text); }
+  bool Abbruch() const { return lauf.bAbbrechen || devicelink::UserBreak; }
+};
+
+SlaveAbgleich::SlaveAbgleich(MasterDienste dienste) : dienste_(std::move(dienste)) {}
+
+SlaveAbgleich::~SlaveAbgleich() {
+  if (form_ && common::DatenForm() == form_.get()) common::DatenFormSetzen(nullptr);
+}
+
+void SlaveAbgleich::Verdrahten(AbgleichPhasen& phasen) {
+  phasen.SlaveAbgleichen = [this](AbgleichenLauf& lauf, std::int32_t& iFehler) {
+    return SlaveAbgleichen(lauf, iFehler);
+  };
+}
+
+bool SlaveAbgleich::SlaveAbgleichen(AbgleichenLauf& lauf, std::int32_t& iFehler) {
+  iFehler = 0;
+  Lauf l(lauf, iFehler);
+  try {
+    Ablauf(l);
+  } catch (const std::exception& e) {
+    l.Zeile(T(2140) + e.what());
+    common::GeraeteNrIniAktualisieren();
+    exchange::TrennenPublic(&l.anzeige);
+    iFehler = texts::kFehlerBeimSenden;
+  }
+  common::Zustand().oKavro.Abgleichmodus = false;
+  exchange::Plan().SlaveAbgleichAusArchiv = false;
+  lauf.Senke().AbgleichAbbrechenAktiv(false);
+  if (iFehler != 0) lauf.ExitCodeSetzen(iFehler);
+  return false;
+}
+
+void SlaveAbgleich::Ablauf(Lauf& l) {
+  common::KavroZustand& z = common::Zustand();
+  // 1.
+  if (dataUserBasis_.empty()) dataUserBasis_ = z.pfad.Data_User;
+  z.pfad.Data_User = (fs::path(dataUserBasis_) / zahl(l.e.iSlave)).string();
+  std::error_code ec;
+  fs::create_directories(z.pfad.Data_User, ec);
+  l.duplikat = z.pfad.Duplikat;
+  l.duplikatData = z.pfad.Duplikat_Data;
+
+  // 2. to 7.
+  if (!MasterLesen(l)) return;
+  // 8. and 9.
+  if (!SlaveVerbinden(l)) return;
+  if (auto gehalten = common::AbgleichMarkeHalten(l.lauf.SlaveSperreApp()); !gehalten) {
+    common::LogSchreiben(gehalten.error().text);
+  }
+  l.lauf.Senke().AbgleichAbbrechenAktiv(true);
+
+  const bool verbunden = exchange::SM_Connected();
+  if (!l.e.bAllesAbgleichen) {
+    // 10.
+    if (verbunden) l.Protokoll(T(2080) + " " + zahl(z.oKavro.KundenNr));
+  } else if (verbunden) {
+    // 11. to 17.
+    l.Zeile(T(2081) + " " + zahl(z.oKavro.KundenNr));
+    UhrStellen(l);
+    exchange::GeraetespeicherHolen(&l.anzeige);
+    l.Protokoll(T(2084) + " " + zahl(static_cast<std::int64_t>(z.Geraetespeicher.size())));
+    (void)common::GeraetespeicherDateiSchreiben(fs::path(z.pfad.Data_User) / "Geraetespeicher Slave.txt",
+                                                z.Geraetespeicher);
+    NopRegel(l);
+    PlanDurchgang(l);
+    if (!l.Abbruch()) AufraeumenDurchgang(l);
+    if (!l.Abbruch()) FehlendeSenden(l);
+    // 16.
+    if (!l.Abbruch()) l.Zeile(T(SkripteSenden(l.anzeige) ? 2435 : 2436));
+    l.anzeige.setAction("");
+    l.anzeige.setMessage("");
+    Logos(l);
+  }
+
+  // 18.
+  const bool nochVerbunden = exchange::SM_Connected();
+  if (!nochVerbunden) {
+    l.Zeile(T(2126));
+    l.iFehler = texts::kFehlerVerbindungUnterbrochen;
+  } else {
+    // 19. to 21.
+    if (!l.e.bAllesAbgleichen && !l.Abbruch()) Spielplaene(l);
+    PlaySCRDat1(l);
+    if (l.e.bAllesAbgleichen) AllesUebertragen(l);
+  }
+  // 22.
+  if (l.e.bAllesAbgleichen) {
+    const bool ok = dienste_.RedaktionsDatenSenden && exchange::SM_Connected() && dienste_.RedaktionsDatenSenden(true, false);
+    l.Zeile(T(ok ? 2136 : 2276) + zahl(z.oKavro.KundenNr));
+  }
+  // 23.
+  common::GeraeteNrIniAktualisieren();
+  const std::int32_t kunde = z.oKavro.KundenNr;
+  exchange::TrennenPublic(&l.anzeige);
+  l.Zeile(T(2127) + " " + zahl(kunde) + T(2128));
+  l.Zeile(T(2139));
+}
+
+bool SlaveAbgleich::MasterLesen(Lauf& l) {
+  common::KavroZustand& z = common::Zustand();
+  common::KavroGeraet& k = z.oKavro;
+  // 2. The master from its archive, without contacting it.
+  k.Abgleichmodus = true;
+  std::string meldung;
+  const bool gesetzt = common::oKavroSetzenPublic(l.e.iMaster, l.e.IndexMaster, &meldung, false, l.duplikat);
+  z.pfad.Duplikat = l.duplikat;
+  z.pfad.Duplikat_Data = l.duplikatData;
+  if (!gesetzt) {
+    k.Abgleichmodus = false;
+    l.Zeile(T(2062) + zahl(l.e.iMaster) + T(2063) + meldung);
+    l.iFehler = texts::kFehlerBeimSenden;
+    return false;
+  }
+  k.Offline = true;
+  k.GeraetOeffnen = true;
+  l.anzeige.setMessage(T(1469));
+  if (!exchange::VerbindenPublic(true, false, &l.anzeige, false, true, true)) {
+    k.Abgleichmodus = false;
+    l.Zeile(T(2064) + zahl(l.e.iMaster) + T(2065) + l.anzeige.message());
+    l.iFehler = texts::kFehlerBeimSenden;
+    return false;
+  }
+  // 3.
+  common::FirmwareGrenzenSetzen();
+  if (l.e.bAllesAbgleichen) {
+    // 4. The master's INI copy becomes the device INI of this phase.
+    const std::int32_t nummer = l.e.iMaster != 0 ? l.e.iMaster : l.e.iSlave;
+    const fs::path kopie = fs::path(z.pfad.Data) / (zahl(k.KundenNr) + ".ini");
+    std::error_code ec;
+    const fs::path quelle = fs::path(l.duplikatData) / (zahl(nummer) + ".ini");
+    if (fs::exists(quelle, ec) && !common::DateiKopieren(quelle, kopie)) {
+      common::LogSchreiben("Master INI " + quelle.string() + " could not be copied");
+    }
+    z.iniGeraeteNr = std::make_shared<platform::IniFile>(kopie);
+    if (!z.iniGeraeteNr->readString("Encoder", "PlayerLogo", "").empty()) {
+      l.logoUpdated = z.iniGeraeteNr->readString("Redundanzgeraete", "LogoUpdated", "");
+    }
+    l.encoder = z.iniGeraeteNr->readSectionValues("Encoder");
+    // 5. The master's teletext settings.
+    z.pfad.DataGeraet = (fs::path(z.pfad.Data) / zahl(l.e.iMaster)).string();
+    fs::create_directories(z.pfad.DataGeraet, ec);
+    const fs::path ordner = fs::path(z.pfad.Pfad) / "Data" / zahl(l.e.iMaster);
+    fs::create_directories(ordner, ec);
+    const platform::IniFile tafeln(ordner / (zahl(l.e.iMaster) + ".ini"));
+    l.senden = tafeln.readString("Transmit", "Senden", "");
+    l.ztxhdr = tafeln.readString("Transmit", "ZTXHDR", "Kavro");
+    l.ztx830 = tafeln.readString("Transmit", "ZTX830", "Kavro (R)");
+    l.subPgTime = tafeln.readString("Transmit", "SubPgTime", "20");
+    l.tafeldatum = tafeln.readBool("Transmit", "Tafeldatum", false);
+    l.Zeile(T(2067) + l.senden + T(2068));
+    // 6. The master's memory list and editorial data from the archive.
+    exchange::Plan().SlaveAbgleichAusArchiv = true;
+    exchange::GeraetespeicherHolen(&l.anzeige);
+    l.Protokoll(T(2069) + " " + zahl(static_cast<std::int64_t>(z.Geraetespeicher.size())));
+    common::TDataSets* form = common::DatenForm();
+    if (!form) {
+      form_ = std::make_unique<common::TDataSets>(z.pfad.Data_User);
+      common::DatenFormSetzen(form_.get());
+      form = form_.get();
+    }
+    form->DataSetDateinamenSetzen(z.pfad.Data_User);
+    if (form->DataSetLaden(true)) {
+      l.Protokoll(T(2070));
+    } else {
+      l.lauf.ExitCodeSetzen(texts::kFehlerRedaktionsdatenLaden);
+      l.Zeile(texts::GetError(texts::kFehlerRedaktionsdatenLaden));
+    }
+    l.master = z.Geraetespeicher;
+  }
+  // 7.
+  exchange::TrennenPublic(&l.anzeige);
+  exchange::Plan().SlaveAbgleichAusArchiv = false;
+  (void)common::GeraetespeicherDateiSchreiben(fs::path(z.pfad.Data_User) / "Geraetespeicher Master.txt", l.master);
+  return true;
+}
+
+bool SlaveAbgleich::SlaveVerbinden(Lauf& l) {
+  common::KavroZustand& z = common::Zustand();
+  // 8. The slave by its number and slave mark, else IndexSlave=.
+  l.slaveIndex = l.e.IndexSlave;
+  for (const common::RGeraet& g : z.oGeraeteAlle) {
+    if (g.Nr == l.e.iSlave && g.Slave) {
+      l.slaveIndex = g.Sektion;
+      break;
+    }
+  }
+  std::string meldung;
+  const bool gesetzt = common::oKavroSetzenPublic(l.e.iSlave, l.slaveIndex, &meldung, false, "");
+  z.pfad.Duplikat = l.duplikat;
+  z.pfad.Duplikat_Data = l.duplikatData;
+  if (!gesetzt) {
+    z.oKavro.Abgleichmodus = false;
+    l.Zeile(T(2076) + zahl(l.e.iSlave) + T(2077) + " " + meldung);
+    l.iFehler = texts::kFehlerBeimSenden;
+    return false;
+  }
+  z.oKavro.GeraetOeffnen = true;
+  if (!exchange::VerbindenPublic(true, false, &l.anzeige, false, true, true) || !exchange::SM_Connected()) {
+    const std::string grund = l.anzeige.message();
+    exchange::TrennenPublic(&l.anzeige);
+    l.Zeile(T(2078) + zahl(l.e.iSlave) + T(2079) + " " + grund);
+    l.iFehler = texts::kFehlerBeimSenden;
+    return false;
+  }
+  return true;
+}
+
+void SlaveAbgleich::UhrStellen(Lauf& l) {
+  const auto& deck = common::Zustand().iniKavroDeck;
+  const std::string wert = deck ? deck->readString("Geraet" + zahl(l.slaveIndex), "ZeitVariable", "") : "";
+  const common::DatumZeit zeit = common::PcZeitJetzt() + ZeitVerschiebung(wert);
+  const auto tag = std::chrono::floor<std::chrono::days>(zeit);
+  const std::chrono::year_month_day ymd{tag};
+  const std::chrono::hh_mm_ss<std::chrono::seconds> hms{zeit - tag};
+  devicelink::DeviceDateTime t;
+  t.year = static_cast<int>(ymd.year());
+  t.month = static_cast<int>(static_cast<unsigned>(ymd.month()));
+  t.day = static_cast<int>(static_cast<unsigned>(ymd.day()));
+  t.hour = static_cast<int>(hms.hours().count());
+  t.minute = static_cast<int>(hms.minutes().count());
+  t.second = static_cast<int>(hms.seconds().count());
+  bool geworfen = false;
+  try {
+    if (devicelink::TCoderLink* lk = link()) (void)devicelink::SetDateTime(*lk, t);
+  } catch (const std::exception& e) {
+    geworfen = true;
+    common::LogSchreiben(std::string("SetDateTime: ") + e.what());
+  }
+  // Only a raised error counts as not set.
+  l.Zeile(T(geworfen ? 2083 : 2082));
+}
+
+bool SlaveAbgleich::ClipSenden(Lauf& l, const common::DatenArray& m, int fehlerText, int versuchText, int abbruchText,
+                               std::string& bericht, std::int64_t& frames) {
+  const fs::path datei = ArchivClipDatei(l.duplikat, m.BildNr, common::IstNichtMPEG2Format(m.GrafikFormat));
+  for (int versuch = 1; versuch <= kVersuche; ++versuch) {
+    std::string fehler;
+    std::error_code ec;
+    if (!fs::exists(datei, ec)) {
+      fehler = datei.string() + " not found";
+    } else if (dienste_.ArchivDateiSenden &&
+               dienste_.ArchivDateiSenden(datei, m.BildNr, m.Name, Code(m), m.Grafik, fehler, frames)) {
+      l.gesendet.insert(m.BildNr);
+      bericht = " (" + zahl(versuch);
+      return true;
+    }
+    l.Zeile(Kopf(m) + T(fehlerText) + " " + fehler + " (" + zahl(versuch) + T(versuchText) +
+            " Frames des Masters: " + zahl(m.Frames));
+    if (l.Abbruch()) {
+      l.Zeile(T(abbruchText));
+      break;
+    }
+    // A missing file does not come back by trying again.
+    if (!fs::exists(datei, ec)) break;
+  }
+  ++l.iFehler;
+  return false;
+}
+
+// 13. The clips the coming plan needs, first: the items of block -1, then of
+// the rest of today, tomorrow and the day after, each entry with its chain of
+// blocks in their order.
+void SlaveAbgleich::PlanDurchgang(Lauf& l) {
+  using common::Filter;
+  l.Protokoll(T(2111));
+  const auto bloecke = [&](std::int32_t block, int durchgang) {
+    common::cDatenBlock posten;
+    posten.SetFilter(Filter::gleich("BlockID", block)
+                         .und(Filter::bedingung("DatenID", Filter::Vergleich::Kleiner, common::Wert{std::int32_t{8000}})));
+    posten.AlleLaden();
+    posten.SetSortierung("Zeile", false);
+    std::vector<std::int32_t> nummern;
+    for (const auto& p : posten.DatenBlockAlle) nummern.push_back(p->DatenID);
+    for (std::size_t i = 0; i < nummern.size() && !l.Abbruch(); ++i) {
+      PlanKandidat(l, nummern[i], durchgang, static_cast<std::int32_t>(i));
+    }
+  };
+  bloecke(-1, 1);
+  const common::DatumZeit jetzt = common::PcZeitJetzt();
+  const auto sekunden = (jetzt - std::chrono::floor<std::chrono::days>(jetzt)).count();
+  const std::int32_t heute = common::WochentagHeute();
+  for (int durchgang = 2; durchgang <= 4 && !l.Abbruch(); ++durchgang) {
+    const std::int32_t tag = (heute - 1 + durchgang - 2) % 7 + 1;
+    Filter f = Filter::gleich("Tag", tag);
+    if (durchgang == 2) {
+      f = f.und(Filter::bedingung("Zeit", Filter::Vergleich::Groesser, common::Wert{static_cast<std::int32_t>(sekunden * 25)}));
+    }
+    common::cBlockZeiten eintraege;
+    eintraege.SetFilter(f);
+    eintraege.AlleLaden();
+    std::vector<std::pair<std::int32_t, std::int32_t>> liste;  // Zeit, ID
+    for (const auto& e : eintraege.BlockZeiten) liste.emplace_back(e->Zeit, e->ID);
+    std::stable_sort(liste.begin(), liste.end());
+    for (const auto& eintrag : liste) {
+      common::cBlockZeiten kette;
+      kette.SetFilter(Filter::gleich("ID", eintrag.second).oder(Filter::gleich("HauptBlockID", eintrag.second)));
+      kette.AlleLaden();
+      std::vector<std::pair<std::int32_t, std::int32_t>> glieder;  // Zeile, BlockID
+      for (const auto& k : kette.BlockZeiten) glieder.emplace_back(k->Zeile, k->BlockID);
+      std::stable_sort(glieder.begin(), glieder.end());
+      for (const auto& glied : glieder) bloecke(glied.second, durchgang);
+    }
+  }
+}
+
+void SlaveAbgleich::PlanKandidat(Lauf& l, std::int32_t n, int durchgang, std::int32_t eintrag) {
+  const common::KavroZustand& z = common::Zustand();
+  std::int32_t masterIndex = -1;
+  for (std::size_t i = 0; i < l.master.size(); ++i) {
+    if (l.master[i].BildNr == n) masterIndex = static_cast<std::int32_t>(i);
+  }
+  if (masterIndex < 0) return;
+  common::DatenArray& m = l.master[static_cast<std::size_t>(masterIndex)];
+  const common::DatenArray* s = Suchen(z.Geraetespeicher, n);
+  const bool anders = s && (s->GrafikFormat != m.GrafikFormat || s->SubNr != m.SubNr || s->Frames != m.Frames);
+  if (s && !anders) return;
+  if (KatalogMarke(n, &common::cDaten::NichtAbgleichen)) {
+    l.Zeile("Beitrag " + zahl(n) + " nicht abgleichen");
+    return;
+  }
+  if (l.gesendet.count(n)) return;
+  const common::DatenArray leer;
+  const common::DatenArray& sv = s ? *s : leer;
+  const fs::path datei = ArchivClipDatei(l.duplikat, n, common::IstNichtMPEG2Format(m.GrafikFormat));
+  const std::string detail = " ersetzen: " + std::string(anders ? "-1" : "0") + " vorhanden: " +
+                             std::string(s ? "-1" : "0") + " Format Master: " + common::FormatInString(m.GrafikFormat) +
+                             " Format Slave: " + common::FormatInString(sv.GrafikFormat) + " SubNr Master: " +
+                             zahl(m.SubNr) + " SubNr Slave: " + zahl(sv.SubNr) + " Frames Master: " + zahl(m.Frames) +
+                             " Frames Slave: " + zahl(sv.Frames) + " Datei: " + datei.string();
+  l.Zeile(T(SkripteSenden(l.anzeige) ? 2426 : 2427));
+  l.anzeige.setAction(T(2428) + zahl(n) + " " + m.Name);
+  for (int versuch = 1; versuch <= kVersuche; ++versuch) {
+    std::string fehler;
+    std::int64_t frames = 0;
+    std::error_code ec;
+    const bool da = fs::exists(datei, ec);
+    if (da && dienste_.ArchivDateiSenden &&
+        dienste_.ArchivDateiSenden(datei, n, m.Name, Code(m), m.Grafik, fehler, frames)) {
+      l.Zeile(Kopf(m) + T(2431) + " (" + zahl(versuch) + T(2432) + " Frames des Masters: " + zahl(m.Frames) + detail);
+      l.gesendet.insert(n);
+      if (l.Abbruch()) l.Zeile(T(2433));
+      break;
+    }
+    if (!da) fehler = datei.string() + " not found";
+    l.Zeile(Kopf(m) + T(2429) + fehler + T(1688) + zahl(versuch) + T(2430) + T(1689) + zahl(durchgang) + T(1696) +
+            zahl(masterIndex) + T(1898) + zahl(eintrag) + detail);
+    if (l.Abbruch()) {
+      l.Zeile(T(2434));
+      ++l.iFehler;
+      break;
+    }
+    if (versuch == kVersuche || !da) {
+      ++l.iFehler;
+      break;
+    }
+  }
+  l.Zeile("nach Senden Frames des Masters: " + zahl(m.Frames));
+}
+
+// 14. What the slave holds: kept, renamed, replaced or deleted.
+void SlaveAbgleich::AufraeumenDurchgang(Lauf& l) {
+  common::KavroZustand& z = common::Zustand();
+  l.Protokoll(T(2112));
+  l.Zeile(T(SkripteSenden(l.anzeige) ? 2435 : 2436));
+  const std::uint8_t typ = static_cast<std::uint8_t>(z.oKavro.ControlerArt);
+  const common::PDatenArray slave = z.Geraetespeicher;
+  for (const common::DatenArray& s : slave) {
+    if (l.Abbruch()) break;
+    const common::DatenArray* m = Suchen(l.master, s.BildNr);
+    enum class Tun { Behalten, Ersetzen, Loeschen } tun = Tun::Behalten;
+    if (!m) {
+      tun = Tun::Loeschen;
+    } else if (m->Name == s.Name) {
+      if (m->Frames != s.Frames || m->SubNr != s.SubNr) {
+        if (m->Frames != s.Frames) l.Zeile(T(2085) + " " + zahl(m->Frames) + " " + T(2086) + " " + zahl(s.Frames));
+        if (m->SubNr != s.SubNr) l.Zeile(T(2087) + " " + zahl(m->SubNr) + " " + T(2088) + " " + zahl(s.SubNr));
+        tun = Tun::Ersetzen;
+      }
+    } else if (Code(*m) == Code(s)) {
+      l.anzeige.setAction(Kopf(s) + T(1990) + " \"" + m->Name + "\"");
+      if (befehl("RenFrmt", [&](devicelink::TCoderLink& lk) {
+            return devicelink::RenFrmt(lk, static_cast<std::uint32_t>(s.BildNr), typ, m->Name);
+          })) {
+        l.Zeile(Kopf(s) + T(2089) + " \"" + m->Name + "\"");
+      } else {
+        l.Zeile(Kopf(s) + T(2090));
+        ++l.iFehler;
+      }
+    } else {
+      tun = Tun::Ersetzen;
+    }
+    if (tun == Tun::Behalten) continue;
+    if (KatalogMarke(s.BildNr, &common::cDaten::NichtAbgleichen)) {
+      l.Zeile(zahl(s.BildNr) + " nicht abgleichen!");
+      continue;
+    }
+    if (l.gesendet.count(s.BildNr)) continue;
+    if (tun == Tun::Loeschen) {
+      l.anzeige.setAction(Kopf(s) + T(1991));
+      if (befehl("DelFrmt", [&](devicelink::TCoderLink& lk) {
+            return devicelink::DelFrmt(lk, static_cast<std::uint32_t>(s.BildNr), typ);
+          })) {
+        l.Zeile(Kopf(s) + T(2091));
+      } else {
+        l.Zeile(Kopf(s) + T(2092));
+        ++l.iFehler;
+      }
+      continue;
+    }
+    l.anzeige.setAction(Kopf(s) + T(1992) + " \"" + m->Name + "\"");
+    std::string bericht;
+    std::int64_t frames = 0;
+    if (ClipSenden(l, *m, 2093, 2437, 2440, bericht, frames)) {
+      l.Zeile(Kopf(*m) + T(2094) + bericht + T(2438));
+      if (l.Abbruch()) l.Zeile(T(2439));
+    }
+  }
+}
+
+// 15. What the slave still lacks.
+void SlaveAbgleich::FehlendeSenden(Lauf& l) {
+  common::KavroZustand& z = common::Zustand();
+  l.Protokoll(T(2124));
+  exchange::GeraetespeicherHolen(&l.anzeige);
+  const common::PDatenArray slave = z.Geraetespeicher;
+  for (common::DatenArray& m : l.master) {
+    if (l.Abbruch()) break;
+    const common::DatenArray* s = Suchen(slave, m.BildNr);
+    if (s && s->Name == m.Name && Code(*s) == Code(m)) continue;
+    if (l.gesendet.count(m.BildNr) || KatalogMarke(m.BildNr, &common::cDaten::Blind) ||
+        KatalogMarke(m.BildNr, &common::cDaten::NichtAbgleichen)) {
+      continue;
+    }
+    l.anzeige.setAction(Kopf(m) + T(1994));
+    std::string bericht;
+    std::int64_t frames = 0;
+    if (!ClipSenden(l, m, 2095, 2441, 2444, bericht, frames)) continue;
+    l.Zeile(Kopf(m) + T(2096) + bericht + T(2442));
+    if (l.Abbruch()) l.Zeile(T(2443));
+    DauerPruefen(l, m, frames);
+  }
+}
+
+// A sent clip that plays longer or shorter than the master's list says: the
+// line reaches the protocol files whatever Protokoll= says; the master entry
+// and a video catalogue item take the new count.
+void SlaveAbgleich::DauerPruefen(Lauf& l, common::DatenArray& m, std::int64_t frames) {
+  if (frames <= 0 || frames == m.Frames) return;
+  l.zeilen.ProtokollSchreiben(zahl(m.BildNr) + " " + m.Name + ": Spieldauer anders Gerätespeicher Master: " +
+                              common::FramesInZeit(m.Frames, m.FrameRateCode) +
+                              " Zeit nach Übertragung: " + common::FramesInZeit(frames, m.FrameRateCode));
+  l.lauf.ExitCodeSetzen(kDauerGeaendert);
+  m.Frames = static_cast<std::int32_t>(frames);
+  common::cDaten d;
+  if (d.LadenDatenID(m.BildNr) && d.Video) {
+    d.Zeit = m.Frames;
+    d.Speichern();
+  }
+}
+
+// 12. A slave holding one clip that it reports as playing at byte 88 of its
+// status gets that clip deleted; an answer too short to reach byte 88 deletes nothing.
+void SlaveAbgleich::NopRegel(Lauf& /*l*/) {
+  common::KavroZustand& z = common::Zustand();
+  if (z.Geraetespeicher.size() != 1) return;
+  const std::int32_t nr = z.Geraetespeicher.front().BildNr;
+  bool loeschen = false;
+  befehl("SendCmd", [&](devicelink::TCoderLink& lk) {
+    std::vector<std::uint8_t> antwort;
+    if (!devicelink::SendCmd(lk, "NOP", antwort) || lk.AnswerLen < 90) return false;
+    loeschen = (antwort[88] | antwort[89] << 8) == nr;
+    return true;
+  });
+  if (!loeschen) return;
+  if (befehl("DelFrmt", [&](devicelink::TCoderLink& lk) {
+        return devicelink::DelFrmt(lk, static_cast<std::uint32_t>(nr), static_cast<std::uint8_t>(z.oKavro.ControlerArt));
+      })) {
+    common::LogSchreiben("Slave's only clip " + zahl(nr) + " deleted (reported at byte 88 of its status)");
+    z.Geraetespeicher.clear();
+  }
+}
+
+// 17.
+void SlaveAbgleich::Logos(Lauf& l) {
+  if (l.Abbruch()) {
+    l.Zeile(T(2101));
+    return;
+  }
+  common::KavroZustand& z = common::Zustand();
+  common::PDatenArray archiv;
+  common::GeraetespeicherDateiInArray(fs::path(l.duplikatData) / common::ArchivDateienDatei, archiv);
+  const fs::path dateien = fs::path(z.pfad.Data_User) / common::GeraeteDateienDatei;
+  common::PDatenArray slave;
+  bool da = false;
+  if (exchange::SM_ReceiveFile(std::string(common::GeraeteDateienDatei), dateien, da, &l.anzeige, false, false)) {
+    common::GeraetespeicherDateiInArray(dateien, slave);
+  }
+  const auto logoName = [](std::int32_t nr) -> std::optional<std::string> {
+    if (nr < common::ErsteLogoNr || nr > common::LetzteLogoNr) return std::nullopt;
+    return LogoDateiName(nr - common::ErsteLogoNr);
+  };
+  bool geaendert = false;
+  for (const common::DatenArray& s : slave) {
+    if (Suchen(archiv, s.BildNr)) continue;
+    const auto name = logoName(s.BildNr);
+    if (!name) {
+      common::LogSchreiben("Slave file list entry " + zahl(s.BildNr) + " is no logo number: left alone");
+      continue;
+    }
+    if (befehl("EraseFile", [&](devicelink::TCoderLink& lk) { return devicelink::EraseFile(lk, *name); })) {
+      l.Zeile(T(1881) + s.Name + T(2011));
+      geaendert = true;
+    } else {
+      l.Zeile(T(2012) + s.Name + T(2013));
+      ++l.iFehler;
+    }
+  }
+  std::erase_if(slave, [&](const common::DatenArray& s) { return !Suchen(archiv, s.BildNr) && logoName(s.BildNr); });
+  for (const common::DatenArray& a : archiv) {
+    const common::DatenArray* s = Suchen(slave, a.BildNr);
+    if (s && s->SubNr == a.SubNr && s->Name == a.Name) continue;
+    const auto name = logoName(a.BildNr);
+    if (!name) {
+      common::LogSchreiben("Archive file list entry " + zahl(a.BildNr) + " is no logo number: skipped");
+      continue;
+    }
+    const fs::path datei = fs::path(l.duplikat) / *name;
+    std::error_code ec;
+    if (!fs::exists(datei, ec)) {
+      l.Zeile(T(2099) + " \"" + datei.string() + "\" " + T(2100) + T(2266));
+      ++l.iFehler;
+    } else if (exchange::SM_SendFile(datei, *name, &l.anzeige, false)) {
+      l.Zeile(T(2097) + " \"" + datei.string() + "\" " + T(2098));
+      if (auto* vorhanden = const_cast<common::DatenArray*>(Suchen(slave, a.BildNr))) {
+        *vorhanden = a;
+      } else {
+        slave.push_back(a);
+      }
+      geaendert = true;
+    } else {
+      l.Zeile(T(2099) + " \"" + datei.string() + "\" " + T(2100));
+      ++l.iFehler;
+    }
+  }
+  if (!geaendert) {
+    l.Zeile(T(2101));
+    return;
+  }
+  l.logosGeaendert = true;
+  if (!common::GeraetespeicherDateiSchreiben(dateien, slave) ||
+      !exchange::SM_SendFile(dateien, std::string(common::GeraeteDateienDatei), &l.anzeige, false)) {
+    l.Zeile(T(2099) + " \"" + dateien.string() + "\" " + T(2100));
+    ++l.iFehler;
+  }
+}
+
+// 19. The archive's play script of every player, loaded on the slave.
+void SlaveAbgleich::Spielplaene(Lauf& l) {
+  const common::KavroZustand& z = common::Zustand();
+  std::vector<std::int32_t> player;
+  for (const common::RPlayer& p : z.Player) player.push_back(p.Nr);
+  if (player.empty()) player.push_back(1);
+  for (const std::int32_t p : player) {
+    const std::string name = p == 1 ? "PlaySCR.dat" : "PlaySCR_" + zahl(p) + ".dat";
+    const fs::path datei = fs::path(l.duplikatData) / name;
+    std::error_code ec;
+    if (!fs::exists(datei, ec)) {
+      l.Zeile(datei.string() + " " + T(2110) + T(2267));
+      continue;
+    }
+    if (!exchange::SM_SendFile(datei, "@" + name, &l.anzeige, false)) {
+      l.Zeile(datei.string() + " " + T(2110));
+      continue;
+    }
+    l.Zeile(datei.string() + " " + T(2107));
+    if (befehl("ReloadPlayer", [&](devicelink::TCoderLink& lk) { return devicelink::ReloadPlayer(lk, p); })) {
+      l.Zeile(" " + name + " " + T(2108));
+    } else {
+      l.Zeile(" " + name + " " + T(2109));
+      ++l.iFehler;
+    }
+  }
+}
+
+// 20. The play script named by PlaySCRDat1=, a bare file name of the archive's data folder.
+void SlaveAbgleich::PlaySCRDat1(Lauf& l) {
+  if (l.e.PlaySCRDat1.empty() || l.Abbruch()) return;
+  const fs::path datei = fs::path(l.duplikatData) / l.e.PlaySCRDat1;
+  std::error_code ec;
+  if (!MischformelTeilGueltig(l.e.PlaySCRDat1) || !fs::is_regular_file(datei, ec)) {
+    l.Zeile(datei.string() + " " + T(2106));
+    return;
+  }
+  l.Zeile(datei.string() + " " + T(2102));
+  if (exchange::SM_SendFile(datei, "@PlaySCR.dat", &l.anzeige, false)) {
+    l.Zeile(T(2103));
+    if (befehl("ReloadPlayer", [](devicelink::TCoderLink& lk) { return devicelink::ReloadPlayer(lk, 1); })) {
+      l.Zeile(T(2104));
+    } else {
+      l.Zeile(T(2105));
+      ++l.iFehler;
+    }
+  }
+  l.lauf.Senke().Warten(kNachLaden);
+}
+
+// 21. Encoder settings, EPG, teletext settings and the load file.
+void SlaveAbgleich::AllesUebertragen(Lauf& l) {
+  common::KavroZustand& z = common::Zustand();
+  if (common::TDataSets* form = common::DatenForm()) {
+    for (const common::Tabelle t : common::AlleTabellen) (void)form->sperren(form->dSet(t), false);
+  }
+  // The slave's INI takes the master's encoder lines.
+  z.iniGeraeteNr = std::make_shared<platform::IniFile>(fs::path(z.pfad.Data) / (zahl(z.oKavro.KundenNr) + ".ini"));
+  common::GeraeteNrIniEraseSection("Encoder");
+  for (const std::string& zeile : l.encoder) {
+    const std::size_t gleich = zeile.find('=');
+    if (gleich == std::string::npos || gleich == 0) continue;
+    if (zeile.find_first_of("[]\r\n") < gleich) {
+      common::LogSchreiben("Encoder key refused: " + zeile.substr(0, gleich));
+      continue;
+    }
+    common::GEraetNrIniWritestring("Encoder", zeile.substr(0, gleich), zeile.substr(gleich + 1));
+  }
+  if (l.logosGeaendert) common::GEraetNrIniWritestring("Redundanzgeraete", "LogoUpdated", l.logoUpdated);
+
+  // EPG.
+  const fs::path user = z.pfad.Data_User;
+  if (z.oKavro.ControlerArt == 12) {
+    l.Zeile(T(2118));
+  } else {
+    const fs::path epg = fs::path(l.duplikatData) / "@EPG_Data.csv";
+    std::error_code ec;
+    if (fs::exists(epg, ec)) {
+      std::ifstream in(epg, std::ios::binary);
+      std::ostringstream aus;
+      std::string zeile;
+      while (std::getline(in, zeile)) {
+        if (!zeile.empty() && zeile.back() == '\r') zeile.pop_back();
+        aus << EpgZeileFuerSlave(zeile, l.e.iSlave) << "\r\n";
+      }
+      const fs::path slaveEpg = user / "EPG_Slave.csv";
+      std::ofstream(slaveEpg, std::ios::binary | std::ios::trunc) << aus.str();
+      if (exchange::SM_SendFile(slaveEpg, "@EPG_Data.csv", &l.anzeige, false)) {
+        l.Zeile(user.string() + "/" + T(2113));
+        if (befehl("ReloadEpg", [](devicelink::TCoderLink& lk) { return devicelink::ReloadEpg(lk); })) {
+          l.Zeile(T(2114));
+        } else {
+          l.Zeile(T(2115));
+          ++l.iFehler;
+        }
+      } else {
+        l.Zeile(user.string() + "/" + T(2116));
+      }
+    } else {
+      l.Zeile(l.duplikatData + "/" + T(2117));
+      const fs::path leer = user / "@EPG_Slave.csv";
+      std::ofstream(leer, std::ios::binary | std::ios::trunc) << "\"\",\"\",\"\"\r\n";
+      if (exchange::SM_SendFile(leer, "@EPG_Data.csv", &l.anzeige, false)) {
+        befehl("ReloadEpg", [](devicelink::TCoderLink& lk) { return devicelink::ReloadEpg(lk); });
+      }
+    }
+  }
+
+  // Teletext.
+  if (l.senden.empty()) return;
+  const fs::path ordner = fs::path(z.pfad.Pfad) / "Data" / zahl(l.e.iSlave);
+  std::error_code ec;
+  fs::create_directories(ordner, ec);
+  z.iniGeraeteNrKavroPage = std::make_shared<platform::IniFile>(ordner / (zahl(l.e.iSlave) + ".ini"));
+  common::GEraetNrKavroPageIniWritestring("Transmit", "Senden", l.senden);
+  common::GEraetNrKavroPageIniWritestring("Transmit", "ZTXHDR", l.ztxhdr);
+  common::GEraetNrKavroPageIniWritestring("Transmit", "ZTX830", l.ztx830);
+  common::GEraetNrKavroPageIniWritestring("Transmit", "SubPgTime", l.subPgTime);
+  common::GEraetNrKavroPageIniWriteBool("Transmit", "Tafeldatum", l.tafeldatum);
+  const std::string prefix = l.duplikatData + "/" + zahl(l.e.iMaster);
+  const fs::path ladeDatei = prefix + ".dat";
+  if (!fs::exists(ladeDatei, ec)) {
+    l.Zeile(prefix + T(2123));
+    ++l.iFehler;
+  } else if (!exchange::SM_SendFile(ladeDatei, "zload.ovl", &l.anzeige, false)) {
+    l.Zeile(prefix + T(2122));
+    ++l.iFehler;
+  } else {
+    l.Zeile(prefix + T(2119));
+    if (befehl("UpdateCoderData", [](devicelink::TCoderLink& lk) { return devicelink::UpdateCoderData(lk); })) {
+      l.Zeile(T(2120));
+    } else {
+      l.Zeile(T(2121));
+      ++l.iFehler;
+    }
+  }
+}
+
+}  // namespace kavro::kavrosync

@@ -1,0 +1,70 @@
+#pragma once
+// The slave reconcile: a slave device is brought into step with its master's
+// archive (the master itself is not contacted). Always: the play scripts of
+// the slave's players (without AllesAbgleichen) and the PlaySCRDat1= file.
+// With AllesAbgleichen also the clock, surplus and renamed clips, missing
+// clips, logos, encoder settings, EPG, teletext settings with the load file
+// and the editorial data. The error result counts the failed steps, or holds
+// 1020 (link lost) or 3008 (master or slave unusable).
+#include "apps/KavroSync/AbgleichPhasen.h"
+#include "apps/KavroSync/MasterDienste.h"
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kavro::common {
+class TDataSets;
+struct DatenArray;
+}  // namespace kavro::common
+
+namespace kavro::kavrosync {
+
+// An EPG line for the slave: the text before the first comma (the master's
+// number) becomes the slave's number; a line without a comma stays as it is.
+std::string EpgZeileFuerSlave(std::string_view zeile, std::int32_t iSlave);
+// The clock shift of [Geraet<n>] ZeitVariable: seconds -59..59; anything
+// else (75, not a number) keeps the PC time.
+std::chrono::seconds ZeitVerschiebung(std::string_view zeitVariable);
+
+class SlaveAbgleich {
+ public:
+  explicit SlaveAbgleich(MasterDienste dienste = StandardMasterDienste());
+  ~SlaveAbgleich();
+  SlaveAbgleich(const SlaveAbgleich&) = delete;
+  SlaveAbgleich& operator=(const SlaveAbgleich&) = delete;
+
+  bool SlaveAbgleichen(AbgleichenLauf& lauf, std::int32_t& iFehler);
+  void Verdrahten(AbgleichPhasen& phasen);
+
+ private:
+  struct Lauf;
+  void Ablauf(Lauf& l);
+  bool MasterLesen(Lauf& l);
+  bool SlaveVerbinden(Lauf& l);
+  void UhrStellen(Lauf& l);
+  void FehlendeSenden(Lauf& l);
+  void AufraeumenDurchgang(Lauf& l);
+  // frames: the count the transfer measured.
+  bool ClipSenden(Lauf& l, const common::DatenArray& m, int fehlerText, int versuchText, int abbruchText,
+                  std::string& bericht, std::int64_t& frames);
+  void NopRegel(Lauf& l);
+  void PlanDurchgang(Lauf& l);
+  void PlanKandidat(Lauf& l, std::int32_t n, int durchgang, std::int32_t eintrag);
+  void DauerPruefen(Lauf& l, common::DatenArray& m, std::int64_t frames);
+  void Logos(Lauf& l);
+  void Spielplaene(Lauf& l);
+  void PlaySCRDat1(Lauf& l);
+  void AllesUebertragen(Lauf& l);
+
+  MasterDienste dienste_;
+  std::unique_ptr<common::TDataSets> form_;
+  std::string dataUserBasis_;
+};
+
+}  // namespace kavro::kavrosync

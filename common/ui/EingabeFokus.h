@@ -1,0 +1,13 @@
+#pragma once
+// Whether a text input has the keyboard focus: an edit, a text or number
+// field, or an editable combo box. Menu keys (Ctrl+C, Del, F2 ...) must then
+// reach the field instead of a window's commands.
+class QWidget;
+
+namespace kavro::common::ui {
+
+bool IstEingabeFeld(const QWidget* w);
+// The application's focus widget is a text input.
+bool EingabeHatFokus();
+
+}  // namespace kavro::common::ui

@@ -1,0 +1,33 @@
+#include "exchange/SlaveAbgleichUebernahme.h"
+
+#include "exchange/Auftragsliste.h"
+#include "exchange/SlaveAbgleich.h"
+
+namespace kavro::exchange {
+
+int SlaveAbgleicheUebernehmen(Auftragsliste& liste) {
+  const auto fertig = SlaveThreads().FertigeUebernehmen();
+  for (const auto& t : fertig) {
+    for (int zeile = 1; zeile <= liste.Anzahl(); ++zeile) {
+      AuftragsZeile& z = liste.Zeile(zeile);
+      common::TObj& o = z.Auftrag;
+      if (!o.SlaveAbgleich || !o.InArbeit || o.SlaveIndex != t->Slave.Sektion) continue;
+      o.InArbeit = 0;
+      if (t->Fehlgeschlagen) {
+        o.Fehler = 1;
+        o.Erledigt = 0;
+        o.ProtokollPfad = t->ProtokollPfad();
+      } else {
+        o.Erledigt = 1;
+        o.Fehler = 0;
+      }
+      z.Zellen[Spalte::Status] = t->Ergebnis();
+      liste.ZeileMelden(zeile);
+      break;
+    }
+  }
+  if (!fertig.empty()) liste.StatusAktualisieren();
+  return static_cast<int>(fertig.size());
+}
+
+}  // namespace kavro::exchange

@@ -1,0 +1,250 @@
+// The slave reconcile against a fake slave (customer number 4712) with its
+// master's archive: the play-script-only run, the full run (clean-up,
+// renaming, missing clips, logos, clock, EPG, load file), the failures and
+// the exit codes; tables for the EPG line and the clock shift.
+#include "MasterUmgebung.h"
+
+#include "common/SystemInfo.h"
+#include "devicelink/PlayStatus.h"
+#include "common/texts/FehlerCodes.h"
+#include "platform/IniFile.h"
+
+namespace kavro::kavrosync {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Code;
+using test::Eintrag;
+using test::kMpeg2;
+using test::kTyp;
+using test::lies;
+using test::schreibe;
+using texts::GetTextSprache;
+
+TEST(SlaveTeileTest, EpgLinesTakeTheSlavesNumber) {
+  const std::vector<std::pair<std::string, std::string>> faelle = {
+      {"04711,\"News\",20260101", "4712,\"News\",20260101"},
+      {"4711,\"News\"", "4712,\"News\""},  // a four-digit master keeps its comma
+      {",leer", "4712,leer"},
+      {"ohne Komma", "ohne Komma"},
+      {"", ""},
+  };
+  for (const auto& [ein, aus] : faelle) EXPECT_EQ(EpgZeileFuerSlave(ein, 4712), aus) << ein;
+}
+
+TEST(SlaveTeileTest, ClockShiftOnlyWithinAMinute) {
+  const std::vector<std::pair<std::string, std::int64_t>> faelle = {
+      {"-30", -30}, {"59", 59}, {"-59", -59}, {"0", 0}, {"75", 0}, {"60", 0}, {"abc", 0}, {"", 0}, {"5s", 0},
+  };
+  for (const auto& [wert, sekunden] : faelle) EXPECT_EQ(ZeitVerschiebung(wert).count(), sekunden) << wert;
+}
+
+// A slave with one player (its status block says so), unless the test changes it.
+inline void EinPlayer(fakecoder::FakeConfig& c) {
+  devicelink::RPlayStatus p1;
+  p1.PlanByte = 1;
+  c.playStatus = {devicelink::writePlayStatus(p1)};
+}
+
+class SyncSlave : public test::MasterUmgebung {
+ public:
+  explicit SyncSlave(std::function<void(fakecoder::FakeConfig&)> anpassen = &EinPlayer)
+      : MasterUmgebung(4712, std::move(anpassen)) {}
+
+  void SetUp() override {
+    MasterUmgebung::SetUp();
+    slave = "4712";
+    // The master is read from its archive only; the slave is the fake.
+    schreibe(inst / "Data" / "KavroDeck.ini",
+             "[Geraet1]\r\nNr=4711\r\nName=Master\r\nIPAuto=0\r\nIP=127.0.0.1:1\r\n"
+             "[Geraet2]\r\nNr=4712\r\nName=Slave\r\nMaster=0\r\nSlave=1\r\nMasterDevice=1\r\nIPAuto=0\r\nIP=127.0.0.1:" +
+                 std::to_string(device.fake.udpPort()) + "\r\nTimeOut=10\r\nZeitVariable=" + zeitVariable + "\r\n");
+    schreibe(archivData / "PlaySCR.dat", "play script of player 1");
+  }
+
+  std::string Datei(const std::string& name) const {
+    const auto f = device.fake.file(name);
+    return f ? std::string(f->begin(), f->end()) : std::string();
+  }
+  std::string SlaveProtokoll() const { return lies(inst / "Data" / "SlaveAbgleich4712.txt"); }
+
+  void TearDown() override {
+    common::PcZeitFestlegen(std::nullopt);
+    MasterUmgebung::TearDown();
+  }
+
+  std::string zeitVariable = "-30";
+};
+
+TEST_F(SyncSlave, WithoutEverythingOnlyThePlayScriptsGo) {
+  AufGeraet(Eintrag(90, "Ueberzaehlig"));
+  ArchivListe({Eintrag(91, "Clip 91")});
+  ArchivClip(Eintrag(91, "Clip 91"), Code(kMpeg2));
+  Tabellen();
+  schreibe(archivData / "Extra.dat", "extra script");
+  EXPECT_EQ(Lauf({"Slaveabgleichen=1", "IndexSlave=2", "PlaySCRDat1=Extra.dat"}), 0);
+  // Last sent: the PlaySCRDat1= file over the play script.
+  EXPECT_EQ(Datei("@PlaySCR.dat"), "extra script");
+  EXPECT_TRUE(device.fake.format(kTyp, 90).has_value());
+  EXPECT_FALSE(device.fake.format(kTyp, 91).has_value());
+  EXPECT_EQ(device.fake.clockSets(), 0);
+  EXPECT_GE(device.fake.reloads().size(), 2u);
+  const std::string p = SlaveProtokoll();
+  EXPECT_NE(p.find(Cp1252MitErsatz(GetTextSprache(2139))), std::string::npos) << p;
+  EXPECT_NE(p.find("Slave-Abgleich Ende (4712) mit Fehler-Nr.:0"), std::string::npos) << p;
+  EXPECT_EQ(senke.gewartet.front(), std::chrono::milliseconds(1000));
+}
+
+TEST_F(SyncSlave, EverythingCleansRenamesSendsAndCopiesTheSettings) {
+  const auto bleibt = Eintrag(100, "Bleibt");
+  const auto umbenannt = Eintrag(101, "Richtiger Name");
+  const auto fehlt = Eintrag(102, "Fehlt");
+  ArchivListe({bleibt, umbenannt, fehlt});
+  for (const auto& e : {bleibt, umbenannt, fehlt}) ArchivClip(e, Code(kMpeg2));
+  AufGeraet(bleibt);
+  AufGeraet(Eintrag(101, "Falscher Name"));
+  AufGeraet(Eintrag(103, "Ueberzaehlig"));
+  ArchivLogos({4});
+  Tabellen();
+  schreibe(archivData / "4711.ini", "[Encoder]\r\nBitrate=4000\r\nPlayerLogo=1\r\n[Redundanzgeraete]\r\nLogoUpdated=77\r\n");
+  schreibe(archivData / "@EPG_Data.csv", "04711,\"News\",1\r\n4711,\"Wetter\",2\r\n");
+  schreibe(archivData / "4711.dat", "load file");
+  schreibe(inst / "Data" / "4711" / "4711.ini", "[Transmit]\r\nSenden='Seite1'\r\n");
+  const std::size_t sendungenVorher = device.fake.requests('C');
+  // The PC's clock stands at 10:00:30; ZeitVariable=-30 sets the slave to 10:00:00.
+  using namespace std::chrono;
+  common::PcZeitFestlegen(common::DatumZeit{local_days{2026y / February / 1}} + hours(10) + seconds(30));
+
+  EXPECT_EQ(Lauf({"Slaveabgleichen=1", "AllesAbgleichen=1", "IndexSlave=2"}), 0);
+  EXPECT_FALSE(device.fake.format(kTyp, 103).has_value());  // surplus deleted
+  ASSERT_TRUE(device.fake.format(kTyp, 101).has_value());
+  EXPECT_EQ(device.fake.format(kTyp, 101)->name, "Richtiger Name");  // renamed, not sent
+  ASSERT_TRUE(device.fake.format(kTyp, 102).has_value());
+  EXPECT_EQ(device.fake.format(kTyp, 102)->sub, Code(kMpeg2));
+  EXPECT_EQ(device.fake.requests('C') - sendungenVorher, 1u);  // only the missing clip
+  EXPECT_TRUE(device.fake.file("04.ELG").has_value());
+  EXPECT_NE(Datei("Files.txt").find("Logo 4"), std::string::npos);
+  EXPECT_EQ(device.fake.clockSets(), 1);
+  // The play scripts written from the master's plan went to the slave around the passes.
+  EXPECT_TRUE(MemoHat(GetTextSprache(2435)));
+  EXPECT_FALSE(MemoHat(GetTextSprache(2436)));
+  EXPECT_TRUE(device.fake.file("@PlaySCR.dat").has_value());
+  const std::string uhr = device.fake.clockText();  // running on since it was set
+  EXPECT_EQ(uhr.substr(0, 18), "01.02.2026 10:00:0") << uhr;
+  EXPECT_EQ(Datei("@EPG_Data.csv"), "4712,\"News\",1\r\n4712,\"Wetter\",2\r\n");
+  EXPECT_EQ(Datei("zload.ovl"), "load file");
+  const platform::IniFile slaveIni(tmp / "lauf1" / "4712.ini");
+  EXPECT_EQ(slaveIni.readString("Encoder", "Bitrate"), "4000");
+  const std::string tafeln = lies(inst / "Data" / "4712" / "4712.ini");
+  EXPECT_NE(tafeln.find("Seite1"), std::string::npos) << tafeln;
+  const std::string p = SlaveProtokoll();
+  EXPECT_NE(p.find("Slave-Abgleich Ende (4712) mit Fehler-Nr.:0"), std::string::npos) << p;
+  EXPECT_TRUE(fs::exists(tmp / "lauf1" / common::PcUser() / "4712" / "Geraetespeicher Master.txt"));
+  EXPECT_TRUE(fs::exists(tmp / "lauf1" / common::PcUser() / "4712" / "Geraetespeicher Slave.txt"));
+}
+
+TEST_F(SyncSlave, FailedLogoUploadsCountAndAnUnreachableSlaveIs3008) {
+  ArchivListe({});
+  Tabellen();
+  common::PDatenArray logos = {Eintrag(common::ErsteLogoNr + 5, "Logo 5", 0), Eintrag(common::ErsteLogoNr + 6, "Logo 6", 0)};
+  ASSERT_TRUE(static_cast<bool>(common::GeraetespeicherDateiSchreiben(archivData / "FilesArchiv.txt", logos)));
+  // Neither logo file is in the archive: two failed steps.
+  EXPECT_EQ(Lauf({"Slaveabgleichen=1", "AllesAbgleichen=1", "IndexSlave=2"}), 2);
+  EXPECT_TRUE(MemoHat(GetTextSprache(2266)));
+
+  device.fake.stop();
+  EXPECT_EQ(Lauf({"Slaveabgleichen=1", "AllesAbgleichen=1", "IndexSlave=2"}), texts::kFehlerBeimSenden);
+  EXPECT_TRUE(MemoHat(GetTextSprache(2078) + "4712"));
+}
+
+TEST_F(SyncSlave, ALostLinkGives1020) {
+  ArchivListe({});
+  Tabellen();
+  // Lost right after the slave reported as connected.
+  senke.beiMemo = [](const std::string& zeile) {
+    if (zeile.find(GetTextSprache(2081)) != std::string::npos) exchange::SM_Disconnect();
+  };
+  EXPECT_EQ(Lauf({"Slaveabgleichen=1", "AllesAbgleichen=1", "IndexSlave=2"}), texts::kFehlerVerbindungUnterbrochen);
+  EXPECT_TRUE(MemoHat(GetTextSprache(2126)));
+}
+
+TEST_F(SyncSlave, OnlyAChangedDurationGives3009AndItsLineWithoutProtocol) {
+  auto lang = Eintrag(120, "Lang");
+  lang.Frames = test::ClipFrames() + 25;  // the clip sent plays a second less
+  ArchivListe({lang});
+  ArchivClip(lang, Code(kMpeg2));
+  Tabellen();
+  EXPECT_EQ(Lauf({"Slaveabgleichen=1", "AllesAbgleichen=1", "IndexSlave=2", "Protokoll=0"}), 3009);
+  EXPECT_TRUE(device.fake.format(kTyp, 120).has_value());
+  const std::string p = lies(tmp / "lauf1" / "SlaveAbgleich4712.txt");
+  EXPECT_NE(p.find("120 Lang: Spieldauer anders"), std::string::npos) << p;
+  EXPECT_EQ(p.find("Abgleich beendet"), std::string::npos);  // no other line without Protokoll=1
+}
+
+TEST_F(SyncSlave, ThePlanNeedsGoFirstWithTheirDetail) {
+  const auto imPlan = Eintrag(130, "Clip 130");
+  const auto frei = Eintrag(131, "Clip 131");
+  const auto fehlt = Eintrag(132, "Clip 132");  // in the plan, but no archive file
+  ArchivListe({frei, imPlan, fehlt});
+  ArchivClip(imPlan, Code(kMpeg2));
+  ArchivClip(frei, Code(kMpeg2));
+  Tabellen({}, {132, 130});
+  EXPECT_EQ(Lauf({"Slaveabgleichen=1", "AllesAbgleichen=1", "IndexSlave=2"}), 2);  // 132 in both passes
+  const auto zeile = [&](const std::string& anfang) {
+    return std::find_if(senke.memo.begin(), senke.memo.end(),
+                        [&](const std::string& z) { return z.rfind(anfang, 0) == 0; }) -
+           senke.memo.begin();
+  };
+  const auto gesendetImPlan = zeile("130 \"Clip 130\" " + GetTextSprache(2431) + " (1");
+  const auto gesendetDanach = zeile("131 \"Clip 131\" " + GetTextSprache(2096) + " (1");
+  ASSERT_LT(gesendetImPlan, static_cast<std::ptrdiff_t>(senke.memo.size()));
+  ASSERT_LT(gesendetDanach, static_cast<std::ptrdiff_t>(senke.memo.size()));
+  EXPECT_LT(gesendetImPlan, gesendetDanach);
+  EXPECT_NE(senke.memo[static_cast<std::size_t>(gesendetImPlan)].find(" vorhanden: 0 Format Master: "), std::string::npos);
+  // The missing file is not tried three times: it cannot come back.
+  const std::string versuch = "132 \"Clip 132\" " + GetTextSprache(2429);
+  EXPECT_EQ(std::count_if(senke.memo.begin(), senke.memo.end(),
+                          [&](const std::string& z) { return z.rfind(versuch, 0) == 0; }),
+            1);
+  EXPECT_TRUE(device.fake.format(kTyp, 130).has_value());
+  EXPECT_TRUE(device.fake.format(kTyp, 131).has_value());
+  EXPECT_EQ(device.fake.requests('C'), 2u);  // each once: the plan pass's clip is on the sent list
+}
+
+TEST_F(SyncSlave, AShortStatusAnswerDeletesNothing) {
+  const auto einzig = Eintrag(110, "Einzig");
+  ArchivListe({einzig});
+  ArchivClip(einzig, Code(kMpeg2));
+  AufGeraet(einzig);
+  Tabellen();
+  EXPECT_EQ(Lauf({"Slaveabgleichen=1", "AllesAbgleichen=1", "IndexSlave=2"}), 0);
+  EXPECT_EQ(device.fake.requests('s'), 0u);
+  EXPECT_EQ(device.fake.requests('C'), 0u);
+}
+
+// The slave reports its only clip at byte 88 of its "NOP" answer.
+class SyncSlaveNop : public SyncSlave {
+ public:
+  SyncSlaveNop()
+      : SyncSlave([](fakecoder::FakeConfig& c) {
+          fakecoder::Bytes block(240, 0);
+          block[88] = 110;
+          c.playStatus = {block};
+          c.nopAnswersStatus = true;
+        }) {}
+};
+
+TEST_F(SyncSlaveNop, TheOnlyClipReportedAtByte88IsDeletedAndSentAgain) {
+  const auto einzig = Eintrag(110, "Einzig");
+  ArchivListe({einzig});
+  ArchivClip(einzig, Code(kMpeg2));
+  AufGeraet(einzig);
+  Tabellen();
+  EXPECT_EQ(Lauf({"Slaveabgleichen=1", "AllesAbgleichen=1", "IndexSlave=2"}), 0);
+  EXPECT_EQ(device.fake.requests('s'), 1u);
+  EXPECT_EQ(device.fake.requests('C'), 1u);
+  EXPECT_TRUE(device.fake.format(kTyp, 110).has_value());
+}
+
+}  // namespace
+}  // namespace kavro::kavrosync

@@ -1,0 +1,213 @@
+// The slave reconcile threads with the recording stand-in as KavroSync: the
+// command line and working folder of a run, how its exit code reads, a
+// missing program, and starting one thread per slave of the current master.
+#include "common/Geraeteliste.h"
+#include "common/ProcessRunner.h"
+#include "common/Records.h"
+#include "common/texts/FehlerCodes.h"
+#include "common/texts/Sprache.h"
+#include "devicelink/TempDir.h"
+#include "exchange/Auftragsliste.h"
+#include "exchange/SlaveAbgleich.h"
+#include "exchange/SlaveAbgleichUebernahme.h"
+#include "platform/IniFile.h"
+#include "toolstub/ToolStub.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+namespace kavro::exchange {
+namespace {
+
+namespace fs = std::filesystem;
+using texts::GetTextSprache;
+
+class SlaveAbgleichTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    common::Zustand().reset();
+    common::Zustand().pfad.App = app.string();
+    common::Zustand().pfad.Pfad = tmp.path().string() + "/";
+    fs::create_directories(app / "bin");
+    master.Nr = 4711;
+    master.Sektion = 1;
+    master.Duplikatpfad = (tmp / "Archiv mit Blank").string();
+    slave.Nr = 12;
+    slave.Sektion = 2;
+    slave.Slave = true;
+    slave.MasterDevice = 1;
+  }
+  void TearDown() override {
+    SlaveThreads().AlleBeenden();
+    SlaveAbgleichPauseSetzen({});
+    common::Zustand().reset();
+  }
+
+  fs::path programm() const { return app / "bin" / "KavroSync"; }
+  void stub(int exitCode) {
+    ASSERT_TRUE(toolstub::Einrichten(programm(), TOOLSTUB_PROGRAMM));
+    toolstub::Skript s;
+    s.exitCode = exitCode;
+    ASSERT_TRUE(toolstub::SkriptSchreiben(programm(), s));
+  }
+
+  // One run to its end.
+  std::unique_ptr<TThreadSlaveAbgleichen> lauf(bool alles = false) {
+    auto t = std::make_unique<TThreadSlaveAbgleichen>(master, slave, alles);
+    EXPECT_FALSE(t->Gestartet);
+    t->Resume();
+    t->Warten();
+    EXPECT_TRUE(t->Gestartet);
+    EXPECT_FALSE(t->Laeuft);
+    return t;
+  }
+
+  devicelink::test::TempDir tmp;
+  fs::path app = tmp / "App";
+  common::RGeraet master;
+  common::RGeraet slave;
+};
+
+TEST_F(SlaveAbgleichTest, TheRunGetsOneArgumentPerPairInTheAppFolder) {
+  stub(0);
+  const auto t = lauf(true);
+  const auto aufrufe = toolstub::AufrufeLesen(programm());
+  ASSERT_EQ(aufrufe.size(), 1u);
+  EXPECT_EQ(fs::canonical(aufrufe[0].ordner), fs::canonical(app));
+  const std::string protokoll = t->ProtokollPfad();
+  const fs::path ordner = fs::path(protokoll).parent_path();
+  EXPECT_EQ(ordner.parent_path(), app / "Data");
+  EXPECT_EQ(ordner.filename().string().size(), 15u);  // "yyyymmdd hhnnss"
+  EXPECT_EQ(fs::path(protokoll).filename(), "SlaveAbgleich12.txt");
+  const std::vector<std::string> erwartet = {"Master=4711",
+                                             "Slave=12",
+                                             "Archiv=" + (tmp / "Archiv mit Blank").string(),
+                                             "SlaveAbgleichen=1",
+                                             "Protokoll=1",
+                                             "Fenster=1",
+                                             "Schliessen=1",
+                                             "AllesAbgleichen=1",
+                                             "IndexMaster=1",
+                                             "IndexSlave=2",
+                                             "GeraetespeicherAusArchiv=1",
+                                             "ProtokollPfad=" + ordner.string()};
+  EXPECT_EQ(aufrufe[0].argumente, erwartet);
+  EXPECT_EQ(SlaveAbgleichArgumente(master, slave, false, "x")[7], "AllesAbgleichen=0");
+}
+
+TEST_F(SlaveAbgleichTest, ExitCodesReadAsResults) {
+  const struct {
+    int code;
+    bool fehlgeschlagen;
+    std::string text;
+  } faelle[] = {
+      {0, false, GetTextSprache(1623)},
+      {1500, true, GetTextSprache(1369) + " (1500)"},
+      {255, true, GetTextSprache(1369) + " (255)"},
+      {3000, true, texts::GetError(3000)},
+      {3004, true, texts::GetError(3004)},
+      {3008, true, texts::GetError(3008)},
+  };
+  for (const auto& f : faelle) {
+    stub(f.code);
+    const auto t = lauf();
+    EXPECT_EQ(t->Fehlgeschlagen.load(), f.fehlgeschlagen) << f.code;
+    EXPECT_EQ(t->Ergebnis(), f.text) << f.code;
+  }
+}
+
+TEST_F(SlaveAbgleichTest, AMissingProgramFailsWithItsText) {
+  const std::string pfadAlt = std::getenv("PATH") ? std::getenv("PATH") : "";
+  ::setenv("PATH", (tmp / "leer").c_str(), 1);
+  const auto t = lauf();
+  ::setenv("PATH", pfadAlt.c_str(), 1);
+  EXPECT_TRUE(t->Fehlgeschlagen);
+  EXPECT_EQ(t->Ergebnis(), texts::GetError(common::kExitProgrammFehlt));
+  EXPECT_FALSE(t->Ergebnis().empty());
+}
+
+TEST_F(SlaveAbgleichTest, OneThreadPerSlaveOfTheCurrentMasterTwoSecondsApart) {
+  common::KavroZustand& z = common::Zustand();
+  z.oKavro.oGeraet = master;
+  common::RGeraet zweiter = slave;
+  zweiter.Nr = 13;
+  zweiter.Sektion = 3;
+  common::RGeraet virtuell = slave;
+  virtuell.Nr = 14;
+  virtuell.Sektion = 4;
+  virtuell.OfflineArbeiten = true;
+  common::RGeraet fremd = slave;
+  fremd.Nr = 15;
+  fremd.Sektion = 5;
+  fremd.MasterDevice = 9;
+  z.oGeraeteAlle = {master, slave, virtuell, zweiter, fremd};
+  stub(0);
+  std::vector<std::chrono::milliseconds> pausen;
+  SlaveAbgleichPauseSetzen([&](std::chrono::milliseconds ms) { pausen.push_back(ms); });
+
+  SlaveAbgleichStarten();
+  EXPECT_EQ(pausen, std::vector<std::chrono::milliseconds>{std::chrono::milliseconds(2000)});
+  std::vector<std::unique_ptr<TThreadSlaveAbgleichen>> fertig;
+  const auto ende = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (SlaveThreads().Anzahl() > 0 && std::chrono::steady_clock::now() < ende) {
+    for (auto& t : SlaveThreads().FertigeUebernehmen()) fertig.push_back(std::move(t));
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_EQ(fertig.size(), 2u);
+  std::vector<std::int32_t> slaves;
+  for (const auto& t : fertig) {
+    slaves.push_back(t->Slave.Nr);
+    EXPECT_EQ(t->Master.Nr, 4711);
+    EXPECT_FALSE(t->AllesAbgleichen);
+    EXPECT_FALSE(t->Fehlgeschlagen);
+  }
+  std::sort(slaves.begin(), slaves.end());
+  EXPECT_EQ(slaves, (std::vector<std::int32_t>{12, 13}));
+  EXPECT_EQ(toolstub::AufrufeLesen(programm()).size(), 2u);
+}
+
+// The timer's take-over: the busy row of each finished slave is released and
+// marked; a row of another slave stays busy.
+TEST_F(SlaveAbgleichTest, FinishedRunsAreTakenOverIntoTheirJobRows) {
+  stub(3001);
+  Auftragsliste liste;
+  const auto zeileFuer = [&](std::int32_t sektion) {
+    liste.UebertragungZuruecksetzen();
+    liste.Anfrage.DateiListe = {"Slave abgleichen"};
+    liste.Anfrage.SlaveAbgleichAuftrag = true;
+    liste.Anfrage.SlaveGeraet.Sektion = sektion;
+    liste.Anfrage.SlaveGeraet.Nr = sektion * 10;
+    const int zeile = liste.DateienLaden(0, false);
+    EXPECT_GT(zeile, 0);
+    liste.Zeile(zeile).Auftrag.InArbeit = 1;
+    return zeile;
+  };
+  const int fremd = zeileFuer(7);
+  const int eigen = zeileFuer(slave.Sektion);
+  auto thread = std::make_unique<TThreadSlaveAbgleichen>(master, slave, false);
+  TThreadSlaveAbgleichen* t = thread.get();
+  SlaveThreads().Hinzufuegen(std::move(thread));
+  EXPECT_EQ(SlaveAbgleicheUebernehmen(liste), 0);  // not started yet: stays in the list
+  t->Resume();
+  int uebernommen = 0;
+  const auto ende = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (uebernommen == 0 && std::chrono::steady_clock::now() < ende) {
+    uebernommen = SlaveAbgleicheUebernehmen(liste);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_EQ(uebernommen, 1);
+  EXPECT_EQ(SlaveThreads().Anzahl(), 0u);
+  const common::TObj& o = liste.Zeile(eigen).Auftrag;
+  EXPECT_EQ(o.InArbeit, 0);
+  EXPECT_EQ(o.Fehler, 1);
+  EXPECT_EQ(o.Erledigt, 0);
+  EXPECT_EQ(fs::path(o.ProtokollPfad).filename(), "SlaveAbgleich12.txt");
+  EXPECT_EQ(liste.Zeile(eigen).Zellen[Spalte::Status], texts::GetError(3001));
+  EXPECT_EQ(liste.Zeile(fremd).Auftrag.InArbeit, 1);
+}
+
+}  // namespace
+}  // namespace kavro::exchange

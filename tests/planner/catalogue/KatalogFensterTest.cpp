@@ -1,0 +1,544 @@
+// The catalogue window offscreen: panel layout, [BlockForm] settings, the
+// workstation's type filter on a real folder, the shortcut switch, the menu
+// loop's end, status texts, drags and the drawn grids.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFileSystemModel>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSplitter>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QTest>
+#include <QTreeView>
+
+#include <fstream>
+
+#include "KatalogFixture.h"
+#include "common/Records.h"
+#include "common/cDaten.h"
+#include "common/texts/ui/Spracheinstellung.h"
+#include "common/ui/FarbWert.h"
+#include "common/ui/FensterHelferUi.h"
+#include "exchange/PlanZustand.h"
+#include "planner/KatalogZiehen.h"
+#include "planner/catalogue/Dateifilter.h"
+#include "planner/catalogue/ui/ArbeitsplatzPanel.h"
+#include "planner/catalogue/ui/TBlockHinzufuegen.h"
+#include "platform/IniFile.h"
+
+namespace kavro::planner::catalogue::test {
+namespace {
+
+using ui::TBlockHinzufuegen;
+
+// One application object for the whole executable; it lives until the
+// process ends.
+void anwendung() {
+  if (QApplication::instance()) return;
+  static int argc = 1;
+  static char name[] = "test";
+  static char* argv[] = {name, nullptr};
+  new QApplication(argc, argv);
+}
+
+constexpr std::int32_t kZweiStunden = 120 * 1500;
+constexpr std::int32_t kHalbeStunde = 30 * 1500;
+
+class KatalogFensterTest : public KatalogTest {
+ protected:
+  void SetUp() override {
+    anwendung();
+    KatalogTest::SetUp();
+    Inhalt(1, "Bild", 75, 256, true);
+    Inhalt(2, "Clip", kHalbeStunde);
+    lang = Block("Lang", 0, 0x00C0FF);
+    Eintrag(lang, 2, 1, kHalbeStunde);
+    Eintrag(lang, 2, 2, kHalbeStunde);
+    Eintrag(lang, 2, 3, kHalbeStunde);
+    Eintrag(lang, 2, 4, kHalbeStunde);
+    kurz = Block("Kurz", 0, 0x40FF40);
+    Eintrag(kurz, 2, 1, kHalbeStunde);
+    const std::int32_t ordner = Ordner("Sport");
+    Link(1, ordner);
+  }
+  void TearDown() override {
+    fenster.reset();
+    KatalogTest::TearDown();
+  }
+  TBlockHinzufuegen& oeffnen() {
+    fenster = std::make_unique<TBlockHinzufuegen>(*katalog, false);
+    fenster->show();
+    fenster->DateiKatalogAktualisieren();
+    QCoreApplication::processEvents();
+    return *fenster;
+  }
+  // Grid row of a block's heading, and the centre of one of its cells.
+  int kopfzeile(std::int32_t blockID) const { return katalog->KopfzeileSuchen(blockID, true); }
+  QPoint zelle(ui::KatalogGridAnsicht* grid, int gridZeile, int spalte) const {
+    return grid->visualRect(grid->model()->index(gridZeile - 1, spalte)).center();
+  }
+  void blockForm(const char* schluessel, const char* wert) {
+    ASSERT_TRUE(common::Zustand().iniBenutzer->writeString("BlockForm", schluessel, wert));
+  }
+  void maus(QWidget* ziel, QEvent::Type typ, QPoint p, Qt::MouseButton knopf, Qt::MouseButtons knoepfe) {
+    QMouseEvent e(typ, p, ziel->mapToGlobal(p), knopf, knoepfe, Qt::NoModifier);
+    QApplication::sendEvent(ziel, &e);
+  }
+
+  std::int32_t lang = 0, kurz = 0;
+  std::unique_ptr<TBlockHinzufuegen> fenster;
+};
+
+TEST_F(KatalogFensterTest, ArbeitsplatzMachtDasFensterBreiter) {
+  TBlockHinzufuegen& f = oeffnen();
+  f.resize(700, 500);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(f.width(), 860);
+  const QList<int> breiten = f.Panel7->sizes();
+  ASSERT_EQ(breiten.size(), 3);
+  EXPECT_GE(breiten[0], 350);
+  EXPECT_GE(breiten[2], 255);
+
+  // Without the workstation panel the minimum is the block panel's 350.
+  f.PanelZeigen("PanelKatalogArbeitsplatz", false);
+  f.PanelZeigen("PanelKatalogDatei", false);
+  f.resize(200, 500);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(f.width(), 350);
+}
+
+TEST_F(KatalogFensterTest, BlockSplitterSchnapptZurueck) {
+  TBlockHinzufuegen& f = oeffnen();
+  f.resize(1200, 600);
+  QCoreApplication::processEvents();
+  f.Panel7->setSizes({200, 600, 400});
+  f.Splitter1Moved();
+  EXPECT_EQ(f.Panel7->sizes()[0], 350);
+  // A wide block panel gives the name column the rest of the grid.
+  f.Panel7->setSizes({600, 300, 300});
+  QCoreApplication::processEvents();
+  f.Splitter1Moved();
+  int andere = 0;
+  for (std::size_t c = 0; c < katalog->grdBlock.ColWidths.size(); ++c)
+    if (static_cast<int>(c) != TabelleBlock.ColName) andere += katalog->grdBlock.ColWidths[c];
+  EXPECT_EQ(f.grdBlock->columnWidth(TabelleBlock.ColName), f.grdBlock->width() - andere - 20);
+}
+
+TEST_F(KatalogFensterTest, BlockFormHinUndZurueck) {
+  blockForm("ArbeitsplatzFilter", "Grafik-Dateien");
+  blockForm("ArbeitsplatzAnsicht", "4");
+  blockForm("GrafikThumbs", "1");
+  blockForm("BlockThumbs", "0");
+  TBlockHinzufuegen& f = oeffnen();
+  EXPECT_EQ(f.cmbFilter->currentIndex(), 1);
+  EXPECT_EQ(f.ArbeitsplatzAnsicht, 4);
+  EXPECT_EQ(f.panArbeitsplatz->Ansicht(), 4);
+  EXPECT_TRUE(f.chkGrafikImage);
+  EXPECT_FALSE(f.chkBlockImage);
+  EXPECT_EQ(katalog->grdBlock.ColWidths[static_cast<std::size_t>(TabelleBlock.ColLogo)], 40);
+
+  // Changed through the views menu, then written at close.
+  f.PopAnsichtenPopup(TBlockHinzufuegen::AnsichtKnopf::Block);
+  f.AnsichtGewaehlt(f.popMiniaturansicht);
+  f.PopAnsichtenPopup(TBlockHinzufuegen::AnsichtKnopf::Arbeitsplatz);
+  f.AnsichtGewaehlt(f.popKacheln);
+  f.cmbFilter->setCurrentIndex(9);
+  f.PopAnsichten->hide();
+  EXPECT_EQ(katalog->grdBlock.ColWidths[static_cast<std::size_t>(TabelleBlock.ColLogo)], 0);
+  f.EinstellungenSichern();
+
+  const platform::IniFile gelesen(ordner / "pc_user.ini");
+  EXPECT_EQ(gelesen.readString("BlockForm", "ArbeitsplatzFilter", ""), "*.mp3");
+  EXPECT_EQ(gelesen.readString("BlockForm", "ArbeitsplatzAnsicht", ""), "1");
+  EXPECT_EQ(gelesen.readString("BlockForm", "BlockThumbs", ""), "1");
+  EXPECT_EQ(gelesen.readString("BlockForm", "GrafikThumbs", ""), "1");
+  EXPECT_EQ(gelesen.readString("BlockForm", "BrowserPfad", ""), f.panArbeitsplatz->Ordner().toStdString());
+}
+
+TEST_F(KatalogFensterTest, UnbekannterFilterBleibtAlsText) {
+  blockForm("ArbeitsplatzFilter", "*.wav");
+  TBlockHinzufuegen& f = oeffnen();
+  EXPECT_EQ(f.cmbFilter->currentIndex(), -1);
+  EXPECT_EQ(f.cmbFilter->currentText(), "*.wav");
+  EXPECT_EQ(f.panArbeitsplatz->DateiModell->nameFilters(), QStringList{"*.wav"});
+  EXPECT_EQ(f.FilterEndungen(), std::vector<std::string>{".wav"});
+}
+
+TEST_F(KatalogFensterTest, GrafikDateienZeigtNurBilder) {
+  QTemporaryDir tmp;
+  ASSERT_TRUE(tmp.isValid());
+  for (const char* name : {"a.jpg", "b.PNG", "x.jpg.exe", "notes.txt", "c.tga"})
+    std::ofstream((tmp.path() + "/" + name).toStdString()) << "x";
+  TBlockHinzufuegen& f = oeffnen();
+  f.cmbFilter->setCurrentIndex(1);  // "Grafik-Dateien"
+  // The model reads the folder in its own thread: wait for this folder.
+  QSignalSpy geladen(f.panArbeitsplatz->DateiModell, &QFileSystemModel::directoryLoaded);
+  ASSERT_TRUE(f.panArbeitsplatz->OrdnerSetzen(tmp.path()));
+  const QString ordner = QDir(tmp.path()).canonicalPath();
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        for (const auto& aufruf : geladen)
+          if (QDir(aufruf.at(0).toString()).canonicalPath() == ordner) return true;
+        return false;
+      },
+      5000));
+  EXPECT_EQ(f.panArbeitsplatz->SichtbareNamen(), (QStringList{"a.jpg", "b.PNG"}));
+  // What the import takes of a drop: the nine picture endings by suffix.
+  for (const auto& [name, erlaubt] : std::vector<std::pair<std::string, bool>>{
+           {"a.jpg", true}, {"c.tga", true}, {"x.jpg.exe", false}, {"notes.txt", false}})
+    EXPECT_EQ(EndungErlaubt(name, f.FilterEndungen()), erlaubt) << name;
+
+  f.cmbFilter->setCurrentIndex(kFilterAlle);
+  const QStringList alle{"a.jpg", "b.PNG", "c.tga", "notes.txt", "x.jpg.exe"};
+  (void)QTest::qWaitFor([&] { return f.panArbeitsplatz->SichtbareNamen() == alle; }, 5000);
+  EXPECT_EQ(f.panArbeitsplatz->SichtbareNamen(), alle);
+
+  // Back and forward through the folder history, one folder up.
+  const QString start = f.panArbeitsplatz->Ordner();
+  f.panArbeitsplatz->OrdnerHoch();
+  EXPECT_EQ(f.panArbeitsplatz->Ordner(), QDir(tmp.path() + "/..").canonicalPath());
+  f.panArbeitsplatz->Zurueck();
+  EXPECT_EQ(f.panArbeitsplatz->Ordner(), start);
+  f.panArbeitsplatz->Vor();
+  EXPECT_EQ(f.panArbeitsplatz->Ordner(), QDir(tmp.path() + "/..").canonicalPath());
+  EXPECT_FALSE(f.panArbeitsplatz->OrdnerSetzen(tmp.path() + "/gibt-es-nicht"));
+  EXPECT_EQ(f.panArbeitsplatz->Ordner(), QDir(tmp.path() + "/..").canonicalPath());
+}
+
+TEST_F(KatalogFensterTest, FtpNurWennFreigeschaltet) {
+  for (const bool ftp : {false, true}) {
+    SCOPED_TRACE(ftp);
+    TBlockHinzufuegen f(*katalog, ftp);
+    f.PopAnsichtenPopup(TBlockHinzufuegen::AnsichtKnopf::Arbeitsplatz);
+    EXPECT_EQ(f.popFTP->isVisible(), ftp);
+    EXPECT_TRUE(f.popKacheln->isVisible());
+    EXPECT_TRUE(f.popListe->isChecked());  // view 3 as delivered
+    // The block panel's button offers only thumbnails or details.
+    f.PopAnsichtenPopup(TBlockHinzufuegen::AnsichtKnopf::Block);
+    EXPECT_FALSE(f.popFTP->isVisible());
+    EXPECT_FALSE(f.popKacheln->isVisible());
+    EXPECT_TRUE(f.popDetails->isChecked());
+  }
+}
+
+TEST_F(KatalogFensterTest, MiniaturansichtZeigtBilderVerkleinert) {
+  QTemporaryDir tmp;
+  ASSERT_TRUE(tmp.isValid());
+  QImage bild(400, 200, QImage::Format_RGB32);
+  bild.fill(Qt::red);
+  ASSERT_TRUE(bild.save(tmp.path() + "/rot.png"));
+  std::ofstream((tmp.path() + "/text.txt").toStdString()) << "x";
+  TBlockHinzufuegen& f = oeffnen();
+  f.PopAnsichtenPopup(TBlockHinzufuegen::AnsichtKnopf::Arbeitsplatz);
+  f.AnsichtGewaehlt(f.popMiniaturansicht);
+  f.PopAnsichten->hide();
+  EXPECT_EQ(f.ArbeitsplatzAnsicht, 0);
+  ASSERT_TRUE(f.panArbeitsplatz->OrdnerSetzen(tmp.path()));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return f.panArbeitsplatz->SichtbareNamen().contains("rot.png"); }, 5000));
+  const auto dekoration = [&](const QString& name) {
+    const QModelIndex quelle = f.panArbeitsplatz->DateiModell->index(tmp.path() + "/" + name);
+    return f.panArbeitsplatz->Miniaturen->mapFromSource(quelle).data(Qt::DecorationRole).value<QIcon>();
+  };
+  const QIcon rot = dekoration("rot.png");
+  ASSERT_FALSE(rot.isNull());
+  const QImage klein = rot.pixmap(rot.availableSizes().value(0)).toImage();
+  EXPECT_EQ(klein.size(), QSize(96, 48));
+  EXPECT_EQ(klein.pixelColor(10, 10), QColor(Qt::red));
+  // Details: the file icons again.
+  f.PopAnsichtenPopup(TBlockHinzufuegen::AnsichtKnopf::Arbeitsplatz);
+  f.AnsichtGewaehlt(f.popDetails);
+  f.PopAnsichten->hide();
+  EXPECT_EQ(f.panArbeitsplatz->Ansicht(), 4);
+  EXPECT_NE(dekoration("rot.png").availableSizes().value(0), QSize(96, 48));
+}
+
+TEST_F(KatalogFensterTest, TextfeldBehaeltSeineTasten) {
+  TBlockHinzufuegen& f = oeffnen();
+  f.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+  // A text field inside the block grid, as the name editor stands there.
+  auto* edit = new QLineEdit("Abendblock", f.grdBlock->viewport());
+  edit->show();
+
+  std::vector<std::unique_ptr<QSignalSpy>> spione;
+  for (QMenu* m : {f.popBlock, f.popGrafik})
+    for (QAction* a : m->actions()) spione.push_back(std::make_unique<QSignalSpy>(a, &QAction::triggered));
+  const auto ausgeloest = [&] {
+    int n = 0;
+    for (const auto& s : spione) n += static_cast<int>(s->count());
+    return n;
+  };
+
+  // Before the switch is on, F2 in the field renames the block.
+  edit->setFocus();
+  QCoreApplication::processEvents();
+  QTest::keyClick(edit, Qt::Key_F2);
+  EXPECT_EQ(ausgeloest(), 1);
+
+  f.KurzwahlSperreEinschalten();
+  for (auto& s : spione) s->clear();
+  edit->selectAll();
+  QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier);
+  QTest::keyClick(edit, Qt::Key_F2);
+  EXPECT_EQ(QApplication::clipboard()->text(), "Abendblock");
+  QTest::keyClick(edit, Qt::Key_End);
+  QTest::keyClick(edit, Qt::Key_Backspace);
+  QTest::keyClick(edit, Qt::Key_Home);
+  QTest::keyClick(edit, Qt::Key_Delete);
+  EXPECT_EQ(edit->text(), "bendbloc");
+  EXPECT_EQ(ausgeloest(), 0);
+
+  // The grid itself keeps its keys.
+  f.grdBlock->setFocus();
+  QCoreApplication::processEvents();
+  QTest::keyClick(f.grdBlock, Qt::Key_F2);
+  EXPECT_EQ(ausgeloest(), 1);
+}
+
+TEST_F(KatalogFensterTest, MenueSchleifenEndeGibtAlleEintraegeFrei) {
+  TBlockHinzufuegen& f = oeffnen();
+  for (QMenu* m : {f.popBlock, f.popGrafik})
+    for (QAction* a : m->actions()) {
+      a->setEnabled(false);
+      a->setVisible(false);
+    }
+  QEvent beginn(static_cast<QEvent::Type>(common::ui::kMenueSchleifeBeginn));
+  QApplication::sendEvent(&f, &beginn);
+  EXPECT_FALSE(f.popGrafik->actions().front()->isEnabled());
+  QEvent ende(static_cast<QEvent::Type>(common::ui::kMenueSchleifeEnde));
+  QApplication::sendEvent(&f, &ende);
+  for (QMenu* m : {f.popBlock, f.popGrafik})
+    for (QAction* a : m->actions()) {
+      EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
+      EXPECT_TRUE(a->isVisible()) << a->objectName().toStdString();
+    }
+
+  // The entries are back, but a command still asks its rule when it runs.
+  std::vector<std::string> gelaufen;
+  f.Befehl = [&](const std::string& b) { gelaufen.push_back(b); };
+  f.BefehlErlaubt = [](const std::string& b) { return b != "mnuBlockEntfernen"; };
+  for (QAction* a : f.popBlock->actions()) a->trigger();
+  EXPECT_EQ(gelaufen, (std::vector<std::string>{"mnuBlockUmbenennen", "mnuBlockKopieren", "mnuBlockAusschneiden",
+                                                "mnuBlockEinfuegen"}));
+}
+
+TEST_F(KatalogFensterTest, StatusTexteEigenOderImHauptfenster) {
+  TBlockHinzufuegen& f = oeffnen();
+  const int r = kopfzeile(lang);
+  ASSERT_GT(r, 0);
+  QWidget* vp = f.grdBlock->viewport();
+  maus(vp, QEvent::MouseMove, zelle(f.grdBlock, r, TabelleBlock.ColZeit), Qt::NoButton, Qt::NoButton);
+  EXPECT_EQ(f.StatusPanel0->text().toStdString(), "Dauer des Blocks: 02:00:00:00");
+  maus(vp, QEvent::MouseMove, zelle(f.grdBlock, r, TabelleBlock.ColNr), Qt::NoButton, Qt::NoButton);
+  EXPECT_EQ(f.StatusPanel0->text().toStdString(), "Anzahl der Clips im Block: 4");
+  // The cell's hint says the same.
+  EXPECT_EQ(f.grdBlock->model()->index(r - 1, TabelleBlock.ColNr).data(Qt::ToolTipRole).toString(),
+            "Anzahl der Clips im Block: 4");
+
+  // Docked into a host of the main window: the main window's status bar.
+  QWidget host;
+  f.PanelAndocken("PanelKatalogBlock", &host);
+  host.show();
+  QCoreApplication::processEvents();
+  f.StatusPanel0->clear();
+  maus(vp, QEvent::MouseMove, zelle(f.grdBlock, r, TabelleBlock.ColZeit), Qt::NoButton, Qt::NoButton);
+  EXPECT_EQ(hauptfenster->statusText[0], "Dauer des Blocks: 02:00:00:00");
+  EXPECT_EQ(f.StatusPanel0->text(), "");
+  // Its close button asks the main window to hide it.
+  f.btnKatalogBlockClose->click();
+  EXPECT_EQ(hauptfenster->protokoll.von("PanelSchliessen"), std::vector<std::string>{"PanelSchliessen(PanelKatalogBlock)"});
+  f.PanelAndocken("PanelKatalogBlock", nullptr);
+  EXPECT_EQ(f.Panel7->indexOf(f.PanelKatalogBlock), 0);
+}
+
+TEST_F(KatalogFensterTest, BlockZiehenTraegtKopfUndBoxHoehe) {
+  TBlockHinzufuegen& f = oeffnen();
+  std::vector<std::string> gezogen;
+  f.grdBlock->Starter = [&](QWidget*, std::unique_ptr<QMimeData> daten) {
+    gezogen.push_back(daten->data(kKatalogMimeTyp).toStdString());
+  };
+  QWidget* vp = f.grdBlock->viewport();
+  const struct {
+    std::int32_t block;
+    std::int32_t hoehe;
+  } faelle[] = {{lang, 58}, {kurz, 15}};
+  for (const auto& fall : faelle) {
+    gezogen.clear();
+    exchange::Plan().KatalogDrop = false;
+    hauptfenster->statusText[0] = "Verschiebe-Box";
+    const QPoint p = zelle(f.grdBlock, kopfzeile(fall.block), TabelleBlock.ColName);
+    maus(vp, QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton);
+    maus(vp, QEvent::MouseMove, p + QPoint(1, 1), Qt::NoButton, Qt::LeftButton);
+    EXPECT_TRUE(gezogen.empty());  // 2 pixels: not yet
+    maus(vp, QEvent::MouseMove, p + QPoint(3, 0), Qt::NoButton, Qt::LeftButton);
+    maus(vp, QEvent::MouseButtonRelease, p + QPoint(3, 0), Qt::LeftButton, Qt::NoButton);
+    ASSERT_EQ(gezogen.size(), 1u);
+    const auto kopf = KatalogZiehenLesen(gezogen[0]);
+    ASSERT_TRUE(kopf.has_value());
+    EXPECT_EQ(kopf->BlockID, fall.block);
+    EXPECT_EQ(kopf->BoxHoehe, fall.hoehe);
+    EXPECT_EQ(kopf->BoxBreite, 120);
+    EXPECT_TRUE(exchange::Plan().KatalogDrop);
+    EXPECT_EQ(hauptfenster->statusText[0], "");  // the drag's end cleared it
+  }
+  // Marked items start the items' drag.
+  gezogen.clear();
+  const int item = kopfzeile(kurz) + 1;
+  common::TTabObjekt* o = katalog->grdBlock.Objekt(item);
+  if (o && !o->block && katalog->grdBlock.RowHeight(item) > 0) {
+    o->Markiert = true;
+    const QPoint p = zelle(f.grdBlock, item, TabelleBlock.ColName);
+    maus(vp, QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton);
+    maus(vp, QEvent::MouseMove, p + QPoint(QApplication::startDragDistance() + 1, 0), Qt::NoButton, Qt::LeftButton);
+    maus(vp, QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton);
+    ASSERT_EQ(gezogen.size(), 1u);
+    EXPECT_FALSE(KatalogZiehenLesen(gezogen[0])->Koepfe);
+    EXPECT_TRUE(f.ZiehenBegonnen);
+  }
+}
+
+TEST_F(KatalogFensterTest, MiniaturGibtDerZeileIhreHoehe) {
+  // Item 2 gets a stored 50 x 28 thumbnail; the block "Kurz" opens as the last block.
+  QImage bild(50, 28, QImage::Format_RGB32);
+  bild.fill(Qt::blue);
+  QByteArray jpeg;
+  QBuffer puffer(&jpeg);
+  ASSERT_TRUE(puffer.open(QIODevice::WriteOnly));
+  ASSERT_TRUE(bild.save(&puffer, "JPG"));
+  common::cDaten daten;
+  ASSERT_TRUE(daten.LadenDatenID(2));
+  daten.Thumbnail = jpeg.toStdString();
+  daten.ThumbnailNeu = true;
+  daten.Speichern();
+  BenutzerSchreiben("LastBlock_3", kurz);
+
+  TBlockHinzufuegen& f = oeffnen();
+  const int item = kopfzeile(kurz) + 1;
+  ASSERT_TRUE(katalog->grdBlock.Objekt(item) && katalog->grdBlock.Objekt(item)->Sichtbar);
+  EXPECT_FALSE(f.grdBlock->isColumnHidden(TabelleBlock.ColLogo));
+  f.PopAnsichtenPopup(TBlockHinzufuegen::AnsichtKnopf::Block);
+  f.AnsichtGewaehlt(f.popMiniaturansicht);
+  f.PopAnsichten->hide();
+  EXPECT_TRUE(f.grdBlock->isColumnHidden(TabelleBlock.ColLogo));  // 0 pixels wide with thumbnails
+
+  // The first draw reads the thumbnail and gives the row its height + 10.
+  (void)f.grdBlock->viewport()->grab();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(katalog->grdBlock.RowHeight(item), 38);
+  EXPECT_EQ(f.grdBlock->rowHeight(item - 1), 38);
+  const QImage gezeichnet = f.grdBlock->viewport()->grab().toImage();
+  const QRect name = f.grdBlock->visualRect(f.grdBlock->model()->index(item - 1, TabelleBlock.ColName));
+  const QColor mitte = gezeichnet.pixelColor(name.left() + 5 + 25, name.top() + 5 + 14);
+  EXPECT_LT(mitte.red(), 40);
+  EXPECT_GT(mitte.blue(), 200);
+
+  // Thumbnails off: the default row height again.
+  f.PopAnsichtenPopup(TBlockHinzufuegen::AnsichtKnopf::Block);
+  f.AnsichtGewaehlt(f.popDetails);
+  f.PopAnsichten->hide();
+  EXPECT_EQ(f.grdBlock->rowHeight(item - 1), KatalogGrid::StandardHoehe);
+}
+
+TEST_F(KatalogFensterTest, LogoListeLiestEinmalUndSkaliert) {
+  Inhalt(64768, "Senderlogo", 0, 0, true);  // logo 1: file number 0
+  QImage bild(80, 40, QImage::Format_RGB32);
+  bild.fill(Qt::green);
+  QByteArray png;
+  QBuffer puffer(&png);
+  ASSERT_TRUE(puffer.open(QIODevice::WriteOnly));
+  ASSERT_TRUE(bild.save(&puffer, "PNG"));
+  common::cDaten daten;
+  ASSERT_TRUE(daten.LadenDatenID(64768));
+  daten.Thumbnail = png.toStdString();
+  daten.ThumbnailNeu = true;
+  daten.Speichern();
+
+  TBlockHinzufuegen& f = oeffnen();
+  ui::LogoListe& logos = f.ologoName;
+  ASSERT_TRUE(logos.Eintrag(1).has_value());
+  EXPECT_EQ(logos.Eintrag(1)->Name, "Senderlogo");
+  EXPECT_EQ(logos.Originalgroesse(1), QSize(80, 40));
+  EXPECT_EQ(logos.Bild(1, 20).size(), QSize(20, 10));
+  EXPECT_FALSE(logos.Eintrag(7).has_value());
+  EXPECT_TRUE(logos.Bild(7, 20).isNull());
+
+  // The hover text of an item with logo 1 names it.
+  const HoverKontext k = f.HoverKontextJetzt();
+  KatalogGrid g = BlockGridAnlegen();
+  g.SetRowCount(2);
+  g.SetRowHeight(1, KatalogGrid::StandardHoehe);
+  g.ObjektSetzen(1, nullptr).Logo = 1;
+  EXPECT_EQ(BlockHoverText(g, 1, TabelleBlock.ColPlusMinus, k).Text.rfind("Logo: 'Senderlogo' (0)", 0), 0u);
+}
+
+TEST_F(KatalogFensterTest, TitelUndHinweiseFolgenDerSprache) {
+  TBlockHinzufuegen& f = oeffnen();
+  const auto titel = [&](ui::KatalogGridAnsicht* g, int spalte) {
+    return g->model()->headerData(spalte, Qt::Horizontal, Qt::DisplayRole).toString().toStdString();
+  };
+  EXPECT_EQ(titel(f.grdBlock, TabelleBlock.ColNr), "Nr.");
+  EXPECT_EQ(titel(f.grdBlock, TabelleBlock.ColName), "Block");
+  EXPECT_EQ(titel(f.grdGrafik, TabelleGrafik.ColName), "Datei");
+  EXPECT_EQ(f.Image2->toolTip().toStdString(), "Eine Ebene nach oben");
+  EXPECT_EQ(f.windowTitle().toStdString(), "Kataloge");
+  // Under the pointer a picture button explains itself in the status bar.
+  QEvent betreten(QEvent::Enter);
+  QApplication::sendEvent(f.Image4, &betreten);
+  EXPECT_EQ(f.StatusPanel0->text().toStdString(), "Zurück zu...");
+  QEvent verlassen(QEvent::Leave);
+  QApplication::sendEvent(f.Image4, &verlassen);
+  EXPECT_EQ(f.StatusPanel0->text().toStdString(), "");
+
+  // The main window's language switch re-captions, then rebuilds the catalogues.
+  texts::ui::Spracheinstellung(10000);
+  f.KatalogeAktualisieren();
+  EXPECT_EQ(titel(f.grdBlock, TabelleBlock.ColNr), "No.");
+  EXPECT_EQ(titel(f.grdGrafik, TabelleGrafik.ColName), "File");
+  EXPECT_EQ(f.windowTitle().toStdString(), "Catalog");
+  EXPECT_EQ(f.Label10->text().toStdString(), "My Computer");
+  texts::ui::Spracheinstellung(0);
+}
+
+TEST_F(KatalogFensterTest, GridsWerdenGezeichnet) {
+  TBlockHinzufuegen& f = oeffnen();
+  f.resize(1100, 500);
+  QCoreApplication::processEvents();
+  const QImage bild = f.grab().toImage();
+  ASSERT_FALSE(bild.isNull());
+  bild.save(QString::fromUtf8(KAVRO_BIN_DIR) + "/katalog_fenster.png");
+
+  // A heading row is filled with its block's colour (left of the centred
+  // count), the title row with colour 2, a folder heading with its colour.
+  const QImage grid = f.grdBlock->viewport()->grab().toImage();
+  const QRect kopf = f.grdBlock->visualRect(f.grdBlock->model()->index(kopfzeile(lang) - 1, TabelleBlock.ColNr));
+  ASSERT_TRUE(grid.rect().contains(kopf.topLeft() + QPoint(2, 2)));
+  EXPECT_EQ(grid.pixelColor(kopf.left() + 2, kopf.bottom() - 1), common::ui::FarbeAusWert(0x00C0FF));
+  const QImage titel = f.grdBlock->horizontalHeader()->grab().toImage();
+  EXPECT_EQ(titel.pixelColor(titel.width() - 3, 2), common::ui::FarbeAusWert(hauptfenster->farben.Farbe2));
+
+  int ordnerZeile = 0;
+  for (int r = 1; r < katalog->grdGrafik.RowCount() && ordnerZeile == 0; ++r)
+    if (const auto* o = katalog->grdGrafik.Objekt(r); o && o->block && o->Name == "Sport") ordnerZeile = r;
+  ASSERT_GT(ordnerZeile, 0);
+  const common::TTabObjekt* o = katalog->grdGrafik.Objekt(ordnerZeile);
+  const QImage datei = f.grdGrafik->viewport()->grab().toImage();
+  const QRect ordner = f.grdGrafik->visualRect(f.grdGrafik->model()->index(ordnerZeile - 1, TabelleGrafik.ColNr));
+  ASSERT_TRUE(datei.rect().contains(ordner.topLeft() + QPoint(2, 2)));
+  EXPECT_EQ(datei.pixelColor(ordner.left() + 2, ordner.bottom() - 1),
+            common::ui::FarbeAusWert(static_cast<std::uint32_t>(o->Farbe < 0 ? 0xFFFFFF : o->Farbe)));
+}
+
+}  // namespace
+}  // namespace kavro::planner::catalogue::test

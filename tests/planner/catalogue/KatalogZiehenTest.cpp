@@ -1,0 +1,131 @@
+// The drag out of the catalogue: which drag a move starts, its header, and
+// the move box's height.
+#include <gtest/gtest.h>
+
+#include "planner/KatalogZiehen.h"
+#include "planner/catalogue/ZiehenStart.h"
+
+namespace kavro::planner::catalogue {
+namespace {
+
+TEST(KatalogZiehenTest, BoxHoeheNachDauer) {
+  const struct {
+    std::int32_t stundenPixel;
+    std::int32_t frames;
+    std::int32_t hoehe;
+  } faelle[] = {
+      {29, 30 * 1500, 15},   // 14.5 pixels: cut to 14, raised to 15
+      {29, 120 * 1500, 58},  // two hours
+      {58, 30 * 1500, 29},   // zoom 2
+      {29, 1, 15},
+      {29, -1, 15},          // endless
+      {29, 24 * 60 * 1500, 696},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(testing::Message() << f.stundenPixel << " px/h, " << f.frames << " frames");
+    EXPECT_EQ(VerschiebeBoxHoehe(f.stundenPixel, f.frames), f.hoehe);
+  }
+}
+
+TEST(KatalogZiehenTest, KopfHinUndZurueck) {
+  KatalogZiehDaten d;
+  d.Quelle = KatalogQuelle::BlockGrid;
+  d.Knopf = 2;
+  d.BlockID = 4711;
+  d.Dauer = 180000;
+  d.Name = "Nachrichten \"Abend\"\nzweite Zeile";
+  d.Farbe = 0x00C0FF;
+  d.SchriftFarbe = 0xFFFFFF;
+  d.BoxBreite = 120;
+  d.BoxHoehe = 58;
+  const auto gelesen = KatalogZiehenLesen(KatalogZiehenKodieren(d));
+  ASSERT_TRUE(gelesen.has_value());
+  EXPECT_EQ(gelesen->Quelle, d.Quelle);
+  EXPECT_EQ(gelesen->Koepfe, d.Koepfe);
+  EXPECT_EQ(gelesen->Knopf, 2);
+  EXPECT_EQ(gelesen->BlockID, 4711);
+  EXPECT_EQ(gelesen->Dauer, 180000);
+  EXPECT_EQ(gelesen->Name, d.Name);
+  EXPECT_EQ(gelesen->Farbe, d.Farbe);
+  EXPECT_EQ(gelesen->SchriftFarbe, d.SchriftFarbe);
+  EXPECT_EQ(gelesen->BoxBreite, 120);
+  EXPECT_EQ(gelesen->BoxHoehe, 58);
+}
+
+TEST(KatalogZiehenTest, FremdeNutzlastWirdAbgelehnt) {
+  std::string gut = KatalogZiehenKodieren({});
+  EXPECT_TRUE(KatalogZiehenLesen(gut).has_value());
+  for (const std::string& schlecht :
+       {std::string(), std::string("text/plain"), gut.substr(0, 20), "X" + gut,
+        std::string("KAVRO-KATALOG 1\n0\n1\n1\nabc\n0\n0\n0\n0\n0\nName"),
+        std::string("KAVRO-KATALOG 1\n7\n1\n1\n1\n0\n0\n0\n0\n0\nName")}) {
+    SCOPED_TRACE(schlecht);
+    EXPECT_FALSE(KatalogZiehenLesen(schlecht).has_value());
+  }
+}
+
+class ZiehenEntscheidenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    grid.SetRowCount(4);
+    auto& kopf = grid.ObjektSetzen(1, nullptr);
+    kopf.block = true;
+    kopf.blockid = 12;
+    kopf.Name = "Morgen";
+    kopf.Zeit = 120 * 1500;
+    kopf.Farbe = 0x00FF00;
+    kopf.SchriftFarbe = 0;
+    auto& ohneID = grid.ObjektSetzen(2, nullptr);
+    ohneID.block = true;
+    ohneID.blockid = 0;
+    auto& eintrag = grid.ObjektSetzen(3, nullptr);
+    eintrag.blockid = 12;
+    eintrag.Sichtbar = true;
+  }
+  KatalogGrid grid = BlockGridAnlegen();
+};
+
+TEST_F(ZiehenEntscheidenTest, WasEineBewegungZieht) {
+  const struct {
+    const char* fall;
+    GridArt art;
+    MausZustand maus;
+    int aktuelleZeile;
+    bool markiert;
+    ZiehArt erwartet;
+  } faelle[] = {
+      {"block heading, left, 3 px", GridArt::Block, {true, false, 3, 0, 1, 10}, 1, false, ZiehArt::Block},
+      {"block heading, right button", GridArt::Block, {false, true, 0, 3, 1, 10}, 1, false, ZiehArt::Block},
+      {"block heading, 2 px only", GridArt::Block, {true, false, 1, 1, 1, 10}, 1, false, ZiehArt::Keine},
+      {"no button", GridArt::Block, {false, false, 30, 0, 1, 10}, 1, false, ZiehArt::Keine},
+      {"heading without block", GridArt::Block, {true, false, 30, 0, 2, 10}, 2, false, ZiehArt::Keine},
+      {"marked item, left", GridArt::Block, {true, false, 12, 0, 3, 10}, 3, true, ZiehArt::Eintraege},
+      {"marked item, below system distance", GridArt::Block, {true, false, 5, 0, 3, 10}, 3, true, ZiehArt::Keine},
+      {"unmarked item", GridArt::Block, {true, false, 12, 0, 3, 10}, 3, false, ZiehArt::Keine},
+      {"marked item, right button", GridArt::Block, {false, true, 12, 0, 3, 10}, 3, true, ZiehArt::Keine},
+      {"file grid heading is no block", GridArt::Datei, {true, false, 30, 0, 1, 10}, 1, false, ZiehArt::Keine},
+      {"file grid marked row", GridArt::Datei, {true, false, 30, 0, 3, 10}, 3, true, ZiehArt::Eintraege},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.fall);
+    grid.Row = f.aktuelleZeile;
+    grid.Objekt(3)->Markiert = f.markiert;
+    EXPECT_EQ(ZiehenEntscheiden(grid, f.art, f.maus), f.erwartet);
+  }
+}
+
+TEST_F(ZiehenEntscheidenTest, BlockKopfWirdZumZiehKopf) {
+  const KatalogZiehDaten d = BlockZiehDaten(grid, 1, true, 96, 29);
+  EXPECT_EQ(d.Quelle, KatalogQuelle::BlockGrid);
+  EXPECT_TRUE(d.Koepfe);
+  EXPECT_EQ(d.Knopf, 2);
+  EXPECT_EQ(d.BlockID, 12);
+  EXPECT_EQ(d.Dauer, 180000);
+  EXPECT_EQ(d.Name, "Morgen");
+  EXPECT_EQ(d.Farbe, 0x00FF00);
+  EXPECT_EQ(d.BoxBreite, 96);
+  EXPECT_EQ(d.BoxHoehe, 58);
+}
+
+}  // namespace
+}  // namespace kavro::planner::catalogue
