@@ -1,6 +1,6 @@
 // The steps of opening a plan, each on its own: the device clock check
 // against the fake device's running clock, tidying the backups, the channel
-// pictures of the device INI, and the special items by firmware and slot
+// pictures of the device INI, and special items by firmware and slot
 // words.
 #include <array>
 #include <fstream>

@@ -216,7 +216,7 @@ TEST_F(PlanOeffnen, TablesThatCannotBeLoadedGiveAnEmptyPlanAndReason1297) {
   ASSERT_EQ(DatenHolen(auftrag()), Ergebnis::Geoeffnet);
   EXPECT_EQ(Plan().sSendenGrundCaption, texts::GetTextSprache(1297));
   EXPECT_TRUE(statusGezeigt(1953));
-  // The empty plan has the special items only; the archive's item is not in it.
+  // The empty plan has special items only; the archive's item is not in it.
   EXPECT_FALSE(ImKatalog(5));
   EXPECT_TRUE(Plan().bPlanOffen);
 }
