@@ -19,7 +19,7 @@ inline constexpr std::int32_t kStandzeitFaktor = 65000;
 inline constexpr std::int32_t kStandzeitGrenzwert = 1625000;
 // Height of the large preview made from the archive clip.
 inline constexpr std::int32_t kThumbnailHoeheGross = 350;
-// Content numbers from here on (the special items) keep their names.
+// Content numbers from here on (special items) keep their names.
 inline constexpr std::int32_t kErsteFesteNameNr = 0xFE00;
 
 // What the dialog shows for the current item.

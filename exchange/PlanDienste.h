@@ -152,6 +152,60 @@ struct PlanDienste {
   std::function<void(std::int32_t blockID)> BlockAnzahlAktualisieren;
   // Recomputes a block's duration and redraws the plan days that hold it.
   std::function<void(std::int32_t blockID)> BlockDauerAktualisieren;
+
+  // --- Opening a device's plan ("Daten holen").
+  // Main window: shows the device clock's time of day ("hh:nn:ss").
+  std::function<void(const std::string& uhrzeit)> GeraeteZeitAnzeigen;
+  // Main window: resets the plan view (plan arrays, day grids, status list,
+  // undo) and the session state before another device is made current.
+  std::function<void()> PlanAnsichtZuruecksetzen;
+  std::function<void()> SitzungZuruecksetzen;
+  // Main window: the plan menus with the start and halt buttons; "Daten
+  // holen" with the teletext menu and panel; the plan clock timer; the
+  // hourglass cursor.
+  std::function<void(bool an)> MenuesFreigeben;
+  std::function<void(bool an)> HolenFreigeben;
+  std::function<void(bool an)> PlanUhrSchalten;
+  std::function<void(bool an)> Sanduhr;
+  // Main window: refills the audio choice of the block catalogue; reads the
+  // per-device switches after a connect; fills the week-plan choice; updates
+  // the start and halt buttons, the device buttons, the play-status list.
+  std::function<void()> AudioListeVorbelegen;
+  std::function<void()> GeraeteEinstellungenLesen;
+  std::function<void()> cmbWochenplanLaden;
+  std::function<void()> StartHaltKnoepfeAktualisieren;
+  std::function<void()> GeraeteKnoepfeAktualisieren;
+  std::function<void()> PlayStatusAktualisieren;
+  // Main window: starts the page editor for the current device.
+  std::function<void()> SeiteneditorStarten;
+  // Main window: compares the device memory list with the catalogue (true:
+  // differences); the settings side then reconciles them unattended.
+  std::function<bool()> GeraetespeicherVergleichen;
+  std::function<void()> GeraetespeicherAbgleichen;
+  // Settings dialog at a page (2 channel pictures, 3 teletext ...), the focus
+  // on the mixing formula when asked; the teletext defaults written once
+  // into a new device INI.
+  std::function<void(int seite, bool mischformel)> EinstellungenZeigen;
+  std::function<void()> VideotextVoreinstellungenSchreiben;
+  // Teletext jobs: whether the page-file list of [Transmit] Senden can be
+  // used (unwired: yes); the mixing-formula dialog without its option
+  // "ohne Videotext senden": 0 Cancel, 1 correct the formula, 2 teletext
+  // editing off.
+  std::function<bool()> MischformelBrauchbar;
+  std::function<int()> MischformelDialog;
+  // Catalogue: the file catalogue is shown and the week-plan choice empty,
+  // and its rebuild.
+  std::function<bool()> DateikatalogNeuAufbauenNoetig;
+  std::function<void()> DateikatalogNeuAufbauen;
+  // Transfer window: imported items get temporary numbers; the per-row
+  // choices are released; the device's free space (bytes) is shown; the run
+  // of the pending jobs starts ("Dateien übertragen").
+  std::function<void()> ClipNrTemporaerUmbenennen;
+  std::function<void()> TransferAuswahlFreigeben;
+  std::function<void(std::uint32_t frei)> FreierPlatzAnzeigen;
+  std::function<void()> UebertragungStarten;
+  // Saving the plan: closes the open plan (close kind) and disconnects.
+  std::function<void()> PlanSchliessen;
 };
 
 // The hooks of this process.

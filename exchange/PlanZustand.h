@@ -45,6 +45,18 @@ struct PlanZustand {
   // (cleared by the catalogue's mouse-up on a heading and by the plan's drop).
   bool KatalogDrop = false;
 
+  // The plan must be sent again (bDatenGeaendert); the first reason found
+  // while a plan is opened stays, later ones are dropped.
+  void SendenNoetig(const std::string& grund) {
+    bDatenGeaendert = true;
+    if (sSendenGrundCaption.empty()) sSendenGrundCaption = grund;
+  }
+  // Opening a plan: teletext pages or settings must be sent.
+  bool bVideotextSenden = false;
+  // Opening a plan: catalogue items whose device copy is not in the archive
+  // (the catalogue marks them).
+  std::vector<std::int32_t> NichtArchiviert;
+
   // Marks the play script outdated; a reason already given is kept.
   void PlaySCRVeraltetSetzen(const std::string& grund) {
     bPlaySCRVeraltet = true;

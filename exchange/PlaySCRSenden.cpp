@@ -15,6 +15,7 @@
 #include "exchange/PlaySCR.h"
 #include "exchange/PlaySCRDatei.h"
 #include "exchange/SitzungsZugang.h"
+#include "exchange/Uhr.h"
 #include "exchange/Verbinden.h"
 
 namespace kavro::exchange {

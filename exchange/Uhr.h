@@ -3,6 +3,7 @@
 // that tests can fix "now": the start-up's device clock, day changes and
 // script times all read it here.
 #include <optional>
+#include <string>
 
 #include "common/Records.h"
 
@@ -12,5 +13,9 @@ namespace kavro::exchange {
 common::DatumZeit UhrJetzt();
 // Fixes the clock at a time; nullopt returns to the PC clock.
 void UhrSetzen(std::optional<common::DatumZeit> zeit);
+
+// The device clock as the device tells it, "dd.mm.yyyy hh:nn:ss"; nothing
+// when the text is not a valid date and time of that form.
+std::optional<common::DatumZeit> GeraeteZeitLesen(const std::string& text);
 
 }  // namespace kavro::exchange

@@ -14,6 +14,9 @@
 #include "common/texts/Sprache.h"
 #include "common/texts/ui/QtBoxPresenter.h"
 #include "exchange/BenutzerEinstellungen.h"
+#include "exchange/DatenHolenAuftraege.h"
+#include "exchange/Verbinden.h"
+#include "planner/weekplan/SendelisteAnbindung.h"
 #include "exchange/NichtVerdrahtet.h"
 #include "platform/IniFile.h"
 #include "planner/EinstellungsDienste.h"
@@ -119,6 +122,10 @@ bool Anwendung::formenErzeugen(QString& fehler)
     exchange::ui::SchreibschutzDialogInstallieren();
     transferVerdrahten();
     dateiDialogeVerdrahten();
+    // Closing the main window and changing the device: pending jobs and the
+    // session end through the device operations.
+    planner::weekplan::Anbindung().ProofAuftrag = [] { return exchange::ProofAuftrag(); };
+    planner::weekplan::Anbindung().Trennen = [] { exchange::TrennenPublic(); };
 
     m_datenForm = std::make_unique<TDataSets>(pfad.Data);
     m_datenForm->dienste.dateiSperren = [](const std::filesystem::path& datei, bool halten) {

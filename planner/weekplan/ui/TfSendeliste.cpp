@@ -99,6 +99,7 @@ TfSendeliste::TfSendeliste(QWidget* parent) : QMainWindow(parent)
     tuer.SprachEinstellung = [this](int offset) { SprachEinstellung(offset); };
     tuer.cmbKundenNrChange = [this] { cmbKundenNrChange(); };
     tuer.StatusMessage = [this](const std::string& t) { StatusMessage(t); };
+    holenVerdrahten();
 
     FormCreate();
 }
@@ -107,6 +108,7 @@ TfSendeliste::~TfSendeliste()
 {
     qApp->removeEventFilter(this);
     Hauptfenster() = HauptfensterDienste{};
+    holenEntdrahten();
 }
 
 void TfSendeliste::FormCreate()

@@ -66,6 +66,9 @@ public:
     void cmbKundenNrChange();
     // Applies a language (offset 0 German, 10000 English) to every window.
     void SprachEinstellung(int offset);
+    // "Daten holen" (button and menu, F8): pending jobs first, then the plan
+    // of the device chosen in the device choice.
+    void imgHolenClick();
 
     // A text input of any window has the focus (menu shortcuts keep off then).
     static bool EingabeHatFokus();
@@ -213,6 +216,9 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    // The hooks of opening a plan that this window answers, and their removal.
+    void holenVerdrahten();
+    void holenEntdrahten();
     void steuerelementeAnlegen();
     void menueAnlegen();
     void timerAnlegen();
@@ -224,6 +230,7 @@ private:
     bool m_datenNichtSchreibbar = false;  // FormCreate stopped before opening the INI files
     bool m_gezeigt = false;
     int m_beendenCode = 0;
+    bool m_sanduhr = false;  // the busy cursor of "Daten holen" is up
 };
 
 }  // namespace kavro::planner::weekplan::ui

@@ -4,6 +4,7 @@
 #include "common/Records.h"
 #include "common/texts/MsgBox.h"
 #include "common/texts/Sprache.h"
+#include "exchange/PlanDienste.h"
 #include "exchange/PlanZustand.h"
 #include "exchange/Uhr.h"
 #include "planner/HauptfensterDienste.h"
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
+#include <QToolButton>
 
 #include <deque>
 #include <gtest/gtest.h>
@@ -426,6 +428,40 @@ TEST_F(TfSendelisteTest, TheWindowIsTheDoorForTheOtherWindows)
     m_fenster->close();
     m_fenster.reset();
     EXPECT_FALSE(kavro::planner::Hauptfenster().StatusMessage);
+}
+
+TEST_F(TfSendelisteTest, DatenHolenStartsFromTheButtonAndTheMenuAndAnswersItsHooks)
+{
+    TfSendeliste& fenster = starten();
+    ASSERT_EQ(fenster.cmbKundenNr->currentIndex(), -1);
+    // No device chosen: the opening refuses with its box, from either control.
+    boxen.clear();
+    QTest::mouseClick(fenster.imgHolen, Qt::LeftButton);
+    fenster.menVerbinden->trigger();
+    ASSERT_EQ(boxen.size(), 2u);
+    for (const texts::BoxAnfrage& b : boxen) {
+        EXPECT_EQ(b.text, text(1279));
+        EXPECT_EQ(b.caption, text(1280));
+    }
+    // The controls of "Daten holen" follow the opening's switch; the status
+    // line shows its texts.
+    auto& d = kavro::exchange::Dienste();
+    ASSERT_TRUE(d.HolenFreigeben && d.StatusTextSetzen && d.Sanduhr);
+    d.HolenFreigeben(false);
+    EXPECT_FALSE(fenster.imgHolen->isEnabled());
+    EXPECT_FALSE(fenster.menVerbinden->isEnabled());
+    d.HolenFreigeben(true);
+    EXPECT_TRUE(fenster.imgHolen->isEnabled());
+    d.StatusTextSetzen(text(2398));
+    EXPECT_EQ(fenster.lblMsg->text().toStdString(), text(2398));
+    d.Sanduhr(true);
+    d.Sanduhr(true);
+    EXPECT_NE(QApplication::overrideCursor(), nullptr);
+    d.Sanduhr(false);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    m_fenster->close();
+    m_fenster.reset();
+    EXPECT_FALSE(kavro::exchange::Dienste().HolenFreigeben);
 }
 
 int main(int argc, char** argv)

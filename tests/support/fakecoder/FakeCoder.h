@@ -271,6 +271,9 @@ private:
     void acceptData(Session& s, const std::uint8_t* data, std::size_t len);
     std::string clockTextLocked() const;
     std::chrono::sys_seconds clockAsTime() const;
+    // The PC's local wall clock (what a device set from the PC keeps), on the
+    // same scale as clockAsTime.
+    static std::chrono::sys_seconds pcWallClock();
     std::optional<std::uint16_t> takeFailure(std::uint8_t cmd);
     bool validName(const std::string& name) const;
     std::filesystem::path formatPath(std::uint8_t type, std::uint32_t number) const;

@@ -105,7 +105,7 @@ std::vector<Reply> FakeCoder::onQuery(Session&, const Bytes& data) {
         clock_[1] = fromBcd(5);
         clock_[2] = fromBcd(6);
         ++clockSets_;
-        if (clockOffset_) clockOffset_ = clockAsTime() - std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+        if (clockOffset_) clockOffset_ = clockAsTime() - pcWallClock();
         return {{'q', {}}};
     case 110: {
         const std::string text = clockTextLocked();

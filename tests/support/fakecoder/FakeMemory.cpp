@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <sstream>
 
@@ -187,6 +188,16 @@ int FakeCoder::clockSets() const {
     return clockSets_;
 }
 
+std::chrono::sys_seconds FakeCoder::pcWallClock() {
+    using namespace std::chrono;
+    const std::time_t now = system_clock::to_time_t(system_clock::now());
+    std::tm local{};
+    localtime_r(&now, &local);
+    const sys_days d{year{local.tm_year + 1900} / month{static_cast<unsigned>(local.tm_mon + 1)} /
+                     day{static_cast<unsigned>(local.tm_mday)}};
+    return d + hours{local.tm_hour} + minutes{local.tm_min} + seconds{local.tm_sec};
+}
+
 std::chrono::sys_seconds FakeCoder::clockAsTime() const {
     using namespace std::chrono;
     const year_month_day d{year{clock_[0]}, month{static_cast<unsigned>(clock_[1])}, day{static_cast<unsigned>(clock_[2])}};
@@ -197,7 +208,7 @@ std::string FakeCoder::clockTextLocked() const {
     if (clockOffset_) {
         // The running clock: the PC clock moved by the offset.
         using namespace std::chrono;
-        const sys_seconds t = floor<seconds>(system_clock::now()) + *clockOffset_;
+        const sys_seconds t = pcWallClock() + *clockOffset_;
         const auto tag = floor<days>(t);
         const year_month_day d{tag};
         const hh_mm_ss<seconds> u{t - tag};

@@ -1,0 +1,359 @@
+#include "exchange/DatenHolen.h"
+
+#include <exception>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#include "common/DataSets.h"
+#include "common/DateiFunktionen.h"
+#include "common/GeraeteIni.h"
+#include "common/Geraeteliste.h"
+#include "common/GeraeteSpeicherListe.h"
+#include "common/Log.h"
+#include "common/Records.h"
+#include "common/Zeitfunktionen.h"
+#include "common/texts/MsgBox.h"
+#include "common/texts/Sprache.h"
+#include "devicelink/DeviceCommands.h"
+#include "exchange/DatenHolenArchiv.h"
+#include "exchange/DatenHolenAuftraege.h"
+#include "exchange/DatenHolenDateien.h"
+#include "exchange/DatenHolenKanalbilder.h"
+#include "exchange/DatenHolenKatalog.h"
+#include "exchange/DatenHolenPruefungen.h"
+#include "exchange/DatenHolenSicherung.h"
+#include "exchange/DatenHolenSonderDaten.h"
+#include "exchange/DatenHolenStandardbilder.h"
+#include "exchange/GeraeteZeitPruefen.h"
+#include "exchange/GeraetespeicherHolen.h"
+#include "exchange/NichtVerdrahtet.h"
+#include "exchange/PlanDienste.h"
+#include "exchange/PlanZustand.h"
+#include "exchange/SitzungsZugang.h"
+#include "exchange/Verbinden.h"
+#include "platform/IniFile.h"
+
+namespace kavro::exchange {
+
+namespace {
+
+namespace fs = std::filesystem;
+using Ergebnis = DatenHolenErgebnis;
+
+std::string Text(int nr) { return texts::GetTextSprache(nr); }
+
+void Status(int nr) { Rufen(Dienste().StatusTextSetzen, "StatusTextSetzen", Text(nr)); }
+
+bool Verbunden() {
+  SitzungsZugang* s = Sitzung();
+  return s && s->SM_Connected();
+}
+
+std::string GeraeteSektion() { return "Geraet" + std::to_string(common::Zustand().oKavro.oGeraet.Sektion); }
+
+// A device-list switch of the current device, in the file and in memory.
+void GeraeteListeSchreiben(const std::string& schluessel, bool wert) {
+  common::KavroZustand& z = common::Zustand();
+  if (z.iniKavroDeck) {
+    if (auto r = z.iniKavroDeck->writeBool(GeraeteSektion(), schluessel, wert); !r)
+      common::LogSchreiben("KavroDeck.ini: " + schluessel + " could not be written: " + r.error().text);
+  }
+}
+
+// Ends the session of a stopped opening: connection, menus, cursor.
+class Ablauf {
+ public:
+  explicit Ablauf(const DatenHolenAuftrag& a) : a_(a) {}
+
+  Ergebnis Stopp(Ergebnis e, bool erstverbindungLoeschen = false) {
+    TrennenPublic(a_.anzeige);
+    if (erstverbindungLoeschen) common::Zustand().oKavro.ErstverbindungHergestellt = false;
+    HolenMenuesFreigeben();
+    Rufen(Dienste().PlanUhrSchalten, "PlanUhrSchalten", true);
+    Rufen(Dienste().Sanduhr, "Sanduhr", false);
+    return e;
+  }
+
+  Ergebnis Lauf();
+
+ private:
+  bool Verbinden();
+  void TabellenLaden(bool ausArchiv, bool listenGelesen);
+  Ergebnis Videotext(bool& einstellungenOeffnen);
+
+  const DatenHolenAuftrag& a_;
+};
+
+bool Ablauf::Verbinden() {
+  common::KavroGeraet& k = common::Zustand().oKavro;
+  const bool vorher = k.GeraetOeffnen;
+  k.GeraetOeffnen = true;
+  bool ok = false;
+  try {
+    ok = VerbindenPublic(true, true, a_.anzeige);
+  } catch (const std::exception& e) {
+    common::LogSchreiben(std::string("DatenHolen: connect failed: ") + e.what());
+    ok = false;
+  }
+  k.GeraetOeffnen = vorher;
+  if (ok) k.SperreGesetzt = true;
+  return ok;
+}
+
+void Ablauf::TabellenLaden(bool ausArchiv, bool listenGelesen) {
+  common::KavroZustand& z = common::Zustand();
+  PlanZustand& plan = Plan();
+  const fs::path daten = fs::path(z.pfad.Duplikat_Data) / "Daten.xml";
+  std::error_code fehler;
+  if (ausArchiv && !z.oKavro.Sendeplandatenaustausch && !fs::exists(daten, fehler)) {
+    plan.SendenNoetig(Text(1296));
+    ausArchiv = false;
+  }
+  if (z.oKavro.Slave) ausArchiv = false;
+
+  Status(1960);
+  bool leererPlan = false;
+  common::TDataSets* form = common::DatenForm();
+  if (!form || !form->DataSetLaden(ausArchiv)) {
+    Status(1953);
+    if (form) form->DataSetsNeu();
+    plan.SendenNoetig(Text(1297));
+    common::LogSchreiben("The plan tables could not be loaded: an empty plan was made");
+    leererPlan = true;
+  }
+  StandardbilderAusArrayInDatenXML();
+  if (!ausArchiv) {
+    Status(1955);
+    if (Rufen(Dienste().GeraetespeicherVergleichen, "GeraetespeicherVergleichen", false))
+      Rufen(Dienste().GeraetespeicherAbgleichen, "GeraetespeicherAbgleichen");
+  }
+  if (z.iniGeraeteNr) {
+    const std::string geaendert = z.iniGeraeteNr->readString("Archiv", "XMLChanged");
+    const auto datum = common::DateiDatumLokal(daten);
+    const std::string archivDatum = datum ? common::FormatDateTime("yyyymmdd hhnnss", *datum) : std::string();
+    if (!geaendert.empty() && geaendert != archivDatum) plan.SendenNoetig(Text(1300));
+  }
+
+  FilesTxtHolen();
+  Rufen(Dienste().ClipNrTemporaerUmbenennen, "ClipNrTemporaerUmbenennen");
+  Status(2188);
+  SonderDatenAnlegen(leererPlan);
+  Status(1956);
+  ProofGeraetespeicherArchivtxt(listenGelesen);
+  Status(2215);
+  common::PlaySCRStatusLesen();
+  Rufen(Dienste().StartHaltKnoepfeAktualisieren, "StartHaltKnoepfeAktualisieren");
+  Status(1957);
+  Rufen(Dienste().cmbWochenplanLaden, "cmbWochenplanLaden");
+  Rufen(Dienste().TransferAuswahlFreigeben, "TransferAuswahlFreigeben");
+  if (Verbunden()) {
+    if (devicelink::TCoderLink* link = Sitzung()->Verbindung())
+      Rufen(Dienste().FreierPlatzAnzeigen, "FreierPlatzAnzeigen", devicelink::GetSpace(*link));
+  }
+  Status(2186);
+  KanalbilderHolen();
+}
+
+Ergebnis Ablauf::Videotext(bool& einstellungenOeffnen) {
+  common::KavroZustand& z = common::Zustand();
+  PlanZustand& plan = Plan();
+  Status(1425);
+  if (z.iniKavroDeck && z.iniGeraeteNr) {
+    const std::string installiert = z.iniKavroDeck->readString("Installation", "Datum");
+    if (installiert != z.iniGeraeteNr->readString("KavroDeck", "InstallationZuletzt")) {
+      plan.SendenNoetig(Text(1217));
+      plan.bVideotextSenden = true;
+      common::GEraetNrIniWritestring("KavroDeck", "InstallationZuletzt", installiert);
+    }
+  }
+  if (Rufen(Dienste().MischformelBrauchbar, "MischformelBrauchbar", true)) return Ergebnis::Geoeffnet;
+  switch (Rufen(Dienste().MischformelDialog, "MischformelDialog", 0)) {
+    case 1:
+      einstellungenOeffnen = true;
+      return Ergebnis::Geoeffnet;
+    case 2:
+      z.oKavro.VideotextBearbeiten = false;
+      GeraeteListeSchreiben("VideotextBearbeiten", false);
+      return Ergebnis::Geoeffnet;
+    default:
+      Rufen(Dienste().PlanAnsichtZuruecksetzen, "PlanAnsichtZuruecksetzen");
+      return Ergebnis::MischformelAbgebrochen;
+  }
+}
+
+Ergebnis Ablauf::Lauf() {
+  common::KavroZustand& z = common::Zustand();
+  common::KavroGeraet& k = z.oKavro;
+  PlanZustand& plan = Plan();
+
+  // 1. A device must be chosen.
+  if (a_.geraeteIndex < 0 || static_cast<std::size_t>(a_.geraeteIndex) >= z.oGeraete.size()) {
+    texts::MsgBox(Text(1279), Text(1280), texts::kMbOk | texts::kMbIconWarning);
+    return Ergebnis::KeinGeraet;
+  }
+
+  // 2. A clean view, and the chosen device made current.
+  Rufen(Dienste().PlanAnsichtZuruecksetzen, "PlanAnsichtZuruecksetzen");
+  Rufen(Dienste().SitzungZuruecksetzen, "SitzungZuruecksetzen");
+  const common::RGeraet gewaehlt = z.oGeraete[static_cast<std::size_t>(a_.geraeteIndex)];
+  std::string meldung;
+  if (!common::oKavroSetzenPublic(gewaehlt.Nr, gewaehlt.Sektion, &meldung, true, gewaehlt.Duplikatpfad)) {
+    if (!meldung.empty()) common::LogSchreiben(meldung);
+    return Ergebnis::GeraetNichtGesetzt;
+  }
+  // What the opening finds starts afresh; the window flags stay.
+  plan.bPlanOffen = false;
+  plan.sSendenGrundCaption.clear();
+  plan.bDatenGeaendert = false;
+  plan.bVideotextSenden = false;
+  plan.NichtArchiviert.clear();
+
+  // 3. The archive must lie outside the program and be writable.
+  const ArchivBefund befund = ArchivPruefen();
+  if (befund.text != 0) {
+    texts::MsgBox(befund.meldung, Text(befund.titel), texts::kMbOk | texts::kMbIconWarning);
+    return befund.text == 2484 ? Ergebnis::ArchivImProgramm : Ergebnis::ArchivNichtSchreibbar;
+  }
+
+  // 4. Connect.
+  Rufen(Dienste().PlanUhrSchalten, "PlanUhrSchalten", false);
+  Rufen(Dienste().Sanduhr, "Sanduhr", true);
+  Rufen(Dienste().MenuesFreigeben, "MenuesFreigeben", false);
+  Rufen(Dienste().HolenFreigeben, "HolenFreigeben", false);
+  common::TDataSets* form = common::DatenForm();
+  // The tables of the open plan live in the per-PC working folder; the data
+  // form fetches them through the session (SitzungStarten wired it).
+  if (form) form->DataSetDateinamenSetzen(z.pfad.Data_User);
+  Rufen(Dienste().AudioListeVorbelegen, "AudioListeVorbelegen");
+  Status(2398);
+  const bool warOffline = k.Offline;
+  if (!Verbinden()) return Stopp(Ergebnis::NichtVerbunden);
+
+  // 5. A virtual device needs the slot mode its real device left in the archive.
+  Status(2399);
+  if (k.Offline && !common::SlotModusAktiv(z.pfad.Duplikat, k.KundenNr)) {
+    if (warOffline) {
+      texts::MsgBox(Text(2393), Text(2394), texts::kMbOk | texts::kMbIconWarning);
+      return Stopp(Ergebnis::ErstverbindungFehlt);
+    }
+    GeraeteListeSchreiben("OfflineArbeiten", false);
+    if (static_cast<std::size_t>(a_.geraeteIndex) < z.oGeraete.size())
+      z.oGeraete[static_cast<std::size_t>(a_.geraeteIndex)].OfflineArbeiten = false;
+    k.oGeraet.OfflineArbeiten = false;
+    k.Offline = false;
+    Stopp(Ergebnis::OfflineAbgeschaltet);
+    Rufen(Dienste().EinstellungenZeigen, "EinstellungenZeigen", 0, false);
+    return Ergebnis::OfflineAbgeschaltet;
+  }
+
+  // 6. The device INI of the page editor and the device switches.
+  if (k.Offline) k.Sendeplandatenaustausch = false;
+  k.ErstverbindungHergestellt = true;
+  std::error_code fehler;
+  fs::create_directories(z.pfad.DataGeraet, fehler);
+  const fs::path editorIni = fs::path(z.pfad.DataGeraet) / (std::to_string(k.KundenNr) + ".ini");
+  const bool neueIni = !fs::exists(editorIni, fehler);
+  z.iniGeraeteNrKavroPage = std::make_shared<platform::IniFile>(editorIni);
+  if (neueIni) Rufen(Dienste().VideotextVoreinstellungenSchreiben, "VideotextVoreinstellungenSchreiben");
+  Rufen(Dienste().GeraeteEinstellungenLesen, "GeraeteEinstellungenLesen");
+
+  // 7. Nothing to edit: nothing to open.
+  if (!k.SendeplanBearbeiten && !k.VideotextBearbeiten) {
+    texts::MsgBox(Text(1900) + "\r\n" + Text(1901) + "\r\n" + Text(1902), Text(1903),
+                  texts::kMbOk | texts::kMbIconError);
+    common::LogSchreiben("No editing rights for device " + std::to_string(k.KundenNr));
+    return Stopp(Ergebnis::KeineRechte, true);
+  }
+
+  // 8. Where the tables come from; an archive another device uses too.
+  bool ausArchiv = !k.Sendeplandatenaustausch;
+  if (k.Sendeplandatenaustausch && AnderesGeraetImArchiv(z.pfad.Duplikat_Data, k.KundenNr)) {
+    const int antwort = texts::MsgBox(Text(652) + "\r\n" + Text(1282), Text(1293),
+                                      texts::kMbOkCancel | texts::kMbIconError);
+    if (antwort != texts::kIdOk) return Stopp(Ergebnis::ArchivGeteilt, true);
+    k.Sendeplandatenaustausch = false;
+    ausArchiv = true;
+  }
+
+  // 9. The memory lists.
+  z.Geraetespeicher.clear();
+  Status(2400);
+  const bool listenGelesen = GeraetespeicherHolen(a_.anzeige);
+  z.ArchivSpeicher.clear();
+  if (!k.Slave && !z.pfad.Duplikat_Data.empty())
+    common::GeraetespeicherDateiInArray(fs::path(z.pfad.Duplikat_Data) / common::GeraetespeicherArchivDatei,
+                                        z.ArchivSpeicher);
+
+  // 10. The plan.
+  if (k.SendeplanBearbeiten) TabellenLaden(ausArchiv, listenGelesen);
+
+  // 11. Teletext.
+  bool einstellungenOeffnen = false;
+  if (k.VideotextBearbeiten) {
+    const Ergebnis e = Videotext(einstellungenOeffnen);
+    if (e != Ergebnis::Geoeffnet) return Stopp(e, true);
+  }
+
+  // 12. Device clock and network table.
+  GeraeteZeitPruefen();
+  Status(2187);
+  NitHolen();
+
+  // 13. The catalogue and the archive.
+  if (k.SendeplanBearbeiten) {
+    if (Rufen(Dienste().DateikatalogNeuAufbauenNoetig, "DateikatalogNeuAufbauenNoetig", false)) {
+      Status(2230);
+      Rufen(Dienste().DateikatalogNeuAufbauen, "DateikatalogNeuAufbauen");
+    }
+    ProofFilesInArchiv();
+  }
+
+  // 14. Backups, and the session ends.
+  ZTsaveaufraumen();
+  Rufen(Dienste().PlanUhrSchalten, "PlanUhrSchalten", true);
+  Rufen(Dienste().GeraeteKnoepfeAktualisieren, "GeraeteKnoepfeAktualisieren");
+  TrennenPublic(a_.anzeige);
+  Rufen(Dienste().PlayStatusAktualisieren, "PlayStatusAktualisieren");
+  plan.bPlanOffen = true;
+
+  // 15. The page editor, or the teletext settings.
+  if (a_.videotextEinstellungen) {
+    plan.SendenNoetig(Text(1216));
+    plan.bVideotextSenden = true;
+    einstellungenOeffnen = true;
+  } else if (k.VideotextBearbeiten && !k.SendeplanBearbeiten && !einstellungenOeffnen) {
+    Rufen(Dienste().SeiteneditorStarten, "SeiteneditorStarten");
+  }
+  if (einstellungenOeffnen) Rufen(Dienste().EinstellungenZeigen, "EinstellungenZeigen", 3, true);
+
+  // 16. Idle again.
+  HolenMenuesFreigeben();
+  Rufen(Dienste().MenuesFreigeben, "MenuesFreigeben", true);
+  Rufen(Dienste().Sanduhr, "Sanduhr", false);
+  return Ergebnis::Geoeffnet;
+}
+
+}  // namespace
+
+void HolenMenuesFreigeben() {
+  Rufen(Dienste().HolenFreigeben, "HolenFreigeben", true);
+  Rufen(Dienste().StatusTextSetzen, "StatusTextSetzen", std::string());
+}
+
+DatenHolenErgebnis DatenHolen(const DatenHolenAuftrag& auftrag) {
+  Ablauf ablauf(auftrag);
+  try {
+    return ablauf.Lauf();
+  } catch (const std::exception& e) {
+    common::LogSchreiben(std::string("DatenHolen: ") + e.what());
+    return ablauf.Stopp(Ergebnis::NichtVerbunden, true);
+  }
+}
+
+bool imgHolenClick(const DatenHolenAuftrag& auftrag) {
+  if (!ProofAuftrag()) return false;
+  return DatenHolen(auftrag) == DatenHolenErgebnis::Geoeffnet;
+}
+
+}  // namespace kavro::exchange

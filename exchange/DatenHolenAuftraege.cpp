@@ -1,0 +1,50 @@
+#include "exchange/DatenHolenAuftraege.h"
+
+#include <exception>
+
+#include "common/Log.h"
+#include "common/Records.h"
+#include "common/texts/MsgBox.h"
+#include "common/texts/Sprache.h"
+#include "exchange/Auftragsliste.h"
+#include "exchange/NichtVerdrahtet.h"
+#include "exchange/PlanDienste.h"
+
+namespace kavro::exchange {
+
+bool AuftraegeAnstehend() {
+  const Auftragsliste& liste = Auftraege();
+  if (liste.UebertragungLaeuft) return false;
+  for (int i = 1; i <= liste.Anzahl(); ++i) {
+    const common::TObj& a = liste.Zeile(i).Auftrag;
+    if (a.Aktiv && !a.Erledigt) return true;
+  }
+  return false;
+}
+
+bool ProofAuftrag() {
+  try {
+    const bool erstverbindung = common::Zustand().oKavro.ErstverbindungHergestellt;
+    if (AuftraegeAnstehend() && erstverbindung) {
+      const int antwort = texts::MsgBox(texts::GetTextSprache(2541) + "\r\n" + texts::GetTextSprache(2547),
+                                        texts::GetTextSprache(2548), texts::kMbYesNoCancel | texts::kMbIconQuestion);
+      if (antwort == texts::kIdYes) {
+        Rufen(Dienste().UebertragungStarten, "UebertragungStarten");
+        if (AuftraegeAnstehend()) return false;
+      } else if (antwort == texts::kIdNo) {
+        Auftraege().ListeLeeren();
+      } else {
+        return false;
+      }
+    }
+    if (common::Zustand().oKavro.ErstverbindungHergestellt) {
+      Rufen(Dienste().PlanSchliessen, "PlanSchliessen");
+      Rufen(Dienste().SitzungZuruecksetzen, "SitzungZuruecksetzen");
+    }
+  } catch (const std::exception& e) {
+    common::LogSchreiben(std::string("ProofAuftrag: ") + e.what());
+  }
+  return true;
+}
+
+}  // namespace kavro::exchange

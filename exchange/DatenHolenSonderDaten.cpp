@@ -1,0 +1,121 @@
+#include "exchange/DatenHolenSonderDaten.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "common/FirmwareGrenzen.h"
+#include "common/GeraeteIni.h"
+#include "common/Records.h"
+#include "common/SonderInhalte.h"
+#include "common/cDaten.h"
+#include "common/cVerzeichnis.h"
+#include "common/texts/Sprache.h"
+#include "common/texts/Variablen.h"
+#include "exchange/PlanZustand.h"
+#include "platform/IniFile.h"
+
+namespace kavro::exchange {
+
+namespace {
+
+constexpr const char* Encoder = "Encoder";
+
+// The slot word of the first six special items: A..D words 1..4, S0 and S1
+// words 9 and 10.
+int SlotWortIndex(std::int32_t nr) {
+  if (nr >= common::ErsteEncoderNr && nr <= common::ErsteEncoderNr + 3) return 1 + (nr - common::ErsteEncoderNr);
+  if (nr == common::ErsteSonderNr || nr == common::ErsteSonderNr + 1) return 9 + (nr - common::ErsteSonderNr);
+  return -1;
+}
+
+bool IstEncoder(std::int32_t nr) { return nr >= common::ErsteEncoderNr && nr <= common::ErsteEncoderNr + 3; }
+
+std::vector<std::int32_t> Reihenfolge() {
+  std::vector<std::int32_t> nummern;
+  for (int i = 0; i < 4; ++i) nummern.push_back(common::ErsteEncoderNr + i);
+  nummern.push_back(common::ErsteSonderNr);
+  nummern.push_back(common::ErsteSonderNr + 1);
+  // The logo base and the players only on devices that show logos.
+  if (!common::FirmwareAb(common::FirmwareVersion().FwLogo)) return nummern;
+  nummern.push_back(common::ErsteLogoNr);
+  const std::size_t player = std::max<std::size_t>(common::Zustand().Player.size(), 1);
+  for (std::size_t i = 0; i < player; ++i) nummern.push_back(common::ErstePlayerNr + static_cast<std::int32_t>(i));
+  return nummern;
+}
+
+bool EncoderSchluessel(const std::string& kennung) {
+  const auto& ini = common::Zustand().iniGeraeteNr;
+  return ini && ini->readBool(Encoder, kennung, false);
+}
+
+}  // namespace
+
+void SonderDatenAnlegen(bool leererPlan) {
+  common::KavroZustand& z = common::Zustand();
+  const common::KavroGeraet& k = z.oKavro;
+  const common::RFirmwareVersion& fw = common::FirmwareVersion();
+  PlanZustand& plan = Plan();
+  if (!k.Offline && !common::FirmwareAb(fw.FwSonder) && !common::FirmwareAb(fw.FwAudio)) return;
+  if (k.ControlerArt == 12 && k.Clustergroesse == 1) return;
+
+  const bool alleDa = !common::FirmwareAb(fw.FwSlot) || k.Offline;
+  bool logos = alleDa;
+  std::vector<std::int32_t> nummern = Reihenfolge();
+  if (k.ControlerArt == 12) nummern.resize(1);
+
+  for (const std::int32_t nr : nummern) {
+    const bool logoBasis = nr == common::ErsteLogoNr;
+    const std::string kennung = common::SonderNrInKennung(nr);
+    common::cDaten daten;
+    const bool vorhanden = daten.LadenDatenID(nr);
+    if (!leererPlan && !logoBasis) {
+      common::GeraeteNrIniDeleteKey(Encoder, kennung);
+      if (vorhanden && daten.BildNr == std::to_string(nr)) common::GEraetNrIniWriteBool(Encoder, kennung, true);
+    }
+    if (!vorhanden) {
+      daten.DatenID = nr;
+      daten.Neu = true;
+      daten.BildNr = !logoBasis && EncoderSchluessel(kennung) ? std::to_string(nr) : "0";
+      daten.Name = logoBasis ? texts::PVariablen.StandardLogo
+                             : texts::GetTextSprache(1054) + " " + common::SonderNrInText(nr);
+      daten.Grafik = true;
+      daten.Video = true;
+      daten.Speichern();
+      if (!logoBasis) {
+        common::cDatenVerzeichnis verknuepfung;
+        verknuepfung.DatenID = nr;
+        verknuepfung.VerzeichnisID = -1;
+        verknuepfung.Speichern();
+      }
+    }
+
+    const int wort = SlotWortIndex(nr);
+    if (alleDa || wort < 0) continue;
+    const std::uint32_t slot = k.SlotWoerter[static_cast<std::size_t>(wort)];
+    const std::uint32_t art = slot & 0x0F;
+    if (art == 0 || art == 4) {
+      // The device has no such input: the item cannot be used.
+      common::cDaten aus;
+      if (aus.LadenDatenID(nr)) {
+        aus.BildNr = "0";
+        aus.Speichern();
+      }
+    }
+    if (IstEncoder(nr)) {
+      if (((slot >> 8) & 0x03) == 1) {
+        logos = true;
+      } else {
+        common::GeraeteNrIniDeleteKey(Encoder, kennung + "Logo");
+      }
+    }
+  }
+
+  plan.LogosVerfuegbar = logos;
+  plan.BannerVerfuegbar = logos;
+  if (!logos && common::FirmwareAb(fw.FwSlot)) {
+    for (const char* key : {"PlayerLogo", "ALogo", "BLogo", "CLogo", "DLogo"}) common::GeraeteNrIniDeleteKey(Encoder, key);
+  }
+}
+
+}  // namespace kavro::exchange

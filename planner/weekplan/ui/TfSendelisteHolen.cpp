@@ -1,0 +1,53 @@
+// "Daten holen" in the main window: the button and the menu entry start the
+// plan opening of the device operations, and the window answers its hooks
+// (status line, the "Daten holen" controls, the busy cursor).
+#include "exchange/DatenHolen.h"
+#include "exchange/PlanDienste.h"
+#include "planner/weekplan/ui/TfSendeliste.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QToolButton>
+
+namespace kavro::planner::weekplan::ui {
+
+void TfSendeliste::imgHolenClick()
+{
+    exchange::DatenHolenAuftrag auftrag;
+    auftrag.geraeteIndex = cmbKundenNr->currentIndex();
+    exchange::imgHolenClick(auftrag);
+}
+
+void TfSendeliste::holenVerdrahten()
+{
+    connect(imgHolen, &QToolButton::clicked, this, [this] { imgHolenClick(); });
+    connect(menVerbinden, &QAction::triggered, this, [this] { imgHolenClick(); });
+    exchange::PlanDienste& d = exchange::Dienste();
+    d.StatusTextSetzen = [this](const std::string& text) { StatusMessage(text); };
+    d.HolenFreigeben = [this](bool an) {
+        imgHolen->setEnabled(an);
+        menVerbinden->setEnabled(an);
+        menVideotext->setEnabled(an);
+    };
+    d.Sanduhr = [this](bool an) {
+        // One busy cursor at most, so a stop in between cannot leave one behind.
+        if (an && !m_sanduhr)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        if (!an && m_sanduhr)
+            QApplication::restoreOverrideCursor();
+        m_sanduhr = an;
+    };
+}
+
+void TfSendeliste::holenEntdrahten()
+{
+    exchange::PlanDienste& d = exchange::Dienste();
+    d.StatusTextSetzen = nullptr;
+    d.HolenFreigeben = nullptr;
+    if (d.Sanduhr)
+        d.Sanduhr(false);
+    d.Sanduhr = nullptr;
+}
+
+}  // namespace kavro::planner::weekplan::ui

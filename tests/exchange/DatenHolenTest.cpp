@@ -1,0 +1,353 @@
+// Opening a device's plan end to end against the fake device in a temporary
+// installation (App, Data, an archive folder): the lists fetched, the
+// catalogue brought in line, the session ended; and the refusals.
+#include <fstream>
+
+#include "DatenHolenFixture.h"
+#include "common/DataSets.h"
+#include "common/GeraeteSpeicherListe.h"
+#include "common/ZahlenTexte.h"
+#include "common/cDaten.h"
+#include "common/texts/MsgBox.h"
+#include "exchange/DatenHolen.h"
+#include "exchange/DatenHolenAuftraege.h"
+#include "exchange/DatenHolenPruefungen.h"
+#include "exchange/Auftragsliste.h"
+
+namespace kavro::exchange::test {
+namespace {
+
+namespace fs = std::filesystem;
+using Kind = FileEvent::Kind;
+using Ergebnis = DatenHolenErgebnis;
+
+constexpr std::uint8_t kArt = 14;  // index list of the code-209 device
+
+// What a refusal case changes before the run.
+struct Vorbereitung {
+  fs::path tmp;
+  fakecoder::FakeCoder& fake;
+  std::vector<int>& antworten;
+  std::int32_t& wahl;
+};
+
+// A device of code 209 with one player whose type the slot words leave open
+// (so any standard picture passes).
+inline FakeConfig einPlayer() {
+  FakeConfig c = geraet209();
+  devicelink::RPlayStatus p;
+  p.PlanByte = 1;
+  p.Status = 4;
+  c.playStatus = {devicelink::writePlayStatus(p)};
+  return c;
+}
+
+class PlanOeffnen : public DatenHolenTest {
+ public:
+  PlanOeffnen() : DatenHolenTest(einPlayer()) {}
+  Vorbereitung vorbereitung() { return {tmp.path(), device.fake, antworten, wahl}; }
+
+ protected:
+  void SetUp() override {
+    DatenHolenTest::SetUp();
+    tabellen.reset();
+    common::KavroZustand& z = common::Zustand();
+    z.pfad.Pfad = tmp.path().string();
+    z.pfad.App = (tmp / "App").string();
+    fs::create_directories(z.pfad.App);
+    fs::create_directories(tmp / "Archiv" / "Data");
+    common::RGeraet g;
+    g.Nr = 4711;
+    g.Name = "Studio";
+    g.Sektion = 1;
+    g.IP = device.fake.address();
+    g.IPAuto = false;
+    g.TimeOut = 10;
+    g.SendeplanBearbeiten = true;
+    g.Duplikatpfad = (tmp / "Archiv").string();
+    z.oGeraete = {g};
+    (void)z.iniKavroDeck->writeString("Geraet1", "Nr", "4711");
+    texts::MeldungenErlaubtSetzen(true);
+    device.fake.putFile("4711.ini", bytes("[SendeplanAktuell]\r\nUhrzeit=-1\r\n"));
+  }
+
+  void TearDown() override {
+    common::DatenFormSetzen(nullptr);
+    form.reset();
+    DatenHolenTest::TearDown();
+  }
+
+  // The archive's tables: own items and logos with these numbers.
+  void ArchivTabellen(const std::vector<std::int32_t>& nummern) {
+    const fs::path ordner = tmp / "Archiv" / "Data";
+    {
+      common::TDataSets archiv(ordner);
+      archiv.DataSetsNeu();
+      common::DatenFormSetzen(&archiv);
+      for (const std::int32_t nr : nummern) {
+        common::cDaten d;
+        d.DatenID = nr;
+        d.Neu = true;
+        d.BildNr = nr >= common::ErsteLogoNr ? std::to_string(nr - common::ErsteLogoNr) : std::to_string(nr);
+        d.Name = "Archiv " + std::to_string(nr);
+        d.Video = true;
+        d.Speichern();
+      }
+      for (const common::Tabelle t : common::AlleTabellen) {
+        ASSERT_TRUE(archiv.dSet(t).saveToFile().ok());
+        (void)archiv.sperren(archiv.dSet(t), false);
+      }
+      common::DatenFormSetzen(nullptr);
+    }
+    std::ofstream(ordner / "PlaySCR.dat", std::ios::binary) << "#KAVRO\r\n; VERS = 5:10\r\n";
+  }
+
+  void ArbeitsTabellen() {
+    form = std::make_unique<common::TDataSets>(tmp / "Data" / "pc_user");
+    common::DatenFormSetzen(form.get());
+    SitzungStarten(form.get());
+  }
+
+  void AufGeraet(std::uint32_t nummer, const std::string& name) {
+    fakecoder::FakeFormat f;
+    f.number = nummer;
+    f.type = kArt;
+    f.name = name;
+    f.frames = 250;
+    f.data.assign(2000, 0x47);
+    device.fake.putFormat(f);
+  }
+
+  static std::string ListenZeilen(const common::PDatenArray& liste) {
+    std::string text;
+    for (const std::string& z : common::GeraetespeicherAusArray(liste)) text += z + "\r\n";
+    return text;
+  }
+
+  static common::DatenArray Eintrag(std::int32_t nr, const std::string& name, std::int32_t frames = 250) {
+    common::DatenArray e;
+    e.Nr = e.BildNr = nr;
+    e.Name = name;
+    e.Frames = frames;
+    return e;
+  }
+
+  static bool ImKatalog(std::int32_t nr) {
+    common::cDaten d;
+    return d.LadenDatenID(nr);
+  }
+
+  std::size_t datagramme() const { return device.fake.journal().size(); }
+
+  DatenHolenAuftrag auftrag() const {
+    DatenHolenAuftrag a;
+    a.geraeteIndex = wahl;
+    return a;
+  }
+
+  std::unique_ptr<common::TDataSets> form;
+  std::int32_t wahl = 0;  // the device chosen
+};
+
+TEST_F(PlanOeffnen, AFullRunFetchesTheListsAlignsTheCatalogueAndEndsTheSession) {
+  // Catalogue in the archive: 5 on the device, 6 only in the archive's
+  // memory list, 7 in neither.
+  ArchivTabellen({5, 6, 7});
+  ArbeitsTabellen();
+  AufGeraet(5, "Auf dem Geraet");
+  AufGeraet(8, "Neu auf dem Geraet");
+  std::ofstream(tmp / "Archiv" / "Data" / "GeraetespeicherArchiv.txt", std::ios::binary)
+      << ListenZeilen({Eintrag(5, "Auf dem Geraet"), Eintrag(6, "Nur im Archiv")});
+  // Two logos listed; only the first one's file is on the device.
+  const std::string files = ListenZeilen({Eintrag(64769, "Senderlogo", 0), Eintrag(64771, "Verschwunden", 0)});
+  device.fake.putFile("Files.txt", bytes(files));
+  device.fake.putFile("01.ELG", bytes("logo"));
+  std::vector<std::string> menues;
+  Dienste().HolenFreigeben = [&](bool an) { menues.push_back(an ? "holen an" : "holen aus"); };
+
+  ASSERT_EQ(DatenHolen(auftrag()), Ergebnis::Geoeffnet) << (boxen.empty() ? "" : boxen.front().text);
+  const common::KavroZustand& z = common::Zustand();
+
+  // The memory and file lists.
+  ASSERT_EQ(z.Geraetespeicher.size(), 2u);
+  EXPECT_EQ(z.Geraetespeicher[0].Nr, 5);
+  EXPECT_EQ(z.Geraetespeicher[1].Nr, 8);
+  EXPECT_EQ(z.ArchivSpeicher.size(), 2u);
+  ASSERT_EQ(z.GeraeteDateien.size(), 1u);
+  EXPECT_EQ(z.GeraeteDateien[0].Nr, 64769);
+  // The catalogue: the device's new item and the logo are in, 7 and the
+  // vanished logo are gone, 6 stays for the archive.
+  EXPECT_TRUE(ImKatalog(8));
+  EXPECT_TRUE(ImKatalog(64769));
+  EXPECT_FALSE(ImKatalog(64771));
+  EXPECT_FALSE(ImKatalog(7));
+  EXPECT_TRUE(ImKatalog(5));
+  EXPECT_TRUE(ImKatalog(6));
+  // The first reason wins.
+  EXPECT_EQ(Plan().sSendenGrundCaption, texts::GetTextSprache(902) + " 7" + texts::GetTextSprache(1245));
+  EXPECT_TRUE(Plan().bDatenGeaendert);
+  EXPECT_TRUE(Plan().bPlanOffen);
+  // The players' script state was read from the script the archive held.
+  ASSERT_EQ(z.Player.size(), 1u);
+  EXPECT_EQ(z.oKavro.PlaySCRVersion, common::VersionInZahl("5.10"));
+  EXPECT_TRUE(z.oKavro.ErstverbindungHergestellt);
+
+  // The session ended: lock released, marker erased, nothing else written.
+  EXPECT_FALSE(SM_Connected());
+  const std::vector<FileEvent> ereignisse = device.fake.fileEvents();
+  ASSERT_FALSE(ereignisse.empty());
+  EXPECT_EQ(ereignisse.back(), (FileEvent{Kind::Erased, "KAVRO.ini", {}}));
+  EXPECT_EQ(ereignisse.front(), (FileEvent{Kind::Sent, "KAVRO.ini", {}}));
+  const std::filesystem::path kopie = tmp / "geraet.ini";
+  devicelink::test::writeFile(kopie, *device.fake.file("4711.ini"));
+  EXPECT_EQ(iniWert(kopie, "SendeplanAktuell", "Uhrzeit"), "-1");
+  for (const FileEvent& e : ereignisse) EXPECT_NE(e.kind, Kind::Renamed) << e.name;
+  // Menus off while it ran, on again at the end.
+  ASSERT_GE(menues.size(), 2u);
+  EXPECT_EQ(menues.front(), "holen aus");
+  EXPECT_EQ(menues.back(), "holen an");
+  EXPECT_TRUE(boxen.empty());
+}
+
+TEST_F(PlanOeffnen, TablesThatCannotBeLoadedGiveAnEmptyPlanAndReason1297) {
+  ArchivTabellen({5});
+  fs::remove(tmp / "Archiv" / "Data" / "Block.xml");
+  ArbeitsTabellen();
+  ASSERT_EQ(DatenHolen(auftrag()), Ergebnis::Geoeffnet);
+  EXPECT_EQ(Plan().sSendenGrundCaption, texts::GetTextSprache(1297));
+  EXPECT_TRUE(statusGezeigt(1953));
+  // The empty plan has special items only; the archive's item is not in it.
+  EXPECT_FALSE(ImKatalog(5));
+  EXPECT_TRUE(Plan().bPlanOffen);
+}
+
+TEST_F(PlanOeffnen, WithoutTablesInTheArchiveTheyComeFromTheDeviceWithReason1296) {
+  ArbeitsTabellen();
+  ASSERT_EQ(DatenHolen(auftrag()), Ergebnis::Geoeffnet);
+  EXPECT_EQ(Plan().sSendenGrundCaption, texts::GetTextSprache(1296));
+}
+
+TEST_F(PlanOeffnen, AChangedArchiveGivesReason1300) {
+  ArchivTabellen({});
+  ArbeitsTabellen();
+  device.fake.putFile("4711.ini", bytes("[SendeplanAktuell]\r\nUhrzeit=-1\r\n[Archiv]\r\nXMLChanged=20010101 000000\r\n"));
+  ASSERT_EQ(DatenHolen(auftrag()), Ergebnis::Geoeffnet);
+  EXPECT_EQ(Plan().sSendenGrundCaption, texts::GetTextSprache(1300));
+}
+
+TEST_F(PlanOeffnen, PendingJobsAreSentDroppedOrKeepTheOldPlan) {
+  struct Fall {
+    int antwort;
+    bool weiter;
+    bool liste;  // jobs still in the list afterwards
+  };
+  for (const Fall& f : {Fall{texts::kIdCancel, false, true}, Fall{texts::kIdNo, true, false},
+                        Fall{texts::kIdYes, false, true}}) {
+    SCOPED_TRACE(f.antwort);
+    Auftragsliste& liste = Auftraege();
+    liste.ListeLeeren();
+    liste.UebertragungZuruecksetzen();
+    common::Zustand().oKavro.ErstverbindungHergestellt = true;
+    std::ofstream(tmp / "App" / "bild.jpg") << "x";
+    liste.Anfrage.DateiListe = {(tmp / "App" / "bild.jpg").string()};
+    ASSERT_GT(liste.DateienLaden(0, false), 0);
+    boxen.clear();
+    antworten = {f.antwort};
+    int geschlossen = 0;
+    Dienste().PlanSchliessen = [&] { ++geschlossen; };
+    // Yes runs the transfer; unwired nothing is sent and the jobs stay.
+    EXPECT_EQ(ProofAuftrag(), f.weiter);
+    ASSERT_EQ(boxen.size(), 1u);
+    EXPECT_EQ(boxen[0].text, texts::GetTextSprache(2541) + "\r\n" + texts::GetTextSprache(2547));
+    EXPECT_EQ(AuftraegeAnstehend(), f.liste);
+    EXPECT_EQ(geschlossen, f.weiter ? 1 : 0);
+  }
+  Auftraege().ListeLeeren();
+}
+
+struct Weigerung {
+  const char* name;
+  void (*vorbereiten)(Vorbereitung&);
+  Ergebnis ergebnis;
+  int text;        // the box's first text
+  bool verbunden;  // the device was reached
+};
+
+class PlanOeffnenVerweigert : public PlanOeffnen, public ::testing::WithParamInterface<Weigerung> {};
+
+TEST_P(PlanOeffnenVerweigert, StopsWithItsBoxAndLeavesNoPlanOpen) {
+  const Weigerung& f = GetParam();
+  ArbeitsTabellen();
+  Vorbereitung v = vorbereitung();
+  f.vorbereiten(v);
+  const std::size_t vorher = datagramme();
+  DatenHolenAuftrag a = auftrag();
+  a.geraeteIndex = wahl;
+  EXPECT_EQ(DatenHolen(a), f.ergebnis);
+  ASSERT_FALSE(boxen.empty());
+  EXPECT_EQ(boxen.back().text.rfind(texts::GetTextSprache(f.text), 0), 0u) << boxen.back().text;
+  if (!f.verbunden) {
+    EXPECT_EQ(datagramme(), vorher);
+  }
+  EXPECT_FALSE(Plan().bPlanOffen);
+  EXPECT_FALSE(SM_Connected());
+  if (f.verbunden) {
+    EXPECT_FALSE(common::Zustand().oKavro.ErstverbindungHergestellt);
+    EXPECT_EQ(device.fake.fileEvents().back(), (FileEvent{Kind::Erased, "KAVRO.ini", {}}));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, PlanOeffnenVerweigert,
+    ::testing::Values(
+        Weigerung{"KeinGeraet", [](Vorbereitung& t) { t.wahl = -1; }, Ergebnis::KeinGeraet, 1279, false},
+        Weigerung{"ArchivInApp",
+                  [](Vorbereitung& t) {
+                    common::Zustand().oGeraete[0].Duplikatpfad = (t.tmp / "App" / "Archiv").string();
+                  },
+                  Ergebnis::ArchivImProgramm, 2484, false},
+        Weigerung{"ArchivIstData",
+                  [](Vorbereitung& t) { common::Zustand().oGeraete[0].Duplikatpfad = (t.tmp / "Data").string(); },
+                  Ergebnis::ArchivImProgramm, 2484, false},
+        Weigerung{"ArchivNichtSchreibbar",
+                  [](Vorbereitung& t) {
+                    // A file where the folder should be: nothing can be written
+                    // there, not even by root.
+                    std::ofstream(t.tmp / "ArchivDatei") << "x";
+                    common::Zustand().oGeraete[0].Duplikatpfad = (t.tmp / "ArchivDatei").string();
+                  },
+                  Ergebnis::ArchivNichtSchreibbar, 1549, false},
+        Weigerung{"VirtuellOhneSlotModus", [](Vorbereitung&) { common::Zustand().oGeraete[0].OfflineArbeiten = true; },
+                  Ergebnis::ErstverbindungFehlt, 2393, false},
+        Weigerung{"KeineRechte", [](Vorbereitung&) { common::Zustand().oGeraete[0].SendeplanBearbeiten = false; },
+                  Ergebnis::KeineRechte, 1900, true},
+        Weigerung{"ZweitesGeraetImArchivAbgebrochen",
+                  [](Vorbereitung& t) {
+                    t.fake.putFile("4711.ini", bytes("[KavroDeck]\r\nSendeplandatenaustausch=1\r\n"));
+                    std::ofstream(t.tmp / "Archiv" / "Data" / "815.ini") << "[KavroDeck]\r\n";
+                    t.antworten = {texts::kIdCancel};
+                  },
+                  Ergebnis::ArchivGeteilt, 652, true}),
+    [](const ::testing::TestParamInfo<Weigerung>& info) { return std::string(info.param.name); });
+
+TEST(AnderesGeraet, OnlyNumberedIniFilesOfAnotherDeviceCount) {
+  struct Fall {
+    std::vector<const char*> dateien;
+    bool anderes;
+  };
+  const Fall faelle[] = {
+      {{"4711.ini", "Archiv.ini", "Daten.xml"}, false},
+      {{"815.ini"}, true},
+      {{"815.INI"}, true},
+      {{"815.ini.bak"}, true},
+      {{"4711.ini.bak", "0815x.ini", "815.txt"}, false},
+  };
+  for (const Fall& f : faelle) {
+    TempDir tmp;
+    for (const char* d : f.dateien) std::ofstream(tmp / d) << "x";
+    EXPECT_EQ(AnderesGeraetImArchiv(tmp.path(), 4711), f.anderes) << f.dateien.front();
+  }
+}
+
+}  // namespace
+}  // namespace kavro::exchange::test
