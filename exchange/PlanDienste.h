@@ -117,10 +117,7 @@ struct PlanDienste {
   // imPlan tells whether the plan used it, bloecke gets the blocks that held it.
   std::function<bool(std::int32_t datenID, bool& imPlan, std::vector<std::int32_t>& bloecke)>
       DateiAusKatalogLoeschen;
-  // --- Device memory reconciliation. Settings room: applies the list of the
-  // device memory comparison unattended; true when the catalogue changed.
-  std::function<bool()> GeraeteSpeicherAbgleichen;
-  // The catalogue's grids after a run.
+  // --- Device memory reconciliation: the catalogue's grids after a run.
   // Catalogue: recounts the items of a folder of its file grid.
   std::function<void(std::int32_t verzeichnisID)> KatalogAnzahlAktualisieren;
   // Catalogue: renumbers the items of a block from row 0 after items left it.

@@ -25,9 +25,8 @@ void EinstellungenVerdrahten() {
   };
   // The device memory reconciliation, for opening a plan and the editor's
   // start and drops.
-  const auto abgleichen = [] { return GeraeteSpeicherAbgleichAusfuehren().Geaendert; };
-  exchange::Dienste().GeraeteSpeicherAbgleichen = abgleichen;
-  Fenster().GeraeteSpeicherAbgleichen = abgleichen;
+  exchange::Dienste().GeraetespeicherAbgleichen = [] { GeraeteSpeicherAbgleichAusfuehren(); };
+  Fenster().GeraeteSpeicherAbgleichen = [] { return GeraeteSpeicherAbgleichAusfuehren().Geaendert; };
 }
 
 }  // namespace kavro::planner::settings

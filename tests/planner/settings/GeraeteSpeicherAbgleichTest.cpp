@@ -370,14 +370,15 @@ TEST_F(AbgleichTest, DieSeamsStartenDenLauf) {
   EinstellungenVerdrahten();
   Katalogeintrag(12, "Alt", 500, false);
   Zustand().GeraeteSpeicherAbgleichListe = {Eintrag(2, 12, 12, "Neu", 500, false)};
-  EXPECT_TRUE(exchange::Dienste().GeraeteSpeicherAbgleichen());
+  ASSERT_TRUE(exchange::Dienste().GeraetespeicherAbgleichen);
+  exchange::Dienste().GeraetespeicherAbgleichen();
   EXPECT_EQ(Geladen(12)->Name, "Neu");
   Zustand().GeraeteSpeicherAbgleichListe = {Eintrag(2, 12, 12, "Neuer", 500, false)};
   ASSERT_TRUE(Fenster().GeraeteSpeicherAbgleichen);
   EXPECT_TRUE(Fenster().GeraeteSpeicherAbgleichen());
   EXPECT_EQ(Geladen(12)->Name, "Neuer");
   Zustand().GeraeteSpeicherAbgleichListe.clear();
-  EXPECT_FALSE(exchange::Dienste().GeraeteSpeicherAbgleichen());
+  EXPECT_FALSE(Fenster().GeraeteSpeicherAbgleichen());
   Fenster() = Fensterfabrik{};
 }
 
