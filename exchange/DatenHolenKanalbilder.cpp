@@ -1,5 +1,7 @@
 #include "exchange/DatenHolenKanalbilder.h"
 
+#include "common/Archivcontainer.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -103,6 +105,12 @@ bool KanalbilderSpeichern(bool geaendert) {
   if (echt && !archiv.empty() && fs::is_directory(archiv, fehler)) {
     for (common::RKanalbilder& b : z.Kanalbilder) {
       if (b.Hintergrund.empty()) continue;
+      // The name comes from the device's INI: it may only name a file of the
+      // device folder, never reach beside the archive.
+      if (!common::IstBlosserDateiname(b.Hintergrund)) {
+        common::LogSchreiben("Background \"" + b.Hintergrund + "\" is no file name of the device folder, not archived");
+        continue;
+      }
       const fs::path datei = geraet / b.Hintergrund;
       const std::string datum = DateiDatumText(datei);
       if (datum.empty() || datum == b.Dateidatum) continue;

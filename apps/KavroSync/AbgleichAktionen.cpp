@@ -1,5 +1,7 @@
 #include "apps/KavroSync/AbgleichAktionen.h"
 
+#include "common/Archivcontainer.h"
+
 #include "common/FirmwareGrenzen.h"
 #include "common/GeraeteIni.h"
 #include "common/GeraeteSpeicherSuche.h"
@@ -79,14 +81,7 @@ std::vector<std::string> MischformelTeile(std::string_view formel) {
   return teile;
 }
 
-bool MischformelTeilGueltig(std::string_view teil) {
-  if (teil.empty() || teil == "." || teil.find("..") != std::string_view::npos) return false;
-  for (const char c : teil) {
-    const auto u = static_cast<unsigned char>(c);
-    if (c == '/' || c == '\\' || u < 0x20 || u == 0x7F) return false;
-  }
-  return true;
-}
+bool MischformelTeilGueltig(std::string_view teil) { return common::IstBlosserDateiname(teil); }
 
 AbgleichAktionen::AbgleichAktionen(AbgleichenSenke& senke, const SyncZeilen& zeilen, AbgleichGrid& grid,
                                    MasterDienste dienste, std::int32_t iMaster)

@@ -248,6 +248,21 @@ TEST_F(Kanalbilder, SavedPicturesReadBackTheSame) {
   }
 }
 
+TEST_F(Kanalbilder, ABackgroundNameReachingOutOfTheDeviceFolderIsNeverCopied) {
+  common::KavroZustand& z = common::Zustand();
+  const fs::path geraet = z.pfad.DataGeraet;
+  const fs::path archiv = z.pfad.Duplikat_Data;
+  datei(geraet.parent_path() / "fremd.jpg", "fremd");
+  common::RKanalbilder b;
+  b.VonSeite = 100;
+  b.BisSeite = 101;
+  b.Hintergrund = "../fremd.jpg";
+  z.Kanalbilder = {b};
+  ASSERT_TRUE(KanalbilderSpeichern(true));
+  EXPECT_FALSE(fs::exists(archiv.parent_path() / "fremd.jpg"));
+  EXPECT_EQ(z.iniGeraeteNr->readString("Channelpic0", "FileDate"), "") << "nothing was archived";
+}
+
 TEST_F(Kanalbilder, MissingKeysTakeTheirDefaultsAndTeletextOffReadsNone) {
   common::KavroZustand& z = common::Zustand();
   (void)z.iniGeraeteNr->writeString("chAnnelPic", "From", "150.03");

@@ -88,7 +88,7 @@ TEST(MischformelTest, PartsAndBareNames) {
   for (const auto& [formel, erwartet] : teile) EXPECT_EQ(MischformelTeile(formel), erwartet) << formel;
   const std::vector<std::pair<std::string, bool>> namen = {
       {"Seite1", true}, {"Seite 1", true}, {"..", false}, {"../x", false}, {"a/b", false},
-      {"a\\b", false},  {"x..y", false},   {".", false},  {"a\tb", false}, {"", false},
+      {"a\\b", false},  {"x..y", true},    {".", false},  {"a:b", false},  {"a\tb", false}, {"", false},
   };
   for (const auto& [name, gut] : namen) EXPECT_EQ(MischformelTeilGueltig(name), gut) << name;
 }
