@@ -31,6 +31,12 @@ KatalogTeile::~KatalogTeile() {
   exchange::Dienste().KatalogAnzahlAktualisieren = nullptr;
   exchange::Dienste().DateiAusKatalogLoeschen = nullptr;
   exchange::Dienste().DateiLoeschenAusGeraetespeicher = nullptr;
+  // Panels docked in the main window go back into their window first: their
+  // grids read the catalogue's rows, which go with it.
+  if (fenster) {
+    for (const char* panel : {"PanelKatalogArbeitsplatz", "PanelKatalogDatei", "PanelKatalogBlock"})
+      fenster->PanelAndocken(panel, nullptr);
+  }
   fenster.reset();
   katalog.reset();
 }
