@@ -361,15 +361,17 @@ void TfSendeliste::timRootSichernTimer()
 void TfSendeliste::GeraeteListeAnzeigen()
 {
     const common::KavroZustand& z = common::Zustand();
+    // Each entry keeps its device's section: the device array may have been
+    // read again (and sorted differently) before the list is refilled.
     int gemerkteSektion = -1;
-    const int alt = cmbKundenNr->currentIndex();
-    if (alt >= 0 && alt < static_cast<int>(z.oGeraete.size()))
-        gemerkteSektion = z.oGeraete[static_cast<std::size_t>(alt)].Sektion;
+    if (cmbKundenNr->currentIndex() >= 0 && cmbKundenNr->currentData().isValid())
+        gemerkteSektion = cmbKundenNr->currentData().toInt();
     cmbKundenNr->clear();
     int auswahl = -1;
     for (std::size_t i = 0; i < z.oGeraete.size(); ++i) {
         const common::RGeraet& g = z.oGeraete[i];
-        cmbKundenNr->addItem(QString::fromStdString(g.Kennung + g.Name + " " + text(904) + ": " + std::to_string(g.Nr)));
+        cmbKundenNr->addItem(QString::fromStdString(g.Kennung + g.Name + " " + text(904) + ": " + std::to_string(g.Nr)),
+                             g.Sektion);
         const bool aktuell = g.Name == z.oKavro.oGeraet.Name && g.Nr == z.oKavro.oGeraet.Nr && g.Nr != 0;
         if (aktuell || (auswahl < 0 && g.Sektion == gemerkteSektion))
             auswahl = static_cast<int>(i);

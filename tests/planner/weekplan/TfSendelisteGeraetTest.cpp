@@ -4,6 +4,7 @@
 #include "planner/weekplan/ui/TfSendeliste.h"
 
 #include "common/GeraeteIni.h"
+#include "common/Geraeteliste.h"
 #include "common/ProgrammPfade.h"
 #include "common/Records.h"
 #include "common/texts/MsgBox.h"
@@ -276,6 +277,23 @@ TEST_F(GeraeteWahlTest, AConnectedDeviceTellsWhatItCanDo)
         m_fenster.reset();
         ASSERT_TRUE(IniFile(listenDatei()).eraseSection("Geraet" + std::to_string(n)).ok());
     }
+}
+
+TEST_F(GeraeteWahlTest, RefillingTheListKeepsTheChosenDeviceBySection)
+{
+    // Sections 7 and 3 sort as "Alpha" (7) before "Beta" (3).
+    geraet(7, 4711, "Alpha", {{"OfflineArbeiten", "1"}});
+    geraet(3, 815, "Beta", {{"OfflineArbeiten", "1"}});
+    TfSendeliste& f = starten();
+    const int beta = f.cmbKundenNr->findText("V-Beta Nr.: 815");
+    ASSERT_GE(beta, 0);
+    waehlen(f, beta);
+    // A third device sorted in front moves Beta down the list.
+    geraet(9, 99, "Aaron", {{"OfflineArbeiten", "1"}});
+    kavro::common::GeraeteLaden();
+    f.GeraeteListeAnzeigen();
+    ASSERT_EQ(f.cmbKundenNr->count(), 3);
+    EXPECT_EQ(f.cmbKundenNr->currentText().toStdString(), "V-Beta Nr.: 815");
 }
 
 int main(int argc, char** argv)

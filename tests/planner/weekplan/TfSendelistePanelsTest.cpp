@@ -311,3 +311,22 @@ TEST_F(AnsichtenFensterTest, SettingsBoxesAreCopiedFilledByNameAndFlowed)
     EXPECT_EQ(b->pos(), erwartet);
     EXPECT_EQ(hoehe, b->geometry().bottom() + 1 + 5);
 }
+
+TEST_F(AnsichtenFensterTest, AModeAppliedWithNoPlanOpenOpensTheChosenDevicesPlan)
+{
+    anzeige("Ansicht", "R");
+    TfSendeliste& f = starten();
+    // Applied once during the start: nothing was opened then.
+    EXPECT_TRUE(boxen.empty());
+    EXPECT_TRUE(f.menAnsichtRedaktion->isChecked());
+
+    kavro::exchange::Plan().bPlanOffen = false;
+    f.menAnsichtImport->trigger();
+    // No device is chosen: the opening says so.
+    ASSERT_EQ(boxen.size(), 1u);
+    EXPECT_EQ(boxen[0].text, texts::GetTextSprache(1279));
+    // The mode entry ticked at start keeps its tick.
+    EXPECT_TRUE(f.menAnsichtRedaktion->isChecked());
+    EXPECT_FALSE(f.menAnsichtImport->isChecked());
+    EXPECT_EQ(f.AktuelleAnsicht, 'I');
+}
