@@ -1,6 +1,8 @@
 #include "planner/settings/DateienWiederherstellen.h"
 
 #include <algorithm>
+#include <map>
+#include <set>
 #include <memory>
 #include <system_error>
 
@@ -102,7 +104,87 @@ void DatenSetEntfernen(common::TDataSets& form, common::DataSet& d) {
   if (!d.fileName().empty()) fs::remove(d.fileName(), ec);
 }
 
+// Every row of the table in storage order, unfiltered.
+void AlleZeilen(common::DataSet& d) {
+  (void)d.setIndexName({});
+  d.setFilter({});
+  d.setFiltered(false);
+  d.first();
+}
+
+std::optional<std::int32_t> Zahl(const common::DataSet& d, std::string_view spalte) {
+  auto w = d.asInteger(spalte);
+  if (!w) return std::nullopt;
+  return w.value();
+}
+
+// Gives the rows' DatenID their new numbers; with `fremdLoeschen`, rows of
+// an item that does not exist are deleted.
+void DatenIDsUmstellen(common::DataSet& d, const std::map<std::int32_t, std::int32_t>& neu,
+                       const std::set<std::int32_t>& vorhanden, bool fremdLoeschen) {
+  if (!d.active()) return;
+  AlleZeilen(d);
+  while (!d.eof()) {
+    const auto id = Zahl(d, "DatenID");
+    if (!id || *id == 0) {
+      d.next();
+      continue;
+    }
+    if (fremdLoeschen && !vorhanden.count(*id)) {
+      (void)d.deleteRecord();
+      continue;
+    }
+    if (const auto it = neu.find(*id); it != neu.end()) {
+      if (!d.edit() || !d.setValue("DatenID", common::Wert{it->second}) || !d.post()) d.cancel();
+    }
+    d.next();
+  }
+}
+
 }  // namespace
+
+int DatenXMLAnpassen(common::TDataSets& form) {
+  common::DataSet& daten = form.dSetDaten();
+  if (!daten.active()) return 0;
+  // The old and the wanted number of every item.
+  std::map<std::int32_t, std::int32_t> ziel;
+  AlleZeilen(daten);
+  for (; !daten.eof(); daten.next()) {
+    const auto id = Zahl(daten, "DatenID");
+    if (!id || *id == 0) continue;
+    const auto bild = daten.asString("BildNr");
+    std::int32_t neu = *id;
+    if (bild && NurZiffern(Trimmen(bild.value())) && Trimmen(bild.value()).size() <= 9)
+      neu = std::stoi(Trimmen(bild.value()));
+    ziel[*id] = neu == 0 ? *id : neu;
+  }
+  std::set<std::int32_t> vorhanden;
+  for (const auto& [alt, neu] : ziel) vorhanden.insert(alt);
+  // A number wanted twice (or still held by an item that keeps its own)
+  // stays with nobody new: those items keep theirs, until none collide.
+  for (bool geaendert = true; geaendert;) {
+    geaendert = false;
+    std::map<std::int32_t, int> anzahl;
+    for (const auto& [alt, neu] : ziel) ++anzahl[neu];
+    for (auto& [alt, neu] : ziel) {
+      if (neu != alt && anzahl[neu] > 1) {
+        common::LogSchreiben("Restore: item " + std::to_string(alt) + " keeps its number; " + std::to_string(neu) +
+                             " is held twice");
+        neu = alt;
+        geaendert = true;
+      }
+    }
+  }
+  std::map<std::int32_t, std::int32_t> neu;
+  for (const auto& [alt, n] : ziel)
+    if (alt != n) neu[alt] = n;
+  DatenIDsUmstellen(daten, neu, vorhanden, false);
+  DatenIDsUmstellen(form.dSetThumbs(), neu, vorhanden, false);
+  DatenIDsUmstellen(form.dSetThumbsBig(), neu, vorhanden, false);
+  DatenIDsUmstellen(form.dSetDatenBlock(), neu, vorhanden, false);
+  DatenIDsUmstellen(form.dSetDatenVerzeichnis(), neu, vorhanden, true);
+  return static_cast<int>(neu.size());
+}
 
 SicherungsAnzeige SicherungsNameLesen(const std::string& pfad) {
   std::string name = OhneSchraegstrich(pfad);
@@ -298,9 +380,8 @@ WiederherstellenErgebnis Wiederherstellen(const WiederherstellenEingabe& eingabe
     if (Kopieren(backupIni, s.GeraeteIni)) z.iniGeraeteNr = std::make_shared<platform::IniFile>(s.GeraeteIni);
     if (z.iniGeraeteNrKavroPage) sendeListe = z.iniGeraeteNrKavroPage->readString("Transmit", "Senden");
   }
-  if (datenAktualisiert)
-    common::LogSchreiben("Restore: the content table of \"" + ordner.string() +
-                         "\" was upgraded; its content numbers are kept as they are");
+  // Step 14: an upgraded content table takes the picture numbers.
+  if (datenAktualisiert) (void)DatenXMLAnpassen(form);
 
   // Step 15: the device memory list, the backup's copy overriding.
   {

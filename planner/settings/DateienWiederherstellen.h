@@ -71,6 +71,15 @@ std::vector<common::ZTWDatei> SeitenListe(const std::filesystem::path& ordner,
                                           const std::optional<std::string>& sendeListe);
 std::string SeitenFormel(const std::vector<common::ZTWDatei>& liste);
 
+// After an upgrade of an old content table: every content item takes its
+// picture number (`BildNr`, when that is a number) as its identifier, and
+// its thumbnails, block items and folder links follow; folder links of
+// items that no longer exist are dropped. All identifiers change in one
+// step, so an item never takes a number another item still holds: an item
+// whose new number would be held twice keeps its old one. The count of
+// renumbered items.
+int DatenXMLAnpassen(common::TDataSets& form);
+
 struct WiederherstellenEingabe {
   std::filesystem::path Ordner;
   std::string Geraet;                 // the shown device number

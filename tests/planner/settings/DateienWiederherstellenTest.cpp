@@ -5,6 +5,7 @@
 // device INI, page files and send list, and what the next send carries.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "EinstellungsOrdner.h"
 #include "common/DataSet.h"
 #include "common/DataSets.h"
+#include "common/DatenFilter.h"
 #include "common/DateiSperre.h"
 #include "common/GeaenderteTabellen.h"
 #include "common/GeraeteIni.h"
@@ -243,6 +245,55 @@ TEST_F(Wiederherstellung, RefusalsChangeNothing) {
     EXPECT_FALSE(exchange::Plan().bDatenGeaendert) << f.was;
   }
   EXPECT_TRUE(gemeldet.empty());
+}
+
+// Rows as (column, value) lists into a table of the data form.
+void Zeilen(common::DataSet& d, const std::vector<std::vector<std::pair<const char*, common::Wert>>>& zeilen) {
+  d.createDataSet();
+  for (const auto& zeile : zeilen) {
+    ASSERT_TRUE(d.insert());
+    for (const auto& [spalte, wert] : zeile) ASSERT_TRUE(d.setValue(spalte, wert)) << spalte;
+    ASSERT_TRUE(d.post());
+  }
+}
+
+std::vector<std::int32_t> Spalte(common::DataSet& d, const char* spalte) {
+  std::vector<std::int32_t> werte;
+  d.setFilter({});
+  d.setFiltered(false);
+  for (d.first(); !d.eof(); d.next()) werte.push_back(d.asInteger(spalte).value());
+  std::sort(werte.begin(), werte.end());
+  return werte;
+}
+
+TEST_F(Wiederherstellung, RenumberingAfterAnUpgradeMovesEveryReferenceOnce) {
+  using common::Wert;
+  // 5 takes 7 while 7 takes 9: one step, no chain. 20 and 21 both want 30
+  // and keep theirs; 8 has no number to take.
+  Zeilen(form->dSetDaten(), {{{"DatenID", Wert{5}}, {"BildNr", Wert{7}}},
+                             {{"DatenID", Wert{7}}, {"BildNr", Wert{9}}},
+                             {{"DatenID", Wert{8}}},
+                             {{"DatenID", Wert{20}}, {"BildNr", Wert{30}}},
+                             {{"DatenID", Wert{21}}, {"BildNr", Wert{30}}}});
+  Zeilen(form->dSetDatenBlock(), {{{"DatenBlockID", Wert{1}}, {"BlockID", Wert{1}}, {"DatenID", Wert{5}}},
+                                  {{"DatenBlockID", Wert{2}}, {"BlockID", Wert{1}}, {"DatenID", Wert{7}}},
+                                  {{"DatenBlockID", Wert{3}}, {"BlockID", Wert{2}}, {"DatenID", Wert{99}}}});
+  Zeilen(form->dSetDatenVerzeichnis(), {{{"VerzeichnisID", Wert{1}}, {"DatenID", Wert{5}}},
+                                        {{"VerzeichnisID", Wert{1}}, {"DatenID", Wert{99}}}});
+  Zeilen(form->dSetThumbs(), {{{"DatenID", Wert{7}}}});
+  Zeilen(form->dSetThumbsBig(), {});
+
+  EXPECT_EQ(DatenXMLAnpassen(*form), 2);
+  EXPECT_EQ(Spalte(form->dSetDaten(), "DatenID"), (std::vector<std::int32_t>{7, 8, 9, 20, 21}));
+  EXPECT_EQ(Spalte(form->dSetDatenBlock(), "DatenID"), (std::vector<std::int32_t>{7, 9, 99}));
+  EXPECT_EQ(Spalte(form->dSetDatenVerzeichnis(), "DatenID"), (std::vector<std::int32_t>{7}));
+  EXPECT_EQ(Spalte(form->dSetThumbs(), "DatenID"), (std::vector<std::int32_t>{9}));
+  // The item that was 5 is the one named by picture number 7.
+  form->dSetDaten().setFilter(common::Filter::gleich("BildNr", 7));
+  form->dSetDaten().setFiltered(true);
+  ASSERT_EQ(form->dSetDaten().recordCount(), 1);
+  form->dSetDaten().first();
+  EXPECT_EQ(form->dSetDaten().asInteger("DatenID").value(), 7);
 }
 
 TEST_F(Wiederherstellung, BackupDeviceNumber) {
