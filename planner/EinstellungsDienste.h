@@ -25,6 +25,14 @@ struct EinstellungsDienste {
   // Applies colour scheme 1 (0) or 2 (1) and writes its keys; the main
   // window's colour loading runs it with 0 on a PC without colours.
   std::function<void(int schema)> cmbSchemaChange;
+
+  // --- The send-plan page.
+  // Refreshes its logo and EPG grids (the main window's EPG editing, and
+  // before the block dialog's EPG page shows).
+  std::function<void()> EPGLogoNeuLaden;
+  // Rebuilds the dialog's table of control hints in the current language
+  // (after the main window re-captioned its group boxes).
+  std::function<void()> SpracheHintsLaden;
 };
 
 // The hooks of this process.
