@@ -129,6 +129,24 @@ struct HauptfensterDienste {
   // (29 x zoom): the move box of a dragged block takes them.
   std::function<int()> TagesSpaltenBreite;
   std::function<int()> StundenPixel;
+
+  // --- The settings dialog's send-plan page, after it changed [Encoder] or
+  // [EPG] of the open device.
+  // Reloads the logo and banner settings of the plan.
+  std::function<void()> BannerLaden;
+  // Refills the week-plan choice.
+  std::function<void()> cmbWochenplanLaden;
+  // Shows or hides the second player button: hidden while an EPG banner is
+  // planned.
+  std::function<void(bool epgBannerImPlan)> PlayerButtonProof;
+  // Repaints the device functions (logo, banner and player switches).
+  std::function<void()> GeraeteFunktionenAnzeigen;
+  // Redraws the week plan's days (1 Monday .. 7 Sunday) after plan entries
+  // lost their audio channel.
+  std::function<void(const std::vector<std::int32_t>& tage)> TageNeuZeichnen;
+  // EPG of the open device on or off: the menu "EPG bearbeiten" (only with
+  // a connection), the EPG panel and its picture follow.
+  std::function<void(bool an)> EPGAnzeigen;
 };
 
 // The hooks of this process.

@@ -8,6 +8,8 @@
 #include "planner/EinstellungsDienste.h"
 #include "planner/Fensterfabrik.h"
 #include "planner/settings/GeraeteSpeicherAbgleich.h"
+#include "planner/settings/SprachHinweise.h"
+#include "planner/settings/ui/SendeplanSeite.h"
 #include "planner/settings/ui/TGeraeteKonfiguration.h"
 #include "planner/settings/ui/TDateienWiederherstellen.h"
 #include "planner/settings/ui/TGeraetNeu.h"
@@ -31,6 +33,14 @@ TGeraeteKonfiguration* EinstellungsDialogAnlegen(QWidget* hauptfenster)
     dienste.cmbSchemaChange = [zeiger](int schema) {
         if (zeiger)
             zeiger->cmbSchemaChange(schema);
+    };
+    dienste.EPGLogoNeuLaden = [zeiger] {
+        if (zeiger)
+            zeiger->Sendeplan->EPGLogoNeuLaden();
+    };
+    dienste.SpracheHintsLaden = [zeiger] {
+        if (zeiger)
+            zeiger->Hinweise = SpracheHintsLaden();
     };
     // The backup prompt of the plan opening; its check box is mirrored here.
     auto* sicherungen = new TSicherungenLoeschen(hauptfenster);
