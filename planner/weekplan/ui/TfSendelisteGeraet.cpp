@@ -95,6 +95,12 @@ void TfSendeliste::geraetVerdrahten()
     tuer.oKavroZuruecksetzen = [this] { oKavroZuruecksetzen(); };
     tuer.Verbinden = [this] { return Verbinden(true, true); };
     tuer.Trennen = [this] { Trennen(); };
+    tuer.GeraeteAuswahlSetzen = [this](int i) {
+        // Selecting is not choosing: nothing is opened.
+        cmbKundenNr->setCurrentIndex(i >= 0 && i < cmbKundenNr->count() ? i : -1);
+        m_gewaehlterIndex = cmbKundenNr->currentIndex();
+    };
+    tuer.DatenHolenFreigeben = [] { exchange::HolenMenuesFreigeben(); };
     oKavroZuruecksetzen();
 }
 
