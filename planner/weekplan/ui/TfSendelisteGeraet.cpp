@@ -80,6 +80,12 @@ void TfSendeliste::geraetVerdrahten()
     connect(imgVirtuell, &QToolButton::clicked, this, [this] { imgVirtuellClick(); });
     connect(NeuesGert1, &QAction::triggered, this, [this] { NeuesGert1Click(); });
     connect(menVerbindungTrennen, &QAction::triggered, this, [this] { menVerbindungTrennenClick(); });
+    // "Daten wiederherstellen ...": the restore dialog of the settings room.
+    const auto wiederherstellen = [] {
+        exchange::Rufen(Fenster().DatenWiederherstellen, "Fensterfabrik.DatenWiederherstellen");
+    };
+    connect(menDatenWiederherstellen, &QAction::triggered, this, wiederherstellen);
+    Hauptfenster().menDatenWiederherstellenClick = wiederherstellen;
     m_gewaehlterIndex = cmbKundenNr->currentIndex();
 
     exchange::PlanDienste& d = exchange::Dienste();
