@@ -30,6 +30,10 @@ struct Fensterfabrik {
                      const std::string& name)>
       BlockDateienZeigen;
 
+  // The logo dialog (TLogo) of a logo or banner row of the file catalogue,
+  // modal: the picture file, the logo's picture number and its DatenID.
+  std::function<void(const std::string& bildDatei, std::int32_t bildNr, std::int32_t datenID)> LogoZeigen;
+
   // --- Device memory reconciliation (settings room): applies the list of
   // the device memory comparison unattended; true when the catalogue changed.
   std::function<bool()> GeraeteSpeicherAbgleichen;

@@ -129,6 +129,13 @@ struct HauptfensterDienste {
   // (29 x zoom): the move box of a dragged block takes them.
   std::function<int()> TagesSpaltenBreite;
   std::function<int()> StundenPixel;
+  // The ticked view: 'R' Redaktion, 'I' Import, 'M' Individuell (the
+  // catalogue's column widths are stored per view).
+  std::function<char()> AktuelleAnsicht;
+  // A catalogue grid ("grdBlock", "grdGrafik") was clicked last.
+  std::function<void(const std::string& grid)> LetztesGridSetzen;
+  // The audio choice selects the entry of a block's audio number.
+  std::function<void(std::uint8_t audioNr)> AudioWaehlen;
 
   // --- The settings dialog's send-plan page, after it changed [Encoder] or
   // [EPG] of the open device.

@@ -28,6 +28,7 @@ KatalogTeile::~KatalogTeile() {
   h.PanelSchliessen = nullptr;
   h.TagesSpaltenBreite = nullptr;
   h.StundenPixel = nullptr;
+  h.AktuelleAnsicht = nullptr;
   exchange::Dienste().KatalogAnzahlAktualisieren = nullptr;
   exchange::Dienste().DateiAusKatalogLoeschen = nullptr;
   exchange::Dienste().DateiLoeschenAusGeraetespeicher = nullptr;
@@ -86,6 +87,7 @@ std::unique_ptr<KatalogTeile> KatalogVerdrahten(planner::weekplan::ui::TfSendeli
   h.IstAktiv = [m] { return m->isActiveWindow(); };
   h.TagesSpaltenBreite = [m] { return m->TagesTitel.empty() ? 0 : m->TagesTitel.front()->width(); };
   h.StundenPixel = [m] { return 29 * m->iZoom; };
+  h.AktuelleAnsicht = [m] { return m->AktuelleAnsicht; };
   // The catalogue's panels dock into the main window's view area, whose
   // view entries show and hide them (the window answers PanelSchliessen).
   const auto zeigen = [f] {

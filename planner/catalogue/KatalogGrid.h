@@ -72,6 +72,8 @@ class KatalogGrid {
   bool Visible = true;
   int TopRow = 1;
   int Row = 1;       // the current row
+  int Col = 0;       // the current column; -1 none
+  int LeftCol = 0;   // the leftmost column in view
   int Repaints = 0;  // how often the grid asked to be repainted
 
   // Inserts count rows (at least 1) at index; the rows from index on move

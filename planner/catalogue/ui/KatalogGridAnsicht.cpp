@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QDrag>
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -200,6 +203,14 @@ KatalogGridAnsicht::KatalogGridAnsicht(KatalogGrid& grid, GridArt art, LogoListe
   setSelectionMode(QAbstractItemView::NoSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setFrameShape(QFrame::NoFrame);
+  kopf_->viewport()->installEventFilter(this);
+  // A title cell resized by the pointer: the row model keeps the width (the
+  // mouse-up on the title row stores them all).
+  connect(kopf_, &QHeaderView::sectionResized, this, [this](int spalte, int, int neu) {
+    auto& breiten = modell_->Grid().ColWidths;
+    if (spalte >= 0 && spalte < static_cast<int>(breiten.size()) && neu > 0)
+      breiten[static_cast<std::size_t>(spalte)] = neu;
+  });
   connect(delegate_, &KatalogDelegate::ZeilenHoeheGeaendert, this,
           [this](int gridZeile, int hoehe) { setRowHeight(gridZeile - 1, hoehe); }, Qt::QueuedConnection);
   NeuLaden();
@@ -229,11 +240,152 @@ void KatalogGridAnsicht::ZeilenHoehenAnwenden() {
   }
 }
 
+Umschalt KatalogGridAnsicht::UmschaltVon(Qt::KeyboardModifiers m, Qt::MouseButtons knoepfe) {
+  Umschalt s;
+  s.Shift = m & Qt::ShiftModifier;
+  s.Ctrl = m & Qt::ControlModifier;
+  s.Alt = m & Qt::AltModifier;
+  s.Links = knoepfe & Qt::LeftButton;
+  s.Rechts = knoepfe & Qt::RightButton;
+  s.Mitte = knoepfe & Qt::MiddleButton;
+  return s;
+}
+
+std::pair<int, int> KatalogGridAnsicht::zelle(const QPoint& p) const {
+  const QModelIndex i = indexAt(p);
+  if (!i.isValid()) return {-1, -1};
+  return {KatalogModell::GridZeile(i.row()), i.column()};
+}
+
+int KatalogGridAnsicht::SichtbareZeilen() const {
+  return std::max(1, viewport()->height() / std::max(1, verticalHeader()->defaultSectionSize()));
+}
+
+QRect KatalogGridAnsicht::ZellRechteck(int zeile, int spalte) const {
+  return visualRect(modell_->index(zeile - 1, spalte));
+}
+
+void KatalogGridAnsicht::LageAnwenden() {
+  ZeilenHoehenAnwenden();
+  const KatalogGrid& g = modell_->Grid();
+  if (g.Row >= 1 && g.Row < g.RowCount()) {
+    const QModelIndex i = modell_->index(g.Row - 1, std::max(0, g.Col));
+    if (i.isValid()) scrollTo(i);
+  }
+  viewport()->update();
+}
+
 void KatalogGridAnsicht::mousePressEvent(QMouseEvent* e) {
   MausDown = e->position().toPoint();
-  const QModelIndex i = indexAt(MausDown);
-  if (i.isValid()) modell_->Grid().Row = KatalogModell::GridZeile(i.row());
+  setFocus(Qt::MouseFocusReason);
+  const auto [zeile, spalte] = zelle(MausDown);
+  KatalogGrid& g = modell_->Grid();
+  if (zeile > 0) {
+    g.Row = zeile;
+    g.Col = spalte;
+  }
+  g.LeftCol = std::max(0, columnAt(0));
+  g.TopRow = std::max(1, KatalogModell::GridZeile(rowAt(0)));
+  if (Engine) {
+    Engine->MausRunter(Art(), UmschaltVon(e->modifiers(), e->buttons() | e->button()), MausDown.x(), MausDown.y(),
+                       spalte, zeile);
+    LageAnwenden();
+  }
+  // The base keeps the drag machinery; it selects nothing.
   QTableView::mousePressEvent(e);
+}
+
+void KatalogGridAnsicht::mouseReleaseEvent(QMouseEvent* e) {
+  QTableView::mouseReleaseEvent(e);
+  if (!Engine) return;
+  const QPoint p = e->position().toPoint();
+  const auto [zeile, spalte] = zelle(p);
+  Engine->MausHoch(Art(), p.x(), p.y(), spalte, zeile);
+  LageAnwenden();
+}
+
+void KatalogGridAnsicht::mouseDoubleClickEvent(QMouseEvent* e) {
+  if (!Engine) {
+    QTableView::mouseDoubleClickEvent(e);
+    return;
+  }
+  const QPoint p = e->position().toPoint();
+  const auto [zeile, spalte] = zelle(p);
+  KatalogGrid& g = modell_->Grid();
+  if (zeile > 0) {
+    g.Row = zeile;
+    g.Col = spalte;
+  }
+  Engine->Doppelklick(Art());
+  // The mouse-down that follows a double click elsewhere; it is swallowed.
+  Engine->MausRunter(Art(), UmschaltVon(e->modifiers(), e->buttons() | e->button()), p.x(), p.y(), spalte, zeile);
+  LageAnwenden();
+}
+
+namespace {
+int tastenCode(int qtTaste) {
+  switch (qtTaste) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return Taste::Enter;
+    case Qt::Key_Escape: return Taste::Esc;
+    case Qt::Key_PageUp: return Taste::BildHoch;
+    case Qt::Key_PageDown: return Taste::BildRunter;
+    case Qt::Key_End: return Taste::Ende;
+    case Qt::Key_Home: return Taste::Pos1;
+    case Qt::Key_Up: return Taste::Hoch;
+    case Qt::Key_Down: return Taste::Runter;
+    default: return 0;
+  }
+}
+}  // namespace
+
+void KatalogGridAnsicht::keyPressEvent(QKeyEvent* e) {
+  const int taste = tastenCode(e->key());
+  if (!Engine || taste == 0) {
+    QTableView::keyPressEvent(e);
+    return;
+  }
+  Engine->TasteRunter(Art(), taste, GridLage{SichtbareZeilen()});
+  e->accept();
+}
+
+void KatalogGridAnsicht::keyReleaseEvent(QKeyEvent* e) {
+  const int taste = tastenCode(e->key());
+  if (!Engine || taste == 0 || e->isAutoRepeat()) {
+    QTableView::keyReleaseEvent(e);
+    return;
+  }
+  Engine->TasteHoch(Art(), taste, UmschaltVon(e->modifiers(), Qt::NoButton));
+  LageAnwenden();
+  e->accept();
+}
+
+void KatalogGridAnsicht::wheelEvent(QWheelEvent* e) {
+  if (!Engine) {
+    QTableView::wheelEvent(e);
+    return;
+  }
+  const bool runter = e->angleDelta().y() < 0;
+  Engine->Rad(Art(), runter, GridLage{SichtbareZeilen()});
+  QScrollBar* leiste = verticalScrollBar();
+  leiste->setValue(leiste->value() + (runter ? 1 : -1));
+  viewport()->update();
+  e->accept();
+}
+
+bool KatalogGridAnsicht::eventFilter(QObject* ziel, QEvent* e) {
+  // Clicks on the title row reach the marking as row 0.
+  if (Engine && ziel == kopf_->viewport() &&
+      (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonRelease)) {
+    auto* m = static_cast<QMouseEvent*>(e);
+    const QPoint p = m->position().toPoint();
+    const int spalte = kopf_->logicalIndexAt(p);
+    if (e->type() == QEvent::MouseButtonPress)
+      Engine->MausRunter(Art(), UmschaltVon(m->modifiers(), m->buttons() | m->button()), p.x(), p.y(), spalte, 0);
+    else
+      Engine->MausHoch(Art(), p.x(), p.y(), spalte, 0);
+  }
+  return QTableView::eventFilter(ziel, e);
 }
 
 void KatalogGridAnsicht::mouseMoveEvent(QMouseEvent* e) {

@@ -17,6 +17,7 @@
 #include "planner/catalogue/CellLook.h"
 #include "planner/catalogue/HoverTexte.h"
 #include "planner/catalogue/KatalogGrid.h"
+#include "planner/catalogue/MarkierEngine.h"
 #include "planner/catalogue/ZiehenStart.h"
 #include "planner/catalogue/ui/KatalogBilder.h"
 
@@ -114,12 +115,31 @@ class KatalogGridAnsicht : public QTableView {
   std::function<void(ZiehArt)> ZiehenBeendet;
   DragStarter Starter;
 
+  // The marking and activation of rows: mouse, keys, wheel and double click
+  // go there (the view has no selection of its own). Title-row clicks come
+  // from the header as row 0.
+  MarkierEngine* Engine = nullptr;
+  // Rows that fit below the title row.
+  int SichtbareZeilen() const;
+  // The view follows the row model's current row and top row.
+  void LageAnwenden();
+  // The rectangle of a cell of grid row zeile in the viewport.
+  QRect ZellRechteck(int zeile, int spalte) const;
+  static Umschalt UmschaltVon(Qt::KeyboardModifiers m, Qt::MouseButtons knoepfe);
+
  protected:
   void mousePressEvent(QMouseEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void keyReleaseEvent(QKeyEvent* e) override;
+  void wheelEvent(QWheelEvent* e) override;
+  bool eventFilter(QObject* ziel, QEvent* e) override;
 
  private:
   void ziehen(ZiehArt art, Qt::MouseButtons knoepfe);
+  std::pair<int, int> zelle(const QPoint& p) const;  // grid row, column; (-1, -1) outside
   KatalogModell* modell_;
   KatalogDelegate* delegate_;
   KatalogKopf* kopf_;

@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QPushButton>
@@ -34,7 +35,9 @@
 #include "planner/catalogue/Dateifilter.h"
 #include "planner/catalogue/KatalogLayout.h"
 #include "planner/catalogue/KatalogTabellen.h"
+#include "planner/Fensterfabrik.h"
 #include "planner/catalogue/ui/ArbeitsplatzPanel.h"
+#include "planner/catalogue/ui/TFramesEingabe.h"
 
 namespace kavro::planner::catalogue::ui {
 
@@ -94,6 +97,7 @@ TBlockHinzufuegen::TBlockHinzufuegen(Katalog& k, bool ftpVerfuegbar, QWidget* pa
   resize(kEntwurfBreite, kEntwurfHoehe);
   anlegen();
   menuesAnlegen();
+  markierungVerdrahten();
   FormCreate();
 }
 
@@ -306,8 +310,9 @@ void TBlockHinzufuegen::menuesAnlegen() {
       });
     }
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(grid, &QWidget::customContextMenuRequested, this,
-            [m, grid](const QPoint& p) { m->popup(grid->viewport()->mapToGlobal(p)); });
+    connect(grid, &QWidget::customContextMenuRequested, this, [m, grid](const QPoint& p) {
+      if (MarkierEngine::KontextMenueErlaubt()) m->popup(grid->viewport()->mapToGlobal(p));
+    });
     return m;
   };
   popBlock = menue("popBlock", grdBlock, block);
@@ -327,11 +332,13 @@ void TBlockHinzufuegen::gridVerdrahten(KatalogGridAnsicht* grid, QWidget* panel)
   grid->StundenPixel = [] {
     return exchange::Rufen(Hauptfenster().StundenPixel, "HauptfensterDienste.StundenPixel", 29);
   };
-  grid->ZiehenBegonnen = [this](ZiehArt z, const KatalogZiehDaten&) {
-    if (z == ZiehArt::Block)
+  grid->ZiehenBegonnen = [this, art](ZiehArt z, const KatalogZiehDaten&) {
+    if (z == ZiehArt::Block) {
       exchange::Plan().KatalogDrop = true;
-    else
+    } else {
       ZiehenBegonnen = true;
+      if (Markierung) Markierung->Selekt(art).ZiehenBegonnen = true;
+    }
   };
   grid->ZiehenBeendet = [](ZiehArt z) {
     // The end of a block's drag clears what the move box said in the main
@@ -341,6 +348,104 @@ void TBlockHinzufuegen::gridVerdrahten(KatalogGridAnsicht* grid, QWidget* panel)
   (void)panel;
   for (QScrollBar* leiste : {grid->verticalScrollBar(), grid->horizontalScrollBar()})
     connect(leiste, &QScrollBar::valueChanged, this, [this, grid] { grdGrafikTopLeftChaned(grid); });
+}
+
+// ------------------------------------------------------------ marking and editors
+
+void TBlockHinzufuegen::markierungVerdrahten() {
+  Markierung = std::make_unique<MarkierEngine>(katalog);
+  MarkierAktionen& a = Markierung->Aktionen;
+  a.Neuzeichnen = [this](GridArt art) { ansicht(art)->LageAnwenden(); };
+  a.NeuGeladen = [this](GridArt art) { ansicht(art)->NeuLaden(); };
+  a.EditorenVerbergen = [this] {
+    edtBearbeiten->hide();
+    FramesEingabe1->hide();
+  };
+  a.ZeitEditorVerbergen = [this] { FramesEingabe1->hide(); };
+  a.ZeitEditorSichtbar = [this] { return FramesEingabe1->isVisible(); };
+  a.EditorSichtbar = [this] { return edtBearbeiten->isVisible() || FramesEingabe1->isVisible(); };
+  a.EditorBestaetigen = [this](GridArt art) {
+    if (editorGrid_ == art && (edtBearbeiten->isVisible() || FramesEingabe1->isVisible())) edtBearbeitenKeyPress(13);
+  };
+  a.EditorZeigen = [this](const EditorPlatz& p) { editorZeigen(p); };
+  a.DateiDialog = [](std::int32_t datenID, bool ausBlock, std::int32_t datenBlockID) {
+    exchange::Rufen(Fenster().DateiEigenschaften, "Fensterfabrik.DateiEigenschaften", datenID, ausBlock, datenBlockID);
+  };
+  a.LogoDialog = [](const std::string& datei, std::int32_t bildNr, std::int32_t datenID) {
+    exchange::Rufen(Fenster().LogoZeigen, "Fensterfabrik.LogoZeigen", datei, bildNr, datenID);
+  };
+  a.KontextMenue = [this](GridArt art, bool an) {
+    ansicht(art)->setContextMenuPolicy(an ? Qt::CustomContextMenu : Qt::NoContextMenu);
+  };
+  grdBlock->Engine = Markierung.get();
+  grdGrafik->Engine = Markierung.get();
+
+  edtBearbeiten = new QLineEdit(grdBlock->viewport());
+  edtBearbeiten->setObjectName("edtBearbeiten");
+  edtBearbeiten->hide();
+  edtBearbeiten->installEventFilter(this);
+  FramesEingabe1 = new TFramesEingabe(grdBlock->viewport());
+  FramesEingabe1->setObjectName("FramesEingabe1");
+  FramesEingabe1->Label2->hide();
+  FramesEingabe1->setAutoFillBackground(true);
+  FramesEingabe1->hide();
+  FramesEingabe1->edtZeit->installEventFilter(this);
+}
+
+void TBlockHinzufuegen::editorZeigen(const EditorPlatz& p) {
+  KatalogGridAnsicht* grid = ansicht(p.art);
+  editorGrid_ = p.art;
+  const int spalte = p.spalte;
+  const QRect zelle = grid->ZellRechteck(p.zeile, spalte);
+  const bool thumbs = p.art == GridArt::Block ? chkBlockImage : chkGrafikImage;
+  if (p.welcher == EditorArt::Zeit) {
+    edtBearbeiten->hide();
+    FramesEingabe1->setParent(grid->viewport());
+    const int hoehe = FramesEingabe1->sizeHint().height();
+    const int oben = thumbs ? zelle.top() : zelle.top() + zelle.height() / 2 - hoehe / 2;
+    FramesEingabe1->setGeometry(zelle.left() - 2, oben, grid->columnWidth(spalte) + 4, hoehe);
+    FramesEingabe1->setProperty("Tag", spalte);
+    FramesEingabe1->FramesSetzen(p.frames);
+    FramesEingabe1->show();
+    FramesEingabe1->raise();
+    FramesEingabe1->edtZeit->setFocus(Qt::OtherFocusReason);
+    return;
+  }
+  FramesEingabe1->hide();
+  edtBearbeiten->setParent(grid->viewport());
+  edtBearbeiten->setGeometry(zelle.left() + p.versatz, zelle.top() + 2, std::max(p.breite, 1), zelle.height());
+  edtBearbeiten->setProperty("Tag", spalte);
+  edtBearbeiten->setText(QString::fromStdString(p.text));
+  edtBearbeiten->show();
+  edtBearbeiten->raise();
+  edtBearbeiten->selectAll();
+  edtBearbeiten->setFocus(Qt::OtherFocusReason);
+}
+
+void TBlockHinzufuegen::edtBearbeitenKeyPress(int taste) {
+  // Storing the typed name or time belongs to the block composition; until
+  // it is wired, Enter and Esc close the editor and leave the row as it was.
+  if (taste != Taste::Enter && taste != Taste::Esc) return;
+  const bool hatteFokus = edtBearbeiten->hasFocus() || FramesEingabe1->isAncestorOf(QApplication::focusWidget());
+  edtBearbeiten->hide();
+  FramesEingabe1->hide();
+  if (hatteFokus) ansicht(editorGrid_)->setFocus(Qt::OtherFocusReason);
+}
+
+bool TBlockHinzufuegen::editorTaste(QObject* ziel, QEvent* e) {
+  if (e->type() != QEvent::KeyPress || (ziel != edtBearbeiten && ziel != FramesEingabe1->edtZeit)) return false;
+  auto* k = static_cast<QKeyEvent*>(e);
+  if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_Escape) {
+    edtBearbeitenKeyPress(k->key() == Qt::Key_Escape ? Taste::Esc : Taste::Enter);
+    return true;
+  }
+  if (k->key() != Qt::Key_Tab) return false;
+  const EditorArt offen = ziel == edtBearbeiten ? EditorArt::Name : EditorArt::Zeit;
+  const MarkierEngine::TabZiel nach = Markierung->Tab(editorGrid_, offen);
+  KatalogGridAnsicht* grid = ansicht(editorGrid_);
+  grid->LageAnwenden();
+  if (nach == MarkierEngine::TabZiel::Grid) grid->setFocus(Qt::TabFocusReason);
+  return true;
 }
 
 void TBlockHinzufuegen::grdGrafikTopLeftChaned(KatalogGridAnsicht* grid) {
@@ -411,6 +516,7 @@ void TBlockHinzufuegen::Beschriften() {
 }
 
 bool TBlockHinzufuegen::eventFilter(QObject* ziel, QEvent* e) {
+  if (edtBearbeiten && editorTaste(ziel, e)) return true;
   if ((e->type() == QEvent::Enter || e->type() == QEvent::Leave) && !beendet()) {
     if (auto* knopf = qobject_cast<QToolButton*>(ziel)) {
       QWidget* panel = knopf;

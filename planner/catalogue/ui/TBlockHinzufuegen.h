@@ -16,12 +16,14 @@
 #include "planner/catalogue/CellLook.h"
 #include "planner/catalogue/HoverTexte.h"
 #include "planner/catalogue/Katalog.h"
+#include "planner/catalogue/MarkierEngine.h"
 #include "planner/catalogue/ui/KatalogBilder.h"
 #include "planner/catalogue/ui/KatalogGridAnsicht.h"
 
 class QAction;
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QPushButton;
 class QSplitter;
@@ -35,6 +37,7 @@ struct KatalogDienste;
 namespace kavro::planner::catalogue::ui {
 
 class ArbeitsplatzPanel;
+class TFramesEingabe;
 
 // While a text input or a workstation view has the focus, the keys that
 // menus of every window use (Ctrl+C, Ctrl+X, Ctrl+V, Del, F2 ...) go to that
@@ -107,6 +110,15 @@ class TBlockHinzufuegen : public QWidget {
   // behind them are connected by their owners through Befehl.
   QMenu* popBlock = nullptr;
   QMenu* popGrafik = nullptr;
+
+  // The marking, mouse and keys of both grids.
+  std::unique_ptr<MarkierEngine> Markierung;
+  // The inline editors: a row's name, a picture's display time. They are
+  // children of the grid they edit while they are shown.
+  QLineEdit* edtBearbeiten = nullptr;
+  TFramesEingabe* FramesEingabe1 = nullptr;
+  // A key in the open inline editor: Enter and Esc close it.
+  void edtBearbeitenKeyPress(int taste);
 
   // --- Window state.
   bool chkBlockImage = false;  // thumbnails in the block grid
@@ -194,6 +206,11 @@ class TBlockHinzufuegen : public QWidget {
   void hover(KatalogGridAnsicht* grid, const HoverText& h, int zeile, int spalte);
   void namensSpalteAnpassen(KatalogGridAnsicht* grid);
   void thumbsAnwenden(KatalogGridAnsicht* grid, bool an);
+  void markierungVerdrahten();
+  KatalogGridAnsicht* ansicht(GridArt art) const { return art == GridArt::Block ? grdBlock : grdGrafik; }
+  void editorZeigen(const EditorPlatz& platz);
+  bool editorTaste(QObject* ziel, QEvent* e);
+  GridArt editorGrid_ = GridArt::Block;
 
   std::unique_ptr<KurzwahlSperre> sperre_;
   std::pair<int, int> letzteHintZelle_{-1, -1};

@@ -68,6 +68,9 @@ HauptfensterFake::HauptfensterFake() : vorher_(planner::Hauptfenster()) {
   h.PanelSchliessen = [this](const std::string& panel) { protokoll.merken("PanelSchliessen", panel); };
   h.TagesSpaltenBreite = [this] { return tagesSpaltenBreite; };
   h.StundenPixel = [this] { return stundenPixel; };
+  h.AktuelleAnsicht = [this] { return ansicht; };
+  h.LetztesGridSetzen = [this](const std::string& grid) { protokoll.merken("LetztesGridSetzen", grid); };
+  h.AudioWaehlen = [this](std::uint8_t audioNr) { protokoll.merken("AudioWaehlen", static_cast<int>(audioNr)); };
   h.BannerLaden = [this] { protokoll.merken("BannerLaden"); };
   h.cmbWochenplanLaden = [this] { protokoll.merken("cmbWochenplanLaden"); };
   h.PlayerButtonProof = [this](bool epgBanner) { protokoll.merken("PlayerButtonProof", epgBanner); };

@@ -35,6 +35,7 @@ class HauptfensterFake {
   bool istAktiv = false;
   int tagesSpaltenBreite = 120;
   int stundenPixel = 29;
+  char ansicht = 'I';  // the ticked view
 
  private:
   planner::HauptfensterDienste vorher_;
