@@ -14,6 +14,9 @@ struct Fensterfabrik {
   // --- Device choice with an empty device list.
   // The new-device dialog (TGeraetNeu), modal.
   std::function<void()> GeraetNeu;
+  // The restore dialog (TDateienWiederherstellen), non-modal: menu "Daten
+  // wiederherstellen ..." of the main window and the maintenance dialog.
+  std::function<void()> DatenWiederherstellen;
 
   // --- Item dialogs (exchange/ui).
   // The file properties dialog (TDatei) for a catalogue row, modal: the

@@ -108,6 +108,13 @@ struct HauptfensterDienste {
   // "Daten sichern" and "Daten wiederherstellen" of the main menu.
   std::function<void()> menDatenSichernClick;
   std::function<void()> menDatenWiederherstellenClick;
+  // A backup was restored into the working tables: the week plan grids and
+  // both catalogues rebuilt, the audio choices and device functions
+  // refreshed, the plan menus enabled ("Daten holen" disabled), the caption
+  // set. ohneVerbindung: the restored-backup mode, in which the page editor
+  // starts with the restored device INI (empty when the backup had none).
+  std::function<void(const std::string& caption, const std::string& geraeteIni, bool ohneVerbindung)>
+      Wiederhergestellt;
 
   // --- The catalogue window.
   // A text in panel 0..3 of the main window's status bar (docked catalogue

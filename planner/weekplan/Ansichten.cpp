@@ -22,8 +22,4 @@ PanelHaken AnsichtHaken(std::string_view b, const AnsichtEinstellungen& ini, boo
   return h;
 }
 
-std::string BreitenSchluessel(std::string_view ansicht, std::string_view panel) {
-  return "Breite_" + std::string(ansicht) + "_" + std::string(panel);
-}
-
 }  // namespace kavro::planner::weekplan

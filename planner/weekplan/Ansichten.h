@@ -1,7 +1,8 @@
 #pragma once
 // The view modes of the main window's view area: which of the six docked
 // views a mode letter ticks ("R" editorial, "I" import, "M" individual,
-// "X" all), and the per-PC keys the views keep their widths under.
+// "X" all). The per-PC keys of the views are BenutzerEinstellungen's
+// (PanelSichtbar, PanelBreite).
 #include <array>
 #include <string>
 #include <string_view>
@@ -36,8 +37,5 @@ using PanelHaken = std::array<bool, PanelAnzahl>;
 
 // The ticks of the mode; sendeplanFrei: the "Sendeplan" entry is enabled.
 PanelHaken AnsichtHaken(std::string_view buchstabe, const AnsichtEinstellungen& ini, bool sendeplanFrei);
-
-// "Breite_" + view letter + "_" + panel name.
-std::string BreitenSchluessel(std::string_view ansicht, std::string_view panel);
 
 }  // namespace kavro::planner::weekplan

@@ -1,8 +1,17 @@
 #include "planner/weekplan/GeraeteFaehigkeiten.h"
 
+#include "devicelink/PlayStatus.h"
+
 #include <cstdio>
 
 namespace kavro::planner::weekplan {
+
+std::optional<GeraeteStatusWerte> StatusWerteAusAntwort(const std::vector<std::uint8_t>& antwort) {
+  const auto block = devicelink::readPlayStatus(antwort, 1);
+  if (!block) return std::nullopt;
+  return GeraeteStatusWerte{block->ClusterBits, block->SeitenAnzahl, block->Status, block->StatusFlags,
+                            block->Betriebsart};
+}
 
 std::int64_t SpeicherklasseAusExponent(std::uint16_t exponent) {
   if (exponent > 62) return 16;

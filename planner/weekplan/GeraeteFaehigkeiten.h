@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kavro::planner::weekplan {
 
@@ -20,6 +21,10 @@ struct GeraeteStatusWerte {
 };
 
 inline constexpr std::uint16_t kKeinVideotext = 65535;
+
+// The values of the first player's block of a status answer; nothing when
+// the answer is too short.
+std::optional<GeraeteStatusWerte> StatusWerteAusAntwort(const std::vector<std::uint8_t>& antwort);
 
 struct GeraeteEinstellungenEingabe {
   bool virtuell = false;

@@ -11,6 +11,7 @@
 #include "planner/settings/SprachHinweise.h"
 #include "planner/settings/ui/SendeplanSeite.h"
 #include "planner/settings/ui/TGeraeteKonfiguration.h"
+#include "planner/settings/ui/TDateienWiederherstellen.h"
 #include "planner/settings/ui/TGeraetNeu.h"
 #include "planner/settings/ui/TSicherungenLoeschen.h"
 
@@ -61,6 +62,13 @@ TGeraeteKonfiguration* EinstellungsDialogAnlegen(QWidget* hauptfenster)
     Fenster().GeraetNeu = [haupt] {
         TGeraetNeu neu(haupt);
         neu.exec();
+    };
+    // The restore dialog: made once, reused, shown without blocking.
+    auto* wiederherstellen = new TDateienWiederherstellen(hauptfenster);
+    const QPointer<TDateienWiederherstellen> restore(wiederherstellen);
+    Fenster().DatenWiederherstellen = [restore] {
+        if (restore)
+            restore->Zeigen();
     };
     return dialog;
 }

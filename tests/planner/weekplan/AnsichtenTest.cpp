@@ -33,9 +33,3 @@ TEST(Ansichten, EachModeTicksItsViews)
             << f.buchstabe << " R=" << f.statusRedaktion << " I=" << f.statusImport << " frei=" << f.sendeplanFrei;
     }
 }
-
-TEST(Ansichten, WidthKeysCarryTheViewLetter)
-{
-    EXPECT_EQ(BreitenSchluessel("R", kPanelNamen[PanelSendePlan]), "Breite_R_PanelSendePlan");
-    EXPECT_EQ(BreitenSchluessel("M", kPanelNamen[PanelBlock]), "Breite_M_PanelKatalogBlock");
-}

@@ -1,5 +1,7 @@
 #include "planner/weekplan/GeraeteFaehigkeiten.h"
 
+#include "devicelink/PlayStatus.h"
+
 #include <gtest/gtest.h>
 
 using namespace kavro::planner::weekplan;
@@ -146,4 +148,24 @@ TEST(GeraeteFaehigkeiten, TeletextDateAndPlayerLogo)
     EXPECT_EQ(GeraeteEinstellungenLesen(e).GrafikFormat, 256);
     e.ControlerArt = 14;
     EXPECT_EQ(GeraeteEinstellungenLesen(e).GrafikFormat, 768);
+}
+
+TEST(GeraeteFaehigkeiten, StatusValuesComeFromThePlayersFirstBlock)
+{
+    kavro::devicelink::RPlayStatus b;
+    b.ClusterBits = 33;
+    b.SeitenAnzahl = 65535;
+    b.Status = 6;
+    b.StatusFlags = 1;
+    b.Betriebsart = 3;
+    std::vector<std::uint8_t> antwort = kavro::devicelink::writePlayStatus(b);
+    const auto werte = StatusWerteAusAntwort(antwort);
+    ASSERT_TRUE(werte);
+    EXPECT_EQ(werte->SpeicherExponent, 33);
+    EXPECT_EQ(werte->SeitenAnzahl, 65535);
+    EXPECT_EQ(werte->Zustand, 6);
+    EXPECT_EQ(werte->ErstesFlag, 1);
+    EXPECT_EQ(werte->Betriebsart, 3);
+    antwort.pop_back();
+    EXPECT_FALSE(StatusWerteAusAntwort(antwort));
 }
