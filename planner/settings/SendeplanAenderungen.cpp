@@ -4,7 +4,9 @@
 #include <cctype>
 #include <filesystem>
 #include <set>
+#include <utility>
 
+#include "common/DatenLog.h"
 #include "common/GeraeteIni.h"
 #include "common/Records.h"
 #include "common/SonderInhalte.h"
@@ -395,8 +397,12 @@ SendeOptionen SendeplanAenderungen::SendeOptionKlick(SendeOptionen o, int geklic
   if (geklickt == 0 && o.AutomatischSenden) o.SendenIgnorieren = false;
   if (geklickt == 1 && o.SendenIgnorieren) o.AutomatischSenden = false;
   if (const auto& deck = Zustand().iniKavroDeck) {
-    (void)deck->writeBool(sektion, "AutomatischSenden", o.AutomatischSenden);
-    (void)deck->writeBool(sektion, "SendenIgnorieren", o.SendenIgnorieren);
+    for (const auto& [schluessel, wert] : {std::pair{"AutomatischSenden", o.AutomatischSenden},
+                                           std::pair{"SendenIgnorieren", o.SendenIgnorieren}}) {
+      if (auto ok = deck->writeBool(sektion, schluessel, wert); !ok)
+        common::DatenLogSchreiben("Error while writing the device list Sektion: " + sektion + " Key: " + schluessel +
+                                  " Exception: " + ok.error().text);
+    }
   }
   common::KavroGeraet& k = Zustand().oKavro;
   if (aktuell || geklickt == 0) k.AutomatischSenden = o.AutomatischSenden;
