@@ -203,6 +203,34 @@ struct PlanDienste {
   std::function<void()> UebertragungStarten;
   // Saving the plan: closes the open plan (close kind) and disconnects.
   std::function<void()> PlanSchliessen;
+
+  // --- The transfer run: its calls into the plan send, the FTP and
+  // channel-picture jobs, the catalogue and the main window. Unwired they
+  // answer false, or do nothing.
+  // Plan send: saves the plan data and sends them with the play script;
+  // false with the reason in fehler.
+  std::function<bool(std::string& fehler)> SendenFunc1;
+  // Plan send: saves and sends the changed data sets and device lists.
+  std::function<void()> RedaktionsDatenSenden;
+  // FTP jobs: makes and uploads the link script between the two passes.
+  std::function<void()> FTPUebertragen;
+  // Channel-picture jobs: works the job of the transfer list's row.
+  std::function<void(int zeile)> KanalbildAuftragSenden;
+  // Main window: saves its standard-logo picture into the file; false when
+  // it has none.
+  std::function<bool(const std::string& datei)> StandardLogoSpeichern;
+  // Catalogue: the item becomes the player's standard logo.
+  std::function<void(std::int32_t datenID, std::int32_t player)> StandardLogoSetzen;
+  // Catalogue: the block's plan row, the usage marks of an item, the file
+  // catalogue rebuilt, the cached picture of a logo number freed.
+  std::function<void(std::int32_t blockID)> BlockImPlanAktualisieren;
+  std::function<void(std::int32_t datenID)> VerwendungAnzeigen;
+  std::function<void()> DateiKatalogAktualisieren;
+  std::function<void(std::int32_t logoNr)> LogoBildFreigeben;
+  // Main window: starts its replacement timer (seconds until a renumbering
+  // is worth trying); redraws the changed plan days.
+  std::function<void(std::int32_t sekunden)> ErsetzenTimerStarten;
+  std::function<void()> BlockArrayZeichnen;
 };
 
 // The hooks of this process.

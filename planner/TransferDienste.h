@@ -30,6 +30,10 @@ struct TransferDienste {
   // job list are made anew.
   std::function<void()> BlockKombosFreigeben;
   std::function<void()> VerzeichnisKombosFreigeben;
+
+  // --- The send-data timer: finished slave reconciles are taken over into
+  // their rows and the run ends when none is left.
+  std::function<void()> SlaveThreadsUebernehmen;
 };
 
 // The hooks of this process.

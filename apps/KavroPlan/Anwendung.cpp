@@ -18,6 +18,7 @@
 #include "exchange/Verbinden.h"
 #include "planner/weekplan/SendelisteAnbindung.h"
 #include "exchange/NichtVerdrahtet.h"
+#include "exchange/PlanDienste.h"
 #include "platform/IniFile.h"
 #include "planner/EinstellungsDienste.h"
 #include "planner/settings/EinstellungenVerdrahten.h"
@@ -53,6 +54,8 @@ Anwendung::~Anwendung()
     // on their own, and no thread outlives the program's data.
     kavro::exchange::SlaveThreads().AlleBeenden();
     kavro::planner::Transfer() = {};
+    kavro::exchange::Dienste().UebertragungStarten = nullptr;
+    kavro::exchange::Dienste().ClipNrTemporaerUmbenennen = nullptr;
     m_transfer.reset();
     kavro::planner::Fenster().DateiEigenschaften = nullptr;
     kavro::planner::Fenster().BlockDateienZeigen = nullptr;
@@ -160,6 +163,12 @@ void Anwendung::transferVerdrahten()
     d.FensterZeigen = [t] { t->show(); t->raise(); };
     d.BlockKombosFreigeben = [t] { t->BlockKombosFreigeben(); };
     d.VerzeichnisKombosFreigeben = [t] { t->VerzeichnisKombosFreigeben(); };
+    // The transfer run: the send-data timer takes finished slave reconciles
+    // over; opening a plan starts a run and renumbers imported items.
+    d.SlaveThreadsUebernehmen = [t] { t->Lauf().SlaveThreadsUebernehmen(); };
+    exchange::PlanDienste& plan = exchange::Dienste();
+    plan.UebertragungStarten = [t] { t->Lauf().btnLadenClick(); };
+    plan.ClipNrTemporaerUmbenennen = [t] { t->Lauf().ClipNrTemporaerUmbenennen(); };
 }
 
 void Anwendung::dateiDialogeVerdrahten()

@@ -29,7 +29,13 @@
 #include "exchange/NichtVerdrahtet.h"
 #include "exchange/PlanDienste.h"
 #include "exchange/PlanZustand.h"
+#include "exchange/DateiSendenStatus.h"
+#include "exchange/Konvertierung.h"
+#include "exchange/SitzungsAnzeige.h"
 #include "exchange/SitzungsZugang.h"
+#include "common/ProcessRunner.h"
+#include "devicelink/FormatJob.h"
+#include "exchange/AuftragsLaufTexte.h"
 
 namespace kavro::exchange::ui {
 
@@ -159,9 +165,58 @@ TDateienTabelle::TDateienTabelle(Auftragsliste& liste, QWidget* parent)
   ProtokollOeffnen = [](const QString& datei) { return QDesktopServices::openUrl(QUrl::fromLocalFile(datei)); };
   aufbauen();
   listeAnbinden();
+  laufAnbinden();
   geometrieLesen();
   layoutZeilen();
   statusAnzeigen();
+}
+
+namespace {
+
+// The run's message label: the main window's message line through its hook,
+// the window kept alive during waits, and the file gauge as the bar.
+class LaufMeldung : public SitzungsAnzeige {
+ public:
+  explicit LaufMeldung(QProgressBar* gauge) : gauge_(gauge) {}
+  void setMessage(const std::string& text) override {
+    SitzungsAnzeige::setMessage(text);
+    Rufen(Dienste().StatusTextSetzen, "StatusTextSetzen", text);
+  }
+  void setGaugeMax(std::uint64_t max) override {
+    if (gauge_) gauge_->setMaximum(static_cast<int>(std::min<std::uint64_t>(max, INT32_MAX)));
+  }
+  void setGaugePos(std::uint64_t pos) override {
+    if (gauge_) gauge_->setValue(static_cast<int>(std::min<std::uint64_t>(pos, INT32_MAX)));
+  }
+  void pump() override { QCoreApplication::processEvents(); }
+
+ private:
+  QPointer<QProgressBar> gauge_;
+};
+
+}  // namespace
+
+void TDateienTabelle::laufAnbinden() {
+  laufMeldung_ = std::make_unique<LaufMeldung>(gaugeUebertragung);
+  lauf_ = std::make_unique<AuftragsLauf>(liste_);
+  lauf_->Meldung = laufMeldung_.get();
+  lauf_->Gauge = laufMeldung_.get();
+  lauf_->Fenster.ZustandGeaendert = [this](bool aktiv) { laufZustandZeigen(aktiv); };
+  lauf_->Fenster.ZeileZeigen = [this](int zeile) { grdDateien->scrollTo(Modell->index(zeile - 1, Spalte::Name)); };
+  lauf_->Fenster.EditorenVerbergen = [this] {
+    if (offenerEditor_) offenerEditor_->hide();
+  };
+  lauf_->Fenster.Planen = [this](std::function<void()> schritt) { QTimer::singleShot(0, this, std::move(schritt)); };
+  lauf_->Fenster.Schliessen = [this] { close(); };
+  lauf_->Angedockt = Angedockt();
+}
+
+void TDateienTabelle::laufZustandZeigen(bool aktiv) {
+  lauf_->Angedockt = Angedockt();
+  btnLaden->setEnabled(!aktiv && !liste_.Leer());
+  btnStandzeit->setEnabled(!aktiv);
+  btnAbbrechen->setEnabled(aktiv || !liste_.Leer());
+  if (!aktiv) gaugeUebertragung->reset();
 }
 
 TDateienTabelle::~TDateienTabelle() {
@@ -202,7 +257,8 @@ void TDateienTabelle::aufbauen() {
   btnLaden->setEnabled(false);  // the run enables it while jobs wait
   btnAbbrechen = knopf("btnAbbrechen", text(1588), 1588);
   btnAbbrechen->setEnabled(false);
-  connect(btnAbbrechen, &QPushButton::clicked, this, [this] { liste_.Abbrechen = true; });
+  connect(btnLaden, &QPushButton::clicked, this, [this] { lauf_->btnLadenClick(); });
+  connect(btnAbbrechen, &QPushButton::clicked, this, [this] { lauf_->btnAbbrechenClick(); });
   gaugeUebertragung = new QProgressBar(PanelDateiUebertragung);
   gaugeUebertragung->setObjectName("gaugeUebertragung");
   gaugeUebertragung->setMaximumWidth(150);
@@ -337,6 +393,7 @@ void TDateienTabelle::listeAnbinden() {
   liste_.Geladen = [this](int, bool nrGegeben) {
     btnDateiUebertragungClose->show();
     btnAbbrechen->setEnabled(true);
+    btnLaden->setEnabled(!liste_.UebertragungLaeuft);
     if (!liste_.UebertragungLaeuft) gaugeUebertragung->reset();
     GeklickteZelle.reset();
     if (nrGegeben) grdDateien->scrollToBottom();
@@ -346,6 +403,7 @@ void TDateienTabelle::listeAnbinden() {
   };
   liste_.Geleert = [this] {
     btnAbbrechen->setEnabled(false);
+    btnLaden->setEnabled(false);
     btnStandzeit->setEnabled(true);
     gaugeUebertragung->reset();
     GeklickteZelle.reset();
@@ -510,7 +568,51 @@ void TDateienTabelle::imgEinstellungenClick() {
   imgEinstellungen->setChecked(zeigen);
 }
 
-void TDateienTabelle::Timer2Timer() { btnAndocken->setVisible(btnDateiUebertragungClose->isHidden()); }
+void TDateienTabelle::Timer2Timer() {
+  btnAndocken->setVisible(btnDateiUebertragungClose->isHidden());
+  const int zeile = liste_.AktuelleZeile;
+  if (!liste_.UebertragungLaeuft || !liste_.GueltigeZeile(zeile)) return;
+  SendeStatus& status = DateiSendenStatus();
+  LaufAnzeigeLage lage;
+  lage.kopiert = status.ArchivKopieLaeuft;
+  std::error_code ec;
+  if (TThreadKonvertieren* t = status.ThreadKonvertieren.load()) {
+    lage.konvertierung = true;
+    lage.konvertierungFertig = t->Fertig;
+    if (!t->Fertig && t->ProzessID.load() <= 0) t->ProzessID = common::KonvertierProzessId.load();
+    const auto ein = std::filesystem::file_size(t->Quelle, ec);
+    lage.eingabeGroesse = ec ? -1 : static_cast<std::int64_t>(ein);
+    const auto aus = std::filesystem::file_size(t->Ziel, ec);
+    lage.ausgabeGroesse = ec ? 0 : static_cast<std::int64_t>(aus);
+  }
+  if (TThreadBildKonvertieren* b = ThreadBildKonvertieren.load()) lage.bildKonvertierung = !b->Fertig;
+  lage.sendet = status.GeraetSendetGerade;
+  lage.clipUebergabe = status.ClipSendeModus;
+  lage.gaugePosition = gaugeUebertragung->value() - gaugeUebertragung->minimum();
+  lage.gaugeMaximum = gaugeUebertragung->maximum() - gaugeUebertragung->minimum();
+  gaugeUebertragung->setProperty("schritt", status.SendeFortschritt.load());
+  AuftragsZeile& r = liste_.Zeile(zeile);
+  bool geaendert = false;
+  if (auto text = StatusZellText(lage, r.Zellen[Spalte::Status])) {
+    r.Zellen[Spalte::Status] = *text;
+    geaendert = true;
+  }
+  // The clip length the device reported, for clips.
+  if (!r.Auftrag.IstBild && !r.Auftrag.Kanalbild) {
+    if (devicelink::FormatJob* job = status.oprefix.load(); job != nullptr && job->Ergebnis > 0) {
+      if (auto zeit = ClipLaengeText(job->Ergebnis, r.Auftrag.FrameRate, lauf_->LetzteClipLaenge)) {
+        r.Zellen[Spalte::Zeit] = *zeit;
+        geaendert = true;
+      }
+    }
+    const std::int32_t nr = status.SendeNrAnzeige.load();
+    if (nr > 0 && r.Zellen[Spalte::Nr].empty()) {
+      r.Zellen[Spalte::Nr] = std::to_string(nr);
+      geaendert = true;
+    }
+  }
+  if (geaendert) liste_.ZeileMelden(zeile);
+}
 
 bool TDateienTabelle::Angedockt() const {
   return host_ && PanelDateiUebertragung->parentWidget() == host_.data();

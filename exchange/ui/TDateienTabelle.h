@@ -11,9 +11,11 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
+#include "exchange/AuftragsLauf.h"
 #include "exchange/Auftragsliste.h"
 #include "exchange/AuftragslisteBedienung.h"
 #include "exchange/ui/AuftragslisteModell.h"
@@ -82,6 +84,9 @@ class TDateienTabelle : public QWidget {
   QPushButton* btnKanalbilder = nullptr;
   QTimer* Timer2 = nullptr;
 
+  // The transfer run over this window's list ("Abarbeiten").
+  AuftragsLauf& Lauf() { return *lauf_; }
+
   // How a log file opens (the desktop's viewer); tests record instead.
   std::function<bool(const QString& datei)> ProtokollOeffnen;
 
@@ -96,7 +101,9 @@ class TDateienTabelle : public QWidget {
   // The catalogue's blocks or folders changed: the choices are made anew.
   void BlockKombosFreigeben();
   void VerzeichnisKombosFreigeben();
-  // Shows btnAndocken exactly while the "X" is hidden.
+  // Shows btnAndocken exactly while the "X" is hidden; during a run writes
+  // the progress of the current row into its status cell and the clip
+  // length the device reported into its time cell.
   void Timer2Timer();
   void imgEinstellungenClick();
 
@@ -115,6 +122,8 @@ class TDateienTabelle : public QWidget {
 
   void aufbauen();
   void listeAnbinden();
+  void laufAnbinden();
+  void laufZustandZeigen(bool aktiv);
   void layoutZeilen();
   void kombosOeffnen();
   void statusAnzeigen();
@@ -135,6 +144,8 @@ class TDateienTabelle : public QWidget {
   void komboWahl(int zeile, int spalte, int index);
 
   Auftragsliste& liste_;
+  std::unique_ptr<SitzungsAnzeige> laufMeldung_;
+  std::unique_ptr<AuftragsLauf> lauf_;
   DateienDelegate* delegate_ = nullptr;
   std::optional<std::vector<KatalogVerzeichnis>> verzeichnisse_;
   std::optional<std::vector<KatalogBlock>> bloecke_;

@@ -348,5 +348,29 @@ TEST_F(TDateienTabelleTest, GeometryAndStripSurviveAReopen) {
   EXPECT_FALSE(wieder.panEinstellungen->isHidden());
 }
 
+TEST_F(TDateienTabelleTest, RunButtonsAndTheProgressOfTheCurrentRow) {
+  EXPECT_FALSE(fenster->btnLaden->isEnabled());
+  ASSERT_EQ(laden({"/m/a.mpg", "/m/b.mpg"}), 1);
+  EXPECT_TRUE(fenster->btnLaden->isEnabled());
+
+  // During a run the timer writes the send progress into the current row.
+  liste.UebertragungLaeuft = true;
+  liste.AktuelleZeile = 2;
+  fenster->gaugeUebertragung->setRange(0, 200);
+  fenster->gaugeUebertragung->setValue(100);
+  DateiSendenStatus().GeraetSendetGerade = true;
+  fenster->Timer2Timer();
+  EXPECT_EQ(zelle(2, Spalte::Status), GetTextSprache(2477) + " 50 %");
+  EXPECT_EQ(fenster->Modell->index(1, Spalte::Status).data().toString().toStdString(), zelle(2, Spalte::Status));
+  EXPECT_TRUE(zelle(1, Spalte::Status).empty());
+  DateiSendenStatus().Zuruecksetzen();
+  liste.UebertragungLaeuft = false;
+
+  // Outside a run the cancel button empties the list.
+  QTest::mouseClick(fenster->btnAbbrechen, Qt::LeftButton);
+  EXPECT_TRUE(liste.Leer());
+  EXPECT_FALSE(fenster->btnLaden->isEnabled());
+}
+
 }  // namespace
 }  // namespace kavro::exchange::ui::test

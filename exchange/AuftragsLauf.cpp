@@ -1,0 +1,724 @@
+#include "exchange/AuftragsLauf.h"
+
+#include "common/DatenLog.h"
+#include "common/GeraeteIni.h"
+#include "common/Inhaltsnummer.h"
+#include "common/Log.h"
+#include "common/Zeitfunktionen.h"
+#include "common/cBlock.h"
+#include "common/cDaten.h"
+#include "common/cVerzeichnis.h"
+#include "common/texts/Sprache.h"
+#include "devicelink/DeviceCommands.h"
+#include "exchange/ArchivAbgleichLauf.h"
+#include "exchange/AuftragsLaufErgebnis.h"
+#include "exchange/AuftragslisteBedienung.h"
+#include "exchange/BildPixel.h"
+#include "exchange/DateiNrUmbenennen.h"
+#include "exchange/Konvertierung.h"
+#include "exchange/LogoSenden.h"
+#include "exchange/NichtVerdrahtet.h"
+#include "exchange/PlanDienste.h"
+#include "exchange/PlanZustand.h"
+#include "exchange/SitzungsAnzeige.h"
+#include "exchange/SlaveAbgleichUebernahme.h"
+#include "exchange/Verbinden.h"
+#include "exchange/smTrans.h"
+#include "platform/Files.h"
+#include "platform/IniFile.h"
+
+#include <algorithm>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace kavro::exchange {
+
+namespace fs = std::filesystem;
+using E = TDateiUebertragenError;
+
+namespace {
+
+constexpr int kTextVerbindenFuerLauf = 849;
+constexpr int kTextWirdUebertragen = 1085;
+constexpr int kTextVon = 533;
+constexpr int kTextZeileWirdUebertragen = 534;
+constexpr int kTextErfolgreich = 950;
+constexpr int kTextKeineVerbindung = 903;
+constexpr int kTextDateiWirdUebertragen = 1774;
+constexpr int kTextUmbenennung = 104;
+constexpr int kTextEineDatei = 492;
+constexpr int kTextDateien = 536;
+constexpr int kTextFehlerhaft = 532;
+constexpr int kTextNichtGesendet = 1406;
+constexpr std::int32_t kVorschauHoehe = 35;
+constexpr std::uint8_t kVerzeichnisListe = 255;
+constexpr std::int32_t kLetzteEigeneNr = 7999;
+// Picture formats: HD, SD 16:9, SD 4:3.
+constexpr std::int32_t kFormatHD = 0x300;
+constexpr std::int32_t kFormat169 = 0x200;
+constexpr std::int32_t kFormat43 = 0x100;
+
+std::string text(int nr) { return texts::GetTextSprache(nr); }
+
+void meldung(const std::string& t) { Rufen(Dienste().StatusTextSetzen, "StatusTextSetzen", t); }
+
+fs::path arbeitsDatei(const char* name) { return platform::privateWorkDir() / name; }
+
+std::vector<std::uint8_t> dateiBytes(const fs::path& datei) {
+  std::ifstream in(datei, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Restores the device's player kind and picture format on every path.
+class FormatWiederherstellen {
+ public:
+  FormatWiederherstellen()
+      : typ_(common::Zustand().oKavro.PlayerTyp), format_(common::Zustand().oKavro.GrafikFormat) {}
+  ~FormatWiederherstellen() {
+    common::Zustand().oKavro.PlayerTyp = typ_;
+    common::Zustand().oKavro.GrafikFormat = format_;
+  }
+  FormatWiederherstellen(const FormatWiederherstellen&) = delete;
+  FormatWiederherstellen& operator=(const FormatWiederherstellen&) = delete;
+
+ private:
+  common::TPlayerTyp typ_;
+  std::int32_t format_;
+};
+
+// The 1-based player of a block; 0 when unknown.
+std::int32_t BlockPlayer(std::int32_t blockID) {
+  common::cBlock block;
+  if (!block.LadenBlockID(blockID)) return 0;
+  const auto anzahl = static_cast<std::int32_t>(common::Zustand().Player.size());
+  return block.Player >= 0 && block.Player < anzahl ? block.Player + 1 : 0;
+}
+
+std::int32_t ZellFrames(const std::string& zelle) {
+  std::string t = zelle;
+  std::replace(t.begin(), t.end(), ' ', '0');
+  const auto frames = common::ZeitInFrames(t);
+  return frames ? frames.value() : 0;
+}
+
+}  // namespace
+
+bool LaufVerbinden(SitzungsAnzeige* anzeige) {
+  if (SM_Connected()) return true;
+  common::KavroGeraet& k = common::Zustand().oKavro;
+  const bool warOffline = k.Offline;
+  const bool ok = VerbindenPublic(false, true, anzeige);
+  if (warOffline) return ok;
+  if (ok && SM_Connected()) return true;
+  k.Offline = false;
+  return false;
+}
+
+std::int32_t GrafikFormatFuerPlayer(std::int32_t player, common::TPlayerTyp typ) {
+  std::int32_t format = typ == common::TPlayerTyp::P_MPEG2 ? kFormat169 : kFormatHD;
+  const auto& deck = common::Zustand().iniKavroDeck;
+  if (!deck) return format;
+  const std::string sektion = GewaehlteGeraeteSektion();
+  const std::string key = player > 1 ? "Grafikformat_" + std::to_string(player) : "GrafikFormat";
+  if (!deck->valueExists(sektion, key)) return format;
+  switch (deck->readInteger(sektion, key, 1)) {
+    case 0:
+      return kFormatHD;
+    case 2:
+      return kFormat43;
+    default:
+      return kFormat169;
+  }
+}
+
+AuftragsLauf::AuftragsLauf(Auftragsliste& liste) : liste_(liste) {}
+
+int AuftragsLauf::ErledigteZeilen() const {
+  int n = 0;
+  for (int z = 1; z <= liste_.Anzahl(); ++z) n += liste_.Zeile(z).Auftrag.Erledigt ? 1 : 0;
+  return n;
+}
+
+void AuftragsLauf::LaufZustandSetzen(bool an) {
+  liste_.UebertragungLaeuft = an;
+  Plan().bUebertragungLaeuft = an;
+  if (Fenster.ZustandGeaendert) Fenster.ZustandGeaendert(an);
+  if (an) return;
+  DateiSendenStatus().SendeFortschritt = 0;
+  if (Gauge != nullptr) Gauge->setGaugePos(0);
+  if (Fenster.ZeilenFortschritt) Fenster.ZeilenFortschritt(0, liste_.Anzahl());
+  TrennenPublic(Meldung);
+}
+
+void AuftragsLauf::btnLadenClick() {
+  std::error_code ec;
+  fs::remove(arbeitsDatei("Bild.mpg"), ec);
+  if (Laeuft() || inDurchlauf_ || liste_.Leer()) return;
+  liste_.Status.Text.clear();
+  liste_.Status.FehlerText.clear();
+  liste_.Status.FehlerSichtbar = false;
+  if (liste_.StatusGeaendert) liste_.StatusGeaendert();
+  if (Fenster.EditorenVerbergen) Fenster.EditorenVerbergen();
+  alleOk_ = true;
+  abbruch_ = false;
+  liste_.Abbrechen = false;
+  logoMitNr_ = false;
+  LaufZustandSetzen(true);
+
+  common::KavroGeraet& k = common::Zustand().oKavro;
+  if (!k.Wiederherstellung) {
+    meldung(text(kTextVerbindenFuerLauf));
+    const bool verbunden = LaufVerbinden(Meldung);
+    if (!verbunden || k.Schreibschutz) {
+      if (verbunden) TrennenPublic(Meldung);
+      LaufZustandSetzen(false);
+      return;
+    }
+  }
+  if (Fenster.ZeilenFortschritt) Fenster.ZeilenFortschritt(0, liste_.Anzahl());
+  if (Fenster.Planen) {
+    Fenster.Planen([this] { timThreadTimer(); });
+  } else {
+    timThreadTimer();
+  }
+}
+
+void AuftragsLauf::timThreadTimer() {
+  if (inDurchlauf_ || !Laeuft()) return;
+  inDurchlauf_ = true;
+  try {
+    durchlauf(1);
+    if (!abbruch_) Rufen(Dienste().FTPUebertragen, "FTPUebertragen");
+    durchlauf(2);
+  } catch (const std::exception& e) {
+    common::LogSchreiben(std::string("Error in transfer run: ") + e.what());
+    common::GeraeteNrIniSenden(false);
+    TrennenPublic(Meldung);
+    alleOk_ = false;
+  }
+  inDurchlauf_ = false;
+  UebertragungBeenden(logoMitNr_);
+}
+
+void AuftragsLauf::durchlauf(int pass) {
+  for (liste_.AktuelleZeile = 1; liste_.AktuelleZeile <= liste_.Anzahl() && !abbruch_; ++liste_.AktuelleZeile) {
+    DateiUebertragenStart(pass);
+  }
+  liste_.AktuelleZeile = 0;
+}
+
+void AuftragsLauf::DateiUebertragenStart(int iZaehler) {
+  const int zeile = liste_.AktuelleZeile;
+  if (!liste_.GueltigeZeile(zeile)) return;
+  if (Fenster.ZeilenFortschritt) Fenster.ZeilenFortschritt(zeile - 1, liste_.Anzahl());
+  liste_.ZeilePruefen(zeile);
+  AuftragsZeile& r = liste_.Zeile(zeile);
+  common::TObj& a = r.Auftrag;
+  LetzteClipLaenge = 0;
+  bool fehlgeschlagen = a.Fehler != 0;
+
+  bool imPass = false;
+  if (iZaehler == 1 && a.FtpAuftrag) {
+    a.StandardBild = 1;
+    imPass = true;
+  } else if (iZaehler == 2 && !a.FtpAuftrag) {
+    imPass = true;
+  }
+  if (!imPass || !a.Senden || a.Fehler || Auftragsliste::ZeileFehlerhaft(a) || abbruch_) {
+    if (imPass && fehlgeschlagen) alleOk_ = false;
+    if (Fenster.ZeilenFortschritt) Fenster.ZeilenFortschritt(zeile, liste_.Anzahl());
+    return;
+  }
+
+  if (Fenster.ZeileZeigen) Fenster.ZeileZeigen(zeile);
+  r.Zellen[Spalte::Status] = text(kTextWirdUebertragen);
+  liste_.ZeileMelden(zeile);
+  const std::string quelle = r.Zellen[Spalte::Quelle];
+  std::error_code ec;
+  if (a.StandardBild && !a.FtpAuftrag && !fs::exists(quelle, ec)) {
+    Rufen(Dienste().StandardLogoSpeichern, "StandardLogoSpeichern", false, quelle);
+  }
+  E code = E::Gesendet;
+  std::string fehler;
+  if (!a.FtpAuftrag && !IstOhneDatei(a) && !a.Kanalbild && !fs::exists(quelle, ec)) {
+    a.FehlerDatei = 1;
+    code = E::QuelleFehlt;
+  }
+
+  if (!abbruch_ && !Auftragsliste::ZeileFehlerhaft(a)) {
+    int sauber = 0;
+    for (int z = 1; z <= liste_.Anzahl(); ++z) {
+      const common::TObj& o = liste_.Zeile(z).Auftrag;
+      if (o.Erledigt || (o.Senden && !Auftragsliste::ZeileFehlerhaft(o))) ++sauber;
+    }
+    liste_.Status.Text = std::to_string(ErledigteZeilen() + 1) + " " + text(kTextVon) + " " + std::to_string(sauber) +
+                         " " + text(kTextZeileWirdUebertragen);
+    if (liste_.StatusGeaendert) liste_.StatusGeaendert();
+    a.InArbeit = 1;
+    liste_.ZeileMelden(zeile);
+
+    if (a.Kanalbild) {
+      const std::int32_t frames = ZellFrames(r.Zellen[Spalte::Zeit]);
+      common::KavroGeraet& k = common::Zustand().oKavro;
+      if (frames > 0 && frames != k.KanalBildStandzeit) {
+        k.KanalBildStandzeit = frames;
+        Rufen(Dienste().StandzeitGeaendert, "StandzeitGeaendert", frames, true);
+        if (const auto& deck = common::Zustand().iniKavroDeck) {
+          (void)deck->writeInteger(GewaehlteGeraeteSektion(), "KanalbildStandzeit", frames);
+        }
+      }
+    }
+    if (Gauge != nullptr) Gauge->setGaugePos(0);
+
+    if (a.GeraeteDatenAuftrag || a.ArchivAbgleich) {
+      if (IstGeraeteUpdate(a)) {
+        GeraeteAktualisieren(liste_, zeile);
+      } else {
+        ArchivAbgleichen(liste_, zeile, Meldung);
+      }
+    } else if (a.SlaveAbgleich) {
+      SlaveAbgleichStartenFuer(liste_, zeile, Pause);
+    } else if (a.Kanalbild) {
+      Rufen(Dienste().KanalbildAuftragSenden, "KanalbildAuftragSenden", zeile);
+    } else if (a.MitEndung) {
+      datenDateiAuftrag(zeile, code, fehler);
+    } else if (a.LogoAuftrag) {
+      logoAuftrag(zeile, logoMitNr_);
+    } else {
+      dateiAuftrag(zeile, code, fehler);
+    }
+  }
+  zeileEnde(zeile, code, fehler);
+}
+
+void AuftragsLauf::datenDateiAuftrag(int zeile, E& code, std::string& fehler) {
+  AuftragsZeile& r = liste_.Zeile(zeile);
+  common::TObj& a = r.Auftrag;
+  const std::string name = r.Zellen[Spalte::Name];
+  const bool gesendet = SM_SendFile(r.Zellen[Spalte::Quelle], name, Meldung, true);
+  SM_GetFileList(kVerzeichnisListe, Meldung);
+  // The send's result decides: a failed data file stays in the list marked.
+  if (gesendet) {
+    a.Erledigt = 1;
+    r.Zellen[Spalte::Status] = text(kTextErfolgreich);
+  } else {
+    a.Fehler = 1;
+    a.FehlerSenden = 1;
+    fehler = "\"" + name + "\" " + text(kTextNichtGesendet);
+    r.Zellen[Spalte::Status] = fehler;
+    code = E::Fehler;
+  }
+  liste_.ZeileMelden(zeile);
+}
+
+void AuftragsLauf::logoAuftrag(int zeile, bool& logoMitNr) {
+  AuftragsZeile& r = liste_.Zeile(zeile);
+  common::TObj& a = r.Auftrag;
+  std::int32_t nr = NrAusZelle(r.Zellen[Spalte::Nr]).value_or(0);
+  const bool mitNr = nr > 0;
+  std::string fehler;
+  KonvertierWarten warten;
+  if (Meldung != nullptr) warten.pump = [this] { Meldung->pump(); };
+  warten.abbruch = &abbruch_;
+  if (LogoSenden(r.Zellen[Spalte::Quelle], Gauge, false, fehler, a, nr, warten)) {
+    r.Zellen[Spalte::Nr] = std::to_string(nr);
+    a.Zeilenhoehe = kVorschauHoehe;
+    const std::int32_t ordner = a.VerzeichnisID < 0 ? a.VerzeichnisID : (nr > 15 ? -3 : -2);
+    Rufen(Dienste().SonderVerzeichnisLaden, "SonderVerzeichnisLaden", false, ordner);
+    r.Zellen[Spalte::Status] = text(kTextErfolgreich);
+    Rufen(Dienste().LogoBildFreigeben, "LogoBildFreigeben", nr);
+    if (mitNr) logoMitNr = true;
+  } else {
+    r.Zellen[Spalte::Status] = fehler;
+  }
+  liste_.ZeileMelden(zeile);
+}
+
+void AuftragsLauf::dateiAuftrag(int zeile, E& code, std::string& fehler) {
+  AuftragsZeile& r = liste_.Zeile(zeile);
+  common::TObj& a = r.Auftrag;
+  if (a.ZeileInBlock == 0 && a.BlockID != 0) {
+    for (int z = zeile - 1; z >= 1; --z) {
+      const common::TObj& o = liste_.Zeile(z).Auftrag;
+      if (o.Erledigt && o.BlockID == a.BlockID) {
+        a.ZeileInBlock = o.ZeileInBlock;
+        break;
+      }
+    }
+  }
+  const common::KavroGeraet& k = common::Zustand().oKavro;
+  if (!SM_Connected() && !k.Offline && !LaufVerbinden(Meldung)) {
+    a.InArbeit = 0;
+    a.Fehler = 1;
+    code = E::KeineVerbindung;
+    fehler = text(kTextKeineVerbindung);
+    return;
+  }
+  SendeErgebnis e;
+  const std::int32_t player = a.StandardBild ? a.PlayerNr : -1;
+  std::int32_t zeileInBlock = a.ZeileInBlock;
+  const bool ok = DAteiUebertragen(r.Zellen[Spalte::Quelle], r.Zellen[Spalte::Name], zeile, player, zeileInBlock, e);
+  a.ZeileInBlock = zeileInBlock;
+  code = e.code;
+  fehler = e.fehler;
+  if (ok) {
+    if (a.StandardBild) {
+      Rufen(Dienste().StandardLogoSetzen, "StandardLogoSetzen", e.nummer, a.PlayerNr);
+      auto& player = common::Zustand().Player;
+      if (a.PlayerNr >= 1 && static_cast<std::size_t>(a.PlayerNr) <= player.size()) {
+        player[static_cast<std::size_t>(a.PlayerNr - 1)].Standardbild = e.nummer;
+      }
+    }
+    r.Zellen[Spalte::Status] = text(kTextErfolgreich);
+    a.FrameRate = common::DatenAusBildNr(e.nummer).FrameRateCode;
+    r.Zellen[Spalte::Zeit] = common::FramesInZeit(e.frames, a.FrameRate);
+    r.Zellen[Spalte::Nr] = std::to_string(e.nummer);
+    a.DatenID = 0;
+    a.Erledigt = 1;
+    code = E::Gesendet;
+  } else {
+    const ErgebnisReaktion reaktion = ReaktionAuf(code);
+    MarkeSetzen(a, reaktion.marke);
+    if (reaktion.keineVerbindung) fehler = text(kTextKeineVerbindung) + " " + fehler;
+    if (reaktion.stopptLauf) abbruch_ = true;
+    r.Zellen[Spalte::Status] = reaktion.statusText != 0 ? text(reaktion.statusText) : fehler;
+    if (!a.NrGueltig) r.Zellen[Spalte::Nr].clear();
+  }
+  liste_.ZeileMelden(zeile);
+}
+
+void AuftragsLauf::zeileEnde(int zeile, E code, const std::string& fehler) {
+  AuftragsZeile& r = liste_.Zeile(zeile);
+  common::TObj& a = r.Auftrag;
+  a.Aktiv = a.Senden;
+  if (a.Senden) {
+    if (a.FehlerNr) {
+      a.Fehler = 1;
+    } else {
+      const ErgebnisReaktion reaktion = ReaktionAuf(code);
+      if (code == E::KeineVerbindung || code == E::Abgebrochen || code == E::Fehler || code == E::QuelleFehlt) {
+        a.Fehler = 1;
+        if (reaktion.stopptLauf) abbruch_ = true;
+        r.Zellen[Spalte::Status] = reaktion.statusText != 0 ? text(reaktion.statusText) : fehler;
+      }
+    }
+  }
+  bool fehlgeschlagen = false;
+  if (a.SlaveAbgleich && a.InArbeit) {
+    // Its thread runs on: the row stays busy and the list is kept.
+    fehlgeschlagen = true;
+  } else {
+    a.InArbeit = 0;
+  }
+  if (a.Fehler) fehlgeschlagen = true;
+  if (a.Senden) a.Senden = 0;
+  if (fehlgeschlagen) alleOk_ = false;
+  liste_.ZeileMelden(zeile);
+  if (Fenster.ZeilenFortschritt) Fenster.ZeilenFortschritt(zeile, liste_.Anzahl());
+}
+
+bool AuftragsLauf::DAteiUebertragen(const std::string& quelle, const std::string& name, int zeile,
+                                   std::int32_t player, std::int32_t& zeileInBlock, SendeErgebnis& ergebnis) {
+  common::KavroZustand& z = common::Zustand();
+  common::KavroGeraet& k = z.oKavro;
+  common::TObj* a = liste_.GueltigeZeile(zeile) ? &liste_.Zeile(zeile).Auftrag : nullptr;
+  if (!k.Offline) TrennenPublic(Meldung);
+
+  FormatWiederherstellen formatZurueck;
+  std::int32_t formatPlayer = player > 0 ? player : 0;
+  if (formatPlayer == 0 && a != nullptr && a->BlockID != 0) formatPlayer = BlockPlayer(a->BlockID);
+  if (formatPlayer > 0 && static_cast<std::size_t>(formatPlayer) <= z.Player.size()) {
+    const common::TPlayerTyp typ = z.Player[static_cast<std::size_t>(formatPlayer - 1)].Typ;
+    k.PlayerTyp = typ;
+    k.GrafikFormat = GrafikFormatFuerPlayer(formatPlayer, typ);
+  }
+
+  SendeStatus& status = DateiSendenStatus();
+  status.SendeFortschritt = 0;
+  ergebnis = {};
+  ergebnis.code = E::Gesendet;
+  meldung("\"" + name + "\" " + text(kTextDateiWirdUebertragen));
+
+  const bool kanalbild = a == nullptr || a->Kanalbild;
+  std::string datei = quelle;
+  bool grafik = false;
+  bool fertigKonvertiert = false;
+  std::int32_t rateCode = 0;
+  const fs::path bildMpg = arbeitsDatei("Bild.mpg");
+  std::error_code ec;
+  if (a != nullptr && a->StandardBild) {
+    rateCode = a->FrameRate;
+    if (fs::exists(bildMpg, ec)) {
+      datei = bildMpg.string();
+      grafik = true;
+      fertigKonvertiert = true;
+    } else {
+      const fs::path standard = arbeitsDatei("Standard.jpg");
+      if (!fs::exists(standard, ec)) {
+        Rufen(Dienste().StandardLogoSpeichern, "StandardLogoSpeichern", false, standard.string());
+      }
+      datei = standard.string();
+    }
+  } else {
+    fs::remove(bildMpg, ec);
+  }
+  if (a == nullptr) rateCode = 25;
+  int code = a != nullptr && a->KonvertierungFehlgeschlagen ? kCodePruefungFehler : kCodeGesendet;
+
+  status.SendeFortschritt = 20;
+  KonvertierWarten warten;
+  if (Meldung != nullptr) warten.pump = [this] { Meldung->pump(); };
+  warten.abbruch = &abbruch_;
+  bool thumbnail = false;
+  if (!fertigKonvertiert) {
+    std::string fehler;
+    const bool ok = ThumbNailErstellen(datei, grafik, thumbnail, fehler, code, kanalbild ? 1 : kGewoehnlichesBild,
+                                       25.0, 0, -1, CheckIgnoreLesen(), warten);
+    if (abbruch_) {
+      ergebnis.code = E::Abgebrochen;
+      return false;
+    }
+    if (!ok || code == kCodePruefungFehler) {
+      if (code == kCodePruefungFehler && a != nullptr) a->KonvertierungFehlgeschlagen = 1;
+      ergebnis.code = code == kCodeKonvertierFehler ? E::KonverterFehlt : E::Fehler;
+      ergebnis.fehler = fehler;
+      return false;
+    }
+  }
+  if (thumbnail && a != nullptr && fs::exists(ThumbJpgDatei(), ec)) {
+    a->Vorschau = dateiBytes(ThumbJpgDatei());
+    a->Zeilenhoehe = kVorschauHoehe;
+    a->VorschauVorhanden = 1;
+    if (liste_.GueltigeZeile(zeile)) liste_.ZeileMelden(zeile);
+  }
+
+  DateiSendenDaten d;
+  d.strDatei = datei;
+  d.sName = name;
+  d.bGrafik = grafik;
+  d.bImage = thumbnail;
+  d.bKanalbild = kanalbild;
+  d.oMessage = Meldung;
+  d.oGauge = Gauge;
+  d.iFrameRateCode = rateCode;
+  if (a != nullptr && liste_.GueltigeZeile(zeile)) {
+    const AuftragsZeile& r = liste_.Zeile(zeile);
+    if (a->NrGueltig) d.iNummer = NrAusZelle(r.Zellen[Spalte::Nr]).value_or(0);
+    d.iDauer = ZellFrames(r.Zellen[Spalte::Zeit]);
+  }
+
+  std::int32_t nummer = 0;
+  DateiSendenDaten gesendet;
+  for (int versuch = 1; versuch <= kMaxSendeVersuche; ++versuch) {
+    if (!k.Offline && !LaufVerbinden(Meldung)) {
+      if (versuch == 1) {
+        ergebnis.code = E::KeineVerbindung;
+        ergebnis.fehler = Meldung != nullptr ? Meldung->message() : std::string();
+      }
+      return false;
+    }
+    ergebnis.fehler.clear();
+    if (abbruch_) {
+      ergebnis.code = E::Abgebrochen;
+      return false;
+    }
+    gesendet = d;
+    nummer = DateiSendenAufrufen(gesendet) ? gesendet.iNummer : 0;
+    ergebnis.code = gesendet.ErrorCode;
+    ergebnis.fehler = gesendet.sError;
+    if (nummer != 0) break;
+    const ErgebnisReaktion reaktion = ReaktionAuf(gesendet.ErrorCode);
+    if (gesendet.ErrorCode == E::Abgebrochen) abbruch_ = true;
+    if (!reaktion.nochmal) return false;
+  }
+  if (nummer == 0) return false;
+
+  ergebnis.nummer = nummer;
+  ergebnis.frames = gesendet.bGrafik ? gesendet.iDauer : gesendet.iFrames;
+  ergebnis.code = E::Gesendet;
+  const bool vorhanden = a != nullptr && !a->Kanalbild && gesendet.bErsetzen;
+  const bool nrGueltig = a != nullptr && a->NrGueltig;
+  const std::int32_t blockID = a != nullptr ? a->BlockID : 0;
+  const std::int32_t verzeichnisID = a != nullptr ? a->VerzeichnisID : 0;
+  DateiSendenEnde(nummer, nrGueltig, vorhanden, verzeichnisID, zeileInBlock, blockID);
+  return true;
+}
+
+bool AuftragsLauf::DateiSendenAufrufen(DateiSendenDaten& d) {
+  if (common::Zustand().oKavro.TemporaereNummernOffen) ClipNrTemporaerUmbenennen();
+  const std::int32_t nummer = DateiSendenPublic(d);
+  if (nummer != 0) d.iNummer = nummer;
+  if (d.bZurueckgestellt) Rufen(Dienste().ErsetzenTimerStarten, "ErsetzenTimerStarten", d.iSekunden);
+  const std::int64_t frei = std::clamp<std::int64_t>(d.iFreierPlatz, 0, 0xFFFFFFFF);
+  Rufen(Dienste().FreierPlatzAnzeigen, "FreierPlatzAnzeigen", static_cast<std::uint32_t>(frei));
+  return nummer != 0;
+}
+
+void AuftragsLauf::ClipNrTemporaerUmbenennen() {
+  meldung(text(kTextUmbenennung));
+  const std::size_t vorher = Plan().UmbenannteDaten.size();
+  DateiNrUmbenennenPublic(false, Meldung);
+  const common::PDatenArray neu(Plan().UmbenannteDaten.begin() + static_cast<std::ptrdiff_t>(vorher),
+                                Plan().UmbenannteDaten.end());
+  for (const common::DatenArray& e : neu) DateiAktualisieren(e.Nr, e.Grafik);
+  meldung({});
+}
+
+void AuftragsLauf::DateiSendenEnde(std::int32_t nummer, bool nrGueltig, bool vorhanden, std::int32_t verzeichnisID,
+                                   std::int32_t& zeileInBlock, std::int32_t blockID) {
+  if (nrGueltig) DateiAktualisieren(nummer, false);
+  if (nrGueltig && vorhanden) return;
+  const common::KavroGeraet& k = common::Zustand().oKavro;
+  const bool eigene = nummer <= kLetzteEigeneNr;
+  if (!nrGueltig && (SM_Connected() || k.Offline) && eigene) {
+    Rufen(Dienste().KatalogAnzahlAktualisieren, "KatalogAnzahlAktualisieren", 0);
+  }
+
+  common::cDatenBlock schonDa;
+  if (blockID != 0 && eigene && !schonDa.LadenDatenIDBlockID(nummer, blockID)) {
+    common::cDaten daten;
+    daten.LadenDatenID(nummer);
+    common::cDatenBlock alle;
+    alle.AlleLadenBlockID(blockID);
+    std::int32_t neueZeile = 0;
+    bool gefunden = false;
+    for (const auto& b : alle.DatenBlockAlle) {
+      if (zeileInBlock != 0 && b->DatenBlockID == zeileInBlock) {
+        neueZeile = b->Zeile + 1;
+        gefunden = true;
+      }
+    }
+    if (!gefunden) {
+      for (const auto& b : alle.DatenBlockAlle) neueZeile = std::max(neueZeile, b->Zeile + 1);
+    }
+    common::cDatenBlock neu;
+    neu.Neu = true;
+    neu.DatenID = nummer;
+    neu.BlockID = blockID;
+    neu.ZeitBlock = daten.Zeit;
+    neu.ZeileFlag = daten.Grafik;
+    neu.Zeile = neueZeile;
+    if (neu.DatenDesBlocksSpeichern() == 1) {
+      common::DatenLogSchreiben("fDateienTabelle->DateiSendenEnde->DatenID:" + std::to_string(nummer) +
+                                " in BlockID:" + std::to_string(blockID));
+      for (const auto& b : alle.DatenBlockAlle) {
+        if (b->Zeile < neueZeile) continue;
+        b->Zeile += 1;
+        b->DatenDesBlocksSpeichern();
+        common::DatenLogSchreiben(
+            "fDateienTabelle->DateiSendenEnde->for subsequent clips in the line row update DatenblockID:" +
+            std::to_string(b->DatenBlockID));
+      }
+      zeileInBlock = neu.DatenBlockID;
+      Rufen(Dienste().BlockDauerAktualisieren, "BlockDauerAktualisieren", blockID);
+      Rufen(Dienste().BlockAnzahlAktualisieren, "BlockAnzahlAktualisieren", blockID);
+      Rufen(Dienste().BlockImPlanAktualisieren, "BlockImPlanAktualisieren", blockID);
+    }
+  }
+
+  common::cDatenVerzeichnis geraet;
+  geraet.DatenID = nummer;
+  geraet.VerzeichnisID = 0;
+  geraet.Speichern();
+  if (eigene && verzeichnisID > 0) {
+    common::cDatenVerzeichnis ordner;
+    ordner.DatenID = nummer;
+    ordner.VerzeichnisID = verzeichnisID;
+    ordner.Speichern();
+  }
+  Rufen(Dienste().KatalogGeaendert, "KatalogGeaendert");
+  Rufen(Dienste().VerwendungAnzeigen, "VerwendungAnzeigen", nummer);
+}
+
+void AuftragsLauf::DateiAktualisieren(std::int32_t nummer, bool typGeaendert) {
+  common::cDaten daten;
+  if (daten.LadenDatenID(nummer) && (daten.Video || typGeaendert)) {
+    ZeitenNachUmbenennenAktualisieren(nummer, typGeaendert);
+  }
+  Rufen(Dienste().KatalogGeaendert, "KatalogGeaendert");
+  Rufen(Dienste().TagNeuZeichnen, "TagNeuZeichnen", 0);
+}
+
+void AuftragsLauf::btnAbbrechenClick() {
+  if (Fenster.EditorenVerbergen) Fenster.EditorenVerbergen();
+  if (!Laeuft()) {
+    liste_.ListeLeeren();
+    return;
+  }
+  abbrechen();
+}
+
+void AuftragsLauf::abbrechen() {
+  // Ends a running conversion's converter and asks the direct send to stop.
+  DateiSendenStatus().Abbrechen();
+  abbruch_ = true;
+  liste_.Abbrechen = true;
+  alleOk_ = false;
+}
+
+void AuftragsLauf::UebertragungBeenden(bool logoMitNr) {
+  if (Fenster.EditorenVerbergen) Fenster.EditorenVerbergen();
+  abbruch_ = false;
+  liste_.Abbrechen = false;
+  bool slaveAktiv = false;
+  if (alleOk_) {
+    if (Angedockt || !Fenster.Schliessen) {
+      liste_.ListeLeeren();
+    } else {
+      Fenster.Schliessen();
+    }
+  } else {
+    liste_.StatusAktualisieren();
+    int erledigt = 0;
+    int fehler = 0;
+    for (int z = 1; z <= liste_.Anzahl(); ++z) {
+      const common::TObj& o = liste_.Zeile(z).Auftrag;
+      if (o.Erledigt) ++erledigt;
+      if (o.Fehler || Auftragsliste::ZeileFehlerhaft(o)) ++fehler;
+    }
+    for (int z = liste_.Anzahl(); z >= 1; --z) {
+      common::TObj& o = liste_.Zeile(z).Auftrag;
+      const bool bleibt = Auftragsliste::ZeileFehlerhaft(o) || o.Fehler || !o.Erledigt;
+      if (!bleibt) {
+        liste_.ZeileLoeschen(z);
+        continue;
+      }
+      if (o.ArchivAbgleich) o.GeraeteDatenAuftrag = 1;
+      if (o.Vorschau.empty()) o.Zeilenhoehe = StandardZeilenhoehe;
+      if (o.SlaveAbgleich && o.InArbeit) slaveAktiv = true;
+    }
+    if (liste_.ZeilenGeaendert) liste_.ZeilenGeaendert();
+    if (liste_.Leer() && fehler == 0) {
+      liste_.ListeLeeren();
+    } else {
+      liste_.Status.Text =
+          std::to_string(erledigt) + " " + text(erledigt == 1 ? kTextEineDatei : kTextDateien);
+      liste_.Status.FehlerSichtbar = fehler > 0;
+      liste_.Status.FehlerText =
+          fehler > 0 ? "(" + std::to_string(fehler) + " " + text(kTextFehlerhaft) + ")" : std::string();
+      if (liste_.StatusGeaendert) liste_.StatusGeaendert();
+    }
+  }
+
+  const common::KavroGeraet& k = common::Zustand().oKavro;
+  if (logoMitNr && !k.Offline && SM_Connected()) {
+    if (devicelink::TCoderLink* link = Sitzung() != nullptr ? Sitzung()->Verbindung() : nullptr) {
+      devicelink::ReloadFormats(*link);
+    }
+  }
+  common::GeraeteNrIniSenden(false);
+  TrennenPublic(Meldung);
+  LaufZustandSetzen(slaveAktiv);
+  Rufen(Dienste().BlockArrayZeichnen, "BlockArrayZeichnen");
+  Rufen(Dienste().RedaktionsDatenSenden, "RedaktionsDatenSenden");
+}
+
+void AuftragsLauf::SlaveThreadsUebernehmen() {
+  if (SlaveAbgleicheUebernehmen(liste_) == 0) return;
+  alleOk_ = false;
+  UebertragungBeenden(false);
+}
+
+}  // namespace kavro::exchange

@@ -1,0 +1,173 @@
+// The jobs without a file inside a whole run against the fake device: the
+// archive reconcile with the recording stand-in as KavroSync (it scripts the
+// exit codes the real program cannot be made to give here), the device
+// update through the plan-send hook, and two slave reconciles whose threads
+// are taken over after the run.
+#include "AuftragsLaufFixture.h"
+
+#include "common/texts/FehlerCodes.h"
+
+namespace kavro::exchange::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+class ArchivAbgleichLaufTest : public AuftragsLaufTest {
+ protected:
+  void SetUp() override {
+    AuftragsLaufTest::SetUp();
+    archiv = tmp / "Archiv";
+    fs::create_directories(archiv);
+    common::Zustand().oKavro.oGeraet.Duplikatpfad = archiv.string();
+    common::Zustand().oKavro.oGeraet.Sektion = 1;
+    sync = app / "bin" / "KavroSync";
+    ASSERT_TRUE(toolstub::Einrichten(sync, TOOLSTUB_PROGRAMM));
+  }
+
+  void syncEndetMit(int code, const std::string& ausgabe = {}, int lauf = 0) {
+    toolstub::Skript s;
+    s.exitCode = code;
+    s.standardAusgabe = ausgabe;
+    ASSERT_TRUE(toolstub::SkriptSchreiben(sync, s, lauf));
+  }
+
+  int archivAbgleichLaden() {
+    return laden({Text(2584)}, [](AuftragsAnfrage& a) { a.GeraeteDatenAuftrag = a.ArchivAbgleichAuftrag = true; });
+  }
+
+  fs::path archiv, sync;
+};
+
+TEST_F(ArchivAbgleichLaufTest, ACodeFrom3000UpIsSuccessWithItsText) {
+  syncEndetMit(3001);
+  device.fake.putFile("Files.txt", bytes(""));
+  ASSERT_EQ(archivAbgleichLaden(), 1);
+  lauf->btnLadenClick();
+
+  EXPECT_TRUE(liste.Leer());
+  EXPECT_TRUE(statusGezeigt(Text(1590) + texts::GetError(3001)));
+  const auto aufrufe = toolstub::AufrufeLesen(sync);
+  ASSERT_EQ(aufrufe.size(), 1u);
+  EXPECT_EQ(fs::path(aufrufe[0].ordner), app);
+  const std::vector<std::string> erwartet = {"Master=4711",       "Slave=0",    "Archiv=" + archiv.string(),
+                                             "MasterAbgleichen=1", "Protokoll=1", "Fenster=1",
+                                             "Schliessen=1",       "GeraetespeicherAusArchiv=0", "IndexMaster=1"};
+  EXPECT_EQ(aufrufe[0].argumente, erwartet);
+  EXPECT_EQ(haken.anzahl("DateiKatalogAktualisieren"), 1u);
+  // Reconnected afterwards: the memory list and "Files.txt" were asked for again.
+  const auto events = device.fake.fileEvents();
+  EXPECT_TRUE(std::any_of(events.begin(), events.end(), [](const FileEvent& e) {
+    return e.kind == FileEvent::Kind::Fetched && e.name == "Files.txt";
+  })) << "after the reconcile";
+}
+
+TEST_F(ArchivAbgleichLaufTest, ACodeBelow3000KeepsTheRowInErrorWithItsText) {
+  syncEndetMit(1008);
+  ASSERT_EQ(archivAbgleichLaden(), 1);
+  lauf->btnLadenClick();
+
+  ASSERT_EQ(liste.Anzahl(), 1);
+  EXPECT_EQ(zelle(1, Spalte::Status), Text(1589) + texts::GetError(1008));
+  EXPECT_TRUE(job(1).Fehler);
+  EXPECT_FALSE(job(1).Erledigt);
+  EXPECT_TRUE(job(1).ArchivAbgleich && job(1).GeraeteDatenAuftrag) << "kept as an archive reconcile";
+  EXPECT_EQ(liste.Status.FehlerText, "(1 " + Text(532) + ")");
+}
+
+TEST_F(ArchivAbgleichLaufTest, AVirtualDeviceEndsAtOnceWithErrorAndDoneMarks) {
+  syncEndetMit(0);
+  ASSERT_EQ(archivAbgleichLaden(), 1);
+  common::Zustand().oKavro.Offline = true;
+  lauf->btnLadenClick();
+
+  EXPECT_TRUE(statusGezeigt(Text(2392)));
+  EXPECT_TRUE(toolstub::AufrufeLesen(sync).empty());
+  ASSERT_EQ(liste.Anzahl(), 1) << "an error keeps the row";
+  EXPECT_TRUE(job(1).Fehler && job(1).Erledigt);
+}
+
+TEST_F(ArchivAbgleichLaufTest, TheDeviceUpdateSendsThePlanAndClearsTheChangeFlags) {
+  struct Fall {
+    bool ok;
+    std::string fehler;
+    std::string status;
+    bool bleibt;
+  };
+  const Fall faelle[] = {
+      {true, "", Text(1594), false},
+      {false, "kein Platz", Text(1047) + "kein Platz", true},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.status);
+    liste.ListeLeeren();
+    statusTexte.clear();
+    haken.antwortSetzen("SendenFunc1", f.ok);
+    haken.antwortSetzen<std::string>("SendenFunc1.fehler", f.fehler);
+    ASSERT_EQ(laden({Text(1862)}, [](AuftragsAnfrage& a) { a.GeraeteDatenAuftrag = true; }), 1);
+    Plan().bDatenGeaendert = true;
+    Plan().bVideotextGeaendert = true;
+    lauf->btnLadenClick();
+    EXPECT_TRUE(statusGezeigt(f.status));
+    EXPECT_EQ(liste.Anzahl(), f.bleibt ? 1 : 0);
+    EXPECT_FALSE(Plan().bDatenGeaendert);
+    EXPECT_FALSE(Plan().bVideotextGeaendert);
+  }
+  EXPECT_EQ(haken.anzahl("SendenFunc1"), 2u);
+}
+
+TEST_F(ArchivAbgleichLaufTest, TwoSlavesKeepTheRunActiveUntilBothAreTakenOver) {
+  common::KavroZustand& z = common::Zustand();
+  for (const std::int32_t sektion : {2, 3}) {
+    common::RGeraet g;
+    g.Sektion = sektion;
+    g.Nr = 10 + sektion;
+    g.Name = "Slave" + std::to_string(sektion);
+    g.Slave = true;
+    g.MasterDevice = 1;
+    z.oGeraeteAlle.push_back(g);
+    ASSERT_GT(laden({Text(445) + " \"" + g.Name + "\""},
+                    [&](AuftragsAnfrage& a) {
+                      a.SlaveAbgleichAuftrag = true;
+                      a.SlaveGeraet = g;
+                    }),
+              0);
+  }
+  // The first run the stand-in makes succeeds, the second fails.
+  syncEndetMit(0, {}, 1);
+  syncEndetMit(1008, {}, 2);
+
+  lauf->btnLadenClick();
+  EXPECT_TRUE(lauf->Laeuft()) << "two slave threads run";
+  EXPECT_TRUE(Plan().bUebertragungLaeuft);
+  EXPECT_TRUE(job(1).InArbeit && job(2).InArbeit);
+
+  const auto bis = std::chrono::steady_clock::now() + 60s;
+  while (lauf->Laeuft() && std::chrono::steady_clock::now() < bis) {
+    std::this_thread::sleep_for(20ms);
+    lauf->SlaveThreadsUebernehmen();
+  }
+  EXPECT_FALSE(lauf->Laeuft());
+  EXPECT_EQ(SlaveThreads().Anzahl(), 0u);
+
+  // Which slave got the failing run?
+  const auto aufrufe = toolstub::AufrufeLesen(sync);
+  ASSERT_EQ(aufrufe.size(), 2u);
+  std::string fehlSlave;
+  for (const auto& a : aufrufe) {
+    if (a.lauf != 2) continue;
+    for (const auto& arg : a.argumente) {
+      if (arg.rfind("Slave=", 0) == 0) fehlSlave = arg.substr(6);
+    }
+  }
+  ASSERT_FALSE(fehlSlave.empty());
+  ASSERT_EQ(liste.Anzahl(), 1) << "only the failed slave stays";
+  EXPECT_TRUE(job(1).Fehler);
+  EXPECT_FALSE(job(1).InArbeit);
+  EXPECT_EQ(std::to_string(10 + job(1).SlaveIndex), fehlSlave);
+  EXPECT_NE(job(1).ProtokollPfad.find("SlaveAbgleich" + fehlSlave + ".txt"), std::string::npos) << job(1).ProtokollPfad;
+  EXPECT_EQ(zelle(1, Spalte::Status), texts::GetError(1008));
+  EXPECT_GE(haken.anzahl("RedaktionsDatenSenden"), 2u) << "the end step ran again";
+}
+
+}  // namespace
+}  // namespace kavro::exchange::test

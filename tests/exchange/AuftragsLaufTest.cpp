@@ -1,0 +1,224 @@
+// Whole transfer runs against the fake play-out device: file jobs into a
+// block, missing sources, retries and a stopping code, a failed data file,
+// cancel during a conversion, and a device that cannot be reached.
+#include "AuftragsLaufFixture.h"
+
+#include "common/texts/MsgBox.h"
+#include "exchange/Konvertierung.h"
+
+#include <signal.h>
+
+#include <fstream>
+
+namespace kavro::exchange::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+// A block of three rows (items 1, 2, 3); their DatenBlockIDs.
+struct TestBlock {
+  std::int32_t id = 0;
+  std::vector<std::int32_t> zeilen;
+};
+
+TestBlock BlockMitDreiZeilen() {
+  TestBlock t;
+  common::cBlock b;
+  b.Neu = true;
+  b.Name = "Morgen";
+  b.Player = 0;
+  b.Speichern();
+  t.id = b.BlockID;
+  for (std::int32_t i = 0; i < 3; ++i) {
+    common::cDatenBlock z;
+    z.Neu = true;
+    z.BlockID = t.id;
+    z.DatenID = i + 1;
+    z.ZeitBlock = 75;
+    z.Zeile = i;
+    EXPECT_EQ(z.DatenDesBlocksSpeichern(), 1);
+    t.zeilen.push_back(z.DatenBlockID);
+  }
+  return t;
+}
+
+std::size_t Vorkommen(const std::string& text, const std::string& teil) {
+  std::size_t n = 0;
+  for (auto pos = text.find(teil); pos != std::string::npos; pos = text.find(teil, pos + 1)) ++n;
+  return n;
+}
+
+long IniUploads(const std::vector<FileEvent>& events) {
+  return std::count_if(events.begin(), events.end(),
+                       [](const FileEvent& e) { return e.kind == FileEvent::Kind::Sent && e.name == "4711.ini"; });
+}
+
+// The block's items in row order.
+std::vector<std::int32_t> BlockFolge(std::int32_t blockID) {
+  common::cDatenBlock alle;
+  alle.AlleLadenBlockID(blockID);
+  std::vector<std::pair<std::int32_t, std::int32_t>> zeilen;
+  for (const auto& z : alle.DatenBlockAlle) zeilen.emplace_back(z->Zeile, z->DatenID);
+  std::sort(zeilen.begin(), zeilen.end());
+  std::vector<std::int32_t> folge;
+  for (const auto& [zeile, id] : zeilen) folge.push_back(id);
+  return folge;
+}
+
+TEST_F(AuftragsLaufTest, APictureAndAClipFollowTheGivenBlockRowInOrder) {
+  const TestBlock block = BlockMitDreiZeilen();
+  ASSERT_EQ(laden({LaufMedien::Get().bild.string(), LaufMedien::Get().mpeg2.string()},
+                  [&](AuftragsAnfrage& a) {
+                    a.BlockID = block.id;
+                    a.ZeileInBlock = block.zeilen[0];
+                  }),
+            1);
+  ASSERT_EQ(liste.Anzahl(), 2);
+  ASSERT_TRUE(job(1).Senden && job(2).Senden);
+  zelle(1, Spalte::Nr) = "101";
+  job(1).NrGueltig = 1;
+  zelle(2, Spalte::Nr) = "102";
+  job(2).NrGueltig = 1;
+  const long iniVorher = IniUploads(device.fake.fileEvents());
+
+  lauf->btnLadenClick();
+
+  EXPECT_TRUE(liste.Leer()) << zeilen() << logText();
+  EXPECT_FALSE(lauf->Laeuft());
+  ASSERT_TRUE(device.fake.format(14, 101)) << logText();
+  ASSERT_TRUE(device.fake.format(14, 102));
+  EXPECT_EQ(BlockFolge(block.id), (std::vector<std::int32_t>{1, 101, 102, 2, 3}));
+  EXPECT_EQ(haken.anzahl("RedaktionsDatenSenden"), 1u);
+  EXPECT_EQ(haken.anzahl("BlockDauerAktualisieren"), 2u);
+  EXPECT_GT(IniUploads(device.fake.fileEvents()), iniVorher) << "the per-device INI went up";
+  EXPECT_NE(std::find(statusTexte.begin(), statusTexte.end(), Text(950)), statusTexte.end());
+}
+
+
+TEST_F(AuftragsLaufTest, AMissingSourceGives700AndAResult15IsSentOnTheThirdAttempt) {
+  const fs::path fehlt = tmp / "weg.mpg";
+  ASSERT_EQ(laden({fehlt.string(), LaufMedien::Get().mpeg2.string()}), 1);
+  zelle(2, Spalte::Nr) = "120";
+  job(2).NrGueltig = 1;
+  // Two attempts refused with device result 15 (each attempt over the bulk
+  // link and the datagram fallback), the third accepted.
+  device.fake.failNext('C', 15, 4);
+
+  lauf->btnLadenClick();
+
+  ASSERT_EQ(liste.Anzahl(), 1) << "only the missing source stays\n" << zeilen();
+  EXPECT_EQ(zelle(1, Spalte::Status), Text(700));
+  EXPECT_TRUE(job(1).Fehler && job(1).FehlerDatei);
+  EXPECT_TRUE(device.fake.format(14, 120)) << logText();
+  EXPECT_EQ(Vorkommen(logText(), "Error while DateiSenden->120 "), 2u) << logText();
+  EXPECT_EQ(liste.Status.FehlerText, "(1 " + Text(532) + ")");
+  EXPECT_EQ(liste.Status.Text, "1 " + Text(492));
+  EXPECT_EQ(haken.anzahl("RedaktionsDatenSenden"), 1u);
+}
+
+TEST_F(AuftragsLaufTest, ThreeRefusalsMarkTheSendFailedAndOnlyFailedAndUnselectedRowsStay) {
+  ASSERT_EQ(laden({LaufMedien::Get().mpeg2.string(), LaufMedien::Get().mpeg2.string(),
+                   LaufMedien::Get().mpeg2.string()}),
+            1);
+  for (int z = 1; z <= 3; ++z) {
+    zelle(z, Spalte::Nr) = std::to_string(130 + z);
+    job(z).NrGueltig = 1;
+  }
+  job(3).Senden = 0;  // not selected: stays for later
+  // Three attempts refused, each over the bulk link and the datagram fallback.
+  device.fake.failNext('C', 15, 6);
+
+  lauf->btnLadenClick();
+
+  ASSERT_EQ(liste.Anzahl(), 2) << zeilen();
+  EXPECT_EQ(zelle(1, Spalte::Nr), "131");
+  EXPECT_TRUE(job(1).Fehler && job(1).FehlerSenden) << zelle(1, Spalte::Status);
+  EXPECT_EQ(Vorkommen(logText(), "Error while DateiSenden->131 "), 3u) << "three attempts in all";
+  EXPECT_FALSE(job(1).Erledigt);
+  EXPECT_EQ(zelle(2, Spalte::Nr), "133");
+  EXPECT_FALSE(job(2).Fehler);
+  EXPECT_FALSE(device.fake.format(14, 131));
+  EXPECT_TRUE(device.fake.format(14, 132)) << "the run went on after the failed row";
+  EXPECT_FALSE(device.fake.format(14, 133));
+  EXPECT_EQ(liste.Status.FehlerText, "(1 " + Text(532) + ")");
+  EXPECT_TRUE(liste.Status.FehlerSichtbar);
+}
+
+TEST_F(AuftragsLaufTest, ADeviceThatCannotBeReachedLeavesTheListUntouched) {
+  ASSERT_EQ(laden({LaufMedien::Get().mpeg2.string()}), 1);
+  common::Zustand().oKavro.ipAdresse = "127.0.0.1:1";
+  common::Zustand().oKavro.TimeOut = 1;
+
+  lauf->btnLadenClick();
+
+  EXPECT_FALSE(lauf->Laeuft());
+  ASSERT_EQ(liste.Anzahl(), 1) << zeilen();
+  EXPECT_TRUE(job(1).Senden);
+  EXPECT_FALSE(job(1).Fehler);
+  EXPECT_FALSE(job(1).InArbeit);
+  EXPECT_EQ(haken.anzahl("RedaktionsDatenSenden"), 0u);
+  EXPECT_EQ(device.fake.formatCount(), 0u);
+}
+
+TEST_F(AuftragsLaufTest, ADataFileIsMarkedDoneWhenSentAndInErrorWhenNot) {
+  const fs::path daten = tmp / "liste.txt";
+  std::ofstream(daten) << "Zeile 1\r\n";
+  ASSERT_EQ(laden({daten.string()}, [](AuftragsAnfrage& a) { a.MitEndung = true; }), 1);
+  lauf->btnLadenClick();
+  EXPECT_TRUE(liste.Leer());
+  EXPECT_TRUE(device.fake.file("liste.txt").has_value());
+
+  // The device refuses the file: the row stays, marked.
+  ASSERT_EQ(laden({daten.string()}, [](AuftragsAnfrage& a) { a.MitEndung = true; }), 1);
+  zelle(1, Spalte::Name) = "zweite.txt";
+  device.fake.failNext('D', 17, 50);
+  lauf->btnLadenClick();
+  ASSERT_EQ(liste.Anzahl(), 1);
+  EXPECT_TRUE(job(1).Fehler && job(1).FehlerSenden);
+  EXPECT_FALSE(job(1).Erledigt);
+  EXPECT_NE(zelle(1, Spalte::Status).find("zweite.txt"), std::string::npos) << zelle(1, Spalte::Status);
+  EXPECT_FALSE(device.fake.file("zweite.txt").has_value());
+  EXPECT_EQ(liste.Status.FehlerText, "(1 " + Text(532) + ")");
+}
+
+TEST_F(AuftragsLaufTest, CancelDuringAConversionEndsTheConverterAndTheRun) {
+  fs::remove(app / "bin" / "KavroMux");
+  ASSERT_TRUE(toolstub::Einrichten(app / "bin" / "KavroMux", TOOLSTUB_PROGRAMM));
+  toolstub::Skript langsam;
+  langsam.verzoegerung = 60s;
+  ASSERT_TRUE(toolstub::SkriptSchreiben(app / "bin" / "KavroMux", langsam));
+  ASSERT_EQ(laden({LaufMedien::Get().h264.string(), LaufMedien::Get().mpeg2.string()}), 1);
+  // The player plays MPEG-2: the H.264 clip is converted.
+  common::Zustand().oKavro.PlayerTyp = common::TPlayerTyp::P_MPEG2;
+
+  int pid = -1;
+  anzeige.beimPumpen = [&] {
+    TThreadKonvertieren* t = DateiSendenStatus().ThreadKonvertieren.load();
+    if (pid > 0 || t == nullptr || t->ProzessID.load() <= 0) return;
+    pid = t->ProzessID.load();
+    lauf->btnAbbrechenClick();
+  };
+  const auto start = std::chrono::steady_clock::now();
+  lauf->btnLadenClick();
+
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 50s) << "the converter did not run to its end";
+  ASSERT_GT(pid, 0) << logText();
+  EXPECT_NE(::kill(pid, 0), 0) << "the converter is gone";
+  EXPECT_FALSE(lauf->Laeuft());
+  ASSERT_EQ(liste.Anzahl(), 2);
+  EXPECT_EQ(zelle(1, Spalte::Status), Text(955));
+  EXPECT_TRUE(job(1).Fehler);
+  EXPECT_TRUE(job(2).Senden) << "the second row was not worked on";
+  EXPECT_EQ(device.fake.formatCount(), 0u);
+  EXPECT_EQ(haken.anzahl("RedaktionsDatenSenden"), 1u) << "the end step ran";
+  EXPECT_FALSE(lauf->AbbruchGesetzt());
+}
+
+TEST_F(AuftragsLaufTest, CancelOutsideARunEmptiesTheList) {
+  ASSERT_EQ(laden({LaufMedien::Get().mpeg2.string()}), 1);
+  lauf->btnAbbrechenClick();
+  EXPECT_TRUE(liste.Leer());
+  EXPECT_EQ(haken.anzahl("RedaktionsDatenSenden"), 0u);
+}
+}  // namespace
+}  // namespace kavro::exchange::test
