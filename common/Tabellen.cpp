@@ -32,7 +32,10 @@ const std::array<TabellenSchema, 8>& schemata() {
        "Daten.xml",
        {i4("DatenID"), text("Name", 255), i4("BildNr"), i4("Zeit"), i2("ZT"), i2("Grafik"), i2("Video"),
         blob("Thumbnail"), i4("Eigenschaften"), wahr("Blind"), i4("Settings"), wahr("NichtAbgleichen")},
-       {"DatenID", "Name", "BildNr", "Zeit", "ZT", "Grafik", "Video", "Thumbnail", "Eigenschaften", "Blind"},
+       // Settings and NichtAbgleichen are columns this program writes itself:
+       // without them every current content table would count as damaged.
+       {"DatenID", "Name", "BildNr", "Zeit", "ZT", "Grafik", "Video", "Thumbnail", "Eigenschaften", "Blind", "Settings",
+        "NichtAbgleichen"},
        false,
        {},
        0},

@@ -480,8 +480,8 @@ TEST_F(Tabellen, FelderPruefen) {
   cBlockZeiten bz;
   cVerzeichnis v;
   cDatenVerzeichnis dv;
-  // The newer content columns are not in the content class's list.
-  EXPECT_FALSE(d.FelderPruefen());
+  // A content table as this program writes it, with all its columns, passes.
+  EXPECT_TRUE(d.FelderPruefen());
   EXPECT_TRUE(db.FelderPruefen());
   EXPECT_TRUE(b.FelderPruefen());
   EXPECT_TRUE(bz.FelderPruefen());
@@ -492,6 +492,16 @@ TEST_F(Tabellen, FelderPruefen) {
   alt.setFileName(o.pfad() / "DatenBlock.xml");
   db.DatenBlockDataSet = &alt;
   EXPECT_FALSE(db.FelderPruefen()) << "the item-in-block class wants all its columns";
+  DataSet fremd("y", {{"DatenID", FeldTyp::I4, 0, false}, {"Fremd", FeldTyp::I4, 0, false}});
+  fremd.createDataSet();
+  fremd.setFileName(o.pfad() / "Daten.xml");
+  d.DataSet = &fremd;
+  EXPECT_FALSE(d.FelderPruefen()) << "a column the content class does not know";
+  DataSet alteDaten("z", {{"DatenID", FeldTyp::I4, 0, false}, {"Name", FeldTyp::String, 255, false}});
+  alteDaten.createDataSet();
+  alteDaten.setFileName(o.pfad() / "Daten.xml");
+  d.DataSet = &alteDaten;
+  EXPECT_TRUE(d.FelderPruefen()) << "an older content table without the newer columns";
 }
 
 // A block with three items and two placements, saved and read back from the files.
