@@ -203,6 +203,22 @@ struct PlanDienste {
   std::function<void()> UebertragungStarten;
   // Saving the plan: closes the open plan (close kind) and disconnects.
   std::function<void()> PlanSchliessen;
+  // --- Saving and sending the plan (SendenFunc1). Unwired they answer
+  // false, or do nothing.
+  // Main window: a content file could not be replaced because it was
+  // playing, and its replacement is still pending (the replacement timer).
+  std::function<bool()> ErsetzungenAusstehend;
+  // Asks the running page editor of this user to close its window; true
+  // when one ran and took the request.
+  std::function<bool()> SeiteneditorSchliessen;
+  // Teletext jobs: sends the device's page files when they changed, with a
+  // copy into the backup folder sBackup ("" none); the reason in fehler.
+  std::function<void(const std::string& sBackup, std::string& fehler)> ZTWDateienSenden;
+  // Settings dialog: uploads the network table (Plan().bNitGeaendert was
+  // set); the reason in fehler.
+  std::function<void(std::string& fehler)> NitHochladen;
+  // Main window: reads the players' local scripts into today's play list.
+  std::function<void()> SendeListeAbJetztLaden;
 };
 
 // The hooks of this process.
