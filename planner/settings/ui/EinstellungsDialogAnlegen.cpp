@@ -6,8 +6,10 @@
 #include "exchange/PlanDienste.h"
 #include "common/Records.h"
 #include "planner/EinstellungsDienste.h"
+#include "planner/Fensterfabrik.h"
 #include "planner/settings/GeraeteSpeicherAbgleich.h"
 #include "planner/settings/ui/TGeraeteKonfiguration.h"
+#include "planner/settings/ui/TGeraetNeu.h"
 #include "planner/settings/ui/TSicherungenLoeschen.h"
 
 namespace kavro::planner::settings::ui {
@@ -43,6 +45,12 @@ TGeraeteKonfiguration* EinstellungsDialogAnlegen(QWidget* hauptfenster)
     dialog->Haken.GeraeteSpeicherAbgleichen = [](const std::vector<common::RGeraeteSpeicherAbgleichen>& zeilen) {
         common::Zustand().GeraeteSpeicherAbgleichListe = zeilen;
         GeraeteSpeicherAbgleichAusfuehren();
+    };
+    // The new-device dialog, opened by the main window.
+    const QPointer<QWidget> haupt(hauptfenster);
+    Fenster().GeraetNeu = [haupt] {
+        TGeraetNeu neu(haupt);
+        neu.exec();
     };
     return dialog;
 }
