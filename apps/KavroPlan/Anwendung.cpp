@@ -18,6 +18,7 @@
 #include "exchange/Verbinden.h"
 #include "planner/weekplan/SendelisteAnbindung.h"
 #include "exchange/NichtVerdrahtet.h"
+#include "exchange/PlanDienste.h"
 #include "platform/IniFile.h"
 #include "planner/EinstellungsDienste.h"
 #include "planner/settings/EinstellungenVerdrahten.h"
@@ -126,6 +127,11 @@ bool Anwendung::formenErzeugen(QString& fehler)
     // session end through the device operations.
     planner::weekplan::Anbindung().ProofAuftrag = [] { return exchange::ProofAuftrag(); };
     planner::weekplan::Anbindung().Trennen = [] { exchange::TrennenPublic(); };
+    // Closing a plan closes the page editor of this user first.
+    exchange::Dienste().SeiteneditorSchliessen = [] {
+        return kavro::common::ui::EinzelInstanz::AnwendungsFensterSuchen("KavroPage") &&
+               kavro::common::ui::EinzelInstanz::InstanzSchliessen("KavroPage");
+    };
 
     m_datenForm = std::make_unique<TDataSets>(pfad.Data);
     m_datenForm->dienste.dateiSperren = [](const std::filesystem::path& datei, bool halten) {
