@@ -291,6 +291,7 @@ bool TCapiVerbindung::GetData(std::uint8_t& cmd, std::array<std::uint8_t, kIsdnA
             const std::uint64_t where = m.qword().value_or(0);
             const auto* block = reinterpret_cast<const std::uint8_t*>(static_cast<std::uintptr_t>(where));
             // Never more than a block can hold, whatever length the message claims.
+            static_assert(kIsdnAnswerSize >= kIsdnMaxData, "a full block fits the answer");
             const std::size_t n = std::min<std::size_t>(blockLen, 3 + kIsdnMaxData);
             if (block && n >= 3) {
                 cmd = block[2];

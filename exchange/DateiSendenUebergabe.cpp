@@ -179,6 +179,7 @@ bool UebergabeSenden(SendeLauf& lauf) {
   if (iniText) {
     auto geschrieben = platform::writeFileAtomic(z.iniGeraeteNr->path(), *iniText);
     if (!geschrieben) {
+      AntwortHolen(auftrag.antwortDatei);  // nothing is left behind
       s.GeraetSendetGerade = false;
       lauf.fehler(E::Fehler, "Exception in DateiSenden bei iniGeraeteNr.savefile");
       common::LogSchreiben(d.sError + ": " + geschrieben.error().text);

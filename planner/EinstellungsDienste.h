@@ -35,6 +35,14 @@ struct EinstellungsDienste {
   // button, picture-width edit and standing-time edit bound to their
   // handlers, at the template's place and size. nullptr when there is none.
   std::function<QGroupBox*(QWidget* eltern)> VorlageBauen;
+
+  // --- The send-plan page.
+  // Refreshes its logo and EPG grids (the main window's EPG editing, and
+  // before the block dialog's EPG page shows).
+  std::function<void()> EPGLogoNeuLaden;
+  // Rebuilds the dialog's table of control hints in the current language
+  // (after the main window re-captioned its group boxes).
+  std::function<void()> SpracheHintsLaden;
 };
 
 // The hooks of this process.

@@ -74,11 +74,9 @@ std::vector<fs::path> ArchivDateien(const fs::path& ordner) {
 platform::Result<void> CompressFiles(const std::vector<fs::path>& Files, const fs::path& Filename,
                                      const PackStatus& status) {
   if (Files.empty()) return {};
-  if (status) {
-    // The container is written in one go; the label names the files it takes.
-    for (const fs::path& datei : Files) status(datei.filename().string() + GetTextSprache(kTextWirdGepackt));
-  }
-  return common::ContainerSchreiben(Filename, Files);
+  return common::ContainerSchreiben(Filename, Files, [&status](const fs::path& datei) {
+    if (status) status(datei.filename().string() + GetTextSprache(kTextWirdGepackt));
+  });
 }
 
 std::string ExportVorschlag(std::int32_t geraeteNr) { return std::to_string(geraeteNr) + ".zip"; }

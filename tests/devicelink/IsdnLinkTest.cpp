@@ -131,11 +131,22 @@ TEST(IsdnLink, ReceivedDataIsCappedAtTheBlockSize) {
     test::RecordingView view;
     auto link = d.dial(view);
     ASSERT_TRUE(link->LoggedIn);
-    d.capi.overstateNext(1000);
-    link->Send(127, std::string());  // "next" with nothing pending: an empty answer
-    ASSERT_TRUE(link->Receive());
-    EXPECT_EQ(link->AnswerCmd, 127);
-    EXPECT_LE(link->AnswerLen, kIsdnMaxData);
+    // The device answers "next" with nothing pending by an empty answer; the
+    // library pads the block by `extra` bytes of 0xA5. The receive takes what
+    // the block holds, never more than a block may carry.
+    const struct {
+        std::uint16_t extra;
+        std::uint16_t expectedLen;
+    } cases[] = {{0, 0}, {5, 5}, {kIsdnMaxData, kIsdnMaxData}, {kIsdnMaxData + 1, kIsdnMaxData}, {1000, kIsdnMaxData}};
+    for (const auto& c : cases) {
+        d.capi.overstateNext(c.extra);
+        link->Send(127, std::string());
+        ASSERT_TRUE(link->Receive()) << c.extra;
+        EXPECT_EQ(link->AnswerCmd, 127) << c.extra;
+        ASSERT_EQ(link->AnswerLen, c.expectedLen) << c.extra;
+        for (std::uint16_t i = 0; i < link->AnswerLen; ++i) ASSERT_EQ(link->GetByte(), 0xA5) << c.extra << " at " << i;
+        EXPECT_EQ(link->GetByte(), 0) << "nothing past the answer, extra " << c.extra;
+    }
 }
 
 TEST(IsdnLink, BlockArrivingWhileASendAwaitsItsConfirmationGivesDataRdy) {

@@ -167,6 +167,28 @@ TEST(Process, DetachedProgramRunsUntilItEnds)
     EXPECT_FALSE(processRunning(0));
 }
 
+TEST(Process, EndDetachedEndsOnlyARunningChildOfItsOwn)
+{
+    struct Fall {
+        const char* name;
+        std::vector<std::string> args;  // of /bin/sh
+    };
+    // The second one ignores the request to end: it is killed after the grace time.
+    for (const Fall& f : {Fall{"polite", {"-c", "sleep 60"}}, Fall{"stubborn", {"-c", "trap '' TERM; sleep 60 & wait"}}}) {
+        auto pid = startDetached("/bin/sh", f.args);
+        ASSERT_TRUE(pid.ok()) << f.name;
+        ASSERT_TRUE(processRunning(pid.value())) << f.name;
+        EXPECT_TRUE(endDetached(pid.value(), std::chrono::milliseconds(300))) << f.name;
+        EXPECT_NE(::kill(pid.value(), 0), 0) << f.name << ": gone and reaped";
+        EXPECT_NE(::kill(-pid.value(), 0), 0) << f.name << ": its group went with it";
+        EXPECT_FALSE(endDetached(pid.value())) << f.name << ": ended already";
+    }
+    EXPECT_FALSE(endDetached(::getppid())) << "not a child of this process";
+    EXPECT_EQ(::kill(::getppid(), 0), 0);
+    EXPECT_FALSE(endDetached(0));
+    EXPECT_FALSE(endDetached(-1));
+}
+
 TEST(Process, FindProgramLooksInTheAppFolderFirst)
 {
     TempDir app;

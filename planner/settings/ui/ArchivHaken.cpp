@@ -95,6 +95,7 @@ void ArchivHakenSetzen(TGeraeteKonfiguration& dialog, TWartung& wartung, ArchivD
                                                           geraet.Nr, ArchivOrdner(geraet));
         // The import may have changed the device's keys: the list anew, the
         // same device selected here and in the main window, its fields reloaded.
+        common::GeraeteLaden();
         const auto& eintraege = dialog.Geraete.Laden();
         dialog.lstGeraete->clear();
         for (const std::string& e : eintraege)

@@ -80,6 +80,12 @@ void TfSendeliste::geraetVerdrahten()
     connect(imgVirtuell, &QToolButton::clicked, this, [this] { imgVirtuellClick(); });
     connect(NeuesGert1, &QAction::triggered, this, [this] { NeuesGert1Click(); });
     connect(menVerbindungTrennen, &QAction::triggered, this, [this] { menVerbindungTrennenClick(); });
+    // "Daten wiederherstellen ...": the restore dialog of the settings room.
+    const auto wiederherstellen = [] {
+        exchange::Rufen(Fenster().DatenWiederherstellen, "Fensterfabrik.DatenWiederherstellen");
+    };
+    connect(menDatenWiederherstellen, &QAction::triggered, this, wiederherstellen);
+    Hauptfenster().menDatenWiederherstellenClick = wiederherstellen;
     m_gewaehlterIndex = cmbKundenNr->currentIndex();
 
     exchange::PlanDienste& d = exchange::Dienste();
@@ -95,6 +101,12 @@ void TfSendeliste::geraetVerdrahten()
     tuer.oKavroZuruecksetzen = [this] { oKavroZuruecksetzen(); };
     tuer.Verbinden = [this] { return Verbinden(true, true); };
     tuer.Trennen = [this] { Trennen(); };
+    tuer.GeraeteAuswahlSetzen = [this](int i) {
+        // Selecting is not choosing: nothing is opened.
+        cmbKundenNr->setCurrentIndex(i >= 0 && i < cmbKundenNr->count() ? i : -1);
+        m_gewaehlterIndex = cmbKundenNr->currentIndex();
+    };
+    tuer.DatenHolenFreigeben = [] { exchange::HolenMenuesFreigeben(); };
     oKavroZuruecksetzen();
 }
 

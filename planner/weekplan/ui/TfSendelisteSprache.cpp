@@ -11,6 +11,7 @@
 #include "exchange/NichtVerdrahtet.h"
 #include "exchange/PlanDienste.h"
 #include "exchange/PlanZustand.h"
+#include "planner/EinstellungsDienste.h"
 #include "planner/HauptfensterDienste.h"
 #include "planner/KatalogDienste.h"
 #include "planner/weekplan/AudioListe.h"
@@ -80,6 +81,8 @@ void TfSendeliste::SprachEinstellung(int offset)
         TagesTitel[i]->setText(QString::fromStdString(text(nr)));
     }
 
+    // The settings dialog's hint table follows the language too.
+    exchange::Rufen(Einstellungen().SpracheHintsLaden, "EinstellungsDienste.SpracheHintsLaden");
     exchange::Rufen(Katalog().KatalogeAktualisieren, "KatalogDienste.KatalogeAktualisieren");
     AudioListeLaden();
 }

@@ -94,8 +94,12 @@ TEST_F(ArchivExportTest, ExportHoldsTheInnerContainerAndTheArchiveByteForByte) {
   EXPECT_EQ(deck.readString("Geraet", "PlayerTyp"), "2");
   EXPECT_FALSE(deck.sectionExists("Installation"));
 
-  // The status label named each file before it was packed.
-  EXPECT_NE(std::find(status.begin(), status.end(), "0001.mpg" + GetTextSprache(2560)), status.end());
+  // The status label named each file as it was packed, inner container first.
+  std::vector<std::string> erwartet;
+  for (const char* n : {"Daten.xml", "Geraetespeicher.txt", "KavroDeck.ini", "TTX.ini", "dataxml.zip", "0001.ELG",
+                        "0001.mpg", "dataxml.zip"})
+    erwartet.push_back(n + GetTextSprache(2560));
+  EXPECT_EQ(status, erwartet);
 }
 
 TEST_F(ArchivExportTest, ArchiveWithoutDataFilesFailsWithItsCause) {
@@ -175,6 +179,16 @@ TEST_F(ArchivAufGeraetTest, MissingProgramIs1023) {
   EXPECT_FALSE(m.Ok);
   EXPECT_EQ(m.Text, GetTextSprache(1589) + " " + texts::GetError(1023));
   EXPECT_FALSE(texts::GetError(1023).empty());
+}
+
+// The real KavroSync of the build: an archive folder that does not exist
+// ends its start checks with 1004, shown with that code's text.
+TEST_F(ArchivAufGeraetTest, RealKavroSyncReportsAMissingArchive) {
+  fs::create_directories(app() / "bin");
+  fs::create_symlink(KAVROSYNC_PROGRAMM, programm());
+  const AbgleichMeldung m = ArchivAufGeraet(4711, ordner.pfad() / "fehlt", 3, app());
+  EXPECT_FALSE(m.Ok);
+  EXPECT_EQ(m.Text, GetTextSprache(1589) + " " + texts::GetError(1004));
 }
 
 }  // namespace

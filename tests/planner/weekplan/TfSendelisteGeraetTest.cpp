@@ -12,6 +12,7 @@
 #include "devicelink/FakeDevice.h"
 #include "devicelink/PlayStatus.h"
 #include "exchange/PlanZustand.h"
+#include "planner/HauptfensterDienste.h"
 #include "exchange/SitzungVerdrahten.h"
 #include "exchange/Verbinden.h"
 #include "exchange/smTrans.h"
@@ -294,6 +295,13 @@ TEST_F(GeraeteWahlTest, RefillingTheListKeepsTheChosenDeviceBySection)
     f.GeraeteListeAnzeigen();
     ASSERT_EQ(f.cmbKundenNr->count(), 3);
     EXPECT_EQ(f.cmbKundenNr->currentText().toStdString(), "V-Beta Nr.: 815");
+
+    // The settings dialog selects a device without choosing it.
+    kavro::planner::Hauptfenster().GeraeteAuswahlSetzen(0);
+    EXPECT_EQ(f.cmbKundenNr->currentText().toStdString(), "V-Aaron Nr.: 99");
+    EXPECT_FALSE(fs::exists(m_programm.path() / "Data" / "Archiv" / "99"));
+    kavro::planner::Hauptfenster().GeraeteAuswahlSetzen(7);
+    EXPECT_EQ(f.cmbKundenNr->currentIndex(), -1);
 }
 
 int main(int argc, char** argv)

@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <deque>
@@ -22,6 +23,8 @@ using Bytes = std::vector<std::uint8_t>;
 constexpr unsigned kQueueEmpty = 0x1104;
 constexpr std::uint32_t kPlci = 0x0101;
 constexpr std::uint32_t kNcci = 0x010101;
+// What the bytes an overstated block adds to the device's answer hold.
+constexpr std::uint8_t kOverstateFill = 0xA5;
 
 struct State {
     bool installed = true;
@@ -105,11 +108,14 @@ void fromDevice() {
         if (n < 2) return;
         Bytes block{0x01, 0x00};
         block.insert(block.end(), buf + 1, buf + n);
+        // An overstated block is one longer than the device's answer: the
+        // library hands over every byte it claims, the extra ones filled.
+        const std::size_t claimed = std::min<std::size_t>(block.size() + s.overstate, 0xFFFF);
+        block.resize(claimed, kOverstateFill);
+        s.overstate = 0;
         s.blocks.push_back(block);
         if (s.blocks.size() > 16) s.blocks.pop_front();
-        const auto claimed = static_cast<std::uint16_t>(block.size() + s.overstate);
-        s.overstate = 0;
-        Msg(0x86, 0x82).d(kNcci).d(0).w(claimed).w(0).w(0).q(reinterpret_cast<std::uintptr_t>(s.blocks.back().data())).queue();
+        Msg(0x86, 0x82).d(kNcci).d(0).w(static_cast<std::uint16_t>(claimed)).w(0).w(0).q(reinterpret_cast<std::uintptr_t>(s.blocks.back().data())).queue();
         if (!s.heldConfirmation.empty()) {
             s.queue.push_back(s.heldConfirmation);
             s.heldConfirmation.clear();
