@@ -231,6 +231,23 @@ struct PlanDienste {
   // is worth trying); redraws the changed plan days.
   std::function<void(std::int32_t sekunden)> ErsetzenTimerStarten;
   std::function<void()> BlockArrayZeichnen;
+
+  // --- Saving and sending the plan (SendenFunc1). Unwired they answer
+  // false, or do nothing.
+  // Main window: a content file could not be replaced because it was
+  // playing, and its replacement is still pending (the replacement timer).
+  std::function<bool()> ErsetzungenAusstehend;
+  // Asks the running page editor of this user to close its window; true
+  // when one ran and took the request.
+  std::function<bool()> SeiteneditorSchliessen;
+  // Teletext jobs: sends the device's page files when they changed, with a
+  // copy into the backup folder sBackup ("" none); the reason in fehler.
+  std::function<void(const std::string& sBackup, std::string& fehler)> ZTWDateienSenden;
+  // Settings dialog: uploads the network table (Plan().bNitGeaendert was
+  // set); the reason in fehler.
+  std::function<void(std::string& fehler)> NitHochladen;
+  // Main window: reads the players' local scripts into today's play list.
+  std::function<void()> SendeListeAbJetztLaden;
 };
 
 // The hooks of this process.

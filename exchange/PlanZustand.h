@@ -54,6 +54,10 @@ struct PlanZustand {
   }
   // Opening a plan: teletext pages or settings must be sent.
   bool bVideotextSenden = false;
+  // The settings dialog changed the channel pictures or the network table
+  // of the open plan; sending the plan writes them and clears the flags.
+  bool bKanalbilderGeaendert = false;
+  bool bNitGeaendert = false;
   // Opening a plan: catalogue items whose device copy is not in the archive
   // (the catalogue marks them).
   std::vector<std::int32_t> NichtArchiviert;

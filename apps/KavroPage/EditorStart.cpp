@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QTimer>
 
 #include "common/texts/Language.h"
 #include "common/texts/ui/SetLanguage.h"
@@ -42,6 +43,15 @@ bool EditorStart::zweiteInstanz() {
       if (hauptfenster_->isMinimized()) hauptfenster_->showNormal();
       hauptfenster_->raise();
       hauptfenster_->activateWindow();
+    });
+    // KavroPlan closes a plan: the window closes as when the user closes it.
+    // A request that comes while the window is still being made is kept
+    // until it is shown.
+    connect(&instanz_, &common::ui::EinzelInstanz::schliessenAngefragt, this, [this] {
+      if (hauptfenster_ && hauptfenster_->isVisible())
+        hauptfenster_->close();
+      else
+        schliessenAngefragt_ = true;
     });
     return false;
   }
@@ -124,6 +134,12 @@ bool EditorStart::formenErzeugen(QString& fehler) {
   fenster->EinstellungenAnwenden();
   StartDateiOeffnen();
   return true;
+}
+
+void EditorStart::Gezeigt() {
+  if (!schliessenAngefragt_ || !hauptfenster_) return;
+  schliessenAngefragt_ = false;
+  QTimer::singleShot(0, hauptfenster_.get(), [f = hauptfenster_.get()] { f->close(); });
 }
 
 void EditorStart::StartDateiOeffnen() {

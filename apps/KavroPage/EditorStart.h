@@ -40,6 +40,8 @@ class EditorStart : public QObject {
 
   // Section KavroPage and "KavroPage.CNF" (the close does this).
   void EinstellungenSchreiben();
+  // The window is shown: a close request that came earlier is carried out.
+  void Gezeigt();
 
  private:
   void StartDateiOeffnen();
@@ -49,6 +51,7 @@ class EditorStart : public QObject {
   teletext::editor::Kommandozeile kommandozeile_;
   std::filesystem::path iniDatei_;
   common::ui::EinzelInstanz instanz_;
+  bool schliessenAngefragt_ = false;
   std::unique_ptr<teletext::editor::TEditor> editor_;
   std::unique_ptr<teletext::editor::TMainForm> hauptfenster_;
 };

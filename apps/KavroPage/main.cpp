@@ -50,5 +50,6 @@ int main(int argc, char** argv) {
     return 1;
   }
   start.hauptfenster()->show();
+  start.Gezeigt();
   return app.exec();
 }

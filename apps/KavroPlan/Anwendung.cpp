@@ -129,6 +129,11 @@ bool Anwendung::formenErzeugen(QString& fehler)
     // session end through the device operations.
     planner::weekplan::Anbindung().ProofAuftrag = [] { return exchange::ProofAuftrag(); };
     planner::weekplan::Anbindung().Trennen = [] { exchange::TrennenPublic(); };
+    // Closing a plan closes the page editor of this user first.
+    exchange::Dienste().SeiteneditorSchliessen = [] {
+        return kavro::common::ui::EinzelInstanz::AnwendungsFensterSuchen("KavroPage") &&
+               kavro::common::ui::EinzelInstanz::InstanzSchliessen("KavroPage");
+    };
 
     m_datenForm = std::make_unique<TDataSets>(pfad.Data);
     m_datenForm->dienste.dateiSperren = [](const std::filesystem::path& datei, bool halten) {

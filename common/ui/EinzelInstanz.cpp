@@ -13,6 +13,7 @@ namespace kavro::common::ui {
 namespace {
 
 constexpr const char* kAnfrage = "aktivieren\n";
+constexpr const char* kSchliessen = "schliessen\n";
 constexpr const char* kAntwort = "ok\n";
 
 // Program names are compared without case: "KavroPage" and "kavropage" are one program.
@@ -24,6 +25,33 @@ fs::path basisName(const QString& programm)
 fs::path sperrDatei(const QString& programm)
 {
     return basisName(programm).string() + ".instance";
+}
+
+fs::path sockel(const QString& programm)
+{
+    return basisName(programm).string() + ".socket";
+}
+
+// Sends one request line to the program's instance and waits for its "ok".
+bool anfrageSenden(const QString& programm, const char* anfrage, int warteMs)
+{
+    const QString name = QString::fromStdString(sockel(programm).string());
+    QElapsedTimer uhr;
+    uhr.start();
+    // The first instance may still be starting: try until the wait is over.
+    while (uhr.elapsed() < warteMs) {
+        QLocalSocket s;
+        s.connectToServer(name);
+        if (s.waitForConnected(200)) {
+            s.write(anfrage);
+            s.flush();
+            while (uhr.elapsed() < warteMs && !s.canReadLine())
+                s.waitForReadyRead(100);
+            return s.canReadLine() && s.readLine() == kAntwort;
+        }
+        QThread::msleep(50);
+    }
+    return false;
 }
 
 }  // namespace
@@ -38,7 +66,7 @@ EinzelInstanz::~EinzelInstanz()
 
 fs::path EinzelInstanz::sockelPfad() const
 {
-    return basisName(m_programm).string() + ".socket";
+    return sockel(m_programm);
 }
 
 bool EinzelInstanz::InstanzVorhanden()
@@ -64,10 +92,14 @@ void EinzelInstanz::verbindungAnnehmen()
         connect(s, &QLocalSocket::readyRead, this, [this, s] {
             if (!s->canReadLine())
                 return;
-            if (s->readLine() == kAnfrage) {
+            const QByteArray zeile = s->readLine();
+            if (zeile == kAnfrage || zeile == kSchliessen) {
                 s->write(kAntwort);
                 s->flush();
-                emit aktivierenAngefragt();
+                if (zeile == kAnfrage)
+                    emit aktivierenAngefragt();
+                else
+                    emit schliessenAngefragt();
             }
             s->disconnectFromServer();
         });
@@ -76,23 +108,12 @@ void EinzelInstanz::verbindungAnnehmen()
 
 bool EinzelInstanz::VorherigeInstanzAktivieren(int warteMs)
 {
-    const QString name = QString::fromStdString(sockelPfad().string());
-    QElapsedTimer uhr;
-    uhr.start();
-    // The first instance may still be starting: try until the wait is over.
-    while (uhr.elapsed() < warteMs) {
-        QLocalSocket s;
-        s.connectToServer(name);
-        if (s.waitForConnected(200)) {
-            s.write(kAnfrage);
-            s.flush();
-            while (uhr.elapsed() < warteMs && !s.canReadLine())
-                s.waitForReadyRead(100);
-            return s.canReadLine() && s.readLine() == kAntwort;
-        }
-        QThread::msleep(50);
-    }
-    return false;
+    return anfrageSenden(m_programm, kAnfrage, warteMs);
+}
+
+bool EinzelInstanz::InstanzSchliessen(const QString& programm, int warteMs)
+{
+    return anfrageSenden(programm, kSchliessen, warteMs);
 }
 
 bool EinzelInstanz::AnwendungsFensterSuchen(const QString& programm)

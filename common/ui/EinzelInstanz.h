@@ -3,7 +3,9 @@
 // lock on "<program>-<user>.instance" in the runtime folder (freed when it
 // ends, also by a crash) and listens on a local socket next to it; a second
 // start finds the lock taken, asks the first through the socket to restore,
-// raise and activate its window, and ends without creating a form.
+// raise and activate its window, and ends without creating a form. Another
+// program may ask a running instance to close its main window the same way
+// (KavroPlan closes the page editor before it closes a plan).
 #include "platform/FileLock.h"
 
 #include <QObject>
@@ -34,11 +36,17 @@ public:
     // find a running KavroPage).
     static bool AnwendungsFensterSuchen(const QString& programm);
 
+    // Asks the running instance of the named program of this user to close
+    // its main window; false when none answered within the wait.
+    static bool InstanzSchliessen(const QString& programm, int warteMs = 3000);
+
     std::filesystem::path sockelPfad() const;
 
 signals:
     // A second start asked this instance to come to the front.
     void aktivierenAngefragt();
+    // Another program asked this instance to close its main window.
+    void schliessenAngefragt();
 
 private:
     void verbindungAnnehmen();

@@ -77,6 +77,26 @@ TEST_F(KavroPageStart, RunsWithTheGivenIniWritesSettingsOnCloseAndStaysSingle) {
   EXPECT_EQ(fs::file_size(ordner_.pfad() / "KavroPage.CNF"), 4108u);
 }
 
+TEST_F(KavroPageStart, ACloseRequestEndsTheRunningEditorAsAUserCloseWould) {
+  // Nobody runs yet: nobody answers.
+  EXPECT_FALSE(common::ui::EinzelInstanz::InstanzSchliessen(kAnwendungsTitel, 300));
+
+  auto pid = platform::startDetached(KAVROPAGE_PROGRAMM, {"/I:" + ini_.string()}, ordner_.pfad());
+  ASSERT_TRUE(pid.ok()) << pid.error().text;
+  common::ui::EinzelInstanz pruefer(kAnwendungsTitel);
+  for (int i = 0; i < 2000 && !fs::exists(pruefer.sockelPfad()); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(common::ui::EinzelInstanz::AnwendungsFensterSuchen("kavropage"));
+
+  EXPECT_TRUE(common::ui::EinzelInstanz::InstanzSchliessen("KAVROPAGE"));
+  for (int i = 0; i < 2000 && platform::processRunning(pid.value()); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_FALSE(platform::processRunning(pid.value()));
+  EXPECT_FALSE(common::ui::EinzelInstanz::AnwendungsFensterSuchen(kAnwendungsTitel));
+  // The window closed in order: its settings were written.
+  EXPECT_EQ(platform::IniFile(ini_).readString(teletext::editor::kSektion, "AutoOpen"), "NEWS.ZTW");
+}
+
 TEST_F(KavroPageStart, OpenArgumentAndEditorFolderFailure) {
   // "/O:" names the page file with any extension.
   EditorStart start(ordner_.pfad(), KAVRO_BIN_DIR, {"/I:" + ini_.string(), "/O:news.txt"});

@@ -183,6 +183,9 @@ public:
     void addSyntheticIndex(std::uint8_t type, std::size_t n);
     // The next `times` requests of a command get this 2-byte result (device error code).
     void failNext(std::uint8_t cmd, std::uint16_t result, int times = 1);
+    // Sends ('D') of the file with this name get this result, `times` times
+    // (-1: every one from now on); nothing of it is stored.
+    void failFileSend(const std::string& name, std::uint16_t result, int times = -1);
     // The last length information ('A') the PC sent, and the reloads and resets it asked for.
     Bytes lastLengthInfo() const;
     std::vector<std::pair<std::uint8_t, std::uint32_t>> reloads() const;
@@ -337,6 +340,7 @@ private:
     std::map<std::uint8_t, std::size_t> synthetic_;
     std::vector<PageImage> pages_;
     std::map<std::uint8_t, std::pair<std::uint16_t, int>> failures_;
+    std::map<std::string, std::pair<std::uint16_t, int>> fileSendFailures_;
     Bytes lastLengthInfo_;
     std::vector<std::pair<std::uint8_t, std::uint32_t>> reloads_;
     int resets_ = 0;

@@ -55,6 +55,11 @@ void FakeCoder::registerFileHandlers() {
 std::vector<Reply> FakeCoder::onSendFile(Session& s, const Bytes& data) {
     const std::string name(data.begin(), data.end());
     if (auto code = takeFailure('D')) return {{'D', result(*code)}};
+    if (auto it = fileSendFailures_.find(name); it != fileSendFailures_.end() && it->second.second != 0) {
+        const std::uint16_t code = it->second.first;
+        if (it->second.second > 0) --it->second.second;
+        return {{'D', result(code)}};
+    }
     if (!validName(name)) return {{'D', result(1)}};
     s.receiving = true;
     s.receivingFile = true;

@@ -148,6 +148,11 @@ void FakeCoder::failNext(std::uint8_t cmd, std::uint16_t result, int times) {
     failures_[cmd] = {result, times};
 }
 
+void FakeCoder::failFileSend(const std::string& name, std::uint16_t result, int times) {
+    std::lock_guard lock(mu_);
+    fileSendFailures_[name] = {result, times};
+}
+
 Bytes FakeCoder::lastLengthInfo() const {
     std::lock_guard lock(mu_);
     return lastLengthInfo_;

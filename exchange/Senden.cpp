@@ -1,0 +1,334 @@
+#include "exchange/Senden.h"
+
+#include <exception>
+#include <filesystem>
+#include <system_error>
+
+#include "common/DateiFunktionen.h"
+#include "common/DatenLog.h"
+#include "common/GeaenderteTabellen.h"
+#include "common/GeraeteIni.h"
+#include "common/Records.h"
+#include "common/SicherungsPfad.h"
+#include "common/Zeitfunktionen.h"
+#include "common/texts/MsgBox.h"
+#include "common/texts/Sprache.h"
+#include "common/texts/Variablen.h"
+#include "exchange/Auftragsliste.h"
+#include "exchange/DatenHolenKanalbilder.h"
+#include "exchange/EPG.h"
+#include "exchange/Hilfslinie.h"
+#include "exchange/NichtVerdrahtet.h"
+#include "exchange/PlanDienste.h"
+#include "exchange/PlanZustand.h"
+#include "exchange/PlaySCR.h"
+#include "exchange/SendenSicherung.h"
+#include "exchange/SendenTabellen.h"
+#include "exchange/SitzungsAnzeige.h"
+#include "exchange/SitzungsZugang.h"
+#include "exchange/Verbinden.h"
+#include "platform/IniFile.h"
+
+namespace kavro::exchange {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool& Laeuft() {
+  static bool laeuft = false;
+  return laeuft;
+}
+
+// Whether boxes were allowed before the run switched them off.
+bool& MeldungenVorher() {
+  static bool vorher = true;
+  return vorher;
+}
+
+std::string Text(int nr) { return texts::GetTextSprache(nr); }
+
+void Status(const std::string& text) { Rufen(Dienste().StatusTextSetzen, "StatusTextSetzen", text); }
+void Status(int nr) { Status(Text(nr)); }
+
+void Anhaengen(std::string& sFehler, const std::string& text) {
+  if (!text.empty()) sFehler += text + " -- ";
+}
+
+bool Existiert(const fs::path& p) {
+  std::error_code ec;
+  return fs::exists(p, ec);
+}
+
+// A question the operator must answer although boxes are off for the run:
+// shown as boxes were before the run (an unattended run gets 0).
+int Bedienerfrage(const std::string& text, const std::string& caption, unsigned flags) {
+  texts::MeldungenErlaubtSetzen(MeldungenVorher());
+  const int antwort = texts::MsgBox(text, caption, flags);
+  texts::MeldungenErlaubtSetzen(false);
+  return antwort;
+}
+
+// The names of the file jobs of the transfer window that are not done.
+std::string UnfertigeDateiAuftraege() {
+  const Auftragsliste& liste = Auftraege();
+  std::string namen;
+  for (int i = 1; i <= liste.Anzahl(); ++i) {
+    const AuftragsZeile& z = liste.Zeile(i);
+    if (IstOhneDatei(z.Auftrag) || z.Auftrag.Erledigt) continue;
+    if (!namen.empty()) namen += ", ";
+    namen += z.Zellen[Spalte::Name];
+  }
+  return namen;
+}
+
+// The transfer window's send button is enabled: jobs wait and no run is on.
+bool TransferAnstehend() {
+  const Auftragsliste& liste = Auftraege();
+  return !liste.Leer() && !liste.UebertragungLaeuft;
+}
+
+bool Verbinden(SitzungsAnzeige* anzeige) {
+  common::KavroGeraet& k = common::Zustand().oKavro;
+  const bool vorher = k.GeraetOeffnen;
+  k.GeraetOeffnen = true;
+  bool ok = false;
+  try {
+    ok = VerbindenPublic(true, true, anzeige);
+  } catch (const std::exception& e) {
+    common::DatenLogSchreiben(std::string("Senden: connect failed: ") + e.what());
+  }
+  k.GeraetOeffnen = vorher;
+  if (ok) k.SperreGesetzt = true;
+  return ok;
+}
+
+std::string SicherungsOrdner(std::string& sFehler) {
+  const common::KavroZustand& z = common::Zustand();
+  auto ordner = common::SicherungsOrdnerErstellen(z.pfad.ztsave, z.oKavro.KundenNr, z.GeraeteZeit);
+  if (ordner) return ordner->string();
+  common::DatenLogSchreiben("Backup folder could not be created: " + ordner.error().text);
+  Anhaengen(sFehler, ordner.error().text);
+  return {};
+}
+
+// Closing: the page editor goes, with its copy of the device INI, and the
+// working tables are closed and deleted.
+void Schliessen(devicelink::LinkView* gauge) {
+  common::KavroZustand& z = common::Zustand();
+  Rufen(Dienste().SeiteneditorSchliessen, "SeiteneditorSchliessen", false);
+  z.iniGeraeteNrKavroPage.reset();
+  std::error_code ec;
+  fs::remove(fs::path(z.pfad.DataGeraet) / (std::to_string(z.oKavro.KundenNr) + ".ini"), ec);
+  RedaktionsDatenSenden(true, false, false, {}, gauge, false);
+}
+
+void Senden(const std::string& sBackup, devicelink::LinkView* gauge, std::string& sFehler) {
+  common::KavroGeraet& k = common::Zustand().oKavro;
+  PlanZustand& plan = Plan();
+  std::string f;
+  if (k.SendeplanBearbeiten) {
+    if (!HilfslinieSenden(f)) Anhaengen(sFehler, f);
+    Status(1426);
+    f.clear();
+    EPGBannerErzeugen(f);
+    Anhaengen(sFehler, f);
+    Status(1428);
+    PlaySCRAuftrag auftrag;
+    auftrag.sBackup = sBackup;
+    auftrag.bPlaySCRSend = !k.Offline;
+    auftrag.bNeuBerechnen = true;
+    auftrag.bPlaySCRLad = true;
+    auftrag.oGauge = gauge;
+    if (!PlaySCRAlleErstellen(auftrag, -1)) Anhaengen(sFehler, "Fehler beim Erzeugen oder Versenden der PlaySCR.dat");
+    f.clear();
+    EPGSenden(gauge, f);
+    Anhaengen(sFehler, f);
+  }
+  if (k.VideotextBearbeiten) {
+    f.clear();
+    Rufen(Dienste().ZTWDateienSenden, "ZTWDateienSenden", sBackup, f);
+    Anhaengen(sFehler, f);
+  }
+  if (plan.bNitGeaendert) {
+    f.clear();
+    Rufen(Dienste().NitHochladen, "NitHochladen", f);
+    Anhaengen(sFehler, f);
+    if (f.empty()) plan.bNitGeaendert = false;
+  }
+  if (k.SendeplanBearbeiten) {
+    Status(2010);
+    if (RedaktionsDatenSenden(false, true, true, sBackup, gauge, k.Wiederherstellung) != 1)
+      Anhaengen(sFehler, "Fehler beim Speichern der XML-Dateien");
+    Rufen(Dienste().SendeListeAbJetztLaden, "SendeListeAbJetztLaden");
+    Status(2406);
+    KanalbilderSpeichern(plan.bKanalbilderGeaendert);
+    plan.bKanalbilderGeaendert = false;
+  }
+  for (const std::string& fehler : SicherungsFehler()) Anhaengen(sFehler, fehler);
+}
+
+bool Lauf(TSendenArt Art, std::string& sFehler, bool bTrennen, SitzungsAnzeige& anzeige) {
+  common::KavroZustand& z = common::Zustand();
+  common::KavroGeraet& k = z.oKavro;
+  const bool senden = Art == TSendenArt::Senden;
+
+  // The backup folder; its message opens the error text.
+  if (z.iniKavroDeck) {
+    const std::string meldung = common::SicherungsPfadPruefen(z.pfad, *z.iniKavroDeck, Text, false, {});
+    if (!meldung.empty()) {
+      if (senden) common::DatenLogSchreiben(meldung);
+      Anhaengen(sFehler, meldung);
+    }
+  }
+
+  // Content replacements still waiting: closing drops them only when the
+  // operator agrees.
+  if (!senden && Rufen(Dienste().ErsetzungenAusstehend, "ErsetzungenAusstehend", false)) {
+    const std::string dateien = UnfertigeDateiAuftraege();
+    if (!dateien.empty() &&
+        Bedienerfrage(ErsetzungsFrage(dateien), Text(454), texts::kMbYesNo | texts::kMbIconQuestion) != texts::kIdYes)
+      return false;
+  }
+
+  Laeuft() = true;
+  SicherungsFehler().clear();
+  const std::string sBackup = senden ? SicherungsOrdner(sFehler) : std::string();
+  if (!senden && TransferAnstehend()) Rufen(Dienste().UebertragungStarten, "UebertragungStarten");
+
+  if (!(k.Wiederherstellung && !k.ErstverbindungHergestellt)) {
+    const std::string grund = VerbindungPruefen();
+    if (!grund.empty()) {
+      Anhaengen(sFehler, grund);
+      if (!senden) Bedienerfrage(grund, Text(1922), texts::kMbOk | texts::kMbIconError);
+      return false;
+    }
+  }
+
+  Status(1401);
+  if (!Verbinden(&anzeige) && senden) {
+    Anhaengen(sFehler, anzeige.message().empty() ? Text(1401) : anzeige.message());
+    return false;
+  }
+
+  if (senden)
+    Senden(sBackup, &anzeige, sFehler);
+  else
+    Schliessen(&anzeige);
+
+  Status(2232);
+  if (bTrennen) TrennenPublic(&anzeige);
+  if (senden) {
+    Rufen(Dienste().PlayStatusAktualisieren, "PlayStatusAktualisieren");
+  } else {
+    Rufen(Dienste().PlanAnsichtZuruecksetzen, "PlanAnsichtZuruecksetzen");
+    Rufen(Dienste().MenuesFreigeben, "MenuesFreigeben", false);
+    Rufen(Dienste().GeraeteKnoepfeAktualisieren, "GeraeteKnoepfeAktualisieren");
+    Plan().bPlanOffen = false;
+  }
+  return sFehler.empty();
+}
+
+}  // namespace
+
+bool SendenLaeuft() { return Laeuft(); }
+
+std::string ErsetzungsFrage(const std::string& dateien) {
+  return texts::PVariablen.Datei + " \"" + dateien + "\" " + Text(453);
+}
+
+void SendenAufraeumen() {
+  Rufen(Dienste().Sanduhr, "Sanduhr", false);
+  Laeuft() = false;
+  texts::MeldungenErlaubtSetzen(MeldungenVorher());
+}
+
+bool SendenFunc1(TSendenArt Art, std::string& sFehler, bool bTrennen, SitzungsAnzeige* anzeige) {
+  if (Laeuft()) return false;
+  sFehler.clear();
+  MeldungenVorher() = texts::MeldungenErlaubt();
+  Rufen(Dienste().Sanduhr, "Sanduhr", true);
+  texts::MeldungenErlaubtSetzen(false);
+  SitzungsAnzeige eigene;
+  SitzungsAnzeige& a = anzeige ? *anzeige : eigene;
+  bool ok = false;
+  try {
+    ok = Lauf(Art, sFehler, bTrennen, a);
+  } catch (const std::exception& e) {
+    common::DatenLogSchreiben(std::string("SendenFunc1: ") + e.what());
+    Anhaengen(sFehler, e.what());
+    ok = false;
+    // The session of a broken run does not stay open.
+    if (bTrennen) {
+      try {
+        TrennenPublic(&a);
+      } catch (const std::exception& t) {
+        common::DatenLogSchreiben(std::string("SendenFunc1: disconnect failed: ") + t.what());
+      }
+    }
+  }
+  SendenAufraeumen();
+  Status(std::string());
+  return ok && sFehler.empty();
+}
+
+std::uint8_t RedaktionsDatenSenden(bool bLoeschen, bool bDatenSenden, bool bSpeichern, const std::string& sBackup,
+                                   devicelink::LinkView* objGauge, bool bImmerAllesSenden) {
+  common::KavroZustand& z = common::Zustand();
+  const common::KavroGeraet& k = z.oKavro;
+  const fs::path dataUser = z.pfad.Data_User;
+  GesendeteKopien().clear();
+
+  if (bSpeichern) SpeicherListenSchreiben();
+  const bool archivKopieGewuenscht =
+      (bSpeichern && k.Offline) || (!z.pfad.Duplikat.empty() && !k.ArchivGesperrt && bDatenSenden);
+  const bool archivKopie = archivKopieGewuenscht && ArchivDataBereitstellen();
+  if (archivKopie) SpeicherListenKopieren(z.pfad.Duplikat_Data);
+  if (!k.SendeplanBearbeiten) return 1;
+
+  if (bDatenSenden) {
+    SitzungsZugang* s = Sitzung();
+    const fs::path files = dataUser / "Files.txt";
+    if (s && s->SM_Connected() && Existiert(files) && !s->SM_SendFile(files, "Files.txt", objGauge, false))
+      common::DatenLogSchreiben("Files.txt could not be sent");
+  }
+  SicherungsOrdnerFuellen(sBackup);
+
+  if (TabellenSpeichernUndSenden(bLoeschen, bDatenSenden, bSpeichern, sBackup, objGauge, bImmerAllesSenden) != 1)
+    return 0;
+
+  if (bSpeichern && !z.pfad.Duplikat_Data.empty()) {
+    const auto datum = common::DateiDatumLokal(fs::path(z.pfad.Duplikat_Data) / "Daten.xml");
+    if (datum) {
+      // The device INI keeps the same stamp: opening a plan compares it with
+      // the archive's tables to tell whether another PC changed them.
+      const std::string stempel = common::FormatDateTime("yyyymmdd hhnnss", *datum);
+      platform::IniFile archivIni(fs::path(z.pfad.Duplikat_Data) / "Archiv.ini");
+      if (auto r = archivIni.writeString("Archiv", "XMLChanged", stempel); !r)
+        common::DatenLogSchreiben("Archiv.ini: XMLChanged could not be written: " + r.error().text);
+      common::GEraetNrIniWritestring("Archiv", "XMLChanged", stempel);
+    }
+  }
+  if (archivKopie) {
+    std::vector<std::int32_t> spieler = Plan().PlayerNummern;
+    if (spieler.empty()) spieler.push_back(1);
+    for (const std::int32_t nr : spieler) {
+      const fs::path skript = PlaySCRDatei(nr - 1);
+      if (Existiert(skript)) SicherungKopieren(skript, fs::path(z.pfad.Duplikat_Data) / skript.filename());
+    }
+  }
+  if (bLoeschen) {
+    std::error_code ec;
+    fs::remove(PlaySCRDatei(0), ec);
+    fs::remove(dataUser / kEPGDateiName, ec);
+    common::VerzeichnisEntfernen(dataUser);
+    common::VerzeichnisEntfernen(z.pfad.DataGeraet);
+  }
+  if (bDatenSenden && !bImmerAllesSenden) {
+    const std::vector<std::string> geaendert = common::XMLGeaendertListe();
+    for (const std::string& name : geaendert) common::XMLGeaendertEntfernen(name);
+  }
+  return 1;
+}
+
+}  // namespace kavro::exchange

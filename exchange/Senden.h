@@ -1,0 +1,44 @@
+#pragma once
+// Saving and sending the open plan ("Senden"), or closing it. Sending makes
+// the helper line a manual start, remakes the EPG banners, writes and sends
+// every player's play script and the EPG file, has the page files and the
+// network table sent, and saves every table into the working folder, the
+// run's backup folder and the archive, sending the changed ones to the
+// device (SendenTabellen.h). Closing asks the page editor to close and
+// removes the working copies. Each step's error joins the run's error text
+// with " -- "; only the session check and the connect end a run early.
+#include <cstdint>
+#include <string>
+
+namespace kavro::devicelink {
+class LinkView;
+}
+
+namespace kavro::exchange {
+
+class SitzungsAnzeige;
+
+enum class TSendenArt { Senden, Schliessen };
+
+// The whole run. sFehler gets the collected error texts; bTrennen ends the
+// device session afterwards. True when sFehler is empty; false at once while
+// a run is going on. anzeige: the caller's message line and gauge.
+bool SendenFunc1(TSendenArt Art, std::string& sFehler, bool bTrennen, SitzungsAnzeige* anzeige = nullptr);
+
+// Saves, copies and sends the memory lists and every table (see the header
+// comment of SendenTabellen.h). 1 success, 0 failure.
+std::uint8_t RedaktionsDatenSenden(bool bLoeschen, bool bDatenSenden, bool bSpeichern, const std::string& sBackup,
+                                   devicelink::LinkView* objGauge, bool bImmerAllesSenden);
+
+// The end of every run: normal cursor, no run going on, boxes allowed again
+// as they were before the run.
+void SendenAufraeumen();
+
+// A run is going on.
+bool SendenLaeuft();
+
+// The text of the question before closing while replacements are pending:
+// the word "Datei", the unfinished file jobs in double quotes, text 453.
+std::string ErsetzungsFrage(const std::string& dateien);
+
+}  // namespace kavro::exchange

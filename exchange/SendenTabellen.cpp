@@ -1,0 +1,187 @@
+#include "exchange/SendenTabellen.h"
+
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <stdexcept>
+#include <system_error>
+
+#include "common/DataSets.h"
+#include "common/DatenLog.h"
+#include "common/FirmwareGrenzen.h"
+#include "common/GeaenderteTabellen.h"
+#include "common/Records.h"
+#include "common/texts/MsgBox.h"
+#include "common/texts/Sprache.h"
+#include "devicelink/DeviceCommands.h"
+#include "devicelink/LinkView.h"
+#include "exchange/SendenSicherung.h"
+#include "exchange/SitzungsZugang.h"
+
+namespace kavro::exchange {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Text(int nr) { return texts::GetTextSprache(nr); }
+
+bool Existiert(const fs::path& p) {
+  std::error_code ec;
+  return fs::exists(p, ec);
+}
+
+bool KopierSchema() { return common::FirmwareAb(common::FirmwareVersion().FwKopie); }
+
+// Saves the table and leaves its copies in the backup folder and the archive.
+void Speichern(common::DataSet& oDS, const std::string& sBackup, bool archivKopie) {
+  const common::KavroZustand& z = common::Zustand();
+  const fs::path datei = oDS.fileName();
+  if (common::TDataSets* form = common::DatenForm(); form && &oDS == &form->dSetBlockZeit()) {
+    oDS.setFilter({});
+    oDS.setFiltered(false);
+  }
+  if (auto r = oDS.saveToFile(datei); !r) throw std::runtime_error(r.error().text);
+  std::error_code ec;
+  if (!z.oKavro.ArchivGesperrt && !sBackup.empty()) {
+    const fs::path ziel = fs::path(sBackup) / datei.filename();
+    if (!fs::equivalent(datei, ziel, ec)) SicherungKopieren(datei, ziel);
+  }
+  if (archivKopie && fs::is_directory(z.pfad.Duplikat_Data, ec))
+    SicherungKopieren(datei, fs::path(z.pfad.Duplikat_Data) / datei.filename());
+}
+
+// Sends the table when it is due; false when the device did not take it.
+bool Senden(const common::DataSet& oDS, devicelink::LinkView* objGauge, bool bImmerAllesSenden) {
+  const common::KavroZustand& z = common::Zustand();
+  const common::KavroGeraet& k = z.oKavro;
+  const std::string name = oDS.fileName().filename().string();
+  if (name == kThumbsBigDatei) return true;
+  if (!k.Sendeplandatenaustausch && !k.ArchivGesperrt && !z.pfad.DataGeraet.empty()) return true;
+  const bool faellig = common::XMLGeaendert(oDS.name()) || bImmerAllesSenden;
+  if (!faellig || k.Offline || !z.pfad.Wiederherstellen.empty()) return true;
+
+  std::string geraeteName = name;
+  GesendeteKopie* kopie = nullptr;
+  if (KopierSchema()) {
+    geraeteName = "Kopie" + name;
+    kopie = &GesendeteKopien().emplace_back(GesendeteKopie{geraeteName, {}});
+  }
+  SitzungsZugang* s = Sitzung();
+  if (!s || !s->SM_SendFile(oDS.fileName(), geraeteName, objGauge, false)) {
+    common::DatenLogSchreiben(name + " could not be sent");
+    return false;
+  }
+  if (kopie) kopie->Datei = name;
+  if (objGauge) objGauge->setMessage(geraeteName + Text(2244));
+  common::DatenLogSchreiben(geraeteName + Text(2596));
+  return true;
+}
+
+SitzungsZugang* Verbunden() {
+  SitzungsZugang* s = Sitzung();
+  return s && s->SM_Connected() && s->Verbindung() ? s : nullptr;
+}
+
+// All tables arrived as copies: each old file goes, each copy takes its name.
+void KopienUmbenennen(devicelink::LinkView* objGauge) {
+  SitzungsZugang* s = Verbunden();
+  if (!s) return;
+  if (common::Zustand().oKavro.Wiederherstellung)
+    s->SM_GetFileList(255, objGauge);
+  else
+    s->SM_CheckFileList(255, objGauge);
+  devicelink::TCoderLink& link = *s->Verbindung();
+  for (const GesendeteKopie& k : GesendeteKopien()) {
+    if (k.Datei.empty()) continue;
+    if (s->SM_FileExists(k.Datei, objGauge)) {
+      const bool weg = devicelink::EraseFile(link, k.Datei);
+      common::DatenLogSchreiben("Old file " + k.Datei + (weg ? " was deleted" : " could NOT be deleted"));
+    }
+    if (devicelink::RenFile(link, k.Kopie, k.Datei))
+      common::DatenLogSchreiben(k.Kopie + " was renamed to " + k.Datei);
+    else
+      common::DatenLogSchreiben(k.Kopie + " could not be renamed to " + k.Datei);
+  }
+}
+
+// A pass failed: the copies already on the device go again.
+void KopienLoeschen() {
+  SitzungsZugang* s = Verbunden();
+  for (const GesendeteKopie& k : GesendeteKopien()) {
+    if (k.Datei.empty()) continue;
+    const bool weg = s && devicelink::EraseFile(*s->Verbindung(), k.Kopie);
+    common::DatenLogSchreiben("Because of error: file " + k.Kopie + (weg ? " was deleted" : " could NOT be deleted"));
+  }
+}
+
+}  // namespace
+
+std::vector<GesendeteKopie>& GesendeteKopien() {
+  static std::vector<GesendeteKopie> kopien;
+  return kopien;
+}
+
+std::uint8_t DataSetSpeichernEinzeln(common::DataSet& oDS, bool bLoeschen, bool bDatenSenden, bool bSpeichern,
+                                     const std::string& sBackup, devicelink::LinkView* objGauge,
+                                     bool bImmerAllesSenden) {
+  const common::KavroZustand& z = common::Zustand();
+  const fs::path datei = oDS.fileName();
+  const bool archivGesetzt = !z.pfad.Duplikat.empty();
+  const bool archivKopie =
+      (archivGesetzt && !z.oKavro.ArchivGesperrt && bDatenSenden) ||
+      (archivGesetzt && !Existiert(fs::path(z.pfad.Duplikat_Data) / datei.filename()));
+  if (datei.empty() || !Existiert(datei)) return 0;
+  common::TDataSets* form = common::DatenForm();
+  if (form) (void)form->sperren(oDS, false);
+
+  std::uint8_t ergebnis = 0;
+  try {
+    if (bSpeichern) Speichern(oDS, sBackup, archivKopie);
+    ergebnis = (!bDatenSenden || Senden(oDS, objGauge, bImmerAllesSenden)) ? 1 : 0;
+    if (bLoeschen) {
+      if (form) (void)form->sperren(oDS, false);
+      (void)oDS.close();
+      std::error_code ec;
+      fs::remove(datei, ec);
+      if (ec) common::DatenLogSchreiben(datei.string() + " could not be deleted: " + ec.message());
+    }
+  } catch (const std::exception& e) {
+    ergebnis = 0;
+    const int systemFehler = errno;
+    texts::MsgBox(Text(640) + datei.filename().string() + "\r\n" + e.what() + "\r\n" + std::strerror(systemFehler),
+                  "", texts::kMbOk | texts::kMbIconError);
+  }
+  if (form && oDS.active() && Existiert(datei)) (void)form->sperren(oDS, true);
+  return ergebnis;
+}
+
+std::uint8_t TabellenSpeichernUndSenden(bool bLoeschen, bool bDatenSenden, bool bSpeichern, const std::string& sBackup,
+                                        devicelink::LinkView* objGauge, bool bImmerAllesSenden) {
+  common::TDataSets* form = common::DatenForm();
+  if (!form) return 0;
+  for (;;) {
+    GesendeteKopien().clear();
+    bool alleOk = true;
+    for (const common::Tabelle t : common::AlleTabellen) {
+      common::DataSet& d = form->dSet(t);
+      if (d.fileName().empty() || !Existiert(d.fileName())) continue;
+      d.setFilter({});
+      d.setFiltered(false);
+      if (DataSetSpeichernEinzeln(d, bLoeschen, bDatenSenden, bSpeichern, sBackup, objGauge, bImmerAllesSenden) != 1) {
+        alleOk = false;
+        break;
+      }
+    }
+    if (alleOk) {
+      if (KopierSchema()) KopienUmbenennen(objGauge);
+      return 1;
+    }
+    if (KopierSchema()) KopienLoeschen();
+    if (!texts::MeldungenErlaubt()) return 0;
+    const int antwort = texts::MsgBox(Text(689) + "\r\n" + Text(692), Text(693), texts::kMbOkCancel | texts::kMbIconError);
+    if (antwort != texts::kIdOk) return 0;
+  }
+}
+
+}  // namespace kavro::exchange

@@ -1,0 +1,48 @@
+#pragma once
+// The plan tables when a plan is saved and sent: each table is saved to its
+// file in the working folder, copied into the backup folder and the archive,
+// and sent to the device when it changed. Devices with the copy scheme (from
+// firmware FwKopie) receive every table as "Kopie" + name first; only when
+// all tables arrived are the old files erased and the copies renamed, so a
+// failed send leaves the device's tables as they were.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kavro::common {
+class DataSet;
+}
+namespace kavro::devicelink {
+class LinkView;
+}
+
+namespace kavro::exchange {
+
+// A table sent under a temporary name: the device name ("Kopie" + file
+// name) and, once it arrived, the final file name.
+struct GesendeteKopie {
+  std::string Kopie;
+  std::string Datei;
+};
+// The copies of the current pass (emptied at the start of each pass).
+std::vector<GesendeteKopie>& GesendeteKopien();
+
+// The thumbnail table that never goes to the device.
+inline constexpr const char* kThumbsBigDatei = "ThumbsBig.xml";
+
+// One table: saved (bSpeichern) with its copies into sBackup and the
+// archive, sent (bDatenSenden) when changed or bImmerAllesSenden, closed and
+// deleted (bLoeschen). The file lock is released around the work and taken
+// again while the table stays open. 1 success, 0 failure.
+std::uint8_t DataSetSpeichernEinzeln(common::DataSet& oDS, bool bLoeschen, bool bDatenSenden, bool bSpeichern,
+                                     const std::string& sBackup, devicelink::LinkView* objGauge,
+                                     bool bImmerAllesSenden);
+
+// Every table of the data form whose file exists, until a pass succeeds:
+// on the copy scheme the old files are then replaced by the copies; after a
+// failed pass the copies are erased and, with boxes allowed, the operator
+// may repeat the pass (text 689/692). 1 success, 0 failure.
+std::uint8_t TabellenSpeichernUndSenden(bool bLoeschen, bool bDatenSenden, bool bSpeichern, const std::string& sBackup,
+                                        devicelink::LinkView* objGauge, bool bImmerAllesSenden);
+
+}  // namespace kavro::exchange
