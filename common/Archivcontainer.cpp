@@ -197,7 +197,8 @@ bool IstBlosserDateiname(std::string_view name) {
   return true;
 }
 
-platform::Result<void> ContainerSchreiben(const fs::path& container, const std::vector<fs::path>& dateien) {
+platform::Result<void> ContainerSchreiben(const fs::path& container, const std::vector<fs::path>& dateien,
+                                          const std::function<void(const fs::path&)>& vorDatei) {
   if (dateien.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
     return Kaputt(container, "too many files");
   const fs::path neu = container.string() + ".neu";
@@ -212,6 +213,7 @@ platform::Result<void> ContainerSchreiben(const fs::path& container, const std::
 
   PutLe32(aus, static_cast<std::int32_t>(dateien.size()));
   for (const fs::path& datei : dateien) {
+    if (vorDatei) vorDatei(datei);
     const std::string name = datei.filename().string();
     auto roh = platform::encodeFromUtf8(name, platform::CodePage::Cp1252);
     if (!roh || !IstBlosserDateiname(name) || roh->size() > static_cast<std::size_t>(kLaengsterName))

@@ -16,6 +16,7 @@
 // entry must inflate to exactly its size. A container that fails any check is
 // refused whole: nothing of it reaches the target folder.
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,9 +32,11 @@ bool IstBlosserDateiname(std::string_view name);
 // Writes the files (each under its file name without folder) into a new
 // container, replacing an older one only when the whole container was
 // written. Fails on a missing file, a name the code page cannot hold, or a
-// file of 2 GiB and more (the size field is signed).
+// file of 2 GiB and more (the size field is signed). `vorDatei` hears of
+// each file before it is packed (a status line).
 platform::Result<void> ContainerSchreiben(const std::filesystem::path& container,
-                                          const std::vector<std::filesystem::path>& dateien);
+                                          const std::vector<std::filesystem::path>& dateien,
+                                          const std::function<void(const std::filesystem::path&)>& vorDatei = {});
 
 // Unpacks every file of the container into the folder (created when
 // missing; files of the same name are replaced). The names written, in

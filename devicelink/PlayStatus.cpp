@@ -23,7 +23,9 @@ std::optional<RPlayStatus> readPlayStatus(const std::vector<std::uint8_t>& reply
     s.Wiederholung = le16At(b, 92);
     s.SeitenAnzahl = le16At(b, 94);
     for (std::size_t i = 0; i < s.SlotWoerter.size(); ++i) s.SlotWoerter[i] = le32At(b, kSlotWoerterOffset + 4 * i);
+    s.StatusFlags = b[144];
     s.EncoderByte = b[145];
+    s.Betriebsart = b[146];
     return s;
 }
 
@@ -41,7 +43,9 @@ std::vector<std::uint8_t> writePlayStatus(const RPlayStatus& s) {
     setLe16(b, 92, s.Wiederholung);
     setLe16(b, 94, s.SeitenAnzahl);
     for (std::size_t i = 0; i < s.SlotWoerter.size(); ++i) setLe32(b, kSlotWoerterOffset + 4 * i, s.SlotWoerter[i]);
+    b[144] = s.StatusFlags;
     b[145] = s.EncoderByte;
+    b[146] = s.Betriebsart;
     return b;
 }
 

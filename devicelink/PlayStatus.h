@@ -4,7 +4,9 @@
 //   4 PlanByte, 16 Status, 18 DatenID, 20-22 Laufzeit (BCD seconds, minutes,
 //   hours), 86 ScriptID, 88 StandardBild (0 = number 1), 90 ClusterBits (the
 //   memory exponent), 92 Wiederholung, 94 SeitenAnzahl,
-//   96-143 SlotWoerter (twelve 32-bit words), 145 EncoderByte.
+//   96-143 SlotWoerter (twelve 32-bit words), 144 StatusFlags (bit 0: the
+//   first flag of the state word), 145 EncoderByte, 146 Betriebsart (the
+//   device's operating mode; 0 and 3 carry no EPG).
 // Player 1's block carries the device-wide values: byte 4 is also the number
 // of players the device runs, and the twelve slot-mode words of the device.
 #pragma once
@@ -29,7 +31,9 @@ struct RPlayStatus {
     std::uint16_t Wiederholung = 0;
     std::uint16_t SeitenAnzahl = 0;
     std::array<std::uint32_t, 12> SlotWoerter{};
+    std::uint8_t StatusFlags = 0;
     std::uint8_t EncoderByte = 0;
+    std::uint8_t Betriebsart = 0;
 
     // Player 1's block: the number of players sits in the same byte as PlanByte.
     std::uint8_t PlayerAnzahl() const { return PlanByte; }

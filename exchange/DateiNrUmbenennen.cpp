@@ -18,6 +18,7 @@
 #include "common/texts/Sprache.h"
 #include "devicelink/DeviceCommands.h"
 #include "devicelink/PlayStatus.h"
+#include "exchange/Abspielstand.h"
 #include "exchange/GeraetespeicherHolen.h"
 #include "exchange/InhaltEntfernen.h"
 #include "exchange/PlanZustand.h"
@@ -53,33 +54,6 @@ std::vector<TemporaeresItem> TemporaereItems() {
     items.push_back({d->DatenID, n ? *n : 0, d->Name, d->BildNr});
   }
   return items;
-}
-
-// Frames of a play-status time (BCD seconds, minutes, hours).
-std::int64_t GespielteFrames(const devicelink::RPlayStatus& s) {
-  return common::BCDInInt(s.Laufzeit[0]) * 25LL + common::BCDInInt(s.Laufzeit[1]) * 1500LL +
-         common::BCDInInt(s.Laufzeit[2]) * 90000LL;
-}
-
-// The item the device plays after the running one: the first entry of its
-// queue (index list of the controller kind with bit 7) whose number word is
-// set, else the first whose second word is set. 0 when there is none.
-std::int32_t NaechstesItem(SitzungsZugang& sitzung) {
-  devicelink::TCoderLink* link = sitzung.Verbindung();
-  if (!link) return 0;
-  const auto typ = static_cast<std::uint8_t>(common::Zustand().oKavro.ControlerArt - 128);
-  std::vector<devicelink::IdxEintrag> eintraege;
-  try {
-    if (devicelink::GetIdxFast(*link, eintraege, typ, 0) < 0) return 0;
-  } catch (const std::exception& e) {
-    common::LogSchreiben(std::string("Play queue could not be read: ") + e.what());
-    return 0;
-  }
-  for (const auto& e : eintraege)
-    if ((e.Nr & 0xFFFF) != 0) return static_cast<std::int32_t>(e.Nr & 0xFFFF);
-  for (const auto& e : eintraege)
-    if ((e.Extra & 0xFFFF) != 0) return static_cast<std::int32_t>(e.Extra & 0xFFFF);
-  return 0;
 }
 
 // Whether N may take over now: it must not play, and when the running item

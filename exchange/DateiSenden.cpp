@@ -42,25 +42,22 @@ class LaufGuard {
 std::int32_t Ablauf(SendeLauf& lauf) {
   DateiSendenDaten& d = lauf.d;
   SendeStatus& s = DateiSendenStatus();
-  if (common::Zustand().oKavro.RedundanzVerbindung) {
-    // Sends through a device's archive (batch send, redundancy) are not
-    // part of this routine yet.
-    lauf.fehler(E::Fehler, "DateiSenden: archive mode is not available");
-    lauf.fehlerLoggen(d.sError);
-    return 0;
-  }
   if (!SendenPruefen(lauf)) return 0;
-  if (!FormatFestlegen(lauf)) return 0;
-  if (!Konvertieren(lauf)) return 0;
-  DateiNrFestlegen(lauf);
-  if (!DirektSenden(lauf)) return 0;
-  // A replacement on a device that is online went out under its own number
-  // and is updated in place.
-  if (lauf.geraetOnline && d.bErsetzen) {
-    d.bZurueckgestellt = true;
-    d.iSekunden = 0;
+  if (lauf.archivModus) {
+    // The batch send and redundancy runs work on a device through its
+    // archive: the file is recorded under the number asked for, in the
+    // format the caller knows, without any device step.
+    ArchivModusFestlegen(lauf);
+  } else {
+    if (!FormatFestlegen(lauf)) return 0;
+    if (!Konvertieren(lauf)) return 0;
+    DateiNrFestlegen(lauf);
+    if (!(lauf.uebergabe ? UebergabeSenden(lauf) : DirektSenden(lauf))) return 0;
+    if (!StandardbildGroessePruefen(lauf)) return 0;
+    ErsetzenAbschliessen(lauf);
   }
   OfflineWerte(lauf);
+  ArchivKopieSchreiben(lauf);
   const std::int32_t datenID = EintragSchreiben(lauf);
 
   s.SendeNrAnzeige = d.iNummer;

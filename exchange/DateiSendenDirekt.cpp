@@ -151,9 +151,10 @@ bool DirektSenden(SendeLauf& lauf) {
 
 void OfflineWerte(SendeLauf& lauf) {
   DateiSendenDaten& d = lauf.d;
-  if (!lauf.geraetOnline) {
+  // Without a device step the file itself gives the figures.
+  if (!lauf.geraetOnline || lauf.archivModus) {
     d.iGroesse = static_cast<std::int64_t>(common::GEtFileSizeex(d.strDatei) / 1024);
-    if (!lauf.konvertiert)
+    if (!lauf.konvertiert || lauf.archivModus)
       d.iFrames = static_cast<std::int32_t>(
           common::KonverterZahlHolen(common::Zustand().pfad.App, d.strDatei, common::KonverterFrames));
     if (d.bGrafik && d.iFrames <= 0) d.iFrames = 25;

@@ -8,7 +8,10 @@
 #include "common/Zeitfunktionen.h"
 #include "common/cDaten.h"
 #include "exchange/DateiSendenFormat.h"
+#include "common/Log.h"
+#include "exchange/DateiEigenschaften.h"
 #include "exchange/DateiSendenLauf.h"
+#include "exchange/Konvertierung.h"
 #include "exchange/PlanZustand.h"
 #include "platform/Files.h"
 
@@ -65,6 +68,31 @@ void InListeEintragen(common::PDatenArray& liste, const SendeLauf& lauf, bool nu
   liste.push_back(e);
 }
 
+// Step 18: the large thumbnail, taken from the clip (an audio item's from its
+// source) where the small one was, and the record saved again with it.
+void GrossesThumbnail(SendeLauf& lauf, common::cDaten& eintrag) {
+  const DateiSendenDaten& d = lauf.d;
+  const common::KavroZustand& z = common::Zustand();
+  if (!d.bImage || z.oKavro.RedundanzVerbindung) return;
+  lauf.anzeige.setMessage(SendeText(1982));
+  const fs::path gross = platform::privateWorkDir() / "ThumbBig.jpg";
+  std::error_code ec;
+  fs::remove(gross, ec);  // an older picture must not pass for this item's
+  std::int32_t sekunde = SnapshotSekunde.exchange(0);
+  std::string fehler;
+  SnapshotErstellen(lauf.audio ? lauf.quelle : fs::path(d.strDatei), gross, kThumbnailHoeheGross, fehler, sekunde,
+                    d.bGrafik, z.pfad.App);
+  if (!fs::is_regular_file(gross, ec)) {
+    common::LogSchreiben("DateiSenden->no large thumbnail for " + std::to_string(eintrag.DatenID) + " " + fehler);
+    return;
+  }
+  eintrag.ThumbnailGross = true;
+  eintrag.ThumbnailNeu = false;
+  eintrag.ThumbnailDatei = gross.string();
+  eintrag.Neu = false;  // the row exists now; a second insert would double it
+  eintrag.Speichern();
+}
+
 }  // namespace
 
 std::int32_t EintragSchreiben(SendeLauf& lauf) {
@@ -118,7 +146,10 @@ std::int32_t EintragSchreiben(SendeLauf& lauf) {
   eintrag.SubNr = d.iSubNr;
   eintrag.Format = static_cast<std::uint16_t>((d.iFormat | RateImWort(lauf.rateCode)) & 0xFFFF);
   eintrag.FrameRateCode = lauf.rateCode == 0 ? 25 : lauf.rateCode;
-  if (d.bSpeichern) eintrag.Speichern();
+  if (d.bSpeichern) {
+    eintrag.Speichern();
+    GrossesThumbnail(lauf, eintrag);
+  }
   return eintrag.DatenID;
 }
 

@@ -178,6 +178,20 @@ void DateiNrFestlegen(SendeLauf& lauf) {
   SendeStatus& s = DateiSendenStatus();
   s.SendeFortschritt = 60;
   if (!d.bErsetzen) s.SendeNrAnzeige = d.iNummer;
+  s.ClipSendeModus = lauf.uebergabe;
+}
+
+void ArchivModusFestlegen(SendeLauf& lauf) {
+  DateiSendenDaten& d = lauf.d;
+  lauf.rateCode = d.iFrameRateCode == 0 ? 25 : d.iFrameRateCode;
+  lauf.fps = common::FramerateAusCode(lauf.rateCode);
+  // The archive keeps every format but MPEG-2 as a transport stream.
+  lauf.konvertiert = common::IstNichtMPEG2Format(d.iFormat);
+  lauf.audio = d.iFormat == common::FormatAudioMp2;
+  lauf.dateiNr = common::BildNrKodieren(d.iFormat, d.iSubNr, lauf.rateCode);
+  SendeStatus& s = DateiSendenStatus();
+  s.SendeFortschritt = 60;
+  if (!d.bErsetzen) s.SendeNrAnzeige = d.iNummer;
   s.ClipSendeModus = false;
 }
 

@@ -6,7 +6,12 @@
 //   DateiSendenFormat      the format of the file and the file number
 //   DateiSendenKonvertieren  the KavroMux run
 //   DateiSendenDirekt      the transfer over the session's connection
-//   DateiSendenEintrag     the catalogue record and the device lists
+//   DateiSendenUebergabe   the transfer handed to KavroSync (newer devices)
+//   DateiSendenErsetzen    the temporary number of a replacement and its
+//                          renumbering, the standard picture's size rule
+//   DateiSendenArchiv      the archive copy and its tag
+//   DateiSendenEintrag     the catalogue record, its large thumbnail and
+//                          the device lists
 // A step returns false when the send ends there; it has then set the code
 // and the text.
 #include "exchange/DateiSenden.h"
@@ -35,6 +40,8 @@ struct SendeLauf {
   bool audio = false;
   bool geraetOnline = false;     // not an offline device
   bool konvertieren = false;     // step 10 runs
+  bool uebergabe = false;        // the device gets the file through KavroSync
+  bool archivModus = false;      // working on the device through its archive (no device step)
   bool immerNeu = false;         // number -1: the record is always a new one
   std::int32_t zeit = 0;         // the record's Zeit (frames at the item's rate)
 
@@ -53,8 +60,17 @@ bool SendenPruefen(SendeLauf& lauf);      // steps 1 to 5, 7 and 8
 bool FormatFestlegen(SendeLauf& lauf);    // step 9
 bool Konvertieren(SendeLauf& lauf);       // step 10
 void DateiNrFestlegen(SendeLauf& lauf);   // step 11
-bool DirektSenden(SendeLauf& lauf);       // step 12
+void ArchivModusFestlegen(SendeLauf& lauf);  // step 6, instead of 7 to 14
+bool DirektSenden(SendeLauf& lauf);       // step 12, over the own connection
+bool UebergabeSenden(SendeLauf& lauf);    // step 12, handed to KavroSync
+bool ErsatzNummerWaehlen(SendeLauf& lauf);        // step 8: the target number of a replacement
+bool StandardbildGroessePruefen(SendeLauf& lauf); // step 13
+void ErsetzenAbschliessen(SendeLauf& lauf);       // step 14
+// Deletes the format just sent under the target number (when the reloaded
+// device memory list has it) and reloads the list.
+void GesendetesLoeschen(SendeLauf& lauf);
 void OfflineWerte(SendeLauf& lauf);       // step 15
+void ArchivKopieSchreiben(SendeLauf& lauf);  // step 16
 std::int32_t EintragSchreiben(SendeLauf& lauf);  // step 17
 bool ListenSchreiben(SendeLauf& lauf);    // step 20
 

@@ -10,6 +10,7 @@
 #include "devicelink/DeviceCommands.h"
 #include "devicelink/LinkCodes.h"
 #include "exchange/DateiSendenLauf.h"
+#include "exchange/DateiSendenUebergabe.h"
 #include "exchange/Verbinden.h"
 #include "exchange/smTrans.h"
 
@@ -130,6 +131,7 @@ bool SendenPruefen(SendeLauf& lauf) {
   lauf.quelle = d.strDatei;
   lauf.geraetOnline = !k.Offline;
   lauf.immerNeu = d.iNummer == -1;
+  lauf.archivModus = k.RedundanzVerbindung;
 
   // 2. The item to replace.
   if (d.bErsetzen) {
@@ -150,6 +152,7 @@ bool SendenPruefen(SendeLauf& lauf) {
       lauf.fehlerLoggen(d.sError);
       return false;
     }
+    lauf.uebergabe = !k.RedundanzVerbindung && UebergabeNutzen(k.DevCode, common::Zustand().pfad.App);
   }
 
   // 4. The device's disk.
@@ -160,12 +163,17 @@ bool SendenPruefen(SendeLauf& lauf) {
     d.iSubNr = d.bErsetzen ? ErsatzSubNr(common::DatenAusBildNr(d.iNummer).SubNr) : 1;
   s.SendeFortschritt = 40;
 
+  // 6. In archive mode the number asked for is the target.
+  if (lauf.archivModus) {
+    lauf.ziel = d.iNummer;
+    return true;
+  }
+
   // 7. The archive's disk.
   if (!ArchivplatzPruefen(lauf)) return false;
 
-  // 8. The target number. A replacement goes under its own number (the
-  // device replaces the format in place); a new item without a number takes
-  // the next free clip number.
+  // 8. The target number. A new item without a number takes the next free
+  // clip number; a replacement may go under a temporary one.
   if (!d.bErsetzen && (d.iNummer == 0 || d.iNummer == -1)) {
     const std::optional<std::int32_t> frei = common::FreieClipNrSuchen();
     if (!frei) {
@@ -174,8 +182,7 @@ bool SendenPruefen(SendeLauf& lauf) {
     }
     d.iNummer = *frei;
   }
-  lauf.ziel = d.iNummer;
-  return true;
+  return ErsatzNummerWaehlen(lauf);
 }
 
 }  // namespace kavro::exchange

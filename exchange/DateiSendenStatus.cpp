@@ -27,6 +27,7 @@ void SendeStatus::Zuruecksetzen() {
   SendeNrAnzeige = 0;
   GeraetSendetGerade = false;
   ClipSendeModus = false;
+  UebergabeProzessId = 0;
   ArchivKopieLaeuft = false;
   ArchivKopieGroesse = 0;
   ThreadKonvertieren = nullptr;

@@ -41,6 +41,8 @@ class SendeStatus {
   std::atomic<std::int32_t> SendeNrAnzeige{0};
   std::atomic<bool> GeraetSendetGerade{false};
   std::atomic<bool> ClipSendeModus{false};
+  // The KavroSync child of a running hand-off; 0 outside one.
+  std::atomic<int> UebergabeProzessId{0};
   std::atomic<bool> ArchivKopieLaeuft{false};
   std::atomic<std::int64_t> ArchivKopieGroesse{0};
   // The running clip conversion; the window's cancel sets it to none.

@@ -41,6 +41,7 @@ struct PlanZustand {
   std::string sSendenGrundCaption;   // why: the first reason stays until the script is made
   bool bDatenGeaendert = false;      // data must be sent
   bool bVideotextGeaendert = false;  // teletext pages or settings changed
+  bool bLogoGeaendert = false;       // logo files must be sent
   // A block heading is being dragged from the catalogue to the week plan
   // (cleared by the catalogue's mouse-up on a heading and by the plan's drop).
   bool KatalogDrop = false;

@@ -7,6 +7,9 @@
 #include <functional>
 #include <string>
 
+class QGroupBox;
+class QWidget;
+
 namespace kavro::planner {
 
 struct EinstellungsDienste {
@@ -25,6 +28,21 @@ struct EinstellungsDienste {
   // Applies colour scheme 1 (0) or 2 (1) and writes its keys; the main
   // window's colour loading runs it with 0 on a PC without colours.
   std::function<void(int schema)> cmbSchemaChange;
+
+  // --- The still-picture settings boxes of the transfer window.
+  // Builds a new copy of the channel-picture template box ("panelRand")
+  // inside eltern: its children with their names and "Tag"s, its colour
+  // button, picture-width edit and standing-time edit bound to their
+  // handlers, at the template's place and size. nullptr when there is none.
+  std::function<QGroupBox*(QWidget* eltern)> VorlageBauen;
+
+  // --- The send-plan page.
+  // Refreshes its logo and EPG grids (the main window's EPG editing, and
+  // before the block dialog's EPG page shows).
+  std::function<void()> EPGLogoNeuLaden;
+  // Rebuilds the dialog's table of control hints in the current language
+  // (after the main window re-captioned its group boxes).
+  std::function<void()> SpracheHintsLaden;
 };
 
 // The hooks of this process.

@@ -14,6 +14,9 @@ struct Fensterfabrik {
   // --- Device choice with an empty device list.
   // The new-device dialog (TGeraetNeu), modal.
   std::function<void()> GeraetNeu;
+  // The restore dialog (TDateienWiederherstellen), non-modal: menu "Daten
+  // wiederherstellen ..." of the main window and the maintenance dialog.
+  std::function<void()> DatenWiederherstellen;
 
   // --- Item dialogs (exchange/ui).
   // The file properties dialog (TDatei) for a catalogue row, modal: the
@@ -30,6 +33,27 @@ struct Fensterfabrik {
   // --- Device memory reconciliation (settings room): applies the list of
   // the device memory comparison unattended; true when the catalogue changed.
   std::function<bool()> GeraeteSpeicherAbgleichen;
+
+  // --- The logo dialog (TLogo) in its banner mode for the EPG banner of an
+  // external channel, modal: what [EPGToBanner] holds for the channel. Left
+  // empty until the logo dialog is built; the caller disables its button
+  // meanwhile.
+  struct BannerDaten {
+    std::string Kennung;      // the channel's code
+    std::int32_t Zeile = 0;   // the logo grid's data row, from 0
+    std::int32_t Ordner = -2; // the special folder of logos
+    std::string Bilddatei;    // "Banner.png" in the program's App folder
+    std::string Schrift;
+    std::int32_t Farbe = 0;
+    std::int32_t Transparenz = 50;  // the dialog's bar shows half of it
+    std::int32_t Links = 0;
+    std::int32_t Oben = 0;
+    std::int32_t Hoehe = 32;
+    std::int32_t Breite = 1032;
+    std::int32_t Format = 0;
+    bool operator==(const BannerDaten&) const = default;
+  };
+  std::function<void(const BannerDaten& banner)> LogoBannerZeigen;
 };
 
 // The hooks of this process.

@@ -108,6 +108,13 @@ struct HauptfensterDienste {
   // "Daten sichern" and "Daten wiederherstellen" of the main menu.
   std::function<void()> menDatenSichernClick;
   std::function<void()> menDatenWiederherstellenClick;
+  // A backup was restored into the working tables: the week plan grids and
+  // both catalogues rebuilt, the audio choices and device functions
+  // refreshed, the plan menus enabled ("Daten holen" disabled), the caption
+  // set. ohneVerbindung: the restored-backup mode, in which the page editor
+  // starts with the restored device INI (empty when the backup had none).
+  std::function<void(const std::string& caption, const std::string& geraeteIni, bool ohneVerbindung)>
+      Wiederhergestellt;
 
   // --- The catalogue window.
   // A text in panel 0..3 of the main window's status bar (docked catalogue
@@ -122,6 +129,24 @@ struct HauptfensterDienste {
   // (29 x zoom): the move box of a dragged block takes them.
   std::function<int()> TagesSpaltenBreite;
   std::function<int()> StundenPixel;
+
+  // --- The settings dialog's send-plan page, after it changed [Encoder] or
+  // [EPG] of the open device.
+  // Reloads the logo and banner settings of the plan.
+  std::function<void()> BannerLaden;
+  // Refills the week-plan choice.
+  std::function<void()> cmbWochenplanLaden;
+  // Shows or hides the second player button: hidden while an EPG banner is
+  // planned.
+  std::function<void(bool epgBannerImPlan)> PlayerButtonProof;
+  // Repaints the device functions (logo, banner and player switches).
+  std::function<void()> GeraeteFunktionenAnzeigen;
+  // Redraws the week plan's days (1 Monday .. 7 Sunday) after plan entries
+  // lost their audio channel.
+  std::function<void(const std::vector<std::int32_t>& tage)> TageNeuZeichnen;
+  // EPG of the open device on or off: the menu "EPG bearbeiten" (only with
+  // a connection), the EPG panel and its picture follow.
+  std::function<void(bool an)> EPGAnzeigen;
 };
 
 // The hooks of this process.

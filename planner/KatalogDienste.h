@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 class QWidget;
 
@@ -47,6 +48,22 @@ struct KatalogDienste {
   std::function<void()> FensterZeigen;
   // The colour settings were read again.
   std::function<void()> FarbenAktualisieren;
+
+  // --- The settings dialog's send-plan page.
+  // Shows the folder of external channels in the file catalogue when it is
+  // missing.
+  std::function<void()> SonderVerzeichnisLaden;
+  // A renamed item's new name in the catalogue rows.
+  std::function<void(std::int32_t datenID, const std::string& name)> DateiNameAnzeigen;
+  // Clears the audio-channel marks of these blocks' rows in the block grid.
+  std::function<void(const std::vector<std::int32_t>& bloecke)> AudioMarkenLoeschen;
+  // The player logo of a switched-off channel: its folder row leaves the
+  // file grid and the player logo is switched off.
+  std::function<void()> PlayerLogoEntfernen;
+  // The player-banner folder: shown (true) or its rows removed (false).
+  std::function<void(bool zeigen)> PlayerBannerOrdner;
+  // The block dialog, modal, on its EPG page with the send-plan panel hidden.
+  std::function<void(std::int32_t blockID)> BlockEPGBearbeiten;
 };
 
 // The hooks of this process.

@@ -447,4 +447,25 @@ bool processRunning(int pid)
     return ::kill(pid, 0) == 0 || errno == EPERM;
 }
 
+bool endDetached(int pid, std::chrono::milliseconds grace)
+{
+    if (pid <= 0)
+        return false;
+    int status = 0;
+    if (::waitpid(pid, &status, WNOHANG) != 0)
+        return false;  // not our child, or it has ended (and is reaped now)
+    ::kill(-pid, SIGTERM);
+    ::kill(pid, SIGTERM);
+    const auto ende = std::chrono::steady_clock::now() + grace;
+    while (std::chrono::steady_clock::now() < ende) {
+        if (::waitpid(pid, &status, WNOHANG) == pid)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ::kill(-pid, SIGKILL);
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+    return true;
+}
+
 }  // namespace kavro::platform

@@ -55,6 +55,12 @@ Result<int> startDetached(const std::filesystem::path& program, const std::vecto
 // reaped here.
 bool processRunning(int pid);
 
+// Ends a program started by startDetached (it runs in a session of its own,
+// so what it started goes with it): asked to end, then killed after the
+// grace time, then reaped. Only a running child of this process is touched;
+// any other id is left alone: false.
+bool endDetached(int pid, std::chrono::milliseconds grace = std::chrono::milliseconds(2000));
+
 // The program file: in the App folder's "bin" first, then in the App folder,
 // then on PATH. A name with a folder in it is taken as it is.
 std::optional<std::filesystem::path> findProgram(std::string_view name, const std::filesystem::path& appDir);

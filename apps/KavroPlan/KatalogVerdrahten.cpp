@@ -20,12 +20,6 @@
 
 namespace kavro::kavroplan {
 
-namespace {
-// The view menu's entries "Arbeitsplatz", "Datei-Katalog", "Block-Katalog"
-// (the first three of PanelAnsichten) and the panels they show.
-constexpr const char* kPanels[] = {"PanelKatalogArbeitsplatz", "PanelKatalogDatei", "PanelKatalogBlock"};
-}  // namespace
-
 KatalogTeile::~KatalogTeile() {
   planner::Katalog() = {};
   planner::HauptfensterDienste& h = planner::Hauptfenster();
@@ -37,6 +31,12 @@ KatalogTeile::~KatalogTeile() {
   exchange::Dienste().KatalogAnzahlAktualisieren = nullptr;
   exchange::Dienste().DateiAusKatalogLoeschen = nullptr;
   exchange::Dienste().DateiLoeschenAusGeraetespeicher = nullptr;
+  // Panels docked in the main window go back into their window first: their
+  // grids read the catalogue's rows, which go with it.
+  if (fenster) {
+    for (const char* panel : {"PanelKatalogArbeitsplatz", "PanelKatalogDatei", "PanelKatalogBlock"})
+      fenster->PanelAndocken(panel, nullptr);
+  }
   fenster.reset();
   katalog.reset();
 }
@@ -86,24 +86,8 @@ std::unique_ptr<KatalogTeile> KatalogVerdrahten(planner::weekplan::ui::TfSendeli
   h.IstAktiv = [m] { return m->isActiveWindow(); };
   h.TagesSpaltenBreite = [m] { return m->TagesTitel.empty() ? 0 : m->TagesTitel.front()->width(); };
   h.StundenPixel = [m] { return 29 * m->iZoom; };
-  h.PanelSchliessen = [m, f](const std::string& panel) {
-    for (std::size_t i = 0; i < std::size(kPanels) && i < m->PanelAnsichten.size(); ++i)
-      if (panel == kPanels[i]) m->PanelAnsichten[i]->setChecked(false);
-    f->PanelZeigen(panel, false);
-  };
-
-  // Until the main window docks the panels into its view area, its entries
-  // show them in the catalogue window.
-  for (std::size_t i = 0; i < std::size(kPanels) && i < m->PanelAnsichten.size(); ++i) {
-    const std::string panel = kPanels[i];
-    QObject::connect(m->PanelAnsichten[i], &QAction::toggled, f, [f, panel](bool an) {
-      f->PanelZeigen(panel, an);
-      if (an) {
-        f->show();
-        f->raise();
-      }
-    });
-  }
+  // The catalogue's panels dock into the main window's view area, whose
+  // view entries show and hide them (the window answers PanelSchliessen).
   const auto zeigen = [f] {
     f->show();
     f->raise();

@@ -6,8 +6,13 @@
 #include "exchange/PlanDienste.h"
 #include "common/Records.h"
 #include "planner/EinstellungsDienste.h"
+#include "planner/Fensterfabrik.h"
 #include "planner/settings/GeraeteSpeicherAbgleich.h"
+#include "planner/settings/SprachHinweise.h"
+#include "planner/settings/ui/SendeplanSeite.h"
 #include "planner/settings/ui/TGeraeteKonfiguration.h"
+#include "planner/settings/ui/TDateienWiederherstellen.h"
+#include "planner/settings/ui/TGeraetNeu.h"
 #include "planner/settings/ui/TSicherungenLoeschen.h"
 
 namespace kavro::planner::settings::ui {
@@ -29,6 +34,14 @@ TGeraeteKonfiguration* EinstellungsDialogAnlegen(QWidget* hauptfenster)
         if (zeiger)
             zeiger->cmbSchemaChange(schema);
     };
+    dienste.EPGLogoNeuLaden = [zeiger] {
+        if (zeiger)
+            zeiger->Sendeplan->EPGLogoNeuLaden();
+    };
+    dienste.SpracheHintsLaden = [zeiger] {
+        if (zeiger)
+            zeiger->Hinweise = SpracheHintsLaden();
+    };
     // The backup prompt of the plan opening; its check box is mirrored here.
     auto* sicherungen = new TSicherungenLoeschen(hauptfenster);
     const QPointer<TSicherungenLoeschen> prompt(sicherungen);
@@ -43,6 +56,19 @@ TGeraeteKonfiguration* EinstellungsDialogAnlegen(QWidget* hauptfenster)
     dialog->Haken.GeraeteSpeicherAbgleichen = [](const std::vector<common::RGeraeteSpeicherAbgleichen>& zeilen) {
         common::Zustand().GeraeteSpeicherAbgleichListe = zeilen;
         GeraeteSpeicherAbgleichAusfuehren();
+    };
+    // The new-device dialog, opened by the main window.
+    const QPointer<QWidget> haupt(hauptfenster);
+    Fenster().GeraetNeu = [haupt] {
+        TGeraetNeu neu(haupt);
+        neu.exec();
+    };
+    // The restore dialog: made once, reused, shown without blocking.
+    auto* wiederherstellen = new TDateienWiederherstellen(hauptfenster);
+    const QPointer<TDateienWiederherstellen> restore(wiederherstellen);
+    Fenster().DatenWiederherstellen = [restore] {
+        if (restore)
+            restore->Zeigen();
     };
     return dialog;
 }

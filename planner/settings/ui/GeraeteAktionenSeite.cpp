@@ -27,6 +27,7 @@
 #include "planner/settings/GeraeteAktionen.h"
 #include "planner/settings/ui/TGeraeteKonfiguration.h"
 #include "planner/settings/ui/TWartung.h"
+#include "planner/settings/ui/ArchivHaken.h"
 #include "platform/IniFile.h"
 
 namespace kavro::planner::settings::ui {
@@ -72,6 +73,7 @@ void TGeraeteKonfiguration::aktionenAnlegen()
         m_schliessenFertig = true;
         hide();
     };
+    ArchivHakenSetzen(*this, *Wartung);
 
     connect(btnUhrSetzen, &QPushButton::clicked, this, [this] { btnZeitSetzenClick(); });
     connect(btnFreierSpeicher, &QPushButton::clicked, this, [this] { btnDiskFreeClick(); });

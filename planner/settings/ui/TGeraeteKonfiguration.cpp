@@ -1,4 +1,5 @@
 #include "planner/settings/ui/TGeraeteKonfiguration.h"
+#include "planner/settings/ui/SendeplanSeite.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -501,6 +502,8 @@ void TGeraeteKonfiguration::geraetLaden(int index)
         lage.TafelDatumZeitMoeglich = common::FirmwareAb(common::FirmwareVersion().FwTafeldatum);
         m_freigaben = FreigabenBestimmen(lage);
         freigabenAnwenden(m_freigaben);
+        Sendeplan->Laden(sektionsName(g.Sektion), offenesGeraet, deckZahl(g.Sektion, "AutomatischSenden") != 0,
+                         deckZahl(g.Sektion, "SendenIgnorieren") != 0);
         if (offenesGeraet) {
             if (!z.oKavro.ipAdresse.empty())
                 edtIP->setText(q(z.oKavro.ipAdresse));

@@ -22,6 +22,7 @@
 #include "planner/settings/GeraeteTab.h"
 #include "planner/settings/GeraeteUhr.h"
 #include "planner/settings/ProgrammEinstellungen.h"
+#include "planner/settings/SprachHinweise.h"
 
 class QCheckBox;
 class QComboBox;
@@ -39,6 +40,7 @@ class QVBoxLayout;
 namespace kavro::planner::settings::ui {
 
 class FarbMusterFeld;
+class SendeplanSeite;
 class TWartung;
 
 // What later pages hand in; unwired they log "not wired" once and accept.
@@ -68,6 +70,8 @@ public:
     GeraeteTab Geraete;
     ProgrammEinstellungen Programm;
     DialogHaken Haken;
+    // The hints of the controls in the current language; kept, never shown.
+    std::vector<TSpracheHints> Hinweise;
 
     // --- Frame.
     void FormCreate();
@@ -190,6 +194,7 @@ public:
     QPushButton* btnSpeichern;
     QLabel* lblMappedChannel;
 
+    SendeplanSeite* Sendeplan;  // the grids of the send-plan page
     QGroupBox* grpUndo;
     QLineEdit* edtUndoAnzahl;
     QTableWidget* grdNIT;

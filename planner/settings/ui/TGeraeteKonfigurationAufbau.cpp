@@ -1,5 +1,6 @@
 // The controls of the settings dialog and their layout.
 #include "planner/settings/ui/TGeraeteKonfiguration.h"
+#include "planner/settings/ui/SendeplanSeite.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -297,7 +298,9 @@ QWidget* TGeraeteKonfiguration::sendeplanSeiteAnlegen()
     u->addWidget(label(106, grpUndo));
     u->addWidget(edtUndoAnzahl);
     inhalt->addWidget(grpUndo);
-    inhalt->addStretch();
+    Sendeplan = new SendeplanSeite(s);
+    inhalt->addWidget(Sendeplan, 1);
+    Haken.EncoderSpeichern = [this] { Sendeplan->EncoderSpeichern(); };
     return s;
 }
 

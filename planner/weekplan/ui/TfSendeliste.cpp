@@ -16,6 +16,7 @@
 #include "common/texts/ui/Spracheinstellung.h"
 #include "exchange/BenutzerEinstellungen.h"
 #include "exchange/NichtVerdrahtet.h"
+#include "exchange/PlanDienste.h"
 #include "exchange/PlanZustand.h"
 #include "exchange/SitzungsZugang.h"
 #include "exchange/Uhr.h"
@@ -100,6 +101,10 @@ TfSendeliste::TfSendeliste(QWidget* parent) : QMainWindow(parent)
     tuer.cmbKundenNrChange = [this] { cmbKundenNrChange(); };
     tuer.StatusMessage = [this](const std::string& t) { StatusMessage(t); };
     holenVerdrahten();
+    geraetVerdrahten();
+    panelsVerdrahten();
+    tuer.AudioListeLaden = [this] { AudioListeLaden(); };
+    exchange::Dienste().AudioListeVorbelegen = [this] { AudioListeVorbelegen(); };
 
     FormCreate();
 }
@@ -109,6 +114,14 @@ TfSendeliste::~TfSendeliste()
     qApp->removeEventFilter(this);
     Hauptfenster() = HauptfensterDienste{};
     holenEntdrahten();
+    exchange::PlanDienste& d = exchange::Dienste();
+    d.GeraeteEinstellungenLesen = nullptr;
+    d.MenuesFreigeben = nullptr;
+    d.GeraeteKnoepfeAktualisieren = nullptr;
+    d.StartHaltKnoepfeAktualisieren = nullptr;
+    d.AudioListeVorbelegen = nullptr;
+    d.TransferPanelAn = nullptr;
+    d.Dateibertragung1Click = nullptr;
 }
 
 void TfSendeliste::FormCreate()
@@ -256,6 +269,7 @@ void TfSendeliste::FormShow()
     for (const char* name : {"PanelKatalogArbeitsplatz", "PanelKatalogDatei", "PanelKatalogBlock", "PanelSendePlan",
                              "PanelSendeStatus", "PanelDateiUebertragung"})
         z.Panels.push_back({name});
+    PanelArrayAnlegen();
 
     const std::string ansicht = einstellungen.lesen(ini::Ansicht);
     if (ansicht == "R" || ansicht == "I" || ansicht == "M") {
@@ -264,6 +278,8 @@ void TfSendeliste::FormShow()
                             : AktuelleAnsicht == 'I' ? menAnsichtImport
                                                      : menAnsichtIndividuell;
         // The ticked entry's handler applies the view.
+        m_startAnsicht = gewaehlt;
+        gewaehlt->setChecked(true);
         gewaehlt->trigger();
     }
 
@@ -294,6 +310,7 @@ void TfSendeliste::FormShow()
     exchange::Rufen(Einstellungen().KanalbildBoxAnlegen, "EinstellungsDienste.KanalbildBoxAnlegen");
 
     Plan().bProgrammStart = false;
+    PanelsAnordnen();
     timRootSichern.start();
     exchange::Rufen(Katalog().StartAbschliessen, "KatalogDienste.StartAbschliessen");
 }
@@ -341,42 +358,26 @@ void TfSendeliste::timRootSichernTimer()
     cmbKundenNrChange();
 }
 
-void TfSendeliste::cmbKundenNrChange()
-{
-    if (common::Zustand().oGeraete.empty()) {
-        exchange::Rufen(Fenster().GeraetNeu, "Fensterfabrik.GeraetNeu");
-        return;
-    }
-    if (!exchange::Rufen(Anbindung().ProofAuftrag, "SendelisteAnbindung.ProofAuftrag", true))
-        return;
-    const int index = cmbKundenNr->currentIndex();
-    if (index >= 0 && index < static_cast<int>(common::Zustand().oGeraete.size()))
-        common::Zustand().oKavro.KundenNr = common::Zustand().oGeraete[static_cast<std::size_t>(index)].Nr;
-}
-
 void TfSendeliste::GeraeteListeAnzeigen()
 {
     const common::KavroZustand& z = common::Zustand();
+    // Each entry keeps its device's section: the device array may have been
+    // read again (and sorted differently) before the list is refilled.
     int gemerkteSektion = -1;
-    const int alt = cmbKundenNr->currentIndex();
-    if (alt >= 0 && alt < static_cast<int>(z.oGeraete.size()))
-        gemerkteSektion = z.oGeraete[static_cast<std::size_t>(alt)].Sektion;
+    if (cmbKundenNr->currentIndex() >= 0 && cmbKundenNr->currentData().isValid())
+        gemerkteSektion = cmbKundenNr->currentData().toInt();
     cmbKundenNr->clear();
     int auswahl = -1;
     for (std::size_t i = 0; i < z.oGeraete.size(); ++i) {
         const common::RGeraet& g = z.oGeraete[i];
-        cmbKundenNr->addItem(QString::fromStdString(g.Kennung + g.Name + " " + text(904) + ": " + std::to_string(g.Nr)));
+        cmbKundenNr->addItem(QString::fromStdString(g.Kennung + g.Name + " " + text(904) + ": " + std::to_string(g.Nr)),
+                             g.Sektion);
         const bool aktuell = g.Name == z.oKavro.oGeraet.Name && g.Nr == z.oKavro.oGeraet.Nr && g.Nr != 0;
         if (aktuell || (auswahl < 0 && g.Sektion == gemerkteSektion))
             auswahl = static_cast<int>(i);
     }
     cmbKundenNr->setCurrentIndex(auswahl);
-}
-
-void TfSendeliste::SprachEinstellung(int offset)
-{
-    kavro::texts::ui::Spracheinstellung(offset);
-    iSprachIndex = offset == 0 ? 0 : 1;
+    m_gewaehlterIndex = auswahl;
 }
 
 void TfSendeliste::StatusMessage(const std::string& meldung)
@@ -505,6 +506,10 @@ void TfSendeliste::closeEvent(QCloseEvent* ereignis)
 
 bool TfSendeliste::eventFilter(QObject* ziel, QEvent* ereignis)
 {
+    if (ziel == Panel123 && ereignis->type() == QEvent::Resize) {
+        PanelsAnordnen();
+        return false;
+    }
     if (ereignis->type() == QEvent::KeyPress) {
         auto* widget = qobject_cast<QWidget*>(ziel);
         if (widget && widget->window() == this && FormKeyDown(static_cast<QKeyEvent*>(ereignis)))

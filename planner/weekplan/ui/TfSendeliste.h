@@ -12,11 +12,16 @@
 // decisions live in SendelisteStart.h; the neighbours are reached through
 // the seams at planner/'s top and SendelisteAnbindung.
 #include <QMainWindow>
+#include <QPoint>
 #include <QTimer>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "exchange/SitzungsAnzeige.h"
+#include "planner/weekplan/GeraeteFaehigkeiten.h"
 
 class QAction;
 class QActionGroup;
@@ -27,7 +32,6 @@ class QLineEdit;
 class QMenu;
 class QScrollArea;
 class QScrollBar;
-class QSplitter;
 class QTableWidget;
 class QToolButton;
 class QKeyEvent;
@@ -69,6 +73,59 @@ public:
     // "Daten holen" (button and menu, F8): pending jobs first, then the plan
     // of the device chosen in the device choice.
     void imgHolenClick();
+
+    // --- The current device (TfSendelisteGeraet.cpp).
+    // Resets the current device and makes the chosen one current.
+    bool oKavroSetzen(bool MeldungAnzeigen);
+    void oKavroZuruecksetzen();
+    // Connects to the current device and sets the caption; true on success.
+    bool Verbinden(bool ErstVerbindung, bool MeldungAnzeigen, bool MeldungVerbindungErzwingen = true,
+                   bool bSchreibschutzKnopf = true);
+    void Trennen();
+    // After a plan opening's connect: what the device can do.
+    void GeraeteEinstellungenLesen();
+    void GeraeteFunktionenAnzeigen();
+    void MenuesFreigeben(bool Value);
+    void StartHaltAktualisieren();
+    // Switches virtual and real work (the mode picture).
+    void imgVirtuellClick();
+    void VirtuellChange();
+    void NeuesGert1Click();
+    void menVerbindungTrennenClick();
+    const GeraeteFaehigkeiten& Faehigkeiten() const { return m_faehigkeiten; }
+
+    // --- The view area (TfSendelistePanels.cpp): six dockable views, view
+    // modes, splitters.
+    struct RPanelArray {
+        std::string Name;
+        int zeile = 0;              // 0 top row, 1 the transfer view
+        QWidget* panel = nullptr;   // the view, or the host a neighbour docks into
+        bool vorhanden = false;     // a neighbour's view docked; an absent one stays hidden
+        bool visible = false;
+    };
+    std::vector<RPanelArray> PanelArray;
+    void AnsichtAnwenden(char buchstabe);
+    void PanelAnzeigen(int eintrag, bool anzeigen);
+    void PanelsAnordnen();
+    void btnSendeplanCloseClick();
+    // A docked neighbour's close button: its view entry is unticked.
+    void PanelSchliessen(const std::string& name);
+    void btnSendeStatusCloseClick();
+    // The popup of the week-plan menu button opens here (screen position).
+    QPoint imgAnsichtSendeplanPopupPunkt() const;
+    void imgAnsichtSendeplanMouseDown(Qt::MouseButtons tasten);
+    // A splitter released d pixels from its origin.
+    void APanelSplitterMouseUp(int eintrag, bool senkrecht, int d);
+    // The splitters PanelsAnordnen made, in the order it made them.
+    std::vector<QWidget*> PanelSplitter() const { return m_splitter; }
+
+    // --- Language and audio choices (TfSendelisteSprache.cpp).
+    // A day header of this width is narrower than the longest day name.
+    bool KurzeTagesnamen(int breite) const;
+    void AudioListeVorbelegen();
+    void AudioListeLaden();
+    std::vector<std::string> AudioTexte;  // the catalogue's audio choice
+    std::vector<std::int32_t> iAudioArray;
 
     // A text input of any window has the focus (menu shortcuts keep off then).
     static bool EingabeHatFokus();
@@ -116,6 +173,8 @@ public:
     QToolButton* imgSenden = nullptr;
     QWidget* panelSenden = nullptr;
     QToolButton* imgVirtuell = nullptr;
+    QWidget* panelVirtuell = nullptr;
+    QLineEdit* Edit2 = nullptr;  // off-screen: takes the focus from the device choice
     QWidget* PanelRedaktion = nullptr;
     QWidget* PanelIndividuell = nullptr;
     QScrollArea* ScrollBox3 = nullptr;
@@ -129,7 +188,6 @@ public:
     QLabel* lblBlockJetzt = nullptr;
     QToolButton* btnSendeStatusClose = nullptr;
     QTableWidget* grdDateienAktuell = nullptr;
-    QSplitter* Splitter1 = nullptr;
     QWidget* PanelSendePlan = nullptr;
     QWidget* PanelSendePlanTop = nullptr;
     QLabel* Label9 = nullptr;
@@ -156,6 +214,11 @@ public:
     QToolButton* Image2 = nullptr;
     QToolButton* imgStart = nullptr;
     QToolButton* imgHalt = nullptr;
+    QWidget* panelEPG = nullptr;
+    QWidget* PanelVideoText = nullptr;
+    QWidget* PanelKanalBildErzeugen = nullptr;
+    QWidget* PanelStart = nullptr;
+    QWidget* PanelHalt = nullptr;
 
     // StatusBar1's four panels (400, 100, 75, 50 pixels).
     std::vector<QLabel*> StatusBar1;
@@ -219,6 +282,11 @@ private:
     // The hooks of opening a plan that this window answers, and their removal.
     void holenVerdrahten();
     void holenEntdrahten();
+    void geraetVerdrahten();
+    void panelsVerdrahten();
+    void PanelArrayAnlegen();
+    // The mode picture: its picture name, hint text and state (1 virtual, else real).
+    void virtuellBildSetzen(const char* bild, int hinweis, int zustand);
     void steuerelementeAnlegen();
     void menueAnlegen();
     void timerAnlegen();
@@ -231,6 +299,13 @@ private:
     bool m_gezeigt = false;
     int m_beendenCode = 0;
     bool m_sanduhr = false;  // the busy cursor of "Daten holen" is up
+    int m_gewaehlterIndex = -1;  // the device choice before the operator changed it
+    bool m_menuesAn = false;     // what MenuesFreigeben was last given
+    GeraeteFaehigkeiten m_faehigkeiten;
+    std::vector<QWidget*> m_splitter;
+    QAction* m_startAnsicht = nullptr;  // the mode entry ticked at start
+    int m_audioAuswahl = 0;
+    std::unique_ptr<exchange::SitzungsAnzeige> m_anzeige;  // message line of device work
 };
 
 }  // namespace kavro::planner::weekplan::ui

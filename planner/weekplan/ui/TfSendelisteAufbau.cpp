@@ -16,7 +16,6 @@
 #include <QMenuBar>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QSplitter>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QToolButton>
@@ -151,13 +150,15 @@ void TfSendeliste::steuerelementeAnlegen()
     cmbWochenplan = anlegen<QComboBox>(pTopLeft, "cmbWochenplan");
     edtIP = anlegen<QLineEdit>(pTopLeft, "edtIP");
     edtIP->hide();
+    Edit2 = anlegen<QLineEdit>(this, "Edit2");
+    Edit2->setGeometry(-200, -200, 20, 20);
     for (QWidget* w : {static_cast<QWidget*>(Label7), static_cast<QWidget*>(cmbKundenNr),
                        static_cast<QWidget*>(cmbWochenplan), static_cast<QWidget*>(edtIP)})
         linksLayout->addWidget(w);
     topLayout->addWidget(pTopLeft);
     imgHolen = bildKnopf(pTop, "PanelHolen", "imgHolen");
     imgSenden = bildKnopf(pTop, "panelSenden", "imgSenden", &panelSenden);
-    imgVirtuell = bildKnopf(pTop, "panelVirtuell", "imgVirtuell");
+    imgVirtuell = bildKnopf(pTop, "panelVirtuell", "imgVirtuell", &panelVirtuell);
     PanelRedaktion = panel(pTop, "PanelRedaktion");
     PanelIndividuell = panel(pTop, "PanelIndividuell");
     topLayout->addWidget(PanelRedaktion);
@@ -184,23 +185,23 @@ void TfSendeliste::steuerelementeAnlegen()
     mittelLayout->setContentsMargins(0, 0, 0, 0);
     ScrollBox1 = anlegen<QScrollArea>(mittelZeile, "ScrollBox1");
     ScrollBox1->setWidgetResizable(true);
+    // The view area: its views are placed by PanelsAnordnen, not by a layout.
     Panel123 = panel(ScrollBox1, "Panel123");
-    auto* planLayout = new QHBoxLayout(Panel123);
-    planLayout->setContentsMargins(0, 0, 0, 0);
-    Splitter1 = anlegen<QSplitter>(Panel123, "Splitter1");
-    PanelSendeStatus = panel(Splitter1, "PanelSendeStatus");
+    PanelSendeStatus = panel(Panel123, "PanelSendeStatus");
     auto* statusLayout = new QVBoxLayout(PanelSendeStatus);
     auto* statusKopf = panel(PanelSendeStatus, "Panel1Sendeliste");
     auto* statusKopfLayout = new QHBoxLayout(statusKopf);
     lblBlockJetzt = anlegen<QLabel>(statusKopf, "lblBlockJetzt");
     btnSendeStatusClose = anlegen<QToolButton>(statusKopf, "btnSendeStatusClose");
+    textTagSetzen(btnSendeStatusClose, 1181);
+    btnSendeStatusClose->setText(QString::fromStdString(kavro::texts::GetTextSprache(1181)));
     statusKopfLayout->addWidget(lblBlockJetzt, 1);
     statusKopfLayout->addWidget(btnSendeStatusClose);
     grdDateienAktuell = anlegen<QTableWidget>(PanelSendeStatus, "grdDateienAktuell");
     statusLayout->addWidget(statusKopf);
     statusLayout->addWidget(grdDateienAktuell, 1);
 
-    PanelSendePlan = panel(Splitter1, "PanelSendePlan");
+    PanelSendePlan = panel(Panel123, "PanelSendePlan");
     auto* sendePlanLayout = new QVBoxLayout(PanelSendePlan);
     sendePlanLayout->setContentsMargins(0, 0, 0, 0);
     PanelSendePlanTop = panel(PanelSendePlan, "PanelSendePlanTop");
@@ -216,6 +217,8 @@ void TfSendeliste::steuerelementeAnlegen()
     imgRedo = anlegen<QToolButton>(PanelSendePlanTop, "imgRedo");
     imgAnsichtSendeplan = anlegen<QToolButton>(PanelSendePlanTop, "imgAnsichtSendeplan");
     btnSendeplanClose = anlegen<QToolButton>(PanelSendePlanTop, "btnSendeplanClose");
+    textTagSetzen(btnSendeplanClose, 1178);
+    btnSendeplanClose->setText(QString::fromStdString(kavro::texts::GetTextSprache(1178)));
     for (QWidget* w : std::initializer_list<QWidget*>{Label9, imgZoomMinus, cmbZoom, imgZoomPlus, imgUndo, imgRedo,
                                                       imgAnsichtSendeplan, btnSendeplanClose})
         kopfLayout->addWidget(w);
@@ -252,29 +255,28 @@ void TfSendeliste::steuerelementeAnlegen()
     }
     linienLayout->addStretch(1);
     restLayout->addWidget(hilfslinien, 1);
-    sendePlanLayout->addWidget(PanelSendePlanTop);
-    sendePlanLayout->addWidget(PanelSendePlanRest, 1);
-    planLayout->addWidget(Splitter1, 1);
-    ScrollBar1 = anlegen<QScrollBar>(Panel123, "ScrollBar1");
+    ScrollBar1 = anlegen<QScrollBar>(PanelSendePlanRest, "ScrollBar1");
     ScrollBar1->setOrientation(Qt::Vertical);
     ScrollBar1->hide();
-    planLayout->addWidget(ScrollBar1);
+    restLayout->addWidget(ScrollBar1);
+    sendePlanLayout->addWidget(PanelSendePlanTop);
+    sendePlanLayout->addWidget(PanelSendePlanRest, 1);
     ScrollBox1->setWidget(Panel123);
     mittelLayout->addWidget(ScrollBox1, 1);
 
     pRight = panel(mittelZeile, "pRight");
     auto* rechtsLayout = new QVBoxLayout(pRight);
     Image4 = bildKnopf(pRight, "PanelBlock", "Image4");
-    imgEPG = bildKnopf(pRight, "panelEPG", "imgEPG");
-    imgVideoText = bildKnopf(pRight, "PanelVideoText", "imgVideoText");
-    Image1 = bildKnopf(pRight, "PanelKanalBildErzeugen", "Image1");
+    imgEPG = bildKnopf(pRight, "panelEPG", "imgEPG", &panelEPG);
+    imgVideoText = bildKnopf(pRight, "PanelVideoText", "imgVideoText", &PanelVideoText);
+    Image1 = bildKnopf(pRight, "PanelKanalBildErzeugen", "Image1", &PanelKanalBildErzeugen);
     Image2 = bildKnopf(pRight, "Panel1", "Image2");
     rechtsLayout->addStretch(1);
     auto* rechtsUnten = panel(pRight, "pRightStatus");
     rechtsLayout->addWidget(rechtsUnten);
     new QVBoxLayout(rechtsUnten);
-    imgStart = bildKnopf(rechtsUnten, "PanelStart", "imgStart");
-    imgHalt = bildKnopf(rechtsUnten, "PanelHalt", "imgHalt");
+    imgStart = bildKnopf(rechtsUnten, "PanelStart", "imgStart", &PanelStart);
+    imgHalt = bildKnopf(rechtsUnten, "PanelHalt", "imgHalt", &PanelHalt);
     mittelLayout->addWidget(pRight);
     hauptLayout->addWidget(mittelZeile, 1);
 

@@ -125,6 +125,86 @@ TEST_F(Archivcontainer, WhatTheWriterPacksComesBackByteForByte) {
   EXPECT_EQ(Lesen(ordner / "neu" / "tief" / "01.ELG"), dateien[3].second);
 }
 
+// Inflates one zlib stream from `ab`; the bytes it used (header to Adler-32)
+// and what it gave.
+std::pair<std::size_t, std::string> EinStrom(const std::string& bytes, std::size_t ab) {
+  z_stream z{};
+  inflateInit(&z);
+  std::string aus;
+  char puffer[4096];
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data() + ab));
+  z.avail_in = static_cast<uInt>(bytes.size() - ab);
+  int rc = Z_OK;
+  while (rc == Z_OK) {
+    z.next_out = reinterpret_cast<Bytef*>(puffer);
+    z.avail_out = sizeof puffer;
+    rc = inflate(&z, Z_NO_FLUSH);
+    aus.append(puffer, sizeof puffer - z.avail_out);
+  }
+  EXPECT_EQ(rc, Z_STREAM_END);
+  const std::size_t benutzt = bytes.size() - ab - z.avail_in;
+  inflateEnd(&z);
+  return {benutzt, aus};
+}
+
+std::int32_t Le32(const std::string& b, std::size_t ab) {
+  std::uint32_t u = 0;
+  for (int i = 3; i >= 0; --i) u = u << 8 | static_cast<unsigned char>(b[ab + static_cast<std::size_t>(i)]);
+  return static_cast<std::int32_t>(u);
+}
+
+// The layout walked field by field: each entry's stream is a level-9 zlib
+// stream (78 DA) and the next header follows right after its Adler-32.
+TEST_F(Archivcontainer, ThreeFilesLaidOutFieldByField) {
+  const std::vector<std::pair<std::string, std::string>> dateien = {
+      {"a.txt", "alpha alpha alpha"}, {"Müll.bin", std::string(70000, 'q') + "z"}, {"c", "c"}};
+  std::vector<fs::path> pfade;
+  for (const auto& [name, daten] : dateien) {
+    Schreiben(ordner / "quelle" / name, daten);
+    pfade.push_back(ordner / "quelle" / name);
+  }
+  ASSERT_TRUE(ContainerSchreiben(ordner / "drei.zip", pfade));
+  const std::string roh = Lesen(ordner / "drei.zip");
+  ASSERT_GE(roh.size(), 4u);
+  EXPECT_EQ(Le32(roh, 0), 3);
+  const std::vector<std::string> namen1252 = {"a.txt", "M\xFCll.bin", "c"};
+  std::size_t pos = 4;
+  for (std::size_t i = 0; i < dateien.size(); ++i) {
+    ASSERT_LE(pos + 4, roh.size());
+    const auto laenge = static_cast<std::size_t>(Le32(roh, pos));
+    EXPECT_EQ(laenge, namen1252[i].size());
+    EXPECT_EQ(roh.substr(pos + 4, laenge), namen1252[i]);
+    pos += 4 + laenge;
+    EXPECT_EQ(Le32(roh, pos), static_cast<std::int32_t>(dateien[i].second.size()));
+    pos += 4;
+    EXPECT_EQ(roh.substr(pos, 2), "\x78\xDA") << dateien[i].first;
+    const auto [benutzt, daten] = EinStrom(roh, pos);
+    EXPECT_EQ(daten, dateien[i].second) << dateien[i].first;
+    pos += benutzt;
+  }
+  EXPECT_EQ(pos, roh.size());
+}
+
+// A stream that stops short is refused with the entry's name in the text,
+// and an entry of size 0 (which our writer never leaves out of a generic
+// container) still reads back.
+TEST_F(Archivcontainer, ShortStreamNamesTheEntryAndEmptyEntriesRead) {
+  std::string kurz = Roh::gepackt(std::string(4000, 'k'));
+  kurz.resize(kurz.size() - 6);
+  Schreiben(ordner / "kurz.zip", Roh().zahl(2).eintrag("leer.dat", 0, "").name("Kurz.mpg").zahl(4000).bytes + kurz);
+  auto r = ContainerEntpacken(ordner / "kurz.zip", ordner / "ziel");
+  ASSERT_FALSE(r);
+  EXPECT_NE(r.error().text.find("Kurz.mpg"), std::string::npos) << r.error().text;
+  EXPECT_FALSE(fs::exists(ordner / "ziel"));
+
+  Schreiben(ordner / "leer.zip", Roh().zahl(2).eintrag("leer.dat", 0, "").eintrag("b.txt", 2, "bb").bytes);
+  auto namen = ContainerEntpacken(ordner / "leer.zip", ordner / "ziel");
+  ASSERT_TRUE(namen) << namen.error().text;
+  EXPECT_EQ(*namen, (std::vector<std::string>{"leer.dat", "b.txt"}));
+  EXPECT_EQ(Lesen(ordner / "ziel" / "b.txt"), "bb");
+  EXPECT_EQ(fs::file_size(ordner / "ziel" / "leer.dat"), 0u);
+}
+
 TEST_F(Archivcontainer, CountZeroWritesNothing) {
   const fs::path container = ordner / "leer.zip";
   ASSERT_TRUE(ContainerSchreiben(container, {}));
@@ -171,6 +251,10 @@ TEST_F(Archivcontainer, RefusedContainersLeaveTheTargetAsItWas) {
       {"the parent itself", Roh().zahl(1).eintrag("..", 6, "Inhalt").bytes, platform::kErrInvalidName},
       {"drive", Roh().zahl(1).eintrag("C:x", 6, "Inhalt").bytes, platform::kErrInvalidName},
       {"control character", Roh().zahl(1).eintrag("a\nb", 6, "Inhalt").bytes, platform::kErrInvalidName},
+      {"NUL inside", Roh().zahl(1).eintrag(std::string("a\0b", 3), 6, "Inhalt").bytes, platform::kErrInvalidName},
+      {"climbs out with ../", Roh().zahl(1).eintrag("../x", 6, "Inhalt").bytes, platform::kErrInvalidName},
+      {"the folder itself", Roh().zahl(1).eintrag(".", 6, "Inhalt").bytes, platform::kErrInvalidName},
+      {"back-slashed folder", Roh().zahl(1).eintrag("a\\b", 6, "Inhalt").bytes, platform::kErrInvalidName},
       {"truncated stream", Roh().zahl(2).eintrag("ok.txt", 6, "Inhalt").name("a.mpg").zahl(1000).bytes + abgeschnitten,
        platform::kErrFileIo},
       {"size larger than the data", Roh().zahl(1).eintrag("a.mpg", 7, "Inhalt").bytes, platform::kErrFileIo},

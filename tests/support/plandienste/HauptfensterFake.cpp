@@ -68,6 +68,16 @@ HauptfensterFake::HauptfensterFake() : vorher_(planner::Hauptfenster()) {
   h.PanelSchliessen = [this](const std::string& panel) { protokoll.merken("PanelSchliessen", panel); };
   h.TagesSpaltenBreite = [this] { return tagesSpaltenBreite; };
   h.StundenPixel = [this] { return stundenPixel; };
+  h.BannerLaden = [this] { protokoll.merken("BannerLaden"); };
+  h.cmbWochenplanLaden = [this] { protokoll.merken("cmbWochenplanLaden"); };
+  h.PlayerButtonProof = [this](bool epgBanner) { protokoll.merken("PlayerButtonProof", epgBanner); };
+  h.GeraeteFunktionenAnzeigen = [this] { protokoll.merken("GeraeteFunktionenAnzeigen"); };
+  h.TageNeuZeichnen = [this](const std::vector<std::int32_t>& tage) {
+    std::string liste;
+    for (const std::int32_t t : tage) liste += (liste.empty() ? "" : " ") + std::to_string(t);
+    protokoll.merken("TageNeuZeichnen", liste);
+  };
+  h.EPGAnzeigen = [this](bool an) { protokoll.merken("EPGAnzeigen", an); };
 }
 
 HauptfensterFake::~HauptfensterFake() { planner::Hauptfenster() = vorher_; }

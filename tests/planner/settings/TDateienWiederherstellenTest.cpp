@@ -1,0 +1,131 @@
+// The restore dialog offscreen: a backup folder shows its device number and
+// time, one tab per table (a damaged one red and marked) and the play
+// script; the restore button stays off for the data and backup folders, and
+// the warning shows for another device's backup. Restoring through the
+// button closes the dialog.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "EinstellungsOrdner.h"
+#include "common/DataSet.h"
+#include "common/DataSets.h"
+#include "common/Tabellen.h"
+#include "common/DateiSperre.h"
+#include "common/GeraeteIni.h"
+#include "common/texts/Sprache.h"
+#include "planner/settings/ui/TDateienWiederherstellen.h"
+#include "support/plandienste/BoxSkript.h"
+
+namespace kavro::planner::settings::ui {
+namespace {
+
+namespace fs = std::filesystem;
+using settings::test::DateiSchreiben;
+
+class WiederherstellenFenster : public ::testing::Test {
+ protected:
+  WiederherstellenFenster() {
+    common::KavroZustand& z = common::Zustand();
+    z.pfad.ztsave = (ordner.pfad() / "ztsave").string();
+    z.pfad.Data_User = (ordner.pfad() / "Data" / "pc_user").string();
+    z.oKavro.KundenNr = 1234;
+    common::IniWiederholPauseSetzen(std::chrono::milliseconds(0));
+    sicherung = ordner.pfad() / "ztsave" / "1234 2012_03_10 143000";
+    fs::create_directories(sicherung);
+    // The eight tables, empty, with the columns the structure check accepts.
+    for (const common::Tabelle t : common::AlleTabellen) {
+      const common::TabellenSchema& schema = common::Schema(t);
+      std::vector<common::FeldDef> spalten = schema.erlaubteSpalten.empty() ? schema.spalten
+                                                                              : std::vector<common::FeldDef>{};
+      for (const std::string_view name : schema.erlaubteSpalten) {
+        common::FeldDef f{std::string(name)};
+        for (const common::FeldDef& s : schema.spalten)
+          if (s.name == name) f = s;
+        spalten.push_back(f);
+      }
+      EXPECT_TRUE(common::SpaltenPassen(schema, spalten)) << schema.datei;
+      common::DataSet leer(std::string(schema.dataSetName), spalten);
+      leer.createDataSet();
+      EXPECT_TRUE(leer.saveToFile(sicherung / std::string(schema.datei)));
+    }
+    DateiSchreiben(sicherung / "PlaySCR.dat", "PLAY");
+    fs::create_directories(z.pfad.Data_User);
+    DateiSchreiben(fs::path(z.pfad.Data_User) / "PlaySCR.dat", "offener Plan");
+  }
+  ~WiederherstellenFenster() override {
+    common::DatenFormSetzen(nullptr);
+    common::DateiSperrenAlleAufheben();
+  }
+  QString pfad(const fs::path& p) const { return QString::fromStdString(p.string()) + "/"; }
+
+  settings::test::EinstellungsOrdner ordner;
+  kavro::test::BoxSkript boxen;
+  fs::path sicherung;
+};
+
+TEST_F(WiederherstellenFenster, ShowsABackupFolder) {
+  DateiSchreiben(sicherung / "Kaputt.xml", "<DATAPACKET");
+  TDateienWiederherstellen d;
+  d.show();
+  d.DatenAnzeigen(pfad(sicherung));
+  EXPECT_EQ(d.edtGeraet->text(), "1234");
+  EXPECT_EQ(d.edtDatum->text(), "2012:03:10 14:30:00");
+  EXPECT_TRUE(d.btnSenden->isEnabled());
+  EXPECT_FALSE(d.lblError->isVisible());
+  // Nine tables and the play script, the damaged table red and marked.
+  ASSERT_EQ(d.PageControl1->count(), 10);
+  int rot = 0;
+  for (int i = 0; i < d.PageControl1->count(); ++i) {
+    const QString titel = d.PageControl1->tabText(i);
+    const bool kaputt = titel.startsWith("Kaputt.xml");
+    EXPECT_EQ(d.TabFarben[static_cast<std::size_t>(i)] == QColor(Qt::red), kaputt) << titel.toStdString();
+    rot += kaputt;
+    if (kaputt) {
+      EXPECT_EQ(titel, "Kaputt.xml " + QString::fromStdString(texts::GetTextSprache(550)));
+    }
+  }
+  EXPECT_EQ(rot, 1);
+  EXPECT_EQ(d.PageControl1->tabText(9), "PlaySCR.dat");
+
+  // The backup root and the data folder cannot be restored; another device warns.
+  d.DatenAnzeigen(pfad(ordner.pfad() / "ztsave"));
+  EXPECT_FALSE(d.btnSenden->isEnabled());
+  EXPECT_TRUE(d.lblError->isVisible());
+  d.DatenAnzeigen(pfad(ordner.pfad() / "Data"));
+  EXPECT_FALSE(d.btnSenden->isEnabled());
+}
+
+TEST_F(WiederherstellenFenster, RestoreThroughTheButtonCloses) {
+  common::TDataSets form(common::Zustand().pfad.Data_User);
+  form.DataSetDateinamenSetzen(common::Zustand().pfad.Data_User);
+  common::DatenFormSetzen(&form);
+  TDateienWiederherstellen d;
+  d.show();
+  d.DatenAnzeigen(pfad(sicherung));
+  QTest::mouseClick(d.btnSenden, Qt::LeftButton);
+  EXPECT_FALSE(d.isVisible());
+  EXPECT_TRUE(boxen.gefragt.empty());
+  EXPECT_EQ(settings::test::DateiInhalt(fs::path(common::Zustand().pfad.Data_User) / "PlaySCR.dat"), "PLAY");
+  EXPECT_TRUE(form.dSetDaten().active());
+}
+
+}  // namespace
+}  // namespace kavro::planner::settings::ui
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,304 @@
+// The main window's device choice offscreen: a virtual device (no network)
+// for the archive folder, GetDataOnLoad and the caption, the virtual switch,
+// and the fake play-out device for what a connected device reports.
+#include "planner/weekplan/ui/TfSendeliste.h"
+
+#include "common/GeraeteIni.h"
+#include "common/Geraeteliste.h"
+#include "common/ProgrammPfade.h"
+#include "common/Records.h"
+#include "common/texts/MsgBox.h"
+#include "common/texts/Sprache.h"
+#include "devicelink/FakeDevice.h"
+#include "devicelink/PlayStatus.h"
+#include "exchange/PlanZustand.h"
+#include "exchange/SitzungVerdrahten.h"
+#include "exchange/Verbinden.h"
+#include "exchange/smTrans.h"
+#include "platform/IniFile.h"
+#include "platform/TempDir.h"
+#include "support/planner/NahtRekorder.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+using kavro::planner::weekplan::ui::TfSendeliste;
+using kavro::platform::IniFile;
+using kavro::platform::test::TempDir;
+namespace fs = std::filesystem;
+namespace texts = kavro::texts;
+
+namespace {
+
+class GeraeteWahlTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ::setenv("HOME", m_home.path().c_str(), 1);
+        ::setenv("LC_ALL", "de_DE.UTF-8", 1);
+        fs::create_directories(m_home.path() / "run");
+        ::chmod((m_home.path() / "run").c_str(), 0700);
+        ::setenv("XDG_RUNTIME_DIR", (m_home.path() / "run").c_str(), 1);
+        kavro::common::Zustand().reset();
+        kavro::exchange::Plan().reset();
+        texts::SprachOffsetSetzen(texts::kOffsetDeutsch);
+        ASSERT_FALSE(kavro::common::PfadeEinrichten(m_programm.path(), pfad()));
+        kavro::common::IniWiederholPauseSetzen(std::chrono::milliseconds(0));
+        kavro::exchange::VerbindenPauseSetzen([](std::chrono::milliseconds) {});
+        texts::BoxPresenterSetzen([this](const texts::BoxAnfrage& anfrage) {
+            boxen.push_back(anfrage);
+            return texts::BoxAntwort{texts::kIdOk, false};
+        });
+        benutzer("Einstellungen", "GetDataOnLoad", "0");
+    }
+    void TearDown() override
+    {
+        if (m_fenster)
+            m_fenster->close();
+        m_fenster.reset();
+        kavro::exchange::SM().Zuruecksetzen();
+        kavro::exchange::SitzungSetzen(nullptr);
+        kavro::exchange::VerbindenPauseSetzen({});
+        texts::BoxPresenterSetzen(nullptr);
+        texts::MeldungenErlaubtSetzen(false);
+        kavro::common::Zustand().reset();
+        kavro::exchange::Plan().reset();
+    }
+
+    kavro::common::RPfad& pfad() { return kavro::common::Zustand().pfad; }
+    fs::path listenDatei() { return kavro::common::GeraeteListeDatei(pfad()); }
+    void benutzer(const std::string& sektion, const std::string& key, const std::string& wert)
+    {
+        ASSERT_TRUE(IniFile(kavro::common::BenutzerIniDatei(pfad())).writeString(sektion, key, wert).ok());
+    }
+    void geraet(int n, int nr, const std::string& name, std::vector<std::pair<std::string, std::string>> werte = {})
+    {
+        IniFile liste(listenDatei());
+        const std::string s = "Geraet" + std::to_string(n);
+        ASSERT_TRUE(liste.writeInteger(s, "Nr", nr).ok());
+        ASSERT_TRUE(liste.writeString(s, "Name", name).ok());
+        for (const auto& [key, wert] : werte)
+            ASSERT_TRUE(liste.writeString(s, key, wert).ok());
+    }
+    std::string liste(int n, const std::string& key)
+    {
+        return IniFile(listenDatei()).readString("Geraet" + std::to_string(n), key, "<fehlt>");
+    }
+    TfSendeliste& starten()
+    {
+        m_fenster = std::make_unique<TfSendeliste>();
+        m_fenster->show();
+        QCoreApplication::processEvents();
+        return *m_fenster;
+    }
+    // The operator picks entry i of the device choice.
+    void waehlen(TfSendeliste& f, int i)
+    {
+        f.cmbKundenNr->setCurrentIndex(i);
+        emit f.cmbKundenNr->activated(i);
+    }
+    std::string text(int nr) { return texts::GetTextSprache(nr); }
+
+    TempDir m_programm;
+    TempDir m_home;
+    kavro::test::NahtRekorder naht;
+    std::vector<texts::BoxAnfrage> boxen;
+    std::unique_ptr<TfSendeliste> m_fenster;
+};
+
+}  // namespace
+
+TEST_F(GeraeteWahlTest, ChoosingAVirtualDeviceMakesItsArchiveAndOpensNothingUntilF8)
+{
+    geraet(1, 4711, "Alpha", {{"OfflineArbeiten", "1"}});
+    geraet(2, 815, "Beta", {{"Duplikatpfad", ".\\Archive\\Beta"}});
+    fs::create_directories(m_programm.path() / "Data" / "Archiv" / "4711");  // left by an older device
+    TfSendeliste& f = starten();
+    ASSERT_EQ(f.cmbKundenNr->count(), 2);
+    const int alpha = f.cmbKundenNr->findText("V-Alpha Nr.: 4711");
+    ASSERT_GE(alpha, 0);
+
+    waehlen(f, alpha);
+    const fs::path archiv = m_programm.path() / "Data" / "Archiv" / "4711_1";
+    EXPECT_TRUE(fs::is_directory(archiv / "Data"));
+    EXPECT_EQ(liste(1, "Duplikatpfad"), "./Data/Archiv/4711_1");
+    EXPECT_EQ(fs::path(pfad().Duplikat), archiv);
+    EXPECT_EQ(fs::path(pfad().Duplikat_Data), archiv / "Data");
+    EXPECT_EQ(kavro::common::Zustand().oKavro.KundenNr, 4711);  // a virtual device takes its number at once
+    EXPECT_TRUE(kavro::common::Zustand().oKavro.Offline);
+    EXPECT_FALSE(kavro::exchange::Plan().bPlanOffen);
+    EXPECT_TRUE(boxen.empty());  // GetDataOnLoad=0: nothing was opened
+    EXPECT_TRUE(f.Edit2->hasFocus() || !f.cmbKundenNr->hasFocus());
+
+    // A path stored the Windows way is used as it stands.
+    waehlen(f, 1 - alpha);
+    EXPECT_TRUE(fs::is_directory(m_programm.path() / "Archive" / "Beta" / "Data"));
+    EXPECT_EQ(liste(2, "Duplikatpfad"), ".\\Archive\\Beta");
+
+    // "Daten holen" (F8) opens the chosen device's plan: the virtual device
+    // without a first connection is refused with its own box.
+    waehlen(f, alpha);
+    EXPECT_EQ(f.menVerbinden->shortcut(), QKeySequence(Qt::Key_F8));
+    f.menVerbinden->trigger();
+    ASSERT_FALSE(boxen.empty());
+    EXPECT_EQ(boxen.back().text, text(2393));
+}
+
+TEST_F(GeraeteWahlTest, RefusedClosingKeepsThePreviousDevice)
+{
+    geraet(1, 4711, "Alpha", {{"OfflineArbeiten", "1"}});
+    geraet(2, 815, "Beta", {{"OfflineArbeiten", "1"}});
+    TfSendeliste& f = starten();
+    waehlen(f, 0);
+    const std::string vorher = pfad().Duplikat;
+    naht.proofAuftragAntwort = false;
+    waehlen(f, 1);
+    EXPECT_EQ(f.cmbKundenNr->currentIndex(), 0);
+    EXPECT_EQ(pfad().Duplikat, vorher);
+    EXPECT_EQ(liste(2, "Duplikatpfad"), "<fehlt>");
+}
+
+TEST_F(GeraeteWahlTest, CaptionAndStartHaltFollowTheWriteProtection)
+{
+    geraet(1, 4711, "Alpha", {{"OfflineArbeiten", "1"}});
+    TfSendeliste& f = starten();
+    waehlen(f, 0);
+    ASSERT_TRUE(f.Verbinden(true, false));
+    EXPECT_EQ(f.windowTitle().toStdString(), text(343));
+
+    kavro::exchange::Plan().bPlanOffen = true;
+    kavro::common::Zustand().oKavro.angehalten = true;
+    f.GeraeteFunktionenAnzeigen();
+    EXPECT_FALSE(f.PanelStart->isHidden());
+    EXPECT_TRUE(f.PanelHalt->isHidden());
+    EXPECT_EQ(f.imgStart->property("Bild").toString(), "imgStartInaktiv");  // virtual: disabled pictures
+
+    // Later commands of the open plan connect again (the first connection
+    // was made by the opening).
+    kavro::common::Zustand().oKavro.ErstverbindungHergestellt = true;
+    kavro::common::Zustand().oKavro.Schreibschutz = true;
+    ASSERT_TRUE(f.Verbinden(false, false));
+    EXPECT_EQ(f.windowTitle().toStdString(), text(343) + " " + text(1331));
+    f.GeraeteFunktionenAnzeigen();
+    EXPECT_TRUE(f.PanelStart->isHidden());
+    EXPECT_TRUE(f.PanelHalt->isHidden());
+    EXPECT_FALSE(f.menVerbinden->isEnabled());
+    EXPECT_TRUE(f.menVerbindungTrennen->isEnabled());
+}
+
+TEST_F(GeraeteWahlTest, TheModePictureSwitchesAndStoresTheDevicesOfflineWork)
+{
+    geraet(1, 4711, "Alpha");
+    TfSendeliste& f = starten();
+    waehlen(f, 0);
+    EXPECT_EQ(f.imgVirtuell->property("Bild").toString(), "imgvirtuellreellinaktiv");
+    EXPECT_EQ(f.imgVirtuell->toolTip().toStdString(), text(2564));
+
+    QTest::mouseClick(f.imgVirtuell, Qt::LeftButton);
+    EXPECT_EQ(liste(1, "OfflineArbeiten"), "1");
+    EXPECT_TRUE(kavro::common::Zustand().oGeraete[0].OfflineArbeiten);
+    EXPECT_EQ(f.imgVirtuell->property("Bild").toString(), "imgvirtuellvirtuellinaktiv");
+    EXPECT_EQ(f.imgVirtuell->toolTip().toStdString(), text(2563));
+    EXPECT_EQ(kavro::common::Zustand().oKavro.KundenNr, 0);  // the current device was reset
+
+    QTest::mouseClick(f.imgVirtuell, Qt::LeftButton);
+    EXPECT_EQ(liste(1, "OfflineArbeiten"), "0");
+    EXPECT_EQ(f.imgVirtuell->property("Bild").toString(), "imgvirtuellreellinaktiv");
+}
+
+TEST_F(GeraeteWahlTest, AConnectedDeviceTellsWhatItCanDo)
+{
+    struct Fall
+    {
+        const char* name;
+        std::uint16_t code;
+        std::uint16_t seiten;
+        bool sendeplan;
+        bool videotext;
+        std::int32_t seitenAnzahl;
+    };
+    const Fall faelle[] = {{"code 225", 225, 400, false, true, 400},
+                           {"no teletext", 205, 65535, true, false, -1}};
+    int n = 0;
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        ++n;
+        kavro::fakecoder::FakeConfig cfg;
+        cfg.deviceType = fall.code;
+        cfg.firmware = 0x0500;
+        cfg.nopAnswersStatus = true;
+        kavro::devicelink::RPlayStatus status;
+        status.PlanByte = 1;
+        status.Status = 4;
+        status.ClusterBits = 30;
+        status.SeitenAnzahl = fall.seiten;
+        status.Betriebsart = 1;
+        cfg.playStatus = {kavro::devicelink::writePlayStatus(status)};
+        kavro::devicelink::test::FakeDevice device(cfg);
+        device.fake.putFile("4711.ini", {'[', 'K', ']', '\r', '\n'});
+        kavro::exchange::SM().Zuruecksetzen();
+        kavro::exchange::SM().EinstellungenSetzen(device.settings);
+        kavro::exchange::SitzungStarten();
+
+        geraet(n, 4711, std::string("Studio") + std::to_string(n),
+               {{"IPAuto", "0"}, {"IP", device.fake.address()}, {"TimeOut", "-10"}, {"SendeplanBearbeiten", "1"},
+                {"VideotextBearbeiten", "1"}});
+        TfSendeliste& f = starten();
+        const int index = f.cmbKundenNr->findText(QString::fromStdString("M-Studio" + std::to_string(n) + " Nr.: 4711"));
+        ASSERT_GE(index, 0);
+        waehlen(f, index);
+        // As a plan opening connects: the device is opened and reports its kind.
+        kavro::common::Zustand().oKavro.GeraetOeffnen = true;
+        ASSERT_TRUE(f.Verbinden(true, false));
+        kavro::common::Zustand().oKavro.GeraetOeffnen = false;
+        EXPECT_EQ(kavro::common::Zustand().oKavro.DevCode, fall.code);
+        f.GeraeteEinstellungenLesen();
+        f.Trennen();
+
+        const kavro::common::KavroGeraet& k = kavro::common::Zustand().oKavro;
+        EXPECT_TRUE(f.Faehigkeiten().gelesen);
+        EXPECT_EQ(k.SendeplanBearbeiten, fall.sendeplan);
+        EXPECT_EQ(k.VideotextBearbeiten, fall.videotext);
+        EXPECT_EQ(f.Faehigkeiten().VideotextSeiten, fall.seitenAnzahl);
+        EXPECT_EQ(liste(n, "SendeplanBearbeiten"), fall.sendeplan ? "1" : "0");
+        kavro::exchange::Plan().bPlanOffen = true;
+        f.GeraeteFunktionenAnzeigen();
+        EXPECT_EQ(f.menVideotext->isEnabled(), fall.videotext);
+        kavro::exchange::Plan().bPlanOffen = false;
+        f.close();
+        m_fenster.reset();
+        ASSERT_TRUE(IniFile(listenDatei()).eraseSection("Geraet" + std::to_string(n)).ok());
+    }
+}
+
+TEST_F(GeraeteWahlTest, RefillingTheListKeepsTheChosenDeviceBySection)
+{
+    // Sections 7 and 3 sort as "Alpha" (7) before "Beta" (3).
+    geraet(7, 4711, "Alpha", {{"OfflineArbeiten", "1"}});
+    geraet(3, 815, "Beta", {{"OfflineArbeiten", "1"}});
+    TfSendeliste& f = starten();
+    const int beta = f.cmbKundenNr->findText("V-Beta Nr.: 815");
+    ASSERT_GE(beta, 0);
+    waehlen(f, beta);
+    // A third device sorted in front moves Beta down the list.
+    geraet(9, 99, "Aaron", {{"OfflineArbeiten", "1"}});
+    kavro::common::GeraeteLaden();
+    f.GeraeteListeAnzeigen();
+    ASSERT_EQ(f.cmbKundenNr->count(), 3);
+    EXPECT_EQ(f.cmbKundenNr->currentText().toStdString(), "V-Beta Nr.: 815");
+}
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
