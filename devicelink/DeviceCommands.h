@@ -35,6 +35,10 @@ struct IdxEintrag {
     std::uint32_t Extra = 0;
 };
 constexpr std::size_t kMaxIndexEntries = 13000;
+// A list of more answers than this never ends (a device whose list loops):
+// it is given up as failed. Twice the entries a list keeps, so every list a
+// device can hold is read whole.
+constexpr int kMaxListAnswers = 2 * static_cast<int>(kMaxIndexEntries);
 
 struct DeviceDateTime {
     int year = 2000;

@@ -39,10 +39,19 @@ std::string format(const char* fmt, auto... args) {
     return buf;
 }
 
+// Gives up a list that does not end: the device is told to stop and the
+// list fails.
+int endlessList(TCoderLink& link, int report, const char* where) {
+    link.AckMode = false;
+    ReportLinkError(link, report, std::string(where) + " (endless list)", false);
+    return -1;
+}
+
 // Reads list answers of command `cmd` into lines; each answer is passed to
 // `take` (false ends the list as failed). Error handling as GetIdx.
 int readIndexAnswers(TCoderLink& link, std::uint8_t cmd, int report, auto take) {
     for (int n = 1;; ++n) {
+        if (n > kMaxListAnswers) return endlessList(link, report, "GetIdx3");
         link.view().setMessage("Nr: " + std::to_string(n));
         if (!link.Receive()) {
             ReportLinkError(link, report, UserBreak ? "" : "GetIdx0", false);
@@ -167,6 +176,7 @@ int GetIdxFast(TCoderLink& link, std::vector<IdxEintrag>& entries, std::uint8_t 
         return -1;
     }
     for (int n = 1;; ++n) {
+        if (n > kMaxListAnswers) return endlessList(link, 1048, "GetIdx3");
         link.view().setMessage("Nr: " + std::to_string(n));
         link.view().pump();
         if (!link.Receive()) {
@@ -214,7 +224,11 @@ int GetDir(TCoderLink& link, std::string path, std::vector<std::string>& list, i
     }
     int count = 0;
     std::string line;
-    for (;;) {
+    for (int n = 1;; ++n) {
+        if (n > kMaxListAnswers) {
+            endlessList(link, 1041, "GetDir2");
+            return 0;
+        }
         if (!link.Receive()) {
             ReportLinkError(link, 1041, "GetDir0", false);
             link.AckMode = false;

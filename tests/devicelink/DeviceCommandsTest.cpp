@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace kavro::devicelink {
 namespace {
 
@@ -174,6 +176,38 @@ TEST(IndexCommands, LongListsKeepThirteenThousandEntries) {
     EXPECT_EQ(entries.back().Nr, 13005u);
     EXPECT_EQ(entries[12998].Nr, 12999u);
     EXPECT_GT(dev.fake.count('+'), 0u);
+}
+
+// A device whose lists loop: every list reader gives up after a bounded
+// number of answers, reports it and leaves the acknowledge mode.
+TEST(IndexCommands, EndlessListsAreGivenUp) {
+    const struct {
+        const char* name;
+        bool fastIndex;
+        std::function<int(TCoderLink&)> read;
+        int failed;
+        const char* report;
+    } cases[] = {
+        {"single", false, [](TCoderLink& l) { std::vector<IdxEintrag> e; return GetIdx(l, e, 14); }, -1, "GetIdx3"},
+        {"fast", true, [](TCoderLink& l) { std::vector<IdxEintrag> e; return GetIdxFast(l, e, 14, 0); }, -1, "GetIdx3"},
+        {"lines", false, [](TCoderLink& l) { std::vector<std::string> e; return GetIdxList(l, e, 14); }, -1, "GetIdx3"},
+        {"folder", false, [](TCoderLink& l) { std::vector<std::string> e; return GetDir(l, "\\", e, 1); }, 0, "GetDir2"},
+    };
+    for (const auto& c : cases) {
+        fakecoder::FakeConfig cfg;
+        cfg.fastIndex = c.fastIndex;
+        cfg.endlessLists = true;
+        test::FakeDevice dev(cfg);
+        dev.fake.addSyntheticIndex(14, 3);
+        dev.fake.putFile("a.txt", {1});
+        test::RecordingView view;
+        auto link = dev.connect(&view);
+        ASSERT_TRUE(link->LoggedIn) << c.name;
+        EXPECT_EQ(c.read(*link), c.failed) << c.name;
+        EXPECT_TRUE(view.saidMessage(std::string(c.report) + " (endless list)")) << c.name;
+        EXPECT_FALSE(link->AckMode) << c.name;
+        EXPECT_GT(dev.fake.requests(127), static_cast<std::size_t>(kMaxListAnswers) - 2) << c.name;
+    }
 }
 
 TEST(IndexCommands, FastListOfEightByteEntries) {

@@ -55,6 +55,7 @@ struct FakeConfig {
     int updateBusyPolls = 2;                // 'p' answered "busy" this often before "done"
     bool fastIndex = true;                  // answers '+'; otherwise '}' (not supported)
     std::size_t groupedPerAnswer = 22;      // 64-byte entries per grouped index answer
+    bool endlessLists = false;              // index and directory lists never end: they start over
     std::vector<Bytes> playStatus;          // 240-byte blocks answered to "STAT"
     bool nopAnswersStatus = false;          // "NOP" answered with the first block (older firmware's status)
     bool dropOnCommand = false;             // answers a text command with 'M' (connection dropped)
@@ -229,6 +230,7 @@ private:
         sockaddr_in peer{};
         bool loggedIn = false;
         std::deque<Reply> pending;  // further answers, one per "next" request (127)
+        std::vector<Reply> endless;  // an endless list: what "next" starts over with
         std::optional<std::uint8_t> lastSeq;
         std::uint8_t lastCmd = 0;
         Bytes lastData;
@@ -295,6 +297,8 @@ private:
     // Handlers of device commands.
     std::vector<Reply> onUpdate(Session&, const Bytes&);
     std::vector<Reply> onReset(Session&, const Bytes&);
+    // With endless lists on: keeps the answers of a list to start over with; true then (no end answer).
+    bool endlessList(Session& s, const std::vector<Reply>& answers);
     std::vector<Reply> onIndex(Session&, const Bytes&);
     std::vector<Reply> onFastIndex(Session&, const Bytes&);
     std::vector<Reply> onDelete(Session&, const Bytes&);

@@ -108,6 +108,13 @@ std::vector<Reply> FakeCoder::onReset(Session& s, const Bytes& d) {
     return {{'x', {}}};
 }
 
+bool FakeCoder::endlessList(Session& s, const std::vector<Reply>& answers) {
+    s.endless.clear();
+    if (!cfg_.endlessLists || answers.empty()) return false;
+    s.endless = answers;
+    return true;
+}
+
 std::vector<Reply> FakeCoder::onIndex(Session& s, const Bytes& d) {
     if (d.empty()) return {{'*', {}}};
     const bool grouped = d.size() >= 2 && d[1] == 1;
@@ -131,7 +138,7 @@ std::vector<Reply> FakeCoder::onIndex(Session& s, const Bytes& d) {
     } else {
         for (const FakeIndexItem& f : list) all.push_back({'*', singleEntry(f)});
     }
-    all.push_back({'*', {}});
+    if (!endlessList(s, all)) all.push_back({'*', {}});
     s.pending.assign(all.begin() + 1, all.end());
     return {all.front()};
 }
@@ -156,7 +163,7 @@ std::vector<Reply> FakeCoder::onFastIndex(Session& s, const Bytes& d) {
         }
         all.push_back({'+', answer});
     }
-    all.push_back({'+', {}});
+    if (!endlessList(s, all)) all.push_back({'+', {}});
     s.pending.assign(all.begin() + 1, all.end());
     return {all.front()};
 }
@@ -241,7 +248,7 @@ std::vector<Reply> FakeCoder::onDir(Session& s, const Bytes&) {
         answer.insert(answer.end(), name.begin(), name.end());
         all.push_back({')', answer});
     }
-    all.push_back({')', {}});
+    if (!endlessList(s, all)) all.push_back({')', {}});
     s.pending.assign(all.begin() + 1, all.end());
     return {all.front()};
 }

@@ -137,10 +137,12 @@ void FakeCoder::acceptData(Session& s, const std::uint8_t* data, std::size_t len
 std::vector<Reply> FakeCoder::onBye(Session& s, const Bytes&) {
     s.loggedIn = false;
     s.pending.clear();
+    s.endless.clear();
     return {};
 }
 
 std::vector<Reply> FakeCoder::onNext(Session& s, const Bytes&) {
+    if (s.pending.empty() && !s.endless.empty()) s.pending.assign(s.endless.begin(), s.endless.end());
     if (s.pending.empty()) return {{kNext, {}}};
     Reply r = s.pending.front();
     s.pending.pop_front();
