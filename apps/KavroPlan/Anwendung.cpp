@@ -19,6 +19,7 @@
 #include "planner/weekplan/SendelisteAnbindung.h"
 #include "exchange/NichtVerdrahtet.h"
 #include "exchange/PlanDienste.h"
+#include "exchange/Senden.h"
 #include "platform/IniFile.h"
 #include "planner/EinstellungsDienste.h"
 #include "planner/settings/EinstellungenVerdrahten.h"
@@ -56,6 +57,8 @@ Anwendung::~Anwendung()
     kavro::planner::Transfer() = {};
     kavro::exchange::Dienste().UebertragungStarten = nullptr;
     kavro::exchange::Dienste().ClipNrTemporaerUmbenennen = nullptr;
+    kavro::exchange::Dienste().SendenFunc1 = nullptr;
+    kavro::exchange::Dienste().RedaktionsDatenSenden = nullptr;
     m_transfer.reset();
     kavro::planner::Fenster().DateiEigenschaften = nullptr;
     kavro::planner::Fenster().BlockDateienZeigen = nullptr;
@@ -174,6 +177,14 @@ void Anwendung::transferVerdrahten()
     exchange::PlanDienste& plan = exchange::Dienste();
     plan.UebertragungStarten = [t] { t->Lauf().btnLadenClick(); };
     plan.ClipNrTemporaerUmbenennen = [t] { t->Lauf().ClipNrTemporaerUmbenennen(); };
+    // A device-update job sends the plan as the send command does; the end of
+    // every run saves and sends the changed tables and lists.
+    plan.SendenFunc1 = [](std::string& fehler) {
+        return exchange::SendenFunc1(exchange::TSendenArt::Senden, fehler, true);
+    };
+    plan.RedaktionsDatenSenden = [] {
+        (void)exchange::RedaktionsDatenSenden(false, true, true, std::string(), nullptr, false);
+    };
 }
 
 void Anwendung::dateiDialogeVerdrahten()
