@@ -14,6 +14,7 @@
 #include "common/GeraeteSpeicherSuche.h"
 #include "common/Log.h"
 #include "common/Records.h"
+#include "common/Textfunktionen.h"
 #include "common/Zeitfunktionen.h"
 #include "common/texts/MsgBox.h"
 #include "common/texts/Sprache.h"
@@ -106,17 +107,6 @@ std::vector<fs::path> DateienIn(const fs::path& ordner) {
   return dateien;
 }
 
-std::vector<std::string> Teilen(const std::string& text, char trenner) {
-  std::vector<std::string> teile;
-  std::size_t anfang = 0;
-  while (anfang <= text.size()) {
-    const std::size_t ende = std::min(text.find(trenner, anfang), text.size());
-    if (ende > anfang) teile.push_back(text.substr(anfang, ende - anfang));
-    anfang = ende + 1;
-  }
-  return teile;
-}
-
 Result<void> Kopieren(const fs::path& quelle, const fs::path& ziel) {
   if (!common::DateiKopieren(quelle, ziel))
     return Error{platform::kErrFileIo, "\"" + quelle.string() + "\" could not be copied to \"" + ziel.string() + "\""};
@@ -200,7 +190,8 @@ class ImportLauf {
 
     if (const auto ini = platform::findNoCase(sData_, kGeraeteIni)) {
       geraeteIni_ = *ini;
-      for (const std::string& name : Teilen(platform::IniFile(*ini).readString("Transmit", "Senden"), '+')) {
+      for (const std::string& name : common::TextInArray("+", platform::IniFile(*ini).readString("Transmit", "Senden"))) {
+        if (name.empty()) continue;
         if (!common::IstBlosserDateiname(name))
           return Error{platform::kErrInvalidName, "the page file \"" + name + "\" of \"" + ini->string() +
                                                       "\" is no plain file name"};

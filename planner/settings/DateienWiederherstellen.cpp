@@ -6,6 +6,7 @@
 #include <memory>
 #include <system_error>
 
+#include "common/Textfunktionen.h"
 #include "common/DataSet.h"
 #include "common/DataSets.h"
 #include "common/DateiFunktionen.h"
@@ -83,17 +84,6 @@ bool Kopieren(const fs::path& von, const fs::path& nach) {
   fs::copy_file(von, nach, fs::copy_options::overwrite_existing, ec);
   if (ec) common::LogSchreiben("Restore: \"" + von.string() + "\" -> \"" + nach.string() + "\": " + ec.message());
   return !ec;
-}
-
-std::vector<std::string> Teilen(const std::string& text, char trenner) {
-  std::vector<std::string> teile;
-  std::size_t anfang = 0;
-  while (anfang <= text.size()) {
-    const std::size_t ende = std::min(text.find(trenner, anfang), text.size());
-    if (ende > anfang) teile.push_back(text.substr(anfang, ende - anfang));
-    anfang = ende + 1;
-  }
-  return teile;
 }
 
 // Releases the dataset's file, closes it and deletes the file.
@@ -267,7 +257,8 @@ bool XMLLad(const fs::path& datei, common::DataSet& d, bool sperren) {
 std::vector<common::ZTWDatei> SeitenListe(const fs::path& ordner, const std::optional<std::string>& sendeListe) {
   std::vector<std::string> erlaubt;
   if (sendeListe)
-    for (const std::string& n : Teilen(*sendeListe, '+')) erlaubt.push_back(Klein(Trimmen(n)));
+    for (const std::string& n : common::TextInArray("+", *sendeListe))
+      if (!n.empty()) erlaubt.push_back(Klein(Trimmen(n)));
   std::vector<common::ZTWDatei> liste;
   for (const fs::path& datei : DateienMit(ordner, ".ztw")) {
     const std::string name = datei.stem().string();
