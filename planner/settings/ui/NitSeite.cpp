@@ -71,6 +71,10 @@ void NitSeite::Abbrechen()
     if (m_arbeiter.joinable())
         m_arbeiter.join();
     m_nochmal = false;
+    if (!m_fertig) {
+        m_fertig = true;
+        QApplication::restoreOverrideCursor();
+    }
 }
 
 void NitSeite::btnNitRefreshClick()
