@@ -57,6 +57,14 @@ NitSeite::NitSeite(QTableWidget* grid, QWidget* parent) : QWidget(parent), grdNI
             gridZeigen();
         }
     });
+    // The caption row is bold.
+    for (int c = 0; c < grdNIT->columnCount(); ++c) {
+        if (QTableWidgetItem* kopf = grdNIT->item(0, c)) {
+            QFont fett = kopf->font();
+            fett.setBold(true);
+            kopf->setFont(fett);
+        }
+    }
     gridZeigen();
 }
 
