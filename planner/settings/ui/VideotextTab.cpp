@@ -185,6 +185,14 @@ void VideotextTab::VideotextEinstellungenLaden(bool laden)
 
 VTSpeichernErgebnis VideotextTab::btnVTSpeichernClick(bool aktiv, bool vonSteuerelement)
 {
+    // A message box of this save deactivates the dialog, which saves again.
+    if (m_speichert)
+        return VTSpeichernErgebnis::NichtAktiv;
+    m_speichert = true;
+    const struct Ende {
+        bool& f;
+        ~Ende() { f = false; }
+    } ende{m_speichert};
     felderLesen();
     const VTSpeichernErgebnis e = Modell.btnVTSpeichernClick(aktiv && edtVTKopfzeile->isEnabled(), vonSteuerelement);
     if (e == VTSpeichernErgebnis::Deaktiviert)

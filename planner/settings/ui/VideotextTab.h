@@ -76,6 +76,7 @@ private:
     void felderZeigen();
     void listeZeigen();
     bool m_faerbt = false;
+    bool m_speichert = false;
 };
 
 }  // namespace kavro::planner::settings::ui

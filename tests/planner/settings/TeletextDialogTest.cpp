@@ -16,6 +16,7 @@
 #include "EinstellungsOrdner.h"
 #include "common/GeraeteIni.h"
 #include "common/Geraeteliste.h"
+#include "common/texts/MsgBox.h"
 #include "exchange/PlanZustand.h"
 #include "planner/settings/ui/TGeraeteKonfiguration.h"
 #include "planner/settings/ui/VideotextTab.h"
@@ -96,6 +97,26 @@ TEST_F(TeletextDialog, ThePageIsSavedWhenLeftAndARefusedValueKeepsTheDialogOpen)
   d.close();
   EXPECT_FALSE(d.isVisible());
   EXPECT_EQ(subPgTime(), "250");
+}
+
+TEST_F(TeletextDialog, TheBoxOfARefusedSaveDoesNotSaveAgainWhenItDeactivatesTheDialog) {
+  dialog = std::make_unique<TGeraeteKonfiguration>();
+  dialog->show();
+  TGeraeteKonfiguration& d = *dialog;
+  d.PageControl1->setCurrentIndex(TGeraeteKonfiguration::SeiteVideotext);
+  d.Videotext->edtVTKopfzeile->clear();
+  int gezeigt = 0;
+  texts::BoxPresenterSetzen([&](const texts::BoxAnfrage&) {
+    ++gezeigt;
+    d.FormDeactivate();  // the box takes the focus from the dialog
+    return texts::BoxAntwort{texts::kIdOk, false};
+  });
+  d.FormDeactivate();
+  EXPECT_EQ(gezeigt, 1);
+  // The next save asks again.
+  d.FormDeactivate();
+  EXPECT_EQ(gezeigt, 2);
+  d.Videotext->edtVTKopfzeile->setText("Kavro");
 }
 
 }  // namespace
