@@ -58,6 +58,8 @@ TEST_F(NitTest, AModulatorsAnswerFillsOneReadOnlyRowPerChannelNestedOnesToo) {
 
   ASSERT_EQ(server.anfragen().size(), 1u);
   EXPECT_EQ(server.anfragen()[0], "GET /cgi-bin/xload.cgi?L=nittable.xml HTTP/1.1");
+  // No headers of our own beyond what every request carries.
+  EXPECT_EQ(server.letzteKopfzeilen(), (std::vector<std::string>{"Host: " + server.adresse(), "Accept: */*"}));
   ASSERT_EQ(tabelle.Zeilen(), 3);
   EXPECT_FALSE(tabelle.Editierbar());
   const int tsid = NitSpalteVon("tsid");
