@@ -24,6 +24,7 @@
 #include "planner/EinstellungsDienste.h"
 #include "planner/settings/EinstellungenVerdrahten.h"
 #include "planner/settings/ui/EinstellungsDialogAnlegen.h"
+#include "planner/settings/ui/TLogo.h"
 #include "planner/TransferDienste.h"
 #include "exchange/SitzungVerdrahten.h"
 #include "exchange/SlaveAbgleich.h"
@@ -122,6 +123,8 @@ bool Anwendung::formenErzeugen(QString& fehler)
     kavro::planner::settings::EinstellungenVerdrahten();
     // The settings dialog, created once; the menu entry "Einstellungen" shows it.
     kavro::planner::settings::ui::EinstellungsDialogAnlegen(m_hauptfenster.get());
+    // The logo dialog, created once: catalogue logos and the send-plan page's banners.
+    kavro::planner::settings::ui::TLogoAnlegen(m_hauptfenster.get());
     QObject::connect(m_hauptfenster->menGeraetKonfiguration, &QAction::triggered, [] {
         exchange::Rufen(planner::Einstellungen().Zeigen, "EinstellungsDienste.Zeigen", -1, std::string());
     });

@@ -115,7 +115,7 @@ void LogoGeometrie::FormatWaehlen(int index, bool mitSender) {
 
 void LogoGeometrie::ZoomSetzen(bool zoom, bool mitSender) {
   zoom_ = zoom;
-  zuletzt_ = 255;
+  if (mitSender) zuletzt_ = 255;
   FormatWaehlen(index_, mitSender);
 }
 
@@ -173,7 +173,9 @@ bool LogoGeometrie::GroesseAendern(Griff griff, int mx, int my) {
   const bool obenFest = griff != Griff::ObenLinks && griff != Griff::ObenRechts;
   const int x = linksFest ? Bild.x : Bild.x + Bild.w - breite;
   const int y = obenFest ? Bild.y : Bild.y + Bild.h - hoehe;
-  const int links = XZuGeraet(x), oben = YZuGeraet(y);
+  // A fixed edge keeps its device position (no round trip over the screen).
+  const int links = linksFest ? links_ : XZuGeraet(x);
+  const int oben = obenFest ? oben_ : YZuGeraet(y);
   // A banner's edge handles keep the other side's device size as it is,
   // and the proportions follow.
   int geraetHoehe = HoeheZuGeraet(hoehe);
@@ -199,7 +201,7 @@ bool LogoGeometrie::GroesseAendern(Griff griff, int mx, int my) {
 
 void LogoGeometrie::Bewegen(int x, int y) {
   const LogoFormat& f = Format();
-  const int hoehe = HoeheZuGeraet(Bild.h);
+  const int hoehe = hoehe_;  // moving keeps the size
   const int breite = Runden(hoehe * static_cast<double>(Aspekt));
   int links = XZuGeraet(x), oben = YZuGeraet(y);
   if (links < 0) {
@@ -238,7 +240,12 @@ bool LogoGeometrie::ZiehenBewegen(int x, int y) {
     Bewegen(startBild_.x + x - startX_, startBild_.y + y - startY_);
     return true;
   }
-  return GroesseAendern(zug_, x - Bild.x, y - Bild.y);
+  // The grabbed edge follows the mouse's way since mouse down.
+  const int dx = x - startX_, dy = y - startY_;
+  const bool oben = zug_ == Griff::ObenLinks || zug_ == Griff::ObenRechts;
+  const int my = oben ? Bild.h - (startBild_.h - dy) : startBild_.y + startBild_.h + dy - Bild.y;
+  const int mx = startBild_.x + startBild_.w + dx - Bild.x;
+  return GroesseAendern(zug_, mx, my);
 }
 
 int LogoGeometrie::LinksFuerVorgabe() const { return FeldZahl(Felder.Links).value_or(XZuGeraet(Bild.x)); }

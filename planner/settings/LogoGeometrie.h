@@ -105,7 +105,8 @@ class LogoGeometrie {
   // mitSender also the bars and, when the code differs from the last one
   // fitted, the refit of the image into the new format.
   void FormatWaehlen(int index, bool mitSender);
-  // "digitaler Zoom": the budget doubles or not, and the image is fitted again.
+  // "digitaler Zoom": the budget doubles or not; ticked by the operator
+  // (mitSender) the image is fitted again.
   void ZoomSetzen(bool zoom, bool mitSender = true);
   // Forgets the last fitted format (a refit follows the next change); a
   // code to mark as fitted without a refit.
