@@ -51,7 +51,8 @@ LogoParameter LogoAusKatalog(const std::string& bildDatei, std::int32_t bildNr, 
     p.Name = d.Name;
   }
   common::cDatenVerzeichnis verknuepfung;
-  if (verknuepfung.GetDatenVerzeichnisIDs(datenID, -3) > 0) p.iSonderordner = -3;
+  verknuepfung.SetFilter(common::Filter::gleich("DatenID", datenID) && common::Filter::gleich("VerzeichnisID", -3));
+  if (verknuepfung.Anzahl() > 0) p.iSonderordner = -3;
   return p;
 }
 

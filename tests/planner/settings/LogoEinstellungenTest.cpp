@@ -6,7 +6,14 @@
 #include <string>
 
 #include "EinstellungsOrdner.h"
+#include <QImage>
+
+#include "common/DataSets.h"
 #include "common/GeraeteIni.h"
+#include "common/TabellenZugriff.h"
+#include "common/cDaten.h"
+#include "common/cVerzeichnis.h"
+#include "exchange/PlanDienste.h"
 #include "planner/settings/LogoEinstellungen.h"
 #include "support/plandienste/HauptfensterFake.h"
 
@@ -114,6 +121,77 @@ TEST_F(LogoEinstellungenTest, VorgabenUndBanner) {
   EXPECT_FALSE(exchange::Plan().EPGBannerKandidaten[0].Erzwingen);
   EXPECT_TRUE(exchange::Plan().EPGBannerKandidaten[1].Erzwingen);
   EXPECT_TRUE(exchange::Plan().bPlaySCRVeraltet);
+}
+
+TEST_F(LogoEinstellungenTest, KatalogLogoUndSeinThumbnail) {
+  common::KavroZustand& z = Zustand();
+  z.pfad.Data_User = (ordner.pfad() / "user").string();
+  z.pfad.Duplikat = (ordner.pfad() / "archiv").string();
+  std::filesystem::create_directories(z.pfad.Duplikat);
+  common::TDataSets form(ordner.pfad());
+  form.DataSetDateinamenSetzen(z.pfad.Data_User);
+  form.DataSetsNeu();
+  common::DatenFormSetzen(&form);
+  int katalogGeaendert = 0;
+  exchange::Dienste().KatalogGeaendert = [&katalogGeaendert] { ++katalogGeaendert; };
+
+  // A placed banner item in the banner folder, its picture in the archive.
+  const std::int32_t id = common::ErsteLogoNr + 7;
+  common::cDaten d;
+  d.Neu = true;
+  d.DatenID = id;
+  d.BildNr = "7";
+  d.Name = "Wetter";
+  d.Grafik = d.Logo = true;
+  d.LogoLinks = 30;
+  d.LogoOben = 40;
+  d.LogoHoehe = 90;
+  d.LogoFormat = 2;
+  d.LogoFade = true;
+  d.LogoHr = true;
+  d.Speichern();
+  common::cDatenVerzeichnis link;
+  link.VerzeichnisID = -3;
+  link.DatenID = id;
+  link.Speichern();
+  QImage bild(64, 32, QImage::Format_ARGB32);
+  bild.fill(Qt::yellow);
+  ASSERT_TRUE(bild.save(QString::fromStdString((std::filesystem::path(z.pfad.Duplikat) / "07.png").string())));
+
+  const LogoParameter p = LogoAusKatalog("/x/07.png", 7, id);
+  EXPECT_EQ(p.sLogoDatei, "/x/07.png");
+  EXPECT_EQ(p.iLogoNr, 7);
+  EXPECT_EQ(p.iLeft, 30);
+  EXPECT_EQ(p.iTop, 40);
+  EXPECT_EQ(p.iHeight, 90);
+  EXPECT_EQ(p.iFormat, 2);
+  EXPECT_TRUE(p.bFading);
+  EXPECT_TRUE(p.bZoom);
+  EXPECT_EQ(p.Name, "Wetter");
+  EXPECT_EQ(p.iSonderordner, -3);
+  // An item that does not exist: never placed, logo folder.
+  const LogoParameter neu = LogoAusKatalog("/x/08.png", 8, id + 1);
+  EXPECT_EQ(neu.iLeft + neu.iTop + neu.iHeight + neu.iFormat, 0);
+  EXPECT_EQ(neu.iSonderordner, -2);
+
+  // No thumbnail yet: one is made from the archive's picture, once.
+  EXPECT_TRUE(LogoThumbnailErgaenzen(id, 7));
+  EXPECT_EQ(katalogGeaendert, 1);
+  common::DataSet* thumbs = common::zugriff::FormTabelle(common::Tabelle::Thumbs);
+  common::zugriff::FilterSetzen(*thumbs, common::Filter::gleich("DatenID", id));
+  thumbs->first();
+  ASSERT_FALSE(thumbs->eof());
+  const std::string jpeg = common::zugriff::WertOder(thumbs->asString("Thumbnail"), std::string());
+  ASSERT_GT(jpeg.size(), 2u);
+  EXPECT_EQ(static_cast<unsigned char>(jpeg[0]), 0xFF);
+  EXPECT_EQ(static_cast<unsigned char>(jpeg[1]), 0xD8);
+  EXPECT_FALSE(LogoThumbnailErgaenzen(id, 7));
+  // Without the picture in the archive nothing is stored.
+  EXPECT_FALSE(LogoThumbnailErgaenzen(id + 1, 8));
+  EXPECT_EQ(katalogGeaendert, 1);
+
+  exchange::Dienste().KatalogGeaendert = nullptr;
+  common::DatenFormSetzen(nullptr);
 }
 
 }  // namespace
