@@ -232,6 +232,7 @@ void TLogo::showEvent(QShowEvent* event)
 void TLogo::FormShow()
 {
     const LogoParameter& p = Parameter;
+    TexteSetzen();
     Seiten->setCurrentIndex(0);
     Geometrie.Banner = p.bBannerModus;
     Seiten->setTabEnabled(1, p.bBannerModus);
