@@ -26,6 +26,7 @@
 #include "planner/settings/ui/EinstellungsDialogAnlegen.h"
 #include "planner/settings/ui/NitSeite.h"
 #include "planner/settings/ui/TGeraeteKonfiguration.h"
+#include "planner/settings/ui/TLogo.h"
 #include "planner/TransferDienste.h"
 #include "exchange/SitzungVerdrahten.h"
 #include "exchange/SlaveAbgleich.h"
@@ -130,6 +131,8 @@ bool Anwendung::formenErzeugen(QString& fehler)
         if (dialog)
             dialog->Nit->NITSpeichernSenden(fehler);
     };
+    // The logo dialog, created once: catalogue logos and the send-plan page's banners.
+    kavro::planner::settings::ui::TLogoAnlegen(m_hauptfenster.get());
     QObject::connect(m_hauptfenster->menGeraetKonfiguration, &QAction::triggered, [] {
         exchange::Rufen(planner::Einstellungen().Zeigen, "EinstellungsDienste.Zeigen", -1, std::string());
     });
