@@ -14,9 +14,12 @@ std::string StandardbildName(std::int32_t player) {
 
 std::int32_t SpielerStandardbildSenden(std::int32_t player, const std::string& datei, std::int32_t clipNr) {
   common::KavroZustand& z = common::Zustand();
-  common::GrafikEinstellungenLaden(z.oKavro.oGeraet.Sektion, player);
-  for (const common::RPlayer& p : z.Player)
-    if (p.Nr == player) z.oKavro.PlayerTyp = p.Typ;
+  // The settings are looked up by the player's place in the list, not its number.
+  for (std::size_t i = 0; i < z.Player.size(); ++i) {
+    if (z.Player[i].Nr != player) continue;
+    common::GrafikEinstellungenLaden(z.oKavro.oGeraet.Sektion, static_cast<std::int32_t>(i));
+    z.oKavro.PlayerTyp = z.Player[i].Typ;
+  }
   return Rufen(Dienste().StandardbildSenden, "StandardbildSenden", std::int32_t{0}, datei,
                StandardbildName(player), clipNr);
 }
