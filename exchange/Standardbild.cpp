@@ -3,6 +3,9 @@
 #include "common/Geraeteliste.h"
 #include "common/Records.h"
 #include "common/texts/Sprache.h"
+#include "exchange/DateiSenden.h"
+#include "exchange/KonvertierBefehle.h"
+#include "exchange/Konvertierung.h"
 #include "exchange/NichtVerdrahtet.h"
 #include "exchange/PlanDienste.h"
 
@@ -22,6 +25,28 @@ std::int32_t SpielerStandardbildSenden(std::int32_t player, const std::string& d
   }
   return Rufen(Dienste().StandardbildSenden, "StandardbildSenden", std::int32_t{0}, datei,
                StandardbildName(player), clipNr);
+}
+
+std::int32_t StandardbildVorbereitenUndSenden(const std::string& datei, const std::string& name, std::int32_t clipNr,
+                                              std::string* fehler) {
+  std::string strDatei = datei;
+  bool grafik = false;
+  bool thumbnail = false;
+  std::string sError;
+  int code = 0;
+  if (!ThumbNailErstellen(strDatei, grafik, thumbnail, sError, code, kGewoehnlichesBild, 25.0, 0, -1, false, {})) {
+    if (fehler) *fehler = sError;
+    return 0;
+  }
+  DateiSendenDaten d;
+  d.strDatei = strDatei;
+  d.sName = name;
+  d.bGrafik = grafik;
+  d.bImage = thumbnail;
+  d.iNummer = clipNr;
+  const std::int32_t nummer = DateiSendenPublic(d);
+  if (nummer == 0 && fehler) *fehler = d.sError;
+  return nummer;
 }
 
 }  // namespace kavro::exchange

@@ -17,4 +17,11 @@ std::string StandardbildName(std::int32_t player);
 // when it could not be prepared or sent.
 std::int32_t SpielerStandardbildSenden(std::int32_t player, const std::string& datei, std::int32_t clipNr);
 
+// What PlanDienste::StandardbildSenden does in the program: converts the
+// picture for the session's current player (a still stream and "Thumb.jpg")
+// and sends it as a new item under clipNr. The number the device keeps it
+// under; 0 with the reason in `fehler` when the conversion or the send failed.
+std::int32_t StandardbildVorbereitenUndSenden(const std::string& datei, const std::string& name, std::int32_t clipNr,
+                                              std::string* fehler = nullptr);
+
 }  // namespace kavro::exchange
