@@ -1,5 +1,7 @@
 #include "exchange/Standardbild.h"
 
+#include <filesystem>
+
 #include "common/Geraeteliste.h"
 #include "common/Records.h"
 #include "common/texts/Sprache.h"
@@ -15,7 +17,16 @@ std::string StandardbildName(std::int32_t player) {
   return texts::GetTextSprache(2005) + " (" + texts::GetTextSprache(679) + " " + std::to_string(player) + ")";
 }
 
-std::int32_t SpielerStandardbildSenden(std::int32_t player, const std::string& datei, std::int32_t clipNr) {
+bool StandardbildKopieren(const std::string& ziel) {
+  namespace fs = std::filesystem;
+  const fs::path quelle = fs::path(common::Zustand().pfad.App) / "Standard.jpg";
+  std::error_code ec;
+  if (!fs::is_regular_file(quelle, ec)) return false;
+  if (fs::equivalent(quelle, ziel, ec)) return true;
+  return fs::copy_file(quelle, ziel, fs::copy_options::overwrite_existing, ec) && !ec;
+}
+
+void SpielerBildEinstellungenLaden(std::int32_t player) {
   common::KavroZustand& z = common::Zustand();
   // The settings are looked up by the player's place in the list, not its number.
   for (std::size_t i = 0; i < z.Player.size(); ++i) {
@@ -23,6 +34,10 @@ std::int32_t SpielerStandardbildSenden(std::int32_t player, const std::string& d
     common::GrafikEinstellungenLaden(z.oKavro.oGeraet.Sektion, static_cast<std::int32_t>(i));
     z.oKavro.PlayerTyp = z.Player[i].Typ;
   }
+}
+
+std::int32_t SpielerStandardbildSenden(std::int32_t player, const std::string& datei, std::int32_t clipNr) {
+  SpielerBildEinstellungenLaden(player);
   return Rufen(Dienste().StandardbildSenden, "StandardbildSenden", std::int32_t{0}, datei,
                StandardbildName(player), clipNr);
 }

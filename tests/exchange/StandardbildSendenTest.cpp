@@ -61,5 +61,14 @@ TEST_F(StandardbildSendenTest, AFileThatIsNoPictureSendsNothing) {
   EXPECT_FALSE(device.fake.format(14, 41));
 }
 
+TEST_F(StandardbildSendenTest, TheInstallationsPictureIsCopiedWhenThereIsOne) {
+  const fs::path ziel = tmp / "tmp" / "Standard.jpg";
+  EXPECT_FALSE(StandardbildKopieren(ziel.string()));
+  EXPECT_FALSE(fs::exists(ziel));
+  fs::copy_file(bild(), app / "Standard.jpg");
+  ASSERT_TRUE(StandardbildKopieren(ziel.string()));
+  EXPECT_EQ(fs::file_size(ziel), fs::file_size(app / "Standard.jpg"));
+}
+
 }  // namespace
 }  // namespace kavro::exchange::test

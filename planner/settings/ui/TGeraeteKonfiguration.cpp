@@ -1,5 +1,7 @@
 #include "planner/settings/ui/TGeraeteKonfiguration.h"
 #include "planner/settings/ui/SendeplanSeite.h"
+#include "planner/settings/ui/KanalbildSeite.h"
+#include "planner/settings/ui/VorschauGruppe.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -504,6 +506,8 @@ void TGeraeteKonfiguration::geraetLaden(int index)
         freigabenAnwenden(m_freigaben);
         Sendeplan->Laden(sektionsName(g.Sektion), offenesGeraet, deckZahl(g.Sektion, "AutomatischSenden") != 0,
                          deckZahl(g.Sektion, "SendenIgnorieren") != 0);
+        Kanalbilder->Laden(g, offenesGeraet, m_freigaben);
+        Vorschau->Laden(g, m_freigaben);
         if (offenesGeraet) {
             if (!z.oKavro.ipAdresse.empty())
                 edtIP->setText(q(z.oKavro.ipAdresse));

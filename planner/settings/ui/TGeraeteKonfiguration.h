@@ -40,7 +40,9 @@ class QVBoxLayout;
 namespace kavro::planner::settings::ui {
 
 class FarbMusterFeld;
+class KanalbildSeite;
 class SendeplanSeite;
+class VorschauGruppe;
 class TWartung;
 
 // What later pages hand in; unwired they log "not wired" once and accept.
@@ -195,6 +197,8 @@ public:
     QLabel* lblMappedChannel;
 
     SendeplanSeite* Sendeplan;  // the grids of the send-plan page
+    VorschauGruppe* Vorschau;   // the preview group of the send-plan page
+    KanalbildSeite* Kanalbilder;  // the channel-picture page
     QGroupBox* grpUndo;
     QLineEdit* edtUndoAnzahl;
     QTableWidget* grdNIT;
