@@ -20,6 +20,7 @@
 #include "exchange/NichtVerdrahtet.h"
 #include "exchange/PlanDienste.h"
 #include "exchange/Senden.h"
+#include "exchange/Standardbild.h"
 #include "platform/IniFile.h"
 #include "planner/EinstellungsDienste.h"
 #include "planner/settings/EinstellungenVerdrahten.h"
@@ -196,6 +197,9 @@ void Anwendung::transferVerdrahten()
     plan.RedaktionsDatenSenden = [] {
         (void)exchange::RedaktionsDatenSenden(false, true, true, std::string(), nullptr, false);
     };
+    // The system's own standard picture, the installation's "Standard.jpg",
+    // for the transfer run and the standard picture chooser.
+    plan.StandardLogoSpeichern = [](const std::string& datei) { return exchange::StandardbildKopieren(datei); };
 }
 
 void Anwendung::dateiDialogeVerdrahten()

@@ -5,6 +5,8 @@
 #include "planner/settings/ui/NitSeite.h"
 #include "planner/settings/ui/VideotextTab.h"
 #include "planner/settings/ui/SendeplanSeite.h"
+#include "planner/settings/ui/KanalbildSeite.h"
+#include "planner/settings/ui/VorschauGruppe.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -530,6 +532,8 @@ void TGeraeteKonfiguration::geraetLaden(int index)
         Videotext->VideotextEinstellungenLaden(offenesGeraet);
         if (m_freigaben.NitAdresse)
             Nit->AdresseSetzen(NitSitzungsAdresse());
+        Kanalbilder->Laden(g, offenesGeraet, m_freigaben);
+        Vorschau->Laden(g, m_freigaben);
         if (offenesGeraet) {
             if (!z.oKavro.ipAdresse.empty())
                 edtIP->setText(q(z.oKavro.ipAdresse));

@@ -40,9 +40,11 @@ class QVBoxLayout;
 namespace kavro::planner::settings::ui {
 
 class FarbMusterFeld;
+class KanalbildSeite;
 class NitSeite;
 class SendeplanSeite;
 class VideotextTab;
+class VorschauGruppe;
 class TWartung;
 
 // What later pages hand in; unwired they log "not wired" once and accept.
@@ -197,6 +199,8 @@ public:
     QLabel* lblMappedChannel;
 
     SendeplanSeite* Sendeplan;  // the grids of the send-plan page
+    VorschauGruppe* Vorschau;   // the preview group of the send-plan page
+    KanalbildSeite* Kanalbilder;  // the channel-picture page
     QGroupBox* grpUndo;
     QLineEdit* edtUndoAnzahl;
     QTableWidget* grdNIT;

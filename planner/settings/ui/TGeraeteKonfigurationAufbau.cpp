@@ -1,6 +1,8 @@
 // The controls of the settings dialog and their layout.
 #include "planner/settings/ui/TGeraeteKonfiguration.h"
+#include "planner/settings/ui/KanalbildSeite.h"
 #include "planner/settings/ui/SendeplanSeite.h"
+#include "planner/settings/ui/VorschauGruppe.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -106,7 +108,11 @@ void TGeraeteKonfiguration::seitenAnlegen()
     texts::ui::textTagSetzen(tabSendeplan, 1138);
     QVBoxLayout* leer = nullptr;
     tabKanalbilder = seite("tabKanalbilder", m_listenPlatz, true, leer);
-    leer->addStretch();
+    Kanalbilder = new KanalbildSeite(tabKanalbilder);
+    Kanalbilder->FarbeWaehlen = [this](const QColor& start) {
+        return Haken.FarbeWaehlen ? Haken.FarbeWaehlen(start) : std::optional<QColor>();
+    };
+    leer->addWidget(Kanalbilder, 1);
     PageControl1->addTab(tabKanalbilder, text(1359));
     texts::ui::textTagSetzen(tabKanalbilder, 1359);
     tabVideoText = seite("tabVideoText", m_listenPlatz, true, leer);
@@ -120,8 +126,7 @@ void TGeraeteKonfiguration::seitenAnlegen()
     tabFarben = farbenSeiteAnlegen();
     PageControl1->addTab(tabFarben, text(94));
     texts::ui::textTagSetzen(tabFarben, 94);
-    // The channel picture and teletext pages are filled by their own parts.
-    PageControl1->setTabEnabled(SeiteKanalbilder, false);
+    // The teletext page opens for a loaded device that allows it.
     PageControl1->setTabEnabled(SeiteVideotext, false);
 
     Button1 = knopf("Button1", 98, this);
@@ -303,6 +308,8 @@ QWidget* TGeraeteKonfiguration::sendeplanSeiteAnlegen()
     inhalt->addWidget(grpUndo);
     Sendeplan = new SendeplanSeite(s);
     inhalt->addWidget(Sendeplan, 1);
+    Vorschau = new VorschauGruppe(s);
+    inhalt->addWidget(Vorschau);
     Haken.EncoderSpeichern = [this] { Sendeplan->EncoderSpeichern(); };
     return s;
 }
