@@ -4,7 +4,7 @@ namespace kavro::planner::weekplan {
 
 std::int32_t TagesGrid::ZeilenOben(std::size_t i) const {
   std::int32_t y = 0;
-  for (std::size_t k = 0; k < i && k < Zeilen.size(); ++k) y += k == 0 ? iKopfHoehe : Belegt(Zeilen[k].Hoehe);
+  for (std::size_t k = 0; k < i && k < Zeilen.size(); ++k) y += Belegt(Zeilen[k].Hoehe);
   return y;
 }
 

@@ -91,7 +91,7 @@ struct TagesGrid {
   std::vector<GridZeile> Zeilen;
 
   // Pixels a row takes up: its height and one pixel of grid line; a hidden
-  // row none. The top row takes iKopfHoehe.
+  // row none (the top row is iKopfHoehe - 1 high and takes iKopfHoehe).
   static std::int32_t Belegt(std::int32_t hoehe) { return hoehe < 0 ? 0 : hoehe + 1; }
   // Top of row i, from the grid's top.
   std::int32_t ZeilenOben(std::size_t i) const;
