@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "common/PlanZeitRechnung.h"
+#include "planner/weekplan/WochenplanFixture.h"
 
 using namespace kavro::planner::weekplan;
+using namespace kavro::test;
 using namespace std::chrono;
 
 namespace {
-
-constexpr std::int32_t Std(double stunden) { return static_cast<std::int32_t>(stunden * 90000); }
 
 // One row as the widgets see it: kind, text, start, duration, end, top and
 // the pixels it takes up.
@@ -40,6 +40,16 @@ char Art(const TTabellenObject& o, std::size_t i) {
 
 // The visible rows (hidden ones take no space); fillers and the top row
 // show only their place.
+std::vector<Zeile> Abbild(const TagesGrid& g);
+
+// Builds every column of the plan and returns their rows.
+std::vector<std::vector<Zeile>> Bauen(WochenplanPlan& p) {
+  p.AlleBauen();
+  std::vector<std::vector<Zeile>> spalten;
+  for (const auto& g : p.grids) spalten.push_back(Abbild(*g));
+  return spalten;
+}
+
 std::vector<Zeile> Abbild(const TagesGrid& g) {
   std::vector<Zeile> zeilen;
   for (std::size_t i = 0; i < g.Zeilen.size(); ++i) {
@@ -55,49 +65,6 @@ std::vector<Zeile> Abbild(const TagesGrid& g) {
   return zeilen;
 }
 
-class Plan {
- public:
-  // Today is Wednesday 16 December 2026, 10:00.
-  Plan() {
-    e.HeuteTag = 3;
-    e.Heute = local_days{2026y / December / 16};
-    e.Jetzt = Std(10);
-    e.Zoom = 1;
-    e.SenderID = 0;
-  }
-  Planeintrag& Eintrag(std::int32_t id, std::int32_t tag, std::int32_t zeit, std::int32_t block) {
-    Planeintrag p;
-    p.ID = p.ScriptID = id;
-    p.Tag = tag;
-    p.Zeit = zeit;
-    p.BlockID = block;
-    p.HauptBlockID = tag == 0 ? 0 : id;
-    e.Eintraege.push_back(p);
-    return e.Eintraege.back();
-  }
-  Planeintrag& Kette(std::int32_t id, std::int32_t haupt, std::int32_t zeile, std::int32_t block) {
-    Planeintrag& p = Eintrag(id, 0, 0, block);
-    p.HauptBlockID = haupt;
-    p.Zeile = zeile;
-    return p;
-  }
-  void Block(std::int32_t id, const std::string& name, std::int32_t dauer) { e.Bloecke[id] = {name, -1, dauer}; }
-
-  std::vector<std::vector<Zeile>> Bauen() {
-    WochenplanBau bau(e);
-    std::vector<std::vector<Zeile>> spalten;
-    for (int s = 1; s <= iSpaltenAnzahl; ++s) {
-      grids.push_back(bau.GridAnlegen(s));
-      bau.SpalteBauen(grids.back(), s);
-      spalten.push_back(Abbild(*grids.back()));
-    }
-    return spalten;
-  }
-
-  WochenplanEingaben e;
-  AGrids grids;
-};
-
 const Zeile kKopf{'K', "", 0, 0, 0, 0, 10};
 Zeile Fueller(std::int32_t oben, std::int32_t belegt) { return {'F', "", 0, 0, 0, oben, belegt}; }
 const std::vector<Zeile> kLeererTag{kKopf, Fueller(10, 696)};
@@ -106,12 +73,12 @@ const std::vector<Zeile> kLeererTag{kKopf, Fueller(10, 696)};
 
 TEST(WochenplanBau, EmptyPlanShowsFillersAndTodaysPlayingBlock)
 {
-  Plan p;
+  WochenplanPlan p;
   p.e.LaufenderBlock.ScriptNr = 5;
   p.e.LaufenderBlock.Name = "News";
   p.e.LaufenderBlock.Beginn = Std(9.5);
   p.e.LaufenderBlock.Dauer = Std(1);
-  const auto s = p.Bauen();
+  const auto s = Bauen(p);
   for (int k : {1, 2, 4, 5, 6, 7}) EXPECT_EQ(s[k - 1], kLeererTag) << "column " << k;
   // Today: a filler to ten pixels above now (10:00 is 290 px), the playing
   // block from there to its end at 10:30 (14 px), a filler to midnight.
@@ -126,12 +93,12 @@ TEST(WochenplanBau, EmptyPlanShowsFillersAndTodaysPlayingBlock)
 TEST(WochenplanBau, DeletedPlayingBlockGivesNoNowPlayingRowInAnyLanguage)
 {
   for (const char* name : {"Gelöschter Block", "Deleted block", "News"}) {
-    Plan p;
+    WochenplanPlan p;
     p.e.LaufenderBlock.ScriptNr = 5;
     p.e.LaufenderBlock.Name = name;
     p.e.LaufenderBlock.Dauer = Std(20);
     p.e.LaufenderBlockGeloescht = true;
-    const auto s = p.Bauen();
+    const auto s = Bauen(p);
     EXPECT_EQ(s[2], (std::vector<Zeile>{kKopf, Fueller(10, 280), Fueller(290, 416)})) << name;
   }
 }
@@ -140,7 +107,7 @@ TEST(WochenplanBau, DatedEntryShowsOnlyFromItsDateOn)
 {
   // Sunday 30 December 2029 at 08:00: Monday's column is 31 December, the
   // columns from Tuesday are January 2030.
-  Plan p;
+  WochenplanPlan p;
   p.e.HeuteTag = 7;
   p.e.Heute = local_days{2029y / December / 30};
   p.e.Jetzt = Std(8);
@@ -150,7 +117,7 @@ TEST(WochenplanBau, DatedEntryShowsOnlyFromItsDateOn)
     p.Eintrag(tag, tag, Std(14), 1).Farbe = 20300101;
     p.Eintrag(10 + tag, tag, Std(16), 2);
   }
-  const auto s = p.Bauen();
+  const auto s = Bauen(p);
   for (int k = 1; k <= 7; ++k) {
     bool neu = false, immer = false;
     for (const Zeile& z : s[k - 1]) {
@@ -164,10 +131,10 @@ TEST(WochenplanBau, DatedEntryShowsOnlyFromItsDateOn)
 
 TEST(WochenplanBau, BlockPastMidnightContinuesByNameOnTheNextDay)
 {
-  Plan p;
+  WochenplanPlan p;
   p.Block(1, "Spaet", Std(3));
   p.Eintrag(1, 1, Std(23), 1);
-  const auto s = p.Bauen();
+  const auto s = Bauen(p);
   // Monday: the block at 23:00 (10 + 667) cut at midnight.
   EXPECT_EQ(s[0], (std::vector<Zeile>{kKopf, Fueller(10, 667), {'B', "23:00 \"Spaet\"", Std(23), Std(3), Std(26), 677, 29}}));
   EXPECT_TRUE(p.grids[0]->Zeilen.back().Objekt->bFolgetag);
@@ -179,12 +146,12 @@ TEST(WochenplanBau, BlockPastMidnightContinuesByNameOnTheNextDay)
 
 TEST(WochenplanBau, RepeatingBlockRunsUntilTheNextEntry)
 {
-  Plan p;
+  WochenplanPlan p;
   p.Block(1, "Loop", Std(0.5));
   p.Block(2, "Morgen", Std(1));
   p.Eintrag(1, 5, Std(20), 1).Wiederholen = true;
   p.Eintrag(2, 1, Std(8), 2);
-  const auto s = p.Bauen();
+  const auto s = Bauen(p);
   // Friday 20:00 until Monday 08:00: 60 hours, stretched to midnight.
   EXPECT_EQ(s[4], (std::vector<Zeile>{kKopf, Fueller(10, 580), {'B', "20:00 \"Loop\"", Std(20), Std(60), Std(8), 590, 116}}));
   // Saturday and Sunday: the name over the whole day.
@@ -198,22 +165,22 @@ TEST(WochenplanBau, RepeatingBlockRunsUntilTheNextEntry)
 
 TEST(WochenplanBau, RepeatingOnlyEntryStandsForAWeek)
 {
-  Plan p;
+  WochenplanPlan p;
   p.Block(1, "Loop", Std(0.5));
   p.Eintrag(1, 5, Std(20), 1).Wiederholen = true;
-  const auto s = p.Bauen();
+  const auto s = Bauen(p);
   EXPECT_EQ(s[4].back(), (Zeile{'B', "20:00 \"Loop\"", Std(20), 15120000, Std(20.5), 590, 116}));
   for (int k : {6, 7, 1, 2}) EXPECT_EQ(s[k - 1][1].art, 'N') << k;
 }
 
 TEST(WochenplanBau, OverlappingBlockIsCutAtTheNextStart)
 {
-  Plan p;
+  WochenplanPlan p;
   p.Block(1, "Lang", Std(2));
   p.Block(2, "Kurz", Std(1));
   p.Eintrag(1, 4, Std(8), 1);
   p.Eintrag(2, 4, Std(9), 2);
-  const auto s = p.Bauen();
+  const auto s = Bauen(p);
   EXPECT_EQ(s[3], (std::vector<Zeile>{kKopf, Fueller(10, 232), {'B', "08:00 \"Lang\"", Std(8), Std(1), Std(9), 242, 29},
                                       {'B', "09:00 \"Kurz\"", Std(9), Std(1), Std(10), 271, 29}, Fueller(300, 406)}));
   EXPECT_TRUE(p.grids[3]->Zeilen[2].Objekt->bUeberschnitten);
@@ -222,14 +189,14 @@ TEST(WochenplanBau, OverlappingBlockIsCutAtTheNextStart)
 
 TEST(WochenplanBau, ChainedBlocksFollowTheirMainEntry)
 {
-  Plan p;
+  WochenplanPlan p;
   p.Block(1, "A", Std(1));
   p.Block(2, "B", Std(0.5));
   p.Block(3, "C", Std(0.5));
   p.Eintrag(1, 4, Std(8), 1);
   p.Kette(3, 1, 2, 3);
   p.Kette(2, 1, 1, 2);
-  const auto s = p.Bauen();
+  const auto s = Bauen(p);
   EXPECT_EQ(s[3], (std::vector<Zeile>{kKopf, Fueller(10, 232), {'B', "08:00 \"A\"", Std(8), Std(1), Std(9), 242, 29},
                                       {'U', " << \"B\"", Std(9), Std(0.5), Std(9.5), 271, 14},
                                       {'U', " << \"C\"", Std(9.5), Std(0.5), Std(10), 285, 15}, Fueller(300, 406)}));
@@ -237,12 +204,12 @@ TEST(WochenplanBau, ChainedBlocksFollowTheirMainEntry)
 
 TEST(WochenplanBau, TodaysColumnStartsAtNowAndColumnEightEndsThere)
 {
-  Plan p;
+  WochenplanPlan p;
   p.Block(1, "Frueh", Std(1));
   p.Block(2, "Mittag", Std(1));
   p.Eintrag(1, 3, Std(8), 1);
   p.Eintrag(2, 3, Std(12), 2);
-  const auto s = p.Bauen();
+  const auto s = Bauen(p);
   EXPECT_EQ(s[2], (std::vector<Zeile>{kKopf, Fueller(10, 280), Fueller(290, 68),
                                       {'B', "12:00 \"Mittag\"", Std(12), Std(1), Std(13), 358, 29}, Fueller(387, 319)}));
   EXPECT_EQ(s[7], (std::vector<Zeile>{kKopf, Fueller(10, 232), {'B', "08:00 \"Frueh\"", Std(8), Std(1), Std(9), 242, 29},
@@ -252,14 +219,14 @@ TEST(WochenplanBau, TodaysColumnStartsAtNowAndColumnEightEndsThere)
 
 TEST(WochenplanBau, RunningManualStartAcrossMidnight)
 {
-  Plan p;
+  WochenplanPlan p;
   p.e.Jetzt = Std(23);
   p.e.LaufenderBlock.ScriptNr = 0xFFFF;
   p.e.ManuellerBlock.ScriptNr = -1;
   p.e.ManuellerBlock.Beginn = Std(22);
   p.e.ManuellerBlock.Dauer = Std(4);
   p.e.ManuellerBlock.Ende = Std(26);
-  const auto s = p.Bauen();
+  const auto s = Bauen(p);
   // Today: the manual start from ten pixels above 23:00 to midnight.
   EXPECT_EQ(s[2], (std::vector<Zeile>{kKopf, Fueller(10, 657),
                                       {'M', "Jetzt:\"Manueller Blockstart\"", Std(22), Std(4), Std(26), 667, 39}}));
@@ -271,12 +238,12 @@ TEST(WochenplanBau, RunningManualStartAcrossMidnight)
 
 TEST(WochenplanBau, FiveMinuteBlockIsTwoPixelsAndTheNextStartsInPlace)
 {
-  Plan p;
+  WochenplanPlan p;
   p.Block(1, "Kurz", Std(5.0 / 60));
   p.Block(2, "Danach", Std(1));
   p.Eintrag(1, 4, Std(8), 1);
   p.Eintrag(2, 4, Std(9), 2);
-  p.Bauen();
+  Bauen(p);
   const TagesGrid& g = *p.grids[3];
   ASSERT_EQ(g.Zeilen.size(), 6u);  // top, filler, block, filler, block, filler
   EXPECT_EQ(g.Zeilen[2].Objekt->iHoehe, 2);
@@ -288,7 +255,7 @@ TEST(WochenplanBau, FiveMinuteBlockIsTwoPixelsAndTheNextStartsInPlace)
 
 TEST(WochenplanBau, HiddenWeekdayKeepsOnlyItsTopRow)
 {
-  Plan p;
+  WochenplanPlan p;
   p.Block(1, "A", Std(1));
   p.Eintrag(1, 4, Std(8), 1);
   WochenplanBau bau(p.e);
@@ -303,11 +270,11 @@ TEST(WochenplanBau, HiddenWeekdayKeepsOnlyItsTopRow)
 
 TEST(WochenplanBau, SelectionSurvivesARebuildAndInsertedEntriesAreSelected)
 {
-  Plan p;
+  WochenplanPlan p;
   p.Block(1, "A", Std(1));
   p.Eintrag(1, 4, Std(8), 1);
   p.Eintrag(2, 4, Std(12), 1);
-  p.Bauen();
+  Bauen(p);
   const TabellenObjekt alt = p.grids[3]->Zeilen[2].Objekt;
   alt->bMarkiert = true;
   p.e.SelektierteObjekte = {alt};
