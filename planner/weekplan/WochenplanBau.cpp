@@ -35,6 +35,10 @@ WochenplanBau::WochenplanBau(WochenplanEingaben& eingaben) : e_(eingaben) {
     return std::tie(a.Tag, a.Zeit) < std::tie(b.Tag, b.Zeit);
   });
   heuteZahl_ = exchange::DatumAlsZahl(e_.Heute);
+  for (const Planeintrag& p : e_.Eintraege)
+    if (!p.Hauptblock() && p.HauptBlockID != p.ID) ketten_[p.HauptBlockID].push_back(&p);
+  for (auto& [id, kette] : ketten_)
+    std::stable_sort(kette.begin(), kette.end(), [](const auto* a, const auto* b) { return a->Zeile < b->Zeile; });
 }
 
 std::int32_t WochenplanBau::SpaltenTag(int spalte) const { return spalte >= iSpaltenAnzahl ? e_.HeuteTag : spalte; }
@@ -67,11 +71,8 @@ std::int32_t WochenplanBau::BlockDauer(std::int32_t blockID) const {
 }
 
 std::vector<const Planeintrag*> WochenplanBau::Kette(std::int32_t hauptID) const {
-  std::vector<const Planeintrag*> kette;
-  for (const Planeintrag& p : e_.Eintraege)
-    if (p.HauptBlockID == hauptID && p.ID != hauptID && !p.Hauptblock()) kette.push_back(&p);
-  std::stable_sort(kette.begin(), kette.end(), [](const auto* a, const auto* b) { return a->Zeile < b->Zeile; });
-  return kette;
+  const auto it = ketten_.find(hauptID);
+  return it == ketten_.end() ? std::vector<const Planeintrag*>{} : it->second;
 }
 
 std::int32_t WochenplanBau::KettenDauer(const Planeintrag& haupt) const {

@@ -79,6 +79,7 @@ class WochenplanBau {
 
   WochenplanEingaben& e_;
   std::unordered_map<std::int32_t, std::size_t> nachID_;
+  std::unordered_map<std::int32_t, std::vector<const Planeintrag*>> ketten_;  // chained entries by main ID
   std::vector<exchange::PlanTermin> termine_;
   std::int32_t heuteZahl_ = 0;
 

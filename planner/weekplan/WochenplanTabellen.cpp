@@ -1,11 +1,13 @@
 #include "planner/weekplan/WochenplanTabellen.h"
 
 #include <chrono>
+#include <map>
 #include <set>
 
 #include "common/FirmwareGrenzen.h"
 #include "common/Records.h"
 #include "common/TabellenZugriff.h"
+#include "common/Textfunktionen.h"
 #include "common/Zeitfunktionen.h"
 #include "common/cBlock.h"
 #include "common/cDaten.h"
@@ -34,18 +36,37 @@ WochenplanFarben StandardFarben() {
   return f;
 }
 
-BlockAngaben BlockLesen(std::int32_t blockID) {
-  common::cBlock block;
-  std::int32_t id = blockID;
-  // A negative number names a player's autostart block.
-  if (id < 0) id = block.AutostartBlockSuchen(-id);
-  BlockAngaben a;
-  if (id == 0 || !block.LadenBlockID(id)) return a;
-  a.Name = block.Name;
-  a.Farbe = block.Farbe;
+// Name, colour and duration of every block the plan places, from one pass
+// over the block table and one over the block items.
+std::map<std::int32_t, BlockAngaben> BloeckeLesen(const std::set<std::int32_t>& bloecke) {
+  std::map<std::int32_t, BlockAngaben> angaben;
   common::cDatenBlock daten;
-  a.Dauer = daten.DauerErmittelnBlockID(id);
-  return a;
+  const std::map<std::int32_t, std::int32_t> dauern = daten.DauernAllerBloecke();
+  const auto dauer = [&](std::int32_t id) {
+    const auto it = dauern.find(id);
+    return it == dauern.end() ? 0 : it->second;
+  };
+  common::cBlock block;
+  if (common::zugriff::Offen(block.DataSet)) {
+    common::TabellenDaten& d = *block.DataSet;
+    common::zugriff::FilterSetzen(d, {});
+    for (d.first(); !d.eof(); d.next()) {
+      const std::int32_t id = common::zugriff::WertOder(d.asInteger("BlockID"), 0);
+      if (!bloecke.contains(id)) continue;
+      BlockAngaben& a = angaben[id];
+      a.Name = common::HtmlInText(common::zugriff::WertOder(d.asString("Name"), std::string()));
+      a.Farbe = common::zugriff::WertOder(d.asInteger("Farbe"), -1);
+      a.Dauer = dauer(id);
+    }
+  }
+  // A negative number names a player's autostart block.
+  for (const std::int32_t b : bloecke) {
+    if (b >= 0) continue;
+    const std::int32_t id = block.AutostartBlockSuchen(-b);
+    if (id == 0 || !block.LadenBlockID(id)) continue;
+    angaben[b] = {block.Name, block.Farbe, dauer(id)};
+  }
+  return angaben;
 }
 
 }  // namespace
@@ -83,7 +104,7 @@ WochenplanEingaben WochenplanEingabenLesen(std::int32_t senderID, const Wochenpl
       e.Eintraege.push_back(p);
       if (p.SenderID == senderID) bloecke.insert(p.BlockID);
     }
-    for (const std::int32_t b : bloecke) e.Bloecke.emplace(b, BlockLesen(b));
+    e.Bloecke = BloeckeLesen(bloecke);
   }
   e.HeuteTag = common::WochentagHeute();
   e.Heute = std::chrono::floor<std::chrono::days>(common::PcZeitJetzt());
