@@ -227,6 +227,8 @@ bool cBlock::FelderPruefen() const { return zugriff::FelderPassen(DataSet, Tabel
 
 cBlockZeiten::cBlockZeiten() { SetDataSet(zugriff::FormTabelle(Tabelle::Blockzeit)); }
 
+cBlockZeiten::cBlockZeiten(TabellenDaten* d, ZeileDesLaufs) : DataSet(d) {}
+
 bool cBlockZeiten::SetDataSet(TabellenDaten* d) {
   DataSet = d;
   leeren();
@@ -279,6 +281,10 @@ void cBlockZeiten::Laden() {
     return;
   }
   d.first();
+  zeileLesen(d);
+}
+
+void cBlockZeiten::zeileLesen(TabellenDaten& d) {
   ID = zugriff::WertOder(d.asInteger("ID"), 0);
   BlockID = zugriff::WertOder(d.asInteger("BlockID"), 0);
   Farbe = zugriff::WertOder(d.asInteger("Farbe"), Farbe);
@@ -323,17 +329,14 @@ void cBlockZeiten::AlleLaden() {
   }
   TabellenDaten& d = *DataSet;
   zugriff::FilterSetzen(d, filter);
-  std::vector<std::int32_t> nummern;
+  // One pass over the matching rows (loading each by its ID would filter
+  // the whole table once per row).
   for (d.first(); !d.eof(); d.next()) {
-    if (Grenze > 0 && static_cast<int>(nummern.size()) >= Grenze) break;
-    auto id = d.asInteger("ID");
-    if (!id) break;
-    nummern.push_back(id.value());
-  }
-  for (const std::int32_t n : nummern) {
-    auto e = std::make_unique<cBlockZeiten>();
-    e->SetDataSet(DataSet);
-    e->LadenID(n);
+    if (Grenze > 0 && static_cast<int>(BlockZeiten.size()) >= Grenze) break;
+    if (!d.asInteger("ID")) break;
+    // Bound to the table without touching its filter: the pass goes on.
+    std::unique_ptr<cBlockZeiten> e(new cBlockZeiten(DataSet, ZeileDesLaufs{}));
+    e->zeileLesen(d);
     BlockZeiten.push_back(std::move(e));
   }
   Grenze = 0;

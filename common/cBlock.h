@@ -110,7 +110,11 @@ class cBlockZeiten {
   std::string ZyklusText() const;
 
  private:
+  struct ZeileDesLaufs {};
+  cBlockZeiten(TabellenDaten* d, ZeileDesLaufs);
   void leeren();
+  // The current row of d into the members.
+  void zeileLesen(TabellenDaten& d);
   std::int32_t neueScriptID();
 };
 

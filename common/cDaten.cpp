@@ -528,21 +528,31 @@ std::int32_t cDatenBlock::DauerErmitteln() {
   TabellenDaten& d = *DatenBlockDataSet;
   zugriff::FilterSetzen(d, filter);
   Dauer = 0;
-  bool offenesEnde = false;
-  for (d.first(); !d.eof(); d.next()) {
-    const std::int32_t nummer = zugriff::WertOder(d.asInteger("DatenID"), 0);
-    const std::int32_t zeit = zugriff::WertOder(d.asInteger("Zeit"), 0);
-    if (nummer >= ErsteSonderNr && zeit == 0) {
-      // A special item without an end: the block is open-ended.
-      Dauer = -1;
-      offenesEnde = true;
-    }
-    if (offenesEnde) continue;
-    const double rate = FramerateAusCode(DatenAusBildNr(nummer).FrameRateCode);
-    Dauer += static_cast<std::int32_t>(static_cast<double>(zeit) * 25.0 / rate);
-  }
+  for (d.first(); !d.eof(); d.next()) ZeileZurDauer(d, Dauer);
   Anzahl = d.recordCount();
   return Dauer;
+}
+
+void cDatenBlock::ZeileZurDauer(TabellenDaten& d, std::int32_t& dauer) {
+  if (dauer == -1) return;
+  const std::int32_t nummer = zugriff::WertOder(d.asInteger("DatenID"), 0);
+  const std::int32_t zeit = zugriff::WertOder(d.asInteger("Zeit"), 0);
+  if (nummer >= ErsteSonderNr && zeit == 0) {
+    // A special item without an end: the block is open-ended.
+    dauer = -1;
+    return;
+  }
+  const double rate = FramerateAusCode(DatenAusBildNr(nummer).FrameRateCode);
+  dauer += static_cast<std::int32_t>(static_cast<double>(zeit) * 25.0 / rate);
+}
+
+std::map<std::int32_t, std::int32_t> cDatenBlock::DauernAllerBloecke() {
+  std::map<std::int32_t, std::int32_t> dauern;
+  if (!zugriff::Offen(DatenBlockDataSet)) return dauern;
+  TabellenDaten& d = *DatenBlockDataSet;
+  zugriff::FilterSetzen(d, {});
+  for (d.first(); !d.eof(); d.next()) ZeileZurDauer(d, dauern[zugriff::WertOder(d.asInteger("BlockID"), 0)]);
+  return dauern;
 }
 
 std::int32_t cDatenBlock::DauerErmittelnBlockID(std::int32_t block) {

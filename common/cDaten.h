@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -125,12 +126,17 @@ class cDatenBlock : public cDaten {
   void DatenDesBlocksLoeschen();
   std::int32_t DauerErmitteln();
   std::int32_t DauerErmittelnBlockID(std::int32_t block);
+  // The duration of every block with items, by BlockID, in one pass over
+  // the table (as DauerErmittelnBlockID gives each).
+  std::map<std::int32_t, std::int32_t> DauernAllerBloecke();
   void SetSortierung(std::string spalten, bool absteigend);
   void Sortieren();
   bool FelderPruefen() const;
 
  private:
   void blockLeeren();
+  // Adds one item row to a block duration (-1 stays: open-ended).
+  void ZeileZurDauer(TabellenDaten& d, std::int32_t& dauer);
 };
 
 // The digits from..bis (1-based) of a decimal text as a number; nothing when

@@ -12,6 +12,7 @@
 #include "common/cDaten.h"
 #include "exchange/EPG.h"
 #include "exchange/EPGDaten.h"
+#include "exchange/NaechsteBlockZeit.h"
 
 namespace kavro::exchange {
 
@@ -23,10 +24,7 @@ constexpr std::int32_t kTag = static_cast<std::int32_t>(common::FramesProTag);
 constexpr std::int32_t kMinute = 1500;
 
 // One plan entry as the EPG reads it.
-struct PlanEintrag {
-  std::int32_t ID = 0, BlockID = 0, Tag = 0, Zeit = 0, Farbe = 0, HauptBlockID = 0, SenderID = 0;
-  bool Wiederholen = false;
-};
+using PlanEintrag = PlanTermin;
 
 // Every entry of the week plan, ordered by day and time (table order within).
 std::vector<PlanEintrag> AlleEintraege() {
@@ -52,12 +50,6 @@ std::unique_ptr<common::cBlockZeiten> Objekt(std::int32_t id) {
 std::int32_t NaechsterTag(std::int32_t tag) { return tag >= 7 ? 1 : tag + 1; }
 std::int32_t IsoTag(local_days d) { return static_cast<std::int32_t>(weekday{d}.iso_encoding()); }
 
-std::int32_t DatumZahl(local_days d) {
-  const year_month_day t{d};
-  return static_cast<std::int32_t>(t.year()) * 10000 + static_cast<std::int32_t>(static_cast<unsigned>(t.month())) * 100 +
-         static_cast<std::int32_t>(static_cast<unsigned>(t.day()));
-}
-
 // The block an entry plays: a negative BlockID is a player's autostart block.
 std::int32_t BlockAufloesen(std::int32_t blockID) {
   if (blockID >= 0) return blockID;
@@ -74,26 +66,7 @@ std::int32_t BlockDauer(std::int32_t blockID) {
 std::optional<PlanEintrag> NaechsterEintrag(const std::vector<PlanEintrag>& alle, std::int32_t tag, std::int32_t start,
                                             std::int32_t senderNr, local_days datum) {
   if (common::Zustand().oKavro.Clustergroesse == 1) return std::nullopt;
-  std::optional<std::int32_t> ausgelassen;  // the entries skipped on that date carry it as their colour
-  if (tag == 0) {
-    ausgelassen = DatumZahl(datum);
-    tag = IsoTag(datum);
-  }
-  const auto erster = [&](auto passt) -> std::optional<PlanEintrag> {
-    for (const PlanEintrag& e : alle) {
-      if (e.Farbe < 0 || e.HauptBlockID < 0 || e.SenderID != senderNr) continue;
-      if (ausgelassen && e.Farbe == *ausgelassen) continue;
-      if (passt(e)) return e;
-    }
-    return std::nullopt;
-  };
-  if (auto e = erster([&](const PlanEintrag& x) { return x.Tag == tag && x.Zeit > start; })) return e;
-  std::int32_t d = tag;
-  for (int i = 0; i < 6; ++i) {
-    d = NaechsterTag(d);
-    if (auto e = erster([&](const PlanEintrag& x) { return x.Tag == d; })) return e;
-  }
-  return erster([&](const PlanEintrag& x) { return x.Tag == tag && x.Zeit <= start; });
+  return NaechsteBlockZeit(alle, tag, start, senderNr, datum);
 }
 
 std::optional<PlanEintrag> LetzterEintragDavor(const std::vector<PlanEintrag>& alle, std::int32_t tag,
@@ -178,7 +151,7 @@ class PlanForm {
   }
 
   void Zeile(local_days d, std::int32_t start, std::int32_t dauer, const std::string& texte) {
-    ereignisse_.push_back({DatumZahl(d), start, dauer, texte});
+    ereignisse_.push_back({DatumAlsZahl(d), start, dauer, texte});
   }
 
   // From today 00:00 up to the first entry: what still runs from before

@@ -154,6 +154,10 @@ struct HauptfensterDienste {
   // EPG of the open device on or off: the menu "EPG bearbeiten" (only with
   // a connection), the EPG panel and its picture follow.
   std::function<void(bool an)> EPGAnzeigen;
+
+  // --- The week plan model.
+  // Empties the plan's undo stack (a full rebuild of the week plan).
+  std::function<void()> UndoZuruecksetzen;
 };
 
 // The hooks of this process.

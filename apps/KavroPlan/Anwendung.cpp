@@ -17,6 +17,7 @@
 #include "exchange/DatenHolenAuftraege.h"
 #include "exchange/Verbinden.h"
 #include "planner/weekplan/SendelisteAnbindung.h"
+#include "planner/weekplan/WochenplanTabellen.h"
 #include "exchange/NichtVerdrahtet.h"
 #include "exchange/PlanDienste.h"
 #include "exchange/Senden.h"
@@ -197,6 +198,8 @@ void Anwendung::transferVerdrahten()
     plan.RedaktionsDatenSenden = [] {
         (void)exchange::RedaktionsDatenSenden(false, true, true, std::string(), nullptr, false);
     };
+    // The end of a run redraws the plan days it noted.
+    plan.BlockArrayZeichnen = [] { planner::weekplan::WochenplanModell().BlockArrayZeichnen(); };
     // The system's own standard picture, the installation's "Standard.jpg",
     // for the transfer run and the standard picture chooser.
     plan.StandardLogoSpeichern = [](const std::string& datei) { return exchange::StandardbildKopieren(datei); };

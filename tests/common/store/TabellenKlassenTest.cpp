@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 
 #include "TestOrdner.h"
 #include "common/DataSets.h"
@@ -230,6 +231,8 @@ TEST_F(Tabellen, DatenBlockZeileUndDauer) {
   cDatenBlock dauer;
   EXPECT_EQ(dauer.DauerErmittelnBlockID(9), 1500);
   EXPECT_EQ(dauer.Anzahl, 2);
+  // All blocks in one pass give the same durations.
+  EXPECT_EQ(dauer.DauernAllerBloecke(), (std::map<std::int32_t, std::int32_t>{{1, 0}, {2, 0}, {9, 1500}}));
   cDatenBlock s;
   s.Neu = true;
   s.BlockID = 9;
@@ -237,6 +240,7 @@ TEST_F(Tabellen, DatenBlockZeileUndDauer) {
   s.ZeitBlock = 0;
   ASSERT_EQ(s.DatenDesBlocksSpeichern(), 1);
   EXPECT_EQ(dauer.DauerErmittelnBlockID(9), -1);
+  EXPECT_EQ(dauer.DauernAllerBloecke().at(9), -1);
   dauer.AlleLadenBlockID(9);
   EXPECT_EQ(dauer.DatenBlockAlle.size(), 3u);
   EXPECT_EQ(dauer.Dauer, -1);
@@ -411,6 +415,12 @@ TEST_F(Tabellen, ScriptIDVergabe) {
   EXPECT_EQ(geladen.BlockZeiten.size(), 2u);
   geladen.AlleLaden();
   EXPECT_EQ(geladen.BlockZeiten.size(), 7u);
+  std::set<std::int32_t> ids;
+  for (const auto& b : geladen.BlockZeiten) {
+    EXPECT_EQ(b->BlockID, 1);
+    ids.insert(b->ID);
+  }
+  EXPECT_EQ(ids.size(), 7u) << "each row loaded once";
   geladen.LoeschenID(1);
   geladen.SetFilter(Filter::gleich("BlockID", 1));
   EXPECT_EQ(geladen.Anzahl(), 6);

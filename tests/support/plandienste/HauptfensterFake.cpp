@@ -81,6 +81,7 @@ HauptfensterFake::HauptfensterFake() : vorher_(planner::Hauptfenster()) {
     protokoll.merken("TageNeuZeichnen", liste);
   };
   h.EPGAnzeigen = [this](bool an) { protokoll.merken("EPGAnzeigen", an); };
+  h.UndoZuruecksetzen = [this] { protokoll.merken("UndoZuruecksetzen"); };
 }
 
 HauptfensterFake::~HauptfensterFake() { planner::Hauptfenster() = vorher_; }
