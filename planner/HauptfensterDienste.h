@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/Records.h"
+#include "planner/TagesRaster.h"
 
 namespace kavro::planner {
 
@@ -158,6 +159,34 @@ struct HauptfensterDienste {
   // --- The week plan model.
   // Empties the plan's undo stack (a full rebuild of the week plan).
   std::function<void()> UndoZuruecksetzen;
+
+  // --- Block composition and inline editing in the catalogue.
+  // Notes a day (1..7, 0 ignored) of a week plan for rebuild (ZeichnenListe).
+  std::function<void(std::int32_t tag, std::int32_t senderID)> BlockArrayAdd;
+  // Notes the following days that show the continuation of the day's last
+  // repeating block.
+  std::function<void(std::int32_t tag, bool flag)> FolgetageMerken;
+  // Notes the days an entry reaches beyond its own day.
+  std::function<std::int32_t(std::int32_t id)> BlockzeitTageMerken;
+  // Rebuilds the noted days.
+  std::function<void()> BlockArrayZeichnen;
+  // Deletes a plan entry (running manual starts and chained entries
+  // included); false when it could not be deleted.
+  std::function<bool(std::int32_t id)> BlockzeitLoeschen;
+  // Drops a plan entry from the plan selection.
+  std::function<void(std::int32_t id)> SelektionEntfernen;
+  // Removes the block's objects from the helper line.
+  std::function<void(std::int32_t blockID)> HilfslinieBlockEntfernen;
+  // The plan entry of the block playing now and of today's script's current
+  // block; 0 when there is none.
+  std::function<std::int32_t()> LaufendeEintragID;
+  std::function<std::int32_t()> AktuelleEintragID;
+  // An external item of a block turned from endless to timed (read when the
+  // plan notes the days an entry reaches).
+  std::function<void()> EndlosWirdZeitlichSetzen;
+  // The day grids and the helper line, resized in place; nullptr while no
+  // plan is shown.
+  std::function<TagesRaster*()> Tagesraster;
 };
 
 // The hooks of this process.

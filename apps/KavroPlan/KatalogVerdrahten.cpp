@@ -32,6 +32,8 @@ KatalogTeile::~KatalogTeile() {
   exchange::Dienste().KatalogAnzahlAktualisieren = nullptr;
   exchange::Dienste().DateiAusKatalogLoeschen = nullptr;
   exchange::Dienste().DateiLoeschenAusGeraetespeicher = nullptr;
+  exchange::Dienste().BlockImPlanAktualisieren = nullptr;
+  exchange::Dienste().DatenBlockAktualisieren = nullptr;
   // Panels docked in the main window go back into their window first: their
   // grids read the catalogue's rows, which go with it.
   if (fenster) {
@@ -61,6 +63,11 @@ std::unique_ptr<KatalogTeile> KatalogVerdrahten(planner::weekplan::ui::TfSendeli
   exchange::Dienste().KatalogAnzahlAktualisieren = [kat](std::int32_t verzeichnis) {
     kat->AnzahlImGridAktualisieren(kat->grdGrafik, verzeichnis);
   };
+  // A block's plan entries changed: its heading's plan count and mark.
+  exchange::Dienste().BlockImPlanAktualisieren = [kat](std::int32_t blockID) {
+    kat->BlockImPlanAktualisieren(blockID, false);
+  };
+  exchange::Dienste().DatenBlockAktualisieren = [kat](std::int32_t blockID) { kat->DatenBlockAktualisieren(blockID, 0); };
   // Deleting a content file from the device: its format, archive copies and
   // list entries. Logo files are the catalogue window's own and stay with it.
   exchange::Dienste().DateiLoeschenAusGeraetespeicher = [](std::int32_t nummer, bool& abgebrochen) {

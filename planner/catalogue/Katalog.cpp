@@ -332,6 +332,9 @@ void Katalog::DiensteEintragen(KatalogDienste& dienste) {
   dienste.BlockKatalogAktualisieren = [this] { BlockKatalogAktualisieren(); };
   dienste.DateiKatalogAktualisieren = [this] { DateiKatalogAktualisieren(); };
   dienste.KatalogeAktualisieren = [this] { KatalogeAktualisieren(); };
+  dienste.DateiNameAnzeigen = [this](std::int32_t datenID, const std::string& name) {
+    DateiNameAnzeigen(datenID, name);
+  };
 }
 
 }  // namespace kavro::planner::catalogue

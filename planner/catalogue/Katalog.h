@@ -12,6 +12,8 @@
 // Every lookup of the tables uses typed filters, never filter text, so a
 // name with an apostrophe or quotes finds exactly its own rows.
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -60,6 +62,26 @@ inline constexpr std::int32_t VerzModule = -1;
 inline constexpr std::int32_t VerzLogo = -2;
 inline constexpr std::int32_t VerzBanner = -3;
 
+// One item on its way into a block (collected before it is stored).
+struct InBlockEintrag {
+  std::int32_t DatenID = 0;
+  std::string BildNr;  // the file number text
+  std::string Name;
+  std::int32_t QuellDatenBlockID = 0;  // the block row it comes from; 0 when not from a block
+  std::int32_t QuellID = 0;            // the source BlockID or VerzeichnisID
+  bool Grafik = false;
+  std::int32_t Zeit = 0;  // display time, frames of the item's rate
+  std::int32_t Logo = 0;  // logo file number + 1, 0 none
+};
+
+// The progress box of the long plan updates (the window wires it to its box):
+// a progress text, and whether its cancel button was pressed.
+struct Fortschrittsbox {
+  std::function<void(const std::string& text)> Zeigen;
+  std::function<bool()> Abgebrochen;
+  std::function<void(bool frei)> AbbrechenFreigeben;
+};
+
 class Katalog {
  public:
   Katalog();
@@ -102,6 +124,48 @@ class Katalog {
   Verwendung VerwendungErmitteln(std::int32_t datenID, std::int32_t verzeichnisID) const;
   void VerwendungAnzeigen(std::int32_t datenID, int zeile, GridWahl welche);
   void AlleVerwendungenAnzeigen();
+
+  // --- Block composition.
+  // The catalogue clipboard: the items a paste stores.
+  std::vector<InBlockEintrag> Zwischenablage;
+  Fortschrittsbox Fortschritt;
+  // Stores items into block ziel after its row nach (a DatenBlockID; 0: at
+  // the top): the clipboard, the marked headings of the source grid with
+  // all their items, or its marked shown item rows. verschieben takes the
+  // rows out of the blocks they came from.
+  void InBlockSpeichern(std::int32_t ziel, std::int32_t nach, KatalogGrid& quelle, bool ganzeKoepfe, bool verschieben,
+                        bool ausZwischenablage);
+  // Numbers the rows of a block above iStart iStart, iStart + 1, ... in
+  // their order (iStart 0: all from 1).
+  void DatenBlockAktualisieren(std::int32_t iBlock, std::int32_t iStart);
+  // Notes for redraw the plan days showing block iBlock, or (iBlock 0)
+  // every block holding item iDaten.
+  void PlanDatenBlockID(std::int32_t iDaten, std::int32_t iBlock, bool bLoeschenVisible = false);
+  // The block's new duration in the helper line and the day grids.
+  void BlockDauerAktualisieren(std::int32_t blockID);
+  // Removes the block's placements from the week plan; true when every
+  // deletion tried succeeded. laufendBehalten tells whether the entry
+  // playing now (or current in today's script) was kept.
+  bool BlockAusSendePlanEntfernen(std::int32_t iBlock, bool bLoeschenVisible = false,
+                                  bool* laufendBehalten = nullptr);
+  // The plan count and mark of the block's heading and its rows' logos;
+  // only while the block catalogue is shown unless immer.
+  void BlockImPlanAktualisieren(std::int32_t iBlock, bool immer);
+
+  // --- Inline editing of display times and names.
+  // Enter in the time editor on the time column of the block grid
+  // (blockGrid) or the file grid, opened on row zeile with the text typed.
+  // Stores the time into the edited row, or into every marked picture row
+  // when the edited row is marked; the boxes of a failed check are shown.
+  // What the editor shows afterwards (frames at 25/s); nothing when it
+  // keeps its text.
+  std::optional<std::int32_t> ZeitSpeichern(bool blockGrid, int zeile, const std::string& text);
+  // Renames an item: on the device (unless virtual or unchanged there), in
+  // the memory lists and the catalogue. False with the reason in fehler
+  // when nothing was changed; true also when there was nothing to change.
+  bool DateiNameAendern(std::int32_t iDatenID, const std::string& sName, std::string* fehler = nullptr);
+  // The name in every item row of both grids that shows the item.
+  void DateiNameAnzeigen(std::int32_t datenID, const std::string& name);
 
   // --- The operations other rooms call.
   void BlockKatalogAktualisieren() { BlockLaden(); }

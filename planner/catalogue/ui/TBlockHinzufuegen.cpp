@@ -395,6 +395,7 @@ void TBlockHinzufuegen::markierungVerdrahten() {
 void TBlockHinzufuegen::editorZeigen(const EditorPlatz& p) {
   KatalogGridAnsicht* grid = ansicht(p.art);
   editorGrid_ = p.art;
+  editorZeile_ = p.zeile;
   const int spalte = p.spalte;
   const QRect zelle = grid->ZellRechteck(p.zeile, spalte);
   const bool thumbs = p.art == GridArt::Block ? chkBlockImage : chkGrafikImage;
@@ -422,14 +423,64 @@ void TBlockHinzufuegen::editorZeigen(const EditorPlatz& p) {
   edtBearbeiten->setFocus(Qt::OtherFocusReason);
 }
 
+bool TBlockHinzufuegen::editorSpeichern() {
+  const bool blockGrid = editorGrid_ == GridArt::Block;
+  if (FramesEingabe1->isVisible()) {
+    // Stored on a commit only, never while typing: a half-typed time would
+    // fail the checks.
+    const auto anzeige = katalog.ZeitSpeichern(blockGrid, editorZeile_, FramesEingabe1->edtZeit->text().toStdString());
+    if (anzeige) FramesEingabe1->FramesSetzen(*anzeige);
+    ansicht(editorGrid_)->LageAnwenden();
+    return true;
+  }
+  if (!edtBearbeiten->isVisible()) return false;
+  const common::TTabObjekt* o = (blockGrid ? katalog.grdBlock : katalog.grdGrafik).Objekt(editorZeile_);
+  if (o && !o->block) {
+    std::string fehler;
+    if (katalog.DateiNameAendern(o->DatenID, edtBearbeiten->text().toStdString(), &fehler))
+      exchange::Plan().bDatenGeaendert = true;
+  }
+  ansicht(editorGrid_)->LageAnwenden();
+  return true;
+}
+
 void TBlockHinzufuegen::edtBearbeitenKeyPress(int taste) {
-  // Storing the typed name or time belongs to the block composition; until
-  // it is wired, Enter and Esc close the editor and leave the row as it was.
   if (taste != Taste::Enter && taste != Taste::Esc) return;
+  const bool zeitOffen = FramesEingabe1->isVisible();
+  if (taste == Taste::Enter) {
+    editorSpeichern();
+    // The time editor stays on its row with what was stored.
+    if (zeitOffen) return;
+  }
   const bool hatteFokus = edtBearbeiten->hasFocus() || FramesEingabe1->isAncestorOf(QApplication::focusWidget());
   edtBearbeiten->hide();
   FramesEingabe1->hide();
   if (hatteFokus) ansicht(editorGrid_)->setFocus(Qt::OtherFocusReason);
+}
+
+void TBlockHinzufuegen::edtBearbeitenKeyDown(int taste) {
+  if (taste != Taste::Hoch && taste != Taste::Runter) return;
+  const bool zeitOffen = FramesEingabe1->isVisible();
+  if (!editorSpeichern()) return;
+  KatalogGrid& g = Markierung->Grid(editorGrid_);
+  const int ziel = editorZeile_ + (taste == Taste::Runter ? 1 : -1);
+  if (ziel < 1 || ziel >= g.RowCount()) return;
+  const int spalte = g.Col;
+  edtBearbeiten->hide();
+  FramesEingabe1->hide();
+  Markierung->ZeileAnklicken(editorGrid_, {}, spalte, ziel);
+  const common::TTabObjekt* o = g.Objekt(ziel);
+  if (!o || o->block || g.RowHeight(ziel) <= 0) {
+    ansicht(editorGrid_)->setFocus(Qt::OtherFocusReason);
+    return;
+  }
+  Markierung->ZeileSichtbarMachen(editorGrid_, ziel, ansicht(editorGrid_)->viewport()->height());
+  Markierung->ZeileAktivieren(editorGrid_);
+  ansicht(editorGrid_)->LageAnwenden();
+  if (zeitOffen && FramesEingabe1->isVisible())
+    FramesEingabe1->edtZeit->setFocus(Qt::OtherFocusReason);
+  else if (edtBearbeiten->isVisible())
+    edtBearbeiten->setFocus(Qt::OtherFocusReason);
 }
 
 bool TBlockHinzufuegen::editorTaste(QObject* ziel, QEvent* e) {
@@ -439,7 +490,12 @@ bool TBlockHinzufuegen::editorTaste(QObject* ziel, QEvent* e) {
     edtBearbeitenKeyPress(k->key() == Qt::Key_Escape ? Taste::Esc : Taste::Enter);
     return true;
   }
+  if (k->key() == Qt::Key_Up || k->key() == Qt::Key_Down) {
+    edtBearbeitenKeyDown(k->key() == Qt::Key_Up ? Taste::Hoch : Taste::Runter);
+    return true;
+  }
   if (k->key() != Qt::Key_Tab) return false;
+  editorSpeichern();
   const EditorArt offen = ziel == edtBearbeiten ? EditorArt::Name : EditorArt::Zeit;
   const MarkierEngine::TabZiel nach = Markierung->Tab(editorGrid_, offen);
   KatalogGridAnsicht* grid = ansicht(editorGrid_);

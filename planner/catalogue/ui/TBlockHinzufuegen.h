@@ -117,8 +117,12 @@ class TBlockHinzufuegen : public QWidget {
   // children of the grid they edit while they are shown.
   QLineEdit* edtBearbeiten = nullptr;
   TFramesEingabe* FramesEingabe1 = nullptr;
-  // A key in the open inline editor: Enter and Esc close it.
+  // A key in the open inline editor: Enter stores what it holds (a name, or
+  // a display time, after which the time editor stays open), Esc closes it.
   void edtBearbeitenKeyPress(int taste);
+  // Up and Down store as Enter does and move the editor to the row above
+  // or below (in the same column; not onto a heading).
+  void edtBearbeitenKeyDown(int taste);
 
   // --- Window state.
   bool chkBlockImage = false;  // thumbnails in the block grid
@@ -211,6 +215,9 @@ class TBlockHinzufuegen : public QWidget {
   void editorZeigen(const EditorPlatz& platz);
   bool editorTaste(QObject* ziel, QEvent* e);
   GridArt editorGrid_ = GridArt::Block;
+  int editorZeile_ = 0;  // the row the open editor was opened on
+  // Stores the open editor's content into its row; false when none is open.
+  bool editorSpeichern();
 
   std::unique_ptr<KurzwahlSperre> sperre_;
   std::pair<int, int> letzteHintZelle_{-1, -1};

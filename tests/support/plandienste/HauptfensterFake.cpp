@@ -1,5 +1,7 @@
 #include "support/plandienste/HauptfensterFake.h"
 
+#include "common/cBlock.h"
+
 namespace kavro::test {
 
 HauptfensterFake::HauptfensterFake() : vorher_(planner::Hauptfenster()) {
@@ -82,6 +84,26 @@ HauptfensterFake::HauptfensterFake() : vorher_(planner::Hauptfenster()) {
   };
   h.EPGAnzeigen = [this](bool an) { protokoll.merken("EPGAnzeigen", an); };
   h.UndoZuruecksetzen = [this] { protokoll.merken("UndoZuruecksetzen"); };
+  h.BlockArrayAdd = [this](std::int32_t tag, std::int32_t sender) { protokoll.merken("BlockArrayAdd", tag, sender); };
+  h.FolgetageMerken = [this](std::int32_t tag, bool flag) { protokoll.merken("FolgetageMerken", tag, flag); };
+  h.BlockzeitTageMerken = [this](std::int32_t id) {
+    protokoll.merken("BlockzeitTageMerken", id);
+    return 0;
+  };
+  h.BlockArrayZeichnen = [this] { protokoll.merken("BlockArrayZeichnen"); };
+  h.BlockzeitLoeschen = [this](std::int32_t id) {
+    protokoll.merken("BlockzeitLoeschen", id);
+    // As the main window does: the entry leaves the plan table.
+    if (blockzeitLoeschen) common::cBlockZeiten().LoeschenID(id);
+    return blockzeitLoeschen;
+  };
+  h.SelektionEntfernen = [this](std::int32_t id) { protokoll.merken("SelektionEntfernen", id); };
+  h.HilfslinieBlockEntfernen = [this](std::int32_t id) { protokoll.merken("HilfslinieBlockEntfernen", id); };
+  h.LaufendeEintragID = [this] { return laufendeEintragID; };
+  h.AktuelleEintragID = [this] { return aktuelleEintragID; };
+  h.EndlosWirdZeitlichSetzen = [this] { protokoll.merken("EndlosWirdZeitlichSetzen"); };
+  h.Tagesraster = [this] { return tagesraster; };
+  h.StatusMessage = [this](const std::string& text) { protokoll.merken("StatusMessage", text); };
 }
 
 HauptfensterFake::~HauptfensterFake() { planner::Hauptfenster() = vorher_; }

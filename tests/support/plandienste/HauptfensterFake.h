@@ -36,6 +36,11 @@ class HauptfensterFake {
   int tagesSpaltenBreite = 120;
   int stundenPixel = 29;
   char ansicht = 'I';  // the ticked view
+  // Block composition: what the plan answers.
+  bool blockzeitLoeschen = true;       // BlockzeitLoeschen succeeds
+  std::int32_t laufendeEintragID = 0;  // the entry playing now
+  std::int32_t aktuelleEintragID = 0;  // today's script's current entry
+  planner::TagesRaster* tagesraster = nullptr;
 
  private:
   planner::HauptfensterDienste vorher_;

@@ -1,0 +1,130 @@
+// The inline editors of the block grid offscreen, driven by keys: a display
+// time is stored on Enter (never while it is typed), a failed check shows
+// its box and the fallback, Down stores and moves on, a name is stored on
+// Enter and dropped on Esc.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
+#include "KatalogFixture.h"
+#include "common/cDaten.h"
+#include "common/texts/Sprache.h"
+#include "exchange/PlanZustand.h"
+#include "planner/catalogue/ui/TBlockHinzufuegen.h"
+#include "planner/catalogue/ui/TFramesEingabe.h"
+#include "support/plandienste/BoxSkript.h"
+
+namespace kavro::planner::catalogue::test {
+namespace {
+
+using ui::TBlockHinzufuegen;
+
+void anwendung() {
+  if (QApplication::instance()) return;
+  static int argc = 1;
+  static char name[] = "test";
+  static char* argv[] = {name, nullptr};
+  new QApplication(argc, argv);
+}
+
+class InlineFenster : public KatalogTest {
+ protected:
+  void SetUp() override {
+    anwendung();
+    KatalogTest::SetUp();
+    common::Zustand().oKavro.Offline = true;  // virtual: renames reach no device
+    common::Zustand().oKavro.ErstverbindungHergestellt = true;
+    exchange::Plan().bPlanOffen = true;
+    Inhalt(1, "Bild", 75, 256, true);
+    Inhalt(3, "Zweites", 75, 256, true);
+    a = Block("A");
+    Eintrag(a, 1, 1, 75);
+    Eintrag(a, 3, 2, 75);
+    katalog->Blockzustand = {{a, false, true}};
+    fenster = std::make_unique<TBlockHinzufuegen>(*katalog, false);
+    fenster->resize(1000, 600);
+    fenster->show();
+    QApplication::setActiveWindow(fenster.get());
+    fenster->BlockKatalogAktualisieren();
+    QCoreApplication::processEvents();
+    zeile = katalog->KopfzeileSuchen(a, true) + 1;
+  }
+  void TearDown() override {
+    fenster.reset();
+    KatalogTest::TearDown();
+  }
+  void Oeffnen(int r, int spalte) {
+    katalog->grdBlock.Row = r;
+    katalog->grdBlock.Col = spalte;
+    fenster->Markierung->blockselekt.Anker = r;
+    fenster->Markierung->ZeileAktivieren(GridArt::Block);
+  }
+  std::int32_t Zeit(int r) {
+    common::cDatenBlock z;
+    return z.LadenDatenBlockID(katalog->grdBlock.Objekt(r)->id) ? z.ZeitBlock : -1;
+  }
+  QLineEdit* ZeitFeld() { return fenster->FramesEingabe1->edtZeit; }
+
+  std::int32_t a = 0;
+  int zeile = 0;
+  std::unique_ptr<TBlockHinzufuegen> fenster;
+  kavro::test::BoxSkript boxen;
+};
+
+TEST_F(InlineFenster, ZeitErstMitEnterGespeichert) {
+  Oeffnen(zeile, TabelleBlock.ColZeit);
+  ASSERT_TRUE(fenster->FramesEingabe1->isVisible());
+  ZeitFeld()->selectAll();
+  QTest::keyClicks(ZeitFeld(), "00000001");
+  // Typing stores nothing and asks nothing.
+  EXPECT_EQ(Zeit(zeile), 75);
+  EXPECT_TRUE(boxen.gefragt.empty());
+  QTest::keyClick(ZeitFeld(), Qt::Key_Return);
+  ASSERT_EQ(boxen.gefragt.size(), 1u);
+  EXPECT_EQ(boxen.gefragt[0].caption, texts::GetTextSprache(348));
+  EXPECT_EQ(ZeitFeld()->text().toStdString(), "00:00:01:00");
+  EXPECT_EQ(Zeit(zeile), 75);
+
+  ZeitFeld()->setText("00:00:05:00");
+  QTest::keyClick(ZeitFeld(), Qt::Key_Return);
+  EXPECT_EQ(Zeit(zeile), 125);
+  EXPECT_TRUE(fenster->FramesEingabe1->isVisible());
+  // Down stores as well and moves the editor to the next picture.
+  ZeitFeld()->setText("00:00:02:00");
+  QTest::keyClick(ZeitFeld(), Qt::Key_Down);
+  EXPECT_EQ(Zeit(zeile), 50);
+  EXPECT_TRUE(fenster->FramesEingabe1->isVisible());
+  EXPECT_EQ(ZeitFeld()->text().toStdString(), "00:00:03:00");
+  ZeitFeld()->setText("00:00:04:00");
+  QTest::keyClick(ZeitFeld(), Qt::Key_Escape);
+  EXPECT_FALSE(fenster->FramesEingabe1->isVisible());
+  EXPECT_EQ(Zeit(zeile + 1), 75);
+}
+
+TEST_F(InlineFenster, NameMitEnterEscVerwirft) {
+  Oeffnen(zeile, TabelleBlock.ColName);
+  QLineEdit* name = fenster->edtBearbeiten;
+  ASSERT_TRUE(name->isVisible());
+  QTest::keyClicks(name, "Verworfen");
+  QTest::keyClick(name, Qt::Key_Escape);
+  EXPECT_FALSE(name->isVisible());
+  common::cDaten d;
+  ASSERT_TRUE(d.LadenDatenID(1));
+  EXPECT_EQ(d.Name, "Bild");
+
+  Oeffnen(zeile, TabelleBlock.ColName);
+  ASSERT_TRUE(name->isVisible());
+  QTest::keyClicks(name, "Neuer Name");
+  QTest::keyClick(name, Qt::Key_Return);
+  EXPECT_FALSE(name->isVisible());
+  ASSERT_TRUE(d.LadenDatenID(1));
+  EXPECT_EQ(d.Name, "Neuer Name");
+  EXPECT_EQ(katalog->grdBlock.Objekt(zeile)->Name, "Neuer Name");
+  EXPECT_EQ(katalog->grdBlock.Cell(TabelleBlock.ColName, zeile), "Neuer Name");
+  EXPECT_TRUE(exchange::Plan().bDatenGeaendert);
+}
+
+}  // namespace
+}  // namespace kavro::planner::catalogue::test
