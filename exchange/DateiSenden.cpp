@@ -48,6 +48,10 @@ std::int32_t Ablauf(SendeLauf& lauf) {
     // archive: the file is recorded under the number asked for, in the
     // format the caller knows, without any device step.
     ArchivModusFestlegen(lauf);
+  } else if (d.bArchivDatei) {
+    // The archive copy is already in the device's form under its own number.
+    ArchivModusFestlegen(lauf);
+    if (!DirektSenden(lauf)) return 0;
   } else {
     if (!FormatFestlegen(lauf)) return 0;
     if (!Konvertieren(lauf)) return 0;

@@ -52,6 +52,12 @@ struct DateiSendenDaten {
   std::int32_t iFrameRateCode = 0;  // in/out: 0 = determine; else 25 or k x 8192
   std::int64_t iFreierPlatz = 0;    // out: free MiB the device reported after the send
   bool bSpeichern = true;           // in: write the catalogue record
+  // in: the file is an archive copy of an item that goes to the device as it
+  // is (a slave brought into step with its master's archive): the number,
+  // format word, sub number and rate code are the caller's; no check run, no
+  // conversion, no renumbering, no hand-off and no archive copy. An existing
+  // catalogue record is updated in place.
+  bool bArchivDatei = false;
 };
 
 // Runs the send; the DatenID of the record, 0 when nothing was stored.

@@ -64,7 +64,7 @@ void ArchivKopieSchreiben(SendeLauf& lauf) {
   const common::KavroZustand& z = common::Zustand();
   const std::string& archiv = z.pfad.Duplikat;
   std::error_code ec;
-  if (archiv.empty() || !fs::is_directory(archiv, ec) || z.oKavro.RedundanzVerbindung) return;
+  if (archiv.empty() || !fs::is_directory(archiv, ec) || z.oKavro.RedundanzVerbindung || d.bArchivDatei) return;
   const fs::path kopie = ArchivKopie(lauf.ziel, lauf.konvertiert);
   if (fs::equivalent(d.strDatei, kopie, ec)) return;
 

@@ -101,7 +101,9 @@ std::int32_t EintragSchreiben(SendeLauf& lauf) {
   common::cDaten eintrag;
   bool neu = true;
   if (!lauf.immerNeu && eintrag.LadenDatenID(lauf.ziel)) {
-    if (d.bZurueckgestellt || k.RedundanzVerbindung) {
+    if (d.bArchivDatei) {
+      neu = false;  // the archive's item keeps its record; only what the send measured changes
+    } else if (d.bZurueckgestellt || k.RedundanzVerbindung) {
       neu = !d.bErsetzen;  // a replacement is updated in place
     } else {
       // The old record goes with its thumbnails; the item is written anew.

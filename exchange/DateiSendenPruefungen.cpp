@@ -152,19 +152,19 @@ bool SendenPruefen(SendeLauf& lauf) {
       lauf.fehlerLoggen(d.sError);
       return false;
     }
-    lauf.uebergabe = !k.RedundanzVerbindung && UebergabeNutzen(k.DevCode, common::Zustand().pfad.App);
+    lauf.uebergabe = !k.RedundanzVerbindung && !d.bArchivDatei && UebergabeNutzen(k.DevCode, common::Zustand().pfad.App);
   }
 
   // 4. The device's disk.
   if (lauf.geraetOnline && !k.RedundanzVerbindung && SM().SM_Connected() && !GeraeteplatzPruefen(lauf)) return false;
 
   // 5. The sub number.
-  if (!k.RedundanzVerbindung)
+  if (!k.RedundanzVerbindung && !d.bArchivDatei)
     d.iSubNr = d.bErsetzen ? ErsatzSubNr(common::DatenAusBildNr(d.iNummer).SubNr) : 1;
   s.SendeFortschritt = 40;
 
-  // 6. In archive mode the number asked for is the target.
-  if (lauf.archivModus) {
+  // 6. In archive mode, and for an archive copy, the number asked for is the target.
+  if (lauf.archivModus || d.bArchivDatei) {
     lauf.ziel = d.iNummer;
     return true;
   }

@@ -1,5 +1,7 @@
 #include "apps/KavroSync/AbgleichenLauf.h"
 
+#include "exchange/DateiSendenStatus.h"
+
 #include "apps/KavroSync/ClipSenden.h"
 #include "apps/KavroSync/SyncOrdner.h"
 #include "common/AbgleichMarke.h"
@@ -14,6 +16,7 @@
 #include "common/texts/MsgBox.h"
 #include "common/texts/Sprache.h"
 #include "devicelink/CoderLink.h"
+#include "exchange/DateiSendenStatus.h"
 #include "exchange/NichtVerdrahtet.h"
 #include "exchange/smTrans.h"
 #include "platform/IniFile.h"
@@ -400,6 +403,8 @@ void AbgleichenLauf::btnAbbrechenClick() { devicelink::UserBreak = true; }
 void AbgleichenLauf::btnAbgleichAbbrechenClick() {
   devicelink::UserBreak = true;
   bAbbrechen = true;
+  // A running content send reports the cancel as such.
+  exchange::DateiSendenStatus().DateiSendenAbbruch = true;
 }
 
 }  // namespace kavro::kavrosync

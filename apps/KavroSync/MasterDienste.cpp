@@ -106,6 +106,7 @@ MasterDienste StandardMasterDienste() {
   d.TagSchreiben = &TagSchreiben;
   d.ArchivDateiSenden = &ArchivDateiSenden;
   d.RedaktionsDatenSenden = &RedaktionsDatenSenden;
+  d.DateiSenden = &exchange::DateiSendenPublic;
   return d;
 }
 

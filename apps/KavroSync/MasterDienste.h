@@ -5,6 +5,8 @@
 // memory lists. The standard services do this with the converter, the device
 // session and the data form of this process; tests may put in their own to
 // script a failure.
+#include "exchange/DateiSenden.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -27,6 +29,9 @@ struct MasterDienste {
   // "Files.txt" and "FilesArchiv.txt" into the working folder; with senden
   // and a connection sends "Files.txt". False when something failed.
   std::function<bool(bool senden, bool liste)> RedaktionsDatenSenden;
+  // The content send (the slave reconcile sends archive copies through it);
+  // the DatenID of the record, 0 with the error kind and text in the data.
+  std::function<std::int32_t(exchange::DateiSendenDaten&)> DateiSenden;
 };
 
 // The services of this process (converter in the App folder, the session SM()).

@@ -24,9 +24,12 @@
 #include "devicelink/DeviceCommands.h"
 #include "exchange/GeraetespeicherHolen.h"
 #include "exchange/PlanZustand.h"
+#include "exchange/Senden.h"
+#include "exchange/DateiSenden.h"
 #include "exchange/PlaySCR.h"
 #include "exchange/Verbinden.h"
 #include "exchange/smTrans.h"
+#include "platform/Files.h"
 #include "platform/IniFile.h"
 
 #include <algorithm>
@@ -107,6 +110,20 @@ std::string EpgZeileFuerSlave(std::string_view zeile, std::int32_t iSlave) {
   const std::size_t komma = zeile.find(',');
   if (komma == std::string_view::npos) return std::string(zeile);
   return zahl(iSlave) + std::string(zeile.substr(komma));
+}
+
+AufraeumAktion AufraeumenEntscheiden(const common::DatenArray& slave, const common::DatenArray* master) {
+  if (!master) return AufraeumAktion::Loeschen;
+  if (master->Name == slave.Name) {
+    return master->Frames == slave.Frames && master->SubNr == slave.SubNr ? AufraeumAktion::Behalten
+                                                                          : AufraeumAktion::Ersetzen;
+  }
+  return Code(*master) == Code(slave) ? AufraeumAktion::Umbenennen : AufraeumAktion::Ersetzen;
+}
+
+bool NochEinVersuch(exchange::TDateiUebertragenError art, int versuch, bool abbruch) {
+  using E = exchange::TDateiUebertragenError;
+  return !abbruch && versuch < kVersuche && art != E::Fehler && art != E::QuelleFehlt;
 }
 
 std::chrono::seconds ZeitVerschiebung(std::string_view zeitVariable) {
@@ -225,10 +242,7 @@ void SlaveAbgleich::Ablauf(Lauf& l) {
     if (l.e.bAllesAbgleichen) AllesUebertragen(l);
   }
   // 22.
-  if (l.e.bAllesAbgleichen) {
-    const bool ok = dienste_.RedaktionsDatenSenden && exchange::SM_Connected() && dienste_.RedaktionsDatenSenden(true, false);
-    l.Zeile(T(ok ? 2136 : 2276) + zahl(z.oKavro.KundenNr));
-  }
+  if (l.e.bAllesAbgleichen) l.Zeile(T(RedaktionsDatenSenden(l) ? 2136 : 2276) + zahl(z.oKavro.KundenNr));
   // 23.
   common::GeraeteNrIniAktualisieren();
   const std::int32_t kunde = z.oKavro.KundenNr;
@@ -336,6 +350,8 @@ bool SlaveAbgleich::SlaveVerbinden(Lauf& l) {
     return false;
   }
   z.oKavro.GeraetOeffnen = true;
+  // VerbindungErzwingen=1 connects even while another PC holds the slave.
+  z.oKavro.VerbindungErzwungen = l.e.bVerbindungErzwingen;
   if (!exchange::VerbindenPublic(true, false, &l.anzeige, false, true, true) || !exchange::SM_Connected()) {
     const std::string grund = l.anzeige.message();
     exchange::TrennenPublic(&l.anzeige);
@@ -371,31 +387,55 @@ void SlaveAbgleich::UhrStellen(Lauf& l) {
   l.Zeile(T(geworfen ? 2083 : 2082));
 }
 
-bool SlaveAbgleich::ClipSenden(Lauf& l, const common::DatenArray& m, int fehlerText, int versuchText, int abbruchText,
-                               std::string& bericht, std::int64_t& frames) {
+SlaveAbgleich::Sendung SlaveAbgleich::ArchivSenden(
+    Lauf& l, const common::DatenArray& m, bool ersetzen,
+    const std::function<void(int versuch, const std::string& fehler)>& fehlerZeile, int abbruchText) {
+  using E = exchange::TDateiUebertragenError;
   const fs::path datei = ArchivClipDatei(l.duplikat, m.BildNr, common::IstNichtMPEG2Format(m.GrafikFormat));
-  for (int versuch = 1; versuch <= kVersuche; ++versuch) {
-    std::string fehler;
-    std::error_code ec;
-    if (!fs::exists(datei, ec)) {
-      fehler = datei.string() + " not found";
-    } else if (dienste_.ArchivDateiSenden &&
-               dienste_.ArchivDateiSenden(datei, m.BildNr, m.Name, Code(m), m.Grafik, fehler, frames)) {
-      l.gesendet.insert(m.BildNr);
-      bericht = " (" + zahl(versuch);
-      return true;
+  Sendung ergebnis;
+  for (int versuch = 1;; ++versuch) {
+    exchange::DateiSendenDaten d;
+    d.strDatei = datei.string();
+    d.sName = m.Name;
+    d.bGrafik = m.Grafik;
+    d.iNummer = m.BildNr;
+    d.bErsetzen = ersetzen;
+    d.iSubNr = m.SubNr;
+    d.iFormat = m.GrafikFormat;
+    d.iFrameRateCode = m.FrameRateCode;
+    d.oMessage = &l.anzeige;
+    d.oGauge = &l.anzeige;
+    d.bArchivDatei = true;
+    try {
+      if (dienste_.DateiSenden) {
+        (void)dienste_.DateiSenden(d);
+      } else {
+        d.ErrorCode = E::Fehler;
+        d.sError = "no content send";
+      }
+    } catch (const std::exception& e) {
+      d.ErrorCode = E::Fehler;
+      d.sError = e.what();
     }
-    l.Zeile(Kopf(m) + T(fehlerText) + " " + fehler + " (" + zahl(versuch) + T(versuchText) +
-            " Frames des Masters: " + zahl(m.Frames));
+    // The operator's cancel during the transfer stops every following one.
+    if (d.bAbgebrochen) l.lauf.bAbbrechen = true;
+    if (d.ErrorCode == E::Gesendet) {
+      l.gesendet.insert(m.BildNr);
+      ergebnis.ok = true;
+      ergebnis.versuch = versuch;
+      ergebnis.frames = d.iFrames;
+      return ergebnis;
+    }
+    fehlerZeile(versuch, d.sError);
     if (l.Abbruch()) {
       l.Zeile(T(abbruchText));
-      break;
+      return ergebnis;
     }
-    // A missing file does not come back by trying again.
-    if (!fs::exists(datei, ec)) break;
+    if (!NochEinVersuch(d.ErrorCode, versuch, false)) {
+      ++l.iFehler;
+      return ergebnis;
+    }
   }
-  ++l.iFehler;
-  return false;
 }
 
 // 13. The clips the coming plan needs, first: the items of block -1, then of
@@ -470,30 +510,17 @@ void SlaveAbgleich::PlanKandidat(Lauf& l, std::int32_t n, int durchgang, std::in
                              " Frames Slave: " + zahl(sv.Frames) + " Datei: " + datei.string();
   l.Zeile(T(SkripteSenden(l.anzeige) ? 2426 : 2427));
   l.anzeige.setAction(T(2428) + zahl(n) + " " + m.Name);
-  for (int versuch = 1; versuch <= kVersuche; ++versuch) {
-    std::string fehler;
-    std::int64_t frames = 0;
-    std::error_code ec;
-    const bool da = fs::exists(datei, ec);
-    if (da && dienste_.ArchivDateiSenden &&
-        dienste_.ArchivDateiSenden(datei, n, m.Name, Code(m), m.Grafik, fehler, frames)) {
-      l.Zeile(Kopf(m) + T(2431) + " (" + zahl(versuch) + T(2432) + " Frames des Masters: " + zahl(m.Frames) + detail);
-      l.gesendet.insert(n);
-      if (l.Abbruch()) l.Zeile(T(2433));
-      break;
-    }
-    if (!da) fehler = datei.string() + " not found";
-    l.Zeile(Kopf(m) + T(2429) + fehler + T(1688) + zahl(versuch) + T(2430) + T(1689) + zahl(durchgang) + T(1696) +
-            zahl(masterIndex) + T(1898) + zahl(eintrag) + detail);
-    if (l.Abbruch()) {
-      l.Zeile(T(2434));
-      ++l.iFehler;
-      break;
-    }
-    if (versuch == kVersuche || !da) {
-      ++l.iFehler;
-      break;
-    }
+  const Sendung gesendet = ArchivSenden(
+      l, m, s != nullptr,
+      [&](int versuch, const std::string& fehler) {
+        l.Zeile(Kopf(m) + T(2429) + fehler + T(1688) + zahl(versuch) + T(2430) + T(1689) + zahl(durchgang) +
+                T(1696) + zahl(masterIndex) + T(1898) + zahl(eintrag) + detail);
+      },
+      2434);
+  if (gesendet.ok) {
+    l.Zeile(Kopf(m) + T(2431) + " (" + zahl(gesendet.versuch) + T(2432) + " Frames des Masters: " + zahl(m.Frames) +
+            detail);
+    if (l.Abbruch()) l.Zeile(T(2433));
   }
   l.Zeile("nach Senden Frames des Masters: " + zahl(m.Frames));
 }
@@ -508,16 +535,13 @@ void SlaveAbgleich::AufraeumenDurchgang(Lauf& l) {
   for (const common::DatenArray& s : slave) {
     if (l.Abbruch()) break;
     const common::DatenArray* m = Suchen(l.master, s.BildNr);
-    enum class Tun { Behalten, Ersetzen, Loeschen } tun = Tun::Behalten;
-    if (!m) {
-      tun = Tun::Loeschen;
-    } else if (m->Name == s.Name) {
-      if (m->Frames != s.Frames || m->SubNr != s.SubNr) {
-        if (m->Frames != s.Frames) l.Zeile(T(2085) + " " + zahl(m->Frames) + " " + T(2086) + " " + zahl(s.Frames));
-        if (m->SubNr != s.SubNr) l.Zeile(T(2087) + " " + zahl(m->SubNr) + " " + T(2088) + " " + zahl(s.SubNr));
-        tun = Tun::Ersetzen;
-      }
-    } else if (Code(*m) == Code(s)) {
+    const AufraeumAktion tun = AufraeumenEntscheiden(s, m);
+    if (tun == AufraeumAktion::Behalten) continue;
+    if (tun == AufraeumAktion::Ersetzen && m->Name == s.Name) {
+      if (m->Frames != s.Frames) l.Zeile(T(2085) + " " + zahl(m->Frames) + " " + T(2086) + " " + zahl(s.Frames));
+      if (m->SubNr != s.SubNr) l.Zeile(T(2087) + " " + zahl(m->SubNr) + " " + T(2088) + " " + zahl(s.SubNr));
+    }
+    if (tun == AufraeumAktion::Umbenennen) {
       l.anzeige.setAction(Kopf(s) + T(1990) + " \"" + m->Name + "\"");
       if (befehl("RenFrmt", [&](devicelink::TCoderLink& lk) {
             return devicelink::RenFrmt(lk, static_cast<std::uint32_t>(s.BildNr), typ, m->Name);
@@ -527,16 +551,14 @@ void SlaveAbgleich::AufraeumenDurchgang(Lauf& l) {
         l.Zeile(Kopf(s) + T(2090));
         ++l.iFehler;
       }
-    } else {
-      tun = Tun::Ersetzen;
+      continue;
     }
-    if (tun == Tun::Behalten) continue;
     if (KatalogMarke(s.BildNr, &common::cDaten::NichtAbgleichen)) {
       l.Zeile(zahl(s.BildNr) + " nicht abgleichen!");
       continue;
     }
     if (l.gesendet.count(s.BildNr)) continue;
-    if (tun == Tun::Loeschen) {
+    if (tun == AufraeumAktion::Loeschen) {
       l.anzeige.setAction(Kopf(s) + T(1991));
       if (befehl("DelFrmt", [&](devicelink::TCoderLink& lk) {
             return devicelink::DelFrmt(lk, static_cast<std::uint32_t>(s.BildNr), typ);
@@ -549,10 +571,15 @@ void SlaveAbgleich::AufraeumenDurchgang(Lauf& l) {
       continue;
     }
     l.anzeige.setAction(Kopf(s) + T(1992) + " \"" + m->Name + "\"");
-    std::string bericht;
-    std::int64_t frames = 0;
-    if (ClipSenden(l, *m, 2093, 2437, 2440, bericht, frames)) {
-      l.Zeile(Kopf(*m) + T(2094) + bericht + T(2438));
+    const Sendung ersetzt = ArchivSenden(
+        l, *m, true,
+        [&](int versuch, const std::string& fehler) {
+          l.Zeile(Kopf(*m) + T(2093) + fehler + " (" + zahl(versuch) + T(2437) +
+                  " Frames des Masters: " + zahl(m->Frames));
+        },
+        2440);
+    if (ersetzt.ok) {
+      l.Zeile(Kopf(*m) + T(2094) + " (" + zahl(ersetzt.versuch) + T(2438));
       if (l.Abbruch()) l.Zeile(T(2439));
     }
   }
@@ -573,12 +600,19 @@ void SlaveAbgleich::FehlendeSenden(Lauf& l) {
       continue;
     }
     l.anzeige.setAction(Kopf(m) + T(1994));
-    std::string bericht;
-    std::int64_t frames = 0;
-    if (!ClipSenden(l, m, 2095, 2441, 2444, bericht, frames)) continue;
-    l.Zeile(Kopf(m) + T(2096) + bericht + T(2442));
+    // The send's thumbnail of an earlier item must not pass for this one's.
+    std::error_code ec;
+    fs::remove(platform::privateWorkDir() / "Thumb.jpg", ec);
+    const Sendung gesendet = ArchivSenden(
+        l, m, s != nullptr,
+        [&](int versuch, const std::string& fehler) {
+          l.Zeile(Kopf(m) + T(2095) + " " + fehler + " (" + zahl(versuch) + T(2441));
+        },
+        2444);
+    if (!gesendet.ok) continue;
+    l.Zeile(Kopf(m) + T(2096) + " (" + zahl(gesendet.versuch) + T(2442));
     if (l.Abbruch()) l.Zeile(T(2443));
-    DauerPruefen(l, m, frames);
+    DauerPruefen(l, m, gesendet.frames);
   }
 }
 
@@ -618,6 +652,33 @@ void SlaveAbgleich::NopRegel(Lauf& /*l*/) {
       })) {
     common::LogSchreiben("Slave's only clip " + zahl(nr) + " deleted (reported at byte 88 of its status)");
     z.Geraetespeicher.clear();
+  }
+}
+
+// 22. The master's editorial data, as this run left them, saved in the
+// slave's working folder and sent to the slave. The master's archive is read
+// here, never written: the slave's memory lists and tables must not replace
+// the master's there.
+bool SlaveAbgleich::RedaktionsDatenSenden(Lauf& l) {
+  common::KavroZustand& z = common::Zustand();
+  if (!exchange::SM_Connected()) return false;
+  struct ArchivAus {
+    common::RPfad& pfad;
+    std::string duplikat = pfad.Duplikat;
+    std::string duplikatData = pfad.Duplikat_Data;
+    ~ArchivAus() {
+      pfad.Duplikat = duplikat;
+      pfad.Duplikat_Data = duplikatData;
+    }
+  } archivAus{z.pfad};
+  z.pfad.Duplikat.clear();
+  z.pfad.Duplikat_Data.clear();
+  try {
+    // Every table goes: none of them is on the slave as this process changed it.
+    return exchange::RedaktionsDatenSenden(false, true, true, std::string(), &l.anzeige, true) == 1;
+  } catch (const std::exception& e) {
+    common::LogSchreiben(std::string("RedaktionsDatenSenden: ") + e.what());
+    return false;
   }
 }
 
@@ -688,6 +749,9 @@ void SlaveAbgleich::Logos(Lauf& l) {
     return;
   }
   l.logosGeaendert = true;
+  // The session's list of the slave's files follows: the editorial data send
+  // writes and sends "Files.txt" from it again.
+  z.GeraeteDateien = slave;
   if (!common::GeraetespeicherDateiSchreiben(dateien, slave) ||
       !exchange::SM_SendFile(dateien, std::string(common::GeraeteDateienDatei), &l.anzeige, false)) {
     l.Zeile(T(2099) + " \"" + dateien.string() + "\" " + T(2100));
@@ -748,6 +812,9 @@ void SlaveAbgleich::PlaySCRDat1(Lauf& l) {
 // 21. Encoder settings, EPG, teletext settings and the load file.
 void SlaveAbgleich::AllesUebertragen(Lauf& l) {
   common::KavroZustand& z = common::Zustand();
+  // The editorial data are saved and go to the slave at the end.
+  z.oKavro.SendeplanBearbeiten = true;
+  z.oKavro.Sendeplandatenaustausch = true;
   if (common::TDataSets* form = common::DatenForm()) {
     for (const common::Tabelle t : common::AlleTabellen) (void)form->sperren(form->dSet(t), false);
   }

@@ -9,8 +9,11 @@
 #include "apps/KavroSync/AbgleichPhasen.h"
 #include "apps/KavroSync/MasterDienste.h"
 
+#include "exchange/DateiSendenStatus.h"
+
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -31,6 +34,14 @@ std::string EpgZeileFuerSlave(std::string_view zeile, std::int32_t iSlave);
 // The clock shift of [Geraet<n>] ZeitVariable: seconds -59..59; anything
 // else (75, not a number) keeps the PC time.
 std::chrono::seconds ZeitVerschiebung(std::string_view zeitVariable);
+// Whether a failed send of an archive copy is tried again after attempt
+// `versuch`: three attempts at most; a refusal (kind 2), a missing source
+// (kind 7) and the operator's abort end them at once.
+// What the clean-up does with a slave entry, given the first master entry of
+// its number (none: the master lacks it). A rename keeps the file.
+enum class AufraeumAktion { Behalten, Umbenennen, Ersetzen, Loeschen };
+AufraeumAktion AufraeumenEntscheiden(const common::DatenArray& slave, const common::DatenArray* master);
+bool NochEinVersuch(exchange::TDateiUebertragenError art, int versuch, bool abbruch);
 
 class SlaveAbgleich {
  public:
@@ -50,9 +61,17 @@ class SlaveAbgleich {
   void UhrStellen(Lauf& l);
   void FehlendeSenden(Lauf& l);
   void AufraeumenDurchgang(Lauf& l);
-  // frames: the count the transfer measured.
-  bool ClipSenden(Lauf& l, const common::DatenArray& m, int fehlerText, int versuchText, int abbruchText,
-                  std::string& bericht, std::int64_t& frames);
+  // One archive copy to the slave through the content send, with its attempts.
+  struct Sendung {
+    bool ok = false;
+    int versuch = 0;          // the attempt that succeeded
+    std::int64_t frames = 0;  // the count the transfer measured
+  };
+  // fehlerZeile writes the run line of a failed attempt; abbruchText ends the
+  // attempts when the operator aborted.
+  Sendung ArchivSenden(Lauf& l, const common::DatenArray& m, bool ersetzen,
+                       const std::function<void(int versuch, const std::string& fehler)>& fehlerZeile,
+                       int abbruchText);
   void NopRegel(Lauf& l);
   void PlanDurchgang(Lauf& l);
   void PlanKandidat(Lauf& l, std::int32_t n, int durchgang, std::int32_t eintrag);
@@ -61,6 +80,7 @@ class SlaveAbgleich {
   void Spielplaene(Lauf& l);
   void PlaySCRDat1(Lauf& l);
   void AllesUebertragen(Lauf& l);
+  bool RedaktionsDatenSenden(Lauf& l);
 
   MasterDienste dienste_;
   std::unique_ptr<common::TDataSets> form_;

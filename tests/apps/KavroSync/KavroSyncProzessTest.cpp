@@ -10,6 +10,10 @@
 #include "common/Inhaltsnummer.h"
 #include "common/Records.h"
 #include "common/SystemInfo.h"
+#include "devicelink/CoderLink.h"
+#include "devicelink/FakeDevice.h"
+#include "devicelink/FileTransfer.h"
+#include "devicelink/FormatJob.h"
 #include "platform/ExitCode.h"
 #include "platform/FileLock.h"
 #include "platform/Process.h"
@@ -251,6 +255,94 @@ TEST_F(KavroSyncProzess, ClipSendToTheFakeProgramWithItsStateFile) {
   EXPECT_NE(s.find("format 14 17 8193 "), std::string::npos) << s;
   EXPECT_NE(s.find(" Neu\n"), std::string::npos) << s;
   EXPECT_NE(s.find("\nclock "), std::string::npos) << s;
+}
+
+// The slave reconcile as the planning program starts it, against the fake
+// device program holding a surplus clip and a misnamed one: the surplus goes,
+// the misnamed one is renamed, the missing clip and logo are sent, the clock
+// set, "zload.ovl" sent and loaded; the fake's state file shows it all.
+TEST_F(KavroSyncProzess, SlaveReconcileAgainstTheFakeProgram) {
+  const int wort = common::BildNrKodieren(0x0600, 1, 25);
+  const fs::path zustand = tmp / "slave.state";
+  schreibe(zustand, "format 14 101 " + std::to_string(wort) + " 25 Falscher Name\nformat 14 103 " +
+                        std::to_string(wort) + " 25 Ueberzaehlig\n");
+  const fs::path fakeProgramm = fs::path(KAVRO_BIN_DIR) / "tests/support/fakecoder/fakecoder";
+  auto pid = platform::startDetached(fakeProgramm, {"--kdnr", "4712", "--type", "D1", "--firmware", "1280", "--port-file",
+                                                    (tmp / "ports").string(), "--memory", (tmp / "speicher").string(),
+                                                    "--state", zustand.string()});
+  ASSERT_TRUE(pid);
+  std::string ports;
+  for (int i = 0; i < 500 && ports.empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ports = lies(tmp / "ports");
+  }
+  ASSERT_EQ(ports.rfind("udp=", 0), 0u) << ports;
+  schreibe(inst / "Data" / "KavroDeck.ini",
+           "[Geraet1]\r\nNr=4711\r\nName=Master\r\nIPAuto=0\r\nIP=127.0.0.1:1\r\n"
+           "[Geraet2]\r\nNr=4712\r\nName=Slave\r\nMaster=0\r\nSlave=1\r\nIPAuto=0\r\nIP=127.0.0.1:" +
+               std::to_string(std::stoi(ports.substr(4))) + "\r\nTimeOut=10\r\nZeitVariable=-30\r\n");
+  fs::create_symlink(KAVROCONV_PROGRAMM, inst / "App" / "bin" / "KavroConv");
+  const fs::path clip = test::testClip(tmp / "clips");
+  ASSERT_FALSE(clip.empty());
+  // The master's list holds the length the device counts in the clip.
+  std::int32_t frames = 25;
+  {
+    devicelink::test::FakeDevice messung(test::geraet209());
+    auto link = messung.connect();
+    devicelink::FormatJob job;
+    if (link && devicelink::SendFrmtBig(*link, clip, 1, &job, 0, 14)) frames = static_cast<std::int32_t>(job.Ergebnis);
+  }
+  const fs::path data = archiv / "Data";
+  common::PDatenArray liste;
+  for (const auto& [nr, name] : std::vector<std::pair<std::int32_t, std::string>>{{101, "Richtiger Name"}, {102, "Fehlt"}}) {
+    common::DatenArray e;
+    e.Nr = e.BildNr = nr;
+    e.Name = name;
+    e.GrafikFormat = 0x0600;
+    e.SubNr = 1;
+    e.Frames = frames;
+    liste.push_back(e);
+    fs::copy_file(clip, archiv / ("0" + std::to_string(nr) + ".mpg"));
+  }
+  ASSERT_TRUE(static_cast<bool>(common::GeraetespeicherDateiSchreiben(data / "GeraetespeicherArchiv.txt", liste)));
+  common::DatenArray logo;
+  logo.Nr = logo.BildNr = common::ErsteLogoNr + 2;
+  logo.Name = "Logo 2";
+  ASSERT_TRUE(static_cast<bool>(common::GeraetespeicherDateiSchreiben(data / "FilesArchiv.txt", {logo})));
+  schreibe(archiv / "02.ELG", "logo two");
+  {
+    common::TDataSets tabellen(data);
+    tabellen.DataSetDateinamenSetzen(data);
+    tabellen.DataSetsNeu();
+  }
+  common::DateiSperrenAlleAufheben();
+  schreibe(data / "PlaySCR.dat", "play script");
+  schreibe(data / "4711.ini", "[Encoder]\r\nBitrate=4000\r\n");
+  schreibe(data / "4711.dat", "load file");
+  schreibe(inst / "Data" / "4711" / "4711.ini", "[Transmit]\r\nSenden='Seite1'\r\n");
+
+  const Lauf l = starte({"Master=4711", "Slave=4712", "Archiv=" + archiv.string(), "Slaveabgleichen=1",
+                         "AllesAbgleichen=1", "Protokoll=1", "Schliessen=1", "IndexMaster=1", "IndexSlave=2",
+                         "ProtokollPfad=" + (tmp / "prot").string()});
+  EXPECT_EQ(l.code, 0) << l.err;
+  const std::vector<std::string> protokoll = zeilen(lies(inst / "Data" / "SlaveAbgleich4712.txt"));
+  ASSERT_FALSE(protokoll.empty());
+  EXPECT_TRUE(std::any_of(protokoll.begin(), protokoll.end(),
+                          [](const std::string& z) { return z.ends_with("Abgleich beendet"); }));
+  EXPECT_TRUE(protokoll.back().ends_with("Slave-Abgleich Ende (4712) mit Fehler-Nr.:0")) << protokoll.back();
+
+  ::kill(pid.value(), SIGTERM);
+  for (int i = 0; i < 500 && platform::processRunning(pid.value()); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  const std::string st = lies(zustand);
+  EXPECT_EQ(st.find("format 14 103 "), std::string::npos) << st;                       // surplus deleted
+  EXPECT_NE(st.find("format 14 101 " + std::to_string(wort) + " 25 Richtiger Name\n"), std::string::npos) << st;
+  EXPECT_NE(st.find("format 14 102 " + std::to_string(wort) + " "), std::string::npos) << st;  // missing clip sent
+  EXPECT_NE(st.find("\nfile sent 02.ELG\n"), std::string::npos) << st;
+  EXPECT_NE(st.find("\nfile sent zload.ovl\n"), std::string::npos) << st;
+  EXPECT_NE(st.find("\nclocksets 1\n"), std::string::npos) << st;
+  EXPECT_NE(st.find("\nupdates 1\n"), std::string::npos) << st;
 }
 
 }  // namespace

@@ -39,6 +39,58 @@ TEST(SlaveTeileTest, ClockShiftOnlyWithinAMinute) {
   for (const auto& [wert, sekunden] : faelle) EXPECT_EQ(ZeitVerschiebung(wert).count(), sekunden) << wert;
 }
 
+TEST(SlaveTeileTest, AFailedSendIsTriedAgainOnlyWhileItCanStillWork) {
+  using E = exchange::TDateiUebertragenError;
+  struct Fall {
+    E art;
+    int versuch;
+    bool abbruch;
+    bool nochEiner;
+  };
+  const std::vector<Fall> faelle = {
+      {E::Zeitueberschreitung, 1, false, true},  {E::Zeitueberschreitung, 2, false, true},
+      {E::Zeitueberschreitung, 3, false, false},  // three attempts at most
+      {E::Geraetecode15, 1, false, true},        {E::KeineVerbindung, 1, false, true},
+      {E::Fehler, 1, false, false},               // refused: trying again changes nothing
+      {E::QuelleFehlt, 1, false, false},          // the archive file is missing
+      {E::Zeitueberschreitung, 1, true, false},   // the operator aborted
+  };
+  for (const Fall& f : faelle) {
+    EXPECT_EQ(NochEinVersuch(f.art, f.versuch, f.abbruch), f.nochEiner)
+        << static_cast<int>(f.art) << " attempt " << f.versuch << " abort " << f.abbruch;
+  }
+}
+
+TEST(SlaveTeileTest, CleanUpKeepsRenamesReplacesOrDeletes) {
+  const auto mit = [](std::int32_t frames, std::int32_t sub, std::int32_t format, const char* name) {
+    common::DatenArray e = Eintrag(7, name, format, sub);
+    e.Frames = frames;
+    return e;
+  };
+  struct Fall {
+    const char* wozu;
+    common::DatenArray slave;
+    std::optional<common::DatenArray> master;
+    AufraeumAktion aktion;
+  };
+  const std::vector<Fall> faelle = {
+      {"same in every way", mit(100, 1, kMpeg2, "A"), mit(100, 1, kMpeg2, "A"), AufraeumAktion::Behalten},
+      {"other length", mit(90, 1, kMpeg2, "A"), mit(100, 1, kMpeg2, "A"), AufraeumAktion::Ersetzen},
+      {"other version", mit(100, 2, kMpeg2, "A"), mit(100, 1, kMpeg2, "A"), AufraeumAktion::Ersetzen},
+      {"other name, same file", mit(100, 1, kMpeg2, "B"), mit(100, 1, kMpeg2, "A"), AufraeumAktion::Umbenennen},
+      // The name alone differs in a rename; the length is no part of the file number.
+      {"other name and length, same file", mit(90, 1, kMpeg2, "B"), mit(100, 1, kMpeg2, "A"),
+       AufraeumAktion::Umbenennen},
+      {"other name, other version", mit(100, 2, kMpeg2, "B"), mit(100, 1, kMpeg2, "A"), AufraeumAktion::Ersetzen},
+      {"other name, other format", mit(100, 1, test::kNichtMpeg2, "B"), mit(100, 1, kMpeg2, "A"),
+       AufraeumAktion::Ersetzen},
+      {"the master lacks it", mit(100, 1, kMpeg2, "A"), std::nullopt, AufraeumAktion::Loeschen},
+  };
+  for (const Fall& f : faelle) {
+    EXPECT_EQ(AufraeumenEntscheiden(f.slave, f.master ? &*f.master : nullptr), f.aktion) << f.wozu;
+  }
+}
+
 // A slave with one player (its status block says so), unless the test changes it.
 inline void EinPlayer(fakecoder::FakeConfig& c) {
   devicelink::RPlayStatus p1;
@@ -111,6 +163,7 @@ TEST_F(SyncSlave, EverythingCleansRenamesSendsAndCopiesTheSettings) {
   schreibe(archivData / "4711.dat", "load file");
   schreibe(inst / "Data" / "4711" / "4711.ini", "[Transmit]\r\nSenden='Seite1'\r\n");
   const std::size_t sendungenVorher = device.fake.requests('C');
+  const std::string masterListeVorher = lies(archivData / "GeraetespeicherArchiv.txt");
   // The PC's clock stands at 10:00:30; ZeitVariable=-30 sets the slave to 10:00:00.
   using namespace std::chrono;
   common::PcZeitFestlegen(common::DatumZeit{local_days{2026y / February / 1}} + hours(10) + seconds(30));
@@ -133,14 +186,89 @@ TEST_F(SyncSlave, EverythingCleansRenamesSendsAndCopiesTheSettings) {
   EXPECT_EQ(uhr.substr(0, 18), "01.02.2026 10:00:0") << uhr;
   EXPECT_EQ(Datei("@EPG_Data.csv"), "4712,\"News\",1\r\n4712,\"Wetter\",2\r\n");
   EXPECT_EQ(Datei("zload.ovl"), "load file");
+  EXPECT_EQ(device.fake.coderDataUpdates(), 1);  // and loaded
   const platform::IniFile slaveIni(tmp / "lauf1" / "4712.ini");
   EXPECT_EQ(slaveIni.readString("Encoder", "Bitrate"), "4000");
   const std::string tafeln = lies(inst / "Data" / "4712" / "4712.ini");
   EXPECT_NE(tafeln.find("Seite1"), std::string::npos) << tafeln;
   const std::string p = SlaveProtokoll();
+  EXPECT_NE(p.find(Cp1252MitErsatz(GetTextSprache(2139))), std::string::npos) << p;
   EXPECT_NE(p.find("Slave-Abgleich Ende (4712) mit Fehler-Nr.:0"), std::string::npos) << p;
   EXPECT_TRUE(fs::exists(tmp / "lauf1" / common::PcUser() / "4712" / "Geraetespeicher Master.txt"));
   EXPECT_TRUE(fs::exists(tmp / "lauf1" / common::PcUser() / "4712" / "Geraetespeicher Slave.txt"));
+  // The master's editorial data went to the slave; the master's archive was only read.
+  EXPECT_TRUE(MemoHat(GetTextSprache(2136) + "4712"));
+  EXPECT_TRUE(device.fake.file("Daten.xml").has_value());
+  EXPECT_EQ(lies(archivData / "GeraetespeicherArchiv.txt"), masterListeVorher);
+}
+
+TEST_F(SyncSlave, ARefusedSendIsNotRetriedOtherFailuresAreTriedThreeTimes) {
+  Tabellen();
+  struct Fall {
+    const char* wozu;
+    std::uint16_t code;  // the device's answer to the upload
+    int mal;             // how many uploads get it
+    std::size_t uploads;
+    std::int32_t exitCode;
+    std::size_t fehlzeilen;
+  };
+  const std::vector<Fall> faelle = {
+      {"refused", 5, 3, 1, 1, 1},
+      {"in use every time", 15, 3, 3, 1, 3},
+      {"in use once", 15, 1, 2, 0, 1},
+  };
+  std::int32_t nr = 140;
+  for (const Fall& f : faelle) {
+    ++nr;
+    const auto clip = Eintrag(nr, "Clip " + std::to_string(nr));
+    ArchivListe({clip});
+    ArchivClip(clip, Code(kMpeg2));
+    const std::size_t uploadsVorher = device.fake.requests('C');
+    const std::size_t memoVorher = senke.memo.size();
+    device.fake.failNext('C', f.code, f.mal);
+    EXPECT_EQ(Lauf({"Slaveabgleichen=1", "AllesAbgleichen=1", "IndexSlave=2"}), f.exitCode) << f.wozu;
+    EXPECT_EQ(device.fake.requests('C') - uploadsVorher, f.uploads) << f.wozu;
+    const std::string fehler = "Clip " + std::to_string(nr) + "\" " + GetTextSprache(2095);
+    std::vector<std::string> zeilen;
+    for (std::size_t i = memoVorher; i < senke.memo.size(); ++i) {
+      if (senke.memo[i].find(fehler) != std::string::npos) zeilen.push_back(senke.memo[i]);
+    }
+    ASSERT_EQ(zeilen.size(), f.fehlzeilen) << f.wozu;
+    for (std::size_t i = 0; i < zeilen.size(); ++i) {
+      EXPECT_NE(zeilen[i].find(" (" + std::to_string(i + 1) + GetTextSprache(2441)), std::string::npos) << zeilen[i];
+    }
+    EXPECT_EQ(device.fake.format(kTyp, static_cast<std::uint32_t>(nr)).has_value(), f.exitCode == 0) << f.wozu;
+  }
+}
+
+TEST_F(SyncSlave, AClipSentInThisRunIsNeitherReplacedNorDeletedLater) {
+  // The master's list says the clip plays a second longer than the file does:
+  // after the plan pass sent it, the clean-up sees another length on the slave.
+  auto imPlan = Eintrag(150, "Im Plan");
+  imPlan.Frames = test::ClipFrames() + 25;
+  ArchivListe({imPlan});
+  ArchivClip(imPlan, Code(kMpeg2));
+  Tabellen({}, {150});
+  EXPECT_EQ(Lauf({"Slaveabgleichen=1", "AllesAbgleichen=1", "IndexSlave=2"}), 0);
+  EXPECT_EQ(device.fake.requests('C'), 1u);
+  EXPECT_EQ(device.fake.requests('s'), 0u);
+  EXPECT_TRUE(MemoHat("150 \"Im Plan\" " + GetTextSprache(2431) + " (1"));
+  EXPECT_FALSE(MemoHat("150 \"Im Plan\" " + GetTextSprache(2094)));
+  EXPECT_FALSE(MemoHat("150 \"Im Plan\" " + GetTextSprache(2096)));
+  EXPECT_TRUE(device.fake.format(kTyp, 150).has_value());
+}
+
+TEST_F(SyncSlave, ASlaveHeldByAnotherPcNeedsVerbindungErzwingen) {
+  ArchivListe({});
+  Tabellen();
+  const std::string sperre = "[SendeplanAktuell]\r\nPC-Name=AndererPC\r\nName=jemand\r\nUhrzeit=20260101 120000\r\n";
+  device.fake.putFile("4712.ini", fakecoder::Bytes(sperre.begin(), sperre.end()));
+  EXPECT_EQ(Lauf({"Slaveabgleichen=1", "IndexSlave=2"}), texts::kFehlerBeimSenden);
+  EXPECT_TRUE(MemoHat(GetTextSprache(2078) + "4712"));
+  EXPECT_FALSE(device.fake.file("@PlaySCR.dat").has_value());
+
+  EXPECT_EQ(Lauf({"Slaveabgleichen=1", "IndexSlave=2", "VerbindungErzwingen=1"}), 0);
+  EXPECT_EQ(Datei("@PlaySCR.dat"), "play script of player 1");
 }
 
 TEST_F(SyncSlave, FailedLogoUploadsCountAndAnUnreachableSlaveIs3008) {
@@ -179,6 +307,18 @@ TEST_F(SyncSlave, OnlyAChangedDurationGives3009AndItsLineWithoutProtocol) {
   const std::string p = lies(tmp / "lauf1" / "SlaveAbgleich4712.txt");
   EXPECT_NE(p.find("120 Lang: Spieldauer anders"), std::string::npos) << p;
   EXPECT_EQ(p.find("Abgleich beendet"), std::string::npos);  // no other line without Protokoll=1
+}
+
+TEST_F(SyncSlave, MissingEditorialDataGive1025OnlyWhileNothingElseFailed) {
+  ArchivListe({});
+  // No tables in the archive: the run goes on without them.
+  EXPECT_EQ(Lauf({"Slaveabgleichen=1", "AllesAbgleichen=1", "IndexSlave=2"}), texts::kFehlerRedaktionsdatenLaden);
+  EXPECT_TRUE(MemoHat(GetTextSprache(2042)));
+  EXPECT_TRUE(MemoHat(GetTextSprache(2139)));
+  // A failed step as well (teletext is mixed, but the archive lacks the load file): its count stands.
+  schreibe(inst / "Data" / "4711" / "4711.ini", "[Transmit]\r\nSenden='Seite1'\r\n");
+  EXPECT_EQ(Lauf({"Slaveabgleichen=1", "AllesAbgleichen=1", "IndexSlave=2"}), 1);
+  EXPECT_TRUE(MemoHat("4711" + GetTextSprache(2123)));
 }
 
 TEST_F(SyncSlave, ThePlanNeedsGoFirstWithTheirDetail) {

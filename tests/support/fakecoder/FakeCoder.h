@@ -203,6 +203,8 @@ public:
     // set through the protocol moves the offset. Counts the sets.
     void setClockOffset(std::chrono::seconds offset);
     int clockSets() const;
+    // Coder-data updates ('p') carried through to their end.
+    int coderDataUpdates() const;
     // TCP bulk link: connections accepted, and blocks of 32,768 bytes received.
     int tcpConnections() const;
     int tcpBlocks() const;
@@ -358,6 +360,7 @@ private:
     std::map<std::uint8_t, int> reloadFailures_;
     std::optional<std::chrono::seconds> clockOffset_;  // set: the clock runs with the PC clock
     int clockSets_ = 0;
+    int coderDataUpdates_ = 0;
     bool held_ = false;
     std::uint16_t takeOverWord_ = 0;
     Session serialSession_;  // the one peer of the serial fronts

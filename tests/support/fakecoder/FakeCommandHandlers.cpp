@@ -96,6 +96,7 @@ std::vector<Reply> FakeCoder::onUpdate(Session& s, const Bytes&) {
         return {{kNext, {}}};
     }
     s.updatePolls = 0;
+    ++coderDataUpdates_;
     return {{'p', {}}};
 }
 

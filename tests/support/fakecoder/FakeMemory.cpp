@@ -193,6 +193,11 @@ int FakeCoder::clockSets() const {
     return clockSets_;
 }
 
+int FakeCoder::coderDataUpdates() const {
+    std::lock_guard lock(mu_);
+    return coderDataUpdates_;
+}
+
 std::chrono::sys_seconds FakeCoder::pcWallClock() {
     using namespace std::chrono;
     const std::time_t now = system_clock::to_time_t(system_clock::now());

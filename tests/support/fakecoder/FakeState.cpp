@@ -65,6 +65,17 @@ bool writeStateFile(const FakeCoder& fake, const fs::path& file) {
     }
     for (const auto& [code, value] : fake.reloads()) out << "reload " << int(code) << ' ' << value << '\n';
     out << "clock " << fake.clockText() << '\n';
+    out << "clocksets " << fake.clockSets() << '\n';
+    out << "updates " << fake.coderDataUpdates() << '\n';
+    // Named files in the order they were stored, fetched, erased or renamed.
+    for (const FileEvent& e : fake.fileEvents()) {
+        switch (e.kind) {
+            case FileEvent::Kind::Sent: out << "file sent " << e.name << '\n'; break;
+            case FileEvent::Kind::Fetched: out << "file fetched " << e.name << '\n'; break;
+            case FileEvent::Kind::Erased: out << "file erased " << e.name << '\n'; break;
+            case FileEvent::Kind::Renamed: out << "file renamed " << e.name << " -> " << e.newName << '\n'; break;
+        }
+    }
     const fs::path tmp = file.string() + ".tmp";
     {
         std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
