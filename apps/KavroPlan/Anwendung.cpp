@@ -27,6 +27,8 @@
 #include "planner/TransferDienste.h"
 #include "exchange/SitzungVerdrahten.h"
 #include "exchange/SlaveAbgleich.h"
+#include "exchange/PlanZustand.h"
+#include "exchange/Videotext.h"
 #include "exchange/smTrans.h"
 #include "exchange/ui/SchreibschutzDialog.h"
 #include "exchange/ui/TDatei.h"
@@ -184,6 +186,13 @@ void Anwendung::transferVerdrahten()
     };
     plan.RedaktionsDatenSenden = [] {
         (void)exchange::RedaktionsDatenSenden(false, true, true, std::string(), nullptr, false);
+    };
+    // Teletext: the page list when a plan opens, the load file and page
+    // files when it is sent (forced after the teletext settings changed).
+    plan.MischformelBrauchbar = [] { return exchange::ZTWDateienErmitteln(); };
+    plan.VideoTExtERstellen = [](std::string& fehler) { return exchange::VideoTExtERstellen(nullptr, fehler); };
+    plan.ZTWDateienSenden = [](const std::string& sBackup, std::string& fehler) {
+        exchange::ZTWDateienSenden(sBackup, nullptr, exchange::Plan().bVideotextSenden, fehler, true, false);
     };
 }
 

@@ -191,6 +191,8 @@ public:
     Bytes lastLengthInfo() const;
     std::vector<std::pair<std::uint8_t, std::uint32_t>> reloads() const;
     int resets() const;
+    // The data updates ('p', the device reloads its teletext) it carried out.
+    int dataUpdates() const;
     // The mode byte of the last accepted reset; -1 before any.
     int lastResetMode() const;
     // Files sent, fetched, erased and renamed, in order (successful ones only).
@@ -348,6 +350,7 @@ private:
     Bytes lastLengthInfo_;
     std::vector<std::pair<std::uint8_t, std::uint32_t>> reloads_;
     int resets_ = 0;
+    int dataUpdates_ = 0;
     int lastResetMode_ = -1;
     std::vector<FileEvent> fileEvents_;
     int tcpFd_ = -1;

@@ -168,6 +168,11 @@ int FakeCoder::resets() const {
     return resets_;
 }
 
+int FakeCoder::dataUpdates() const {
+    std::lock_guard lock(mu_);
+    return dataUpdates_;
+}
+
 int FakeCoder::lastResetMode() const {
     std::lock_guard lock(mu_);
     return lastResetMode_;
