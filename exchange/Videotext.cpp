@@ -88,17 +88,6 @@ void KopierenOderLoggen(const fs::path& quelle, const fs::path& ziel) {
     common::DatenLogSchreiben(quelle.string() + " could not be copied to " + ziel.string());
 }
 
-// The files KavroLink made, whatever the case of their extensions.
-void ArbeitsDateienLoeschen(std::initializer_list<std::string_view> endungen) {
-  const fs::path ordner = platform::privateWorkDir();
-  for (std::string_view endung : endungen) {
-    std::error_code ec;
-    while (const auto datei = platform::findNoCase(ordner, Nummer() + std::string(endung))) {
-      if (!fs::remove(*datei, ec)) break;
-    }
-  }
-}
-
 // The names of the device's files with that extension (lower case compared).
 std::vector<std::string> GeraeteDateien(SitzungsZugang& s, std::string_view endung) {
   std::vector<std::string> namen;
@@ -175,6 +164,17 @@ void VerwaisteDateienLoeschen() {
 
 }  // namespace
 
+// The files KavroLink made, whatever the case of their extensions.
+void VideotextArbeitsDateienLoeschen(std::initializer_list<std::string_view> endungen) {
+  const fs::path ordner = platform::privateWorkDir();
+  for (std::string_view endung : endungen) {
+    std::error_code ec;
+    while (const auto datei = platform::findNoCase(ordner, Nummer() + std::string(endung))) {
+      if (!fs::remove(*datei, ec)) break;
+    }
+  }
+}
+
 VideotextZustand& Videotext() {
   static VideotextZustand zustand;
   return zustand;
@@ -250,7 +250,7 @@ std::string LadedateiGeraeteName() {
 
 bool VideoTExtERstellen(devicelink::LinkView* gauge, std::string& sError) {
   sError.clear();
-  ArbeitsDateienLoeschen({".idk"});
+  VideotextArbeitsDateienLoeschen({".idk"});
   if (!KavroLinkStarten(false)) {
     sError = Text(2233);
     return false;
@@ -274,7 +274,7 @@ bool VideoTExtERstellen(devicelink::LinkView* gauge, std::string& sError) {
     }
   }
   Videotext().ZTWGeaendert = false;
-  ArbeitsDateienLoeschen({".dat", ".idk", ".idw", ".flo", ".ztw"});
+  VideotextArbeitsDateienLoeschen({".dat", ".idk", ".idw", ".flo", ".ztw"});
   return sError.empty();
 }
 

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,6 +58,8 @@ std::string LadedateiGeraeteName();
 // The files KavroLink makes in the work folder, and its protocol file.
 std::filesystem::path VideotextArbeitsDatei(std::string_view endung);
 std::filesystem::path KavroLinkProtokollDatei();
+// Removes those files of the work folder (extensions such as ".idk", any case).
+void VideotextArbeitsDateienLoeschen(std::initializer_list<std::string_view> endungen);
 
 // Reads KavroLink's protocol text: with `versionPruefen` a version below
 // 2.25 fails with the error box; with `anzahlPruefen` (while still passing)

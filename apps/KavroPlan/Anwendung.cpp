@@ -27,6 +27,7 @@
 #include "planner/TransferDienste.h"
 #include "exchange/SitzungVerdrahten.h"
 #include "exchange/SlaveAbgleich.h"
+#include "exchange/Kanalbilder.h"
 #include "exchange/PlanZustand.h"
 #include "exchange/Videotext.h"
 #include "exchange/smTrans.h"
@@ -193,6 +194,10 @@ void Anwendung::transferVerdrahten()
     plan.VideoTExtERstellen = [](std::string& fehler) { return exchange::VideoTExtERstellen(nullptr, fehler); };
     plan.ZTWDateienSenden = [](const std::string& sBackup, std::string& fehler) {
         exchange::ZTWDateienSenden(sBackup, nullptr, exchange::Plan().bVideotextSenden, fehler, true, false);
+    };
+    // The channel-picture job of a run sends its pictures through that run.
+    plan.KanalbildAuftragSenden = [t](int zeile) {
+        exchange::KanalbildAuftragSenden(t->Lauf(), exchange::Auftraege(), zeile);
     };
 }
 

@@ -271,5 +271,31 @@ TEST_F(VideotextSenden, AfterAFormulaChangeOnlyTheDroppedPageFileIsRemoved) {
   EXPECT_TRUE(geloggt("c.ztw, which was no longer available in mixed form, was deleted by 4711"));
 }
 
+
+TEST_F(VideotextSenden225, PageFilesOfTheDevicesOtherFormulasAreKept) {
+  ASSERT_TRUE(verbinden());
+  common::KavroGeraet& k = common::Zustand().oKavro;
+  k.DevCode = 225;
+  k.VideotextDatenaustausch = true;
+  for (const char* name : {"a", "b", "c", "d"}) {
+    seitenDatei(name, {{300, name}});
+    kavrolink::test::schreibeSeitenDatei(archivDaten() / (std::string(name) + ".ztw"), {kavrolink::test::seite(300)});
+    device.fake.putFile(std::string(name) + ".ztw", bytes("page"));
+  }
+  device.fake.putFile("studio2.ini", bytes("[Transmit]\r\nSenden=c\r\n"));
+  formelSetzen("a+b");
+  ASSERT_TRUE(ZTWDateienErmitteln());
+  Videotext().MischformelGeaendert = true;
+  senden();
+  EXPECT_EQ(fehler, "");
+  EXPECT_TRUE(fs::exists(archivDaten() / "c.ztw"));
+  EXPECT_FALSE(fs::exists(archivDaten() / "d.ztw"));
+  EXPECT_FALSE(ereignis(FileEvent::Kind::Erased, "c.ztw"));
+  EXPECT_TRUE(ereignis(FileEvent::Kind::Erased, "d.ztw"));
+  // The device's list was only borrowed: the page list is the formula's again.
+  EXPECT_EQ(common::Zustand().ZTWDateien.size(), 2u);
+  EXPECT_FALSE(fs::exists(tmp / "Data" / "4711" / "Tmpstudio2.ini"));
+}
+
 }  // namespace
 }  // namespace kavro::exchange::test
