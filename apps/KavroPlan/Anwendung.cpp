@@ -32,6 +32,9 @@
 #include "planner/TransferDienste.h"
 #include "exchange/SitzungVerdrahten.h"
 #include "exchange/SlaveAbgleich.h"
+#include "exchange/Kanalbilder.h"
+#include "exchange/PlanZustand.h"
+#include "exchange/Videotext.h"
 #include "exchange/smTrans.h"
 #include "exchange/ui/SchreibschutzDialog.h"
 #include "exchange/ui/TDatei.h"
@@ -203,6 +206,17 @@ void Anwendung::transferVerdrahten()
     // The system's own standard picture, the installation's "Standard.jpg",
     // for the transfer run and the standard picture chooser.
     plan.StandardLogoSpeichern = [](const std::string& datei) { return exchange::StandardbildKopieren(datei); };
+    // Teletext: the page list when a plan opens, the load file and page
+    // files when it is sent (forced after the teletext settings changed).
+    plan.MischformelBrauchbar = [] { return exchange::ZTWDateienErmitteln(); };
+    plan.VideoTExtERstellen = [](std::string& fehler) { return exchange::VideoTExtERstellen(nullptr, fehler); };
+    plan.ZTWDateienSenden = [](const std::string& sBackup, std::string& fehler) {
+        exchange::ZTWDateienSenden(sBackup, nullptr, exchange::Plan().bVideotextSenden, fehler, true, false);
+    };
+    // The channel-picture job of a run sends its pictures through that run.
+    plan.KanalbildAuftragSenden = [t](int zeile) {
+        exchange::KanalbildAuftragSenden(t->Lauf(), exchange::Auftraege(), zeile);
+    };
 }
 
 void Anwendung::dateiDialogeVerdrahten()

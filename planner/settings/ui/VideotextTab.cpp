@@ -19,6 +19,7 @@
 
 #include "common/texts/Sprache.h"
 #include "common/texts/ui/TextTag.h"
+#include "exchange/Videotext.h"
 #include "planner/settings/GeraetAnzeige.h"
 #include "planner/settings/ui/TMischformel.h"
 
@@ -114,6 +115,8 @@ VideotextTab::VideotextTab(QWidget* parent) : QWidget(parent)
     layout->addStretch();
 
     Modell.MischformelDialog = [this] { return MischformelFragen(window(), MischformelZeigen); };
+    // The next teletext send removes the page files the old formula named.
+    Modell.MischformelGeaendert = [] { exchange::Videotext().MischformelGeaendert = true; };
     Modell.FormelFokussieren = [this] {
         if (SeiteAktivieren)
             SeiteAktivieren();

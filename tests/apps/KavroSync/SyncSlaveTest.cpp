@@ -186,7 +186,7 @@ TEST_F(SyncSlave, EverythingCleansRenamesSendsAndCopiesTheSettings) {
   EXPECT_EQ(uhr.substr(0, 18), "01.02.2026 10:00:0") << uhr;
   EXPECT_EQ(Datei("@EPG_Data.csv"), "4712,\"News\",1\r\n4712,\"Wetter\",2\r\n");
   EXPECT_EQ(Datei("zload.ovl"), "load file");
-  EXPECT_EQ(device.fake.coderDataUpdates(), 1);  // and loaded
+  EXPECT_EQ(device.fake.dataUpdates(), 1);  // and loaded
   const platform::IniFile slaveIni(tmp / "lauf1" / "4712.ini");
   EXPECT_EQ(slaveIni.readString("Encoder", "Bitrate"), "4000");
   const std::string tafeln = lies(inst / "Data" / "4712" / "4712.ini");

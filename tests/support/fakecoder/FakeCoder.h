@@ -191,6 +191,8 @@ public:
     Bytes lastLengthInfo() const;
     std::vector<std::pair<std::uint8_t, std::uint32_t>> reloads() const;
     int resets() const;
+    // The data updates ('p', the device reloads its teletext) it carried out.
+    int dataUpdates() const;
     // The mode byte of the last accepted reset; -1 before any.
     int lastResetMode() const;
     // Files sent, fetched, erased and renamed, in order (successful ones only).
@@ -203,8 +205,6 @@ public:
     // set through the protocol moves the offset. Counts the sets.
     void setClockOffset(std::chrono::seconds offset);
     int clockSets() const;
-    // Coder-data updates ('p') carried through to their end.
-    int coderDataUpdates() const;
     // TCP bulk link: connections accepted, and blocks of 32,768 bytes received.
     int tcpConnections() const;
     int tcpBlocks() const;
@@ -350,6 +350,7 @@ private:
     Bytes lastLengthInfo_;
     std::vector<std::pair<std::uint8_t, std::uint32_t>> reloads_;
     int resets_ = 0;
+    int dataUpdates_ = 0;
     int lastResetMode_ = -1;
     std::vector<FileEvent> fileEvents_;
     int tcpFd_ = -1;
@@ -360,7 +361,6 @@ private:
     std::map<std::uint8_t, int> reloadFailures_;
     std::optional<std::chrono::seconds> clockOffset_;  // set: the clock runs with the PC clock
     int clockSets_ = 0;
-    int coderDataUpdates_ = 0;
     bool held_ = false;
     std::uint16_t takeOverWord_ = 0;
     Session serialSession_;  // the one peer of the serial fronts

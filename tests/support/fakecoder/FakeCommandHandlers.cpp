@@ -91,12 +91,14 @@ void FakeCoder::registerCommandHandlers() {
 }
 
 std::vector<Reply> FakeCoder::onUpdate(Session& s, const Bytes&) {
+    // A refused update answers with its error code.
+    if (auto code = takeFailure('p')) return {{'p', result(*code)}};
     if (s.updatePolls < cfg_.updateBusyPolls) {
         ++s.updatePolls;
         return {{kNext, {}}};
     }
     s.updatePolls = 0;
-    ++coderDataUpdates_;
+    ++dataUpdates_;
     return {{'p', {}}};
 }
 

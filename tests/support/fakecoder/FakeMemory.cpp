@@ -168,6 +168,11 @@ int FakeCoder::resets() const {
     return resets_;
 }
 
+int FakeCoder::dataUpdates() const {
+    std::lock_guard lock(mu_);
+    return dataUpdates_;
+}
+
 int FakeCoder::lastResetMode() const {
     std::lock_guard lock(mu_);
     return lastResetMode_;
@@ -191,11 +196,6 @@ void FakeCoder::setClockOffset(std::chrono::seconds offset) {
 int FakeCoder::clockSets() const {
     std::lock_guard lock(mu_);
     return clockSets_;
-}
-
-int FakeCoder::coderDataUpdates() const {
-    std::lock_guard lock(mu_);
-    return coderDataUpdates_;
 }
 
 std::chrono::sys_seconds FakeCoder::pcWallClock() {

@@ -66,7 +66,7 @@ bool writeStateFile(const FakeCoder& fake, const fs::path& file) {
     for (const auto& [code, value] : fake.reloads()) out << "reload " << int(code) << ' ' << value << '\n';
     out << "clock " << fake.clockText() << '\n';
     out << "clocksets " << fake.clockSets() << '\n';
-    out << "updates " << fake.coderDataUpdates() << '\n';
+    out << "updates " << fake.dataUpdates() << '\n';
     // Named files in the order they were stored, fetched, erased or renamed.
     for (const FileEvent& e : fake.fileEvents()) {
         switch (e.kind) {

@@ -1,0 +1,94 @@
+#pragma once
+// The device's teletext: its page files (".ztw" in the page folder, combined
+// on the device by the mixing formula [Transmit] "Senden" of the page editor's
+// device INI, page names joined by "+"), whether they changed since the last
+// send, the device load file built from them by KavroLink, its send and the
+// tidy-up of page files the formula no longer names.
+//
+// KavroLink runs in the App folder (it reads the page folder "KavroPage"
+// there and writes its protocol "LkProt.txt" there); what it builds
+// (<n>.ztw, .flo, .idw, .idk and the load file <n>.dat, n the device number)
+// lands in the private work folder. Errors end as texts of the caller's
+// error string and as lines of the log; nothing is thrown.
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kavro::devicelink {
+class LinkView;
+}
+
+namespace kavro::exchange {
+
+// The teletext state of the open device.
+struct VideotextZustand {
+  // A page file differs from the date stored when it was last sent; cleared
+  // once the load file went out.
+  bool ZTWGeaendert = false;
+  // The settings changed the mixing formula: the next send removes page
+  // files that the formula no longer names.
+  bool MischformelGeaendert = false;
+};
+VideotextZustand& Videotext();
+
+// The pause after each page file sent (1 s); tests set one that returns.
+void VideotextPauseSetzen(std::function<void(std::chrono::milliseconds)> pause);
+
+// A name taken from a formula, a device INI or a device list may stand for a
+// file only when it is a bare name: no '/', '\' or "..".
+bool IstBlosserDateiname(std::string_view name);
+
+// The parts of a mixing formula, blanks around each part removed.
+std::vector<std::string> FormelTeile(std::string_view formel);
+
+// Fills Zustand().ZTWDateien from the formula (an empty formula with exactly
+// one page file in the page folder takes that file and is stored). Sets
+// ZTWGeaendert and the send reason when a page file's date differs from the
+// stored one. True when the formula is not empty and every part exists.
+bool ZTWDateienErmitteln();
+
+// The load file's name on the device: "ZLoad.OVL", for device code 225
+// "ZLoad" + the user letter of the connection + ".OVL".
+std::string LadedateiGeraeteName();
+
+// The files KavroLink makes in the work folder, and its protocol file.
+std::filesystem::path VideotextArbeitsDatei(std::string_view endung);
+std::filesystem::path KavroLinkProtokollDatei();
+// Removes those files of the work folder (extensions such as ".idk", any case).
+void VideotextArbeitsDateienLoeschen(std::initializer_list<std::string_view> endungen);
+
+// Reads KavroLink's protocol text: with `versionPruefen` a version below
+// 2.25 fails with the error box; with `anzahlPruefen` (while still passing)
+// a mixing formula that gave too many pages fails with its box.
+bool KavroLinkVersionPruefen(std::string_view protokoll, bool versionPruefen, bool anzahlPruefen);
+// The protocol names a source page file that KavroLink did not find.
+bool KavroLinkQuelleFehlt(std::string_view protokoll);
+// The protocol file's text (Windows-1252 on disk), "" when there is none.
+std::string KavroLinkProtokollLesen();
+
+// Runs KavroLink on the device's INI in merge mode ("/CM:") or index mode
+// ("/KI:"). True when the load file exists afterwards; in index mode
+// KavroLink writes no load file, so callers test the ".idk" file themselves.
+// A path holding ',' or '"' would change KavroLink's job: refused and logged,
+// KavroLink is not started.
+bool KavroLinkStarten(bool indexModus);
+
+// Builds the load file, keeps its copy in the archive and sends it to the
+// device, which then reloads its data. True when that went through; false
+// with the reason in sError, or with sError empty when a box already told
+// the operator why nothing was built.
+bool VideoTExtERstellen(devicelink::LinkView* gauge, std::string& sError);
+
+// The send of the device's teletext when its page files changed (or a force
+// flag is set): the load file, the page files (to the device when it is a
+// master exchanging teletext), their archive and backup copies
+// (sBackup: folder or "" for none) and, after a formula change, the removal
+// of page files the formula dropped. The reason of a failure in sError.
+void ZTWDateienSenden(const std::string& sBackup, devicelink::LinkView* gauge, bool erzwingen1, std::string& sError,
+                      bool videotextErstellen, bool erzwingen2);
+
+}  // namespace kavro::exchange

@@ -1,0 +1,309 @@
+// Channel pictures: the merged index, item names and setting ranges, and the
+// channel-picture job of a transfer run with the real KavroLink and KavroConv
+// of the build against the fake play-out device.
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <fstream>
+#include <map>
+
+#include "AuftragsLaufFixture.h"
+#include "apps/KavroLink/MischTestHilfen.h"
+#include "common/cDaten.h"
+#include "exchange/Kanalbilder.h"
+#include "exchange/Videotext.h"
+#include "platform/TextCodec.h"
+
+namespace kavro::exchange::test {
+namespace {
+
+using teletext::MischIndexSatz;
+
+MischIndexSatz Eintrag(std::uint16_t seite, std::uint8_t unter, const std::string& titel, std::uint8_t datei = 1) {
+  MischIndexSatz e;
+  e.TafelNr = seite;
+  e.UnterNr = unter;
+  e.Titel = teletext::MakeTitel(titel);
+  e.DateiNr = datei;
+  return e;
+}
+
+void IdkSchreiben(const fs::path& datei, const std::vector<MischIndexSatz>& eintraege, std::size_t rest = 0) {
+  const auto bytes = teletext::WriteMischIndexBytes(eintraege);
+  std::ofstream out(datei, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out << std::string(rest, '\x07');
+}
+
+TEST(KanalbildIndex, ReadsWholeEntriesUpToTheLimit) {
+  devicelink::test::TempDir tmp;
+  EXPECT_FALSE(IdkLesen(tmp / "fehlt.idk").has_value());
+
+  IdkSchreiben(tmp / "drei.idk", {Eintrag(100, 1, "A"), Eintrag(101, 1, "B"), Eintrag(102, 2, "C", 2)}, 20);
+  const auto drei = IdkLesen(tmp / "drei.idk");
+  ASSERT_TRUE(drei.has_value());
+  ASSERT_EQ(drei->size(), 3u);
+  EXPECT_EQ((*drei)[2].TafelNr, 102);
+  EXPECT_EQ((*drei)[2].DateiNr, 2);
+
+  std::vector<MischIndexSatz> viele;
+  for (int i = 0; i < 3012; ++i) viele.push_back(Eintrag(static_cast<std::uint16_t>(100 + i % 800), 0, "x"));
+  IdkSchreiben(tmp / "viele.idk", viele);
+  const auto gelesen = IdkLesen(tmp / "viele.idk");
+  ASSERT_TRUE(gelesen.has_value());
+  EXPECT_EQ(gelesen->size(), 3011u);
+}
+
+TEST(KanalbildIndex, NamesAndSettingRanges) {
+  // The sub-page's top bit is dropped; the title comes through the code page.
+  EXPECT_EQ(KanalbildName(Eintrag(100, 0x85, "Wetter")), "p100s05 Wetter");
+  EXPECT_EQ(KanalbildName(Eintrag(777, 1, "")), "p777s01");
+  EXPECT_EQ(KanalbildName(Eintrag(200, 12, "Gr\xFC\xDF" "e")), "p200s12 Grüße");
+
+  common::RKanalbilder a;
+  a.VonSeite = 100;
+  a.VonUnterseite = 2;
+  a.BisSeite = 150;
+  a.BisUnterseite = 3;
+  a.Hintergrundfarbe = 1;
+  common::RKanalbilder b = a;
+  b.VonSeite = 100;
+  b.VonUnterseite = 0;
+  b.BisSeite = 300;
+  b.BisUnterseite = 0;
+  b.Hintergrundfarbe = 2;
+  const std::vector<common::RKanalbilder> einstellungen = {a, b};
+  struct Fall {
+    int seite, unter, farbe;  // 0: no setting
+  };
+  for (const Fall f : {Fall{100, 2, 1}, Fall{100, 1, 2}, Fall{120, 50, 1}, Fall{150, 3, 1}, Fall{150, 4, 2},
+                       Fall{300, 0, 2}, Fall{300, 1, 0}, Fall{99, 9, 0}}) {
+    const auto e = KanalbildEinstellung(einstellungen, f.seite, f.unter);
+    EXPECT_EQ(e ? e->Hintergrundfarbe : 0, f.farbe) << f.seite << "/" << f.unter;
+  }
+}
+
+// The transfer run's fixture with the teletext of the device: page folder,
+// the page editor's device INI, the real KavroLink, the font.
+class KanalbildLauf : public AuftragsLaufTest {
+ protected:
+  void SetUp() override {
+    AuftragsLaufTest::SetUp();
+    common::KavroZustand& z = common::Zustand();
+    z.pfad.KavroPage = (app / "KavroPage").string();
+    z.pfad.DataGeraet = (tmp / "Data" / "4711").string();
+    fs::create_directories(z.pfad.KavroPage);
+    fs::create_directories(z.pfad.DataGeraet);
+    echt("KavroLink", KAVROLINK_PROGRAMM);
+    fs::create_symlink(fs::path(KAVRO_BIN_DIR) / "App" / "ZT.FON", app / "ZT.FON");
+    std::ofstream(fs::path(z.pfad.DataGeraet) / "4711.ini")
+        << "[EDITOR]\r\nPgCnt=200\r\n[Transmit]\r\nSenden=news+wetter\r\n";
+    z.iniGeraeteNrKavroPage = std::make_shared<platform::IniFile>(fs::path(z.pfad.DataGeraet) / "4711.ini");
+    z.iniBenutzer = std::make_shared<platform::IniFile>(tmp / "Data" / "benutzer.ini");
+    ASSERT_TRUE(z.iniBenutzer->writeInteger("Einstellungen", "KanalbildPause", 0).ok());
+    z.oKavro.KundenNr = 4711;
+    z.oKavro.VideotextBearbeiten = true;
+    // The players the device reports when the run connects.
+    common::RPlayer spieler;
+    spieler.Typ = common::TPlayerTyp::P_MPEG2;
+    z.Player = {spieler, spieler};
+    z.Player[1].Nr = 2;
+    seitenDatei("news", {{100, "Nachrichten"}, {101, "Inland"}});
+    seitenDatei("wetter", {{200, "Wetter"}});
+
+    PlanDienste& d = Dienste();
+    d.KanalbildHinweis = [this] { return app.string() + "/KavroPage"; };
+    d.KanalbildAuftragSenden = [this](int zeile) { KanalbildAuftragSenden(*lauf, liste, zeile); };
+    d.DateiLoeschenAusGeraetespeicher = [this](std::int32_t id, bool& abgebrochen) {
+      haken.merken("DateiLoeschenAusGeraetespeicher", id);
+      abgebrochen = false;
+      return true;
+    };
+    d.DateiAusKatalogLoeschen = [this](std::int32_t id, bool& imPlan, std::vector<std::int32_t>&) {
+      haken.merken("DateiAusKatalogLoeschen", id);
+      imPlan = false;
+      common::cDaten daten;
+      return daten.LadenDatenID(id) && daten.Loeschen();
+    };
+  }
+
+  void seitenDatei(const std::string& name, std::initializer_list<std::pair<std::uint16_t, std::string>> seiten) {
+    std::vector<teletext::TafelSatz> saetze;
+    for (const auto& [nr, titel] : seiten) {
+      teletext::TafelSatz s = kavrolink::test::seite(nr, 1, teletext::flag::Kanalbild);
+      s.Titel = teletext::MakeTitel(titel);
+      const std::string zeile = "Seite " + std::to_string(nr);
+      std::copy(zeile.begin(), zeile.end(), s.Text.begin() + 40);
+      saetze.push_back(s);
+    }
+    kavrolink::test::schreibeSeitenDatei(app / "KavroPage" / (name + ".ztw"), saetze);
+  }
+
+  // Queues the channel-picture job and runs it.
+  void laufen() {
+    statusTexte.clear();
+    ASSERT_EQ(laden({}, [](AuftragsAnfrage& a) { a.KanalbildAuftrag = true; }), 1);
+    lauf->btnLadenClick();
+  }
+
+  // The catalogue's items by name.
+  std::map<std::string, common::cDaten> katalog() const {
+    common::cDaten alle;
+    alle.AlleLaden();
+    std::map<std::string, common::cDaten> m;
+    for (const auto& d : alle.AlleDaten) {
+      common::cDaten kopie;
+      kopie.DatenID = d->DatenID;
+      kopie.Name = d->Name;
+      kopie.ZTZehner = d->ZTZehner;
+      kopie.Format = d->Format;
+      m.emplace(d->Name, std::move(kopie));
+    }
+    return m;
+  }
+  std::int32_t neuesKanalbild(std::int32_t id, const std::string& name) {
+    common::cDaten d;
+    d.Neu = true;
+    d.DatenID = id;
+    d.Name = name;
+    d.Grafik = true;
+    d.ZTZehner = true;
+    d.Format = static_cast<std::uint16_t>(KanalbildFormat());
+    d.Speichern();
+    return id;
+  }
+  // The device holds a content format of that number.
+  bool aufGeraet(std::int32_t nummer) const {
+    const auto alle = device.fake.formats();
+    return std::any_of(alle.begin(), alle.end(),
+                       [&](const fakecoder::FakeFormat& f) { return f.number == static_cast<std::uint32_t>(nummer); });
+  }
+};
+
+TEST_F(KanalbildLauf, EveryPageBecomesAnItemAndASecondRunMakesNothing) {
+  laufen();
+  EXPECT_TRUE(liste.Leer()) << zeilen() << logText();
+  const auto m = katalog();
+  ASSERT_EQ(m.size(), 3u) << zeilen() << logText();
+  for (const char* name : {"p100s01 Nachrichten", "p101s01 Inland", "p200s01 Wetter"}) {
+    ASSERT_TRUE(m.count(name)) << name;
+    const common::cDaten& d = m.at(name);
+    EXPECT_TRUE(d.ZTZehner) << name;
+    EXPECT_EQ(d.Format, KanalbildFormat()) << name;
+    EXPECT_TRUE(aufGeraet(d.DatenID)) << name;
+  }
+  EXPECT_TRUE(KanalbildVorhanden(101, 1));
+  EXPECT_FALSE(KanalbildVorhanden(101, 2));
+
+  const auto formate = device.fake.formats().size();
+  laufen();
+  EXPECT_TRUE(liste.Leer()) << zeilen();
+  EXPECT_EQ(katalog().size(), 3u);
+  EXPECT_EQ(device.fake.formats().size(), formate);
+  EXPECT_EQ(haken.anzahl("DateiLoeschenAusGeraetespeicher"), 0u);
+}
+
+TEST_F(KanalbildLauf, AnItemWhosePageLeftTheIndexIsRemovedUnlessItsFirstSevenCharactersMatch) {
+  neuesKanalbild(7001, "p300s01 Alt");
+  neuesKanalbild(7002, "p100s01 Anders");  // page 100 keeps it; no new picture of page 100
+  common::cDaten foto;
+  foto.Neu = true;
+  foto.DatenID = 7003;
+  foto.Name = "p300s01 Foto";  // no channel picture
+  foto.Grafik = true;
+  foto.Speichern();
+  laufen();
+  EXPECT_TRUE(liste.Leer()) << zeilen() << logText();
+  EXPECT_EQ(haken.anzahl("DateiLoeschenAusGeraetespeicher"), 1u);
+  EXPECT_EQ(haken.anzahl("DateiAusKatalogLoeschen"), 1u);
+  const auto m = katalog();
+  EXPECT_FALSE(m.count("p300s01 Alt"));
+  EXPECT_TRUE(m.count("p100s01 Anders"));
+  EXPECT_TRUE(m.count("p300s01 Foto"));
+  EXPECT_FALSE(m.count("p100s01 Nachrichten"));
+  EXPECT_TRUE(m.count("p101s01 Inland"));
+  EXPECT_TRUE(m.count("p200s01 Wetter"));
+}
+
+TEST_F(KanalbildLauf, AMissingPageFileEndsTheJobInErrorAndDeletesNothing) {
+  // KavroLink stops at the missing file and indexes only what it read before.
+  std::ofstream(fs::path(common::Zustand().pfad.DataGeraet) / "4711.ini", std::ios::trunc)
+      << "[EDITOR]\r\nPgCnt=200\r\n[Transmit]\r\nSenden=news+sport+wetter\r\n";
+  neuesKanalbild(7001, "p200s01 Wetter");
+  laufen();
+  ASSERT_EQ(liste.Anzahl(), 1) << logText();
+  EXPECT_TRUE(job(1).Fehler);
+  EXPECT_FALSE(job(1).Erledigt);
+  EXPECT_EQ(zelle(1, Spalte::Status), Text(1944));
+  EXPECT_EQ(haken.anzahl("DateiLoeschenAusGeraetespeicher"), 0u);
+  EXPECT_EQ(katalog().size(), 1u);
+}
+
+TEST_F(KanalbildLauf, ACancelEndsTheJobWith955) {
+  // Cancelled while the second picture is on its way.
+  anzeige.beimPumpen = [this] {
+    if (lauf->Laeuft() && !lauf->AbbruchGesetzt() && !device.fake.formats().empty()) lauf->btnAbbrechenClick();
+  };
+  laufen();
+  ASSERT_EQ(liste.Anzahl(), 1) << logText();
+  EXPECT_TRUE(job(1).Fehler);
+  EXPECT_EQ(zelle(1, Spalte::Status), Text(955));
+  EXPECT_LT(katalog().size(), 3u);
+  EXPECT_EQ(haken.anzahl("DateiLoeschenAusGeraetespeicher"), 0u);
+}
+
+TEST_F(KanalbildLauf, ASinglePageIsMadeAgainUnderItsNumber) {
+  ASSERT_TRUE(ZTWDateienErmitteln());
+  neuesKanalbild(5101, "p101s01 Inland");
+  const std::vector<MischIndexSatz> index = {Eintrag(100, 1, "Nachrichten", 1), Eintrag(101, 1, "Inland", 1),
+                                             Eintrag(200, 1, "Wetter", 2)};
+  struct Gesendet {
+    std::string name;
+    bool nrGueltig;
+    std::int32_t nr;
+    QSize groesse;
+  };
+  std::vector<Gesendet> gesendet;
+  std::vector<std::string> status;
+  KanalbildSender sender;
+  sender.senden = [&](const fs::path& bild, const std::string& name, bool nrGueltig, std::int32_t nr, std::int32_t,
+                      std::string&) {
+    gesendet.push_back({name, nrGueltig, nr, QImage(QString::fromStdString(bild.string())).size()});
+    return true;
+  };
+  sender.status = [&](const std::string& t) { status.push_back(t); };
+
+  ASSERT_TRUE(TafelnEinlesen(&index, 3, 101, 1, true, sender));
+  ASSERT_EQ(gesendet.size(), 1u);
+  EXPECT_EQ(gesendet[0].name, "p101s01 Inland");
+  EXPECT_TRUE(gesendet[0].nrGueltig);
+  EXPECT_EQ(gesendet[0].nr, 5101);
+  EXPECT_FALSE(gesendet[0].groesse.isEmpty());
+  ASSERT_EQ(status.size(), 1u);
+  EXPECT_EQ(status[0], "1 " + Text(1710) + " 1 \"p101s01 Inland\" " + Text(1419) + " \"" +
+                           (app / "KavroPage" / "news.ztw").string() + "\" " + Text(1420));
+
+  // All pages: the existing one is left alone, the others are new.
+  gesendet.clear();
+  ASSERT_TRUE(TafelnEinlesen(&index, 3, 0, 0, true, sender));
+  ASSERT_EQ(gesendet.size(), 2u);
+  EXPECT_EQ(gesendet[0].name, "p100s01 Nachrichten");
+  EXPECT_FALSE(gesendet[0].nrGueltig);
+  EXPECT_EQ(gesendet[1].name, "p200s01 Wetter");
+
+  // Without sending the pictures only count; no index is an error.
+  gesendet.clear();
+  EXPECT_TRUE(TafelnEinlesen(&index, 3, 0, 0, false, sender));
+  EXPECT_TRUE(gesendet.empty());
+  EXPECT_FALSE(TafelnEinlesen(nullptr, 0, 0, 0, true, sender));
+}
+
+}  // namespace
+}  // namespace kavro::exchange::test
+
+int main(int argc, char** argv) {
+  QGuiApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

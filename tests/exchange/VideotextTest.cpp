@@ -1,0 +1,301 @@
+// The device's teletext: the page list of the mixing formula, KavroLink's
+// protocol, and the send through the real KavroLink of the build to the fake
+// play-out device with the archive, backup and clean-up of dropped page files.
+#include <gtest/gtest.h>
+
+#include "VideotextFixture.h"
+#include "common/DateiFunktionen.h"
+#include "common/texts/Sprache.h"
+
+namespace kavro::exchange::test {
+namespace {
+
+std::string Text(int nr) { return texts::GetTextSprache(nr); }
+
+// A recorded file date that differs from the file's own.
+constexpr const char* kAltesDatum = "20000101 000000";
+
+TEST_F(VideotextTest, TheFormulaListsItsPageFilesWithDatesAndNoticesAChange) {
+  seitenDatei("news", {{100, "Nachrichten"}});
+  seitenDatei("wetter", {{200, "Wetter"}});
+  ASSERT_TRUE(ZTWDateienErmitteln());
+  const auto& liste = common::Zustand().ZTWDateien;
+  ASSERT_EQ(liste.size(), 2u);
+  EXPECT_EQ(liste[0].Datei, "news");
+  EXPECT_EQ(liste[0].Nr, 1);
+  EXPECT_EQ(liste[1].Datei, "wetter");
+  EXPECT_EQ(liste[1].Nr, 2);
+  EXPECT_EQ(liste[0].Datum.size(), 15u);
+  EXPECT_FALSE(Videotext().ZTWGeaendert);  // nothing recorded yet
+
+  // The recorded date of the first file is current, the second one's is not;
+  // the section is read whatever the case of its name.
+  {
+    platform::IniFile ini(editorIni());
+    ASSERT_TRUE(ini.writeString("ZTWDAtum", "news", liste[0].Datum).ok());
+    ASSERT_TRUE(ini.writeString("ZTWDAtum", "wetter", kAltesDatum).ok());
+  }
+  ASSERT_TRUE(ZTWDateienErmitteln());
+  EXPECT_TRUE(Videotext().ZTWGeaendert);
+  EXPECT_EQ(Plan().sSendenGrundCaption, Text(1079) + " wetter" + Text(1188));
+}
+
+TEST_F(VideotextTest, AMissingOrNonBarePartMakesTheListIncomplete) {
+  seitenDatei("news", {{100, "Nachrichten"}});
+  fs::create_directories(tmp / "App" / "fremd");
+  kavrolink::test::schreibeSeitenDatei(tmp / "App" / "fremd" / "x.ztw", {kavrolink::test::seite(300)});
+  for (const std::string formel : {"news+wetter", "news+../fremd/x", "news+..\\fremd\\x", "news+/tmp/x"}) {
+    formelSetzen(formel);
+    EXPECT_FALSE(ZTWDateienErmitteln()) << formel;
+    ASSERT_EQ(common::Zustand().ZTWDateien.size(), 1u) << formel;
+    EXPECT_EQ(common::Zustand().ZTWDateien[0].Datei, "news");
+  }
+}
+
+TEST_F(VideotextTest, AnEmptyFormulaTakesTheOnlyPageFile) {
+  formelSetzen("");
+  seitenDatei("magazin", {{100, "Start"}});
+  ASSERT_TRUE(ZTWDateienErmitteln());
+  ASSERT_EQ(common::Zustand().ZTWDateien.size(), 1u);
+  EXPECT_EQ(common::Zustand().ZTWDateien[0].Datei, "magazin");
+  EXPECT_EQ(iniWert(editorIni(), "Transmit", "Senden"), "magazin");
+
+  // Two files leave the choice to the operator.
+  formelSetzen("");
+  seitenDatei("zweite", {{200, "Zwei"}});
+  EXPECT_FALSE(ZTWDateienErmitteln());
+  EXPECT_TRUE(common::Zustand().ZTWDateien.empty());
+}
+
+TEST(KavroLinkProtokoll, VersionAndPageCountDecide) {
+  std::vector<texts::BoxAnfrage> boxen;
+  texts::BoxPresenterSetzen([&](const texts::BoxAnfrage& a) {
+    boxen.push_back(a);
+    return texts::BoxAntwort{0, false};
+  });
+  texts::MeldungenErlaubtSetzen(true);
+  const std::string zuViele = "14.12.2026 10:00:00: Mischformel ergab 900 Videotexttafeln es sind aber nur 800 möglich.";
+  struct Fall {
+    std::string protokoll;
+    bool version;
+    bool anzahl;
+    bool ergebnis;
+    int titel;  // caption text of the box, 0 none
+  };
+  const std::vector<Fall> faelle = {
+      {"x: ----- KavroLink Version: 2.24 by Halvern -----\r\n", true, false, false, 1433},
+      {"x: ----- KavroLink Version: 2.25 by Halvern -----\r\n", true, false, true, 0},
+      {"x: ----- KavroLink Version: 3.01 by Halvern -----\r\n", true, false, true, 0},
+      {"x: ----- KavroLink Version: 10.0 by Halvern -----\r\n", true, false, true, 0},
+      // Only the items asked for are checked.
+      {"x: ----- KavroLink Version: 2.24 by Halvern -----\r\n", false, true, true, 0},
+      {"x: ----- KavroLink Version: 3.01 by Halvern -----\r\n" + zuViele + "\r\n", false, true, false, 1434},
+      {"x: ----- KavroLink Version: 3.01 by Halvern -----\r\n" + zuViele + "\r\n", true, false, true, 0},
+      // A failed version stops before the page count.
+      {"x: ----- KavroLink Version: 2.10 by Halvern -----\r\n" + zuViele + "\r\n", true, true, false, 1433},
+  };
+  for (const Fall& f : faelle) {
+    boxen.clear();
+    EXPECT_EQ(KavroLinkVersionPruefen(f.protokoll, f.version, f.anzahl), f.ergebnis) << f.protokoll;
+    if (f.titel == 0) {
+      EXPECT_TRUE(boxen.empty()) << f.protokoll;
+      continue;
+    }
+    ASSERT_EQ(boxen.size(), 1u) << f.protokoll;
+    EXPECT_EQ(boxen[0].caption, Text(f.titel));
+    EXPECT_EQ(boxen[0].flags & texts::kMbIconMaske, texts::kMbIconError);
+    if (f.titel == 1433) {
+      EXPECT_NE(boxen[0].text.find(Text(1684) + " 17.11.2010 " + Text(1685)), std::string::npos);
+    } else {
+      EXPECT_EQ(boxen[0].text, Text(1089) + "\r\n" + Text(1433));
+    }
+  }
+  texts::BoxPresenterSetzen({});
+  texts::MeldungenErlaubtSetzen(false);
+
+  EXPECT_TRUE(KavroLinkQuelleFehlt("t: Datei KAVROPAGE/b.ZTW nicht gefunden! Überprüfen Sie Ihre Mischformel!\r\n"));
+  EXPECT_FALSE(KavroLinkQuelleFehlt("t: ----- KavroLink Version: 3.01 by Halvern -----\r\nt: Create: 1.ZTW\r\n"));
+}
+
+class VideotextSenden : public VideotextTest {
+ protected:
+  explicit VideotextSenden(FakeConfig cfg = geraet209()) : VideotextTest(std::move(cfg)) {}
+  void SetUp() override {
+    VideotextTest::SetUp();
+    seitenDatei("news", {{100, "Nachrichten"}, {101, "Inland"}});
+    seitenDatei("wetter", {{200, "Wetter"}});
+    fs::create_directories(tmp / "backup");
+  }
+  void senden(bool erzwingen = true) {
+    fehler = "unberuehrt";
+    ZTWDateienSenden((tmp / "backup").string(), nullptr, erzwingen, fehler, true, false);
+  }
+  std::string fehler;
+};
+
+TEST_F(VideotextSenden, TheLoadFileReachesTheDeviceWhichReloadsAndCopiesAreKept) {
+  ASSERT_TRUE(verbinden());
+  ASSERT_TRUE(ZTWDateienErmitteln());
+  Videotext().ZTWGeaendert = true;
+  senden(false);
+  EXPECT_EQ(fehler, "");
+  const auto geladen = device.fake.file("ZLoad.OVL");
+  ASSERT_TRUE(geladen.has_value());
+  const std::string archiv = common::DateiLesen(archivDaten() / "4711.dat");
+  ASSERT_FALSE(archiv.empty());
+  EXPECT_EQ(std::string(geladen->begin(), geladen->end()), archiv);
+  EXPECT_EQ(device.fake.dataUpdates(), 1);
+  EXPECT_FALSE(Videotext().ZTWGeaendert);
+  // The real KavroLink passed the version check; its protocol stays.
+  EXPECT_NE(KavroLinkProtokollLesen().find("KavroLink Version: 3.01"), std::string::npos);
+
+  for (const char* name : {"news.ztw", "wetter.ztw"}) {
+    EXPECT_TRUE(fs::exists(archivDaten() / name)) << name;
+    EXPECT_TRUE(fs::exists(tmp / "backup" / name)) << name;
+  }
+  EXPECT_TRUE(fs::exists(tmp / "backup" / "4711.ini"));
+  EXPECT_TRUE(arbeitsReste().empty());
+  // The dates sent are recorded; a second look finds nothing changed.
+  EXPECT_EQ(iniWert(editorIni(), "ZTWDatum", "news"), common::Zustand().ZTWDateien[0].Datum);
+  EXPECT_EQ(videotextPausen.size(), 2u);
+  ASSERT_TRUE(ZTWDateienErmitteln());
+  EXPECT_FALSE(Videotext().ZTWGeaendert);
+  // Page files go to the device only for a master exchanging teletext.
+  EXPECT_FALSE(ereignis(FileEvent::Kind::Sent, "news.ztw"));
+}
+
+TEST_F(VideotextSenden, AMasterExchangingTeletextSendsThePageFilesToo) {
+  ASSERT_TRUE(verbinden());
+  common::Zustand().oKavro.VideotextDatenaustausch = true;
+  ASSERT_TRUE(ZTWDateienErmitteln());
+  senden();
+  EXPECT_EQ(fehler, "");
+  EXPECT_TRUE(ereignis(FileEvent::Kind::Sent, "news.ztw"));
+  EXPECT_TRUE(ereignis(FileEvent::Kind::Sent, "wetter.ztw"));
+  EXPECT_TRUE(geloggt("news.ztw was transmitted"));
+}
+
+TEST_F(VideotextSenden, NothingIsSentWithoutAChangeOrAForce) {
+  ASSERT_TRUE(verbinden());
+  ASSERT_TRUE(ZTWDateienErmitteln());
+  senden(false);
+  EXPECT_EQ(fehler, "");
+  EXPECT_FALSE(device.fake.file("ZLoad.OVL").has_value());
+  EXPECT_FALSE(fs::exists(tmp / "App" / "LkProt.txt"));
+  // Another system writing the device's plan keeps its hands off as well.
+  Plan().ExternerZugriff = true;
+  senden(true);
+  EXPECT_FALSE(fs::exists(tmp / "App" / "LkProt.txt"));
+}
+
+TEST_F(VideotextSenden, AMissingFormulaPartStopsTheSendBeforeKavroLink) {
+  ASSERT_TRUE(verbinden());
+  formelSetzen("news+sport");
+  EXPECT_FALSE(ZTWDateienErmitteln());
+  senden();
+  EXPECT_EQ(fehler, Text(1944));
+  EXPECT_FALSE(fs::exists(tmp / "App" / "LkProt.txt"));
+  EXPECT_FALSE(device.fake.file("ZLoad.OVL").has_value());
+}
+
+TEST_F(VideotextSenden, AFolderHoldingACommaIsRefusedAndKavroLinkNotStarted) {
+  common::Zustand().pfad.DataGeraet = (tmp / "Data" / "a,b").string();
+  ASSERT_TRUE(ZTWDateienErmitteln());
+  senden();
+  EXPECT_EQ(fehler, Text(2233));
+  EXPECT_FALSE(fs::exists(tmp / "App" / "LkProt.txt"));
+  EXPECT_TRUE(geloggt("KavroLink not started"));
+  // Nothing was recorded as sent.
+  EXPECT_EQ(iniWert(editorIni(), "ZTWDatum", "news"), "");
+}
+
+FakeConfig mitBenutzerK() {
+  FakeConfig c = geraet209();
+  c.userLetter = 'K';
+  return c;
+}
+class VideotextSenden225 : public VideotextSenden {
+ protected:
+  VideotextSenden225() : VideotextSenden(mitBenutzerK()) {}
+};
+
+TEST_F(VideotextSenden225, DeviceCode225LoadsItsOwnLetteredLoadFile) {
+  ASSERT_TRUE(verbinden());
+  common::Zustand().oKavro.DevCode = 225;
+  ASSERT_TRUE(ZTWDateienErmitteln());
+  senden();
+  EXPECT_EQ(fehler, "");
+  EXPECT_TRUE(device.fake.file("ZLoadK.OVL").has_value());
+  EXPECT_FALSE(device.fake.file("ZLoad.OVL").has_value());
+}
+
+TEST_F(VideotextSenden, AFailedReloadIsReported) {
+  ASSERT_TRUE(verbinden());
+  ASSERT_TRUE(ZTWDateienErmitteln());
+  device.fake.failNext('p', 300);
+  senden();
+  EXPECT_EQ(fehler, Text(1319));
+  EXPECT_EQ(device.fake.dataUpdates(), 0);
+  // The load file went out; the failed reload keeps the change pending.
+  EXPECT_TRUE(device.fake.file("ZLoad.OVL").has_value());
+  EXPECT_EQ(iniWert(editorIni(), "ZTWDatum", "news"), "");
+}
+
+TEST_F(VideotextSenden, AfterAFormulaChangeOnlyTheDroppedPageFileIsRemoved) {
+  ASSERT_TRUE(verbinden());
+  common::Zustand().oKavro.VideotextDatenaustausch = true;
+  for (const char* name : {"a", "b", "c"}) {
+    seitenDatei(name, {{300, name}});
+    kavrolink::test::schreibeSeitenDatei(archivDaten() / (std::string(name) + ".ztw"), {kavrolink::test::seite(300)});
+    device.fake.putFile(std::string(name) + ".ztw", bytes("page"));
+  }
+  formelSetzen("a+b");
+  ASSERT_TRUE(ZTWDateienErmitteln());
+
+  // Without a formula change nothing is removed.
+  senden();
+  EXPECT_EQ(fehler, "");
+  EXPECT_TRUE(fs::exists(archivDaten() / "c.ztw"));
+  EXPECT_FALSE(ereignis(FileEvent::Kind::Erased, "c.ztw"));
+
+  Videotext().MischformelGeaendert = true;
+  senden();
+  EXPECT_EQ(fehler, "");
+  EXPECT_FALSE(Videotext().MischformelGeaendert);
+  EXPECT_FALSE(fs::exists(archivDaten() / "c.ztw"));
+  EXPECT_TRUE(fs::exists(archivDaten() / "a.ztw"));
+  EXPECT_TRUE(fs::exists(archivDaten() / "b.ztw"));
+  EXPECT_TRUE(ereignis(FileEvent::Kind::Erased, "c.ztw"));
+  EXPECT_FALSE(ereignis(FileEvent::Kind::Erased, "a.ztw"));
+  EXPECT_FALSE(ereignis(FileEvent::Kind::Erased, "b.ztw"));
+  EXPECT_TRUE(geloggt("c.ztw, which was no longer available in mixed form, was deleted by 4711"));
+}
+
+
+TEST_F(VideotextSenden225, PageFilesOfTheDevicesOtherFormulasAreKept) {
+  ASSERT_TRUE(verbinden());
+  common::KavroGeraet& k = common::Zustand().oKavro;
+  k.DevCode = 225;
+  k.VideotextDatenaustausch = true;
+  for (const char* name : {"a", "b", "c", "d"}) {
+    seitenDatei(name, {{300, name}});
+    kavrolink::test::schreibeSeitenDatei(archivDaten() / (std::string(name) + ".ztw"), {kavrolink::test::seite(300)});
+    device.fake.putFile(std::string(name) + ".ztw", bytes("page"));
+  }
+  device.fake.putFile("studio2.ini", bytes("[Transmit]\r\nSenden=c\r\n"));
+  formelSetzen("a+b");
+  ASSERT_TRUE(ZTWDateienErmitteln());
+  Videotext().MischformelGeaendert = true;
+  senden();
+  EXPECT_EQ(fehler, "");
+  EXPECT_TRUE(fs::exists(archivDaten() / "c.ztw"));
+  EXPECT_FALSE(fs::exists(archivDaten() / "d.ztw"));
+  EXPECT_FALSE(ereignis(FileEvent::Kind::Erased, "c.ztw"));
+  EXPECT_TRUE(ereignis(FileEvent::Kind::Erased, "d.ztw"));
+  // The device's list was only borrowed: the page list is the formula's again.
+  EXPECT_EQ(common::Zustand().ZTWDateien.size(), 2u);
+  EXPECT_FALSE(fs::exists(tmp / "Data" / "4711" / "Tmpstudio2.ini"));
+}
+
+}  // namespace
+}  // namespace kavro::exchange::test
