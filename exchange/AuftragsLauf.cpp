@@ -15,6 +15,7 @@
 #include "exchange/AuftragslisteBedienung.h"
 #include "exchange/BildPixel.h"
 #include "exchange/DateiNrUmbenennen.h"
+#include "exchange/FtpAuftraege.h"
 #include "exchange/Konvertierung.h"
 #include "exchange/LogoSenden.h"
 #include "exchange/NichtVerdrahtet.h"
@@ -191,6 +192,11 @@ void AuftragsLauf::timThreadTimer() {
   try {
     durchlauf(1);
     if (!abbruch_) Rufen(Dienste().FTPUebertragen, "FTPUebertragen");
+    // A job the link script refused stays in the list in error.
+    for (int z = 1; z <= liste_.Anzahl(); ++z) {
+      const common::TObj& o = liste_.Zeile(z).Auftrag;
+      if (o.FtpAuftrag && o.Fehler) alleOk_ = false;
+    }
     durchlauf(2);
   } catch (const std::exception& e) {
     common::LogSchreiben(std::string("Error in transfer run: ") + e.what());
@@ -218,6 +224,17 @@ void AuftragsLauf::DateiUebertragenStart(int iZaehler) {
   common::TObj& a = r.Auftrag;
   LetzteClipLaenge = 0;
   bool fehlgeschlagen = a.Fehler != 0;
+  if (iZaehler == 1 && a.FtpAuftrag && a.Senden && !a.Erledigt) {
+    // Its script line would carry the character as a command separator: no
+    // placeholder, no script block.
+    if (const auto feld = FtpFeldUnzulaessig(r)) {
+      a.FehlerDatei = 1;
+      a.Fehler = 1;
+      r.Zellen[Spalte::Status] = FtpAbgelehntText(*feld);
+      liste_.ZeileMelden(zeile);
+      fehlgeschlagen = true;
+    }
+  }
 
   bool imPass = false;
   if (iZaehler == 1 && a.FtpAuftrag) {

@@ -15,6 +15,7 @@
 #include "common/texts/ui/QtBoxPresenter.h"
 #include "exchange/BenutzerEinstellungen.h"
 #include "exchange/DatenHolenAuftraege.h"
+#include "exchange/FtpAuftraege.h"
 #include "exchange/Verbinden.h"
 #include "planner/weekplan/SendelisteAnbindung.h"
 #include "exchange/NichtVerdrahtet.h"
@@ -185,6 +186,9 @@ void Anwendung::transferVerdrahten()
     plan.RedaktionsDatenSenden = [] {
         (void)exchange::RedaktionsDatenSenden(false, true, true, std::string(), nullptr, false);
     };
+    // FTP jobs: the link script goes to the device's FTP account between the
+    // two passes of the run.
+    plan.FTPUebertragen = [t] { (void)exchange::FTPUebertragen(t->Liste()); };
 }
 
 void Anwendung::dateiDialogeVerdrahten()
