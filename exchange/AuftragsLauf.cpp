@@ -230,6 +230,7 @@ void AuftragsLauf::DateiUebertragenStart(int iZaehler) {
     if (const auto feld = FtpFeldUnzulaessig(r)) {
       a.FehlerDatei = 1;
       a.Fehler = 1;
+      a.Senden = 0;
       r.Zellen[Spalte::Status] = FtpAbgelehntText(*feld);
       liste_.ZeileMelden(zeile);
       fehlgeschlagen = true;
