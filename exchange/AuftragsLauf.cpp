@@ -12,6 +12,7 @@
 #include "devicelink/DeviceCommands.h"
 #include "exchange/ArchivAbgleichLauf.h"
 #include "exchange/AuftragsLaufErgebnis.h"
+#include "exchange/AuftragsLaufTexte.h"
 #include "exchange/AuftragslisteBedienung.h"
 #include "exchange/BildPixel.h"
 #include "exchange/DateiNrUmbenennen.h"
@@ -22,6 +23,7 @@
 #include "exchange/PlanDienste.h"
 #include "exchange/PlanZustand.h"
 #include "exchange/SitzungsAnzeige.h"
+#include "exchange/SlaveAbgleich.h"
 #include "exchange/SlaveAbgleichUebernahme.h"
 #include "exchange/Verbinden.h"
 #include "exchange/smTrans.h"
@@ -97,11 +99,9 @@ std::int32_t BlockPlayer(std::int32_t blockID) {
   return block.Player >= 0 && block.Player < anzahl ? block.Player + 1 : 0;
 }
 
-std::int32_t ZellFrames(const std::string& zelle) {
-  std::string t = zelle;
-  std::replace(t.begin(), t.end(), ' ', '0');
-  const auto frames = common::ZeitInFrames(t);
-  return frames ? frames.value() : 0;
+// The time cell of a row, read with the number its number cell holds.
+std::int32_t ZellFrames(const AuftragsZeile& r) {
+  return ZeitZelleFrames(r.Zellen[Spalte::Zeit], NrAusZelle(r.Zellen[Spalte::Nr]).value_or(0));
 }
 
 }  // namespace
@@ -278,7 +278,7 @@ void AuftragsLauf::DateiUebertragenStart(int iZaehler) {
     liste_.ZeileMelden(zeile);
 
     if (a.Kanalbild) {
-      const std::int32_t frames = ZellFrames(r.Zellen[Spalte::Zeit]);
+      const std::int32_t frames = ZellFrames(r);
       common::KavroGeraet& k = common::Zustand().oKavro;
       if (frames > 0 && frames != k.KanalBildStandzeit) {
         k.KanalBildStandzeit = frames;
@@ -524,7 +524,7 @@ bool AuftragsLauf::DAteiUebertragen(const std::string& quelle, const std::string
   if (a != nullptr && liste_.GueltigeZeile(zeile)) {
     const AuftragsZeile& r = liste_.Zeile(zeile);
     if (a->NrGueltig) d.iNummer = NrAusZelle(r.Zellen[Spalte::Nr]).value_or(0);
-    d.iDauer = ZellFrames(r.Zellen[Spalte::Zeit]);
+    d.iDauer = ZellFrames(r);
   }
 
   std::int32_t nummer = 0;
@@ -719,6 +719,15 @@ void AuftragsLauf::UebertragungBeenden(bool logoMitNr) {
       if (liste_.StatusGeaendert) liste_.StatusGeaendert();
     }
   }
+
+  // Threads whose slave has no row left are no longer taken over.
+  SlaveThreads().Entfernen([this](const TThreadSlaveAbgleichen& t) {
+    for (int z = 1; z <= liste_.Anzahl(); ++z) {
+      const common::TObj& o = liste_.Zeile(z).Auftrag;
+      if (o.SlaveAbgleich && o.SlaveIndex == t.Slave.Sektion) return false;
+    }
+    return true;
+  });
 
   const common::KavroGeraet& k = common::Zustand().oKavro;
   if (logoMitNr && !k.Offline && SM_Connected()) {
