@@ -9,6 +9,9 @@
 
 #include "platform/ErrorCodes.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <charconv>
 
@@ -59,7 +62,11 @@ void felderAus(const platform::IniFile& ini, const std::string& sektion, FtpKont
   f.Passiv = ini.readBool(sektion, "Passive", f.Passiv);
 }
 
+// Before a password is written: the file exists and only its owner can read
+// it, so the scrambled value is never readable by others, not even briefly.
 void schuetzen(const platform::IniFile& ini) {
+  const int fd = ::open(ini.path().c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+  if (fd >= 0) ::close(fd);
   if (auto r = common::PasswortDateiSchuetzen(ini.path()); !r) {
     common::LogSchreiben("FTP account: " + ini.path().string() + " cannot be protected: " + r.error().text);
   }
@@ -106,18 +113,19 @@ platform::Result<std::int32_t> FtpKontoSpeichern(const FtpKontoWahl& wahl, const
   if (!pass) return pass.error();
   common::KavroZustand& z = common::Zustand();
   if (wahl.Xant) {
+    if (z.iniGeraeteNr) schuetzen(*z.iniGeraeteNr);
     common::GEraetNrIniWritestring(kXantKonto, "Adresse", f.Adresse);
     common::GEraetNrIniWritestring(kXantKonto, "User", f.User);
     common::GEraetNrIniWritestring(kXantKonto, "Pass", pass.value());
     common::GEraetNrIniWritestring(kXantKonto, "Port", f.Port);
     common::GEraetNrIniWriteBool(kXantKonto, "Passive", f.Passiv);
-    if (z.iniGeraeteNr) schuetzen(*z.iniGeraeteNr);
     return 0;
   }
   if (!z.iniKavroDeck) return platform::Error{platform::kErrInvalidName, "no device list is open"};
   platform::IniFile& deck = *z.iniKavroDeck;
   const std::int32_t nr = wahl.Nr > 0 ? wahl.Nr : NeueFtpVerbindungsNr();
   const std::string sektion = kVerbindungsSektion + std::to_string(nr);
+  schuetzen(deck);
   for (const auto& [schl, wert] : {std::pair<const char*, const std::string*>{"Name", &f.Name},
                                    {"Adresse", &f.Adresse},
                                    {"User", &f.User},
@@ -126,7 +134,6 @@ platform::Result<std::int32_t> FtpKontoSpeichern(const FtpKontoWahl& wahl, const
     if (auto r = deck.writeString(sektion, schl, *wert); !r) return r.error();
   }
   if (auto r = deck.writeBool(sektion, "Passive", f.Passiv); !r) return r.error();
-  schuetzen(deck);
   return nr;
 }
 
