@@ -181,7 +181,12 @@ FtpUebertragenErgebnis FTPUebertragen(Auftragsliste& liste) {
     zugang.Port = ini->readInteger(kXant, "Port", 21);
     zugang.Passiv = ini->readBool(kXant, "Passive", false);
     auto passwort = common::PasswortEntschluesseln(ini->readString(kXant, "Pass"), schluessel());
-    if (passwort) zugang.Passwort = passwort.value();
+    if (passwort) {
+      zugang.Passwort = passwort.value();
+    } else {
+      // The reason, never the stored value.
+      common::LogSchreiben("Link script: the XANT password cannot be read: " + passwort.error().text);
+    }
   }
   const FtpVerbindung ftp(zugang, FtpZeitenAusEinstellungen(z.iniBenutzer.get()));
   auto namen = ftp.NamenListen();
