@@ -12,15 +12,18 @@
 #include "devicelink/DeviceCommands.h"
 #include "exchange/ArchivAbgleichLauf.h"
 #include "exchange/AuftragsLaufErgebnis.h"
+#include "exchange/AuftragsLaufTexte.h"
 #include "exchange/AuftragslisteBedienung.h"
 #include "exchange/BildPixel.h"
 #include "exchange/DateiNrUmbenennen.h"
+#include "exchange/FtpAuftraege.h"
 #include "exchange/Konvertierung.h"
 #include "exchange/LogoSenden.h"
 #include "exchange/NichtVerdrahtet.h"
 #include "exchange/PlanDienste.h"
 #include "exchange/PlanZustand.h"
 #include "exchange/SitzungsAnzeige.h"
+#include "exchange/SlaveAbgleich.h"
 #include "exchange/SlaveAbgleichUebernahme.h"
 #include "exchange/Verbinden.h"
 #include "exchange/smTrans.h"
@@ -96,11 +99,9 @@ std::int32_t BlockPlayer(std::int32_t blockID) {
   return block.Player >= 0 && block.Player < anzahl ? block.Player + 1 : 0;
 }
 
-std::int32_t ZellFrames(const std::string& zelle) {
-  std::string t = zelle;
-  std::replace(t.begin(), t.end(), ' ', '0');
-  const auto frames = common::ZeitInFrames(t);
-  return frames ? frames.value() : 0;
+// The time cell of a row, read with the number its number cell holds.
+std::int32_t ZellFrames(const AuftragsZeile& r) {
+  return ZeitZelleFrames(r.Zellen[Spalte::Zeit], NrAusZelle(r.Zellen[Spalte::Nr]).value_or(0));
 }
 
 }  // namespace
@@ -191,6 +192,11 @@ void AuftragsLauf::timThreadTimer() {
   try {
     durchlauf(1);
     if (!abbruch_) Rufen(Dienste().FTPUebertragen, "FTPUebertragen");
+    // A job the link script refused stays in the list in error.
+    for (int z = 1; z <= liste_.Anzahl(); ++z) {
+      const common::TObj& o = liste_.Zeile(z).Auftrag;
+      if (o.FtpAuftrag && o.Fehler) alleOk_ = false;
+    }
     durchlauf(2);
   } catch (const std::exception& e) {
     common::LogSchreiben(std::string("Error in transfer run: ") + e.what());
@@ -218,6 +224,18 @@ void AuftragsLauf::DateiUebertragenStart(int iZaehler) {
   common::TObj& a = r.Auftrag;
   LetzteClipLaenge = 0;
   bool fehlgeschlagen = a.Fehler != 0;
+  if (iZaehler == 1 && a.FtpAuftrag && a.Senden && !a.Erledigt) {
+    // Its script line would carry the character as a command separator: no
+    // placeholder, no script block.
+    if (const auto feld = FtpFeldUnzulaessig(r)) {
+      a.FehlerDatei = 1;
+      a.Fehler = 1;
+      a.Senden = 0;
+      r.Zellen[Spalte::Status] = FtpAbgelehntText(*feld);
+      liste_.ZeileMelden(zeile);
+      fehlgeschlagen = true;
+    }
+  }
 
   bool imPass = false;
   if (iZaehler == 1 && a.FtpAuftrag) {
@@ -260,7 +278,7 @@ void AuftragsLauf::DateiUebertragenStart(int iZaehler) {
     liste_.ZeileMelden(zeile);
 
     if (a.Kanalbild) {
-      const std::int32_t frames = ZellFrames(r.Zellen[Spalte::Zeit]);
+      const std::int32_t frames = ZellFrames(r);
       common::KavroGeraet& k = common::Zustand().oKavro;
       if (frames > 0 && frames != k.KanalBildStandzeit) {
         k.KanalBildStandzeit = frames;
@@ -506,7 +524,7 @@ bool AuftragsLauf::DAteiUebertragen(const std::string& quelle, const std::string
   if (a != nullptr && liste_.GueltigeZeile(zeile)) {
     const AuftragsZeile& r = liste_.Zeile(zeile);
     if (a->NrGueltig) d.iNummer = NrAusZelle(r.Zellen[Spalte::Nr]).value_or(0);
-    d.iDauer = ZellFrames(r.Zellen[Spalte::Zeit]);
+    d.iDauer = ZellFrames(r);
   }
 
   std::int32_t nummer = 0;
@@ -701,6 +719,15 @@ void AuftragsLauf::UebertragungBeenden(bool logoMitNr) {
       if (liste_.StatusGeaendert) liste_.StatusGeaendert();
     }
   }
+
+  // Threads whose slave has no row left are no longer taken over.
+  SlaveThreads().Entfernen([this](const TThreadSlaveAbgleichen& t) {
+    for (int z = 1; z <= liste_.Anzahl(); ++z) {
+      const common::TObj& o = liste_.Zeile(z).Auftrag;
+      if (o.SlaveAbgleich && o.SlaveIndex == t.Slave.Sektion) return false;
+    }
+    return true;
+  });
 
   const common::KavroGeraet& k = common::Zustand().oKavro;
   if (logoMitNr && !k.Offline && SM_Connected()) {

@@ -59,4 +59,14 @@ std::optional<std::string> ClipLaengeText(std::int32_t frames, std::int32_t fram
   return common::FramesInZeit(frames, frameRateCode);
 }
 
+std::int32_t ZeitZelleFrames(const std::string& zelle, std::int32_t nummer) {
+  std::string t = zelle;
+  std::replace(t.begin(), t.end(), ' ', '0');
+  const auto gelesen = common::ZeitInFrames(t);
+  if (!gelesen) return 0;
+  std::int32_t frames = gelesen.value();
+  if (nummer != 0) common::FramesRunden(nummer, frames, 0);
+  return frames;
+}
+
 }  // namespace kavro::exchange

@@ -42,4 +42,11 @@ std::optional<std::string> StatusZellText(const LaufAnzeigeLage& lage, const std
 std::optional<std::string> ClipLaengeText(std::int32_t frames, std::int32_t frameRateCode,
                                           std::int32_t& letzteFrames);
 
+// The time cell as the send reads it: blanks as "0", "hh:mm:ss:ff" at 25
+// frames per second, then, when the number cell holds a number, rounded to a
+// multiple of that item's length in the device memory list (25 frames when
+// the list lacks it; never to 0). Without a number the frames stay. 0 for a
+// cell that is no time.
+std::int32_t ZeitZelleFrames(const std::string& zelle, std::int32_t nummer);
+
 }  // namespace kavro::exchange

@@ -9,6 +9,7 @@
 #include "platform/Process.h"
 
 #include <algorithm>
+#include <iterator>
 #include <filesystem>
 
 namespace kavro::exchange {
@@ -145,7 +146,25 @@ std::vector<std::unique_ptr<TThreadSlaveAbgleichen>> SlaveThreadListe::FertigeUe
     threads_.erase(it, threads_.end());
   }
   for (auto& t : fertig) t->Warten();
+  std::vector<std::unique_ptr<TThreadSlaveAbgleichen>> vorbei;
+  {
+    std::lock_guard lock(sperre_);
+    auto it = std::stable_partition(entfernt_.begin(), entfernt_.end(),
+                                    [](const auto& t) { return !(t->Gestartet && !t->Laeuft); });
+    std::move(it, entfernt_.end(), std::back_inserter(vorbei));
+    entfernt_.erase(it, entfernt_.end());
+  }
+  for (auto& t : vorbei) t->Warten();
   return fertig;
+}
+
+std::size_t SlaveThreadListe::Entfernen(const std::function<bool(const TThreadSlaveAbgleichen&)>& weg) {
+  std::lock_guard lock(sperre_);
+  auto it = std::stable_partition(threads_.begin(), threads_.end(), [&](const auto& t) { return !weg(*t); });
+  const auto anzahl = static_cast<std::size_t>(std::distance(it, threads_.end()));
+  std::move(it, threads_.end(), std::back_inserter(entfernt_));
+  threads_.erase(it, threads_.end());
+  return anzahl;
 }
 
 std::size_t SlaveThreadListe::Anzahl() const {
@@ -158,6 +177,8 @@ void SlaveThreadListe::AlleBeenden() {
   {
     std::lock_guard lock(sperre_);
     alle.swap(threads_);
+    std::move(entfernt_.begin(), entfernt_.end(), std::back_inserter(alle));
+    entfernt_.clear();
   }
   for (auto& t : alle) t->Warten();
 }

@@ -57,12 +57,18 @@ class SlaveThreadListe {
   // The threads that started and ended, joined and taken out of the list.
   std::vector<std::unique_ptr<TThreadSlaveAbgleichen>> FertigeUebernehmen();
   std::size_t Anzahl() const;
+  // Drops the threads for which `weg` answers true: they are no longer taken
+  // over. A dropped thread still running is not waited for here; it ends on
+  // its own and is joined by a later FertigeUebernehmen or AlleBeenden.
+  // The number dropped.
+  std::size_t Entfernen(const std::function<bool(const TThreadSlaveAbgleichen&)>& weg);
   // Waits for every thread and empties the list (the program ends, tests).
   void AlleBeenden();
 
  private:
   mutable std::mutex sperre_;
   std::vector<std::unique_ptr<TThreadSlaveAbgleichen>> threads_;
+  std::vector<std::unique_ptr<TThreadSlaveAbgleichen>> entfernt_;  // dropped, maybe still running
 };
 SlaveThreadListe& SlaveThreads();
 

@@ -15,6 +15,7 @@
 #include "common/texts/ui/QtBoxPresenter.h"
 #include "exchange/BenutzerEinstellungen.h"
 #include "exchange/DatenHolenAuftraege.h"
+#include "exchange/FtpAuftraege.h"
 #include "exchange/Verbinden.h"
 #include "planner/weekplan/SendelisteAnbindung.h"
 #include "planner/weekplan/WochenplanTabellen.h"
@@ -203,6 +204,9 @@ void Anwendung::transferVerdrahten()
     };
     // The end of a run redraws the plan days it noted.
     plan.BlockArrayZeichnen = [] { planner::weekplan::WochenplanModell().BlockArrayZeichnen(); };
+    // FTP jobs: the link script goes to the device's FTP account between the
+    // two passes of the run.
+    plan.FTPUebertragen = [t] { (void)exchange::FTPUebertragen(t->Liste()); };
     // The system's own standard picture, the installation's "Standard.jpg",
     // for the transfer run and the standard picture chooser.
     plan.StandardLogoSpeichern = [](const std::string& datei) { return exchange::StandardbildKopieren(datei); };

@@ -169,5 +169,64 @@ TEST_F(ArchivAbgleichLaufTest, TwoSlavesKeepTheRunActiveUntilBothAreTakenOver) {
   EXPECT_GE(haken.anzahl("RedaktionsDatenSenden"), 2u) << "the end step ran again";
 }
 
+// A reconcile thread whose slave has no row in the list (started elsewhere,
+// or its row already gone).
+TThreadSlaveAbgleichen* OhneZeileStarten(std::int32_t sektion) {
+  common::RGeraet slave;
+  slave.Sektion = sektion;
+  slave.Nr = 10 + sektion;
+  auto t = std::make_unique<TThreadSlaveAbgleichen>(common::Zustand().oKavro.oGeraet, slave, true);
+  TThreadSlaveAbgleichen* p = t.get();
+  SlaveThreads().Hinzufuegen(std::move(t));
+  p->Resume();
+  return p;
+}
+
+TEST_F(ArchivAbgleichLaufTest, TheEndStepDropsSlaveThreadsWithoutARowAndKeepsTheOthers) {
+  common::KavroZustand& z = common::Zustand();
+  common::RGeraet g;
+  g.Sektion = 2;
+  g.Nr = 12;
+  g.Name = "Slave2";
+  g.Slave = true;
+  g.MasterDevice = 1;
+  z.oGeraeteAlle.push_back(g);
+  ASSERT_GT(laden({Text(445) + " \"Slave2\""},
+                  [&](AuftragsAnfrage& a) {
+                    a.SlaveAbgleichAuftrag = true;
+                    a.SlaveGeraet = g;
+                  }),
+            0);
+  syncEndetMit(0, {}, 1);
+  syncEndetMit(0, {}, 2);
+  OhneZeileStarten(9);
+  ASSERT_EQ(SlaveThreads().Anzahl(), 1u);
+
+  lauf->btnLadenClick();
+  EXPECT_TRUE(lauf->Laeuft());
+  ASSERT_EQ(SlaveThreads().Anzahl(), 1u) << "only the thread of the kept slave row stays";
+
+  const auto bis = std::chrono::steady_clock::now() + 60s;
+  while (lauf->Laeuft() && std::chrono::steady_clock::now() < bis) {
+    std::this_thread::sleep_for(20ms);
+    lauf->SlaveThreadsUebernehmen();
+  }
+  EXPECT_FALSE(lauf->Laeuft());
+  EXPECT_TRUE(liste.Leer()) << zeilen();
+  EXPECT_EQ(SlaveThreads().Anzahl(), 0u);
+}
+
+TEST_F(ArchivAbgleichLaufTest, AListEmptiedByTheEndStepEmptiesTheThreadList) {
+  syncEndetMit(0, {}, 1);
+  OhneZeileStarten(7);
+  ASSERT_GT(laden({Text(1862)}, [](AuftragsAnfrage& a) { a.GeraeteDatenAuftrag = true; }), 0);
+
+  lauf->btnLadenClick();
+
+  EXPECT_TRUE(liste.Leer()) << zeilen();
+  EXPECT_FALSE(lauf->Laeuft());
+  EXPECT_EQ(SlaveThreads().Anzahl(), 0u);
+}
+
 }  // namespace
 }  // namespace kavro::exchange::test

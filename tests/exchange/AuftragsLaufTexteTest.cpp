@@ -2,6 +2,7 @@
 // the progress timer, the clip length of the time cell, the result-code
 // table of the send loop, and the archive reconcile's command line and
 // result texts.
+#include "common/Records.h"
 #include "common/texts/FehlerCodes.h"
 #include "common/texts/Sprache.h"
 #include "exchange/ArchivAbgleichLauf.h"
@@ -115,6 +116,29 @@ TEST(AuftragsLaufTexte, ClipLengthIsShownOncePerChangeAtTheJobsRate) {
   EXPECT_EQ(letzte, 250);
   EXPECT_EQ(ClipLaengeText(250, 25, letzte), std::nullopt);
   EXPECT_EQ(ClipLaengeText(500, 4 * 8192, letzte), "00:00:10:00") << "50 frames per second";
+}
+
+TEST(AuftragsLaufTexte, TheTimeCellIsRoundedToTheLengthOfTheItemItsNumberNames) {
+  common::Zustand().reset();
+  common::DatenArray e;
+  e.Nr = e.BildNr = 140;
+  e.Frames = 50;
+  common::Zustand().Geraetespeicher.push_back(e);
+  struct Fall {
+    std::string zelle;
+    std::int32_t nummer;
+    std::int32_t frames;
+  };
+  const std::vector<Fall> faelle = {
+      {"00:00:03:10", 0, 85},     // no number: as typed
+      {" 0:00:03:10", 0, 85},     // blanks read as "0"
+      {"00:00:03:10", 140, 100},  // nearest multiple of the item's 50 frames
+      {"00:00:00:10", 140, 50},   // an item never rounds to 0
+      {"00:00:03:10", 141, 75},   // not in the list: 25-frame steps
+      {"kein", 0, 0},
+  };
+  for (const Fall& f : faelle) EXPECT_EQ(ZeitZelleFrames(f.zelle, f.nummer), f.frames) << f.zelle << " " << f.nummer;
+  common::Zustand().reset();
 }
 
 TEST(AuftragsLaufErgebnis, EachSendCodeHasItsReaction) {

@@ -537,7 +537,14 @@ bool TfSendeliste::EingabeHatFokus()
 // The ticks' work (UI state, block timer, play-status poll, helper line,
 // file timers, page-file check) comes with the parts of the window that own
 // it; timDateien never runs and has no work.
-void TfSendeliste::timbSendeDatenTimer() {}
+void TfSendeliste::timbSendeDatenTimer()
+{
+    if (Plan().bProgrammBeenden)
+        return;
+    // Finished slave reconciles go into their rows of the transfer list; the
+    // run ends when the last one is taken over.
+    exchange::Rufen(Transfer().SlaveThreadsUebernehmen, "TransferDienste.SlaveThreadsUebernehmen");
+}
 void TfSendeliste::timBlockTimer() {}
 void TfSendeliste::timPlayListTimer() {}
 void TfSendeliste::timHilfslinieTimer() {}

@@ -8,6 +8,7 @@
 #include "exchange/PlanZustand.h"
 #include "exchange/Uhr.h"
 #include "planner/HauptfensterDienste.h"
+#include "planner/TransferDienste.h"
 #include "platform/Files.h"
 #include "platform/IniFile.h"
 #include "platform/TempDir.h"
@@ -366,6 +367,20 @@ TEST_F(TfSendelisteTest, StartAndCloseCallTheNeighboursInOrder)
                                 "KatalogDienste.FensterSchliessen", "SendelisteAnbindung.Trennen",
                                 "KatalogDienste.EinstellungenSichern", "TransferDienste.EinstellungenSichern",
                                 "KatalogDienste.AbspiellisteSichern", "KatalogDienste.ShellAbschalten"}));
+}
+
+TEST_F(TfSendelisteTest, TheSendDataTimerTakesFinishedSlaveReconcilesOver)
+{
+    int uebernommen = 0;
+    kavro::planner::Transfer().SlaveThreadsUebernehmen = [&] { ++uebernommen; };
+    starten();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return uebernommen >= 2; }, 10000)) << "the timer keeps polling";
+    kavro::exchange::Plan().bProgrammBeenden = true;
+    QCoreApplication::processEvents();
+    const int beimSchliessen = uebernommen;
+    QTest::qWait(300);
+    EXPECT_EQ(uebernommen, beimSchliessen) << "nothing is taken over while the program closes";
+    kavro::exchange::Plan().bProgrammBeenden = false;
 }
 
 TEST_F(TfSendelisteTest, ShortcutsAreBoundOnceAndTabKeepsTheFocus)

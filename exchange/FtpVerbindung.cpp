@@ -1,0 +1,175 @@
+#include "exchange/FtpVerbindung.h"
+
+#include <curl/curl.h>
+
+#include <cstdio>
+#include <memory>
+#include <mutex>
+#include <string_view>
+
+namespace kavro::exchange {
+
+namespace {
+
+constexpr const char* kSektion = "FTP";
+
+void curlEinmalStarten() {
+  static std::once_flag einmal;
+  std::call_once(einmal, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct CurlLoeschen {
+  void operator()(CURL* c) const { curl_easy_cleanup(c); }
+};
+using CurlZeiger = std::unique_ptr<CURL, CurlLoeschen>;
+
+struct DateiSchliessen {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+std::size_t textSammeln(char* daten, std::size_t groesse, std::size_t anzahl, void* ziel) {
+  static_cast<std::string*>(ziel)->append(daten, groesse * anzahl);
+  return groesse * anzahl;
+}
+
+// The server's replies arrive line by line; the login reply is every line
+// of code 230 (also the continuation lines "230-...").
+std::size_t antwortSammeln(char* daten, std::size_t groesse, std::size_t anzahl, void* ziel) {
+  std::string_view zeile(daten, groesse * anzahl);
+  while (!zeile.empty() && (zeile.back() == '\r' || zeile.back() == '\n')) zeile.remove_suffix(1);
+  if (zeile.substr(0, 3) == "230") {
+    auto& text = *static_cast<std::string*>(ziel);
+    if (!text.empty()) text += "\r\n";
+    text += zeile;
+  }
+  return groesse * anzahl;
+}
+
+// One easy handle per call, set up for the account: credentials through
+// their own options (never in the URL, so they are not escaped into texts),
+// only the FTP protocol, time-outs, TLS when offered.
+class Aufruf {
+ public:
+  Aufruf(const FtpZugang& z, const FtpZeiten& t, const std::string& url) : handle_(curl_easy_init()) {
+    fehlerPuffer_[0] = '\0';
+    if (!handle_) return;
+    CURL* c = handle_.get();
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, fehlerPuffer_);
+    curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "ftp");
+    curl_easy_setopt(c, CURLOPT_USERNAME, z.Benutzer.c_str());
+    curl_easy_setopt(c, CURLOPT_PASSWORD, z.Passwort.c_str());
+    curl_easy_setopt(c, CURLOPT_VERBOSE, 0L);
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, static_cast<long>(t.Verbinden.count()));
+    curl_easy_setopt(c, CURLOPT_TIMEOUT, static_cast<long>(t.Uebertragen.count()));
+    curl_easy_setopt(c, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!z.Passiv) curl_easy_setopt(c, CURLOPT_FTPPORT, "-");
+  }
+  CURL* handle() const { return handle_.get(); }
+
+  platform::Result<void> ausfuehren() {
+    if (!handle_) return platform::Error{kFtpFehlerBasis, "libcurl cannot be started"};
+    const CURLcode code = curl_easy_perform(handle_.get());
+    if (code == CURLE_OK) return {};
+    std::string text = fehlerPuffer_[0] != '\0' ? std::string(fehlerPuffer_) : curl_easy_strerror(code);
+    return platform::Error{kFtpFehlerBasis + static_cast<int>(code), text};
+  }
+
+ private:
+  CurlZeiger handle_;
+  char fehlerPuffer_[CURL_ERROR_SIZE];
+};
+
+std::string escapen(const std::string& teil) {
+  char* e = curl_easy_escape(nullptr, teil.c_str(), static_cast<int>(teil.size()));
+  if (e == nullptr) return teil;
+  std::string t(e);
+  curl_free(e);
+  return t;
+}
+
+}  // namespace
+
+FtpZeiten FtpZeitenAusEinstellungen(const platform::IniFile* einstellungen) {
+  FtpZeiten t;
+  if (einstellungen == nullptr) return t;
+  const int verbinden = einstellungen->readInteger(kSektion, "VerbindenTimeout", 0);
+  const int uebertragen = einstellungen->readInteger(kSektion, "UebertragenTimeout", 0);
+  if (verbinden > 0) t.Verbinden = std::chrono::seconds(verbinden);
+  if (uebertragen > 0) t.Uebertragen = std::chrono::seconds(uebertragen);
+  return t;
+}
+
+FtpVerbindung::FtpVerbindung(FtpZugang zugang, FtpZeiten zeiten) : zugang_(std::move(zugang)), zeiten_(zeiten) {
+  curlEinmalStarten();
+}
+
+std::string FtpVerbindung::url(const std::string& name) const {
+  std::string host = zugang_.Host;
+  if (host.find(':') != std::string::npos && host.front() != '[') host = "[" + host + "]";
+  std::string u = "ftp://" + host + ":" + std::to_string(zugang_.Port > 0 ? zugang_.Port : 21) + "/";
+  // Each folder of the path escaped on its own; the slashes stay.
+  std::size_t anfang = 0;
+  const std::string& ordner = zugang_.Ordner;
+  while (anfang < ordner.size()) {
+    std::size_t ende = ordner.find('/', anfang);
+    if (ende == std::string::npos) ende = ordner.size();
+    if (ende > anfang) u += escapen(ordner.substr(anfang, ende - anfang)) + "/";
+    anfang = ende + 1;
+  }
+  return u + escapen(name);
+}
+
+platform::Result<std::string> FtpVerbindung::Anmelden() const {
+  Aufruf a(zugang_, zeiten_, url({}));
+  std::string antwort;
+  if (a.handle() != nullptr) {
+    // Connect and log in only: no transfer follows.
+    curl_easy_setopt(a.handle(), CURLOPT_CONNECT_ONLY, 1L);
+    curl_easy_setopt(a.handle(), CURLOPT_HEADERFUNCTION, &antwortSammeln);
+    curl_easy_setopt(a.handle(), CURLOPT_HEADERDATA, &antwort);
+  }
+  if (auto r = a.ausfuehren(); !r) return r.error();
+  return antwort;
+}
+
+platform::Result<std::vector<std::string>> FtpVerbindung::NamenListen() const {
+  Aufruf a(zugang_, zeiten_, url({}));
+  std::string text;
+  if (a.handle() != nullptr) {
+    curl_easy_setopt(a.handle(), CURLOPT_DIRLISTONLY, 1L);
+    curl_easy_setopt(a.handle(), CURLOPT_WRITEFUNCTION, &textSammeln);
+    curl_easy_setopt(a.handle(), CURLOPT_WRITEDATA, &text);
+  }
+  if (auto r = a.ausfuehren(); !r) return r.error();
+  std::vector<std::string> namen;
+  std::size_t anfang = 0;
+  while (anfang < text.size()) {
+    std::size_t ende = text.find('\n', anfang);
+    if (ende == std::string::npos) ende = text.size();
+    std::string name = text.substr(anfang, ende - anfang);
+    if (!name.empty() && name.back() == '\r') name.pop_back();
+    if (!name.empty()) namen.push_back(std::move(name));
+    anfang = ende + 1;
+  }
+  return namen;
+}
+
+platform::Result<void> FtpVerbindung::Hochladen(const std::filesystem::path& datei, const std::string& name) const {
+  std::unique_ptr<std::FILE, DateiSchliessen> f(std::fopen(datei.c_str(), "rb"));
+  if (!f) return platform::Error{kFtpFehlerBasis + CURLE_READ_ERROR, "cannot read " + datei.string()};
+  std::error_code ec;
+  const auto groesse = std::filesystem::file_size(datei, ec);
+  Aufruf a(zugang_, zeiten_, url(name));
+  if (a.handle() != nullptr) {
+    curl_easy_setopt(a.handle(), CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(a.handle(), CURLOPT_READDATA, f.get());
+    if (!ec) curl_easy_setopt(a.handle(), CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(groesse));
+  }
+  return a.ausfuehren();
+}
+
+}  // namespace kavro::exchange

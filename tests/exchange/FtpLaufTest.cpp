@@ -1,0 +1,123 @@
+// A transfer run with FTP jobs against the fake play-out device and the local
+// FTP server: placeholders in pass 1, one link script between the passes, an
+// unreachable server that does not stop the run, a refused job.
+#include "AuftragsLaufFixture.h"
+
+#include "common/PasswortScrambler.h"
+#include "exchange/FtpAuftraege.h"
+#include "ftpserver/FtpTestServer.h"
+#include "support/plandienste/BoxSkript.h"
+#include "support/plandienste/TransferHakenFake.h"
+
+#include <fstream>
+#include <iterator>
+#include <regex>
+
+namespace kavro::exchange::test {
+namespace {
+
+std::string lesen(const fs::path& datei) {
+  std::ifstream in(datei, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class FtpLaufTest : public AuftragsLaufTest {
+ protected:
+  void SetUp() override {
+    AuftragsLaufTest::SetUp();
+    fs::create_directories(wurzel());
+    ASSERT_TRUE(server.Starten(wurzel(), "xant", "pw-xant")) << server.Fehler();
+    // The account as the device's copy of its INI holds it (the connect
+    // fetches that copy).
+    const std::string ini = "[SendeplanAktuell]\r\nUhrzeit=-1\r\n[XANT]\r\nAdresse=127.0.0.1\r\nUser=xant\r\nPass=" +
+                            common::PasswortVerschluesseln("pw-xant").value() + "\r\nPort=" +
+                            std::to_string(server.Port()) + "\r\nPassive=1\r\n";
+    device.fake.putFile("4711.ini", bytes(ini));
+    ASSERT_TRUE(common::Zustand().iniGeraeteNr->writeString("XANT", "Port", std::to_string(server.Port())));
+    PlanDienste& d = Dienste();
+    d.FTPUebertragen = [this] {
+      haken.merken("FTPUebertragen");
+      (void)FTPUebertragen(liste);
+    };
+    d.StandardLogoSpeichern = [](const std::string& datei) {
+      return fs::copy_file(LaufMedien::Get().bild, datei, fs::copy_options::overwrite_existing);
+    };
+    d.KatalogFtpVerbindung = [] { return KatalogFtp{"media.example.org", "anna", "geheim", 21, "in"}; };
+  }
+
+  int ftpLaden(std::vector<std::string> namen) {
+    return laden(std::move(namen), [](AuftragsAnfrage& a) { a.FtpAuftrag = true; });
+  }
+  std::vector<fs::path> skripte() const {
+    std::vector<fs::path> p;
+    for (const auto& e : fs::directory_iterator(wurzel())) p.push_back(e.path());
+    return p;
+  }
+  fs::path wurzel() const { return tmp / "ftp"; }
+
+  kavro::test::FtpTestServer server;
+};
+
+TEST_F(FtpLaufTest, PlaceholdersGoOutInPassOneAndOneScriptIsUploaded) {
+  ASSERT_EQ(ftpLaden({"eins.mpg", "zwei.mpg"}), 1);
+
+  lauf->btnLadenClick();
+
+  EXPECT_TRUE(liste.Leer()) << zeilen() << logText();
+  EXPECT_EQ(haken.anzahl("FTPUebertragen"), 1u);
+  const auto oben = skripte();
+  ASSERT_EQ(oben.size(), 1u) << logText();
+  EXPECT_EQ(oben[0].filename(), "LinkScript.000");
+  const std::string skript = lesen(oben[0]);
+  // Each job's placeholder stands on the device under the number its block names.
+  const std::regex m("/M:4711,([0-9]+)\r\n");
+  std::vector<std::uint32_t> nummern;
+  for (auto it = std::sregex_iterator(skript.begin(), skript.end(), m); it != std::sregex_iterator(); ++it) {
+    nummern.push_back(static_cast<std::uint32_t>(std::stoul((*it)[1])));
+  }
+  ASSERT_EQ(nummern.size(), 2u) << skript;
+  EXPECT_NE(nummern[0], nummern[1]);
+  for (const std::uint32_t n : nummern) EXPECT_TRUE(device.fake.format(14, n)) << n << "\n" << logText();
+  EXPECT_NE(skript.find("/G:\"ftp://media.example.org:21/in/eins.mpg\",4711,anna,"), std::string::npos) << skript;
+  EXPECT_EQ(skript.find("geheim"), std::string::npos);
+  EXPECT_FALSE(fs::exists(fs::path(common::Zustand().pfad.Data_User) / "LinkScript.dat"));
+}
+
+TEST_F(FtpLaufTest, AnUnreachableServerShows1773AndTheRunGoesOn) {
+  kavro::test::BoxSkript boxen;
+  server.Stoppen();
+  ASSERT_EQ(ftpLaden({"eins.mpg"}), 1);
+  ASSERT_EQ(laden({LaufMedien::Get().bild.string()}), 2);
+  zelle(2, Spalte::Nr) = "130";
+  job(2).NrGueltig = 1;
+
+  lauf->btnLadenClick();
+
+  const auto gezeigt = std::find_if(boxen.gefragt.begin(), boxen.gefragt.end(), [](const texts::BoxAnfrage& b) {
+    return b.text.rfind(Text(1773) + "\r\n", 0) == 0 && b.text.size() > Text(1773).size() + 2;
+  });
+  EXPECT_NE(gezeigt, boxen.gefragt.end()) << logText();
+  EXPECT_TRUE(device.fake.format(14, 130)) << "pass 2 ran\n" << logText();
+  EXPECT_TRUE(liste.Leer()) << zeilen();
+  EXPECT_FALSE(fs::exists(fs::path(common::Zustand().pfad.Data_User) / "LinkScript.dat"));
+}
+
+TEST_F(FtpLaufTest, AJobWhoseNameHoldsASeparatorIsRefusedWithoutPlaceholder) {
+  ASSERT_EQ(ftpLaden({"gut.mpg", "bo,ese.mpg"}), 1);
+
+  lauf->btnLadenClick();
+
+  ASSERT_EQ(liste.Anzahl(), 1) << zeilen();
+  EXPECT_EQ(zelle(1, Spalte::Name), "bo,ese");
+  EXPECT_TRUE(job(1).Fehler && job(1).FehlerDatei);
+  EXPECT_EQ(zelle(1, Spalte::Status), FtpAbgelehntText("Pfad"));
+  EXPECT_EQ(zelle(1, Spalte::Nr), "") << "no placeholder was sent";
+  const auto oben = skripte();
+  ASSERT_EQ(oben.size(), 1u);
+  const std::string skript = lesen(oben[0]);
+  EXPECT_EQ(std::count(skript.begin(), skript.end(), '\n'), 5) << skript;
+  EXPECT_EQ(skript.find("ese"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kavro::exchange::test

@@ -1,0 +1,34 @@
+#pragma once
+// Starts the local FTP server script for one test: one user and a root
+// folder on 127.0.0.1 at a free port. The server stops with the object (its
+// standard input closes) or with Stoppen().
+#include <sys/types.h>
+
+#include <filesystem>
+#include <string>
+
+namespace kavro::test {
+
+class FtpTestServer {
+ public:
+  FtpTestServer() = default;
+  FtpTestServer(const FtpTestServer&) = delete;
+  FtpTestServer& operator=(const FtpTestServer&) = delete;
+  ~FtpTestServer() { Stoppen(); }
+
+  // false when the server could not be started (the reason in Fehler()).
+  bool Starten(const std::filesystem::path& wurzel, const std::string& benutzer, const std::string& passwort,
+               int port = 0);
+  // Ends the server and waits for it.
+  void Stoppen();
+  int Port() const { return port_; }
+  const std::string& Fehler() const { return fehler_; }
+
+ private:
+  pid_t pid_ = -1;
+  int eingabe_ = -1;
+  int port_ = 0;
+  std::string fehler_;
+};
+
+}  // namespace kavro::test

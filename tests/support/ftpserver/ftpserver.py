@@ -1,0 +1,48 @@
+#!/usr/bin/env python3
+"""A local FTP server for the tests: one user, one root folder, 127.0.0.1.
+
+Prints the port it listens on (a free one unless --port is given) as the
+first line of its standard output, then serves until its standard input is
+closed or it is terminated.
+"""
+import argparse
+import logging
+import sys
+import threading
+
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.servers import FTPServer
+
+
+def main():
+    p = argparse.ArgumentParser()
+    p.add_argument("--root", required=True)
+    p.add_argument("--user", required=True)
+    p.add_argument("--password", required=True)
+    p.add_argument("--port", type=int, default=0)
+    p.add_argument("--banner", default="Kavro test FTP server ready.")
+    args = p.parse_args()
+
+    logging.basicConfig(level=logging.ERROR)
+    authorizer = DummyAuthorizer()
+    authorizer.add_user(args.user, args.password, args.root, perm="elradfmwMT")
+    handler = FTPHandler
+    handler.authorizer = authorizer
+    handler.banner = args.banner
+    server = FTPServer(("127.0.0.1", args.port), handler)
+    print(server.socket.getsockname()[1], flush=True)
+
+    def stop_when_stdin_closes():
+        sys.stdin.read()
+        server.close_all()
+
+    threading.Thread(target=stop_when_stdin_closes, daemon=True).start()
+    try:
+        server.serve_forever(timeout=0.2, handle_exit=True)
+    except (OSError, ValueError):
+        pass
+
+
+if __name__ == "__main__":
+    main()
