@@ -20,3 +20,4 @@ kavro_fuzz_target(fuzz_installer_cabinet SOURCES InstallerCabinetFuzz.cpp LIBS k
 kavro_fuzz_target(fuzz_carousel_folder SOURCES CarouselFolderFuzz.cpp LIBS kavro_conv_stream)
 kavro_fuzz_target(fuzz_zty SOURCES ZtyFuzz.cpp LIBS kavro_ztedit)
 kavro_fuzz_target(fuzz_link_frames SOURCES LinkFrameFuzz.cpp LIBS kavro_devicelink)
+kavro_fuzz_target(fuzz_udp_link SOURCES UdpLinkFuzz.cpp LIBS kavro_devicelink)
