@@ -1,8 +1,13 @@
 #include "exchange/Standardbild.h"
 
+#include <filesystem>
+
 #include "common/Geraeteliste.h"
 #include "common/Records.h"
 #include "common/texts/Sprache.h"
+#include "exchange/DateiSenden.h"
+#include "exchange/KonvertierBefehle.h"
+#include "exchange/Konvertierung.h"
 #include "exchange/NichtVerdrahtet.h"
 #include "exchange/PlanDienste.h"
 
@@ -12,13 +17,51 @@ std::string StandardbildName(std::int32_t player) {
   return texts::GetTextSprache(2005) + " (" + texts::GetTextSprache(679) + " " + std::to_string(player) + ")";
 }
 
-std::int32_t SpielerStandardbildSenden(std::int32_t player, const std::string& datei, std::int32_t clipNr) {
+bool StandardbildKopieren(const std::string& ziel) {
+  namespace fs = std::filesystem;
+  const fs::path quelle = fs::path(common::Zustand().pfad.App) / "Standard.jpg";
+  std::error_code ec;
+  if (!fs::is_regular_file(quelle, ec)) return false;
+  if (fs::equivalent(quelle, ziel, ec)) return true;
+  return fs::copy_file(quelle, ziel, fs::copy_options::overwrite_existing, ec) && !ec;
+}
+
+void SpielerBildEinstellungenLaden(std::int32_t player) {
   common::KavroZustand& z = common::Zustand();
-  common::GrafikEinstellungenLaden(z.oKavro.oGeraet.Sektion, player);
-  for (const common::RPlayer& p : z.Player)
-    if (p.Nr == player) z.oKavro.PlayerTyp = p.Typ;
+  // The settings are looked up by the player's place in the list, not its number.
+  for (std::size_t i = 0; i < z.Player.size(); ++i) {
+    if (z.Player[i].Nr != player) continue;
+    common::GrafikEinstellungenLaden(z.oKavro.oGeraet.Sektion, static_cast<std::int32_t>(i));
+    z.oKavro.PlayerTyp = z.Player[i].Typ;
+  }
+}
+
+std::int32_t SpielerStandardbildSenden(std::int32_t player, const std::string& datei, std::int32_t clipNr) {
+  SpielerBildEinstellungenLaden(player);
   return Rufen(Dienste().StandardbildSenden, "StandardbildSenden", std::int32_t{0}, datei,
                StandardbildName(player), clipNr);
+}
+
+std::int32_t StandardbildVorbereitenUndSenden(const std::string& datei, const std::string& name, std::int32_t clipNr,
+                                              std::string* fehler) {
+  std::string strDatei = datei;
+  bool grafik = false;
+  bool thumbnail = false;
+  std::string sError;
+  int code = 0;
+  if (!ThumbNailErstellen(strDatei, grafik, thumbnail, sError, code, kGewoehnlichesBild, 25.0, 0, -1, false, {})) {
+    if (fehler) *fehler = sError;
+    return 0;
+  }
+  DateiSendenDaten d;
+  d.strDatei = strDatei;
+  d.sName = name;
+  d.bGrafik = grafik;
+  d.bImage = thumbnail;
+  d.iNummer = clipNr;
+  const std::int32_t nummer = DateiSendenPublic(d);
+  if (nummer == 0 && fehler) *fehler = d.sError;
+  return nummer;
 }
 
 }  // namespace kavro::exchange

@@ -12,9 +12,24 @@ namespace kavro::exchange {
 // "Kavro-Standardbild (P<n>)" in the operator's language (texts 2005, 679).
 std::string StandardbildName(std::int32_t player);
 
+// Copies the installation's standard picture ("Standard.jpg" of the App
+// folder) to `ziel`; false when there is none or it cannot be copied.
+bool StandardbildKopieren(const std::string& ziel);
+
+// Loads the picture settings of player `player` (1-based) of the current
+// device and makes its kind the session's player kind.
+void SpielerBildEinstellungenLaden(std::int32_t player);
+
 // Sends `datei` as the standard picture of player `player` (1-based) under
 // the free clip number `clipNr`; the number the device keeps it under, 0
 // when it could not be prepared or sent.
 std::int32_t SpielerStandardbildSenden(std::int32_t player, const std::string& datei, std::int32_t clipNr);
+
+// What PlanDienste::StandardbildSenden does in the program: converts the
+// picture for the session's current player (a still stream and "Thumb.jpg")
+// and sends it as a new item under clipNr. The number the device keeps it
+// under; 0 with the reason in `fehler` when the conversion or the send failed.
+std::int32_t StandardbildVorbereitenUndSenden(const std::string& datei, const std::string& name, std::int32_t clipNr,
+                                              std::string* fehler = nullptr);
 
 }  // namespace kavro::exchange

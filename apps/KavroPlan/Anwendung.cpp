@@ -20,10 +20,14 @@
 #include "exchange/NichtVerdrahtet.h"
 #include "exchange/PlanDienste.h"
 #include "exchange/Senden.h"
+#include "exchange/Standardbild.h"
 #include "platform/IniFile.h"
 #include "planner/EinstellungsDienste.h"
 #include "planner/settings/EinstellungenVerdrahten.h"
 #include "planner/settings/ui/EinstellungsDialogAnlegen.h"
+#include "planner/settings/ui/NitSeite.h"
+#include "planner/settings/ui/TGeraeteKonfiguration.h"
+#include "planner/settings/ui/TLogo.h"
 #include "planner/TransferDienste.h"
 #include "exchange/SitzungVerdrahten.h"
 #include "exchange/SlaveAbgleich.h"
@@ -36,6 +40,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QWidget>
 
 namespace kavro::kavroplan {
@@ -121,7 +126,14 @@ bool Anwendung::formenErzeugen(QString& fehler)
     // What the settings room answers the device operations.
     kavro::planner::settings::EinstellungenVerdrahten();
     // The settings dialog, created once; the menu entry "Einstellungen" shows it.
-    kavro::planner::settings::ui::EinstellungsDialogAnlegen(m_hauptfenster.get());
+    auto* einstellungen = kavro::planner::settings::ui::EinstellungsDialogAnlegen(m_hauptfenster.get());
+    // Saving the plan uploads the NIT page's table when it was changed.
+    exchange::Dienste().NitHochladen = [dialog = QPointer(einstellungen)](std::string& fehler) {
+        if (dialog)
+            dialog->Nit->NITSpeichernSenden(fehler);
+    };
+    // The logo dialog, created once: catalogue logos and the send-plan page's banners.
+    kavro::planner::settings::ui::TLogoAnlegen(m_hauptfenster.get());
     QObject::connect(m_hauptfenster->menGeraetKonfiguration, &QAction::triggered, [] {
         exchange::Rufen(planner::Einstellungen().Zeigen, "EinstellungsDienste.Zeigen", -1, std::string());
     });
@@ -185,6 +197,9 @@ void Anwendung::transferVerdrahten()
     plan.RedaktionsDatenSenden = [] {
         (void)exchange::RedaktionsDatenSenden(false, true, true, std::string(), nullptr, false);
     };
+    // The system's own standard picture, the installation's "Standard.jpg",
+    // for the transfer run and the standard picture chooser.
+    plan.StandardLogoSpeichern = [](const std::string& datei) { return exchange::StandardbildKopieren(datei); };
 }
 
 void Anwendung::dateiDialogeVerdrahten()

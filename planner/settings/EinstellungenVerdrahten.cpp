@@ -3,7 +3,9 @@
 #include "common/Records.h"
 #include "exchange/NichtVerdrahtet.h"
 #include "exchange/PlanDienste.h"
+#include "exchange/BildSchluessel.h"
 #include "exchange/SlaveZuordnung.h"
+#include "exchange/Standardbild.h"
 #include "planner/Fensterfabrik.h"
 #include "planner/HauptfensterDienste.h"
 #include "planner/settings/GeraeteSpeicherAbgleich.h"
@@ -27,6 +29,16 @@ void EinstellungenVerdrahten() {
   // start and drops.
   exchange::Dienste().GeraetespeicherAbgleichen = [] { GeraeteSpeicherAbgleichAusfuehren(); };
   Fenster().GeraeteSpeicherAbgleichen = [] { return GeraeteSpeicherAbgleichAusfuehren().Geaendert; };
+  // The transfer window's picture fields write the current device's keys.
+  exchange::Dienste().StandzeitGeaendert = [](std::int32_t frames, bool kanalbild) {
+    exchange::TransferStandzeitSpeichern(frames, kanalbild);
+  };
+  exchange::Dienste().ThumbnailSpeichernSchalten = [](bool ein) { exchange::TransferThumbnailSpeichern(ein); };
+  // Clearing a device and the standard picture chooser send standard pictures.
+  exchange::Dienste().StandardbildSenden = [](const std::string& datei, const std::string& name,
+                                               std::int32_t clipNr) {
+    return exchange::StandardbildVorbereitenUndSenden(datei, name, clipNr);
+  };
 }
 
 }  // namespace kavro::planner::settings

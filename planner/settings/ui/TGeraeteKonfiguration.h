@@ -40,7 +40,11 @@ class QVBoxLayout;
 namespace kavro::planner::settings::ui {
 
 class FarbMusterFeld;
+class KanalbildSeite;
+class NitSeite;
 class SendeplanSeite;
+class VideotextTab;
+class VorschauGruppe;
 class TWartung;
 
 // What later pages hand in; unwired they log "not wired" once and accept.
@@ -195,9 +199,13 @@ public:
     QLabel* lblMappedChannel;
 
     SendeplanSeite* Sendeplan;  // the grids of the send-plan page
+    VorschauGruppe* Vorschau;   // the preview group of the send-plan page
+    KanalbildSeite* Kanalbilder;  // the channel-picture page
     QGroupBox* grpUndo;
     QLineEdit* edtUndoAnzahl;
     QTableWidget* grdNIT;
+    NitSeite* Nit;              // address, refresh and editing of the NIT grid
+    VideotextTab* Videotext;    // the teletext page's controls
 
     QComboBox* cmbSchema;
     std::vector<FarbMusterFeld*> FarbMuster;  // per row of FarbZeilen()

@@ -1,6 +1,8 @@
 // The controls of the settings dialog and their layout.
 #include "planner/settings/ui/TGeraeteKonfiguration.h"
+#include "planner/settings/ui/KanalbildSeite.h"
 #include "planner/settings/ui/SendeplanSeite.h"
+#include "planner/settings/ui/VorschauGruppe.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,6 +24,8 @@
 #include "common/texts/ui/TextTag.h"
 #include "planner/settings/GeraetAnzeige.h"
 #include "planner/settings/NitSpalten.h"
+#include "planner/settings/ui/NitSeite.h"
+#include "planner/settings/ui/VideotextTab.h"
 #include "planner/settings/ui/FarbMusterFeld.h"
 
 namespace kavro::planner::settings::ui {
@@ -104,11 +108,16 @@ void TGeraeteKonfiguration::seitenAnlegen()
     texts::ui::textTagSetzen(tabSendeplan, 1138);
     QVBoxLayout* leer = nullptr;
     tabKanalbilder = seite("tabKanalbilder", m_listenPlatz, true, leer);
-    leer->addStretch();
+    Kanalbilder = new KanalbildSeite(tabKanalbilder);
+    Kanalbilder->FarbeWaehlen = [this](const QColor& start) {
+        return Haken.FarbeWaehlen ? Haken.FarbeWaehlen(start) : std::optional<QColor>();
+    };
+    leer->addWidget(Kanalbilder, 1);
     PageControl1->addTab(tabKanalbilder, text(1359));
     texts::ui::textTagSetzen(tabKanalbilder, 1359);
     tabVideoText = seite("tabVideoText", m_listenPlatz, true, leer);
-    leer->addStretch();
+    Videotext = new VideotextTab(tabVideoText);
+    leer->addWidget(Videotext, 1);
     PageControl1->addTab(tabVideoText, text(1121));
     texts::ui::textTagSetzen(tabVideoText, 1121);
     tabNIT = nitSeiteAnlegen();
@@ -117,8 +126,7 @@ void TGeraeteKonfiguration::seitenAnlegen()
     tabFarben = farbenSeiteAnlegen();
     PageControl1->addTab(tabFarben, text(94));
     texts::ui::textTagSetzen(tabFarben, 94);
-    // The channel picture and teletext pages are filled by their own parts.
-    PageControl1->setTabEnabled(SeiteKanalbilder, false);
+    // The teletext page opens for a loaded device that allows it.
     PageControl1->setTabEnabled(SeiteVideotext, false);
 
     Button1 = knopf("Button1", 98, this);
@@ -300,6 +308,8 @@ QWidget* TGeraeteKonfiguration::sendeplanSeiteAnlegen()
     inhalt->addWidget(grpUndo);
     Sendeplan = new SendeplanSeite(s);
     inhalt->addWidget(Sendeplan, 1);
+    Vorschau = new VorschauGruppe(s);
+    inhalt->addWidget(Vorschau);
     Haken.EncoderSpeichern = [this] { Sendeplan->EncoderSpeichern(); };
     return s;
 }
@@ -324,6 +334,8 @@ QWidget* TGeraeteKonfiguration::nitSeiteAnlegen()
             grdNIT->setColumnWidth(c, sp.Breite);
     }
     grdNIT->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Nit = new NitSeite(grdNIT, s);
+    inhalt->addWidget(Nit);
     inhalt->addWidget(grdNIT, 1);
     return s;
 }
