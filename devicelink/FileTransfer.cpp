@@ -445,6 +445,10 @@ bool GetFrmt(TCoderLink& link, fs::path localFile, std::uint32_t number, std::ui
     return GetFileData(link, '#', localFile);
 }
 
+std::uint64_t fetchLimit(const std::vector<std::uint8_t>& requestAnswer) {
+    return requestAnswer.size() >= 6 ? le32At(requestAnswer, 2) : std::uint64_t{0xFFFFFFFF};
+}
+
 FetchOutcome fetchData(TCoderLink& link, std::uint8_t expectedCmd,
                        const std::function<bool(const std::vector<std::uint8_t>&)>& take) {
     FetchOutcome result;
@@ -470,6 +474,7 @@ FetchOutcome fetchData(TCoderLink& link, std::uint8_t expectedCmd,
     const std::uint64_t expected = head.size() >= 6 ? le32At(head, 2) : 400000;
     result.gaugeMax = expected / maxData + 1;
     view.setGaugeMax(result.gaugeMax);
+    const std::uint64_t limit = fetchLimit(head);
 
     std::uint64_t blockNr = 1;
     link.TransferCount = 0;
@@ -524,6 +529,14 @@ FetchOutcome fetchData(TCoderLink& link, std::uint8_t expectedCmd,
             continue;
         }
         emptyAnswers = 0;
+        if (result.position + data.size() > limit) {
+            // More than the device announced (or than the position can count):
+            // a device that keeps sending would otherwise fill the disk.
+            result.overrun = true;
+            view.setMessage(view.uiText(kTextLengthError));
+            ReportLinkError(link, 1091, view.uiText(kTextLengthError), false);
+            return result;
+        }
         const std::uint32_t before = result.position;
         result.position += static_cast<std::uint32_t>(data.size());
         if (!countedDisplay || result.position / 4096 != before / 4096) {

@@ -50,7 +50,13 @@ struct FetchOutcome {
     bool complete = false;  // the device's total equals what arrived
     std::uint32_t position = 0;
     std::uint64_t gaugeMax = 1;
+    bool overrun = false;   // the device sent more than it may: the fetch was stopped
 };
+// The most bytes a fetch takes: the size the device announced in its answer
+// to the request (bytes 2-5), otherwise what the 4-byte position can count.
+// A device that keeps sending beyond it is stopped.
+std::uint64_t fetchLimit(const std::vector<std::uint8_t>& requestAnswer);
+
 FetchOutcome fetchData(TCoderLink& link, std::uint8_t expectedCmd,
                        const std::function<bool(const std::vector<std::uint8_t>&)>& take);
 // Moves the finished temporary file over the local file.

@@ -100,6 +100,17 @@ int IpxSocket::sendTo(const IpxAddress& to, const std::uint8_t* data, std::size_
     return sent == static_cast<ssize_t>(packet.size()) ? 0 : EMSGSIZE;
 }
 
+std::optional<IpxPacketView> parseIpxPacket(const std::uint8_t* datagram, std::size_t size, std::uint8_t packetType,
+                                            std::uint16_t socketNr) {
+    if (size < kIpxHeaderSize || getBe16(&datagram[2]) != size) return std::nullopt;
+    if (datagram[5] != packetType || getBe16(&datagram[16]) != socketNr) return std::nullopt;
+    IpxPacketView view;
+    std::copy(&datagram[18], &datagram[22], view.network.begin());
+    view.socket = getBe16(&datagram[28]);
+    view.dataLength = size - kIpxHeaderSize;
+    return view;
+}
+
 std::optional<std::size_t> IpxSocket::receive(std::uint8_t* buffer, std::size_t capacity, IpxAddress& from,
                                               std::chrono::milliseconds wait) {
     if (fd_ < 0) return std::nullopt;
@@ -117,16 +128,16 @@ std::optional<std::size_t> IpxSocket::receive(std::uint8_t* buffer, std::size_t 
                                      &senderLen);
         // Anything that is not a whole IPX packet of our type for our socket
         // is foreign traffic on the port and is passed over.
-        const bool whole = n >= static_cast<ssize_t>(kIpxHeaderSize) && n <= static_cast<ssize_t>(sizeof packet) &&
-                           getBe16(&packet[2]) == n;
-        if (whole && packet[5] == packetType_ && getBe16(&packet[16]) == socketNr_) {
-            std::copy(&packet[18], &packet[22], from.network.begin());
-            from.socket = getBe16(&packet[28]);
+        const auto view = n > 0 && n <= static_cast<ssize_t>(sizeof packet)
+                              ? parseIpxPacket(packet, static_cast<std::size_t>(n), packetType_, socketNr_)
+                              : std::nullopt;
+        if (view) {
+            from.network = view->network;
+            from.socket = view->socket;
             // The node is where the packet really came from: address and port offset.
             from.node = ipxNode(sender.sin_addr.s_addr, static_cast<std::uint16_t>(ntohs(sender.sin_port) - from.socket));
-            const std::size_t len = static_cast<std::size_t>(n) - kIpxHeaderSize;
-            const std::size_t copied = std::min(len, capacity);
-            std::memcpy(buffer, &packet[kIpxHeaderSize], copied);
+            const std::size_t copied = std::min(view->dataLength, capacity);
+            std::memcpy(buffer, packet + view->dataOffset, copied);
             return copied;
         }
         if (std::chrono::steady_clock::now() >= end) return std::nullopt;

@@ -47,6 +47,19 @@ struct IpxSettings {
 // Node of an IPv4 address (network order) and a port offset.
 IpxNode ipxNode(std::uint32_t ipv4NetOrder, std::uint16_t portOffset);
 
+// Where a received datagram holds its IPX packet's data, and who sent it.
+struct IpxPacketView {
+    IpxNetwork network{};
+    std::uint16_t socket = 0;
+    std::size_t dataOffset = kIpxHeaderSize;
+    std::size_t dataLength = 0;
+};
+// The datagram as an IPX packet: whole (its length field gives the datagram's
+// size), of the packet type and addressed to the socket; nothing for any
+// other traffic on the port.
+std::optional<IpxPacketView> parseIpxPacket(const std::uint8_t* datagram, std::size_t size, std::uint8_t packetType,
+                                            std::uint16_t socketNr);
+
 class IpxSocket {
 public:
     explicit IpxSocket(const IpxSettings& settings) : settings_(settings) {}

@@ -272,6 +272,20 @@ void TCapiVerbindung::PutData(std::uint8_t cmd, const std::uint8_t* data, std::s
     DataOutstanding = status_ == 0;
 }
 
+void takeIsdnBlock(const std::uint8_t* block, std::size_t blockLen, std::uint8_t& cmd,
+                   std::array<std::uint8_t, kIsdnAnswerSize>& answer, std::uint16_t& len) {
+    static_assert(kIsdnAnswerSize >= kIsdnMaxData, "a full block fits the answer");
+    const std::size_t n = std::min<std::size_t>(blockLen, 3 + kIsdnMaxData);
+    if (block && n >= 3) {
+        cmd = block[2];
+        len = static_cast<std::uint16_t>(n - 3);
+        std::memcpy(answer.data(), block + 3, len);
+    } else {
+        cmd = 0;
+        len = 0;
+    }
+}
+
 bool TCapiVerbindung::GetData(std::uint8_t& cmd, std::array<std::uint8_t, kIsdnAnswerSize>& answer,
                               std::uint16_t& len) {
     status_ = IsdnStatus::Waiting;
@@ -290,17 +304,7 @@ bool TCapiVerbindung::GetData(std::uint8_t& cmd, std::array<std::uint8_t, kIsdnA
             m.word();  // flags
             const std::uint64_t where = m.qword().value_or(0);
             const auto* block = reinterpret_cast<const std::uint8_t*>(static_cast<std::uintptr_t>(where));
-            // Never more than a block can hold, whatever length the message claims.
-            static_assert(kIsdnAnswerSize >= kIsdnMaxData, "a full block fits the answer");
-            const std::size_t n = std::min<std::size_t>(blockLen, 3 + kIsdnMaxData);
-            if (block && n >= 3) {
-                cmd = block[2];
-                len = static_cast<std::uint16_t>(n - 3);
-                std::memcpy(answer.data(), block + 3, len);
-            } else {
-                cmd = 0;
-                len = 0;
-            }
+            takeIsdnBlock(block, blockLen, cmd, answer, len);
             put(MessageBuilder(AppId, DataB3, Resp, m.number()).dword(id).word(handle).done());
             if (status_ == IsdnStatus::Waiting) status_ = 0;
             return status_ == 0;

@@ -38,6 +38,12 @@ constexpr std::uint16_t UserBreak = 255;
 constexpr std::uint16_t kIsdnMaxData = 126;
 constexpr std::size_t kIsdnAnswerSize = 128;
 
+// The device's answer in a received block (two bytes, the command, then the
+// data; `blockLen` bytes at `block`): never more than a block holds, whatever
+// length the message claims. A block too short for a command gives command 0.
+void takeIsdnBlock(const std::uint8_t* block, std::size_t blockLen, std::uint8_t& cmd,
+                   std::array<std::uint8_t, kIsdnAnswerSize>& answer, std::uint16_t& len);
+
 // Text of a status; `info` is the CAPI info or reason value behind status 64.
 std::string isdnStatusText(std::uint16_t status, std::uint16_t info);
 

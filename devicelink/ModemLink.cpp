@@ -12,13 +12,7 @@ namespace kavro::devicelink {
 
 namespace {
 
-constexpr std::uint8_t kAck = 0xC4;
-constexpr std::uint8_t kWantData = 0xC6;
-constexpr std::uint8_t kRepeat = 0xD5;
-constexpr std::uint8_t kHeaderStart = 0xC1;
-constexpr std::uint8_t kHeaderEnd = 0xC5;
-constexpr std::uint8_t kDataStart = 0xC2;
-constexpr std::uint8_t kDataEnd = 0xC3;
+using namespace ModemBytes;
 constexpr std::size_t kMaxBlockData = 2050;
 constexpr int kHandshakeReads = 360;
 constexpr int kDataReads = 10000;
@@ -26,9 +20,6 @@ constexpr int kDialReads = 1080;
 constexpr int kReportSetUp = 1080;
 constexpr int kReportDial = 1081;
 
-std::uint8_t headerCheck(std::uint8_t cmd, std::size_t len) {
-    return static_cast<std::uint8_t>(cmd + (len & 0xFF) + ((len >> 8) & 0xFF) + 0x86);
-}
 
 bool endsWith(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
@@ -211,7 +202,7 @@ bool TModemLink::dial(const std::string& phone) {
     }
     // An empty block with a wrong check: the device answers with the repeat
     // byte, which tells us the line is clean.
-    const std::uint8_t probe[8] = {kAck, kAck, kHeaderStart, 0, 0, 0, kHeaderEnd, 0};
+    const std::uint8_t probe[8] = {Ack, Ack, HeaderStart, 0, 0, 0, HeaderEnd, 0};
     port_.write(probe, sizeof probe);
     if (readTries(40)) drain(1);
     LinkCode = 0;
@@ -252,39 +243,39 @@ void TModemLink::Send(std::uint8_t cmd, const std::uint8_t* data, std::size_t le
         LinkCode = ModemCodes::PortClosed;
         return;
     }
-    const std::uint8_t header[8] = {kAck, kAck, kHeaderStart, cmd, static_cast<std::uint8_t>(len & 0xFF),
-                                    static_cast<std::uint8_t>((len >> 8) & 0xFF), kHeaderEnd, headerCheck(cmd, len)};
+    const std::uint8_t header[8] = {Ack, Ack, HeaderStart, cmd, static_cast<std::uint8_t>(len & 0xFF),
+                                    static_cast<std::uint8_t>((len >> 8) & 0xFF), HeaderEnd, modemHeaderCheck(cmd, len)};
     std::vector<std::uint8_t> body;
     if (len > 0) {
-        body.push_back(kDataStart);
-        std::uint8_t sum = kDataEnd;
+        body.push_back(DataStart);
+        std::uint8_t sum = DataEnd;
         for (std::size_t i = 0; i < len; ++i) {
             body.push_back(data[i]);
             sum = static_cast<std::uint8_t>(sum + data[i]);
         }
-        body.push_back(kDataEnd);
+        body.push_back(DataEnd);
         body.push_back(sum);
     }
     for (int attempt = 0; attempt < 4; ++attempt) {
         port_.write(header, sizeof header);
-        auto r = awaitHandshake(kRepeat, len > 0 ? kWantData : kAck);
+        auto r = awaitHandshake(Repeat, len > 0 ? WantData : Ack);
         if (UserBreak) {
             LinkCode = LinkCodes::UserBreak;
             return;
         }
-        if (r == kAck) {
+        if (r == Ack) {
             LinkCode = 0;
             return;
         }
         LinkCode = ModemCodes::TimeOutData;
-        if (r != kWantData) continue;
+        if (r != WantData) continue;
         port_.write(body.data(), body.size());
-        r = awaitHandshake(kRepeat, kAck);
+        r = awaitHandshake(Repeat, Ack);
         if (UserBreak) {
             LinkCode = LinkCodes::UserBreak;
             return;
         }
-        if (r == kAck) {
+        if (r == Ack) {
             LinkCode = 0;
             return;
         }
@@ -294,18 +285,8 @@ void TModemLink::Send(std::uint8_t cmd, const std::uint8_t* data, std::size_t le
 
 bool TModemLink::Receive() {
     AnswerLen = 0;
-    enum { Idle, SawAck, Header, WantEnd, WantCheck, WantData, Data, WantDataEnd, WantDataCheck } state = Idle;
-    std::uint8_t hdr[3] = {};
-    int at = 0;
-    std::size_t len = 0;
-    std::size_t got = 0;
-    std::uint8_t sum = 0;
+    frame_.restart();
     int reads = kHandshakeReads;
-    const auto repeat = [&] {
-        const std::uint8_t r = kRepeat;
-        port_.write(&r, 1);
-        state = Idle;
-    };
     for (int i = 0; i < reads; ++i) {
         if (!port_.carrier()) {
             LinkCode = ModemCodes::TimeOut;
@@ -314,87 +295,28 @@ bool TModemLink::Receive() {
         const auto b = readTries(1);
         if (UserBreak) return false;
         if (!b) continue;
-        const std::uint8_t c = *b;
-        switch (state) {
-        case Idle:
-            if (c == kAck) state = SawAck;
-            break;
-        case SawAck:
-            if (c == kHeaderStart) {
-                state = Header;
-                at = 0;
-            } else if (c != kAck) {
-                state = Idle;
-            }
-            break;
-        case Header:
-            hdr[at++] = c;
-            if (at == 3) state = WantEnd;
-            break;
-        case WantEnd:
-            if (c == kHeaderEnd) {
-                state = WantCheck;
-            } else {
-                repeat();
-            }
-            break;
-        case WantCheck: {
-            len = static_cast<std::size_t>(hdr[1] | hdr[2] << 8);
-            // A block longer than the buffer holds is refused like a bad one.
-            if (c != headerCheck(hdr[0], len) || len >= kModemRxBuffer) {
-                repeat();
-                break;
-            }
-            if (len == 0) {
-                const std::uint8_t ack = kAck;
-                port_.write(&ack, 1);
-                AnswerCmd = hdr[0];
-                AnswerLen = 0;
-                readPos_ = 1;
-                LinkCode = 0;
-                return true;
-            }
-            const std::uint8_t want = kWantData;
-            port_.write(&want, 1);
-            reads += kDataReads;
-            state = WantData;
+        switch (frame_.feed(*b)) {
+        case ModemFrameReader::Step::More: break;
+        case ModemFrameReader::Step::Repeat: {
+            const std::uint8_t r = Repeat;
+            port_.write(&r, 1);
             break;
         }
-        case WantData:
-            if (c == kDataStart) {
-                got = 0;
-                sum = kDataEnd;
-                state = Data;
-            } else if (c == kAck) {
-                state = SawAck;  // the device missed our request and sends the header again
-            }
+        case ModemFrameReader::Step::WantData: {
+            const std::uint8_t want = WantData;
+            port_.write(&want, 1);
+            reads += kDataReads;
             break;
-        case Data:
-            rx_[1 + got++] = c;
-            sum = static_cast<std::uint8_t>(sum + c);
-            if (got == len) state = WantDataEnd;
-            break;
-        case WantDataEnd:
-            if (c == kDataEnd) {
-                state = WantDataCheck;
-            } else {
-                repeat();
-            }
-            break;
-        case WantDataCheck:
-            if (c != sum) {
-                repeat();
-                break;
-            }
-            {
-                const std::uint8_t ack = kAck;
-                port_.write(&ack, 1);
-            }
-            AnswerCmd = hdr[0];
-            AnswerLen = static_cast<std::uint16_t>(len);
+        }
+        case ModemFrameReader::Step::Frame: {
+            const std::uint8_t ack = Ack;
+            port_.write(&ack, 1);
+            AnswerCmd = frame_.command();
+            AnswerLen = frame_.length();
             readPos_ = 1;
             LinkCode = 0;
             return true;
+        }
         }
     }
     LinkCode = ModemCodes::TimeOut;
@@ -406,7 +328,7 @@ std::uint8_t TModemLink::GetByte() {
         view_->setMessage("FIFO-Count Error !!");
         return 0;
     }
-    const std::uint8_t b = rx_[static_cast<std::size_t>(readPos_)];
+    const std::uint8_t b = frame_.buffer()[static_cast<std::size_t>(readPos_)];
     readPos_ = readPos_ >= static_cast<int>(kModemRxBuffer) - 1 ? 0 : readPos_ + 1;
     return b;
 }

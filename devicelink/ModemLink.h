@@ -7,6 +7,7 @@
 #pragma once
 
 #include "devicelink/CoderLink.h"
+#include "devicelink/ModemFrame.h"
 #include "devicelink/SerialPort.h"
 #include "devicelink/SerialSettings.h"
 
@@ -41,7 +42,6 @@ constexpr int TooMuchData = 131;
 constexpr int TimeOut = 132;
 }  // namespace ModemCodes
 
-constexpr std::size_t kModemRxBuffer = 2061;
 
 struct ModemProfile {
     std::string init;  // parts separated by blanks, each sent with "AT" in front
@@ -85,7 +85,7 @@ private:
     SerialSettings serial_;
     SerialPort port_;
     std::string dialAnswer_;
-    std::array<std::uint8_t, kModemRxBuffer> rx_{};
+    ModemFrameReader frame_;
     int readPos_ = 1;
 };
 

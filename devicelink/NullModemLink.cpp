@@ -11,8 +11,6 @@ namespace kavro::devicelink {
 
 namespace {
 
-constexpr std::uint8_t kFrameStart = 0xE4;
-constexpr std::uint8_t kPreamble = 0x55;
 constexpr std::uint8_t kHello = 0xFF;
 constexpr std::uint8_t kBye = '~';
 constexpr std::uint8_t kNext = 127;
@@ -35,7 +33,7 @@ std::uint8_t nullModemDataCheck(const std::uint8_t* data, std::size_t len) {
 
 std::vector<std::uint8_t> buildNullModemFrame(std::uint16_t checkWord, std::uint32_t blockNr, std::uint8_t cmd,
                                               const std::uint8_t* data, std::size_t len) {
-    std::vector<std::uint8_t> f{kPreamble, kPreamble, kPreamble, kPreamble, kFrameStart};
+    std::vector<std::uint8_t> f{kNullModemPreamble, kNullModemPreamble, kNullModemPreamble, kNullModemPreamble, kNullModemFrameStart};
     putLe16(f, checkWord);
     putLe32(f, blockNr);
     f.push_back(cmd);
@@ -133,7 +131,7 @@ void TNullModemLink::writeFrame() {
     port_.sendBreak(serial_.nmBreak);
     port_.write(txFrame_.data(), txFrame_.size());
     port_.flushInput();
-    const std::uint8_t trailer[2] = {kPreamble, kPreamble};
+    const std::uint8_t trailer[2] = {kNullModemPreamble, kNullModemPreamble};
     port_.write(trailer, 2);
 }
 
@@ -169,10 +167,7 @@ bool TNullModemLink::receiveFrame(int wait) {
     auto limit = serial_.nmUnit * (wait + 2);
     if (wait != 0) limit += serial_.nmReplyExtra;
     const auto end = Clock::now() + limit;
-    int state = 1;
-    std::uint16_t sum = 0;
-    std::size_t at = 0;
-    std::size_t len = 0;
+    frame_.restart();
     while (Clock::now() < end) {
         view_->pump();
         if (UserBreak) {
@@ -181,76 +176,19 @@ bool TNullModemLink::receiveFrame(int wait) {
         }
         const auto b = port_.readByte(serial_.nmByteWait);
         if (!b) continue;
-        const std::uint8_t c = *b;
-        switch (state) {
-        case 1:
-            // A break reads as a zero byte.
-            if (c == 0x00) state = 2;
-            break;
-        case 2:
-            if (c == kPreamble) state = 3;
-            break;
-        case 3:
-            if (c == kFrameStart) {
-                rxHeader_[0] = c;
-                sum = c;
-                at = 1;
-                state = 5;
-            } else if (c != kPreamble) {
-                LinkCode = NullModemCodes::NoFrameStart;
-                return false;
-            }
-            break;
-        case 5:
-            if (at < 10) {
-                rxHeader_[at++] = c;
-                sum = static_cast<std::uint16_t>(sum + c);
-                break;
-            }
-            if (c != static_cast<std::uint8_t>((sum + (sum >> 8)) & 0xFF)) {
-                LinkCode = NullModemCodes::CheckSumHeader;
-                return false;
-            }
-            rxHeader_[10] = c;
-            len = le16At({rxHeader_.begin(), rxHeader_.end()}, 8);
-            if (len > rxData_.size()) {
-                // More than the buffer holds: refused, nothing is copied.
-                LinkCode = NullModemCodes::TooMuchData;
-                return false;
-            }
-            at = 0;
-            sum = 0;
-            if (len > 0) {
-                state = 6;
-                break;
-            }
-            state = 0;
-            break;
-        case 6:
-            rxData_[at++] = c;
-            sum = static_cast<std::uint16_t>(sum + c);
-            if (at == len) state = 7;
-            break;
-        case 7:
-            if (c != static_cast<std::uint8_t>((sum >> 8) ^ (sum & 0xFF))) {
-                LinkCode = NullModemCodes::CheckSumFrameData;
-                return false;
-            }
-            state = 0;
-            break;
-        default: break;
+        const NullModemFrameReader::Step step = frame_.feed(*b);
+        if (step == NullModemFrameReader::Step::Error) {
+            LinkCode = frame_.error();
+            return false;
         }
-        if (state != 0) continue;
-        // A complete frame.
-        const std::vector<std::uint8_t> hdr(rxHeader_.begin(), rxHeader_.end());
-        const std::uint32_t blockNr = le32At(hdr, 3);
+        if (step != NullModemFrameReader::Step::Frame) continue;
+        const std::uint32_t blockNr = frame_.blockNr();
         if (blockNr > lastTx_ || acceptWord_ == 0xFFFF) {
             answerState_ = -1;
             lastRx_ = blockNr;
             return true;
         }
         view_->setMessage("BLNr Rx/Tx: " + std::to_string(blockNr) + "/" + std::to_string(lastTx_));
-        state = 1;
     }
     return false;
 }
@@ -261,9 +199,8 @@ bool TNullModemLink::takeAnswer() {
         if (LinkCode == LinkCodes::UserBreak) return false;
     }
     if (answerState_ == -1) {
-        const std::vector<std::uint8_t> hdr(rxHeader_.begin(), rxHeader_.end());
-        AnswerCmd = hdr[7];
-        AnswerLen = le16At(hdr, 8);
+        AnswerCmd = frame_.command();
+        AnswerLen = frame_.length();
         answerState_ = 1;
         LinkCode = 0;
         return true;
@@ -284,8 +221,9 @@ std::uint8_t TNullModemLink::GetByte() {
         LinkCode = NullModemCodes::FifoError;
         return 0;
     }
-    const std::uint8_t b = rxData_[static_cast<std::size_t>(answerState_ - 1)];
-    answerState_ = answerState_ >= static_cast<int>(rxData_.size()) ? 0 : answerState_ + 1;
+    const auto& data = frame_.data();
+    const std::uint8_t b = data[static_cast<std::size_t>(answerState_ - 1)];
+    answerState_ = answerState_ >= static_cast<int>(data.size()) ? 0 : answerState_ + 1;
     return b;
 }
 

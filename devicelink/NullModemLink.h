@@ -7,6 +7,7 @@
 #pragma once
 
 #include "devicelink/CoderLink.h"
+#include "devicelink/NullModemFrame.h"
 #include "devicelink/SerialPort.h"
 #include "devicelink/SerialSettings.h"
 
@@ -29,8 +30,6 @@ constexpr int CheckSumHeader = 145;
 constexpr int CheckSumFrameData = 147;
 }  // namespace NullModemCodes
 
-constexpr std::size_t kNullModemHeader = 11;
-constexpr std::uint16_t kNullModemMaxData = 2048;
 constexpr std::uint32_t kNullModemSlowRate = 19200;
 constexpr std::uint32_t kNullModemFastRate = 115200;
 // Port numbers of link letter T carry this bit.
@@ -73,8 +72,7 @@ private:
 
     SerialSettings serial_;
     SerialPort port_;
-    std::array<std::uint8_t, kNullModemHeader> rxHeader_{};
-    std::array<std::uint8_t, kNullModemMaxData> rxData_{};
+    NullModemFrameReader frame_;
     std::vector<std::uint8_t> txFrame_;
     std::uint32_t lastRx_ = 0;
     std::uint32_t lastTx_ = 0;

@@ -235,6 +235,46 @@ TEST(FileFetch, DeviceThatNeverGivesDataEndsToo) {
     EXPECT_EQ(dev.fake.requests('G'), static_cast<std::size_t>(kFetchRetries));
 }
 
+// A device that never sends its total and keeps answering position requests
+// with data: the fetch stops at the size the device announced, keeps nothing
+// beyond it and leaves the local file alone.
+TEST(FileFetch, DeviceThatKeepsSendingIsStoppedAtTheAnnouncedSize) {
+    fakecoder::FakeConfig cfg;
+    cfg.endlessFetch = true;
+    test::FakeDevice dev(cfg);
+    test::TempDir dir;
+    const auto data = pattern(5000, 7);
+    dev.fake.putFile("loop.bin", data);
+    fakecoder::FakeFormat picture;
+    picture.number = 12;
+    picture.type = 2;
+    picture.data = data;
+    dev.fake.putFormat(picture);
+    writeFile(dir / "loop.bin", {'o', 'l', 'd'});
+    test::RecordingView view;
+    auto link = dev.connect(&view);
+
+    EXPECT_FALSE(GetFile(*link, "loop.bin", dir / "loop.bin"));
+    EXPECT_EQ(view.messages.back(), "Error: 1091 (<5845>)");
+    EXPECT_EQ(readFile(dir / "loop.$$$"), data);
+    EXPECT_EQ(readFile(dir / "loop.bin"), (std::vector<std::uint8_t>{'o', 'l', 'd'}));
+    // Five answers carry the file, the sixth one is the first too many.
+    EXPECT_EQ(dev.fake.requests('G'), 6u);
+
+    EXPECT_FALSE(GetFrmt(*link, dir / "G12.GCY", 12, 2));
+    EXPECT_EQ(view.messages.back(), "Error: 1091 (<5845>)");
+    EXPECT_FALSE(std::filesystem::exists(dir / "G12.GCY"));
+}
+
+// Without an announced size the fetch ends where the 4-byte position would
+// wrap; the size a device announces is the bound otherwise.
+TEST(FileFetch, LimitIsTheAnnouncedSizeOrWhatThePositionCounts) {
+    EXPECT_EQ(fetchLimit({0, 0}), 0xFFFFFFFFu);
+    EXPECT_EQ(fetchLimit({0, 0, 0x88, 0x13, 0}), 0xFFFFFFFFu);
+    EXPECT_EQ(fetchLimit({0, 0, 0x88, 0x13, 0, 0}), 5000u);
+    EXPECT_EQ(fetchLimit({0, 0, 0, 0, 0, 0, 9}), 0u);
+}
+
 TEST(FormatSend, PictureGoesWithAThreeByteHeader) {
     fakecoder::FakeConfig cfg;
     cfg.deviceType = 0x02;  // coder type 4, pictures

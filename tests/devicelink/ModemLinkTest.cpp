@@ -133,6 +133,48 @@ TEST(ModemLink, BlockLimits) {
     EXPECT_EQ(link->LinkCode, 0);
 }
 
+// The block reader's answers byte by byte: when to ask for the data, when a
+// block must come again, when it is whole.
+TEST(ModemFrame, ReaderAsksForDataRepeatsBadBlocksAndTakesGoodOnes) {
+    using namespace ModemBytes;
+    using Step = ModemFrameReader::Step;
+    const auto header = [](std::uint8_t cmd, std::size_t len, std::uint8_t check) {
+        return std::vector<std::uint8_t>{Ack, HeaderStart, cmd, static_cast<std::uint8_t>(len & 0xFF),
+                                         static_cast<std::uint8_t>(len >> 8), HeaderEnd, check};
+    };
+    const auto steps = [](ModemFrameReader& r, const std::vector<std::uint8_t>& bytes) {
+        std::vector<Step> out;
+        for (const std::uint8_t b : bytes) out.push_back(r.feed(b));
+        return out;
+    };
+    ModemFrameReader r;
+    // A good header with two data bytes: the data are asked for, then taken.
+    auto s = steps(r, header('q', 2, modemHeaderCheck('q', 2)));
+    EXPECT_EQ(s.back(), Step::WantData);
+    const std::uint8_t sum = static_cast<std::uint8_t>(DataEnd + 7 + 9);
+    s = steps(r, {DataStart, 7, 9, DataEnd, sum});
+    EXPECT_EQ(s, (std::vector<Step>{Step::More, Step::More, Step::More, Step::More, Step::Frame}));
+    EXPECT_EQ(r.command(), 'q');
+    ASSERT_EQ(r.length(), 2);
+    EXPECT_EQ(r.buffer()[1], 7);
+    EXPECT_EQ(r.buffer()[2], 9);
+
+    // Refused: a wrong header check, a length the buffer cannot hold (check
+    // right), a wrong data check.
+    EXPECT_EQ(steps(r, header('q', 2, 0)).back(), Step::Repeat);
+    EXPECT_EQ(steps(r, header('F', kModemRxBuffer, modemHeaderCheck('F', kModemRxBuffer))).back(), Step::Repeat);
+    steps(r, header('q', 2, modemHeaderCheck('q', 2)));
+    EXPECT_EQ(steps(r, {DataStart, 7, 9, DataEnd, static_cast<std::uint8_t>(sum + 1)}).back(), Step::Repeat);
+
+    // An empty block is whole with its header; a device that missed the
+    // request for data sends the header again and is heard.
+    EXPECT_EQ(steps(r, header(127, 0, modemHeaderCheck(127, 0))).back(), Step::Frame);
+    EXPECT_EQ(r.length(), 0);
+    steps(r, header('q', 1, modemHeaderCheck('q', 1)));
+    EXPECT_EQ(steps(r, header('q', 1, modemHeaderCheck('q', 1))).back(), Step::WantData);
+    EXPECT_EQ(steps(r, {DataStart, 5, DataEnd, static_cast<std::uint8_t>(DataEnd + 5)}).back(), Step::Frame);
+}
+
 TEST(ModemLink, BusyLineEndsTheDial) {
     test::SerialDevice dev(SerialMode::Modem);
     dev.line.setDialAnswer("BUSY");

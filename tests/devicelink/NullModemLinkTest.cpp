@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 
 namespace kavro::devicelink {
@@ -30,6 +31,54 @@ TEST(NullModemFrame, HeaderAndDataChecks) {
     EXPECT_EQ(f[14], 0x84);
     // 0xFF+0xFF+3 = 0x201: 0x02 ^ 0x01
     EXPECT_EQ(f.back(), 0x03);
+}
+
+// Feeds the bytes up to the first that ends a frame; what it gave.
+NullModemFrameReader::Step feedAll(NullModemFrameReader& r, const std::vector<std::uint8_t>& bytes) {
+    for (const std::uint8_t b : bytes) {
+        if (const auto step = r.feed(b); step != NullModemFrameReader::Step::More) return step;
+    }
+    return NullModemFrameReader::Step::More;
+}
+
+std::vector<std::uint8_t> onLine(std::vector<std::uint8_t> frame) {
+    frame.insert(frame.begin(), {0x33, 0x00});  // noise, then the break
+    return frame;
+}
+
+TEST(NullModemFrame, ReaderTakesWholeFramesAndRefusesBadOnes) {
+    const std::uint8_t data[5] = {'S', 'T', 'A', 'T', 0};
+    const auto good = onLine(buildNullModemFrame(0x4E4D, 7, 'C', data, 5));
+    auto badHeader = good;
+    badHeader[2 + 4 + 10] ^= 1;
+    auto badData = good;
+    badData.back() ^= 1;
+    // A header that claims one byte more than the buffer holds, its check right.
+    auto tooLong = onLine(buildNullModemFrame(0x4E4D, 7, 'C', nullptr, 0));
+    tooLong[2 + 4 + 8] = (kNullModemMaxData + 1) & 0xFF;
+    tooLong[2 + 4 + 9] = (kNullModemMaxData + 1) >> 8;
+    tooLong[2 + 4 + 10] = nullModemHeaderCheck(&tooLong[2 + 4]);
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        int error;
+    } refused[] = {
+        {"header check", badHeader, NullModemCodes::CheckSumHeader},
+        {"data check", badData, NullModemCodes::CheckSumFrameData},
+        {"too long", tooLong, NullModemCodes::TooMuchData},
+        {"no frame start", {0x00, 0x55, 0x55, 0x12}, NullModemCodes::NoFrameStart},
+    };
+    NullModemFrameReader r;
+    for (const auto& c : refused) {
+        EXPECT_EQ(feedAll(r, c.bytes), NullModemFrameReader::Step::Error) << c.name;
+        EXPECT_EQ(r.error(), c.error) << c.name;
+        // The next frame is read whole after any refusal.
+        ASSERT_EQ(feedAll(r, good), NullModemFrameReader::Step::Frame) << c.name;
+        EXPECT_EQ(r.blockNr(), 7u);
+        EXPECT_EQ(r.command(), 'C');
+        ASSERT_EQ(r.length(), 5u);
+        EXPECT_TRUE(std::equal(data, data + 5, r.data().begin())) << c.name;
+    }
 }
 
 struct HelloCase {

@@ -19,7 +19,7 @@ std::uint16_t HeaderNumber(const std::string& header, const std::string& keyword
     if (start > header.size())
         return 0;
     const auto end = header.find('\n', start);
-    return static_cast<std::uint16_t>(tools::StringToDouble(header.substr(start, end - start)));
+    return static_cast<std::uint16_t>(tools::TruncateToCount(tools::StringToDouble(header.substr(start, end - start))));
 }
 
 }  // namespace

@@ -41,9 +41,9 @@ std::vector<Word> SplitWords(const std::string& text)
 void ReadRatio(const std::string& text, std::uint16_t& a, std::uint16_t& b)
 {
     const auto colon = text.find(':');
-    a = static_cast<std::uint16_t>(tools::StringToDouble(text.substr(0, colon)));
+    a = static_cast<std::uint16_t>(tools::TruncateToCount(tools::StringToDouble(text.substr(0, colon))));
     b = colon == std::string::npos ? 0
-                                   : static_cast<std::uint16_t>(tools::StringToDouble(text.substr(colon + 1)));
+                                   : static_cast<std::uint16_t>(tools::TruncateToCount(tools::StringToDouble(text.substr(colon + 1))));
 }
 
 double Ratio(std::uint16_t a, std::uint16_t b)
@@ -102,10 +102,10 @@ void ReadVideoStream(Scanner& s, InputInfo& input, const Settings& settings, Pro
     }
     if (!size.empty()) {
         const auto x = size.find('x');
-        input.width = static_cast<std::uint16_t>(tools::StringToDouble(size.substr(0, x)));
+        input.width = static_cast<std::uint16_t>(tools::TruncateToCount(tools::StringToDouble(size.substr(0, x))));
         std::string h = size.substr(x + 1);
         h = h.substr(0, h.find(','));
-        input.height = static_cast<std::uint16_t>(tools::StringToDouble(h));
+        input.height = static_cast<std::uint16_t>(tools::TruncateToCount(tools::StringToDouble(h)));
     }
 
     if (!s.AtEnd() && s.Current().text == "[SAR") {

@@ -15,7 +15,13 @@ namespace {
 struct Scratch {
     std::filesystem::path folder;
     Scratch() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kavro-fuzz-XXXXXX").string();
+        // Every input goes through files here: a memory file system runs the
+        // targets about ten times faster than a disk does.
+        std::error_code ec;
+        const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec)
+                                               ? std::filesystem::path("/dev/shm")
+                                               : std::filesystem::temp_directory_path();
+        std::string pattern = (base / "kavro-fuzz-XXXXXX").string();
         if (::mkdtemp(pattern.data())) folder = pattern;
     }
     ~Scratch() {

@@ -1,6 +1,7 @@
 #include "tools/shared/NumberHelpers.h"
 
 #include <cmath>
+#include <limits>
 
 namespace kavro::tools {
 
@@ -54,6 +55,15 @@ double StringToDouble(std::string_view text)
             value = value * base + digit;
     }
     return value * multiplier / std::pow(10.0, places);
+}
+
+std::uint64_t TruncateToCount(double value)
+{
+    if (!(value >= 1.0))
+        return 0;
+    if (value >= 18446744073709551616.0)  // 2^64
+        return std::numeric_limits<std::uint64_t>::max();
+    return static_cast<std::uint64_t>(value);
 }
 
 double WordRatio(std::uint16_t first, std::uint16_t second)

@@ -14,6 +14,12 @@ namespace kavro::tools {
 // a final "M" by 1,000,000. 5000k -> 5e6, 0x1F -> 31, -10 -> 10, 29.97 -> 29.97.
 double StringToDouble(std::string_view text);
 
+// The whole part of a number read with StringToDouble as an unsigned count:
+// 0 for NaN, the largest count for a number beyond it (a plain cast is
+// undefined there, and a file may hold any number of digits). Narrower fields
+// take the count's low bits.
+std::uint64_t TruncateToCount(double value);
+
 // first / second as floating point; 0 when second is 0.
 double WordRatio(std::uint16_t first, std::uint16_t second);
 

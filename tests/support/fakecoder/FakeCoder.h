@@ -52,6 +52,7 @@ struct FakeConfig {
     std::uint32_t freeSpace = 123456;
     std::size_t fetchChunk = 1024;          // data bytes per 'G' answer
     std::int64_t fetchTotalDelta = 0;       // added to the total the device reports after a fetch
+    bool endlessFetch = false;              // a fetch never ends: past the end the data starts over
     int updateBusyPolls = 2;                // 'p' answered "busy" this often before "done"
     bool fastIndex = true;                  // answers '+'; otherwise '}' (not supported)
     std::size_t groupedPerAnswer = 22;      // 64-byte entries per grouped index answer

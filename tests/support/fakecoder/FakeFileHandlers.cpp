@@ -145,7 +145,8 @@ std::vector<Reply> FakeCoder::onGetFormat(Session& s, const Bytes& d) {
 
 std::vector<Reply> FakeCoder::onPosition(Session& s, const Bytes& d) {
     if (!s.sending || d.size() < 4) return {{127, {1}}};
-    const std::size_t pos = readLe32(d, 0);
+    std::size_t pos = readLe32(d, 0);
+    if (cfg_.endlessFetch && !s.outgoing.empty()) pos %= s.outgoing.size();
     if (pos < s.outgoing.size()) {
         const std::size_t end = std::min(s.outgoing.size(), pos + cfg_.fetchChunk);
         return {{'G', Bytes(s.outgoing.begin() + static_cast<std::ptrdiff_t>(pos), s.outgoing.begin() + static_cast<std::ptrdiff_t>(end))}};

@@ -1,4 +1,5 @@
 #include "tools/conv/LogoFile.h"
+#include "tools/conv/PamFile.h"
 
 #include <vector>
 
@@ -36,6 +37,24 @@ TEST(LogoColours, PairsMatchTheFormulas)
         ASSERT_EQ(words.size(), 2u);
         EXPECT_EQ(words[0], c.even) << std::hex << words[0];
         EXPECT_EQ(words[1], c.odd) << std::hex << words[1];
+    }
+}
+
+// Header numbers beyond a 16-bit field keep their low bits; numbers beyond
+// any count are the largest.
+TEST(PamFile, HeaderNumbersBeyondTheFieldAreCut)
+{
+    const auto dir = ScratchDir();
+    const struct { const char* text; std::uint16_t value; } cases[] = {
+        {"2", 2}, {"70000", 70000 % 65536}, {"99999999999999999999999999999999999999999", 0xFFFF}};
+    for (const auto& c : cases) {
+        const std::string path = (dir / "in.pam").string();
+        WriteAll(path, std::string("P7\nWIDTH ") + c.text + "\nHEIGHT " + c.text + "\nDEPTH 4\nENDHDR\n");
+        InputInfo info;
+        info.path = path;
+        EXPECT_EQ(ReadPam(info, Settings{}), "");
+        EXPECT_EQ(info.width, c.value) << c.text;
+        EXPECT_EQ(info.height, c.value) << c.text;
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <string>
 
 using namespace kavro::tools;
 
@@ -19,6 +20,22 @@ TEST(StringToDouble, ReadsOptionValuesAndFfmpegNumbers)
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(StringToDouble(c.text), c.value) << '"' << c.text << '"';
+}
+
+TEST(TruncateToCount, KeepsTheWholePartAndSaturatesBeyondACount)
+{
+    constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
+    struct Case { double value; std::uint64_t count; };
+    const Case cases[] = {
+        {0, 0},           {0.99, 0},         {7.9, 7},
+        {65536, 65536},   {-3, 0},           {1.8446744073709550e19, 18446744073709549568u},
+        {1.8446744073709552e19, kMax},       {7e39, kMax},
+        {std::numeric_limits<double>::infinity(), kMax}, {std::numeric_limits<double>::quiet_NaN(), 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TruncateToCount(c.value), c.count) << c.value;
+    // Forty digits, as a damaged file may hold them.
+    EXPECT_EQ(TruncateToCount(StringToDouble(std::string(40, '9'))), kMax);
 }
 
 TEST(GetBitField, TakesBitsFirstToLast)

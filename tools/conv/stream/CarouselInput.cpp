@@ -34,7 +34,7 @@ std::string attribute(const std::string& tag, const std::string& name)
 
 std::uint16_t number16(const std::string& text)
 {
-    return static_cast<std::uint16_t>(static_cast<std::uint64_t>(kavro::tools::StringToDouble(text)));
+    return static_cast<std::uint16_t>(kavro::tools::TruncateToCount(kavro::tools::StringToDouble(text)));
 }
 
 std::string lower(std::string text)
@@ -123,7 +123,7 @@ std::uint16_t UpdateStateFile(const fs::path& stateFile, const std::string& key)
         while (std::getline(in, line)) {
             const std::size_t comma = line.find(',');
             if (line.substr(0, comma) == key && comma != std::string::npos) {
-                const auto last = static_cast<std::uint64_t>(kavro::tools::StringToDouble(line.substr(comma + 1)));
+                const std::uint64_t last = kavro::tools::TruncateToCount(kavro::tools::StringToDouble(line.substr(comma + 1)));
                 version = static_cast<std::uint16_t>((last + 1) % 65536);
                 matched = true;
                 out << key << ',' << version << '\n';

@@ -61,6 +61,15 @@ TEST(CarouselInput, EventDescriptions)
 
     EXPECT_TRUE(ParseEventDescription("<dsmcc><dsmcc_object component_tag=\"1\"></dsmcc_object></dsmcc>").empty());
     EXPECT_TRUE(ParseEventDescription("<?xml <dsmcc> <dsmcc_object").empty());
+
+    // Numbers beyond 16 bits keep their low bits; beyond any count they are the largest.
+    const auto big = ParseEventDescription("<?xml version=\"1.0\"?><dsmcc><dsmcc_object component_tag=\"70000\">"
+                                           "<stream_event stream_event_id=\"1" + std::string(45, '0') +
+                                           "\" stream_event_name=\"x\"/></dsmcc_object></dsmcc>");
+    ASSERT_EQ(big.size(), 1u);
+    EXPECT_EQ(big[0].component_tag, 70000 % 65536);
+    ASSERT_EQ(big[0].events.size(), 1u);
+    EXPECT_EQ(big[0].events[0].stream_event_id, 0xFFFF);
 }
 
 TEST(CarouselInput, StateFileCountsVersionsPerFolder)
@@ -79,6 +88,16 @@ TEST(CarouselInput, StateFileCountsVersionsPerFolder)
     EXPECT_EQ(UpdateStateFile(state, "web"), 0);
     EXPECT_EQ(ReadAll(state), "a,7\nweb,0\nb,x\n");
     EXPECT_EQ(UpdateStateFile(state, "b"), 1);  // a damaged number restarts at 1
+
+    // A number beyond any count (here the digits of a whole XML text that
+    // landed in the state file) counts as the largest, so the version wraps to 0.
+    WriteAll(state, std::string("web,\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF<ds-cc><dsmcc_object componen$_tag=\"7\">"
+                                "</dsmcc_object>") +
+                        std::string(41, '0') + "</dsmcc>\n");
+    EXPECT_EQ(UpdateStateFile(state, "web"), 0);
+    WriteAll(state, "web,0x" + std::string(30, 'F') + "\n");
+    EXPECT_EQ(UpdateStateFile(state, "web"), 0);
+    EXPECT_EQ(ReadAll(state), "web,0\n");
 }
 
 TEST(CarouselInput, TransactionIds)
