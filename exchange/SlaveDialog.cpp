@@ -79,6 +79,7 @@ SlaveDialog::SlaveDialog(Umgebung umgebung) : u_(std::move(umgebung)) {
     };
   }
   if (!u_.aktualisieren) u_.aktualisieren = SlaveAktualisieren;
+  if (!u_.sendeListeErstellen && Dienste().SendeListeErstellen) u_.sendeListeErstellen = Dienste().SendeListeErstellen;
 }
 
 void SlaveDialog::Anzeigen() {
