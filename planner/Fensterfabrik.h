@@ -31,7 +31,8 @@ struct Fensterfabrik {
       BlockDateienZeigen;
 
   // The logo dialog (TLogo) of a logo or banner row of the file catalogue,
-  // modal: the picture file, the logo's picture number and its DatenID.
+  // shown without waiting: the picture file, the logo's picture number and
+  // its DatenID.
   std::function<void(const std::string& bildDatei, std::int32_t bildNr, std::int32_t datenID)> LogoZeigen;
 
   // --- Device memory reconciliation (settings room): applies the list of
@@ -39,9 +40,8 @@ struct Fensterfabrik {
   std::function<bool()> GeraeteSpeicherAbgleichen;
 
   // --- The logo dialog (TLogo) in its banner mode for the EPG banner of an
-  // external channel, modal: what [EPGToBanner] holds for the channel. Left
-  // empty until the logo dialog is built; the caller disables its button
-  // meanwhile.
+  // external channel, modal: what [EPGToBanner] holds for the channel. The
+  // caller disables its button while nobody registered the dialog.
   struct BannerDaten {
     std::string Kennung;      // the channel's code
     std::int32_t Zeile = 0;   // the logo grid's data row, from 0

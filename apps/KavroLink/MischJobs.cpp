@@ -6,6 +6,7 @@
 #include "apps/KavroLink/LinkArgumente.h"
 #include "apps/KavroLink/Ladedatei.h"
 #include "apps/KavroLink/SeitenMischung.h"
+#include "common/IniZitat.h"
 #include "devicelink/LocalLink.h"
 #include "platform/Files.h"
 #include "platform/IniFile.h"
@@ -116,8 +117,8 @@ void LinkLauf::mischJob(Befehl b, const std::string& zeile) {
         z.FlofTlgStandard = static_cast<std::uint8_t>(einst.readInteger("Transmit", "FlofDef", 1));
         z.FlofFolgeStandard = static_cast<std::uint8_t>(einst.readInteger("Transmit", "FlofDefR", 1));
     }
-    einstellungen_.kopfText = codeSeite(einst.readString("Transmit", "ZTXHDR", "Kavro"), 18);
-    einstellungen_.statusText = codeSeite(einst.readString("Transmit", "ZTX830", "Kavro (R)"), 20);
+    einstellungen_.kopfText = codeSeite(common::IniZitatLesen(einst.readString("Transmit", "ZTXHDR", "Kavro")), 18);
+    einstellungen_.statusText = codeSeite(common::IniZitatLesen(einst.readString("Transmit", "ZTX830", "Kavro (R)")), 20);
     einstellungen_.unterseitenZeit = static_cast<std::uint8_t>(einst.readInteger("Transmit", "SubPgTime", 20));
     if (b == Befehl::Mischen) {
         einstellungen_.reloadModus = 1;
@@ -139,7 +140,7 @@ void LinkLauf::mischJob(Befehl b, const std::string& zeile) {
 
     MischAuftrag auftrag;
     auftrag.ausgabe = seite;
-    auftrag.quellen = FormelQuellen(einst.readString("Transmit", "Senden"));
+    auftrag.quellen = FormelQuellen(common::IniZitatLesen(einst.readString("Transmit", "Senden")));
     auftrag.datumFilter = datumZiffer == '1';
     auftrag.heute = heute;
     auftrag.modus = nurIndex ? MischModus::Index : MischModus::Seitendatei;

@@ -24,6 +24,9 @@
 #include "planner/EinstellungsDienste.h"
 #include "planner/settings/EinstellungenVerdrahten.h"
 #include "planner/settings/ui/EinstellungsDialogAnlegen.h"
+#include "planner/settings/ui/NitSeite.h"
+#include "planner/settings/ui/TGeraeteKonfiguration.h"
+#include "planner/settings/ui/TLogo.h"
 #include "planner/TransferDienste.h"
 #include "exchange/SitzungVerdrahten.h"
 #include "exchange/SlaveAbgleich.h"
@@ -36,6 +39,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QWidget>
 
 namespace kavro::kavroplan {
@@ -121,7 +125,14 @@ bool Anwendung::formenErzeugen(QString& fehler)
     // What the settings room answers the device operations.
     kavro::planner::settings::EinstellungenVerdrahten();
     // The settings dialog, created once; the menu entry "Einstellungen" shows it.
-    kavro::planner::settings::ui::EinstellungsDialogAnlegen(m_hauptfenster.get());
+    auto* einstellungen = kavro::planner::settings::ui::EinstellungsDialogAnlegen(m_hauptfenster.get());
+    // Saving the plan uploads the NIT page's table when it was changed.
+    exchange::Dienste().NitHochladen = [dialog = QPointer(einstellungen)](std::string& fehler) {
+        if (dialog)
+            dialog->Nit->NITSpeichernSenden(fehler);
+    };
+    // The logo dialog, created once: catalogue logos and the send-plan page's banners.
+    kavro::planner::settings::ui::TLogoAnlegen(m_hauptfenster.get());
     QObject::connect(m_hauptfenster->menGeraetKonfiguration, &QAction::triggered, [] {
         exchange::Rufen(planner::Einstellungen().Zeigen, "EinstellungsDienste.Zeigen", -1, std::string());
     });

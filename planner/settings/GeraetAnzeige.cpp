@@ -41,9 +41,10 @@ const std::vector<TabSchritt>& TabFolge() {
       {"edtVTSenderkennung", "edtVTStandzeit"},
       {"edtVTStandzeit", "edtVTMischformel"},
       {"lstVTMischformel", "optTafelDatumSenden"},
-      {"optTafelDatumSenden", "optTafelDatumCoder"},
+      {"optTafelDatumSenden", "cmbVTMaxTafeln"},
+      {"optTafeldatumIgnorieren", "cmbVTMaxTafeln"},
+      {"edtTafelDatumZeit", "cmbVTMaxTafeln"},
       {"optTafelDatumCoder", "edtTafelDatumZeit"},
-      {"optTafeldatumIgnorieren", "edtTafelDatumZeit"},
   };
   return folge;
 }

@@ -11,6 +11,8 @@
 #include "planner/settings/SprachHinweise.h"
 #include "planner/settings/ui/SendeplanSeite.h"
 #include "planner/settings/ui/TGeraeteKonfiguration.h"
+#include "planner/settings/ui/TMischformel.h"
+#include "planner/settings/ui/VideotextTab.h"
 #include "planner/settings/ui/TDateienWiederherstellen.h"
 #include "planner/settings/ui/TGeraetNeu.h"
 #include "planner/settings/ui/TSicherungenLoeschen.h"
@@ -41,6 +43,17 @@ TGeraeteKonfiguration* EinstellungsDialogAnlegen(QWidget* hauptfenster)
     dienste.SpracheHintsLaden = [zeiger] {
         if (zeiger)
             zeiger->Hinweise = SpracheHintsLaden();
+    };
+    // The plan opening: the mixing-formula dialog for a faulty formula, and
+    // one load and save of the teletext page to write a new device INI's defaults.
+    exchange::Dienste().MischformelDialog = [zeiger] {
+        return static_cast<int>(MischformelFragen(zeiger, zeiger ? zeiger->Videotext->MischformelZeigen : nullptr));
+    };
+    exchange::Dienste().VideotextVoreinstellungenSchreiben = [zeiger] {
+        if (!zeiger)
+            return;
+        zeiger->Videotext->VideotextEinstellungenLaden(true);
+        zeiger->Videotext->btnVTSpeichernClick(true, false);
     };
     // The backup prompt of the plan opening; its check box is mirrored here.
     auto* sicherungen = new TSicherungenLoeschen(hauptfenster);

@@ -1,4 +1,9 @@
 #include "planner/settings/ui/TGeraeteKonfiguration.h"
+
+#include "planner/settings/NitLaden.h"
+#include "planner/settings/VideotextSeite.h"
+#include "planner/settings/ui/NitSeite.h"
+#include "planner/settings/ui/VideotextTab.h"
 #include "planner/settings/ui/SendeplanSeite.h"
 
 #include <QApplication>
@@ -64,6 +69,18 @@ TGeraeteKonfiguration::TGeraeteKonfiguration(QWidget* parent) : QDialog(parent)
     seitenAnlegen();
     aktionenAnlegen();
     Geraete.Haken.GeraetKlick = [this](int index) { geraetLaden(index); };
+    // The teletext page saves only while it is the page being left or shown,
+    // for the open device when it is no slave; a refused value or a
+    // cancelled formula dialog keeps the dialog open.
+    Haken.btnVTSpeichernClick = [this] {
+        const common::KavroGeraet& k = common::Zustand().oKavro;
+        const bool aktiv = m_vorherigeSeite == SeiteVideotext && exchange::Plan().bPlanOffen && !k.Slave;
+        const VTSpeichernErgebnis e = Videotext->btnVTSpeichernClick(aktiv, true);
+        return e != VTSpeichernErgebnis::Abgelehnt && e != VTSpeichernErgebnis::Abgebrochen;
+    };
+    Videotext->SeiteAktivieren = [this] {
+        QTimer::singleShot(0, this, [this] { PageControl1->setCurrentIndex(SeiteVideotext); });
+    };
 
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int seite) { PageControl1Change(seite); });
     connect(Button1, &QPushButton::clicked, this, [this] { close(); });
@@ -235,6 +252,8 @@ bool TGeraeteKonfiguration::FormCloseQuery()
 
 void TGeraeteKonfiguration::FormClose()
 {
+    // A NIT fetch still running ends with the dialog.
+    Nit->Abbrechen();
     exchange::Plan().bGeraetWirdGeleert = false;
     if (!exchange::Plan().bPlanOffen)
         Rufen(Hauptfenster().oKavroZuruecksetzen, "HauptfensterDienste.oKavroZuruecksetzen");
@@ -259,6 +278,8 @@ void TGeraeteKonfiguration::changeEvent(QEvent* ereignis)
     QDialog::changeEvent(ereignis);
     if (ereignis->type() == QEvent::ActivationChange && isVisible() && !isActiveWindow())
         FormDeactivate();
+    if (ereignis->type() == QEvent::ActivationChange && isVisible() && isActiveWindow() && !m_schliessenFertig)
+        Videotext->FormActivate(exchange::Plan().bPlanOffen && common::Zustand().oKavro.VideotextBearbeiten);
 }
 
 void TGeraeteKonfiguration::FormDeactivate()
@@ -500,10 +521,15 @@ void TGeraeteKonfiguration::geraetLaden(int index)
         lage.SitzungVideotextBearbeiten = z.oKavro.VideotextBearbeiten;
         lage.EncoderGefuellt = !z.Encoder.empty();
         lage.TafelDatumZeitMoeglich = common::FirmwareAb(common::FirmwareVersion().FwTafeldatum);
+        lage.TafelAnzahlWaehlbar = VTSitzung().SeitenanzahlWaehlbar;
+        lage.Flof = VTSitzung().FLOFFaehig;
         m_freigaben = FreigabenBestimmen(lage);
         freigabenAnwenden(m_freigaben);
         Sendeplan->Laden(sektionsName(g.Sektion), offenesGeraet, deckZahl(g.Sektion, "AutomatischSenden") != 0,
                          deckZahl(g.Sektion, "SendenIgnorieren") != 0);
+        Videotext->VideotextEinstellungenLaden(offenesGeraet);
+        if (m_freigaben.NitAdresse)
+            Nit->AdresseSetzen(NitSitzungsAdresse());
         if (offenesGeraet) {
             if (!z.oKavro.ipAdresse.empty())
                 edtIP->setText(q(z.oKavro.ipAdresse));
@@ -551,6 +577,9 @@ void TGeraeteKonfiguration::freigabenAnwenden(const Freigaben& f)
     TabAktivieren(tabSendeplan, f.SendeplanSeite);
     BoxAktivieren(grpUndo, f.Undo);
     TabAktivieren(tabNIT, f.NitSeite);
+    PageControl1->setTabEnabled(SeiteVideotext, f.VideotextSeite);
+    Videotext->setEnabled(f.VideotextPanel);
+    Nit->btnNitRefresh->setEnabled(f.NitAdresse);
     lstGeraete->setEnabled(f.Liste);
     btnNeu->setEnabled(f.Liste);
     for (QWidget* w : std::initializer_list<QWidget*>{edtNr, optIPAuto, optIP, edtTimeOut, cmbPort})

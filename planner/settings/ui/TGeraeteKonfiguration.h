@@ -40,7 +40,9 @@ class QVBoxLayout;
 namespace kavro::planner::settings::ui {
 
 class FarbMusterFeld;
+class NitSeite;
 class SendeplanSeite;
+class VideotextTab;
 class TWartung;
 
 // What later pages hand in; unwired they log "not wired" once and accept.
@@ -198,6 +200,8 @@ public:
     QGroupBox* grpUndo;
     QLineEdit* edtUndoAnzahl;
     QTableWidget* grdNIT;
+    NitSeite* Nit;              // address, refresh and editing of the NIT grid
+    VideotextTab* Videotext;    // the teletext page's controls
 
     QComboBox* cmbSchema;
     std::vector<FarbMusterFeld*> FarbMuster;  // per row of FarbZeilen()

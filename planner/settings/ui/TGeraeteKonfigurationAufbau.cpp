@@ -22,6 +22,8 @@
 #include "common/texts/ui/TextTag.h"
 #include "planner/settings/GeraetAnzeige.h"
 #include "planner/settings/NitSpalten.h"
+#include "planner/settings/ui/NitSeite.h"
+#include "planner/settings/ui/VideotextTab.h"
 #include "planner/settings/ui/FarbMusterFeld.h"
 
 namespace kavro::planner::settings::ui {
@@ -108,7 +110,8 @@ void TGeraeteKonfiguration::seitenAnlegen()
     PageControl1->addTab(tabKanalbilder, text(1359));
     texts::ui::textTagSetzen(tabKanalbilder, 1359);
     tabVideoText = seite("tabVideoText", m_listenPlatz, true, leer);
-    leer->addStretch();
+    Videotext = new VideotextTab(tabVideoText);
+    leer->addWidget(Videotext, 1);
     PageControl1->addTab(tabVideoText, text(1121));
     texts::ui::textTagSetzen(tabVideoText, 1121);
     tabNIT = nitSeiteAnlegen();
@@ -324,6 +327,8 @@ QWidget* TGeraeteKonfiguration::nitSeiteAnlegen()
             grdNIT->setColumnWidth(c, sp.Breite);
     }
     grdNIT->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Nit = new NitSeite(grdNIT, s);
+    inhalt->addWidget(Nit);
     inhalt->addWidget(grdNIT, 1);
     return s;
 }

@@ -202,6 +202,17 @@ INSTANTIATE_TEST_SUITE_P(Werte, MischJobReload,
                                            ReloadFall{"0630", "", 3, 0x061E}, ReloadFall{"-1", "", 1, 0},
                                            ReloadFall{"2259", "", 3, 0x163B}));
 
+TEST_F(MischJob, QuotedHeaderAndIdentificationReachTheDeviceAsTyped) {
+    // The settings write quoted values with inner quotes doubled.
+    ini("ZTXHDR='Kavro''s'\r\nZTX830='Al''s (R)'\r\nSenden='alpha'\r\n");
+    EXPECT_FALSE(lauf({auftrag("/CM:")})) << protokoll();
+    EXPECT_EQ(lauf_.einstellungen().kopfText, "Kavro's");
+    EXPECT_EQ(lauf_.einstellungen().statusText, "Al's (R)");
+    const std::string dat = lies(tmp_.path() / "4711.dat");
+    EXPECT_NE(dat.find("Kavro's"), std::string::npos);
+    EXPECT_EQ(dat.find("Kavro''s"), std::string::npos);
+}
+
 TEST_F(MischJob, FlofAusBleibtFuerDenLauf) {
     ini("Senden=alpha\r\n", "FLOF=0\r\n");
     lauf({auftrag("/CM:")});

@@ -1,0 +1,74 @@
+#pragma once
+// The controls of the NIT page over its plain table (NitTabelle): the
+// modulator address, the refresh (fetched on a worker thread, the result
+// delivered back by a queued call, so the dialog stays live; a second
+// refresh waits for the first, closing aborts), the grid with its two modes,
+// the "use" toggle, new and delete rows, and the cell check label.
+#include <QWidget>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "planner/settings/NitLaden.h"
+#include "planner/settings/NitTabelle.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+
+namespace kavro::planner::settings::ui {
+
+class NitSeite : public QWidget
+{
+    Q_OBJECT
+public:
+    // The grid (row 0 the column captions) stays where the dialog put it.
+    NitSeite(QTableWidget* grid, QWidget* parent = nullptr);
+    ~NitSeite() override;
+
+    NitTabelle Tabelle;
+    // Shows a load failure; unset: the message box service.
+    std::function<void(const std::string& text)> Meldung;
+
+    void btnNitRefreshClick();
+    void btnNitNeuClick();
+    void btnNitDelClick();
+    // Ends a running fetch and waits for its thread (closing the dialog).
+    void Abbrechen();
+    bool LaedtGerade() const { return m_arbeiter.joinable() && !m_fertig; }
+    // Fills the address field (from the session on loading a device).
+    void AdresseSetzen(const std::string& adresse);
+    // Writes and sends the table with the plan; the error text in fehler.
+    void NITSpeichernSenden(std::string& fehler);
+
+    QLineEdit* edtNITIP;
+    QPushButton* btnNitRefresh;
+    QPushButton* btnNitNeu;
+    QPushButton* btnNitDel;
+    QLabel* lblNItError;
+    QTableWidget* grdNIT;
+
+signals:
+    // A refresh ended (filled or failed) and the grid shows its result.
+    void Aktualisiert();
+
+private:
+    void starten();
+    void fertig(const NitQuelle& quelle);
+    void gridZeigen();
+    void zelleGewaehlt(int zeile, int spalte);
+    void zelleGeaendert(int zeile, int spalte);
+    void geaendertMelden(int text);
+
+    std::thread m_arbeiter;
+    std::shared_ptr<std::atomic<bool>> m_abbrechen;
+    bool m_fertig = true;
+    bool m_nochmal = false;
+    bool m_zeigt = false;
+};
+
+}  // namespace kavro::planner::settings::ui

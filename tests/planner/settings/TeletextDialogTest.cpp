@@ -1,0 +1,130 @@
+// The teletext page inside the settings dialog offscreen, for the device whose
+// plan is open: loaded with the device, saved when the page is left, and a
+// refused value that keeps the dialog open on the teletext page.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextEdit>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "EinstellungsOrdner.h"
+#include "common/GeraeteIni.h"
+#include "common/Geraeteliste.h"
+#include "common/texts/MsgBox.h"
+#include "exchange/PlanZustand.h"
+#include "planner/settings/ui/TGeraeteKonfiguration.h"
+#include "planner/settings/ui/VideotextTab.h"
+#include "platform/IniFile.h"
+#include "support/plandienste/BoxSkript.h"
+#include "support/plandienste/HauptfensterFake.h"
+
+namespace kavro::planner::settings::ui {
+namespace {
+
+namespace fs = std::filesystem;
+using common::Zustand;
+using settings::test::DateiInhalt;
+using settings::test::DateiSchreiben;
+using settings::test::Testdaten;
+
+class TeletextDialog : public ::testing::Test {
+ protected:
+  TeletextDialog() : ordner(DateiInhalt(Testdaten() / "KavroDeck_MasterSlave.ini")) {
+    common::IniWiederholPauseSetzen(std::chrono::milliseconds(0));
+    common::KavroZustand& z = Zustand();
+    z.iniBenutzer = std::make_shared<platform::IniFile>(ordner.pfad() / "Data" / "pc_user.ini");
+    EXPECT_TRUE(common::GeraeteLaden());
+    for (const common::RGeraet& g : z.oGeraete)
+      if (g.Sektion == 1) z.oKavro.oGeraet = g;
+    z.oKavro.KundenNr = 12;
+    z.oKavro.VideotextBearbeiten = true;
+    z.pfad.KavroPage = (ordner.pfad() / "App" / "KavroPage").string();
+    fs::create_directories(z.pfad.KavroPage);
+    DateiSchreiben(fs::path(z.pfad.KavroPage) / "nachrichten.ztw", "n");
+    fs::create_directories(ordner.pfad() / "Data" / "12");
+    DateiSchreiben(ini(), "[EDITOR]\r\nChnPic=1\r\nPgCnt=200\r\nFLOF=1\r\n[Transmit]\r\nPgCnt=200\r\nZTXHDR='Kavro'\r\n"
+                          "ZTX830='Kavro (R)'\r\nSubPgTime=20\r\nSenden='nachrichten'\r\nTafeldatum=3\r\nReload=-1\r\n");
+    z.iniGeraeteNrKavroPage = std::make_shared<platform::IniFile>(ini());
+    exchange::Plan().bPlanOffen = true;
+  }
+  ~TeletextDialog() override {
+    if (dialog) dialog->hide();
+    dialog.reset();
+  }
+  fs::path ini() const { return ordner.pfad() / "Data" / "12" / "12.ini"; }
+  std::string subPgTime() const { return platform::IniFile(ini()).readString("Transmit", "SubPgTime"); }
+
+  settings::test::EinstellungsOrdner ordner;
+  kavro::test::BoxSkript boxen;
+  kavro::test::HauptfensterFake hauptfenster;
+  std::unique_ptr<TGeraeteKonfiguration> dialog;
+};
+
+TEST_F(TeletextDialog, ThePageIsSavedWhenLeftAndARefusedValueKeepsTheDialogOpen) {
+  dialog = std::make_unique<TGeraeteKonfiguration>();
+  dialog->show();
+  TGeraeteKonfiguration& d = *dialog;
+  ASSERT_TRUE(d.PageControl1->isTabEnabled(TGeraeteKonfiguration::SeiteVideotext));
+  d.PageControl1->setCurrentIndex(TGeraeteKonfiguration::SeiteVideotext);
+  EXPECT_EQ(d.Videotext->edtVTMischformel->toPlainText(), "nachrichten");
+  EXPECT_EQ(d.Videotext->edtVTStandzeit->text(), "20");
+
+  // Leaving the page saves it.
+  d.Videotext->edtVTStandzeit->setText("30");
+  d.PageControl1->setCurrentIndex(TGeraeteKonfiguration::SeiteFarben);
+  EXPECT_EQ(subPgTime(), "30");
+  EXPECT_EQ(exchange::Plan().sSendenGrundCaption, "Videotext-Einstellungen wurden verändert");
+
+  // A refused value on closing keeps the dialog open on the teletext page.
+  d.PageControl1->setCurrentIndex(TGeraeteKonfiguration::SeiteVideotext);
+  d.Videotext->edtVTStandzeit->setText("4");
+  boxen.gefragt.clear();
+  d.close();
+  QTest::qWait(50);
+  EXPECT_TRUE(d.isVisible());
+  ASSERT_FALSE(boxen.gefragt.empty());
+  EXPECT_EQ(boxen.gefragt[0].text, "Die Untertafel-Standzeit darf nicht weniger als 5 Sekunden betragen.");
+  EXPECT_EQ(d.PageControl1->currentIndex(), TGeraeteKonfiguration::SeiteVideotext);
+  EXPECT_EQ(subPgTime(), "30");
+
+  d.Videotext->edtVTStandzeit->setText("250");
+  d.close();
+  EXPECT_FALSE(d.isVisible());
+  EXPECT_EQ(subPgTime(), "250");
+}
+
+TEST_F(TeletextDialog, TheBoxOfARefusedSaveDoesNotSaveAgainWhenItDeactivatesTheDialog) {
+  dialog = std::make_unique<TGeraeteKonfiguration>();
+  dialog->show();
+  TGeraeteKonfiguration& d = *dialog;
+  d.PageControl1->setCurrentIndex(TGeraeteKonfiguration::SeiteVideotext);
+  d.Videotext->edtVTKopfzeile->clear();
+  int gezeigt = 0;
+  texts::BoxPresenterSetzen([&](const texts::BoxAnfrage&) {
+    ++gezeigt;
+    d.FormDeactivate();  // the box takes the focus from the dialog
+    return texts::BoxAntwort{texts::kIdOk, false};
+  });
+  d.FormDeactivate();
+  EXPECT_EQ(gezeigt, 1);
+  // The next save asks again.
+  d.FormDeactivate();
+  EXPECT_EQ(gezeigt, 2);
+  d.Videotext->edtVTKopfzeile->setText("Kavro");
+}
+
+}  // namespace
+}  // namespace kavro::planner::settings::ui
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
