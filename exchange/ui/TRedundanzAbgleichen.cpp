@@ -59,10 +59,13 @@ SlaveDialog::Umgebung TRedundanzAbgleichen::verdrahten(TRedundanzAbgleichen* f, 
       f->timThread->stop();
     }
   };
-  u.zelleSetzen = [f](int zeile, int spalte, const std::string& t) { f->ZelleSetzen(zeile, spalte, q(t)); };
+  // Runs keep this callback for their result cell and may outlive the window.
+  QPointer<TRedundanzAbgleichen> fenster(f);
+  u.zelleSetzen = [fenster](int zeile, int spalte, const std::string& t) {
+    if (fenster) fenster->ZelleSetzen(zeile, spalte, q(t));
+  };
   // Called on a run's thread: the display change is carried out on this
   // window's thread, and not at all once the window is gone.
-  QPointer<TRedundanzAbgleichen> fenster(f);
   u.anzeige = [fenster](const SlaveThreadAnzeige& a) {
     if (!fenster) return;
     QMetaObject::invokeMethod(
@@ -166,7 +169,9 @@ TRedundanzAbgleichen::TRedundanzAbgleichen(QWidget* parent, SlaveDialog::Umgebun
   connect(btnSlaveAdd, &QPushButton::clicked, this, &TRedundanzAbgleichen::btnSlaveAddClick);
   connect(btnSlaveDel, &QPushButton::clicked, this, &TRedundanzAbgleichen::btnSlaveDelClick);
   connect(btnRedundanzStart, &QPushButton::clicked, this,
-          [this] { logik_.DatenSenden(true, chkMasterAbgleichen->isChecked()); });
+          [this] {
+            if (logik_.DatenSenden(true, chkMasterAbgleichen->isChecked())) GitterFuellen();
+          });
   connect(btnMasterPruefen, &QPushButton::clicked, this, [this] { logik_.MasterPruefenStarten(); });
   connect(btnMasterAbgleichen, &QPushButton::clicked, this, [this] { logik_.MasterAbgleichenStarten(); });
   connect(btnClose, &QPushButton::clicked, this, &QDialog::close);

@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QThread>
@@ -39,8 +40,11 @@ void wartenMitEreignissen(std::chrono::milliseconds ms) {
 TStapelsenden::TStapelsenden(QWidget* parent, StapelSenden::Umgebung umgebung)
     : QDialog(parent), logik_([this, &umgebung] {
         if (!umgebung.pause) umgebung.pause = wartenMitEreignissen;
-        umgebung.zelleSetzen = [this](int zeile, int spalte, const std::string& t) {
-          ZelleSetzen(zeile, spalte, q(t));
+        // The runs keep this callback for their status cell and may outlive
+        // the window.
+        umgebung.zelleSetzen = [fenster = QPointer<TStapelsenden>(this)](int zeile, int spalte,
+                                                                        const std::string& t) {
+          if (fenster) fenster->ZelleSetzen(zeile, spalte, q(t));
         };
         return umgebung;
       }()) {
