@@ -130,10 +130,16 @@ bool SlaveDialog::DatenSenden(bool knopf, bool masterVorherPruefen) {
   }
   if (masterVorherPruefen) {
     MasterPruefenStarten();
+    // The timer must not take the check over while its end is awaited here.
+    timerAn_ = false;
+    if (u_.timerSchalten) u_.timerSchalten(false);
     u_.pause(kStartAbstand);
     TSlaveThread* t = SlaveDialogThreads().MasterPruefung(masterNummer_);
     while (t && !t->Fertig) u_.pause(std::chrono::milliseconds(50));
-    if (t && t->ExitCode() != 0) return false;
+    if (t && t->ExitCode() != 0) {
+      TimerStarten();
+      return false;
+    }
   }
   Abgleichen(false, true, "");
   return true;
@@ -208,11 +214,9 @@ int SlaveDialog::Abgleichen(bool autoOnly, bool alles, const std::string& playSc
   if (alles) u_.seitenSenden();
   u_.trennen();
 
-  if (gestartet == 0) {
-    redundanzLaufEnde();
-  } else {
-    TimerStarten();
-  }
+  if (gestartet == 0) redundanzLaufEnde();
+  // Also a finished master check still waits to be taken over.
+  if (!SlaveDialogThreads().Leer()) TimerStarten();
   return gestartet;
 }
 

@@ -168,6 +168,33 @@ TEST_F(SlaveDialogTest, NoStartedRunClearsTheRedundancyConnection) {
   EXPECT_TRUE(hat("seiten"));  // changed pages go out even without a slave run
 }
 
+TEST_F(SlaveDialogTest, MasterCheckFirstStopsTheRunOnAnyExitCode) {
+  for (const int code : {3004, 0}) {
+    SCOPED_TRACE(code);
+    ereignisse.clear();
+    common::Zustand().RedundanzGeraete.clear();
+    slaves({"12"});
+    fs::remove_all(toolstub::SteuerOrdner(programm()));
+    ASSERT_TRUE(toolstub::Einrichten(programm(), TOOLSTUB_PROGRAMM));
+    stub(0);
+    stub(code, 1);
+    SlaveDialog d(u);
+    d.Anzeigen();
+    EXPECT_EQ(d.DatenSenden(true, true), code == 0);
+    alleFertig();
+    const auto laeufe = aufrufe();
+    ASSERT_EQ(laeufe.size(), code == 0 ? 2u : 1u);
+    EXPECT_EQ(laeufe[0].argumente[3], "MasterAbgleichPruefen=1");
+    if (code == 0) {
+      EXPECT_EQ(laeufe[1].argumente[3], "SlaveAbgleichen=1");
+    }
+    // The finished check is taken over by the timer like any run.
+    EXPECT_TRUE(d.TimerAn());
+    d.TimerTick();
+    EXPECT_EQ(SlaveDialogThreads().Anzahl(), 0u);
+  }
+}
+
 TEST_F(SlaveDialogTest, AutoOnlyStartsAutoSendSlavesWithoutChecking) {
   slaves({"12", "13"});
   common::Zustand().RedundanzGeraete[1].AutoSenden = false;
