@@ -248,6 +248,9 @@ struct PlanDienste {
   std::function<void(std::string& fehler)> NitHochladen;
   // Main window: reads the players' local scripts into today's play list.
   std::function<void()> SendeListeAbJetztLaden;
+  // Main window: makes the play scripts of the open plan and sends them
+  // (after a master reconcile changed the master's content).
+  std::function<void()> SendeListeErstellen;
 };
 
 // The hooks of this process.

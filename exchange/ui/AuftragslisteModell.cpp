@@ -55,6 +55,8 @@ QPixmap zustandsPixmap(Zustandsbild bild) {
 
 }  // namespace
 
+QPixmap ZustandsbildPixmap(Zustandsbild bild) { return zustandsPixmap(bild); }
+
 QImage VorschauBild(const TObj& a) {
   QImage bild;
   if (!a.Vorschau.empty())

@@ -3,11 +3,13 @@
 // state pictures, thumbnails, the grey of cells a job cannot use, alignment
 // and the status hint. One row per job; one invisible row while the list is
 // empty.
+#include <QPixmap>
 #include <QAbstractTableModel>
 #include <QImage>
 
 #include "common/Records.h"
 #include "exchange/Auftragsliste.h"
+#include "exchange/AuftragslisteBedienung.h"
 
 namespace kavro::exchange::ui {
 
@@ -34,5 +36,9 @@ class AuftragslisteModell : public QAbstractTableModel {
 
 // The job's thumbnail; a null image when it has none.
 QImage VorschauBild(const common::TObj& a);
+
+// The 16 px state pictures of the transfer window (check, empty box, ...),
+// also the check pictures of the slave and batch grids.
+QPixmap ZustandsbildPixmap(Zustandsbild bild);
 
 }  // namespace kavro::exchange::ui

@@ -1,0 +1,143 @@
+// Both windows offscreen over their logic: the slave dialog's grid and its
+// refusal without "Daten.xml", the batch grid's check zones with the mouse
+// and removing a master.
+#include "SlaveDialogFixture.h"
+
+#include "common/texts/Sprache.h"
+#include "exchange/ui/TRedundanzAbgleichen.h"
+#include "exchange/ui/TStapelsenden.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+namespace kavro::exchange::test {
+namespace {
+
+using texts::GetTextSprache;
+
+void anwendung() {
+  if (QApplication::instance()) return;
+  static int argc = 1;
+  static char name[] = "test";
+  static char* argv[] = {name, nullptr};
+  new QApplication(argc, argv);
+}
+
+class SlaveDialogeFenster : public SlaveDialogFixture {
+ protected:
+  void SetUp() override {
+    anwendung();
+    SlaveDialogFixture::SetUp();
+  }
+};
+
+TEST_F(SlaveDialogeFenster, SlaveDialogShowsTheListAndRefusesWithoutArchiveData) {
+  geraet(2, 12, "Reserve", false);
+  ASSERT_TRUE(common::GeraeteLaden());
+  for (const char* nr : {"12", "14"}) {
+    common::RRedundanzGeraete e;
+    e.Nr = nr;
+    e.AutoSenden = std::string(nr) == "12";
+    common::Zustand().RedundanzGeraete.push_back(e);
+  }
+  std::vector<std::string> ereignisse;
+  SlaveDialog::Umgebung u;
+  u.slavesPruefen = [&](bool, std::int32_t&, std::int32_t&) { ereignisse.push_back("pruefen"); };
+  u.aktualisieren = [&](const common::PRedundanzGeraete& a) {
+    ereignisse.push_back("aktualisieren " + a.at(0).Nr + (a.at(0).AutoSenden ? " ja" : " nein"));
+  };
+  ui::TRedundanzAbgleichen f(nullptr, u);
+  f.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+  EXPECT_EQ(f.windowTitle(), "Slave-Abgleich");
+  EXPECT_GE(f.minimumWidth(), 720);
+  EXPECT_GE(f.minimumHeight(), 240);
+  EXPECT_EQ(f.edtMaster->text(), "4711");
+  QTableWidget* g = f.grdSlave;
+  ASSERT_EQ(g->rowCount(), 4);
+  EXPECT_TRUE(g->item(0, kSlaveSpalteNr)->font().bold());
+  EXPECT_EQ(g->item(0, kSlaveSpalteAuto)->text(), "Auto Senden");
+  EXPECT_EQ(g->rowHeight(1), 0);
+  EXPECT_EQ(g->columnWidth(kSlaveSpalteName), 200);
+  EXPECT_EQ(g->item(2, kSlaveSpalteNr)->text(), "12");
+  EXPECT_EQ(g->item(2, kSlaveSpalteName)->text(), QString::fromStdString(common::GeraeteNameHolen(12, true)));
+  EXPECT_EQ(g->item(2, kSlaveSpalteAuto)->text(), QString::fromStdString(GetTextSprache(1624)));
+  EXPECT_EQ(g->item(3, kSlaveSpalteAuto)->text(), QString::fromStdString(GetTextSprache(1625)));
+  EXPECT_FALSE(f.btnMasterPruefen->isVisible());
+  EXPECT_FALSE(f.btnClose->isVisible());
+  EXPECT_TRUE(f.btnRedundanzStart->isVisible());
+  EXPECT_FALSE(f.btnSlaveDel->isEnabled());
+
+  // A click on the auto column hands the inverted switch on.
+  QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualItemRect(g->item(3, kSlaveSpalteAuto)).center());
+  EXPECT_EQ(ereignisse, (std::vector<std::string>{"aktualisieren 14 ja"}));
+  EXPECT_TRUE(f.btnSlaveDel->isEnabled());
+
+  fs::remove(archiv / "Data" / "Daten.xml");
+  QTest::mouseClick(f.btnRedundanzStart, Qt::LeftButton);
+  ASSERT_EQ(boxen.size(), 1u);
+  EXPECT_EQ(boxen[0].text, GetTextSprache(1869));
+  EXPECT_EQ(boxen[0].caption, GetTextSprache(1870));
+  EXPECT_EQ(ereignisse.size(), 1u);  // no check, no run
+  EXPECT_EQ(SlaveDialogThreads().Anzahl(), 0u);
+
+  QTest::keyClick(&f, Qt::Key_Escape);
+  EXPECT_FALSE(f.isVisible());
+}
+
+TEST_F(SlaveDialogeFenster, BatchChecksByMouseAndRemoval) {
+  platform::IniFile& d = *common::Zustand().iniKavroDeck;
+  geraet(1, 4711, "Studio", true);
+  (void)d.writeString("Geraet1", "Duplikatpfad", archiv.string());
+  (void)d.writeBool("Geraet1", "AutoAbgleichen", true);
+  geraet(2, 12, "Reserve", false);
+  ASSERT_TRUE(common::GeraeteLaden());
+  StapelSenden::Umgebung u;
+  u.verbinden = [](std::int32_t, std::int32_t, const std::string&) { return true; };
+  u.masterListe = []() -> std::optional<std::string> { return std::string("12(1),0(0),13"); };
+  u.trennen = [] {};
+  ui::TStapelsenden f(nullptr, u);
+  f.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+  EXPECT_EQ(f.windowTitle(), "Stapel-Senden");
+  QTableWidget* g = f.grdStapelSenden;
+  ASSERT_EQ(g->rowCount(), 4);
+  EXPECT_TRUE(g->isColumnHidden(0));
+  EXPECT_TRUE(g->isColumnHidden(8));
+  EXPECT_EQ(g->columnWidth(kStapelSpalteStatus), 300);
+  EXPECT_EQ(g->item(2, 0)->text(), "12");
+  EXPECT_EQ(g->item(3, 0)->text(), "13");
+  EXPECT_EQ(g->item(1, 4)->text(), "Master");
+  EXPECT_TRUE(g->item(1, kStapelSpalteName)->font().bold());
+
+  auto klick = [&](int zeile, int x) {
+    const QRect r = g->visualItemRect(g->item(zeile, kStapelSpalteName));
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, QPoint(r.left() + x, r.center().y()));
+  };
+  klick(1, 20);
+  EXPECT_EQ(g->item(2, 3)->text(), "1");
+  EXPECT_TRUE(f.btnDel->isEnabled());
+  klick(1, 5);
+  EXPECT_EQ(g->item(1, 3)->text(), "0");
+  EXPECT_EQ(g->item(2, 3)->text(), "0");
+  EXPECT_EQ(g->item(3, 3)->text(), "0");
+  klick(2, 25);
+  EXPECT_EQ(g->item(2, 3)->text(), "1");
+  EXPECT_FALSE(f.btnDel->isEnabled());  // a slave row
+
+  klick(1, 100);
+  ASSERT_TRUE(f.btnDel->isEnabled());
+  antwort = texts::kIdYes;
+  QTest::mouseClick(f.btnDel, Qt::LeftButton);
+  EXPECT_TRUE(g->isRowHidden(1));
+  EXPECT_FALSE(f.btnDel->isEnabled());
+  EXPECT_EQ(platform::IniFile(tmp / "KavroDeck.ini").readString("Geraet1", "AutoAbgleichen"), "0");
+}
+
+}  // namespace
+}  // namespace kavro::exchange::test
