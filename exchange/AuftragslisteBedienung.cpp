@@ -6,6 +6,7 @@
 #include "common/Zeitfunktionen.h"
 #include "common/texts/MsgBox.h"
 #include "common/texts/Sprache.h"
+#include "exchange/BildSchluessel.h"
 #include "exchange/NichtVerdrahtet.h"
 #include "platform/IniFile.h"
 
@@ -191,14 +192,9 @@ void TextZelleAendern(Auftragsliste& liste, int zeile, int spalte, const std::st
 }
 
 std::optional<std::int32_t> ZeitEingabeInFrames(const std::string& text) {
-  std::string t = text;
-  std::replace(t.begin(), t.end(), ' ', '0');
-  const auto frames = common::ZeitInFrames(t);
-  if (!frames) return std::nullopt;
-  std::int32_t f = frames.value();
-  common::FramesRunden(0, f, 0);
-  if (f < 1) return std::nullopt;
-  return f;
+  const auto s = StandzeitNormalisieren(text);
+  if (!s || s->Frames < 1) return std::nullopt;
+  return s->Frames;
 }
 
 bool ZeitZelleAendern(Auftragsliste& liste, int zeile, const std::string& text) {
