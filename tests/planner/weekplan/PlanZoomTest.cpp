@@ -66,3 +66,33 @@ TEST(PlanZoom, AnchorKeepsSelectionOrScaledPositionOrNow) {
   EXPECT_EQ(ZoomAnker({}, 0, 3, 1, std6), 6 * 29);
   EXPECT_EQ(MitteScroll(1000, 400), 800);
 }
+
+#include "planner/weekplan/TagesKopfLage.h"
+
+TEST(TagesKopfLage, TodayFirstSeparatorAfterSundayColumnEightLast) {
+  const std::array<bool, 8> alle{true, true, true, true, true, true, true, true};
+  // Wednesday: We Th Fr Sa Su | Mo Tu [We+7]
+  const KopfLage mi = KoepfeAnordnen(40, 100, alle, 2);
+  EXPECT_EQ(mi.Links, (std::array<std::int32_t, 8>{561, 661, 40, 140, 240, 340, 440, 761}));
+  EXPECT_EQ(mi.StrichLinks, 540);
+  EXPECT_EQ(mi.Rechts, 861);
+  // Monday: no wrap, the separator stands before column 8.
+  const KopfLage mo = KoepfeAnordnen(40, 100, alle, 0);
+  EXPECT_EQ(mo.StrichLinks, 740);
+  EXPECT_EQ(mo.Links[7], 761);
+  // Sunday hidden: the separator follows Saturday; hidden columns get -1.
+  std::array<bool, 8> ohneSo = alle;
+  ohneSo[6] = ohneSo[7] = false;
+  const KopfLage sa = KoepfeAnordnen(40, 100, ohneSo, 2);
+  EXPECT_EQ(sa.StrichLinks, 440);
+  EXPECT_EQ(sa.Links[6], -1);
+  EXPECT_EQ(sa.Links[7], -1);
+  EXPECT_EQ(sa.Links[0], 461);
+  // Nothing shown: no separator.
+  EXPECT_EQ(KoepfeAnordnen(40, 100, {}, 3).StrichLinks, -1);
+
+  EXPECT_EQ(Spaltenbreite(861, 40, 8, false, 16), 100);
+  EXPECT_EQ(Spaltenbreite(877, 40, 8, true, 16), 99);
+  EXPECT_EQ(Spaltenbreite(10, 40, 8, false, 16), 1);
+  EXPECT_EQ(Spaltenbreite(500, 40, 0, false, 16), 439);
+}
