@@ -13,6 +13,7 @@
 
 #include "WochenplanFixture.h"
 #include "common/ui/FarbWert.h"
+#include "planner/weekplan/ui/PlayerLeiste.h"
 #include "planner/weekplan/ui/TagesGridAnzeige.h"
 #include "planner/weekplan/ui/TagesKopfAnzeige.h"
 #include "planner/weekplan/ui/ZeitSpalteAnzeige.h"
@@ -190,6 +191,44 @@ TEST_F(PlanGitterTest, TheTimeLineFollowsTheMouseUntilFrozen) {
   EXPECT_TRUE(g.bZeitlinieFest);
   QTest::mouseMove(g.grdZeit, QPoint(10, 12 * 29));
   EXPECT_EQ(hinweis, QStringLiteral("Uhrzeit: 06:02"));
+}
+
+TEST(PlayerLeiste, TwoPlayersTwoColouredButtonsThePressedOneLowered) {
+  PlayerWahlEingaben e;
+  e.PlanVerfuegbar = true;
+  e.Player = {{1, "H264"}, {2, "MPEG2"}};
+  const PlayerWahlErgebnis w = PlayerWahlBauen(e);
+  kavro::planner::weekplan::ui::PlayerLeiste leiste;
+  leiste.resize(400, 45);
+  leiste.Anzeigen(w.Knoepfe);
+  leiste.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&leiste));
+  ASSERT_EQ(leiste.Anzahl(), 2);
+  std::vector<int> gewaehlt;
+  leiste.Gewaehlt = [&](int i) { gewaehlt.push_back(i); };
+
+  auto* zweiter = leiste.Knopf(1);
+  EXPECT_EQ(leiste.Knopf(0)->geometry(), QRect(10, 5, 70, 33));
+  EXPECT_EQ(zweiter->geometry(), QRect(90, 5, 70, 33));
+  const QImage bild = leiste.grab().toImage();
+  EXPECT_EQ(bild.pixelColor(20, 10), farbe(0x8080FF));
+  EXPECT_EQ(bild.pixelColor(100, 10), farbe(0x80FF80));
+
+  QTest::mouseClick(zweiter, Qt::LeftButton, {}, QPoint(30, 15));
+  EXPECT_EQ(gewaehlt, std::vector<int>{1});
+  EXPECT_EQ(leiste.Gedrueckt(), 1);
+  EXPECT_EQ(zweiter->frameShadow(), QFrame::Sunken);
+  EXPECT_EQ(leiste.Knopf(0)->frameShadow(), QFrame::Raised);
+
+  // An EPG banner in the plan hides the first button; the second moves up.
+  leiste.ErsterSichtbar(false);
+  EXPECT_FALSE(leiste.Knopf(0)->isVisible());
+  EXPECT_EQ(zweiter->x(), 10);
+  // A long caption widens its button.
+  std::vector<PlayerKnopf> lang = w.Knoepfe;
+  lang[1].Text = "Ein sehr langer Name fuer den Player";
+  leiste.Beschriften(lang);
+  EXPECT_GT(zweiter->width(), 70);
 }
 
 int main(int argc, char** argv) {
