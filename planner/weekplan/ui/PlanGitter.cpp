@@ -158,18 +158,18 @@ void PlanGitter::AGridsAnordnen()
 {
     const int kopf = TagesKopfAnzeige::kHoehe;
     scrollBereichSetzen();
-    const int balken = ScrollBar1->isVisible() ? ScrollBar1->sizeHint().width() : 0;
+    const int balken = !ScrollBar1->isHidden() ? ScrollBar1->sizeHint().width() : 0;
     PanelSendePlanTop->setGeometry(0, 0, width(), kopf);
     m_flaeche->setGeometry(0, kopf, std::max(0, width() - balken), std::max(0, height() - kopf));
     ScrollBar1->setGeometry(width() - balken, kopf, balken, std::max(0, height() - kopf));
     PanelSendePlanRest->resize(m_flaeche->width(), PanelSendePlanRest->height());
 
-    m_spaltenbreite = weekplan::Spaltenbreite(width(), ZeitSpalteAnzeige::kBreite, m_ansicht.SichtbareSpalten(),
-                                              ScrollBar1->isVisible(), balken);
+    m_spaltenbreite = weekplan::Spaltenbreite(width(), grdZeit->Breite(), m_ansicht.SichtbareSpalten(),
+                                              !ScrollBar1->isHidden(), balken);
     std::array<bool, 8> sichtbar{};
     for (int k = 1; k <= 8; ++k)
         sichtbar[static_cast<std::size_t>(k - 1)] = m_ansicht.Spalte(k);
-    const KopfLage lage = KoepfeAnordnen(ZeitSpalteAnzeige::kBreite, m_spaltenbreite, sichtbar, m_heute - 1);
+    const KopfLage lage = KoepfeAnordnen(grdZeit->Breite(), m_spaltenbreite, sichtbar, m_heute - 1);
 
     QFont fett = m_koepfe[0]->font();
     fett.setBold(true);
@@ -196,7 +196,7 @@ void PlanGitter::AGridsAnordnen()
 int PlanGitter::ObjektOben(const TTabellenObject* objekt) const
 {
     for (TagesGridAnzeige* g : m_grids) {
-        if (!g->isVisible())
+        if (g->isHidden())
             continue;
         const int y = g->ZeilenOben(objekt);
         if (y >= 0)
@@ -210,7 +210,7 @@ void PlanGitter::ScrollenAuf(std::int32_t position)
     ScrollBar1->setValue(std::clamp(position, ScrollBar1->minimum(), ScrollBar1->maximum()));
 }
 
-std::int32_t PlanGitter::ScrollPosition() const { return ScrollBar1->isVisible() ? ScrollBar1->value() : 0; }
+std::int32_t PlanGitter::ScrollPosition() const { return !ScrollBar1->isHidden() ? ScrollBar1->value() : 0; }
 
 void PlanGitter::AZoom(std::int32_t z)
 {
@@ -223,7 +223,7 @@ void PlanGitter::AZoom(std::int32_t z)
     if (Neuaufbau)
         Neuaufbau(m_zoom, 0);
     AGridsAnordnen();
-    if (ScrollBar1->isVisible())
+    if (!ScrollBar1->isHidden())
         ScrollenAuf(anker);
     bZoomGeaendert = true;
 }
@@ -236,7 +236,7 @@ std::int32_t PlanGitter::ZoomEingabe(const QString& text)
     const std::int32_t z = ZoomAusText(text.toStdString(), m_zoom);
     if (z != m_zoom)
         AZoom(z);
-    if (ScrollBar1->isVisible()) {
+    if (!ScrollBar1->isHidden()) {
         const std::int32_t pixel =
             auswahl.empty() ? minute * StundenPixel(m_zoom) / 60 : ZeitInPixel(std::clamp(auswahl.front(), 0, kFramesProTag), m_zoom);
         ScrollenAuf(MitteScroll(iKopfHoehe + pixel, m_flaeche->height()));
@@ -286,7 +286,7 @@ void PlanGitter::gridRad(bool hoch, bool nurStrg)
     const RadWirkung w = RadUeberGrid(hoch, nurStrg, m_zoom);
     if (w.Zoom != 0 && m_zoom + w.Zoom >= 1)
         AZoom(m_zoom + w.Zoom);
-    if (w.Scroll != 0 && ScrollBar1->isVisible())
+    if (w.Scroll != 0 && !ScrollBar1->isHidden())
         ScrollenAuf(ScrollBar1->value() + w.Scroll);
 }
 
@@ -319,7 +319,7 @@ void PlanGitter::wheelEvent(QWheelEvent* ereignis)
     if (ereignis->modifiers() == Qt::ControlModifier) {
         if (hoch || m_zoom > 1)
             AZoom(m_zoom + (hoch ? 1 : -1));
-    } else if (ScrollBar1->isVisible()) {
+    } else if (!ScrollBar1->isHidden()) {
         ScrollenAuf(ScrollBar1->value() + (hoch ? -1 : 1) * KleineAenderung(m_zoom));
     }
     ereignis->accept();

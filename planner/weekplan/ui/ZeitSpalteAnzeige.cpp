@@ -1,8 +1,11 @@
 #include "planner/weekplan/ui/ZeitSpalteAnzeige.h"
 
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
+
+#include <algorithm>
 
 #include "common/Zeitfunktionen.h"
 
@@ -16,10 +19,17 @@ ZeitSpalteAnzeige::ZeitSpalteAnzeige(QWidget* parent) : QWidget(parent)
     ZoomSetzen(1);
 }
 
+int ZeitSpalteAnzeige::Breite() const
+{
+    QFont schrift = font();
+    schrift.setBold(true);
+    return std::max(37, QFontMetrics(schrift).horizontalAdvance(QStringLiteral("00:00")) + 6);
+}
+
 void ZeitSpalteAnzeige::ZoomSetzen(int zoom)
 {
     m_zoom = zoom < 1 ? 1 : zoom;
-    setFixedSize(kBreite, GesamtHoehe());
+    setFixedSize(Breite(), GesamtHoehe());
     update();
 }
 

@@ -15,7 +15,8 @@ class ZeitSpalteAnzeige : public QWidget
 public:
     explicit ZeitSpalteAnzeige(QWidget* parent = nullptr);
 
-    static constexpr int kBreite = 37;
+    // 37 pixels, wider when the bold hour text needs it.
+    int Breite() const;
     void ZoomSetzen(int zoom);
     int Zoom() const { return m_zoom; }
     // Height of one hour row (without its grid line).
