@@ -72,7 +72,7 @@ std::map<std::int32_t, BlockAngaben> BloeckeLesen(const std::set<std::int32_t>& 
 }  // namespace
 
 WochenplanAnsicht& Ansicht() {
-  static WochenplanAnsicht ansicht{1, StandardFarben(), {true, true, true, true, true, true, true}, true, false, false};
+  static WochenplanAnsicht ansicht{1, StandardFarben(), {true, true, true, true, true, true, true}, true, false, false, {}};
   return ansicht;
 }
 
@@ -141,6 +141,9 @@ Wochenplan& WochenplanModell() {
     q.Eingaben = [] {
       const Wochenplanwahl wahl = exchange::Rufen(Hauptfenster().WochenplanWahl, "WochenplanWahl", Wochenplanwahl{});
       return WochenplanEingabenLesen(std::max(wahl.Gewaehlt(), 0), Ansicht());
+    };
+    q.Gebaut = [](bool neu) {
+      if (Ansicht().Gebaut) Ansicht().Gebaut(neu);
     };
     q.Zurueck = [](const WochenplanEingaben& e) {
       exchange::PlanZustand& plan = exchange::Plan();
