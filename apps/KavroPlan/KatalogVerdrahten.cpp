@@ -12,6 +12,7 @@
 #include "planner/KatalogDienste.h"
 #include "planner/catalogue/Katalog.h"
 #include "planner/catalogue/ui/TBlockHinzufuegen.h"
+#include "planner/weekplan/ui/PlanGitter.h"
 #include "planner/weekplan/ui/TfSendeliste.h"
 
 #ifndef KAVRO_FTP_VERFUEGBAR
@@ -92,7 +93,7 @@ std::unique_ptr<KatalogTeile> KatalogVerdrahten(planner::weekplan::ui::TfSendeli
       m->StatusBar1[static_cast<std::size_t>(panel)]->setText(QString::fromStdString(text));
   };
   h.IstAktiv = [m] { return m->isActiveWindow(); };
-  h.TagesSpaltenBreite = [m] { return m->TagesTitel.empty() ? 0 : m->TagesTitel.front()->width(); };
+  h.TagesSpaltenBreite = [m] { return m->Plangitter ? m->Plangitter->Spaltenbreite() : 0; };
   h.StundenPixel = [m] { return 29 * m->iZoom; };
   h.AktuelleAnsicht = [m] { return m->AktuelleAnsicht; };
   // The catalogue's panels dock into the main window's view area, whose

@@ -135,8 +135,20 @@ void TfSendeliste::planAnlegen()
             Plangitter->GridsSetzen(WochenplanModell().Grids);
     };
     Plangitter->MausLos = [this](Qt::MouseButton knopf, QPoint global, TTabellenObject* objekt, int) {
-        // The entries of the block menu belong to the plan editing.
-        if (knopf == Qt::RightButton && objekt && objekt->ID > 0 && popBlock && !popBlock->isEmpty())
+        // Context menus open on release; their entries belong to the plan editing.
+        if (knopf != Qt::RightButton || !objekt)
+            return;
+        const Wochenplan& modell = WochenplanModell();
+        const bool listen = !modell.SelektierteObjekte.empty() || !modell.KopierteObjekte.empty() ||
+                            !modell.AusgeschnitteneObjekte.empty();
+        if (listen && (objekt->bLeer || objekt->iGridZeile == -1)) {
+            if (popEinfg && !popEinfg->isEmpty())
+                popEinfg->popup(global);
+            return;
+        }
+        const ZellenLage& lage = Plangitter->Lage();
+        const bool laeuft = lage.LaufendScriptNr != 0 && objekt->ScriptID == lage.LaufendScriptNr;
+        if (objekt->ID > 0 && !laeuft && !objekt->bManuellerStart && popBlock && !popBlock->isEmpty())
             popBlock->popup(global);
     };
 
