@@ -79,8 +79,12 @@ void TfSendeliste::planAnlegen()
 {
     // The drawn plan area takes the place of the placeholders of the plan panel.
     Plangitter = new PlanGitter(PanelSendePlanRest);
-    if (auto* layout = qobject_cast<QBoxLayout*>(PanelSendePlanRest->layout()))
+    if (auto* layout = qobject_cast<QBoxLayout*>(PanelSendePlanRest->layout())) {
         layout->insertWidget(0, Plangitter, 1);
+        // The helper-line panel beside it keeps only the room it needs.
+        for (int i = 1; i < layout->count(); ++i)
+            layout->setStretch(i, 0);
+    }
     grdZeit->hide();
     ScrollBar1->hide();
     if (auto* koepfe = PanelSendePlanTop->findChild<QWidget*>(QStringLiteral("Tageskoepfe")))

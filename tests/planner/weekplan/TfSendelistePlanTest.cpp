@@ -11,6 +11,7 @@
 #include "common/texts/Sprache.h"
 #include "exchange/PlanZustand.h"
 #include "planner/HauptfensterDienste.h"
+#include "planner/weekplan/PanelAnordnung.h"
 #include "planner/weekplan/ui/PlanGitter.h"
 #include "planner/weekplan/ui/PlayerLeiste.h"
 #include "planner/weekplan/ui/TagesGridAnzeige.h"
@@ -24,6 +25,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScrollArea>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -158,6 +160,13 @@ TEST_F(PlanFensterTest, TodayOnlyAndTheWholeWeekFromThePlanMenu)
     QAction* heute = aktion("menAnzeigeHeute");
     QAction* woche = aktion("menAnzeigenWoche");
     ASSERT_TRUE(heute && woche);
+    f.PanelAnzeigen(kavro::planner::weekplan::PanelSendePlan, true);
+    f.PanelsAnordnen();
+    QCoreApplication::processEvents();
+    // The drawn plan fills the plan panel.
+    EXPECT_GT(f.Plangitter->height(), 100);
+    EXPECT_GT(f.Plangitter->width(), 400);
+    EXPECT_GT(f.Plangitter->Grid(1)->width(), 20);
     heute->trigger();
     const int tag = kavro::common::WochentagHeute();
     for (int k = 1; k <= 8; ++k)
