@@ -100,6 +100,9 @@ void TfSendeliste::planAnlegen()
     for (std::int32_t stufe : kZoomStufen)
         cmbZoom->addItem(QString::number(stufe));
     cmbZoom->setEditable(true);
+    cmbZoom->setMaximumWidth(70);
+    if (auto* kopf = qobject_cast<QBoxLayout*>(PanelSendePlanTop->layout()))
+        kopf->insertStretch(1, 1);  // the day headers moved into the plan area
     connect(cmbZoom, &QComboBox::activated, this, [this](int) { edtZoomExit(); });
     if (cmbZoom->lineEdit())
         connect(cmbZoom->lineEdit(), &QLineEdit::returnPressed, this, [this] { edtZoomExit(); });
