@@ -324,6 +324,7 @@ private:
     void planVerdrahten();
     void planEntdrahten();
     void wochentagHakenSetzen();
+    void laufendAktualisieren();
     PlayerWahlEingaben playerWahlEingaben() const;
     void BannerLaden(const PlayerWahlEingaben& e);
     std::string geraeteSektion() const;

@@ -138,8 +138,10 @@ void TfSendeliste::planAnlegen()
         modell.WochenplanLaden(false, spalte, false);
     };
     Ansicht().Gebaut = [this](bool) {
-        if (Plangitter)
-            Plangitter->GridsSetzen(WochenplanModell().Grids);
+        if (!Plangitter)
+            return;
+        laufendAktualisieren();
+        Plangitter->GridsSetzen(WochenplanModell().Grids);
     };
     Plangitter->MausLos = [this](Qt::MouseButton knopf, QPoint global, TTabellenObject* objekt, int) {
         // Context menus open on release; their entries belong to the plan editing.
@@ -395,6 +397,17 @@ std::string TfSendeliste::geraeteSektion() const
     return "Geraet" + std::to_string(common::Zustand().oKavro.oGeraet.Sektion);
 }
 
+void TfSendeliste::laufendAktualisieren()
+{
+    // What the device plays, what the script schedules and the running
+    // manual start, as the play-status poll left them.
+    const exchange::PlanZustand& plan = exchange::Plan();
+    const common::KavroZustand& z = common::Zustand();
+    Plangitter->LaufendSetzen(plan.AktuellerBlock.ScriptNr, plan.LaufenderBlock.ScriptNr,
+                              plan.ManuellerBlock.ScriptNr > 0 ? plan.ManuellerBlock.ScriptNr : 0,
+                              z.iniGeraeteNr && z.iniGeraeteNr->readInteger("ManuellerBlockstart", "Hilfslinie", 0) != 0);
+}
+
 void TfSendeliste::panPlayer1MouseUp(int knopf)
 {
     if (knopf < 0 || knopf >= PlayerKnoepfe->Anzahl())
@@ -429,9 +442,7 @@ void TfSendeliste::cmbWochenplanChange()
         if (lblBlockJetzt)
             lblBlockJetzt->setText(qtext(kTextSenderegister));
     }
-    Plangitter->LaufendSetzen(exchange::Plan().AktuellerBlock.ScriptNr, exchange::Plan().LaufenderBlock.ScriptNr,
-                              exchange::Plan().ManuellerBlock.ScriptNr > 0 ? exchange::Plan().ManuellerBlock.ScriptNr : 0,
-                              z.iniGeraeteNr && z.iniGeraeteNr->readInteger("ManuellerBlockstart", "Hilfslinie", 0) != 0);
+    laufendAktualisieren();
     WochenplanModell().WochenplanLaden(true, 0);
     exchange::Rufen(Hauptfenster().UndoZuruecksetzen, "HauptfensterDienste.UndoZuruecksetzen");
     exchange::Rufen(Katalog().KatalogeAktualisieren, "KatalogDienste.KatalogeAktualisieren");
