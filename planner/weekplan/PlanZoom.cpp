@@ -22,13 +22,12 @@ std::optional<std::int32_t> zahl(std::string_view text) {
 }  // namespace
 
 std::int32_t ZoomAusText(std::string_view text, std::int32_t aktuell) {
-  const std::int32_t z = zahl(text).value_or(aktuell);
-  return z < 1 ? 1 : z;
+  return std::clamp(zahl(text).value_or(aktuell), 1, kZoomGrenze);
 }
 
 std::int32_t ZoomSchritt(std::string_view text, std::int32_t schritt, std::int32_t aktuell) {
   const std::int64_t z = static_cast<std::int64_t>(zahl(text).value_or(aktuell)) + schritt;
-  return z < 1 ? 1 : static_cast<std::int32_t>(std::min<std::int64_t>(z, INT32_MAX));
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(z, 1, kZoomGrenze));
 }
 
 std::int32_t KleineAenderung(std::int32_t zoom) {

@@ -13,8 +13,12 @@ namespace kavro::planner::weekplan {
 // The zoom levels offered in the zoom box; any other typed number is taken too.
 inline constexpr std::int32_t kZoomStufen[] = {1, 3, 5, 8, 10, 15, 20};
 
-// A typed zoom: a number (below 1 counts as 1); any other text keeps the
-// current zoom.
+// The largest zoom: a day column must stay within what a widget can be
+// high (16,777,215 pixels).
+inline constexpr std::int32_t kZoomGrenze = 24000;
+
+// A typed zoom: a number (below 1 counts as 1, above kZoomGrenze as
+// kZoomGrenze); any other text keeps the current zoom.
 std::int32_t ZoomAusText(std::string_view text, std::int32_t aktuell);
 // The zoom-in / zoom-out pictures: the number in the box changed by schritt,
 // never below 1 (a text that is not a number starts from the current zoom).

@@ -214,7 +214,7 @@ std::int32_t PlanGitter::ScrollPosition() const { return !ScrollBar1->isHidden()
 
 void PlanGitter::AZoom(std::int32_t z)
 {
-    z = std::max(z, 1);
+    z = std::clamp(z, 1, kZoomGrenze);
     const std::vector<std::int32_t> auswahl = SelektierteZeiten ? SelektierteZeiten() : std::vector<std::int32_t>{};
     const std::int32_t anker = ZoomAnker(auswahl, ScrollPosition(), m_zoom, z, JetztFrames ? JetztFrames() : 0);
     m_zoom = z;

@@ -15,7 +15,7 @@ TEST(PlanZoom, TypedZoomAndZoomPictures) {
   const std::vector<Fall> faelle = {
       {"0", 5, 1, 1, 1},        {"1", 5, 1, 2, 1},      {"8", 3, 8, 9, 7},   {"abc", 5, 5, 6, 4},
       {"", 4, 4, 5, 3},         {" 12 ", 1, 12, 13, 11}, {"-3", 7, 1, 1, 1}, {"3x", 2, 2, 3, 1},
-      {"99999999999", 6, 6, 7, 5},
+      {"99999999999", 6, 6, 7, 5},  {"30000", 2, kZoomGrenze, kZoomGrenze, kZoomGrenze},
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.text);
