@@ -266,7 +266,11 @@ void TKanalbilder::FormShow()
     m_masse = KanalbildMasseAktuell();
     m_vorschaubilder.clear();
     btnLoeschen->setEnabled(false);
-    m_modell->Aufbauen();
+    // The device (and with it its background default) may have changed
+    // since the dialog was last shown.
+    m_modell = std::make_unique<KanalbilderModell>(common::Zustand().Kanalbilder,
+                                                  common::Zustand().oKavro.KanalBildFarbeHintergrund,
+                                                  [] { KanalbildAenderungMelden(); });
     m_zeile = -1;
     m_spalte = -1;
     gridAufbauen();

@@ -162,6 +162,24 @@ TEST_F(TKanalbilderTest, DeletingTheOnlyEntryLeavesAnEmptyRowAndNoSelection) {
   EXPECT_FALSE(d.chkLayout->isEnabled());
 }
 
+TEST_F(TKanalbilderTest, TheColourBoxIsTickedWhenTheEntryDiffersFromTheDeviceDefault) {
+  common::RKanalbilder eigen = eintrag(300, 399);
+  eigen.Hintergrundfarbe = 0x445566;
+  Zustand().Kanalbilder = {eintrag(100, 199), eigen};
+  TKanalbilder& d = dialog();
+  // Another device with another default is opened before the dialog shows again.
+  Zustand().oKavro.KanalBildFarbeHintergrund = 0x445566;
+  d.FormShow();
+  klick(1, 3);
+  EXPECT_TRUE(d.chkHintergrundfarbe->isChecked());
+  klick(2, 3);
+  EXPECT_FALSE(d.chkHintergrundfarbe->isChecked());
+  // An empty row starts from the device default.
+  klick(3, 3);
+  EXPECT_FALSE(d.chkHintergrundfarbe->isChecked());
+  EXPECT_EQ(d.panKanalbild->palette().color(QPalette::Window), QColor(0x66, 0x55, 0x44));
+}
+
 TEST_F(TKanalbilderTest, NoRowIsSelectedWithoutAnOpenPlan) {
   exchange::Plan().bPlanOffen = false;
   Zustand().Kanalbilder = {eintrag(100, 199)};
