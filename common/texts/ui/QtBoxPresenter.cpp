@@ -5,6 +5,8 @@
 #include "common/texts/ui/EigeneBox.h"
 
 #include <QCheckBox>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <map>
 #include <mutex>
 #include <QLabel>
@@ -112,6 +114,16 @@ void BoxFensterSetzen(BoxAnfrage::Art art, BoxFenster fenster)
 void QtBoxPresenterInstallieren(QWidget* hauptfenster)
 {
     QPointer<QWidget> parent(hauptfenster);
+    EingabePresenterSetzen([parent](const std::string& caption, const std::string& prompt,
+                                    const std::string& vorgabe) -> std::optional<std::string> {
+        bool ok = false;
+        const QString text =
+            QInputDialog::getText(parent.data(), QString::fromStdString(caption), QString::fromStdString(prompt),
+                                  QLineEdit::Normal, QString::fromStdString(vorgabe), &ok);
+        if (!ok)
+            return std::nullopt;
+        return text.toStdString();
+    });
     BoxPresenterSetzen([parent](const BoxAnfrage& a) {
         if (BoxFenster fenster = fensterFuer(a.art))
             return fenster(parent.data(), a);
