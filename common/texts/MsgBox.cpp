@@ -183,34 +183,6 @@ int MsgBoxMitCheckOKButton(std::string_view text, std::string_view caption, std:
     return eigeneBox(text, caption, checkCaption, checked, checkVisible, false);
 }
 
-namespace {
-EingabePresenter g_eingabe;  // guarded by g_mutex
-}  // namespace
-
-void EingabePresenterSetzen(EingabePresenter presenter)
-{
-    std::lock_guard lock(g_mutex);
-    g_eingabe = std::move(presenter);
-}
-
-bool InputQuery(std::string_view caption, std::string_view prompt, std::string& text)
-{
-    EingabePresenter p;
-    {
-        std::lock_guard lock(g_mutex);
-        p = g_eingabe;
-    }
-    if (!p) {
-        LogSchreibenUeberSenke(std::string(prompt));
-        return false;
-    }
-    std::optional<std::string> antwort = p(std::string(caption), std::string(prompt), text);
-    if (!antwort)
-        return false;
-    text = std::move(*antwort);
-    return true;
-}
-
 int MsgBoxLoeschen(std::string_view text, std::string_view caption, bool checkVisible, bool immerFragen)
 {
     if (!immerFragen && !einstellungLesen("LoeschenNachfragen", true))

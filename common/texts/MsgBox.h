@@ -7,7 +7,6 @@
 // MeldungenErlaubt is off (unattended sends) MsgBox writes its text to the
 // log and answers 0 without showing anything.
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -120,18 +119,6 @@ int MsgBoxMitCheck(std::string_view text, std::string_view caption, std::string_
 // The same with one OK button.
 int MsgBoxMitCheckOKButton(std::string_view text, std::string_view caption, std::string_view checkCaption,
                            bool& checked, bool checkVisible);
-
-// The input box (caption, prompt, the text it starts with): the text typed
-// when closed with OK, nothing on Cancel. Its own presenter: the window
-// library shows an input dialog, a test answers from a script. Shown also
-// while boxes are switched off: the operator asked for it.
-using EingabePresenter =
-    std::function<std::optional<std::string>(const std::string& caption, const std::string& prompt,
-                                             const std::string& vorgabe)>;
-void EingabePresenterSetzen(EingabePresenter presenter);
-// True and the text typed on OK; false on Cancel or without a presenter
-// (text then stays).
-bool InputQuery(std::string_view caption, std::string_view prompt, std::string& text);
 
 // The delete question: unless immerFragen, answers Yes at once when the
 // setting LoeschenNachfragen is off, and afterwards stores the opposite of

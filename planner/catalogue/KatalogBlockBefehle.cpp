@@ -8,6 +8,7 @@
 #include "common/Textfunktionen.h"
 #include "common/cBlock.h"
 #include "common/texts/MsgBox.h"
+#include "common/texts/InputQuery.h"
 #include "common/texts/Sprache.h"
 #include "exchange/NichtVerdrahtet.h"
 #include "exchange/PlanZustand.h"

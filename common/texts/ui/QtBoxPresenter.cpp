@@ -1,6 +1,7 @@
 #include "common/texts/ui/QtBoxPresenter.h"
 
 #include "common/texts/MsgBox.h"
+#include "common/texts/InputQuery.h"
 #include "common/texts/Sprache.h"
 #include "common/texts/ui/EigeneBox.h"
 

@@ -1,4 +1,5 @@
 #include "common/texts/MsgBox.h"
+#include "common/texts/InputQuery.h"
 #include "common/texts/Sprache.h"
 
 #include <gtest/gtest.h>

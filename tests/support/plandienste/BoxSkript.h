@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/texts/MsgBox.h"
+#include "common/texts/InputQuery.h"
 
 namespace kavro::test {
 
