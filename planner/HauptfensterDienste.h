@@ -187,6 +187,19 @@ struct HauptfensterDienste {
   // The day grids and the helper line, resized in place; nullptr while no
   // plan is shown.
   std::function<TagesRaster*()> Tagesraster;
+
+  // --- Manual block start from the catalogue.
+  // One play-status poll on the open connection (no connection of its own).
+  std::function<void()> PlayListAnzeigen;
+  // Today's current block from the script, and the helper line's boxes.
+  std::function<void()> AktuellerBlockAktualisieren;
+  std::function<void()> HilfslinieAktualisieren;
+  // The play-status view ("Sendestatus") is switched on.
+  std::function<bool()> SendestatusAngezeigt;
+  // Rebuilds the day grid of the day shown.
+  std::function<void()> WochenplanLaden;
+  // Hides and frees the helper line's boxes (its queue is emptied by the caller).
+  std::function<void()> HilfslinieLeeren;
 };
 
 // The hooks of this process.
