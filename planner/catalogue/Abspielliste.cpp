@@ -221,8 +221,8 @@ std::optional<std::vector<std::string>> AbspielSkriptLesen(const std::filesystem
 }
 
 std::string AbspielSkriptName(std::int32_t senderID) {
-  if (senderID > 0 && senderID < 10000) return "PlayScr_" + std::to_string(senderID + 1) + ".dat";
-  return "PlayScr.dat";
+  // The name exactly as the send path writes it (file names are case-sensitive here).
+  return "PlaySCR" + exchange::PlaySCRSuffix(senderID > 0 && senderID < 10000 ? senderID : 0) + ".dat";
 }
 
 std::int64_t ListenDauer(const std::string& liste, bool& endlos, const AbspielNachschlag& n) {

@@ -102,8 +102,8 @@ struct Abspielliste {
   bool Bereit = false;   // a load has finished
 };
 
-// The script file of a week plan: "PlayScr.dat", or "PlayScr_<SenderID + 1>.dat"
-// for SenderID 1 .. 9,999.
+// The script file of a week plan: "PlaySCR.dat", or "PlaySCR_<SenderID + 1>.dat"
+// for SenderID 1 .. 9,999 (as the send path names them).
 std::string AbspielSkriptName(std::int32_t senderID);
 
 // Reads a play script's lines; a missing or unreadable file gives the

@@ -227,11 +227,11 @@ TEST(Abspielliste, TheItemPlayingNowIsMarked) {
 }
 
 TEST(Abspielliste, FileNamesAndErrors) {
-  EXPECT_EQ(AbspielSkriptName(0), "PlayScr.dat");
-  EXPECT_EQ(AbspielSkriptName(1), "PlayScr_2.dat");
-  EXPECT_EQ(AbspielSkriptName(9999), "PlayScr_10000.dat");
-  EXPECT_EQ(AbspielSkriptName(10000), "PlayScr.dat");
-  EXPECT_EQ(AbspielSkriptName(20065280), "PlayScr.dat");
+  EXPECT_EQ(AbspielSkriptName(0), "PlaySCR.dat");
+  EXPECT_EQ(AbspielSkriptName(1), "PlaySCR_2.dat");
+  EXPECT_EQ(AbspielSkriptName(9999), "PlaySCR_10000.dat");
+  EXPECT_EQ(AbspielSkriptName(10000), "PlaySCR.dat");
+  EXPECT_EQ(AbspielSkriptName(20065280), "PlaySCR.dat");
 
   texts::SprachOffsetSetzen(0);
   const auto ordner = std::filesystem::temp_directory_path() / ("kavro_abspiel_" + std::to_string(::getpid()));
