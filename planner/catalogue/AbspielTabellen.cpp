@@ -3,7 +3,6 @@
 #include "common/DatenFilter.h"
 #include "common/FirmwareGrenzen.h"
 #include "common/GeraeteIni.h"
-#include "common/Geraeteliste.h"
 #include "common/Textfunktionen.h"
 #include "common/Zeitfunktionen.h"
 #include "common/cBlock.h"
@@ -57,9 +56,12 @@ AbspielNachschlag AbspielNachschlagAusTabellen(std::int32_t senderID) {
     return static_cast<std::int32_t>(common::SchriftFarbeFuerHintergrund(static_cast<std::uint32_t>(farbe)));
   };
   common::KavroZustand& z = common::Zustand();
-  const std::int32_t player = senderID >= 0 && senderID < 4 ? senderID + 1 : 1;
-  common::GrafikEinstellungenLaden(z.oKavro.oGeraet.Sektion, player);
+  // The player's standard picture (read, not made current: the device's
+  // picture settings stay those of the player chosen elsewhere).
+  const std::int32_t nr = senderID >= 0 && senderID < 4 ? senderID + 1 : 1;
   n.Standardbild = z.oKavro.Standardbild;
+  for (const common::RPlayer& p : z.Player)
+    if (p.Nr == nr) n.Standardbild = p.Standardbild;
   common::PlaySCRStatusLesen();
   n.ScriptVersion = z.oKavro.PlaySCRVersion;
   n.AudioSchalter = common::FirmwareAb(common::FirmwareVersion().FwAudio) || common::GeraetVirtuell();

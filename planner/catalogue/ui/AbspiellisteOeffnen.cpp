@@ -10,6 +10,9 @@
 #include "exchange/NichtVerdrahtet.h"
 #include "planner/HauptfensterDienste.h"
 #include "planner/catalogue/AbspielTabellen.h"
+#include "planner/catalogue/KatalogTabellen.h"
+#include "planner/catalogue/ui/KatalogBilder.h"
+#include "platform/IniFile.h"
 #include "planner/catalogue/ui/TAbspielliste.h"
 
 namespace kavro::planner::catalogue::ui {
@@ -45,10 +48,33 @@ void AbspiellisteZeigen() {
       common::PlaySCRStatusLesen();
       return common::Zustand().oKavro.angehalten;
     };
+    f->modell->Miniatur = [](std::int32_t datenID) {
+      const auto jpeg = MiniaturLesen(datenID);
+      return jpeg ? MiniaturBild(*jpeg) : QPixmap();
+    };
+    // Bounds from the per-PC settings, kept there when the window closes.
+    if (const auto& ini = common::Zustand().iniBenutzer) {
+      const QRect r(ini->readInteger("Abspielliste", "Left", f->x()), ini->readInteger("Abspielliste", "Top", f->y()),
+                    ini->readInteger("Abspielliste", "Width", f->width()),
+                    ini->readInteger("Abspielliste", "Height", f->height()));
+      f->setGeometry(r);
+    }
+    TAbspielliste* roh = f.get();
+    f->BeimSchliessen = [roh] {
+      if (const auto& ini = common::Zustand().iniBenutzer) {
+        (void)ini->writeInteger("Abspielliste", "Top", roh->y());
+        (void)ini->writeInteger("Abspielliste", "Left", roh->x());
+        (void)ini->writeInteger("Abspielliste", "Width", roh->width());
+        (void)ini->writeInteger("Abspielliste", "Height", roh->height());
+      }
+    };
     Fenster() = std::move(f);
     // A window must go before the application object does.
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { Fenster().reset(); });
   }
+  const KatalogFarben farben = exchange::Rufen(Hauptfenster().Farben, "HauptfensterDienste.Farben", KatalogFarben{});
+  Fenster()->modell->Farbe2 = farben.Farbe2;
+  Fenster()->modell->FontFarbe2 = farben.FontFarbe2;
   Fenster()->show();
   Fenster()->raise();
 }

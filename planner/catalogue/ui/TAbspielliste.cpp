@@ -240,6 +240,7 @@ void TAbspielliste::showEvent(QShowEvent* e) {
 void TAbspielliste::closeEvent(QCloseEvent* e) {
   stop_ = true;
   timBlockAbspiel->stop();
+  if (BeimSchliessen) BeimSchliessen();
   QWidget::closeEvent(e);
 }
 

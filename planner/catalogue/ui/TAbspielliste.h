@@ -59,6 +59,7 @@ class TAbspielliste : public QWidget {
   std::function<std::int64_t()> GeraeteUhr;  // the device clock's time of day, frames
   std::function<std::int32_t()> HeuteTag;    // today 1 (Monday) .. 7 (Sunday)
   std::function<bool()> Angehalten;          // play-out halted: the list stays empty
+  std::function<void()> BeimSchliessen;      // the window closes (its bounds are kept)
 
   Abspielliste liste;
   AbspiellisteModell* modell = nullptr;

@@ -16,7 +16,10 @@
 #include "AbspielFixture.h"
 #include "common/texts/MsgBox.h"
 #include "common/texts/Sprache.h"
+#include "common/Records.h"
+#include "planner/catalogue/ui/AbspiellisteOeffnen.h"
 #include "planner/catalogue/ui/TAbspielliste.h"
+#include "platform/IniFile.h"
 
 namespace kavro::planner::catalogue::test {
 namespace {
@@ -115,6 +118,34 @@ TEST_F(AbspiellisteFenster, AMissingScriptGivesTheBoxAndAnEmptyList) {
   EXPECT_NE(boxen[0].text.find("ist nicht vorhanden."), std::string::npos);
   EXPECT_EQ(boxen[0].caption, "Fehler beim Laden der Abspielliste.");
   EXPECT_EQ(boxen[0].flags & texts::kMbIconError, texts::kMbIconError);
+}
+
+
+TEST_F(AbspiellisteFenster, TheProgramsWindowKeepsItsBoundsAndReadsTheWorkingFolder) {
+  common::Zustand().reset();
+  common::KavroZustand& z = common::Zustand();
+  z.pfad.Data_User = ordner.string();
+  std::ofstream(ordner / "pc.ini") << "[Abspielliste]\r\nLeft=40\r\nTop=30\r\nWidth=700\r\nHeight=400\r\n";
+  z.iniBenutzer = std::make_shared<platform::IniFile>(ordner / "pc.ini");
+  // A device whose plan may not be edited gets no play list.
+  ui::AbspiellisteZeigen();
+  EXPECT_EQ(ui::Abspiellistenfenster(), nullptr);
+  z.oKavro.SendeplanBearbeiten = true;
+  std::ofstream(ordner / "PlaySCR.dat", std::ios::binary) << ";x\r\n#PLAY\r\n#END\r\n";
+  ui::AbspiellisteZeigen();
+  ui::TAbspielliste* f = ui::Abspiellistenfenster();
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->size(), QSize(700, 400));
+  f->timStartTimer();
+  ASSERT_EQ(f->modell->rowCount(), 1);  // the auto block all day
+  EXPECT_TRUE(boxen.empty());
+  f->resize(640, 380);
+  ui::AbspiellisteSchliessen();
+  EXPECT_FALSE(f->isVisible());
+  EXPECT_EQ(f->modell->rowCount(), 0);
+  EXPECT_EQ(z.iniBenutzer->readInteger("Abspielliste", "Width", 0), 640);
+  EXPECT_EQ(z.iniBenutzer->readInteger("Abspielliste", "Height", 0), 380);
+  common::Zustand().reset();
 }
 
 }  // namespace
