@@ -58,6 +58,11 @@ struct Fensterfabrik {
     bool operator==(const BannerDaten&) const = default;
   };
   std::function<void(const BannerDaten& banner)> LogoBannerZeigen;
+  // --- Today's play list (catalogue room): shows the window "Abspielliste"
+  // (menu "Abspielliste ..." of the main window); empties and hides it when
+  // the plan is closed.
+  std::function<void()> AbspiellisteZeigen;
+  std::function<void()> AbspiellisteSchliessen;
 };
 
 // The hooks of this process.

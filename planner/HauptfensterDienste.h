@@ -199,6 +199,18 @@ struct HauptfensterDienste {
   // The text the message strip shows now (a failed deletion's reason when
   // no other is known).
   std::function<std::string()> StatusMessageText;
+  // --- Manual block start from the catalogue.
+  // One play-status poll on the open connection (no connection of its own).
+  std::function<void()> PlayListAnzeigen;
+  // Today's current block from the script, and the helper line's boxes.
+  std::function<void()> AktuellerBlockAktualisieren;
+  std::function<void()> HilfslinieAktualisieren;
+  // The play-status view ("Sendestatus") is switched on.
+  std::function<bool()> SendestatusAngezeigt;
+  // Rebuilds the day grid of the day shown.
+  std::function<void()> WochenplanLaden;
+  // Hides and frees the helper line's boxes (its queue is emptied by the caller).
+  std::function<void()> HilfslinieLeeren;
 };
 
 // The hooks of this process.
