@@ -58,6 +58,12 @@ struct Fensterfabrik {
     bool operator==(const BannerDaten&) const = default;
   };
   std::function<void(const BannerDaten& banner)> LogoBannerZeigen;
+
+  // --- Redundancy (exchange/ui), both non-modal: the slave reconcile dialog
+  // of the current master ("Slave abgleichen") and the batch send to the
+  // slaves of several masters ("Stapel-Senden...").
+  std::function<void()> SlaveAbgleichZeigen;
+  std::function<void()> StapelSendenZeigen;
 };
 
 // The hooks of this process.

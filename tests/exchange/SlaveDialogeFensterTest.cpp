@@ -4,6 +4,7 @@
 #include "SlaveDialogFixture.h"
 
 #include "common/texts/Sprache.h"
+#include "exchange/ui/SlaveFenster.h"
 #include "exchange/ui/TRedundanzAbgleichen.h"
 #include "exchange/ui/TStapelsenden.h"
 
@@ -137,6 +138,54 @@ TEST_F(SlaveDialogeFenster, BatchChecksByMouseAndRemoval) {
   EXPECT_TRUE(g->isRowHidden(1));
   EXPECT_FALSE(f.btnDel->isEnabled());
   EXPECT_EQ(platform::IniFile(tmp / "KavroDeck.ini").readString("Geraet1", "AutoAbgleichen"), "0");
+}
+
+// The batch send's runs report back only through the slave dialog's polling
+// timer: the program's pair of windows makes that dialog (unshown) when the
+// batch starts runs, and the menu's slave dialog is that same one.
+TEST_F(SlaveDialogeFenster, BatchResultsArriveThroughTheSlaveDialogsTimer) {
+  platform::IniFile& d = *common::Zustand().iniKavroDeck;
+  geraet(1, 4711, "Studio", true);
+  (void)d.writeString("Geraet1", "Duplikatpfad", archiv.string());
+  (void)d.writeBool("Geraet1", "AutoAbgleichen", true);
+  geraet(2, 12, "Reserve", false);
+  ASSERT_TRUE(common::GeraeteLaden());
+  StapelSenden::Umgebung su;
+  su.verbinden = [](std::int32_t, std::int32_t, const std::string&) { return true; };
+  su.masterListe = []() -> std::optional<std::string> { return std::string("12(1)"); };
+  su.trennen = [] {};
+  su.pause = [](std::chrono::milliseconds) {};
+  SlaveDialog::Umgebung du;
+  int geschlossen = 0;
+  du.schliessen = [&] { ++geschlossen; };
+
+  ui::SlaveFenster fenster(nullptr, du, su);
+  fenster.StapelSendenZeigen();
+  ui::TStapelsenden* stapel = fenster.Stapel();
+  ASSERT_NE(stapel, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(stapel));
+  EXPECT_EQ(fenster.SlaveDialog(), nullptr);
+  QTableWidget* g = stapel->grdStapelSenden;
+  ASSERT_EQ(g->rowCount(), 3);
+  ASSERT_EQ(g->item(2, 0)->text(), "12");
+
+  QTest::mouseClick(stapel->btnSenden, Qt::LeftButton);
+  EXPECT_EQ(g->item(2, kStapelSpalteStatus)->text(), QString::fromStdString(GetTextSprache(1366)));
+  ASSERT_NE(fenster.SlaveDialog(), nullptr);
+  EXPECT_FALSE(fenster.SlaveDialog()->isVisible());
+  const QString fertig = QString::fromStdString(GetTextSprache(1623));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return g->item(2, kStapelSpalteStatus)->text() == fertig; }, 60000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return SlaveDialogThreads().Anzahl() == 0; }, 5000));
+  EXPECT_FALSE(common::Zustand().oKavro.RedundanzVerbindung);
+  EXPECT_EQ(geschlossen, 1);
+  const auto laeufe = aufrufe();
+  ASSERT_EQ(laeufe.size(), 1u);
+  EXPECT_EQ(laeufe[0].argumente[1], "Slave=12");
+
+  ui::TRedundanzAbgleichen* dialog = fenster.SlaveDialog();
+  fenster.SlaveAbgleichZeigen();
+  EXPECT_EQ(fenster.SlaveDialog(), dialog);
+  EXPECT_TRUE(dialog->isVisible());
 }
 
 }  // namespace

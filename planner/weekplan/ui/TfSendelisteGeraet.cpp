@@ -18,6 +18,7 @@
 #include "exchange/NichtVerdrahtet.h"
 #include "exchange/PlanDienste.h"
 #include "exchange/PlanZustand.h"
+#include "exchange/PlaySCR.h"
 #include "exchange/SitzungsAnzeige.h"
 #include "exchange/SitzungsZugang.h"
 #include "exchange/Verbinden.h"
@@ -86,6 +87,11 @@ void TfSendeliste::geraetVerdrahten()
     };
     connect(menDatenWiederherstellen, &QAction::triggered, this, wiederherstellen);
     Hauptfenster().menDatenWiederherstellenClick = wiederherstellen;
+    // The redundancy windows of the exchange room.
+    connect(menSlaveAbgleichen, &QAction::triggered, this,
+            [] { exchange::Rufen(Fenster().SlaveAbgleichZeigen, "Fensterfabrik.SlaveAbgleichZeigen"); });
+    connect(menStapelSenden, &QAction::triggered, this,
+            [] { exchange::Rufen(Fenster().StapelSendenZeigen, "Fensterfabrik.StapelSendenZeigen"); });
     m_gewaehlterIndex = cmbKundenNr->currentIndex();
 
     exchange::PlanDienste& d = exchange::Dienste();
@@ -93,6 +99,15 @@ void TfSendeliste::geraetVerdrahten()
     d.MenuesFreigeben = [this](bool an) { MenuesFreigeben(an); };
     d.GeraeteKnoepfeAktualisieren = [this] { GeraeteFunktionenAnzeigen(); };
     d.StartHaltKnoepfeAktualisieren = [this] { StartHaltAktualisieren(); };
+    // After a master reconcile changed the master's content: every player's
+    // script made from the plan again and sent (kept locally while offline).
+    d.SendeListeErstellen = [] {
+        exchange::PlaySCRAuftrag a;
+        a.bPlaySCRSend = !common::Zustand().oKavro.Offline;
+        a.bNeuBerechnen = true;
+        if (!exchange::SendeListeErstellen(a, -1))
+            common::LogSchreiben("The play scripts could not be made or sent again");
+    };
 
     HauptfensterDienste& tuer = Hauptfenster();
     tuer.GeraeteListeAnzeigen = [this] { GeraeteListeAnzeigen(); };
@@ -107,6 +122,16 @@ void TfSendeliste::geraetVerdrahten()
         m_gewaehlterIndex = cmbKundenNr->currentIndex();
     };
     tuer.DatenHolenFreigeben = [] { exchange::HolenMenuesFreigeben(); };
+    // Clearing a device stops its play-out: the instant line alone, neither
+    // autostart nor week plan, sent to every player.
+    tuer.SendeListeErstellen = [](const std::string& instant) {
+        exchange::PlaySCRAuftrag a;
+        a.sInstant = instant;
+        a.bSofort = true;
+        a.bGeraetLeeren = true;
+        a.bNeuBerechnen = false;
+        return exchange::SendeListeErstellen(a, -1);
+    };
     oKavroZuruecksetzen();
 }
 
@@ -350,8 +375,8 @@ void TfSendeliste::GeraeteFunktionenAnzeigen()
     menDatenSichern->setEnabled(f.datenSichernAn);
     menVerbindungTrennen->setEnabled(f.sendeplanSchliessenAn);
     menVerbinden->setEnabled(f.datenHolenAn);
-    if (!plan.bPlanOffen)
-        menSlaveAbgleichen->setEnabled(false);
+    menSlaveAbgleichen->setEnabled(f.slaveAbgleichenAn);
+    menStapelSenden->setEnabled(f.stapelSendenAn);
     if (f.sendeplanSchliessen)
         btnSendeplanCloseClick();
 }

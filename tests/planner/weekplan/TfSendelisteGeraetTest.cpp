@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 #include <QToolButton>
 
@@ -151,6 +152,37 @@ TEST_F(GeraeteWahlTest, ChoosingAVirtualDeviceMakesItsArchiveAndOpensNothingUnti
     f.menVerbinden->trigger();
     ASSERT_FALSE(boxen.empty());
     EXPECT_EQ(boxen.back().text, text(2393));
+}
+
+// The redundancy entries of the program menu open their windows through the
+// window factory: the batch send only while no plan is open (it makes each
+// master current in turn), the slave reconcile only while one is.
+TEST_F(GeraeteWahlTest, RedundancyMenusOpenTheirWindowsByPlanState)
+{
+    geraet(1, 4711, "Alpha", {{"OfflineArbeiten", "1"}});
+    TfSendeliste& f = starten();
+    EXPECT_TRUE(f.menProgramm->actions().contains(f.menSlaveAbgleichen));
+    EXPECT_TRUE(f.menProgramm->actions().contains(f.menStapelSenden));
+    EXPECT_TRUE(f.menStapelSenden->isEnabled());
+    EXPECT_FALSE(f.menSlaveAbgleichen->isEnabled());
+    naht.leeren();
+    f.menStapelSenden->trigger();
+    f.menSlaveAbgleichen->trigger();  // disabled: nothing opens
+    EXPECT_EQ(naht.aufrufe, std::vector<std::string>{"Fensterfabrik.StapelSendenZeigen"});
+
+    kavro::exchange::Plan().bPlanOffen = true;
+    f.GeraeteFunktionenAnzeigen();
+    EXPECT_TRUE(f.menSlaveAbgleichen->isEnabled());
+    EXPECT_FALSE(f.menStapelSenden->isEnabled());
+    naht.leeren();
+    f.menSlaveAbgleichen->trigger();
+    f.menStapelSenden->trigger();
+    EXPECT_EQ(naht.aufrufe, std::vector<std::string>{"Fensterfabrik.SlaveAbgleichZeigen"});
+
+    kavro::exchange::Plan().bPlanOffen = false;
+    f.GeraeteFunktionenAnzeigen();
+    EXPECT_FALSE(f.menSlaveAbgleichen->isEnabled());
+    EXPECT_TRUE(f.menStapelSenden->isEnabled());
 }
 
 TEST_F(GeraeteWahlTest, RefusedClosingKeepsThePreviousDevice)

@@ -41,6 +41,8 @@ NahtRekorder::NahtRekorder()
     transfer.StartVorbereiten = merken("TransferDienste.StartVorbereiten");
     transfer.EinstellungenSichern = merken("TransferDienste.EinstellungenSichern");
     planner::Fenster().GeraetNeu = merken("Fensterfabrik.GeraetNeu");
+    planner::Fenster().SlaveAbgleichZeigen = merken("Fensterfabrik.SlaveAbgleichZeigen");
+    planner::Fenster().StapelSendenZeigen = merken("Fensterfabrik.StapelSendenZeigen");
 }
 
 NahtRekorder::~NahtRekorder()
