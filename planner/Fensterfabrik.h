@@ -64,6 +64,10 @@ struct Fensterfabrik {
   // slaves of several masters ("Stapel-Senden...").
   std::function<void()> SlaveAbgleichZeigen;
   std::function<void()> StapelSendenZeigen;
+
+  // --- The device memory list window (TGeraeteSpeicherListe, settings
+  // room), non-modal: "Gerätespeicherliste Anzeigen" of the main window.
+  std::function<void()> GeraeteSpeicherListeZeigen;
 };
 
 // The hooks of this process.

@@ -197,6 +197,8 @@ void Anwendung::transferVerdrahten()
     // The transfer run: the send-data timer takes finished slave reconciles
     // over; opening a plan starts a run and renumbers imported items.
     d.SlaveThreadsUebernehmen = [t] { t->Lauf().SlaveThreadsUebernehmen(); };
+    // Its settings strip carries the picture fields mirrored from the settings.
+    d.EinstellungsFelder = [t] { return std::vector<QWidget*>{t->panEinstellungen}; };
     exchange::PlanDienste& plan = exchange::Dienste();
     plan.UebertragungStarten = [t] { t->Lauf().btnLadenClick(); };
     plan.ClipNrTemporaerUmbenennen = [t] { t->Lauf().ClipNrTemporaerUmbenennen(); };

@@ -9,6 +9,7 @@
 #include "common/Records.h"
 #include "common/texts/MsgBox.h"
 #include "common/texts/Sprache.h"
+#include "exchange/AuftragslisteBedienung.h"
 #include "exchange/BenutzerEinstellungen.h"
 #include "exchange/DatenHolen.h"
 #include "exchange/DatenHolenArchiv.h"
@@ -29,6 +30,7 @@
 #include "planner/weekplan/Fenstertitel.h"
 #include "planner/weekplan/Funktionsfreigaben.h"
 #include "planner/weekplan/SendelisteAnbindung.h"
+#include "planner/weekplan/ui/EinstellungsBoxen.h"
 #include "planner/weekplan/ui/TfSendeliste.h"
 #include "platform/IniFile.h"
 
@@ -87,6 +89,11 @@ void TfSendeliste::geraetVerdrahten()
     };
     connect(menDatenWiederherstellen, &QAction::triggered, this, wiederherstellen);
     Hauptfenster().menDatenWiederherstellenClick = wiederherstellen;
+    // The developer menu's device memory list (settings room).
+    if (auto* speicherListe = findChild<QAction*>("GeraetespeicherAnzeigen1"))
+        connect(speicherListe, &QAction::triggered, this, [] {
+            exchange::Rufen(Fenster().GeraeteSpeicherListeZeigen, "Fensterfabrik.GeraeteSpeicherListeZeigen");
+        });
     // The redundancy windows of the exchange room.
     connect(menSlaveAbgleichen, &QAction::triggered, this,
             [] { exchange::Rufen(Fenster().SlaveAbgleichZeigen, "Fensterfabrik.SlaveAbgleichZeigen"); });
@@ -122,6 +129,7 @@ void TfSendeliste::geraetVerdrahten()
         m_gewaehlterIndex = cmbKundenNr->currentIndex();
     };
     tuer.DatenHolenFreigeben = [] { exchange::HolenMenuesFreigeben(); };
+    tuer.TransferFelderSetzen = [](const std::string& name, int wert) { WertInTransferSetzen(name, wert); };
     // Clearing a device stops its play-out: the instant line alone, neither
     // autostart nor week plan, sent to every player.
     tuer.SendeListeErstellen = [](const std::string& instant) {
@@ -160,6 +168,11 @@ void TfSendeliste::cmbKundenNrChange()
     k.Master = g.Master;
     k.Slave = g.Slave;
     k.GeraeteIndex = index;
+
+    // The transfer window shows the chosen device's picture settings.
+    WertInTransferSetzen("FramesEingabe1", k.GrafikStandzeit);
+    WertInTransferSetzen("chkThumbnailSpeichern", k.ThumbnailSpeichern ? 1 : 0);
+    WertInTransferSetzen("chkCheckIgnore", exchange::CheckIgnoreLesen() ? 1 : 0);
 
     if (z.iniKavroDeck) {
         const ArchivOrdnerErgebnis archiv = ArchivOrdnerVorbereiten(*z.iniKavroDeck, g.Sektion, g.Nr, z.pfad.Pfad);

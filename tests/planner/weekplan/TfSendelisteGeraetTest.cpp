@@ -13,6 +13,7 @@
 #include "devicelink/PlayStatus.h"
 #include "exchange/PlanZustand.h"
 #include "planner/HauptfensterDienste.h"
+#include "planner/TransferDienste.h"
 #include "exchange/SitzungVerdrahten.h"
 #include "exchange/Verbinden.h"
 #include "exchange/smTrans.h"
@@ -23,6 +24,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
@@ -183,6 +185,65 @@ TEST_F(GeraeteWahlTest, RedundancyMenusOpenTheirWindowsByPlanState)
     f.GeraeteFunktionenAnzeigen();
     EXPECT_FALSE(f.menSlaveAbgleichen->isEnabled());
     EXPECT_TRUE(f.menStapelSenden->isEnabled());
+}
+
+// The transfer window's settings strip shows the chosen device's standing
+// time, thumbnail and check switches; the values are mirrored without
+// firing the strip's own handlers (which would write them back).
+TEST_F(GeraeteWahlTest, ChoosingADeviceMirrorsItsPictureSettingsIntoTheTransferWindow)
+{
+    geraet(1, 4711, "Alpha",
+           {{"OfflineArbeiten", "1"}, {"GrafikStandzeit", "100"}, {"ThumbnailSpeichern", "0"}, {"CheckIgnore", "1"}});
+    geraet(2, 815, "Beta", {{"OfflineArbeiten", "1"}});
+    QWidget streifen;
+    auto* zeit = new QLineEdit(&streifen);
+    zeit->setObjectName("FramesEingabe1");
+    auto* vorschau = new QCheckBox(&streifen);
+    vorschau->setObjectName("chkThumbnailSpeichern");
+    vorschau->setChecked(true);
+    auto* pruefung = new QCheckBox(&streifen);
+    pruefung->setObjectName("chkCheckIgnore");
+    int eingaben = 0;
+    QObject::connect(vorschau, &QCheckBox::toggled, [&] { ++eingaben; });
+    QObject::connect(pruefung, &QCheckBox::toggled, [&] { ++eingaben; });
+    QObject::connect(zeit, &QLineEdit::textChanged, [&] { ++eingaben; });
+    kavro::planner::Transfer().EinstellungsFelder = [&streifen] { return std::vector<QWidget*>{&streifen}; };
+
+    TfSendeliste& f = starten();
+    const int alpha = f.cmbKundenNr->findText("V-Alpha Nr.: 4711");
+    ASSERT_GE(alpha, 0);
+    waehlen(f, alpha);
+    EXPECT_EQ(zeit->text(), "00:00:04:00");
+    EXPECT_FALSE(vorschau->isChecked());
+    EXPECT_TRUE(pruefung->isChecked());
+
+    waehlen(f, 1 - alpha);
+    EXPECT_EQ(zeit->text(), "00:00:03:00");  // the default 75 frames
+    EXPECT_TRUE(vorschau->isChecked());
+    EXPECT_FALSE(pruefung->isChecked());
+    EXPECT_EQ(eingaben, 0);
+    // The device list keeps what it held.
+    EXPECT_EQ(liste(1, "ThumbnailSpeichern"), "0");
+    EXPECT_EQ(liste(1, "CheckIgnore"), "1");
+
+    // The settings dialog's changes of the current device arrive the same way.
+    ASSERT_TRUE(kavro::planner::Hauptfenster().TransferFelderSetzen);
+    kavro::planner::Hauptfenster().TransferFelderSetzen("FramesEingabe1", 50);
+    kavro::planner::Hauptfenster().TransferFelderSetzen("chkThumbnailSpeichern", 0);
+    EXPECT_EQ(zeit->text(), "00:00:02:00");
+    EXPECT_FALSE(vorschau->isChecked());
+}
+
+// The hidden developer menu's "Gerätespeicherliste Anzeigen" opens the
+// device memory list of the settings room.
+TEST_F(GeraeteWahlTest, TheDeveloperMenuOpensTheDeviceMemoryList)
+{
+    TfSendeliste& f = starten();
+    auto* eintrag = f.findChild<QAction*>("GeraetespeicherAnzeigen1");
+    ASSERT_NE(eintrag, nullptr);
+    naht.leeren();
+    eintrag->trigger();
+    EXPECT_EQ(naht.aufrufe, std::vector<std::string>{"Fensterfabrik.GeraeteSpeicherListeZeigen"});
 }
 
 TEST_F(GeraeteWahlTest, RefusedClosingKeepsThePreviousDevice)

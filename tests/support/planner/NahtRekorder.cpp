@@ -43,6 +43,7 @@ NahtRekorder::NahtRekorder()
     planner::Fenster().GeraetNeu = merken("Fensterfabrik.GeraetNeu");
     planner::Fenster().SlaveAbgleichZeigen = merken("Fensterfabrik.SlaveAbgleichZeigen");
     planner::Fenster().StapelSendenZeigen = merken("Fensterfabrik.StapelSendenZeigen");
+    planner::Fenster().GeraeteSpeicherListeZeigen = merken("Fensterfabrik.GeraeteSpeicherListeZeigen");
 }
 
 NahtRekorder::~NahtRekorder()
