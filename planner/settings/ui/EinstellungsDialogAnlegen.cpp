@@ -41,6 +41,14 @@ TGeraeteKonfiguration* EinstellungsDialogAnlegen(QWidget* hauptfenster)
         if (zeiger)
             zeiger->Sendeplan->EPGLogoNeuLaden();
     };
+    dienste.VideotextGeraetWerte = [zeiger](int seiten, bool editierbar, int tafeldatum, const std::string& zeit) {
+        if (!zeiger)
+            return;
+        const Tafeldatum datum = tafeldatum == 1   ? Tafeldatum::BeimSenden
+                                 : tafeldatum == 2 ? Tafeldatum::ImCoder
+                                                   : Tafeldatum::Ignorieren;
+        zeiger->Videotext->GeraetWerteSetzen(seiten, editierbar, datum, zeit);
+    };
     dienste.SpracheHintsLaden = [zeiger] {
         if (zeiger)
             zeiger->Hinweise = SpracheHintsLaden();

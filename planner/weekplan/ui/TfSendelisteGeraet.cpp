@@ -23,6 +23,7 @@
 #include "exchange/SitzungsAnzeige.h"
 #include "exchange/SitzungsZugang.h"
 #include "exchange/Verbinden.h"
+#include "planner/EinstellungsDienste.h"
 #include "planner/Fensterfabrik.h"
 #include "planner/HauptfensterDienste.h"
 #include "planner/KatalogDienste.h"
@@ -319,6 +320,9 @@ void TfSendeliste::GeraeteEinstellungenLesen()
     }
     k.SendeplanBearbeiten = m_faehigkeiten.SendeplanBearbeiten;
     k.VideotextBearbeiten = m_faehigkeiten.VideotextBearbeiten;
+    exchange::Rufen(Einstellungen().VideotextGeraetWerte, "EinstellungsDienste.VideotextGeraetWerte",
+                    static_cast<int>(m_faehigkeiten.VideotextSeiten), m_faehigkeiten.SeitenFeldEditierbar,
+                    static_cast<int>(m_faehigkeiten.TafeldatumArt), m_faehigkeiten.TafeldatumZeit);
     k.GrafikFormat = m_faehigkeiten.GrafikFormat;
     if (!e.virtuell)
         k.Clustergroesse = m_faehigkeiten.Clustergroesse;

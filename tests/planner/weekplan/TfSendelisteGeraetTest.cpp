@@ -12,6 +12,7 @@
 #include "devicelink/FakeDevice.h"
 #include "devicelink/PlayStatus.h"
 #include "exchange/PlanZustand.h"
+#include "planner/EinstellungsDienste.h"
 #include "planner/HauptfensterDienste.h"
 #include "planner/TransferDienste.h"
 #include "exchange/SitzungVerdrahten.h"
@@ -342,6 +343,12 @@ TEST_F(GeraeteWahlTest, AConnectedDeviceTellsWhatItCanDo)
         kavro::exchange::SM().EinstellungenSetzen(device.settings);
         kavro::exchange::SitzungStarten();
 
+        std::vector<std::string> videotextWerte;
+        kavro::planner::Einstellungen().VideotextGeraetWerte = [&](int seiten, bool editierbar, int datum,
+                                                                   const std::string& zeit) {
+            videotextWerte.push_back(std::to_string(seiten) + (editierbar ? " frei " : " fest ") +
+                                     std::to_string(datum) + " " + zeit);
+        };
         geraet(n, 4711, std::string("Studio") + std::to_string(n),
                {{"IPAuto", "0"}, {"IP", device.fake.address()}, {"TimeOut", "-10"}, {"SendeplanBearbeiten", "1"},
                 {"VideotextBearbeiten", "1"}});
@@ -362,6 +369,9 @@ TEST_F(GeraeteWahlTest, AConnectedDeviceTellsWhatItCanDo)
         EXPECT_EQ(k.SendeplanBearbeiten, fall.sendeplan);
         EXPECT_EQ(k.VideotextBearbeiten, fall.videotext);
         EXPECT_EQ(f.Faehigkeiten().VideotextSeiten, fall.seitenAnzahl);
+        // The settings dialog's teletext page shows the count, fixed while
+        // the device reports one; no page date set: "ignorieren".
+        EXPECT_EQ(videotextWerte, std::vector<std::string>{std::to_string(fall.seitenAnzahl) + " fest 3 00:00"});
         EXPECT_EQ(liste(n, "SendeplanBearbeiten"), fall.sendeplan ? "1" : "0");
         kavro::exchange::Plan().bPlanOffen = true;
         f.GeraeteFunktionenAnzeigen();
