@@ -109,6 +109,10 @@ struct HauptfensterDienste {
   // "Daten sichern" and "Daten wiederherstellen" of the main menu.
   std::function<void()> menDatenSichernClick;
   std::function<void()> menDatenWiederherstellenClick;
+  // A picture setting of the current device changed in the settings dialog:
+  // the transfer window's fields of that name take the value (as
+  // WertInBoxenSetzen writes it).
+  std::function<void(const std::string& name, int wert)> TransferFelderSetzen;
   // A backup was restored into the working tables: the week plan grids and
   // both catalogues rebuilt, the audio choices and device functions
   // refreshed, the plan menus enabled ("Daten holen" disabled), the caption
