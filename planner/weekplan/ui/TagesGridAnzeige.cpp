@@ -89,21 +89,25 @@ void TagesGridAnzeige::ZelleMalen(QPainter& m, const QRect& r, const ZellenAusse
     if (!a.Zeichnen)
         return;
     m.fillRect(r, farbe(a.Hintergrund));
-    m.save();
+    // Text, icons and marks stay inside the cell; the font's weight is only
+    // touched when it changes (a repaint draws thousands of cells).
     m.setClipRect(r);
-    QFont schrift = m.font();
-    schrift.setBold(a.Fett);
-    m.setFont(schrift);
+    if (m.font().bold() != a.Fett) {
+        QFont schrift = m.font();
+        schrift.setBold(a.Fett);
+        m.setFont(schrift);
+    }
     m.setPen(farbe(a.Schrift));
     const int grundlinie = r.top() + 2 + m.fontMetrics().ascent();
-    m.drawText(r.left() + 2, grundlinie, QString::fromStdString(a.Text));
+    if (!a.Text.empty())
+        m.drawText(r.left() + 2, grundlinie, QString::fromStdString(a.Text));
     int x = r.left() + 5;
     const int y = r.top() + 20;
-    if (a.Wiederholen) {
+    if (a.Wiederholen && r.height() > 20) {
         wiederholenMalen(m, x, y);
         x += 20;
     }
-    if (a.Audio)
+    if (a.Audio && r.height() > 20)
         audioMalen(m, x, y);
     // Triangles drawn line by line, the same pixels at every zoom.
     if (a.Marke != StartMarke::Keine) {
@@ -118,7 +122,7 @@ void TagesGridAnzeige::ZelleMalen(QPainter& m, const QRect& r, const ZellenAusse
     }
     if (a.Rahmen)
         common::ui::RahmenZeichnen(m, r, 2);
-    m.restore();
+    m.setClipping(false);
 }
 
 void TagesGridAnzeige::paintEvent(QPaintEvent* ereignis)
