@@ -245,6 +245,7 @@ void TfSendeliste::FarbenLaden(bool lesen)
     }
     for (QWidget* splitter : m_splitter)
         farbeSetzen(splitter, Farben.Farbe2, Farben.FontFarbe2);
+    exchange::Rufen(Katalog().FarbenAktualisieren, "KatalogDienste.FarbenAktualisieren");
 
     WochenplanAnsicht& ansicht = Ansicht();
     ansicht.Farben.FarbeHintergrund = Farben.FarbeHintergrund;
