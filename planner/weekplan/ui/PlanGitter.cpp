@@ -64,6 +64,7 @@ PlanGitter::PlanGitter(QWidget* parent) : QWidget(parent)
     plHilfslinie->setFrameShape(QFrame::NoFrame);
     flaecheFaerben(plHilfslinie, 0);
     plHilfslinie->hide();
+    plHilfslinie->installEventFilter(this);
     grdZeit->MausBewegt = [this](int y) { zeitMaus(y); };
     grdZeit->Geklickt = [this] { bZeitlinieFest = !bZeitlinieFest; };
 
@@ -302,6 +303,15 @@ void PlanGitter::zeitMaus(int y)
     plHilfslinie->setToolTip(hinweis);
     if (ZeitHinweis)
         ZeitHinweis(hinweis);
+}
+
+bool PlanGitter::eventFilter(QObject* ziel, QEvent* ereignis)
+{
+    if (ziel == plHilfslinie && ereignis->type() == QEvent::MouseButtonPress) {
+        bZeitlinieFest = !bZeitlinieFest;
+        return true;
+    }
+    return QWidget::eventFilter(ziel, ereignis);
 }
 
 void PlanGitter::resizeEvent(QResizeEvent* ereignis)

@@ -107,6 +107,8 @@ public:
 protected:
     void resizeEvent(QResizeEvent* ereignis) override;
     void wheelEvent(QWheelEvent* ereignis) override;
+    // A click on the time line toggles its freeze, as on the time column.
+    bool eventFilter(QObject* ziel, QEvent* ereignis) override;
 
 private:
     void hoehenSetzen();

@@ -191,6 +191,10 @@ TEST_F(PlanGitterTest, TheTimeLineFollowsTheMouseUntilFrozen) {
   EXPECT_TRUE(g.bZeitlinieFest);
   QTest::mouseMove(g.grdZeit, QPoint(10, 12 * 29));
   EXPECT_EQ(hinweis, QStringLiteral("Uhrzeit: 06:02"));
+  QTest::mouseClick(g.plHilfslinie, Qt::LeftButton, {}, QPoint(5, 0));  // the line itself unfreezes
+  EXPECT_FALSE(g.bZeitlinieFest);
+  QTest::mouseMove(g.grdZeit, QPoint(10, 13 * 29));
+  EXPECT_EQ(hinweis, QStringLiteral("Uhrzeit: 13:00"));
 }
 
 TEST(PlayerLeiste, TwoPlayersTwoColouredButtonsThePressedOneLowered) {
