@@ -1,5 +1,6 @@
 #include "tools/mux/TsPacketAnalysis.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
@@ -227,7 +228,9 @@ MuxStatus AnalyseTsPacket(uint16_t pid, TsAnalysis& a, MuxSettings& s, std::stri
                 packet[5] = static_cast<char>(flags | 0x20);
         }
     }
-    st.payload_scratch.assign(packet, 4 + static_cast<size_t>(afSize));
+    const size_t payloadAt = std::min(packet.size(), 4 + static_cast<size_t>(afSize));
+    st.payload_scratch.resize(packet.size() - payloadAt);
+    std::memcpy(st.payload_scratch.data(), packet.data() + payloadAt, packet.size() - payloadAt);
     const std::string& payload = st.payload_scratch;
 
     // 2. Program tables, until they are known.

@@ -39,7 +39,8 @@ MuxStatus ProcessChunk(TsAnalysis& a, MuxSettings& s, std::string_view input, bo
     while (input.size() - q >= a.packet_size) {
         if (static_cast<uint8_t>(input[q + syncOffset]) != 0x47)
             return ReportFailure(s, 0x0205, "");
-        packet.assign(input.data() + q + syncOffset, 188);
+        packet.resize(188);  // the analysis may have given the last one another size
+        std::memcpy(packet.data(), input.data() + q + syncOffset, 188);
         packet[1] = static_cast<char>(At(packet, 1) & 0x5F);  // no error or priority bit from the input
         const uint16_t pid = static_cast<uint16_t>((At(packet, 1) & 0x1F) << 8 | At(packet, 2));
         bool closes = false;

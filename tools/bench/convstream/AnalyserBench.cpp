@@ -2,16 +2,19 @@
 //
 // Makes an MPEG-2 program stream of about the given size with ffmpeg (a
 // 10-second 720x576 clip with MP2 audio, looped with stream copy), then
-//  1. times the analyser alone in this process with several read sizes (the
-//     figure that chose kPsReadSize), and
-//  2. runs `KavroConv <file> -check -detailed` beside `ffprobe -count_packets`
+//  1. runs `KavroConv <file> -check -detailed` beside `ffprobe -count_packets`
 //     and `cat <file>` as whole processes, median of 5 rounds, and prints the
-//     ratios (KavroConv's run includes the ffmpeg probe it starts).
+//     ratios (KavroConv's run includes the ffmpeg probe it starts; first, while
+//     this process is small: a child's peak memory counts the parent's until
+//     it starts its program), and
+//  2. times the analyser alone in this process with several read sizes (the
+//     figure that chose kPsReadSize).
 #include "tools/bench/WholeProcess.h"
 #include "tools/conv/stream/ProgramStreamAnalyser.h"
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -50,6 +53,24 @@ int main(int argc, char** argv)
     const double mb = static_cast<double>(fs::file_size(file)) / 1e6;
     std::printf("program stream: %.1f MB, load average %.1f\n", mb, kavro::bench::LoadAverage());
 
+    std::vector<Contender> contenders = {
+        {"KavroConv -check -detailed", {KAVRO_CONV_PROGRAM, file, "-check", "-detailed"}, {}},
+        {"ffprobe -count_packets",
+         {"ffprobe", "-v", "error", "-count_packets", "-show_entries", "stream=nb_read_packets", "-of", "csv=p=0",
+          file},
+         {}},
+        {"cat", {"cat", file}, {}},
+    };
+    // KAVRO_BENCH_BEFORE: a folder with an older build of the program, run alongside.
+    if (const char* env = std::getenv("KAVRO_BENCH_BEFORE")) {
+        const std::string before = env;
+        contenders.push_back({"KavroConv (KAVRO_BENCH_BEFORE)", {before + "/KavroConv", file, "-check", "-detailed"}, {}});
+    }
+    kavro::bench::RunSideBySide(contenders, 5);
+    std::printf("whole processes, median of 5 rounds side by side:\n");
+    kavro::bench::PrintTable(contenders, mb);
+    std::printf("KavroConv -check -detailed: %.2fx as fast as ffprobe -count_packets, at %.0f %% of cat's speed\n",
+                contenders[1].median() / contenders[0].median(), 100 * contenders[2].median() / contenders[0].median());
     std::printf("analyser alone (this process), median of 5:\n");
     for (const std::size_t readSize : {std::size_t{65536}, std::size_t{256} << 10, std::size_t{1} << 20,
                                        std::size_t{4} << 20, std::size_t{16} << 20}) {
@@ -70,19 +91,6 @@ int main(int argc, char** argv)
                     analysis.i_picture_count + analysis.p_picture_count + analysis.b_picture_count);
     }
 
-    std::vector<Contender> contenders = {
-        {"KavroConv -check -detailed", {KAVRO_CONV_PROGRAM, file, "-check", "-detailed"}, {}},
-        {"ffprobe -count_packets",
-         {"ffprobe", "-v", "error", "-count_packets", "-show_entries", "stream=nb_read_packets", "-of", "csv=p=0",
-          file},
-         {}},
-        {"cat", {"cat", file}, {}},
-    };
-    kavro::bench::RunSideBySide(contenders, 5);
-    std::printf("whole processes, median of 5 rounds side by side:\n");
-    kavro::bench::PrintTable(contenders, mb);
-    std::printf("KavroConv -check -detailed: %.2fx as fast as ffprobe -count_packets, at %.0f %% of cat's speed\n",
-                contenders[1].median() / contenders[0].median(), 100 * contenders[2].median() / contenders[0].median());
     std::printf("load average after: %.1f\n", kavro::bench::LoadAverage());
     fs::remove(file);
     return 0;

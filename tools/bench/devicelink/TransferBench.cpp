@@ -98,7 +98,7 @@ double SendClip(const fs::path& clip, bool overTcp)
         return -1;
     }
     LastMessage view;
-    TUdpLink udp(fake.address(), 0, &view, 4711, -10, BenchSettings(fake.searchPort()));
+    TUdpLink udp(fake.address(), 0, &view, 4711, -100, BenchSettings(fake.searchPort()));
     if (!udp.LoggedIn) return -1;
     FormatJob job;
     job.VideoTitle = "Clip";

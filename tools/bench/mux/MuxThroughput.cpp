@@ -2,17 +2,19 @@
 //
 // Makes a transport stream of about the given size with ffmpeg (a short
 // H.264/MP2 clip looped with stream copy), then
-//  1. times the rewriting pass alone in this process with several block sizes
-//     (the figure that chose kRewriteBlockSize), and
-//  2. runs `KavroMux <in> -o <out>` beside `ffmpeg -c copy` of the same input
+//  1. runs `KavroMux <in> -o <out>` beside `ffmpeg -c copy` of the same input
 //     and `cp` of the file as whole processes, median of 5 rounds, and prints
-//     the ratios.
+//     the ratios (first, while this process is small: a child's peak memory
+//     counts the parent's until it starts its program), and
+//  2. times the rewriting pass alone in this process with several block sizes
+//     (the figure that chose kRewriteBlockSize).
 #include "tools/bench/WholeProcess.h"
 #include "tools/mux/MuxErrors.h"
 #include "tools/mux/TsRewriter.h"
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -53,6 +55,22 @@ int main(int argc, char** argv)
     const double mb = static_cast<double>(fs::file_size(big)) / 1e6;
     std::printf("transport stream: %.1f MB, load average %.1f\n", mb, kavro::bench::LoadAverage());
 
+    std::vector<Contender> contenders = {
+        {"KavroMux", {KAVRO_MUX_PROGRAM, big, "-o", out, "-l", (work / "run.log").string()}, {}},
+        {"ffmpeg -c copy", {"ffmpeg", "-v", "error", "-y", "-i", big, "-map", "0", "-c", "copy", "-f", "mpegts", out},
+         {}},
+        {"cp", {"cp", big, out}, {}},
+    };
+    // KAVRO_BENCH_BEFORE: a folder with an older build of the program, run alongside.
+    if (const char* env = std::getenv("KAVRO_BENCH_BEFORE")) {
+        const std::string before = env;
+        contenders.push_back({"KavroMux (KAVRO_BENCH_BEFORE)", {before + "/KavroMux", big, "-o", out, "-l", (work / "run.log").string()}, {}});
+    }
+    kavro::bench::RunSideBySide(contenders, 5);
+    std::printf("whole processes, median of 5 rounds side by side:\n");
+    kavro::bench::PrintTable(contenders, mb);
+    std::printf("KavroMux: %.2fx as fast as ffmpeg -c copy, at %.0f %% of cp's speed\n",
+                contenders[1].median() / contenders[0].median(), 100 * contenders[2].median() / contenders[0].median());
     std::printf("rewriting pass alone (this process, analysis included), median of 5:\n");
     for (const std::size_t blockSize : {std::size_t{65536}, std::size_t{256} << 10, std::size_t{1} << 20,
                                         std::size_t{4} << 20}) {
@@ -79,17 +97,6 @@ int main(int argc, char** argv)
                     blockSize == kavro::mux::kRewriteBlockSize ? "  <- kRewriteBlockSize" : "");
     }
 
-    std::vector<Contender> contenders = {
-        {"KavroMux", {KAVRO_MUX_PROGRAM, big, "-o", out, "-l", (work / "run.log").string()}, {}},
-        {"ffmpeg -c copy", {"ffmpeg", "-v", "error", "-y", "-i", big, "-map", "0", "-c", "copy", "-f", "mpegts", out},
-         {}},
-        {"cp", {"cp", big, out}, {}},
-    };
-    kavro::bench::RunSideBySide(contenders, 5);
-    std::printf("whole processes, median of 5 rounds side by side:\n");
-    kavro::bench::PrintTable(contenders, mb);
-    std::printf("KavroMux: %.2fx as fast as ffmpeg -c copy, at %.0f %% of cp's speed\n",
-                contenders[1].median() / contenders[0].median(), 100 * contenders[2].median() / contenders[0].median());
     std::printf("load average after: %.1f\n", kavro::bench::LoadAverage());
     fs::remove(big);
     fs::remove(out);
