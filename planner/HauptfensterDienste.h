@@ -187,6 +187,18 @@ struct HauptfensterDienste {
   // The day grids and the helper line, resized in place; nullptr while no
   // plan is shown.
   std::function<TagesRaster*()> Tagesraster;
+
+  // --- Block commands and removals in the catalogue.
+  // The block, or a block chained to it, is playing now or is today's
+  // script's current block: it may be neither emptied nor deleted.
+  std::function<bool(std::int32_t blockID)> BlockIstAktuell;
+  // A snapshot of the plan tables goes onto the undo stack.
+  std::function<void()> DataSetUndoAdd;
+  // A renamed block's cells in the day grids take its new name.
+  std::function<void(std::int32_t blockID)> BlockAnzeigeAktualisieren;
+  // The text the message strip shows now (a failed deletion's reason when
+  // no other is known).
+  std::function<std::string()> StatusMessageText;
 };
 
 // The hooks of this process.
