@@ -11,6 +11,7 @@
 #include "planner/HauptfensterDienste.h"
 #include "planner/KatalogDienste.h"
 #include "planner/catalogue/Katalog.h"
+#include "planner/catalogue/ui/KatalogAnzeigeBefehle.h"
 #include "planner/catalogue/ui/TBlockHinzufuegen.h"
 #include "planner/weekplan/ui/TfSendeliste.h"
 
@@ -56,6 +57,12 @@ std::unique_ptr<KatalogTeile> KatalogVerdrahten(planner::weekplan::ui::TfSendeli
   teile->katalog->DiensteEintragen(k);
   f->DiensteEintragen(k);
   k.ArbeitsplatzEinstellen = [f, programmOrdner] { f->ArbeitsplatzEinstellen(programmOrdner); };
+  // The menu entries on logos, the reconciliation flag and the block dialog;
+  // the settings dialog's EPG list opens the block dialog on its EPG page.
+  planner::catalogue::ui::AnzeigeBefehleAnlegen(*f);
+  k.BlockEPGBearbeiten = [f](std::int32_t blockID) {
+    planner::catalogue::ui::BlockDialogZeigen(*f, blockID, true, true);
+  };
 
   // What the device memory reconciliation asks of the catalogue: the item
   // count of a folder, and deleting an item with its block rows and links.

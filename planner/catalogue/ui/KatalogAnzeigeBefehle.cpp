@@ -1,0 +1,85 @@
+#include "planner/catalogue/ui/KatalogAnzeigeBefehle.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QTabWidget>
+#include <QWidget>
+
+#include "common/texts/Sprache.h"
+#include "planner/catalogue/KatalogLogos.h"
+#include "planner/catalogue/KatalogTabellen.h"
+#include "planner/catalogue/ui/KatalogGridAnsicht.h"
+#include "planner/catalogue/ui/TBlock.h"
+#include "planner/catalogue/ui/TBlockHinzufuegen.h"
+
+namespace kavro::planner::catalogue::ui {
+
+namespace {
+QString text(int nr) { return QString::fromStdString(texts::GetTextSprache(nr)); }
+
+QAction* Eintrag(QMenu* m, QWidget* grid, const char* name, int textNr) {
+  QAction* a = m->addAction(text(textNr));
+  a->setObjectName(name);
+  grid->addAction(a);
+  return a;
+}
+}  // namespace
+
+void BlockDialogZeigen(TBlockHinzufuegen& f, std::int32_t blockID, bool epg, bool ausEinstellungen) {
+  TBlock dlg(&f.katalog, f.window());
+  dlg.Parameter.iBlockID = blockID;
+  dlg.Parameter.iBlockZeitID = 0;
+  dlg.Parameter.bWiederholenGesperrt = false;
+  dlg.Parameter.bAusEinstellungen = ausEinstellungen;
+  dlg.panelAusSendeplan->hide();
+  dlg.tabBlock->setCurrentWidget(epg ? dlg.tabEPG : dlg.tabEigenschaften);
+  dlg.exec();
+  f.grdBlock->NeuLaden();
+}
+
+void AnzeigeBefehleAnlegen(TBlockHinzufuegen& f) {
+  if (!f.popBlock || !f.popGrafik) return;
+  Katalog& k = f.katalog;
+  f.popBlock->addSeparator();
+  QAction* logo = Eintrag(f.popBlock, f.grdBlock, "mnuLogoAusblenden", 2460);
+  QObject::connect(logo, &QAction::triggered, &f, [&f, &k] {
+    LogoAusblenden(k);
+    f.grdBlock->NeuLaden();
+  });
+  // "Eigenschaften": a heading opens the block dialog, an item row is renamed.
+  const auto blockZeile = [&k]() -> const common::TTabObjekt* {
+    const int r = k.grdBlock.Row;
+    return r >= 1 && r < k.grdBlock.RowCount() ? k.grdBlock.Objekt(r) : nullptr;
+  };
+  QAction* eig = Eintrag(f.popBlock, f.grdBlock, "popEigenschaften", 1091);
+  QObject::connect(eig, &QAction::triggered, &f, [&f, blockZeile] {
+    const common::TTabObjekt* o = blockZeile();
+    if (!o) return;
+    if (o->block)
+      BlockDialogZeigen(f, o->blockid, false);
+    else if (f.Befehl)
+      f.Befehl("mnuBlockUmbenennen");
+  });
+  QAction* epg = Eintrag(f.popBlock, f.grdBlock, "popBeschreibung", 1742);
+  QObject::connect(epg, &QAction::triggered, &f, [&f, blockZeile] {
+    if (const common::TTabObjekt* o = blockZeile(); o && o->block) BlockDialogZeigen(f, o->blockid, true);
+  });
+
+  f.popGrafik->addSeparator();
+  QAction* abgleich = Eintrag(f.popGrafik, f.grdGrafik, "mnuAbgleichenignorieren", 2281);
+  abgleich->setData(2281);
+  // The caption follows the item under the menu.
+  QObject::connect(f.popGrafik, &QMenu::aboutToShow, &f, [&k, abgleich] {
+    const int r = k.grdGrafik.Row;
+    const common::TTabObjekt* o = r >= 1 && r < k.grdGrafik.RowCount() ? k.grdGrafik.Objekt(r) : nullptr;
+    const int nr = o && NichtAbgleichenGesetzt(o->DatenID) ? 2282 : 2281;
+    abgleich->setText(text(nr));
+    abgleich->setData(nr);
+  });
+  QObject::connect(abgleich, &QAction::triggered, &f, [&f, &k, abgleich] {
+    AbgleichenIgnorieren(k, k.grdGrafik.Row, abgleich->data().toInt() == 2281);
+    f.grdGrafik->NeuLaden();
+  });
+}
+
+}  // namespace kavro::planner::catalogue::ui
