@@ -11,6 +11,7 @@
 #include "planner/HauptfensterDienste.h"
 #include "planner/KatalogDienste.h"
 #include "planner/catalogue/Katalog.h"
+#include "planner/catalogue/KatalogLogos.h"
 #include "planner/catalogue/ui/KatalogAnzeigeBefehle.h"
 #include "planner/catalogue/ui/TBlockHinzufuegen.h"
 #include "planner/weekplan/ui/TfSendeliste.h"
@@ -35,6 +36,7 @@ KatalogTeile::~KatalogTeile() {
   exchange::Dienste().DateiLoeschenAusGeraetespeicher = nullptr;
   exchange::Dienste().BlockImPlanAktualisieren = nullptr;
   exchange::Dienste().DatenBlockAktualisieren = nullptr;
+  exchange::Dienste().StandardLogoSetzen = nullptr;
   // Panels docked in the main window go back into their window first: their
   // grids read the catalogue's rows, which go with it.
   if (fenster) {
@@ -75,6 +77,14 @@ std::unique_ptr<KatalogTeile> KatalogVerdrahten(planner::weekplan::ui::TfSendeli
     kat->BlockImPlanAktualisieren(blockID, false);
   };
   exchange::Dienste().DatenBlockAktualisieren = [kat](std::int32_t blockID) { kat->DatenBlockAktualisieren(blockID, 0); };
+  // The transfer run sent an item as a player's standard picture: the
+  // catalogue marks it (the check names a refusal in a box).
+  exchange::Dienste().StandardLogoSetzen = [kat, f](std::int32_t datenID, std::int32_t /*player*/) {
+    if (planner::catalogue::StandardLogoSetzen(*kat, datenID)) {
+      f->grdBlock->NeuLaden();
+      f->grdGrafik->NeuLaden();
+    }
+  };
   // Deleting a content file from the device: its format, archive copies and
   // list entries. Logo files are the catalogue window's own and stay with it.
   exchange::Dienste().DateiLoeschenAusGeraetespeicher = [](std::int32_t nummer, bool& abgebrochen) {
