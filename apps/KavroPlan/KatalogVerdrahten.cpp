@@ -8,6 +8,7 @@
 #include "exchange/InhaltEntfernen.h"
 #include "exchange/NichtVerdrahtet.h"
 #include "exchange/PlanDienste.h"
+#include "planner/Fensterfabrik.h"
 #include "planner/HauptfensterDienste.h"
 #include "planner/KatalogDienste.h"
 #include "planner/catalogue/Katalog.h"
@@ -37,6 +38,9 @@ KatalogTeile::~KatalogTeile() {
   exchange::Dienste().BlockImPlanAktualisieren = nullptr;
   exchange::Dienste().DatenBlockAktualisieren = nullptr;
   exchange::Dienste().StandardLogoSetzen = nullptr;
+  planner::Fenster().BlockDialog = nullptr;
+  planner::Fenster().Zeitmarke = nullptr;
+  planner::Fenster().BlockWarnung = nullptr;
   // Panels docked in the main window go back into their window first: their
   // grids read the catalogue's rows, which go with it.
   if (fenster) {
@@ -65,6 +69,7 @@ std::unique_ptr<KatalogTeile> KatalogVerdrahten(planner::weekplan::ui::TfSendeli
   k.BlockEPGBearbeiten = [f](std::int32_t blockID) {
     planner::catalogue::ui::BlockDialogZeigen(*f, blockID, true, true);
   };
+  planner::catalogue::ui::PlanDialogeEintragen(planner::Fenster(), *f);
 
   // What the device memory reconciliation asks of the catalogue: the item
   // count of a folder, and deleting an item with its block rows and links.

@@ -1,6 +1,7 @@
 #include "planner/catalogue/ui/KatalogAnzeigeBefehle.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 #include <QTabWidget>
 #include <QWidget>
@@ -11,6 +12,8 @@
 #include "planner/catalogue/ui/KatalogGridAnsicht.h"
 #include "planner/catalogue/ui/TBlock.h"
 #include "planner/catalogue/ui/TBlockHinzufuegen.h"
+#include "planner/catalogue/ui/TBlockNichtInPlaySCR.h"
+#include "planner/catalogue/ui/TZeitmarke.h"
 
 namespace kavro::planner::catalogue::ui {
 
@@ -80,6 +83,61 @@ void AnzeigeBefehleAnlegen(TBlockHinzufuegen& f) {
     AbgleichenIgnorieren(k, k.grdGrafik.Row, abgleich->data().toInt() == 2281);
     f.grdGrafik->NeuLaden();
   });
+}
+
+namespace {
+std::vector<std::pair<QString, std::int32_t>> Audio(const Fensterfabrik::AudioEintraege& e) {
+  std::vector<std::pair<QString, std::int32_t>> r;
+  for (const auto& [name, code] : e) r.emplace_back(QString::fromStdString(name), code);
+  return r;
+}
+}  // namespace
+
+void PlanDialogeEintragen(Fensterfabrik& fabrik, TBlockHinzufuegen& f) {
+  fabrik.BlockDialog = [&f](const Fensterfabrik::BlockDialogDaten& d) {
+    TBlock dlg(&f.katalog, f.window());
+    BlockEigenschaften& p = dlg.Parameter;
+    p.iBlockID = d.iBlockID;
+    p.iBlockZeitID = d.iBlockZeitID;
+    p.iTag = d.iTag;
+    p.iZeit = d.iZeit;
+    p.iGrid = d.iGrid;
+    p.iZeile = d.iZeile;
+    p.bWiederholenGesperrt = d.bWiederholenGesperrt;
+    p.bNurName = d.bNurName;
+    dlg.AudioListe = Audio(d.Audio);
+    dlg.panelAusSendeplan->setVisible(d.Platzierung);
+    dlg.tabBlock->setCurrentWidget(d.EPG ? dlg.tabEPG : dlg.tabEigenschaften);
+    dlg.exec();
+    f.grdBlock->NeuLaden();
+  };
+  fabrik.Zeitmarke = [&f](const Fensterfabrik::ZeitmarkeDaten& d) {
+    TZeitmarke dlg(f.window());
+    Zeitmarke& p = dlg.Parameter;
+    p.iBlockZeitID = d.iBlockZeitID;
+    p.iBlockID = d.iBlockID;
+    p.iTag = d.iTag;
+    p.iZeit = d.iZeit;
+    p.iDauer = d.iDauer;
+    p.bMitUnterbloecken = d.bMitUnterbloecken;
+    p.iStartStandard = d.iStartStandard;
+    Katalog* k = &f.katalog;
+    p.BlockImPlanAktualisieren = [k](std::int32_t blockID) { k->BlockImPlanAktualisieren(blockID, false); };
+    dlg.AudioListe = Audio(d.Audio);
+    const int ergebnis = dlg.exec();
+    f.grdBlock->NeuLaden();
+    return ergebnis;
+  };
+  fabrik.BlockWarnung = [&f](const Fensterfabrik::WarnungDaten& d) {
+    TBlockNichtInPlaySCR box(f.window());
+    box.lblText->setText(QString::fromStdString(d.Text));
+    box.lblMeldung2->setText(QString::fromStdString(d.Meldung2));
+    box.Warnung.iWarnBlockZeitID = d.iWarnBlockZeitID;
+    box.Warnung.iBeginn = d.iBeginn;
+    box.Warnung.iRestSekunden = d.iRestSekunden;
+    box.Warnung.bPlatzierungVorhanden = d.bPlatzierungVorhanden;
+    return box.exec();
+  };
 }
 
 }  // namespace kavro::planner::catalogue::ui

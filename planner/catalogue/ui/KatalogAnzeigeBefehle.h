@@ -4,6 +4,8 @@
 // block's properties or EPG page. Added to the grids' menus of the window.
 #include <cstdint>
 
+#include "planner/Fensterfabrik.h"
+
 namespace kavro::planner::catalogue::ui {
 
 class TBlockHinzufuegen;
@@ -15,5 +17,9 @@ void AnzeigeBefehleAnlegen(TBlockHinzufuegen& fenster);
 // or its EPG page (epg). bAusEinstellungen: opened from the settings
 // dialog's EPG list (no browsing, properties page disabled).
 void BlockDialogZeigen(TBlockHinzufuegen& fenster, std::int32_t blockID, bool epg, bool ausEinstellungen = false);
+
+// Registers the block dialog, the time-mark dialog and the warning box for
+// the week plan's callers; they open over the catalogue window's window.
+void PlanDialogeEintragen(Fensterfabrik& fabrik, TBlockHinzufuegen& fenster);
 
 }  // namespace kavro::planner::catalogue::ui
