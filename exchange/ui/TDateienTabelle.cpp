@@ -226,8 +226,12 @@ TDateienTabelle::~TDateienTabelle() {
   liste_.Geladen = nullptr;
   liste_.Geleert = nullptr;
   liste_.StatusGeaendert = nullptr;
+  if (!PanelDateiUebertragung) return;  // went with its docking host
+  // The grid dies with the panel below; its events must not reach this half-destroyed window any more.
+  grdDateien->removeEventFilter(this);
+  if (gridViewport_) gridViewport_->removeEventFilter(this);
   if (host_ && PanelDateiUebertragung->parentWidget() == host_) PanelDateiUebertragung->setParent(nullptr);
-  delete PanelDateiUebertragung;
+  delete PanelDateiUebertragung.data();
 }
 
 void TDateienTabelle::aufbauen() {
@@ -360,7 +364,9 @@ void TDateienTabelle::aufbauen() {
   grdDateien->horizontalHeader()->setStretchLastSection(false);
   grdDateien->viewport()->setMouseTracking(true);
   grdDateien->installEventFilter(this);
-  grdDateien->viewport()->installEventFilter(this);
+  // Compared by pointer in the filter: the grid may be half destroyed when its viewport's last events arrive.
+  gridViewport_ = grdDateien->viewport();
+  gridViewport_->installEventFilter(this);
   for (int s = 0; s < Spalte::Anzahl; ++s) grdDateien->setColumnWidth(s, SpaltenBreiten[static_cast<std::size_t>(s)]);
   grdDateien->setColumnHidden(Spalte::Objekt, true);
   connect(grdDateien, &QTableView::clicked, this, [this](const QModelIndex& i) { zelleGeklickt(i); });
@@ -615,7 +621,7 @@ void TDateienTabelle::Timer2Timer() {
 }
 
 bool TDateienTabelle::Angedockt() const {
-  return host_ && PanelDateiUebertragung->parentWidget() == host_.data();
+  return host_ && PanelDateiUebertragung && PanelDateiUebertragung->parentWidget() == host_.data();
 }
 
 void TDateienTabelle::PanelAndocken(QWidget* host) {
@@ -694,7 +700,7 @@ bool TDateienTabelle::eventFilter(QObject* objekt, QEvent* e) {
     PanelDateiUebertragung->setGeometry(host_->rect());
     return false;
   }
-  if (objekt == grdDateien->viewport()) {
+  if (objekt == gridViewport_.data()) {
     if (e->type() == QEvent::MouseButtonPress) {
       mausPosition_ = static_cast<QMouseEvent*>(e)->position().toPoint();
     } else if (e->type() == QEvent::MouseMove) {

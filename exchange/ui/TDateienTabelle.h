@@ -63,7 +63,7 @@ class TDateienTabelle : public QWidget {
   Auftragsliste& Liste() { return liste_; }
 
   // Controls, named as the form names them.
-  QWidget* PanelDateiUebertragung = nullptr;
+  QPointer<QWidget> PanelDateiUebertragung;  // dies with a docking host that is destroyed first
   QTableView* grdDateien = nullptr;
   AuftragslisteModell* Modell = nullptr;
   QLabel* lblStatus = nullptr;
@@ -152,6 +152,7 @@ class TDateienTabelle : public QWidget {
   std::map<std::pair<int, int>, QPointer<QComboBox>> kombos_;  // (grid row, column)
   QPointer<QLineEdit> offenerEditor_;
   QPointer<QWidget> host_;
+  QPointer<QWidget> gridViewport_;
   std::optional<QPoint> mausPosition_;
 };
 

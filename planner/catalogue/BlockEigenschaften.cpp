@@ -119,7 +119,7 @@ bool BlockEigenschaften::Uebernehmen(const BlockAngaben& e, Katalog* katalog) {
   // A planned block's script must be made again; storing never clears it.
   if (PlanEintraege(b.BlockID) > 0) plan.bPlaySCRVeraltet = true;
   if (katalog) katalog->AnzahlImGridAktualisieren(katalog->grdBlock, b.BlockID);
-  exchange::Rufen(h.BlockAnzeigeAktualisieren, "HauptfensterDienste.BlockAnzeigeAktualisieren", b.BlockID, !platz);
+  exchange::Rufen(h.BlockAnzeigeAktualisieren, "HauptfensterDienste.BlockAnzeigeAktualisieren", b.BlockID);
   if (platz && z.ID != 0) {
     if (neueWiederholung == -1)
       exchange::Rufen(h.BlockzeitTageMerken, "HauptfensterDienste.BlockzeitTageMerken", 0, z.ID);

@@ -21,7 +21,7 @@ BlockWarnung::Takt BlockWarnung::Tick() {
   Takt t = Takt::Weiter;
   if (iRestSekunden == 0) {
     Ignorieren();
-    exchange::Rufen(Hauptfenster().WochenplanLaden, "HauptfensterDienste.WochenplanLaden",
+    exchange::Rufen(Hauptfenster().WochenplanTagLaden, "HauptfensterDienste.WochenplanTagLaden",
                     common::WochentagHeute());
     t = Takt::Ignoriert;
   } else if (iRestSekunden < 0) {

@@ -23,8 +23,9 @@ QApplication& anwendung() {
   static int argc = 1;
   static char name[] = "test";
   static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  return app;
+  // Alive until the process ends: destroyed among the statics, it outlives Qt's own thread data.
+  static auto* app = new QApplication(argc, argv);
+  return *app;
 }
 
 struct Gesehen {

@@ -319,6 +319,18 @@ TEST_F(TDateienTabelleTest, DockingMovesThePanelAndSwapsTheButtons) {
   EXPECT_FALSE(fenster->btnAndocken->isHidden());
 }
 
+TEST_F(TDateienTabelleTest, AHostDestroyedFirstTakesThePanelAndTheWindowStillCloses) {
+  {
+    QWidget host;
+    new QVBoxLayout(&host);
+    fenster->PanelAndocken(&host);
+    ASSERT_TRUE(fenster->Angedockt());
+  }
+  EXPECT_TRUE(fenster->PanelDateiUebertragung.isNull());
+  EXPECT_FALSE(fenster->Angedockt());
+  fenster.reset();  // deleted the panel a second time before
+}
+
 TEST_F(TDateienTabelleTest, ClosingIsRefusedDuringARunAndEmptiesTheListOtherwise) {
   laden({"/m/a.mpg"});
   liste.UebertragungLaeuft = true;

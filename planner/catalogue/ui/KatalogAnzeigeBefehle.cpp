@@ -5,6 +5,8 @@
 #include <QMenu>
 #include <QTabWidget>
 #include <QWidget>
+#include <string>
+#include <utility>
 
 #include "common/texts/Sprache.h"
 #include "planner/catalogue/KatalogLogos.h"
@@ -43,30 +45,40 @@ void BlockDialogZeigen(TBlockHinzufuegen& f, std::int32_t blockID, bool epg, boo
 void AnzeigeBefehleAnlegen(TBlockHinzufuegen& f) {
   if (!f.popBlock || !f.popGrafik) return;
   Katalog& k = f.katalog;
-  f.popBlock->addSeparator();
-  QAction* logo = Eintrag(f.popBlock, f.grdBlock, "mnuLogoAusblenden", 2460);
-  QObject::connect(logo, &QAction::triggered, &f, [&f, &k] {
-    LogoAusblenden(k);
-    f.grdBlock->NeuLaden();
-  });
-  // "Eigenschaften": a heading opens the block dialog, an item row is renamed.
+  // The block menu's entries run through the window's command hook, so the
+  // menu's rules decide when they may run; this part answers its own.
+  for (const auto& [name, textNr] : {std::pair{"mnuLogoAusblenden", 2460}, std::pair{"popBeschreibung", 1742},
+                                     std::pair{"popEigenschaften", 1091}}) {
+    QAction* a = Eintrag(f.popBlock, f.grdBlock, name, textNr);
+    const std::string befehl = name;
+    QObject::connect(a, &QAction::triggered, &f, [&f, befehl] {
+      if (!f.Befehl) return;
+      if (f.BefehlErlaubt && !f.BefehlErlaubt(befehl)) return;
+      f.Befehl(befehl);
+    });
+  }
   const auto blockZeile = [&k]() -> const common::TTabObjekt* {
     const int r = k.grdBlock.Row;
     return r >= 1 && r < k.grdBlock.RowCount() ? k.grdBlock.Objekt(r) : nullptr;
   };
-  QAction* eig = Eintrag(f.popBlock, f.grdBlock, "popEigenschaften", 1091);
-  QObject::connect(eig, &QAction::triggered, &f, [&f, blockZeile] {
-    const common::TTabObjekt* o = blockZeile();
-    if (!o) return;
-    if (o->block)
-      BlockDialogZeigen(f, o->blockid, false);
-    else if (f.Befehl)
-      f.Befehl("mnuBlockUmbenennen");
-  });
-  QAction* epg = Eintrag(f.popBlock, f.grdBlock, "popBeschreibung", 1742);
-  QObject::connect(epg, &QAction::triggered, &f, [&f, blockZeile] {
-    if (const common::TTabObjekt* o = blockZeile(); o && o->block) BlockDialogZeigen(f, o->blockid, true);
-  });
+  auto vorher = f.Befehl;
+  f.Befehl = [&f, &k, blockZeile, vorher](const std::string& befehl) {
+    if (befehl == "mnuLogoAusblenden") {
+      LogoAusblenden(k);
+      f.grdBlock->NeuLaden();
+    } else if (befehl == "popEigenschaften") {
+      // A heading opens the block dialog, an item row is renamed.
+      const common::TTabObjekt* o = blockZeile();
+      if (o && o->block)
+        BlockDialogZeigen(f, o->blockid, false);
+      else if (o && f.Befehl)
+        f.Befehl("mnuBlockUmbenennen");
+    } else if (befehl == "popBeschreibung") {
+      if (const common::TTabObjekt* o = blockZeile(); o && o->block) BlockDialogZeigen(f, o->blockid, true);
+    } else if (vorher) {
+      vorher(befehl);
+    }
+  };
 
   f.popGrafik->addSeparator();
   QAction* abgleich = Eintrag(f.popGrafik, f.grdGrafik, "mnuAbgleichenignorieren", 2281);

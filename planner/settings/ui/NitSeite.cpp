@@ -138,6 +138,9 @@ void NitSeite::gridZeigen()
 {
     m_zeigt = true;
     const auto& spalten = NitSpalten();
+    // Items for cells the grid does not have would be refused by it and lost.
+    if (grdNIT->columnCount() < kNitSpalten)
+        grdNIT->setColumnCount(kNitSpalten);
     grdNIT->setRowCount(Tabelle.Zeilen() + 1);
     const QColor grau = palette().color(QPalette::Button);
     for (int r = 0; r < Tabelle.Zeilen(); ++r) {

@@ -22,8 +22,9 @@ QApplication& App() {
   static int argc = 1;
   static char name[] = "test";
   static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  return app;
+  // Alive until the process ends: destroyed among the statics, it outlives Qt's own thread data.
+  static auto* app = new QApplication(argc, argv);
+  return *app;
 }
 
 // A grid of n rows whose cell (r, 0) reads "r" and whose row height is 20 + r.

@@ -133,7 +133,7 @@ TEST_F(BlockDialog, FarbeEinesVerplantenBlocksMarktSkript) {
   EXPECT_EQ(Geladen(mitAllem)->Farbe, 0x302010);
   EXPECT_TRUE(exchange::Plan().bPlaySCRVeraltet);
   EXPECT_EQ(hauptfenster->protokoll.von("BlockAnzeigeAktualisieren"),
-            std::vector<std::string>{"BlockAnzeigeAktualisieren(" + std::to_string(mitAllem) + ", true)"});
+            std::vector<std::string>{"BlockAnzeigeAktualisieren(" + std::to_string(mitAllem) + ")"});
   // A later store without a change never clears the flag; one that changes
   // nothing stores nothing.
   dlg->show();

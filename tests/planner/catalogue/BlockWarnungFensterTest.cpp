@@ -69,8 +69,8 @@ TEST_F(WarnungFenster, CountdownIgnoriertVonSelbst) {
   EXPECT_TRUE(box->Warnung.bWarnungIgnoriert);
   EXPECT_EQ(exchange::Plan().AnstehenderBlock.ScriptNr, 42);
   EXPECT_EQ(exchange::Plan().AnstehenderBlock.Beginn, 1500);
-  EXPECT_EQ(hauptfenster->protokoll.von("WochenplanLaden"),
-            std::vector<std::string>{"WochenplanLaden(" + std::to_string(common::WochentagHeute()) + ")"});
+  EXPECT_EQ(hauptfenster->protokoll.von("WochenplanTagLaden"),
+            std::vector<std::string>{"WochenplanTagLaden(" + std::to_string(common::WochentagHeute()) + ")"});
   EXPECT_EQ(hauptfenster->protokoll.anzahl("GridsNeuZeichnen"), 1u);
 }
 
@@ -89,7 +89,7 @@ TEST_F(WarnungFenster, AbarbeitenUndIgnorieren) {
   EXPECT_EQ(box->result(), ui::TBlockNichtInPlaySCR::ErgebnisIgnorieren);
   EXPECT_TRUE(box->Warnung.bWarnungIgnoriert);
   EXPECT_EQ(exchange::Plan().AnstehenderBlock.ScriptNr, 0);
-  EXPECT_EQ(hauptfenster->protokoll.anzahl("WochenplanLaden"), 0u);
+  EXPECT_EQ(hauptfenster->protokoll.anzahl("WochenplanTagLaden"), 0u);
 }
 
 TEST_F(WarnungFenster, OptionenSchliessenSichAusUndSindSofortGespeichert) {

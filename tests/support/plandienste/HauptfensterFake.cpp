@@ -1,5 +1,7 @@
 #include "support/plandienste/HauptfensterFake.h"
 
+#include <algorithm>
+
 #include "common/cBlock.h"
 
 namespace kavro::test {
@@ -103,7 +105,17 @@ HauptfensterFake::HauptfensterFake() : vorher_(planner::Hauptfenster()) {
   h.AktuelleEintragID = [this] { return aktuelleEintragID; };
   h.EndlosWirdZeitlichSetzen = [this] { protokoll.merken("EndlosWirdZeitlichSetzen"); };
   h.Tagesraster = [this] { return tagesraster; };
-  h.StatusMessage = [this](const std::string& text) { protokoll.merken("StatusMessage", text); };
+  h.StatusMessage = [this](const std::string& text) {
+    protokoll.merken("StatusMessage", text);
+    statusMessage = text;
+  };
+  h.StatusMessageText = [this] { return statusMessage; };
+  h.BlockIstAktuell = [this](std::int32_t blockID) {
+    protokoll.merken("BlockIstAktuell", blockID);
+    return std::find(aktuelleBloecke.begin(), aktuelleBloecke.end(), blockID) != aktuelleBloecke.end();
+  };
+  h.DataSetUndoAdd = [this] { protokoll.merken("DataSetUndoAdd"); };
+  h.BlockAnzeigeAktualisieren = [this](std::int32_t blockID) { protokoll.merken("BlockAnzeigeAktualisieren", blockID); };
   h.BlockEinfuegenErlaubt = [this](std::int32_t tag, std::int32_t zeit, std::string& grund) {
     protokoll.merken("BlockEinfuegenErlaubt", tag, zeit);
     // As the main window checks: no other main entry of the chosen week plan
@@ -140,11 +152,7 @@ HauptfensterFake::HauptfensterFake() : vorher_(planner::Hauptfenster()) {
     if (n.Tag > 0) protokoll.merken("BlockArrayAdd", n.Tag, n.SenderID);
     return z.ID;
   };
-  h.DataSetUndoAdd = [this] { protokoll.merken("DataSetUndoAdd"); };
-  h.BlockAnzeigeAktualisieren = [this](std::int32_t blockID, bool audio) {
-    protokoll.merken("BlockAnzeigeAktualisieren", blockID, audio);
-  };
-  h.WochenplanLaden = [this](std::int32_t tag) { protokoll.merken("WochenplanLaden", tag); };
+  h.WochenplanTagLaden = [this](std::int32_t tag) { protokoll.merken("WochenplanTagLaden", tag); };
   h.GridsNeuZeichnen = [this] { protokoll.merken("GridsNeuZeichnen"); };
 }
 
