@@ -8,9 +8,12 @@
 #include "exchange/InhaltEntfernen.h"
 #include "exchange/NichtVerdrahtet.h"
 #include "exchange/PlanDienste.h"
+#include "planner/Fensterfabrik.h"
 #include "planner/HauptfensterDienste.h"
 #include "planner/KatalogDienste.h"
 #include "planner/catalogue/Katalog.h"
+#include "planner/catalogue/KatalogLogos.h"
+#include "planner/catalogue/ui/KatalogAnzeigeBefehle.h"
 #include "planner/catalogue/ui/KatalogBlockMenue.h"
 #include "planner/catalogue/ui/TBlockHinzufuegen.h"
 #include "planner/catalogue/ui/AbspiellisteOeffnen.h"
@@ -40,6 +43,10 @@ KatalogTeile::~KatalogTeile() {
   exchange::Dienste().DateiLoeschenAusGeraetespeicher = nullptr;
   exchange::Dienste().BlockImPlanAktualisieren = nullptr;
   exchange::Dienste().DatenBlockAktualisieren = nullptr;
+  exchange::Dienste().StandardLogoSetzen = nullptr;
+  planner::Fenster().BlockDialog = nullptr;
+  planner::Fenster().Zeitmarke = nullptr;
+  planner::Fenster().BlockWarnung = nullptr;
   // Panels docked in the main window go back into their window first: their
   // grids read the catalogue's rows, which go with it.
   if (fenster) {
@@ -67,6 +74,13 @@ std::unique_ptr<KatalogTeile> KatalogVerdrahten(planner::weekplan::ui::TfSendeli
   teile->katalog->DiensteEintragen(k);
   f->DiensteEintragen(k);
   k.ArbeitsplatzEinstellen = [f, programmOrdner] { f->ArbeitsplatzEinstellen(programmOrdner); };
+  // The menu entries on logos, the reconciliation flag and the block dialog;
+  // the settings dialog's EPG list opens the block dialog on its EPG page.
+  planner::catalogue::ui::AnzeigeBefehleAnlegen(*f);
+  k.BlockEPGBearbeiten = [f](std::int32_t blockID) {
+    planner::catalogue::ui::BlockDialogZeigen(*f, blockID, true, true);
+  };
+  planner::catalogue::ui::PlanDialogeEintragen(planner::Fenster(), *f);
 
   // What the device memory reconciliation asks of the catalogue: the item
   // count of a folder, and deleting an item with its block rows and links.
@@ -79,6 +93,14 @@ std::unique_ptr<KatalogTeile> KatalogVerdrahten(planner::weekplan::ui::TfSendeli
     kat->BlockImPlanAktualisieren(blockID, false);
   };
   exchange::Dienste().DatenBlockAktualisieren = [kat](std::int32_t blockID) { kat->DatenBlockAktualisieren(blockID, 0); };
+  // The transfer run sent an item as a player's standard picture: the
+  // catalogue marks it (the check names a refusal in a box).
+  exchange::Dienste().StandardLogoSetzen = [kat, f](std::int32_t datenID, std::int32_t /*player*/) {
+    if (planner::catalogue::StandardLogoSetzen(*kat, datenID)) {
+      f->grdBlock->NeuLaden();
+      f->grdGrafik->NeuLaden();
+    }
+  };
   // The block menu's commands; deleting a content item from the device (its
   // format or logo file, archive copies and list entries) and from the
   // catalogue (tables and both grids) are the catalogue window's, for the
