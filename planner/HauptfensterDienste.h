@@ -109,6 +109,10 @@ struct HauptfensterDienste {
   // "Daten sichern" and "Daten wiederherstellen" of the main menu.
   std::function<void()> menDatenSichernClick;
   std::function<void()> menDatenWiederherstellenClick;
+  // A picture setting of the current device changed in the settings dialog:
+  // the transfer window's fields of that name take the value (as
+  // WertInBoxenSetzen writes it).
+  std::function<void(const std::string& name, int wert)> TransferFelderSetzen;
   // A backup was restored into the working tables: the week plan grids and
   // both catalogues rebuilt, the audio choices and device functions
   // refreshed, the plan menus enabled ("Daten holen" disabled), the caption
@@ -199,6 +203,18 @@ struct HauptfensterDienste {
   // The text the message strip shows now (a failed deletion's reason when
   // no other is known).
   std::function<std::string()> StatusMessageText;
+  // --- Manual block start from the catalogue.
+  // One play-status poll on the open connection (no connection of its own).
+  std::function<void()> PlayListAnzeigen;
+  // Today's current block from the script, and the helper line's boxes.
+  std::function<void()> AktuellerBlockAktualisieren;
+  std::function<void()> HilfslinieAktualisieren;
+  // The play-status view ("Sendestatus") is switched on.
+  std::function<bool()> SendestatusAngezeigt;
+  // Rebuilds the day grid of the day shown.
+  std::function<void()> WochenplanLaden;
+  // Hides and frees the helper line's boxes (its queue is emptied by the caller).
+  std::function<void()> HilfslinieLeeren;
 };
 
 // The hooks of this process.

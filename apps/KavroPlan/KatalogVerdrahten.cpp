@@ -13,7 +13,10 @@
 #include "planner/catalogue/Katalog.h"
 #include "planner/catalogue/ui/KatalogBlockMenue.h"
 #include "planner/catalogue/ui/TBlockHinzufuegen.h"
+#include "planner/catalogue/ui/AbspiellisteOeffnen.h"
+#include "planner/catalogue/ui/KatalogBlockStart.h"
 #include "planner/weekplan/ui/TfSendeliste.h"
+#include "planner/Fensterfabrik.h"
 
 #ifndef KAVRO_FTP_VERFUEGBAR
 #define KAVRO_FTP_VERFUEGBAR 0
@@ -53,6 +56,11 @@ std::unique_ptr<KatalogTeile> KatalogVerdrahten(planner::weekplan::ui::TfSendeli
   teile->katalog = std::make_unique<planner::catalogue::Katalog>();
   teile->fenster = std::make_unique<TBlockHinzufuegen>(*teile->katalog, KAVRO_FTP_VERFUEGBAR != 0);
   TBlockHinzufuegen* f = teile->fenster.get();
+  // The manual start: the start panel, the popup entry and its dialog;
+  // today's play list.
+  planner::catalogue::ui::BlockStartVerdrahten(*f);
+  planner::Fenster().AbspiellisteZeigen = planner::catalogue::ui::AbspiellisteZeigen;
+  planner::Fenster().AbspiellisteSchliessen = planner::catalogue::ui::AbspiellisteSchliessen;
 
   planner::KatalogDienste& k = planner::Katalog();
   teile->katalog->DiensteEintragen(k);

@@ -119,6 +119,7 @@ TfSendeliste::~TfSendeliste()
     d.MenuesFreigeben = nullptr;
     d.GeraeteKnoepfeAktualisieren = nullptr;
     d.StartHaltKnoepfeAktualisieren = nullptr;
+    d.SendeListeErstellen = nullptr;
     d.AudioListeVorbelegen = nullptr;
     d.TransferPanelAn = nullptr;
     d.Dateibertragung1Click = nullptr;
@@ -290,6 +291,7 @@ void TfSendeliste::FormShow()
     panelSenden->setEnabled(false);
     menSenden->setEnabled(false);
     menSlaveAbgleichen->setEnabled(false);
+    menStapelSenden->setEnabled(true);  // no plan is open yet
     menSendeListe->setEnabled(false);
 
     planBereichAnordnen();
