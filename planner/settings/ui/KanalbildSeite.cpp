@@ -20,6 +20,7 @@
 #include "common/texts/Sprache.h"
 #include "common/texts/ui/TextTag.h"
 #include "common/ui/FarbWert.h"
+#include "exchange/AuftragslisteBedienung.h"
 #include "exchange/BildSchluessel.h"
 #include "exchange/NichtVerdrahtet.h"
 #include "exchange/PlanDienste.h"
@@ -358,6 +359,8 @@ void KanalbildSeite::FramesEingabe2edtZeitChange()
     z.oKavro.KanalBildStandzeit = s->Frames;
     (void)exchange::GeraetWertSchreiben(z.oKavro.oGeraet.Sektion, exchange::BildSchluessel(true, "Standzeit", PlayerNr()),
                                         s->Frames);
+    // The waiting channel-picture jobs take the new time.
+    exchange::KanalbildZeitenSetzen(exchange::Auftraege(), s->Frames);
 }
 
 QGroupBox* KanalbildSeite::VorlageBauen(QWidget* eltern)
