@@ -58,6 +58,11 @@ struct Fensterfabrik {
     bool operator==(const BannerDaten&) const = default;
   };
   std::function<void(const BannerDaten& banner)> LogoBannerZeigen;
+  // --- Today's play list (catalogue room): shows the window "Abspielliste"
+  // (menu "Abspielliste ..." of the main window); empties and hides it when
+  // the plan is closed.
+  std::function<void()> AbspiellisteZeigen;
+  std::function<void()> AbspiellisteSchliessen;
 
   // --- Redundancy (exchange/ui), both non-modal: the slave reconcile dialog
   // of the current master ("Slave abgleichen") and the batch send to the

@@ -191,6 +191,30 @@ struct HauptfensterDienste {
   // The day grids and the helper line, resized in place; nullptr while no
   // plan is shown.
   std::function<TagesRaster*()> Tagesraster;
+
+  // --- Block commands and removals in the catalogue.
+  // The block, or a block chained to it, is playing now or is today's
+  // script's current block: it may be neither emptied nor deleted.
+  std::function<bool(std::int32_t blockID)> BlockIstAktuell;
+  // A snapshot of the plan tables goes onto the undo stack.
+  std::function<void()> DataSetUndoAdd;
+  // A renamed block's cells in the day grids take its new name.
+  std::function<void(std::int32_t blockID)> BlockAnzeigeAktualisieren;
+  // The text the message strip shows now (a failed deletion's reason when
+  // no other is known).
+  std::function<std::string()> StatusMessageText;
+  // --- Manual block start from the catalogue.
+  // One play-status poll on the open connection (no connection of its own).
+  std::function<void()> PlayListAnzeigen;
+  // Today's current block from the script, and the helper line's boxes.
+  std::function<void()> AktuellerBlockAktualisieren;
+  std::function<void()> HilfslinieAktualisieren;
+  // The play-status view ("Sendestatus") is switched on.
+  std::function<bool()> SendestatusAngezeigt;
+  // Rebuilds the day grid of the day shown.
+  std::function<void()> WochenplanLaden;
+  // Hides and frees the helper line's boxes (its queue is emptied by the caller).
+  std::function<void()> HilfslinieLeeren;
 };
 
 // The hooks of this process.

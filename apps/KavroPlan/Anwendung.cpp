@@ -30,6 +30,7 @@
 #include "planner/settings/ui/NitSeite.h"
 #include "planner/settings/ui/TGeraeteKonfiguration.h"
 #include "planner/settings/ui/TLogo.h"
+#include "planner/settings/ui/TKanalbilder.h"
 #include "planner/TransferDienste.h"
 #include "exchange/SitzungVerdrahten.h"
 #include "exchange/SlaveAbgleich.h"
@@ -145,6 +146,8 @@ bool Anwendung::formenErzeugen(QString& fehler)
     };
     // The logo dialog, created once: catalogue logos and the send-plan page's banners.
     kavro::planner::settings::ui::TLogoAnlegen(m_hauptfenster.get());
+    // The channel-picture dialog, created once: the picture page's button opens it.
+    kavro::planner::settings::ui::TKanalbilderAnlegen(m_hauptfenster.get());
     QObject::connect(m_hauptfenster->menGeraetKonfiguration, &QAction::triggered, [] {
         exchange::Rufen(planner::Einstellungen().Zeigen, "EinstellungsDienste.Zeigen", -1, std::string());
     });

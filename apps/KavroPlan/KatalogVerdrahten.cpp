@@ -11,8 +11,12 @@
 #include "planner/HauptfensterDienste.h"
 #include "planner/KatalogDienste.h"
 #include "planner/catalogue/Katalog.h"
+#include "planner/catalogue/ui/KatalogBlockMenue.h"
 #include "planner/catalogue/ui/TBlockHinzufuegen.h"
+#include "planner/catalogue/ui/AbspiellisteOeffnen.h"
+#include "planner/catalogue/ui/KatalogBlockStart.h"
 #include "planner/weekplan/ui/TfSendeliste.h"
+#include "planner/Fensterfabrik.h"
 
 #ifndef KAVRO_FTP_VERFUEGBAR
 #define KAVRO_FTP_VERFUEGBAR 0
@@ -29,6 +33,7 @@ KatalogTeile::~KatalogTeile() {
   h.TagesSpaltenBreite = nullptr;
   h.StundenPixel = nullptr;
   h.AktuelleAnsicht = nullptr;
+  h.StatusMessageText = nullptr;
   exchange::Dienste().KatalogAnzahlAktualisieren = nullptr;
   exchange::Dienste().DateiAusKatalogLoeschen = nullptr;
   exchange::Dienste().DateiLoeschenAusGeraetespeicher = nullptr;
@@ -51,6 +56,11 @@ std::unique_ptr<KatalogTeile> KatalogVerdrahten(planner::weekplan::ui::TfSendeli
   teile->katalog = std::make_unique<planner::catalogue::Katalog>();
   teile->fenster = std::make_unique<TBlockHinzufuegen>(*teile->katalog, KAVRO_FTP_VERFUEGBAR != 0);
   TBlockHinzufuegen* f = teile->fenster.get();
+  // The manual start: the start panel, the popup entry and its dialog;
+  // today's play list.
+  planner::catalogue::ui::BlockStartVerdrahten(*f);
+  planner::Fenster().AbspiellisteZeigen = planner::catalogue::ui::AbspiellisteZeigen;
+  planner::Fenster().AbspiellisteSchliessen = planner::catalogue::ui::AbspiellisteSchliessen;
 
   planner::KatalogDienste& k = planner::Katalog();
   teile->katalog->DiensteEintragen(k);
@@ -68,20 +78,17 @@ std::unique_ptr<KatalogTeile> KatalogVerdrahten(planner::weekplan::ui::TfSendeli
     kat->BlockImPlanAktualisieren(blockID, false);
   };
   exchange::Dienste().DatenBlockAktualisieren = [kat](std::int32_t blockID) { kat->DatenBlockAktualisieren(blockID, 0); };
-  // Deleting a content file from the device: its format, archive copies and
-  // list entries. Logo files are the catalogue window's own and stay with it.
-  exchange::Dienste().DateiLoeschenAusGeraetespeicher = [](std::int32_t nummer, bool& abgebrochen) {
-    abgebrochen = false;
-    if (nummer >= common::ErsteLogoNr) {
-      exchange::NichtVerdrahtetMelden("DateiLoeschenAusGeraetespeicher (logo)");
-      return false;
-    }
-    return exchange::ClipAusGeraetLoeschen(nummer);
+  // The block menu's commands; deleting a content item from the device (its
+  // format or logo file, archive copies and list entries) and from the
+  // catalogue (tables and both grids) are the catalogue window's, for the
+  // reconciliation too.
+  auto* blockMenue = new planner::catalogue::ui::KatalogBlockMenue(*f);
+  exchange::Dienste().DateiLoeschenAusGeraetespeicher = [blockMenue](std::int32_t nummer, bool& abgebrochen) {
+    return blockMenue->Entfernen().DateiLoeschenAusGeraetespeicher(nummer, abgebrochen);
   };
-  exchange::Dienste().DateiAusKatalogLoeschen = [](std::int32_t datenID, bool& imPlan,
-                                                   std::vector<std::int32_t>& bloecke) {
-    std::vector<std::int32_t> ordner;
-    return exchange::DatenLoeschen(datenID, imPlan, bloecke, ordner);
+  exchange::Dienste().DateiAusKatalogLoeschen = [blockMenue](std::int32_t datenID, bool& imPlan,
+                                                             std::vector<std::int32_t>& bloecke) {
+    return blockMenue->Entfernen().DateiAusKatalogLoeschen(datenID, imPlan, bloecke);
   };
 
   // What the catalogue asks of the main window.
@@ -95,6 +102,7 @@ std::unique_ptr<KatalogTeile> KatalogVerdrahten(planner::weekplan::ui::TfSendeli
   h.TagesSpaltenBreite = [m] { return m->TagesTitel.empty() ? 0 : m->TagesTitel.front()->width(); };
   h.StundenPixel = [m] { return 29 * m->iZoom; };
   h.AktuelleAnsicht = [m] { return m->AktuelleAnsicht; };
+  h.StatusMessageText = [m] { return m->lblMessage ? m->lblMessage->text().toStdString() : std::string(); };
   // The catalogue's panels dock into the main window's view area, whose
   // view entries show and hide them (the window answers PanelSchliessen).
   const auto zeigen = [f] {

@@ -1,5 +1,7 @@
 #include "support/plandienste/HauptfensterFake.h"
 
+#include <algorithm>
+
 #include "common/cBlock.h"
 
 namespace kavro::test {
@@ -103,7 +105,17 @@ HauptfensterFake::HauptfensterFake() : vorher_(planner::Hauptfenster()) {
   h.AktuelleEintragID = [this] { return aktuelleEintragID; };
   h.EndlosWirdZeitlichSetzen = [this] { protokoll.merken("EndlosWirdZeitlichSetzen"); };
   h.Tagesraster = [this] { return tagesraster; };
-  h.StatusMessage = [this](const std::string& text) { protokoll.merken("StatusMessage", text); };
+  h.StatusMessage = [this](const std::string& text) {
+    protokoll.merken("StatusMessage", text);
+    statusMessage = text;
+  };
+  h.StatusMessageText = [this] { return statusMessage; };
+  h.BlockIstAktuell = [this](std::int32_t blockID) {
+    protokoll.merken("BlockIstAktuell", blockID);
+    return std::find(aktuelleBloecke.begin(), aktuelleBloecke.end(), blockID) != aktuelleBloecke.end();
+  };
+  h.DataSetUndoAdd = [this] { protokoll.merken("DataSetUndoAdd"); };
+  h.BlockAnzeigeAktualisieren = [this](std::int32_t blockID) { protokoll.merken("BlockAnzeigeAktualisieren", blockID); };
 }
 
 HauptfensterFake::~HauptfensterFake() { planner::Hauptfenster() = vorher_; }
