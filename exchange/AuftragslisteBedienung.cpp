@@ -233,6 +233,15 @@ bool StandzeitFuerAlle(Auftragsliste& liste, std::string& eingabeText) {
   return true;
 }
 
+void KanalbildZeitenSetzen(Auftragsliste& liste, std::int32_t frames) {
+  for (int zeile = 1; zeile <= liste.Anzahl(); ++zeile) {
+    AuftragsZeile& z = liste.Zeile(zeile);
+    if (!z.Auftrag.Kanalbild) continue;
+    z.Zellen[Spalte::Zeit] = common::FramesInZeit(frames, 25);
+    liste.ZeileMelden(zeile);
+  }
+}
+
 void BildNrErsetzenSetzen(Auftragsliste& liste, bool ein) {
   liste.BildNrErsetzen = ein;
   liste.BildNrnPruefen();

@@ -90,6 +90,10 @@ bool ZeitZelleAendern(Auftragsliste& liste, int zeile, const std::string& text);
 // eingabeText gets what the settings entry shows: "00:00:01:00".
 bool StandzeitFuerAlle(Auftragsliste& liste, std::string& eingabeText);
 
+// The channel-picture standing time changed in the settings: every
+// channel-picture job's time cell shows it ("hh:mm:ss:ff" at 25 frames).
+void KanalbildZeitenSetzen(Auftragsliste& liste, std::int32_t frames);
+
 // chkBildNrERsetzen.
 void BildNrErsetzenSetzen(Auftragsliste& liste, bool ein);
 // chkCheckIgnore: "CheckIgnore" in the current device's section of the device list.

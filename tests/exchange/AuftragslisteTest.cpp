@@ -645,6 +645,23 @@ TEST_F(AuftragslisteTest, TypedTextsAndTimesWriteCellsAndMarks) {
   EXPECT_EQ(haken.protokoll.von("StandzeitGeaendert"), std::vector<std::string>{"StandzeitGeaendert(750, true)"});
 }
 
+// A channel-picture time changed in the settings reaches every
+// channel-picture job's time cell and no other job's.
+TEST_F(AuftragslisteTest, ChannelPictureTimeFromTheSettingsReachesOnlyChannelPictureJobs) {
+  laden({"/m/a.jpg"});
+  haken.kanalbildHinweis = "/pages";
+  liste.UebertragungZuruecksetzen();
+  liste.Anfrage.KanalbildAuftrag = true;
+  ASSERT_EQ(liste.DateienLaden(0, false), 2);
+  const std::string bild = zelle(1, Spalte::Zeit);
+  std::vector<int> gemeldet;
+  liste.ZeileGeaendert = [&](int zeile) { gemeldet.push_back(zeile); };
+  KanalbildZeitenSetzen(liste, 750);
+  EXPECT_EQ(zelle(2, Spalte::Zeit), "00:00:30:00");
+  EXPECT_EQ(zelle(1, Spalte::Zeit), bild);
+  EXPECT_EQ(gemeldet, std::vector<int>{2});
+}
+
 TEST_F(AuftragslisteTest, DisplayTimeForAllPictures) {
   kavro::test::BoxSkript boxen;
   laden({"/m/a.jpg", "/m/b.png", "/m/c.mpg", "/m/d.jpg"});

@@ -9,6 +9,7 @@
 #include "planner/Fensterfabrik.h"
 #include "planner/settings/GeraeteSpeicherAbgleich.h"
 #include "planner/settings/SprachHinweise.h"
+#include "planner/settings/ui/KanalbildSeite.h"
 #include "planner/settings/ui/SendeplanSeite.h"
 #include "planner/settings/ui/TBilderAnzeigen.h"
 #include "planner/settings/ui/TGeraeteKonfiguration.h"
@@ -40,6 +41,10 @@ TGeraeteKonfiguration* EinstellungsDialogAnlegen(QWidget* hauptfenster)
     dienste.EPGLogoNeuLaden = [zeiger] {
         if (zeiger)
             zeiger->Sendeplan->EPGLogoNeuLaden();
+    };
+    // The channel-picture border box the main window copies.
+    dienste.VorlageBauen = [zeiger](QWidget* eltern) -> QGroupBox* {
+        return zeiger ? zeiger->Kanalbilder->VorlageBauen(eltern) : nullptr;
     };
     dienste.VideotextGeraetWerte = [zeiger](int seiten, bool editierbar, int tafeldatum, const std::string& zeit) {
         if (!zeiger)

@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -19,6 +20,7 @@
 #include "common/texts/Sprache.h"
 #include "common/texts/ui/TextTag.h"
 #include "common/ui/FarbWert.h"
+#include "exchange/AuftragslisteBedienung.h"
 #include "exchange/BildSchluessel.h"
 #include "exchange/NichtVerdrahtet.h"
 #include "exchange/PlanDienste.h"
@@ -71,9 +73,9 @@ QPushButton* knopf(const char* name, const QString& beschriftung, QWidget* paren
     return b;
 }
 
-// The border row of a group: colour box, "..." and width in pixels.
-void randZeile(QGroupBox* box, QGridLayout* raster, int zeile, QFrame*& farbe, QPushButton*& knopfFarbe,
-               QLineEdit*& breite)
+// The border box: colour box, "..." and width in pixels, with the names
+// the main window and the copies look up.
+QGroupBox* randBox(QWidget* box, QFrame*& farbe, QPushButton*& knopfFarbe, QLineEdit*& breite)
 {
     auto* rand = new QGroupBox(text(1147), box);
     rand->setObjectName("panelRand");
@@ -95,7 +97,14 @@ void randZeile(QGroupBox* box, QGridLayout* raster, int zeile, QFrame*& farbe, Q
     r->addWidget(breite);
     r->addWidget(beschriftung(1150, rand));
     r->addStretch();
-    raster->addWidget(rand, zeile, 0, 1, 2);
+    return rand;
+}
+
+// The border row of a group.
+void randZeile(QGroupBox* box, QGridLayout* raster, int zeile, QFrame*& farbe, QPushButton*& knopfFarbe,
+               QLineEdit*& breite)
+{
+    raster->addWidget(randBox(box, farbe, knopfFarbe, breite), zeile, 0, 1, 2);
 }
 
 }  // namespace
@@ -350,11 +359,41 @@ void KanalbildSeite::FramesEingabe2edtZeitChange()
     z.oKavro.KanalBildStandzeit = s->Frames;
     (void)exchange::GeraetWertSchreiben(z.oKavro.oGeraet.Sektion, exchange::BildSchluessel(true, "Standzeit", PlayerNr()),
                                         s->Frames);
+    // The waiting channel-picture jobs take the new time.
+    exchange::KanalbildZeitenSetzen(exchange::Auftraege(), s->Frames);
+}
+
+QGroupBox* KanalbildSeite::VorlageBauen(QWidget* eltern)
+{
+    QFrame* farbe = nullptr;
+    QPushButton* knopfFarbe = nullptr;
+    QLineEdit* breite = nullptr;
+    QGroupBox* kopie = randBox(eltern, farbe, knopfFarbe, breite);
+    // At the template's place and size, showing what the template shows.
+    const QWidget* vorlage = edtBreiteKanalbild->parentWidget();
+    kopie->setGeometry(vorlage->geometry());
+    farbeZeigen(farbe, m_kanalbildFarbe);
+    breite->setText(edtBreiteKanalbild->text());
+    // The copy acts like the template: its fields write the channel-picture keys.
+    const QPointer<KanalbildSeite> seite(this);
+    connect(breite, &QLineEdit::textEdited, kopie, [seite, breite] {
+        if (seite)
+            seite->breiteAendern(breite, true);
+    });
+    connect(knopfFarbe, &QPushButton::clicked, kopie, [seite, farbe] {
+        if (seite)
+            seite->farbeAendern(farbe, true);
+    });
+    return kopie;
 }
 
 void KanalbildSeite::edtBreiteKanalbildChange(bool kanalbild)
 {
-    QLineEdit* feld = kanalbild ? edtBreiteKanalbild : edtBreiteGrafik;
+    breiteAendern(kanalbild ? edtBreiteKanalbild : edtBreiteGrafik, kanalbild);
+}
+
+void KanalbildSeite::breiteAendern(QLineEdit* feld, bool kanalbild)
+{
     const std::int32_t breite = exchange::RahmenBreiteAusText(feld->text().trimmed().toStdString());
     if (feld->text() != QString::number(breite))
         feld->setText(QString::number(breite));
@@ -369,13 +408,18 @@ void KanalbildSeite::edtBreiteKanalbildChange(bool kanalbild)
 
 void KanalbildSeite::btnFarbeClick(bool kanalbild)
 {
+    farbeAendern(kanalbild ? panFarbeRandKanalbild : panFarbeRandGrafik, kanalbild);
+}
+
+void KanalbildSeite::farbeAendern(QFrame* feld, bool kanalbild)
+{
     std::int32_t& farbe = kanalbild ? m_kanalbildFarbe : m_grafikFarbe;
     const QColor start = common::ui::FarbeAusWert(exchange::FarbeInRgb(farbe));
     const std::optional<QColor> neu = FarbeWaehlen ? FarbeWaehlen(start) : std::nullopt;
     if (!neu)
         return;
     farbe = common::ui::WertAusFarbe(*neu);
-    farbeZeigen(kanalbild ? panFarbeRandKanalbild : panFarbeRandGrafik, farbe);
+    farbeZeigen(feld, farbe);
     const auto ziel =
         exchange::RahmenZiel(kanalbild ? exchange::BildHerkunft::EinstellungenKanalbild : exchange::BildHerkunft::EinstellungenGrafik);
     (void)exchange::GeraetWertSchreiben(m_geraet.Sektion,

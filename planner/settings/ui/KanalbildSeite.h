@@ -59,6 +59,12 @@ public:
     void btnStandardBildAendernClick();
     void btnKanalbilderClick();
 
+    // A copy of the channel-picture border box ("panelRand" with
+    // "panFarbeRand", "btnFarbe", "edtBreiteKanalbild") inside eltern, at the
+    // template's place and size; its colour button and width edit write the
+    // channel-picture keys as the template's do.
+    QGroupBox* VorlageBauen(QWidget* eltern);
+
     // The chosen player's number (1-based); 0 without players.
     std::int32_t PlayerNr() const;
 
@@ -90,6 +96,8 @@ private:
     common::RPlayer* player();
     common::TPlayerTyp playerTyp() const;
     void farbeZeigen(QFrame* feld, std::int32_t farbe);
+    void breiteAendern(QLineEdit* feld, bool kanalbild);
+    void farbeAendern(QFrame* feld, bool kanalbild);
     void zeitZeigen(QLineEdit* feld, std::int32_t frames);
 
     common::RGeraet m_geraet;

@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -21,6 +23,7 @@
 #include "EinstellungsOrdner.h"
 #include "common/FirmwareGrenzen.h"
 #include "common/texts/MsgBox.h"
+#include "common/texts/ui/TextTag.h"
 #include "exchange/BildSchluessel.h"
 #include "exchange/PlanZustand.h"
 #include "planner/HauptfensterDienste.h"
@@ -125,6 +128,37 @@ TEST_F(KanalbildSeiteTest, FormatAndBorderOfAKind12Device) {
   EXPECT_FALSE(seite->GrafikEinstellungen->isEnabled());
   EXPECT_EQ(seite->cmbFormat->currentIndex(), 1);
   EXPECT_EQ(seite->edtBreiteGrafik->text(), "30");
+}
+
+// The border box the main window copies: its children keep the names and
+// the Tag, it sits where the template sits, and its fields write the
+// channel-picture keys as the template's do.
+TEST_F(KanalbildSeiteTest, TheCopiedBorderBoxActsLikeTheTemplate) {
+  QWidget container;
+  QGroupBox* kopie = seite->VorlageBauen(&container);
+  ASSERT_NE(kopie, nullptr);
+  EXPECT_EQ(kopie->parentWidget(), &container);
+  EXPECT_EQ(kopie->objectName(), "panelRand");
+  EXPECT_EQ(texts::ui::textTag(kopie), 1147);
+  EXPECT_EQ(kopie->geometry(), seite->edtBreiteKanalbild->parentWidget()->geometry());
+  auto* breite = kopie->findChild<QLineEdit*>("edtBreiteKanalbild");
+  auto* knopf = kopie->findChild<QPushButton*>("btnFarbe");
+  auto* farbe = kopie->findChild<QFrame*>("panFarbeRand");
+  ASSERT_TRUE(breite && knopf && farbe);
+  EXPECT_EQ(breite->text(), seite->edtBreiteKanalbild->text());
+
+  breite->clear();
+  tippen(breite, "abc");
+  EXPECT_EQ(breite->text(), "30");
+  EXPECT_EQ(deck("Geraet1", "KanalBildRahmenBreite"), "30");
+  EXPECT_EQ(deck("Geraet1", "GrafikRahmenBreite"), "-");
+  EXPECT_EQ(common::Zustand().oKavro.KanalBildRahmenBreite, 30);
+
+  seite->FarbeWaehlen = [](const QColor&) { return std::optional<QColor>(QColor(255, 0, 0)); };
+  QTest::mouseClick(knopf, Qt::LeftButton);
+  EXPECT_EQ(deck("Geraet1", "KanalBildFarbeHintergrund"), std::to_string(0x0000FF));  // red as 0x00BBGGRR
+  EXPECT_EQ(farbe->palette().color(QPalette::Window), QColor(255, 0, 0));
+  EXPECT_EQ(common::Zustand().oKavro.KanalBildFarbeHintergrund, 0x0000FF);
 }
 
 TEST_F(KanalbildSeiteTest, WidePicturesAndBitRateOfThePlayer) {
