@@ -301,9 +301,13 @@ std::int32_t GeraeteMinuteInFrames() {
   return static_cast<std::int32_t>(u.stunden * 90000 + u.minuten * 1500);
 }
 
-std::int32_t WochentagHeute() {
+DatumZeit JetztAmGeraet() {
   const KavroZustand& z = Zustand();
-  const DatumZeit zeit = z.oKavro.ErstverbindungHergestellt ? z.GeraeteZeit : PcZeitJetzt();
+  return z.oKavro.ErstverbindungHergestellt ? z.GeraeteZeit : PcZeitJetzt();
+}
+
+std::int32_t WochentagHeute() {
+  const DatumZeit zeit = JetztAmGeraet();
   const std::chrono::weekday tag{std::chrono::floor<std::chrono::days>(zeit)};
   return static_cast<std::int32_t>(tag.iso_encoding());
 }

@@ -51,6 +51,8 @@ platform::Result<std::int32_t> ZeitRecordInFrames(ZeitRecord& zeit);
 std::int32_t DatumZeitInFrames(DatumZeit zeitpunkt);
 std::int32_t GeraeteZeitInFrames();
 std::int32_t GeraeteMinuteInFrames();
+// Now by the device clock after a first connection, else by the PC's.
+DatumZeit JetztAmGeraet();
 // Monday = 1 .. Sunday = 7 of the device clock after a first connection,
 // else of the PC's date.
 std::int32_t WochentagHeute();

@@ -120,9 +120,7 @@ std::string EPGPlanCode(const std::string& s, const std::string& v) {
 std::string EPGQuellDateiName(const std::string& quellCode) { return "@EPG_Data_" + quellCode + ".csv"; }
 
 std::chrono::local_days EPGHeute() {
-  const common::KavroZustand& z = Zustand();
-  const common::DatumZeit jetzt = z.oKavro.ErstverbindungHergestellt ? z.GeraeteZeit : common::PcZeitJetzt();
-  return std::chrono::floor<std::chrono::days>(jetzt);
+  return std::chrono::floor<std::chrono::days>(common::JetztAmGeraet());
 }
 
 void EPGDateiERstellen(devicelink::LinkView*, const std::string& s, const std::string& v, std::string& sError) {

@@ -18,6 +18,7 @@
 #include "exchange/GeraeteAbfragen.h"
 #include "exchange/NichtVerdrahtet.h"
 #include "exchange/PlanDienste.h"
+#include "exchange/PlanEintraege.h"
 #include "exchange/PlanZustand.h"
 #include "exchange/PlaySCR.h"
 
@@ -34,34 +35,7 @@ HilfslinienPause& Pause() {
   return pause;
 }
 
-common::DatumZeit Heute() {
-  const common::KavroZustand& z = Zustand();
-  return z.oKavro.ErstverbindungHergestellt ? z.GeraeteZeit : common::PcZeitJetzt();
-}
-
 std::int32_t DatumZahl(common::DatumZeit zeit) { return common::FormatDateTimeAlsZahl("yyyymmdd", zeit); }
-
-// The IDs of the plan entries that pass the filter.
-std::vector<std::int32_t> EintragsIDs(const Filter& f) {
-  common::cBlockZeiten zeiten;
-  zeiten.SetFilter(f);
-  zeiten.AlleLaden();
-  std::vector<std::int32_t> ids;
-  for (const auto& e : zeiten.BlockZeiten) ids.push_back(e->ID);
-  return ids;
-}
-
-void PseudoblockLoeschen(std::int32_t id) {
-  common::cDatenBlock zeilen;
-  zeilen.SetFilter(Filter::gleich("BlockID", -(id + 1)));
-  zeilen.DatenDesBlocksLoeschen();
-}
-
-void EintragLoeschen(std::int32_t id) {
-  common::cBlockZeiten zeit;
-  zeit.LoeschenID(id);
-  PseudoblockLoeschen(id);
-}
 
 }  // namespace
 
@@ -78,7 +52,7 @@ bool HilfslinieSenden(std::string& fehler) {
   std::int64_t fensterStart = jetzt;
   std::int64_t fensterEnde = jetzt;
   const std::int32_t heute = common::WochentagHeute();
-  const common::DatumZeit heuteZeit = Heute();
+  const common::DatumZeit heuteZeit = common::JetztAmGeraet();
   const std::int32_t heuteDatum = DatumZahl(heuteZeit);
 
   // Skip marks of earlier manual starts end now.
@@ -98,7 +72,7 @@ bool HilfslinieSenden(std::string& fehler) {
     e.LadenID(id);
     const bool wiederholt = e.Wiederholen == -1;
     if (modus == 'N' || e.StartClipende != e.StartBlockende) {
-      EintragLoeschen(id);
+      EintragMitKopieLoeschen(id);
     } else {
       e.Wiederholen = 0;
       e.Speichern();

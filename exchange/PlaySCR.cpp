@@ -90,10 +90,7 @@ std::int32_t TagZiffer(std::int32_t tag) { return tag == 7 ? 0 : tag; }
 
 // The date and time the week plan is measured against: the device clock
 // while connected, else the PC's.
-common::DatumZeit Bezugszeit() {
-  const common::KavroZustand& z = Zustand();
-  return z.oKavro.ErstverbindungHergestellt ? z.GeraeteZeit : common::PcZeitJetzt();
-}
+common::DatumZeit Bezugszeit() { return common::JetztAmGeraet(); }
 
 // One plan entry as the script needs it.
 struct Eintrag {

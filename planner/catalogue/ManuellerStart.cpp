@@ -17,6 +17,7 @@
 #include "exchange/GeraeteAbfragen.h"
 #include "exchange/NichtVerdrahtet.h"
 #include "exchange/PlanDienste.h"
+#include "exchange/PlanEintraege.h"
 #include "exchange/PlanZustand.h"
 #include "exchange/PlaySCR.h"
 #include "exchange/SlaveAbgleich.h"
@@ -30,6 +31,8 @@ namespace {
 using common::Filter;
 using common::TBlockStart;
 using common::Wert;
+using exchange::EintragMitKopieLoeschen;
+using exchange::EintragsIDs;
 using exchange::Rufen;
 
 BlockStartPause& Pause() {
@@ -37,33 +40,10 @@ BlockStartPause& Pause() {
   return pause;
 }
 
-common::DatumZeit Heute() {
-  const common::KavroZustand& z = common::Zustand();
-  return z.oKavro.ErstverbindungHergestellt ? z.GeraeteZeit : common::PcZeitJetzt();
-}
-
 // The player's manual starts (and helper-line entries): Farbe below 0.
 Filter ManuelleEintraege(std::int32_t senderID) {
   return Filter::bedingung("Farbe", Filter::Vergleich::Kleiner, Wert{std::int32_t{0}}) &&
          Filter::gleich("SenderID", senderID);
-}
-
-std::vector<std::int32_t> EintragsIDs(const Filter& f) {
-  common::cBlockZeiten zeiten;
-  zeiten.SetFilter(f);
-  zeiten.AlleLaden();
-  std::vector<std::int32_t> ids;
-  for (const auto& e : zeiten.BlockZeiten) ids.push_back(e->ID);
-  return ids;
-}
-
-// A manual entry goes together with the copy of its items.
-void EintragMitKopieLoeschen(std::int32_t id) {
-  common::cDatenBlock kopie;
-  kopie.SetFilter(Filter::gleich("BlockID", -(id + 1)));
-  kopie.DatenDesBlocksLoeschen();
-  common::cBlockZeiten e;
-  e.LoeschenID(id);
 }
 
 // The block's item rows in their order.
@@ -176,7 +156,7 @@ BlockStartErgebnis BlockStarten(const BlockStartAuftrag& a, std::int32_t* neueID
   eintrag.Tag = common::WochentagHeute();
   eintrag.Zeit = static_cast<std::int32_t>(std::clamp<std::int64_t>(start, 0, INT32_MAX));
   eintrag.ZT = 0;
-  eintrag.Farbe = -common::FormatDateTimeAlsZahl("yyyymmdd", Heute());
+  eintrag.Farbe = -common::FormatDateTimeAlsZahl("yyyymmdd", common::JetztAmGeraet());
   eintrag.HauptBlockID = 0;
   eintrag.Zufall = a.bShuffle;
   eintrag.Wiederholen = a.bRepeat ? -1 : 0;
