@@ -18,6 +18,9 @@
 #include "common/cBlock.h"
 #include "common/cDaten.h"
 #include "common/texts/Sprache.h"
+#include "common/ZahlenTexte.h"
+#include "exchange/NichtVerdrahtet.h"
+#include "exchange/PlanDienste.h"
 #include "exchange/PlanZustand.h"
 #include "exchange/PlaySCRDatei.h"
 #include "exchange/SitzungsZugang.h"
@@ -456,6 +459,14 @@ bool PlaySCRAlleErstellen(const PlaySCRAuftrag& a, std::int32_t iPlayer) {
   }
   BlockZeilenVergessen();
   return ergebnis;
+}
+
+bool SendeListeErstellen(const PlaySCRAuftrag& auftrag, std::int32_t iPlayer) {
+  Rufen(Dienste().StatusTextSetzen, "PlanDienste.StatusTextSetzen", texts::GetTextSprache(1428));
+  const bool ok = PlaySCRAlleErstellen(auftrag, iPlayer);
+  if (ok) Zustand().oKavro.PlaySCRVersion = common::VersionInZahl(Programmversion());
+  Rufen(Dienste().StatusTextSetzen, "PlanDienste.StatusTextSetzen", std::string());
+  return ok;
 }
 
 std::vector<std::string> PlaySCREPGBannerText() {

@@ -52,6 +52,12 @@ struct PlaySCRAuftrag {
 // the halt when player 1 was not among them. The result of the last script.
 bool PlaySCRAlleErstellen(const PlaySCRAuftrag& auftrag, std::int32_t iPlayer);
 
+// The main window's script send: status text 1428 while PlaySCRAlleErstellen
+// runs, then (when it succeeded) the program version the scripts carry is
+// the device's current script version; the status text is cleared. The
+// writer's result.
+bool SendeListeErstellen(const PlaySCRAuftrag& auftrag, std::int32_t iPlayer);
+
 // One player's script (index 0-based): true when written and, as asked,
 // sent and loaded.
 bool PlaySCRErstellen(const PlaySCRAuftrag& auftrag, std::int32_t player, common::TPlayerTyp typ);

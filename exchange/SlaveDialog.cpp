@@ -1,5 +1,6 @@
 #include "exchange/SlaveDialog.h"
 
+#include "common/DateiFunktionen.h"
 #include "common/DatenLog.h"
 #include "common/Geraeteliste.h"
 #include "common/texts/FehlerCodes.h"
@@ -11,6 +12,7 @@
 #include "exchange/PlanZustand.h"
 #include "exchange/SlaveZuordnung.h"
 #include "exchange/Verbinden.h"
+#include "platform/IniFile.h"
 
 #include <charconv>
 #include <thread>
@@ -116,6 +118,24 @@ bool SlaveDialog::MasterArchivVorhanden(const std::string& archiv, const std::st
          fs::is_regular_file(fs::path(datenOrdner) / "Daten.xml", ec);
 }
 
+bool SlaveDialog::MasterIniUebernehmen(std::int32_t master) {
+  common::KavroZustand& z = common::Zustand();
+  const std::string name = std::to_string(master) + ".ini";
+  const fs::path quelle = fs::path(z.pfad.Duplikat_Data) / name;
+  const fs::path ziel = fs::path(z.pfad.Data) / name;
+  std::error_code ec;
+  if (z.pfad.Duplikat_Data.empty() || z.pfad.Data.empty() || !fs::is_regular_file(quelle, ec)) {
+    common::DatenLogSchreiben("Slave reconcile: no " + quelle.string() + ", the data folder's copy stays");
+    return false;
+  }
+  if (!common::DateiKopieren(quelle, ziel)) {
+    common::DatenLogSchreiben("Slave reconcile: " + quelle.string() + " could not be copied to " + ziel.string());
+    return false;
+  }
+  z.iniGeraeteNr = std::make_shared<platform::IniFile>(ziel);
+  return true;
+}
+
 bool SlaveDialog::DatenSenden(bool knopf, bool masterVorherPruefen) {
   const common::KavroZustand& z = common::Zustand();
   if (!MasterArchivVorhanden(z.pfad.Duplikat, z.pfad.Duplikat_Data)) {
@@ -211,6 +231,8 @@ int SlaveDialog::Abgleichen(bool autoOnly, bool alles, const std::string& playSc
   z.oKavro.Offline = offline;
   u_.wiederVerbinden(geraeteIndex);
   z.oKavro.Offline = offline;
+  // The master's settings as the archive holds them, which the slaves got.
+  MasterIniUebernehmen(master);
   if (alles) u_.seitenSenden();
   u_.trennen();
 

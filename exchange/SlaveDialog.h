@@ -84,6 +84,11 @@ class SlaveDialog {
   // The archive folder and its data folder exist, the data folder holds
   // "Daten.xml".
   static bool MasterArchivVorhanden(const std::string& archiv, const std::string& datenOrdner);
+  // After a run went back to the master: the archive data folder's
+  // "<master>.ini" replaces the data folder's copy and becomes the open
+  // per-device INI. False (logged, nothing changed) when the archive holds
+  // none or the copy fails.
+  static bool MasterIniUebernehmen(std::int32_t master);
 
   // "Daten Senden" (knopf: the button itself was pressed). False when the
   // run did not start (box 1869 shown, or the master check failed).

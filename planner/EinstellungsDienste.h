@@ -36,6 +36,12 @@ struct EinstellungsDienste {
   // handlers, at the template's place and size. nullptr when there is none.
   std::function<QGroupBox*(QWidget* eltern)> VorlageBauen;
 
+  // --- The teletext page, after a plan opening read what the device can do:
+  // the page count shown (-1: the device has no teletext), editable only
+  // when editierbar; the page-date option (1 when sending, 2 in the device
+  // daily at zeit "hh:mm", 3 ignore).
+  std::function<void(int seiten, bool editierbar, int tafeldatum, const std::string& zeit)> VideotextGeraetWerte;
+
   // --- The send-plan page.
   // Refreshes its logo and EPG grids (the main window's EPG editing, and
   // before the block dialog's EPG page shows).

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace kavro::planner {
 
@@ -58,6 +60,64 @@ struct Fensterfabrik {
     bool operator==(const BannerDaten&) const = default;
   };
   std::function<void(const BannerDaten& banner)> LogoBannerZeigen;
+  // --- Today's play list (catalogue room): shows the window "Abspielliste"
+  // (menu "Abspielliste ..." of the main window); empties and hides it when
+  // the plan is closed.
+  std::function<void()> AbspiellisteZeigen;
+  std::function<void()> AbspiellisteSchliessen;
+
+  // --- Redundancy (exchange/ui), both non-modal: the slave reconcile dialog
+  // of the current master ("Slave abgleichen") and the batch send to the
+  // slaves of several masters ("Stapel-Senden...").
+  std::function<void()> SlaveAbgleichZeigen;
+  std::function<void()> StapelSendenZeigen;
+
+  // --- The device memory list window (TGeraeteSpeicherListe, settings
+  // room), non-modal: "Gerätespeicherliste Anzeigen" of the main window.
+  std::function<void()> GeraeteSpeicherListeZeigen;
+
+  // --- The catalogue's dialogs on a block and its placements (modal). The
+  // audio choice's items with their codes come from the caller.
+  using AudioEintraege = std::vector<std::pair<std::string, std::int32_t>>;
+  // The block dialog (TBlock) on a block or a placement of the week plan.
+  struct BlockDialogDaten {
+    std::int32_t iBlockID = 0;
+    std::int32_t iBlockZeitID = 0;
+    std::int32_t iTag = 0;
+    std::int32_t iZeit = 0;
+    std::int32_t iGrid = 0;
+    std::int32_t iZeile = 0;
+    bool bWiederholenGesperrt = false;
+    bool bNurName = false;
+    bool Platzierung = false;  // panelAusSendeplan shown
+    bool EPG = false;          // opened on the EPG page
+    AudioEintraege Audio;
+  };
+  std::function<void(const BlockDialogDaten& d)> BlockDialog;
+  // The time-mark dialog (TZeitmarke): the modal result (1 OK, 3 nothing
+  // changed, 0 closed).
+  struct ZeitmarkeDaten {
+    std::int32_t iBlockZeitID = 0;
+    std::int32_t iBlockID = 0;
+    std::int32_t iTag = 1;
+    std::int32_t iZeit = 0;
+    std::int32_t iDauer = 0;
+    bool bMitUnterbloecken = false;
+    std::int32_t iStartStandard = 0;  // the device's default start of a new placement
+    AudioEintraege Audio;
+  };
+  std::function<int(const ZeitmarkeDaten& d)> Zeitmarke;
+  // The warning box of a changed or deleted block due before it was sent
+  // (TBlockNichtInPlaySCR): the modal result (1 "Abarbeiten", 5 ignored).
+  struct WarnungDaten {
+    std::string Text;
+    std::string Meldung2;
+    std::int32_t iWarnBlockZeitID = 0;
+    std::int32_t iBeginn = 0;
+    std::int32_t iRestSekunden = 0;
+    bool bPlatzierungVorhanden = false;
+  };
+  std::function<int(const WarnungDaten& d)> BlockWarnung;
 };
 
 // The hooks of this process.

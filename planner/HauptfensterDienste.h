@@ -36,6 +36,21 @@ struct KatalogFarben {
   std::int32_t FontFarbe2 = 0;
 };
 
+// One new plan entry as the plan's BlockzeitAnlegen writes it.
+struct NeueBlockzeit {
+  std::int32_t BlockID = 0;
+  std::int32_t Tag = 0;   // 1 Monday .. 7 Sunday; 0 for a chained entry
+  std::int32_t Zeit = 0;  // frames at 25/s
+  std::int32_t SenderID = 0;
+  std::int32_t HauptBlockID = 0;
+  std::int32_t Zeile = 0;
+  std::int32_t Wiederholen = 0;  // 0 or -1
+  bool Zufall = false;
+  std::int32_t StartTyp = 0;  // 0 at the time, 1 after clip end, 2 after block end
+  bool AudioAn = false;
+  std::int32_t Audiokanal = 0;
+};
+
 struct HauptfensterDienste {
   // --- Start-up and shutdown of the main window.
   // The language switch of the settings dialog's language choice: offset 0
@@ -109,6 +124,10 @@ struct HauptfensterDienste {
   // "Daten sichern" and "Daten wiederherstellen" of the main menu.
   std::function<void()> menDatenSichernClick;
   std::function<void()> menDatenWiederherstellenClick;
+  // A picture setting of the current device changed in the settings dialog:
+  // the transfer window's fields of that name take the value (as
+  // WertInBoxenSetzen writes it).
+  std::function<void(const std::string& name, int wert)> TransferFelderSetzen;
   // A backup was restored into the working tables: the week plan grids and
   // both catalogues rebuilt, the audio choices and device functions
   // refreshed, the plan menus enabled ("Daten holen" disabled), the caption
@@ -187,6 +206,41 @@ struct HauptfensterDienste {
   // The day grids and the helper line, resized in place; nullptr while no
   // plan is shown.
   std::function<TagesRaster*()> Tagesraster;
+
+  // --- Block commands and removals in the catalogue.
+  // The block, or a block chained to it, is playing now or is today's
+  // script's current block: it may be neither emptied nor deleted.
+  std::function<bool(std::int32_t blockID)> BlockIstAktuell;
+  // A snapshot of the plan tables goes onto the undo stack.
+  std::function<void()> DataSetUndoAdd;
+  // A renamed block's cells in the day grids take its new name.
+  std::function<void(std::int32_t blockID)> BlockAnzeigeAktualisieren;
+  // The text the message strip shows now (a failed deletion's reason when
+  // no other is known).
+  std::function<std::string()> StatusMessageText;
+  // --- Manual block start from the catalogue.
+  // One play-status poll on the open connection (no connection of its own).
+  std::function<void()> PlayListAnzeigen;
+  // Today's current block from the script, and the helper line's boxes.
+  std::function<void()> AktuellerBlockAktualisieren;
+  std::function<void()> HilfslinieAktualisieren;
+  // The play-status view ("Sendestatus") is switched on.
+  std::function<bool()> SendestatusAngezeigt;
+  // Rebuilds the day grid of the day shown.
+  std::function<void()> WochenplanLaden;
+  // Hides and frees the helper line's boxes (its queue is emptied by the caller).
+  std::function<void()> HilfslinieLeeren;
+
+  // --- Time marks, the block dialog and the warning box.
+  // May a main entry of the chosen week plan start at day tag (1..7), frame
+  // zeit; grund gets the reason of a refusal.
+  std::function<bool(std::int32_t tag, std::int32_t zeit, std::string& grund)> BlockEinfuegenErlaubt;
+  // Writes one plan entry, notes its day for redraw; the new entry's ID.
+  std::function<std::int32_t(const NeueBlockzeit& neu)> BlockzeitAnlegen;
+  // Rebuilds the day grid of weekday tag (1..7) of the chosen week plan.
+  std::function<void(std::int32_t tag)> WochenplanTagLaden;
+  // Asks for a repaint of all day grids (carried out by the send-data tick).
+  std::function<void()> GridsNeuZeichnen;
 };
 
 // The hooks of this process.

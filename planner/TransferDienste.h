@@ -6,6 +6,7 @@
 // rooms, never before.
 #include <functional>
 #include <string>
+#include <vector>
 
 class QWidget;
 
@@ -34,6 +35,11 @@ struct TransferDienste {
   // --- The send-data timer: finished slave reconciles are taken over into
   // their rows and the run ends when none is left.
   std::function<void()> SlaveThreadsUebernehmen;
+
+  // --- Picture settings mirrored into the transfer window: its panels whose
+  // fields carry the settings dialog's names ("FramesEingabe1",
+  // "chkThumbnailSpeichern", "chkCheckIgnore").
+  std::function<std::vector<QWidget*>()> EinstellungsFelder;
 };
 
 // The hooks of this process.

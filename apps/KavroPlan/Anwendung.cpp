@@ -31,6 +31,7 @@
 #include "planner/settings/ui/NitSeite.h"
 #include "planner/settings/ui/TGeraeteKonfiguration.h"
 #include "planner/settings/ui/TLogo.h"
+#include "planner/settings/ui/TKanalbilder.h"
 #include "planner/TransferDienste.h"
 #include "exchange/SitzungVerdrahten.h"
 #include "exchange/SlaveAbgleich.h"
@@ -39,7 +40,9 @@
 #include "exchange/Videotext.h"
 #include "exchange/smTrans.h"
 #include "exchange/ui/SchreibschutzDialog.h"
+#include "exchange/ui/SlaveFenster.h"
 #include "exchange/ui/TDatei.h"
+#include "exchange/SlaveThread.h"
 #include "planner/Fensterfabrik.h"
 #include "platform/Version.h"
 
@@ -65,6 +68,10 @@ Anwendung::~Anwendung()
     // Running slave reconciles are waited for: their KavroSync runs finish
     // on their own, and no thread outlives the program's data.
     kavro::exchange::SlaveThreads().AlleBeenden();
+    kavro::exchange::SlaveDialogThreads().AlleBeenden();
+    kavro::planner::Fenster().SlaveAbgleichZeigen = nullptr;
+    kavro::planner::Fenster().StapelSendenZeigen = nullptr;
+    m_slaveFenster.reset();
     kavro::planner::Transfer() = {};
     kavro::exchange::Dienste().UebertragungStarten = nullptr;
     kavro::exchange::Dienste().ClipNrTemporaerUmbenennen = nullptr;
@@ -140,6 +147,8 @@ bool Anwendung::formenErzeugen(QString& fehler)
     };
     // The logo dialog, created once: catalogue logos and the send-plan page's banners.
     kavro::planner::settings::ui::TLogoAnlegen(m_hauptfenster.get());
+    // The channel-picture dialog, created once: the picture page's button opens it.
+    kavro::planner::settings::ui::TKanalbilderAnlegen(m_hauptfenster.get());
     QObject::connect(m_hauptfenster->menGeraetKonfiguration, &QAction::triggered, [] {
         exchange::Rufen(planner::Einstellungen().Zeigen, "EinstellungsDienste.Zeigen", -1, std::string());
     });
@@ -195,6 +204,8 @@ void Anwendung::transferVerdrahten()
     // The transfer run: the send-data timer takes finished slave reconciles
     // over; opening a plan starts a run and renumbers imported items.
     d.SlaveThreadsUebernehmen = [t] { t->Lauf().SlaveThreadsUebernehmen(); };
+    // Its settings strip carries the picture fields mirrored from the settings.
+    d.EinstellungsFelder = [t] { return std::vector<QWidget*>{t->panEinstellungen}; };
     exchange::PlanDienste& plan = exchange::Dienste();
     plan.UebertragungStarten = [t] { t->Lauf().btnLadenClick(); };
     plan.ClipNrTemporaerUmbenennen = [t] { t->Lauf().ClipNrTemporaerUmbenennen(); };
@@ -245,6 +256,11 @@ void Anwendung::dateiDialogeVerdrahten()
                                    bool laufend, const std::string& name) {
         liste->Zeigen(id, blockID, beginn, tag, laufend, name);
     };
+    // The redundancy windows of the program menu, made when first asked for.
+    m_slaveFenster = std::make_unique<exchange::ui::SlaveFenster>(eltern);
+    exchange::ui::SlaveFenster* slave = m_slaveFenster.get();
+    f.SlaveAbgleichZeigen = [slave] { slave->SlaveAbgleichZeigen(); };
+    f.StapelSendenZeigen = [slave] { slave->StapelSendenZeigen(); };
 }
 
 void Anwendung::StartSpracheSetzen(const kavro::common::RPfad& pfad)

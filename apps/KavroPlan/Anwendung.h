@@ -6,6 +6,7 @@
 #include "common/DataSets.h"
 #include "common/Records.h"
 #include "common/ui/Info.h"
+#include "exchange/ui/SlaveFenster.h"
 #include "exchange/ui/TDateien.h"
 #include "exchange/ui/TDateienTabelle.h"
 #include "apps/KavroPlan/KatalogVerdrahten.h"
@@ -67,6 +68,8 @@ private:
     std::unique_ptr<KatalogTeile> m_katalog;
     // The open block items windows of the plan boxes, one per BlockID.
     std::unique_ptr<kavro::exchange::ui::TDateienListe> m_blockFenster;
+    // The slave reconcile dialog and the batch send; gone before the main window.
+    std::unique_ptr<kavro::exchange::ui::SlaveFenster> m_slaveFenster;
 };
 
 }  // namespace kavro::kavroplan

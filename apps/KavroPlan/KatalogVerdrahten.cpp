@@ -8,11 +8,19 @@
 #include "exchange/InhaltEntfernen.h"
 #include "exchange/NichtVerdrahtet.h"
 #include "exchange/PlanDienste.h"
+#include "planner/Fensterfabrik.h"
 #include "planner/HauptfensterDienste.h"
 #include "planner/KatalogDienste.h"
 #include "planner/catalogue/Katalog.h"
+#include "planner/catalogue/KatalogLogos.h"
+#include "planner/catalogue/ui/KatalogAnzeigeBefehle.h"
+#include "planner/catalogue/ui/KatalogBlockMenue.h"
 #include "planner/catalogue/ui/TBlockHinzufuegen.h"
+#include "planner/catalogue/ui/AbspiellisteOeffnen.h"
+#include "planner/catalogue/ui/KatalogBlockStart.h"
+#include "planner/weekplan/ui/PlanGitter.h"
 #include "planner/weekplan/ui/TfSendeliste.h"
+#include "planner/Fensterfabrik.h"
 
 #ifndef KAVRO_FTP_VERFUEGBAR
 #define KAVRO_FTP_VERFUEGBAR 0
@@ -29,11 +37,16 @@ KatalogTeile::~KatalogTeile() {
   h.TagesSpaltenBreite = nullptr;
   h.StundenPixel = nullptr;
   h.AktuelleAnsicht = nullptr;
+  h.StatusMessageText = nullptr;
   exchange::Dienste().KatalogAnzahlAktualisieren = nullptr;
   exchange::Dienste().DateiAusKatalogLoeschen = nullptr;
   exchange::Dienste().DateiLoeschenAusGeraetespeicher = nullptr;
   exchange::Dienste().BlockImPlanAktualisieren = nullptr;
   exchange::Dienste().DatenBlockAktualisieren = nullptr;
+  exchange::Dienste().StandardLogoSetzen = nullptr;
+  planner::Fenster().BlockDialog = nullptr;
+  planner::Fenster().Zeitmarke = nullptr;
+  planner::Fenster().BlockWarnung = nullptr;
   // Panels docked in the main window go back into their window first: their
   // grids read the catalogue's rows, which go with it.
   if (fenster) {
@@ -51,11 +64,23 @@ std::unique_ptr<KatalogTeile> KatalogVerdrahten(planner::weekplan::ui::TfSendeli
   teile->katalog = std::make_unique<planner::catalogue::Katalog>();
   teile->fenster = std::make_unique<TBlockHinzufuegen>(*teile->katalog, KAVRO_FTP_VERFUEGBAR != 0);
   TBlockHinzufuegen* f = teile->fenster.get();
+  // The manual start: the start panel, the popup entry and its dialog;
+  // today's play list.
+  planner::catalogue::ui::BlockStartVerdrahten(*f);
+  planner::Fenster().AbspiellisteZeigen = planner::catalogue::ui::AbspiellisteZeigen;
+  planner::Fenster().AbspiellisteSchliessen = planner::catalogue::ui::AbspiellisteSchliessen;
 
   planner::KatalogDienste& k = planner::Katalog();
   teile->katalog->DiensteEintragen(k);
   f->DiensteEintragen(k);
   k.ArbeitsplatzEinstellen = [f, programmOrdner] { f->ArbeitsplatzEinstellen(programmOrdner); };
+  // The menu entries on logos, the reconciliation flag and the block dialog;
+  // the settings dialog's EPG list opens the block dialog on its EPG page.
+  planner::catalogue::ui::AnzeigeBefehleAnlegen(*f);
+  k.BlockEPGBearbeiten = [f](std::int32_t blockID) {
+    planner::catalogue::ui::BlockDialogZeigen(*f, blockID, true, true);
+  };
+  planner::catalogue::ui::PlanDialogeEintragen(planner::Fenster(), *f);
 
   // What the device memory reconciliation asks of the catalogue: the item
   // count of a folder, and deleting an item with its block rows and links.
@@ -68,20 +93,25 @@ std::unique_ptr<KatalogTeile> KatalogVerdrahten(planner::weekplan::ui::TfSendeli
     kat->BlockImPlanAktualisieren(blockID, false);
   };
   exchange::Dienste().DatenBlockAktualisieren = [kat](std::int32_t blockID) { kat->DatenBlockAktualisieren(blockID, 0); };
-  // Deleting a content file from the device: its format, archive copies and
-  // list entries. Logo files are the catalogue window's own and stay with it.
-  exchange::Dienste().DateiLoeschenAusGeraetespeicher = [](std::int32_t nummer, bool& abgebrochen) {
-    abgebrochen = false;
-    if (nummer >= common::ErsteLogoNr) {
-      exchange::NichtVerdrahtetMelden("DateiLoeschenAusGeraetespeicher (logo)");
-      return false;
+  // The transfer run sent an item as a player's standard picture: the
+  // catalogue marks it (the check names a refusal in a box).
+  exchange::Dienste().StandardLogoSetzen = [kat, f](std::int32_t datenID, std::int32_t /*player*/) {
+    if (planner::catalogue::StandardLogoSetzen(*kat, datenID)) {
+      f->grdBlock->NeuLaden();
+      f->grdGrafik->NeuLaden();
     }
-    return exchange::ClipAusGeraetLoeschen(nummer);
   };
-  exchange::Dienste().DateiAusKatalogLoeschen = [](std::int32_t datenID, bool& imPlan,
-                                                   std::vector<std::int32_t>& bloecke) {
-    std::vector<std::int32_t> ordner;
-    return exchange::DatenLoeschen(datenID, imPlan, bloecke, ordner);
+  // The block menu's commands; deleting a content item from the device (its
+  // format or logo file, archive copies and list entries) and from the
+  // catalogue (tables and both grids) are the catalogue window's, for the
+  // reconciliation too.
+  auto* blockMenue = new planner::catalogue::ui::KatalogBlockMenue(*f);
+  exchange::Dienste().DateiLoeschenAusGeraetespeicher = [blockMenue](std::int32_t nummer, bool& abgebrochen) {
+    return blockMenue->Entfernen().DateiLoeschenAusGeraetespeicher(nummer, abgebrochen);
+  };
+  exchange::Dienste().DateiAusKatalogLoeschen = [blockMenue](std::int32_t datenID, bool& imPlan,
+                                                             std::vector<std::int32_t>& bloecke) {
+    return blockMenue->Entfernen().DateiAusKatalogLoeschen(datenID, imPlan, bloecke);
   };
 
   // What the catalogue asks of the main window.
@@ -92,9 +122,10 @@ std::unique_ptr<KatalogTeile> KatalogVerdrahten(planner::weekplan::ui::TfSendeli
       m->StatusBar1[static_cast<std::size_t>(panel)]->setText(QString::fromStdString(text));
   };
   h.IstAktiv = [m] { return m->isActiveWindow(); };
-  h.TagesSpaltenBreite = [m] { return m->TagesTitel.empty() ? 0 : m->TagesTitel.front()->width(); };
+  h.TagesSpaltenBreite = [m] { return m->Plangitter ? m->Plangitter->Spaltenbreite() : 0; };
   h.StundenPixel = [m] { return 29 * m->iZoom; };
   h.AktuelleAnsicht = [m] { return m->AktuelleAnsicht; };
+  h.StatusMessageText = [m] { return m->lblMessage ? m->lblMessage->text().toStdString() : std::string(); };
   // The catalogue's panels dock into the main window's view area, whose
   // view entries show and hide them (the window answers PanelSchliessen).
   const auto zeigen = [f] {

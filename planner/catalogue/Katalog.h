@@ -167,6 +167,11 @@ class Katalog {
   // The name in every item row of both grids that shows the item.
   void DateiNameAnzeigen(std::int32_t datenID, const std::string& name);
 
+  // --- Manual block start of block iBlock on the chosen player (the week
+  // plan choice); the block grid is repainted afterwards.
+  void BlockStartenPublic(std::int32_t iBlock, common::TBlockStart Para, bool bRepeat, bool bShuffle,
+                          std::int32_t Audio);
+
   // --- The operations other rooms call.
   void BlockKatalogAktualisieren() { BlockLaden(); }
   void DateiKatalogAktualisieren();

@@ -60,6 +60,7 @@ Funktionsfreigaben FunktionenEntscheiden(const FunktionsLage& l) {
   f.sendeplanSchliessenAn = l.planOffen;
   f.datenHolenAn = !l.planOffen;
   f.slaveAbgleichenAn = l.planOffen;
+  f.stapelSendenAn = !l.planOffen;
   f.zeitEingabeSichtbar = l.planOffen;
 
   f.katalogeAn = l.menuesAn;

@@ -44,6 +44,9 @@ struct Funktionsfreigaben {
   bool sendeplanSchliessenAn = false;  // menu "Sendeplan schließen"
   bool datenHolenAn = false;
   bool slaveAbgleichenAn = true;
+  // The batch send makes each of its masters the current device in turn, so
+  // it is offered only while no plan is open.
+  bool stapelSendenAn = true;
   bool zeitEingabeSichtbar = true;   // the catalogue's time entry
   // MenuesFreigeben.
   bool katalogeAn = false;

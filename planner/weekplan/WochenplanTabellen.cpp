@@ -74,7 +74,7 @@ std::map<std::int32_t, BlockAngaben> BloeckeLesen(const std::set<std::int32_t>& 
 }  // namespace
 
 WochenplanAnsicht& Ansicht() {
-  static WochenplanAnsicht ansicht{1, StandardFarben(), {true, true, true, true, true, true, true}, true, false, false};
+  static WochenplanAnsicht ansicht{1, StandardFarben(), {true, true, true, true, true, true, true}, true, false, false, {}};
   return ansicht;
 }
 
@@ -260,6 +260,9 @@ Wochenplan& WochenplanModell() {
     q.Stand = [] { return WochenplanTabellenStand(); };
     q.Lage = [sender] { return WochenplanLageLesen(sender(), Ansicht()); };
     q.PlanLesen = [leser = std::make_shared<WochenplanLeser>()](WochenplanEingaben& e) { leser->Lesen(e); };
+    q.Gebaut = [](bool neu) {
+      if (Ansicht().Gebaut) Ansicht().Gebaut(neu);
+    };
     q.Zurueck = [](const WochenplanEingaben& e) {
       exchange::PlanZustand& plan = exchange::Plan();
       plan.LaufenderBlock.Ende = e.LaufenderBlock.Ende;

@@ -24,6 +24,8 @@ struct WochenplanAnsicht {
   bool SendeplanAngezeigt = true;  // view menu "Sendeplan"
   bool SendestatusAngezeigt = false;
   bool LaufenderBlockGeloescht = false;  // set by the play-status poll
+  // After every build (neu: the grids were made anew): the window repaints.
+  std::function<void(bool neu)> Gebaut;
 };
 WochenplanAnsicht& Ansicht();
 

@@ -10,6 +10,9 @@
 #include "PlaySCRFixture.h"
 #include "common/Log.h"
 #include "exchange/PlaySCRDatei.h"
+#include "platform/Version.h"
+#include "exchange/PlanDienste.h"
+#include "common/ZahlenTexte.h"
 
 namespace kavro::exchange::test {
 namespace {
@@ -263,6 +266,33 @@ TEST_F(PlayScriptTest, AScriptThatCannotBeSavedReturnsFalse) {
   PlaySCRAuftrag a;
   a.bPlaySCRSend = false;
   EXPECT_FALSE(PlaySCRErstellen(a, 0, common::TPlayerTyp::P_H264_AC3));
+}
+
+// The main window's send shows 1428 while it writes, clears it after, and
+// takes the written version as the device's only when the scripts were made.
+TEST_F(PlayScriptTest, SendeListeErstellenShowsItsStatusAndTakesTheWrittenVersion) {
+  tabellen->Block("Autostart_1");
+  std::vector<std::string> status;
+  Dienste().StatusTextSetzen = [&](const std::string& t) { status.push_back(t); };
+  Zustand().oKavro.PlaySCRVersion = 0;
+  PlaySCRAuftrag a;
+  a.bPlaySCRSend = false;
+  EXPECT_TRUE(SendeListeErstellen(a, -1));
+  EXPECT_EQ(status, (std::vector<std::string>{texts::GetTextSprache(1428), ""}));
+  EXPECT_TRUE(fs::exists(PlaySCRDatei(0)));
+  const std::int32_t version = common::VersionInZahl(kavro::kVersionText);
+  EXPECT_NE(version, 0);
+  EXPECT_EQ(Zustand().oKavro.PlaySCRVersion, version);
+
+  Zustand().oKavro.PlaySCRVersion = 7;
+  status.clear();
+  // The working folder becomes a file: nothing can be saved below it.
+  fs::remove_all(ordner / "user");
+  ASSERT_TRUE(platform::writeFileAtomic(ordner / "user", "x"));
+  EXPECT_FALSE(SendeListeErstellen(a, -1));
+  EXPECT_EQ(status.size(), 2u);
+  EXPECT_EQ(Zustand().oKavro.PlaySCRVersion, 7);
+  Dienste().StatusTextSetzen = nullptr;
 }
 
 TEST(PlayScriptText, InstantBlocksAndTheWeekPlanBodyAreCutByTheirLines) {

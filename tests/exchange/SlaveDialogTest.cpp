@@ -157,6 +157,42 @@ TEST_F(SlaveDialogTest, UnreachableSlaveKeepsItsStatusAndLaterStartsWait) {
   EXPECT_TRUE(boxen.empty());
 }
 
+// After the runs started, the master's archived INI replaces the data
+// folder's copy and is the open per-device INI; without one the data
+// folder's copy and the open INI stay as they were.
+TEST_F(SlaveDialogTest, MasterIniFromTheArchiveReplacesTheDataFolderCopy) {
+  common::KavroZustand& z = common::Zustand();
+  const fs::path daten = tmp / "Data";
+  fs::create_directories(daten);
+  z.pfad.Data = daten.string();
+  ASSERT_TRUE(platform::IniFile(daten / "4711.ini").writeString("KavroDeck", "Quelle", "daten"));
+  auto alt = std::make_shared<platform::IniFile>(daten / "4711.ini");
+  z.iniGeraeteNr = alt;
+  slaves({"12"});
+  {
+    SlaveDialog d(u);
+    d.Anzeigen();
+    EXPECT_TRUE(d.DatenSenden(false));
+  }
+  // No copy in the archive: nothing changed.
+  EXPECT_EQ(z.iniGeraeteNr, alt);
+  EXPECT_EQ(platform::IniFile(daten / "4711.ini").readString("KavroDeck", "Quelle"), "daten");
+  alleFertig();
+  SlaveDialogThreads().AlleBeenden();
+
+  ASSERT_TRUE(platform::IniFile(archiv / "Data" / "4711.ini").writeString("KavroDeck", "Quelle", "archiv"));
+  SlaveDialog d(u);
+  d.Anzeigen();
+  EXPECT_TRUE(d.DatenSenden(false));
+  EXPECT_EQ(platform::IniFile(daten / "4711.ini").readString("KavroDeck", "Quelle"), "archiv");
+  ASSERT_TRUE(z.iniGeraeteNr);
+  EXPECT_NE(z.iniGeraeteNr, alt);
+  EXPECT_EQ(z.iniGeraeteNr->readString("KavroDeck", "Quelle"), "archiv");
+  // The archive's copy itself is untouched.
+  EXPECT_EQ(platform::IniFile(archiv / "Data" / "4711.ini").readString("KavroDeck", "Quelle"), "archiv");
+  alleFertig();
+}
+
 TEST_F(SlaveDialogTest, NoStartedRunClearsTheRedundancyConnection) {
   slaves({"13"});
   SlaveDialog d(u);

@@ -4,6 +4,7 @@
 #include "SlaveDialogFixture.h"
 
 #include "common/texts/Sprache.h"
+#include "exchange/ui/SlaveFenster.h"
 #include "exchange/ui/TRedundanzAbgleichen.h"
 #include "exchange/ui/TStapelsenden.h"
 
@@ -137,6 +138,122 @@ TEST_F(SlaveDialogeFenster, BatchChecksByMouseAndRemoval) {
   EXPECT_TRUE(g->isRowHidden(1));
   EXPECT_FALSE(f.btnDel->isEnabled());
   EXPECT_EQ(platform::IniFile(tmp / "KavroDeck.ini").readString("Geraet1", "AutoAbgleichen"), "0");
+}
+
+// Grid details: the check column shows the state as a picture, a slave that
+// must be emptied shows its hint in red, and pointing at the hint shows the
+// emptying panel, which hides again elsewhere in the grid.
+TEST_F(SlaveDialogeFenster, SlaveGridPicturesRedRowsAndTheEmptyingHint) {
+  geraet(2, 12, "Reserve", false);
+  ASSERT_TRUE(common::GeraeteLaden());
+  for (const char* nr : {"12", "14"}) {
+    common::RRedundanzGeraete e;
+    e.Nr = nr;
+    e.Ausgewaehlt = std::string(nr) == "12";
+    common::Zustand().RedundanzGeraete.push_back(e);
+  }
+  ui::TRedundanzAbgleichen f(nullptr, {});
+  f.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+  QTableWidget* grid = f.grdSlave;
+  EXPECT_FALSE(grid->item(2, kSlaveSpalteHaken)->icon().isNull());
+  EXPECT_TRUE(grid->item(2, kSlaveSpalteHaken)->data(Qt::UserRole).toBool());
+  EXPECT_FALSE(grid->item(3, kSlaveSpalteHaken)->data(Qt::UserRole).toBool());
+
+  // The show cleared the check results; the second slave is then found busy.
+  common::Zustand().RedundanzGeraete[1].MussGeleertWerden = true;
+  f.Logik().SlaveListeAnzeigen();
+  // A click on the check column inverts the choice and refills the grid.
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(2, kSlaveSpalteHaken)).center());
+  EXPECT_FALSE(grid->item(2, kSlaveSpalteHaken)->data(Qt::UserRole).toBool());
+  EXPECT_FALSE(common::Zustand().RedundanzGeraete[0].Ausgewaehlt);
+  EXPECT_EQ(grid->item(3, kSlaveSpalteAuto)->text(), "Das Gerät muss vorerst geleert werden");
+  EXPECT_EQ(grid->item(3, kSlaveSpalteStatus)->foreground().color(), QColor(Qt::red));
+  EXPECT_NE(grid->item(2, kSlaveSpalteStatus)->foreground().color(), QColor(Qt::red));
+
+  EXPECT_FALSE(f.panSlaveLeeren->isVisible());
+  emit grid->cellEntered(3, kSlaveSpalteAuto);
+  EXPECT_TRUE(f.panSlaveLeeren->isVisible());
+  emit grid->cellEntered(3, kSlaveSpalteName);
+  EXPECT_FALSE(f.panSlaveLeeren->isVisible());
+  emit grid->cellEntered(2, kSlaveSpalteAuto);  // a slave that needs no emptying
+  EXPECT_FALSE(f.panSlaveLeeren->isVisible());
+}
+
+// The batch rows: masters bold with their check picture at the edge, slaves
+// set in by two blanks.
+TEST_F(SlaveDialogeFenster, BatchSlaveRowsAreSetIn) {
+  platform::IniFile& d = *common::Zustand().iniKavroDeck;
+  geraet(1, 4711, "Studio", true);
+  (void)d.writeString("Geraet1", "Duplikatpfad", archiv.string());
+  (void)d.writeBool("Geraet1", "AutoAbgleichen", true);
+  geraet(2, 12, "Reserve", false);
+  ASSERT_TRUE(common::GeraeteLaden());
+  StapelSenden::Umgebung u;
+  u.verbinden = [](std::int32_t, std::int32_t, const std::string&) { return true; };
+  u.masterListe = []() -> std::optional<std::string> { return std::string("12(0)"); };
+  u.trennen = [] {};
+  ui::TStapelsenden f(nullptr, u);
+  f.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+  QTableWidget* g = f.grdStapelSenden;
+  ASSERT_EQ(g->rowCount(), 3);
+  const QString master = g->item(1, kStapelSpalteName)->text();
+  const QString slave = g->item(2, kStapelSpalteName)->text();
+  EXPECT_FALSE(master.startsWith(' '));
+  EXPECT_TRUE(slave.startsWith("  ")) << slave.toStdString();
+  EXPECT_FALSE(slave.startsWith("   "));
+  EXPECT_EQ(slave.trimmed(), QString::fromStdString(common::GeraeteNameHolen(12, true)) + " 12");
+  EXPECT_FALSE(g->item(1, kStapelSpalteName)->icon().isNull());
+  EXPECT_FALSE(g->item(2, kStapelSpalteName)->icon().isNull());
+}
+
+// The batch send's runs report back only through the slave dialog's polling
+// timer: the program's pair of windows makes that dialog (unshown) when the
+// batch starts runs, and the menu's slave dialog is that same one.
+TEST_F(SlaveDialogeFenster, BatchResultsArriveThroughTheSlaveDialogsTimer) {
+  platform::IniFile& d = *common::Zustand().iniKavroDeck;
+  geraet(1, 4711, "Studio", true);
+  (void)d.writeString("Geraet1", "Duplikatpfad", archiv.string());
+  (void)d.writeBool("Geraet1", "AutoAbgleichen", true);
+  geraet(2, 12, "Reserve", false);
+  ASSERT_TRUE(common::GeraeteLaden());
+  StapelSenden::Umgebung su;
+  su.verbinden = [](std::int32_t, std::int32_t, const std::string&) { return true; };
+  su.masterListe = []() -> std::optional<std::string> { return std::string("12(1)"); };
+  su.trennen = [] {};
+  su.pause = [](std::chrono::milliseconds) {};
+  SlaveDialog::Umgebung du;
+  int geschlossen = 0;
+  du.schliessen = [&] { ++geschlossen; };
+
+  ui::SlaveFenster fenster(nullptr, du, su);
+  fenster.StapelSendenZeigen();
+  ui::TStapelsenden* stapel = fenster.Stapel();
+  ASSERT_NE(stapel, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(stapel));
+  EXPECT_EQ(fenster.SlaveDialog(), nullptr);
+  QTableWidget* g = stapel->grdStapelSenden;
+  ASSERT_EQ(g->rowCount(), 3);
+  ASSERT_EQ(g->item(2, 0)->text(), "12");
+
+  QTest::mouseClick(stapel->btnSenden, Qt::LeftButton);
+  EXPECT_EQ(g->item(2, kStapelSpalteStatus)->text(), QString::fromStdString(GetTextSprache(1366)));
+  ASSERT_NE(fenster.SlaveDialog(), nullptr);
+  EXPECT_FALSE(fenster.SlaveDialog()->isVisible());
+  const QString fertig = QString::fromStdString(GetTextSprache(1623));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return g->item(2, kStapelSpalteStatus)->text() == fertig; }, 60000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return SlaveDialogThreads().Anzahl() == 0; }, 5000));
+  EXPECT_FALSE(common::Zustand().oKavro.RedundanzVerbindung);
+  EXPECT_EQ(geschlossen, 1);
+  const auto laeufe = aufrufe();
+  ASSERT_EQ(laeufe.size(), 1u);
+  EXPECT_EQ(laeufe[0].argumente[1], "Slave=12");
+
+  ui::TRedundanzAbgleichen* dialog = fenster.SlaveDialog();
+  fenster.SlaveAbgleichZeigen();
+  EXPECT_EQ(fenster.SlaveDialog(), dialog);
+  EXPECT_TRUE(dialog->isVisible());
 }
 
 }  // namespace

@@ -118,14 +118,32 @@ std::string BuildPmt(const MuxSettings& s, const TsAnalysis& a)
 
 std::string BuildPcrPacket(uint16_t pidField, uint8_t counter, uint64_t pcrBase, uint64_t opcrBase)
 {
-    std::string p = ToBigEndianBytes(0x47, 1) + ToBigEndianBytes(pidField, 2);
-    p += static_cast<char>(0x20 | (counter & 0x0F));
-    p += static_cast<char>(0xB7);  // adaptation_field_length 183
-    p += static_cast<char>(0x18);  // PCR_flag, OPCR_flag
-    p += ClockField(pcrBase);
-    p += ClockField(opcrBase);
-    p.append(188 - p.size(), '\xFF');
+    std::string p;
+    AppendPcrPacket(p, pidField, counter, pcrBase, opcrBase);
     return p;
+}
+
+void AppendPcrPacket(std::string& out, uint16_t pidField, uint8_t counter, uint64_t pcrBase, uint64_t opcrBase)
+{
+    const size_t at = out.size();
+    out.append(188, '\xFF');
+    char* p = out.data() + at;
+    p[0] = 0x47;
+    p[1] = static_cast<char>(pidField >> 8);
+    p[2] = static_cast<char>(pidField & 0xFF);
+    p[3] = static_cast<char>(0x20 | (counter & 0x0F));
+    p[4] = static_cast<char>(0xB7);  // adaptation_field_length 183
+    p[5] = static_cast<char>(0x18);  // PCR_flag, OPCR_flag
+    // Each clock: 33-bit base, 6 reserved bits 1, 9-bit extension 0.
+    for (const auto& [offset, base] : {std::pair{6, pcrBase}, std::pair{12, opcrBase}}) {
+        const uint64_t b = base & 0x1FFFFFFFFull;
+        p[offset] = static_cast<char>(b >> 25);
+        p[offset + 1] = static_cast<char>(b >> 17);
+        p[offset + 2] = static_cast<char>(b >> 9);
+        p[offset + 3] = static_cast<char>(b >> 1);
+        p[offset + 4] = static_cast<char>(((b & 1) << 7) | 0x7E);
+        p[offset + 5] = 0;
+    }
 }
 
 MuxStatus BuildStartPacket(const MuxSettings& s, TsAnalysis& a, std::string& packet)

@@ -10,6 +10,14 @@ std::string SetPid(const std::string& packet, uint16_t pid)
     return out;
 }
 
+void PushWithPid(PacketList& packets, std::string_view packet, uint16_t pid)
+{
+    packets.push_back(packet);
+    const PacketView out = packets.back();
+    out[1] = static_cast<char>((static_cast<uint8_t>(out[1]) & 0xE0) | ((pid >> 8) & 0x1F));
+    out[2] = static_cast<char>(pid & 0xFF);
+}
+
 void FlushCarry(const std::string& packet, PacketGroup& group, const MuxSettings& s, MarkingCarry& state)
 {
     const size_t c = state.carry.size();
@@ -23,7 +31,7 @@ void FlushCarry(const std::string& packet, PacketGroup& group, const MuxSettings
     stuffing += state.carry;
     stuffing[1] = static_cast<char>(static_cast<uint8_t>(stuffing[1]) & 0xBF);
     stuffing[3] = static_cast<char>(static_cast<uint8_t>(stuffing[3]) | 0x20);
-    group.packets.push_back(SetPid(stuffing, s.video_pid));
+    PushWithPid(group.packets, stuffing, s.video_pid);
     state.carry.clear();
 }
 

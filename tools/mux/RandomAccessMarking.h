@@ -20,6 +20,8 @@ struct MarkingCarry {
 
 // A copy of the packet with the 13 PID bits replaced.
 std::string SetPid(const std::string& packet, uint16_t pid);
+// Appends the packet to the group's packets with its PID set to pid.
+void PushWithPid(PacketList& packets, std::string_view packet, uint16_t pid);
 
 // Before a video PES start while bytes are carried: a stuffing packet that
 // holds them goes into the group first.

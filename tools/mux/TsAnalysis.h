@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/mux/PacketList.h"
 #include "tools/mux/VideoParameters.h"
 
 namespace kavro::mux {
@@ -52,7 +53,7 @@ struct TsAnalysis : VideoParameters {
 TsAnalysis DefaultTsAnalysis();
 
 struct PacketGroup {
-    std::vector<std::string> packets;  // edited 188-byte packets, in output order
+    PacketList packets;  // edited 188-byte packets, in output order
     bool has_video = false;
     uint64_t prev_pcr = 0;
     uint64_t cur_pcr = 0;

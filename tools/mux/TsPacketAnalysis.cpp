@@ -1,5 +1,6 @@
 #include "tools/mux/TsPacketAnalysis.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
@@ -227,7 +228,10 @@ MuxStatus AnalyseTsPacket(uint16_t pid, TsAnalysis& a, MuxSettings& s, std::stri
                 packet[5] = static_cast<char>(flags | 0x20);
         }
     }
-    const std::string payload = packet.substr(4 + static_cast<size_t>(afSize));
+    const size_t payloadAt = std::min(packet.size(), 4 + static_cast<size_t>(afSize));
+    st.payload_scratch.resize(packet.size() - payloadAt);
+    std::memcpy(st.payload_scratch.data(), packet.data() + payloadAt, packet.size() - payloadAt);
+    const std::string& payload = st.payload_scratch;
 
     // 2. Program tables, until they are known.
     const bool isPat = pid == 0 && a.pmt_pid == 0;
@@ -338,7 +342,7 @@ MuxStatus AnalyseTsPacket(uint16_t pid, TsAnalysis& a, MuxSettings& s, std::stri
             RemovePcr(packet);
         if (packet.size() != 188)
             (void)ReportFailure(s, 0x0202, "");
-        group.packets.push_back(SetPid(packet, s.video_pid));
+        PushWithPid(group.packets, packet, s.video_pid);
         return {};
     }
 
@@ -359,7 +363,8 @@ MuxStatus AnalyseTsPacket(uint16_t pid, TsAnalysis& a, MuxSettings& s, std::stri
             ++a.audio_pes_count[audio];
         }
         if (audio == 0) {
-            std::string es;
+            std::string& es = st.audio_scratch;
+            es.clear();
             AppendEsBytes(es, payload, pusi);
             st.audio_frames.stream_type = a.audio_stream_type[0];
             st.audio_frames.Take(es);
@@ -368,7 +373,7 @@ MuxStatus AnalyseTsPacket(uint16_t pid, TsAnalysis& a, MuxSettings& s, std::stri
         }
         if (pcrFlag)
             RemovePcr(packet);
-        group.packets.push_back(SetPid(packet, s.audio_pid[audio]));
+        PushWithPid(group.packets, packet, s.audio_pid[audio]);
         return {};
     }
 
@@ -376,7 +381,7 @@ MuxStatus AnalyseTsPacket(uint16_t pid, TsAnalysis& a, MuxSettings& s, std::stri
     if (s.passthrough && pid != 0 && pid != a.pmt_pid && pid != a.pcr_pid && pid != 0x1FFF) {
         for (size_t i = 0; i < a.anc_pid.size(); ++i)
             if (a.anc_pid[i] == pid) {
-                group.packets.push_back(SetPid(packet, s.anc_pid[i]));
+                PushWithPid(group.packets, packet, s.anc_pid[i]);
                 break;
             }
     }

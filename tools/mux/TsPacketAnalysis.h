@@ -32,6 +32,9 @@ struct TsPacketState {
     uint32_t payload_count_at_pcr = 0;
     bool pcr_seen = false;  // a PCR arrived on the PCR PID
     std::string es_buffer;
+    // Room for the packet's payload and the audio bytes, kept from packet to packet.
+    std::string payload_scratch;
+    std::string audio_scratch;
     // The parameter sets of the first picture are gathered from its
     // elementary-stream bytes across packets, as a decoder reads them: a set
     // may run on past the end of the packet that starts it.

@@ -1,6 +1,9 @@
 #include "tools/mux/TsRewriter.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <filesystem>
 #include <fstream>
 
@@ -10,46 +13,48 @@ namespace kavro::mux {
 
 namespace {
 
-constexpr size_t kBlockSize = 65536;
 
 struct PassState {
     PacketGroup group;
     EmitterState emitter;
     TsPacketState packets;
+    std::string packet;  // the packet in hand, its room kept from packet to packet
 };
 
-uint8_t At(const std::string& s, size_t i)
+uint8_t At(std::string_view s, size_t i)
 {
     return static_cast<uint8_t>(s[i]);
 }
 
-// Cuts the pending bytes into packets and runs them through the analysis;
-// appends what the emitter gives to `out`. An incomplete packet stays.
-MuxStatus ProcessChunk(TsAnalysis& a, MuxSettings& s, std::string& pending, bool last, PassState& pass,
-                       std::string& out)
+// Cuts the visible input bytes into packets and runs them through the
+// analysis; appends what the emitter gives to `out` and sets `used` to the
+// bytes of the whole packets taken. An incomplete packet stays.
+MuxStatus ProcessChunk(TsAnalysis& a, MuxSettings& s, std::string_view input, bool last, PassState& pass,
+                       std::string& out, size_t& used)
 {
     size_t q = 0;
     const size_t syncOffset = a.packet_size == 192 ? 4 : 0;
-    while (pending.size() - q >= a.packet_size) {
-        if (At(pending, q + syncOffset) != 0x47) {
-            pending.erase(0, q);
+    std::string& packet = pass.packet;
+    used = 0;
+    while (input.size() - q >= a.packet_size) {
+        if (static_cast<uint8_t>(input[q + syncOffset]) != 0x47)
             return ReportFailure(s, 0x0205, "");
-        }
-        std::string packet = pending.substr(q + syncOffset, 188);
+        packet.resize(188);  // the analysis may have given the last one another size
+        std::memcpy(packet.data(), input.data() + q + syncOffset, 188);
         packet[1] = static_cast<char>(At(packet, 1) & 0x5F);  // no error or priority bit from the input
         const uint16_t pid = static_cast<uint16_t>((At(packet, 1) & 0x1F) << 8 | At(packet, 2));
         bool closes = false;
         if (auto st = AnalyseTsPacket(pid, a, s, packet, pass.group, pass.packets, closes); st.stopped())
             return st;
         if (closes)
-            out += EmitPacketGroup(s, pass.group, pass.emitter);
+            AppendPacketGroup(s, pass.group, pass.emitter, out);
         q += a.packet_size;
     }
-    pending.erase(0, q);
+    used = q;
     if (last) {
         pass.group.has_video = false;
         pass.group.prev_pcr = pass.group.cur_pcr;
-        out += EmitPacketGroup(s, pass.group, pass.emitter);
+        AppendPacketGroup(s, pass.group, pass.emitter, out);
     }
     return {};
 }
@@ -58,11 +63,17 @@ MuxStatus ProcessChunk(TsAnalysis& a, MuxSettings& s, std::string& pending, bool
 
 std::string EmitPacketGroup(const MuxSettings& s, PacketGroup& g, EmitterState& e)
 {
-    const uint64_t n = g.packets.size();
     std::string out;
+    AppendPacketGroup(s, g, e, out);
+    return out;
+}
+
+void AppendPacketGroup(const MuxSettings& s, PacketGroup& g, EmitterState& e, std::string& out)
+{
+    const uint64_t n = g.packets.size();
     if (n == 0) {
         g.has_video = false;
-        return out;
+        return;
     }
     uint64_t spacing = std::numeric_limits<uint64_t>::max();
     uint64_t step = 0;
@@ -82,15 +93,15 @@ std::string EmitPacketGroup(const MuxSettings& s, PacketGroup& g, EmitterState& 
             e.min_pcr_step = opcr;
         opcr = e.min_pcr_step;
     }
-    out.reserve((n + n / (spacing == 0 ? 1 : spacing) + 2) * 188);
+    out.reserve(out.size() + (n + n / (spacing == 0 ? 1 : spacing) + 2) * 188);
     uint64_t pcr = g.prev_pcr;
     for (uint64_t h = 0; h < n; ++h) {
-        std::string& p = g.packets[h];
+        const PacketView p = g.packets[h];
         if (h % spacing == 0) {
             if (h > 0)
                 pcr += step;
             const uint8_t cc = s.pcr_pid == s.video_pid ? e.video_cc : 0;
-            out += BuildPcrPacket(s.pcr_pid, cc, pcr, opcr);
+            AppendPcrPacket(out, s.pcr_pid, cc, pcr, opcr);
         }
         const uint16_t pid = static_cast<uint16_t>((At(p, 1) & 0x1F) << 8 | At(p, 2));
         const bool hasPayload = (At(p, 3) & 0x10) != 0;
@@ -103,23 +114,28 @@ std::string EmitPacketGroup(const MuxSettings& s, PacketGroup& g, EmitterState& 
         } else if (pid == s.audio_pid[0] || pid == s.audio_pid[1]) {
             const int i = pid == s.audio_pid[1] ? 1 : 0;
             if (pusi)  // an adaptation-only PCR on the audio PID, interpolated at this packet
-                out += BuildPcrPacket(s.audio_pid[i], e.audio_cc[i],
-                                      g.prev_pcr + (g.cur_pcr - g.prev_pcr) * h / n, 10);
+                AppendPcrPacket(out, s.audio_pid[i], e.audio_cc[i],
+                                g.prev_pcr + (g.cur_pcr - g.prev_pcr) * h / n, 10);
             if (hasPayload)
                 e.audio_cc[i] = (e.audio_cc[i] + 1) & 0x0F;
             counter = e.audio_cc[i];
         }
         if (counter >= 0)
             p[3] = static_cast<char>((At(p, 3) & 0xF0) | counter);
-        out += p;
+        out.append(p.data(), p.size());
     }
     g.packets.clear();
     g.has_video = false;
-    return out;
 }
 
 MuxStatus RewriteTransportStream(TsAnalysis& a, MuxSettings& s)
 {
+    return RewriteTransportStream(a, s, kRewriteBlockSize);
+}
+
+MuxStatus RewriteTransportStream(TsAnalysis& a, MuxSettings& s, size_t blockSize)
+{
+    blockSize = std::max<size_t>(blockSize, 188);
     std::ifstream in(a.input_path, std::ios::binary);
     if (!in)
         return ReportFailure(s, 0x0003, a.input_path);
@@ -135,40 +151,69 @@ MuxStatus RewriteTransportStream(TsAnalysis& a, MuxSettings& s)
         return ReportFailure(s, 0x0004, "");
     outFile.write(std::string(188, '\0').data(), 188);
 
+    // The input is read and the output written in blocks of blockSize, but
+    // the packets are taken in chunks of 64 KiB as they always were: the
+    // program tables are built once the first chunk's output passes a chunk,
+    // so they see the same analysis whatever the block size.
+    constexpr size_t kChunk = 65536;
     PassState pass;
-    std::string pending;
-    std::string buffer;
-    std::string block(kBlockSize, '\0');
-    uint64_t readPos = 0;
+    // Bytes read: [head, visible) handed to the analysis, [visible, filled) later.
+    const size_t capacity = std::max<size_t>(blockSize, kChunk) + kChunk;
+    const auto input = std::make_unique_for_overwrite<char[]>(capacity);
+    size_t head = 0;
+    size_t visible = 0;
+    size_t filled = 0;
+    std::string buffer;     // output not written yet
+    uint64_t chunkPos = 0;  // bytes handed to the analysis, as a run of 64 KiB reads would
+    uint64_t filePos = 0;
+    bool fileEnded = false;
     bool first = true;
     bool wroteTables = false;
     bool last = false;
+    buffer.reserve(blockSize + kChunk);
     while (!last) {
-        const uint64_t want = readPos + kBlockSize <= size ? kBlockSize : size - readPos;
-        last = readPos + kBlockSize > size;
-        in.read(block.data(), static_cast<std::streamsize>(want));
-        readPos += want;
-        pending.append(block, 0, static_cast<size_t>(in.gcount()));
+        const uint64_t want = chunkPos + kChunk <= size ? kChunk : size - chunkPos;
+        last = chunkPos + kChunk > size;
+        if (filled - visible < want && !fileEnded) {
+            // What is left is less than a chunk and one packet: move it to the front.
+            std::memmove(input.get(), input.get() + head, filled - head);
+            filled -= head;
+            visible -= head;
+            head = 0;
+            const size_t read = static_cast<size_t>(std::min<uint64_t>(capacity - filled, size - filePos));
+            in.read(input.get() + filled, static_cast<std::streamsize>(read));
+            const size_t got = static_cast<size_t>(in.gcount());
+            filled += got;
+            filePos += got;
+            fileEnded = got < read || filePos == size;
+        }
+        visible += std::min<size_t>(static_cast<size_t>(want), filled - visible);
+        chunkPos += want;
+        const std::string_view pending(input.get() + head, visible - head);
         if (first) {
-            if (!pending.empty() && At(pending, 0) == 0x47)
+            if (!pending.empty() && static_cast<uint8_t>(pending[0]) == 0x47)
                 a.packet_size = 188;
-            else if (pending.size() > 4 && At(pending, 4) == 0x47)
+            else if (pending.size() > 4 && static_cast<uint8_t>(pending[4]) == 0x47)
                 a.packet_size = 192;
             else
                 return ReportFailure(s, 0x0205, "");
             first = false;
         }
-        if (auto st = ProcessChunk(a, s, pending, last, pass, buffer); st.stopped())
-            return st;  // the output stays as far as it was written
-        if (buffer.size() >= kBlockSize || (last && !buffer.empty())) {
-            if (!wroteTables) {
-                const std::string tables = BuildPat(s) + BuildPmt(s, a);
-                outFile.write(tables.data(), static_cast<std::streamsize>(tables.size()));
-                wroteTables = true;
-            }
-            outFile.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+        size_t used = 0;
+        const auto st = ProcessChunk(a, s, pending, last, pass, buffer, used);
+        head += used;
+        if (!wroteTables && (buffer.size() >= kChunk || (last && !buffer.empty()))) {
+            const std::string tables = BuildPat(s) + BuildPmt(s, a);
+            outFile.write(tables.data(), static_cast<std::streamsize>(tables.size()));
+            wroteTables = true;
+        }
+        if (st.stopped() || buffer.size() >= blockSize || (last && !buffer.empty())) {
+            if (wroteTables)
+                outFile.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
             buffer.clear();
         }
+        if (st.stopped())
+            return st;  // the output stays as far as it was analysed
     }
     in.close();
 

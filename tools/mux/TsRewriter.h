@@ -1,12 +1,13 @@
 #pragma once
-// The rewriting pass: reads the input transport stream in 64 KiB blocks,
+// The rewriting pass: reads the input transport stream in large blocks,
 // hands each 188-byte packet to the per-packet analysis, emits the packet
 // group at every closing PCR with freshly inserted PCR packets and renumbered
 // continuity counters, and writes the output:
 //   bytes 0..187    start packet (written last, over reserved zero bytes)
 //   bytes 188..375  PAT
 //   from 376        PMT, then the emitted groups
-// Memory stays bounded by one block plus the packets between two input PCRs.
+// Memory stays bounded by two blocks plus the packets between two input PCRs;
+// nothing is allocated per packet.
 #include <array>
 #include <cstdint>
 #include <limits>
@@ -29,7 +30,15 @@ struct EmitterState {
 // The group's packets with PCR packets inserted at a planned spacing and the
 // video and audio counters renumbered; leaves the group empty.
 std::string EmitPacketGroup(const MuxSettings& settings, PacketGroup& group, EmitterState& emitter);
+// The same, appended to out.
+void AppendPacketGroup(const MuxSettings& settings, PacketGroup& group, EmitterState& emitter, std::string& out);
+
+// Bytes read and written at once (bench_mux_throughput compares sizes).
+inline constexpr size_t kRewriteBlockSize = 1 << 20;
 
 MuxStatus RewriteTransportStream(TsAnalysis& analysis, MuxSettings& settings);
+// The same with another block size; a successful run writes the same bytes
+// whatever the size.
+MuxStatus RewriteTransportStream(TsAnalysis& analysis, MuxSettings& settings, size_t blockSize);
 
 }  // namespace kavro::mux

@@ -1,10 +1,13 @@
 #include "common/texts/ui/QtBoxPresenter.h"
 
 #include "common/texts/MsgBox.h"
+#include "common/texts/InputQuery.h"
 #include "common/texts/Sprache.h"
 #include "common/texts/ui/EigeneBox.h"
 
 #include <QCheckBox>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <map>
 #include <mutex>
 #include <QLabel>
@@ -112,6 +115,16 @@ void BoxFensterSetzen(BoxAnfrage::Art art, BoxFenster fenster)
 void QtBoxPresenterInstallieren(QWidget* hauptfenster)
 {
     QPointer<QWidget> parent(hauptfenster);
+    EingabePresenterSetzen([parent](const std::string& caption, const std::string& prompt,
+                                    const std::string& vorgabe) -> std::optional<std::string> {
+        bool ok = false;
+        const QString text =
+            QInputDialog::getText(parent.data(), QString::fromStdString(caption), QString::fromStdString(prompt),
+                                  QLineEdit::Normal, QString::fromStdString(vorgabe), &ok);
+        if (!ok)
+            return std::nullopt;
+        return text.toStdString();
+    });
     BoxPresenterSetzen([parent](const BoxAnfrage& a) {
         if (BoxFenster fenster = fensterFuer(a.art))
             return fenster(parent.data(), a);

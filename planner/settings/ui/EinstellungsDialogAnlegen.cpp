@@ -10,6 +10,7 @@
 #include "planner/settings/GeraeteSpeicherAbgleich.h"
 #include "planner/settings/SprachHinweise.h"
 #include "planner/settings/ui/SendeplanSeite.h"
+#include "planner/settings/ui/TBilderAnzeigen.h"
 #include "planner/settings/ui/TGeraeteKonfiguration.h"
 #include "planner/settings/ui/TMischformel.h"
 #include "planner/settings/ui/VideotextTab.h"
@@ -40,6 +41,14 @@ TGeraeteKonfiguration* EinstellungsDialogAnlegen(QWidget* hauptfenster)
         if (zeiger)
             zeiger->Sendeplan->EPGLogoNeuLaden();
     };
+    dienste.VideotextGeraetWerte = [zeiger](int seiten, bool editierbar, int tafeldatum, const std::string& zeit) {
+        if (!zeiger)
+            return;
+        const Tafeldatum datum = tafeldatum == 1   ? Tafeldatum::BeimSenden
+                                 : tafeldatum == 2 ? Tafeldatum::ImCoder
+                                                   : Tafeldatum::Ignorieren;
+        zeiger->Videotext->GeraetWerteSetzen(seiten, editierbar, datum, zeit);
+    };
     dienste.SpracheHintsLaden = [zeiger] {
         if (zeiger)
             zeiger->Hinweise = SpracheHintsLaden();
@@ -69,6 +78,16 @@ TGeraeteKonfiguration* EinstellungsDialogAnlegen(QWidget* hauptfenster)
     dialog->Haken.GeraeteSpeicherAbgleichen = [](const std::vector<common::RGeraeteSpeicherAbgleichen>& zeilen) {
         common::Zustand().GeraeteSpeicherAbgleichListe = zeilen;
         GeraeteSpeicherAbgleichAusfuehren();
+    };
+    // The device memory list, made once and shown without blocking.
+    auto* speicherListe = new TGeraeteSpeicherListe(hauptfenster);
+    speicherListe->setWindowFlag(Qt::Window);
+    const QPointer<TGeraeteSpeicherListe> liste(speicherListe);
+    Fenster().GeraeteSpeicherListeZeigen = [liste] {
+        if (!liste)
+            return;
+        liste->show();
+        liste->raise();
     };
     // The new-device dialog, opened by the main window.
     const QPointer<QWidget> haupt(hauptfenster);

@@ -24,6 +24,7 @@
 #include "exchange/PlanDienste.h"
 #include "exchange/PlanZustand.h"
 #include "exchange/WindowsFarbe.h"
+#include "planner/HauptfensterDienste.h"
 #include "planner/KatalogDienste.h"
 #include "planner/settings/BildFormatWahl.h"
 #include "planner/settings/SpielerBildWerte.h"
@@ -332,6 +333,9 @@ void KanalbildSeite::FramesEingabe1Change()
     z.oKavro.GrafikStandzeit = s->Frames;
     (void)exchange::GeraetWertSchreiben(z.oKavro.oGeraet.Sektion, exchange::BildSchluessel(false, "Standzeit", PlayerNr()),
                                         s->Frames);
+    // The transfer window's standing time follows.
+    exchange::Rufen(Hauptfenster().TransferFelderSetzen, "HauptfensterDienste.TransferFelderSetzen",
+                    std::string("FramesEingabe1"), static_cast<int>(s->Frames));
 }
 
 void KanalbildSeite::FramesEingabe2edtZeitChange()

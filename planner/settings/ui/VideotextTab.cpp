@@ -179,6 +179,16 @@ void VideotextTab::listeZeigen()
         lstVTMischformel->addItem(q(name));
 }
 
+void VideotextTab::GeraetWerteSetzen(int seiten, bool editierbar, Tafeldatum datum, const std::string& zeit)
+{
+    VideotextFelder& f = Modell.Felder;
+    f.MaxTafeln = std::to_string(seiten);
+    f.MaxTafelnAktiv = editierbar;
+    f.Datum = datum;
+    f.Zeit = datum == Tafeldatum::ImCoder ? zeit : std::string("00:00");
+    felderZeigen();
+}
+
 void VideotextTab::VideotextEinstellungenLaden(bool laden)
 {
     Modell.Felder.MaxTafelnAktiv = cmbVTMaxTafeln->isEnabled();

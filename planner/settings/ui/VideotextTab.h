@@ -38,6 +38,9 @@ public:
     std::function<void()> SeiteAktivieren;
 
     void VideotextEinstellungenLaden(bool laden);
+    // What the main window read from the opened device: the page count
+    // (editable only when editierbar), the page-date option and its time.
+    void GeraetWerteSetzen(int seiten, bool editierbar, Tafeldatum datum, const std::string& zeit);
     VTSpeichernErgebnis btnVTSpeichernClick(bool aktiv, bool vonSteuerelement);
     // Refreshes the page when the dialog is activated: enabled as given,
     // the page file list read, the formula coloured.

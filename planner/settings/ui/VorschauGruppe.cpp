@@ -12,6 +12,7 @@
 #include "common/texts/Sprache.h"
 #include "common/texts/ui/TextTag.h"
 #include "exchange/NichtVerdrahtet.h"
+#include "planner/HauptfensterDienste.h"
 #include "exchange/ui/TLoeschen.h"
 #include "planner/KatalogDienste.h"
 #include "planner/settings/Vorschaubilder.h"
@@ -65,8 +66,11 @@ void VorschauGruppe::chkThumbnailSpeichernClick()
     for (common::RGeraet& g : z.oGeraete)
         if (g.Sektion == m_geraet.Sektion)
             g.ThumbnailSpeichern = ein;
-    if (m_geraet.Sektion == z.oKavro.oGeraet.Sektion)
+    if (m_geraet.Sektion == z.oKavro.oGeraet.Sektion) {
         z.oKavro.ThumbnailSpeichern = ein;
+        exchange::Rufen(Hauptfenster().TransferFelderSetzen, "HauptfensterDienste.TransferFelderSetzen",
+                        std::string("chkThumbnailSpeichern"), ein ? 1 : 0);
+    }
 }
 
 void VorschauGruppe::btnThumbsLoeschenClick()

@@ -6,6 +6,7 @@
 #include "exchange/NichtVerdrahtet.h"
 #include "exchange/WindowsFarbe.h"
 #include "planner/EinstellungsDienste.h"
+#include "planner/TransferDienste.h"
 #include "planner/weekplan/Gruppenboxen.h"
 
 #include <QAbstractButton>
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 namespace kavro::planner::weekplan::ui {
 
@@ -52,13 +54,21 @@ QGroupBox* GroupBoxKopieren(QWidget* container, int top, int left)
     return box;
 }
 
-void WertInBoxenSetzen(const std::vector<QGroupBox*>& boxen, const std::string& name, int wert)
+void WertInTransferSetzen(const std::string& name, int wert)
+{
+    WertInBoxenSetzen(exchange::Rufen(Transfer().EinstellungsFelder, "TransferDienste.EinstellungsFelder",
+                                      std::vector<QWidget*>{}),
+                      name, wert);
+}
+
+void WertInBoxenSetzen(const std::vector<QWidget*>& boxen, const std::string& name, int wert)
 {
     const QString gesucht = QString::fromStdString(name);
-    for (QGroupBox* box : boxen) {
+    for (QWidget* box : boxen) {
         if (!box)
             continue;
         for (QWidget* kind : box->findChildren<QWidget*>(gesucht)) {
+            const QSignalBlocker still(kind);
             if (auto* haken = qobject_cast<QCheckBox*>(kind)) {
                 haken->setChecked(wert == 1);
             } else if (auto* feld = qobject_cast<QLineEdit*>(kind)) {

@@ -22,7 +22,12 @@ QGroupBox* GroupBoxKopieren(QWidget* container, int top = -1, int left = -1);
 // ticked for 1; the standing-time edit ("FramesEingabe1") shows the frames as
 // "hh:mm:ss:ff" at 25 per second; another edit the number; any other
 // control (the border-colour panel) the colour 0x00BBGGRR.
-void WertInBoxenSetzen(const std::vector<QGroupBox*>& boxen, const std::string& name, int wert);
+// The boxes may be any containers (the transfer window's settings panels).
+// A mirrored value is no operator input: the controls' change signals stay
+// silent.
+void WertInBoxenSetzen(const std::vector<QWidget*>& boxen, const std::string& name, int wert);
+// Into the transfer window's settings panels (TransferDienste).
+void WertInTransferSetzen(const std::string& name, int wert);
 
 // Sizes the boxes by their children's captions (in the font of `schrift`)
 // and flows them inside their parent; the height they need.

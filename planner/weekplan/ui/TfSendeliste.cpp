@@ -29,6 +29,7 @@
 #include "planner/TransferDienste.h"
 #include "planner/weekplan/SendelisteAnbindung.h"
 #include "planner/weekplan/SendelisteStart.h"
+#include "planner/weekplan/ui/PlanGitter.h"
 #include "platform/IniFile.h"
 
 #include <QAbstractSpinBox>
@@ -91,6 +92,7 @@ TfSendeliste::TfSendeliste(QWidget* parent) : QMainWindow(parent)
 {
     steuerelementeAnlegen();
     menueAnlegen();
+    planAnlegen();
     timerAnlegen();
     // KeyPreview: the window sees the keys of all its controls first.
     qApp->installEventFilter(this);
@@ -103,10 +105,12 @@ TfSendeliste::TfSendeliste(QWidget* parent) : QMainWindow(parent)
     holenVerdrahten();
     geraetVerdrahten();
     panelsVerdrahten();
+    planVerdrahten();
     tuer.AudioListeLaden = [this] { AudioListeLaden(); };
     exchange::Dienste().AudioListeVorbelegen = [this] { AudioListeVorbelegen(); };
 
     FormCreate();
+    ThreadFarbenStarten();
 }
 
 TfSendeliste::~TfSendeliste()
@@ -119,9 +123,11 @@ TfSendeliste::~TfSendeliste()
     d.MenuesFreigeben = nullptr;
     d.GeraeteKnoepfeAktualisieren = nullptr;
     d.StartHaltKnoepfeAktualisieren = nullptr;
+    d.SendeListeErstellen = nullptr;
     d.AudioListeVorbelegen = nullptr;
     d.TransferPanelAn = nullptr;
     d.Dateibertragung1Click = nullptr;
+    planEntdrahten();
 }
 
 void TfSendeliste::FormCreate()
@@ -170,6 +176,7 @@ void TfSendeliste::FormCreate()
 
     iZoom = einstellungen.Zoom();
     cmbZoom->setCurrentText(QString::number(iZoom));
+    Plangitter->AZoom(iZoom);
 
     const FensterWahl fenster = FensterBestimmen(einstellungen, Fensterzustand::Normal, kDesignPlatz, monitore());
     setGeometry(fenster.platz.Left, fenster.platz.Top, fenster.platz.Width, fenster.platz.Height);
@@ -290,6 +297,7 @@ void TfSendeliste::FormShow()
     panelSenden->setEnabled(false);
     menSenden->setEnabled(false);
     menSlaveAbgleichen->setEnabled(false);
+    menStapelSenden->setEnabled(true);  // no plan is open yet
     menSendeListe->setEnabled(false);
 
     planBereichAnordnen();
@@ -301,11 +309,8 @@ void TfSendeliste::FormShow()
     const auto jetzt = exchange::UhrJetzt();
     const auto tag = std::chrono::floor<std::chrono::days>(jetzt);
     const auto stunde = std::chrono::duration_cast<std::chrono::hours>(jetzt - tag).count();
-    if (grdZeit->height() > ScrollBar1->height()) {
-        ScrollBar1->setMaximum(grdZeit->height() - PanelSendePlan->height() + PanelSendePlanTop->height());
-        ScrollBar1->setValue(static_cast<int>(stunde) * 29 * iZoom);
-        ScrollBar1->show();
-    }
+    Plangitter->AGridsAnordnen();
+    Plangitter->ScrollenAuf(static_cast<int>(stunde) * 29 * iZoom);
 
     exchange::Rufen(Einstellungen().KanalbildBoxAnlegen, "EinstellungsDienste.KanalbildBoxAnlegen");
 

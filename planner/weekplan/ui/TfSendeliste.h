@@ -21,7 +21,10 @@
 #include <vector>
 
 #include "exchange/SitzungsAnzeige.h"
+#include "planner/HauptfensterDienste.h"
 #include "planner/weekplan/GeraeteFaehigkeiten.h"
+#include "planner/weekplan/PlanFarbwerte.h"
+#include "planner/weekplan/PlayerWahl.h"
 
 class QAction;
 class QActionGroup;
@@ -37,6 +40,9 @@ class QToolButton;
 class QKeyEvent;
 
 namespace kavro::planner::weekplan::ui {
+
+class PlanGitter;
+class PlayerLeiste;
 
 class TfSendeliste : public QMainWindow
 {
@@ -139,6 +145,27 @@ public:
     void timDateienSchliessenTimer();
     void timDateienErsetzenTimer();
     void timVideoTextTimer();
+
+    // --- The plan area and the week-plan choice (TfSendelistePlan.cpp).
+    // Reads the plan colours (lesen; a PC without them gets scheme 1) and
+    // applies them to the plan, its headers, the message strip and splitters.
+    void FarbenLaden(bool lesen);
+    // The start-up's colours: FarbenLaden(true) once the headers exist.
+    void ThreadFarbenStarten();
+    void edtZoomExit();
+    void imgZoomPlusClick();
+    void imgZoomMinusClick();
+    void AWochenTagVisible(int i, bool sichtbar, bool ohneSpalte8);
+    void menAnzeigenWocheClick();
+    void menAnzeigeHeuteClick();
+    void cmbWochenplanLaden();
+    void BannerLaden();
+    void panPlayer1MouseUp(int knopf);
+    void cmbWochenplanChange();
+    void PlayerButtonProof(bool epgBannerImPlan);
+    PlanGitter* Plangitter = nullptr;
+    PlayerLeiste* PlayerKnoepfe = nullptr;
+    PlanAnzeigeFarben Farben;
 
     // Keys of every control of the window come here first; true when used.
     bool FormKeyDown(QKeyEvent* taste);
@@ -273,6 +300,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* ereignis) override;
+    // FormResize: the place of a normal window goes to [Sendeplan] at once.
+    void resizeEvent(QResizeEvent* ereignis) override;
     void closeEvent(QCloseEvent* ereignis) override;
     bool eventFilter(QObject* ziel, QEvent* ereignis) override;
     // Tab and the other dialog keys never move the focus between controls.
@@ -291,6 +320,17 @@ private:
     void menueAnlegen();
     void timerAnlegen();
     void planBereichAnordnen();
+    void planAnlegen();
+    void planVerdrahten();
+    void planEntdrahten();
+    void wochentagHakenSetzen();
+    void laufendAktualisieren();
+    PlayerWahlEingaben playerWahlEingaben() const;
+    void BannerLaden(const PlayerWahlEingaben& e);
+    std::string geraeteSektion() const;
+    PlayerWahlErgebnis m_playerWahl;
+    Wochenplanwahl m_wahl;
+    std::vector<QAction*> m_wochentage;
     void tageskoepfeAnordnen();
     // Stops the start: the box was shown; the window closes without saving.
     void startAbbrechen();

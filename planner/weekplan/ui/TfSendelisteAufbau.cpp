@@ -311,8 +311,10 @@ void TfSendeliste::menueAnlegen()
     menProgramm = menue(this, "Programm1", 289);
     menVerbinden = eintrag(menProgramm, this, "menVerbinden", 302, Qt::Key_F8, true);
     menSenden = eintrag(menProgramm, this, "menSenden", 301, Qt::Key_F9, true);
-    menSlaveAbgleichen = eintrag(menProgramm, this, "menSlaveAbgleichen", 1681, {}, true, true);
-    menStapelSenden = eintrag(menProgramm, this, "menStapelSenden", 1829, {}, true, true);
+    // Both redundancy entries are in the menu: without a key they could not
+    // be reached otherwise.
+    menSlaveAbgleichen = eintrag(menProgramm, this, "menSlaveAbgleichen", 1681, {}, false, true);
+    menStapelSenden = eintrag(menProgramm, this, "menStapelSenden", 1829, {}, false, true);
     trenner(menProgramm, 299);
     menVerbindungTrennen =
         eintrag(menProgramm, this, "menVerbindungTrennen", 300, QKeySequence(Qt::CTRL | Qt::Key_F4), false, true);

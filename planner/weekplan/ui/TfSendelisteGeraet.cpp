@@ -9,6 +9,7 @@
 #include "common/Records.h"
 #include "common/texts/MsgBox.h"
 #include "common/texts/Sprache.h"
+#include "exchange/AuftragslisteBedienung.h"
 #include "exchange/BenutzerEinstellungen.h"
 #include "exchange/DatenHolen.h"
 #include "exchange/DatenHolenArchiv.h"
@@ -18,9 +19,11 @@
 #include "exchange/NichtVerdrahtet.h"
 #include "exchange/PlanDienste.h"
 #include "exchange/PlanZustand.h"
+#include "exchange/PlaySCR.h"
 #include "exchange/SitzungsAnzeige.h"
 #include "exchange/SitzungsZugang.h"
 #include "exchange/Verbinden.h"
+#include "planner/EinstellungsDienste.h"
 #include "planner/Fensterfabrik.h"
 #include "planner/HauptfensterDienste.h"
 #include "planner/KatalogDienste.h"
@@ -28,6 +31,7 @@
 #include "planner/weekplan/Fenstertitel.h"
 #include "planner/weekplan/Funktionsfreigaben.h"
 #include "planner/weekplan/SendelisteAnbindung.h"
+#include "planner/weekplan/ui/EinstellungsBoxen.h"
 #include "planner/weekplan/ui/TfSendeliste.h"
 #include "platform/IniFile.h"
 
@@ -86,6 +90,16 @@ void TfSendeliste::geraetVerdrahten()
     };
     connect(menDatenWiederherstellen, &QAction::triggered, this, wiederherstellen);
     Hauptfenster().menDatenWiederherstellenClick = wiederherstellen;
+    // The developer menu's device memory list (settings room).
+    if (auto* speicherListe = findChild<QAction*>("GeraetespeicherAnzeigen1"))
+        connect(speicherListe, &QAction::triggered, this, [] {
+            exchange::Rufen(Fenster().GeraeteSpeicherListeZeigen, "Fensterfabrik.GeraeteSpeicherListeZeigen");
+        });
+    // The redundancy windows of the exchange room.
+    connect(menSlaveAbgleichen, &QAction::triggered, this,
+            [] { exchange::Rufen(Fenster().SlaveAbgleichZeigen, "Fensterfabrik.SlaveAbgleichZeigen"); });
+    connect(menStapelSenden, &QAction::triggered, this,
+            [] { exchange::Rufen(Fenster().StapelSendenZeigen, "Fensterfabrik.StapelSendenZeigen"); });
     m_gewaehlterIndex = cmbKundenNr->currentIndex();
 
     exchange::PlanDienste& d = exchange::Dienste();
@@ -93,6 +107,15 @@ void TfSendeliste::geraetVerdrahten()
     d.MenuesFreigeben = [this](bool an) { MenuesFreigeben(an); };
     d.GeraeteKnoepfeAktualisieren = [this] { GeraeteFunktionenAnzeigen(); };
     d.StartHaltKnoepfeAktualisieren = [this] { StartHaltAktualisieren(); };
+    // After a master reconcile changed the master's content: every player's
+    // script made from the plan again and sent (kept locally while offline).
+    d.SendeListeErstellen = [] {
+        exchange::PlaySCRAuftrag a;
+        a.bPlaySCRSend = !common::Zustand().oKavro.Offline;
+        a.bNeuBerechnen = true;
+        if (!exchange::SendeListeErstellen(a, -1))
+            common::LogSchreiben("The play scripts could not be made or sent again");
+    };
 
     HauptfensterDienste& tuer = Hauptfenster();
     tuer.GeraeteListeAnzeigen = [this] { GeraeteListeAnzeigen(); };
@@ -107,6 +130,17 @@ void TfSendeliste::geraetVerdrahten()
         m_gewaehlterIndex = cmbKundenNr->currentIndex();
     };
     tuer.DatenHolenFreigeben = [] { exchange::HolenMenuesFreigeben(); };
+    tuer.TransferFelderSetzen = [](const std::string& name, int wert) { WertInTransferSetzen(name, wert); };
+    // Clearing a device stops its play-out: the instant line alone, neither
+    // autostart nor week plan, sent to every player.
+    tuer.SendeListeErstellen = [](const std::string& instant) {
+        exchange::PlaySCRAuftrag a;
+        a.sInstant = instant;
+        a.bSofort = true;
+        a.bGeraetLeeren = true;
+        a.bNeuBerechnen = false;
+        return exchange::SendeListeErstellen(a, -1);
+    };
     oKavroZuruecksetzen();
 }
 
@@ -135,6 +169,11 @@ void TfSendeliste::cmbKundenNrChange()
     k.Master = g.Master;
     k.Slave = g.Slave;
     k.GeraeteIndex = index;
+
+    // The transfer window shows the chosen device's picture settings.
+    WertInTransferSetzen("FramesEingabe1", k.GrafikStandzeit);
+    WertInTransferSetzen("chkThumbnailSpeichern", k.ThumbnailSpeichern ? 1 : 0);
+    WertInTransferSetzen("chkCheckIgnore", exchange::CheckIgnoreLesen() ? 1 : 0);
 
     if (z.iniKavroDeck) {
         const ArchivOrdnerErgebnis archiv = ArchivOrdnerVorbereiten(*z.iniKavroDeck, g.Sektion, g.Nr, z.pfad.Pfad);
@@ -281,6 +320,9 @@ void TfSendeliste::GeraeteEinstellungenLesen()
     }
     k.SendeplanBearbeiten = m_faehigkeiten.SendeplanBearbeiten;
     k.VideotextBearbeiten = m_faehigkeiten.VideotextBearbeiten;
+    exchange::Rufen(Einstellungen().VideotextGeraetWerte, "EinstellungsDienste.VideotextGeraetWerte",
+                    static_cast<int>(m_faehigkeiten.VideotextSeiten), m_faehigkeiten.SeitenFeldEditierbar,
+                    static_cast<int>(m_faehigkeiten.TafeldatumArt), m_faehigkeiten.TafeldatumZeit);
     k.GrafikFormat = m_faehigkeiten.GrafikFormat;
     if (!e.virtuell)
         k.Clustergroesse = m_faehigkeiten.Clustergroesse;
@@ -350,8 +392,8 @@ void TfSendeliste::GeraeteFunktionenAnzeigen()
     menDatenSichern->setEnabled(f.datenSichernAn);
     menVerbindungTrennen->setEnabled(f.sendeplanSchliessenAn);
     menVerbinden->setEnabled(f.datenHolenAn);
-    if (!plan.bPlanOffen)
-        menSlaveAbgleichen->setEnabled(false);
+    menSlaveAbgleichen->setEnabled(f.slaveAbgleichenAn);
+    menStapelSenden->setEnabled(f.stapelSendenAn);
     if (f.sendeplanSchliessen)
         btnSendeplanCloseClick();
 }

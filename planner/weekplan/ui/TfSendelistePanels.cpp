@@ -16,6 +16,7 @@
 #include "planner/TransferDienste.h"
 #include "planner/weekplan/Ansichten.h"
 #include "planner/weekplan/PanelAnordnung.h"
+#include "planner/weekplan/WochenplanTabellen.h"
 #include "planner/weekplan/ui/TfSendeliste.h"
 
 #include <QAction>
@@ -94,6 +95,13 @@ void TfSendeliste::panelsVerdrahten()
             if (static_cast<int>(i) == weekplan::PanelSendeStatus && an)
                 timPlayList.start();
             PanelsAnordnen();
+            if (static_cast<int>(i) == weekplan::PanelSendeStatus) {
+                // The day grids mark the running manual start only while the
+                // status list is shown: they are rebuilt in place. Showing a
+                // view changes nothing the play script holds.
+                weekplan::Ansicht().SendestatusAngezeigt = an;
+                weekplan::WochenplanModell().WochenplanLaden(false, 0, false);
+            }
         });
     }
     Hauptfenster().PanelSchliessen = [this](const std::string& name) { PanelSchliessen(name); };

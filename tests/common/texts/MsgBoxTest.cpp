@@ -1,4 +1,5 @@
 #include "common/texts/MsgBox.h"
+#include "common/texts/InputQuery.h"
 #include "common/texts/Sprache.h"
 
 #include <gtest/gtest.h>
@@ -175,3 +176,27 @@ TEST(BoolZuInt, Values)
 }
 
 }  // namespace
+
+TEST_F(MsgBoxTest, InputQueryGibtVorgabeUndNimmtTextNurMitOk)
+{
+    // Shown even while boxes are switched off: the operator asked for it.
+    MeldungenErlaubtSetzen(false);
+    std::vector<std::vector<std::string>> gefragt;
+    std::deque<std::optional<std::string>> antworten = {"Neu", std::nullopt};
+    EingabePresenterSetzen([&](const std::string& c, const std::string& p, const std::string& v) {
+        gefragt.push_back({c, p, v});
+        auto a = antworten.front();
+        antworten.pop_front();
+        return a;
+    });
+    std::string text = "Alt";
+    EXPECT_TRUE(InputQuery("Titel", "Frage", text));
+    EXPECT_EQ(text, "Neu");
+    EXPECT_FALSE(InputQuery("Titel2", "Frage2", text));
+    EXPECT_EQ(text, "Neu");
+    EXPECT_EQ(gefragt, (std::vector<std::vector<std::string>>{{"Titel", "Frage", "Alt"}, {"Titel2", "Frage2", "Neu"}}));
+    // Without a presenter nothing can be typed: Cancel, text kept.
+    EingabePresenterSetzen({});
+    EXPECT_FALSE(InputQuery("Titel", "Frage", text));
+    EXPECT_EQ(text, "Neu");
+}

@@ -23,6 +23,7 @@
 #include "common/texts/MsgBox.h"
 #include "exchange/BildSchluessel.h"
 #include "exchange/PlanZustand.h"
+#include "planner/HauptfensterDienste.h"
 #include "planner/settings/Freigaben.h"
 #include "planner/settings/ui/KanalbildSeite.h"
 #include "planner/settings/ui/TBilderAnzeigen.h"
@@ -53,7 +54,11 @@ class KanalbildSeiteTest : public ::testing::Test {
     seite = std::make_unique<KanalbildSeite>();
     seite->show();
     seite->Laden(geraet, true, freigaben);
+    Hauptfenster().TransferFelderSetzen = [this](const std::string& name, int wert) {
+      transfer.emplace_back(name, wert);
+    };
   }
+  void TearDown() override { Hauptfenster() = {}; }
 
   std::string deck(const std::string& sektion, const std::string& key) {
     return platform::IniFile(ordner.deck()).readString(sektion, key, "-");
@@ -68,6 +73,7 @@ class KanalbildSeiteTest : public ::testing::Test {
   common::RGeraet geraet;
   Freigaben freigaben;
   std::unique_ptr<KanalbildSeite> seite;
+  std::vector<std::pair<std::string, int>> transfer;  // mirrored into the transfer window
 };
 
 TEST_F(KanalbildSeiteTest, TypedStandingTimesAreShownWholeAndStoredPerPlayer) {
@@ -79,6 +85,9 @@ TEST_F(KanalbildSeiteTest, TypedStandingTimesAreShownWholeAndStoredPerPlayer) {
   EXPECT_GT(frames->Frames, 0);
   EXPECT_EQ(deck("Geraet1", "GrafikStandzeit"), std::to_string(frames->Frames));
   EXPECT_EQ(common::Zustand().oKavro.GrafikStandzeit, frames->Frames);
+  // The transfer window's field of that name follows, once per typed key.
+  ASSERT_FALSE(transfer.empty());
+  EXPECT_EQ(transfer.back(), (std::pair<std::string, int>{"FramesEingabe1", frames->Frames}));
 
   // Player 2 writes its own key; player 1's stays.
   seite->cmbPlayer->setCurrentIndex(1);
@@ -204,6 +213,10 @@ TEST_F(KanalbildSeiteTest, PreviewGroupWarnsOfAMissingArchiveAndAsksBeforeDeleti
   EXPECT_EQ(platform::IniFile(ordner.deck()).readBool("Geraet1", "ThumbnailSpeichern", true),
             gruppe.chkThumbnailSpeichern->isChecked());
   EXPECT_EQ(common::Zustand().oKavro.ThumbnailSpeichern, gruppe.chkThumbnailSpeichern->isChecked());
+  // The current device's switch is mirrored into the transfer window.
+  ASSERT_FALSE(transfer.empty());
+  EXPECT_EQ(transfer.back(),
+            (std::pair<std::string, int>{"chkThumbnailSpeichern", gruppe.chkThumbnailSpeichern->isChecked() ? 1 : 0}));
 }
 
 }  // namespace

@@ -96,6 +96,27 @@ TEST_F(VideotextFenster, LoadingShowsTheValuesAndColoursTheFormula) {
   EXPECT_EQ(tab.edtVTMischformel->toPlainText(), "");
 }
 
+// The main window's reading of an opened device: page count (editable only
+// when the device reports none), page-date option and time; the other
+// fields keep what the device INI gave them.
+TEST_F(VideotextFenster, TheOpenedDevicesPageCountAndDateOptionAreShown) {
+  VideotextTab tab;
+  tab.VideotextEinstellungenLaden(true);
+  tab.GeraetWerteSetzen(400, false, Tafeldatum::BeimSenden, "07:15");
+  EXPECT_EQ(tab.cmbVTMaxTafeln->currentText(), "400");
+  EXPECT_FALSE(tab.cmbVTMaxTafeln->isEnabled());
+  EXPECT_TRUE(tab.optTafelDatumSenden->isChecked());
+  EXPECT_FALSE(tab.optTafelDatumCoder->isChecked());
+  EXPECT_EQ(tab.edtTafelDatumZeit->text(), "00:00");
+  EXPECT_EQ(tab.edtVTKopfzeile->text(), "Kavro's");
+
+  tab.GeraetWerteSetzen(0, true, Tafeldatum::ImCoder, "07:15");
+  EXPECT_EQ(tab.cmbVTMaxTafeln->currentText(), "0");
+  EXPECT_TRUE(tab.cmbVTMaxTafeln->isEnabled());
+  EXPECT_TRUE(tab.optTafelDatumCoder->isChecked());
+  EXPECT_EQ(tab.edtTafelDatumZeit->text(), "07:15");
+}
+
 TEST_F(VideotextFenster, TheEmptyPageFileButtonCopiesTheTemplateAndExtendsTheFormula) {
   DateiSchreiben(ordner.pfad() / "App" / "LeerZtw.zt", "LEER");
   VideotextTab tab;

@@ -100,12 +100,15 @@ TEST(Funktionsfreigaben, HiddenViewClosesTheShownPlanPanelAndMenusFollowThePlan)
     EXPECT_FALSE(a.datenSichernAn);
     EXPECT_FALSE(a.sendeplanSchliessenAn);
     EXPECT_FALSE(a.slaveAbgleichenAn);
+    EXPECT_TRUE(a.stapelSendenAn);
     EXPECT_FALSE(a.zeitEingabeSichtbar);
     EXPECT_FALSE(a.katalogeAn);
     const Funktionsfreigaben b = FunktionenEntscheiden(offen());
     EXPECT_FALSE(b.datenHolenAn);
     EXPECT_TRUE(b.datenSichernAn);
     EXPECT_TRUE(b.sendeplanSchliessenAn);
+    EXPECT_TRUE(b.slaveAbgleichenAn);
+    EXPECT_FALSE(b.stapelSendenAn);
     EXPECT_TRUE(b.katalogeAn);
     EXPECT_TRUE(b.transferKanalbilderAn);
 }

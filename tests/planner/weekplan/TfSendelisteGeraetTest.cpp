@@ -12,7 +12,9 @@
 #include "devicelink/FakeDevice.h"
 #include "devicelink/PlayStatus.h"
 #include "exchange/PlanZustand.h"
+#include "planner/EinstellungsDienste.h"
 #include "planner/HauptfensterDienste.h"
+#include "planner/TransferDienste.h"
 #include "exchange/SitzungVerdrahten.h"
 #include "exchange/Verbinden.h"
 #include "exchange/smTrans.h"
@@ -23,7 +25,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QCheckBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 #include <QToolButton>
 
@@ -153,6 +157,96 @@ TEST_F(GeraeteWahlTest, ChoosingAVirtualDeviceMakesItsArchiveAndOpensNothingUnti
     EXPECT_EQ(boxen.back().text, text(2393));
 }
 
+// The redundancy entries of the program menu open their windows through the
+// window factory: the batch send only while no plan is open (it makes each
+// master current in turn), the slave reconcile only while one is.
+TEST_F(GeraeteWahlTest, RedundancyMenusOpenTheirWindowsByPlanState)
+{
+    geraet(1, 4711, "Alpha", {{"OfflineArbeiten", "1"}});
+    TfSendeliste& f = starten();
+    EXPECT_TRUE(f.menProgramm->actions().contains(f.menSlaveAbgleichen));
+    EXPECT_TRUE(f.menProgramm->actions().contains(f.menStapelSenden));
+    EXPECT_TRUE(f.menStapelSenden->isEnabled());
+    EXPECT_FALSE(f.menSlaveAbgleichen->isEnabled());
+    naht.leeren();
+    f.menStapelSenden->trigger();
+    f.menSlaveAbgleichen->trigger();  // disabled: nothing opens
+    EXPECT_EQ(naht.aufrufe, std::vector<std::string>{"Fensterfabrik.StapelSendenZeigen"});
+
+    kavro::exchange::Plan().bPlanOffen = true;
+    f.GeraeteFunktionenAnzeigen();
+    EXPECT_TRUE(f.menSlaveAbgleichen->isEnabled());
+    EXPECT_FALSE(f.menStapelSenden->isEnabled());
+    naht.leeren();
+    f.menSlaveAbgleichen->trigger();
+    f.menStapelSenden->trigger();
+    EXPECT_EQ(naht.aufrufe, std::vector<std::string>{"Fensterfabrik.SlaveAbgleichZeigen"});
+
+    kavro::exchange::Plan().bPlanOffen = false;
+    f.GeraeteFunktionenAnzeigen();
+    EXPECT_FALSE(f.menSlaveAbgleichen->isEnabled());
+    EXPECT_TRUE(f.menStapelSenden->isEnabled());
+}
+
+// The transfer window's settings strip shows the chosen device's standing
+// time, thumbnail and check switches; the values are mirrored without
+// firing the strip's own handlers (which would write them back).
+TEST_F(GeraeteWahlTest, ChoosingADeviceMirrorsItsPictureSettingsIntoTheTransferWindow)
+{
+    geraet(1, 4711, "Alpha",
+           {{"OfflineArbeiten", "1"}, {"GrafikStandzeit", "100"}, {"ThumbnailSpeichern", "0"}, {"CheckIgnore", "1"}});
+    geraet(2, 815, "Beta", {{"OfflineArbeiten", "1"}});
+    QWidget streifen;
+    auto* zeit = new QLineEdit(&streifen);
+    zeit->setObjectName("FramesEingabe1");
+    auto* vorschau = new QCheckBox(&streifen);
+    vorschau->setObjectName("chkThumbnailSpeichern");
+    vorschau->setChecked(true);
+    auto* pruefung = new QCheckBox(&streifen);
+    pruefung->setObjectName("chkCheckIgnore");
+    int eingaben = 0;
+    QObject::connect(vorschau, &QCheckBox::toggled, [&] { ++eingaben; });
+    QObject::connect(pruefung, &QCheckBox::toggled, [&] { ++eingaben; });
+    QObject::connect(zeit, &QLineEdit::textChanged, [&] { ++eingaben; });
+    kavro::planner::Transfer().EinstellungsFelder = [&streifen] { return std::vector<QWidget*>{&streifen}; };
+
+    TfSendeliste& f = starten();
+    const int alpha = f.cmbKundenNr->findText("V-Alpha Nr.: 4711");
+    ASSERT_GE(alpha, 0);
+    waehlen(f, alpha);
+    EXPECT_EQ(zeit->text(), "00:00:04:00");
+    EXPECT_FALSE(vorschau->isChecked());
+    EXPECT_TRUE(pruefung->isChecked());
+
+    waehlen(f, 1 - alpha);
+    EXPECT_EQ(zeit->text(), "00:00:03:00");  // the default 75 frames
+    EXPECT_TRUE(vorschau->isChecked());
+    EXPECT_FALSE(pruefung->isChecked());
+    EXPECT_EQ(eingaben, 0);
+    // The device list keeps what it held.
+    EXPECT_EQ(liste(1, "ThumbnailSpeichern"), "0");
+    EXPECT_EQ(liste(1, "CheckIgnore"), "1");
+
+    // The settings dialog's changes of the current device arrive the same way.
+    ASSERT_TRUE(kavro::planner::Hauptfenster().TransferFelderSetzen);
+    kavro::planner::Hauptfenster().TransferFelderSetzen("FramesEingabe1", 50);
+    kavro::planner::Hauptfenster().TransferFelderSetzen("chkThumbnailSpeichern", 0);
+    EXPECT_EQ(zeit->text(), "00:00:02:00");
+    EXPECT_FALSE(vorschau->isChecked());
+}
+
+// The hidden developer menu's "Gerätespeicherliste Anzeigen" opens the
+// device memory list of the settings room.
+TEST_F(GeraeteWahlTest, TheDeveloperMenuOpensTheDeviceMemoryList)
+{
+    TfSendeliste& f = starten();
+    auto* eintrag = f.findChild<QAction*>("GeraetespeicherAnzeigen1");
+    ASSERT_NE(eintrag, nullptr);
+    naht.leeren();
+    eintrag->trigger();
+    EXPECT_EQ(naht.aufrufe, std::vector<std::string>{"Fensterfabrik.GeraeteSpeicherListeZeigen"});
+}
+
 TEST_F(GeraeteWahlTest, RefusedClosingKeepsThePreviousDevice)
 {
     geraet(1, 4711, "Alpha", {{"OfflineArbeiten", "1"}});
@@ -249,6 +343,12 @@ TEST_F(GeraeteWahlTest, AConnectedDeviceTellsWhatItCanDo)
         kavro::exchange::SM().EinstellungenSetzen(device.settings);
         kavro::exchange::SitzungStarten();
 
+        std::vector<std::string> videotextWerte;
+        kavro::planner::Einstellungen().VideotextGeraetWerte = [&](int seiten, bool editierbar, int datum,
+                                                                   const std::string& zeit) {
+            videotextWerte.push_back(std::to_string(seiten) + (editierbar ? " frei " : " fest ") +
+                                     std::to_string(datum) + " " + zeit);
+        };
         geraet(n, 4711, std::string("Studio") + std::to_string(n),
                {{"IPAuto", "0"}, {"IP", device.fake.address()}, {"TimeOut", "-10"}, {"SendeplanBearbeiten", "1"},
                 {"VideotextBearbeiten", "1"}});
@@ -269,6 +369,9 @@ TEST_F(GeraeteWahlTest, AConnectedDeviceTellsWhatItCanDo)
         EXPECT_EQ(k.SendeplanBearbeiten, fall.sendeplan);
         EXPECT_EQ(k.VideotextBearbeiten, fall.videotext);
         EXPECT_EQ(f.Faehigkeiten().VideotextSeiten, fall.seitenAnzahl);
+        // The settings dialog's teletext page shows the count, fixed while
+        // the device reports one; no page date set: "ignorieren".
+        EXPECT_EQ(videotextWerte, std::vector<std::string>{std::to_string(fall.seitenAnzahl) + " fest 3 00:00"});
         EXPECT_EQ(liste(n, "SendeplanBearbeiten"), fall.sendeplan ? "1" : "0");
         kavro::exchange::Plan().bPlanOffen = true;
         f.GeraeteFunktionenAnzeigen();

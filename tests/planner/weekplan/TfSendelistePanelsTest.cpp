@@ -13,7 +13,9 @@
 #include "planner/EinstellungsDienste.h"
 #include "planner/KatalogDienste.h"
 #include "planner/TransferDienste.h"
+#include "planner/HauptfensterDienste.h"
 #include "planner/weekplan/Ansichten.h"
+#include "planner/weekplan/WochenplanTabellen.h"
 #include "planner/weekplan/ui/EinstellungsBoxen.h"
 #include "platform/IniFile.h"
 #include "platform/TempDir.h"
@@ -162,6 +164,36 @@ TEST_F(AnsichtenFensterTest, ViewModesShowTheirPanels)
     f.AnsichtAnwenden('X');
     EXPECT_EQ(sichtbar(f).count(wp::PanelSendePlan), 0u);
     EXPECT_TRUE(boxen.empty());
+}
+
+// "Sendestatus" (F12) tells the day grids whether the status list is shown
+// and rebuilds them in place; showing a view does not mark the play script
+// outdated.
+TEST_F(AnsichtenFensterTest, TheStatusViewRebuildsTheDayGridsWithItsState)
+{
+    TfSendeliste& f = starten();
+    int wochenplanGelesen = 0;
+    kavro::planner::Hauptfenster().SendeplanVerfuegbar = [] { return true; };
+    kavro::planner::Hauptfenster().WochenplanWahl = [&] {
+        ++wochenplanGelesen;
+        return kavro::planner::Wochenplanwahl{};
+    };
+    kavro::common::Zustand().oKavro.SendeplanBearbeiten = true;
+    wp::Ansicht().SendeplanAngezeigt = true;
+    const bool vorher = f.PanelAnsichten[wp::PanelSendeStatus]->isChecked();
+    kavro::exchange::Plan().bPlaySCRVeraltet = false;
+
+    f.PanelAnsichten[wp::PanelSendeStatus]->trigger();
+    EXPECT_EQ(wp::Ansicht().SendestatusAngezeigt, !vorher);
+    EXPECT_EQ(wochenplanGelesen, 1);
+    EXPECT_FALSE(kavro::exchange::Plan().bPlaySCRVeraltet);
+    f.PanelAnsichten[wp::PanelSendeStatus]->trigger();
+    EXPECT_EQ(wp::Ansicht().SendestatusAngezeigt, vorher);
+    EXPECT_EQ(wochenplanGelesen, 2);
+    EXPECT_FALSE(kavro::exchange::Plan().bPlaySCRVeraltet);
+    kavro::planner::Hauptfenster().SendeplanVerfuegbar = nullptr;
+    kavro::planner::Hauptfenster().WochenplanWahl = nullptr;
+    wp::WochenplanModell().TagesGridsFreigeben();
 }
 
 TEST_F(AnsichtenFensterTest, DraggingASplitterMovesItsTwoPanelsAndStoresTheirWidths)

@@ -358,6 +358,8 @@ TEST_F(TfSendelisteTest, StartAndCloseCallTheNeighboursInOrder)
 {
     TfSendeliste& fenster = starten();
     EXPECT_EQ(naht.aufrufe, (std::vector<std::string>{
+                                // A PC without plan colours gets scheme 1 from the settings dialog.
+                                "EinstellungsDienste.cmbSchemaChange",
                                 "SendelisteAnbindung.Trennen", "EinstellungsDienste.SpracheAnzeigen",
                                 "TransferDienste.StartVorbereiten", "KatalogDienste.ArbeitsplatzEinstellen",
                                 "EinstellungsDienste.KanalbildBoxAnlegen", "KatalogDienste.StartAbschliessen"}));
@@ -406,7 +408,8 @@ TEST_F(TfSendelisteTest, ShortcutsAreBoundOnceAndTabKeepsTheFocus)
     QTest::keyClick(fenster.cmbZoom, Qt::Key_Tab);
     QTest::keyClick(fenster.cmbZoom, Qt::Key_Backtab);
     EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(fenster.cmbZoom));
-    EXPECT_FALSE(TfSendeliste::EingabeHatFokus());
+    // The zoom box takes typed numbers: it is a text input.
+    EXPECT_TRUE(TfSendeliste::EingabeHatFokus());
     fenster.edtIP->show();
     fenster.edtIP->setFocus();
     QCoreApplication::processEvents();

@@ -10,11 +10,20 @@ BoxSkript::BoxSkript() {
     skript.pop_front();
     return b;
   });
+  texts::EingabePresenterSetzen([this](const std::string& caption, const std::string& prompt,
+                                       const std::string& vorgabe) -> std::optional<std::string> {
+    eingabeGefragt.push_back({caption, prompt, vorgabe});
+    if (eingaben.empty()) return std::nullopt;
+    std::optional<std::string> text = eingaben.front();
+    eingaben.pop_front();
+    return text;
+  });
   texts::MeldungenErlaubtSetzen(true);
 }
 
 BoxSkript::~BoxSkript() {
   texts::BoxPresenterSetzen(nullptr);
+  texts::EingabePresenterSetzen(nullptr);
   texts::MeldungenErlaubtSetzen(false);
 }
 

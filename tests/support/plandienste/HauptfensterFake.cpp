@@ -1,5 +1,7 @@
 #include "support/plandienste/HauptfensterFake.h"
 
+#include <algorithm>
+
 #include "common/cBlock.h"
 
 namespace kavro::test {
@@ -103,7 +105,55 @@ HauptfensterFake::HauptfensterFake() : vorher_(planner::Hauptfenster()) {
   h.AktuelleEintragID = [this] { return aktuelleEintragID; };
   h.EndlosWirdZeitlichSetzen = [this] { protokoll.merken("EndlosWirdZeitlichSetzen"); };
   h.Tagesraster = [this] { return tagesraster; };
-  h.StatusMessage = [this](const std::string& text) { protokoll.merken("StatusMessage", text); };
+  h.StatusMessage = [this](const std::string& text) {
+    protokoll.merken("StatusMessage", text);
+    statusMessage = text;
+  };
+  h.StatusMessageText = [this] { return statusMessage; };
+  h.BlockIstAktuell = [this](std::int32_t blockID) {
+    protokoll.merken("BlockIstAktuell", blockID);
+    return std::find(aktuelleBloecke.begin(), aktuelleBloecke.end(), blockID) != aktuelleBloecke.end();
+  };
+  h.DataSetUndoAdd = [this] { protokoll.merken("DataSetUndoAdd"); };
+  h.BlockAnzeigeAktualisieren = [this](std::int32_t blockID) { protokoll.merken("BlockAnzeigeAktualisieren", blockID); };
+  h.BlockEinfuegenErlaubt = [this](std::int32_t tag, std::int32_t zeit, std::string& grund) {
+    protokoll.merken("BlockEinfuegenErlaubt", tag, zeit);
+    // As the main window checks: no other main entry of the chosen week plan
+    // starts at exactly that day and time.
+    common::cBlockZeiten z;
+    z.SetFilter(common::Filter::bedingung("HauptBlockID", common::Filter::Vergleich::GroesserGleich,
+                                          common::Wert{std::int32_t{0}}) &&
+                common::Filter::gleich("Tag", tag) && common::Filter::gleich("Zeit", zeit) &&
+                common::Filter::gleich("SenderID", wochenplan.Gewaehlt()));
+    if (z.Anzahl() > 0) {
+      grund = "Zu dieser Zeit wurde bereits ein Block verplant.";
+      return false;
+    }
+    return true;
+  };
+  h.BlockzeitAnlegen = [this](const planner::NeueBlockzeit& n) {
+    // As the main window does: the entry is written to the plan table.
+    common::cBlockZeiten z;
+    z.Neu = true;
+    z.BlockID = n.BlockID;
+    z.Tag = n.Tag;
+    z.Zeit = n.Zeit;
+    z.SenderID = n.SenderID;
+    z.HauptBlockID = n.HauptBlockID;
+    z.Zeile = n.Zeile;
+    z.Wiederholen = n.Wiederholen;
+    z.Zufall = n.Zufall;
+    z.StartClipende = n.StartTyp == 1;
+    z.StartBlockende = n.StartTyp == 2;
+    z.AudioGesetzt = n.AudioAn;
+    z.Audiokanal = n.Audiokanal;
+    z.Speichern();
+    protokoll.merken("BlockzeitAnlegen", n.BlockID, n.Tag, n.Zeit, n.HauptBlockID, n.Zeile);
+    if (n.Tag > 0) protokoll.merken("BlockArrayAdd", n.Tag, n.SenderID);
+    return z.ID;
+  };
+  h.WochenplanTagLaden = [this](std::int32_t tag) { protokoll.merken("WochenplanTagLaden", tag); };
+  h.GridsNeuZeichnen = [this] { protokoll.merken("GridsNeuZeichnen"); };
 }
 
 HauptfensterFake::~HauptfensterFake() { planner::Hauptfenster() = vorher_; }

@@ -41,6 +41,9 @@ class HauptfensterFake {
   std::int32_t laufendeEintragID = 0;  // the entry playing now
   std::int32_t aktuelleEintragID = 0;  // today's script's current entry
   planner::TagesRaster* tagesraster = nullptr;
+  // Block commands: the blocks playing now (BlockIstAktuell answers true).
+  std::vector<std::int32_t> aktuelleBloecke;
+  std::string statusMessage;  // the last StatusMessage text
 
  private:
   planner::HauptfensterDienste vorher_;

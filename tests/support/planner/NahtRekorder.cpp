@@ -41,6 +41,9 @@ NahtRekorder::NahtRekorder()
     transfer.StartVorbereiten = merken("TransferDienste.StartVorbereiten");
     transfer.EinstellungenSichern = merken("TransferDienste.EinstellungenSichern");
     planner::Fenster().GeraetNeu = merken("Fensterfabrik.GeraetNeu");
+    planner::Fenster().SlaveAbgleichZeigen = merken("Fensterfabrik.SlaveAbgleichZeigen");
+    planner::Fenster().StapelSendenZeigen = merken("Fensterfabrik.StapelSendenZeigen");
+    planner::Fenster().GeraeteSpeicherListeZeigen = merken("Fensterfabrik.GeraeteSpeicherListeZeigen");
 }
 
 NahtRekorder::~NahtRekorder()

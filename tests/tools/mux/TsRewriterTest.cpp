@@ -140,6 +140,44 @@ protected:
     }
 };
 
+// The pass reads and writes in large blocks but takes the packets in the same
+// chunks whatever the block size: the output, the analysis and the messages
+// must not change with it, on good input and after lost sync alike.
+TEST_F(Rewrite, BlockSizeChangesNoByte)
+{
+    const std::string longStream = ReadAll(Fixture("h264_mp2_long.ts"));
+    ASSERT_GT(longStream.size(), 10u * 65536);
+    std::string lostSync = longStream;
+    lostSync[188 * (lostSync.size() / 188 * 2 / 3)] = 0x00;
+    const std::string inputs[] = {longStream, ReadAll(Fixture("h264_ac3.ts")), ReadAll(Fixture("h265_mp2.ts")),
+                                  ReadAll(Fixture("h264.m2ts")), ReadAll(Fixture("mp2_audio.ts")),
+                                  longStream.substr(0, 65536 * 7 + 1000), lostSync};
+    const size_t blockSizes[] = {188, 4096, 65536, 65536 * 3 + 100, kRewriteBlockSize, 16u << 20};
+    for (const std::string& input : inputs) {
+        WriteAll(dir.file("in.ts"), input);
+        std::string reference;
+        for (const size_t blockSize : blockSizes) {
+            SCOPED_TRACE(testing::Message() << "input of " << input.size() << " bytes, block " << blockSize);
+            CapturedConsole own;
+            TsAnalysis analysis = DefaultTsAnalysis();
+            MuxSettings settings = DefaultMuxSettings();
+            analysis.input_path = dir.file("in.ts");
+            settings.output_path = dir.file("out.ts");
+            settings.log_path = dir.file("log.txt");
+            const MuxStatus status = RewriteTransportStream(analysis, settings, blockSize);
+            std::string result = ReadAll(dir.file("out.ts"));
+            result += "|" + std::to_string(status.code()) + "|" + std::to_string(analysis.frame_count) + "|" +
+                      std::to_string(analysis.audio_frame_count) + "|" + std::to_string(analysis.last_pcr) + "|" +
+                      own.err();
+            if (reference.empty())
+                reference = result;
+            else
+                EXPECT_TRUE(result == reference);
+        }
+        EXPECT_GT(reference.size(), input.size() / 2);
+    }
+}
+
 TEST_F(Rewrite, LostSyncAndGarbage)
 {
     std::string bytes = ReadAll(Fixture("h264_mp2.ts"));

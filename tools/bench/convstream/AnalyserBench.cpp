@@ -1,67 +1,97 @@
-// Measures the program-stream analyser's throughput (MB/s) on a generated
-// stream of about 200 MB: still-picture streams of varying pictures joined
-// end to end, analysed in full as "-check -detailed" does, and the frame
-// count of the same file.
+// bench_convstream [size in MB, default 150] [work folder]
 //
-// Usage: bench_convstream [megabytes] [work folder]
-#include "tools/conv/stream/ConvBridge.h"
-#include "tools/conv/stream/FrameCount.h"
+// Makes an MPEG-2 program stream of about the given size with ffmpeg (a
+// 10-second 720x576 clip with MP2 audio, looped with stream copy), then
+//  1. runs `KavroConv <file> -check -detailed` beside `ffprobe -count_packets`
+//     and `cat <file>` as whole processes, median of 5 rounds, and prints the
+//     ratios (KavroConv's run includes the ffmpeg probe it starts; first, while
+//     this process is small: a child's peak memory counts the parent's until
+//     it starts its program), and
+//  2. times the analyser alone in this process with several read sizes (the
+//     figure that chose kPsReadSize).
+#include "tools/bench/WholeProcess.h"
 #include "tools/conv/stream/ProgramStreamAnalyser.h"
-#include "tools/conv/stream/StillMultiplexer.h"
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 using namespace kavro::conv::stream;
+using kavro::bench::Contender;
 
 namespace {
 
-std::string stillStream(std::size_t pictureBytes, unsigned seed)
+namespace fs = std::filesystem;
+
+bool Ffmpeg(std::vector<std::string> args)
 {
-    StillStreamPlan plan = StillPlanFor(kavro::conv::Settings{});
-    PsAnalysis frame;
-    frame.horizontal_size = 720;
-    frame.vertical_size = 576;
-    std::string es("\x00\x00\x01\xB8\x00\x08\x00\x40\x00\x00\x01\x00\x00\x0F\xFF\xF8", 16);
-    for (std::size_t i = es.size(); i < pictureBytes; ++i) es.push_back(static_cast<char>(0x20 + (i * seed) % 0xC0));
-    return BuildStillStream(es, plan, frame, StreamContext{});
+    args.insert(args.begin(), {"ffmpeg", "-v", "error", "-y"});
+    return kavro::bench::RunQuiet(args).exitCode == 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    const std::size_t megabytes = argc > 1 ? std::stoul(argv[1]) : 200;
-    const std::filesystem::path folder = argc > 2 ? argv[2] : std::filesystem::temp_directory_path();
-    const std::filesystem::path file = folder / "kavro_bench_analyser.mpg";
+    const double sizeMb = argc > 1 ? std::stod(argv[1]) : 150.0;
+    const fs::path work = argc > 2 ? fs::path(argv[2]) : fs::temp_directory_path() / "kavro-convstream-bench";
+    fs::create_directories(work);
+    const std::string clip = (work / "clip.mpg").string();
+    const std::string file = (work / "stream.mpg").string();
+    if (!Ffmpeg({"-f", "lavfi", "-i", "testsrc2=size=720x576:rate=25", "-f", "lavfi", "-i",
+                 "sine=frequency=440:sample_rate=48000", "-t", "10", "-c:v", "mpeg2video", "-b:v", "8M", "-g", "12",
+                 "-c:a", "mp2", "-b:a", "192k", "-f", "vob", clip})) {
+        std::fprintf(stderr, "ffmpeg could not make the clip\n");
+        return 1;
+    }
+    const double clipMb = static_cast<double>(fs::file_size(clip)) / 1e6;
+    const int loops = std::max(0, static_cast<int>(sizeMb / clipMb) - 1);
+    if (!Ffmpeg({"-stream_loop", std::to_string(loops), "-i", clip, "-c", "copy", "-f", "vob", file})) return 1;
+    fs::remove(clip);
+    const double mb = static_cast<double>(fs::file_size(file)) / 1e6;
+    std::printf("program stream: %.1f MB, load average %.1f\n", mb, kavro::bench::LoadAverage());
 
-    std::uint64_t written = 0;
-    {
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        for (unsigned i = 0; written < megabytes * 1000000ull; ++i) {
-            const std::string still = stillStream(40000 + (i % 7) * 20000, 3 + i % 11);
-            out.write(still.data(), static_cast<std::streamsize>(still.size()));
-            written += still.size();
+    std::vector<Contender> contenders = {
+        {"KavroConv -check -detailed", {KAVRO_CONV_PROGRAM, file, "-check", "-detailed"}, {}},
+        {"ffprobe -count_packets",
+         {"ffprobe", "-v", "error", "-count_packets", "-show_entries", "stream=nb_read_packets", "-of", "csv=p=0",
+          file},
+         {}},
+        {"cat", {"cat", file}, {}},
+    };
+    // KAVRO_BENCH_BEFORE: a folder with an older build of the program, run alongside.
+    if (const char* env = std::getenv("KAVRO_BENCH_BEFORE")) {
+        const std::string before = env;
+        contenders.push_back({"KavroConv (KAVRO_BENCH_BEFORE)", {before + "/KavroConv", file, "-check", "-detailed"}, {}});
+    }
+    kavro::bench::RunSideBySide(contenders, 5);
+    std::printf("whole processes, median of 5 rounds side by side:\n");
+    kavro::bench::PrintTable(contenders, mb);
+    std::printf("KavroConv -check -detailed: %.2fx as fast as ffprobe -count_packets, at %.0f %% of cat's speed\n",
+                contenders[1].median() / contenders[0].median(), 100 * contenders[2].median() / contenders[0].median());
+    std::printf("analyser alone (this process), median of 5:\n");
+    for (const std::size_t readSize : {std::size_t{65536}, std::size_t{256} << 10, std::size_t{1} << 20,
+                                       std::size_t{4} << 20, std::size_t{16} << 20}) {
+        std::vector<double> seconds;
+        PsAnalysis analysis;
+        for (int round = 0; round < 5; ++round) {
+            analysis = PsAnalysis{};
+            const auto start = std::chrono::steady_clock::now();
+            if (AnalyseProgramStream(analysis, StreamContext{}, true, file, readSize)) {
+                std::fprintf(stderr, "the analyser stopped with an error\n");
+                return 1;
+            }
+            seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         }
+        const double median = kavro::bench::Median(seconds);
+        std::printf("  read size %6zu KiB: %.3f s, %.1f MB/s%s (%d packs, %d pictures)\n", readSize >> 10, median,
+                    mb / median, readSize == kPsReadSize ? "  <- kPsReadSize" : "", analysis.pack_count,
+                    analysis.i_picture_count + analysis.p_picture_count + analysis.b_picture_count);
     }
 
-    const auto start = std::chrono::steady_clock::now();
-    PsAnalysis analysis;
-    const StreamStatus status = AnalyseProgramStream(analysis, StreamContext{}, true, file.string());
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-
-    const auto countStart = std::chrono::steady_clock::now();
-    const std::uint32_t frames = CountFrames(file.string());
-    const double countSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - countStart).count();
-
-    std::printf("stream: %.1f MB, %d packs, %d pictures, %d audio frames%s\n", written / 1e6, analysis.pack_count,
-                analysis.i_picture_count + analysis.p_picture_count, analysis.audio_frame_count,
-                status ? " (stopped by an error)" : "");
-    std::printf("analysis: %.2f s, %.1f MB/s\n", seconds, written / 1e6 / seconds);
-    std::printf("frame count: %u frames in %.3f s\n", frames, countSeconds);
-    std::filesystem::remove(file);
-    return status ? 1 : 0;
+    std::printf("load average after: %.1f\n", kavro::bench::LoadAverage());
+    fs::remove(file);
+    return 0;
 }

@@ -1,46 +1,41 @@
-// bench_mux_throughput [size in MB, default 500] [work folder]
+// bench_mux_throughput [size in MB, default 360] [work folder]
 //
 // Makes a transport stream of about the given size with ffmpeg (a short
-// H.264/MP2 clip looped with stream copy), then times the KavroMux rewriting
-// pass over it (per-packet analysis included) and `ffmpeg -c copy` of the
-// same input into the null device, and prints both in MB/s.
-#include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <iostream>
-#include <sstream>
-
-#include "platform/Process.h"
+// H.264/MP2 clip looped with stream copy), then
+//  1. runs `KavroMux <in> -o <out>` beside `ffmpeg -c copy` of the same input
+//     and `cp` of the file as whole processes, median of 5 rounds, and prints
+//     the ratios (first, while this process is small: a child's peak memory
+//     counts the parent's until it starts its program), and
+//  2. times the rewriting pass alone in this process with several block sizes
+//     (the figure that chose kRewriteBlockSize).
+#include "tools/bench/WholeProcess.h"
 #include "tools/mux/MuxErrors.h"
 #include "tools/mux/TsRewriter.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+using kavro::bench::Contender;
 
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
-bool Ffmpeg(const std::vector<std::string>& args)
+bool Ffmpeg(std::vector<std::string> args)
 {
-    std::vector<std::string> all = {"-v", "error", "-y"};
-    all.insert(all.end(), args.begin(), args.end());
-    const auto run = kavro::platform::runProcess("ffmpeg", all);
-    if (!run || run->exitCode != 0) {
-        std::cerr << "ffmpeg failed: " << (run ? run->err : run.error().text) << '\n';
-        return false;
-    }
-    return true;
-}
-
-double Seconds(Clock::time_point since)
-{
-    return std::chrono::duration<double>(Clock::now() - since).count();
+    args.insert(args.begin(), {"ffmpeg", "-v", "error", "-y"});
+    return kavro::bench::RunQuiet(args).exitCode == 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    const double sizeMb = argc > 1 ? std::atof(argv[1]) : 500.0;
+    const double sizeMb = argc > 1 ? std::stod(argv[1]) : 360.0;
     const fs::path work = argc > 2 ? fs::path(argv[2]) : fs::temp_directory_path() / "kavromux-bench";
     fs::create_directories(work);
     const std::string clip = (work / "clip.ts").string();
@@ -49,40 +44,60 @@ int main(int argc, char** argv)
 
     if (!Ffmpeg({"-f", "lavfi", "-i", "testsrc2=size=1280x720:rate=25", "-f", "lavfi", "-i",
                  "sine=frequency=440:sample_rate=48000", "-t", "4", "-c:v", "libx264", "-preset", "ultrafast",
-                 "-b:v", "15M", "-g", "25", "-c:a", "mp2", "-f", "mpegts", clip}))
-        return 1;
-    const double clipMb = static_cast<double>(fs::file_size(clip)) / 1e6;
-    const int loops = std::max(0, static_cast<int>(sizeMb / clipMb) - 1);
-    if (!Ffmpeg({"-stream_loop", std::to_string(loops), "-i", clip, "-c", "copy", "-f", "mpegts", big}))
-        return 1;
-    const double inputMb = static_cast<double>(fs::file_size(big)) / 1e6;
-
-    std::ostringstream quiet;
-    kavro::mux::Console().err = &quiet;  // the PCR warnings of a looped clip are not the point here
-    kavro::mux::TsAnalysis analysis = kavro::mux::DefaultTsAnalysis();
-    kavro::mux::MuxSettings settings = kavro::mux::DefaultMuxSettings();
-    analysis.input_path = big;
-    settings.output_path = out;
-    settings.log_path = (work / "bench.log").string();
-    auto start = Clock::now();
-    const auto status = kavro::mux::RewriteTransportStream(analysis, settings);
-    const double muxSeconds = Seconds(start);
-    kavro::mux::ResetConsole();
-    if (status.stopped()) {
-        std::cerr << "rewrite stopped with 0x" << std::hex << status.code() << '\n';
+                 "-b:v", "15M", "-g", "25", "-c:a", "mp2", "-f", "mpegts", clip})) {
+        std::fprintf(stderr, "ffmpeg could not make the clip\n");
         return 1;
     }
+    const double clipMb = static_cast<double>(fs::file_size(clip)) / 1e6;
+    const int loops = std::max(0, static_cast<int>(sizeMb / clipMb) - 1);
+    if (!Ffmpeg({"-stream_loop", std::to_string(loops), "-i", clip, "-c", "copy", "-f", "mpegts", big})) return 1;
+    fs::remove(clip);
+    const double mb = static_cast<double>(fs::file_size(big)) / 1e6;
+    std::printf("transport stream: %.1f MB, load average %.1f\n", mb, kavro::bench::LoadAverage());
 
-    start = Clock::now();
-    if (!Ffmpeg({"-i", big, "-map", "0", "-c", "copy", "-f", "mpegts", "/dev/null"}))
-        return 1;
-    const double copySeconds = Seconds(start);
+    std::vector<Contender> contenders = {
+        {"KavroMux", {KAVRO_MUX_PROGRAM, big, "-o", out, "-l", (work / "run.log").string()}, {}},
+        {"ffmpeg -c copy", {"ffmpeg", "-v", "error", "-y", "-i", big, "-map", "0", "-c", "copy", "-f", "mpegts", out},
+         {}},
+        {"cp", {"cp", big, out}, {}},
+    };
+    // KAVRO_BENCH_BEFORE: a folder with an older build of the program, run alongside.
+    if (const char* env = std::getenv("KAVRO_BENCH_BEFORE")) {
+        const std::string before = env;
+        contenders.push_back({"KavroMux (KAVRO_BENCH_BEFORE)", {before + "/KavroMux", big, "-o", out, "-l", (work / "run.log").string()}, {}});
+    }
+    kavro::bench::RunSideBySide(contenders, 5);
+    std::printf("whole processes, median of 5 rounds side by side:\n");
+    kavro::bench::PrintTable(contenders, mb);
+    std::printf("KavroMux: %.2fx as fast as ffmpeg -c copy, at %.0f %% of cp's speed\n",
+                contenders[1].median() / contenders[0].median(), 100 * contenders[2].median() / contenders[0].median());
+    std::printf("rewriting pass alone (this process, analysis included), median of 5:\n");
+    for (const std::size_t blockSize : {std::size_t{65536}, std::size_t{256} << 10, std::size_t{1} << 20,
+                                        std::size_t{4} << 20}) {
+        std::vector<double> seconds;
+        for (int round = 0; round < 5; ++round) {
+            std::ostringstream quiet;
+            kavro::mux::Console().err = &quiet;  // the PCR warnings of a looped clip are not the point here
+            kavro::mux::TsAnalysis analysis = kavro::mux::DefaultTsAnalysis();
+            kavro::mux::MuxSettings settings = kavro::mux::DefaultMuxSettings();
+            analysis.input_path = big;
+            settings.output_path = out;
+            settings.log_path = (work / "bench.log").string();
+            const auto start = std::chrono::steady_clock::now();
+            const auto status = kavro::mux::RewriteTransportStream(analysis, settings, blockSize);
+            seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            kavro::mux::ResetConsole();
+            if (status.stopped()) {
+                std::fprintf(stderr, "rewrite stopped with 0x%04x\n", status.code());
+                return 1;
+            }
+        }
+        const double median = kavro::bench::Median(seconds);
+        std::printf("  block size %5zu KiB: %.3f s, %.1f MB/s%s\n", blockSize >> 10, median, mb / median,
+                    blockSize == kavro::mux::kRewriteBlockSize ? "  <- kRewriteBlockSize" : "");
+    }
 
-    std::cout << "input: " << inputMb << " MB, " << analysis.frame_count << " frames\n"
-              << "KavroMux rewrite (analysis included): " << muxSeconds << " s, " << inputMb / muxSeconds
-              << " MB/s\n"
-              << "ffmpeg -c copy:                       " << copySeconds << " s, " << inputMb / copySeconds
-              << " MB/s\n";
+    std::printf("load average after: %.1f\n", kavro::bench::LoadAverage());
     fs::remove(big);
     fs::remove(out);
     return 0;

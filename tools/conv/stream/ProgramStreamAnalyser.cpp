@@ -5,10 +5,10 @@
 #include "tools/conv/stream/HexText.h"
 #include "tools/conv/stream/PsHeaders.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <ostream>
-#include <vector>
 
 namespace kavro::conv::stream {
 
@@ -184,6 +184,12 @@ StreamStatus ProgramStreamAnalyser::ParsePsBuffer(ByteQueue& buffer)
 StreamStatus AnalyseProgramStream(PsAnalysis& analysis, const StreamContext& context, bool detailed,
                                   const std::string& fileName)
 {
+    return AnalyseProgramStream(analysis, context, detailed, fileName, kPsReadSize);
+}
+
+StreamStatus AnalyseProgramStream(PsAnalysis& analysis, const StreamContext& context, bool detailed,
+                                  const std::string& fileName, std::size_t readSize)
+{
     std::ifstream file(fileName, std::ios::binary);
     if (!file) return std::nullopt;
     file.seekg(0, std::ios::end);
@@ -191,26 +197,40 @@ StreamStatus AnalyseProgramStream(PsAnalysis& analysis, const StreamContext& con
     if (end < 0) return std::nullopt;  // no length (a folder, a pipe): nothing to read
     const auto length = static_cast<std::uint64_t>(end);
     file.seekg(0);
+    readSize = std::max(readSize, kPsChunkSize);
 
     analysis.min_pts_interval = kMinimumStart;
     analysis.min_pts_scr_interval = kMinimumStart;
     const std::uint64_t chunksTotal = length / kPsChunkSize;
     std::uint64_t progress = 0;
-    std::uint64_t readPosition = 0;
+    std::uint64_t shownPercent = ~std::uint64_t{0};
+    std::uint64_t readPosition = 0;  // bytes handed to the parsers
+    std::uint64_t filePosition = 0;  // bytes read from the file
+    bool fileEnded = false;
     ProgramStreamAnalyser analyser(analysis, context);
     ByteQueue buffer;
-    std::vector<char> chunk(kPsChunkSize);
     StreamStatus status;
 
+    // The file is read in large blocks, but the parsers get it one chunk at a
+    // time: the quick check stops after a chunk and an error stops the
+    // progress figures after one, whatever the block size.
     for (;;) {
-        if (detailed && chunksTotal != 0 && context.out)
-            *context.out << '\r' << progress / chunksTotal << '%' << std::flush;
+        if (detailed && chunksTotal != 0 && context.out && progress / chunksTotal != shownPercent) {
+            shownPercent = progress / chunksTotal;
+            *context.out << '\r' << shownPercent << '%' << std::flush;
+        }
         const bool last = length < readPosition + kPsChunkSize;
         const std::size_t size = last ? static_cast<std::size_t>(length - readPosition) : kPsChunkSize;
-        file.read(chunk.data(), static_cast<std::streamsize>(size));
-        const auto got = static_cast<std::size_t>(file.gcount());
+        while (buffer.hidden() < size && !fileEnded) {
+            const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(readSize, length - filePosition));
+            file.read(buffer.prepare(want), static_cast<std::streamsize>(want));
+            const auto got = static_cast<std::size_t>(file.gcount());
+            buffer.commit(got);
+            filePosition += got;
+            fileEnded = got < want || filePosition == length;
+        }
+        const std::size_t got = buffer.reveal(size);
         readPosition += got;
-        buffer.append(std::string_view(chunk.data(), got));
         status = analyser.ParsePsBuffer(buffer);
         if (status) break;
         if (!detailed && analysis.i_picture_count > 0 && analysis.audio_frame_count > 0) break;

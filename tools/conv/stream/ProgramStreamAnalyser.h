@@ -5,8 +5,9 @@
 // audio frame parser, and gathers counters, properties, extremes with their
 // file positions and warning positions in a PsAnalysis.
 //
-// The file is read in 65536-byte chunks; units are cut from the front of the
-// program-stream buffer, so memory holds about one chunk and one unit.
+// The parsers take the file in 65536-byte chunks, read from disk in larger
+// blocks; units are cut from the front of the program-stream buffer, so
+// memory holds about one block and one unit.
 #include "tools/conv/stream/ByteQueue.h"
 #include "tools/conv/stream/PsAnalysis.h"
 #include "tools/conv/stream/StreamContext.h"
@@ -17,6 +18,8 @@
 namespace kavro::conv::stream {
 
 inline constexpr std::size_t kPsChunkSize = 65536;
+// Bytes read from the file at once (bench_convstream compares sizes).
+inline constexpr std::size_t kPsReadSize = 1 << 20;
 
 // What a unit parser says about the unit at the front of the buffer.
 struct UnitResult {
@@ -50,5 +53,9 @@ private:
 // be opened leaves the record as it was.
 StreamStatus AnalyseProgramStream(PsAnalysis& analysis, const StreamContext& context, bool detailed,
                                   const std::string& fileName);
+// The same, reading readSize bytes (at least one chunk) from the file at once;
+// the results do not depend on it.
+StreamStatus AnalyseProgramStream(PsAnalysis& analysis, const StreamContext& context, bool detailed,
+                                  const std::string& fileName, std::size_t readSize);
 
 }  // namespace kavro::conv::stream

@@ -70,24 +70,33 @@ std::string MakePaddingPackets(std::uint16_t totalSize, std::uint16_t count)
     return out;
 }
 
+namespace {
+
+// n bits from bit offset `at` (most significant first) of the bytes; the
+// readers below run once per unit, so they read the bytes directly.
+std::uint64_t BitsAt(std::string_view bytes, std::size_t at, unsigned n)
+{
+    std::uint64_t value = 0;
+    for (std::size_t byte = at / 8; byte <= (at + n - 1) / 8; ++byte)
+        value = value << 8 | static_cast<unsigned char>(bytes[byte]);
+    const std::size_t end = (at + n - 1) / 8 * 8 + 8;
+    return (value >> (end - at - n)) & ((std::uint64_t{1} << n) - 1);
+}
+
+}  // namespace
+
 std::optional<PackHeader> ReadPackHeader(std::string_view bytes)
 {
     if (bytes.size() < 14) return std::nullopt;
     PackHeader h;
-    BitVector v = BitVector::FromBytes(bytes.substr(4, 10));
-    h.mpeg2 = v.TakeBits(2) == 1;
+    const std::string_view v = bytes.substr(4, 10);
+    h.mpeg2 = BitsAt(v, 0, 2) == 1;
     h.pack_stuffing_length = static_cast<std::uint8_t>(static_cast<unsigned char>(bytes[13]) & 0x07);
     if (!h.mpeg2) return h;
-    std::uint64_t base = v.TakeBits(3) << 30;
-    v.TakeBits(1);
-    base |= v.TakeBits(15) << 15;
-    v.TakeBits(1);
-    base |= v.TakeBits(15);
-    v.TakeBits(1);
-    h.scr_base = base;
-    h.scr_extension = static_cast<std::uint16_t>(v.TakeBits(9));
-    v.TakeBits(1);
-    h.program_mux_rate = static_cast<std::uint32_t>(v.TakeBits(22));
+    // '01' SCR[32..30] 1 SCR[29..15] 1 SCR[14..0] 1 SCR_ext(9) 1 program_mux_rate(22)
+    h.scr_base = BitsAt(v, 2, 3) << 30 | BitsAt(v, 6, 15) << 15 | BitsAt(v, 22, 15);
+    h.scr_extension = static_cast<std::uint16_t>(BitsAt(v, 38, 9));
+    h.program_mux_rate = static_cast<std::uint32_t>(BitsAt(v, 48, 22));
     return h;
 }
 
@@ -100,12 +109,10 @@ std::optional<PesHeader> ReadPesHeader(std::string_view bytes)
                                                      static_cast<unsigned char>(bytes[5]));
     const std::size_t packet = std::min(bytes.size(), h.packetSize());
     if (packet < 9) return h;
-    BitVector flags = BitVector::FromBytes(bytes.substr(6, 3));
-    flags.TakeBits(8);
-    h.pts_flag = flags.TakeBits(1);
-    h.dts_flag = flags.TakeBits(1);
-    flags.TakeBits(6);
-    h.PES_header_data_length = static_cast<std::uint8_t>(flags.TakeBits(8));
+    const auto flags = static_cast<unsigned char>(bytes[7]);
+    h.pts_flag = (flags & 0x80) != 0;
+    h.dts_flag = (flags & 0x40) != 0;
+    h.PES_header_data_length = static_cast<std::uint8_t>(bytes[8]);
     const std::size_t timestampBytes = h.pts_flag ? (h.dts_flag ? 10u : 5u) : 0u;
     if (h.payloadOffset() > h.packetSize() || timestampBytes > h.PES_header_data_length ||
         9 + timestampBytes > packet)

@@ -1,5 +1,6 @@
 #include "tools/conv/stream/ProgramStreamAnalyser.h"
 
+#include "tools/conv/stream/FileSummary.h"
 #include "tools/conv/stream/PsHeaders.h"
 #include "tools/conv/stream/StillMultiplexer.h"
 #include "StreamTestSupport.h"
@@ -49,7 +50,8 @@ struct Analysed {
     std::string console;
 };
 
-Analysed analyse(const std::string& stream, bool detailed = true, bool dev = false)
+Analysed analyse(const std::string& stream, bool detailed = true, bool dev = false,
+                 std::size_t readSize = kPsReadSize)
 {
     ScratchDir dir("analyse");
     WriteAll(dir / "in.mpg", stream);
@@ -59,7 +61,7 @@ Analysed analyse(const std::string& stream, bool detailed = true, bool dev = fal
     context.dev = dev;
     context.out = &console;
     context.warn = [&](std::uint16_t code, const std::string& arg) { r.warnings.push_back(std::to_string(code) + arg); };
-    r.status = AnalyseProgramStream(r.a, context, detailed, (dir / "in.mpg").string());
+    r.status = AnalyseProgramStream(r.a, context, detailed, (dir / "in.mpg").string(), readSize);
     r.console = console.str();
     return r;
 }
@@ -240,6 +242,49 @@ TEST(ProgramStreamAnalyser, ProgressFigures)
 
     const Analysed small = analyse(paddedPack(0, 2048));
     EXPECT_EQ(small.console, "\n\n");
+
+    // More chunks than per cent steps: each figure is printed once, in order.
+    std::string large;
+    while (large.size() < 230 * kPsChunkSize) large += paddedPack(large.size(), 2048);
+    std::string expected;
+    for (int percent = 0; percent <= 100; ++percent) expected += "\r" + std::to_string(percent) + "%";
+    EXPECT_EQ(analyse(large).console, expected + "\n\n");
+}
+
+// The file is read in blocks of any size, yet the parsers see the same chunks:
+// records, reports, developer traces (which show every retry at a chunk end),
+// errors and the quick check's stop must not depend on the block size.
+TEST(ProgramStreamAnalyser, ReadSizeChangesNoResult)
+{
+    const Still built = stillStream(150000);
+    std::string clean;
+    while (clean.size() < 9 * kPsChunkSize) clean += built.bytes;
+    std::string junk = clean;
+    junk.insert(3 * kPsChunkSize - 5, std::string(70001, '\x07'));  // junk across chunk ends
+    std::string badCode = clean;
+    badCode[built.plan.pack_size * 40 + 3] = '\x42';
+    const std::string cases[] = {clean, clean.substr(0, clean.size() - 12345), junk, badCode,
+                                 clean.substr(0, kPsChunkSize * 4)};
+    const std::size_t readSizes[] = {kPsChunkSize, 3 * kPsChunkSize + 4097, 1 << 20, 64 << 20};
+    for (const std::string& stream : cases) {
+        for (const bool detailed : {true, false}) {
+            const Analysed reference = analyse(stream, detailed, true, kPsChunkSize);
+            for (const std::size_t readSize : readSizes) {
+                SCOPED_TRACE(testing::Message() << "size " << stream.size() << " detailed " << detailed
+                                                << " read " << readSize);
+                const Analysed r = analyse(stream, detailed, true, readSize);
+                EXPECT_EQ(r.console, reference.console);
+                EXPECT_EQ(BuildFileSummary(r.a), BuildFileSummary(reference.a));
+                EXPECT_EQ(r.a.ps_position, reference.a.ps_position);
+                EXPECT_EQ(r.a.pack_count, reference.a.pack_count);
+                EXPECT_EQ(r.warnings, reference.warnings);
+                ASSERT_EQ(r.status.has_value(), reference.status.has_value());
+                if (r.status) {
+                    EXPECT_EQ(r.status->code, reference.status->code);
+                }
+            }
+        }
+    }
 }
 
 TEST(ProgramStreamAnalyser, QuickCheckStopsAfterTheFirstUsefulChunk)

@@ -45,6 +45,11 @@ const std::map<std::string, std::vector<std::string>>& Recipes()
          {"-f", "lavfi", "-i", "testsrc=size=176x144:rate=25", "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=48000",
           "-t", "1", "-c:v", "libx264", "-preset", "veryfast", "-pix_fmt", "yuv420p", "-g", "25", "-c:a", "ac3",
           "-f", "mpegts", "-mpegts_m2ts_mode", "1"}},
+        // Long enough for dozens of 64 KiB chunks.
+        {"h264_mp2_long.ts",
+         {"-f", "lavfi", "-i", "testsrc=size=352x288:rate=25", "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=48000",
+          "-t", "6", "-c:v", "libx264", "-preset", "ultrafast", "-b:v", "3M", "-pix_fmt", "yuv420p", "-g", "25",
+          "-c:a", "mp2", "-f", "mpegts"}},
         // Audio only, as ffmpeg's muxer packs it: several frames in each PES packet.
         {"mp2_audio.ts",
          {"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=48000", "-t", "10", "-c:a", "mp2", "-f", "mpegts"}},

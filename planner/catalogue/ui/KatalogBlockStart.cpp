@@ -1,0 +1,152 @@
+#include "planner/catalogue/ui/KatalogBlockStart.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QStyle>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <memory>
+
+#include "common/texts/Sprache.h"
+#include "planner/catalogue/ui/TBlockHinzufuegen.h"
+#include "planner/catalogue/ui/TBlockStarten.h"
+
+namespace kavro::planner::catalogue::ui {
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+}  // namespace
+
+PanStart::PanStart(QWidget* parent) : QWidget(parent) {
+  setObjectName("panStart");
+  auto* l = new QHBoxLayout(this);
+  l->setContentsMargins(2, 2, 2, 2);
+  auto* modi = new QVBoxLayout;
+  optStartSofort = new QRadioButton(this);
+  optStartSofort->setObjectName("optStartSofort");
+  optStartClipEnde = new QRadioButton(this);
+  optStartClipEnde->setObjectName("optStartClipEnde");
+  optStartClipEnde->setChecked(true);
+  optStartBlockEnde = new QRadioButton(this);
+  optStartBlockEnde->setObjectName("optStartBlockEnde");
+  modi->addWidget(optStartSofort);
+  modi->addWidget(optStartClipEnde);
+  modi->addWidget(optStartBlockEnde);
+  l->addLayout(modi);
+  auto* rechts = new QVBoxLayout;
+  cmbAudio = new QComboBox(this);
+  cmbAudio->setObjectName("cmbAudio");
+  chkWiederholen = new QCheckBox(this);
+  chkWiederholen->setObjectName("chkWiederholen");
+  rechts->addWidget(cmbAudio);
+  rechts->addWidget(chkWiederholen);
+  l->addLayout(rechts);
+  imgStartKnopf = new QToolButton(this);
+  imgStartKnopf->setObjectName("imgStartKnopf");
+  imgStartKnopf->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
+  imgStartKnopf->setIconSize(QSize(32, 32));
+  imgStartKnopf->setAutoRaise(true);
+  l->addWidget(imgStartKnopf);
+  l->addStretch();
+  SprachTexte();
+}
+
+void PanStart::SprachTexte() {
+  using texts::GetTextSprache;
+  optStartSofort->setText(Q(GetTextSprache(735)));
+  optStartClipEnde->setText(Q(GetTextSprache(614)));
+  optStartBlockEnde->setText(Q(GetTextSprache(613)));
+  chkWiederholen->setText(Q(GetTextSprache(610)));
+}
+
+void PanStart::AudioListeLaden() {
+  const std::int32_t vorher = Audio();
+  AudioListe = BlockStartAudioListe();
+  cmbAudio->clear();
+  for (const AudioEintrag& a : AudioListe) cmbAudio->addItem(Q(a.Text));
+  cmbAudio->setCurrentIndex(AudioIndex(AudioListe, vorher));
+}
+
+std::int32_t PanStart::Audio() const {
+  const int i = cmbAudio->currentIndex();
+  return i >= 0 && i < static_cast<int>(AudioListe.size()) ? AudioListe[static_cast<std::size_t>(i)].Nr : 0;
+}
+
+BlockStartTeile& BlockStartVerdrahten(TBlockHinzufuegen& f) {
+  auto* teile = new BlockStartTeile;
+  // The pieces live as long as the window.
+  QObject::connect(&f, &QObject::destroyed, [teile] { delete teile; });
+  Katalog* k = &f.katalog;
+  teile->Starten = [k](std::int32_t block, common::TBlockStart modus, bool wdh, bool zufall, std::int32_t audio) {
+    k->BlockStartenPublic(block, modus, wdh, zufall, audio);
+  };
+
+  teile->panStart = new PanStart(f.PanelKatalogBlock);
+  teile->panStart->hide();
+  if (auto* l = qobject_cast<QVBoxLayout*>(f.PanelKatalogBlock->layout())) l->insertWidget(1, teile->panStart);
+  f.imgStart->setEnabled(true);
+  QObject::connect(f.imgStart, &QToolButton::clicked, teile->panStart, [p = teile->panStart] {
+    if (p->isVisible()) {
+      p->hide();
+    } else {
+      p->AudioListeLaden();
+      p->show();
+    }
+  });
+  QObject::connect(teile->panStart->imgStartKnopf, &QToolButton::clicked, &f,
+                   [&f, teile] { btnStartClick(f, *teile); });
+
+  teile->dialog = new TBlockStarten(&f);
+  teile->dialog->Starten = [teile](std::int32_t b, common::TBlockStart m, bool r, bool z, std::int32_t a) {
+    if (teile->Starten) teile->Starten(b, m, r, z, a);
+  };
+  teile->dialog->Wiederherstellung = [] { return common::Zustand().oKavro.Wiederherstellung; };
+
+  teile->mnuBlockStart = new QAction(Q(texts::GetTextSprache(219)), &f);
+  teile->mnuBlockStart->setObjectName("mnuBlockStart");
+  teile->mnuBlockStart->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+  teile->mnuBlockStart->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  if (f.popBlock) f.popBlock->addAction(teile->mnuBlockStart);
+  f.grdBlock->addAction(teile->mnuBlockStart);
+  QObject::connect(teile->mnuBlockStart, &QAction::triggered, &f, [&f, teile] { mnuBlockStartClick(f, *teile); });
+  return *teile;
+}
+
+void btnStartClick(TBlockHinzufuegen& f, BlockStartTeile& teile) {
+  const common::KavroGeraet& k = common::Zustand().oKavro;
+  if (!k.SendeplanBearbeiten || k.angehalten) return;
+  PanStart& p = *teile.panStart;
+  const common::TBlockStart modus = p.optStartBlockEnde->isChecked()  ? common::TBlockStart::Blockende
+                                    : p.optStartClipEnde->isChecked() ? common::TBlockStart::Clipende
+                                                                      : common::TBlockStart::Sofort;
+  f.setCursor(Qt::WaitCursor);
+  const KatalogGrid& g = f.katalog.grdBlock;
+  for (int r = 1; r < g.RowCount(); ++r) {
+    const common::TTabObjekt* o = g.Objekt(r);
+    if (o && o->block && o->Markiert) {
+      if (teile.Starten) teile.Starten(o->blockid, modus, p.chkWiederholen->isChecked(), false, p.Audio());
+      break;
+    }
+  }
+  p.imgStartKnopf->setEnabled(true);
+  f.unsetCursor();
+}
+
+void mnuBlockStartClick(TBlockHinzufuegen& f, BlockStartTeile& teile) {
+  const common::KavroGeraet& k = common::Zustand().oKavro;
+  if (k.Schreibschutz || k.Wiederherstellung) return;
+  const KatalogGrid& g = f.katalog.grdBlock;
+  const common::TTabObjekt* o = g.Objekt(g.Row);
+  if (!o || !o->block) return;
+  teile.dialog->BlockSetzen(o->blockid, o->Name, o->AudioNr);
+  teile.dialog->exec();
+}
+
+}  // namespace kavro::planner::catalogue::ui

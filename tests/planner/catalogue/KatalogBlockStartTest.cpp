@@ -1,0 +1,141 @@
+// The manual start in the catalogue window offscreen: the start panel under
+// the block header, its start of the first marked heading, and the popup
+// entry that opens the dialog for the clicked heading.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include "KatalogFixture.h"
+#include "planner/catalogue/ui/KatalogBlockStart.h"
+#include "planner/catalogue/ui/TBlockHinzufuegen.h"
+#include "planner/catalogue/ui/TBlockStarten.h"
+
+namespace kavro::planner::catalogue::test {
+namespace {
+
+void anwendung() {
+  if (QApplication::instance()) return;
+  static int argc = 1;
+  static char name[] = "test";
+  static char* argv[] = {name, nullptr};
+  new QApplication(argc, argv);
+}
+
+struct Start {
+  std::int32_t block;
+  common::TBlockStart modus;
+  bool repeat;
+  std::int32_t audio;
+};
+
+class KatalogBlockStart : public KatalogTest {
+ protected:
+  void SetUp() override {
+    anwendung();
+    KatalogTest::SetUp();
+    Inhalt(2, "Clip", 750);
+    erster = Block("Erster");
+    Eintrag(erster, 2, 1, 750);
+    zweiter = Block("Zweiter", 0, -1, 2);
+    Eintrag(zweiter, 2, 1, 750);
+    Inhalt(65281, "Kanal B");
+    fenster = std::make_unique<ui::TBlockHinzufuegen>(*katalog, false);
+    teile = &ui::BlockStartVerdrahten(*fenster);
+    teile->Starten = [this](std::int32_t b, common::TBlockStart m, bool r, bool, std::int32_t a) {
+      starts.push_back({b, m, r, a});
+    };
+    fenster->show();
+    katalog->BlockLaden();
+  }
+  void TearDown() override {
+    fenster.reset();
+    KatalogTest::TearDown();
+  }
+  int kopf(std::int32_t block) { return katalog->KopfzeileSuchen(block, true); }
+
+  std::int32_t erster = 0, zweiter = 0;
+  std::unique_ptr<ui::TBlockHinzufuegen> fenster;
+  ui::BlockStartTeile* teile = nullptr;
+  std::vector<Start> starts;
+};
+
+TEST_F(KatalogBlockStart, ThePanelStartsTheFirstMarkedHeading) {
+  EXPECT_FALSE(teile->panStart->isVisible());
+  ASSERT_TRUE(fenster->imgStart->isEnabled());
+  QTest::mouseClick(fenster->imgStart, Qt::LeftButton);
+  ASSERT_TRUE(teile->panStart->isVisible());
+  EXPECT_TRUE(teile->panStart->optStartClipEnde->isChecked());  // as designed
+  // "Audio intern" and channel B with its own number.
+  ASSERT_EQ(teile->panStart->cmbAudio->count(), 2);
+  teile->panStart->cmbAudio->setCurrentIndex(1);
+
+  katalog->grdBlock.Objekt(kopf(zweiter))->Markiert = true;
+  teile->panStart->optStartBlockEnde->setChecked(true);
+  teile->panStart->chkWiederholen->setChecked(true);
+  QTest::mouseClick(teile->panStart->imgStartKnopf, Qt::LeftButton);
+  ASSERT_EQ(starts.size(), 1u);
+  EXPECT_EQ(starts[0].block, zweiter);
+  EXPECT_EQ(starts[0].modus, common::TBlockStart::Blockende);
+  EXPECT_TRUE(starts[0].repeat);
+  EXPECT_EQ(starts[0].audio, 2);
+
+  // Halted play-out, or a device whose plan may not be edited: nothing starts.
+  common::Zustand().oKavro.angehalten = true;
+  QTest::mouseClick(teile->panStart->imgStartKnopf, Qt::LeftButton);
+  common::Zustand().oKavro.angehalten = false;
+  common::Zustand().oKavro.SendeplanBearbeiten = false;
+  QTest::mouseClick(teile->panStart->imgStartKnopf, Qt::LeftButton);
+  EXPECT_EQ(starts.size(), 1u);
+
+  QTest::mouseClick(fenster->imgStart, Qt::LeftButton);
+  EXPECT_FALSE(teile->panStart->isVisible());
+}
+
+TEST_F(KatalogBlockStart, ThePopupEntryOpensTheDialogForTheClickedHeading) {
+  katalog->grdBlock.Row = kopf(zweiter);
+  bool gezeigt = false;
+  QTimer::singleShot(0, [&] {
+    gezeigt = teile->dialog->isVisible();
+    EXPECT_EQ(teile->dialog->lblBlock->text(), "Zweiter");
+    teile->dialog->optStartSofort->setChecked(true);
+    teile->dialog->btnStartSofortClick();
+  });
+  teile->mnuBlockStart->trigger();
+  EXPECT_TRUE(gezeigt);
+  ASSERT_EQ(starts.size(), 1u);
+  EXPECT_EQ(starts[0].block, zweiter);
+  EXPECT_EQ(starts[0].modus, common::TBlockStart::Sofort);
+  // The block's own audio choice was preselected.
+  EXPECT_EQ(starts[0].audio, 2);
+
+  // A write-protected plan, or a row that is no heading: no dialog.
+  bool nochmal = false;
+  const auto ausloesen = [&] {
+    QTimer::singleShot(0, [&] {
+      if (teile->dialog->isVisible()) {
+        nochmal = true;
+        teile->dialog->reject();
+      }
+    });
+    teile->mnuBlockStart->trigger();
+    QCoreApplication::processEvents();
+  };
+  common::Zustand().oKavro.Schreibschutz = true;
+  katalog->grdBlock.Row = kopf(erster);
+  ausloesen();
+  common::Zustand().oKavro.Schreibschutz = false;
+  katalog->grdBlock.Row = 0;
+  ausloesen();
+  EXPECT_FALSE(nochmal);
+  EXPECT_EQ(starts.size(), 1u);
+}
+
+}  // namespace
+}  // namespace kavro::planner::catalogue::test

@@ -1,0 +1,111 @@
+// The time-mark dialog offscreen: what it shows for a placement, OK without
+// a change, and a series typed into its series part.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <memory>
+
+#include "KatalogFixture.h"
+#include "common/cBlock.h"
+#include "common/texts/Sprache.h"
+#include "planner/catalogue/ui/TZeitEingabe.h"
+#include "planner/catalogue/ui/TZeitmarke.h"
+#include "support/plandienste/BoxSkript.h"
+
+namespace kavro::planner::catalogue::test {
+namespace {
+
+constexpr std::int32_t H = 90'000;
+
+void anwendung() {
+  if (QApplication::instance()) return;
+  static int argc = 1;
+  static char name[] = "test";
+  static char* argv[] = {name, nullptr};
+  new QApplication(argc, argv);
+}
+
+class ZeitmarkeFenster : public KatalogTest {
+ protected:
+  void SetUp() override {
+    anwendung();
+    KatalogTest::SetUp();
+    block = Block("Nachrichten");
+    dlg = std::make_unique<ui::TZeitmarke>();
+    dlg->AudioListe = {{"Audio intern", 0}, {"A", 1}, {"B", 2}};
+  }
+  void TearDown() override {
+    dlg.reset();
+    KatalogTest::TearDown();
+  }
+  int Anzahl() {
+    common::cBlockZeiten z;
+    z.SetFilter(common::Filter::gleich("BlockID", block));
+    return z.Anzahl();
+  }
+  std::int32_t block = 0;
+  std::unique_ptr<ui::TZeitmarke> dlg;
+};
+
+TEST_F(ZeitmarkeFenster, PlatzierungOhneAenderungIstAbbruch) {
+  common::cBlockZeiten z;
+  z.Neu = true;
+  z.BlockID = block;
+  z.Tag = 4;
+  z.Zeit = 3 * H;
+  z.Wiederholen = -1;
+  z.StartClipende = true;
+  z.AudioGesetzt = true;
+  z.Audiokanal = 2;
+  z.Speichern();
+  dlg->Parameter.iBlockZeitID = z.ID;
+  dlg->Parameter.iTag = 4;
+  dlg->Parameter.iZeit = 3 * H;
+  dlg->show();
+  EXPECT_EQ(dlg->cmbWochentag->currentIndex(), 3);
+  EXPECT_EQ(dlg->oZeitEingabe->FramesHolen(), 3 * H);
+  EXPECT_TRUE(dlg->chkWiederholen->isChecked());
+  EXPECT_EQ(dlg->cmbStart->currentIndex(), 1);
+  EXPECT_EQ(dlg->cmbAudio->currentText(), "B");
+  EXPECT_EQ(dlg->cmbSerieWochentag->currentIndex(), 3);
+  QTest::mouseClick(dlg->btnOK, Qt::LeftButton);
+  EXPECT_EQ(dlg->result(), ui::TZeitmarke::ErgebnisAbbruch);
+  EXPECT_EQ(hauptfenster->protokoll.anzahl("DataSetUndoAdd"), 0u);
+}
+
+TEST_F(ZeitmarkeFenster, SerieUeberDasFenster) {
+  dlg->Parameter.iBlockID = block;
+  dlg->Parameter.iTag = 1;
+  dlg->Parameter.iZeit = 20 * H;
+  dlg->show();
+  EXPECT_FALSE(dlg->SerieSichtbar());
+  QTest::mouseClick(dlg->btnSerien, Qt::LeftButton);
+  ASSERT_TRUE(dlg->SerieSichtbar());
+  EXPECT_EQ(dlg->btnSerien->text().toStdString(), texts::GetTextSprache(2387));
+  EXPECT_EQ(dlg->edtSerieAnzahl->text(), "10");
+  // No option chosen: the box says so and the dialog stays.
+  kavro::test::BoxSkript boxen;
+  dlg->oZeitAbstand->FramesSetzen(6 * H);
+  QTest::mouseClick(dlg->btnOK, Qt::LeftButton);
+  EXPECT_EQ(Anzahl(), 0);
+  ASSERT_EQ(boxen.gefragt.size(), 1u);
+  EXPECT_EQ(boxen.gefragt[0].text, texts::GetTextSprache(2382));
+  EXPECT_TRUE(dlg->isVisible());
+  // A click into the count chooses "Anzahl:".
+  QTest::mouseClick(dlg->edtSerieAnzahl, Qt::LeftButton);
+  EXPECT_TRUE(dlg->optSerieAnzahl->isChecked());
+  dlg->edtSerieAnzahl->setText("5");
+  QTest::mouseClick(dlg->btnOK, Qt::LeftButton);
+  EXPECT_EQ(dlg->result(), QDialog::Accepted);
+  EXPECT_EQ(Anzahl(), 5);
+  EXPECT_FALSE(dlg->btnAbbruch->isVisible());
+}
+
+}  // namespace
+}  // namespace kavro::planner::catalogue::test

@@ -1,0 +1,271 @@
+// The time-mark dialog's work over the plan tables and the recording main
+// window: moving a placement, placing once, replacing, and series by count
+// and up to an end weekday and time.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "KatalogFixture.h"
+#include "common/cBlock.h"
+#include "common/texts/Sprache.h"
+#include "planner/catalogue/Zeitmarke.h"
+#include "support/plandienste/BoxSkript.h"
+
+namespace kavro::planner::catalogue::test {
+namespace {
+
+constexpr std::int32_t H = 90'000;  // one hour in frames
+
+class ZeitmarkeTest : public KatalogTest {
+ protected:
+  void SetUp() override {
+    KatalogTest::SetUp();
+    block = Block("Nachrichten");
+  }
+  std::int32_t Plan(std::int32_t b, std::int32_t tag, std::int32_t zeit, std::int32_t haupt = 0,
+                    std::int32_t zeile = 0) {
+    common::cBlockZeiten z;
+    z.Neu = true;
+    z.BlockID = b;
+    z.Tag = tag;
+    z.Zeit = zeit;
+    z.HauptBlockID = haupt;
+    z.Zeile = zeile;
+    z.Speichern();
+    return z.ID;
+  }
+  // (Tag, Zeit) of the block's main placements in the order they were made.
+  std::vector<std::pair<std::int32_t, std::int32_t>> Platzierungen(std::int32_t b) {
+    common::cBlockZeiten z;
+    z.SetFilter(common::Filter::gleich("BlockID", b) && common::Filter::bedingung("Tag", common::Filter::Vergleich::Groesser,
+                                                                                   common::Wert{std::int32_t{0}}));
+    z.AlleLaden();
+    std::sort(z.BlockZeiten.begin(), z.BlockZeiten.end(), [](const auto& a, const auto& b) { return a->ID < b->ID; });
+    std::vector<std::pair<std::int32_t, std::int32_t>> r;
+    for (const auto& e : z.BlockZeiten) r.emplace_back(e->Tag, e->Zeit);
+    return r;
+  }
+  Zeitmarke Neu() {
+    Zeitmarke m;
+    m.iBlockID = block;
+    m.iTag = 1;
+    m.iZeit = 20 * H;
+    return m;
+  }
+  std::int32_t block = 0;
+};
+
+TEST_F(ZeitmarkeTest, SerieNachAnzahlUndNachEnde) {
+  struct Fall {
+    const char* name;
+    bool anzahl;
+    std::int32_t abstand;
+    std::int32_t endeZeit;
+    std::vector<std::pair<std::int32_t, std::int32_t>> erwartet;
+  };
+  std::vector<std::pair<std::int32_t, std::int32_t>> woche;
+  for (std::int32_t tag = 1; tag <= 7; ++tag) {
+    if (tag > 1) woche.emplace_back(tag, 8 * H);
+    woche.emplace_back(tag, 20 * H);
+  }
+  woche.emplace_back(1, 8 * H);
+  const std::vector<Fall> faelle = {
+      {"5 x 6 h", true, 6 * H, 0, {{1, 20 * H}, {2, 2 * H}, {2, 8 * H}, {2, 14 * H}, {2, 20 * H}}},
+      {"12 h bis Montag 08:00", false, 12 * H, 8 * H, woche},
+      {"12 h bis Montag 07:00", false, 12 * H, 7 * H, woche},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    common::cBlockZeiten alle;
+    alle.SetFilter(common::Filter::gleich("BlockID", block));
+    alle.Loeschen();
+    hauptfenster->protokoll.leeren();
+    Zeitmarke m = Neu();
+    ZeitmarkeWahl w;
+    w.Tag = 1;
+    w.Zeit = 20 * H;
+    w.Serie = true;
+    w.Abstand = f.abstand;
+    w.NachAnzahl = f.anzahl;
+    w.NachEnde = !f.anzahl;
+    w.Anzahl = " 5";
+    w.EndeTag = 1;
+    w.EndeZeit = f.endeZeit;
+    EXPECT_EQ(m.Speichern(w), ZeitmarkeErgebnis::Ok);
+    EXPECT_EQ(Platzierungen(block), f.erwartet);
+    EXPECT_EQ(m.Gespeichert(), static_cast<int>(f.erwartet.size()));
+    // Drawn once, one undo snapshot for the whole series.
+    EXPECT_EQ(hauptfenster->protokoll.anzahl("BlockArrayZeichnen"), 1u);
+    EXPECT_EQ(hauptfenster->protokoll.anzahl("DataSetUndoAdd"), 1u);
+  }
+}
+
+TEST_F(ZeitmarkeTest, SerienpruefungenMeldenUndSpeichernNichts) {
+  kavro::test::BoxSkript boxen;
+  struct Fall {
+    std::int32_t abstand;
+    bool anzahl, ende;
+    std::int32_t endeTag;
+    std::string text;
+    int meldung;  // 0: silent
+  };
+  const std::vector<Fall> faelle = {
+      {0, true, false, 1, "3", 2381},
+      {H, false, false, 1, "3", 2382},
+      {H, false, true, 0, "3", 2383},
+      {H, true, false, 1, "  0", 0},
+      {H, true, false, 1, "", 0},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.meldung);
+    boxen.gefragt.clear();
+    Zeitmarke m = Neu();
+    ZeitmarkeWahl w;
+    w.Tag = 1;
+    w.Zeit = 20 * H;
+    w.Serie = true;
+    w.Abstand = f.abstand;
+    w.NachAnzahl = f.anzahl;
+    w.NachEnde = f.ende;
+    w.EndeTag = f.endeTag;
+    w.Anzahl = f.text;
+    EXPECT_EQ(m.Speichern(w), ZeitmarkeErgebnis::Bleibt);
+    if (f.meldung == 0) {
+      EXPECT_TRUE(boxen.gefragt.empty());
+    } else {
+      ASSERT_EQ(boxen.gefragt.size(), 1u);
+      EXPECT_EQ(boxen.gefragt[0].text, texts::GetTextSprache(f.meldung));
+    }
+    EXPECT_TRUE(Platzierungen(block).empty());
+  }
+  EXPECT_EQ(hauptfenster->protokoll.anzahl("DataSetUndoAdd"), 0u);
+}
+
+TEST_F(ZeitmarkeTest, BelegterPlatzWirdUebersprungenOderErsetzt) {
+  const std::int32_t andere = Block("Wetter");
+  const std::int32_t belegt = Plan(andere, 2, 2 * H);
+  const std::int32_t glied = Plan(andere, 0, 0, belegt, 1);
+  Zeitmarke m = Neu();
+  ZeitmarkeWahl w;
+  w.Tag = 1;
+  w.Zeit = 20 * H;
+  w.Serie = true;
+  w.Abstand = 6 * H;
+  w.NachAnzahl = true;
+  w.Anzahl = "3";
+  // Without replacing, Tuesday 02:00 is skipped silently.
+  EXPECT_EQ(m.Speichern(w), ZeitmarkeErgebnis::Ok);
+  EXPECT_EQ(Platzierungen(block), (std::vector<std::pair<std::int32_t, std::int32_t>>{{1, 20 * H}, {2, 8 * H}}));
+  EXPECT_EQ(Platzierungen(andere).size(), 1u);
+
+  // Replacing deletes the other block's placement (through the plan, which
+  // takes its chained entries along) and places over it.
+  common::cBlockZeiten alle;
+  alle.SetFilter(common::Filter::gleich("BlockID", block));
+  alle.Loeschen();
+  w.Ersetzen = true;
+  EXPECT_EQ(m.Speichern(w), ZeitmarkeErgebnis::Ok);
+  EXPECT_EQ(Platzierungen(block),
+            (std::vector<std::pair<std::int32_t, std::int32_t>>{{1, 20 * H}, {2, 2 * H}, {2, 8 * H}}));
+  EXPECT_TRUE(Platzierungen(andere).empty());
+  EXPECT_EQ(hauptfenster->protokoll.von("BlockzeitLoeschen"),
+            (std::vector<std::string>{"BlockzeitLoeschen(" + std::to_string(belegt) + ")"}));
+  (void)glied;
+}
+
+TEST_F(ZeitmarkeTest, VerschiebenOhneAenderungIstAbbruch) {
+  const std::int32_t id = Plan(block, 3, 10 * H);
+  Zeitmarke m;
+  m.iBlockZeitID = id;
+  m.iTag = 3;
+  m.iZeit = 10 * H;
+  const ZeitmarkeVorgabe v = m.Vorgabe();
+  ZeitmarkeWahl w;
+  w.Tag = v.Tag;
+  w.Zeit = v.Zeit;
+  w.Wiederholen = v.Wiederholen;
+  w.StartTyp = v.StartTyp;
+  w.Audiokanal = v.Audiokanal;
+  EXPECT_EQ(m.Speichern(w), ZeitmarkeErgebnis::Abbruch);
+  EXPECT_EQ(hauptfenster->protokoll.anzahl("DataSetUndoAdd"), 0u);
+  EXPECT_EQ(hauptfenster->protokoll.anzahl("BlockArrayZeichnen"), 0u);
+
+  // A new start mode alone is stored in place.
+  w.StartTyp = 2;
+  EXPECT_EQ(m.Speichern(w), ZeitmarkeErgebnis::Ok);
+  common::cBlockZeiten z;
+  z.LadenID(id);
+  EXPECT_TRUE(z.StartBlockende);
+  EXPECT_EQ(z.Tag, 3);
+
+  // Moved to Friday with repeat: old day, new day and the following day
+  // are noted; the catalogue row is refreshed.
+  hauptfenster->protokoll.leeren();
+  std::vector<std::int32_t> aktualisiert;
+  m.BlockImPlanAktualisieren = [&](std::int32_t b) { aktualisiert.push_back(b); };
+  w.Tag = 5;
+  w.Zeit = 11 * H;
+  w.Wiederholen = true;
+  EXPECT_EQ(m.Speichern(w), ZeitmarkeErgebnis::Ok);
+  z.LadenID(id);
+  EXPECT_EQ(std::make_pair(z.Tag, z.Zeit), std::make_pair(5, 11 * H));
+  EXPECT_EQ(z.Wiederholen, -1);
+  EXPECT_EQ(hauptfenster->protokoll.von("BlockArrayAdd"),
+            (std::vector<std::string>{"BlockArrayAdd(3, 0)", "BlockArrayAdd(5, 0)", "BlockArrayAdd(6, 0)"}));
+  EXPECT_EQ(aktualisiert, std::vector<std::int32_t>{block});
+  EXPECT_EQ(Platzierungen(block).size(), 1u);
+
+  // Onto an occupied slot without replacing: nothing stored, still OK.
+  Plan(Block("Sport"), 7, 0);
+  hauptfenster->protokoll.leeren();
+  w.Tag = 7;
+  w.Zeit = 0;
+  EXPECT_EQ(m.Speichern(w), ZeitmarkeErgebnis::Ok);
+  z.LadenID(id);
+  EXPECT_EQ(z.Tag, 5);
+  EXPECT_EQ(hauptfenster->protokoll.anzahl("DataSetUndoAdd"), 0u);
+}
+
+TEST_F(ZeitmarkeTest, SerieKopiertKetteUndLaesstSichAbbrechen) {
+  const std::int32_t haupt = Plan(block, 1, 6 * H);
+  const std::int32_t b2 = Block("Zwei");
+  const std::int32_t b3 = Block("Drei");
+  Plan(b3, 0, 0, haupt, 2);
+  Plan(b2, 0, 0, haupt, 1);
+  Zeitmarke m;
+  m.iBlockZeitID = haupt;
+  m.iTag = 1;
+  m.iZeit = 6 * H;
+  m.bMitUnterbloecken = true;
+  int runden = 0;
+  m.NachrichtenVerarbeiten = [&] {
+    if (++runden == 2) m.bSerieAbbrechen = true;
+  };
+  ZeitmarkeWahl w;
+  w.Tag = 4;
+  w.Zeit = 9 * H;
+  w.Serie = true;
+  w.Abstand = H;
+  w.NachAnzahl = true;
+  w.Anzahl = "10";
+  EXPECT_EQ(m.Speichern(w), ZeitmarkeErgebnis::Ok);
+  // Stopped after two passes: the original stays, two new placements, each
+  // with the chain copied in its order.
+  const auto plaetze = Platzierungen(block);
+  EXPECT_EQ(plaetze, (std::vector<std::pair<std::int32_t, std::int32_t>>{{1, 6 * H}, {4, 9 * H}, {4, 10 * H}}));
+  const auto anlegen = hauptfenster->protokoll.von("BlockzeitAnlegen");
+  ASSERT_EQ(anlegen.size(), 6u);
+  common::cBlockZeiten neu;
+  neu.SetFilter(common::Filter::gleich("BlockID", block) && common::Filter::gleich("Tag", 4));
+  neu.AlleLaden();
+  ASSERT_EQ(neu.BlockZeiten.size(), 2u);
+  const std::int32_t erste = std::min(neu.BlockZeiten[0]->ID, neu.BlockZeiten[1]->ID);
+  EXPECT_EQ(anlegen[1], "BlockzeitAnlegen(" + std::to_string(b2) + ", 0, 0, " + std::to_string(erste) + ", 1)");
+  EXPECT_EQ(anlegen[2], "BlockzeitAnlegen(" + std::to_string(b3) + ", 0, 0, " + std::to_string(erste) + ", 2)");
+  EXPECT_EQ(hauptfenster->protokoll.anzahl("BlockArrayZeichnen"), 1u);
+}
+
+}  // namespace
+}  // namespace kavro::planner::catalogue::test
