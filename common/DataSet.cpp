@@ -1,6 +1,7 @@
 #include "common/DataSet.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <strings.h>
 
@@ -35,6 +36,19 @@ platform::Result<std::string> dateiLesen(const std::filesystem::path& datei) {
   return bytes;
 }
 
+// A cell as an integer: empty 0, a Boolean 0/1, a text only when it is a
+// whole number.
+std::optional<std::int32_t> WertAlsZahl(const Wert& v) {
+  if (std::holds_alternative<std::monostate>(v)) return 0;
+  if (const auto* z = std::get_if<std::int32_t>(&v)) return *z;
+  if (const auto* b = std::get_if<bool>(&v)) return *b ? 1 : 0;
+  const std::string& s = std::get<std::string>(v);
+  std::int32_t zahl = 0;
+  const auto [ende, e] = std::from_chars(s.data(), s.data() + s.size(), zahl);
+  if (s.empty() || e != std::errc{} || ende != s.data() + s.size()) return std::nullopt;
+  return zahl;
+}
+
 }  // namespace
 
 DataSet::DataSet(std::string name, std::vector<FeldDef> definition)
@@ -47,9 +61,18 @@ std::optional<std::size_t> DataSet::spaltenIndex(std::string_view spalte) const 
   return std::nullopt;
 }
 
+void DataSet::neuerStand() {
+  // One counter for every table: a stamp never repeats, not even in a
+  // dataset made later in the same place.
+  static std::atomic<std::uint64_t> zaehler{0};
+  stand_ = ++zaehler;
+}
+
 void DataSet::inhaltUebernehmen(DatenpaketInhalt inhalt) {
+  neuerStand();
   felder_ = std::move(inhalt.felder);
   zeilen_ = std::move(inhalt.zeilen);
+  zeilenStand_.assign(zeilen_.size(), stand_);
   params_.clear();
   autoinc_ = 1;
   for (auto& [name, wert] : inhalt.params) {
@@ -142,6 +165,8 @@ platform::Result<void> DataSet::close() {
   aktiv_ = false;
   geaendert_ = false;
   zeilen_.clear();
+  zeilenStand_.clear();
+  neuerStand();
   sicht_.clear();
   cursor_ = 0;
   return {};
@@ -173,6 +198,8 @@ platform::Result<void> DataSet::setIndexName(std::string_view name) {
   if (!name.empty() && !hatIndex(name)) {
     return DatenFehler(FehlerSpalte, name_ + ": there is no index " + std::string(name));
   }
+  // The rows stay, their order changes: readers in that order read again.
+  if (indexName_ != name) neuerStand();
   indexName_ = std::string(name);
   sichtAufbauen(std::nullopt);
   cursor_ = 0;
@@ -230,6 +257,24 @@ const Zeile* DataSet::aktuelleZeile() const {
   return &zeilen_[sicht_[cursor_]];
 }
 
+std::uint64_t DataSet::zeilenStand() const {
+  if (zustand_ != Zustand::Lesen || !aktiv_ || cursor_ >= sicht_.size()) return 0;
+  const std::size_t zeile = sicht_[cursor_];
+  return zeile < zeilenStand_.size() ? zeilenStand_[zeile] : 0;
+}
+
+std::optional<std::int32_t> DataSet::zahlAn(std::size_t spalte) const {
+  const Zeile* z = aktuelleZeile();
+  if (!z || spalte >= z->size()) return std::nullopt;
+  return WertAlsZahl((*z)[spalte]);
+}
+
+std::optional<std::string> DataSet::textAn(std::size_t spalte) const {
+  const Zeile* z = aktuelleZeile();
+  if (!z || spalte >= z->size()) return std::nullopt;
+  return WertText((*z)[spalte]);
+}
+
 platform::Result<Wert> DataSet::wert(std::string_view spalte) const {
   const auto s = spaltenIndex(spalte);
   if (!s) return DatenFehler(FehlerSpalte, name_ + ": there is no column " + std::string(spalte));
@@ -241,17 +286,9 @@ platform::Result<Wert> DataSet::wert(std::string_view spalte) const {
 platform::Result<std::int32_t> DataSet::asInteger(std::string_view spalte) const {
   auto w = wert(spalte);
   if (!w) return w.error();
-  const Wert& v = w.value();
-  if (std::holds_alternative<std::monostate>(v)) return 0;
-  if (const auto* z = std::get_if<std::int32_t>(&v)) return *z;
-  if (const auto* b = std::get_if<bool>(&v)) return *b ? 1 : 0;
-  const std::string& s = std::get<std::string>(v);
-  std::int32_t zahl = 0;
-  const auto [ende, e] = std::from_chars(s.data(), s.data() + s.size(), zahl);
-  if (s.empty() || e != std::errc{} || ende != s.data() + s.size()) {
-    return DatenFehler(FehlerWert, name_ + ": '" + s + "' of column " + std::string(spalte) + " is not an integer");
-  }
-  return zahl;
+  if (const auto zahl = WertAlsZahl(w.value())) return *zahl;
+  return DatenFehler(FehlerWert, name_ + ": '" + std::get<std::string>(w.value()) + "' of column " +
+                                     std::string(spalte) + " is not an integer");
 }
 
 platform::Result<std::string> DataSet::asString(std::string_view spalte) const {
@@ -379,6 +416,9 @@ platform::Result<void> DataSet::post() {
   puffer_.clear();
   zustand_ = Zustand::Lesen;
   geaendert_ = true;
+  neuerStand();
+  zeilenStand_.resize(zeilen_.size(), stand_);
+  zeilenStand_[zeile] = stand_;
   sichtAufbauen(zeile);
   if (afterPost) afterPost(*this);
   return {};
@@ -392,8 +432,11 @@ void DataSet::cancel() {
 platform::Result<void> DataSet::deleteRecord() {
   if (zustand_ != Zustand::Lesen) cancel();
   if (!aktiv_ || cursor_ >= sicht_.size()) return DatenFehler(FehlerDatensatz, name_ + ": there is no current row");
+  if (sicht_[cursor_] < zeilenStand_.size())
+    zeilenStand_.erase(zeilenStand_.begin() + static_cast<std::ptrdiff_t>(sicht_[cursor_]));
   zeilen_.erase(zeilen_.begin() + static_cast<std::ptrdiff_t>(sicht_[cursor_]));
   geaendert_ = true;
+  neuerStand();
   sichtAufbauen(std::nullopt);
   if (afterDelete) afterDelete(*this);
   return {};

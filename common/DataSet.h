@@ -6,6 +6,7 @@
 // client datasets it replaces, a dataset with a file name writes itself to
 // that file when it is closed with changes not yet saved. There is no change
 // log: every post is final.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -54,6 +55,14 @@ class DataSet {
   platform::Result<void> close();
   // True when rows changed since the last load or save.
   bool geaendert() const { return geaendert_; }
+  // A stamp that changes with every change of the rows (create, load, post,
+  // delete, close) and is unique in the process: a reader that keeps data
+  // derived from the rows compares it to know whether to read them again.
+  std::uint64_t stand() const { return stand_; }
+  // The stamp of the change that last wrote the current row (its load, or
+  // the post that made or edited it); 0 without a current row. A reader
+  // that kept the rows in view order reads again only the newer ones.
+  std::uint64_t zeilenStand() const;
 
   void setFilter(Filter filter);
   const Filter& filter() const { return filter_; }
@@ -81,6 +90,12 @@ class DataSet {
   platform::Result<std::int32_t> asInteger(std::string_view spalte) const;
   platform::Result<std::string> asString(std::string_view spalte) const;
   platform::Result<bool> asBoolean(std::string_view spalte) const;
+  // For passes over many rows: a column's index (without case) once, then
+  // the current row's cells by that index, read as asInteger and asString
+  // read them (nullopt where those give an error).
+  std::optional<std::size_t> spalte(std::string_view name) const { return spaltenIndex(name); }
+  std::optional<std::int32_t> zahlAn(std::size_t spalte) const;
+  std::optional<std::string> textAn(std::size_t spalte) const;
 
   platform::Result<void> insert();
   platform::Result<void> edit();
@@ -113,6 +128,7 @@ class DataSet {
   void inhaltUebernehmen(DatenpaketInhalt inhalt);
   DatenpaketInhalt inhalt() const;
   const Zeile* aktuelleZeile() const;
+  void neuerStand();
 
   std::string name_;
   std::vector<FeldDef> definition_;
@@ -121,7 +137,9 @@ class DataSet {
   std::filesystem::path datei_;
   bool aktiv_ = false;
   bool geaendert_ = false;
+  std::uint64_t stand_ = 0;
   std::vector<Zeile> zeilen_;
+  std::vector<std::uint64_t> zeilenStand_;  // per row, as zeilen_
   std::vector<std::pair<std::string, std::string>> params_;
   std::int32_t autoinc_ = 1;
   Filter filter_;

@@ -284,6 +284,21 @@ void cBlockZeiten::Laden() {
   zeileLesen(d);
 }
 
+ZyklusFlags ZyklusLesen(std::string_view zyklus) {
+  ZyklusFlags f;
+  if (zyklus == "-1") {
+    f.Wiederholen = true;
+    return f;
+  }
+  f.StartClipende = zifferIst(zyklus, 2, '1');
+  f.StartBlockende = zifferIst(zyklus, 3, '1');
+  f.Zufall = zifferIst(zyklus, 4, '1');
+  f.Wiederholen = zifferIst(zyklus, 5, '1');
+  f.Audiokanal = Ziffern(zyklus, 6, 6).value_or(0);
+  f.AudioGesetzt = f.Audiokanal > 0;
+  return f;
+}
+
 void cBlockZeiten::zeileLesen(TabellenDaten& d) {
   ID = zugriff::WertOder(d.asInteger("ID"), 0);
   BlockID = zugriff::WertOder(d.asInteger("BlockID"), 0);
@@ -297,21 +312,13 @@ void cBlockZeiten::zeileLesen(TabellenDaten& d) {
   Zeit = zugriff::WertOder(d.asInteger("Zeit"), Zeit);
   ZeitText = FramesInZeit(Zeit, 25);
 
-  StartClipende = StartBlockende = Zufall = false;
-  Wiederholen = 0;
-  AudioGesetzt = false;
-  Audiokanal = 0;
-  const std::string zyklus = zugriff::WertOder(d.asString("Zyklus"), std::string());
-  if (zyklus != "-1") {
-    StartClipende = zifferIst(zyklus, 2, '1');
-    StartBlockende = zifferIst(zyklus, 3, '1');
-    Zufall = zifferIst(zyklus, 4, '1');
-    if (zifferIst(zyklus, 5, '1')) Wiederholen = -1;
-    Audiokanal = Ziffern(zyklus, 6, 6).value_or(0);
-    AudioGesetzt = Audiokanal > 0;
-  } else {
-    Wiederholen = -1;
-  }
+  const ZyklusFlags zyklus = ZyklusLesen(zugriff::WertOder(d.asString("Zyklus"), std::string()));
+  StartClipende = zyklus.StartClipende;
+  StartBlockende = zyklus.StartBlockende;
+  Zufall = zyklus.Zufall;
+  Wiederholen = zyklus.Wiederholen ? -1 : 0;
+  AudioGesetzt = zyklus.AudioGesetzt;
+  Audiokanal = zyklus.Audiokanal;
   ScriptID = zugriff::WertOder(d.asInteger("ScriptID"), 0);
 }
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/DatenFilter.h"
@@ -61,6 +62,18 @@ class cBlock {
   // The Eigenschaften digit string of the members.
   std::string EigenschaftenText() const;
 };
+
+// The flags a plan entry keeps in its "Zyklus" digits ("-1": repeats, no
+// other flag).
+struct ZyklusFlags {
+  bool StartClipende = false;
+  bool StartBlockende = false;
+  bool Zufall = false;
+  bool Wiederholen = false;
+  bool AudioGesetzt = false;
+  std::int32_t Audiokanal = 0;
+};
+ZyklusFlags ZyklusLesen(std::string_view zyklus);
 
 class cBlockZeiten {
  public:

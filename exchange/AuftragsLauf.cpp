@@ -652,11 +652,19 @@ void AuftragsLauf::DateiSendenEnde(std::int32_t nummer, bool nrGueltig, bool vor
 
 void AuftragsLauf::DateiAktualisieren(std::int32_t nummer, bool typGeaendert) {
   common::cDaten daten;
+  const common::TAktuellerBlock& laufend = Plan().LaufenderBlock;
+  std::int32_t differenz = 0;
   if (daten.LadenDatenID(nummer) && (daten.Video || typGeaendert)) {
+    const std::int32_t dauerVorher = laufend.Dauer;
     ZeitenNachUmbenennenAktualisieren(nummer, typGeaendert);
+    if (!laufend.Daten.empty()) differenz = laufend.Dauer - dauerVorher;
   }
   Rufen(Dienste().KatalogGeaendert, "KatalogGeaendert");
   Rufen(Dienste().TagNeuZeichnen, "TagNeuZeichnen", 0);
+  // The running block's list got the item's new length: what today's plan
+  // shows after the device time moves by the difference.
+  if (differenz != 0)
+    Rufen(Dienste().TagesplanVerschieben, "TagesplanVerschieben", common::GeraeteZeitInFrames(), differenz);
 }
 
 void AuftragsLauf::btnAbbrechenClick() {

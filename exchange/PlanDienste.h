@@ -55,6 +55,10 @@ struct PlanDienste {
   std::function<void(std::int32_t tag)> TagNeuZeichnen;
   // Refreshes the plan grid and the play status.
   std::function<void()> PlanUndStatusAktualisieren;
+  // Filled by the week plan model: the running block's items changed their
+  // length by differenz frames, so today's plan cells that start after ab
+  // (device time of day, frames) move by that much until the next rebuild.
+  std::function<void(std::int32_t ab, std::int32_t differenz)> TagesplanVerschieben;
   // Publishes the manual start being sent: its plan entry, audio number,
   // start time (frames) and day (yyyymmdd); it is not running yet.
   std::function<void(std::int32_t id, std::int32_t audio, std::int32_t beginn, std::int32_t datum)>

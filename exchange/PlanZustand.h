@@ -80,6 +80,9 @@ struct PlanZustand {
   common::TAktuellerBlock AktuellerBlock;
   common::TAktuellerBlock ManuellerBlock;
   common::TAktuellerBlock AnstehenderBlock;
+  // The weekday (1..7) the running manual start began on, kept with
+  // ManuellerBlock by the helper line's upkeep; 0: none, taken as today.
+  std::int32_t ManuellerBlockTag = 0;
 
   // The script number the device reports for the manual start queue;
   // 0 stands for no plan entry (the autostart block).

@@ -19,6 +19,7 @@
 #include "exchange/Verbinden.h"
 #include "planner/weekplan/SendelisteAnbindung.h"
 #include "planner/weekplan/WochenplanTabellen.h"
+#include "planner/weekplan/WochenplanDienste.h"
 #include "exchange/NichtVerdrahtet.h"
 #include "exchange/PlanDienste.h"
 #include "exchange/Senden.h"
@@ -178,6 +179,9 @@ bool Anwendung::formenErzeugen(QString& fehler)
     exchange::SitzungStarten(m_datenForm.get());
     // The catalogue window right after the data form.
     m_katalog = KatalogVerdrahten(*m_hauptfenster, m_programmOrdner);
+    // The catalogue and the settings reach the week plan model's days,
+    // selection, helper line and day grids through the main window's hooks.
+    planner::weekplan::WochenplanDiensteVerdrahten(planner::weekplan::WochenplanModell());
 
     m_info = std::make_unique<ui::TInfo>("/proc/self/exe", [](int nr) { return texts::GetTextSprache(nr); });
     m_info->edtPfad->setText(QString::fromStdString(pfad.Pfad));

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "planner/TagesRaster.h"
+
 namespace kavro::planner::weekplan {
 
 inline constexpr int iSpaltenAnzahl = 8;  // day columns; column 8 is today's weekday a week ahead
@@ -29,42 +31,40 @@ inline constexpr std::int32_t kFramesProWoche = 7 * kFramesProTag;
 
 struct TagesGrid;
 
-// One row of a day grid (fields as the plan code names them).
-class TTabellenObject {
+// One row of a day grid (fields as the plan code names them). The fields
+// that resizing a block's cells in place reads and writes (start, duration,
+// end, height, text and the row kinds) come from the catalogue's view of a
+// day cell, so the catalogue works on these objects directly.
+class TTabellenObject : public planner::TagesZelle {
  public:
+  TTabellenObject() { BlockID = -2; }  // -2 for the top row and fillers
+
+  // From TagesZelle: BlockID, ID (plan entry; 0 top row and fillers; -1
+  // running manual start without entry), HauptBlockID, Tag (weekday of the
+  // column the row is shown in), SenderID, Zeit (start in frames), iDauer
+  // (frames as shown, -1 endless), iDauerOriginal (frames as loaded from
+  // the block), iEnde (frames, may lie beyond midnight), iHoehe (height as
+  // computed), iWiederholen (-1 repeats or endless), Text, bLaeuft,
+  // bUnterblock (chained entry under its main entry), bNurName,
+  // bUeberschnitten (the next block starts before this one ends) and
+  // bFortsetzung (the row of a block running in from an earlier day).
   bool bInaktiv = false;         // not an editable plan entry (manual start, now playing)
-  std::int32_t BlockID = -2;     // -2 for the top row and fillers
-  std::int32_t ID = 0;           // plan entry; 0 top row and fillers; -1 running manual start without entry
   std::int32_t iFarbe = -1;      // background, -1 = the day colour
-  bool bUeberschnitten = false;  // the next block starts before this one ends
   std::int32_t iSchriftFarbe = 0;
-  std::int32_t iHoehe = 0;  // height as computed
-  std::string Text;
   std::string Name;
   std::string sZeit;  // "hh:nn"
-  std::int32_t iEnde = 0;            // frames, may lie beyond midnight
-  std::int32_t iDauer = 0;           // frames as shown, -1 endless
-  std::int32_t iDauerOriginal = 0;   // frames as loaded from the block
   std::string sDauer;                // "hh:nn:ss"
   std::int32_t Zeile = 0;
-  std::int32_t HauptBlockID = 0;
-  std::int32_t Tag = 0;  // weekday of the column the row is shown in
-  std::int32_t SenderID = 0;
   bool bMarkiert = false;
-  std::int32_t Zeit = 0;  // start in frames
-  bool bLaeuft = false;
   bool bFolgetag = false;    // the chain runs past midnight
-  bool bUnterblock = false;  // chained entry under its main entry
   std::int32_t iGridZeile = 0;  // row index; -1 for the top row
   std::int32_t iSortierung = 0;  // Tag x 10,000,000 + Zeit
   std::weak_ptr<TagesGrid> oGrid;
-  std::int32_t iWiederholen = 0;  // -1 repeats or endless
   bool bZufall = false;
   bool bNachClipende = false;
   bool bNachBlockende = false;
   bool bHilfslinienObjekt = false;
   bool bNaechsteWoche = false;  // row of column 8
-  bool bNurName = false;
   bool bLeer = false;  // filler
   bool bEndlos = false;
   bool bAudio = false;

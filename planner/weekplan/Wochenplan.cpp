@@ -1,12 +1,15 @@
 #include "planner/weekplan/Wochenplan.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <exception>
+#include <optional>
 #include <utility>
 
 #include "common/Log.h"
 #include "common/PlanZeitRechnung.h"
 #include "common/Textfunktionen.h"
+#include "common/Zeitfunktionen.h"
 #include "common/texts/Sprache.h"
 #include "exchange/NichtVerdrahtet.h"
 #include "exchange/PlanZustand.h"
@@ -23,6 +26,16 @@ constexpr int kTextWochenplanGeaendert = 1281;  // "Änderungen im Wochenplan wu
 std::int32_t Folgetag(std::int32_t tag) { return tag >= 7 ? 1 : tag + 1; }
 std::int32_t Vortag(std::int32_t tag) { return tag <= 1 ? 7 : tag - 1; }
 
+// The display text of a block row from its name and start text.
+void TextSetzen(TTabellenObject& o) {
+  if (o.bNurName)
+    o.Text = o.Name;
+  else if (o.bUnterblock)
+    o.Text = "<< \"" + o.Name + "\"";
+  else
+    o.Text = o.sZeit + " \"" + o.Name + "\"";
+}
+
 bool TagHatEintrag(const WochenplanEingaben& e, std::int32_t tag, std::int32_t senderID, std::int32_t ausser) {
   for (const Planeintrag& p : e.Eintraege)
     if (p.Hauptblock() && p.Tag == tag && p.SenderID == senderID && p.Farbe >= 0 && p.ID != ausser) return true;
@@ -31,12 +44,58 @@ bool TagHatEintrag(const WochenplanEingaben& e, std::int32_t tag, std::int32_t s
 
 }  // namespace
 
+struct Wochenplan::Gelesen {
+  std::vector<std::uint64_t> stand;
+  WochenplanEingaben e;
+  std::unique_ptr<WochenplanBau> bau;  // over e
+};
+
 Wochenplan::Wochenplan(WochenplanQuellen quellen) : q_(std::move(quellen)) {}
+Wochenplan::~Wochenplan() = default;
+Wochenplan::Wochenplan(Wochenplan&&) noexcept = default;
+Wochenplan& Wochenplan::operator=(Wochenplan&&) noexcept = default;
+
+bool Wochenplan::Haltbar() const { return q_.Stand && q_.Lage && q_.PlanLesen; }
+bool Wochenplan::Lesbar() const { return Haltbar() || q_.Eingaben; }
+
+Wochenplan::Gelesen& Wochenplan::Lesen(bool neu) {
+  if (!Haltbar()) {
+    auto g = std::make_unique<Gelesen>();
+    g->e = q_.Eingaben();
+    g->bau = std::make_unique<WochenplanBau>(g->e);
+    gelesen_ = std::move(g);
+    return *gelesen_;
+  }
+  WochenplanEingaben lage = q_.Lage();
+  if (!neu && gelesen_ && gelesen_->e.SenderID == lage.SenderID && gelesen_->stand == q_.Stand()) {
+    // Moving the containers back keeps their elements where they are, so
+    // the builder's indexes over them stay valid.
+    lage.Eintraege = std::move(gelesen_->e.Eintraege);
+    lage.Bloecke = std::move(gelesen_->e.Bloecke);
+    gelesen_->e = std::move(lage);
+    gelesen_->bau->Auffrischen();
+    return *gelesen_;
+  }
+  auto g = std::make_unique<Gelesen>();
+  g->e = std::move(lage);
+  // What was read last time goes along: the reader brings it up to date.
+  if (gelesen_ && !neu) {
+    g->e.Eintraege = std::move(gelesen_->e.Eintraege);
+    g->e.Bloecke = std::move(gelesen_->e.Bloecke);
+  }
+  gelesen_.reset();
+  q_.PlanLesen(g->e);
+  // Taken after the reading: reading may reorder a table's view.
+  g->stand = q_.Stand();
+  g->bau = std::make_unique<WochenplanBau>(g->e);
+  gelesen_ = std::move(g);
+  return *gelesen_;
+}
 
 void Wochenplan::TagesGridsFreigeben() { Grids.clear(); }
 
 void Wochenplan::WochenplanLaden(bool bNeu, int iTagAnz, bool planGeaendert) {
-  if (!q_.Darf || !q_.Darf() || !q_.Eingaben) return;
+  if (!q_.Darf || !q_.Darf() || !Lesbar()) return;
   if (Grids.empty()) bNeu = true;
   if (iTagAnz > iSpaltenAnzahl || iTagAnz < 0) iTagAnz = 0;
   exchange::PlanZustand& plan = exchange::Plan();
@@ -47,8 +106,11 @@ void Wochenplan::WochenplanLaden(bool bNeu, int iTagAnz, bool planGeaendert) {
     plan.PlaySCRVeraltetSetzen(texts::GetTextSprache(kTextWochenplanGeaendert));
   }
   try {
-    WochenplanEingaben e = q_.Eingaben();
+    Gelesen& gelesen = Lesen(bNeu);
+    WochenplanEingaben& e = gelesen.e;
+    WochenplanBau& bau = *gelesen.bau;
     farbeHintergrund_ = e.Farben.FarbeHintergrund;
+    heuteTag_ = e.HeuteTag;
     if (bNeu) {
       SelektierteObjekte.clear();
       KopierteObjekte.clear();
@@ -58,7 +120,6 @@ void Wochenplan::WochenplanLaden(bool bNeu, int iTagAnz, bool planGeaendert) {
     }
     e.SelektierteObjekte = SelektierteObjekte;
     e.EingefuegteBlockzeiten = EingefuegteBlockzeiten;
-    WochenplanBau bau(e);
     std::vector<int> spalten;
     if (bNeu || iTagAnz == 0) {
       for (int s = 1; s <= iSpaltenAnzahl; ++s) spalten.push_back(s);
@@ -100,9 +161,10 @@ void Wochenplan::BlockArrayZeichnen() {
 }
 
 std::int32_t Wochenplan::BlockzeitTageMerken(std::int32_t id, bool erzwingen) {
-  if (!q_.Eingaben) return 0;
-  WochenplanEingaben e = q_.Eingaben();
-  WochenplanBau bau(e);
+  if (!Lesbar()) return 0;
+  Gelesen& gelesen = Lesen(false);
+  const WochenplanEingaben& e = gelesen.e;
+  const WochenplanBau& bau = *gelesen.bau;
   if (id == -1) {
     // The running manual start without a plan entry: every day up to the
     // next entry of the plan.
@@ -196,12 +258,7 @@ void Wochenplan::BlockAnzeigeAktualisieren(std::int32_t blockID, const BlockAnga
       if (!z.Objekt || z.Objekt->BlockID != blockID || z.Objekt->bLeer) continue;
       TTabellenObject& o = *z.Objekt;
       o.Name = block.Name;
-      if (o.bNurName)
-        o.Text = o.Name;
-      else if (o.bUnterblock)
-        o.Text = "<< \"" + o.Name + "\"";
-      else
-        o.Text = o.sZeit + " \"" + o.Name + "\"";
+      TextSetzen(o);
       if (audio) {
         o.bAudio = audioGesetzt;
         o.iAudio = audioNr;
@@ -210,6 +267,111 @@ void Wochenplan::BlockAnzeigeAktualisieren(std::int32_t blockID, const BlockAnga
       o.iSchriftFarbe = static_cast<std::int32_t>(common::SchriftFarbeFuerHintergrund(
           static_cast<std::uint32_t>(block.Farbe < 0 ? farbeHintergrund_ : block.Farbe)));
     }
+  }
+}
+
+}  // namespace kavro::planner::weekplan
+
+namespace kavro::planner::weekplan {
+
+void Wochenplan::SelektionEntfernen(std::int32_t id) {
+  std::erase_if(SelektierteObjekte, [id](const TabellenObjekt& o) { return !o || o->ID == id; });
+}
+
+void Wochenplan::HilfslinieBlockEntfernen(std::int32_t blockID) {
+  std::erase_if(HilfslinienObjekte, [blockID](const TabellenObjekt& o) { return !o || o->BlockID == blockID; });
+}
+
+std::int32_t Wochenplan::EintragZumScript(std::int32_t scriptNr) {
+  constexpr std::int32_t kHandstart = 0xFFFF;
+  if (scriptNr == 0 || scriptNr == kHandstart || !Lesbar()) return 0;
+  const WochenplanEingaben& e = Lesen(false).e;
+  for (const Planeintrag& p : e.Eintraege)
+    if (p.Hauptblock() && p.SenderID == e.SenderID && (e.ScriptIDAbFirmware ? p.ScriptID : p.ID) == scriptNr)
+      return p.ID;
+  return 0;
+}
+
+namespace {
+
+bool Gueltig(const AGrids& grids, int raster) {
+  return raster >= 0 && static_cast<std::size_t>(raster) < grids.size() && grids[static_cast<std::size_t>(raster)];
+}
+
+}  // namespace
+
+int Wochenplan::RasterAnzahl() const { return static_cast<int>(Grids.size()); }
+
+std::int32_t Wochenplan::RasterTag(int raster) const {
+  return Gueltig(Grids, raster) ? Grids[static_cast<std::size_t>(raster)]->Tag : 0;
+}
+
+int Wochenplan::ZeilenAnzahl(int raster) const {
+  return Gueltig(Grids, raster) ? static_cast<int>(Grids[static_cast<std::size_t>(raster)]->Zeilen.size()) : 0;
+}
+
+planner::TagesZelle* Wochenplan::Zelle(int raster, int zeile) {
+  if (!Gueltig(Grids, raster) || zeile < 0 || zeile >= ZeilenAnzahl(raster)) return nullptr;
+  return Grids[static_cast<std::size_t>(raster)]->Zeilen[static_cast<std::size_t>(zeile)].Objekt.get();
+}
+
+void Wochenplan::ZeilenHoeheSetzen(int raster, int zeile, std::int32_t pixel) {
+  if (!Gueltig(Grids, raster) || zeile < 0 || zeile >= ZeilenAnzahl(raster)) return;
+  Grids[static_cast<std::size_t>(raster)]->Zeilen[static_cast<std::size_t>(zeile)].Hoehe = pixel <= 0 ? -1 : pixel - 1;
+}
+
+void Wochenplan::Neuzeichnen(int raster) {
+  if (GridNeuzeichnen) GridNeuzeichnen(raster);
+}
+
+int Wochenplan::HilfslinienAnzahl() const { return static_cast<int>(HilfslinienObjekte.size()); }
+
+planner::TagesZelle* Wochenplan::Hilfslinienobjekt(int index) {
+  if (index < 0 || index >= HilfslinienAnzahl()) return nullptr;
+  return HilfslinienObjekte[static_cast<std::size_t>(index)].get();
+}
+
+void Wochenplan::HilfslinienBoxHoeheSetzen(int index, std::int32_t pixel) {
+  if (index < 0 || index >= HilfslinienAnzahl()) return;
+  if (auto& o = HilfslinienObjekte[static_cast<std::size_t>(index)]) o->iHoehe = pixel;
+  if (HilfslinienBoxHoehe) HilfslinienBoxHoehe(index, pixel);
+}
+
+}  // namespace kavro::planner::weekplan
+
+namespace kavro::planner::weekplan {
+
+void Wochenplan::TagesplanVerschieben(std::int32_t ab, std::int32_t differenz) {
+  if (differenz == 0) return;
+  const std::int32_t heute = heuteTag_;
+  for (std::size_t g = 0; g < Grids.size() && g + 1 < static_cast<std::size_t>(iSpaltenAnzahl); ++g) {
+    const auto& grid = Grids[g];
+    if (!grid || grid->Tag != heute) continue;
+    std::optional<std::size_t> erste;
+    for (std::size_t i = 1; i < grid->Zeilen.size(); ++i) {
+      TTabellenObject& o = *grid->Zeilen[i].Objekt;
+      if (o.bLeer || o.Text.empty() || o.bFortsetzung || o.Zeit <= ab) continue;
+      if (!erste) erste = i;
+      o.Zeit += differenz;
+      o.iEnde += differenz;
+      o.iSortierung = o.Tag * 10000000 + o.Zeit;
+      if (!o.bUnterblock) {
+        o.sZeit = common::SekundenInZeitFormat(std::max(o.Zeit, 0) / 25, "hh:mm");
+        TextSetzen(o);
+      }
+    }
+    if (!erste) continue;
+    // The rows keep their heights; the one before the first moved row takes
+    // the shift in pixels, the last row gives it back.
+    const std::int32_t pixel = common::FramesInPixel(std::abs(differenz)) * (differenz < 0 ? -1 : 1);
+    const auto belegtAendern = [&](std::size_t i, std::int32_t um) {
+      std::int32_t& h = grid->Zeilen[i].Hoehe;
+      const std::int32_t belegt = std::max(TagesGrid::Belegt(h) + um, 0);
+      h = belegt <= 0 ? -1 : belegt - 1;
+    };
+    belegtAendern(*erste - 1, pixel);
+    belegtAendern(grid->Zeilen.size() - 1, -pixel);
+    Neuzeichnen(static_cast<int>(g));
   }
 }
 

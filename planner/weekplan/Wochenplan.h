@@ -7,9 +7,11 @@
 // undo rebuild everything (WochenplanLaden with bNeu).
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "planner/TagesRaster.h"
 #include "planner/weekplan/TagesGrid.h"
 #include "planner/weekplan/WochenplanEingaben.h"
 
@@ -30,11 +32,26 @@ struct WochenplanQuellen {
   // The ends a build found for the playing block and the running manual
   // start, and the selection it extended, go back to their owners.
   std::function<void(const WochenplanEingaben&)> Zurueck;
+
+  // Optional, for large plans: the change stamps of the tables the entries
+  // and blocks come from (Stand), the inputs without them (Lage) and the
+  // entries and blocks read into those (PlanLesen). With all three set the
+  // model keeps the entries, blocks and its indexes over them while the
+  // stamps and the chosen week plan stay, and reads them again only when
+  // one changed; a full rebuild (bNeu) always reads them again.
+  std::function<std::vector<std::uint64_t>()> Stand;
+  std::function<WochenplanEingaben()> Lage;
+  std::function<void(WochenplanEingaben&)> PlanLesen;
 };
 
-class Wochenplan {
+// The model is also the day grids as the catalogue resizes them in place
+// (TagesRaster): grid index = column - 1, the cells are the rows' objects.
+class Wochenplan : public planner::TagesRaster {
  public:
   explicit Wochenplan(WochenplanQuellen quellen);
+  ~Wochenplan();
+  Wochenplan(Wochenplan&&) noexcept;
+  Wochenplan& operator=(Wochenplan&&) noexcept;
 
   // Builds the day grids: bNeu all eight anew; otherwise in place, every
   // column (iTagAnz 0 or above 8) or column iTagAnz (1..8). Rebuilding
@@ -57,6 +74,37 @@ class Wochenplan {
                                  std::int32_t audioNr);
   // Drops every grid with the cells only it still holds.
   void TagesGridsFreigeben();
+  // Drops a plan entry's cells from the selection.
+  void SelektionEntfernen(std::int32_t id);
+  // Drops a block's objects from the helper line.
+  void HilfslinieBlockEntfernen(std::int32_t blockID);
+  // Moves today's cells that start after ab (frames since midnight) by
+  // differenz frames: their start, end, time text and the pixels of the row
+  // before the first of them, so they stay at their time's height; the
+  // last row gives the pixels back. The next rebuild lays the day out
+  // from the tables again.
+  void TagesplanVerschieben(std::int32_t ab, std::int32_t differenz);
+  // The plan entry (ID) of the chosen week plan's main entry that a play
+  // script number names (its ScriptID, or ID on older firmware); 0 for none,
+  // for 0 and for the manual queue.
+  std::int32_t EintragZumScript(std::int32_t scriptNr);
+
+  // TagesRaster. A row height is in the plan's pixel scale: the pixels the
+  // row takes up with its grid line, as the builder gives them (0: hidden).
+  int RasterAnzahl() const override;
+  std::int32_t RasterTag(int raster) const override;
+  int ZeilenAnzahl(int raster) const override;
+  planner::TagesZelle* Zelle(int raster, int zeile) override;
+  void ZeilenHoeheSetzen(int raster, int zeile, std::int32_t pixel) override;
+  void Neuzeichnen(int raster) override;
+  int HilfslinienAnzahl() const override;
+  planner::TagesZelle* Hilfslinienobjekt(int index) override;
+  void HilfslinienBoxHoeheSetzen(int index, std::int32_t pixel) override;
+
+  // Set by the window: repaint grid index i, and give helper-line box i a
+  // height; the model itself keeps only the numbers.
+  std::function<void(int grid)> GridNeuzeichnen;
+  std::function<void(int index, std::int32_t pixel)> HilfslinienBoxHoehe;
 
   AGrids Grids;  // AGrids: index = column - 1
   ZeichnenListe Liste;
@@ -70,8 +118,17 @@ class Wochenplan {
   std::vector<int> Gebaut;
 
  private:
+  struct Gelesen;
+  // The inputs of a build with the builder over them: the kept ones with
+  // the rest read again, or everything read anew (neu, or a stamp changed).
+  Gelesen& Lesen(bool neu);
+  bool Haltbar() const;  // the hooks for keeping the entries are set
+  bool Lesbar() const;
+
   WochenplanQuellen q_;
+  std::unique_ptr<Gelesen> gelesen_;
   std::int32_t farbeHintergrund_ = 0xFFFFFF;
+  std::int32_t heuteTag_ = 0;  // today's weekday at the last build
 };
 
 }  // namespace kavro::planner::weekplan

@@ -27,18 +27,32 @@ std::int32_t Kontrast(std::int32_t farbe) {
 }  // namespace
 
 WochenplanBau::WochenplanBau(WochenplanEingaben& eingaben) : e_(eingaben) {
-  common::Wochenplanraster().Zoom = e_.Zoom < 1 ? 1 : e_.Zoom;
   for (std::size_t i = 0; i < e_.Eintraege.size(); ++i) nachID_.emplace(e_.Eintraege[i].ID, i);
   for (const Planeintrag& p : e_.Eintraege)
     termine_.push_back({p.ID, p.BlockID, p.Tag, p.Zeit, p.Farbe, p.HauptBlockID, p.SenderID, p.Wiederholen});
   std::stable_sort(termine_.begin(), termine_.end(), [](const auto& a, const auto& b) {
     return std::tie(a.Tag, a.Zeit) < std::tie(b.Tag, b.Zeit);
   });
-  heuteZahl_ = exchange::DatumAlsZahl(e_.Heute);
   for (const Planeintrag& p : e_.Eintraege)
     if (!p.Hauptblock() && p.HauptBlockID != p.ID) ketten_[p.HauptBlockID].push_back(&p);
   for (auto& [id, kette] : ketten_)
     std::stable_sort(kette.begin(), kette.end(), [](const auto* a, const auto* b) { return a->Zeile < b->Zeile; });
+  Auffrischen();
+}
+
+void WochenplanBau::Auffrischen() {
+  common::Wochenplanraster().Zoom = e_.Zoom < 1 ? 1 : e_.Zoom;
+  heuteZahl_ = exchange::DatumAlsZahl(e_.Heute);
+  if (tagHauptSender_ == e_.SenderID) return;
+  tagHauptSender_ = e_.SenderID;
+  for (auto& liste : tagHaupt_) liste.clear();
+  for (const Planeintrag& p : e_.Eintraege)
+    if (p.Hauptblock() && p.SenderID == e_.SenderID && p.Tag >= 1 && p.Tag <= 7)
+      tagHaupt_[static_cast<std::size_t>(p.Tag)].push_back(&p);
+  senderTermine_.clear();
+  for (const exchange::PlanTermin& t : termine_)
+    if (t.SenderID == e_.SenderID && t.Farbe >= 0 && t.HauptBlockID >= 0 && t.Tag >= 1 && t.Tag <= 7)
+      senderTermine_.push_back(t);
 }
 
 std::int32_t WochenplanBau::SpaltenTag(int spalte) const { return spalte >= iSpaltenAnzahl ? e_.HeuteTag : spalte; }
@@ -87,7 +101,16 @@ std::int32_t WochenplanBau::KettenDauer(const Planeintrag& haupt) const {
 }
 
 std::optional<exchange::PlanTermin> WochenplanBau::Naechster(std::int32_t tag, std::int32_t zeit) const {
-  return exchange::NaechsteBlockZeit(termine_, tag, zeit, e_.SenderID, e_.Heute);
+  if (tag < 1 || tag > 7) return exchange::NaechsteBlockZeit(termine_, tag, zeit, e_.SenderID, e_.Heute);
+  // The same answer as the search over the whole plan, found without
+  // walking it: the chosen plan's entries ordered by day and time, read
+  // round the week from the first one after (tag, zeit).
+  if (senderTermine_.empty()) return std::nullopt;
+  const auto ab = std::lower_bound(senderTermine_.begin(), senderTermine_.end(), std::pair{tag, zeit},
+                                   [](const exchange::PlanTermin& t, const std::pair<std::int32_t, std::int32_t>& s) {
+                                     return std::tie(t.Tag, t.Zeit) <= std::tie(s.first, s.second);
+                                   });
+  return ab == senderTermine_.end() ? senderTermine_.front() : *ab;
 }
 
 std::int32_t WochenplanBau::Position(std::int32_t frames) const {
@@ -99,7 +122,9 @@ std::int32_t WochenplanBau::Position(std::int32_t frames) const {
 std::int32_t WochenplanBau::Belegt(std::size_t zeile) const { return TagesGrid::Belegt(grid_->Zeilen[zeile].Hoehe); }
 
 void WochenplanBau::BelegtSetzen(std::size_t zeile, std::int32_t belegt) {
+  gesamt_ -= Belegt(zeile);
   grid_->Zeilen[zeile].Hoehe = belegt <= 0 ? -1 : belegt - 1;
+  gesamt_ += Belegt(zeile);
 }
 
 void WochenplanBau::Anhaengen(const TabellenObjekt& objekt, std::int32_t belegt) {
@@ -107,7 +132,7 @@ void WochenplanBau::Anhaengen(const TabellenObjekt& objekt, std::int32_t belegt)
   objekt->oGrid = grid_;
   objekt->iGrid = grid_->Index;
   if (acht_) objekt->bNaechsteWoche = true;
-  grid_->Zeilen.push_back({0, objekt});
+  grid_->Zeilen.push_back({-1, objekt});
   BelegtSetzen(grid_->Zeilen.size() - 1, belegt);
 }
 
@@ -272,9 +297,9 @@ std::optional<WochenplanBau::Hinein> WochenplanBau::Rueckblick(bool& beendet) co
 
   for (const auto& pass : paesse) {
     std::vector<const Planeintrag*> kandidaten;
-    for (const Planeintrag& p : e_.Eintraege)
-      if (p.Hauptblock() && p.SenderID == e_.SenderID && p.Farbe >= 0 && p.Tag > 0 && p.HauptBlockID >= 0 && pass(p))
-        kandidaten.push_back(&p);
+    for (const auto& liste : tagHaupt_)
+      for (const Planeintrag* p : liste)
+        if (p->Farbe >= 0 && p->HauptBlockID >= 0 && pass(*p)) kandidaten.push_back(p);
     std::stable_sort(kandidaten.begin(), kandidaten.end(), [](const auto* a, const auto* b) {
       return std::tie(a->Tag, a->Zeit) > std::tie(b->Tag, b->Zeit);
     });
@@ -333,6 +358,7 @@ bool WochenplanBau::HineinSetzen(const Hinein& h, std::optional<std::int32_t> bi
   }
   o->Text = o->Name;
   o->bNurName = true;
+  o->bFortsetzung = true;
   o->Tag = L_;
   std::int32_t ziel = grenze;
   if (!wiederholt && endeImTag < kTag) ziel = std::min(grenze, Position(static_cast<std::int32_t>(endeImTag)));
@@ -464,6 +490,7 @@ void WochenplanBau::SpalteBauen(const std::shared_ptr<TagesGrid>& grid, int spal
   datum_ = exchange::DatumAlsZahl(SpaltenDatum(spalte));
   grid_->Tag = L_;
   grid_->Leeren();
+  gesamt_ = 0;
 
   auto kopf = std::make_shared<TTabellenObject>();
   kopf->BlockID = -2;
@@ -499,12 +526,12 @@ void WochenplanBau::SpalteBauen(const std::shared_ptr<TagesGrid>& grid, int spal
 
   // The day's main entries.
   std::vector<const Planeintrag*> tag;
-  for (const Planeintrag& p : e_.Eintraege) {
-    if (!p.Hauptblock() || p.Tag != L_ || p.SenderID != e_.SenderID || p.Farbe < 0 || p.HauptBlockID < 0) continue;
-    if (p.Farbe != 0 && p.Farbe > (heute_ ? heuteZahl_ : datum_)) continue;
-    if (acht_ && p.Zeit > g) continue;
-    if (heute_ && p.Zeit <= g) continue;
-    tag.push_back(&p);
+  for (const Planeintrag* p : tagHaupt_[static_cast<std::size_t>(L_)]) {
+    if (p->Farbe < 0 || p->HauptBlockID < 0) continue;
+    if (p->Farbe != 0 && p->Farbe > (heute_ ? heuteZahl_ : datum_)) continue;
+    if (acht_ && p->Zeit > g) continue;
+    if (heute_ && p->Zeit <= g) continue;
+    tag.push_back(p);
   }
   std::stable_sort(tag.begin(), tag.end(), [](const auto* a, const auto* b) { return a->Zeit < b->Zeit; });
 

@@ -10,6 +10,7 @@
 // Every row's top lies at iKopfHoehe + FramesInPixel(its start): the rows
 // above it add up to exactly that height (a block shorter than two pixels
 // is drawn two pixels high and the next row gives them back).
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -28,6 +29,11 @@ class WochenplanBau {
   // The inputs are read and, where the build finds an end, written back
   // (LaufenderBlock.Ende, ManuellerBlock.Ende, the selection).
   explicit WochenplanBau(WochenplanEingaben& eingaben);
+
+  // The inputs other than the entries and blocks were replaced in place
+  // (clock, zoom, records, chosen week plan): the indexes over the entries
+  // stay, what depends on the rest is taken again.
+  void Auffrischen();
 
   // Weekday of column 1..8 (column 8: today's) and its date.
   std::int32_t SpaltenTag(int spalte) const;
@@ -60,7 +66,7 @@ class WochenplanBau {
   TabellenObjekt Fueller(std::int32_t belegt, std::int32_t farbe);
   void BelegtSetzen(std::size_t zeile, std::int32_t belegt);
   std::int32_t Belegt(std::size_t zeile) const;
-  std::int32_t Gesamt() const { return grid_->GesamtHoehe(); }
+  std::int32_t Gesamt() const { return gesamt_; }
   // Cuts rows from the bottom until the column is ziel high; a main row
   // keeps one pixel when mindestens is set.
   void Kuerzen(std::int32_t ziel, bool mindestens);
@@ -81,10 +87,16 @@ class WochenplanBau {
   std::unordered_map<std::int32_t, std::size_t> nachID_;
   std::unordered_map<std::int32_t, std::vector<const Planeintrag*>> ketten_;  // chained entries by main ID
   std::vector<exchange::PlanTermin> termine_;
+  // The chosen week plan's main entries by weekday (index 1..7), in table order.
+  std::array<std::vector<const Planeintrag*>, 8> tagHaupt_;
+  // Of those the ones the next-entry search may find, by day and time.
+  std::vector<exchange::PlanTermin> senderTermine_;
+  std::optional<std::int32_t> tagHauptSender_;  // the week plan they were taken for
   std::int32_t heuteZahl_ = 0;
 
   // The column being built.
   std::shared_ptr<TagesGrid> grid_;
+  std::int32_t gesamt_ = 0;  // pixels the column's rows take up so far
   int spalte_ = 0;
   std::int32_t L_ = 0;
   std::int32_t datum_ = 0;  // yyyymmdd

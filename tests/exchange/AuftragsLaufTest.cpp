@@ -3,7 +3,11 @@
 // cancel during a conversion, and a device that cannot be reached.
 #include "AuftragsLaufFixture.h"
 
+#include "common/Zeitfunktionen.h"
+#include "common/cDaten.h"
 #include "common/texts/MsgBox.h"
+#include "exchange/PlanDienste.h"
+#include "exchange/PlanZustand.h"
 #include "exchange/Konvertierung.h"
 
 #include <signal.h>
@@ -221,4 +225,46 @@ TEST_F(AuftragsLaufTest, CancelOutsideARunEmptiesTheList) {
   EXPECT_EQ(haken.anzahl("RedaktionsDatenSenden"), 0u);
 }
 }  // namespace
+
+TEST_F(AuftragsLaufTest, AReplacedClipInTheRunningBlockMovesTodaysPlanByTheDifference) {
+  // Clip 300 now lasts 30 s; the block playing lists it after the item
+  // running now with its old 20 s.
+  common::Zustand().GeraeteZeit = common::DatumZeit{std::chrono::local_days{std::chrono::year{2026} / 12 / 16} +
+                                                    std::chrono::hours{10}};
+  const std::int32_t jetzt = common::GeraeteZeitInFrames();
+  common::cDaten clip;
+  clip.Neu = true;
+  clip.DatenID = 300;
+  clip.Name = "Ersetzt";
+  clip.Zeit = 750;
+  clip.Video = true;
+  clip.Speichern();
+  std::vector<std::pair<std::int32_t, std::int32_t>> verschoben;
+  Dienste().TagesplanVerschieben = [&](std::int32_t ab, std::int32_t um) { verschoben.emplace_back(ab, um); };
+
+  common::TAktuellerBlock& b = Plan().LaufenderBlock;
+  b.Beginn = jetzt - 100;
+  b.Daten.resize(2);
+  b.Daten[0].Nr = 20;
+  b.Daten[0].Zeit = 200;
+  b.Daten[0].Beginn = jetzt - 100;
+  b.Daten[0].Ende = jetzt + 100;
+  b.Daten[1].Nr = 300;
+  b.Daten[1].Zeit = 500;
+  b.Daten[1].Beginn = jetzt + 100;
+  b.Daten[1].Ende = jetzt + 600;
+  b.Dauer = 700;
+  lauf->DateiAktualisieren(300, false);
+  EXPECT_EQ(b.Dauer, 950);
+  EXPECT_EQ(verschoben, (std::vector<std::pair<std::int32_t, std::int32_t>>{{jetzt, 250}}));
+
+  // The same length again, or no running list: nothing moves.
+  verschoben.clear();
+  lauf->DateiAktualisieren(300, false);
+  b.Daten.clear();
+  lauf->DateiAktualisieren(300, false);
+  EXPECT_TRUE(verschoben.empty());
+  Dienste().TagesplanVerschieben = nullptr;
+}
+
 }  // namespace kavro::exchange::test

@@ -183,6 +183,50 @@ TEST(DataSetEngine, EinfuegenAendernLoeschen) {
   EXPECT_EQ(d.asInteger("ID").value(), 4);
 }
 
+TEST(DataSetEngine, StempelFolgenJederAenderung) {
+  DataSet d = LeereTabelle(Tabelle::Blockzeit);
+  DataSet andere = LeereTabelle(Tabelle::Blockzeit);
+  EXPECT_NE(d.stand(), andere.stand()) << "stamps are unique across tables";
+  std::vector<std::uint64_t> zeilen;  // stamp of each row after its post
+  for (int i = 0; i < 3; ++i) {
+    const std::uint64_t vorher = d.stand();
+    ASSERT_TRUE(d.insert().ok());
+    ASSERT_TRUE(d.setValue("Tag", Wert{i + 1}).ok());
+    EXPECT_EQ(d.stand(), vorher) << "an unposted edit changes nothing";
+    ASSERT_TRUE(d.post().ok());
+    EXPECT_GT(d.stand(), vorher);
+    EXPECT_EQ(d.zeilenStand(), d.stand());
+    zeilen.push_back(d.stand());
+  }
+  const auto zeilenStaende = [&] {
+    std::vector<std::uint64_t> s;
+    for (d.first(); !d.eof(); d.next()) s.push_back(d.zeilenStand());
+    return s;
+  };
+  EXPECT_EQ(zeilenStaende(), zeilen);
+  // An edit renews only its row; the cells read by index as by name.
+  d.first();
+  d.next();
+  ASSERT_TRUE(d.edit().ok());
+  ASSERT_TRUE(d.setValue("Zeit", Wert{1500}).ok());
+  ASSERT_TRUE(d.post().ok());
+  zeilen[1] = d.stand();
+  EXPECT_EQ(zeilenStaende(), zeilen);
+  d.first();
+  d.next();
+  EXPECT_EQ(d.zahlAn(*d.spalte("zeit")), 1500);
+  EXPECT_EQ(d.textAn(*d.spalte("Tag")), "2");
+  EXPECT_EQ(d.zahlAn(999), std::nullopt);
+  // A delete drops its row's stamp with it; sorting renews the table's.
+  ASSERT_TRUE(d.deleteRecord().ok());
+  zeilen.erase(zeilen.begin() + 1);
+  EXPECT_EQ(zeilenStaende(), zeilen);
+  const std::uint64_t vorSortierung = d.stand();
+  d.addIndex({"nachZeit", {"Zeit"}});
+  ASSERT_TRUE(d.setIndexName("nachZeit").ok());
+  EXPECT_GT(d.stand(), vorSortierung);
+}
+
 TEST(DataSetEngine, IndexUndKappung) {
   DataSet d = LeereTabelle(Tabelle::Block);
   for (const char* name : {"b", "C", "a"}) {

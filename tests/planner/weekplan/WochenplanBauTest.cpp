@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "common/PlanZeitRechnung.h"
@@ -288,4 +290,40 @@ TEST(WochenplanBau, SelectionSurvivesARebuildAndInsertedEntriesAreSelected)
   ASSERT_EQ(p.e.SelektierteObjekte.size(), 2u);
   EXPECT_EQ(p.e.SelektierteObjekte[1]->ID, 2);
   EXPECT_TRUE(p.e.SelektierteObjekte[1]->bMarkiert);
+}
+
+TEST(WochenplanNaechster, AgreesWithTheSearchOverTheWholePlan)
+{
+  // Entries of two week plans on several days, equal times, a dated one, a
+  // manual start, a chained entry and a removed main entry: the builder's
+  // indexed search must give what the plain search over the list gives, for
+  // every day and times before, on and after the entries.
+  WochenplanPlan p;
+  p.Eintrag(1, 1, Std(6), 10);
+  p.Eintrag(2, 1, Std(6), 11);  // same time: the first in the table wins
+  p.Eintrag(3, 3, Std(20), 10);
+  p.Eintrag(4, 5, Std(0), 10).Farbe = 20300101;
+  p.Eintrag(5, 5, Std(12), 10).SenderID = 1;
+  p.Eintrag(6, 6, Std(23.5), 10).Farbe = -1;
+  p.Eintrag(7, 7, Std(8), 10).HauptBlockID = -1;
+  p.Kette(8, 3, 1, 11);
+  p.Eintrag(9, 2, Std(1), 12);
+  WochenplanBau bau(p.e);
+  std::vector<kavro::exchange::PlanTermin> alle;
+  for (const Planeintrag& e : p.e.Eintraege)
+    alle.push_back({e.ID, e.BlockID, e.Tag, e.Zeit, e.Farbe, e.HauptBlockID, e.SenderID, e.Wiederholen});
+  std::stable_sort(alle.begin(), alle.end(),
+                   [](const auto& a, const auto& b) { return std::tie(a.Tag, a.Zeit) < std::tie(b.Tag, b.Zeit); });
+  for (std::int32_t tag = 1; tag <= 7; ++tag) {
+    for (const std::int32_t zeit : {0, Std(1) - 1, Std(1), Std(6) - 1, Std(6), Std(6) + 1, Std(20), Std(23.9)}) {
+      const auto erwartet = kavro::exchange::NaechsteBlockZeit(alle, tag, zeit, 0, p.e.Heute);
+      const auto gefunden = bau.Naechster(tag, zeit);
+      ASSERT_EQ(gefunden.has_value(), erwartet.has_value()) << tag << " " << zeit;
+      if (erwartet) {
+        EXPECT_EQ(gefunden->ID, erwartet->ID) << tag << " " << zeit;
+      }
+    }
+  }
+  // Day 0 asks by the date (the entries of that date left out).
+  EXPECT_EQ(bau.Naechster(0, Std(21))->ID, kavro::exchange::NaechsteBlockZeit(alle, 0, Std(21), 0, p.e.Heute)->ID);
 }

@@ -9,6 +9,7 @@
 #include "common/texts/Sprache.h"
 #include "exchange/PlanZustand.h"
 #include "planner/weekplan/WochenplanFixture.h"
+#include "planner/weekplan/WochenplanTabellen.h"
 #include "support/plandienste/HauptfensterFake.h"
 
 using namespace kavro::planner::weekplan;
@@ -200,4 +201,46 @@ TEST_F(WochenplanTest, BlockDisplayFollowsANewNameAndColour)
   EXPECT_EQ(z[2].Objekt->iSchriftFarbe, 0xFFFFFF);  // white on black
   EXPECT_TRUE(z[2].Objekt->bAudio);
   EXPECT_EQ(z[2].Objekt->iAudio, 2);
+}
+
+TEST_F(WochenplanTest, TodaysCellsAfterTheDeviceTimeMoveByTheRunningBlocksNewLength)
+{
+  // Wednesday (today) 09:00 and 12:00, Thursday 12:00; now is 10:00.
+  plan.Block(1, "A", Std(1));
+  plan.Eintrag(1, 3, Std(9), 1);
+  plan.Eintrag(2, 3, Std(12), 1);
+  plan.Eintrag(3, 4, Std(12), 1);
+  Wochenplan w = Modell();
+  w.WochenplanLaden(true, 0);
+  const auto zeile = [&](int g, std::int32_t id) -> const GridZeile* {
+    const auto& zeilen = w.Grids[static_cast<std::size_t>(g)]->Zeilen;
+    for (std::size_t i = 0; i < zeilen.size(); ++i)
+      if (zeilen[i].Objekt->ID == id && !zeilen[i].Objekt->bLeer) return &zeilen[i];
+    return nullptr;
+  };
+  const GridZeile* mittag = zeile(2, 2);
+  ASSERT_NE(mittag, nullptr);
+  const auto& heute = w.Grids[2]->Zeilen;
+  const std::int32_t obenVorher = w.Grids[2]->ZeilenOben(static_cast<std::size_t>(mittag - heute.data()));
+  const std::int32_t hoeheVorher = w.Grids[2]->GesamtHoehe();
+
+  // An hour longer: 12:00 shows 13:00, an hour's 29 pixels lower.
+  w.TagesplanVerschieben(Std(10), Std(1));
+  EXPECT_EQ(mittag->Objekt->Zeit, Std(13));
+  EXPECT_EQ(mittag->Objekt->iEnde, Std(14));
+  EXPECT_EQ(mittag->Objekt->Text, "13:00 \"A\"");
+  EXPECT_EQ(w.Grids[2]->ZeilenOben(static_cast<std::size_t>(mittag - heute.data())), obenVorher + 29);
+  EXPECT_EQ(w.Grids[2]->GesamtHoehe(), hoeheVorher) << "the column keeps its height";
+  // Thursday and column 8 (next Wednesday) stay as they are.
+  EXPECT_EQ(zeile(3, 3)->Objekt->Zeit, Std(12));
+  EXPECT_EQ(zeile(7, 1)->Objekt->Zeit, Std(9));
+}
+
+TEST_F(WochenplanTest, RunningManualStartDayComesFromThePlanState)
+{
+  kavro::exchange::Plan().ManuellerBlockTag = 2;
+  kavro::exchange::Plan().ManuellerBlock.ScriptNr = -1;
+  WochenplanEingaben e = WochenplanLageLesen(0, WochenplanAnsicht{});
+  EXPECT_EQ(e.ManuellerBlockTag, 2);
+  EXPECT_EQ(e.ManuellerBlock.ScriptNr, -1);
 }

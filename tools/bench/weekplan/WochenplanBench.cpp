@@ -2,8 +2,10 @@
 //  - a plan of 10,000 content items, 2,000 blocks (five items each) and
 //    50,000 placements over four players goes from its XML tables (loaded
 //    from disk) to a complete week model of player 1 (target: under 1 s);
-//  - one day noted as changed is rebuilt through the redraw list, inputs
-//    read again from the tables (target: under 20 ms);
+//  - one day is rebuilt through the redraw list as the program's model does
+//    it (entries and blocks kept while their tables are unchanged): after a
+//    plan entry of that day was moved in the table (target: under 20 ms),
+//    and with the plan unchanged (a view change, the status poll);
 // and the process's peak memory.
 //
 // Usage: bench_weekplan [runs]
@@ -23,6 +25,7 @@
 #include "common/Datenpaket.h"
 #include "common/Records.h"
 #include "common/Textfunktionen.h"
+#include "common/cBlock.h"
 #include "exchange/Uhr.h"
 #include "planner/weekplan/Wochenplan.h"
 #include "planner/weekplan/WochenplanBau.h"
@@ -164,7 +167,7 @@ int main(int argc, char** argv) {
   std::printf("plan tables written in %.0f ms (%d items, %d blocks, %d placements)\n", since(schreiben), kInhalte,
               kBloecke, kPlatzierungen);
 
-  std::vector<double> voll, tag;
+  std::vector<double> voll, tag, unveraendert;
   std::size_t zeilen = 0;
   for (int r = 0; r < runs; ++r) {
     const auto start = Clock::now();
@@ -183,18 +186,36 @@ int main(int argc, char** argv) {
     WochenplanQuellen q;
     q.Darf = [] { return true; };
     q.Eingaben = [] { return WochenplanEingabenLesen(0, WochenplanAnsicht{}); };
+    q.Stand = [] { return WochenplanTabellenStand(); };
+    q.Lage = [] { return WochenplanLageLesen(0, WochenplanAnsicht{}); };
+    q.PlanLesen = [leser = std::make_shared<WochenplanLeser>()](WochenplanEingaben& e) { leser->Lesen(e); };
     Wochenplan modell(q);
     modell.WochenplanLaden(true, 0);
+    // A main entry of Friday (day 5) of player 1, moved by a minute per run.
+    const std::int32_t freitag = kPlatzierungen / kPlayer * 4 / 7 + 2;
     for (int k = 0; k < 3; ++k) {
+      common::cBlockZeiten eintrag;
+      eintrag.LadenID(freitag);
+      if (eintrag.Tag != 5) {
+        std::fprintf(stderr, "entry %d is not on Friday\n", freitag);
+        return 1;
+      }
+      eintrag.Zeit += 1500;
+      eintrag.Speichern();
       const auto t0 = Clock::now();
       modell.BlockArrayAdd(5, 0);
       modell.BlockArrayZeichnen();
       tag.push_back(since(t0));
+      const auto t1 = Clock::now();
+      modell.BlockArrayAdd(5, 0);
+      modell.BlockArrayZeichnen();
+      unveraendert.push_back(since(t1));
     }
     common::DatenFormSetzen(nullptr);
   }
   report("XML tables to the complete week model", voll);
   report("one changed day rebuilt", tag);
+  report("one day rebuilt, plan unchanged", unveraendert);
   std::printf("rows in the eight columns: %zu\n", zeilen);
   std::printf("peak memory: %ld KiB\n", SpitzeKiB());
   fs::remove_all(ordner);

@@ -1,0 +1,37 @@
+#include "planner/weekplan/WochenplanDienste.h"
+
+#include "exchange/PlanDienste.h"
+#include "exchange/PlanZustand.h"
+#include "planner/HauptfensterDienste.h"
+
+namespace kavro::planner::weekplan {
+
+void WochenplanDiensteVerdrahten(Wochenplan& m) {
+  HauptfensterDienste& h = Hauptfenster();
+  h.BlockArrayAdd = [&m](std::int32_t tag, std::int32_t senderID) { m.BlockArrayAdd(tag, senderID); };
+  h.FolgetageMerken = [&m](std::int32_t tag, bool entfernt) { m.FolgetageMerken(tag, entfernt); };
+  h.BlockzeitTageMerken = [&m](std::int32_t id) { return m.BlockzeitTageMerken(id); };
+  h.BlockArrayZeichnen = [&m] { m.BlockArrayZeichnen(); };
+  h.TageNeuZeichnen = [&m](const std::vector<std::int32_t>& tage) {
+    for (const std::int32_t t : tage) m.BlockArrayAdd(t, 0);
+    m.BlockArrayZeichnen();
+  };
+  h.SelektionEntfernen = [&m](std::int32_t id) { m.SelektionEntfernen(id); };
+  h.HilfslinieBlockEntfernen = [&m](std::int32_t blockID) { m.HilfslinieBlockEntfernen(blockID); };
+  h.LaufendeEintragID = [&m] { return m.EintragZumScript(exchange::Plan().LaufenderBlock.ScriptNr); };
+  h.AktuelleEintragID = [&m] { return m.EintragZumScript(exchange::Plan().AktuellerBlock.ScriptNr); };
+  // No grids while no plan is shown.
+  h.Tagesraster = [&m]() -> TagesRaster* { return m.Grids.empty() ? nullptr : &m; };
+  // One day (1..7) or, for 0, all seven rebuilt from the tables.
+  exchange::Dienste().TagNeuZeichnen = [&m](std::int32_t tag) {
+    for (std::int32_t t = 1; t <= 7; ++t)
+      if (tag == 0 || tag == t) m.BlockArrayAdd(t, 0);
+    m.BlockArrayZeichnen();
+  };
+  // A replaced item changed the length of the block playing now.
+  exchange::Dienste().TagesplanVerschieben = [&m](std::int32_t ab, std::int32_t differenz) {
+    m.TagesplanVerschieben(ab, differenz);
+  };
+}
+
+}  // namespace kavro::planner::weekplan

@@ -1,0 +1,167 @@
+// The catalogue's calls into the main window answered by the real week plan
+// model over the plan tables: a block's new duration resizes the model's
+// day cells in place as a rebuild would show them, and taking a block out
+// of the plan clears the model's selection and helper line but keeps the
+// entry playing now.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+
+#include "KatalogFixture.h"
+#include "common/PlanZeitRechnung.h"
+#include "common/cBlock.h"
+#include "exchange/PlanDienste.h"
+#include "exchange/PlanZustand.h"
+#include "exchange/Uhr.h"
+#include "planner/weekplan/Wochenplan.h"
+#include "planner/weekplan/WochenplanDienste.h"
+#include "planner/weekplan/WochenplanTabellen.h"
+
+namespace kavro::planner::catalogue::test {
+namespace {
+
+using namespace weekplan;
+constexpr std::int32_t kStunde = 90000;
+
+class MitWochenplan : public KatalogTest {
+ protected:
+  void SetUp() override {
+    KatalogTest::SetUp();
+    using namespace std::chrono;
+    // Wednesday 16 December 2026, 10:00 on the PC and the device.
+    const common::DatumZeit jetzt{local_days{year{2026} / 12 / 16} + hours{10}};
+    exchange::UhrSetzen(jetzt);
+    common::Zustand().GeraeteZeit = jetzt;
+    Inhalt(1, "Stunde", 75);
+    a = Block("A");
+    Eintrag(a, 1, 1, kStunde);
+    b = Block("B");
+    Eintrag(b, 1, 1, kStunde);
+    aMontag = Plan(a, 1, 8 * kStunde);
+    bMontag = Plan(b, 1, 12 * kStunde);
+    bMittwoch = Plan(b, 3, 9 * kStunde);  // playing now
+    modell = std::make_unique<Wochenplan>(Quellen());
+    WochenplanDiensteVerdrahten(*modell);
+    modell->WochenplanLaden(true, 0);
+  }
+  void TearDown() override {
+    exchange::Dienste().TagNeuZeichnen = nullptr;
+    exchange::Dienste().TagesplanVerschieben = nullptr;
+    modell.reset();
+    exchange::UhrSetzen(std::nullopt);
+    KatalogTest::TearDown();
+  }
+  static WochenplanQuellen Quellen() {
+    WochenplanQuellen q;
+    q.Darf = [] { return true; };
+    q.Eingaben = [] { return WochenplanEingabenLesen(0, WochenplanAnsicht{}); };
+    q.Stand = [] { return WochenplanTabellenStand(); };
+    q.Lage = [] { return WochenplanLageLesen(0, WochenplanAnsicht{}); };
+    q.PlanLesen = [leser = std::make_shared<WochenplanLeser>()](WochenplanEingaben& e) { leser->Lesen(e); };
+    return q;
+  }
+  static std::int32_t Plan(std::int32_t block, std::int32_t tag, std::int32_t zeit) {
+    common::cBlockZeiten z;
+    z.Neu = true;
+    z.BlockID = block;
+    z.Tag = tag;
+    z.Zeit = zeit;
+    z.Speichern();
+    return z.ID;
+  }
+  // The row of plan entry id in grid index g.
+  static const GridZeile* Zeile(const Wochenplan& w, int g, std::int32_t id) {
+    for (const GridZeile& z : w.Grids[static_cast<std::size_t>(g)]->Zeilen)
+      if (z.Objekt->ID == id && !z.Objekt->bLeer) return &z;
+    return nullptr;
+  }
+
+  std::int32_t a = 0, b = 0, aMontag = 0, bMontag = 0, bMittwoch = 0;
+  std::unique_ptr<Wochenplan> modell;
+};
+
+TEST_F(MitWochenplan, NewDurationResizesTheModelsCellsAsARebuildShowsThem) {
+  const GridZeile* vorher = Zeile(*modell, 0, aMontag);
+  ASSERT_NE(vorher, nullptr);
+  ASSERT_EQ(vorher->Objekt->iDauer, kStunde);
+  const TabellenObjekt zelle = vorher->Objekt;
+
+  // A grows to two hours; Monday 08:00-10:00, B still at 12:00.
+  Eintrag(a, 1, 2, kStunde);
+  katalog->BlockDauerAktualisieren(a);
+  EXPECT_EQ(zelle->iDauer, 2 * kStunde);
+  EXPECT_EQ(zelle->iDauerOriginal, 2 * kStunde);
+  EXPECT_EQ(zelle->iEnde, 10 * kStunde);
+  EXPECT_FALSE(zelle->bUeberschnitten);
+  // The day of the limit (Monday) is noted for the rebuild.
+  ASSERT_FALSE(modell->Liste.empty());
+  EXPECT_EQ(modell->Liste.front().Tag, 1);
+
+  // The resized heights are those a fresh build of the changed plan gives.
+  Wochenplan frisch(Quellen());
+  frisch.WochenplanLaden(true, 0);
+  const auto& neu = modell->Grids[0]->Zeilen;
+  const auto& soll = frisch.Grids[0]->Zeilen;
+  ASSERT_EQ(neu.size(), soll.size());
+  for (std::size_t i = 0; i < neu.size(); ++i) {
+    EXPECT_EQ(neu[i].Hoehe, soll[i].Hoehe) << "row " << i;
+    EXPECT_EQ(neu[i].Objekt->iDauer, soll[i].Objekt->iDauer) << "row " << i;
+  }
+
+  // Growing past B's start cuts A there and marks it.
+  Eintrag(a, 1, 3, 3 * kStunde);
+  katalog->BlockDauerAktualisieren(a);
+  EXPECT_EQ(zelle->iDauerOriginal, 5 * kStunde);
+  EXPECT_EQ(zelle->iDauer, 4 * kStunde);
+  EXPECT_TRUE(zelle->bUeberschnitten);
+  // The noted days rebuild the column from the tables: the same cut.
+  modell->BlockArrayZeichnen();
+  const GridZeile* danach = Zeile(*modell, 0, aMontag);
+  ASSERT_NE(danach, nullptr);
+  EXPECT_EQ(danach->Objekt->iDauer, 4 * kStunde);
+  EXPECT_TRUE(danach->Objekt->bUeberschnitten);
+}
+
+TEST_F(MitWochenplan, RemovingABlockClearsSelectionAndHelperLineButKeepsThePlayingEntry) {
+  common::cBlockZeiten laufend;
+  laufend.LadenID(bMittwoch);
+  exchange::Plan().LaufenderBlock.ScriptNr = laufend.ScriptID;
+  ASSERT_EQ(Hauptfenster().LaufendeEintragID(), bMittwoch);
+
+  modell->SelektierteObjekte = {Zeile(*modell, 0, aMontag)->Objekt, Zeile(*modell, 0, bMontag)->Objekt};
+  modell->HilfslinienObjekte = {Zeile(*modell, 0, bMontag)->Objekt, Zeile(*modell, 0, aMontag)->Objekt};
+  bool behalten = false;
+  EXPECT_TRUE(katalog->BlockAusSendePlanEntfernen(b, false, &behalten));
+  EXPECT_TRUE(behalten);
+  EXPECT_EQ(hauptfenster->protokoll.von("BlockzeitLoeschen"),
+            (std::vector<std::string>{"BlockzeitLoeschen(" + std::to_string(bMontag) + ")"}));
+  ASSERT_EQ(modell->SelektierteObjekte.size(), 1u);
+  EXPECT_EQ(modell->SelektierteObjekte[0]->ID, aMontag);
+  ASSERT_EQ(modell->HilfslinienObjekte.size(), 1u);
+  EXPECT_EQ(modell->HilfslinienObjekte[0]->BlockID, a);
+
+  // The days that show the block are noted in the model for the rebuild.
+  modell->Liste.clear();
+  katalog->PlanDatenBlockID(0, a);
+  ASSERT_EQ(modell->Liste.size(), 1u);
+  EXPECT_EQ(modell->Liste[0].Tag, 1);
+  // The transfer run's redraw of one day, or of all seven.
+  modell->BlockArrayZeichnen();
+  exchange::Dienste().TagNeuZeichnen(2);
+  EXPECT_EQ(modell->Gebaut, (std::vector<int>{2}));
+  exchange::Dienste().TagNeuZeichnen(0);
+  EXPECT_EQ(modell->Gebaut, (std::vector<int>{1, 2, 3, 8, 4, 5, 6, 7}));
+}
+
+TEST_F(MitWochenplan, NoGridsWhileNoPlanIsShown) {
+  EXPECT_EQ(Hauptfenster().Tagesraster(), modell.get());
+  modell->TagesGridsFreigeben();
+  EXPECT_EQ(Hauptfenster().Tagesraster(), nullptr);
+  // Without grids the catalogue leaves the model alone.
+  katalog->BlockDauerAktualisieren(a);
+  EXPECT_TRUE(modell->Liste.empty());
+}
+
+}  // namespace
+}  // namespace kavro::planner::catalogue::test
