@@ -42,6 +42,9 @@ TGeraeteKonfiguration* EinstellungsDialogAnlegen(QWidget* hauptfenster)
         if (zeiger)
             zeiger->Sendeplan->EPGLogoNeuLaden();
     };
+    // The channel-picture page lays out its first settings box when it is
+    // built, so the main window's start has nothing left to place there.
+    dienste.KanalbildBoxAnlegen = [] {};
     // The channel-picture border box the main window copies.
     dienste.VorlageBauen = [zeiger](QWidget* eltern) -> QGroupBox* {
         return zeiger ? zeiger->Kanalbilder->VorlageBauen(eltern) : nullptr;

@@ -143,6 +143,11 @@ void TfSendeliste::planAnlegen()
         laufendAktualisieren();
         Plangitter->GridsSetzen(WochenplanModell().Grids);
     };
+    // Cells the catalogue resized in place are painted without a rebuild.
+    WochenplanModell().GridNeuzeichnen = [this](int) {
+        if (Plangitter)
+            Plangitter->GridsSetzen(WochenplanModell().Grids);
+    };
     Plangitter->MausLos = [this](Qt::MouseButton knopf, QPoint global, TTabellenObject* objekt, int) {
         // Context menus open on release; their entries belong to the plan editing.
         if (knopf != Qt::RightButton || !objekt)
@@ -207,6 +212,7 @@ void TfSendeliste::planEntdrahten()
 {
     exchange::Dienste().cmbWochenplanLaden = nullptr;
     Ansicht().Gebaut = nullptr;
+    WochenplanModell().GridNeuzeichnen = nullptr;
 }
 
 void TfSendeliste::ThreadFarbenStarten()
