@@ -1,5 +1,8 @@
 #include "planner/weekplan/WochenplanDienste.h"
 
+#include "common/DatenFilter.h"
+#include "common/Records.h"
+#include "common/cBlock.h"
 #include "exchange/PlanDienste.h"
 #include "exchange/PlanZustand.h"
 #include "planner/HauptfensterDienste.h"
@@ -20,6 +23,20 @@ void WochenplanDiensteVerdrahten(Wochenplan& m) {
   h.HilfslinieBlockEntfernen = [&m](std::int32_t blockID) { m.HilfslinieBlockEntfernen(blockID); };
   h.LaufendeEintragID = [&m] { return m.EintragZumScript(exchange::Plan().LaufenderBlock.ScriptNr); };
   h.AktuelleEintragID = [&m] { return m.EintragZumScript(exchange::Plan().AktuellerBlock.ScriptNr); };
+  // A block is locked while one of its entries is, or is chained to, the
+  // entry today's script schedules now. Devices of cluster size 1 keep no
+  // such lock.
+  h.BlockIstAktuell = [&m](std::int32_t blockID) {
+    if (common::Zustand().oKavro.Clustergroesse == 1) return false;
+    const std::int32_t aktuell = m.EintragZumScript(exchange::Plan().AktuellerBlock.ScriptNr);
+    if (aktuell == 0) return false;
+    common::cBlockZeiten zeiten;
+    zeiten.SetFilter(common::Filter::gleich("BlockID", blockID));
+    zeiten.AlleLaden();
+    for (const auto& e : zeiten.BlockZeiten)
+      if (e->ID == aktuell || e->HauptBlockID == aktuell) return true;
+    return false;
+  };
   // No grids while no plan is shown.
   h.Tagesraster = [&m]() -> TagesRaster* { return m.Grids.empty() ? nullptr : &m; };
   // One day (1..7) or, for 0, all seven rebuilt from the tables.

@@ -154,6 +154,39 @@ TEST_F(MitWochenplan, RemovingABlockClearsSelectionAndHelperLineButKeepsThePlayi
   EXPECT_EQ(modell->Gebaut, (std::vector<int>{1, 2, 3, 8, 4, 5, 6, 7}));
 }
 
+TEST_F(MitWochenplan, ABlockIsLockedWhileItsEntryOrOneChainedToItIsScheduledNow) {
+  // C hangs under B's Wednesday entry (a chained sub-block).
+  const std::int32_t c = Block("C");
+  common::cBlockZeiten kette;
+  kette.Neu = true;
+  kette.BlockID = c;
+  kette.HauptBlockID = bMittwoch;
+  kette.Zeile = 1;
+  kette.Speichern();
+  common::cBlockZeiten geplant;
+  geplant.LadenID(bMittwoch);
+  common::Zustand().oKavro.Clustergroesse = 16;
+
+  struct Fall {
+    std::int32_t scriptNr;
+    std::int32_t cluster;
+    bool a, b, c;
+  };
+  const Fall faelle[] = {
+      {geplant.ScriptID, 16, false, true, true},  // B scheduled now: B and its chained C are locked
+      {0, 16, false, false, false},                // no current entry
+      {geplant.ScriptID, 1, false, false, false},  // cluster size 1 keeps no lock
+  };
+  for (const Fall& f : faelle) {
+    exchange::Plan().AktuellerBlock.ScriptNr = f.scriptNr;
+    common::Zustand().oKavro.Clustergroesse = f.cluster;
+    SCOPED_TRACE(testing::Message() << "script " << f.scriptNr << ", cluster " << f.cluster);
+    EXPECT_EQ(Hauptfenster().BlockIstAktuell(a), f.a);
+    EXPECT_EQ(Hauptfenster().BlockIstAktuell(b), f.b);
+    EXPECT_EQ(Hauptfenster().BlockIstAktuell(c), f.c);
+  }
+}
+
 TEST_F(MitWochenplan, NoGridsWhileNoPlanIsShown) {
   EXPECT_EQ(Hauptfenster().Tagesraster(), modell.get());
   modell->TagesGridsFreigeben();
