@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <fstream>
+#include <sstream>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <thread>
@@ -21,6 +22,42 @@ ProcessResult run(const std::vector<std::string>& args, const RunOptions& option
     auto r = runProcess(kHelper, args, options);
     EXPECT_TRUE(r.ok()) << r.error().text;
     return r.ok() ? r.value() : ProcessResult{};
+}
+
+// True while a process of the group still runs. A killed grandchild stays a
+// zombie member of the group until its new parent reaps it, which may take a
+// while (or never happen in a container without an init): that does not count.
+bool groupRuns(int pgid)
+{
+    for (const auto& e : fs::directory_iterator("/proc")) {
+        const std::string name = e.path().filename().string();
+        if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        std::ifstream in(e.path() / "stat");
+        std::string stat;
+        std::getline(in, stat);
+        const auto close = stat.rfind(')');
+        if (close == std::string::npos)
+            continue;
+        // After "pid (comm)": state, ppid, pgrp.
+        std::istringstream rest(stat.substr(close + 1));
+        char state = 0;
+        int ppid = 0, pgrp = 0;
+        if (rest >> state >> ppid >> pgrp && pgrp == pgid && state != 'Z' && state != 'X')
+            return true;
+    }
+    return false;
+}
+
+// The group's end is asynchronous for members that are not the child itself.
+bool groupEnds(int pgid)
+{
+    for (int i = 0; i < 200; ++i) {
+        if (!groupRuns(pgid))
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
 }
 
 }  // namespace
@@ -180,7 +217,7 @@ TEST(Process, EndDetachedEndsOnlyARunningChildOfItsOwn)
         ASSERT_TRUE(processRunning(pid.value())) << f.name;
         EXPECT_TRUE(endDetached(pid.value(), std::chrono::milliseconds(300))) << f.name;
         EXPECT_NE(::kill(pid.value(), 0), 0) << f.name << ": gone and reaped";
-        EXPECT_NE(::kill(-pid.value(), 0), 0) << f.name << ": its group went with it";
+        EXPECT_TRUE(groupEnds(pid.value())) << f.name << ": its group went with it";
         EXPECT_FALSE(endDetached(pid.value())) << f.name << ": ended already";
     }
     EXPECT_FALSE(endDetached(::getppid())) << "not a child of this process";
