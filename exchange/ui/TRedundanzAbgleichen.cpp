@@ -1,4 +1,5 @@
 #include "exchange/ui/TRedundanzAbgleichen.h"
+#include "exchange/ui/WartenMitEreignissen.h"
 
 #include "common/Records.h"
 #include "common/texts/Sprache.h"
@@ -31,20 +32,11 @@ QString q(const std::string& s) { return QString::fromStdString(s); }
 
 const QColor kKopfFarbe(0xF0, 0xF0, 0xF0);
 
-// Waits while the window stays responsive.
-void wartenMitEreignissen(std::chrono::milliseconds ms) {
-  QElapsedTimer uhr;
-  uhr.start();
-  while (uhr.elapsed() < ms.count()) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QThread::msleep(10);
-  }
-}
 
 }  // namespace
 
 SlaveDialog::Umgebung TRedundanzAbgleichen::verdrahten(TRedundanzAbgleichen* f, SlaveDialog::Umgebung u) {
-  if (!u.pause) u.pause = wartenMitEreignissen;
+  if (!u.pause) u.pause = WartenMitEreignissen;
   if (!u.protokollOeffnen) {
     // The desktop's viewer for the protocol file; no shell in between.
     u.protokollOeffnen = [](const std::filesystem::path& datei) {

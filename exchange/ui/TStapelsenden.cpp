@@ -1,4 +1,5 @@
 #include "exchange/ui/TStapelsenden.h"
+#include "exchange/ui/WartenMitEreignissen.h"
 
 #include "common/texts/Sprache.h"
 #include "common/texts/ui/TextTag.h"
@@ -26,20 +27,12 @@ QString q(const std::string& s) { return QString::fromStdString(s); }
 const QColor kKopfFarbe(0xF0, 0xF0, 0xF0);
 constexpr int kSlaveEinzug = 10;
 
-void wartenMitEreignissen(std::chrono::milliseconds ms) {
-  QElapsedTimer uhr;
-  uhr.start();
-  while (uhr.elapsed() < ms.count()) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QThread::msleep(10);
-  }
-}
 
 }  // namespace
 
 TStapelsenden::TStapelsenden(QWidget* parent, StapelSenden::Umgebung umgebung)
     : QDialog(parent), logik_([this, &umgebung] {
-        if (!umgebung.pause) umgebung.pause = wartenMitEreignissen;
+        if (!umgebung.pause) umgebung.pause = WartenMitEreignissen;
         // The runs keep this callback for their status cell and may outlive
         // the window.
         umgebung.zelleSetzen = [fenster = QPointer<TStapelsenden>(this)](int zeile, int spalte,
