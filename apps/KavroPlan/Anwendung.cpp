@@ -17,6 +17,7 @@
 #include "exchange/DatenHolenAuftraege.h"
 #include "exchange/FtpAuftraege.h"
 #include "exchange/Verbinden.h"
+#include "planner/weekplan/PlanBearbeitung.h"
 #include "planner/weekplan/SendelisteAnbindung.h"
 #include "planner/weekplan/WochenplanTabellen.h"
 #include "planner/weekplan/WochenplanDienste.h"
@@ -182,6 +183,8 @@ bool Anwendung::formenErzeugen(QString& fehler)
     // The catalogue and the settings reach the week plan model's days,
     // selection, helper line and day grids through the main window's hooks.
     planner::weekplan::WochenplanDiensteVerdrahten(planner::weekplan::WochenplanModell());
+    // Insertion checks, new entries and the undo stack of the plan editing.
+    planner::weekplan::PlanBearbeitungVerdrahten(planner::weekplan::PlanBearbeitungModell());
 
     m_info = std::make_unique<ui::TInfo>("/proc/self/exe", [](int nr) { return texts::GetTextSprache(nr); });
     m_info->edtPfad->setText(QString::fromStdString(pfad.Pfad));

@@ -2,6 +2,8 @@
 // later) and its close (FormCloseQuery, FormClose).
 #include "planner/weekplan/ui/TfSendeliste.h"
 
+#include "planner/weekplan/PlanBearbeitung.h"
+
 #include "common/DateiFunktionen.h"
 #include "common/DateiSperre.h"
 #include "common/Geraeteliste.h"
@@ -106,6 +108,7 @@ TfSendeliste::TfSendeliste(QWidget* parent) : QMainWindow(parent)
     geraetVerdrahten();
     panelsVerdrahten();
     planVerdrahten();
+    bearbeitenVerdrahten();
     tuer.AudioListeLaden = [this] { AudioListeLaden(); };
     exchange::Dienste().AudioListeVorbelegen = [this] { AudioListeVorbelegen(); };
 
@@ -128,6 +131,7 @@ TfSendeliste::~TfSendeliste()
     d.TransferPanelAn = nullptr;
     d.Dateibertragung1Click = nullptr;
     planEntdrahten();
+    bearbeitenEntdrahten();
 }
 
 void TfSendeliste::FormCreate()
@@ -203,6 +207,7 @@ void TfSendeliste::FormCreate()
         linie->setFixedHeight(1);
     }
     iUndoAnzahl = einstellungen.UndoAnzahl();
+    PlanBearbeitungModell().Undo.UndoAnzahl = iUndoAnzahl;
 }
 
 void TfSendeliste::startAbbrechen()
