@@ -4,11 +4,17 @@
 #include <QAction>
 #include <QCursor>
 #include <QLabel>
+#include <QComboBox>
 #include <QMenu>
+#include <QTableWidget>
 #include <QToolButton>
 
+#include "common/Records.h"
 #include "common/texts/Sprache.h"
+#include "exchange/NichtVerdrahtet.h"
+#include "exchange/PlanDienste.h"
 #include "planner/weekplan/PlanBearbeitung.h"
+#include "planner/weekplan/SendelisteZuruecksetzen.h"
 #include "planner/weekplan/WochenplanTabellen.h"
 #include "planner/weekplan/ui/PlanGitter.h"
 #include "planner/weekplan/ui/PlanMaus.h"
@@ -23,6 +29,7 @@ constexpr int kTextAbbrechen = 280;        // "Abbrechen"
 constexpr int kTextAnhaengenDrop = 787;    // "Anhängen"
 constexpr int kTextZeitmarkeDrop = 788;    // "Block auf Zeitmarke einfügen"
 constexpr int kTextEinfuegen = 1080;       // "Einfügen"
+constexpr int kTextClip = 781;             // "CLIP:"
 
 QString qtext(int nr) { return QString::fromStdString(texts::GetTextSprache(nr)); }
 
@@ -117,10 +124,34 @@ void TfSendeliste::bearbeitenVerdrahten()
     connect(menUndo, &QAction::triggered, this, zurueck);
     connect(imgRedo, &QToolButton::clicked, this, vor);
     connect(menRedo, &QAction::triggered, this, vor);
+
+    // Opening or closing a plan starts the plan session afresh.
+    exchange::Dienste().PlanAnsichtZuruecksetzen = [this, &b] {
+        ZuruecksetzenSchritte s;
+        s.Fenster = [this] {
+            if (grdDateienAktuell)
+                grdDateienAktuell->setRowCount(0);
+            if (lblDateiJetzt)
+                lblDateiJetzt->setText(qtext(kTextClip));
+            if (lblDateiAnstehend)
+                lblDateiAnstehend->clear();
+            if (menBlock)
+                menBlock->setChecked(false);
+            if (cmbWochenplan)
+                cmbWochenplan->clear();
+            if (Plangitter)
+                Plangitter->GridsSetzen({});
+        };
+        s.Hilfslinie = [] {
+            exchange::Rufen(Hauptfenster().HilfslinieLeeren, "HauptfensterDienste.HilfslinieLeeren");
+        };
+        SEndeListezuruecksetzen(b, s, common::Zustand().pfad.Data_User);
+    };
 }
 
 void TfSendeliste::bearbeitenEntdrahten()
 {
+    exchange::Dienste().PlanAnsichtZuruecksetzen = nullptr;
     PlanBearbeitungModell().Undo.KnoepfeSetzen(nullptr);
 }
 
