@@ -7,6 +7,7 @@
 #include "common/Zeitfunktionen.h"
 #include "exchange/NichtVerdrahtet.h"
 #include "exchange/PlanZustand.h"
+#include "planner/Fensterfabrik.h"
 #include "planner/HauptfensterDienste.h"
 #include "planner/KatalogDienste.h"
 #include "planner/weekplan/WochenplanTabellen.h"
@@ -49,6 +50,7 @@ EinfuegenQuellen EinfuegeQuellen(PlanBearbeitung& b) {
     exchange::Rufen(Katalog().BlockImPlanAktualisieren, "KatalogDienste.BlockImPlanAktualisieren", blockID);
   };
   q.UndoAdd = [&b] { b.Undo.DataSetUndoAdd(); };
+  q.ZugVerstecken = [] { exchange::Rufen(Fenster().VerschiebeBoxBeenden, "Fensterfabrik.VerschiebeBoxBeenden"); };
   q.Status = [](int panel, const std::string& text) {
     exchange::Rufen(Hauptfenster().StatusText, "HauptfensterDienste.StatusText", panel, text);
   };

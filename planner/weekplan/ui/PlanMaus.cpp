@@ -6,7 +6,11 @@
 #include <QMouseEvent>
 #include <QToolTip>
 
+#include <algorithm>
+
 #include "common/Zeitfunktionen.h"
+#include "exchange/NichtVerdrahtet.h"
+#include "planner/Fensterfabrik.h"
 #include "common/texts/Sprache.h"
 #include "planner/weekplan/Pixelmass.h"
 #include "planner/weekplan/ui/PlanGitter.h"
@@ -120,7 +124,7 @@ bool PlanMaus::bewegen(TagesGridAnzeige& g, QMouseEvent& e)
 {
     PlanSelektion& sel = m_b.Selektion;
     const QPoint p = e.position().toPoint();
-    if (p.x() < 0 || p.x() > g.width() || p.y() < 0)
+    if ((Aktiv && !Aktiv()) || p.x() < 0 || p.x() > g.width() || p.y() < 0)
         return false;
     sel.AktuellesGrid = g.Grid();
     const std::int32_t minute = MinutenAnPosition(false, p.y(), Zoom ? Zoom() : 1);
@@ -138,6 +142,12 @@ bool PlanMaus::bewegen(TagesGridAnzeige& g, QMouseEvent& e)
             sel.RahmenZiehen(g.Grid(), m_rahmenZeile, zeile);
             g.update();
         }
+        // The band scrolls the plan when it reaches the top or bottom edge.
+        const int y = g.mapTo(m_gitter, p).y();
+        if (m_rahmenZeile >= 0 && y + 5 >= m_gitter->height())
+            m_gitter->ScrollenAuf(m_gitter->ScrollPosition() + 1);
+        else if (m_rahmenZeile >= 0 && y <= 5)
+            m_gitter->ScrollenAuf(std::max(m_gitter->ScrollPosition() - 1, 0));
         return false;
     }
     status(0, "");
@@ -179,6 +189,9 @@ bool PlanMaus::ziehen(TagesGridAnzeige& g, QDropEvent& e, bool ablegen)
             if (Wochentag)
                 status(2, Wochentag(g.Grid()->Tag));
             status(0, common::MinutenInZeit(minute) + " \"" + zug->Name + "\"");
+            const QPoint global = g.mapToGlobal(p);
+            exchange::Rufen(Fenster().VerschiebeBoxPlatzieren, "Fensterfabrik.VerschiebeBoxPlatzieren", global.x(),
+                            global.y(), common::MinutenInZeit(minute));
             e.acceptProposedAction();
         } else {
             e.ignore();

@@ -43,6 +43,9 @@ public:
     std::function<std::optional<bool>(QPoint global)> EinfuegenMenue;
     // The main window takes the focus after a drop.
     std::function<void()> Fokus;
+    // Mouse moves count (the main window is active, or none of the windows
+    // that keep the plan still is shown).
+    std::function<bool()> Aktiv;
 
 protected:
     bool eventFilter(QObject* ziel, QEvent* ereignis) override;

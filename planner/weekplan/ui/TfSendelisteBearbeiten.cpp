@@ -2,6 +2,8 @@
 // from the catalogue, the paste entries of the pop-ups, and the undo and
 // redo controls, all over the program's PlanBearbeitung.
 #include <QAction>
+#include <QApplication>
+#include <QStringList>
 #include <QCursor>
 #include <QLabel>
 #include <QComboBox>
@@ -50,6 +52,20 @@ void TfSendeliste::bearbeitenVerdrahten()
         return tag >= 1 && tag <= 7 ? texts::GetTextSprache(kTextMontag + tag - 1) : std::string();
     };
     Planmaus->Fokus = [this] { activateWindow(); };
+    Planmaus->Aktiv = [this] {
+        if (isActiveWindow())
+            return true;
+        // The windows that keep the plan still while they are shown.
+        static const QStringList halten{"TDateienTabelle", "TLoeschen", "TAbspielliste", "TGeraeteSpeicherAblgeichen",
+                                        "TRedundanzAbgleichen", "TDatei", "TDateien", "TBilderAnzeigen",
+                                        "TDateienWiederherstellen", "TLogo"};
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            const QString klasse = QString::fromLatin1(w->metaObject()->className()).section(QStringLiteral("::"), -1);
+            if (w != this && w->isVisible() && halten.contains(klasse))
+                return false;
+        }
+        return true;
+    };
     Planmaus->EinfuegenMenue = [this](QPoint global) -> std::optional<bool> {
         QMenu menue(this);
         QAction* anhaengen = menue.addAction(qtext(kTextAnhaengenDrop));

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "exchange/PlanZustand.h"
+#include "planner/Fensterfabrik.h"
 #include "planner/KatalogZiehen.h"
 #include "planner/weekplan/Pixelmass.h"
 #include "planner/weekplan/PlanBearbeitungFixture.h"
@@ -106,12 +107,24 @@ class PlanMausTest : public PlanBearbeitungTest {
 TEST_F(PlanMausTest, KatalogblockAufDienstag1015) {
   Zeigen();
   bearbeitung->Undo.UndoZuruecksetzen();
+  // The move box follows the cursor and goes with the drop.
+  std::vector<std::string> box;
+  const planner::Fensterfabrik vorher = planner::Fenster();
+  planner::Fenster().VerschiebeBoxPlatzieren = [&](int x, int y, const std::string& zeit) {
+    box.push_back(std::to_string(x) + "," + std::to_string(y) + " " + zeit);
+  };
+  planner::Fenster().VerschiebeBoxBeenden = [&] { box.push_back("weg"); };
   const QPoint p(30, Hoehe(10 * 60 + 15));
   const auto zug = Zug(Blockzug());
   EXPECT_TRUE(Ueber(2, p, *zug));
   EXPECT_EQ(status[1], "Uhrzeit: 10:15");
   EXPECT_EQ(status[0], "10:15 \"Nachrichten\"");
+  const QPoint global = Spalte(2)->mapToGlobal(p);
+  ASSERT_FALSE(box.empty());
+  EXPECT_EQ(box.front(), std::to_string(global.x()) + "," + std::to_string(global.y()) + " 10:15");
   EXPECT_TRUE(Ablegen(2, p, *zug));
+  EXPECT_EQ(box.back(), "weg");
+  planner::Fenster() = vorher;
   auto alle = Eintraege();
   ASSERT_EQ(alle.size(), 1u);
   EXPECT_EQ(alle[0].Tag, 2);
