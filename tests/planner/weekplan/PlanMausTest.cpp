@@ -160,6 +160,32 @@ TEST_F(PlanMausTest, ZiehenWirdAbgelehnt) {
   EXPECT_TRUE(Eintraege().empty());
 }
 
+// Where a dragged block may land: block and free rows, never the top row;
+// today only after now.
+TEST(KatalogblockAnnehmbar, Zeilen) {
+  TTabellenObject kopf, frei, block;
+  kopf.iGridZeile = -1;
+  frei.bLeer = true;
+  frei.iGridZeile = 1;
+  block.BlockID = 4;
+  block.ID = 9;
+  block.iGridZeile = 2;
+  const std::int32_t jetzt = Frames(10, 0);
+  struct Fall {
+    const TTabellenObject* o;
+    std::int32_t minute;
+    bool heute, annehmen;
+  };
+  const Fall faelle[] = {
+      {&kopf, 0, false, false},   {&kopf, 600, false, false}, {&frei, 615, false, true},
+      {&frei, 0, false, true},    {&block, 615, false, true}, {&frei, 600, true, false},
+      {&frei, 599, true, false},  {&frei, 601, true, true},   {nullptr, 615, false, false},
+  };
+  for (const Fall& f : faelle)
+    EXPECT_EQ(planner::weekplan::ui::KatalogblockAnnehmbar(f.o, f.minute, f.heute, jetzt), f.annehmen)
+        << f.minute << (f.heute ? " today" : "");
+}
+
 // Clicks: a plain click marks one, Ctrl adds and takes back, Shift the
 // chain; the band drawn over rows marks them.
 TEST_F(PlanMausTest, KlickenUndRahmen) {
