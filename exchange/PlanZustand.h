@@ -162,12 +162,6 @@ struct PlanZustand {
     bool Erzwingen = false;
   };
   std::vector<EPGBannerKandidat> EPGBannerKandidaten;
-
-  // --- The catalogue clipboard's program-wide copy: the items of the last
-  // copy or cut in the catalogue (Nr = DatenID, Zeit = display time,
-  // DatenBlockID and BlockID of the source row: a block, or a folder with
-  // DatenBlockID 0), which the status grid pastes from too.
-  std::vector<common::DatenArray> ZwischenablageGlobal;
 };
 
 // The one plan state of this process.

@@ -1,7 +1,7 @@
 #include "planner/catalogue/KatalogZwischenablage.h"
 
 #include "common/Records.h"
-#include "exchange/PlanZustand.h"
+#include "exchange/ZwischenablageGlobal.h"
 #include "planner/catalogue/KatalogOrdner.h"
 
 namespace kavro::planner::catalogue {
@@ -16,7 +16,7 @@ KatalogZwischenablage::KatalogZwischenablage(Katalog& katalog, KatalogOrdner& or
 bool KatalogZwischenablage::Leer() const { return katalog_.Zwischenablage.empty(); }
 
 void KatalogZwischenablage::DateienInZwischenablage(bool verschieben, GridArt quelle) {
-  auto& global = exchange::Plan().ZwischenablageGlobal;
+  auto& global = exchange::ZwischenablageGlobal();
   katalog_.Zwischenablage.clear();
   ZwischenablageAusBlock.clear();
   ZwischenablageAusVerzeichnis.clear();

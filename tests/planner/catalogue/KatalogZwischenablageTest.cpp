@@ -11,6 +11,7 @@
 #include "common/cDaten.h"
 #include "common/cVerzeichnis.h"
 #include "exchange/PlanZustand.h"
+#include "exchange/ZwischenablageGlobal.h"
 #include "planner/catalogue/KatalogEntfernen.h"
 #include "planner/catalogue/KatalogOrdner.h"
 #include "planner/catalogue/KatalogZwischenablage.h"
@@ -127,7 +128,7 @@ TEST_F(Zwischenablage, WasKopierenUndAusschneidenNehmen) {
     ablage->DateienInZwischenablage(false, B);
     EXPECT_EQ(Inhalte(katalog->Zwischenablage), f.erwartet);
     EXPECT_TRUE(ablage->ZwischenablageAusBlock.empty());
-    EXPECT_EQ(exchange::Plan().ZwischenablageGlobal.size(), f.erwartet.size());
+    EXPECT_EQ(exchange::ZwischenablageGlobal().size(), f.erwartet.size());
   }
   // An entry carries its source row, display time and file number.
   Markieren(B, {Zeile(B, alpha, 2)});
@@ -137,7 +138,7 @@ TEST_F(Zwischenablage, WasKopierenUndAusschneidenNehmen) {
   EXPECT_NE(e.QuellDatenBlockID, 0);
   EXPECT_EQ(e.Zeit, 200);
   EXPECT_EQ(e.Name, "Clip 2");
-  const common::DatenArray& gl = exchange::Plan().ZwischenablageGlobal.at(0);
+  const common::DatenArray& gl = exchange::ZwischenablageGlobal().at(0);
   EXPECT_EQ(gl.Nr, 2);
   EXPECT_EQ(gl.BlockID, alpha);
   EXPECT_EQ(gl.DatenBlockID, e.QuellDatenBlockID);
@@ -151,7 +152,7 @@ TEST_F(Zwischenablage, KopieDannAusschnittLaesstNurDenAusschnitt) {
   EXPECT_EQ(Inhalte(katalog->Zwischenablage), (std::vector<std::int32_t>{3}));
   EXPECT_EQ(Inhalte(ablage->ZwischenablageAusVerzeichnis), (std::vector<std::int32_t>{3}));
   EXPECT_TRUE(ablage->ZwischenablageAusBlock.empty());
-  EXPECT_EQ(exchange::Plan().ZwischenablageGlobal.size(), 1u);
+  EXPECT_EQ(exchange::ZwischenablageGlobal().size(), 1u);
 }
 
 TEST_F(Zwischenablage, AusgeschnittenerKopfWirdVerschoben) {
