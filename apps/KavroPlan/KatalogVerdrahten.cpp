@@ -15,6 +15,7 @@
 #include "planner/catalogue/KatalogLogos.h"
 #include "planner/catalogue/ui/KatalogAnzeigeBefehle.h"
 #include "planner/catalogue/ui/KatalogBlockMenue.h"
+#include "planner/catalogue/ui/KatalogOrdnerMenue.h"
 #include "planner/catalogue/ui/TBlockHinzufuegen.h"
 #include "planner/catalogue/ui/AbspiellisteOeffnen.h"
 #include "planner/catalogue/ui/KatalogBlockStart.h"
@@ -113,6 +114,8 @@ std::unique_ptr<KatalogTeile> KatalogVerdrahten(planner::weekplan::ui::TfSendeli
                                                              std::vector<std::int32_t>& bloecke) {
     return blockMenue->Entfernen().DateiAusKatalogLoeschen(datenID, imPlan, bloecke);
   };
+  // Folders, the catalogue clipboard and the drops on the grids.
+  new planner::catalogue::ui::KatalogOrdnerMenue(*f, *blockMenue);
 
   // What the catalogue asks of the main window.
   planner::HauptfensterDienste& h = planner::Hauptfenster();

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -27,7 +28,9 @@
 #include "planner/catalogue/KatalogZwischenablage.h"
 #include "planner/catalogue/ShellDrop.h"
 #include "planner/catalogue/ui/KatalogDropZiel.h"
+#include "planner/catalogue/ui/KatalogBlockMenue.h"
 #include "planner/catalogue/ui/KatalogGridAnsicht.h"
+#include "planner/catalogue/ui/KatalogOrdnerMenue.h"
 #include "planner/catalogue/ui/TBlockHinzufuegen.h"
 
 namespace kavro::planner::catalogue::test {
@@ -254,6 +257,32 @@ TEST_F(DropFenster, DateienAusDemDateimanager) {
   // Write-protected: refused.
   common::Zustand().oKavro.Schreibschutz = true;
   EXPECT_FALSE(Bewegen(v, Zelle(GridArt::Datei, item), eins.get()));
+}
+
+// The window's menus run the clipboard and folder commands; the file grid's
+// menu shows what its rules say.
+TEST_F(DropFenster, MenueBefehleImFenster) {
+  auto* blockMenue = new ui::KatalogBlockMenue(*fenster);
+  new ui::KatalogOrdnerMenue(*fenster, *blockMenue);
+  ASSERT_TRUE(fenster->Befehl);
+  MarkierEngine& m = *fenster->Markierung;
+  const int kopf = Kopf(GridArt::Block, alpha);
+  Markieren(GridArt::Block, kopf + 1);
+  fenster->Befehl("mnuBlockAusschneiden");
+  m.blockselekt.row = kopf + 3;
+  fenster->Befehl("mnuBlockEinfuegen");
+  EXPECT_EQ(Reihen(alpha), (std::vector<std::int32_t>{2, 3, 1}));
+
+  Markieren(GridArt::Datei, Kopf(GridArt::Datei, promo));
+  fenster->popGrafik->popup(QPoint(0, 0));
+  fenster->popGrafik->hide();
+  QAction* ausblenden = fenster->popGrafik->findChild<QAction*>("mnuVerzeichnisAusblenden");
+  QAction* ausschneiden = fenster->popGrafik->findChild<QAction*>("mnuVerzAusschneiden");
+  ASSERT_NE(ausblenden, nullptr);
+  ASSERT_NE(ausschneiden, nullptr);
+  EXPECT_TRUE(ausblenden->isVisible());
+  EXPECT_TRUE(ausblenden->isEnabled());
+  EXPECT_FALSE(ausschneiden->isVisible());
 }
 
 }  // namespace
