@@ -354,6 +354,8 @@ void KatalogOrdner::InVerzeichnisSpeichern(std::int32_t ziel, bool verschieben, 
 
 bool KatalogOrdner::verbinden(int textNr, bool& verbunden) {
   if (common::GeraetVirtuell()) return true;
+  // A connection made by someone else stays theirs: used, not closed here.
+  if (Verbunden()) return !common::Zustand().oKavro.Schreibschutz;
   StatusMeldung(GetTextSprache(textNr));
   if (!exchange::VerbindenPublic(false, true)) return false;
   verbunden = true;
