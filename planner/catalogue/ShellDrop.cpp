@@ -10,6 +10,7 @@
 #include "common/cVerzeichnis.h"
 #include "common/texts/Sprache.h"
 #include "exchange/Auftragsliste.h"
+#include "planner/catalogue/Dateifilter.h"
 #include "planner/catalogue/Katalog.h"
 #include "planner/catalogue/KatalogBlockBefehle.h"
 #include "planner/catalogue/KatalogOrdner.h"
@@ -126,10 +127,7 @@ std::vector<std::string> OrdnerDateien(const std::string& ordner, const std::vec
     if (e.is_symlink(ec2) || !e.is_regular_file(ec2)) continue;
     const std::string name = e.path().filename().string();
     if (name.empty() || name[0] == '.') continue;
-    const std::string klein = Klein(name);
-    const bool passt = std::any_of(endungen.begin(), endungen.end(),
-                                   [&](const std::string& x) { return !x.empty() && klein.find(x) != std::string::npos; });
-    if (passt) dateien.push_back(e.path().string());
+    if (EndungErlaubt(name, endungen)) dateien.push_back(e.path().string());
   }
   std::sort(dateien.begin(), dateien.end());
   return dateien;

@@ -5,8 +5,8 @@
 // window's job list (exchange::Auftragsliste). One PNG dropped on the logo
 // or banner folder goes to the logo dialog instead.
 //
-// A dropped folder gives its top-level regular, non-hidden files whose
-// lower-case name contains one of the type filter's extensions, sorted by
+// A dropped folder gives its top-level regular, non-hidden files whose name
+// ends with one of the type filter's extensions (EndungErlaubt), sorted by
 // path; symbolic links are not followed. Dropped names only ever reach
 // typed table filters, never filter text.
 #include <cstdint>

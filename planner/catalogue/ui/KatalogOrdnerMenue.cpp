@@ -1,6 +1,7 @@
 #include "planner/catalogue/ui/KatalogOrdnerMenue.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QCursor>
 #include <QMenu>
 
@@ -9,6 +10,10 @@
 #include "common/texts/ui/TextTag.h"
 #include "exchange/Auftragsliste.h"
 #include "exchange/NichtVerdrahtet.h"
+#include "exchange/PlanDienste.h"
+#include "planner/Fensterfabrik.h"
+#include "planner/TransferDienste.h"
+#include "planner/catalogue/Dateifilter.h"
 #include "exchange/PlanZustand.h"
 #include "planner/HauptfensterDienste.h"
 #include "planner/catalogue/ui/KatalogBlockMenue.h"
@@ -39,6 +44,24 @@ KatalogOrdnerMenue::KatalogOrdnerMenue(TBlockHinzufuegen& f, KatalogBlockMenue& 
   shell_ = std::make_unique<ShellDrop>(f.katalog, *ordner_, blockMenue.Befehle(), exchange::Auftraege());
   ziel_ = new KatalogDropZiel(*f.grdBlock, *f.grdGrafik, f.katalog, m, *drop_, *shell_, *ordner_, this);
   ziel_->Geaendert = [this] { neuGeladen(); };
+  // One PNG on the logo or banner folder: the logo dialog, with the stored
+  // settings of the logo it replaces.
+  shell_->LogoDialog = [](const std::string& datei, std::int32_t ersetzen, std::int32_t, const std::string&) {
+    exchange::Rufen(Fenster().LogoZeigen, "Fensterfabrik.LogoZeigen", datei, ersetzen,
+                    ersetzen != 0 ? ersetzen + common::ErsteLogoNr : 0);
+  };
+  shell_->TransferZeigen = [] {
+    if (!exchange::Rufen(exchange::Dienste().TransferPanelAn, "PlanDienste.TransferPanelAn", false))
+      exchange::Rufen(Transfer().FensterZeigen, "TransferDienste.FensterZeigen");
+  };
+  // Folders dropped from the file manager give the files the type filter allows.
+  if (QComboBox* filter = f.cmbFilter) {
+    const auto endungen = [this, filter] {
+      shell_->Endungen = FilterEndungen(filter->currentIndex(), filter->currentText().toStdString());
+    };
+    endungen();
+    connect(filter, &QComboBox::currentTextChanged, this, endungen);
+  }
 
   ordner_->InlineEditorOeffnen = [&f](int zeile, int spalte) {
     if (!f.Markierung || !f.Markierung->Aktionen.EditorZeigen) return;
