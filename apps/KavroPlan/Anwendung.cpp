@@ -20,6 +20,7 @@
 #include "planner/weekplan/SendelisteAnbindung.h"
 #include "planner/weekplan/WochenplanTabellen.h"
 #include "planner/weekplan/WochenplanDienste.h"
+#include "planner/weekplan/GeraetespeicherVergleich.h"
 #include "exchange/NichtVerdrahtet.h"
 #include "exchange/PlanDienste.h"
 #include "exchange/Senden.h"
@@ -182,6 +183,8 @@ bool Anwendung::formenErzeugen(QString& fehler)
     // The catalogue and the settings reach the week plan model's days,
     // selection, helper line and day grids through the main window's hooks.
     planner::weekplan::WochenplanDiensteVerdrahten(planner::weekplan::WochenplanModell());
+    // Opening a plan and the settings dialog compare device memory and catalogue.
+    planner::weekplan::SpeicherVergleichVerdrahten();
 
     m_info = std::make_unique<ui::TInfo>("/proc/self/exe", [](int nr) { return texts::GetTextSprache(nr); });
     m_info->edtPfad->setText(QString::fromStdString(pfad.Pfad));
