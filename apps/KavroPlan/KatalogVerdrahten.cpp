@@ -113,6 +113,14 @@ std::unique_ptr<KatalogTeile> KatalogVerdrahten(planner::weekplan::ui::TfSendeli
                                                              std::vector<std::int32_t>& bloecke) {
     return blockMenue->Entfernen().DateiAusKatalogLoeschen(datenID, imPlan, bloecke);
   };
+  // Files dropped into the plan make their blocks here; the channel-picture
+  // command shows the folder it made.
+  k.BlockNeu = [blockMenue](const std::string& name) { return blockMenue->Befehle().BlockNeu(name, true, 0); };
+  k.NeuerBlockERstellen = [blockMenue](std::string& name) { return blockMenue->Befehle().NeuerBlockERstellen(name); };
+  k.FilterEndungen = [f] { return f->FilterEndungen(); };
+  k.VerzeichnisAnzeigen = [](std::int32_t) {
+    exchange::Rufen(planner::Katalog().DateiKatalogAktualisieren, "KatalogDienste.DateiKatalogAktualisieren");
+  };
 
   // What the catalogue asks of the main window.
   planner::HauptfensterDienste& h = planner::Hauptfenster();

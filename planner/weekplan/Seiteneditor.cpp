@@ -12,6 +12,7 @@
 #include "exchange/PlanZustand.h"
 #include "platform/Files.h"
 #include "platform/IniFile.h"
+#include "platform/Process.h"
 
 namespace kavro::planner::weekplan {
 
@@ -52,7 +53,10 @@ bool Seiteneditor::btnVideoTextClick(const SeiteneditorEingaben& e) {
     common::GEraetNrKavroPageIniWriteInteger("EDITOR", "Language", e.sprachIndex);
     if (z.oKavro.Slave && z.iniGeraeteNrKavroPage) {
       // A formula still waiting from an earlier start stays the one to restore.
-      if (!m_alteFormel) m_alteFormel = z.iniGeraeteNrKavroPage->readString("Transmit", "Senden");
+      if (!m_alteFormel) {
+        m_alteFormel = z.iniGeraeteNrKavroPage->readString("Transmit", "Senden");
+        m_formelIni = z.iniGeraeteNrKavroPage;
+      }
       std::string formel;
       for (const std::string& name : BrauchbareSeitenNamen(z.ZTWDateien)) formel += (formel.empty() ? "" : "+") + name;
       common::GEraetNrKavroPageIniWritestring("Transmit", "Senden", formel);
@@ -72,9 +76,11 @@ bool Seiteneditor::btnVideoTextClick(const SeiteneditorEingaben& e) {
 
   int pid = 0;
   const fs::path app = z.pfad.App;
-  if (!common::ProzessStarten(app / kSeiteneditorProgramm, m_argumente, app, pid)) {
+  // The editor lives in "App/bin": "App/KavroPage" is the page folder.
+  const auto programm = platform::findProgram(kSeiteneditorProgramm, app);
+  if (!programm || !common::ProzessStarten(*programm, m_argumente, app, pid)) {
     common::LogSchreiben("The page editor could not be started: " +
-                         common::BefehlszeileText(app / kSeiteneditorProgramm, m_argumente));
+                         common::BefehlszeileText(kSeiteneditorProgramm, m_argumente));
     if (m_alteFormel) formelZurueck();
     m_pid = 0;
     return false;
@@ -90,6 +96,11 @@ void Seiteneditor::FormelZurueckPruefen(bool schliessen) {
 }
 
 void Seiteneditor::formelZurueck() {
+  if (m_formelIni.lock() != common::Zustand().iniGeraeteNrKavroPage) {
+    common::LogSchreiben("The page editor's old mixing formula belongs to a closed plan: not written back");
+    m_alteFormel.reset();
+    return;
+  }
   // Quoted, so that the reader gives the formula back with its blanks.
   common::GEraetNrKavroPageIniWritestring("Transmit", "Senden",
                                           m_alteFormel->empty() ? std::string() : "\"" + *m_alteFormel + "\"");

@@ -13,11 +13,16 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "common/Records.h"
+
+namespace kavro::platform {
+class IniFile;
+}
 
 namespace kavro::planner::weekplan {
 
@@ -59,6 +64,9 @@ class Seiteneditor {
   void formelZurueck();
   int m_pid = 0;
   std::optional<std::string> m_alteFormel;
+  // The device INI the formula belongs to: once another device's plan is
+  // open (or none) it is not written into that one.
+  std::weak_ptr<platform::IniFile> m_formelIni;
   std::vector<std::string> m_argumente;
 };
 

@@ -61,7 +61,8 @@ class SeiteneditorTest : public ::testing::Test {
     // The stand-in editor: records, then waits until the test lets it end.
     protokoll = ordner / "aufruf.txt";
     weiter = ordner / "weiter";
-    const fs::path skript = fs::path(p.App) / kSeiteneditorProgramm;
+    fs::create_directories(fs::path(p.App) / "bin");
+    const fs::path skript = fs::path(p.App) / "bin" / kSeiteneditorProgramm;
     std::ofstream(skript) << "#!/bin/sh\n"
                           << "out='" << protokoll.string() << "'\n"
                           << "printf 'argc=%s\\n' \"$#\" > \"$out.tmp\"\n"
@@ -145,6 +146,23 @@ TEST_F(SeiteneditorTest, MasterFormulaIsLeftAndClosingRestoresAWaitingOne) {
   EXPECT_EQ(Zustand().iniGeraeteNrKavroPage->readString("Transmit", "Senden"), "Haupt");
 }
 
+TEST_F(SeiteneditorTest, AFormulaOfAClosedPlanNeverReachesAnotherDevice) {
+  Zustand().oKavro.Slave = true;
+  common::GEraetNrKavroPageIniWritestring("Transmit", "Senden", "Alt");
+  Zustand().ZTWDateien = {{"Neu", 1, ""}};
+  Seiteneditor editor;
+  ASSERT_TRUE(editor.btnVideoTextClick({true, false, {}, 0}));
+  Aufruf();
+  // The plan closes and another device's plan opens while the editor runs.
+  const fs::path andere = fs::path(Zustand().pfad.DataGeraet) / "18.ini";
+  Zustand().iniGeraeteNrKavroPage = std::make_shared<platform::IniFile>(andere);
+  common::GEraetNrKavroPageIniWritestring("Transmit", "Senden", "Andere");
+  EditorBeenden(editor);
+  editor.FormelZurueckPruefen();
+  EXPECT_FALSE(editor.FormelAusstehend());
+  EXPECT_EQ(platform::IniFile(andere).readString("Transmit", "Senden"), "Andere");
+}
+
 TEST_F(SeiteneditorTest, WithoutPlanTheEditorGetsItsGeneralIniAndDuringARestoreTheRestoredOne) {
   Seiteneditor editor;
   ASSERT_TRUE(editor.btnVideoTextClick({false, false, {}, 1}));
@@ -172,7 +190,7 @@ TEST_F(SeiteneditorTest, WithoutPlanTheEditorGetsItsGeneralIniAndDuringARestoreT
 }
 
 TEST_F(SeiteneditorTest, MissingEditorIsReportedAndAWaitingFormulaGoesBackAtOnce) {
-  fs::remove(fs::path(Zustand().pfad.App) / kSeiteneditorProgramm);
+  fs::remove(fs::path(Zustand().pfad.App) / "bin" / kSeiteneditorProgramm);
   Zustand().oKavro.Slave = true;
   common::GEraetNrKavroPageIniWritestring("Transmit", "Senden", "Haupt");
   Zustand().ZTWDateien = {{"Neben", 1, ""}};
