@@ -64,6 +64,19 @@ struct KatalogDienste {
   std::function<void(bool zeigen)> PlayerBannerOrdner;
   // The block dialog, modal, on its EPG page with the send-plan panel hidden.
   std::function<void(std::int32_t blockID)> BlockEPGBearbeiten;
+
+  // --- Files dropped into the plan and the channel-picture command.
+  // Stores a new block of that name (selected, audio 0) and shows its
+  // heading; its BlockID, 0 when none can be made (teletext-only device).
+  std::function<std::int32_t(const std::string& name)> BlockNeu;
+  // The name dialog of a new block, preset with name (which becomes the name
+  // given): the BlockID, -2 cancelled, 0 none made.
+  std::function<std::int32_t(std::string& name)> NeuerBlockERstellen;
+  // The extensions the workstation panel's type filter allows, lower case
+  // with their dot (".mpg").
+  std::function<std::vector<std::string>()> FilterEndungen;
+  // A new catalogue folder of that name is shown; its ID is given.
+  std::function<void(std::int32_t verzeichnisID)> VerzeichnisAnzeigen;
 };
 
 // The hooks of this process.

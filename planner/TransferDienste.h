@@ -40,6 +40,13 @@ struct TransferDienste {
   // fields carry the settings dialog's names ("FramesEingabe1",
   // "chkThumbnailSpeichern", "chkCheckIgnore").
   std::function<std::vector<QWidget*>()> EinstellungsFelder;
+
+  // --- Files dropped into the plan: queued as jobs into the block (0 none)
+  // at its top, in the device memory folder.
+  std::function<void(const std::vector<std::string>& dateien, std::int32_t blockID)> DateienInBlockLaden;
+  // "Kanalbilder erzeugen": the job list emptied and loaded in channel-picture
+  // mode for the folder and the block (0 none: the folder only).
+  std::function<void(std::int32_t verzeichnisID, std::int32_t blockID)> KanalbilderVorbereiten;
 };
 
 // The hooks of this process.

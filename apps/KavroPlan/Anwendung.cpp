@@ -20,6 +20,8 @@
 #include "planner/weekplan/SendelisteAnbindung.h"
 #include "planner/weekplan/WochenplanTabellen.h"
 #include "planner/weekplan/WochenplanDienste.h"
+#include "planner/weekplan/GeraetespeicherVergleich.h"
+#include "planner/weekplan/ui/HauptfensterBefehle.h"
 #include "exchange/NichtVerdrahtet.h"
 #include "exchange/PlanDienste.h"
 #include "exchange/Senden.h"
@@ -79,6 +81,7 @@ Anwendung::~Anwendung()
     kavro::exchange::Dienste().RedaktionsDatenSenden = nullptr;
     m_transfer.reset();
     kavro::planner::Fenster().DateiEigenschaften = nullptr;
+    kavro::planner::Fenster().InfoZeigen = nullptr;
     kavro::planner::Fenster().BlockDateienZeigen = nullptr;
     m_blockFenster.reset();
     kavro::exchange::SM().Zuruecksetzen();
@@ -182,9 +185,15 @@ bool Anwendung::formenErzeugen(QString& fehler)
     // The catalogue and the settings reach the week plan model's days,
     // selection, helper line and day grids through the main window's hooks.
     planner::weekplan::WochenplanDiensteVerdrahten(planner::weekplan::WochenplanModell());
+    // Opening a plan and the settings dialog compare device memory and catalogue.
+    planner::weekplan::SpeicherVergleichVerdrahten();
 
     m_info = std::make_unique<ui::TInfo>("/proc/self/exe", [](int nr) { return texts::GetTextSprache(nr); });
     m_info->edtPfad->setText(QString::fromStdString(pfad.Pfad));
+    planner::Fenster().InfoZeigen = [info = m_info.get()] { info->exec(); };
+    // The page editor, backup, channel-picture, help and drop commands of the
+    // main window (owned by the window).
+    new planner::weekplan::ui::HauptfensterBefehle(*m_hauptfenster);
     return true;
 }
 
@@ -206,6 +215,26 @@ void Anwendung::transferVerdrahten()
     d.SlaveThreadsUebernehmen = [t] { t->Lauf().SlaveThreadsUebernehmen(); };
     // Its settings strip carries the picture fields mirrored from the settings.
     d.EinstellungsFelder = [t] { return std::vector<QWidget*>{t->panEinstellungen}; };
+    // Files dropped into the plan: jobs into their block, at its top.
+    d.DateienInBlockLaden = [t](const std::vector<std::string>& dateien, std::int32_t blockID) {
+        exchange::Auftragsliste& liste = t->Liste();
+        liste.UebertragungZuruecksetzen();
+        liste.Anfrage.DateiListe = dateien;
+        liste.Anfrage.BlockID = blockID;
+        liste.Anfrage.VerzeichnisID = 0;
+        liste.Anfrage.ZeileInBlock = 0;
+        (void)liste.DateienLaden(0, false);
+    };
+    // "Kanalbilder erzeugen": one channel-picture job for the folder and block.
+    d.KanalbilderVorbereiten = [t](std::int32_t verzeichnisID, std::int32_t blockID) {
+        exchange::Auftragsliste& liste = t->Liste();
+        liste.UebertragungZuruecksetzen();
+        liste.Anfrage.KanalbildAuftrag = true;
+        liste.Anfrage.VerzeichnisID = verzeichnisID;
+        liste.Anfrage.BlockID = blockID;
+        liste.Anfrage.BlockErstellen = false;
+        (void)liste.DateienLaden(0, false);
+    };
     exchange::PlanDienste& plan = exchange::Dienste();
     plan.UebertragungStarten = [t] { t->Lauf().btnLadenClick(); };
     plan.ClipNrTemporaerUmbenennen = [t] { t->Lauf().ClipNrTemporaerUmbenennen(); };

@@ -116,6 +116,14 @@ std::unique_ptr<KatalogTeile> KatalogVerdrahten(planner::weekplan::ui::TfSendeli
   };
   // Folders, the catalogue clipboard and the drops on the grids.
   new planner::catalogue::ui::KatalogOrdnerMenue(*f, *blockMenue);
+  // Files dropped into the plan make their blocks here; the channel-picture
+  // command shows the folder it made.
+  k.BlockNeu = [blockMenue](const std::string& name) { return blockMenue->Befehle().BlockNeu(name, true, 0); };
+  k.NeuerBlockERstellen = [blockMenue](std::string& name) { return blockMenue->Befehle().NeuerBlockERstellen(name); };
+  k.FilterEndungen = [f] { return f->FilterEndungen(); };
+  k.VerzeichnisAnzeigen = [](std::int32_t) {
+    exchange::Rufen(planner::Katalog().DateiKatalogAktualisieren, "KatalogDienste.DateiKatalogAktualisieren");
+  };
 
   // What the catalogue asks of the main window.
   planner::HauptfensterDienste& h = planner::Hauptfenster();
