@@ -15,6 +15,8 @@
 #include "exchange/PlaySCRFixture.h"
 #include "exchange/SitzungsFixture.h"
 #include "exchange/Uhr.h"
+#include "common/GeaenderteTabellen.h"
+#include "planner/weekplan/AktuellerBlock.h"
 #include "planner/weekplan/PlayoutStartHalt.h"
 #include "planner/weekplan/Sendestatus.h"
 #include "planner/weekplan/StatusAnzeige.h"
@@ -286,6 +288,35 @@ TEST_F(PlayoutGeraet, AStartWithoutConnectionSendsNothingAndStaysHalted) {
   EXPECT_TRUE(exchange::Plan().bVideotextGeaendert);
   EXPECT_FALSE(meldungen.empty());
   EXPECT_FALSE(fs::exists(Arbeit("PlaySCR.dat")));
+}
+
+TEST_F(PlayoutGeraet, TheScheduledBlockAndTheRunningEntrysChainedCopy) {
+  common::RSendeListeAbJetzt zeile;
+  zeile.Zeitmarke = Frames(9, 0);
+  zeile.ScriptNr = 12;
+  zeile.Startzeile = "!3-09:00:00:00 /ID:12";
+  zeile.Dateien = "1001,1002-2";
+  common::Zustand().SendeListeAbJetzt = {zeile};
+  exchange::Plan().LaufenderBlock.ScriptNr = 12;
+  exchange::Plan().LaufenderBlock.Name = "Wetter";
+  std::string kopf;
+  ASSERT_TRUE(AktuellerBlockAktualisieren(Frames(10, 0), &kopf));
+  const common::TAktuellerBlock& a = exchange::Plan().AktuellerBlock;
+  EXPECT_EQ(a.Name, "Wetter");
+  EXPECT_EQ(a.ScriptNr, 12);
+  EXPECT_EQ(a.Beginn, Frames(9, 0));
+  EXPECT_EQ(a.Ende, Frames(9, 0) + 250 + 2 * 250);
+  EXPECT_EQ(a.Dauer, kTagesEnde - Frames(9, 0));
+  EXPECT_EQ(kopf, "Senderegister: Wetter");
+  // The running entry got its chained copy, which is no change to send.
+  common::cBlockZeiten kette;
+  kette.SetFilter(common::Filter::gleich("HauptBlockID", -(eintrag + 1)));
+  EXPECT_EQ(kette.Anzahl(), 1);
+  EXPECT_FALSE(common::XMLGeaendert("Blockzeit.xml"));
+  // A second call replaces the copy instead of adding one.
+  ASSERT_TRUE(AktuellerBlockAktualisieren(Frames(10, 0)));
+  kette.SetFilter(common::Filter::gleich("HauptBlockID", -(eintrag + 1)));
+  EXPECT_EQ(kette.Anzahl(), 1);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "planner/weekplan/SendeListeAbJetzt.h"
+#include "planner/weekplan/AktuellerBlock.h"
 
 #include <fstream>
 
@@ -84,4 +85,23 @@ TEST(SendeListeAbJetzt, FindsThePlansScriptWithoutCase) {
   EXPECT_FALSE(SendeListeDatei(ordner.path(), 1));       // "PlaySCR_2.dat" is not there
   EXPECT_FALSE(SendeListeDatei(ordner.path(), 10000));   // a channel plan has no script of its own
   EXPECT_FALSE(SendeListeDatei(ordner.path(), 265024));
+}
+
+TEST(AktuellerBlock, ItemFramesOfScriptLines) {
+  const auto bild = [](std::int32_t nr) { return nr == 12 ? 40 : 0; };
+  const auto zeit = [](std::int32_t nr) { return nr == 7 ? 250 : 0; };
+  const std::vector<std::pair<std::string, std::int32_t>> faelle = {
+      {"12-3", 120}, {"7", 250}, {"LOGO", 0}, {"12-x", 0}, {"", 0}, {"x-3", 0}};
+  for (const auto& [posten, frames] : faelle) EXPECT_EQ(SkriptPostenFrames(posten, bild, zeit), frames) << posten;
+}
+
+TEST(AktuellerBlock, TheLastStartNotAfterNowRuns) {
+  std::vector<kavro::common::RSendeListeAbJetzt> liste(3);
+  liste[0].Zeitmarke = 100;
+  liste[1].Zeitmarke = 200;
+  liste[2].Zeitmarke = 300;
+  EXPECT_FALSE(GeplanterEintrag(liste, 99));  // before the first start the block stays as it was
+  EXPECT_EQ(GeplanterEintrag(liste, 100), 0u);
+  EXPECT_EQ(GeplanterEintrag(liste, 299), 1u);
+  EXPECT_EQ(GeplanterEintrag(liste, 5000), 2u);
 }
