@@ -2,9 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QHeaderView>
 #include <QLabel>
-#include <QPainter>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -25,6 +23,7 @@
 #include "planner/weekplan/SendeListeAbJetzt.h"
 #include "planner/weekplan/StatusAnzeige.h"
 #include "planner/weekplan/WochenplanTabellen.h"
+#include "planner/weekplan/ui/StatusGrid.h"
 #include "planner/weekplan/ui/TfSendeliste.h"
 
 namespace kavro::planner::weekplan::ui {
@@ -40,24 +39,10 @@ constexpr std::int32_t kHandstart = exchange::PlanZustand::HandstartScriptNr;
 
 QString qtext(int nr) { return QString::fromStdString(texts::GetTextSprache(nr)); }
 QString q(const std::string& s) { return QString::fromStdString(s); }
-QColor Farbe(std::int32_t bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
 
 std::int32_t JetztFrames() { return common::GeraeteZeitInFrames() / 25 * 25; }
 
 }  // namespace
-
-void StatusGridDelegate::paint(QPainter* maler, const QStyleOptionViewItem& option, const QModelIndex& index) const
-{
-    if (exchange::Plan().bProgrammBeenden)
-        return;
-    if (index.column() != 1 || index.row() < 1) {
-        QStyledItemDelegate::paint(maler, option, index);
-        return;
-    }
-    maler->fillRect(option.rect, Qt::white);
-    maler->setPen(Qt::black);
-    maler->drawText(option.rect.adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop, index.data().toString());
-}
 
 PlayoutAnzeige::PlayoutAnzeige(TfSendeliste& fenster) : f_(fenster)
 {
@@ -92,7 +77,7 @@ PlayoutAnzeige::PlayoutAnzeige(TfSendeliste& fenster) : f_(fenster)
         else
             f_.timPlayList.stop();
     };
-    StartHalt.StatusGridLeeren = [this] { f_.grdDateienAktuell->setRowCount(0); };
+    StartHalt.StatusGridLeeren = [this] { grid_->Leeren(); };
     StartHalt.SendeStatusAktualisieren = [this] { SendeStatusAktualisieren(); };
     StartHalt.PlayListAnzeigen = [this] { PlayListAnzeigen(0, false, true); };
     StartHalt.AktuellerBlockAktualisieren = [this] { AktuellerBlockAktualisieren(); };
@@ -103,17 +88,7 @@ PlayoutAnzeige::PlayoutAnzeige(TfSendeliste& fenster) : f_(fenster)
         exchange::Rufen(Hauptfenster().UndoZuruecksetzen, "HauptfensterDienste.UndoZuruecksetzen");
     };
 
-    QTableWidget* g = f_.grdDateienAktuell;
-    g->setItemDelegate(new StatusGridDelegate(g));
-    g->verticalHeader()->setDefaultSectionSize(18);
-    g->horizontalHeader()->setStretchLastSection(true);
-    connect(g, &QTableWidget::cellClicked, this, [this, g](int zeile, int) {
-        if (zeile < 1 || zeile >= g->rowCount() - 1)
-            return;  // the last row is not selectable
-        if (const QTableWidgetItem* e = g->item(zeile, 0))
-            geklickteNr_ = e->text().toInt();
-        g->viewport()->update();
-    });
+    grid_ = std::make_unique<StatusGrid>(f_.grdDateienAktuell);
     connect(f_.imgStart, &QToolButton::clicked, this, [this] { imgStartClick(); });
     connect(f_.imgHalt, &QToolButton::clicked, this, [this] { imgHaltClick(); });
     if (QAction* a = f_.findChild<QAction*>("PlayListeAktualisieren1"))
@@ -246,32 +221,9 @@ void PlayoutAnzeige::gridFuellen(std::int32_t jetzt)
     const bool zufall = plan.LaufenderBlock.ScriptNr == kHandstart ? plan.ManuellerBlock.Zufall : plan.LaufenderBlock.Zufall;
     const auto zeilen = weekplan::StatusGridZeilen(l, *laufend, !zufall);
     const KatalogFarben farben = exchange::Rufen(Hauptfenster().Farben, "HauptfensterDienste.Farben", KatalogFarben{});
-    QTableWidget* g = f_.grdDateienAktuell;
-    g->setRowCount(static_cast<int>(zeilen.size()) + 1);
-    g->setRowHeight(0, 0);
-    int auswahl = -1;
-    for (std::size_t i = 0; i < zeilen.size(); ++i) {
-        const int row = static_cast<int>(i) + 1;
-        auto* nr = new QTableWidgetItem(QString::number(zeilen[i].BildNr));
-        auto* text = new QTableWidgetItem(q(zeilen[i].Text));
-        const QColor hinten = Farbe(zeilen[i].ZweiteFarbe ? farben.Farbe2 : farben.Farbe1);
-        nr->setBackground(hinten);
-        text->setBackground(hinten);
-        g->setItem(row, 0, nr);
-        g->setItem(row, 1, text);
-        g->setRowHeight(row, 18);
-        if (zeilen[i].BildNr == geklickteNr_)
-            auswahl = row;
-    }
+    grid_->Fuellen(zeilen, farben.Farbe1, farben.Farbe2);
     f_.lblDateiAnstehend->setText(q(weekplan::AnstehendText(l, *laufend)));
-    if (g->rowCount() > 3) {
-        const int letzte = g->rowCount() - 1;
-        if (g->item(letzte, 0)->text().toInt() < 0 && g->item(letzte - 1, 0)->text().toInt() < 0)
-            g->setRowHeight(letzte, 0);
-    }
-    if (auswahl > 0)
-        g->setCurrentCell(auswahl, 1);
-    g->viewport()->update();
+    QTableWidget* g = f_.grdDateienAktuell;
     if (g->rowCount() == 2 && r.BildNr == weekplan::kMarkeNaechsterBlock && !r.StandBy && jetzt >= r.Zeit) {
         try {
             PlayListAnzeigen(jetzt, true, true);

@@ -4,7 +4,7 @@
 // in weekplan::Sendestatus, StatusAnzeige and PlayoutStartHalt; this class
 // wires them to the window's widgets.
 #include <QObject>
-#include <QStyledItemDelegate>
+#include <memory>
 
 #include <cstdint>
 #include <limits>
@@ -15,14 +15,7 @@
 namespace kavro::planner::weekplan::ui {
 
 class TfSendeliste;
-
-// Column 1 of the rows from 1 on: white with black text, 2 pixels in.
-class StatusGridDelegate : public QStyledItemDelegate
-{
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter* maler, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-};
+class StatusGrid;
 
 class PlayoutAnzeige : public QObject
 {
@@ -55,7 +48,7 @@ private:
     TfSendeliste& f_;
     std::int32_t letzteNr_ = std::numeric_limits<std::int32_t>::min();
     bool neuFuellen_ = true;
-    std::int32_t geklickteNr_ = std::numeric_limits<std::int32_t>::min();
+    std::unique_ptr<StatusGrid> grid_;
 };
 
 }  // namespace kavro::planner::weekplan::ui
