@@ -18,6 +18,7 @@
 #include "exchange/NichtVerdrahtet.h"
 #include "exchange/PlanDienste.h"
 #include "exchange/PlanZustand.h"
+#include "planner/Fensterfabrik.h"
 #include "planner/HauptfensterDienste.h"
 #include "planner/weekplan/AktuellerBlock.h"
 #include "planner/weekplan/SendeListeAbJetzt.h"
@@ -93,6 +94,8 @@ PlayoutAnzeige::PlayoutAnzeige(TfSendeliste& fenster) : f_(fenster)
     connect(f_.imgHalt, &QToolButton::clicked, this, [this] { imgHaltClick(); });
     if (QAction* a = f_.findChild<QAction*>("PlayListeAktualisieren1"))
         connect(a, &QAction::triggered, this, [this] { PlayListeAktualisieren1Click(); });
+    connect(f_.menSendeListe, &QAction::triggered, this,
+            [] { exchange::Rufen(Fenster().AbspiellisteZeigen, "Fensterfabrik.AbspiellisteZeigen"); });
     if (QAction* a = f_.findChild<QAction*>("GridsNeuLaden1"))
         connect(a, &QAction::triggered, this, [] { WochenplanModell().WochenplanLaden(true, 0); });
 
