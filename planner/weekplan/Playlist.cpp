@@ -63,7 +63,8 @@ private:
       dauer = s.Wiederholung < 2 ? -1 : BildFrames(nr) * s.Wiederholung;
     }
     lauf_ = beginn;
-    return ZeileMitPruefung(nr, dauer, d.Grafik, d.Name);
+    // The next block's start is checked before the first item of the list.
+    return ZeileMitPruefung(nr, dauer, d.Grafik, d.Name, false);
   }
 
   void Listendurchlauf(const std::vector<devicelink::IdxEintrag>& liste) {

@@ -36,6 +36,7 @@ constexpr int kAutostart = 890;
 constexpr int kAngehalten = 1626;
 constexpr int kClipAus = 854;
 constexpr int kClip = 855;
+constexpr int kClipStandBy = 777;
 constexpr std::int32_t kHandstart = exchange::PlanZustand::HandstartScriptNr;
 
 QString qtext(int nr) { return QString::fromStdString(texts::GetTextSprache(nr)); }
@@ -146,6 +147,8 @@ void PlayoutAnzeige::anzeigen()
         return;
     }
     neuFuellen_ = true;
+    if (Status.StandBy)
+        f_.lblDateiJetzt->setText(qtext(kClipStandBy));
     gridFuellen(JetztFrames());
 }
 
@@ -227,11 +230,15 @@ void PlayoutAnzeige::gridFuellen(std::int32_t jetzt)
     grid_->Fuellen(zeilen, farben.Farbe1, farben.Farbe2);
     f_.lblDateiAnstehend->setText(q(weekplan::AnstehendText(l, *laufend)));
     QTableWidget* g = f_.grdDateienAktuell;
-    if (g->rowCount() == 2 && r.BildNr == weekplan::kMarkeNaechsterBlock && !r.StandBy && jetzt >= r.Zeit) {
+    if (g->rowCount() == 2 && r.BildNr == weekplan::kMarkeNaechsterBlock && !r.StandBy && jetzt >= r.Zeit &&
+        !nachfragen_) {
+        // Only the next block's marker is left: ask once what plays now.
+        nachfragen_ = true;
         try {
             PlayListAnzeigen(jetzt, true, true);
         } catch (const std::exception&) {
         }
+        nachfragen_ = false;
     }
 }
 

@@ -49,6 +49,7 @@ private:
     std::int32_t letzteNr_ = std::numeric_limits<std::int32_t>::min();
     bool neuFuellen_ = true;
     std::unique_ptr<StatusGrid> grid_;
+    bool nachfragen_ = false;  // the grid's own poll runs (never nested)
 };
 
 }  // namespace kavro::planner::weekplan::ui
