@@ -122,6 +122,12 @@ struct Fensterfabrik {
     bool bPlatzierungVorhanden = false;
   };
   std::function<int(const WarnungDaten& d)> BlockWarnung;
+  // The move box of a block dragged from the catalogue (TBlockMove): placed
+  // with its centre on the cursor's screen x and its top 10 pixels below the
+  // cursor, showing the time under the cursor ("hh:nn") and the block's
+  // name; hidden with its name cleared after the drop.
+  std::function<void(int x, int y, const std::string& zeit)> VerschiebeBoxPlatzieren;
+  std::function<void()> VerschiebeBoxBeenden;
 };
 
 // The hooks of this process.

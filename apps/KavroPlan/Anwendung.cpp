@@ -17,6 +17,7 @@
 #include "exchange/DatenHolenAuftraege.h"
 #include "exchange/FtpAuftraege.h"
 #include "exchange/Verbinden.h"
+#include "planner/weekplan/PlanBearbeitung.h"
 #include "planner/weekplan/SendelisteAnbindung.h"
 #include "planner/weekplan/WochenplanTabellen.h"
 #include "planner/weekplan/WochenplanDienste.h"
@@ -187,6 +188,8 @@ bool Anwendung::formenErzeugen(QString& fehler)
     planner::weekplan::WochenplanDiensteVerdrahten(planner::weekplan::WochenplanModell());
     // Opening a plan and the settings dialog compare device memory and catalogue.
     planner::weekplan::SpeicherVergleichVerdrahten();
+    // Insertion checks, new entries and the undo stack of the plan editing.
+    planner::weekplan::PlanBearbeitungVerdrahten(planner::weekplan::PlanBearbeitungModell());
 
     m_info = std::make_unique<ui::TInfo>("/proc/self/exe", [](int nr) { return texts::GetTextSprache(nr); });
     m_info->edtPfad->setText(QString::fromStdString(pfad.Pfad));

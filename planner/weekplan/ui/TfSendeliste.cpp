@@ -2,6 +2,8 @@
 // later) and its close (FormCloseQuery, FormClose).
 #include "planner/weekplan/ui/TfSendeliste.h"
 
+#include "planner/weekplan/PlanBearbeitung.h"
+
 #include "common/DateiFunktionen.h"
 #include "common/DateiSperre.h"
 #include "common/Geraeteliste.h"
@@ -108,6 +110,7 @@ TfSendeliste::TfSendeliste(QWidget* parent) : QMainWindow(parent)
     panelsVerdrahten();
     planVerdrahten();
     m_playout = std::make_unique<PlayoutAnzeige>(*this);
+    bearbeitenVerdrahten();
     tuer.AudioListeLaden = [this] { AudioListeLaden(); };
     exchange::Dienste().AudioListeVorbelegen = [this] { AudioListeVorbelegen(); };
 
@@ -130,6 +133,7 @@ TfSendeliste::~TfSendeliste()
     d.TransferPanelAn = nullptr;
     d.Dateibertragung1Click = nullptr;
     planEntdrahten();
+    bearbeitenEntdrahten();
 }
 
 void TfSendeliste::FormCreate()
@@ -205,6 +209,7 @@ void TfSendeliste::FormCreate()
         linie->setFixedHeight(1);
     }
     iUndoAnzahl = einstellungen.UndoAnzahl();
+    PlanBearbeitungModell().Undo.UndoAnzahl = iUndoAnzahl;
 }
 
 void TfSendeliste::startAbbrechen()

@@ -42,6 +42,7 @@ class QKeyEvent;
 namespace kavro::planner::weekplan::ui {
 
 class PlanGitter;
+class PlanMaus;
 class PlayerLeiste;
 class PlayoutAnzeige;
 
@@ -165,6 +166,8 @@ public:
     void cmbWochenplanChange();
     void PlayerButtonProof(bool epgBannerImPlan);
     PlanGitter* Plangitter = nullptr;
+    // The mouse, drops and paste entries of the plan editing (TfSendelisteBearbeiten.cpp).
+    PlanMaus* Planmaus = nullptr;
     PlayerLeiste* PlayerKnoepfe = nullptr;
     PlanAnzeigeFarben Farben;
 
@@ -324,6 +327,8 @@ private:
     void planAnlegen();
     void planVerdrahten();
     void planEntdrahten();
+    void bearbeitenVerdrahten();
+    void bearbeitenEntdrahten();
     void wochentagHakenSetzen();
     void laufendAktualisieren();
     PlayerWahlEingaben playerWahlEingaben() const;
