@@ -48,6 +48,9 @@ struct KatalogDienste {
   std::function<void()> FensterZeigen;
   // The colour settings were read again.
   std::function<void()> FarbenAktualisieren;
+  // A grid's panel ("PanelKatalogBlock", "PanelKatalogDatei") is shown in
+  // view ansicht: the column widths stored for it are applied.
+  std::function<void(const std::string& panel, char ansicht)> SpaltenBreitenLaden;
 
   // --- The settings dialog's send-plan page.
   // Shows the folder of external channels in the file catalogue when it is

@@ -1,0 +1,14 @@
+#pragma once
+// What the main window asks of the catalogue window's look when it shows
+// its panels: the stored column widths of a grid.
+namespace kavro::planner {
+struct KatalogDienste;
+}
+
+namespace kavro::planner::catalogue::ui {
+
+class TBlockHinzufuegen;
+
+void AnsichtDiensteEintragen(TBlockHinzufuegen& f, KatalogDienste& dienste);
+
+}  // namespace kavro::planner::catalogue::ui
