@@ -6,6 +6,7 @@
 // rooms, never before.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,15 @@ struct KatalogDienste {
   std::function<void(bool zeigen)> PlayerBannerOrdner;
   // The block dialog, modal, on its EPG page with the send-plan panel hidden.
   std::function<void(std::int32_t blockID)> BlockEPGBearbeiten;
+
+  // --- The main window's "EPG bearbeiten": the BlockID of the first marked
+  // block heading of the block grid (0 none).
+  std::function<std::int32_t()> MarkierterBlock;
+
+  // --- The player buttons: the name of the catalogue's item with this
+  // content number (a player's own item 100000 + SenderID, an external
+  // channel's number); none when the catalogue has no such item.
+  std::function<std::optional<std::string>(std::int32_t inhaltNr)> InhaltName;
 };
 
 // The hooks of this process.

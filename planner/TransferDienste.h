@@ -48,6 +48,9 @@ struct TransferDienste {
   // showing the progress. Unwired: a sender that sends nothing.
   std::function<exchange::KanalbildSender()> KanalbildSender;
 
+  // --- The colour settings were read: the job list's fixed colour (Farbe2).
+  std::function<void(std::int32_t farbe2)> FarbenAktualisieren;
+
   // --- Picture settings mirrored into the transfer window: its panels whose
   // fields carry the settings dialog's names ("FramesEingabe1",
   // "chkThumbnailSpeichern", "chkCheckIgnore").

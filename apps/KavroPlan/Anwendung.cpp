@@ -225,6 +225,7 @@ void Anwendung::transferVerdrahten()
         };
         return sender;
     };
+    d.FarbenAktualisieren = [t](std::int32_t farbe2) { t->FesteFarbeSetzen(farbe2); };
     // Its settings strip carries the picture fields mirrored from the settings.
     d.EinstellungsFelder = [t] { return std::vector<QWidget*>{t->panEinstellungen}; };
     exchange::PlanDienste& plan = exchange::Dienste();

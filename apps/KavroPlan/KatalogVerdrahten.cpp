@@ -21,6 +21,7 @@
 #include "planner/catalogue/ui/KatalogAnsichtDienste.h"
 #include "planner/catalogue/ui/KatalogLaufHaken.h"
 #include "planner/catalogue/ui/KatalogZeitmarkeKanalbilder.h"
+#include "planner/weekplan/EPGBearbeiten.h"
 #include "planner/weekplan/ui/PlanGitter.h"
 #include "planner/weekplan/ui/TfSendeliste.h"
 #include "planner/Fensterfabrik.h"
@@ -143,6 +144,9 @@ std::unique_ptr<KatalogTeile> KatalogVerdrahten(planner::weekplan::ui::TfSendeli
       liste.emplace_back(m->AudioTexte[i], m->iAudioArray[i]);
     return liste;
   };
+  // "EPG bearbeiten" and the EPG picture open the marked block's EPG page.
+  QObject::connect(m->menEPGbearbeiten, &QAction::triggered, f, [] { planner::weekplan::menEPGbearbeitenClick(); });
+  QObject::connect(m->imgEPG, &QToolButton::clicked, f, [] { planner::weekplan::menEPGbearbeitenClick(); });
   // "Abspielliste heute" of the view menu shows today's play list.
   QObject::connect(m->menSendeListe, &QAction::triggered, f, [] {
     exchange::Rufen(planner::Fenster().AbspiellisteZeigen, "Fensterfabrik.AbspiellisteZeigen");

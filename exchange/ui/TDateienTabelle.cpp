@@ -23,6 +23,7 @@
 #include <filesystem>
 
 #include "common/Zeitfunktionen.h"
+#include "common/ui/FarbWert.h"
 #include "common/texts/Sprache.h"
 #include "common/texts/ui/TextTag.h"
 #include "exchange/BenutzerEinstellungen.h"
@@ -228,6 +229,17 @@ void TDateienTabelle::BalkenZuruecksetzen() {
     balken->reset();
     balken->setValue(0);
   }
+}
+
+void TDateienTabelle::FesteFarbeSetzen(std::int32_t bbggrr) {
+  QHeaderView* kopf = grdDateien->horizontalHeader();
+  QPalette p = kopf->palette();
+  const QColor farbe = common::ui::FarbeAusWert(static_cast<std::uint32_t>(bbggrr));
+  p.setColor(QPalette::Button, farbe);
+  p.setColor(QPalette::Window, farbe);
+  kopf->setPalette(p);
+  kopf->viewport()->update();
+  grdDateien->viewport()->update();
 }
 
 void TDateienTabelle::FreierPlatzAnzeigen(std::uint32_t frei) { edtDiskFree->setText(QString::number(frei)); }

@@ -113,6 +113,8 @@ class TDateienTabelle : public QWidget {
   void FreierPlatzAnzeigen(std::uint32_t frei);
   // The run's bars back at their start.
   void BalkenZuruecksetzen();
+  // The job list's fixed colour (its title row): the colour settings' Farbe2.
+  void FesteFarbeSetzen(std::int32_t bbggrr);
 
   // The cell last clicked (grid row, column); none after a load.
   std::optional<Zelle> GeklickteZelle;

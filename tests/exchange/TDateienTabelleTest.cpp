@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -415,6 +416,11 @@ TEST_F(TDateienTabelleTest, RowStepAndByteBarsFollowTheRunAndResetAtItsEnd) {
   fenster->Lauf().Fenster.ZustandGeaendert(false);
   for (QProgressBar* balken : {fenster->prgStatus, fenster->ProgressBar1, fenster->gaugeUebertragung})
     EXPECT_LE(balken->value(), balken->minimum()) << balken->objectName().toStdString();
+}
+
+TEST_F(TDateienTabelleTest, TheTitleRowTakesTheFixedColour) {
+  fenster->FesteFarbeSetzen(0xFF0000);  // 0x00BBGGRR: blue
+  EXPECT_EQ(fenster->grdDateien->horizontalHeader()->palette().color(QPalette::Button), QColor(0, 0, 255));
 }
 
 TEST_F(TDateienTabelleTest, FreeSpaceFieldShowsTheReportedNumberReadOnly) {

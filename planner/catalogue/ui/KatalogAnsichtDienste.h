@@ -1,6 +1,7 @@
 #pragma once
 // What the main window asks of the catalogue window's look when it shows
-// its panels: the stored column widths of a grid.
+// its panels: the stored column widths of a grid; and the marked block
+// heading its "EPG bearbeiten" opens.
 namespace kavro::planner {
 struct KatalogDienste;
 }

@@ -25,6 +25,7 @@
 #include <QTreeView>
 
 #include <fstream>
+#include <optional>
 
 #include "KatalogFixture.h"
 #include "common/Records.h"
@@ -627,6 +628,35 @@ TEST_F(KatalogFensterTest, LaufHakenFrischenZeilenUndLogosAuf) {
   EXPECT_EQ(gelaufen.count(), 1);
   EXPECT_GT(kopfzeile(neu), 0);
   EXPECT_GT(kopfzeile(lang), 0);
+}
+
+// What the main window asks of the catalogue's look: the name of a content
+// number's item for a player button, the marked block heading its "EPG
+// bearbeiten" opens, and the splitters in Farbe2 after the colours were read.
+TEST_F(KatalogFensterTest, NamenMarkierterBlockUndSplitterfarbe) {
+  TBlockHinzufuegen& f = oeffnen();
+  KatalogDienste d;
+  int vorher = 0;
+  d.FarbenAktualisieren = [&vorher] { ++vorher; };
+  ui::AnsichtDiensteEintragen(f, d);
+
+  Inhalt(100001, "Studio Nord", 0);
+  EXPECT_EQ(d.InhaltName(100001), std::optional<std::string>("Studio Nord"));
+  EXPECT_FALSE(d.InhaltName(100002).has_value());
+
+  EXPECT_EQ(d.MarkierterBlock(), 0);
+  const int kurzKopf = kopfzeile(kurz);
+  ASSERT_GT(kurzKopf, 0);
+  katalog->grdBlock.Objekt(kurzKopf)->Markiert = true;
+  EXPECT_EQ(d.MarkierterBlock(), kurz);
+  katalog->grdBlock.Objekt(kopfzeile(lang))->Markiert = true;
+  EXPECT_EQ(d.MarkierterBlock(), katalog->grdBlock.Objekt(std::min(kurzKopf, kopfzeile(lang)))->blockid);
+
+  hauptfenster->farben.Farbe2 = 0x0000FF;  // red
+  d.FarbenAktualisieren();
+  EXPECT_EQ(vorher, 1);
+  ASSERT_GE(f.Panel7->count(), 2);
+  EXPECT_EQ(f.Panel7->handle(1)->palette().color(QPalette::Window), QColor(255, 0, 0));
 }
 
 // Showing a grid's panel in a view takes the widths stored for that view;
