@@ -6,6 +6,7 @@
 // rooms, never before.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,9 @@ struct KatalogDienste {
   std::function<void()> FensterZeigen;
   // The colour settings were read again.
   std::function<void()> FarbenAktualisieren;
+  // A grid's panel ("PanelKatalogBlock", "PanelKatalogDatei") is shown in
+  // view ansicht: the column widths stored for it are applied.
+  std::function<void(const std::string& panel, char ansicht)> SpaltenBreitenLaden;
 
   // --- The settings dialog's send-plan page.
   // Shows the folder of external channels in the file catalogue when it is
@@ -81,6 +85,14 @@ struct KatalogDienste {
   std::function<std::vector<std::string>()> FilterEndungen;
   // A new catalogue folder of that name is shown; its ID is given.
   std::function<void(std::int32_t verzeichnisID)> VerzeichnisAnzeigen;
+  // --- The main window's "EPG bearbeiten": the BlockID of the first marked
+  // block heading of the block grid (0 none).
+  std::function<std::int32_t()> MarkierterBlock;
+
+  // --- The player buttons: the name of the catalogue's item with this
+  // content number (a player's own item 100000 + SenderID, an external
+  // channel's number); none when the catalogue has no such item.
+  std::function<std::optional<std::string>(std::int32_t inhaltNr)> InhaltName;
 };
 
 // The hooks of this process.

@@ -4,9 +4,12 @@
 // member nobody wired logs "not wired: <name>" once and answers neutrally
 // (exchange/NichtVerdrahtet.h). Each part adds a member when it calls across
 // rooms, never before.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "exchange/Kanalbilder.h"
 
 class QWidget;
 
@@ -35,6 +38,18 @@ struct TransferDienste {
   // --- The send-data timer: finished slave reconciles are taken over into
   // their rows and the run ends when none is left.
   std::function<void()> SlaveThreadsUebernehmen;
+
+  // --- The catalogue deleted content from the device: the free space the
+  // device reports now (edtDiskFree).
+  std::function<void(std::uint32_t frei)> FreierPlatzAnzeigen;
+
+  // --- The catalogue's "Kanalbilder aktualisieren": each picture drawn is
+  // sent through the transfer window's send, its status line and step bar
+  // showing the progress. Unwired: a sender that sends nothing.
+  std::function<exchange::KanalbildSender()> KanalbildSender;
+
+  // --- The colour settings were read: the job list's fixed colour (Farbe2).
+  std::function<void(std::int32_t farbe2)> FarbenAktualisieren;
 
   // --- Picture settings mirrored into the transfer window: its panels whose
   // fields carry the settings dialog's names ("FramesEingabe1",

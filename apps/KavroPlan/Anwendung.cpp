@@ -39,6 +39,7 @@
 #include "exchange/SitzungVerdrahten.h"
 #include "exchange/SlaveAbgleich.h"
 #include "exchange/Kanalbilder.h"
+#include "exchange/KanalbildEinzeln.h"
 #include "exchange/PlanZustand.h"
 #include "exchange/Videotext.h"
 #include "exchange/smTrans.h"
@@ -50,9 +51,11 @@
 #include "platform/Version.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
+#include <QProgressBar>
 #include <QWidget>
 
 namespace kavro::kavroplan {
@@ -78,6 +81,10 @@ Anwendung::~Anwendung()
     kavro::planner::Transfer() = {};
     kavro::exchange::Dienste().UebertragungStarten = nullptr;
     kavro::exchange::Dienste().ClipNrTemporaerUmbenennen = nullptr;
+    kavro::exchange::Dienste().FreierPlatzAnzeigen = nullptr;
+    kavro::exchange::Dienste().TransferAuswahlFreigeben = nullptr;
+    kavro::exchange::Dienste().ErsetzenTimerStarten = nullptr;
+    kavro::exchange::Dienste().PlanAnsichtZuruecksetzen = nullptr;
     kavro::exchange::Dienste().SendenFunc1 = nullptr;
     kavro::exchange::Dienste().RedaktionsDatenSenden = nullptr;
     m_transfer.reset();
@@ -216,6 +223,21 @@ void Anwendung::transferVerdrahten()
     // The transfer run: the send-data timer takes finished slave reconciles
     // over; opening a plan starts a run and renumbers imported items.
     d.SlaveThreadsUebernehmen = [t] { t->Lauf().SlaveThreadsUebernehmen(); };
+    // The catalogue's channel-picture refresh sends through this window's run.
+    d.KanalbildSender = [t] {
+        exchange::KanalbildSender sender = exchange::KanalbildSenderAusLauf(t->Lauf());
+        sender.status = [t](const std::string& text) {
+            t->Liste().Status.Text = text;
+            if (t->Liste().StatusGeaendert)
+                t->Liste().StatusGeaendert();
+        };
+        sender.fortschritt = [t](int position, int maximum) {
+            t->ProgressBar1->setMaximum(std::max(maximum, 1));
+            t->ProgressBar1->setValue(std::clamp(position, 0, std::max(maximum, 1)));
+        };
+        return sender;
+    };
+    d.FarbenAktualisieren = [t](std::int32_t farbe2) { t->FesteFarbeSetzen(farbe2); };
     // Its settings strip carries the picture fields mirrored from the settings.
     d.EinstellungsFelder = [t] { return std::vector<QWidget*>{t->panEinstellungen}; };
     // Files dropped into the plan: jobs into their block, at its top.
@@ -241,6 +263,29 @@ void Anwendung::transferVerdrahten()
     exchange::PlanDienste& plan = exchange::Dienste();
     plan.UebertragungStarten = [t] { t->Lauf().btnLadenClick(); };
     plan.ClipNrTemporaerUmbenennen = [t] { t->Lauf().ClipNrTemporaerUmbenennen(); };
+    // The free space a send or a plan opening reports, the per-row choices
+    // made anew for the opened plan; a deletion in the catalogue reports
+    // its free space the same way.
+    plan.FreierPlatzAnzeigen = [t](std::uint32_t frei) { t->FreierPlatzAnzeigen(frei); };
+    d.FreierPlatzAnzeigen = [t](std::uint32_t frei) { t->FreierPlatzAnzeigen(frei); };
+    plan.TransferAuswahlFreigeben = [t] {
+        t->BlockKombosFreigeben();
+        t->VerzeichnisKombosFreigeben();
+    };
+    // Closing the plan (or opening another) empties today's play list and
+    // the free space shown; whatever else was wired for it runs first.
+    plan.PlanAnsichtZuruecksetzen = [t, vorher = plan.PlanAnsichtZuruecksetzen] {
+        if (vorher)
+            vorher();
+        exchange::Rufen(planner::Fenster().AbspiellisteSchliessen, "Fensterfabrik.AbspiellisteSchliessen");
+        t->edtDiskFree->clear();
+    };
+    // A replacement the device could not make yet (the file was playing):
+    // the main window's replacement timer starts with the delay it asked for.
+    plan.ErsetzenTimerStarten = [m = m_hauptfenster.get()](std::int32_t sekunden) {
+        m->timDateienErsetzen.setInterval(std::max<std::int32_t>(sekunden, 0) * 1000);
+        m->timDateienErsetzen.start();
+    };
     // A device-update job sends the plan as the send command does; the end of
     // every run saves and sends the changed tables and lists.
     plan.SendenFunc1 = [](std::string& fehler) {
