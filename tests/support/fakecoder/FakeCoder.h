@@ -24,6 +24,10 @@ namespace kavro::fakecoder {
 
 using Bytes = std::vector<std::uint8_t>;
 
+// Reserves room for the data a 9- or 531-byte format header announces (its
+// size field), so a large clip arrives without its buffer growing step by step.
+void reserveAnnounced(Bytes& incoming, const Bytes& header);
+
 // Pseudo command number for faults on the search port.
 constexpr int kSearchCommand = 0x100;
 
@@ -288,7 +292,7 @@ private:
     std::optional<std::uint16_t> takeFailure(std::uint8_t cmd);
     bool validName(const std::string& name) const;
     std::filesystem::path formatPath(std::uint8_t type, std::uint32_t number) const;
-    void storeFormat(const FakeFormat& f);
+    void storeFormat(FakeFormat f);
     std::vector<FakeIndexItem> indexOfType(std::uint8_t type) const;
     // The plain files of the memory folder, as the directory list (type 255) shows them.
     std::vector<FakeIndexItem> plainFiles() const;
