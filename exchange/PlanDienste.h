@@ -23,13 +23,15 @@ struct KatalogBlock {
   std::int32_t PlayerIndex = 0;  // 0-based: player number - 1
 };
 // The FTP connection chosen in the catalogue; the password in clear (the
-// transfer window scrambles it into its job at once).
+// transfer window scrambles it into its job at once), or already in its
+// stored scrambled form, which the job takes as it is.
 struct KatalogFtp {
   std::string Host;
   std::string Benutzer;
   std::string Passwort;
   std::int32_t Port = 21;
   std::string Ordner;
+  std::string PasswortVerschluesselt{};
 };
 
 // --- Item dialogs: one row of a catalogue grid as the file properties
