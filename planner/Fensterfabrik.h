@@ -76,6 +76,10 @@ struct Fensterfabrik {
   // room), non-modal: "Gerätespeicherliste Anzeigen" of the main window.
   std::function<void()> GeraeteSpeicherListeZeigen;
 
+  // --- The about box (TInfo, made by the program's start-up), modal: "Info"
+  // of the main window's help menu.
+  std::function<void()> InfoZeigen;
+
   // --- The catalogue's dialogs on a block and its placements (modal). The
   // audio choice's items with their codes come from the caller.
   using AudioEintraege = std::vector<std::pair<std::string, std::int32_t>>;

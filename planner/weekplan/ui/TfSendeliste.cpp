@@ -32,6 +32,7 @@
 #include "planner/weekplan/SendelisteAnbindung.h"
 #include "planner/weekplan/SendelisteStart.h"
 #include "planner/weekplan/ui/PlanGitter.h"
+#include "planner/weekplan/ui/PlayoutAnzeige.h"
 #include "platform/IniFile.h"
 
 #include <QAbstractSpinBox>
@@ -108,6 +109,7 @@ TfSendeliste::TfSendeliste(QWidget* parent) : QMainWindow(parent)
     geraetVerdrahten();
     panelsVerdrahten();
     planVerdrahten();
+    m_playout = std::make_unique<PlayoutAnzeige>(*this);
     bearbeitenVerdrahten();
     tuer.AudioListeLaden = [this] { AudioListeLaden(); };
     exchange::Dienste().AudioListeVorbelegen = [this] { AudioListeVorbelegen(); };
@@ -556,7 +558,11 @@ void TfSendeliste::timbSendeDatenTimer()
     exchange::Rufen(Transfer().SlaveThreadsUebernehmen, "TransferDienste.SlaveThreadsUebernehmen");
 }
 void TfSendeliste::timBlockTimer() {}
-void TfSendeliste::timPlayListTimer() {}
+void TfSendeliste::timPlayListTimer()
+{
+    if (m_playout)
+        m_playout->timPlayListTimer();
+}
 void TfSendeliste::timHilfslinieTimer() {}
 void TfSendeliste::timDateienTimer() {}
 void TfSendeliste::timDateienSchliessenTimer() {}

@@ -44,6 +44,7 @@ namespace kavro::planner::weekplan::ui {
 class PlanGitter;
 class PlanMaus;
 class PlayerLeiste;
+class PlayoutAnzeige;
 
 class TfSendeliste : public QMainWindow
 {
@@ -351,6 +352,7 @@ private:
     QAction* m_startAnsicht = nullptr;  // the mode entry ticked at start
     int m_audioAuswahl = 0;
     std::unique_ptr<exchange::SitzungsAnzeige> m_anzeige;  // message line of device work
+    std::unique_ptr<PlayoutAnzeige> m_playout;  // status panel, start and halt
 };
 
 }  // namespace kavro::planner::weekplan::ui
