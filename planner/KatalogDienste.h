@@ -37,8 +37,6 @@ struct KatalogDienste {
   std::function<void()> BlockKatalogAktualisieren;
   std::function<void()> DateiKatalogAktualisieren;
   std::function<void()> KatalogeAktualisieren;
-  // A block's row shows again how often it is placed (after an insertion).
-  std::function<void(std::int32_t blockID)> BlockImPlanAktualisieren;
   // After undo or redo: every block's in-plan mark and its items' usage.
   std::function<void()> KatalogNachUndo;
 

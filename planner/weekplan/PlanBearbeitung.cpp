@@ -6,6 +6,7 @@
 #include "common/TabellenZugriff.h"
 #include "common/Zeitfunktionen.h"
 #include "exchange/NichtVerdrahtet.h"
+#include "exchange/PlanDienste.h"
 #include "exchange/PlanZustand.h"
 #include "planner/Fensterfabrik.h"
 #include "planner/HauptfensterDienste.h"
@@ -47,7 +48,7 @@ EinfuegenQuellen EinfuegeQuellen(PlanBearbeitung& b) {
     return std::int32_t{0};
   };
   q.KatalogZeile = [](std::int32_t blockID) {
-    exchange::Rufen(Katalog().BlockImPlanAktualisieren, "KatalogDienste.BlockImPlanAktualisieren", blockID);
+    exchange::Rufen(exchange::Dienste().BlockImPlanAktualisieren, "PlanDienste.BlockImPlanAktualisieren", blockID);
   };
   q.UndoAdd = [&b] { b.Undo.DataSetUndoAdd(); };
   q.ZugVerstecken = [] { exchange::Rufen(Fenster().VerschiebeBoxBeenden, "Fensterfabrik.VerschiebeBoxBeenden"); };
