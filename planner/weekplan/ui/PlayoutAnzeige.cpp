@@ -280,7 +280,11 @@ void PlayoutAnzeige::ProcPlayListTimer()
     }
     const weekplan::TPlaylist& l = Status.Playlist;
     if (l.empty()) {
-        f_.timPlayList.setInterval(1000);
+        // A cleared display asks again on its next tick (a minute later).
+        if (Status.Geloescht && !k.angehalten)
+            PlayListAnzeigen(jetzt, true, true);
+        else
+            f_.timPlayList.setInterval(1000);
         return;
     }
     jetzt = JetztFrames();
