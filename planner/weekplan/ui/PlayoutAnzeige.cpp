@@ -21,6 +21,7 @@
 #include "planner/Fensterfabrik.h"
 #include "planner/HauptfensterDienste.h"
 #include "planner/weekplan/AktuellerBlock.h"
+#include "planner/weekplan/PlanBearbeitung.h"
 #include "planner/weekplan/SendeListeAbJetzt.h"
 #include "planner/weekplan/StatusAnzeige.h"
 #include "planner/weekplan/WochenplanTabellen.h"
@@ -86,9 +87,7 @@ PlayoutAnzeige::PlayoutAnzeige(TfSendeliste& fenster) : f_(fenster)
     StartHalt.HilfslinieAktualisieren = Status.Umgebung.HilfslinieAktualisieren;
     StartHalt.WochenplanLaden = [this] { heuteNeuZeichnen(); };
     StartHalt.WochenplanNeuAufbauen = [] { WochenplanModell().WochenplanLaden(true, 0); };
-    StartHalt.UndoZuruecksetzen = [] {
-        exchange::Rufen(Hauptfenster().UndoZuruecksetzen, "HauptfensterDienste.UndoZuruecksetzen");
-    };
+    StartHalt.UndoZuruecksetzen = [] { PlanBearbeitungModell().Undo.UndoZuruecksetzen(); };
 
     grid_ = std::make_unique<StatusGrid>(f_.grdDateienAktuell);
     connect(f_.imgStart, &QToolButton::clicked, this, [this] { imgStartClick(); });
