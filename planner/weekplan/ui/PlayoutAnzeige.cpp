@@ -21,6 +21,7 @@
 #include "planner/Fensterfabrik.h"
 #include "planner/HauptfensterDienste.h"
 #include "planner/weekplan/AktuellerBlock.h"
+#include "planner/weekplan/PlanBearbeitung.h"
 #include "planner/weekplan/SendeListeAbJetzt.h"
 #include "planner/weekplan/StatusAnzeige.h"
 #include "planner/weekplan/WochenplanTabellen.h"
@@ -86,9 +87,7 @@ PlayoutAnzeige::PlayoutAnzeige(TfSendeliste& fenster) : f_(fenster)
     StartHalt.HilfslinieAktualisieren = Status.Umgebung.HilfslinieAktualisieren;
     StartHalt.WochenplanLaden = [this] { heuteNeuZeichnen(); };
     StartHalt.WochenplanNeuAufbauen = [] { WochenplanModell().WochenplanLaden(true, 0); };
-    StartHalt.UndoZuruecksetzen = [] {
-        exchange::Rufen(Hauptfenster().UndoZuruecksetzen, "HauptfensterDienste.UndoZuruecksetzen");
-    };
+    StartHalt.UndoZuruecksetzen = [] { PlanBearbeitungModell().Undo.UndoZuruecksetzen(); };
 
     grid_ = std::make_unique<StatusGrid>(f_.grdDateienAktuell);
     connect(f_.imgStart, &QToolButton::clicked, this, [this] { imgStartClick(); });
@@ -280,7 +279,11 @@ void PlayoutAnzeige::ProcPlayListTimer()
     }
     const weekplan::TPlaylist& l = Status.Playlist;
     if (l.empty()) {
-        f_.timPlayList.setInterval(1000);
+        // A cleared display asks again on its next tick (a minute later).
+        if (Status.Geloescht && !k.angehalten)
+            PlayListAnzeigen(jetzt, true, true);
+        else
+            f_.timPlayList.setInterval(1000);
         return;
     }
     jetzt = JetztFrames();

@@ -20,6 +20,7 @@
 #include "planner/weekplan/PlayoutStartHalt.h"
 #include "planner/weekplan/Sendestatus.h"
 #include "planner/weekplan/StatusAnzeige.h"
+#include "planner/weekplan/WochenplanTabellen.h"
 
 namespace kavro::planner::weekplan::test {
 namespace {
@@ -204,6 +205,11 @@ TEST_F(PlayoutGeraet, ADeletedRunningBlockIsNamedSo) {
   device.fake.setPlayStatus({Status(1, 1001, 77), Status(4, 0, 0)});
   ASSERT_TRUE(Poll());
   EXPECT_EQ(status.Kopf, "Senderegister: Gelöschter Block");
+  // The week model learns it, so the grid no longer marks an entry as playing.
+  EXPECT_TRUE(Ansicht().LaufenderBlockGeloescht);
+  device.fake.setPlayStatus({Status(1, 1001, 12), Status(4, 0, 0)});
+  ASSERT_TRUE(Poll());
+  EXPECT_FALSE(Ansicht().LaufenderBlockGeloescht);
 }
 
 TEST_F(PlayoutGeraet, StartSendsAnInstantScriptAndReleasesThePlan) {
