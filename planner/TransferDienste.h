@@ -36,6 +36,10 @@ struct TransferDienste {
   // their rows and the run ends when none is left.
   std::function<void()> SlaveThreadsUebernehmen;
 
+  // --- The block timer: a changed block falls due unsent, everything
+  // pending is sent at once (the load button, btnLadenClick).
+  std::function<void()> AllesSenden;
+
   // --- Picture settings mirrored into the transfer window: its panels whose
   // fields carry the settings dialog's names ("FramesEingabe1",
   // "chkThumbnailSpeichern", "chkCheckIgnore").

@@ -11,6 +11,7 @@ TransferFensterFake::TransferFensterFake() : vorher_(planner::Transfer()) {
   t.BlockKombosFreigeben = [this] { protokoll.merken("BlockKombosFreigeben"); };
   t.VerzeichnisKombosFreigeben = [this] { protokoll.merken("VerzeichnisKombosFreigeben"); };
   t.SlaveThreadsUebernehmen = [this] { protokoll.merken("SlaveThreadsUebernehmen"); };
+  t.AllesSenden = [this] { protokoll.merken("AllesSenden"); };
 }
 
 TransferFensterFake::~TransferFensterFake() { planner::Transfer() = vorher_; }
