@@ -40,6 +40,11 @@ struct TransferDienste {
   // pending is sent at once (the load button, btnLadenClick).
   std::function<void()> AllesSenden;
 
+  // --- The UI-state tick: the window exists, and its load button.
+  std::function<bool()> Vorhanden;
+  std::function<bool()> LadenFreigegeben;
+  std::function<void(bool an)> LadenFreigeben;
+
   // --- Picture settings mirrored into the transfer window: its panels whose
   // fields carry the settings dialog's names ("FramesEingabe1",
   // "chkThumbnailSpeichern", "chkCheckIgnore").

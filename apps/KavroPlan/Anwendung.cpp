@@ -50,6 +50,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QWidget>
 
 namespace kavro::kavroplan {
@@ -204,6 +205,12 @@ void Anwendung::transferVerdrahten()
     // The transfer run: the send-data timer takes finished slave reconciles
     // over; opening a plan starts a run and renumbers imported items.
     d.SlaveThreadsUebernehmen = [t] { t->Lauf().SlaveThreadsUebernehmen(); };
+    // The main window's timers: its load button, and everything pending sent
+    // at once when a changed block falls due.
+    d.Vorhanden = [] { return true; };
+    d.LadenFreigegeben = [t] { return t->btnLaden->isEnabled(); };
+    d.LadenFreigeben = [t](bool an) { t->btnLaden->setEnabled(an); };
+    d.AllesSenden = [t] { t->Lauf().btnLadenClick(); };
     // Its settings strip carries the picture fields mirrored from the settings.
     d.EinstellungsFelder = [t] { return std::vector<QWidget*>{t->panEinstellungen}; };
     exchange::PlanDienste& plan = exchange::Dienste();

@@ -1,5 +1,8 @@
 #include "planner/weekplan/NaheAenderung.h"
 
+#include <cctype>
+
+#include "common/PlanZeitRechnung.h"
 #include "common/texts/Sprache.h"
 
 namespace kavro::planner::weekplan {
@@ -34,6 +37,34 @@ std::string PostenVerbinden(const std::vector<std::string>& zeilen) {
   }
   if (!posten.empty() && posten.back() == ',') posten.pop_back();
   return posten;
+}
+
+std::vector<SkriptBlockZeile> SkriptBlockZeilenHeute(const std::vector<std::string>& zeilen, std::int32_t heute) {
+  std::vector<SkriptBlockZeile> liste;
+  const char ziffer = static_cast<char>('0' + (heute == 7 ? 0 : heute));
+  bool offen = false;
+  for (std::size_t i = 1; i < zeilen.size(); ++i) {
+    const std::string& z = zeilen[i];
+    if (z.empty()) continue;
+    if (z.front() == '!') {
+      const char tag = z.size() > 1 && std::isdigit(static_cast<unsigned char>(z[1])) ? z[1] : '0';
+      offen = tag == ziffer;
+      if (!offen) continue;
+      SkriptBlockZeile b;
+      b.Zeitmarke = common::PlaySCRZeileZeit(z);
+      b.Startzeile = z;
+      b.ScriptNr = common::PlaySCRZeileID(z);
+      liste.push_back(b);
+    } else if (z.front() != ' ' && z.front() != '#' && z.front() != ';') {
+      if (!offen) continue;
+      std::string& posten = liste.back().Posten;
+      posten += z;
+      if (z.back() != ',') posten += ',';
+    }
+  }
+  for (SkriptBlockZeile& b : liste)
+    if (!b.Posten.empty() && b.Posten.back() == ',') b.Posten.pop_back();
+  return liste;
 }
 
 const SkriptBlockZeile* SkriptZeileSuchen(const std::vector<SkriptBlockZeile>& skript, const FaelligerEintrag& e,

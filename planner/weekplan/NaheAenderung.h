@@ -87,6 +87,11 @@ struct NaheAenderungErgebnis {
   std::int32_t RestSekunden = 0;
 };
 
+// Today's start lines of a play script's lines (weekday heute 1..7; the
+// script's day digit counts Sunday as 0), each with the item lines after it.
+// The first line (the header) is skipped.
+std::vector<SkriptBlockZeile> SkriptBlockZeilenHeute(const std::vector<std::string>& zeilen, std::int32_t heute);
+
 // Joins item lines as the script reader does: each followed by "," unless it
 // ends with one, the last "," dropped.
 std::string PostenVerbinden(const std::vector<std::string>& zeilen);

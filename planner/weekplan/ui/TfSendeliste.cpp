@@ -106,6 +106,7 @@ TfSendeliste::TfSendeliste(QWidget* parent) : QMainWindow(parent)
     geraetVerdrahten();
     panelsVerdrahten();
     planVerdrahten();
+    timerVerdrahten();
     tuer.AudioListeLaden = [this] { AudioListeLaden(); };
     exchange::Dienste().AudioListeVorbelegen = [this] { AudioListeVorbelegen(); };
 
@@ -127,6 +128,7 @@ TfSendeliste::~TfSendeliste()
     d.AudioListeVorbelegen = nullptr;
     d.TransferPanelAn = nullptr;
     d.Dateibertragung1Click = nullptr;
+    d.GeraeteZeitAnzeigen = nullptr;
     planEntdrahten();
 }
 
@@ -539,23 +541,11 @@ bool TfSendeliste::EingabeHatFokus()
     return common::ui::EingabeHatFokus();
 }
 
-// The ticks' work (UI state, block timer, play-status poll, helper line,
-// file timers, page-file check) comes with the parts of the window that own
-// it; timDateien never runs and has no work.
-void TfSendeliste::timbSendeDatenTimer()
-{
-    if (Plan().bProgrammBeenden)
-        return;
-    // Finished slave reconciles go into their rows of the transfer list; the
-    // run ends when the last one is taken over.
-    exchange::Rufen(Transfer().SlaveThreadsUebernehmen, "TransferDienste.SlaveThreadsUebernehmen");
-}
-void TfSendeliste::timBlockTimer() {}
+// The ticks of the UI state, the block timer, the helper line and the file
+// timers are in TfSendelisteTimer.cpp; the play-status poll and the
+// page-file check come with the parts of the window that own them.
 void TfSendeliste::timPlayListTimer() {}
-void TfSendeliste::timHilfslinieTimer() {}
-void TfSendeliste::timDateienTimer() {}
 void TfSendeliste::timDateienSchliessenTimer() {}
-void TfSendeliste::timDateienErsetzenTimer() {}
 void TfSendeliste::timVideoTextTimer() {}
 
 }  // namespace kavro::planner::weekplan::ui
