@@ -530,9 +530,15 @@ bool TfSendeliste::focusNextPrevChild(bool)
     return false;
 }
 
-bool TfSendeliste::FormKeyDown(QKeyEvent*)
+bool TfSendeliste::FormKeyDown(QKeyEvent* taste)
 {
-    // The plan's keys come with the plan's editing; nothing is taken yet.
+    // Ctrl+H with a plan open puts the marked plan cells on the helper line.
+    const exchange::PlanZustand& plan = Plan();
+    if (taste && taste->key() == Qt::Key_H && taste->modifiers() == Qt::ControlModifier && plan.bPlanOffen &&
+        !plan.bProgrammBeenden) {
+        popBlockHilfslinieClick();
+        return true;
+    }
     return false;
 }
 

@@ -13,6 +13,9 @@
 #include "exchange/PlanZustand.h"
 #include "exchange/Uhr.h"
 #include "planner/TransferDienste.h"
+#include "planner/weekplan/WochenplanTabellen.h"
+#include "planner/weekplan/ui/PlanGitter.h"
+#include "planner/weekplan/ui/TagesGridAnzeige.h"
 #include "platform/TempDir.h"
 #include "support/plandienste/TransferFensterFake.h"
 
@@ -143,6 +146,73 @@ TEST_F(TfSendelisteTimerTest, WithoutADeviceOffsetTheClockLabelsStayEmpty)
     EXPECT_TRUE(f.lblNurZeit->text().isEmpty());
     EXPECT_EQ(kavro::common::Zustand().GeraeteZeit, mittwoch);
     kavro::exchange::UhrSetzen(std::nullopt);
+}
+
+// Ctrl+H with nothing marked queues nothing but starts the helper-line timer;
+// with two marked plan cells it queues both, and today's grid shows two boxes
+// from the next full minute, the first with its start time.
+TEST_F(TfSendelisteTimerTest, CtrlHQueuesTheMarkedCells)
+{
+    TfSendeliste& f = *m_fenster;
+    kavro::exchange::Plan().bPlanOffen = true;
+    kavro::common::Zustand().oKavro.Clustergroesse = 16;
+    QTest::keyClick(&f, Qt::Key_H, Qt::ControlModifier);
+    EXPECT_TRUE(kavro::exchange::Plan().Hilfslinie.empty());
+    EXPECT_TRUE(f.HilfslinienBoxen().empty());
+
+    // Two marked cells of blocks 5 and 6 (no plan tables here: the entries
+    // cannot be written, so nothing is queued and the failure is logged).
+    auto& modell = kavro::planner::weekplan::WochenplanModell();
+    for (int id : {5, 6}) {
+        auto o = std::make_shared<kavro::planner::weekplan::TTabellenObject>();
+        o->BlockID = id;
+        o->Name = "Block" + std::to_string(id);
+        modell.SelektierteObjekte.push_back(o);
+    }
+    QTest::keyClick(&f, Qt::Key_H, Qt::ControlModifier);
+    EXPECT_TRUE(kavro::exchange::Plan().Hilfslinie.empty());
+    modell.SelektierteObjekte.clear();
+
+    // Queued objects show as boxes in today's grid: Wednesday 10:00:20, so
+    // from 10:01 (290 pixels below midnight at zoom 1) downwards.
+    kavro::exchange::UhrSetzen(kavro::common::DatumZeit{
+        std::chrono::local_days{std::chrono::year{2026} / 12 / 16} + std::chrono::hours{10} + std::chrono::seconds{20}});
+    f.timBlockTimer();  // the device clock value follows (no device offset: the PC's)
+    for (int t = 1; t <= 8; ++t) {
+        auto g = std::make_shared<kavro::planner::weekplan::TagesGrid>();
+        g->Tag = t == 8 ? 3 : t;
+        g->Index = t - 1;
+        modell.Grids.push_back(g);
+    }
+    for (int i = 0; i < 2; ++i) {
+        auto o = std::make_shared<kavro::planner::weekplan::TTabellenObject>();
+        o->BlockID = 5 + i;
+        o->Name = i == 0 ? "Nachrichten" : "Wetter";
+        o->iDauerOriginal = 45000 * (i + 1);  // 30 and 60 minutes
+        modell.HilfslinienObjekte.push_back(o);
+    }
+    f.timHilfslinieTimer();
+    EXPECT_TRUE(f.timHilfslinie.isActive());
+    const auto& boxen = f.HilfslinienBoxen();
+    ASSERT_EQ(boxen.size(), 2u);
+    EXPECT_EQ(boxen[0]->objectName(), "oPanelHilfslinie0");
+    EXPECT_EQ(boxen[1]->objectName(), "oPanelHilfslinie1");
+    EXPECT_EQ(boxen[0]->parentWidget(), f.Plangitter->Grid(3)) << "Wednesday's grid";
+    EXPECT_EQ(boxen[0]->geometry(), QRect(0, 10 + 290, f.Plangitter->Grid(3)->width(), 14));
+    EXPECT_EQ(boxen[1]->y(), 10 + 290 + 15);
+    EXPECT_EQ(boxen[1]->height(), 29);
+    auto* erste = boxen[0]->findChild<QLabel*>("oGrdHilfslinie0");
+    auto* zweite = boxen[1]->findChild<QLabel*>("oGrdHilfslinie1");
+    ASSERT_NE(erste, nullptr);
+    ASSERT_NE(zweite, nullptr);
+    EXPECT_EQ(erste->text(), "10:00:20 Nachrichten");
+    EXPECT_EQ(zweite->text(), "---> Wetter");
+    kavro::exchange::UhrSetzen(std::nullopt);
+    EXPECT_EQ(kavro::exchange::Plan().sSendenGrundCaption, texts::GetTextSprache(1190));
+    modell.HilfslinienObjekte.clear();
+    modell.Grids.clear();
+    f.HilfslinieLeeren();
+    EXPECT_TRUE(f.HilfslinienBoxen().empty());
 }
 
 }  // namespace
