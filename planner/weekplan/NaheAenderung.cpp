@@ -1,8 +1,5 @@
 #include "planner/weekplan/NaheAenderung.h"
 
-#include <cctype>
-
-#include "common/PlanZeitRechnung.h"
 #include "common/texts/Sprache.h"
 
 namespace kavro::planner::weekplan {
@@ -39,34 +36,6 @@ std::string PostenVerbinden(const std::vector<std::string>& zeilen) {
   return posten;
 }
 
-std::vector<SkriptBlockZeile> SkriptBlockZeilenHeute(const std::vector<std::string>& zeilen, std::int32_t heute) {
-  std::vector<SkriptBlockZeile> liste;
-  const char ziffer = static_cast<char>('0' + (heute == 7 ? 0 : heute));
-  bool offen = false;
-  for (std::size_t i = 1; i < zeilen.size(); ++i) {
-    const std::string& z = zeilen[i];
-    if (z.empty()) continue;
-    if (z.front() == '!') {
-      const char tag = z.size() > 1 && std::isdigit(static_cast<unsigned char>(z[1])) ? z[1] : '0';
-      offen = tag == ziffer;
-      if (!offen) continue;
-      SkriptBlockZeile b;
-      b.Zeitmarke = common::PlaySCRZeileZeit(z);
-      b.Startzeile = z;
-      b.ScriptNr = common::PlaySCRZeileID(z);
-      liste.push_back(b);
-    } else if (z.front() != ' ' && z.front() != '#' && z.front() != ';') {
-      if (!offen) continue;
-      std::string& posten = liste.back().Posten;
-      posten += z;
-      if (z.back() != ',') posten += ',';
-    }
-  }
-  for (SkriptBlockZeile& b : liste)
-    if (!b.Posten.empty() && b.Posten.back() == ',') b.Posten.pop_back();
-  return liste;
-}
-
 const SkriptBlockZeile* SkriptZeileSuchen(const std::vector<SkriptBlockZeile>& skript, const FaelligerEintrag& e,
                                           std::int32_t scriptVersion) {
   for (const SkriptBlockZeile& z : skript) {
@@ -100,7 +69,7 @@ NaheAenderungErgebnis NaheAenderungPruefen(const NaheAenderungEingabe& e, const 
         const std::vector<std::string> neu = q.SchreiberZeilen ? q.SchreiberZeilen(faellig->ID) : std::vector<std::string>{};
         if (!neu.empty()) {
           const std::string schreiber = neu.front() + PostenVerbinden({neu.begin() + 1, neu.end()});
-          aktuell = schreiber == zeile->Startzeile + zeile->Posten;
+          aktuell = schreiber == zeile->Startzeile + zeile->Dateien;
         }
         if (!aktuell && !plan.bPlaySCRVeraltet)
           plan.PlaySCRVeraltetSetzen(texts::GetTextSprache(kTextAnstehendGeaendert));

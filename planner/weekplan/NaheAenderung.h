@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "common/Records.h"
 #include "exchange/NichtVerdrahtet.h"
 #include "exchange/PlanZustand.h"
 #include "planner/TransferDienste.h"
@@ -25,13 +26,9 @@ namespace kavro::planner::weekplan {
 // ScriptID (before it, the entry's ID).
 inline constexpr std::int32_t kScriptIDSchwelle = 8000510;
 
-// One start line of today's play script with its items.
-struct SkriptBlockZeile {
-  std::int32_t Zeitmarke = 0;  // start, frames since midnight
-  std::int32_t ScriptNr = 0;   // the number after "/ID:", 0 for none
-  std::string Startzeile;      // the whole "!" line
-  std::string Posten;          // the item lines joined with ","
-};
+// One start line of today's play script with its items (as today's script
+// reader fills the record).
+using SkriptBlockZeile = common::RSendeListeAbJetzt;
 
 // A plan entry as the check reads it.
 struct FaelligerEintrag {
@@ -86,11 +83,6 @@ struct NaheAenderungErgebnis {
   std::string WarnZeile2;       // text 737, or 850 for a deleted block
   std::int32_t RestSekunden = 0;
 };
-
-// Today's start lines of a play script's lines (weekday heute 1..7; the
-// script's day digit counts Sunday as 0), each with the item lines after it.
-// The first line (the header) is skipped.
-std::vector<SkriptBlockZeile> SkriptBlockZeilenHeute(const std::vector<std::string>& zeilen, std::int32_t heute);
 
 // Joins item lines as the script reader does: each followed by "," unless it
 // ends with one, the last "," dropped.

@@ -2,6 +2,8 @@
 // later) and its close (FormCloseQuery, FormClose).
 #include "planner/weekplan/ui/TfSendeliste.h"
 
+#include "planner/weekplan/PlanBearbeitung.h"
+
 #include "common/DateiFunktionen.h"
 #include "common/DateiSperre.h"
 #include "common/Geraeteliste.h"
@@ -30,6 +32,7 @@
 #include "planner/weekplan/SendelisteAnbindung.h"
 #include "planner/weekplan/SendelisteStart.h"
 #include "planner/weekplan/ui/PlanGitter.h"
+#include "planner/weekplan/ui/PlayoutAnzeige.h"
 #include "platform/IniFile.h"
 
 #include <QAbstractSpinBox>
@@ -106,6 +109,8 @@ TfSendeliste::TfSendeliste(QWidget* parent) : QMainWindow(parent)
     geraetVerdrahten();
     panelsVerdrahten();
     planVerdrahten();
+    m_playout = std::make_unique<PlayoutAnzeige>(*this);
+    bearbeitenVerdrahten();
     timerVerdrahten();
     tuer.AudioListeLaden = [this] { AudioListeLaden(); };
     exchange::Dienste().AudioListeVorbelegen = [this] { AudioListeVorbelegen(); };
@@ -130,6 +135,7 @@ TfSendeliste::~TfSendeliste()
     d.Dateibertragung1Click = nullptr;
     d.GeraeteZeitAnzeigen = nullptr;
     planEntdrahten();
+    bearbeitenEntdrahten();
 }
 
 void TfSendeliste::FormCreate()
@@ -205,6 +211,7 @@ void TfSendeliste::FormCreate()
         linie->setFixedHeight(1);
     }
     iUndoAnzahl = einstellungen.UndoAnzahl();
+    PlanBearbeitungModell().Undo.UndoAnzahl = iUndoAnzahl;
 }
 
 void TfSendeliste::startAbbrechen()
@@ -548,9 +555,13 @@ bool TfSendeliste::EingabeHatFokus()
 }
 
 // The ticks of the UI state, the block timer, the helper line and the file
-// timers are in TfSendelisteTimer.cpp; the play-status poll and the
-// page-file check come with the parts of the window that own them.
-void TfSendeliste::timPlayListTimer() {}
+// timers are in TfSendelisteTimer.cpp; the page-file check comes with the
+// part of the window that owns it.
+void TfSendeliste::timPlayListTimer()
+{
+    if (m_playout)
+        m_playout->timPlayListTimer();
+}
 void TfSendeliste::timDateienSchliessenTimer() {}
 void TfSendeliste::timVideoTextTimer() {}
 

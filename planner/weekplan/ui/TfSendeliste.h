@@ -45,7 +45,9 @@ class QKeyEvent;
 namespace kavro::planner::weekplan::ui {
 
 class PlanGitter;
+class PlanMaus;
 class PlayerLeiste;
+class PlayoutAnzeige;
 
 class TfSendeliste : public QMainWindow
 {
@@ -167,6 +169,8 @@ public:
     void cmbWochenplanChange();
     void PlayerButtonProof(bool epgBannerImPlan);
     PlanGitter* Plangitter = nullptr;
+    // The mouse, drops and paste entries of the plan editing (TfSendelisteBearbeiten.cpp).
+    PlanMaus* Planmaus = nullptr;
     PlayerLeiste* PlayerKnoepfe = nullptr;
     PlanAnzeigeFarben Farben;
 
@@ -344,6 +348,8 @@ private:
     SendeDatenTaktZustand m_sendeTakt;
     bool m_zeitVersatzBekannt = false;  // the device clock was read after connecting
     std::vector<QWidget*> m_hilfslinienBoxen;
+    void bearbeitenVerdrahten();
+    void bearbeitenEntdrahten();
     void wochentagHakenSetzen();
     void laufendAktualisieren();
     PlayerWahlEingaben playerWahlEingaben() const;
@@ -367,6 +373,7 @@ private:
     QAction* m_startAnsicht = nullptr;  // the mode entry ticked at start
     int m_audioAuswahl = 0;
     std::unique_ptr<exchange::SitzungsAnzeige> m_anzeige;  // message line of device work
+    std::unique_ptr<PlayoutAnzeige> m_playout;  // status panel, start and halt
 };
 
 }  // namespace kavro::planner::weekplan::ui

@@ -24,7 +24,6 @@
 #include "exchange/PlanDienste.h"
 #include "exchange/PlanZustand.h"
 #include "exchange/PlaySCR.h"
-#include "exchange/PlaySCRDatei.h"
 #include "exchange/SitzungsZugang.h"
 #include "exchange/WindowsFarbe.h"
 #include "planner/Fensterfabrik.h"
@@ -292,8 +291,7 @@ void TfSendeliste::timBlockTimer()
     e.AutomatischSenden = k.AutomatischSenden;
     e.SendenIgnorieren = k.SendenIgnorieren;
     // Today's lines of the script this PC last wrote for the chosen player.
-    if (const auto inhalt = exchange::SkriptLesen(exchange::PlaySCRDatei(e.SenderID)))
-        e.Skript = SkriptBlockZeilenHeute(exchange::SkriptZeilen(inhalt.value()), heute);
+    e.Skript = z.SendeListeAbJetzt;
     BlockPruefung.NaheAenderungen(e, plan);
 }
 

@@ -262,31 +262,3 @@ TEST(NaheAenderung, GeloeschterBlock) {
 }
 
 }  // namespace
-
-namespace {
-
-// Today's lines read from a script as this PC wrote it: only today's start
-// lines (Sunday is digit 0), each with its item lines joined by ",".
-TEST(NaheAenderung, SkriptZeilenVonHeute) {
-  const std::vector<std::string> skript = {
-      ";KavroPlay header",           "#CONFIG",          "#PLAY",
-      ";---Sonntag---",              "!0-06:00:00:00 /U0 /ID:41", "1001,1002-3,",
-      "L0,1003",                     ";---Mittwoch---",  "!3-14:30:00:00 /R /U2 /ID:17 /C",
-      "1001",                        "!3-16:00:00:00 /U0", "1004,",
-      "#END"};
-  const std::vector<SkriptBlockZeile> mittwoch = SkriptBlockZeilenHeute(skript, 3);
-  ASSERT_EQ(mittwoch.size(), 2u);
-  EXPECT_EQ(mittwoch[0].Zeitmarke, 14 * 90000 + 30 * 1500);
-  EXPECT_EQ(mittwoch[0].ScriptNr, 17);
-  EXPECT_EQ(mittwoch[0].Startzeile, "!3-14:30:00:00 /R /U2 /ID:17 /C");
-  EXPECT_EQ(mittwoch[0].Posten, "1001");
-  EXPECT_EQ(mittwoch[1].ScriptNr, 0);
-  EXPECT_EQ(mittwoch[1].Posten, "1004");
-  const std::vector<SkriptBlockZeile> sonntag = SkriptBlockZeilenHeute(skript, 7);
-  ASSERT_EQ(sonntag.size(), 1u);
-  EXPECT_EQ(sonntag[0].ScriptNr, 41);
-  EXPECT_EQ(sonntag[0].Posten, "1001,1002-3,L0,1003");
-  EXPECT_TRUE(SkriptBlockZeilenHeute(skript, 2).empty());
-}
-
-}  // namespace
