@@ -186,6 +186,26 @@ void Anhaengen(std::vector<std::string>& ziel, const std::vector<std::string>& z
   ziel.insert(ziel.end(), zeilen.begin(), zeilen.end());
 }
 
+// One main entry's lines of the week plan: its start line, then the item
+// lines of its block and of the entries chained to it in their order.
+std::vector<std::string> EintragZeilen(const Eintrag& e, const std::vector<Eintrag>& alle, std::int32_t player) {
+  std::vector<std::string> zeilen;
+  std::string start = "!" + std::to_string(TagZiffer(e.Tag)) + "-" + ZeitText(e.Zeit) + ":00";
+  if (e.Wiederholen) start += " /R";
+  if (AudioSchalter()) start += e.Audio ? " /U" + std::to_string(e.Audiokanal) : std::string(" /U0");
+  start += " /ID:" + std::to_string(e.ScriptID != 0 ? e.ScriptID : e.ID);
+  if (e.Clipende) start += " /C";
+  if (e.Blockende) start += " /B";
+  zeilen.push_back(start);
+  Anhaengen(zeilen, BlockZeilenErstellen(e.BlockID, player));
+  std::vector<Eintrag> kette;
+  for (const Eintrag& k : alle)
+    if (k.HauptBlockID == e.ID && k.ID != e.ID) kette.push_back(k);
+  std::stable_sort(kette.begin(), kette.end(), [](const Eintrag& a, const Eintrag& b) { return a.Zeile < b.Zeile; });
+  for (const Eintrag& k : kette) Anhaengen(zeilen, BlockZeilenErstellen(k.BlockID, player));
+  return zeilen;
+}
+
 std::vector<std::string> Wochenplan(std::int32_t player, const std::vector<Eintrag>& alle) {
   const common::DatumZeit bezug = Bezugszeit();
   const std::int32_t heute = common::WochentagHeute();
@@ -198,19 +218,7 @@ std::vector<std::string> Wochenplan(std::int32_t player, const std::vector<Eintr
     std::vector<std::string>& gruppe = e.Tag == 7 ? sonntag : woche;
     if (e.Tag != vorher) gruppe.push_back(";---" + Tagesname(e.Tag) + "---");
     vorher = e.Tag;
-    std::string start = "!" + std::to_string(TagZiffer(e.Tag)) + "-" + ZeitText(e.Zeit) + ":00";
-    if (e.Wiederholen) start += " /R";
-    if (AudioSchalter()) start += e.Audio ? " /U" + std::to_string(e.Audiokanal) : std::string(" /U0");
-    start += " /ID:" + std::to_string(e.ScriptID != 0 ? e.ScriptID : e.ID);
-    if (e.Clipende) start += " /C";
-    if (e.Blockende) start += " /B";
-    gruppe.push_back(start);
-    Anhaengen(gruppe, BlockZeilenErstellen(e.BlockID, player));
-    std::vector<Eintrag> kette;
-    for (const Eintrag& k : alle)
-      if (k.HauptBlockID == e.ID && k.ID != e.ID) kette.push_back(k);
-    std::stable_sort(kette.begin(), kette.end(), [](const Eintrag& a, const Eintrag& b) { return a.Zeile < b.Zeile; });
-    for (const Eintrag& k : kette) Anhaengen(gruppe, BlockZeilenErstellen(k.BlockID, player));
+    Anhaengen(gruppe, EintragZeilen(e, alle, player));
   }
   Anhaengen(sonntag, woche);
   return sonntag;
@@ -549,6 +557,14 @@ std::vector<std::string> PlaySCREPGBannerText() {
   Anhaengen(kopf, woche);
   kopf.emplace_back("#END");
   return kopf;
+}
+
+std::vector<std::string> EintragSkriptZeilen(std::int32_t id, std::int32_t player) {
+  BlockZeilenVergessen();
+  const std::vector<Eintrag> alle = AlleEintraege();
+  for (const Eintrag& e : alle)
+    if (e.ID == id) return EintragZeilen(e, alle, player);
+  return {};
 }
 
 bool PlaySCREPGBannerErstellen(const std::string& sBackup, devicelink::LinkView* oGauge) {

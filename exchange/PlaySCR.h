@@ -35,6 +35,12 @@ std::vector<std::string> BlockZeilenErstellen(std::int32_t blockID, std::int32_t
 // Empties the block-lines cache.
 void BlockZeilenVergessen();
 
+// The lines the week plan of player's script (0-based) holds for the plan
+// entry id as the writer would write them now: its start line, then the
+// item lines of its block and of the entries chained to it. Blocks are read
+// afresh (the block-lines cache is emptied). Empty for an unknown entry.
+std::vector<std::string> EintragSkriptZeilen(std::int32_t id, std::int32_t player);
+
 struct PlaySCRAuftrag {
   std::string sBackup;         // folder that gets a copy of each script ("" = none)
   bool bPlaySCRSend = true;    // send to the device (and load)

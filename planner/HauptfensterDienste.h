@@ -52,6 +52,14 @@ struct NeueBlockzeit {
   std::int32_t Audiokanal = 0;
 };
 
+// One block the catalogue puts on the helper line.
+struct HilfslinienEintrag {
+  std::int32_t BlockID = 0;
+  std::string Name;
+  bool Audio = false;
+  std::int32_t AudioNr = 0;
+};
+
 struct HauptfensterDienste {
   // --- Start-up and shutdown of the main window.
   // The language switch of the settings dialog's language choice: offset 0
@@ -231,6 +239,8 @@ struct HauptfensterDienste {
   std::function<void()> WochenplanLaden;
   // Hides and frees the helper line's boxes (its queue is emptied by the caller).
   std::function<void()> HilfslinieLeeren;
+  // Queues blocks on the helper line ("an Hilfslinie setzen", Ctrl+H).
+  std::function<void(const std::vector<HilfslinienEintrag>& bloecke)> BloeckeAnHilfsLinieInsert;
 
   // --- Time marks, the block dialog and the warning box.
   // May a main entry of the chosen week plan start at day tag (1..7), frame

@@ -39,6 +39,14 @@ struct TransferDienste {
   // their rows and the run ends when none is left.
   std::function<void()> SlaveThreadsUebernehmen;
 
+  // --- The block timer: a changed block falls due unsent, everything
+  // pending is sent at once (the load button, btnLadenClick).
+  std::function<void()> AllesSenden;
+
+  // --- The UI-state tick: the window exists, and its load button.
+  std::function<bool()> Vorhanden;
+  std::function<bool()> LadenFreigegeben;
+  std::function<void(bool an)> LadenFreigeben;
   // --- The catalogue deleted content from the device: the free space the
   // device reports now (edtDiskFree).
   std::function<void(std::uint32_t frei)> FreierPlatzAnzeigen;

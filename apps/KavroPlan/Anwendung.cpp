@@ -56,6 +56,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QWidget>
 
 namespace kavro::kavroplan {
@@ -223,6 +224,12 @@ void Anwendung::transferVerdrahten()
     // The transfer run: the send-data timer takes finished slave reconciles
     // over; opening a plan starts a run and renumbers imported items.
     d.SlaveThreadsUebernehmen = [t] { t->Lauf().SlaveThreadsUebernehmen(); };
+    // The main window's timers: its load button, and everything pending sent
+    // at once when a changed block falls due.
+    d.Vorhanden = [] { return true; };
+    d.LadenFreigegeben = [t] { return t->btnLaden->isEnabled(); };
+    d.LadenFreigeben = [t](bool an) { t->btnLaden->setEnabled(an); };
+    d.AllesSenden = [t] { t->Lauf().btnLadenClick(); };
     // The catalogue's channel-picture refresh sends through this window's run.
     d.KanalbildSender = [t] {
         exchange::KanalbildSender sender = exchange::KanalbildSenderAusLauf(t->Lauf());

@@ -14,6 +14,7 @@
 #include "exchange/NichtVerdrahtet.h"
 #include "exchange/PlanZustand.h"
 #include "planner/HauptfensterDienste.h"
+#include "planner/weekplan/HilfslinieEinreihen.h"
 #include "planner/weekplan/WochenplanBau.h"
 
 namespace kavro::planner::weekplan {
@@ -279,7 +280,8 @@ void Wochenplan::SelektionEntfernen(std::int32_t id) {
 }
 
 void Wochenplan::HilfslinieBlockEntfernen(std::int32_t blockID) {
-  std::erase_if(HilfslinienObjekte, [blockID](const TabellenObjekt& o) { return !o || o->BlockID == blockID; });
+  // The queue that sending reads loses the block too, not only its boxes.
+  weekplan::HilfslinieBlockEntfernen(blockID, HilfslinienObjekte, exchange::Plan());
 }
 
 std::int32_t Wochenplan::EintragZumScript(std::int32_t scriptNr) {

@@ -208,6 +208,33 @@ TEST_F(PlayScriptTest, TheWeekPlanPutsSundayFirstAndGivesEveryEntryAScriptID) {
   EXPECT_GE(Stelle(z, "!3-14:30:00:00 /U0 /ID:17 /C"), 0);
 }
 
+// The lines of one entry, as the block timer compares them, are the lines the
+// script holds for it: start line, its block's items, the chained block's.
+TEST_F(PlayScriptTest, AnEntrysOwnLinesAreTheLinesOfItsScript) {
+  AufGeraet(1001, 250);
+  AufGeraet(1002, 50, true);
+  const std::int32_t b = tabellen->Block("Nachrichten");
+  tabellen->Posten(b, 1, 1001, 250);
+  const std::int32_t w = tabellen->Block("Wetter");
+  tabellen->Posten(w, 1, 1002, 150);
+  const std::int32_t sonntag = tabellen->Eintrag({.block = b, .tag = 7, .zeit = Frames(6, 0), .scriptID = 8});
+  tabellen->Eintrag({.block = w, .tag = 0, .zeit = 0, .haupt = sonntag, .zeile = 1});
+  PlaySCRAuftrag a;
+  a.bPlaySCRSend = false;
+  ASSERT_TRUE(PlaySCRErstellen(a, 0, common::TPlayerTyp::P_H264_AC3));
+  const auto z = Zeilen(0);
+  const std::vector<std::string> eigene = EintragSkriptZeilen(sonntag, 0);
+  ASSERT_EQ(eigene.size(), 3u);
+  EXPECT_EQ(eigene[0], "!0-06:00:00:00 /U0 /ID:8");
+  const auto start = Stelle(z, eigene[0]);
+  ASSERT_GE(start, 0);
+  for (std::size_t i = 0; i < eigene.size(); ++i) EXPECT_EQ(z[static_cast<std::size_t>(start) + i], eigene[i]);
+  // A changed block shows at once (the block-lines cache is not consulted).
+  tabellen->Posten(w, 2, 1001, 250);
+  EXPECT_NE(EintragSkriptZeilen(sonntag, 0), eigene);
+  EXPECT_TRUE(EintragSkriptZeilen(999999, 0).empty());
+}
+
 TEST_F(PlayScriptTest, HaltingPlayerTwoRewritesPlayerOneWithoutTheHalt) {
   tabellen->Block("Autostart_1");
   tabellen->Block("Autostart_2");

@@ -111,6 +111,7 @@ TfSendeliste::TfSendeliste(QWidget* parent) : QMainWindow(parent)
     planVerdrahten();
     m_playout = std::make_unique<PlayoutAnzeige>(*this);
     bearbeitenVerdrahten();
+    timerVerdrahten();
     tuer.AudioListeLaden = [this] { AudioListeLaden(); };
     exchange::Dienste().AudioListeVorbelegen = [this] { AudioListeVorbelegen(); };
 
@@ -132,6 +133,7 @@ TfSendeliste::~TfSendeliste()
     d.AudioListeVorbelegen = nullptr;
     d.TransferPanelAn = nullptr;
     d.Dateibertragung1Click = nullptr;
+    d.GeraeteZeitAnzeigen = nullptr;
     planEntdrahten();
     bearbeitenEntdrahten();
 }
@@ -535,9 +537,15 @@ bool TfSendeliste::focusNextPrevChild(bool)
     return false;
 }
 
-bool TfSendeliste::FormKeyDown(QKeyEvent*)
+bool TfSendeliste::FormKeyDown(QKeyEvent* taste)
 {
-    // The plan's keys come with the plan's editing; nothing is taken yet.
+    // Ctrl+H with a plan open puts the marked plan cells on the helper line.
+    const exchange::PlanZustand& plan = Plan();
+    if (taste && taste->key() == Qt::Key_H && taste->modifiers() == Qt::ControlModifier && plan.bPlanOffen &&
+        !plan.bProgrammBeenden) {
+        popBlockHilfslinieClick();
+        return true;
+    }
     return false;
 }
 
@@ -546,27 +554,15 @@ bool TfSendeliste::EingabeHatFokus()
     return common::ui::EingabeHatFokus();
 }
 
-// The ticks' work (UI state, block timer, play-status poll, helper line,
-// file timers, page-file check) comes with the parts of the window that own
-// it; timDateien never runs and has no work.
-void TfSendeliste::timbSendeDatenTimer()
-{
-    if (Plan().bProgrammBeenden)
-        return;
-    // Finished slave reconciles go into their rows of the transfer list; the
-    // run ends when the last one is taken over.
-    exchange::Rufen(Transfer().SlaveThreadsUebernehmen, "TransferDienste.SlaveThreadsUebernehmen");
-}
-void TfSendeliste::timBlockTimer() {}
+// The ticks of the UI state, the block timer, the helper line and the file
+// timers are in TfSendelisteTimer.cpp; the page-file check comes with the
+// part of the window that owns it.
 void TfSendeliste::timPlayListTimer()
 {
     if (m_playout)
         m_playout->timPlayListTimer();
 }
-void TfSendeliste::timHilfslinieTimer() {}
-void TfSendeliste::timDateienTimer() {}
 void TfSendeliste::timDateienSchliessenTimer() {}
-void TfSendeliste::timDateienErsetzenTimer() {}
 void TfSendeliste::timVideoTextTimer() {}
 
 }  // namespace kavro::planner::weekplan::ui

@@ -23,6 +23,9 @@
 #include "exchange/SitzungsAnzeige.h"
 #include "planner/HauptfensterDienste.h"
 #include "planner/weekplan/GeraeteFaehigkeiten.h"
+#include "planner/weekplan/HilfslinieEinreihen.h"
+#include "planner/weekplan/NaheAenderung.h"
+#include "planner/weekplan/SendeDatenTakt.h"
 #include "planner/weekplan/PlanFarbwerte.h"
 #include "planner/weekplan/PlayerWahl.h"
 
@@ -170,6 +173,20 @@ public:
     PlanMaus* Planmaus = nullptr;
     PlayerLeiste* PlayerKnoepfe = nullptr;
     PlanAnzeigeFarben Farben;
+
+    // --- Helper line (TfSendelisteTimer.cpp): Ctrl+H and the catalogue's
+    // "an Hilfslinie setzen" queue blocks; its boxes follow the clock.
+    void popBlockHilfslinieClick();
+    void BloeckeAnHilfsLinieInsert(const std::vector<HilfslinienBlock>& bloecke);
+    void HilfslinieLeeren();
+    void HilfslinieAktualisieren();
+    // The block timer's near-term check and its hooks.
+    BlockTakt BlockPruefung;
+    // A repaint of the day grids was asked for; the UI-state tick does it.
+    bool bGridsNeuZeichnen = false;
+    QLabel* lblZeit = nullptr;     // device date and time
+    QLabel* lblNurZeit = nullptr;  // device time
+    const std::vector<QWidget*>& HilfslinienBoxen() const { return m_hilfslinienBoxen; }
 
     // Keys of every control of the window come here first; true when used.
     bool FormKeyDown(QKeyEvent* taste);
@@ -327,6 +344,10 @@ private:
     void planAnlegen();
     void planVerdrahten();
     void planEntdrahten();
+    void timerVerdrahten();
+    SendeDatenTaktZustand m_sendeTakt;
+    bool m_zeitVersatzBekannt = false;  // the device clock was read after connecting
+    std::vector<QWidget*> m_hilfslinienBoxen;
     void bearbeitenVerdrahten();
     void bearbeitenEntdrahten();
     void wochentagHakenSetzen();

@@ -375,6 +375,7 @@ TEST_F(TfSendelisteTest, TheSendDataTimerTakesFinishedSlaveReconcilesOver)
 {
     int uebernommen = 0;
     kavro::planner::Transfer().SlaveThreadsUebernehmen = [&] { ++uebernommen; };
+    kavro::planner::Transfer().Vorhanden = [] { return true; };  // the tick needs the transfer window
     starten();
     EXPECT_TRUE(QTest::qWaitFor([&] { return uebernommen >= 2; }, 10000)) << "the timer keeps polling";
     kavro::exchange::Plan().bProgrammBeenden = true;

@@ -11,6 +11,13 @@ TransferFensterFake::TransferFensterFake() : vorher_(planner::Transfer()) {
   t.BlockKombosFreigeben = [this] { protokoll.merken("BlockKombosFreigeben"); };
   t.VerzeichnisKombosFreigeben = [this] { protokoll.merken("VerzeichnisKombosFreigeben"); };
   t.SlaveThreadsUebernehmen = [this] { protokoll.merken("SlaveThreadsUebernehmen"); };
+  t.AllesSenden = [this] { protokoll.merken("AllesSenden"); };
+  t.Vorhanden = [] { return true; };
+  t.LadenFreigegeben = [this] { return laden; };
+  t.LadenFreigeben = [this](bool an) {
+    laden = an;
+    protokoll.merken("LadenFreigeben", an);
+  };
 }
 
 TransferFensterFake::~TransferFensterFake() { planner::Transfer() = vorher_; }

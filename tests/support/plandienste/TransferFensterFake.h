@@ -15,6 +15,7 @@ class TransferFensterFake {
   TransferFensterFake& operator=(const TransferFensterFake&) = delete;
 
   AufrufProtokoll protokoll;
+  bool laden = false;  // the load button
 
  private:
   planner::TransferDienste vorher_;

@@ -1,0 +1,408 @@
+// The main window's timers: the 100 ms UI-state tick, the block timer (clock,
+// day change, near-term changes) and the helper line's boxes, with the
+// helper-line commands (Ctrl+H, the catalogue's "an Hilfslinie setzen") and
+// the files-window close timer. The decisions live in SendeDatenTakt,
+// NaheAenderung, HilfslinienBoxen and HilfslinieEinreihen; this file reads
+// the window and the session into them and applies what they answer.
+#include "planner/weekplan/ui/TfSendeliste.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "common/Records.h"
+#include "common/Zeitfunktionen.h"
+#include "common/cBlock.h"
+#include "common/texts/Sprache.h"
+#include "common/ui/FarbWert.h"
+#include "exchange/Auftragsliste.h"
+#include "exchange/NichtVerdrahtet.h"
+#include "exchange/PlanDienste.h"
+#include "exchange/PlanZustand.h"
+#include "exchange/PlaySCR.h"
+#include "exchange/SitzungsZugang.h"
+#include "exchange/WindowsFarbe.h"
+#include "planner/Fensterfabrik.h"
+#include "planner/HauptfensterDienste.h"
+#include "planner/TransferDienste.h"
+#include "planner/weekplan/HilfslinieEinreihen.h"
+#include "planner/weekplan/HilfslinienBoxen.h"
+#include "planner/weekplan/SendeDatenTakt.h"
+#include "planner/weekplan/WochenplanTabellen.h"
+#include "planner/weekplan/ui/PlanGitter.h"
+#include "planner/weekplan/ui/TagesGridAnzeige.h"
+
+namespace kavro::planner::weekplan::ui {
+
+namespace {
+
+using exchange::Plan;
+
+QColor farbe(std::int32_t wert) { return common::ui::FarbeAusWert(exchange::FarbeInRgb(wert)); }
+
+// The transfer list's rows as the UI-state tick reads them.
+std::vector<TaktAuftrag> Auftraege() {
+    std::vector<TaktAuftrag> a;
+    const exchange::Auftragsliste& l = exchange::Auftraege();
+    for (int i = 1; i <= l.Anzahl(); ++i) {
+        const common::TObj& o = l.Zeile(i).Auftrag;
+        a.push_back({o.Senden != 0 && o.Erledigt == 0, o.Erledigt != 0, o.SlaveAbgleich != 0, o.SlaveIndex});
+    }
+    return a;
+}
+
+// Queues one job without a file: the device-data update, or a slave reconcile.
+void AuftragEinreihen(const TaktNeuerAuftrag& neu) {
+    exchange::Auftragsliste& l = exchange::Auftraege();
+    if (neu.Slave) {
+        // The slave's rows not done yet make way for the new job.
+        for (int i = l.Anzahl(); i >= 1; --i) {
+            const common::TObj& o = l.Zeile(i).Auftrag;
+            if (o.SlaveAbgleich != 0 && o.SlaveIndex == neu.Slave->Sektion && o.Erledigt == 0)
+                l.ZeileLoeschen(i);
+        }
+    }
+    l.UebertragungZuruecksetzen();
+    l.Anfrage.DateiListe = {neu.Text};
+    l.Anfrage.GeraeteDatenAuftrag = neu.GeraeteDaten;
+    if (neu.Slave) {
+        l.Anfrage.SlaveAbgleichAuftrag = true;
+        for (const common::RGeraet& g : common::Zustand().oGeraeteAlle)
+            if (g.Sektion == neu.Slave->Sektion)
+                l.Anfrage.SlaveGeraet = g;
+    }
+    (void)l.DateienLaden(0, false);
+}
+
+}  // namespace
+
+void TfSendeliste::timerVerdrahten()
+{
+    // The device clock: date and time, and the time alone.
+    lblZeit = new QLabel(PanelSendePlanTop);
+    lblZeit->setObjectName(QStringLiteral("lblZeit"));
+    lblNurZeit = new QLabel(PanelSendePlanTop);
+    lblNurZeit->setObjectName(QStringLiteral("lblNurZeit"));
+    if (QLayout* l = PanelSendePlanTop->layout()) {
+        l->addWidget(lblZeit);
+        l->addWidget(lblNurZeit);
+    }
+
+    HauptfensterDienste& tuer = Hauptfenster();
+    tuer.HilfslinieAktualisieren = [this] { HilfslinieAktualisieren(); };
+    tuer.HilfslinieLeeren = [this] { HilfslinieLeeren(); };
+    tuer.BloeckeAnHilfsLinieInsert = [this](const std::vector<HilfslinienEintrag>& bloecke) {
+        std::vector<HilfslinienBlock> liste;
+        for (const HilfslinienEintrag& b : bloecke)
+            liste.push_back({b.BlockID, b.Name, b.Audio, b.AudioNr});
+        BloeckeAnHilfsLinieInsert(liste);
+    };
+    tuer.GridsNeuZeichnen = [this] { bGridsNeuZeichnen = true; };
+    // The device clock was read after connecting: the offset is known.
+    exchange::Dienste().GeraeteZeitAnzeigen = [this](const std::string&) { m_zeitVersatzBekannt = true; };
+
+    // The near-term check reads the plan tables and the script writer.
+    BlockPruefung.Quellen.Faellig = [](std::int32_t sender, std::int32_t tag, std::int32_t von,
+                                       std::int32_t bis) -> std::optional<FaelligerEintrag> {
+        common::cBlockZeiten zeiten;
+        if (!zeiten.DataSet)
+            return std::nullopt;
+        zeiten.SetFilter(common::Filter::gleich("Tag", tag));
+        zeiten.AlleLaden();
+        std::optional<FaelligerEintrag> best;
+        for (const auto& e : zeiten.BlockZeiten) {
+            if (e->SenderID != sender || e->Farbe != 0 || e->Zeit < von || e->Zeit > bis)
+                continue;
+            if (!best || e->Zeit > best->Zeit)
+                best = FaelligerEintrag{e->ID, e->ScriptID, e->Zeit};
+        }
+        return best;
+    };
+    BlockPruefung.Quellen.SchreiberZeilen = [this](std::int32_t id) {
+        const std::int32_t player = std::max(0, m_wahl.Gewaehlt());
+        return exchange::EintragSkriptZeilen(id, player);
+    };
+    BlockPruefung.Quellen.EintragDa = [](std::int32_t nr, bool nachScriptID, std::int32_t zeit) {
+        common::cBlockZeiten zeiten;
+        if (!zeiten.DataSet)
+            return true;  // nothing to compare with: never reported as deleted
+        zeiten.SetFilter(nachScriptID ? common::Filter::gleich("ScriptID", nr) : common::Filter::gleich("ID", nr));
+        zeiten.AlleLaden();
+        for (const auto& e : zeiten.BlockZeiten)
+            if (!nachScriptID || e->Zeit == zeit)
+                return true;
+        return false;
+    };
+    BlockPruefung.VerbindungPruefen = [] {
+        exchange::SitzungsZugang* s = exchange::Sitzung();
+        return common::Zustand().oKavro.Offline || (s && s->SM_Connected());
+    };
+    // The play-status poll rests while everything pending is sent.
+    BlockPruefung.AllesSenden = [this] {
+        const bool lief = timPlayList.isActive();
+        timPlayList.stop();
+        exchange::Rufen(Transfer().AllesSenden, "TransferDienste.AllesSenden");
+        if (lief)
+            timPlayList.start();
+    };
+    BlockPruefung.Warnung = [](const NaheAenderungErgebnis& r) {
+        Fensterfabrik::WarnungDaten d;
+        d.Text = r.WarnText;
+        d.Meldung2 = r.WarnZeile2;
+        d.iWarnBlockZeitID = r.EintragID;
+        d.iBeginn = r.Beginn;
+        d.iRestSekunden = r.RestSekunden;
+        d.bPlatzierungVorhanden = !r.Geloescht;
+        const int antwort = exchange::Rufen(Fenster().BlockWarnung, "Fensterfabrik.BlockWarnung", 0, d);
+        if (antwort == 1)
+            QCoreApplication::processEvents();
+        return antwort;
+    };
+    BlockPruefung.KanalPlanBeenden = [] {
+        exchange::Rufen(Hauptfenster().AktuellerBlockAktualisieren, "HauptfensterDienste.AktuellerBlockAktualisieren");
+    };
+    BlockPruefung.HeuteNeuZeichnen = [this] {
+        exchange::Rufen(Hauptfenster().WochenplanTagLaden, "HauptfensterDienste.WochenplanTagLaden",
+                        common::WochentagHeute());
+        bGridsNeuZeichnen = true;
+    };
+}
+
+// ---------------------------------------------------------------- UI state
+
+void TfSendeliste::timbSendeDatenTimer()
+{
+    exchange::PlanZustand& plan = Plan();
+    const common::KavroZustand& z = common::Zustand();
+    const common::KavroGeraet& k = z.oKavro;
+    TransferDienste& transfer = Transfer();
+
+    SendeDatenEingabe e;
+    e.GeraetWirdGeleert = plan.bGeraetWirdGeleert;
+    e.TransferFensterDa = exchange::Rufen(transfer.Vorhanden, "TransferDienste.Vorhanden", false);
+    e.ProgrammBeenden = plan.bProgrammBeenden;
+    e.PlanOffen = plan.bPlanOffen;
+    e.Wiederherstellung = k.Wiederherstellung;
+    e.Schreibschutz = k.Schreibschutz;
+    e.Virtuell = k.Offline;
+    const exchange::SitzungsZugang* sitzung = exchange::Sitzung();
+    e.Verbunden = (sitzung && sitzung->SM_Connected()) || k.VerbindungLaeuft;
+    e.Angehalten = k.angehalten;
+    e.TransferLaeuft = exchange::Auftraege().UebertragungLaeuft;
+    e.LadenAn = exchange::Rufen(transfer.LadenFreigegeben, "TransferDienste.LadenFreigegeben", false);
+    e.TransferPanelAn = e.LadenAn;
+    e.SendenPanelAn = panelSenden->isEnabled();
+    e.PanelHolenAn = imgHolen->isEnabled();
+    e.TransferAnsicht = PanelAnsichten.size() > 5 && PanelAnsichten[5]->isChecked();
+    e.GridsNeuZeichnen = bGridsNeuZeichnen;
+    e.VirtuellTag = imgVirtuell->property("Zustand").isValid() ? imgVirtuell->property("Zustand").toInt() : -1;
+    for (std::size_t i = 0; i < z.oGeraeteAlle.size(); ++i) {
+        const common::RGeraet& g = z.oGeraeteAlle[i];
+        e.Geraete.push_back({g.Sektion, g.Name, g.Master, g.Slave, g.OfflineArbeiten, g.MasterDevice,
+                             g.VideotextBearbeiten});
+        if (g.Sektion == k.oGeraet.Sektion && plan.bPlanOffen)
+            e.GewaehltesGeraet = static_cast<std::int32_t>(i);
+    }
+    e.Auftraege = Auftraege();
+
+    const SendeDatenAusgabe a = SendeDatenTick(e, m_sendeTakt, plan);
+    if (a.Nichts)
+        return;
+    if (a.LadenAn)
+        exchange::Rufen(transfer.LadenFreigeben, "TransferDienste.LadenFreigeben", *a.LadenAn);
+    if (a.GridsNeuZeichnen) {
+        bGridsNeuZeichnen = false;
+        for (int s = 1; s <= iSpaltenAnzahl; ++s)
+            if (TagesGridAnzeige* g = Plangitter->Grid(s))
+                g->update();
+    }
+    if (a.VirtuellBild) {
+        if (*a.VirtuellBild == 1)
+            virtuellBildSetzen("imgvirtuellvirtuellaktiv", 2563, 1);
+        else
+            virtuellBildSetzen("imgvirtuellreelaktiv", 2564, 0);
+    }
+    if (a.VerbindenAus)
+        menVerbinden->setEnabled(false);
+    if (a.SendenPanelAn)
+        panelSenden->setEnabled(*a.SendenPanelAn);
+    if (a.MenSendenAn)
+        menSenden->setEnabled(*a.MenSendenAn);
+    for (const TaktNeuerAuftrag& neu : a.NeueAuftraege)
+        AuftragEinreihen(neu);
+    if (a.TransferFensterZeigen)
+        exchange::Rufen(transfer.FensterZeigen, "TransferDienste.FensterZeigen");
+    if (a.HaltBild)
+        imgHalt->setProperty("Bild", *a.HaltBild == 1 ? "imgHaltAktiv" : "imgHaltDeaktiv");
+    // Finished slave reconciles go into their rows of the transfer list; the
+    // run ends when one is taken over.
+    if (a.SlaveThreadsUebernehmen)
+        exchange::Rufen(transfer.SlaveThreadsUebernehmen, "TransferDienste.SlaveThreadsUebernehmen");
+}
+
+// ------------------------------------------------------------- block timer
+
+void TfSendeliste::timBlockTimer()
+{
+    exchange::PlanZustand& plan = Plan();
+    common::KavroZustand& z = common::Zustand();
+    if (plan.bProgrammBeenden || plan.bGeraetWirdGeleert)
+        return;
+
+    // The clock: PC time and the device's offset, kept to the second.
+    const common::DatumZeit pc = common::PcZeitJetzt();
+    if (plan.bPlanOffen && m_zeitVersatzBekannt) {
+        const common::DatumZeit geraet = pc + std::chrono::seconds(plan.GeraeteZeitVersatz);
+        lblZeit->setText(QString::fromStdString(common::FormatDateTime("dd.mm.yyyy hh:nn:ss", geraet)));
+        lblNurZeit->setText(QString::fromStdString(common::FormatDateTime("hh:nn:ss", geraet)));
+        z.GeraeteZeit = geraet;
+    } else {
+        lblZeit->clear();
+        lblNurZeit->clear();
+        z.GeraeteZeit = pc;
+    }
+    if (!plan.bPlanOffen || !z.oKavro.SendeplanBearbeiten)
+        return;
+    grdZeit->update();
+
+    // Day change: the columns follow the device's weekday.
+    const std::int32_t heute = common::WochentagHeute();
+    if (Plangitter->Heute() != heute) {
+        Plangitter->HeuteSetzen(heute);
+        exchange::Rufen(Hauptfenster().WochenplanLaden, "HauptfensterDienste.WochenplanLaden");
+    }
+
+    // Near-term changes.
+    const common::KavroGeraet& k = z.oKavro;
+    const exchange::SitzungsZugang* sitzung = exchange::Sitzung();
+    if (k.Clustergroesse == 1 || k.angehalten || (sitzung && sitzung->SM_Connected()) ||
+        exchange::Auftraege().UebertragungLaeuft || k.Schreibschutz || k.Wiederherstellung || BlockPruefung.Beschaeftigt())
+        return;
+    NaheAenderungEingabe e;
+    e.Jetzt = common::DatumZeitInFrames(z.GeraeteZeit);
+    e.Heute = heute;
+    e.SenderID = std::max(0, m_wahl.Gewaehlt());
+    e.SendeDauer = k.SendeDauer;
+    e.ScriptVersion = k.PlaySCRVersion;
+    e.AutomatischSenden = k.AutomatischSenden;
+    e.SendenIgnorieren = k.SendenIgnorieren;
+    // Today's lines of the script this PC last wrote for the chosen player.
+    e.Skript = z.SendeListeAbJetzt;
+    BlockPruefung.NaheAenderungen(e, plan);
+}
+
+// -------------------------------------------------------------- helper line
+
+void TfSendeliste::BloeckeAnHilfsLinieInsert(const std::vector<HilfslinienBlock>& bloecke)
+{
+    HilfslinienVorgaben v;
+    v.Heute = common::WochentagHeute();
+    v.StartStandard = static_cast<std::int32_t>(common::Zustand().oKavro.BlockStart);
+    v.Farbe = Farben.FarbeHilfslinie;
+    v.Schriftfarbe = Farben.FontFarbeHilfslinie;
+    v.Zoom = iZoom;
+    weekplan::BloeckeAnHilfsLinieInsert(bloecke, v, WochenplanModell().HilfslinienObjekte, Plan());
+    timHilfslinie.start();
+    timHilfslinieTimer();
+    exchange::Rufen(Hauptfenster().DataSetUndoAdd, "HauptfensterDienste.DataSetUndoAdd");
+}
+
+void TfSendeliste::popBlockHilfslinieClick()
+{
+    std::vector<HilfslinienBlock> bloecke;
+    for (const TabellenObjekt& o : WochenplanModell().SelektierteObjekte)
+        if (o && o->BlockID > 0)
+            bloecke.push_back({o->BlockID, o->Name, o->bAudio, o->iAudio});
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    BloeckeAnHilfsLinieInsert(bloecke);
+    QApplication::restoreOverrideCursor();
+}
+
+void TfSendeliste::HilfslinieLeeren()
+{
+    for (QWidget* box : m_hilfslinienBoxen)
+        delete box;
+    m_hilfslinienBoxen.clear();
+    WochenplanModell().HilfslinienObjekte.clear();
+}
+
+void TfSendeliste::timHilfslinieTimer()
+{
+    exchange::PlanZustand& plan = Plan();
+    const common::KavroGeraet& k = common::Zustand().oKavro;
+    if (plan.bGeraetWirdGeleert || k.Clustergroesse == 1 || plan.bProgrammBeenden || !plan.bPlanOffen ||
+        k.Schreibschutz)
+        return;
+    timHilfslinie.stop();
+    for (QWidget* box : m_hilfslinienBoxen)
+        delete box;
+    m_hilfslinienBoxen.clear();
+    std::vector<TabellenObjekt>& objekte = WochenplanModell().HilfslinienObjekte;
+    if (objekte.empty())
+        return;
+
+    const std::int32_t heute = common::WochentagHeute();
+    const std::vector<HilfslinienBox> boxen =
+        HilfslinieLegen(objekte, common::GeraeteZeitInFrames(), heute, iZoom);
+    const AGrids& grids = WochenplanModell().Grids;
+    for (std::size_t i = 0; i < boxen.size(); ++i) {
+        const HilfslinienBox& b = boxen[i];
+        // The grid of that weekday among the seven day columns.
+        TagesGridAnzeige* grid = nullptr;
+        for (std::size_t s = 0; s < grids.size() && s < 7; ++s)
+            if (grids[s] && grids[s]->Tag == b.Tag)
+                grid = Plangitter->Grid(static_cast<int>(s) + 1);
+        if (!grid)
+            continue;
+        const TTabellenObject& o = *objekte[b.Objekt];
+        auto* box = new QFrame(grid);
+        box->setObjectName(QStringLiteral("oPanelHilfslinie%1").arg(i));
+        box->setGeometry(0, iKopfHoehe + b.Oben, grid->width(), b.Hoehe);
+        auto* layout = new QVBoxLayout(box);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        auto* balken = new QFrame(box);
+        balken->setObjectName(QStringLiteral("oBalkenHilfslinie%1").arg(i));
+        balken->setFixedHeight(5);
+        balken->setStyleSheet(QStringLiteral("background: blue;"));
+        balken->setVisible(o.bMarkiert);
+        auto* zelle = new QLabel(QString::fromStdString(b.Text), box);
+        zelle->setObjectName(QStringLiteral("oGrdHilfslinie%1").arg(i));
+        zelle->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        zelle->setAutoFillBackground(true);
+        QPalette p = zelle->palette();
+        p.setColor(QPalette::Window, farbe(o.iFarbe >= 0 ? o.iFarbe : Farben.FarbeHilfslinie));
+        p.setColor(QPalette::WindowText, farbe(o.iSchriftFarbe));
+        zelle->setPalette(p);
+        layout->addWidget(balken);
+        layout->addWidget(zelle, 1);
+        box->show();
+        box->raise();
+        m_hilfslinienBoxen.push_back(box);
+    }
+    if (!plan.bPlaySCRVeraltet)
+        plan.PlaySCRVeraltetSetzen(texts::GetTextSprache(1190));
+    timHilfslinie.start();
+}
+
+void TfSendeliste::HilfslinieAktualisieren()
+{
+    // The running manual start's weekday goes with ManuellerBlock; the
+    // upkeep of the manual-start entries themselves follows the play status.
+    exchange::PlanZustand& plan = Plan();
+    if (plan.bProgrammBeenden)
+        return;
+    plan.ManuellerBlockTag = plan.ManuellerBlock.ScriptNr != 0 ? common::WochentagHeute() : 0;
+    timHilfslinieTimer();
+}
+
+// ------------------------------------------------------------- files window
+
+void TfSendeliste::timDateienTimer() {}
+void TfSendeliste::timDateienErsetzenTimer() {}
+
+}  // namespace kavro::planner::weekplan::ui

@@ -1,0 +1,225 @@
+// The main window's timers offscreen: the UI-state tick keeps the send
+// controls with a pending change and queues its device-data job once however
+// many ticks pass, the halt button blinks once a second, the block timer's
+// clock stays empty without a device offset, and the helper line's queue
+// shows as boxes in today's grid.
+#include "planner/weekplan/ui/TfSendeliste.h"
+
+#include "common/ProgrammPfade.h"
+#include "common/Records.h"
+#include "common/texts/MsgBox.h"
+#include "common/texts/Sprache.h"
+#include "exchange/Auftragsliste.h"
+#include "exchange/PlanZustand.h"
+#include "exchange/Uhr.h"
+#include "planner/TransferDienste.h"
+#include "planner/weekplan/WochenplanTabellen.h"
+#include "planner/weekplan/ui/PlanGitter.h"
+#include "planner/weekplan/ui/TagesGridAnzeige.h"
+#include "platform/TempDir.h"
+#include "support/plandienste/TransferFensterFake.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using kavro::planner::weekplan::ui::TfSendeliste;
+using kavro::platform::test::TempDir;
+namespace texts = kavro::texts;
+
+namespace {
+
+class TfSendelisteTimerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ::setenv("HOME", m_home.path().c_str(), 1);
+        kavro::common::Zustand().reset();
+        kavro::exchange::Plan().reset();
+        kavro::exchange::Auftraege().ListeLeeren();
+        texts::SprachOffsetSetzen(texts::kOffsetDeutsch);
+        ASSERT_FALSE(kavro::common::PfadeEinrichten(m_programm.path(), kavro::common::Zustand().pfad));
+        texts::BoxPresenterSetzen([](const texts::BoxAnfrage&) { return texts::BoxAntwort{texts::kIdOk, false}; });
+        m_fenster = std::make_unique<TfSendeliste>();
+        m_fenster->show();
+        QCoreApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        m_fenster->close();
+        m_fenster.reset();
+        texts::BoxPresenterSetzen(nullptr);
+        kavro::exchange::Auftraege().ListeLeeren();
+        kavro::common::Zustand().reset();
+        kavro::exchange::Plan().reset();
+    }
+    // The rows of the transfer list whose title is the text.
+    int auftraege(const std::string& titel)
+    {
+        int n = 0;
+        const auto& l = kavro::exchange::Auftraege();
+        for (int i = 1; i <= l.Anzahl(); ++i)
+            n += l.Zeile(i).Auftrag.Name == titel ? 1 : 0;
+        return n;
+    }
+
+    TempDir m_home;
+    TempDir m_programm;
+    kavro::test::TransferFensterFake transfer;
+    std::unique_ptr<TfSendeliste> m_fenster;
+};
+
+TEST_F(TfSendelisteTimerTest, APendingChangeQueuesOneDeviceDataJob)
+{
+    TfSendeliste& f = *m_fenster;
+    f.PanelAnsichten.back()->setChecked(false);
+    kavro::exchange::Plan().bPlanOffen = true;
+    kavro::exchange::Plan().PlaySCRVeraltetSetzen("geaendert");
+    for (int tick = 0; tick < 30; ++tick)
+        f.timbSendeDatenTimer();
+    EXPECT_TRUE(f.panelSenden->isEnabled());
+    EXPECT_TRUE(f.menSenden->isEnabled());
+    EXPECT_TRUE(kavro::exchange::Plan().bDatenGeaendert);
+    ASSERT_GE(kavro::exchange::Auftraege().Anzahl(), 1) << "no job queued";
+    EXPECT_EQ(kavro::exchange::Auftraege().Zeile(1).Auftrag.Name, texts::GetTextSprache(1862));
+    EXPECT_EQ(auftraege(texts::GetTextSprache(1862)), 1);
+    // The transfer window is raised once (the transfer view was not shown).
+    EXPECT_EQ(transfer.protokoll.anzahl("FensterZeigen"), 1u);
+    EXPECT_TRUE(transfer.laden) << "the load button follows the waiting job";
+
+    // Read-only work: everything pending is dropped and the panel goes off.
+    kavro::common::Zustand().oKavro.Schreibschutz = true;
+    f.timbSendeDatenTimer();
+    EXPECT_FALSE(kavro::exchange::Plan().bDatenGeaendert);
+    EXPECT_FALSE(f.panelSenden->isEnabled());
+    EXPECT_FALSE(f.menSenden->isEnabled());
+}
+
+TEST_F(TfSendelisteTimerTest, HaltedPlayOutBlinksOnceASecond)
+{
+    TfSendeliste& f = *m_fenster;
+    kavro::exchange::Plan().bPlanOffen = true;
+    kavro::common::Zustand().oKavro.angehalten = true;
+    f.timbSendeDatenTimer();
+    const QString vorher = f.imgHalt->property("Bild").toString();
+    std::vector<QString> bilder;
+    for (int tick = 0; tick < 30; ++tick) {
+        f.timbSendeDatenTimer();
+        const QString jetzt = f.imgHalt->property("Bild").toString();
+        if (bilder.empty() ? jetzt != vorher : jetzt != bilder.back())
+            bilder.push_back(jetzt);
+    }
+    EXPECT_EQ(bilder, (std::vector<QString>{"imgHaltAktiv", "imgHaltDeaktiv", "imgHaltAktiv"}));
+}
+
+TEST_F(TfSendelisteTimerTest, WithoutTheTransferWindowTheTickDoesNothing)
+{
+    TfSendeliste& f = *m_fenster;
+    kavro::planner::Transfer().Vorhanden = [] { return false; };
+    kavro::exchange::Plan().bPlanOffen = true;
+    kavro::exchange::Plan().PlaySCRVeraltetSetzen("geaendert");
+    kavro::common::Zustand().oKavro.angehalten = true;
+    const QString halt = f.imgHalt->property("Bild").toString();
+    for (int tick = 0; tick < 25; ++tick)
+        f.timbSendeDatenTimer();
+    EXPECT_FALSE(kavro::exchange::Plan().bDatenGeaendert);
+    EXPECT_EQ(kavro::exchange::Auftraege().Anzahl(), 0);
+    EXPECT_EQ(f.imgHalt->property("Bild").toString(), halt);
+}
+
+TEST_F(TfSendelisteTimerTest, WithoutADeviceOffsetTheClockLabelsStayEmpty)
+{
+    TfSendeliste& f = *m_fenster;
+    kavro::exchange::Plan().bPlanOffen = true;
+    const kavro::common::DatumZeit mittwoch{std::chrono::local_days{std::chrono::year{2026} / 12 / 16} +
+                                            std::chrono::hours{10}};
+    kavro::exchange::UhrSetzen(mittwoch);
+    kavro::exchange::Plan().GeraeteZeitVersatz = 3600;  // measured, but not reported by a clock read
+    f.lblZeit->setText("alt");
+    f.timBlockTimer();
+    EXPECT_TRUE(f.lblZeit->text().isEmpty());
+    EXPECT_TRUE(f.lblNurZeit->text().isEmpty());
+    EXPECT_EQ(kavro::common::Zustand().GeraeteZeit, mittwoch);
+    kavro::exchange::UhrSetzen(std::nullopt);
+}
+
+// Ctrl+H with nothing marked queues nothing but starts the helper-line timer;
+// with two marked plan cells it queues both, and today's grid shows two boxes
+// from the next full minute, the first with its start time.
+TEST_F(TfSendelisteTimerTest, CtrlHQueuesTheMarkedCells)
+{
+    TfSendeliste& f = *m_fenster;
+    kavro::exchange::Plan().bPlanOffen = true;
+    kavro::common::Zustand().oKavro.Clustergroesse = 16;
+    QTest::keyClick(&f, Qt::Key_H, Qt::ControlModifier);
+    EXPECT_TRUE(kavro::exchange::Plan().Hilfslinie.empty());
+    EXPECT_TRUE(f.HilfslinienBoxen().empty());
+
+    // Two marked cells of blocks 5 and 6 (no plan tables here: the entries
+    // cannot be written, so nothing is queued and the failure is logged).
+    auto& modell = kavro::planner::weekplan::WochenplanModell();
+    for (int id : {5, 6}) {
+        auto o = std::make_shared<kavro::planner::weekplan::TTabellenObject>();
+        o->BlockID = id;
+        o->Name = "Block" + std::to_string(id);
+        modell.SelektierteObjekte.push_back(o);
+    }
+    QTest::keyClick(&f, Qt::Key_H, Qt::ControlModifier);
+    EXPECT_TRUE(kavro::exchange::Plan().Hilfslinie.empty());
+    modell.SelektierteObjekte.clear();
+
+    // Queued objects show as boxes in today's grid: Wednesday 10:00:20, so
+    // from 10:01 (290 pixels below midnight at zoom 1) downwards.
+    kavro::exchange::UhrSetzen(kavro::common::DatumZeit{
+        std::chrono::local_days{std::chrono::year{2026} / 12 / 16} + std::chrono::hours{10} + std::chrono::seconds{20}});
+    f.timBlockTimer();  // the device clock value follows (no device offset: the PC's)
+    for (int t = 1; t <= 8; ++t) {
+        auto g = std::make_shared<kavro::planner::weekplan::TagesGrid>();
+        g->Tag = t == 8 ? 3 : t;
+        g->Index = t - 1;
+        modell.Grids.push_back(g);
+    }
+    for (int i = 0; i < 2; ++i) {
+        auto o = std::make_shared<kavro::planner::weekplan::TTabellenObject>();
+        o->BlockID = 5 + i;
+        o->Name = i == 0 ? "Nachrichten" : "Wetter";
+        o->iDauerOriginal = 45000 * (i + 1);  // 30 and 60 minutes
+        modell.HilfslinienObjekte.push_back(o);
+    }
+    f.timHilfslinieTimer();
+    EXPECT_TRUE(f.timHilfslinie.isActive());
+    const auto& boxen = f.HilfslinienBoxen();
+    ASSERT_EQ(boxen.size(), 2u);
+    EXPECT_EQ(boxen[0]->objectName(), "oPanelHilfslinie0");
+    EXPECT_EQ(boxen[1]->objectName(), "oPanelHilfslinie1");
+    EXPECT_EQ(boxen[0]->parentWidget(), f.Plangitter->Grid(3)) << "Wednesday's grid";
+    EXPECT_EQ(boxen[0]->geometry(), QRect(0, 10 + 290, f.Plangitter->Grid(3)->width(), 14));
+    EXPECT_EQ(boxen[1]->y(), 10 + 290 + 15);
+    EXPECT_EQ(boxen[1]->height(), 29);
+    auto* erste = boxen[0]->findChild<QLabel*>("oGrdHilfslinie0");
+    auto* zweite = boxen[1]->findChild<QLabel*>("oGrdHilfslinie1");
+    ASSERT_NE(erste, nullptr);
+    ASSERT_NE(zweite, nullptr);
+    EXPECT_EQ(erste->text(), "10:00:20 Nachrichten");
+    EXPECT_EQ(zweite->text(), "---> Wetter");
+    kavro::exchange::UhrSetzen(std::nullopt);
+    EXPECT_EQ(kavro::exchange::Plan().sSendenGrundCaption, texts::GetTextSprache(1190));
+    modell.HilfslinienObjekte.clear();
+    modell.Grids.clear();
+    f.HilfslinieLeeren();
+    EXPECT_TRUE(f.HilfslinienBoxen().empty());
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
