@@ -390,6 +390,15 @@ void TBlockHinzufuegen::markierungVerdrahten() {
   FramesEingabe1->setAutoFillBackground(true);
   FramesEingabe1->hide();
   FramesEingabe1->edtZeit->installEventFilter(this);
+  // A click on one of the entry's arrows is a commit: the stepped time is
+  // stored at the mouse-up (typing alone stores nothing).
+  for (QToolButton* pfeil : {FramesEingabe1->upStd(), FramesEingabe1->DownStd(), FramesEingabe1->upMin(),
+                             FramesEingabe1->DownMin(), FramesEingabe1->upSek(), FramesEingabe1->DownSek(),
+                             FramesEingabe1->UpFr(), FramesEingabe1->DownFr()})
+    if (pfeil)
+      connect(pfeil, &QToolButton::clicked, this, [this] {
+        if (FramesEingabe1->isVisible()) editorSpeichern();
+      });
 }
 
 void TBlockHinzufuegen::editorZeigen(const EditorPlatz& p) {

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
+#include <QToolButton>
 
 #include "KatalogFixture.h"
 #include "common/cDaten.h"
@@ -101,6 +102,19 @@ TEST_F(InlineFenster, ZeitErstMitEnterGespeichert) {
   QTest::keyClick(ZeitFeld(), Qt::Key_Escape);
   EXPECT_FALSE(fenster->FramesEingabe1->isVisible());
   EXPECT_EQ(Zeit(zeile + 1), 75);
+}
+
+TEST_F(InlineFenster, PfeilklickSpeichert) {
+  Oeffnen(zeile, TabelleBlock.ColZeit);
+  ASSERT_TRUE(fenster->FramesEingabe1->isVisible());
+  QToolButton* hoch = fenster->FramesEingabe1->upSek();
+  ASSERT_NE(hoch, nullptr);
+  QTest::mouseClick(hoch, Qt::LeftButton);
+  EXPECT_EQ(ZeitFeld()->text().toStdString(), "00:00:04:00");
+  EXPECT_EQ(Zeit(zeile), 100);
+  QTest::mouseClick(fenster->FramesEingabe1->DownFr(), Qt::LeftButton);
+  EXPECT_EQ(Zeit(zeile), 99);
+  EXPECT_TRUE(boxen.gefragt.empty());
 }
 
 TEST_F(InlineFenster, NameMitEnterEscVerwirft) {
