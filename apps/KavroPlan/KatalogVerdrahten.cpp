@@ -17,6 +17,7 @@
 #include "planner/catalogue/ui/KatalogBlockMenue.h"
 #include "planner/catalogue/ui/TBlockHinzufuegen.h"
 #include "planner/catalogue/ui/AbspiellisteOeffnen.h"
+#include "planner/catalogue/ui/FtpPanelAnsicht.h"
 #include "planner/catalogue/ui/KatalogBlockStart.h"
 #include "planner/weekplan/ui/PlanGitter.h"
 #include "planner/weekplan/ui/TfSendeliste.h"
@@ -67,6 +68,9 @@ std::unique_ptr<KatalogTeile> KatalogVerdrahten(planner::weekplan::ui::TfSendeli
   // The manual start: the start panel, the popup entry and its dialog;
   // today's play list.
   planner::catalogue::ui::BlockStartVerdrahten(*f);
+  // The FTP panel of the workstation panel (its views entry shows only with
+  // KAVRO_FTP_VERFUEGBAR); it answers the transfer list's KatalogFtpVerbindung.
+  new planner::catalogue::ui::FtpPanelAnsicht(*f);
   planner::Fenster().AbspiellisteZeigen = planner::catalogue::ui::AbspiellisteZeigen;
   planner::Fenster().AbspiellisteSchliessen = planner::catalogue::ui::AbspiellisteSchliessen;
 
