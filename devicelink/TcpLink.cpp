@@ -134,15 +134,19 @@ std::size_t TTcpLink::expectedAnswer() const {
 }
 
 void TTcpLink::Send(std::uint8_t cmd, const std::uint8_t* data, std::size_t len) {
-    std::vector<std::uint8_t> bytes(data, data + len);
+    // Only the format header is changed on the way (its check word); data
+    // blocks go from the caller's buffer as they are.
+    std::vector<std::uint8_t> header;
     if (cmd == 'C') {
+        header.assign(data, data + len);
         LastCmd = 0;
-        const std::uint16_t number = bytes.size() > 10 ? static_cast<std::uint16_t>(bytes[9] | bytes[10] << 8) : 0;
+        const std::uint16_t number = header.size() > 10 ? static_cast<std::uint16_t>(header[9] | header[10] << 8) : 0;
         const std::uint16_t check = tcpCheckWord(KdNr, settings_.linkConstant, number);
-        if (bytes.size() > 4) {
-            bytes[3] = static_cast<std::uint8_t>(check >> 8);
-            bytes[4] = static_cast<std::uint8_t>(check & 0xFF);
+        if (header.size() > 4) {
+            header[3] = static_cast<std::uint8_t>(check >> 8);
+            header[4] = static_cast<std::uint8_t>(check & 0xFF);
         }
+        data = header.data();
     }
     LinkCode = 0;
     if (LastCmd == 'F') {
@@ -160,7 +164,7 @@ void TTcpLink::Send(std::uint8_t cmd, const std::uint8_t* data, std::size_t len)
         LastCmd = cmd;
         TcpRxLen = 0;
         TcpReadPos = 0;
-        if (!sendAll(bytes.data(), bytes.size())) {
+        if (!sendAll(data, len)) {
             WinsockFehler(*this, SocketError, Reports::SendTcp, "No SendTCP");
             return;
         }

@@ -11,6 +11,7 @@
 #include <netdb.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -37,16 +38,6 @@ constexpr int kMaxDroppedPerWait = 64;
 
 bool isCoderTypeTold(std::uint8_t coderTyp) {
     return coderTyp == 7 || coderTyp == 11 || coderTyp == 12 || coderTyp == 14;
-}
-
-void putLe16(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    out.push_back(static_cast<std::uint8_t>(v & 0xFF));
-    out.push_back(static_cast<std::uint8_t>((v >> 8) & 0xFF));
-}
-
-void putLe32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    putLe16(out, v & 0xFFFF);
-    putLe16(out, v >> 16);
 }
 
 }  // namespace
@@ -245,6 +236,11 @@ std::uint16_t TUdpLink::localPort() const {
 }
 
 void TUdpLink::PutUdp(std::uint8_t cmd, const std::uint8_t* data, std::size_t len, int wait) {
+    putUdpParts(cmd, nullptr, 0, data, len, wait);
+}
+
+void TUdpLink::putUdpParts(std::uint8_t cmd, const std::uint8_t* head, std::size_t headLen, const std::uint8_t* data,
+                           std::size_t len, int wait) {
     if (Socket < 0) {
         LinkCode = LinkCodes::NoSocket;
         return;
@@ -253,22 +249,27 @@ void TUdpLink::PutUdp(std::uint8_t cmd, const std::uint8_t* data, std::size_t le
         LinkCode = LinkCodes::NotConnected;
         return;
     }
-    if (len > kMaxData) {
+    if (headLen + len > kMaxData) {
         LinkCode = LinkCodes::TooMuchData;
         return;
     }
     ++SeqNr;
-    std::vector<std::uint8_t> dg;
-    dg.reserve(2 + len);
-    dg.push_back(SeqNr);
-    dg.push_back(cmd);
-    if (len) dg.insert(dg.end(), data, data + len);
+    // Sequence byte and command, then the parts where they lie: one datagram
+    // without building it in a buffer first.
+    std::uint8_t prefix[2] = {SeqNr, cmd};
+    iovec parts[3] = {{prefix, 2}, {const_cast<std::uint8_t*>(head), head ? headLen : 0},
+                      {const_cast<std::uint8_t*>(data), data ? len : 0}};
+    msghdr message{};
+    message.msg_name = &DeviceAddr;
+    message.msg_namelen = sizeof DeviceAddr;
+    message.msg_iov = parts;
+    message.msg_iovlen = 3;
+    const std::size_t total = 2 + parts[1].iov_len + parts[2].iov_len;
 
     int tries = wait >= 0 ? 3 : TimeUnit * 55 / 10;
     for (;;) {
-        const ssize_t sent = ::sendto(Socket, dg.data(), dg.size(), 0, reinterpret_cast<const sockaddr*>(&DeviceAddr),
-                                      sizeof DeviceAddr);
-        if (sent != static_cast<ssize_t>(dg.size())) {
+        const ssize_t sent = ::sendmsg(Socket, &message, 0);
+        if (sent != static_cast<ssize_t>(total)) {
             if (sent < 0) SocketError = socketErrorNumber(errno);
             if (--tries <= 0) {
                 view_->pump();
@@ -390,15 +391,15 @@ void TUdpLink::sendBulkBlock(const std::uint8_t* block, int wait) {
             if (mask & (1u << i)) continue;
             const std::size_t partLen = i == kBulkParts - 1 ? kBulkBlock - 24 * kBulkPartLen : kBulkPartLen;
             const std::size_t offset = static_cast<std::size_t>(i) * kBulkPartLen;
-            std::vector<std::uint8_t> dg;
-            dg.reserve(10 + partLen);
-            putLe32(dg, i == 0 ? (1u | 0xFE000000u) : (1u << i));
-            putLe16(dg, static_cast<std::uint32_t>(partLen));
-            putLe16(dg, static_cast<std::uint32_t>(offset));
-            putLe16(dg, BulkBlockNr);
-            dg.insert(dg.end(), block + offset, block + offset + partLen);
+            // Part bits, part length, offset and block number, low byte first.
+            const std::uint32_t bits = i == 0 ? (1u | 0xFE000000u) : (1u << i);
+            const auto byte = [](std::uint32_t v, int shift) { return static_cast<std::uint8_t>(v >> shift); };
+            const std::uint8_t head[10] = {byte(bits, 0),    byte(bits, 8),      byte(bits, 16),
+                                           byte(bits, 24),   byte(partLen, 0),   byte(partLen, 8),
+                                           byte(offset, 0),  byte(offset, 8),    byte(BulkBlockNr, 0),
+                                           byte(BulkBlockNr, 8)};
             const auto start = std::chrono::steady_clock::now();
-            PutUdp('I', dg.data(), dg.size(), wait);
+            putUdpParts('I', head, sizeof head, block + offset, partLen, wait);
             if (i != 0) continue;
             part0Ms = static_cast<long>(
                 std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());

@@ -61,6 +61,10 @@ public:
 private:
     bool UdpOeffnen(std::uint16_t localPort);
     void sendBulkBlock(const std::uint8_t* block, int wait);
+    // PutUdp of a message whose data is `head` followed by `data`: both go
+    // from where they are into one datagram, without a copy.
+    void putUdpParts(std::uint8_t cmd, const std::uint8_t* head, std::size_t headLen, const std::uint8_t* data,
+                     std::size_t len, int wait);
     bool resolveAddress(const std::string& host);
     void handleHeldDevice(int customerNr, int timeOut);
     void tellHostName();

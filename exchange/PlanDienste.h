@@ -201,7 +201,7 @@ struct PlanDienste {
   std::function<bool()> DateikatalogNeuAufbauenNoetig;
   std::function<void()> DateikatalogNeuAufbauen;
   // Transfer window: imported items get temporary numbers; the per-row
-  // choices are released; the device's free space (bytes) is shown; the run
+  // choices are released; the device's free space (as it reports it, MiB) is shown; the run
   // of the pending jobs starts ("Dateien übertragen").
   std::function<void()> ClipNrTemporaerUmbenennen;
   std::function<void()> TransferAuswahlFreigeben;

@@ -20,6 +20,13 @@ bool Listed(const Size& size, std::initializer_list<Size> sizes)
 
 }  // namespace
 
+PsAnalysis CheckStartRecord()
+{
+    PsAnalysis analysis;
+    analysis.sequence_headers_aligned = true;  // until a header is found out of place
+    return analysis;
+}
+
 std::string PrefixSemicolon(const std::string& text)
 {
     return "; " + text;
@@ -157,8 +164,7 @@ std::string CheckErrors(PsAnalysis& a, const InputInfo& input, const Settings& s
 
 void CheckAction(InputInfo input, Settings s)
 {
-    PsAnalysis analysis;
-    analysis.sequence_headers_aligned = true;
+    PsAnalysis analysis = CheckStartRecord();
     std::string errors = CheckErrors(analysis, input, s, AnalyseForCheck);
     const std::string description = DescribeInput(analysis, input);
     ConOut() << description;

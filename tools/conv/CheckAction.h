@@ -18,6 +18,9 @@ using stream::PsAnalysis;
 // Runs the program-stream analyser over the input for the check.
 using ProgramStreamAnalyser = std::function<void(PsAnalysis&, const InputInfo&, const Settings&)>;
 
+// The record the check's analysis starts from.
+PsAnalysis CheckStartRecord();
+
 // The analyser the check uses; the stream part of the program provides it.
 void AnalyseForCheck(PsAnalysis& analysis, const InputInfo& input, const Settings& settings);
 

@@ -14,6 +14,7 @@
 #include "tools/conv/RunLog.h"
 #include "tools/conv/RunPrintouts.h"
 #include "tools/conv/RunState.h"
+#include "tools/conv/stream/EarlyAnalysis.h"
 #include "tools/shared/ErrorLine.h"
 #include "tools/shared/FfmpegVersion.h"
 #include "tools/shared/TextHelpers.h"
@@ -117,7 +118,9 @@ std::optional<int> PrepareRun(InputInfo& input, Settings& s, int argc, const cha
     } else if (input.extension == "txt") {
         input.container = "text";
     } else if (!s.doDsmcc && !s.doReplace) {
-        ProbeInput(input, s);
+        // The check's analysis of a program stream needs no probe finding to
+        // run, only to be used: it runs while ffmpeg probes.
+        ProbeInput(input, s, stream::EarlyAnalysisFor(input, s));
     }
 
     const bool anyAction = s.doCheck || s.doConvert || s.doStill || s.doSnapshot || s.doLogo || s.doTag ||
@@ -141,6 +144,7 @@ std::optional<int> PrepareRun(InputInfo& input, Settings& s, int argc, const cha
 int RunKavroConv(int argc, const char* const* argv)
 {
     ResetRunState();
+    stream::ForgetEarlyAnalysis();
     Settings settings;
     InputInfo input;
     try {

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <thread>
 
 #include "platform/Process.h"
 #include "tools/conv/ErrorReport.h"
@@ -28,6 +30,21 @@ std::string ReadText(const std::string& path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// Waits for the program on a second thread while `meanwhile` runs here.
+platform::Result<platform::ProcessResult> RunBeside(const fs::path& program, const std::vector<std::string>& args,
+                                                    const std::function<void()>& meanwhile)
+{
+    if (!meanwhile)
+        return platform::runProcess(program, args);
+    std::optional<platform::Result<platform::ProcessResult>> result;
+    {
+        // Joined at the end of the block, also when meanwhile throws.
+        std::jthread waiter([&] { result.emplace(platform::runProcess(program, args)); });
+        meanwhile();
+    }
+    return std::move(*result);
+}
+
 }  // namespace
 
 void LogFfmpegCall(const Settings& settings, const std::string& command)
@@ -38,6 +55,12 @@ void LogFfmpegCall(const Settings& settings, const std::string& command)
 
 void RunFfmpeg(std::string outputPath, InputInfo input, Settings settings, std::string extraArgs)
 {
+    RunFfmpeg(std::move(outputPath), std::move(input), std::move(settings), std::move(extraArgs), {});
+}
+
+void RunFfmpeg(std::string outputPath, InputInfo input, Settings settings, std::string extraArgs,
+               const std::function<void()>& meanwhile)
+{
     const auto program = platform::findProgram("ffmpeg", settings.programFolder);
     if (!program)
         ReportError(settings, kErrFfmpegMissing);
@@ -46,7 +69,7 @@ void RunFfmpeg(std::string outputPath, InputInfo input, Settings settings, std::
     if (!command)
         return;
     LogFfmpegCall(settings, command->logText);
-    const auto result = platform::runProcess(*program, command->args);
+    const auto result = RunBeside(*program, command->args, meanwhile);
 
     if (command->kind == FfmpegKind::Probe) {
         // What ffmpeg says about the input is its standard error.

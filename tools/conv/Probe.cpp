@@ -13,10 +13,15 @@ namespace kavro::conv {
 
 void ProbeInput(InputInfo& input, const Settings& settings)
 {
+    ProbeInput(input, settings, {});
+}
+
+void ProbeInput(InputInfo& input, const Settings& settings, const std::function<void()>& meanwhile)
+{
     if (settings.verbose)
         ConOut() << "Start analyzing the input file ";
     const std::string infoFile = settings.tmpPrefix + "_ffmpeg.txt";
-    RunFfmpeg(infoFile, input, settings, "");
+    RunFfmpeg(infoFile, input, settings, "", meanwhile);
     if (settings.verbose)
         ConOut() << "--> finished\n";
 

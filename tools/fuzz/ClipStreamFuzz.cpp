@@ -2,29 +2,22 @@
 // header, GOP time codes, PCR, PTS) and converted into the device's clip
 // stream or transport stream, as the clip send does before the first block
 // leaves. Converted blocks are dropped.
-#include "FuzzSeeds.h"
-#include "devicelink/MediaTools.h"
+#include "FfmpegSeed.h"
 #include "devicelink/MpegScan.h"
 #include "devicelink/PsConverter.h"
 #include "devicelink/TsClip.h"
 #include "devicelink/TsPsConverter.h"
 #include "devicelink/TsScan.h"
 
-#include <fstream>
-#include <iterator>
 
 namespace {
 
 // A short clip made by ffmpeg, as the clip tests make theirs.
 std::string clip(const std::string& format, const std::string& name) {
-    namespace t = kavro::devicelink::test;
-    const auto out = kavro::fuzz::ScratchFolder() / name;
-    if (!t::ffmpeg({"-f", "lavfi", "-i", "testsrc=size=352x288:rate=25", "-f", "lavfi", "-i", "sine=frequency=1000",
-                    "-t", "0.3", "-c:v", "mpeg2video", "-g", "5", "-c:a", "mp2", "-b:a", "128k", "-f", format},
-                   out))
-        return {};
-    std::ifstream in(out, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return kavro::fuzz::FfmpegSeed({"-f", "lavfi", "-i", "testsrc=size=352x288:rate=25", "-f", "lavfi", "-i",
+                                    "sine=frequency=1000", "-t", "0.3", "-c:v", "mpeg2video", "-g", "5", "-c:a", "mp2",
+                                    "-b:a", "128k", "-f", format},
+                                   name);
 }
 
 }  // namespace

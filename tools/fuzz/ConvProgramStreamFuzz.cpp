@@ -4,12 +4,9 @@
 // The input's first byte chooses the run: bit 0 the detailed pass, bits 1-2
 // the read size (one chunk up to the program's block), bit 3 the developer
 // trace; the rest is the file.
-#include "FuzzSeeds.h"
-#include "devicelink/MediaTools.h"
+#include "FfmpegSeed.h"
 #include "tools/conv/stream/ProgramStreamAnalyser.h"
 
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 namespace {
@@ -20,10 +17,7 @@ std::string stream(const std::vector<std::string>& codecs, const std::string& na
                                      "-i", "sine=frequency=1000", "-t", "0.4"};
     args.insert(args.end(), codecs.begin(), codecs.end());
     args.insert(args.end(), {"-f", "mpeg"});
-    const auto out = kavro::fuzz::ScratchFolder() / name;
-    if (!kavro::devicelink::test::ffmpeg(args, out)) return {};
-    std::ifstream in(out, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return kavro::fuzz::FfmpegSeed(args, name);
 }
 
 }  // namespace

@@ -30,15 +30,15 @@ struct Scratch {
     }
 };
 
-std::string readAll(const std::filesystem::path& path) {
+}  // namespace
+
+std::string FileBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-}  // namespace
-
 std::string Fixture(const std::string& relativePath) {
-    return readAll(std::filesystem::path(KAVRO_TEST_DATA) / relativePath);
+    return FileBytes(std::filesystem::path(KAVRO_TEST_DATA) / relativePath);
 }
 
 std::vector<std::string> Fixtures(const std::string& relativeFolder, std::string_view suffix) {
@@ -50,7 +50,7 @@ std::vector<std::string> Fixtures(const std::string& relativeFolder, std::string
         const std::string name = it->path().filename().string();
         if (it->is_regular_file() && name.size() >= suffix.size() &&
             name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
-            out.push_back(readAll(it->path()));
+            out.push_back(FileBytes(it->path()));
         }
     }
     return out;

@@ -19,6 +19,9 @@ namespace kavro::fuzz {
 // The target's seed inputs.
 std::vector<std::string> Seeds();
 
+// A file's bytes (empty when it cannot be read).
+std::string FileBytes(const std::filesystem::path& path);
+
 // The fixture file under tests/data as bytes (empty when it is missing).
 std::string Fixture(const std::string& relativePath);
 

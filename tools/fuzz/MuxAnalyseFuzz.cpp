@@ -3,29 +3,14 @@
 // timing SEI, random-access points), rewritten into the output and reported,
 // as a run on a ready transport stream does. The input's first byte chooses
 // the mode (passthrough, random-access marking); the rest is the stream.
-#include "FuzzSeeds.h"
-#include "devicelink/MediaTools.h"
+#include "FfmpegSeed.h"
 #include "tools/mux/MuxErrors.h"
 #include "tools/mux/MuxSettings.h"
 #include "tools/mux/TsAnalysis.h"
 #include "tools/mux/TsReport.h"
 #include "tools/mux/TsRewriter.h"
 
-#include <fstream>
-#include <iterator>
 #include <sstream>
-
-namespace {
-
-// A short stream made by ffmpeg, as the KavroMux tests make their fixtures.
-std::string stream(const std::vector<std::string>& args, const std::string& name) {
-    const auto out = kavro::fuzz::ScratchFolder() / name;
-    if (!kavro::devicelink::test::ffmpeg(args, out)) return {};
-    std::ifstream in(out, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-}  // namespace
 
 namespace kavro::fuzz {
 std::vector<std::string> Seeds() {
@@ -45,7 +30,8 @@ std::vector<std::string> Seeds() {
     for (const auto& [codec, name] : kinds) {
         std::vector<std::string> args = source;
         args.insert(args.end(), codec.begin(), codec.end());
-        const std::string s = stream(args, name);
+        // A short stream made by ffmpeg, as the KavroMux tests make their fixtures.
+        const std::string s = FfmpegSeed(args, name);
         if (s.empty()) continue;
         for (const char mode : {'\0', '\1', '\2'}) seeds.push_back(std::string(1, mode) + s.substr(0, 40 * 188));
     }

@@ -43,6 +43,15 @@ void takeAudioDescription(FakeFormat& f) {
 
 }  // namespace
 
+void reserveAnnounced(Bytes& incoming, const Bytes& header) {
+    // The size at 5-8 in 1,024-byte units (+ 1); a header that announces more
+    // than any test sends gets no reservation rather than a huge one.
+    constexpr std::uint32_t kMostUnits = 1u << 20;  // 1 GiB
+    if (header.size() < 9) return;
+    const std::uint32_t units = readLe32(header, 5);
+    if (units > 0 && units <= kMostUnits) incoming.reserve(static_cast<std::size_t>(units) * 1024);
+}
+
 void FakeCoder::registerFileHandlers() {
     handlers_['D'] = &FakeCoder::onSendFile;
     handlers_['C'] = &FakeCoder::onSendFormat;
@@ -83,6 +92,7 @@ std::vector<Reply> FakeCoder::onSendFormat(Session& s, const Bytes& h) {
     s.receivingFile = false;
     s.incomingFormat = f;
     s.incoming.clear();
+    reserveAnnounced(s.incoming, h);
     return {{'C', result(0)}};
 }
 
@@ -97,12 +107,12 @@ std::vector<Reply> FakeCoder::onLength(Session& s, const Bytes& info) {
             fileEvents_.push_back({FileEvent::Kind::Sent, s.incomingName, {}});
         } else {
             FakeFormat f = s.incomingFormat;
-            f.data = s.incoming;
+            f.data = std::move(s.incoming);
             if (info.size() >= 8) f.frames = readLe32(info, 4);
             // A clip's length information carries its content number word.
             if (info.size() >= 12) f.sub = static_cast<std::uint16_t>(readLe32(info, 8) & 0xFFFF);
             if (f.type == kAudio) takeAudioDescription(f);
-            storeFormat(f);
+            storeFormat(std::move(f));
         }
     }
     s.receiving = false;

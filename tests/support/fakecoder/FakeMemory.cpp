@@ -44,9 +44,10 @@ fs::path FakeCoder::formatPath(std::uint8_t type, std::uint32_t number) const {
     return memoryDir_ / "formats" / std::to_string(type) / std::to_string(number);
 }
 
-void FakeCoder::storeFormat(const FakeFormat& f) {
-    formats_[{f.type, f.number}] = f;
+void FakeCoder::storeFormat(FakeFormat f) {
+    // Taken over whole: a clip of a hundred megabytes is not copied again.
     writeBytes(formatPath(f.type, f.number), f.data);
+    formats_[{f.type, f.number}] = std::move(f);
 }
 
 std::vector<FakeIndexItem> FakeCoder::indexOfType(std::uint8_t type) const {

@@ -24,6 +24,7 @@ constexpr std::size_t kBlock = 32768;
 // then goes on while more follow within `gapMs`; what arrived.
 Bytes readSome(int fd, std::size_t want, int firstWaitMs, int gapMs = 50) {
     Bytes out;
+    out.reserve(want);
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(firstWaitMs);
     while (out.size() < want && std::chrono::steady_clock::now() < end) {
         pollfd pfd{fd, POLLIN, 0};
@@ -86,6 +87,7 @@ void FakeCoder::serveTcp(int fd) {
     }
 
     Bytes data;
+    reserveAnnounced(data, header);
     Bytes pending;
     for (;;) {
         // A short message after a block is the length information; a block's
@@ -112,12 +114,12 @@ void FakeCoder::serveTcp(int fd) {
                 std::lock_guard lock(mu_);
                 lastLengthInfo_ = pending;
                 if (count == received) {
-                    f.data = data;
+                    f.data = std::move(data);
                     if (pending.size() >= 8) {
                         f.frames = pending[4] | pending[5] << 8 | pending[6] << 16 | static_cast<std::uint32_t>(pending[7]) << 24;
                     }
                     if (pending.size() >= 12) f.sub = static_cast<std::uint16_t>(pending[8] | pending[9] << 8);
-                    storeFormat(f);
+                    storeFormat(std::move(f));
                 }
             }
             sendAll(fd, {static_cast<std::uint8_t>(received), static_cast<std::uint8_t>(received >> 8),

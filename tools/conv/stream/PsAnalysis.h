@@ -110,6 +110,8 @@ struct PsAnalysis {
     std::vector<std::uint64_t> slice_error_positions;
     std::vector<std::uint64_t> missing_slice_positions;
     std::vector<std::uint64_t> audio_sync_error_positions;
+
+    bool operator==(const PsAnalysis&) const = default;
 };
 
 }  // namespace kavro::conv::stream

@@ -6,6 +6,7 @@
 #include "tools/conv/stream/BiopObjects.h"
 #include "tools/conv/stream/CarouselSections.h"
 #include "tools/conv/stream/ConvBridge.h"
+#include "tools/conv/stream/EarlyAnalysis.h"
 #include "tools/conv/stream/FileSummary.h"
 #include "tools/conv/stream/HexText.h"
 #include "tools/conv/stream/FrameCount.h"
@@ -106,7 +107,13 @@ void AnalyseProgramStream(PsAnalysis& analysis, Settings settings, const std::st
 
 void AnalyseForCheck(PsAnalysis& analysis, const InputInfo& input, const Settings& settings)
 {
-    AnalyseProgramStream(analysis, settings, input.path);
+    if (auto early = TakeEarlyAnalysis(input.path, settings.detailed, analysis)) {
+        // Analysed while the probe ran: said now, in the place it belongs.
+        const StreamContext context = StreamContextFor(settings);
+        RaiseIfFailed(settings, ReplayRecorded(*early, analysis, context));
+    } else {
+        AnalyseProgramStream(analysis, settings, input.path);
+    }
     if (settings.detailed) WriteLog(settings, BuildFileSummary(analysis));
 }
 
