@@ -12,6 +12,24 @@ std::size_t textSammeln(char* daten, std::size_t groesse, std::size_t anzahl, vo
   return groesse * anzahl;
 }
 
+// A server's text for the log: control characters as \xNN, so a name cannot
+// forge log lines.
+std::string sichtbar(const std::string& text) {
+  static constexpr char hex[] = "0123456789ABCDEF";
+  std::string s;
+  for (const char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7F) {
+      s += "\\x";
+      s += hex[u >> 4];
+      s += hex[u & 15];
+    } else {
+      s += c;
+    }
+  }
+  return s;
+}
+
 }  // namespace
 
 struct FtpSitzung::Handle {
@@ -82,23 +100,10 @@ platform::Result<FtpListe> FtpSitzung::Listen(const std::string& pfad) {
     return r.error();
   }
   FtpListe liste = FtpListeLesen(text, Jetzt());
-  for (const std::string& name : liste.Verworfen) {
-    std::string sichtbar;
-    for (const char c : name) {
-      const auto u = static_cast<unsigned char>(c);
-      if (u < 0x20 || u == 0x7F) {
-        static constexpr char hex[] = "0123456789ABCDEF";
-        sichtbar += "\\x";
-        sichtbar += hex[u >> 4];
-        sichtbar += hex[u & 15];
-      } else {
-        sichtbar += c;
-      }
-    }
-    common::LogSchreiben("FTP: the name \"" + sichtbar + "\" in \"" + pfad + "\" is not shown (unsafe characters)");
-  }
+  for (const std::string& name : liste.Verworfen)
+    common::LogSchreiben("FTP: the name \"" + sichtbar(name) + "\" in \"" + pfad + "\" is not shown (unsafe characters)");
   for (const std::string& zeile : liste.Unlesbar)
-    common::LogSchreiben("FTP: a listing line of \"" + pfad + "\" cannot be read: " + zeile.substr(0, 200));
+    common::LogSchreiben("FTP: a listing line of \"" + pfad + "\" cannot be read: " + sichtbar(zeile.substr(0, 200)));
   return liste;
 }
 

@@ -18,6 +18,7 @@
 #include "planner/catalogue/ui/KatalogOrdnerMenue.h"
 #include "planner/catalogue/ui/TBlockHinzufuegen.h"
 #include "planner/catalogue/ui/AbspiellisteOeffnen.h"
+#include "planner/catalogue/ui/FtpPanelAnsicht.h"
 #include "planner/catalogue/ui/KatalogBlockStart.h"
 #include "planner/catalogue/ui/KatalogAnsichtDienste.h"
 #include "planner/catalogue/ui/KatalogLaufHaken.h"
@@ -74,6 +75,9 @@ std::unique_ptr<KatalogTeile> KatalogVerdrahten(planner::weekplan::ui::TfSendeli
   // The manual start: the start panel, the popup entry and its dialog;
   // today's play list.
   planner::catalogue::ui::BlockStartVerdrahten(*f);
+  // The FTP panel of the workstation panel (its views entry shows only with
+  // KAVRO_FTP_VERFUEGBAR); it answers the transfer list's KatalogFtpVerbindung.
+  new planner::catalogue::ui::FtpPanelAnsicht(*f);
   planner::Fenster().AbspiellisteZeigen = planner::catalogue::ui::AbspiellisteZeigen;
   planner::Fenster().AbspiellisteSchliessen = planner::catalogue::ui::AbspiellisteSchliessen;
 
