@@ -117,6 +117,33 @@ DatenpaketInhalt DataSet::inhalt() const {
   return aus;
 }
 
+DataSet::Zeilenstand DataSet::zeilenKopieren() const {
+  Zeilenstand k;
+  k.felder = aktiv_ ? felder_ : definition_;
+  k.zeilen = zeilen_;
+  k.params = params_;
+  k.autoinc = autoinc_;
+  return k;
+}
+
+void DataSet::zeilenWiederherstellen(const Zeilenstand& stand) {
+  if (zustand_ != Zustand::Lesen) cancel();
+  neuerStand();
+  felder_ = stand.felder;
+  zeilen_ = stand.zeilen;
+  zeilenStand_.assign(zeilen_.size(), stand_);
+  params_ = stand.params;
+  // A restored older state must not hand out IDs that a later state used:
+  // entries made after an undo get numbers never seen before.
+  autoinc_ = std::max(autoinc_, stand.autoinc);
+  aktiv_ = true;
+  geaendert_ = true;
+  puffer_.clear();
+  if (!indexName_.empty() && !hatIndex(indexName_)) indexName_.clear();
+  sichtAufbauen(std::nullopt);
+  cursor_ = 0;
+}
+
 void DataSet::createDataSet() {
   DatenpaketInhalt leer;
   leer.felder = definition_;

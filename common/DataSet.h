@@ -120,6 +120,20 @@ class DataSet {
 
   std::int32_t autoincWert() const { return autoinc_; }
 
+  // A copy of the rows (with their columns and the autoinc counter) taken in
+  // memory, and its restore: the restore keeps file name, filter, indexes
+  // and cursor position rules, rebuilds the view, and marks the table
+  // changed so that the next save writes what was restored. Restoring into
+  // a closed dataset opens it. The undo stack of the week plan keeps these.
+  struct Zeilenstand {
+    std::vector<FeldDef> felder;
+    std::vector<Zeile> zeilen;
+    std::vector<std::pair<std::string, std::string>> params;
+    std::int32_t autoinc = 1;
+  };
+  Zeilenstand zeilenKopieren() const;
+  void zeilenWiederherstellen(const Zeilenstand& stand);
+
  private:
   enum class Zustand { Lesen, Bearbeiten, Einfuegen };
 

@@ -252,10 +252,13 @@ struct RGeraeteFormat {
 };
 using ArrayGeraeteFormat = std::vector<RGeraeteFormat>;
 
-// One block line of today's play script from now on.
+// One block start line of today's play script: its start, script number,
+// the line itself with its switches, and the item lines that follow it.
 struct RSendeListeAbJetzt {
-  std::string Beginn;
-  std::string Zeitmarke;
+  std::int32_t Zeitmarke = 0;  // frames since midnight
+  std::int32_t ScriptNr = 0;   // the number after "/ID:", 0 when there is none
+  std::string Startzeile;      // the whole "!" line (" /R", " /C", " /B", " /U<n>", " /ID:<n>")
+  std::string Dateien;         // the item lines joined with "," (no trailing comma)
 };
 
 // A redundant device of the group: a slave assigned to the current master
@@ -461,6 +464,9 @@ struct KavroZustand {
   std::array<TAktuellerBlock, 4> AktuelleBloecke;
   std::vector<RPanelArray> Panels;
   std::vector<RSendeListeAbJetzt> SendeListeAbJetzt;
+  // The play section ("#PLAY" up to "#END" excluded) of the script that
+  // SendeListeAbJetzt was read from.
+  std::vector<std::string> PlaySektionZeilen;
   std::vector<RPlayer> Player;  // players of the current device
   std::vector<REncoder> Encoder;  // encoders of the current device
   // The program word of the device-in-use lock ([SendeplanAktuell] Programm).

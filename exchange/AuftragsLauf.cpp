@@ -438,7 +438,8 @@ void AuftragsLauf::zeileEnde(int zeile, E code, const std::string& fehler) {
 }
 
 bool AuftragsLauf::DAteiUebertragen(const std::string& quelle, const std::string& name, int zeile,
-                                   std::int32_t player, std::int32_t& zeileInBlock, SendeErgebnis& ergebnis) {
+                                   std::int32_t player, std::int32_t& zeileInBlock, SendeErgebnis& ergebnis,
+                                   std::int32_t nrOhneZeile) {
   common::KavroZustand& z = common::Zustand();
   common::KavroGeraet& k = z.oKavro;
   common::TObj* a = liste_.GueltigeZeile(zeile) ? &liste_.Zeile(zeile).Auftrag : nullptr;
@@ -525,6 +526,8 @@ bool AuftragsLauf::DAteiUebertragen(const std::string& quelle, const std::string
     const AuftragsZeile& r = liste_.Zeile(zeile);
     if (a->NrGueltig) d.iNummer = NrAusZelle(r.Zellen[Spalte::Nr]).value_or(0);
     d.iDauer = ZellFrames(r);
+  } else if (a == nullptr && nrOhneZeile > 0) {
+    d.iNummer = nrOhneZeile;
   }
 
   std::int32_t nummer = 0;
@@ -557,7 +560,7 @@ bool AuftragsLauf::DAteiUebertragen(const std::string& quelle, const std::string
   ergebnis.frames = gesendet.bGrafik ? gesendet.iDauer : gesendet.iFrames;
   ergebnis.code = E::Gesendet;
   const bool vorhanden = a != nullptr && !a->Kanalbild && gesendet.bErsetzen;
-  const bool nrGueltig = a != nullptr && a->NrGueltig;
+  const bool nrGueltig = a != nullptr ? a->NrGueltig != 0 : nrOhneZeile > 0;
   const std::int32_t blockID = a != nullptr ? a->BlockID : 0;
   const std::int32_t verzeichnisID = a != nullptr ? a->VerzeichnisID : 0;
   DateiSendenEnde(nummer, nrGueltig, vorhanden, verzeichnisID, zeileInBlock, blockID);

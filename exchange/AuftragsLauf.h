@@ -94,9 +94,11 @@ class AuftragsLauf {
 
   // Works the row AktuelleZeile in pass iZaehler (1: FTP jobs, 2: the rest).
   void DateiUebertragenStart(int iZaehler);
-  // Sends one file job; true when the item is on the device.
+  // Sends one file job; true when the item is on the device. Without a row
+  // (zeile 0: a channel picture sent on its own) nrOhneZeile > 0 names the
+  // item it replaces.
   bool DAteiUebertragen(const std::string& quelle, const std::string& name, int zeile, std::int32_t player,
-                        std::int32_t& zeileInBlock, SendeErgebnis& ergebnis);
+                        std::int32_t& zeileInBlock, SendeErgebnis& ergebnis, std::int32_t nrOhneZeile = 0);
   // Calls the send routine (imported items renumbered first).
   bool DateiSendenAufrufen(DateiSendenDaten& d);
   // Enters a sent item into the catalogue: its block (after zeileInBlock,

@@ -175,7 +175,9 @@ std::int32_t Auftragsliste::DateienLaden(std::int32_t iNrErsetzen, bool bolStand
   // 7. One row per entry.
   KatalogFtp ftp;
   if (a.FtpAuftrag) ftp = Rufen(Dienste().KatalogFtpVerbindung, "PlanDienste.KatalogFtpVerbindung", KatalogFtp{});
-  const std::string ftpPasswort = a.FtpAuftrag ? scrambeln(ftp.Passwort) : std::string();
+  const std::string ftpPasswort = !a.FtpAuftrag                       ? std::string()
+                                  : !ftp.PasswortVerschluesselt.empty() ? ftp.PasswortVerschluesselt
+                                                                        : scrambeln(ftp.Passwort);
   const int ersteZeile = Anzahl() + 1;
   bool senden = true;
   if (a.SlaveAbgleichAuftrag && z.iniKavroDeck) {
@@ -230,8 +232,9 @@ std::int32_t Auftragsliste::DateienLaden(std::int32_t iNrErsetzen, bool bolStand
       o.FtpPasswort = ftpPasswort;
       o.FtpPort = ftp.Port;
       o.FtpOrdner = ftp.Ordner;
-      o.FtpPfad = ftp.Ordner + "/" + eintrag;
-      zellen[Spalte::Quelle] = "ftp://" + ftp.Host + "/" + ftp.Ordner + "/" + eintrag;
+      // A file of the login folder has no folder part (no empty path segment).
+      o.FtpPfad = ftp.Ordner.empty() ? eintrag : ftp.Ordner + "/" + eintrag;
+      zellen[Spalte::Quelle] = "ftp://" + ftp.Host + "/" + o.FtpPfad;
     }
     zeilen_.push_back(std::move(zeile));
   }

@@ -28,8 +28,6 @@ constexpr const char* kXant = "XANT";
 constexpr const char* kSkriptDatei = "LinkScript.dat";
 constexpr const char* kSkriptName = "LinkScript";
 
-bool zeichenUnzulaessig(const std::string& t) { return t.find_first_of("\",\r\n") != std::string::npos; }
-
 // Writes the bytes into a file that only its owner can read, from the first
 // byte on (the script holds scrambled passwords).
 platform::Result<void> geschuetztSchreiben(const fs::path& datei, const std::string& bytes) {
@@ -57,6 +55,8 @@ std::string schluessel() {
 
 }  // namespace
 
+bool FtpTextUnzulaessig(const std::string& t) { return t.find_first_of("\",\r\n") != std::string::npos; }
+
 bool FtpAuftragQualifiziert(const common::TObj& a) { return a.FtpAuftrag && a.Aktiv && (a.Erledigt || a.Senden); }
 
 std::optional<std::string> FtpFeldUnzulaessig(const AuftragsZeile& zeile) {
@@ -69,10 +69,10 @@ std::optional<std::string> FtpFeldUnzulaessig(const AuftragsZeile& zeile) {
       {"Nr", &zeile.Zellen[Spalte::Nr]},
   };
   for (const auto& [feld, wert] : felder) {
-    if (zeichenUnzulaessig(*wert)) return std::string(feld);
+    if (FtpTextUnzulaessig(*wert)) return std::string(feld);
   }
   // The scrambled password is hexadecimal; anything else is refused too.
-  if (zeichenUnzulaessig(a.FtpPasswort)) return std::string("Passwort");
+  if (FtpTextUnzulaessig(a.FtpPasswort)) return std::string("Passwort");
   return std::nullopt;
 }
 

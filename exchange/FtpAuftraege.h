@@ -41,6 +41,10 @@ struct LinkScript {
 // selected.
 bool FtpAuftragQualifiziert(const common::TObj& a);
 
+// The text holds a character that cannot stand in a script line: '"', ',',
+// CR or LF.
+bool FtpTextUnzulaessig(const std::string& text);
+
 // The first field of the row that cannot stand in a script line ('"', ',',
 // CR or LF): "Adresse", "Pfad", "Benutzer", "Name" or "Nr"; nothing when the
 // row is clean.

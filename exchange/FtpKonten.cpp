@@ -45,14 +45,6 @@ std::optional<std::int32_t> ganzeZahl(const std::string& t) {
   return n;
 }
 
-// The n of a section named "FTP" + n; nothing for other sections.
-std::optional<std::int32_t> verbindungsNr(const std::string& sektion) {
-  if (sektion.size() <= 3 || sektion.compare(0, 3, kVerbindungsSektion) != 0) return std::nullopt;
-  const std::string rest = sektion.substr(3);
-  if (rest.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
-  return ganzeZahl(rest);
-}
-
 void felderAus(const platform::IniFile& ini, const std::string& sektion, FtpKontoFelder& f) {
   f.Adresse = ini.readString(sektion, "Adresse");
   f.User = ini.readString(sektion, "User");
@@ -103,7 +95,7 @@ std::optional<FtpKontoFehler> FtpKontoPruefen(const FtpKontoFelder& f) {
 std::int32_t NeueFtpVerbindungsNr() {
   std::int32_t hoechste = 0;
   if (const auto& deck = common::Zustand().iniKavroDeck) {
-    for (const std::string& s : deck->readSections()) hoechste = std::max(hoechste, verbindungsNr(s).value_or(0));
+    for (const std::string& s : deck->readSections()) hoechste = std::max(hoechste, FtpVerbindungsNr(s).value_or(0));
   }
   return hoechste + 1;
 }
@@ -135,6 +127,39 @@ platform::Result<std::int32_t> FtpKontoSpeichern(const FtpKontoWahl& wahl, const
   }
   if (auto r = deck.writeBool(sektion, "Passive", f.Passiv); !r) return r.error();
   return nr;
+}
+
+std::optional<std::int32_t> FtpVerbindungsNr(const std::string& sektion) {
+  if (sektion.size() <= 3 || sektion.compare(0, 3, kVerbindungsSektion) != 0) return std::nullopt;
+  const std::string rest = sektion.substr(3);
+  if (rest.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+  return ganzeZahl(rest);
+}
+
+std::optional<FtpZugang> FtpVerbindungZugang(std::int32_t nr) {
+  const auto& deck = common::Zustand().iniKavroDeck;
+  const std::string sektion = kVerbindungsSektion + std::to_string(nr);
+  if (!deck || !deck->sectionExists(sektion)) return std::nullopt;
+  FtpZugang z;
+  z.Host = deck->readString(sektion, "Adresse");
+  z.Benutzer = deck->readString(sektion, "User");
+  z.Passwort = entschluesselt(deck->readString(sektion, "Pass"));
+  z.Port = ganzeZahl(deck->readString(sektion, "Port")).value_or(0);
+  z.Passiv = deck->readBool(sektion, "Passive", true);
+  return z;
+}
+
+KatalogFtp FtpVerbindungFuerAuftrag(std::int32_t nr, const std::string& ordner) {
+  KatalogFtp k;
+  k.Ordner = ordner;
+  const auto& deck = common::Zustand().iniKavroDeck;
+  const std::string sektion = kVerbindungsSektion + std::to_string(nr);
+  if (!deck || !deck->sectionExists(sektion)) return k;
+  k.Host = deck->readString(sektion, "Adresse");
+  k.Benutzer = deck->readString(sektion, "User");
+  k.PasswortVerschluesselt = deck->readString(sektion, "Pass");
+  k.Port = ganzeZahl(deck->readString(sektion, "Port")).value_or(0);
+  return k;
 }
 
 std::string FtpKontoTesten(const FtpKontoFelder& f) {

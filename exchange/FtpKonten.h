@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "exchange/FtpVerbindung.h"
+#include "exchange/PlanDienste.h"
 #include "platform/Result.h"
 
 namespace kavro::exchange {
@@ -55,6 +57,20 @@ std::int32_t NeueFtpVerbindungsNr();
 // Stores a checked account; the connection number (0 for "XANT"). A new
 // connection takes NeueFtpVerbindungsNr().
 platform::Result<std::int32_t> FtpKontoSpeichern(const FtpKontoWahl& wahl, const FtpKontoFelder& f);
+
+// The number n of a section named "FTP" + n (n all digits); nothing for
+// other sections ("FTPx", "FTP").
+std::optional<std::int32_t> FtpVerbindungsNr(const std::string& sektion);
+
+// Connection n as the catalogue's FTP panel connects with it: Adresse, User,
+// Pass unscrambled, Port (0 when missing or no number: such a connection is
+// refused before connecting), Passive (default on). Nothing when the device
+// list has no section "FTP" + n.
+std::optional<FtpZugang> FtpVerbindungZugang(std::int32_t nr);
+
+// Connection n for an FTP job dropped from the panel: host, port, user and
+// the password as stored (scrambled), and the remote folder.
+KatalogFtp FtpVerbindungFuerAuftrag(std::int32_t nr, const std::string& ordner);
 
 // A test login with the fields as entered (port 21 when the port is no
 // number): text 1906 + CR LF + the server's login reply, or text 1907 + CR LF

@@ -1,6 +1,6 @@
 #include "exchange/FtpVerbindung.h"
 
-#include <curl/curl.h>
+#include "exchange/FtpCurl.h"
 
 #include <cstdio>
 #include <memory>
@@ -12,11 +12,6 @@ namespace kavro::exchange {
 namespace {
 
 constexpr const char* kSektion = "FTP";
-
-void curlEinmalStarten() {
-  static std::once_flag einmal;
-  std::call_once(einmal, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 struct CurlLoeschen {
   void operator()(CURL* c) const { curl_easy_cleanup(c); }
@@ -45,28 +40,14 @@ std::size_t antwortSammeln(char* daten, std::size_t groesse, std::size_t anzahl,
   return groesse * anzahl;
 }
 
-// One easy handle per call, set up for the account: credentials through
-// their own options (never in the URL, so they are not escaped into texts),
-// only the FTP protocol, time-outs, TLS when offered.
+// One easy handle per call, set up for the account (FtpOptionenSetzen).
 class Aufruf {
  public:
   Aufruf(const FtpZugang& z, const FtpZeiten& t, const std::string& url) : handle_(curl_easy_init()) {
     fehlerPuffer_[0] = '\0';
     if (!handle_) return;
-    CURL* c = handle_.get();
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, fehlerPuffer_);
-    curl_easy_setopt(c, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "ftp");
-    curl_easy_setopt(c, CURLOPT_USERNAME, z.Benutzer.c_str());
-    curl_easy_setopt(c, CURLOPT_PASSWORD, z.Passwort.c_str());
-    curl_easy_setopt(c, CURLOPT_VERBOSE, 0L);
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, static_cast<long>(t.Verbinden.count()));
-    curl_easy_setopt(c, CURLOPT_TIMEOUT, static_cast<long>(t.Uebertragen.count()));
-    curl_easy_setopt(c, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!z.Passiv) curl_easy_setopt(c, CURLOPT_FTPPORT, "-");
+    FtpOptionenSetzen(handle_.get(), z, t, fehlerPuffer_);
+    curl_easy_setopt(handle_.get(), CURLOPT_URL, url.c_str());
   }
   CURL* handle() const { return handle_.get(); }
 
@@ -93,6 +74,45 @@ std::string escapen(const std::string& teil) {
 
 }  // namespace
 
+void FtpCurlStarten() {
+  static std::once_flag einmal;
+  std::call_once(einmal, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+void FtpOptionenSetzen(CURL* c, const FtpZugang& z, const FtpZeiten& t, char* fehlerPuffer) {
+  curl_easy_setopt(c, CURLOPT_ERRORBUFFER, fehlerPuffer);
+  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "ftp");
+  curl_easy_setopt(c, CURLOPT_USERNAME, z.Benutzer.c_str());
+  curl_easy_setopt(c, CURLOPT_PASSWORD, z.Passwort.c_str());
+  curl_easy_setopt(c, CURLOPT_VERBOSE, 0L);
+  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, static_cast<long>(t.Verbinden.count()));
+  // A server that accepts the connection and then stays silent: its
+  // greeting and every reply are waited for no longer than a connect.
+  curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, static_cast<long>(t.Verbinden.count()));
+  curl_easy_setopt(c, CURLOPT_TIMEOUT, static_cast<long>(t.Uebertragen.count()));
+  curl_easy_setopt(c, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
+  curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!z.Passiv) curl_easy_setopt(c, CURLOPT_FTPPORT, "-");
+}
+
+std::string FtpUrl(const FtpZugang& z, const std::string& name) {
+  std::string host = z.Host;
+  if (host.find(':') != std::string::npos && host.front() != '[') host = "[" + host + "]";
+  std::string u = "ftp://" + host + ":" + std::to_string(z.Port > 0 ? z.Port : 21) + "/";
+  // Each folder of the path escaped on its own; the slashes stay.
+  std::size_t anfang = 0;
+  const std::string& ordner = z.Ordner;
+  while (anfang < ordner.size()) {
+    std::size_t ende = ordner.find('/', anfang);
+    if (ende == std::string::npos) ende = ordner.size();
+    if (ende > anfang) u += escapen(ordner.substr(anfang, ende - anfang)) + "/";
+    anfang = ende + 1;
+  }
+  return u + escapen(name);
+}
+
 FtpZeiten FtpZeitenAusEinstellungen(const platform::IniFile* einstellungen) {
   FtpZeiten t;
   if (einstellungen == nullptr) return t;
@@ -104,24 +124,10 @@ FtpZeiten FtpZeitenAusEinstellungen(const platform::IniFile* einstellungen) {
 }
 
 FtpVerbindung::FtpVerbindung(FtpZugang zugang, FtpZeiten zeiten) : zugang_(std::move(zugang)), zeiten_(zeiten) {
-  curlEinmalStarten();
+  FtpCurlStarten();
 }
 
-std::string FtpVerbindung::url(const std::string& name) const {
-  std::string host = zugang_.Host;
-  if (host.find(':') != std::string::npos && host.front() != '[') host = "[" + host + "]";
-  std::string u = "ftp://" + host + ":" + std::to_string(zugang_.Port > 0 ? zugang_.Port : 21) + "/";
-  // Each folder of the path escaped on its own; the slashes stay.
-  std::size_t anfang = 0;
-  const std::string& ordner = zugang_.Ordner;
-  while (anfang < ordner.size()) {
-    std::size_t ende = ordner.find('/', anfang);
-    if (ende == std::string::npos) ende = ordner.size();
-    if (ende > anfang) u += escapen(ordner.substr(anfang, ende - anfang)) + "/";
-    anfang = ende + 1;
-  }
-  return u + escapen(name);
-}
+std::string FtpVerbindung::url(const std::string& name) const { return FtpUrl(zugang_, name); }
 
 platform::Result<std::string> FtpVerbindung::Anmelden() const {
   Aufruf a(zugang_, zeiten_, url({}));

@@ -23,13 +23,15 @@ struct KatalogBlock {
   std::int32_t PlayerIndex = 0;  // 0-based: player number - 1
 };
 // The FTP connection chosen in the catalogue; the password in clear (the
-// transfer window scrambles it into its job at once).
+// transfer window scrambles it into its job at once), or already in its
+// stored scrambled form, which the job takes as it is.
 struct KatalogFtp {
   std::string Host;
   std::string Benutzer;
   std::string Passwort;
   std::int32_t Port = 21;
   std::string Ordner;
+  std::string PasswortVerschluesselt{};
 };
 
 // --- Item dialogs: one row of a catalogue grid as the file properties
@@ -199,7 +201,7 @@ struct PlanDienste {
   std::function<bool()> DateikatalogNeuAufbauenNoetig;
   std::function<void()> DateikatalogNeuAufbauen;
   // Transfer window: imported items get temporary numbers; the per-row
-  // choices are released; the device's free space (bytes) is shown; the run
+  // choices are released; the device's free space (as it reports it, MiB) is shown; the run
   // of the pending jobs starts ("Dateien übertragen").
   std::function<void()> ClipNrTemporaerUmbenennen;
   std::function<void()> TransferAuswahlFreigeben;

@@ -172,6 +172,13 @@ std::size_t SlaveThreadListe::Anzahl() const {
   return threads_.size();
 }
 
+bool SlaveThreadListe::LaeuftNoch() const {
+  std::lock_guard lock(sperre_);
+  for (const auto& t : threads_)
+    if (t->Laeuft) return true;
+  return false;
+}
+
 void SlaveThreadListe::AlleBeenden() {
   std::vector<std::unique_ptr<TThreadSlaveAbgleichen>> alle;
   {

@@ -57,6 +57,8 @@ class SlaveThreadListe {
   // The threads that started and ended, joined and taken out of the list.
   std::vector<std::unique_ptr<TThreadSlaveAbgleichen>> FertigeUebernehmen();
   std::size_t Anzahl() const;
+  // A thread of the list has started and not yet ended.
+  bool LaeuftNoch() const;
   // Drops the threads for which `weg` answers true: they are no longer taken
   // over. A dropped thread still running is not waited for here; it ends on
   // its own and is joined by a later FertigeUebernehmen or AlleBeenden.

@@ -49,6 +49,11 @@ struct EinstellungsDienste {
   // Rebuilds the dialog's table of control hints in the current language
   // (after the main window re-captioned its group boxes).
   std::function<void()> SpracheHintsLaden;
+
+  // --- "Daten sichern" without an open plan.
+  // The entry chosen in the dialog's device list (an index into the device
+  // choice's order, Zustand().oGeraete); -1 none.
+  std::function<int()> GewaehltesGeraet;
 };
 
 // The hooks of this process.

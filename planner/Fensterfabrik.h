@@ -76,6 +76,10 @@ struct Fensterfabrik {
   // room), non-modal: "Gerätespeicherliste Anzeigen" of the main window.
   std::function<void()> GeraeteSpeicherListeZeigen;
 
+  // --- The about box (TInfo, made by the program's start-up), modal: "Info"
+  // of the main window's help menu.
+  std::function<void()> InfoZeigen;
+
   // --- The catalogue's dialogs on a block and its placements (modal). The
   // audio choice's items with their codes come from the caller.
   using AudioEintraege = std::vector<std::pair<std::string, std::int32_t>>;
@@ -118,6 +122,12 @@ struct Fensterfabrik {
     bool bPlatzierungVorhanden = false;
   };
   std::function<int(const WarnungDaten& d)> BlockWarnung;
+  // The move box of a block dragged from the catalogue (TBlockMove): placed
+  // with its centre on the cursor's screen x and its top 10 pixels below the
+  // cursor, showing the time under the cursor ("hh:nn") and the block's
+  // name; hidden with its name cleared after the drop.
+  std::function<void(int x, int y, const std::string& zeit)> VerschiebeBoxPlatzieren;
+  std::function<void()> VerschiebeBoxBeenden;
 };
 
 // The hooks of this process.

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include <utility>
 
 #include "common/Records.h"
 #include "planner/TagesRaster.h"
@@ -241,6 +242,9 @@ struct HauptfensterDienste {
   std::function<void(std::int32_t tag)> WochenplanTagLaden;
   // Asks for a repaint of all day grids (carried out by the send-data tick).
   std::function<void()> GridsNeuZeichnen;
+  // The audio choice the main window made for the chosen week plan: text
+  // and code of each entry, in order.
+  std::function<std::vector<std::pair<std::string, std::int32_t>>()> AudioAuswahl;
 };
 
 // The hooks of this process.

@@ -6,6 +6,7 @@
 // rooms, never before.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,10 @@ struct KatalogDienste {
   std::function<void()> BlockKatalogAktualisieren;
   std::function<void()> DateiKatalogAktualisieren;
   std::function<void()> KatalogeAktualisieren;
+  // A block's row shows again how often it is placed (after an insertion).
+  std::function<void(std::int32_t blockID)> BlockImPlanAktualisieren;
+  // After undo or redo: every block's in-plan mark and its items' usage.
+  std::function<void()> KatalogNachUndo;
 
   // --- The catalogue window's panels ("PanelKatalogBlock", "PanelKatalogDatei",
   // "PanelKatalogArbeitsplatz") for the main window's view area.
@@ -48,6 +53,9 @@ struct KatalogDienste {
   std::function<void()> FensterZeigen;
   // The colour settings were read again.
   std::function<void()> FarbenAktualisieren;
+  // A grid's panel ("PanelKatalogBlock", "PanelKatalogDatei") is shown in
+  // view ansicht: the column widths stored for it are applied.
+  std::function<void(const std::string& panel, char ansicht)> SpaltenBreitenLaden;
 
   // --- The settings dialog's send-plan page.
   // Shows the folder of external channels in the file catalogue when it is
@@ -64,6 +72,27 @@ struct KatalogDienste {
   std::function<void(bool zeigen)> PlayerBannerOrdner;
   // The block dialog, modal, on its EPG page with the send-plan panel hidden.
   std::function<void(std::int32_t blockID)> BlockEPGBearbeiten;
+
+  // --- Files dropped into the plan and the channel-picture command.
+  // Stores a new block of that name (selected, audio 0) and shows its
+  // heading; its BlockID, 0 when none can be made (teletext-only device).
+  std::function<std::int32_t(const std::string& name)> BlockNeu;
+  // The name dialog of a new block, preset with name (which becomes the name
+  // given): the BlockID, -2 cancelled, 0 none made.
+  std::function<std::int32_t(std::string& name)> NeuerBlockERstellen;
+  // The extensions the workstation panel's type filter allows, lower case
+  // with their dot (".mpg").
+  std::function<std::vector<std::string>()> FilterEndungen;
+  // A new catalogue folder of that name is shown; its ID is given.
+  std::function<void(std::int32_t verzeichnisID)> VerzeichnisAnzeigen;
+  // --- The main window's "EPG bearbeiten": the BlockID of the first marked
+  // block heading of the block grid (0 none).
+  std::function<std::int32_t()> MarkierterBlock;
+
+  // --- The player buttons: the name of the catalogue's item with this
+  // content number (a player's own item 100000 + SenderID, an external
+  // channel's number); none when the catalogue has no such item.
+  std::function<std::optional<std::string>(std::int32_t inhaltNr)> InhaltName;
 };
 
 // The hooks of this process.

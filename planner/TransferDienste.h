@@ -4,9 +4,12 @@
 // member nobody wired logs "not wired: <name>" once and answers neutrally
 // (exchange/NichtVerdrahtet.h). Each part adds a member when it calls across
 // rooms, never before.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "exchange/Kanalbilder.h"
 
 class QWidget;
 
@@ -36,10 +39,29 @@ struct TransferDienste {
   // their rows and the run ends when none is left.
   std::function<void()> SlaveThreadsUebernehmen;
 
+  // --- The catalogue deleted content from the device: the free space the
+  // device reports now (edtDiskFree).
+  std::function<void(std::uint32_t frei)> FreierPlatzAnzeigen;
+
+  // --- The catalogue's "Kanalbilder aktualisieren": each picture drawn is
+  // sent through the transfer window's send, its status line and step bar
+  // showing the progress. Unwired: a sender that sends nothing.
+  std::function<exchange::KanalbildSender()> KanalbildSender;
+
+  // --- The colour settings were read: the job list's fixed colour (Farbe2).
+  std::function<void(std::int32_t farbe2)> FarbenAktualisieren;
+
   // --- Picture settings mirrored into the transfer window: its panels whose
   // fields carry the settings dialog's names ("FramesEingabe1",
   // "chkThumbnailSpeichern", "chkCheckIgnore").
   std::function<std::vector<QWidget*>()> EinstellungsFelder;
+
+  // --- Files dropped into the plan: queued as jobs into the block (0 none)
+  // at its top, in the device memory folder.
+  std::function<void(const std::vector<std::string>& dateien, std::int32_t blockID)> DateienInBlockLaden;
+  // "Kanalbilder erzeugen": the job list emptied and loaded in channel-picture
+  // mode for the folder and the block (0 none: the folder only).
+  std::function<void(std::int32_t verzeichnisID, std::int32_t blockID)> KanalbilderVorbereiten;
 };
 
 // The hooks of this process.

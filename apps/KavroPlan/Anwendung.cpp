@@ -17,9 +17,12 @@
 #include "exchange/DatenHolenAuftraege.h"
 #include "exchange/FtpAuftraege.h"
 #include "exchange/Verbinden.h"
+#include "planner/weekplan/PlanBearbeitung.h"
 #include "planner/weekplan/SendelisteAnbindung.h"
 #include "planner/weekplan/WochenplanTabellen.h"
 #include "planner/weekplan/WochenplanDienste.h"
+#include "planner/weekplan/GeraetespeicherVergleich.h"
+#include "planner/weekplan/ui/HauptfensterBefehle.h"
 #include "exchange/NichtVerdrahtet.h"
 #include "exchange/PlanDienste.h"
 #include "exchange/Senden.h"
@@ -36,6 +39,7 @@
 #include "exchange/SitzungVerdrahten.h"
 #include "exchange/SlaveAbgleich.h"
 #include "exchange/Kanalbilder.h"
+#include "exchange/KanalbildEinzeln.h"
 #include "exchange/PlanZustand.h"
 #include "exchange/Videotext.h"
 #include "exchange/smTrans.h"
@@ -47,9 +51,11 @@
 #include "platform/Version.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
+#include <QProgressBar>
 #include <QWidget>
 
 namespace kavro::kavroplan {
@@ -75,10 +81,15 @@ Anwendung::~Anwendung()
     kavro::planner::Transfer() = {};
     kavro::exchange::Dienste().UebertragungStarten = nullptr;
     kavro::exchange::Dienste().ClipNrTemporaerUmbenennen = nullptr;
+    kavro::exchange::Dienste().FreierPlatzAnzeigen = nullptr;
+    kavro::exchange::Dienste().TransferAuswahlFreigeben = nullptr;
+    kavro::exchange::Dienste().ErsetzenTimerStarten = nullptr;
+    kavro::exchange::Dienste().PlanAnsichtZuruecksetzen = nullptr;
     kavro::exchange::Dienste().SendenFunc1 = nullptr;
     kavro::exchange::Dienste().RedaktionsDatenSenden = nullptr;
     m_transfer.reset();
     kavro::planner::Fenster().DateiEigenschaften = nullptr;
+    kavro::planner::Fenster().InfoZeigen = nullptr;
     kavro::planner::Fenster().BlockDateienZeigen = nullptr;
     m_blockFenster.reset();
     kavro::exchange::SM().Zuruecksetzen();
@@ -182,9 +193,17 @@ bool Anwendung::formenErzeugen(QString& fehler)
     // The catalogue and the settings reach the week plan model's days,
     // selection, helper line and day grids through the main window's hooks.
     planner::weekplan::WochenplanDiensteVerdrahten(planner::weekplan::WochenplanModell());
+    // Opening a plan and the settings dialog compare device memory and catalogue.
+    planner::weekplan::SpeicherVergleichVerdrahten();
+    // Insertion checks, new entries and the undo stack of the plan editing.
+    planner::weekplan::PlanBearbeitungVerdrahten(planner::weekplan::PlanBearbeitungModell());
 
     m_info = std::make_unique<ui::TInfo>("/proc/self/exe", [](int nr) { return texts::GetTextSprache(nr); });
     m_info->edtPfad->setText(QString::fromStdString(pfad.Pfad));
+    planner::Fenster().InfoZeigen = [info = m_info.get()] { info->exec(); };
+    // The page editor, backup, channel-picture, help and drop commands of the
+    // main window (owned by the window).
+    new planner::weekplan::ui::HauptfensterBefehle(*m_hauptfenster);
     return true;
 }
 
@@ -204,11 +223,69 @@ void Anwendung::transferVerdrahten()
     // The transfer run: the send-data timer takes finished slave reconciles
     // over; opening a plan starts a run and renumbers imported items.
     d.SlaveThreadsUebernehmen = [t] { t->Lauf().SlaveThreadsUebernehmen(); };
+    // The catalogue's channel-picture refresh sends through this window's run.
+    d.KanalbildSender = [t] {
+        exchange::KanalbildSender sender = exchange::KanalbildSenderAusLauf(t->Lauf());
+        sender.status = [t](const std::string& text) {
+            t->Liste().Status.Text = text;
+            if (t->Liste().StatusGeaendert)
+                t->Liste().StatusGeaendert();
+        };
+        sender.fortschritt = [t](int position, int maximum) {
+            t->ProgressBar1->setMaximum(std::max(maximum, 1));
+            t->ProgressBar1->setValue(std::clamp(position, 0, std::max(maximum, 1)));
+        };
+        return sender;
+    };
+    d.FarbenAktualisieren = [t](std::int32_t farbe2) { t->FesteFarbeSetzen(farbe2); };
     // Its settings strip carries the picture fields mirrored from the settings.
     d.EinstellungsFelder = [t] { return std::vector<QWidget*>{t->panEinstellungen}; };
+    // Files dropped into the plan: jobs into their block, at its top.
+    d.DateienInBlockLaden = [t](const std::vector<std::string>& dateien, std::int32_t blockID) {
+        exchange::Auftragsliste& liste = t->Liste();
+        liste.UebertragungZuruecksetzen();
+        liste.Anfrage.DateiListe = dateien;
+        liste.Anfrage.BlockID = blockID;
+        liste.Anfrage.VerzeichnisID = 0;
+        liste.Anfrage.ZeileInBlock = 0;
+        (void)liste.DateienLaden(0, false);
+    };
+    // "Kanalbilder erzeugen": one channel-picture job for the folder and block.
+    d.KanalbilderVorbereiten = [t](std::int32_t verzeichnisID, std::int32_t blockID) {
+        exchange::Auftragsliste& liste = t->Liste();
+        liste.UebertragungZuruecksetzen();
+        liste.Anfrage.KanalbildAuftrag = true;
+        liste.Anfrage.VerzeichnisID = verzeichnisID;
+        liste.Anfrage.BlockID = blockID;
+        liste.Anfrage.BlockErstellen = false;
+        (void)liste.DateienLaden(0, false);
+    };
     exchange::PlanDienste& plan = exchange::Dienste();
     plan.UebertragungStarten = [t] { t->Lauf().btnLadenClick(); };
     plan.ClipNrTemporaerUmbenennen = [t] { t->Lauf().ClipNrTemporaerUmbenennen(); };
+    // The free space a send or a plan opening reports, the per-row choices
+    // made anew for the opened plan; a deletion in the catalogue reports
+    // its free space the same way.
+    plan.FreierPlatzAnzeigen = [t](std::uint32_t frei) { t->FreierPlatzAnzeigen(frei); };
+    d.FreierPlatzAnzeigen = [t](std::uint32_t frei) { t->FreierPlatzAnzeigen(frei); };
+    plan.TransferAuswahlFreigeben = [t] {
+        t->BlockKombosFreigeben();
+        t->VerzeichnisKombosFreigeben();
+    };
+    // Closing the plan (or opening another) empties today's play list and
+    // the free space shown; whatever else was wired for it runs first.
+    plan.PlanAnsichtZuruecksetzen = [t, vorher = plan.PlanAnsichtZuruecksetzen] {
+        if (vorher)
+            vorher();
+        exchange::Rufen(planner::Fenster().AbspiellisteSchliessen, "Fensterfabrik.AbspiellisteSchliessen");
+        t->edtDiskFree->clear();
+    };
+    // A replacement the device could not make yet (the file was playing):
+    // the main window's replacement timer starts with the delay it asked for.
+    plan.ErsetzenTimerStarten = [m = m_hauptfenster.get()](std::int32_t sekunden) {
+        m->timDateienErsetzen.setInterval(std::max<std::int32_t>(sekunden, 0) * 1000);
+        m->timDateienErsetzen.start();
+    };
     // A device-update job sends the plan as the send command does; the end of
     // every run saves and sends the changed tables and lists.
     plan.SendenFunc1 = [](std::string& fehler) {

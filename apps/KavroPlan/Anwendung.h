@@ -45,6 +45,7 @@ public:
     kavro::planner::weekplan::ui::TfSendeliste* hauptfenster() const { return m_hauptfenster.get(); }
     kavro::common::TDataSets* datenForm() const { return m_datenForm.get(); }
     kavro::common::ui::TInfo* info() const { return m_info.get(); }
+    kavro::exchange::ui::TDateienTabelle* transfer() const { return m_transfer.get(); }
 
     // Brings the main window (or its open dialog) to the front, restoring it
     // when minimised.

@@ -15,9 +15,14 @@
 #include "planner/catalogue/KatalogLogos.h"
 #include "planner/catalogue/ui/KatalogAnzeigeBefehle.h"
 #include "planner/catalogue/ui/KatalogBlockMenue.h"
+#include "planner/catalogue/ui/KatalogOrdnerMenue.h"
 #include "planner/catalogue/ui/TBlockHinzufuegen.h"
 #include "planner/catalogue/ui/AbspiellisteOeffnen.h"
 #include "planner/catalogue/ui/KatalogBlockStart.h"
+#include "planner/catalogue/ui/KatalogAnsichtDienste.h"
+#include "planner/catalogue/ui/KatalogLaufHaken.h"
+#include "planner/catalogue/ui/KatalogZeitmarkeKanalbilder.h"
+#include "planner/weekplan/EPGBearbeiten.h"
 #include "planner/weekplan/ui/PlanGitter.h"
 #include "planner/weekplan/ui/TfSendeliste.h"
 #include "planner/Fensterfabrik.h"
@@ -38,12 +43,14 @@ KatalogTeile::~KatalogTeile() {
   h.StundenPixel = nullptr;
   h.AktuelleAnsicht = nullptr;
   h.StatusMessageText = nullptr;
+  h.AudioAuswahl = nullptr;
   exchange::Dienste().KatalogAnzahlAktualisieren = nullptr;
   exchange::Dienste().DateiAusKatalogLoeschen = nullptr;
   exchange::Dienste().DateiLoeschenAusGeraetespeicher = nullptr;
   exchange::Dienste().BlockImPlanAktualisieren = nullptr;
   exchange::Dienste().DatenBlockAktualisieren = nullptr;
   exchange::Dienste().StandardLogoSetzen = nullptr;
+  planner::catalogue::ui::LaufHakenLoesen(exchange::Dienste());
   planner::Fenster().BlockDialog = nullptr;
   planner::Fenster().Zeitmarke = nullptr;
   planner::Fenster().BlockWarnung = nullptr;
@@ -73,6 +80,7 @@ std::unique_ptr<KatalogTeile> KatalogVerdrahten(planner::weekplan::ui::TfSendeli
   planner::KatalogDienste& k = planner::Katalog();
   teile->katalog->DiensteEintragen(k);
   f->DiensteEintragen(k);
+  planner::catalogue::ui::AnsichtDiensteEintragen(*f, k);
   k.ArbeitsplatzEinstellen = [f, programmOrdner] { f->ArbeitsplatzEinstellen(programmOrdner); };
   // The menu entries on logos, the reconciliation flag and the block dialog;
   // the settings dialog's EPG list opens the block dialog on its EPG page.
@@ -101,17 +109,32 @@ std::unique_ptr<KatalogTeile> KatalogVerdrahten(planner::weekplan::ui::TfSendeli
       f->grdGrafik->NeuLaden();
     }
   };
+  // The transfer run's and the file properties' refreshes of the grids.
+  planner::catalogue::ui::LaufHakenEintragen(*f, exchange::Dienste());
   // The block menu's commands; deleting a content item from the device (its
   // format or logo file, archive copies and list entries) and from the
   // catalogue (tables and both grids) are the catalogue window's, for the
   // reconciliation too.
   auto* blockMenue = new planner::catalogue::ui::KatalogBlockMenue(*f);
+  // The time mark and the channel pictures of the menus, under the block
+  // menu's rules.
+  planner::catalogue::ui::ZeitmarkeKanalbildBefehleAnlegen(*f);
   exchange::Dienste().DateiLoeschenAusGeraetespeicher = [blockMenue](std::int32_t nummer, bool& abgebrochen) {
     return blockMenue->Entfernen().DateiLoeschenAusGeraetespeicher(nummer, abgebrochen);
   };
   exchange::Dienste().DateiAusKatalogLoeschen = [blockMenue](std::int32_t datenID, bool& imPlan,
                                                              std::vector<std::int32_t>& bloecke) {
     return blockMenue->Entfernen().DateiAusKatalogLoeschen(datenID, imPlan, bloecke);
+  };
+  // Folders, the catalogue clipboard and the drops on the grids.
+  new planner::catalogue::ui::KatalogOrdnerMenue(*f, *blockMenue);
+  // Files dropped into the plan make their blocks here; the channel-picture
+  // command shows the folder it made.
+  k.BlockNeu = [blockMenue](const std::string& name) { return blockMenue->Befehle().BlockNeu(name, true, 0); };
+  k.NeuerBlockERstellen = [blockMenue](std::string& name) { return blockMenue->Befehle().NeuerBlockERstellen(name); };
+  k.FilterEndungen = [f] { return f->FilterEndungen(); };
+  k.VerzeichnisAnzeigen = [](std::int32_t) {
+    exchange::Rufen(planner::Katalog().DateiKatalogAktualisieren, "KatalogDienste.DateiKatalogAktualisieren");
   };
 
   // What the catalogue asks of the main window.
@@ -126,6 +149,19 @@ std::unique_ptr<KatalogTeile> KatalogVerdrahten(planner::weekplan::ui::TfSendeli
   h.StundenPixel = [m] { return 29 * m->iZoom; };
   h.AktuelleAnsicht = [m] { return m->AktuelleAnsicht; };
   h.StatusMessageText = [m] { return m->lblMessage ? m->lblMessage->text().toStdString() : std::string(); };
+  h.AudioAuswahl = [m] {
+    std::vector<std::pair<std::string, std::int32_t>> liste;
+    for (std::size_t i = 0; i < m->AudioTexte.size() && i < m->iAudioArray.size(); ++i)
+      liste.emplace_back(m->AudioTexte[i], m->iAudioArray[i]);
+    return liste;
+  };
+  // "EPG bearbeiten" and the EPG picture open the marked block's EPG page.
+  QObject::connect(m->menEPGbearbeiten, &QAction::triggered, f, [] { planner::weekplan::menEPGbearbeitenClick(); });
+  QObject::connect(m->imgEPG, &QToolButton::clicked, f, [] { planner::weekplan::menEPGbearbeitenClick(); });
+  // "Abspielliste heute" of the view menu shows today's play list.
+  QObject::connect(m->menSendeListe, &QAction::triggered, f, [] {
+    exchange::Rufen(planner::Fenster().AbspiellisteZeigen, "Fensterfabrik.AbspiellisteZeigen");
+  });
   // The catalogue's panels dock into the main window's view area, whose
   // view entries show and hide them (the window answers PanelSchliessen).
   const auto zeigen = [f] {

@@ -23,6 +23,7 @@
 #include <filesystem>
 
 #include "common/Zeitfunktionen.h"
+#include "common/ui/FarbWert.h"
 #include "common/texts/Sprache.h"
 #include "common/texts/ui/TextTag.h"
 #include "exchange/BenutzerEinstellungen.h"
@@ -202,6 +203,10 @@ void TDateienTabelle::laufAnbinden() {
   lauf_->Meldung = laufMeldung_.get();
   lauf_->Gauge = laufMeldung_.get();
   lauf_->Fenster.ZustandGeaendert = [this](bool aktiv) { laufZustandZeigen(aktiv); };
+  lauf_->Fenster.ZeilenFortschritt = [this](int position, int maximum) {
+    prgStatus->setMaximum(std::max(maximum, 1));
+    prgStatus->setValue(std::clamp(position, 0, std::max(maximum, 1)));
+  };
   lauf_->Fenster.ZeileZeigen = [this](int zeile) { grdDateien->scrollTo(Modell->index(zeile - 1, Spalte::Name)); };
   lauf_->Fenster.EditorenVerbergen = [this] {
     if (offenerEditor_) offenerEditor_->hide();
@@ -216,8 +221,28 @@ void TDateienTabelle::laufZustandZeigen(bool aktiv) {
   btnLaden->setEnabled(!aktiv && !liste_.Leer());
   btnStandzeit->setEnabled(!aktiv);
   btnAbbrechen->setEnabled(aktiv || !liste_.Leer());
-  if (!aktiv) gaugeUebertragung->reset();
+  if (!aktiv) BalkenZuruecksetzen();
 }
+
+void TDateienTabelle::BalkenZuruecksetzen() {
+  for (QProgressBar* balken : {gaugeUebertragung, ProgressBar1, prgStatus}) {
+    balken->reset();
+    balken->setValue(0);
+  }
+}
+
+void TDateienTabelle::FesteFarbeSetzen(std::int32_t bbggrr) {
+  QHeaderView* kopf = grdDateien->horizontalHeader();
+  QPalette p = kopf->palette();
+  const QColor farbe = common::ui::FarbeAusWert(static_cast<std::uint32_t>(bbggrr));
+  p.setColor(QPalette::Button, farbe);
+  p.setColor(QPalette::Window, farbe);
+  kopf->setPalette(p);
+  kopf->viewport()->update();
+  grdDateien->viewport()->update();
+}
+
+void TDateienTabelle::FreierPlatzAnzeigen(std::uint32_t frei) { edtDiskFree->setText(QString::number(frei)); }
 
 TDateienTabelle::~TDateienTabelle() {
   // The list outlives the window: it must not call into it any more.
@@ -267,6 +292,19 @@ void TDateienTabelle::aufbauen() {
   gaugeUebertragung->setObjectName("gaugeUebertragung");
   gaugeUebertragung->setMaximumWidth(150);
   gaugeUebertragung->setValue(0);
+  ProgressBar1 = new QProgressBar(PanelDateiUebertragung);
+  ProgressBar1->setObjectName("ProgressBar1");
+  ProgressBar1->setRange(0, 100);
+  ProgressBar1->setMaximumWidth(80);
+  ProgressBar1->setValue(0);
+  prgStatus = new QProgressBar(PanelDateiUebertragung);
+  prgStatus->setObjectName("prgStatus");
+  prgStatus->setMaximumWidth(80);
+  prgStatus->setValue(0);
+  edtDiskFree = new QLineEdit(PanelDateiUebertragung);
+  edtDiskFree->setObjectName("edtDiskFree");
+  edtDiskFree->setReadOnly(true);
+  edtDiskFree->setMaximumWidth(70);
   auto* statusFeld = new QWidget(PanelDateiUebertragung);
   statusFeld->setObjectName("panStatus");
   statusFeld->setMinimumSize(220, 20);
@@ -292,7 +330,10 @@ void TDateienTabelle::aufbauen() {
     connect(k, &QPushButton::clicked, this, [] { Rufen(Dienste().Dateibertragung1Click, "PlanDienste.Dateibertragung1Click"); });
   leiste->addWidget(btnLaden);
   leiste->addWidget(btnAbbrechen);
+  leiste->addWidget(prgStatus);
+  leiste->addWidget(ProgressBar1);
   leiste->addWidget(gaugeUebertragung);
+  leiste->addWidget(edtDiskFree);
   leiste->addWidget(statusFeld, 1);
   leiste->addWidget(imgEinstellungen);
   leiste->addWidget(btnAndocken);
@@ -400,7 +441,7 @@ void TDateienTabelle::listeAnbinden() {
     btnDateiUebertragungClose->show();
     btnAbbrechen->setEnabled(true);
     btnLaden->setEnabled(!liste_.UebertragungLaeuft);
-    if (!liste_.UebertragungLaeuft) gaugeUebertragung->reset();
+    if (!liste_.UebertragungLaeuft) BalkenZuruecksetzen();
     GeklickteZelle.reset();
     if (nrGegeben) grdDateien->scrollToBottom();
     // Without a dock the jobs must still be seen.
@@ -411,7 +452,7 @@ void TDateienTabelle::listeAnbinden() {
     btnAbbrechen->setEnabled(false);
     btnLaden->setEnabled(false);
     btnStandzeit->setEnabled(true);
-    gaugeUebertragung->reset();
+    BalkenZuruecksetzen();
     GeklickteZelle.reset();
   };
 }
@@ -596,7 +637,7 @@ void TDateienTabelle::Timer2Timer() {
   lage.clipUebergabe = status.ClipSendeModus;
   lage.gaugePosition = gaugeUebertragung->value() - gaugeUebertragung->minimum();
   lage.gaugeMaximum = gaugeUebertragung->maximum() - gaugeUebertragung->minimum();
-  gaugeUebertragung->setProperty("schritt", status.SendeFortschritt.load());
+  ProgressBar1->setValue(std::clamp(status.SendeFortschritt.load(), 0, 100));
   AuftragsZeile& r = liste_.Zeile(zeile);
   bool geaendert = false;
   if (auto text = StatusZellText(lage, r.Zellen[Spalte::Status])) {
@@ -674,7 +715,7 @@ void TDateienTabelle::showEvent(QShowEvent* e) {
   if (Angedockt()) PanelAndocken(nullptr);
   PanelDateiUebertragung->show();
   liste_.AktuelleZeile = 0;
-  gaugeUebertragung->reset();
+  BalkenZuruecksetzen();
 }
 
 void TDateienTabelle::closeEvent(QCloseEvent* e) {

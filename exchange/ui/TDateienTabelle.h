@@ -72,7 +72,10 @@ class TDateienTabelle : public QWidget {
   QPushButton* btnAbbrechen = nullptr;
   QPushButton* btnDateiUebertragungClose = nullptr;
   QPushButton* btnAndocken = nullptr;
-  QProgressBar* gaugeUebertragung = nullptr;
+  QProgressBar* gaugeUebertragung = nullptr;  // oGaugeTransfer: the bytes of the current file
+  QProgressBar* ProgressBar1 = nullptr;       // the send steps of the current file, 0 .. 100
+  QProgressBar* prgStatus = nullptr;          // the rows worked so far
+  QLineEdit* edtDiskFree = nullptr;           // the device's free space as it last reported it
   QToolButton* imgEinstellungen = nullptr;
   QWidget* Panel5 = nullptr;
   QWidget* panEinstellungen = nullptr;
@@ -106,6 +109,12 @@ class TDateienTabelle : public QWidget {
   // length the device reported into its time cell.
   void Timer2Timer();
   void imgEinstellungenClick();
+  // Shows the device's free space as reported (a decimal number).
+  void FreierPlatzAnzeigen(std::uint32_t frei);
+  // The run's bars back at their start.
+  void BalkenZuruecksetzen();
+  // The job list's fixed colour (its title row): the colour settings' Farbe2.
+  void FesteFarbeSetzen(std::int32_t bbggrr);
 
   // The cell last clicked (grid row, column); none after a load.
   std::optional<Zelle> GeklickteZelle;

@@ -332,6 +332,8 @@ void Katalog::DiensteEintragen(KatalogDienste& dienste) {
   dienste.BlockKatalogAktualisieren = [this] { BlockKatalogAktualisieren(); };
   dienste.DateiKatalogAktualisieren = [this] { DateiKatalogAktualisieren(); };
   dienste.KatalogeAktualisieren = [this] { KatalogeAktualisieren(); };
+  dienste.BlockImPlanAktualisieren = [this](std::int32_t blockID) { BlockImPlanAktualisieren(blockID, false); };
+  dienste.KatalogNachUndo = [this] { KatalogNachUndo(); };
   dienste.DateiNameAnzeigen = [this](std::int32_t datenID, const std::string& name) {
     DateiNameAnzeigen(datenID, name);
   };

@@ -151,6 +151,9 @@ class Katalog {
   // The plan count and mark of the block's heading and its rows' logos;
   // only while the block catalogue is shown unless immer.
   void BlockImPlanAktualisieren(std::int32_t iBlock, bool immer);
+  // After undo or redo: every heading's in-plan mark, and the usage marks
+  // of the items under a heading whose mark changed.
+  void KatalogNachUndo();
 
   // --- Inline editing of display times and names.
   // Enter in the time editor on the time column of the block grid

@@ -58,6 +58,7 @@ ZeitmarkeVorgabe Zeitmarke::Vorgabe() const {
     }
   } else {
     v.StartTyp = iStartStandard == 1 || iStartStandard == 2 ? iStartStandard : 0;
+    v.Wiederholen = bWiederholen;
   }
   return v;
 }

@@ -61,6 +61,8 @@ class Zeitmarke {
   // The device's default start (1 after clip end, 2 after block end, else at
   // once) for a block placed anew.
   std::int32_t iStartStandard = 0;
+  // A block placed anew starts with repeating ticked.
+  bool bWiederholen = false;
 
   // "Abbrechen" between two passes of a series.
   bool bSerieAbbrechen = false;

@@ -11,8 +11,10 @@
 #include "AuftragsLaufFixture.h"
 #include "apps/KavroLink/MischTestHilfen.h"
 #include "common/cDaten.h"
+#include "exchange/KanalbildEinzeln.h"
 #include "exchange/Kanalbilder.h"
 #include "exchange/Videotext.h"
+#include "platform/Files.h"
 #include "platform/TextCodec.h"
 
 namespace kavro::exchange::test {
@@ -251,6 +253,55 @@ TEST_F(KanalbildLauf, ACancelEndsTheJobWith955) {
   EXPECT_EQ(zelle(1, Spalte::Status), Text(955));
   EXPECT_LT(katalog().size(), 3u);
   EXPECT_EQ(haken.anzahl("DateiLoeschenAusGeraetespeicher"), 0u);
+}
+
+// The catalogue's "Kanalbilder aktualisieren" sends one page through the
+// run's send outside a run: KavroLink's fresh index, the page drawn anew,
+// the device's copy replaced under the item's number, the job list untouched.
+TEST_F(KanalbildLauf, ARefreshFromTheCatalogueReplacesThePictureUnderItsNumber) {
+  laufen();
+  ASSERT_TRUE(liste.Leer()) << zeilen() << logText();
+  const std::int32_t nr = katalog().at("p101s01 Inland").DatenID;
+  const auto daten = [this](std::int32_t nummer) {
+    for (const auto& f : device.fake.formats())
+      if (f.number == static_cast<std::uint32_t>(nummer)) return f.data;
+    return fakecoder::Bytes{};
+  };
+  const fakecoder::Bytes alt = daten(nr);
+  ASSERT_FALSE(alt.empty());
+  const auto formate = device.fake.formats().size();
+
+  // The page's text changed in the editor since.
+  std::vector<teletext::TafelSatz> saetze;
+  for (const auto& [seite, titel, text] : {std::tuple{100, "Nachrichten", "Seite 100"},
+                                           std::tuple{101, "Inland", "Ganz anderer Inhalt auf Seite 101"}}) {
+    teletext::TafelSatz s = kavrolink::test::seite(static_cast<std::uint16_t>(seite), 1, teletext::flag::Kanalbild);
+    s.Titel = teletext::MakeTitel(titel);
+    const std::string zeile = text;
+    std::copy(zeile.begin(), zeile.end(), s.Text.begin() + 40);
+    saetze.push_back(s);
+  }
+  kavrolink::test::schreibeSeitenDatei(app / "KavroPage" / "news.ztw", saetze);
+
+  VideotextArbeitsDateienLoeschen({".idk"});
+  ASSERT_TRUE(ZTWDateienErmitteln());
+  (void)KavroLinkStarten(true);
+  const auto idk = platform::findNoCase(platform::privateWorkDir(), "4711.idk");
+  ASSERT_TRUE(idk.has_value()) << logText();
+  const auto index = IdkLesen(*idk);
+  ASSERT_TRUE(index.has_value());
+
+  KanalbildSender sender = KanalbildSenderAusLauf(*lauf);
+  ASSERT_TRUE(TafelnEinlesen(&*index, static_cast<int>(index->size()), 101, 1, true, sender)) << logText();
+  EXPECT_TRUE(liste.Leer());
+  EXPECT_FALSE(lauf->Laeuft());
+  const auto m = katalog();
+  EXPECT_EQ(m.size(), 3u);
+  EXPECT_EQ(m.at("p101s01 Inland").DatenID, nr);
+  EXPECT_EQ(device.fake.formats().size(), formate);
+  const fakecoder::Bytes neu = daten(nr);
+  EXPECT_FALSE(neu.empty());
+  EXPECT_NE(neu, alt);
 }
 
 TEST_F(KanalbildLauf, ASinglePageIsMadeAgainUnderItsNumber) {

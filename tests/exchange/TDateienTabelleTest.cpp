@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -377,6 +378,53 @@ TEST_F(TDateienTabelleTest, RunButtonsAndTheProgressOfTheCurrentRow) {
   QTest::mouseClick(fenster->btnAbbrechen, Qt::LeftButton);
   EXPECT_TRUE(liste.Leer());
   EXPECT_FALSE(fenster->btnLaden->isEnabled());
+}
+
+TEST_F(TDateienTabelleTest, RowStepAndByteBarsFollowTheRunAndResetAtItsEnd) {
+  ASSERT_EQ(laden({"/m/a.mpg", "/m/b.mpg", "/m/c.mpg"}), 1);
+  liste.UebertragungLaeuft = true;
+  liste.AktuelleZeile = 2;
+  // The run reports its rows; the timer reads the send step of the current file.
+  fenster->Lauf().Fenster.ZeilenFortschritt(1, 3);
+  DateiSendenStatus().SendeFortschritt = 60;
+  fenster->gaugeUebertragung->setRange(0, 1000);
+  fenster->gaugeUebertragung->setValue(250);
+  fenster->Timer2Timer();
+  EXPECT_EQ(fenster->prgStatus->maximum(), 3);
+  EXPECT_EQ(fenster->prgStatus->value(), 1);
+  EXPECT_EQ(fenster->ProgressBar1->maximum(), 100);
+  EXPECT_EQ(fenster->ProgressBar1->value(), 60);
+  EXPECT_EQ(fenster->gaugeUebertragung->value(), 250);
+  // A step beyond the bar's end is shown full, not dropped.
+  DateiSendenStatus().SendeFortschritt = 140;
+  fenster->Timer2Timer();
+  EXPECT_EQ(fenster->ProgressBar1->value(), 100);
+  // An empty list still gives the row bar a usable range.
+  fenster->Lauf().Fenster.ZeilenFortschritt(0, 0);
+  EXPECT_EQ(fenster->prgStatus->maximum(), 1);
+  EXPECT_EQ(fenster->prgStatus->value(), 0);
+  fenster->Lauf().Fenster.ZeilenFortschritt(2, 3);
+
+  // The end of the run puts all three bars back to their start.
+  DateiSendenStatus().Zuruecksetzen();
+  liste.UebertragungLaeuft = false;
+  fenster->Lauf().Fenster.ZustandGeaendert(false);
+  for (QProgressBar* balken : {fenster->prgStatus, fenster->ProgressBar1, fenster->gaugeUebertragung})
+    EXPECT_LE(balken->value(), balken->minimum()) << balken->objectName().toStdString();
+}
+
+TEST_F(TDateienTabelleTest, TheTitleRowTakesTheFixedColour) {
+  fenster->FesteFarbeSetzen(0xFF0000);  // 0x00BBGGRR: blue
+  EXPECT_EQ(fenster->grdDateien->horizontalHeader()->palette().color(QPalette::Button), QColor(0, 0, 255));
+}
+
+TEST_F(TDateienTabelleTest, FreeSpaceFieldShowsTheReportedNumberReadOnly) {
+  EXPECT_TRUE(fenster->edtDiskFree->text().isEmpty());
+  EXPECT_TRUE(fenster->edtDiskFree->isReadOnly());
+  for (const std::uint32_t frei : {0u, 1843u, 4294967295u}) {
+    fenster->FreierPlatzAnzeigen(frei);
+    EXPECT_EQ(fenster->edtDiskFree->text().toStdString(), std::to_string(frei));
+  }
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <utility>
 
 #include "common/texts/Sprache.h"
+#include "exchange/NichtVerdrahtet.h"
+#include "planner/HauptfensterDienste.h"
 #include "planner/catalogue/KatalogLogos.h"
 #include "planner/catalogue/KatalogTabellen.h"
 #include "planner/catalogue/ui/KatalogGridAnsicht.h"
@@ -36,6 +38,10 @@ void BlockDialogZeigen(TBlockHinzufuegen& f, std::int32_t blockID, bool epg, boo
   dlg.Parameter.iBlockZeitID = 0;
   dlg.Parameter.bWiederholenGesperrt = false;
   dlg.Parameter.bAusEinstellungen = ausEinstellungen;
+  // The block dialog offers the main window's audio choice.
+  for (const auto& [name, code] : exchange::Rufen(Hauptfenster().AudioAuswahl, "HauptfensterDienste.AudioAuswahl",
+                                                  std::vector<std::pair<std::string, std::int32_t>>{}))
+    dlg.AudioListe.emplace_back(QString::fromStdString(name), code);
   dlg.panelAusSendeplan->hide();
   dlg.tabBlock->setCurrentWidget(epg ? dlg.tabEPG : dlg.tabEigenschaften);
   dlg.exec();

@@ -26,6 +26,8 @@ class LogoListe {
   // The thumbnail's own size (0 x 0 when there is none).
   QSize Originalgroesse(std::int32_t n);
   void Leeren() { eintraege_.clear(); }
+  // Forgets entry n, so that it is read again (a logo was sent anew).
+  void Freigeben(std::int32_t n) { eintraege_.erase(n); }
 
  private:
   struct Logo {

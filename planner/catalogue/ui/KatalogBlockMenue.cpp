@@ -11,10 +11,12 @@
 #include "common/Records.h"
 #include "common/texts/Sprache.h"
 #include "common/texts/ui/TextTag.h"
+#include "exchange/NichtVerdrahtet.h"
 #include "exchange/PlanZustand.h"
 #include "exchange/ui/TLoeschen.h"
 #include "planner/catalogue/ui/TBlockHinzufuegen.h"
 #include "planner/catalogue/ui/TFramesEingabe.h"
+#include "planner/TransferDienste.h"
 
 namespace kavro::planner::catalogue::ui {
 
@@ -75,7 +77,9 @@ KatalogBlockMenue::KatalogBlockMenue(TBlockHinzufuegen& f) : QObject(&f), fenste
   const Neu neu[] = {{"mnuBlockNeu", 222, QKeySequence(Qt::CTRL | Qt::Key_N), nullptr, false},
                      {"mnuBlockSendeplanentfernen", 214, {}, "mnuBlockEntfernen", false},
                      {"mnuBlockAusGeraetespeicherLoeschen", 458, QKeySequence(Qt::SHIFT | Qt::Key_Delete),
-                      "mnuBlockEntfernen", true}};
+                      "mnuBlockEntfernen", true},
+                     {"mnuBlockZeitmarke", 218, {}, nullptr, false},
+                     {"mnuBlockKanalbildaktualisieren", 1096, {}, nullptr, false}};
   QMenu* m = f.popBlock;
   for (const Neu& e : neu) {
     if (eintrag(e.name)) continue;
@@ -120,7 +124,10 @@ KatalogBlockMenue::KatalogBlockMenue(TBlockHinzufuegen& f) : QObject(&f), fenste
   };
   auto vorherErlaubt = f.BefehlErlaubt;
   f.BefehlErlaubt = [this, vorherErlaubt](const std::string& befehl) {
-    if (Eigener(befehl)) return Erlaubt(befehl);
+    // The time mark and the channel pictures run elsewhere but follow this
+    // menu's rules.
+    if (Eigener(befehl) || befehl == "mnuBlockZeitmarke" || befehl == "mnuBlockKanalbildaktualisieren")
+      return Erlaubt(befehl);
     return vorherErlaubt ? vorherErlaubt(befehl) : true;
   };
 }
@@ -161,6 +168,10 @@ void KatalogBlockMenue::boxVerdrahten() {
     if (loeschbox_) loeschbox_->hide();
   };
   box_.Nachrichten = [] { QCoreApplication::processEvents(); };
+  // The transfer window's free-space field follows a deletion on the device.
+  box_.FreierSpeicher = [](std::uint32_t frei) {
+    exchange::Rufen(Transfer().FreierPlatzAnzeigen, "TransferDienste.FreierPlatzAnzeigen", frei);
+  };
   // The plan removals of the catalogue write their progress into the same box.
   Fortschrittsbox& f = fenster_.katalog.Fortschritt;
   if (!f.Zeigen) f.Zeigen = box_.Text;

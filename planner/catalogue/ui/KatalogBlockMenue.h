@@ -32,6 +32,8 @@ class KatalogBlockMenue : public QObject {
 
   KatalogEntfernen& Entfernen() { return *entfernen_; }
   KatalogBlockBefehle& Befehle() { return *befehle_; }
+  // The progress box hooks the removals use (wired to TLoeschen).
+  LoeschBox& Box() { return box_; }
   // The progress box, created on first use.
   exchange::ui::TLoeschen& Loeschbox();
 

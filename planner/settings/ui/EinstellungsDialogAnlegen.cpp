@@ -1,6 +1,7 @@
 #include "planner/settings/ui/EinstellungsDialogAnlegen.h"
 
 #include <QCheckBox>
+#include <QListWidget>
 #include <QPointer>
 
 #include "exchange/PlanDienste.h"
@@ -34,6 +35,8 @@ TGeraeteKonfiguration* EinstellungsDialogAnlegen(QWidget* hauptfenster)
         if (zeiger)
             zeiger->SpracheAnzeigen(index);
     };
+    // "Daten sichern" without a plan backs up the device chosen in the list.
+    dienste.GewaehltesGeraet = [zeiger] { return zeiger ? zeiger->lstGeraete->currentRow() : -1; };
     dienste.cmbSchemaChange = [zeiger](int schema) {
         if (zeiger)
             zeiger->cmbSchemaChange(schema);

@@ -2,6 +2,8 @@
 // later) and its close (FormCloseQuery, FormClose).
 #include "planner/weekplan/ui/TfSendeliste.h"
 
+#include "planner/weekplan/PlanBearbeitung.h"
+
 #include "common/DateiFunktionen.h"
 #include "common/DateiSperre.h"
 #include "common/Geraeteliste.h"
@@ -30,6 +32,7 @@
 #include "planner/weekplan/SendelisteAnbindung.h"
 #include "planner/weekplan/SendelisteStart.h"
 #include "planner/weekplan/ui/PlanGitter.h"
+#include "planner/weekplan/ui/PlayoutAnzeige.h"
 #include "platform/IniFile.h"
 
 #include <QAbstractSpinBox>
@@ -106,6 +109,8 @@ TfSendeliste::TfSendeliste(QWidget* parent) : QMainWindow(parent)
     geraetVerdrahten();
     panelsVerdrahten();
     planVerdrahten();
+    m_playout = std::make_unique<PlayoutAnzeige>(*this);
+    bearbeitenVerdrahten();
     tuer.AudioListeLaden = [this] { AudioListeLaden(); };
     exchange::Dienste().AudioListeVorbelegen = [this] { AudioListeVorbelegen(); };
 
@@ -128,6 +133,7 @@ TfSendeliste::~TfSendeliste()
     d.TransferPanelAn = nullptr;
     d.Dateibertragung1Click = nullptr;
     planEntdrahten();
+    bearbeitenEntdrahten();
 }
 
 void TfSendeliste::FormCreate()
@@ -203,6 +209,7 @@ void TfSendeliste::FormCreate()
         linie->setFixedHeight(1);
     }
     iUndoAnzahl = einstellungen.UndoAnzahl();
+    PlanBearbeitungModell().Undo.UndoAnzahl = iUndoAnzahl;
 }
 
 void TfSendeliste::startAbbrechen()
@@ -551,7 +558,11 @@ void TfSendeliste::timbSendeDatenTimer()
     exchange::Rufen(Transfer().SlaveThreadsUebernehmen, "TransferDienste.SlaveThreadsUebernehmen");
 }
 void TfSendeliste::timBlockTimer() {}
-void TfSendeliste::timPlayListTimer() {}
+void TfSendeliste::timPlayListTimer()
+{
+    if (m_playout)
+        m_playout->timPlayListTimer();
+}
 void TfSendeliste::timHilfslinieTimer() {}
 void TfSendeliste::timDateienTimer() {}
 void TfSendeliste::timDateienSchliessenTimer() {}

@@ -42,7 +42,9 @@ class QKeyEvent;
 namespace kavro::planner::weekplan::ui {
 
 class PlanGitter;
+class PlanMaus;
 class PlayerLeiste;
+class PlayoutAnzeige;
 
 class TfSendeliste : public QMainWindow
 {
@@ -164,6 +166,8 @@ public:
     void cmbWochenplanChange();
     void PlayerButtonProof(bool epgBannerImPlan);
     PlanGitter* Plangitter = nullptr;
+    // The mouse, drops and paste entries of the plan editing (TfSendelisteBearbeiten.cpp).
+    PlanMaus* Planmaus = nullptr;
     PlayerLeiste* PlayerKnoepfe = nullptr;
     PlanAnzeigeFarben Farben;
 
@@ -323,6 +327,8 @@ private:
     void planAnlegen();
     void planVerdrahten();
     void planEntdrahten();
+    void bearbeitenVerdrahten();
+    void bearbeitenEntdrahten();
     void wochentagHakenSetzen();
     void laufendAktualisieren();
     PlayerWahlEingaben playerWahlEingaben() const;
@@ -346,6 +352,7 @@ private:
     QAction* m_startAnsicht = nullptr;  // the mode entry ticked at start
     int m_audioAuswahl = 0;
     std::unique_ptr<exchange::SitzungsAnzeige> m_anzeige;  // message line of device work
+    std::unique_ptr<PlayoutAnzeige> m_playout;  // status panel, start and halt
 };
 
 }  // namespace kavro::planner::weekplan::ui

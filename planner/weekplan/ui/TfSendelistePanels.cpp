@@ -202,6 +202,10 @@ void TfSendeliste::PanelAnzeigen(int eintrag, bool anzeigen)
         e.panel->show();
         if (eintrag != weekplan::PanelSendePlan && eintrag != weekplan::PanelSendeStatus && eintrag != PanelUebertragung)
             exchange::Rufen(Katalog().PanelZeigen, "KatalogDienste.PanelZeigen", e.Name, true);
+        // A catalogue grid takes the column widths stored for this view.
+        if (e.Name == "PanelKatalogBlock" || e.Name == "PanelKatalogDatei")
+            exchange::Rufen(Katalog().SpaltenBreitenLaden, "KatalogDienste.SpaltenBreitenLaden", e.Name,
+                            AktuelleAnsicht);
     } catch (const std::exception& fehler) {
         common::LogSchreiben(std::string("PanelAnzeigen: ") + fehler.what());
     }

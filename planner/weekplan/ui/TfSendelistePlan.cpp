@@ -18,6 +18,7 @@
 #include <QToolButton>
 
 #include <map>
+#include <optional>
 
 #include "common/FirmwareGrenzen.h"
 #include "common/GeraeteIni.h"
@@ -35,6 +36,7 @@
 #include "planner/FarbSchema.h"
 #include "planner/HauptfensterDienste.h"
 #include "planner/KatalogDienste.h"
+#include "planner/TransferDienste.h"
 #include "planner/weekplan/PlanZoom.h"
 #include "planner/weekplan/WochenplanTabellen.h"
 #include "planner/weekplan/ui/PlanGitter.h"
@@ -252,6 +254,7 @@ void TfSendeliste::FarbenLaden(bool lesen)
     for (QWidget* splitter : m_splitter)
         farbeSetzen(splitter, Farben.Farbe2, Farben.FontFarbe2);
     exchange::Rufen(Katalog().FarbenAktualisieren, "KatalogDienste.FarbenAktualisieren");
+    exchange::Rufen(Transfer().FarbenAktualisieren, "TransferDienste.FarbenAktualisieren", Farben.Farbe2);
 
     WochenplanAnsicht& ansicht = Ansicht();
     ansicht.Farben.FarbeHintergrund = Farben.FarbeHintergrund;
@@ -338,6 +341,11 @@ PlayerWahlEingaben TfSendeliste::playerWahlEingaben() const
     e.ControlerArt = z.oKavro.ControlerArt;
     e.Epg = sektionLesen(z.iniGeraeteNr, "EPG");
     e.Encoder = sektionLesen(z.iniGeraeteNr, "Encoder");
+    // A button takes the name of the catalogue's item of its player or channel.
+    e.KatalogName = [](std::int32_t inhaltNr) {
+        return exchange::Rufen(Katalog().InhaltName, "KatalogDienste.InhaltName", std::optional<std::string>(),
+                               inhaltNr);
+    };
     return e;
 }
 

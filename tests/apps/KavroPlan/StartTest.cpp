@@ -1,5 +1,7 @@
 #include "apps/KavroPlan/Anwendung.h"
 #include "common/ui/EinzelInstanz.h"
+#include "exchange/PlanDienste.h"
+#include "planner/TransferDienste.h"
 
 #include "common/ProgrammPfade.h"
 #include "common/SystemInfo.h"
@@ -17,6 +19,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QProcess>
+#include <QTimer>
 #include <csignal>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -124,6 +127,32 @@ TEST_F(StartTest, FormsComeUpInAnInstallationFolder)
     anwendung.hauptfenster()->showMinimized();
     anwendung.nachVorne();
     EXPECT_FALSE(anwendung.hauptfenster()->isMinimized());
+}
+
+// What the transfer run and a deletion in the catalogue report reaches the
+// windows the program made: the free space in the transfer window, a
+// pending replacement in the main window's timer.
+TEST_F(StartTest, TransferReportsReachTheProgramsWindows)
+{
+    Anwendung anwendung(m_installation.path());
+    QString fehler;
+    ASSERT_TRUE(anwendung.formenErzeugen(fehler)) << fehler.toStdString();
+    ASSERT_NE(anwendung.transfer(), nullptr);
+    QLineEdit* frei = anwendung.transfer()->edtDiskFree;
+    kavro::exchange::Dienste().FreierPlatzAnzeigen(2048);
+    EXPECT_EQ(frei->text().toStdString(), "2048");
+    kavro::planner::Transfer().FreierPlatzAnzeigen(2010);
+    EXPECT_EQ(frei->text().toStdString(), "2010");
+
+    QTimer& ersetzen = anwendung.hauptfenster()->timDateienErsetzen;
+    EXPECT_FALSE(ersetzen.isActive());
+    kavro::exchange::Dienste().ErsetzenTimerStarten(12);
+    EXPECT_TRUE(ersetzen.isActive());
+    EXPECT_EQ(ersetzen.interval(), 12000);
+    // A negative delay starts it at once rather than never.
+    kavro::exchange::Dienste().ErsetzenTimerStarten(-5);
+    EXPECT_EQ(ersetzen.interval(), 0);
+    ersetzen.stop();
 }
 
 TEST_F(StartTest, UnusableInstallationIsReportedInTheOperatorsLanguage)

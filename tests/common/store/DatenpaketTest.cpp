@@ -183,6 +183,47 @@ TEST(DataSetEngine, EinfuegenAendernLoeschen) {
   EXPECT_EQ(d.asInteger("ID").value(), 4);
 }
 
+// A copy of the rows put back later: file name, filter and index stay, the
+// table counts as changed, and numbers handed out since are not given again.
+TEST(DataSetEngine, ZeilenKopierenUndWiederherstellen) {
+  DataSet d = LeereTabelle(Tabelle::Blockzeit);
+  const auto zeile = [&](std::int32_t block, std::int32_t zeit) {
+    ASSERT_TRUE(d.insert().ok());
+    ASSERT_TRUE(d.setValue("BlockID", Wert{block}).ok());
+    ASSERT_TRUE(d.setValue("Zeit", Wert{zeit}).ok());
+    ASSERT_TRUE(d.post().ok());
+  };
+  zeile(5, 300);
+  zeile(6, 100);
+  TestOrdner ordner;
+  const auto datei = ordner.pfad() / "Blockzeit.xml";
+  d.setFileName(datei);
+  d.addIndex({"nachZeit", {"Zeit"}});
+  ASSERT_TRUE(d.setIndexName("nachZeit").ok());
+  ASSERT_TRUE(d.saveToFile().ok());
+  const DataSet::Zeilenstand kopie = d.zeilenKopieren();
+  zeile(7, 200);
+  zeile(8, 50);
+  d.setFilter(Filter::bedingung("Zeit", Filter::Vergleich::Groesser, Wert{std::int32_t{60}}));
+  d.setFiltered(true);
+  const std::uint64_t vorher = d.stand();
+
+  d.zeilenWiederherstellen(kopie);
+  EXPECT_EQ(d.anzahlAlle(), 2u);
+  EXPECT_TRUE(d.geaendert());
+  EXPECT_NE(d.stand(), vorher);
+  EXPECT_EQ(d.fileName(), datei);
+  EXPECT_EQ(d.indexName(), "nachZeit");
+  EXPECT_TRUE(d.filtered());
+  std::vector<std::int32_t> zeiten;
+  for (d.first(); !d.eof(); d.next()) zeiten.push_back(d.asInteger("Zeit").value());
+  EXPECT_EQ(zeiten, (std::vector<std::int32_t>{100, 300}));
+  d.setFiltered(false);
+  ASSERT_TRUE(d.insert().ok());
+  ASSERT_TRUE(d.post().ok());
+  EXPECT_EQ(d.asInteger("ID").value(), 5);
+}
+
 TEST(DataSetEngine, StempelFolgenJederAenderung) {
   DataSet d = LeereTabelle(Tabelle::Blockzeit);
   DataSet andere = LeereTabelle(Tabelle::Blockzeit);

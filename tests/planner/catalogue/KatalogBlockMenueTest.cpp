@@ -90,10 +90,14 @@ TEST_F(BlockMenue, EintraegeNachMarkierung) {
                       "mnuBlockEntfernen mnuBlockAusGeraetespeicherLoeschen mnuBlockUmbenennen"),
             std::string::npos)
       << alle;
+  // The time mark follows the new entry, the channel pictures close the menu.
+  EXPECT_EQ(alle.rfind("mnuBlockNeu mnuBlockZeitmarke ", 0), 0u) << alle;
+  EXPECT_EQ(alle.substr(alle.size() - std::string("mnuBlockKanalbildaktualisieren ").size()),
+            "mnuBlockKanalbildaktualisieren ");
 
   const int kopf = katalog->KopfzeileSuchen(block, true);
   Markieren(kopf);
-  EXPECT_EQ(Offen(), "mnuBlockNeu mnuBlockSendeplanentfernen mnuBlockEntfernen mnuBlockUmbenennen");
+  EXPECT_EQ(Offen(), "mnuBlockNeu mnuBlockZeitmarke mnuBlockSendeplanentfernen mnuBlockEntfernen mnuBlockUmbenennen");
   EXPECT_EQ(Aktion("mnuBlockUmbenennen")->text().toStdString(), texts::GetTextSprache(847) + " ...");
   Markieren(kopf + 1);
   EXPECT_EQ(Offen(),

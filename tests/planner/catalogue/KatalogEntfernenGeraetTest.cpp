@@ -16,6 +16,8 @@
 #include "exchange/SitzungsFixture.h"
 #include "planner/catalogue/Katalog.h"
 #include "planner/catalogue/KatalogEntfernen.h"
+#include "planner/catalogue/KatalogOrdner.h"
+#include "common/cVerzeichnis.h"
 #include "planner/catalogue/MarkierEngine.h"
 #include "support/TabellenImSpeicher.h"
 #include "support/plandienste/HauptfensterFake.h"
@@ -276,6 +278,93 @@ TEST_F(GeraetEntfernen, VirtuellOhneGeraet) {
   EXPECT_TRUE(Reihen().empty());
   EXPECT_FALSE(archivIni("KavroDeck", "ArchivGeändert").empty());
   EXPECT_TRUE(boxen.empty());
+}
+
+}  // namespace
+}  // namespace kavro::planner::catalogue::test
+
+// ------------------------------------------------------------ folders
+
+namespace kavro::planner::catalogue::test {
+namespace {
+
+// Folder "Promo" holding clips 5 and 6 (7 stays outside), open in the file
+// grid with its heading marked.
+class OrdnerGeraet : public GeraetEntfernen {
+ protected:
+  void SetUp() override {
+    GeraetEntfernen::SetUp();
+    common::cVerzeichnis v;
+    v.Neu = true;
+    v.Name = "Promo";
+    v.Speichern();
+    promo = v.VerzeichnisID;
+    for (const std::int32_t d : {5, 6}) {
+      common::cDatenVerzeichnis l;
+      l.DatenID = d;
+      l.VerzeichnisID = promo;
+      l.Speichern();
+    }
+    katalog->Verzeichniszustand = {{promo, false, true}};
+    katalog->DateiKatalogLaden();
+    const int kopf = katalog->KopfzeileSuchen(promo, false);
+    ASSERT_GT(kopf, 0);
+    katalog->grdGrafik.Objekt(kopf)->Markiert = true;
+    markierung->grafikselekt.row = kopf;
+    ordner = std::make_unique<KatalogOrdner>(*katalog, *markierung, *entfernen, box);
+  }
+  bool ordnerDa() {
+    common::cVerzeichnis v;
+    return v.LadenVerzeichnisID(promo) != 0;
+  }
+  std::int32_t promo = 0;
+  std::unique_ptr<KatalogOrdner> ordner;
+};
+
+TEST_F(OrdnerGeraet, LoeschenNimmtDieInhalteVomGeraetUndDannDenOrdner) {
+  antworten = {texts::kIdYes};
+  ordner->VerzeichnisLoeschen(true);
+  ASSERT_FALSE(boxen.empty());
+  EXPECT_EQ(boxen[0].text, GetTextSprache(392) + " \"Promo\" " + GetTextSprache(393) + "\n" + GetTextSprache(394));
+  for (const std::uint32_t nr : {5u, 6u}) {
+    EXPECT_FALSE(device.fake.format(14, nr).has_value()) << nr;
+    EXPECT_FALSE(imKatalog(static_cast<std::int32_t>(nr))) << nr;
+  }
+  EXPECT_TRUE(device.fake.format(14, 7).has_value());
+  EXPECT_FALSE(ordnerDa());
+  EXPECT_EQ(katalog->KopfzeileSuchen(promo, false), 0);
+  // The block lost the two rows and is numbered again.
+  EXPECT_EQ(Reihen(), (std::vector<std::pair<std::int32_t, std::int32_t>>{{7, 1}}));
+  EXPECT_FALSE(exchange::SM_Connected());
+}
+
+TEST_F(OrdnerGeraet, EinAbgelehnterInhaltLaesstDenOrdnerStehen) {
+  // Clip 5 is the player's standard picture: the device deletion is refused.
+  ASSERT_TRUE(exchange::VerbindenPublic(false, false));
+  common::Zustand().Player = {common::RPlayer{1, common::TPlayerTyp::P_MPEG2, common::TBlockStart::Sofort, 0, 5, 0}};
+  antworten = {texts::kIdYes, texts::kIdOk};
+  ordner->VerzeichnisLoeschen(true);
+  ASSERT_EQ(boxen.size(), 2u);
+  EXPECT_EQ(boxen[1].caption, GetTextSprache(417));
+  EXPECT_TRUE(device.fake.format(14, 5).has_value());
+  EXPECT_TRUE(imKatalog(5));
+  EXPECT_FALSE(device.fake.format(14, 6).has_value());
+  EXPECT_FALSE(imKatalog(6));
+  EXPECT_TRUE(ordnerDa());
+  EXPECT_GT(katalog->KopfzeileSuchen(promo, false), 0);
+  EXPECT_TRUE(exchange::SM_Connected());  // the caller's connection stays
+  exchange::TrennenPublic();
+}
+
+TEST_F(OrdnerGeraet, AusblendenLaesstDasGeraetInRuhe) {
+  antworten = {texts::kIdYes};
+  ordner->VerzeichnisLoeschen(false);
+  EXPECT_FALSE(ordnerDa());
+  for (const std::uint32_t nr : {5u, 6u}) {
+    EXPECT_TRUE(device.fake.format(14, nr).has_value()) << nr;
+    EXPECT_TRUE(imKatalog(static_cast<std::int32_t>(nr))) << nr;
+  }
+  EXPECT_EQ(Befehle('s'), 0u);
 }
 
 }  // namespace

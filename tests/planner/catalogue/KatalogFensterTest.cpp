@@ -21,20 +21,27 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 
 #include <fstream>
+#include <optional>
 
 #include "KatalogFixture.h"
 #include "common/Records.h"
+#include "common/cBlock.h"
 #include "common/cDaten.h"
 #include "common/texts/ui/Spracheinstellung.h"
 #include "common/ui/FarbWert.h"
 #include "common/ui/FensterHelferUi.h"
+#include "exchange/PlanDienste.h"
 #include "exchange/PlanZustand.h"
 #include "planner/KatalogZiehen.h"
 #include "planner/catalogue/Dateifilter.h"
 #include "planner/catalogue/ui/ArbeitsplatzPanel.h"
+#include "planner/KatalogDienste.h"
+#include "planner/catalogue/ui/KatalogAnsichtDienste.h"
+#include "planner/catalogue/ui/KatalogLaufHaken.h"
 #include "planner/catalogue/ui/TBlockHinzufuegen.h"
 #include "platform/IniFile.h"
 #include "support/QtTestAnwendung.h"
@@ -568,6 +575,110 @@ TEST_F(KatalogFensterTest, GridsWerdenGezeichnet) {
   ASSERT_TRUE(datei.rect().contains(ordner.topLeft() + QPoint(2, 2)));
   EXPECT_EQ(datei.pixelColor(ordner.left() + 2, ordner.bottom() - 1),
             common::ui::FarbeAusWert(static_cast<std::uint32_t>(o->Farbe < 0 ? 0xFFFFFF : o->Farbe)));
+}
+
+}  // namespace
+}  // namespace kavro::planner::catalogue::test
+
+namespace kavro::planner::catalogue::test {
+namespace {
+
+// What the transfer run reports while it enters sent items reaches the
+// window's rows: a sent logo is read anew, a renamed block's heading follows
+// its table, and changes made behind the catalogue's back rebuild the grids
+// once the message loop turns, however often they were reported.
+TEST_F(KatalogFensterTest, LaufHakenFrischenZeilenUndLogosAuf) {
+  TBlockHinzufuegen& f = oeffnen();
+  exchange::PlanDienste d;
+  QTimer* auffrischen = ui::LaufHakenEintragen(f, d);
+  ASSERT_NE(auffrischen, nullptr);
+
+  // Logo number 0 is list entry 1; its absence was read and kept.
+  EXPECT_FALSE(f.ologoName.Eintrag(1).has_value());
+  Inhalt(64768, "Senderlogo", 0, 0, true);
+  EXPECT_FALSE(f.ologoName.Eintrag(1).has_value());
+  d.LogoBildFreigeben(0);
+  ASSERT_TRUE(f.ologoName.Eintrag(1).has_value());
+  EXPECT_EQ(f.ologoName.Eintrag(1)->Name, "Senderlogo");
+
+  // The heading of a block that took an item reads the block again.
+  common::cBlock block;
+  ASSERT_TRUE(block.LadenBlockID(kurz));
+  block.Name = "Kurz neu";
+  block.Speichern();
+  const int r = kopfzeile(kurz);
+  ASSERT_GT(r, 0);
+  d.BlockAnzahlAktualisieren(kurz);
+  EXPECT_EQ(katalog->grdBlock.Cell(TabelleBlock.ColName, r), "Kurz neu");
+  EXPECT_EQ(f.grdBlock->model()->index(r - 1, TabelleBlock.ColName).data().toString().toStdString(), "Kurz neu");
+
+  // A block made behind the catalogue's back shows after the refresh.
+  const std::int32_t neu = Block("Nachtrag");
+  d.KatalogGeaendert();
+  d.KatalogGeaendert();
+  EXPECT_TRUE(auffrischen->isActive());
+  EXPECT_EQ(kopfzeile(neu), 0);
+  QSignalSpy gelaufen(auffrischen, &QTimer::timeout);
+  QTRY_VERIFY(!auffrischen->isActive());
+  EXPECT_EQ(gelaufen.count(), 1);
+  EXPECT_GT(kopfzeile(neu), 0);
+  EXPECT_GT(kopfzeile(lang), 0);
+}
+
+// What the main window asks of the catalogue's look: the name of a content
+// number's item for a player button, the marked block heading its "EPG
+// bearbeiten" opens, and the splitters in Farbe2 after the colours were read.
+TEST_F(KatalogFensterTest, NamenMarkierterBlockUndSplitterfarbe) {
+  TBlockHinzufuegen& f = oeffnen();
+  KatalogDienste d;
+  int vorher = 0;
+  d.FarbenAktualisieren = [&vorher] { ++vorher; };
+  ui::AnsichtDiensteEintragen(f, d);
+
+  Inhalt(100001, "Studio Nord", 0);
+  EXPECT_EQ(d.InhaltName(100001), std::optional<std::string>("Studio Nord"));
+  EXPECT_FALSE(d.InhaltName(100002).has_value());
+
+  EXPECT_EQ(d.MarkierterBlock(), 0);
+  const int kurzKopf = kopfzeile(kurz);
+  ASSERT_GT(kurzKopf, 0);
+  katalog->grdBlock.Objekt(kurzKopf)->Markiert = true;
+  EXPECT_EQ(d.MarkierterBlock(), kurz);
+  katalog->grdBlock.Objekt(kopfzeile(lang))->Markiert = true;
+  EXPECT_EQ(d.MarkierterBlock(), katalog->grdBlock.Objekt(std::min(kurzKopf, kopfzeile(lang)))->blockid);
+
+  hauptfenster->farben.Farbe2 = 0x0000FF;  // red
+  d.FarbenAktualisieren();
+  EXPECT_EQ(vorher, 1);
+  ASSERT_GE(f.Panel7->count(), 2);
+  EXPECT_EQ(f.Panel7->handle(1)->palette().color(QPalette::Window), QColor(255, 0, 0));
+}
+
+// Showing a grid's panel in a view takes the widths stored for that view;
+// a stored 0 keeps the column's width, another view's widths do not count.
+TEST_F(KatalogFensterTest, GespeicherteSpaltenbreitenDerAnsicht) {
+  TBlockHinzufuegen& f = oeffnen();
+  KatalogDienste d;
+  ui::AnsichtDiensteEintragen(f, d);
+  const int nr = TabelleBlock.ColNr, name = TabelleBlock.ColName;
+  const int nameVorher = f.grdBlock->columnWidth(name);
+  const int dateiVorher = f.grdGrafik->columnWidth(TabelleGrafik.ColNr);
+  exchange::BenutzerEinstellungen ini = exchange::BenutzerEinstellungen::Offen();
+  ini.SpaltenBreiteSchreiben('M', "PanelKatalogBlock", nr, 77);
+  ini.SpaltenBreiteSchreiben('M', "PanelKatalogBlock", name, 0);
+  ini.SpaltenBreiteSchreiben('R', "PanelKatalogDatei", TabelleGrafik.ColNr, 91);
+
+  d.SpaltenBreitenLaden("PanelKatalogBlock", 'M');
+  EXPECT_EQ(f.grdBlock->columnWidth(nr), 77);
+  EXPECT_EQ(katalog->grdBlock.ColWidths[static_cast<std::size_t>(nr)], 77);
+  EXPECT_EQ(f.grdBlock->columnWidth(name), nameVorher);
+  d.SpaltenBreitenLaden("PanelKatalogDatei", 'M');
+  EXPECT_EQ(f.grdGrafik->columnWidth(TabelleGrafik.ColNr), dateiVorher);
+  d.SpaltenBreitenLaden("PanelKatalogDatei", 'R');
+  EXPECT_EQ(f.grdGrafik->columnWidth(TabelleGrafik.ColNr), 91);
+  // The widths survive a rebuild of the grid.
+  f.BlockKatalogAktualisieren();
+  EXPECT_EQ(f.grdBlock->columnWidth(nr), 77);
 }
 
 }  // namespace

@@ -9,11 +9,16 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 #include "KatalogFixture.h"
 #include "common/cBlock.h"
 #include "common/texts/Sprache.h"
+#include "common/Records.h"
+#include "planner/catalogue/ui/KatalogBlockMenue.h"
+#include "planner/catalogue/ui/KatalogZeitmarkeKanalbilder.h"
+#include "planner/catalogue/ui/TBlockHinzufuegen.h"
 #include "planner/catalogue/ui/TZeitEingabe.h"
 #include "planner/catalogue/ui/TZeitmarke.h"
 #include "support/plandienste/BoxSkript.h"
@@ -100,6 +105,56 @@ TEST_F(ZeitmarkeFenster, SerieUeberDasFenster) {
   EXPECT_EQ(dlg->result(), QDialog::Accepted);
   EXPECT_EQ(Anzahl(), 5);
   EXPECT_FALSE(dlg->btnAbbruch->isVisible());
+}
+
+// "Zeitmarke setzen ..." of the block menu on a heading: the dialog opens
+// for the block with the player's default start and the main window's audio
+// choice; OK places the block and the day it went to is built again. On an
+// item row nothing opens.
+TEST_F(ZeitmarkeFenster, BlockmenueSetztDieZeitmarkeDesBlocks) {
+  common::RPlayer p;
+  p.Nr = 1;
+  p.BlockStart = common::TBlockStart::Blockende;
+  common::Zustand().Player = {p};
+  hauptfenster->wochenplan.iWochenplanArray = {0};
+  hauptfenster->wochenplan.Index = 0;
+  Inhalt(1, "Clip", H);
+  Eintrag(block, 1, 1, H);
+  Platzierung(block);
+  Hauptfenster().AudioAuswahl = [] {
+    return std::vector<std::pair<std::string, std::int32_t>>{{"Audio intern", 0}, {"Kanal A", 1}};
+  };
+  ui::TBlockHinzufuegen fenster(*katalog, false);
+  new ui::KatalogBlockMenue(fenster);
+  ui::ZeitmarkeKanalbildBefehleAnlegen(fenster);
+  katalog->Blockzustand = {{block, false, true}};
+  katalog->BlockLaden();
+  const int kopf = katalog->KopfzeileSuchen(block, true);
+  ASSERT_GT(kopf, 0);
+
+  // An item row opens nothing.
+  katalog->grdBlock.Row = kopf + 1;
+  EXPECT_EQ(ui::mnuBlockZeitmarkeClick(fenster), 0);
+
+  katalog->grdBlock.Row = kopf;
+  const int vorher = Anzahl();
+  int start = -1, audio = -1, tag = -1;
+  QTimer::singleShot(0, [&] {
+    auto* d = qobject_cast<ui::TZeitmarke*>(QApplication::activeModalWidget());
+    ASSERT_NE(d, nullptr);
+    start = d->cmbStart->currentIndex();
+    audio = d->cmbAudio->count();
+    d->cmbWochentag->setCurrentIndex(2);  // Wednesday
+    tag = d->cmbWochentag->currentIndex() + 1;
+    QTest::mouseClick(d->btnOK, Qt::LeftButton);
+  });
+  EXPECT_EQ(ui::mnuBlockZeitmarkeClick(fenster), QDialog::Accepted);
+  EXPECT_EQ(start, 2);
+  EXPECT_EQ(audio, 2);
+  EXPECT_EQ(tag, 3);
+  EXPECT_EQ(Anzahl(), vorher + 1);
+  EXPECT_EQ(hauptfenster->protokoll.von("WochenplanTagLaden"), std::vector<std::string>{"WochenplanTagLaden(3)"});
+  Hauptfenster().AudioAuswahl = nullptr;
 }
 
 }  // namespace

@@ -10,7 +10,9 @@
 #include "KatalogFixture.h"
 #include "common/cBlock.h"
 #include "common/texts/Sprache.h"
+#include "common/Records.h"
 #include "planner/catalogue/Zeitmarke.h"
+#include "planner/catalogue/ZeitmarkeVorbelegen.h"
 #include "support/plandienste/BoxSkript.h"
 
 namespace kavro::planner::catalogue::test {
@@ -265,6 +267,58 @@ TEST_F(ZeitmarkeTest, SerieKopiertKetteUndLaesstSichAbbrechen) {
   EXPECT_EQ(anlegen[1], "BlockzeitAnlegen(" + std::to_string(b2) + ", 0, 0, " + std::to_string(erste) + ", 1)");
   EXPECT_EQ(anlegen[2], "BlockzeitAnlegen(" + std::to_string(b3) + ", 0, 0, " + std::to_string(erste) + ", 2)");
   EXPECT_EQ(hauptfenster->protokoll.anzahl("BlockArrayZeichnen"), 1u);
+}
+
+// The block menu's preset: one minute after the device minute, the block's
+// length, the chosen player's default start and repeating for week plans
+// above 20,000; a start past the day's end is the next day's first minute.
+TEST_F(ZeitmarkeTest, VorbelegungAusDemBlockmenue) {
+  Inhalt(1, "Clip", 3 * H);
+  Eintrag(block, 1, 1, 3 * H);
+  Eintrag(block, 1, 2, H);
+  common::RPlayer eins, zwei;
+  eins.Nr = 1;
+  eins.BlockStart = common::TBlockStart::Clipende;
+  zwei.Nr = 2;
+  zwei.BlockStart = common::TBlockStart::Blockende;
+  common::Zustand().Player = {eins, zwei};
+  const auto wahl = [](std::int32_t senderID) {
+    Wochenplanwahl w;
+    w.iWochenplanArray = {0, 1, 10001, 20001};
+    w.Index = static_cast<std::int32_t>(
+        std::find(w.iWochenplanArray.begin(), w.iWochenplanArray.end(), senderID) - w.iWochenplanArray.begin());
+    return w;
+  };
+  struct Fall {
+    std::int32_t sender, minute, tag;
+    std::int32_t zeit, tagErwartet, start;
+    bool wiederholen;
+  };
+  const Fall faelle[] = {
+      {0, 20 * H, 3, 20 * H + 1500, 3, 1, false},
+      {1, 6 * H + 1500, 7, 6 * H + 3000, 7, 2, false},
+      {10001, 0, 1, 1500, 1, 0, false},           // a channel plan: no player, at once
+      {20001, 12 * H, 5, 12 * H + 1500, 5, 0, true},
+      {0, TagesendeFrames - 1500, 7, 0, 1, 1, false},  // 23:59 on Sunday: Monday 00:00
+      {1, TagesendeFrames - 1500, 2, 0, 3, 2, false},
+  };
+  for (const Fall& f : faelle) {
+    Zeitmarke p;
+    p.iBlockZeitID = 77;
+    ZeitmarkeFuerBlock(p, block, wahl(f.sender), f.minute, f.tag);
+    EXPECT_EQ(p.iBlockZeitID, 0) << f.sender;
+    EXPECT_EQ(p.iBlockID, block);
+    EXPECT_EQ(p.iZeit, f.zeit) << f.sender << " " << f.minute;
+    EXPECT_EQ(p.iTag, f.tagErwartet) << f.sender << " " << f.minute;
+    EXPECT_EQ(p.iDauer, 4 * H);
+    EXPECT_EQ(p.iStartStandard, f.start) << f.sender;
+    // What the dialog shows from it.
+    const ZeitmarkeVorgabe v = p.Vorgabe();
+    EXPECT_EQ(v.StartTyp, f.start) << f.sender;
+    EXPECT_EQ(v.Wiederholen, f.wiederholen) << f.sender;
+  }
+  // Nothing chosen: no player's default.
+  EXPECT_EQ(StartStandardDesPlayers(Wochenplanwahl{}), 0);
 }
 
 }  // namespace

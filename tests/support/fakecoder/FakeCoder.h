@@ -228,6 +228,9 @@ public:
     // The fast index ('+') of a queue type (128 + controller kind) answers
     // these Nr/Extra pairs, in this order, instead of the formats of that type.
     void setQueue(std::uint8_t type, std::vector<std::pair<std::uint32_t, std::uint32_t>> entries);
+    // The same for one player: the request's sub-type is the player index.
+    // A player list, when set, is answered before the type's list.
+    void setQueue(std::uint8_t type, std::uint8_t player, std::vector<std::pair<std::uint32_t, std::uint32_t>> entries);
 
     // Sends a datagram to a port from a socket of its own (tests of foreign senders).
     static void sendFrom(std::uint16_t toPort, const Bytes& datagram);
@@ -371,6 +374,7 @@ private:
     Session serialSession_;  // the one peer of the serial fronts
     // Play queues set by setQueue, by index type.
     std::map<std::uint8_t, std::vector<std::pair<std::uint32_t, std::uint32_t>>> queues_;
+    std::map<std::pair<std::uint8_t, std::uint8_t>, std::vector<std::pair<std::uint32_t, std::uint32_t>>> playerQueues_;
     std::vector<Reply> queueAnswers(Session& s, const std::vector<std::pair<std::uint32_t, std::uint32_t>>& entries);
 };
 

@@ -149,6 +149,8 @@ std::vector<Reply> FakeCoder::onIndex(Session& s, const Bytes& d) {
 std::vector<Reply> FakeCoder::onFastIndex(Session& s, const Bytes& d) {
     if (!cfg_.fastIndex) return {{'}', {}}};
     if (d.empty()) return {{'+', {}}};
+    if (d.size() > 1)
+        if (auto q = playerQueues_.find({d[0], d[1]}); q != playerQueues_.end()) return queueAnswers(s, q->second);
     if (auto q = queues_.find(d[0]); q != queues_.end()) return queueAnswers(s, q->second);
     std::vector<Reply> all;
     std::vector<FakeIndexItem> list = indexOfType(d[0]);

@@ -24,6 +24,12 @@ void FakeCoder::setQueue(std::uint8_t type, std::vector<std::pair<std::uint32_t,
     queues_[type] = std::move(entries);
 }
 
+void FakeCoder::setQueue(std::uint8_t type, std::uint8_t player,
+                         std::vector<std::pair<std::uint32_t, std::uint32_t>> entries) {
+    std::lock_guard lock(mu_);
+    playerQueues_[{type, player}] = std::move(entries);
+}
+
 // Answers as the fast index does: 8-byte entries (Nr, Extra), at most 180 an
 // answer, and an empty answer at the end.
 std::vector<Reply> FakeCoder::queueAnswers(Session& s, const std::vector<std::pair<std::uint32_t, std::uint32_t>>& entries) {

@@ -1,0 +1,23 @@
+#pragma once
+// What the time-mark dialog shows when the catalogue's block menu opens it
+// for a block: one minute after the device clock's current minute, today,
+// no placement, the block's length, the chosen player's default start, and
+// repeating ticked for week plans above 20,000.
+#include <cstdint>
+
+#include "planner/HauptfensterDienste.h"
+#include "planner/catalogue/Zeitmarke.h"
+
+namespace kavro::planner::catalogue {
+
+// The default start of a block placed anew on the chosen week plan's
+// player (1 after clip end, 2 after block end, 0 at once); 0 when the plan
+// is no player's or the device has no such player.
+std::int32_t StartStandardDesPlayers(const Wochenplanwahl& wahl);
+
+// Presets p for block blockID at device minute minute (frames) on weekday
+// tag. A minute past the day's end starts the next day at 00:00.
+void ZeitmarkeFuerBlock(Zeitmarke& p, std::int32_t blockID, const Wochenplanwahl& wahl, std::int32_t minute,
+                        std::int32_t tag);
+
+}  // namespace kavro::planner::catalogue

@@ -1,0 +1,178 @@
+#include "planner/catalogue/ui/KatalogOrdnerMenue.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QCursor>
+#include <QMenu>
+
+#include "common/Records.h"
+#include "common/texts/Sprache.h"
+#include "common/texts/ui/TextTag.h"
+#include "exchange/Auftragsliste.h"
+#include "exchange/NichtVerdrahtet.h"
+#include "exchange/PlanDienste.h"
+#include "planner/Fensterfabrik.h"
+#include "planner/TransferDienste.h"
+#include "planner/catalogue/Dateifilter.h"
+#include "exchange/PlanZustand.h"
+#include "planner/HauptfensterDienste.h"
+#include "planner/catalogue/ui/KatalogBlockMenue.h"
+#include "planner/catalogue/ui/KatalogDropZiel.h"
+#include "planner/catalogue/ui/KatalogGridAnsicht.h"
+#include "planner/catalogue/ui/TBlockHinzufuegen.h"
+
+namespace kavro::planner::catalogue::ui {
+
+namespace {
+
+// Entries of the window's file-grid menu under the names PopGrafikZustand
+// gives them.
+const char* FensterName(const std::string& eintrag) {
+  if (eintrag == "mnuVerzAusblenden") return "mnuVerzeichnisAusblenden";
+  return nullptr;
+}
+
+}  // namespace
+
+KatalogOrdnerMenue::KatalogOrdnerMenue(TBlockHinzufuegen& f, KatalogBlockMenue& blockMenue)
+    : QObject(&f), fenster_(f) {
+  setObjectName("KatalogOrdnerMenue");
+  MarkierEngine& m = *f.Markierung;
+  ordner_ = std::make_unique<KatalogOrdner>(f.katalog, m, blockMenue.Entfernen(), blockMenue.Box());
+  ablage_ = std::make_unique<KatalogZwischenablage>(f.katalog, *ordner_);
+  drop_ = std::make_unique<KatalogDrop>(f.katalog, m, blockMenue.Befehle(), *ordner_, *ablage_);
+  shell_ = std::make_unique<ShellDrop>(f.katalog, *ordner_, blockMenue.Befehle(), exchange::Auftraege());
+  ziel_ = new KatalogDropZiel(*f.grdBlock, *f.grdGrafik, f.katalog, m, *drop_, *shell_, *ordner_, this);
+  ziel_->Geaendert = [this] { neuGeladen(); };
+  // One PNG on the logo or banner folder: the logo dialog, with the stored
+  // settings of the logo it replaces.
+  shell_->LogoDialog = [](const std::string& datei, std::int32_t ersetzen, std::int32_t, const std::string&) {
+    exchange::Rufen(Fenster().LogoZeigen, "Fensterfabrik.LogoZeigen", datei, ersetzen,
+                    ersetzen != 0 ? ersetzen + common::ErsteLogoNr : 0);
+  };
+  shell_->TransferZeigen = [] {
+    if (!exchange::Rufen(exchange::Dienste().TransferPanelAn, "PlanDienste.TransferPanelAn", false))
+      exchange::Rufen(Transfer().FensterZeigen, "TransferDienste.FensterZeigen");
+  };
+  // Folders dropped from the file manager give the files the type filter allows.
+  if (QComboBox* filter = f.cmbFilter) {
+    const auto endungen = [this, filter] {
+      shell_->Endungen = FilterEndungen(filter->currentIndex(), filter->currentText().toStdString());
+    };
+    endungen();
+    connect(filter, &QComboBox::currentTextChanged, this, endungen);
+  }
+
+  ordner_->InlineEditorOeffnen = [&f](int zeile, int spalte) {
+    if (!f.Markierung || !f.Markierung->Aktionen.EditorZeigen) return;
+    EditorPlatz p;
+    p.art = GridArt::Datei;
+    p.welcher = EditorArt::Name;
+    p.zeile = zeile;
+    p.spalte = spalte;
+    if (const common::TTabObjekt* o = f.katalog.grdGrafik.Objekt(zeile)) p.text = o->Name;
+    f.Markierung->Aktionen.EditorZeigen(p);
+  };
+  blockMenue.Befehle().VerzeichnisLoeschen = [this] {
+    ordner_->VerzeichnisLoeschen(false);
+    neuGeladen();
+  };
+
+  // The copy or move menu of a right-button drag inside the block grid.
+  popBlockEinfuegen = new QMenu(&f);
+  popBlockEinfuegen->setObjectName("popBlockEinfuegen");
+  const struct {
+    const char* name;
+    int textNr;
+    int wahl;  // 1 copy, 2 move, 0 nothing
+  } eintraege[] = {{"Dateienkopieren1", 230, 1}, {"Dateienverschieben1", 231, 2}, {"Abbrechen1", 342, 0}};
+  for (const auto& e : eintraege) {
+    auto* a = popBlockEinfuegen->addAction(QString::fromStdString(texts::GetTextSprache(e.textNr)));
+    texts::ui::textTagSetzen(a, e.textNr);
+    a->setObjectName(e.name);
+    if (e.wahl == 0) continue;
+    const bool verschieben = e.wahl == 2;
+    connect(a, &QAction::triggered, this, [this, verschieben] {
+      ablage_->NachZiehenSpeichern(menueZeile_, verschieben, menueQuelle_);
+      neuGeladen();
+    });
+  }
+  drop_->KopierenVerschiebenMenue = [this, &f](int zeile) {
+    menueZeile_ = zeile;
+    const QModelIndex start = f.grdBlock->indexAt(f.grdBlock->MausDown);
+    const common::TTabObjekt* o =
+        start.isValid() ? f.katalog.grdBlock.Objekt(KatalogModell::GridZeile(start.row())) : nullptr;
+    menueQuelle_ = o ? o->blockid : 0;
+    popBlockEinfuegen->popup(QCursor::pos());
+  };
+
+  if (f.popGrafik) connect(f.popGrafik, &QMenu::aboutToShow, this, [this] { popGrafikPopup(); });
+
+  auto vorher = f.Befehl;
+  f.Befehl = [this, vorher](const std::string& befehl) {
+    if (!Ausfuehren(befehl) && vorher) vorher(befehl);
+  };
+}
+
+KatalogOrdnerMenue::~KatalogOrdnerMenue() = default;
+
+void KatalogOrdnerMenue::neuGeladen() {
+  fenster_.grdBlock->NeuLaden();
+  fenster_.grdGrafik->NeuLaden();
+}
+
+bool KatalogOrdnerMenue::Ausfuehren(const std::string& befehl) {
+  MarkierEngine& m = *fenster_.Markierung;
+  if (befehl == "mnuVerzeichniserstellen") {
+    std::string name;
+    ordner_->VerzeichnisNeuAbfragen(name);
+  } else if (befehl == "mnuVerzeichnisumbenennen") {
+    ordner_->VerzeichnisUmbenennen();
+  } else if (befehl == "mnuVerzeichnisAusblenden") {
+    ordner_->VerzeichnisLoeschen(false);
+  } else if (befehl == "mnuVerzeichnisLoeschen") {
+    if (common::Zustand().oKavro.Schreibschutz) return true;
+    ordner_->VerzeichnisLoeschen(true);
+  } else if (befehl == "mnuVerzKopieren" || befehl == "mnuVerzAusschneiden") {
+    ablage_->DateienInZwischenablage(befehl == "mnuVerzAusschneiden", GridArt::Datei);
+    return true;
+  } else if (befehl == "mnuVerzEinfuegen") {
+    ablage_->InVerzeichnisEinfuegen(m.grafikselekt.row);
+  } else if (befehl == "mnuBlockKopieren" || befehl == "mnuBlockAusschneiden") {
+    ablage_->DateienInZwischenablage(befehl == "mnuBlockAusschneiden", GridArt::Block);
+    return true;
+  } else if (befehl == "mnuBlockEinfuegen") {
+    ablage_->InBlockEinfuegen(m.blockselekt.row);
+  } else {
+    return false;
+  }
+  neuGeladen();
+  return true;
+}
+
+void KatalogOrdnerMenue::popGrafikPopup() {
+  const common::KavroZustand& z = common::Zustand();
+  PopGrafikLage l;
+  l.DevCode = z.oKavro.DevCode;
+  l.Clustergroesse = z.oKavro.Clustergroesse;
+  l.SendeplanBearbeiten = z.oKavro.SendeplanBearbeiten;
+  l.SendeplanVerfuegbar =
+      exchange::Rufen(Hauptfenster().SendeplanVerfuegbar, "HauptfensterDienste.SendeplanVerfuegbar", false);
+  l.Schreibschutz = z.oKavro.Schreibschutz;
+  l.VideotextBearbeiten = z.oKavro.VideotextBearbeiten;
+  l.ZwischenablageVoll = !ablage_->Leer();
+  l.AktuelleSpalte = fenster_.katalog.grdGrafik.Col;
+  const auto zustand = PopGrafikZustand(l, fenster_.katalog.grdGrafik);
+  for (QAction* a : fenster_.popGrafik->actions()) {
+    const std::string name = a->objectName().toStdString();
+    for (const auto& [eintrag, punkt] : zustand) {
+      const char* anders = FensterName(eintrag);
+      if (name != eintrag && !(anders && name == anders)) continue;
+      a->setVisible(punkt.Sichtbar);
+      a->setEnabled(punkt.Frei);
+      if (!punkt.Text.empty()) a->setText(QString::fromStdString(punkt.Text));
+    }
+  }
+}
+
+}  // namespace kavro::planner::catalogue::ui

@@ -1,0 +1,76 @@
+#pragma once
+// The play-status poll of the main window: asks the device what it plays
+// (play status and play list), rebuilds the status rows (Playlist) and
+// LaufenderBlock, and names the running block for the status panel's
+// header. Apart from widgets: the window gives it its surroundings as hooks
+// and shows what it holds. Each poll with bVerbinden opens and closes its
+// own connection; a poll is never re-entered.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "planner/weekplan/Playlist.h"
+
+namespace kavro::planner::weekplan {
+
+// The plan entry a script number stands for (ID while the play-script
+// version is below the ScriptID threshold, else its ScriptID).
+struct LaufenderEintrag {
+  bool gefunden = false;
+  std::int32_t ID = 0;
+  std::int32_t BlockID = 0;
+  bool mitBlock = false;  // the entry's block still exists
+  std::string BlockName;
+  bool Wiederholen = false;
+  bool Zufall = false;
+  std::int32_t AudioNr = 0;
+};
+LaufenderEintrag EintragZurScriptNr(std::int32_t scriptNr);
+
+// The catalogue and device memory lookups of the rows.
+PlaylistDatum PlaylistDatumLesen(std::int32_t nr);
+
+struct SendestatusUmgebung {
+  std::function<bool()> AnzeigeAn;                  // the view "Senderegister" is on
+  std::function<std::int32_t()> SenderID;           // the chosen week plan, -1 none
+  std::function<void()> StartHaltAktualisieren;
+  std::function<void()> HilfslinieAktualisieren;
+  std::function<bool()> Verbinden;                  // default: the session's connect
+  std::function<void()> Trennen;
+  std::function<void(const std::string&)> Statuszeile;
+  std::function<void(const std::string&)> Fehlermeldung;  // the box of text 344
+  std::function<void(int ms)> TimerIntervall;       // timPlayList
+};
+
+class Sendestatus {
+public:
+  Sendestatus();
+  SendestatusUmgebung Umgebung;
+
+  // One poll. iZeit: the working time in frames (0 = the device clock now);
+  // bVerbinden: connect and disconnect itself; bVerbunden: the device was
+  // reached. ohneSperre: polls of the timer, the status refresh and the end
+  // of a manual start run even while the busy mark is set.
+  void PlayListAnzeigen(std::int32_t iZeit, bool bVerbinden, bool& bVerbunden, bool ohneSperre = false);
+  // Clears the display: no rows, header "Senderegister", the next tick in 60 s.
+  void SendeStatusLoeschen();
+
+  TPlaylist Playlist;
+  std::string Kopf;       // the status panel's header
+  std::string ClipLeer;   // the clip label while nothing is known ("CLIP:")
+  bool Geloescht = true;  // the display was cleared (the clip label shows ClipLeer)
+  bool StandBy = false;
+  // The play list could not be read: the next tick polls again.
+  bool ListeNochmal = false;
+  std::string LetzterFehler;  // the error last shown; a repeat is only logged
+
+private:
+  bool Darf() const;
+  std::optional<devicelink::RPlayStatus> StatusLesen(bool& kurz);
+  std::optional<std::vector<devicelink::IdxEintrag>> ListeLesen(std::int32_t player);
+  void Fehler(const std::string& text);
+  bool m_busy = false;
+};
+
+}  // namespace kavro::planner::weekplan

@@ -1,0 +1,35 @@
+#pragma once
+// What the status panel shows of the play-status rows at a moment: the
+// running row, the clip label, the grid lines from the running row on and
+// the list of what follows.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "planner/weekplan/Playlist.h"
+
+namespace kavro::planner::weekplan {
+
+// The first row whose start <= jetzt <= start + active length.
+std::optional<std::size_t> LaufendeZeile(const TPlaylist& liste, std::int32_t jetzt);
+
+// "CLIP: <n> "<name>" hh:mm:ss" (the time since the row's start); clipWort is text 855.
+std::string ClipText(const std::string& clipWort, const PlaylistZeile& zeile, std::int32_t jetzt);
+
+struct StatusGridZeile {
+  std::int32_t BildNr = 0;
+  std::string Text;          // column 1
+  std::size_t Index = 0;     // the row of Playlist
+  bool Grafik = false;
+  bool ZweiteFarbe = false;  // background: the second day-column colour
+};
+// The grid lines from the running row on (row 0 of height 0 not included).
+// zeitZeigen: the running block does not shuffle, so starts are shown
+// (markers always show theirs).
+std::vector<StatusGridZeile> StatusGridZeilen(const TPlaylist& liste, std::size_t laufend, bool zeitZeigen);
+
+// Per following row: start text, " Nr. ", number, blank, name in quotes, line break.
+std::string AnstehendText(const TPlaylist& liste, std::size_t laufend);
+
+}  // namespace kavro::planner::weekplan

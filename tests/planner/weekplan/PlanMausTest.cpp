@@ -1,0 +1,209 @@
+// The day grids offscreen with the plan editing's mouse: clicks and the
+// rubber band mark entries, catalogue blocks arrive as drag events under
+// the catalogue's MIME type and become plan entries, undo and redo follow.
+#include "planner/weekplan/ui/PlanMaus.h"
+
+#include <QApplication>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "exchange/PlanZustand.h"
+#include "planner/Fensterfabrik.h"
+#include "planner/KatalogZiehen.h"
+#include "planner/weekplan/Pixelmass.h"
+#include "planner/weekplan/PlanBearbeitungFixture.h"
+#include "planner/weekplan/ui/PlanGitter.h"
+#include "planner/weekplan/ui/TagesGridAnzeige.h"
+
+namespace kavro::test {
+namespace {
+
+using planner::weekplan::ui::PlanGitter;
+using planner::weekplan::ui::PlanMaus;
+using planner::weekplan::ui::TagesGridAnzeige;
+
+class PlanMausTest : public PlanBearbeitungTest {
+ protected:
+  void SetUp() override {
+    PlanBearbeitungTest::SetUp();
+    block = Block("Nachrichten", 15);
+  }
+  // Builds the week and shows it with the mouse handling on it.
+  void Zeigen() {
+    Bauen();
+    modell->GridNeuzeichnen = [this](int) { gitter->GridsSetzen(modell->Grids); };
+    gitter = std::make_unique<PlanGitter>();
+    gitter->HeuteSetzen(3);
+    gitter->GridsSetzen(modell->Grids);
+    gitter->resize(1000, 700);
+    gitter->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(gitter.get()));
+    maus = std::make_unique<PlanMaus>(gitter.get(), *bearbeitung);
+    maus->Zoom = [] { return 1; };
+    maus->Status = [this](int panel, const std::string& text) { status[panel] = text; };
+    maus->Wochentag = [](std::int32_t tag) { return "Tag " + std::to_string(tag); };
+  }
+  void TearDown() override {
+    maus.reset();
+    gitter.reset();
+    PlanBearbeitungTest::TearDown();
+  }
+  TagesGridAnzeige* Spalte(int c) { return gitter->Grid(c); }
+  // The height of a minute of the day in a day grid.
+  static int Hoehe(std::int32_t minute) {
+    for (int y = 0; y < 2000; ++y)
+      if (MinutenAnPosition(false, y, 1) == minute) return y;
+    ADD_FAILURE() << "no height for minute " << minute;
+    return 0;
+  }
+  // The middle of entry id's row in column c.
+  QPoint Mitte(std::int32_t id, int c) {
+    const TabellenObjekt o = Zelle(id, c);
+    return {20, Spalte(c)->ZeilenOben(o.get()) + std::max(o->iHoehe / 2, 1)};
+  }
+  std::unique_ptr<QMimeData> Zug(planner::KatalogZiehDaten d) {
+    auto m = std::make_unique<QMimeData>();
+    const std::string bytes = planner::KatalogZiehenKodieren(d);
+    m->setData(QString::fromLatin1(planner::kKatalogMimeTyp), QByteArray(bytes.data(), static_cast<int>(bytes.size())));
+    return m;
+  }
+  planner::KatalogZiehDaten Blockzug() {
+    planner::KatalogZiehDaten d;
+    d.BlockID = block;
+    d.Dauer = Frames(0, 15);
+    d.Name = "Nachrichten";
+    return d;
+  }
+  // The drag enters the grid at p; accepted or not.
+  bool Ueber(int c, QPoint p, const QMimeData& m) {
+    QDragEnterEvent e(p, Qt::CopyAction, &m, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Spalte(c), &e);
+    return e.isAccepted();
+  }
+  bool Ablegen(int c, QPoint p, const QMimeData& m) {
+    Ueber(c, p, m);
+    QDropEvent e(QPointF(p), Qt::CopyAction, &m, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Spalte(c), &e);
+    return e.isAccepted();
+  }
+  void Ziehen(int c, QPoint p) {
+    QMouseEvent e(QEvent::MouseMove, p, Spalte(c)->mapToGlobal(p), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Spalte(c), &e);
+  }
+
+  std::int32_t block = 0;
+  std::unique_ptr<PlanGitter> gitter;
+  std::unique_ptr<PlanMaus> maus;
+  std::map<int, std::string> status;
+};
+
+// A catalogue block dropped on Tuesday 10:15 becomes an entry of the shown
+// week plan, marked, with the send reason; undo takes it back, redo again.
+TEST_F(PlanMausTest, KatalogblockAufDienstag1015) {
+  Zeigen();
+  bearbeitung->Undo.UndoZuruecksetzen();
+  // The move box follows the cursor and goes with the drop.
+  std::vector<std::string> box;
+  const planner::Fensterfabrik vorher = planner::Fenster();
+  planner::Fenster().VerschiebeBoxPlatzieren = [&](int x, int y, const std::string& zeit) {
+    box.push_back(std::to_string(x) + "," + std::to_string(y) + " " + zeit);
+  };
+  planner::Fenster().VerschiebeBoxBeenden = [&] { box.push_back("weg"); };
+  const QPoint p(30, Hoehe(10 * 60 + 15));
+  const auto zug = Zug(Blockzug());
+  EXPECT_TRUE(Ueber(2, p, *zug));
+  EXPECT_EQ(status[1], "Uhrzeit: 10:15");
+  EXPECT_EQ(status[0], "10:15 \"Nachrichten\"");
+  const QPoint global = Spalte(2)->mapToGlobal(p);
+  ASSERT_FALSE(box.empty());
+  EXPECT_EQ(box.front(), std::to_string(global.x()) + "," + std::to_string(global.y()) + " 10:15");
+  EXPECT_TRUE(Ablegen(2, p, *zug));
+  EXPECT_EQ(box.back(), "weg");
+  planner::Fenster() = vorher;
+  auto alle = Eintraege();
+  ASSERT_EQ(alle.size(), 1u);
+  EXPECT_EQ(alle[0].Tag, 2);
+  EXPECT_EQ(alle[0].Zeit, 922500);
+  EXPECT_EQ(alle[0].SenderID, 0);
+  EXPECT_TRUE(Zelle(alle[0].ID, 2)->bMarkiert);
+  EXPECT_TRUE(exchange::Plan().bPlaySCRVeraltet);
+  EXPECT_EQ(exchange::Plan().sSendenGrundCaption, "Änderungen im Wochenplan wurden vorgenommen");
+
+  ASSERT_TRUE(bearbeitung->Undo.imgUndoClick());
+  EXPECT_TRUE(Eintraege().empty());
+  ASSERT_TRUE(bearbeitung->Undo.imgRedoClick());
+  alle = Eintraege();
+  ASSERT_EQ(alle.size(), 1u);
+  EXPECT_EQ(alle[0].Zeit, 922500);
+}
+
+// What the grids refuse: today's past, anything but block headings, a
+// foreign payload.
+TEST_F(PlanMausTest, ZiehenWirdAbgelehnt) {
+  Zeigen();
+  const auto zug = Zug(Blockzug());
+  EXPECT_FALSE(Ueber(3, QPoint(30, Hoehe(9 * 60)), *zug));   // Wednesday 9:00, before now
+  EXPECT_FALSE(Ueber(3, QPoint(30, Hoehe(10 * 60)), *zug));  // now
+  EXPECT_TRUE(Ueber(3, QPoint(30, Hoehe(12 * 60)), *zug));
+  EXPECT_TRUE(Ueber(8, QPoint(30, Hoehe(9 * 60)), *zug));    // column 8 is next week
+  planner::KatalogZiehDaten items = Blockzug();
+  items.Koepfe = false;
+  EXPECT_FALSE(Ueber(2, QPoint(30, Hoehe(12 * 60)), *Zug(items)));
+  QMimeData fremd;
+  fremd.setText("10:15");
+  EXPECT_FALSE(Ueber(2, QPoint(30, Hoehe(12 * 60)), fremd));
+  EXPECT_TRUE(Eintraege().empty());
+}
+
+// Clicks: a plain click marks one, Ctrl adds and takes back, Shift the
+// chain; the band drawn over rows marks them.
+TEST_F(PlanMausTest, KlickenUndRahmen) {
+  const std::int32_t a = Haupt(block, 2, Frames(8, 0));
+  const std::int32_t ak = Kette(block, a, 1);
+  const std::int32_t b = Haupt(block, 2, Frames(9, 0));
+  const std::int32_t c = Haupt(block, 2, Frames(10, 0));
+  Zeigen();
+  const auto markiert = [this] {
+    std::vector<std::int32_t> r;
+    for (const auto& o : modell->SelektierteObjekte) r.push_back(o->ID);
+    return r;
+  };
+  QTest::mouseClick(Spalte(2), Qt::LeftButton, Qt::NoModifier, Mitte(b, 2));
+  EXPECT_EQ(markiert(), std::vector<std::int32_t>{b});
+  QTest::mouseClick(Spalte(2), Qt::LeftButton, Qt::ControlModifier, Mitte(c, 2));
+  EXPECT_EQ(markiert(), (std::vector<std::int32_t>{b, c}));
+  QTest::mouseClick(Spalte(2), Qt::LeftButton, Qt::ControlModifier, Mitte(b, 2));
+  EXPECT_EQ(markiert(), std::vector<std::int32_t>{c});
+  QTest::mouseClick(Spalte(2), Qt::LeftButton, Qt::ShiftModifier, Mitte(a, 2));
+  EXPECT_EQ(markiert(), (std::vector<std::int32_t>{a, ak}));
+
+  QTest::mousePress(Spalte(2), Qt::LeftButton, Qt::NoModifier, Mitte(b, 2));
+  Ziehen(2, Mitte(c, 2));
+  EXPECT_EQ(markiert(), (std::vector<std::int32_t>{b, c}));
+  Ziehen(2, Mitte(b, 2));
+  EXPECT_EQ(markiert(), std::vector<std::int32_t>{b});
+  QTest::mouseRelease(Spalte(2), Qt::LeftButton, Qt::NoModifier, Mitte(b, 2));
+  EXPECT_FALSE(bearbeitung->Selektion.RahmenAktiv);
+
+  // Hovering shows the block in the status bar.
+  QTest::mouseMove(Spalte(2), Mitte(c, 2));
+  QMouseEvent schweben(QEvent::MouseMove, QPointF(Mitte(c, 2)), QPointF(Spalte(2)->mapToGlobal(Mitte(c, 2))),
+                       Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(Spalte(2), &schweben);
+  EXPECT_EQ(status[0], "\"Nachrichten\" Start: 10:00:00:00 Dauer: 00:15:00:00 Ende: 10:15:00:00");
+  EXPECT_EQ(status[2], "Tag 2");
+}
+
+}  // namespace
+}  // namespace kavro::test
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

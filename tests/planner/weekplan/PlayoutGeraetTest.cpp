@@ -1,0 +1,323 @@
+// The play-status poll and the start and halt of the play-out against the
+// fake play-out device over loopback: what the status panel lists for the
+// device's status and play list, and the instant scripts the device gets.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "common/Log.h"
+#include "common/cBlock.h"
+#include "common/cDaten.h"
+#include "exchange/PlanDienste.h"
+#include "exchange/PlaySCRFixture.h"
+#include "exchange/SitzungsFixture.h"
+#include "exchange/Uhr.h"
+#include "common/GeaenderteTabellen.h"
+#include "planner/weekplan/AktuellerBlock.h"
+#include "planner/weekplan/PlayoutStartHalt.h"
+#include "planner/weekplan/Sendestatus.h"
+#include "planner/weekplan/StatusAnzeige.h"
+
+namespace kavro::planner::weekplan::test {
+namespace {
+
+namespace fs = std::filesystem;
+using exchange::test::Frames;
+using exchange::test::PlanTabellen;
+
+constexpr std::uint8_t kListenTyp = 14 + 0x80;
+
+fakecoder::Bytes Status(std::uint16_t zustand, std::uint16_t item, std::uint16_t script, std::uint8_t sekunden = 0x04) {
+  devicelink::RPlayStatus s;
+  s.PlanByte = 2;
+  s.Status = zustand;
+  s.DatenID = item;
+  s.Laufzeit[0] = sekunden;
+  s.ScriptID = script;
+  return devicelink::writePlayStatus(s);
+}
+
+class PlayoutGeraet : public exchange::test::SitzungsTest {
+ protected:
+  void SetUp() override {
+    SitzungsTest::SetUp();
+    tabellen = std::make_unique<PlanTabellen>(tmp / "plan");
+    common::KavroZustand& z = common::Zustand();
+    z.pfad.Data_User = (tmp / "Data" / "pc_user").string();
+    fs::create_directories(z.pfad.Data_User);
+    z.iniGeraeteNr = std::make_shared<platform::IniFile>(tmp / "Data" / "4711.ini");
+    z.oKavro.oGeraet.Nr = 4711;
+    z.oKavro.GeraetOeffnen = true;
+    z.oKavro.ErstverbindungHergestellt = true;
+    z.oKavro.ControlerArt = 14;
+    z.oKavro.DevCode = 209;
+    z.oKavro.Firmware = 500;
+    z.oKavro.Clustergroesse = 16;
+    z.oKavro.SendeplanBearbeiten = true;
+    z.oKavro.PlaySCRVersion = 8000510;  // plan entries are found by their ScriptID
+    common::FirmwareGrenzenSetzen();
+    exchange::UhrSetzen(exchange::test::Mittwoch10Uhr());
+    z.GeraeteZeit = exchange::test::Mittwoch10Uhr();
+    exchange::Plan().reset();
+    exchange::Plan().PlayerNummern = {1, 2};
+    exchange::Plan().bPlanOffen = true;
+    exchange::BlockZeilenVergessen();
+    device.fake.putFile("4711.ini", exchange::test::bytes("[SendeplanAktuell]\r\nUhrzeit=-1\r\n"));
+    for (std::int32_t nr : {1001, 1002}) {
+      common::DatenArray e;
+      e.Nr = e.BildNr = nr;
+      e.Frames = 250;
+      z.Geraetespeicher.push_back(e);
+      tabellen->Inhalt(nr);
+    }
+    tabellen->Block("Autostart_1");
+    tabellen->Block("Autostart_2");
+    block = tabellen->Block("Wetter");
+    tabellen->Posten(block, 1, 1001, 250);
+    tabellen->Posten(block, 2, 1002, 250);
+    PlanTabellen::Start s;
+    s.block = block;
+    s.tag = 3;
+    s.zeit = Frames(9, 0);
+    s.scriptID = 12;
+    eintrag = tabellen->Eintrag(s);
+
+    status.Umgebung.AnzeigeAn = [] { return true; };
+    status.Umgebung.SenderID = [this] { return senderID; };
+    status.Umgebung.Fehlermeldung = [this](const std::string& t) { meldungen.push_back(t); };
+    u.SenderID = [this] { return senderID; };
+    u.SendestatusAn = [] { return false; };
+    u.UndoZuruecksetzen = [this] { ++undo; };
+    u.HaltFragen = [this](const std::string&, const std::string&) { return haltJa; };
+    u.Fehler = [this](const std::string& t) { meldungen.push_back(t); };
+  }
+  void TearDown() override {
+    exchange::Dienste() = exchange::PlanDienste{};
+    exchange::BlockZeilenVergessen();
+    tabellen.reset();
+    exchange::Plan().reset();
+    exchange::UhrSetzen(std::nullopt);
+    SitzungsTest::TearDown();
+  }
+
+  std::vector<std::string> GeraeteDatei(const std::string& name) {
+    const auto daten = device.fake.file(name);
+    if (!daten) return {};
+    return exchange::SkriptZeilen(std::string(daten->begin(), daten->end()));
+  }
+  fs::path Arbeit(const std::string& name) const { return fs::path(common::Zustand().pfad.Data_User) / name; }
+  std::string Lesen(const fs::path& p) const {
+    std::ifstream f(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), {}};
+  }
+  std::size_t StatusAnfragen() const {
+    std::size_t n = 0;
+    for (const fakecoder::JournalEntry& e : device.fake.journal())
+      if (std::string(e.data.begin(), e.data.end()).rfind("STAT", 0) == 0) ++n;
+    return n;
+  }
+  bool Poll(std::int32_t zeit = Frames(10, 0)) {
+    bool verbunden = false;
+    status.PlayListAnzeigen(zeit, true, verbunden);
+    return verbunden;
+  }
+
+  std::unique_ptr<PlanTabellen> tabellen;
+  std::int32_t block = 0;
+  std::int32_t eintrag = 0;
+  std::int32_t senderID = 0;
+  Sendestatus status;
+  StartHaltUmgebung u;
+  std::vector<std::string> meldungen;
+  int undo = 0;
+  bool haltJa = true;
+};
+
+TEST_F(PlayoutGeraet, ThePanelListsTheRunningBlockWithItsFollowingItems) {
+  device.fake.setPlayStatus({Status(1, 1001, 12), Status(4, 0, 0)});
+  device.fake.setQueue(kListenTyp, 0, {{1002, 0}, {0, 0}});
+  ASSERT_TRUE(Poll());
+  EXPECT_EQ(status.Kopf, "Senderegister: Wetter");
+  EXPECT_EQ(exchange::Plan().LaufenderBlock.ScriptNr, 12);
+  EXPECT_EQ(exchange::Plan().LaufenderBlock.BlockID, block);
+  const TPlaylist& l = status.Playlist;
+  ASSERT_EQ(l.size(), 3u);
+  EXPECT_EQ(l[0].BildNr, 1001);
+  EXPECT_EQ(l[0].Zeit, Frames(10, 0) - 100);
+  EXPECT_EQ(l[1].BildNr, 1002);
+  EXPECT_EQ(l[1].Startzeit, "10:00:06:00");
+  EXPECT_EQ(l[2].BildNr, kMarkeBlockende);
+  const auto laufend = LaufendeZeile(l, Frames(10, 0));
+  ASSERT_TRUE(laufend);
+  EXPECT_EQ(ClipText("CLIP:", l[*laufend], Frames(10, 0)), "CLIP: 1001 \"Inhalt 1001\" 00:00:04");
+  EXPECT_EQ(AnstehendText(l, *laufend), "10:00:06:00 Nr. 1002 \"Inhalt 1002\"\n10:00:16:00 Nr. -2 \"Autostart\"\n");
+  // Each poll closes the connection it opened.
+  EXPECT_FALSE(exchange::SM_Connected());
+}
+
+TEST_F(PlayoutGeraet, TheSecondPlayersBlockAndListAreRead) {
+  senderID = 1;
+  device.fake.setPlayStatus({Status(4, 0, 0), Status(1, 1002, 12, 0x10)});
+  device.fake.setQueue(kListenTyp, 0, {{1002, 0}});
+  device.fake.setQueue(kListenTyp, 1, {{1001, 0}, {1001, 0}});
+  ASSERT_TRUE(Poll());
+  ASSERT_EQ(status.Playlist.size(), 4u);
+  EXPECT_EQ(status.Playlist[0].BildNr, 1002);
+  EXPECT_EQ(status.Playlist[0].Zeit, Frames(10, 0) - 250);
+  EXPECT_EQ(status.Playlist[1].BildNr, 1001);
+  EXPECT_EQ(status.Playlist[2].BildNr, 1001);
+}
+
+TEST_F(PlayoutGeraet, StandByAndShortRepliesAndChannelPlans) {
+  device.fake.setPlayStatus({Status(4, 0, 0), Status(4, 0, 0)});
+  ASSERT_TRUE(Poll());
+  ASSERT_EQ(status.Playlist.size(), 1u);
+  EXPECT_EQ(status.Playlist[0].Name, "StandBy");
+  EXPECT_TRUE(status.StandBy);
+  EXPECT_EQ(status.Kopf, "Senderegister: Autostart");
+
+  // Player 2 chosen, but the reply holds player 1's block only: no answer.
+  fs::create_directories(tmp / "log");
+  common::LogKontextSetzen({tmp / "log", "1", "pc", {}});
+  senderID = 1;
+  device.fake.setPlayStatus({Status(1, 1001, 12)});
+  EXPECT_FALSE(Poll());
+  EXPECT_TRUE(status.Playlist.empty());
+  EXPECT_TRUE(status.Geloescht);
+  common::LogKontextSetzen({});
+  EXPECT_NE(Lesen(tmp / "log" / "Log.txt").find("Play status too short"), std::string::npos);
+
+  // A channel plan has no play-out of its own: the display is cleared.
+  senderID = 265024;
+  device.fake.setPlayStatus({Status(1, 1001, 12), Status(1, 1001, 12)});
+  const std::size_t vorher = StatusAnfragen();
+  EXPECT_FALSE(Poll());
+  EXPECT_TRUE(status.Playlist.empty());
+  EXPECT_EQ(status.Kopf, "Senderegister");
+  EXPECT_EQ(StatusAnfragen(), vorher);
+}
+
+TEST_F(PlayoutGeraet, ADeletedRunningBlockIsNamedSo) {
+  device.fake.setPlayStatus({Status(1, 1001, 77), Status(4, 0, 0)});
+  ASSERT_TRUE(Poll());
+  EXPECT_EQ(status.Kopf, "Senderegister: Gelöschter Block");
+}
+
+TEST_F(PlayoutGeraet, StartSendsAnInstantScriptAndReleasesThePlan) {
+  PlanTabellen::Start datum;
+  datum.block = block;
+  datum.tag = 4;
+  datum.farbe = 20261217;
+  const std::int32_t gesperrt = tabellen->Eintrag(datum);
+  PlanTabellen::Start hand;
+  hand.block = block;
+  hand.tag = 3;
+  hand.farbe = -20261216;
+  const std::int32_t manuell = tabellen->Eintrag(hand);
+  tabellen->Posten(-(manuell + 1), 1, 1001, 250);
+  common::Zustand().oKavro.angehalten = true;
+  std::ofstream(Arbeit("PlaySCR.dat")) << "alt\r\n";
+
+  ASSERT_EQ(PlayoutStarten(u), StartHaltErgebnis::Gesendet);
+  const auto skript = GeraeteDatei("@PlaySCR.dat");
+  const auto instant = std::find_if(skript.begin(), skript.end(), [](const std::string& z) { return z.rfind("#INSTANT", 0) == 0; });
+  ASSERT_NE(instant, skript.end());
+  EXPECT_EQ(instant->rfind("#INSTANT /N", 0), 0u);
+  EXPECT_EQ(std::find(skript.begin(), skript.end(), ";ANGEHALTEN"), skript.end());
+  EXPECT_FALSE(common::Zustand().oKavro.angehalten);
+  EXPECT_EQ(tabellen->EintragsWert(gesperrt, "Farbe"), 0);
+  EXPECT_EQ(tabellen->EintragsWert(manuell, "Farbe"), -999);  // the manual start is gone
+  common::cDatenBlock kopie;
+  kopie.AlleLadenBlockID(-(manuell + 1));
+  EXPECT_TRUE(kopie.DatenBlockAlle.empty());
+  EXPECT_FALSE(fs::exists(Arbeit("PlaySCRold.dat")));
+  EXPECT_NE(Lesen(Arbeit("PlaySCR.dat")), "alt\r\n");
+  EXPECT_GT(undo, 0);
+  EXPECT_TRUE(exchange::Plan().bPlaySCRVeraltet);
+  EXPECT_FALSE(exchange::SM_Connected());
+}
+
+TEST_F(PlayoutGeraet, HaltSendsAHaltedScriptUnlessAnsweredNo) {
+  haltJa = false;
+  EXPECT_EQ(PlayoutAnhalten(u), StartHaltErgebnis::Nichts);
+  EXPECT_TRUE(GeraeteDatei("@PlaySCR.dat").empty());
+  EXPECT_FALSE(common::Zustand().oKavro.angehalten);
+
+  haltJa = true;
+  PlanTabellen::Start datum;
+  datum.block = block;
+  datum.farbe = 20261217;
+  const std::int32_t gesperrt = tabellen->Eintrag(datum);
+  exchange::Plan().bDatenGeaendert = true;
+  ASSERT_EQ(PlayoutAnhalten(u), StartHaltErgebnis::Gesendet);
+  const auto skript = GeraeteDatei("@PlaySCR.dat");
+  ASSERT_FALSE(skript.empty());
+  EXPECT_NE(std::find(skript.begin(), skript.end(), ";ANGEHALTEN"), skript.end());
+  EXPECT_NE(std::find_if(skript.begin(), skript.end(), [](const std::string& z) { return z.rfind("#INSTANT /N", 0) == 0; }),
+            skript.end());
+  EXPECT_TRUE(common::Zustand().oKavro.angehalten);
+  EXPECT_EQ(tabellen->EintragsWert(gesperrt, "Farbe"), 0);
+  EXPECT_EQ(undo, 1);
+  EXPECT_TRUE(exchange::Plan().bDatenGeaendert);  // the pending changes are kept
+  EXPECT_FALSE(fs::exists(Arbeit("PlaySCRold.dat")));
+}
+
+TEST_F(PlayoutGeraet, AFailedSendPutsThePreviousScriptBack) {
+  std::ofstream(Arbeit("PlaySCR.dat")) << "alt\r\n";
+  device.fake.failFileSend("@PlaySCR.dat", 1);
+  for (bool start : {true, false}) {
+    SCOPED_TRACE(start);
+    common::Zustand().oKavro.angehalten = true;
+    EXPECT_EQ(start ? PlayoutStarten(u) : PlayoutAnhalten(u), StartHaltErgebnis::SendenFehlgeschlagen);
+    EXPECT_EQ(Lesen(Arbeit("PlaySCR.dat")), "alt\r\n");
+    EXPECT_FALSE(fs::exists(Arbeit("PlaySCRold.dat")));
+    EXPECT_TRUE(common::Zustand().oKavro.angehalten);
+  }
+  EXPECT_EQ(undo, 0);
+}
+
+TEST_F(PlayoutGeraet, AStartWithoutConnectionSendsNothingAndStaysHalted) {
+  common::Zustand().oKavro.angehalten = true;
+  exchange::Plan().bVideotextGeaendert = true;
+  device.fake.stop();
+  EXPECT_EQ(PlayoutStarten(u), StartHaltErgebnis::VerbindungFehlt);
+  EXPECT_TRUE(common::Zustand().oKavro.angehalten);
+  EXPECT_TRUE(exchange::Plan().bVideotextGeaendert);
+  EXPECT_FALSE(meldungen.empty());
+  EXPECT_FALSE(fs::exists(Arbeit("PlaySCR.dat")));
+}
+
+TEST_F(PlayoutGeraet, TheScheduledBlockAndTheRunningEntrysChainedCopy) {
+  common::RSendeListeAbJetzt zeile;
+  zeile.Zeitmarke = Frames(9, 0);
+  zeile.ScriptNr = 12;
+  zeile.Startzeile = "!3-09:00:00:00 /ID:12";
+  zeile.Dateien = "1001,1002-2";
+  common::Zustand().SendeListeAbJetzt = {zeile};
+  exchange::Plan().LaufenderBlock.ScriptNr = 12;
+  exchange::Plan().LaufenderBlock.Name = "Wetter";
+  std::string kopf;
+  ASSERT_TRUE(AktuellerBlockAktualisieren(Frames(10, 0), &kopf));
+  const common::TAktuellerBlock& a = exchange::Plan().AktuellerBlock;
+  EXPECT_EQ(a.Name, "Wetter");
+  EXPECT_EQ(a.ScriptNr, 12);
+  EXPECT_EQ(a.Beginn, Frames(9, 0));
+  EXPECT_EQ(a.Ende, Frames(9, 0) + 250 + 2 * 250);
+  EXPECT_EQ(a.Dauer, kTagesEnde - Frames(9, 0));
+  EXPECT_EQ(kopf, "Senderegister: Wetter");
+  // The running entry got its chained copy, which is no change to send.
+  common::cBlockZeiten kette;
+  kette.SetFilter(common::Filter::gleich("HauptBlockID", -(eintrag + 1)));
+  EXPECT_EQ(kette.Anzahl(), 1);
+  EXPECT_FALSE(common::XMLGeaendert("Blockzeit.xml"));
+  // A second call replaces the copy instead of adding one.
+  ASSERT_TRUE(AktuellerBlockAktualisieren(Frames(10, 0)));
+  kette.SetFilter(common::Filter::gleich("HauptBlockID", -(eintrag + 1)));
+  EXPECT_EQ(kette.Anzahl(), 1);
+}
+
+}  // namespace
+}  // namespace kavro::planner::weekplan::test
