@@ -7,6 +7,7 @@
 #include "exchange/ui/SlaveFenster.h"
 #include "exchange/ui/TRedundanzAbgleichen.h"
 #include "exchange/ui/TStapelsenden.h"
+#include "support/QtTestAnwendung.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -21,13 +22,7 @@ namespace {
 
 using texts::GetTextSprache;
 
-void anwendung() {
-  if (QApplication::instance()) return;
-  static int argc = 1;
-  static char name[] = "test";
-  static char* argv[] = {name, nullptr};
-  new QApplication(argc, argv);
-}
+void anwendung() { kavro::testsupport::QtAnwendungStarten(); }
 
 class SlaveDialogeFenster : public SlaveDialogFixture {
  protected:

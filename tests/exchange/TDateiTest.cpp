@@ -6,6 +6,7 @@
 #include "KatalogTabellenFixture.h"
 #include "common/texts/Sprache.h"
 #include "support/plandienste/KatalogGridFake.h"
+#include "support/QtTestAnwendung.h"
 
 #include <gtest/gtest.h>
 
@@ -24,13 +25,7 @@ namespace kavro::exchange::test {
 namespace {
 
 // One application object for the executable, alive until the process ends.
-void anwendung() {
-  if (QApplication::instance()) return;
-  static int argc = 1;
-  static char name[] = "test";
-  static char* argv[] = {name, nullptr};
-  new QApplication(argc, argv);
-}
+void anwendung() { kavro::testsupport::QtAnwendungStarten(); }
 
 class TDateiTest : public KatalogTabellenTest {
  protected:

@@ -27,6 +27,7 @@
 #include "platform/TempDir.h"
 #include "support/plandienste/BoxSkript.h"
 #include "support/plandienste/TransferHakenFake.h"
+#include "support/QtTestAnwendung.h"
 
 namespace kavro::exchange::ui::test {
 namespace {
@@ -38,13 +39,7 @@ using texts::GetTextSprache;
 // it). It lives until the process ends: destroying it among the exit-time
 // destructors would tear down the input devices the mouse clicks made after
 // the platform is gone.
-void anwendung() {
-  if (QApplication::instance()) return;
-  static int argc = 1;
-  static char name[] = "test";
-  static char* argv[] = {name, nullptr};
-  new QApplication(argc, argv);
-}
+void anwendung() { kavro::testsupport::QtAnwendungStarten(); }
 
 class TDateienTabelleTest : public ::testing::Test {
  protected:

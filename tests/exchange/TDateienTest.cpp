@@ -5,6 +5,7 @@
 
 #include "KatalogTabellenFixture.h"
 #include "common/Zeitfunktionen.h"
+#include "support/QtTestAnwendung.h"
 
 #include <gtest/gtest.h>
 
@@ -21,13 +22,7 @@ using namespace std::chrono_literals;
 
 constexpr std::int32_t kZehnUhr = 10 * 90000;
 
-void anwendung() {
-  if (QApplication::instance()) return;
-  static int argc = 1;
-  static char name[] = "test";
-  static char* argv[] = {name, nullptr};
-  new QApplication(argc, argv);
-}
+void anwendung() { kavro::testsupport::QtAnwendungStarten(); }
 
 common::DatumZeit Montag(std::chrono::seconds uhrzeit) {
   return common::DatumZeit{std::chrono::local_days{std::chrono::year{2024} / 1 / 1} + uhrzeit};

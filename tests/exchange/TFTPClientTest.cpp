@@ -24,6 +24,7 @@
 #include "platform/IniFile.h"
 #include "platform/TempDir.h"
 #include "support/plandienste/BoxSkript.h"
+#include "support/QtTestAnwendung.h"
 
 namespace kavro::exchange::ui::test {
 namespace {
@@ -38,13 +39,7 @@ std::string lesen(const fs::path& datei) {
 }
 
 // One application object for the executable, kept until the process ends.
-void anwendung() {
-  if (QApplication::instance()) return;
-  static int argc = 1;
-  static char name[] = "test";
-  static char* argv[] = {name, nullptr};
-  new QApplication(argc, argv);
-}
+void anwendung() { kavro::testsupport::QtAnwendungStarten(); }
 
 class TFTPClientTest : public ::testing::Test {
  protected:

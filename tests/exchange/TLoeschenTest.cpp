@@ -1,6 +1,7 @@
 // The progress box offscreen: its width follows the progress text (at least
 // 280 pixels), its button is centred and sets the program-wide cancel flag.
 #include "exchange/ui/TLoeschen.h"
+#include "support/QtTestAnwendung.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -17,13 +18,7 @@ namespace {
 // it). It lives until the process ends: destroying it among the exit-time
 // destructors would tear down the input devices the mouse clicks made after
 // the platform is gone.
-void anwendung() {
-  if (QApplication::instance()) return;
-  static int argc = 1;
-  static char name[] = "test";
-  static char* argv[] = {name, nullptr};
-  new QApplication(argc, argv);
-}
+void anwendung() { kavro::testsupport::QtAnwendungStarten(); }
 
 TEST(TLoeschen, WidthFollowsTheTextAndTheButtonCancels) {
   anwendung();

@@ -4,6 +4,7 @@
 // devices, in batch mode the picked devices are marked and handed on.
 #include "RedundanzFixture.h"
 #include "exchange/ui/TRedundanzgeraete.h"
+#include "support/QtTestAnwendung.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -17,13 +18,7 @@ namespace {
 using texts::GetTextSprache;
 using ui::TRedundanzgeraete;
 
-void anwendung() {
-  if (QApplication::instance()) return;
-  static int argc = 1;
-  static char name[] = "test";
-  static char* argv[] = {name, nullptr};
-  new QApplication(argc, argv);
-}
+void anwendung() { kavro::testsupport::QtAnwendungStarten(); }
 
 class RedundanzgeraeteFenster : public RedundanzTest {
  protected:

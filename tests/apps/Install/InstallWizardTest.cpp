@@ -8,6 +8,7 @@
 #include "apps/Install/ExeSektion.h"
 #include "common/texts/Language.h"
 #include "platform/IniFile.h"
+#include "support/QtTestAnwendung.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -149,7 +150,5 @@ TEST_F(InstallWizardTest, OtherProgramRunningAllowsOnlyCancel)
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return kavro::testsupport::QtTestsAusfuehren(argc, argv);
 }

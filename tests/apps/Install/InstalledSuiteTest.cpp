@@ -7,6 +7,7 @@
 #include "common/texts/Language.h"
 #include "platform/IniFile.h"
 #include "platform/Process.h"
+#include "support/QtTestAnwendung.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -145,7 +146,5 @@ TEST_F(InstalledSuiteTest, InstallStartAndInstallAgain)
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return kavro::testsupport::QtTestsAusfuehren(argc, argv);
 }

@@ -3,6 +3,7 @@
 
 #include "apps/KavroLink/LinkTestHilfen.h"
 #include "support/fakecoder/FakeCoder.h"
+#include "support/QtTestAnwendung.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -112,8 +113,7 @@ TEST_F(LinkFensterTest, FragenZeigenDieKnoepfeUndGebenDieAntwort) {
 }  // namespace
 }  // namespace kavro::kavrolink
 
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+int main(int argc, char** argv)
+{
+    return kavro::testsupport::QtTestsAusfuehren(argc, argv);
 }

@@ -12,6 +12,7 @@
 #include "platform/IniFile.h"
 #include "platform/Process.h"
 #include "tests/teletext/editor/SeitenDateien.h"
+#include "support/QtTestAnwendung.h"
 
 namespace kavro::kavropage {
 namespace {
@@ -119,8 +120,4 @@ TEST_F(KavroPageStart, OpenArgumentAndEditorFolderFailure) {
 }  // namespace
 }  // namespace kavro::kavropage
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+int main(int argc, char** argv) { return kavro::testsupport::QtTestsAusfuehren(argc, argv); }

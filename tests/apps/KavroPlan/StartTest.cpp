@@ -13,6 +13,7 @@
 #include "platform/Process.h"
 
 #include "platform/TempDir.h"
+#include "support/QtTestAnwendung.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -292,7 +293,5 @@ TEST_F(StartTest, AFirstStartSetsUpTheInstallationAndSigtermClosesWithTheSetting
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return kavro::testsupport::QtTestsAusfuehren(argc, argv);
 }

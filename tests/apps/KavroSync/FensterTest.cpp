@@ -11,6 +11,7 @@
 #include "common/texts/FehlerCodes.h"
 #include "common/texts/Sprache.h"
 #include "platform/IniFile.h"
+#include "support/QtTestAnwendung.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -178,8 +179,4 @@ TEST_F(FensterTest, CheckRowsKeepTheWindowOpenTheComboChoosesAndTheButtonCarries
 }  // namespace
 }  // namespace kavro::kavrosync::ui
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+int main(int argc, char** argv) { return kavro::testsupport::QtTestsAusfuehren(argc, argv); }

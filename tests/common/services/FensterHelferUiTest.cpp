@@ -1,4 +1,5 @@
 #include "common/ui/FensterHelferUi.h"
+#include "support/QtTestAnwendung.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -107,7 +108,5 @@ TEST(FensterHelferUi, MenuNoticesReachTheActiveWindow)
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return kavro::testsupport::QtTestsAusfuehren(argc, argv);
 }

@@ -1,6 +1,7 @@
 #include "common/ui/Info.h"
 
 #include "platform/Version.h"
+#include "support/QtTestAnwendung.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -51,7 +52,5 @@ TEST(Info, ShowsVersionDateAndNotice)
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return kavro::testsupport::QtTestsAusfuehren(argc, argv);
 }

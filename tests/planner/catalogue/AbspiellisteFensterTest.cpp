@@ -20,17 +20,12 @@
 #include "planner/catalogue/ui/AbspiellisteOeffnen.h"
 #include "planner/catalogue/ui/TAbspielliste.h"
 #include "platform/IniFile.h"
+#include "support/QtTestAnwendung.h"
 
 namespace kavro::planner::catalogue::test {
 namespace {
 
-void anwendung() {
-  if (QApplication::instance()) return;
-  static int argc = 1;
-  static char name[] = "test";
-  static char* argv[] = {name, nullptr};
-  new QApplication(argc, argv);
-}
+void anwendung() { kavro::testsupport::QtAnwendungStarten(); }
 
 class AbspiellisteFenster : public ::testing::Test {
  protected:

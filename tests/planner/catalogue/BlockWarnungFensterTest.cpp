@@ -17,17 +17,12 @@
 #include "exchange/PlanZustand.h"
 #include "planner/catalogue/ui/TBlockNichtInPlaySCR.h"
 #include "platform/IniFile.h"
+#include "support/QtTestAnwendung.h"
 
 namespace kavro::planner::catalogue::test {
 namespace {
 
-void anwendung() {
-  if (QApplication::instance()) return;
-  static int argc = 1;
-  static char name[] = "test";
-  static char* argv[] = {name, nullptr};
-  new QApplication(argc, argv);
-}
+void anwendung() { kavro::testsupport::QtAnwendungStarten(); }
 
 class WarnungFenster : public KatalogTest {
  protected:

@@ -16,17 +16,12 @@
 #include "planner/catalogue/ui/KatalogBlockStart.h"
 #include "planner/catalogue/ui/TBlockHinzufuegen.h"
 #include "planner/catalogue/ui/TBlockStarten.h"
+#include "support/QtTestAnwendung.h"
 
 namespace kavro::planner::catalogue::test {
 namespace {
 
-void anwendung() {
-  if (QApplication::instance()) return;
-  static int argc = 1;
-  static char name[] = "test";
-  static char* argv[] = {name, nullptr};
-  new QApplication(argc, argv);
-}
+void anwendung() { kavro::testsupport::QtAnwendungStarten(); }
 
 struct Start {
   std::int32_t block;

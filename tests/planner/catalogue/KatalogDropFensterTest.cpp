@@ -32,6 +32,7 @@
 #include "planner/catalogue/ui/KatalogGridAnsicht.h"
 #include "planner/catalogue/ui/KatalogOrdnerMenue.h"
 #include "planner/catalogue/ui/TBlockHinzufuegen.h"
+#include "support/QtTestAnwendung.h"
 
 namespace kavro::planner::catalogue::test {
 namespace {
@@ -40,13 +41,7 @@ using common::Filter;
 using texts::GetTextSprache;
 using ui::KatalogGridAnsicht;
 
-void anwendung() {
-  if (QApplication::instance()) return;
-  static int argc = 1;
-  static char name[] = "test";
-  static char* argv[] = {name, nullptr};
-  new QApplication(argc, argv);
-}
+void anwendung() { kavro::testsupport::QtAnwendungStarten(); }
 
 // Block "Alpha" (clips 1, 2, 3) and folder "Promo" (clips 1, 2), both open.
 class DropFenster : public KatalogTest {

@@ -18,6 +18,7 @@
 #include "planner/catalogue/ui/TBlockHinzufuegen.h"
 #include "planner/catalogue/ui/TFramesEingabe.h"
 #include "platform/IniFile.h"
+#include "support/QtTestAnwendung.h"
 
 namespace kavro::planner::catalogue::test {
 namespace {
@@ -25,13 +26,7 @@ namespace {
 using ui::KatalogGridAnsicht;
 using ui::TBlockHinzufuegen;
 
-void anwendung() {
-  if (QApplication::instance()) return;
-  static int argc = 1;
-  static char name[] = "test";
-  static char* argv[] = {name, nullptr};
-  new QApplication(argc, argv);
-}
+void anwendung() { kavro::testsupport::QtAnwendungStarten(); }
 
 class KatalogEingabeTest : public KatalogTest {
  protected:

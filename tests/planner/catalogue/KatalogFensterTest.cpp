@@ -44,6 +44,7 @@
 #include "planner/catalogue/ui/KatalogLaufHaken.h"
 #include "planner/catalogue/ui/TBlockHinzufuegen.h"
 #include "platform/IniFile.h"
+#include "support/QtTestAnwendung.h"
 
 namespace kavro::planner::catalogue::test {
 namespace {
@@ -52,13 +53,7 @@ using ui::TBlockHinzufuegen;
 
 // One application object for the whole executable; it lives until the
 // process ends.
-void anwendung() {
-  if (QApplication::instance()) return;
-  static int argc = 1;
-  static char name[] = "test";
-  static char* argv[] = {name, nullptr};
-  new QApplication(argc, argv);
-}
+void anwendung() { kavro::testsupport::QtAnwendungStarten(); }
 
 constexpr std::int32_t kZweiStunden = 120 * 1500;
 constexpr std::int32_t kHalbeStunde = 30 * 1500;

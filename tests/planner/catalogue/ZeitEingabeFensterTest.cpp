@@ -14,17 +14,12 @@
 #include "common/texts/Variablen.h"
 #include "planner/catalogue/ui/TFramesEingabe.h"
 #include "planner/catalogue/ui/TZeitEingabe.h"
+#include "support/QtTestAnwendung.h"
 
 namespace kavro::planner::catalogue::ui {
 namespace {
 
-void anwendung() {
-  if (QApplication::instance()) return;
-  static int argc = 1;
-  static char name[] = "test";
-  static char* argv[] = {name, nullptr};
-  new QApplication(argc, argv);
-}
+void anwendung() { kavro::testsupport::QtAnwendungStarten(); }
 
 class ZeitEingabeFensterTest : public ::testing::Test {
  protected:

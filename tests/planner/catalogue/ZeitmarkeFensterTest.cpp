@@ -22,19 +22,14 @@
 #include "planner/catalogue/ui/TZeitEingabe.h"
 #include "planner/catalogue/ui/TZeitmarke.h"
 #include "support/plandienste/BoxSkript.h"
+#include "support/QtTestAnwendung.h"
 
 namespace kavro::planner::catalogue::test {
 namespace {
 
 constexpr std::int32_t H = 90'000;
 
-void anwendung() {
-  if (QApplication::instance()) return;
-  static int argc = 1;
-  static char name[] = "test";
-  static char* argv[] = {name, nullptr};
-  new QApplication(argc, argv);
-}
+void anwendung() { kavro::testsupport::QtAnwendungStarten(); }
 
 class ZeitmarkeFenster : public KatalogTest {
  protected:

@@ -33,6 +33,7 @@
 #include "planner/settings/ui/VorschauGruppe.h"
 #include "platform/IniFile.h"
 #include "support/plandienste/BoxSkript.h"
+#include "support/QtTestAnwendung.h"
 
 namespace kavro::planner::settings::ui {
 namespace {
@@ -258,7 +259,5 @@ TEST_F(KanalbildSeiteTest, PreviewGroupWarnsOfAMissingArchiveAndAsksBeforeDeleti
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return kavro::testsupport::QtTestsAusfuehren(argc, argv);
 }

@@ -23,6 +23,7 @@
 #include "planner/settings/ui/TKanalbilder.h"
 #include "platform/Files.h"
 #include "teletext/HtmlKonv.h"
+#include "support/QtTestAnwendung.h"
 
 namespace kavro::planner::settings {
 namespace {
@@ -133,8 +134,4 @@ TEST_F(KanalbildVorschauTest, ThePreviewButtonShowsThePageAtTwoHundredPixels) {
 }  // namespace
 }  // namespace kavro::planner::settings
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+int main(int argc, char** argv) { return kavro::testsupport::QtTestsAusfuehren(argc, argv); }

@@ -20,6 +20,7 @@
 #include "planner/settings/NitLaden.h"
 #include "planner/settings/ui/NitSeite.h"
 #include "support/httpserver/HttpTestServer.h"
+#include "support/QtTestAnwendung.h"
 
 namespace kavro::planner::settings::ui {
 namespace {
@@ -135,7 +136,5 @@ TEST_F(NitFenster, WithoutAddressTheGridIsEditedByHand) {
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return kavro::testsupport::QtTestsAusfuehren(argc, argv);
 }

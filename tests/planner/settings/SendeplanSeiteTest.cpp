@@ -25,6 +25,7 @@
 #include "planner/Fensterfabrik.h"
 #include "planner/settings/ui/SendeplanSeite.h"
 #include "support/plandienste/BoxSkript.h"
+#include "support/QtTestAnwendung.h"
 
 namespace kavro::planner::settings::ui {
 namespace {
@@ -205,7 +206,5 @@ TEST_F(SendeplanSeiteTest, NamensfeldUeberSpalteDrei) {
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return kavro::testsupport::QtTestsAusfuehren(argc, argv);
 }

@@ -26,6 +26,7 @@
 #include "common/texts/Sprache.h"
 #include "planner/settings/ui/TDateienWiederherstellen.h"
 #include "support/plandienste/BoxSkript.h"
+#include "support/QtTestAnwendung.h"
 
 namespace kavro::planner::settings::ui {
 namespace {
@@ -125,7 +126,5 @@ TEST_F(WiederherstellenFenster, RestoreThroughTheButtonCloses) {
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return kavro::testsupport::QtTestsAusfuehren(argc, argv);
 }

@@ -35,6 +35,7 @@
 #include "platform/IniFile.h"
 #include "support/plandienste/BoxSkript.h"
 #include "support/plandienste/HauptfensterFake.h"
+#include "support/QtTestAnwendung.h"
 
 namespace kavro::planner::settings::ui {
 namespace {
@@ -378,7 +379,5 @@ TEST_F(DialogTest, SendeplanDatenaustauschMarktAlleTabellen) {
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return kavro::testsupport::QtTestsAusfuehren(argc, argv);
 }

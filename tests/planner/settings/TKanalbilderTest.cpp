@@ -24,6 +24,7 @@
 #include "planner/settings/ui/KanalbildSeite.h"
 #include "planner/settings/ui/TKanalbilder.h"
 #include "planner/settings/ui/TMyTrackBar.h"
+#include "support/QtTestAnwendung.h"
 
 namespace kavro::planner::settings::ui {
 namespace {
@@ -314,8 +315,4 @@ TEST_F(TKanalbilderTest, ThePicturePagesButtonOpensTheDialogModally) {
 }  // namespace
 }  // namespace kavro::planner::settings::ui
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+int main(int argc, char** argv) { return kavro::testsupport::QtTestsAusfuehren(argc, argv); }

@@ -30,6 +30,7 @@
 #include "support/plandienste/BoxSkript.h"
 #include "support/plandienste/TransferFensterFake.h"
 #include "support/plandienste/TransferHakenFake.h"
+#include "support/QtTestAnwendung.h"
 
 namespace kavro::planner::settings::ui {
 namespace {
@@ -300,7 +301,5 @@ TEST_F(TLogoTest, BannerAusDerSendeplanSeite) {
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return kavro::testsupport::QtTestsAusfuehren(argc, argv);
 }

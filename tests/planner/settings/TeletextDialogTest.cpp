@@ -23,6 +23,7 @@
 #include "platform/IniFile.h"
 #include "support/plandienste/BoxSkript.h"
 #include "support/plandienste/HauptfensterFake.h"
+#include "support/QtTestAnwendung.h"
 
 namespace kavro::planner::settings::ui {
 namespace {
@@ -124,7 +125,5 @@ TEST_F(TeletextDialog, TheBoxOfARefusedSaveDoesNotSaveAgainWhenItDeactivatesTheD
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return kavro::testsupport::QtTestsAusfuehren(argc, argv);
 }

@@ -27,6 +27,7 @@
 #include "planner/settings/ui/VideotextTab.h"
 #include "platform/IniFile.h"
 #include "support/plandienste/BoxSkript.h"
+#include "support/QtTestAnwendung.h"
 
 namespace kavro::planner::settings::ui {
 namespace {
@@ -183,7 +184,5 @@ TEST_F(VideotextFenster, TabFollowsTheKeyOrderOfThePage) {
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return kavro::testsupport::QtTestsAusfuehren(argc, argv);
 }

@@ -20,6 +20,7 @@
 #include "platform/TempDir.h"
 #include "support/planner/NahtRekorder.h"
 #include "WochenplanFixture.h"
+#include "support/QtTestAnwendung.h"
 
 #include <QAction>
 #include <QApplication>
@@ -281,7 +282,5 @@ TEST_F(BefehleFensterTest, FilesDroppedOnABlockGoIntoItThroughThePopup)
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return kavro::testsupport::QtTestsAusfuehren(argc, argv);
 }

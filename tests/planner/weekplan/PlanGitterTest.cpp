@@ -17,6 +17,7 @@
 #include "planner/weekplan/ui/TagesGridAnzeige.h"
 #include "planner/weekplan/ui/TagesKopfAnzeige.h"
 #include "planner/weekplan/ui/ZeitSpalteAnzeige.h"
+#include "support/QtTestAnwendung.h"
 
 using namespace kavro::planner::weekplan;
 using kavro::planner::weekplan::ui::PlanGitter;
@@ -235,8 +236,4 @@ TEST(PlayerLeiste, TwoPlayersTwoColouredButtonsThePressedOneLowered) {
   EXPECT_GT(zweiter->width(), 70);
 }
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+int main(int argc, char** argv) { return kavro::testsupport::QtTestsAusfuehren(argc, argv); }

@@ -19,6 +19,7 @@
 #include "planner/weekplan/PlanBearbeitungFixture.h"
 #include "planner/weekplan/ui/PlanGitter.h"
 #include "planner/weekplan/ui/TagesGridAnzeige.h"
+#include "support/QtTestAnwendung.h"
 
 namespace kavro::test {
 namespace {
@@ -228,8 +229,7 @@ TEST_F(PlanMausTest, KlickenUndRahmen) {
 }  // namespace
 }  // namespace kavro::test
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+int main(int argc, char** argv)
+{
+    return kavro::testsupport::QtTestsAusfuehren(argc, argv);
 }

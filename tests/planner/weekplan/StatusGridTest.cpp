@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "common/texts/Sprache.h"
+#include "support/QtTestAnwendung.h"
 
 using namespace kavro::planner::weekplan;
 using kavro::planner::weekplan::ui::StatusGrid;
@@ -92,8 +93,7 @@ TEST(StatusGrid, AClickedRowStaysChosenButTheLastRowCannotBeChosen) {
   EXPECT_EQ(tabelle.currentRow(), 1);
 }
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+int main(int argc, char** argv)
+{
+    return kavro::testsupport::QtTestsAusfuehren(argc, argv);
 }

@@ -19,6 +19,7 @@
 #include "platform/IniFile.h"
 #include "platform/TempDir.h"
 #include "support/planner/NahtRekorder.h"
+#include "support/QtTestAnwendung.h"
 
 #include <QAction>
 #include <QApplication>
@@ -209,7 +210,5 @@ TEST_F(PlanFensterTest, ResizingANormalWindowStoresItsPlace)
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return kavro::testsupport::QtTestsAusfuehren(argc, argv);
 }

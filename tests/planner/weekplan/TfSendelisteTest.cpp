@@ -14,6 +14,7 @@
 #include "platform/TempDir.h"
 #include "support/planner/FakeSitzung.h"
 #include "support/planner/NahtRekorder.h"
+#include "support/QtTestAnwendung.h"
 
 #include <QAction>
 #include <QApplication>
@@ -485,7 +486,5 @@ TEST_F(TfSendelisteTest, DatenHolenStartsFromTheButtonAndTheMenuAndAnswersItsHoo
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return kavro::testsupport::QtTestsAusfuehren(argc, argv);
 }

@@ -1,4 +1,5 @@
 #include "teletext/ui/DateiDlg.h"
+#include "support/QtTestAnwendung.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -124,8 +125,4 @@ TEST_F(DateiDlgTest, ReorganizeRunsOnTheChosenFile) {
 }  // namespace
 }  // namespace kavro::teletext
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+int main(int argc, char** argv) { return kavro::testsupport::QtTestsAusfuehren(argc, argv); }

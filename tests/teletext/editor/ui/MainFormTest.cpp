@@ -11,6 +11,7 @@
 #include "teletext/DateiDlgLogik.h"
 #include "teletext/editor/ui/SeitenKopf.h"
 #include "tests/teletext/editor/SeitenDateien.h"
+#include "support/QtTestAnwendung.h"
 
 namespace kavro::teletext::editor {
 namespace {
@@ -138,8 +139,4 @@ TEST_F(MainFormTest, WithNoFileOnlyFileCommandsWork) {
 }  // namespace
 }  // namespace kavro::teletext::editor
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+int main(int argc, char** argv) { return kavro::testsupport::QtTestsAusfuehren(argc, argv); }

@@ -6,6 +6,7 @@
 
 #include "teletext/editor/Editor.h"
 #include "tests/teletext/editor/SeitenDateien.h"
+#include "support/QtTestAnwendung.h"
 
 namespace kavro::teletext::editor {
 namespace {
@@ -26,8 +27,4 @@ TEST(EditorFont, MissingFontFileIsToldAtStart) {
 }  // namespace
 }  // namespace kavro::teletext::editor
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+int main(int argc, char** argv) { return kavro::testsupport::QtTestsAusfuehren(argc, argv); }
