@@ -1,6 +1,7 @@
 #pragma once
 // Where the data store's log lines go: the log file (LogSchreiben) unless a
-// target is set (tests catch the lines there).
+// target is set (tests catch the lines there). Any thread may log: the target
+// gets one line at a time.
 #include <functional>
 #include <string_view>
 

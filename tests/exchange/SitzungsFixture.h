@@ -26,6 +26,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -96,8 +97,15 @@ class SitzungsTest : public ::testing::Test {
     SitzungStarten();
     common::IniWiederholPauseSetzen(std::chrono::milliseconds(0));
     VerbindenPauseSetzen([this](std::chrono::milliseconds ms) { pausen.push_back(ms); });
-    common::DatenLogZielSetzen([this](std::string_view zeile) { log.emplace_back(zeile); });
-    texts::LogSenkeSetzen([this](const std::string& zeile) { log.push_back(zeile); });
+    // Reconcile threads log too: both sinks share the one list.
+    common::DatenLogZielSetzen([this](std::string_view zeile) {
+      std::lock_guard lock(logSperre);
+      log.emplace_back(zeile);
+    });
+    texts::LogSenkeSetzen([this](const std::string& zeile) {
+      std::lock_guard lock(logSperre);
+      log.push_back(zeile);
+    });
     texts::MeldungenErlaubtSetzen(false);
     texts::BoxPresenterSetzen([this](const texts::BoxAnfrage& a) {
       boxen.push_back(a);
@@ -133,6 +141,7 @@ class SitzungsTest : public ::testing::Test {
   }
 
   bool geloggt(const std::string& teil) const {
+    std::lock_guard lock(logSperre);
     return std::any_of(log.begin(), log.end(), [&](const std::string& z) { return z.find(teil) != std::string::npos; });
   }
 
@@ -143,6 +152,7 @@ class SitzungsTest : public ::testing::Test {
 
   TempDir tmp;
   FakeDevice device;
+  mutable std::mutex logSperre;
   std::vector<std::string> log;
   std::vector<texts::BoxAnfrage> boxen;
   std::vector<int> antworten;
