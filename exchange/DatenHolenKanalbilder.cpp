@@ -15,19 +15,17 @@
 #include "common/Log.h"
 #include "common/Zeitfunktionen.h"
 #include "platform/IniFile.h"
+#include "platform/TextCodec.h"
 
 namespace kavro::exchange {
+
+using platform::foldCaseUtf8;
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Klein(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-  return text;
-}
-
-bool IstKanalbildSektion(const std::string& name) { return Klein(name).rfind("channelpic", 0) == 0; }
+bool IstKanalbildSektion(const std::string& name) { return foldCaseUtf8(name).rfind("channelpic", 0) == 0; }
 
 int Zahl(const std::string& text, int standard) {
   int wert = 0;
@@ -57,8 +55,8 @@ void UnbenutzteHintergruendeLoeschen(const fs::path& ordner, const std::set<std:
   if (ordner.empty() || !fs::is_directory(ordner, fehler)) return;
   for (fs::directory_iterator it(ordner, fehler), ende; !fehler && it != ende; it.increment(fehler)) {
     const std::string name = it->path().filename().string();
-    if (!it->is_regular_file(fehler) || Klein(name).rfind("bg", 0) != 0) continue;
-    if (benutzt.count(Klein(name))) continue;
+    if (!it->is_regular_file(fehler) || foldCaseUtf8(name).rfind("bg", 0) != 0) continue;
+    if (benutzt.count(foldCaseUtf8(name))) continue;
     std::error_code weg;
     if (!fs::remove(it->path(), weg)) common::LogSchreiben("Unused background " + it->path().string() + " could not be deleted");
   }
@@ -133,7 +131,7 @@ bool KanalbilderSpeichern(bool geaendert) {
     common::GEraetNrIniWritestring(s, "To", SeiteText(b.BisSeite, b.BisUnterseite));
     if (!b.Hintergrund.empty()) {
       common::GEraetNrIniWritestring(s, "Background", b.Hintergrund);
-      benutzt.insert(Klein(b.Hintergrund));
+      benutzt.insert(foldCaseUtf8(b.Hintergrund));
     }
     common::GEraetNrIniWriteInteger(s, "BackgroundColor", b.Hintergrundfarbe);
     common::GEraetNrIniWriteInteger(s, "FontColor", b.Schriftfarbe);

@@ -19,8 +19,11 @@
 #include "exchange/smTrans.h"
 #include "platform/Files.h"
 #include "platform/IniFile.h"
+#include "platform/TextCodec.h"
 
 namespace kavro::exchange {
+
+using platform::foldCaseUtf8;
 
 namespace fs = std::filesystem;
 
@@ -45,11 +48,6 @@ void Warten(std::chrono::milliseconds dauer) {
 std::string Text(int nr) { return texts::GetTextSprache(nr); }
 
 std::string Nummer() { return std::to_string(common::Zustand().oKavro.KundenNr); }
-
-std::string Klein(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return s;
-}
 
 bool Existiert(const fs::path& p) {
   std::error_code ec;
@@ -95,7 +93,7 @@ std::vector<std::string> GeraeteDateien(SitzungsZugang& s, std::string_view endu
   for (const std::string& zeile : *s.Verzeichnis()) {
     const std::string name = SM_FileNameFromListLine(zeile);
     if (name.size() <= endung.size() || !IstBlosserDateiname(name)) continue;
-    if (Klein(name.substr(name.size() - endung.size())) == endung) namen.push_back(name);
+    if (foldCaseUtf8(name.substr(name.size() - endung.size())) == endung) namen.push_back(name);
   }
   return namen;
 }
@@ -106,17 +104,18 @@ std::string OhneEndung(const std::string& name) {
 }
 
 bool InListe(const std::vector<common::ZTWDatei>& liste, const std::string& name) {
-  const std::string klein = Klein(name);
-  return std::any_of(liste.begin(), liste.end(), [&](const common::ZTWDatei& d) { return Klein(d.Datei) == klein; });
+  const std::string klein = foldCaseUtf8(name);
+  return std::any_of(liste.begin(), liste.end(),
+                     [&](const common::ZTWDatei& d) { return foldCaseUtf8(d.Datei) == klein; });
 }
 
 // Adds the formula parts of the device's other INI files (devices of code 225
 // share their page files between several formulas).
 void FremdeFormelnAnhaengen(SitzungsZugang& s, std::vector<common::ZTWDatei>& liste) {
   common::KavroZustand& z = common::Zustand();
-  const std::string eigene = Klein(Nummer() + ".ini");
+  const std::string eigene = foldCaseUtf8(Nummer() + ".ini");
   for (const std::string& name : GeraeteDateien(s, ".ini")) {
-    if (Klein(name) == eigene) continue;
+    if (foldCaseUtf8(name) == eigene) continue;
     const fs::path tmp = fs::path(z.pfad.DataGeraet) / ("Tmp" + name);
     bool da = false;
     if (s.SM_ReceiveFile(name, tmp, da) && Existiert(tmp)) {
@@ -143,7 +142,7 @@ void VerwaisteDateienLoeschen() {
     std::error_code ec;
     for (const auto& eintrag : fs::directory_iterator(*archiv, ec)) {
       const std::string name = eintrag.path().filename().string();
-      if (Klein(eintrag.path().extension().string()) != ".ztw") continue;
+      if (foldCaseUtf8(eintrag.path().extension().string()) != ".ztw") continue;
       if (InListe(z.ZTWDateien, OhneEndung(name))) continue;
       std::error_code ec2;
       if (!fs::remove(eintrag.path(), ec2))
@@ -212,7 +211,7 @@ bool ZTWDateienErmitteln() {
     std::vector<fs::path> dateien;
     std::error_code ec;
     for (const auto& e : fs::directory_iterator(z.pfad.KavroPage, ec)) {
-      if (e.is_regular_file(ec) && Klein(e.path().extension().string()) == ".ztw") dateien.push_back(e.path());
+      if (e.is_regular_file(ec) && foldCaseUtf8(e.path().extension().string()) == ".ztw") dateien.push_back(e.path());
     }
     if (dateien.size() == 1) {
       formel = dateien.front().stem().string();

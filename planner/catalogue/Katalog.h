@@ -74,6 +74,10 @@ struct InBlockEintrag {
   std::int32_t Logo = 0;  // logo file number + 1, 0 none
 };
 
+// An item of the device memory list has no content record of its own until it
+// is first stored into a block or folder: this makes one (file number = DatenID).
+void InhaltSatzSicherstellen(const InBlockEintrag& e);
+
 // The progress box of the long plan updates (the window wires it to its box):
 // a progress text, and whether its cancel button was pressed.
 struct Fortschrittsbox {

@@ -16,18 +16,16 @@
 #include "exchange/PlanZustand.h"
 #include "planner/catalogue/Katalog.h"
 #include "planner/catalogue/KatalogTabellen.h"
+#include "platform/TextCodec.h"
 
 namespace kavro::planner::catalogue {
+
+using platform::foldCaseUtf8;
 
 using common::TTabObjekt;
 using texts::GetTextSprache;
 
 namespace {
-
-std::string Klein(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return s;
-}
 
 std::string Grund(int schritt, std::int32_t block, std::int32_t daten, std::int32_t zeile) {
   return "InBlockSpeichern(" + std::to_string(schritt) + ")->BlockID:" + std::to_string(block) +
@@ -82,6 +80,20 @@ void KopfEinsammeln(const TTabObjekt& kopf, bool blockGrid, std::vector<InBlockE
 
 }  // namespace
 
+void InhaltSatzSicherstellen(const InBlockEintrag& e) {
+  common::cDaten inhalt;
+  if (inhalt.LadenDatenID(e.DatenID)) return;
+  common::cDaten d;
+  d.Neu = true;
+  d.DatenID = e.DatenID;
+  d.BildNr = std::to_string(e.DatenID);
+  d.Name = e.Name;
+  d.Grafik = e.Grafik;
+  d.Video = !e.Grafik;
+  d.Zeit = e.Zeit;
+  d.Speichern();
+}
+
 void Katalog::DatenBlockAktualisieren(std::int32_t iBlock, std::int32_t iStart) {
   std::int32_t n = iStart == 0 ? 1 : iStart;
   for (const auto& z : ZeilenDesBlocks(iBlock)) {
@@ -101,7 +113,7 @@ void Katalog::InBlockSpeichern(std::int32_t ziel, std::int32_t nach, KatalogGrid
   auto vorhanden = ZeilenDesBlocks(ziel);
   {
     common::cBlock b;
-    if (b.LadenBlockID(ziel) && Klein(b.Name) == Klein(GetTextSprache(890))) ziel = -1;
+    if (b.LadenBlockID(ziel) && foldCaseUtf8(b.Name) == foldCaseUtf8(GetTextSprache(890))) ziel = -1;
   }
 
   // 2. Rows up to "nach" keep their place; the others follow the new ones.
@@ -219,19 +231,7 @@ void Katalog::InBlockSpeichern(std::int32_t ziel, std::int32_t nach, KatalogGrid
     const bool gespeichert = neu.DatenDesBlocksSpeichern() != 0;
     const std::int32_t neueID = neu.DatenBlockID;
 
-    common::cDaten inhalt;
-    if (!inhalt.LadenDatenID(e.DatenID)) {
-      // An item of the device memory list without its own record.
-      common::cDaten d;
-      d.Neu = true;
-      d.DatenID = e.DatenID;
-      d.BildNr = std::to_string(e.DatenID);
-      d.Name = e.Name;
-      d.Grafik = e.Grafik;
-      d.Video = !e.Grafik;
-      d.Zeit = e.Zeit;
-      d.Speichern();
-    }
+    InhaltSatzSicherstellen(e);
 
     if (verschieben && ausBlock) {
       common::cDatenBlock alt;

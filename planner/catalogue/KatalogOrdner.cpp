@@ -326,18 +326,7 @@ void KatalogOrdner::InVerzeichnisSpeichern(std::int32_t ziel, bool verschieben, 
     link.DatenID = e.DatenID;
     link.VerzeichnisID = ziel;
     link.Speichern();
-    common::cDaten inhalt;
-    if (!inhalt.LadenDatenID(e.DatenID)) {
-      common::cDaten d;
-      d.Neu = true;
-      d.DatenID = e.DatenID;
-      d.BildNr = std::to_string(e.DatenID);
-      d.Name = e.Name;
-      d.Grafik = e.Grafik;
-      d.Video = !e.Grafik;
-      d.Zeit = e.Zeit;
-      d.Speichern();
-    }
+    InhaltSatzSicherstellen(e);
     const int kopf = katalog_.KopfzeileSuchen(ziel, false);
     const TTabObjekt* kopfObjekt = kopf != 0 ? g.Objekt(kopf) : nullptr;
     if (kopfObjekt && kopfObjekt->ZeilenGeladen) {

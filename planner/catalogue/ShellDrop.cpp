@@ -18,6 +18,8 @@
 
 namespace kavro::planner::catalogue {
 
+using platform::foldCaseUtf8;
+
 namespace fs = std::filesystem;
 using common::Filter;
 using common::TTabObjekt;
@@ -25,13 +27,8 @@ using texts::GetTextSprache;
 
 namespace {
 
-std::string Klein(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return s;
-}
-
 bool IstPng(const std::string& pfad) {
-  return pfad.size() >= 4 && Klein(pfad.substr(pfad.size() - 4)) == ".png";
+  return pfad.size() >= 4 && foldCaseUtf8(pfad.substr(pfad.size() - 4)) == ".png";
 }
 
 bool IstOrdner(const std::string& pfad) {

@@ -15,6 +15,8 @@
 
 namespace kavro::planner::settings {
 
+using platform::foldCaseUtf8;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -32,8 +34,6 @@ constexpr int kErsterAusgangsCode = 3000;  // from here on the tool reports an o
 
 constexpr const char* kGeraeteliste = "KavroDeck.ini";
 constexpr const char* kGeraeteIniKopie = "TTX.ini";
-
-std::string Klein(const std::string& s) { return platform::foldCaseUtf8(s); }
 
 Error Fehler(const fs::path& wo, const std::string& warum) {
   return Error{platform::kErrFileIo, "\"" + wo.string() + "\": " + warum};
@@ -64,8 +64,8 @@ std::vector<fs::path> ArchivDateien(const fs::path& ordner) {
   }
   // The order Windows lists a folder in: by name, without case.
   std::sort(dateien.begin(), dateien.end(), [](const fs::path& a, const fs::path& b) {
-    const std::string ka = Klein(a.filename().string());
-    const std::string kb = Klein(b.filename().string());
+    const std::string ka = foldCaseUtf8(a.filename().string());
+    const std::string kb = foldCaseUtf8(b.filename().string());
     return ka != kb ? ka < kb : a.filename() < b.filename();
   });
   return dateien;

@@ -30,6 +30,8 @@
 
 namespace kavro::planner::settings {
 
+using platform::foldCaseUtf8;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -62,8 +64,6 @@ std::string Trimmen(const std::string& s) {
   return s.substr(a, s.find_last_not_of(' ') - a + 1);
 }
 
-std::string Klein(const std::string& s) { return platform::foldCaseUtf8(s); }
-
 std::string OhneSchraegstrich(std::string s) {
   while (s.size() > 1 && (s.back() == '/' || s.back() == '\\')) s.pop_back();
   return s;
@@ -74,7 +74,7 @@ std::vector<fs::path> DateienMit(const fs::path& ordner, const std::string& endu
   std::vector<fs::path> dateien;
   std::error_code ec;
   for (const auto& e : fs::directory_iterator(ordner, ec))
-    if (e.is_regular_file(ec) && Klein(e.path().extension().string()) == endung) dateien.push_back(e.path());
+    if (e.is_regular_file(ec) && foldCaseUtf8(e.path().extension().string()) == endung) dateien.push_back(e.path());
   std::sort(dateien.begin(), dateien.end());
   return dateien;
 }
@@ -208,8 +208,9 @@ SicherungsAnzeige SicherungsNameLesen(const std::string& pfad) {
 }
 
 bool WiederherstellenErlaubt(const fs::path& ordner, const fs::path& data, const fs::path& sicherungsWurzel) {
-  const std::string o = Klein(OhneSchraegstrich(ordner.string()));
-  return o != Klein(OhneSchraegstrich(data.string())) && o != Klein(OhneSchraegstrich(sicherungsWurzel.string()));
+  const std::string o = foldCaseUtf8(OhneSchraegstrich(ordner.string()));
+  return o != foldCaseUtf8(OhneSchraegstrich(data.string())) &&
+         o != foldCaseUtf8(OhneSchraegstrich(sicherungsWurzel.string()));
 }
 
 std::int32_t VergleichsGeraeteNr() { return common::Zustand().oKavro.KundenNr; }
@@ -258,11 +259,11 @@ std::vector<common::ZTWDatei> SeitenListe(const fs::path& ordner, const std::opt
   std::vector<std::string> erlaubt;
   if (sendeListe)
     for (const std::string& n : common::TextInArray("+", *sendeListe))
-      if (!n.empty()) erlaubt.push_back(Klein(Trimmen(n)));
+      if (!n.empty()) erlaubt.push_back(foldCaseUtf8(Trimmen(n)));
   std::vector<common::ZTWDatei> liste;
   for (const fs::path& datei : DateienMit(ordner, ".ztw")) {
     const std::string name = datei.stem().string();
-    if (sendeListe && std::find(erlaubt.begin(), erlaubt.end(), Klein(name)) == erlaubt.end()) continue;
+    if (sendeListe && std::find(erlaubt.begin(), erlaubt.end(), foldCaseUtf8(name)) == erlaubt.end()) continue;
     common::ZTWDatei z;
     z.Datei = name;
     if (const auto datum = common::DateiDatumLokal(datei)) z.Datum = common::DatumZeitStempel(*datum);

@@ -18,8 +18,11 @@
 #include "exchange/PlanZustand.h"
 #include "platform/Files.h"
 #include "platform/IniFile.h"
+#include "platform/TextCodec.h"
 
 namespace kavro::planner::settings {
+
+using platform::foldCaseUtf8;
 namespace {
 
 namespace fs = std::filesystem;
@@ -38,11 +41,6 @@ void fehlerBox(const std::string& text, int titel) {
 }
 void infoBox(const std::string& text, int titel) {
   texts::MsgBox(text, GetTextSprache(titel), texts::kMbOk | texts::kMbIconInformation);
-}
-
-std::string kleinschreiben(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return s;
 }
 
 // A bare file name: no folder separators, no parent or current folder.
@@ -109,7 +107,7 @@ void VideotextSeite::SeitendateienLesen() {
   Seitendateien.clear();
   std::error_code ec;
   for (const auto& e : fs::directory_iterator(SeitenOrdner(), ec)) {
-    if (!e.is_regular_file(ec) || kleinschreiben(e.path().extension().string()) != ".ztw") continue;
+    if (!e.is_regular_file(ec) || foldCaseUtf8(e.path().extension().string()) != ".ztw") continue;
     Seitendateien.push_back(e.path().stem().string());
   }
   std::sort(Seitendateien.begin(), Seitendateien.end());

@@ -13,8 +13,11 @@
 #include "exchange/PlanDienste.h"
 #include "planner/KatalogDienste.h"
 #include "planner/TransferDienste.h"
+#include "platform/TextCodec.h"
 
 namespace kavro::planner::weekplan {
+
+using platform::foldCaseUtf8;
 
 namespace fs = std::filesystem;
 
@@ -22,11 +25,6 @@ namespace {
 
 constexpr std::int32_t kFramesProMinute = 1500;
 constexpr std::int32_t kNameDialogAbgebrochen = -2;
-
-std::string Klein(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return s;
-}
 
 bool IstOrdner(const std::string& pfad) {
   std::error_code ec;
@@ -54,12 +52,12 @@ std::vector<std::string> MedienDateien(const std::string& ordner, const std::vec
     std::error_code art;
     const std::string name = e.path().filename().string();
     if (!e.is_regular_file(art) || name.empty() || name.front() == '.') continue;
-    const std::string endung = Klein(e.path().extension().string());
+    const std::string endung = foldCaseUtf8(e.path().extension().string());
     if (std::find(endungen.begin(), endungen.end(), endung) == endungen.end()) continue;
     dateien.push_back(e.path().string());
   }
   std::sort(dateien.begin(), dateien.end(),
-            [](const std::string& a, const std::string& b) { return Klein(a) < Klein(b); });
+            [](const std::string& a, const std::string& b) { return foldCaseUtf8(a) < foldCaseUtf8(b); });
   return dateien;
 }
 
