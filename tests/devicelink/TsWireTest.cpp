@@ -176,6 +176,23 @@ TEST(TsWire, RemultiplexedClipIsByteForByteAsBefore) {
     }
 }
 
+// The trace of a re-multiplexed clip is a prepared clip: sent again, it goes
+// as it is, in the same blocks with the same zero padding.
+TEST(TsWire, PreparedClipGoesInTheSameBlocks) {
+    test::TempDir dir;
+    writeFile(dir / "wire.ts", syntheticStream());
+    const Sent first = sendOver(dir / "wire.ts", true, 0x07);
+    ASSERT_EQ(digest(first.traceTs), "205108:84dab682459ead8b");
+    writeFile(dir / "prepared.ts", first.traceTs);
+    for (const bool tcp : {true, false}) {
+        SCOPED_TRACE(tcp ? "TCP" : "UDP");
+        const Sent again = sendOver(dir / "prepared.ts", tcp, 0x07);
+        EXPECT_EQ(again.frames, 151);
+        EXPECT_EQ(again.stored, first.stored);
+        EXPECT_EQ(again.traceTs, first.traceTs);
+    }
+}
+
 // Packets handed to the output and the trace before a conversion stops
 // without its final flush stay in the trace, as they did when each packet
 // was written at once.
