@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 
 namespace kavro::devicelink {
@@ -104,12 +105,13 @@ std::int32_t SendTsClip(TCoderLink& link, const fs::path& file, std::uint16_t nu
                     sendBlock(block.data(), block.size());
                 }
             } else {
-                std::vector<std::uint8_t> block;
+                // One block's room: the file's bytes, then zeros to the block size.
+                std::vector<std::uint8_t> block(kClipBlock, 0);
                 for (std::size_t off = 0; off < size && link.target() == 0; off += kPreparedChunk) {
                     const std::size_t n = std::min(kPreparedChunk, size - off);
-                    block.assign(d + off, d + off + n);
-                    traceTs.write(reinterpret_cast<const char*>(block.data()), static_cast<std::streamsize>(n));
-                    block.resize(kClipBlock, 0);
+                    traceTs.write(reinterpret_cast<const char*>(d + off), static_cast<std::streamsize>(n));
+                    std::memcpy(block.data(), d + off, n);
+                    if (n < kPreparedChunk) std::memset(block.data() + n, 0, kPreparedChunk - n);
                     sendBlock(block.data(), block.size());
                 }
             }
@@ -131,9 +133,7 @@ std::int32_t SendTsClip(TCoderLink& link, const fs::path& file, std::uint16_t nu
                 say(found.error);
                 link.setTarget(LinkCodes::ClipRefused);
             } else {
-                std::uint64_t lastPts = *firstPts;
-                std::size_t at = 0;
-                while (const auto pts = scan.NaechsterPts(pids, at)) lastPts = *pts;
+                const std::uint64_t lastPts = scan.LetzterPts(pids).value_or(*firstPts);
                 length = static_cast<std::int32_t>((static_cast<std::int64_t>(lastPts) - static_cast<std::int64_t>(*firstPts) + 8000) / 3600);
                 char buf[160];
                 std::snprintf(buf, sizeof buf, "PTime: %d Sec  PCR: %llX  PTS: %llX  dPTS:%.3f", length / 25,
@@ -145,13 +145,14 @@ std::int32_t SendTsClip(TCoderLink& link, const fs::path& file, std::uint16_t nu
                 TsOutput out(sendBlock, &traceTs, &traceTxt, say);
                 out.PutPcr(makeAuxPacket(pcr, *firstPts, static_cast<std::uint32_t>(length)), kVideoPid);
                 for (std::size_t i = 0; i < scan.packets() && link.target() == 0; ++i) {
-                    TsPacket p;
-                    std::copy_n(scan.packet(i), 188, p.begin());
+                    const std::uint8_t* source = scan.packet(i);
                     link.ByteCount = (i + 1) * 188;
                     out.position = link.ByteCount;
-                    if (p[0] != 0x47) continue;
-                    const int pid = tsPid(p.data());
+                    if (source[0] != 0x47) continue;
+                    const int pid = tsPid(source);
                     if (pid != pids.video && pid != pids.audio && pid != pids.pcr) continue;
+                    TsPacket p;
+                    std::memcpy(p.data(), source, p.size());
                     const int afc = (p[3] >> 4) & 3;
                     if (tsHasPcr(p.data())) {
                         std::uint8_t pcrHere[6];

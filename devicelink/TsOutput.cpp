@@ -2,7 +2,9 @@
 
 #include "devicelink/TsScan.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace kavro::devicelink {
 
@@ -73,16 +75,20 @@ void AdaptationFuellen(TsPacket& p, std::size_t n) {
 }
 
 TsOutput::TsOutput(Sink sink, std::ofstream* traceTs, std::ofstream* traceTxt, std::function<void(const std::string&)> message)
-    : sink_(std::move(sink)), traceTs_(traceTs), traceTxt_(traceTxt), message_(std::move(message)) {}
+    : sink_(std::move(sink)), traceTs_(traceTs), traceTxt_(traceTxt), message_(std::move(message)), block_(kBlockBytes, 0) {}
+
+TsOutput::~TsOutput() {
+    // A conversion that stops without its flush still leaves in the trace
+    // every packet it handed on.
+    traceBlock();
+}
 
 void TsOutput::PutPcr(TsPacket p, int pid) {
     if (pid < 0) {
-        std::vector<TsPacket> rest;
-        if (heldPcr_) rest.push_back(*heldPcr_);
-        rest.insert(rest.end(), held_.begin(), held_.end());
+        if (heldPcr_) PutTsPackets(&*heldPcr_, 1);
+        PutTsPackets(held_.data(), held_.size());
         heldPcr_.reset();
         held_.clear();
-        PutTsPackets(rest);
         sendBlock();
         return;
     }
@@ -96,7 +102,7 @@ void TsOutput::PutPcr(TsPacket p, int pid) {
     if (payload && pid == kVideoPid && (p[1] & 0x40)) ++videoStarts_;
 
     if (isAux(p)) {
-        PutTsPackets({p});
+        PutTsPackets(&p, 1);
         holding_ = true;
         return;
     }
@@ -114,12 +120,13 @@ void TsOutput::PutPcr(TsPacket p, int pid) {
                 increment = static_cast<std::uint64_t>(inc);
                 if (traceTxt_) {
                     char line[160];
-                    std::snprintf(line, sizeof line, "%8llX %sPCR: %8.3f - %8.3f = %4.3f OCnt: %5u/%u/%u (P:%u)\n",
-                                  static_cast<unsigned long long>(position), "", now / 90000.0, before / 90000.0,
-                                  (static_cast<double>(now) - static_cast<double>(before)) / 90000.0,
-                                  static_cast<unsigned>(held_.size()), static_cast<unsigned>(increment),
-                                  static_cast<unsigned>(average_), static_cast<unsigned>(pid));
-                    *traceTxt_ << line;
+                    const int n = std::snprintf(
+                        line, sizeof line, "%8llX %sPCR: %8.3f - %8.3f = %4.3f OCnt: %5u/%u/%u (P:%u)\n",
+                        static_cast<unsigned long long>(position), "", now / 90000.0, before / 90000.0,
+                        (static_cast<double>(now) - static_cast<double>(before)) / 90000.0,
+                        static_cast<unsigned>(held_.size()), static_cast<unsigned>(increment),
+                        static_cast<unsigned>(average_), static_cast<unsigned>(pid));
+                    if (n > 0) traceTxt_->write(line, std::min<std::streamsize>(n, sizeof line - 1));
                 }
             } else if (heldPcr_) {
                 increment = 0;
@@ -130,33 +137,38 @@ void TsOutput::PutPcr(TsPacket p, int pid) {
             TsPacket& prev = *heldPcr_;
             prev[5] |= 0x08;
             writePcr(&prev[12], increment);
-            std::vector<TsPacket> out{prev};
-            out.insert(out.end(), held_.begin(), held_.end());
-            held_.clear();
-            PutTsPackets(out);
-        } else if (!held_.empty()) {
-            PutTsPackets(held_);
-            held_.clear();
+            PutTsPackets(&prev, 1);
         }
+        PutTsPackets(held_.data(), held_.size());
+        held_.clear();
         heldPcr_ = p;
         return;
     }
     held_.push_back(p);
 }
 
-void TsOutput::PutTsPackets(const std::vector<TsPacket>& packets) {
-    for (const TsPacket& p : packets) {
-        block_.insert(block_.end(), p.begin(), p.end());
-        if (traceTs_) traceTs_->write(reinterpret_cast<const char*>(p.data()), static_cast<std::streamsize>(p.size()));
-        if (block_.size() >= kBlockPackets * 188) sendBlock();
+void TsOutput::PutTsPackets(const TsPacket* packets, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        std::memcpy(block_.data() + fill_, packets[i].data(), packets[i].size());
+        fill_ += packets[i].size();
+        if (fill_ >= kBlockPackets * 188) sendBlock();
     }
 }
 
+void TsOutput::traceBlock() {
+    if (traceTs_ && fill_ > traced_) {
+        traceTs_->write(reinterpret_cast<const char*>(block_.data() + traced_), static_cast<std::streamsize>(fill_ - traced_));
+    }
+    traced_ = fill_;
+}
+
 void TsOutput::sendBlock() {
-    if (block_.empty()) return;
-    block_.resize(kBlockBytes, 0);
-    if (!failed_ && !sink_(block_.data(), block_.size())) failed_ = true;
-    block_.clear();
+    if (fill_ == 0) return;
+    traceBlock();
+    std::memset(block_.data() + fill_, 0, kBlockBytes - fill_);
+    if (!failed_ && !sink_(block_.data(), kBlockBytes)) failed_ = true;
+    fill_ = 0;
+    traced_ = 0;
 }
 
 }  // namespace kavro::devicelink

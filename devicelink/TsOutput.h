@@ -3,6 +3,9 @@
 // first packet, PCR packets whose OPCR field carries the PCR increment per
 // packet until the next PCR packet, and blocks of 174 packets padded to
 // 32,768 bytes. Every packet also goes to the trace file.
+// Packets are written once, into the block that goes to the sink; the trace
+// gets a block's packets in one write when the block goes (or when the output
+// ends without its flush), so neither side copies or writes per packet.
 #pragma once
 
 #include <array>
@@ -33,6 +36,9 @@ class TsOutput {
 public:
     using Sink = std::function<bool(const std::uint8_t* data, std::size_t size)>;
     TsOutput(Sink sink, std::ofstream* traceTs, std::ofstream* traceTxt, std::function<void(const std::string&)> message);
+    TsOutput(const TsOutput&) = delete;
+    TsOutput& operator=(const TsOutput&) = delete;
+    ~TsOutput();
 
     // Sets PID and continuity counter and holds the packet behind the current
     // PCR packet; a negative PID flushes everything.
@@ -42,7 +48,8 @@ public:
     std::uint64_t position = 0;  // source position for the trace lines
 
 private:
-    void PutTsPackets(const std::vector<TsPacket>& packets);
+    void PutTsPackets(const TsPacket* packets, std::size_t count);
+    void traceBlock();
     void sendBlock();
 
     Sink sink_;
@@ -55,7 +62,9 @@ private:
     std::optional<TsPacket> heldPcr_;
     std::vector<TsPacket> held_;
     double average_ = 0;
-    std::vector<std::uint8_t> block_;
+    std::vector<std::uint8_t> block_;  // one block's room, reused
+    std::size_t fill_ = 0;             // packet bytes in block_
+    std::size_t traced_ = 0;           // of those, already in the trace
     std::uint32_t videoStarts_ = 0;
     bool failed_ = false;
 };

@@ -105,17 +105,29 @@ TsScanResult TsScan::FindPcr(const TsPids& pids, std::uint8_t pcrBytes[6], std::
     return {false, "No PCR found in TS!"};
 }
 
+std::optional<std::uint64_t> TsScan::videoPts(const TsPids& pids, const std::uint8_t* p) {
+    if (p[0] != 0x47 || tsPid(p) != pids.video || !(p[1] & 0x40)) return std::nullopt;
+    const auto off = payloadOffset(p);
+    if (!off || *off + 14 > kTsPacket) return std::nullopt;
+    const std::uint8_t* pes = p + *off;
+    if (pes[0] != 0 || pes[1] != 0 || pes[2] != 1 || (pes[3] & 0xF0) != 0xE0) return std::nullopt;
+    if (!(pes[7] & 0x80)) return std::nullopt;
+    return readPts(pes + 9);
+}
+
 std::optional<std::uint64_t> TsScan::NaechsterPts(const TsPids& pids, std::size_t& from) const {
     for (; from < packets(); ++from) {
-        const std::uint8_t* p = packet(from);
-        if (p[0] != 0x47 || tsPid(p) != pids.video || !(p[1] & 0x40)) continue;
-        const auto off = payloadOffset(p);
-        if (!off || *off + 14 > kTsPacket) continue;
-        const std::uint8_t* pes = p + *off;
-        if (pes[0] != 0 || pes[1] != 0 || pes[2] != 1 || (pes[3] & 0xF0) != 0xE0) continue;
-        if (!(pes[7] & 0x80)) continue;
-        ++from;
-        return readPts(pes + 9);
+        if (const auto pts = videoPts(pids, packet(from))) {
+            ++from;
+            return pts;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::uint64_t> TsScan::LetzterPts(const TsPids& pids) const {
+    for (std::size_t i = packets(); i-- > 0;) {
+        if (const auto pts = videoPts(pids, packet(i))) return pts;
     }
     return std::nullopt;
 }

@@ -41,10 +41,15 @@ public:
     TsScanResult FindPcr(const TsPids& pids, std::uint8_t pcrBytes[6], std::uint64_t& base) const;
     // The PTS of the next video packet starting a PES, from packet `from` on.
     std::optional<std::uint64_t> NaechsterPts(const TsPids& pids, std::size_t& from) const;
+    // The PTS that the last call of NaechsterPts over the whole stream finds,
+    // looked for from the end.
+    std::optional<std::uint64_t> LetzterPts(const TsPids& pids) const;
 
 private:
     // Offset of the payload in a packet, or nothing when it has none.
     static std::optional<std::size_t> payloadOffset(const std::uint8_t* p);
+    // The PTS of a video packet that starts a PES carrying one.
+    static std::optional<std::uint64_t> videoPts(const TsPids& pids, const std::uint8_t* p);
 
     const std::uint8_t* d_;
     std::size_t size_;

@@ -298,17 +298,25 @@ bool TUdpLink::RecvUdp(bool checkSequence) {
     if (Socket < 0) return false;
     // Datagrams that are not the answer start the wait again, but a flood of
     // them must not hold the caller for ever.
+    // A datagram that is already there is taken without a wait: during a bulk
+    // block the device's answers to the parts queue up, and draining them
+    // with one call each (not a poll and a receive) keeps the block short.
     for (int dropped = 0; dropped < kMaxDroppedPerWait; ++dropped) {
-        pollfd pfd{Socket, POLLIN, 0};
-        const int ready = ::poll(&pfd, 1, static_cast<int>(settings_.socketWait.count()));
-        if (ready <= 0 || !(pfd.revents & POLLIN)) {
-            view_->pump();
-            RxLen = 0;
-            return false;
-        }
         socklen_t fromLen = sizeof FromAddr;
-        const ssize_t n = ::recvfrom(Socket, RxBuf.data(), RxBuf.size(), MSG_TRUNC,
-                                     reinterpret_cast<sockaddr*>(&FromAddr), &fromLen);
+        ssize_t n = ::recvfrom(Socket, RxBuf.data(), RxBuf.size(), MSG_TRUNC | MSG_DONTWAIT,
+                               reinterpret_cast<sockaddr*>(&FromAddr), &fromLen);
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            pollfd pfd{Socket, POLLIN, 0};
+            const int ready = ::poll(&pfd, 1, static_cast<int>(settings_.socketWait.count()));
+            if (ready <= 0 || !(pfd.revents & POLLIN)) {
+                view_->pump();
+                RxLen = 0;
+                return false;
+            }
+            fromLen = sizeof FromAddr;
+            n = ::recvfrom(Socket, RxBuf.data(), RxBuf.size(), MSG_TRUNC | MSG_DONTWAIT,
+                           reinterpret_cast<sockaddr*>(&FromAddr), &fromLen);
+        }
         // Only the device may answer; a datagram longer than any message, or
         // too short to hold one, is no answer either.
         if (n < 2 || n > static_cast<ssize_t>(RxBuf.size()) || !sameSender(FromAddr, DeviceAddr)) continue;

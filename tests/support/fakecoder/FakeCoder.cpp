@@ -157,11 +157,10 @@ void FakeCoder::run() {
                 socklen_t len = sizeof from;
                 const ssize_t n = ::recvfrom(fds[i].fd, buf.data(), buf.size(), 0, reinterpret_cast<sockaddr*>(&from), &len);
                 if (n < 0) break;
-                const Bytes dg(buf.begin(), buf.begin() + n);
                 if (i == 1) {
-                    serveDatagram(dg, from);
+                    serveDatagram(buf.data(), static_cast<std::size_t>(n), from);
                 } else {
-                    serveSearch(fds[i].fd, dg, from);
+                    serveSearch(fds[i].fd, Bytes(buf.begin(), buf.begin() + n), from);
                 }
             }
         }
@@ -198,11 +197,13 @@ FakeCoder::Session& FakeCoder::sessionFor(const sockaddr_in& from) {
     return s;
 }
 
-void FakeCoder::serveDatagram(const Bytes& dg, const sockaddr_in& from) {
-    if (dg.size() < 2) return;
+void FakeCoder::serveDatagram(const std::uint8_t* dg, std::size_t size, const sockaddr_in& from) {
+    if (size < 2) return;
     const std::uint8_t seq = dg[0];
     const std::uint8_t cmd = dg[1];
-    const Bytes data(dg.begin() + 2, dg.end());
+    // The data is copied once for the handler (and kept as the last request)
+    // and once for the journal: a clip passes here datagram by datagram.
+    Bytes data(dg + 2, dg + size);
 
     std::unique_lock lock(mu_);
     Session& s = sessionFor(from);
@@ -210,15 +211,13 @@ void FakeCoder::serveDatagram(const Bytes& dg, const sockaddr_in& from) {
     // A request that repeats the previous one (same sequence byte, command and
     // data) is a retry: answered again, never executed twice.
     const bool retry = s.lastSeq == seq && s.lastCmd == cmd && s.lastData == data;
-    JournalEntry entry{seq, cmd, data, retry, false};
+    journal_.push_back({seq, cmd, data, retry, false});
     for (const Fault& f : faults) {
         if (f.action == FaultAction::DropRequest) {
-            entry.dropped = true;
-            journal_.push_back(entry);
+            journal_.back().dropped = true;
             return;
         }
     }
-    journal_.push_back(entry);
 
     std::vector<Reply> replies;
     if (retry) {
@@ -227,17 +226,15 @@ void FakeCoder::serveDatagram(const Bytes& dg, const sockaddr_in& from) {
         if (auto it = handlers_.find(cmd); it != handlers_.end()) replies = (this->*(it->second))(s, data);
         s.lastSeq = seq;
         s.lastCmd = cmd;
-        s.lastData = data;
+        s.lastData = std::move(data);
         s.lastReplies = replies;
     }
     const sockaddr_in peer = s.peer;
     lock.unlock();
-    Session copy;
-    copy.peer = peer;
-    sendReplies(copy, seq, replies, cmd, faults);
+    sendReplies(peer, seq, replies, cmd, faults);
 }
 
-void FakeCoder::sendReplies(Session& s, std::uint8_t seq, const std::vector<Reply>& replies, int /*cmdForFaults*/,
+void FakeCoder::sendReplies(const sockaddr_in& peer, std::uint8_t seq, const std::vector<Reply>& replies, int /*cmdForFaults*/,
                             const std::vector<Fault>& faults) {
     for (const Reply& r : replies) {
         Bytes dg;
@@ -269,6 +266,7 @@ void FakeCoder::sendReplies(Session& s, std::uint8_t seq, const std::vector<Repl
             }
         }
         if (drop) continue;
+        dg.reserve(2 + data.size());
         dg.push_back(outSeq);
         dg.push_back(outCmd);
         dg.insert(dg.end(), data.begin(), data.end());
@@ -276,10 +274,10 @@ void FakeCoder::sendReplies(Session& s, std::uint8_t seq, const std::vector<Repl
         if (decoy) {
             Bytes fake = dg;
             if (fake.size() > 2) fake[2] ^= 0x5A;
-            sendFrom(ntohs(s.peer.sin_port), fake);
+            sendFrom(ntohs(peer.sin_port), fake);
         }
         for (int i = 0; i < copies; ++i) {
-            ::sendto(udpFd_, dg.data(), dg.size(), 0, reinterpret_cast<const sockaddr*>(&s.peer), sizeof s.peer);
+            ::sendto(udpFd_, dg.data(), dg.size(), 0, reinterpret_cast<const sockaddr*>(&peer), sizeof peer);
         }
     }
 }

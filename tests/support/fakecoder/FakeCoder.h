@@ -264,9 +264,9 @@ private:
     using Handler = std::vector<Reply> (FakeCoder::*)(Session&, const Bytes&);
 
     void run();
-    void serveDatagram(const Bytes& dg, const sockaddr_in& from);
+    void serveDatagram(const std::uint8_t* dg, std::size_t size, const sockaddr_in& from);
     void serveSearch(int fd, const Bytes& dg, const sockaddr_in& from);
-    void sendReplies(Session& s, std::uint8_t seq, const std::vector<Reply>& replies, int cmdForFaults,
+    void sendReplies(const sockaddr_in& peer, std::uint8_t seq, const std::vector<Reply>& replies, int cmdForFaults,
                      const std::vector<Fault>& faults);
     std::vector<Fault> faultsFor(int cmd);
     Session& sessionFor(const sockaddr_in& from);

@@ -16,7 +16,10 @@ constexpr std::uint8_t kNext = 127;
 constexpr std::size_t kBulkBlock = 32768;
 
 void putLe32(Bytes& out, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    // One insert: every bulk part is answered with such a word.
+    const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8),
+                                   static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 24)};
+    out.insert(out.end(), bytes, bytes + 4);
 }
 
 }  // namespace

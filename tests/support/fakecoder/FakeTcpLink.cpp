@@ -20,21 +20,29 @@ constexpr std::size_t kHello = 12;
 constexpr std::size_t kHeader = 531;
 constexpr std::size_t kBlock = 32768;
 
-// Reads up to `want` bytes: waits up to `firstWaitMs` for the first ones,
-// then goes on while more follow within `gapMs`; what arrived.
-Bytes readSome(int fd, std::size_t want, int firstWaitMs, int gapMs = 50) {
-    Bytes out;
-    out.reserve(want);
+// Reads up to `want` bytes onto the end of `into`, straight into its room:
+// waits up to `firstWaitMs` for the first ones, then goes on while more
+// follow within `gapMs`; how many arrived.
+std::size_t readSome(int fd, Bytes& into, std::size_t want, int firstWaitMs, int gapMs = 50) {
+    const std::size_t start = into.size();
+    into.resize(start + want);
+    std::size_t got = 0;
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(firstWaitMs);
-    while (out.size() < want && std::chrono::steady_clock::now() < end) {
+    while (got < want && std::chrono::steady_clock::now() < end) {
         pollfd pfd{fd, POLLIN, 0};
         if (::poll(&pfd, 1, 5) <= 0) continue;
-        std::uint8_t buf[65536];
-        const ssize_t n = ::recv(fd, buf, std::min(sizeof buf, want - out.size()), 0);
+        const ssize_t n = ::recv(fd, into.data() + start + got, want - got, 0);
         if (n <= 0) break;
-        out.insert(out.end(), buf, buf + n);
+        got += static_cast<std::size_t>(n);
         end = std::chrono::steady_clock::now() + std::chrono::milliseconds(gapMs);
     }
+    into.resize(start + got);
+    return got;
+}
+
+Bytes readSome(int fd, std::size_t want, int firstWaitMs) {
+    Bytes out;
+    readSome(fd, out, want, firstWaitMs);
     return out;
 }
 
@@ -86,27 +94,30 @@ void FakeCoder::serveTcp(int fd) {
         return;
     }
 
+    // A block is read into one reused buffer and answered as soon as it is
+    // whole; filing it into the clip (fresh memory) comes after the answer,
+    // while the PC prepares its next block.
     Bytes data;
     reserveAnnounced(data, header);
     Bytes pending;
+    pending.reserve(kBlock);
     for (;;) {
         // A short message after a block is the length information; a block's
         // pieces follow each other closely.
         const bool maybeLength = pending.size() == 4 || pending.size() == 9 || pending.size() == 13;
-        Bytes got = readSome(fd, kBlock - pending.size(), pending.empty() ? 5000 : maybeLength ? 20 : 500, maybeLength ? 20 : 50);
-        if (got.empty() && pending.empty()) break;
-        pending.insert(pending.end(), got.begin(), got.end());
+        const std::size_t got = readSome(fd, pending, kBlock - pending.size(), pending.empty() ? 5000 : maybeLength ? 20 : 500, maybeLength ? 20 : 50);
+        if (got == 0 && pending.empty()) break;
         if (pending.size() == kBlock) {
-            data.insert(data.end(), pending.begin(), pending.end());
-            pending.clear();
             {
                 std::lock_guard lock(mu_);
                 ++tcpBlocks_;
             }
             sendAll(fd, {0, 0});
+            data.insert(data.end(), pending.begin(), pending.end());
+            pending.clear();
             continue;
         }
-        if (got.empty() && (pending.size() == 4 || pending.size() == 9 || pending.size() == 13)) {
+        if (got == 0 && maybeLength) {
             // The length information: the count arrived, kept only when it matches.
             const std::uint32_t count = pending[0] | pending[1] << 8 | pending[2] << 16 | static_cast<std::uint32_t>(pending[3]) << 24;
             const auto received = static_cast<std::uint32_t>(data.size());
@@ -126,7 +137,7 @@ void FakeCoder::serveTcp(int fd) {
                          static_cast<std::uint8_t>(received >> 16), static_cast<std::uint8_t>(received >> 24)});
             break;
         }
-        if (got.empty()) break;  // a broken message: the device gives up
+        if (got == 0) break;  // a broken message: the device gives up
     }
     readSome(fd, 1, 500);  // until the PC closes
     ::close(fd);

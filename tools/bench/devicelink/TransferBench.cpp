@@ -1,4 +1,4 @@
-// bench_devicelink [size in MB, default 100] [work folder]
+// bench_devicelink [size in MB, default 100] [work folder] [udp|tcp]
 //
 // Sends a transport-stream clip of the given size (made with ffmpeg) as a
 // clip format to the fake play-out device on the loopback interface, once
@@ -8,6 +8,9 @@
 // 1,024 bytes each answered by a 2-byte datagram (the link's pace), TCP blocks
 // of 32 KiB each answered with 2 bytes, and TCP blocks without answers. Each
 // figure is the median of five runs, in MB/s, with the link's share of the blast.
+// With "udp" or "tcp" as third argument it sends the clip once over that link
+// alone and prints its time: the form to run under a profiler or callgrind,
+// whose instruction counts do not depend on how busy the machine is.
 #include "devicelink/FileTransfer.h"
 #include "devicelink/TcpLink.h"
 #include "devicelink/UdpLink.h"
@@ -217,6 +220,18 @@ int main(int argc, char** argv)
     }
     const auto bytes = static_cast<std::uint64_t>(fs::file_size(clip));
     const double mb = static_cast<double>(bytes) / 1e6;
+    if (argc > 3) {
+        const std::string only = argv[3];
+        if (only != "udp" && only != "tcp") {
+            std::fprintf(stderr, "the third argument is udp or tcp\n");
+            return 2;
+        }
+        const double s = SendClip(clip, only == "tcp");
+        fs::remove(clip);
+        if (s < 0) return 1;
+        std::printf("%s link, clip of %.1f MB to the fake device: %.3f s, %.1f MB/s\n", only.c_str(), mb, s, mb / s);
+        return 0;
+    }
 
     struct Row {
         const char* name;
