@@ -36,6 +36,12 @@ struct Fensterfabrik {
   // shown without waiting: the picture file, the logo's picture number and
   // its DatenID.
   std::function<void(const std::string& bildDatei, std::int32_t bildNr, std::int32_t datenID)> LogoZeigen;
+  // The logo dialog for a picture file dropped onto the logo (-2) or banner
+  // (-3) folder: the file, the file number of the logo it replaces (0: a
+  // new one), the folder and the name (the file's name without extension).
+  std::function<void(const std::string& bildDatei, std::int32_t ersetzen, std::int32_t ordner,
+                     const std::string& name)>
+      LogoDateiZeigen;
 
   // --- Device memory reconciliation (settings room): applies the list of
   // the device memory comparison unattended; true when the catalogue changed.

@@ -77,7 +77,7 @@ std::unique_ptr<KatalogTeile> KatalogVerdrahten(planner::weekplan::ui::TfSendeli
   planner::catalogue::ui::BlockStartVerdrahten(*f);
   // The FTP panel of the workstation panel (its views entry shows only with
   // KAVRO_FTP_VERFUEGBAR); it answers the transfer list's KatalogFtpVerbindung.
-  new planner::catalogue::ui::FtpPanelAnsicht(*f);
+  auto* ftpPanel = new planner::catalogue::ui::FtpPanelAnsicht(*f);
   planner::Fenster().AbspiellisteZeigen = planner::catalogue::ui::AbspiellisteZeigen;
   planner::Fenster().AbspiellisteSchliessen = planner::catalogue::ui::AbspiellisteSchliessen;
 
@@ -131,7 +131,10 @@ std::unique_ptr<KatalogTeile> KatalogVerdrahten(planner::weekplan::ui::TfSendeli
     return blockMenue->Entfernen().DateiAusKatalogLoeschen(datenID, imPlan, bloecke);
   };
   // Folders, the catalogue clipboard and the drops on the grids.
-  new planner::catalogue::ui::KatalogOrdnerMenue(*f, *blockMenue);
+  auto* ordnerMenue = new planner::catalogue::ui::KatalogOrdnerMenue(*f, *blockMenue);
+  // FTP files dropped on the grids take the catalogue's drop road and are
+  // queued by the FTP panel.
+  ftpPanel->DropAnmelden(ordnerMenue->Drop());
   // Files dropped into the plan make their blocks here; the channel-picture
   // command shows the folder it made.
   k.BlockNeu = [blockMenue](const std::string& name) { return blockMenue->Befehle().BlockNeu(name, true, 0); };

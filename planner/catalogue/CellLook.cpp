@@ -21,26 +21,34 @@ const TTabelle& tabelle(GridArt art) { return art == GridArt::Block ? TabelleBlo
 
 Zellbild titelZelle(const KatalogGrid& grid, GridArt art, int spalte, const ZellKontext& k) {
   const TTabelle& t = tabelle(art);
-  Zellbild z;
-  z.Hintergrund = k.Farben.Farbe2;
-  z.TextFarbe = k.Farben.FontFarbe2;
-  z.Fett = true;
-  z.Text = grid.Cell(spalte, 0);
-  const TSortieren* s = grid.Sortierung(spalte);
   // The usage-mark columns of the block grid never show a sort mark.
   const bool markeErlaubt =
       art == GridArt::Datei || (spalte != t.ColV && spalte != t.ColB && spalte != t.ColP);
-  if (s && s->Aktiv && markeErlaubt) {
-    z.Marke = s->Absteigend ? SortMarke::Absteigend : SortMarke::Aufsteigend;
-    z.MarkeFarbe = k.Farben.Farbe1;
-    z.TextX = kTextNachMarke;
-  }
+  Zellbild z = TitelZellbild(grid.Cell(spalte, 0), markeErlaubt ? grid.Sortierung(spalte) : nullptr, k.Farben);
   if (spalte == t.ColNr) {
     z.Zentriert = true;
     z.TextX = 0;
   }
   return z;
 }
+
+}  // namespace
+
+Zellbild TitelZellbild(const std::string& text, const TSortieren* s, const KatalogFarben& farben) {
+  Zellbild z;
+  z.Hintergrund = farben.Farbe2;
+  z.TextFarbe = farben.FontFarbe2;
+  z.Fett = true;
+  z.Text = text;
+  if (s && s->Aktiv) {
+    z.Marke = s->Absteigend ? SortMarke::Absteigend : SortMarke::Aufsteigend;
+    z.MarkeFarbe = farben.Farbe1;
+    z.TextX = kTextNachMarke;
+  }
+  return z;
+}
+
+namespace {
 
 std::int32_t kopfFarbe(std::int32_t farbe) { return farbe < 0 ? kWeiss : farbe; }
 

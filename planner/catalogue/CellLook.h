@@ -89,6 +89,11 @@ struct Zellbild {
   std::string Hint;
 };
 
+// A title cell: colour 2 with its text colour, bold; an active sort object
+// adds its mark in colour 1 and moves the text past it. No sort object (or
+// none given): the text at the left.
+Zellbild TitelZellbild(const std::string& text, const TSortieren* sortierung, const KatalogFarben& farben);
+
 // The look of cell (spalte, zeile) of a catalogue grid.
 Zellbild CellLook(const KatalogGrid& grid, GridArt art, int zeile, int spalte, const ZellKontext& k);
 

@@ -139,8 +139,9 @@ DropErgebnis dropDecision(const ZiehQuelle& q, ZielGridArt ziel, const KatalogGr
 
   if (q.Art == ZiehQuellArt::FtpDatei) {
     // The FTP panel queues the file itself; this says where to.
-    if (ziel == ZielGridArt::BlockGrid && !l.HatWochenplan) return {};
+    if (!FtpDropErlaubt(ziel == ZielGridArt::BlockGrid, l.HatWochenplan)) return {};
     DropErgebnis e = Annehmen(DropAktion::FtpDatei, {});
+    e.ZielBlockGrid = ziel == ZielGridArt::BlockGrid;
     if (ziel == ZielGridArt::DateiGrid) {
       e.Ziel = o ? o->blockid : VerzModule;
       e.ZielBildNr = o ? o->BildNr : 0;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "planner/catalogue/FtpZiehen.h"
 #include "planner/catalogue/KatalogGrid.h"
 
 namespace kavro::planner::catalogue {
@@ -25,6 +26,7 @@ struct ZiehQuelle {
   std::int32_t DatenBlockID = 0;   // block grid item: the start row's DatenBlockID
   std::int32_t BildNr = 0;         // the start row's file number (a logo's)
   std::string Name;                // the start row's name
+  FtpZiehDaten Ftp;                // FtpDatei: the connection, folder and file
 };
 
 // What the drop depends on besides the rows.
@@ -65,6 +67,7 @@ struct DropErgebnis {
   bool ZielKopf = false;     // the drop is on a heading
   bool ZielMarkiert = false; // LogoSetzen: the item row dropped on is marked
   std::int32_t ZielBildNr = 0;  // FTP file on the file grid: the row's file number
+  bool ZielBlockGrid = false;   // FTP file: dropped on the block grid
   bool DragBeenden = false;  // the drag is over (dropped nowhere)
   bool BlockMoveVerbergen = false;  // the week plan's move box is hidden meanwhile
 };

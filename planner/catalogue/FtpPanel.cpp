@@ -90,6 +90,13 @@ FtpZeilenArt FtpPanel::Art(int zeile) const {
   return Zeilen[static_cast<std::size_t>(zeile)].Art;
 }
 
+Zellbild FtpPanel::TitelZelle(int spalte, const KatalogFarben& farben) const {
+  const std::string text =
+      Zeilen.empty() || spalte < 0 || spalte >= 5 ? std::string() : Zeilen[0].Zellen[static_cast<std::size_t>(spalte)];
+  const bool sortiert = FTPVerbunden && spalte >= 1 && spalte <= 3;
+  return TitelZellbild(text, sortiert ? &Sortierung[static_cast<std::size_t>(spalte)] : nullptr, farben);
+}
+
 void FtpPanel::FTPLIsteLaden() {
   Breiten = {0, kBreite, kBreite};
   Zeilen.assign(1, FtpGridZeile{});

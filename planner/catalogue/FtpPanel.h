@@ -19,6 +19,7 @@
 #include "exchange/FtpListe.h"
 #include "exchange/FtpSitzung.h"
 #include "exchange/FtpVerbindung.h"
+#include "planner/catalogue/CellLook.h"
 #include "planner/catalogue/FtpZiehen.h"
 #include "planner/catalogue/KatalogGrid.h"
 
@@ -79,6 +80,10 @@ class FtpPanel {
   // The connection number in column 0 of the row; 0 when it holds none.
   std::int32_t ZeilenNr(int zeile) const;
   FtpZeilenArt Art(int zeile) const;
+
+  // grdFTPDrawCell of the title row: colour 2, bold; the sort mark of the
+  // active column only while connected (the connection list has none).
+  Zellbild TitelZelle(int spalte, const KatalogFarben& farben) const;
 
   // --- Routines.
   // The connection list from the device list's sections "FTP" + n.

@@ -134,7 +134,9 @@ bool KatalogDrop::Ausfuehren(const ZiehQuelle& q, const DropErgebnis& e) {
                                                                  : katalog_.KopfzeileSuchen(e.Ziel, true));
       return false;
     case DropAktion::FtpDatei:
-      if (FtpDateiAblegen) FtpDateiAblegen(e, ausBlock ? ZielGridArt::BlockGrid : ZielGridArt::DateiGrid);
+      // Nothing in the grids changes: the job list takes the file.
+      if (EinstellungenSchliessen) EinstellungenSchliessen();
+      if (FtpDateiAblegen) FtpDateiAblegen(q.Ftp, e);
       return false;
   }
   return false;

@@ -37,8 +37,11 @@ class KatalogDrop {
   // A right-button drag inside the block grid: the window opens the copy or
   // move menu at the drop point (the row in the grid).
   std::function<void(int zeile)> KopierenVerschiebenMenue;
-  // An FTP file dropped: the FTP panel queues it for the folder or block.
-  std::function<void(const DropErgebnis& e, ZielGridArt ziel)> FtpDateiAblegen;
+  // An FTP file dropped: the FTP panel queues it for the folder or block
+  // the decision names; true when a job was queued.
+  std::function<bool(const FtpZiehDaten& datei, const DropErgebnis& e)> FtpDateiAblegen;
+  // An FTP file dropped closes the add-files panel first.
+  std::function<void()> EinstellungenSchliessen;
 
  private:
   bool logoSetzen(const ZiehQuelle& q, const DropErgebnis& e);

@@ -123,6 +123,21 @@ void MarkierEngine::MarkierungenAufheben(GridArt art, int von, int bis) {
   }
 }
 
+void MarkierEngine::ZeitEditorGeklickt(GridArt art, int zeile, Umschalt s) {
+  KatalogGrid& g = Grid(art);
+  if (!g.Objekt(zeile)) return;
+  TSelekt& sel = Selekt(art);
+  const bool schlicht = !s.Shift && !s.Ctrl && !s.Alt && (s.Links != s.Rechts) && !s.Mitte;
+  if (schlicht) MarkierungenAufheben(art, zeile, zeile);
+  if (s.Shift && sel.Anker > 0 && sel.Anker < g.RowCount())
+    ZeilenSelektieren(art, std::min(sel.Anker, zeile), std::max(sel.Anker, zeile), true);
+  else
+    ZeilenSelektieren(art, zeile, zeile, true);
+  g.Row = zeile;
+  sel.row = zeile;
+  neuzeichnen(art);
+}
+
 void MarkierEngine::ZeileAnklicken(GridArt art, Umschalt sh, int col, int row) {
   if (NaechsterKlickIgnorieren) {
     NaechsterKlickIgnorieren = false;

@@ -159,6 +159,11 @@ class MarkierEngine {
 
   // --- Rows.
   void ZeileAktivieren(GridArt art);
+  // A click into the open time editor of row zeile: a plain left or right
+  // click unmarks the grid's other rows; the edited row is marked (with
+  // Shift the rows from the anchor to it) and becomes the current row again,
+  // the editor staying open.
+  void ZeitEditorGeklickt(GridArt art, int zeile, Umschalt s);
   void AllesMarkieren(GridArt art);
   void GridSelektieren();
   // hoehe: the grid's client height in pixels.

@@ -10,7 +10,10 @@ ZiehArt ZiehenEntscheiden(const KatalogGrid& grid, GridArt art, const MausZustan
     const common::TTabObjekt* o = grid.Objekt(m.Zeile);
     if (o && o->block && o->blockid != 0) return ZiehArt::Block;
   }
-  if (m.Links && weg >= m.SystemSchwelle) {
+  // Marked items of the block grid also go with the right button: their drop
+  // inside the block grid asks whether to copy or move them.
+  const bool knopf = m.Links || (m.Rechts && art == GridArt::Block);
+  if (knopf && weg >= m.SystemSchwelle) {
     const common::TTabObjekt* o = grid.Objekt(grid.Row);
     if (o && o->Markiert) return ZiehArt::Eintraege;
   }

@@ -1,8 +1,8 @@
 #pragma once
 // Which drag a mouse move over a catalogue grid starts, apart from any
 // widget: a block heading dragged to the week plan (left or right button,
-// past 2 pixels), or the marked items (left button, past the system's drag
-// distance).
+// past 2 pixels), or the marked items (left button, or the right one in the
+// block grid, past the system's drag distance).
 #include <cstdint>
 
 #include "planner/KatalogZiehen.h"

@@ -56,6 +56,14 @@ LogoParameter LogoAusKatalog(const std::string& bildDatei, std::int32_t bildNr, 
   return p;
 }
 
+LogoParameter LogoAusDatei(const std::string& bildDatei, std::int32_t ersetzen, std::int32_t ordner,
+                           const std::string& name) {
+  LogoParameter p = LogoAusKatalog(bildDatei, ersetzen, ersetzen > 0 ? common::ErsteLogoNr + ersetzen : 0);
+  p.Name = name;
+  p.iSonderordner = ordner == -3 ? -3 : -2;
+  return p;
+}
+
 LogoVorgaben VorgabenLesen() {
   LogoVorgaben v;
   const platform::IniFile* ini = GeraeteIni();

@@ -36,6 +36,12 @@ struct LogoParameter {
 // (-3 when it lies in the banner folder, else -2).
 LogoParameter LogoAusKatalog(const std::string& bildDatei, std::int32_t bildNr, std::int32_t datenID);
 
+// The parameters of a picture file dropped onto the logo (-2) or banner
+// (-3) folder: the logo it replaces (0: a new one) lends its stored
+// placement, the logo is named like the file, and it goes into that folder.
+LogoParameter LogoAusDatei(const std::string& bildDatei, std::int32_t ersetzen, std::int32_t ordner,
+                           const std::string& name);
+
 // [KavroDeck] defaults of a logo never placed.
 struct LogoVorgaben {
   std::int32_t Links = 0, Oben = 0, Format = -1;

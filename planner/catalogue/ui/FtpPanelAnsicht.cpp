@@ -4,13 +4,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDrag>
-#include <QDragEnterEvent>
-#include <QDragMoveEvent>
-#include <QDropEvent>
 #include <QHeaderView>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -25,6 +23,7 @@
 #include "exchange/ui/TFTPClient.h"
 #include "planner/HauptfensterDienste.h"
 #include "planner/TransferDienste.h"
+#include "planner/catalogue/KatalogDrop.h"
 #include "planner/catalogue/ui/KatalogBilder.h"
 #include "planner/catalogue/ui/KatalogGridAnsicht.h"
 #include "planner/catalogue/ui/ArbeitsplatzPanel.h"
@@ -44,6 +43,26 @@ struct Sanduhr {
   ~Sanduhr() { QApplication::restoreOverrideCursor(); }
 };
 
+// The title row in the catalogue's colours, with the sort mark while
+// connected (grdFTPDrawCell of row 0).
+class FtpKopf : public QHeaderView {
+ public:
+  FtpKopf(FtpPanel& modell, QWidget* parent) : QHeaderView(Qt::Horizontal, parent), modell_(modell) {
+    setSectionsClickable(true);
+    setHighlightSections(false);
+  }
+
+ protected:
+  void paintSection(QPainter* painter, const QRect& rect, int spalte) const override {
+    const KatalogFarben farben =
+        exchange::Rufen(Hauptfenster().Farben, "HauptfensterDienste.Farben", KatalogFarben{});
+    TitelZeichnen(*painter, rect, modell_.TitelZelle(spalte, farben), font());
+  }
+
+ private:
+  FtpPanel& modell_;
+};
+
 }  // namespace
 
 FtpPanelAnsicht::FtpPanelAnsicht(TBlockHinzufuegen& f) : QObject(&f), fenster_(f) {
@@ -57,7 +76,7 @@ FtpPanelAnsicht::FtpPanelAnsicht(TBlockHinzufuegen& f) : QObject(&f), fenster_(f
   grdFTP->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grdFTP->setFrameShape(QFrame::NoFrame);
   grdFTP->verticalHeader()->hide();
-  grdFTP->horizontalHeader()->setSectionsClickable(true);
+  grdFTP->setHorizontalHeader(new FtpKopf(Modell, grdFTP));
   grdFTP->setContextMenuPolicy(Qt::CustomContextMenu);
   ftpViewport_ = grdFTP->viewport();
   ftpViewport_->installEventFilter(this);
@@ -115,16 +134,11 @@ FtpPanelAnsicht::FtpPanelAnsicht(TBlockHinzufuegen& f) : QObject(&f), fenster_(f
     Modell.FTPInhaltSortierenFiltern();
     Anzeigen();
   });
-  // Both catalogue grids take FTP files.
-  grafik_ = f.grdGrafik;
-  block_ = f.grdBlock;
-  grafikViewport_ = f.grdGrafik->viewport();
-  blockViewport_ = f.grdBlock->viewport();
-  for (KatalogGridAnsicht* g : {f.grdGrafik, f.grdBlock}) {
-    g->setAcceptDrops(true);
-    g->viewport()->setAcceptDrops(true);
-    g->viewport()->installEventFilter(this);
-  }
+  // The connection list is read again whenever the window is shown.
+  fenster_.installEventFilter(this);
+  // Scrolling fits the columns again.
+  for (QScrollBar* leiste : {grdFTP->verticalScrollBar(), grdFTP->horizontalScrollBar()})
+    connect(leiste, &QScrollBar::valueChanged, this, [this] { grdFTPTopLeftChanged(); });
   // A job queued by a drop reads the dropped file's connection here.
   exchange::Dienste().KatalogFtpVerbindung = FtpDropVerbindung;
   FTPLIsteLaden();
@@ -145,9 +159,6 @@ void FtpPanelAnsicht::Anzeigen() {
   QStringList titel;
   for (int s = 0; s < spalten; ++s) titel << q(Modell.Zeilen[0].Zellen[static_cast<std::size_t>(s)]);
   grdFTP->setHorizontalHeaderLabels(titel);
-  QFont fett = grdFTP->horizontalHeader()->font();
-  fett.setBold(true);
-  grdFTP->horizontalHeader()->setFont(fett);
   for (int s = 0; s < spalten; ++s) {
     const int b = Modell.Breiten[static_cast<std::size_t>(s)];
     grdFTP->setColumnHidden(s, b == 0);
@@ -162,17 +173,8 @@ void FtpPanelAnsicht::Anzeigen() {
       grdFTP->setItem(static_cast<int>(z) - 1, s, item);
     }
   }
-  // The sort mark of the active column while connected.
-  QHeaderView* kopf = grdFTP->horizontalHeader();
-  kopf->setSortIndicatorShown(false);
-  if (Modell.FTPVerbunden) {
-    for (int s = 1; s <= 3; ++s) {
-      const TSortieren& t = Modell.Sortierung[static_cast<std::size_t>(s)];
-      if (!t.Aktiv) continue;
-      kopf->setSortIndicatorShown(true);
-      kopf->setSortIndicator(s, t.Absteigend ? Qt::DescendingOrder : Qt::AscendingOrder);
-    }
-  }
+  // The title row draws the sort mark itself.
+  grdFTP->horizontalHeader()->viewport()->update();
   if (grdFTP->rowCount() > 0) grdFTP->selectRow(std::clamp(Modell.Row - 1, 0, grdFTP->rowCount() - 1));
   status();
 }
@@ -278,73 +280,42 @@ void FtpPanelAnsicht::grdFTPMouseUp(int spalte) {
   common::ui::GridSpaltenAnpassen(grdFTP);
 }
 
-bool FtpPanelAnsicht::FtpDrop(KatalogGridAnsicht* grid, const QMimeData& daten, const QPoint& pos) {
-  const auto d = FtpZiehenDekodieren(daten.data(QString::fromLatin1(kFtpMimeTyp)).toStdString());
-  if (!d) return false;
-  const bool blockGrid = grid == block_.data();
-  const bool plan = exchange::Rufen(Hauptfenster().SendeplanVerfuegbar, "HauptfensterDienste.SendeplanVerfuegbar", false);
-  if (!FtpDropErlaubt(blockGrid, plan)) return false;
-  if (blockGrid && fenster_.InlineEditorenVerbergen) fenster_.InlineEditorenVerbergen();
-  std::optional<FtpDropZeile> ziel;
-  const QModelIndex i = grid->indexAt(pos);
-  if (i.isValid()) {
-    const int zeile = KatalogModell::GridZeile(i.row());
-    if (const common::TTabObjekt* o = grid->Modell()->Grid().Objekt(zeile)) ziel = FtpDropZeile{o->blockid, o->BildNr};
-  }
-  const std::int32_t erste = FtpDropEinreihen(*Liste, *d, blockGrid, ziel);
-  if (erste == 0) return false;
+void FtpPanelAnsicht::DropAnmelden(KatalogDrop& drop) {
+  drop.FtpDateiAblegen = [this](const FtpZiehDaten& d, const DropErgebnis& e) { return FtpAblegen(d, e); };
+}
+
+bool FtpPanelAnsicht::FtpAblegen(const FtpZiehDaten& d, const DropErgebnis& e) {
+  if (!Liste) return false;
+  // The decision already put "no row" as folder -1 and number 0, or block 0.
+  const FtpDropZeile ziel{e.Ziel, e.ZielBlockGrid ? 0 : e.ZielBildNr};
+  if (FtpDropEinreihen(*Liste, d, e.ZielBlockGrid, ziel) == 0) return false;
   // The transfer window comes to the front unless its panel is docked.
   if (!exchange::Rufen(exchange::Dienste().TransferPanelAn, "PlanDienste.TransferPanelAn", false))
     exchange::Rufen(Transfer().FensterZeigen, "TransferDienste.FensterZeigen");
   return true;
 }
 
+void FtpPanelAnsicht::grdFTPTopLeftChanged() { common::ui::GridSpaltenAnpassen(grdFTP); }
+
 bool FtpPanelAnsicht::eventFilter(QObject* ziel, QEvent* e) {
-  // Only the viewports noted at creation are compared: while the window is
-  // destroyed, its grids may already be gone when their children still
-  // send events.
-  if (ziel == ftpViewport_.data()) {
-    if (e->type() == QEvent::MouseButtonPress) {
-      auto* m = static_cast<QMouseEvent*>(e);
-      const QModelIndex i = grdFTP->indexAt(m->position().toPoint());
-      if (m->button() == Qt::LeftButton && i.isValid()) {
-        grdFTP->selectRow(i.row());
-        grdFTPMouseDown(i.row() + 1);
-      }
-    }
+  // Only the objects noted at creation are compared: while the window is
+  // destroyed, the grid may already be gone when its children still send
+  // events.
+  if (ziel == &fenster_ && e->type() == QEvent::Show) {
+    // An open connection keeps its listing: the connection list would stand
+    // under a panel that still counts as connected.
+    if (!Modell.FTPVerbunden) FTPLIsteLaden();
     return false;
   }
-  KatalogGridAnsicht* g = nullptr;
-  if (ziel == grafikViewport_.data())
-    g = grafik_.data();
-  else if (ziel == blockViewport_.data())
-    g = block_.data();
-  if (g == nullptr) return QObject::eventFilter(ziel, e);
-  if (e->type() == QEvent::DragEnter || e->type() == QEvent::DragMove) {
-    auto* d = static_cast<QDragMoveEvent*>(e);
-    if (!d->mimeData()->hasFormat(QString::fromLatin1(kFtpMimeTyp))) return false;
-    const bool plan =
-        exchange::Rufen(Hauptfenster().SendeplanVerfuegbar, "HauptfensterDienste.SendeplanVerfuegbar", false);
-    if (FtpDropErlaubt(g == block_.data(), plan)) {
-      d->setDropAction(Qt::CopyAction);
-      d->accept();
-    } else {
-      d->ignore();
+  if (ziel == ftpViewport_.data() && e->type() == QEvent::MouseButtonPress) {
+    auto* m = static_cast<QMouseEvent*>(e);
+    const QModelIndex i = grdFTP->indexAt(m->position().toPoint());
+    if (m->button() == Qt::LeftButton && i.isValid()) {
+      grdFTP->selectRow(i.row());
+      grdFTPMouseDown(i.row() + 1);
     }
-    return true;
   }
-  if (e->type() == QEvent::Drop) {
-    auto* d = static_cast<QDropEvent*>(e);
-    if (!d->mimeData()->hasFormat(QString::fromLatin1(kFtpMimeTyp))) return false;
-    if (FtpDrop(g, *d->mimeData(), d->position().toPoint())) {
-      d->setDropAction(Qt::CopyAction);
-      d->accept();
-    } else {
-      d->ignore();
-    }
-    return true;
-  }
-  return false;
+  return QObject::eventFilter(ziel, e);
 }
 
 }  // namespace kavro::planner::catalogue::ui

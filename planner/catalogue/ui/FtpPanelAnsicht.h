@@ -1,9 +1,10 @@
 #pragma once
 // The FTP grid grdFTP in the workstation panel's panFTP, with its context
-// menu PopupFTP, and the file and block grids as targets of its drags. The
-// rows and every decision come from planner/catalogue/FtpPanel; this widget
-// shows them, forwards clicks, starts the drag and hands a drop to
-// FtpDropEinreihen.
+// menu PopupFTP. The rows and every decision come from
+// planner/catalogue/FtpPanel; this widget shows them, forwards clicks and
+// starts the drag. Its drops arrive through the catalogue's own drop road
+// (KatalogDropZiel, dropDecision, KatalogDrop), which hands the file back
+// here to be queued by FtpDropEinreihen.
 #include <QObject>
 #include <QPointer>
 
@@ -21,16 +22,20 @@ namespace kavro::exchange {
 class Auftragsliste;
 }
 
+namespace kavro::planner::catalogue {
+class KatalogDrop;
+struct DropErgebnis;
+}  // namespace kavro::planner::catalogue
+
 namespace kavro::planner::catalogue::ui {
 
 class TBlockHinzufuegen;
-class KatalogGridAnsicht;
 
 class FtpPanelAnsicht : public QObject {
   Q_OBJECT
  public:
   // Builds the grid into fenster.panFTP and hooks the views menu entry
-  // "FTP", the folder-up button, the type filter and the two catalogue grids.
+  // "FTP", the folder-up button, the type filter and the window's show.
   explicit FtpPanelAnsicht(TBlockHinzufuegen& fenster);
   ~FtpPanelAnsicht() override;
 
@@ -61,8 +66,13 @@ class FtpPanelAnsicht : public QObject {
   void grdFTPDblClick(int zeile);
   void grdFTPMouseDown(int zeile);
   void grdFTPMouseUp(int spalte);  // a title cell (column) was clicked
-  // A drop of an FTP file onto the file or block grid at pos (viewport).
-  bool FtpDrop(KatalogGridAnsicht* grid, const QMimeData& daten, const QPoint& pos);
+  // The catalogue's drops hand dropped FTP files to FtpAblegen.
+  void DropAnmelden(KatalogDrop& drop);
+  // Queues a dropped FTP file where the drop decision says (folder and
+  // file number, or block); true when a job was queued.
+  bool FtpAblegen(const FtpZiehDaten& datei, const DropErgebnis& e);
+  // grdFTPTopLeftChanged: a scrolled grid fits its columns again.
+  void grdFTPTopLeftChanged();
   // Shows the model's rows.
   void Anzeigen();
 
@@ -77,8 +87,7 @@ class FtpPanelAnsicht : public QObject {
   int aktuelleZeile() const;
 
   TBlockHinzufuegen& fenster_;
-  QPointer<QWidget> ftpViewport_, grafikViewport_, blockViewport_;
-  QPointer<KatalogGridAnsicht> grafik_, block_;
+  QPointer<QWidget> ftpViewport_;
 };
 
 }  // namespace kavro::planner::catalogue::ui

@@ -12,6 +12,7 @@
 #include "planner/HauptfensterDienste.h"
 #include "planner/KatalogZiehen.h"
 #include "planner/catalogue/Katalog.h"
+#include "planner/catalogue/FtpZiehen.h"
 #include "planner/catalogue/KatalogDrop.h"
 #include "planner/catalogue/KatalogOrdner.h"
 #include "planner/catalogue/MarkierEngine.h"
@@ -83,6 +84,16 @@ int KatalogDropZiel::zeileBei(KatalogGridAnsicht& ziel, const QPoint& p) const {
 }
 
 bool KatalogDropZiel::katalogZiehen(const QMimeData* m, ZiehQuelle& q) const {
+  if (m && m->hasFormat(QString::fromLatin1(kFtpMimeTyp))) {
+    // A payload a listing could not have given is nobody's drop.
+    const auto d = FtpZiehenDekodieren(m->data(QString::fromLatin1(kFtpMimeTyp)).toStdString());
+    if (!d) return false;
+    q = ZiehQuelle{};
+    q.Art = ZiehQuellArt::FtpDatei;
+    q.Name = d->Name;
+    q.Ftp = *d;
+    return true;
+  }
   if (!m || !m->hasFormat(QString::fromLatin1(kKatalogMimeTyp))) return false;
   const QByteArray bytes = m->data(QString::fromLatin1(kKatalogMimeTyp));
   const auto d = KatalogZiehenLesen(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
@@ -135,6 +146,7 @@ bool KatalogDropZiel::gridEreignis(KatalogGridAnsicht& ziel, QEvent* e) {
     }
     status({});
     markierung_.NaechsterKlickIgnorieren = false;
+    if (zielArt == ZielGridArt::BlockGrid && EditorenVerbergen) EditorenVerbergen();
     if (drop_.Ausfuehren(q, r)) neuLaden();
     return true;
   }

@@ -44,11 +44,15 @@ class KatalogDropZiel : public QObject {
   std::function<std::int32_t()> VorgeschlageneNr;
   // The week plan's move box is hidden while a block drag is over a grid.
   std::function<void()> BlockMoveVerbergen;
+  // The in-cell editors go before anything is dropped on the block grid.
+  std::function<void()> EditorenVerbergen;
   // After a drop that changed rows (both grids are reloaded before).
   std::function<void()> Geaendert;
 
   // The last decision of a catalogue drag (for the status and tests).
   DropErgebnis Letzte;
+  // What a file-manager drop depends on now.
+  ShellLage ShellLageJetzt() const { return shellLage(); }
 
  protected:
   bool eventFilter(QObject* ziel, QEvent* e) override;

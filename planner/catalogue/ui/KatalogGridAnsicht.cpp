@@ -172,15 +172,18 @@ KatalogKopf::KatalogKopf(KatalogModell& modell, QWidget* parent)
   setHighlightSections(false);
 }
 
+void TitelZeichnen(QPainter& painter, const QRect& rect, const Zellbild& z, const QFont& schrift) {
+  painter.save();
+  painter.setClipRect(rect);
+  painter.fillRect(rect, farbe(z.Hintergrund));
+  sortMarkeZeichnen(painter, rect, z.Marke, z.MarkeFarbe);
+  textZeichnen(painter, rect.adjusted(0, 2, 0, 0), z, schrift);
+  painter.restore();
+}
+
 void KatalogKopf::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
   const ZellKontext k = KontextLiefern ? KontextLiefern() : ZellKontext{};
-  const Zellbild z = CellLook(modell_.Grid(), modell_.Art(), 0, logicalIndex, k);
-  painter->save();
-  painter->setClipRect(rect);
-  painter->fillRect(rect, farbe(z.Hintergrund));
-  sortMarkeZeichnen(*painter, rect, z.Marke, z.MarkeFarbe);
-  textZeichnen(*painter, rect.adjusted(0, 2, 0, 0), z, font());
-  painter->restore();
+  TitelZeichnen(*painter, rect, CellLook(modell_.Grid(), modell_.Art(), 0, logicalIndex, k), font());
 }
 
 // ------------------------------------------------------------ view
@@ -423,7 +426,7 @@ void KatalogGridAnsicht::ziehen(ZiehArt art, Qt::MouseButtons knoepfe) {
   } else {
     d.Quelle = Art() == GridArt::Block ? KatalogQuelle::BlockGrid : KatalogQuelle::DateiGrid;
     d.Koepfe = false;
-    d.Knopf = 1;
+    d.Knopf = knoepfe & Qt::LeftButton ? 1 : 2;
   }
   if (ZiehenBegonnen) ZiehenBegonnen(art, d);
   auto mime = std::make_unique<QMimeData>();

@@ -72,6 +72,9 @@ class KatalogDelegate : public QStyledItemDelegate {
   LogoListe& logos_;
 };
 
+// Paints a title cell as its Zellbild says: fill, sort mark, text.
+void TitelZeichnen(QPainter& painter, const QRect& rect, const Zellbild& z, const QFont& schrift);
+
 // The title row: colour 2 with the sort mark of the active column.
 class KatalogKopf : public QHeaderView {
   Q_OBJECT

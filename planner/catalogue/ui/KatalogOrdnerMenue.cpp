@@ -1,6 +1,7 @@
 #include "planner/catalogue/ui/KatalogOrdnerMenue.h"
 
 #include <QAction>
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QCursor>
 #include <QMenu>
@@ -17,9 +18,11 @@
 #include "exchange/PlanZustand.h"
 #include "planner/HauptfensterDienste.h"
 #include "planner/catalogue/ui/KatalogBlockMenue.h"
+#include "planner/catalogue/ui/EinstellungsPanelAnsicht.h"
 #include "planner/catalogue/ui/KatalogDropZiel.h"
 #include "planner/catalogue/ui/KatalogGridAnsicht.h"
 #include "planner/catalogue/ui/TBlockHinzufuegen.h"
+#include "planner/catalogue/ui/TBlockMove.h"
 
 namespace kavro::planner::catalogue::ui {
 
@@ -46,9 +49,13 @@ KatalogOrdnerMenue::KatalogOrdnerMenue(TBlockHinzufuegen& f, KatalogBlockMenue& 
   ziel_->Geaendert = [this] { neuGeladen(); };
   // One PNG on the logo or banner folder: the logo dialog, with the stored
   // settings of the logo it replaces.
-  shell_->LogoDialog = [](const std::string& datei, std::int32_t ersetzen, std::int32_t, const std::string&) {
-    exchange::Rufen(Fenster().LogoZeigen, "Fensterfabrik.LogoZeigen", datei, ersetzen,
-                    ersetzen != 0 ? ersetzen + common::ErsteLogoNr : 0);
+  shell_->LogoDialog = [](const std::string& datei, std::int32_t ersetzen, std::int32_t ordner,
+                         const std::string& name) {
+    exchange::Rufen(Fenster().LogoDateiZeigen, "Fensterfabrik.LogoDateiZeigen", datei, ersetzen, ordner, name);
+  };
+  // A drop on the block grid first closes the in-cell editors.
+  ziel_->EditorenVerbergen = [&f] {
+    if (f.InlineEditorenVerbergen) f.InlineEditorenVerbergen();
   };
   shell_->TransferZeigen = [] {
     if (!exchange::Rufen(exchange::Dienste().TransferPanelAn, "PlanDienste.TransferPanelAn", false))
@@ -108,17 +115,51 @@ KatalogOrdnerMenue::KatalogOrdnerMenue(TBlockHinzufuegen& f, KatalogBlockMenue& 
 
   if (f.popGrafik) connect(f.popGrafik, &QMenu::aboutToShow, this, [this] { popGrafikPopup(); });
 
+  // The add-files panel: its folder choice takes drops, edtBildNr shows the
+  // number a file drag proposes, and any import closes it.
+  panEinstellungen = new EinstellungsPanelAnsicht(f.katalog.cmbVerzeichnis, f.PanelKatalogArbeitsplatz);
+  if (auto* l = qobject_cast<QBoxLayout*>(f.PanelKatalogArbeitsplatz->layout())) l->insertWidget(1, panEinstellungen);
+  ziel_->VerzeichnisWahlAnmelden(panEinstellungen->cmbVerzeichnis);
+  ziel_->VorgeschlageneNr = [this] { return panEinstellungen->Modell.BildNr; };
+  ziel_->BildNrZeigen = [this](std::int32_t nr) { panEinstellungen->BildNrZeigen(nr); };
+  shell_->EinstellungenSchliessen = [this] { panEinstellungen->Schliessen(); };
+  drop_->EinstellungenSchliessen = [this] { panEinstellungen->Schliessen(); };
+  panEinstellungen->Speichern = [this](const std::vector<std::string>& dateien) {
+    shell_->AufVerzeichnisWahl(dateien, ziel_->ShellLageJetzt());
+  };
+
+  BlockMove = new TBlockMove(&f);
+  ziel_->BlockMoveVerbergen = [this] { BlockMove->hide(); };
+  auto begonnen = f.grdBlock->ZiehenBegonnen;
+  f.grdBlock->ZiehenBegonnen = [this, begonnen](ZiehArt z, const KatalogZiehDaten& d) {
+    if (begonnen) begonnen(z, d);
+    if (z == ZiehArt::Block) BlockMove->Vorbereiten(d);
+  };
+  auto beendet = f.grdBlock->ZiehenBeendet;
+  f.grdBlock->ZiehenBeendet = [this, beendet](ZiehArt z) {
+    if (beendet) beendet(z);
+    if (z == ZiehArt::Block) BlockMove->Beenden();
+  };
+  Fenster().VerschiebeBoxPlatzieren = [this](int x, int y, const std::string& zeit) {
+    BlockMove->Platzieren(QPoint(x, y), QString::fromStdString(zeit));
+  };
+  Fenster().VerschiebeBoxBeenden = [this] { BlockMove->Beenden(); };
+
   auto vorher = f.Befehl;
   f.Befehl = [this, vorher](const std::string& befehl) {
     if (!Ausfuehren(befehl) && vorher) vorher(befehl);
   };
 }
 
-KatalogOrdnerMenue::~KatalogOrdnerMenue() = default;
+KatalogOrdnerMenue::~KatalogOrdnerMenue() {
+  Fenster().VerschiebeBoxPlatzieren = nullptr;
+  Fenster().VerschiebeBoxBeenden = nullptr;
+}
 
 void KatalogOrdnerMenue::neuGeladen() {
   fenster_.grdBlock->NeuLaden();
   fenster_.grdGrafik->NeuLaden();
+  if (panEinstellungen) panEinstellungen->VerzeichnisseZeigen();
 }
 
 bool KatalogOrdnerMenue::Ausfuehren(const std::string& befehl) {

@@ -21,6 +21,8 @@ namespace kavro::planner::catalogue::ui {
 class TBlockHinzufuegen;
 class KatalogBlockMenue;
 class KatalogDropZiel;
+class TBlockMove;
+class EinstellungsPanelAnsicht;
 
 class KatalogOrdnerMenue : public QObject {
  public:
@@ -31,6 +33,7 @@ class KatalogOrdnerMenue : public QObject {
   KatalogOrdner& Ordner() { return *ordner_; }
   KatalogZwischenablage& Ablage() { return *ablage_; }
   KatalogDropZiel& DropZiel() { return *ziel_; }
+  KatalogDrop& Drop() { return *drop_; }
 
   // Runs a folder or clipboard command by its entry name; false when it is
   // none of them.
@@ -39,6 +42,13 @@ class KatalogOrdnerMenue : public QObject {
 
   // The copy or move menu after a right-button drag (three entries).
   QMenu* popBlockEinfuegen = nullptr;
+  // The move box of a block heading dragged towards the week plan: made
+  // ready when the drag starts, placed by the week plan's drag-over
+  // (Fensterfabrik::VerschiebeBoxPlatzieren), hidden over the catalogue's
+  // grids and put away when the drag ends.
+  TBlockMove* BlockMove = nullptr;
+  // The add-files panel under the workstation panel's title row.
+  EinstellungsPanelAnsicht* panEinstellungen = nullptr;
 
  private:
   void neuGeladen();

@@ -11,6 +11,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QPushButton>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
@@ -581,6 +582,13 @@ void TBlockHinzufuegen::Beschriften() {
 }
 
 bool TBlockHinzufuegen::eventFilter(QObject* ziel, QEvent* e) {
+  // A click into the open time editor marks the row it edits again.
+  if (FramesEingabe1 && ziel == FramesEingabe1->edtZeit && e->type() == QEvent::MouseButtonPress && Markierung &&
+      !beendet()) {
+    auto* m = static_cast<QMouseEvent*>(e);
+    Markierung->ZeitEditorGeklickt(editorGrid_, editorZeile_,
+                                   KatalogGridAnsicht::UmschaltVon(m->modifiers(), m->buttons() | m->button()));
+  }
   if (edtBearbeiten && editorTaste(ziel, e)) return true;
   if ((e->type() == QEvent::Enter || e->type() == QEvent::Leave) && !beendet()) {
     if (auto* knopf = qobject_cast<QToolButton*>(ziel)) {

@@ -400,6 +400,19 @@ TLogo* TLogoAnlegen(QWidget* hauptfenster)
             zeiger->activateWindow();
         }
     };
+    Fenster().LogoDateiZeigen = [zeiger](const std::string& bildDatei, std::int32_t ersetzen, std::int32_t ordner,
+                                         const std::string& name) {
+        if (!zeiger)
+            return;
+        zeiger->Parameter = LogoAusDatei(bildDatei, ersetzen, ordner, name);
+        zeiger->edtName->setText(QString::fromStdString(zeiger->Parameter.Name));
+        if (zeiger->LogoLaden()) {
+            zeiger->setModal(false);
+            zeiger->show();
+            zeiger->raise();
+            zeiger->activateWindow();
+        }
+    };
     Fenster().LogoBannerZeigen = [zeiger](const Fensterfabrik::BannerDaten& b) {
         if (!zeiger)
             return;

@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 
@@ -23,8 +24,12 @@
 #include "exchange/Auftragsliste.h"
 #include "exchange/PlanZustand.h"
 #include "ftpserver/FtpTestServer.h"
+#include "common/ui/FarbWert.h"
+#include "common/ui/FensterHelferUi.h"
 #include "planner/catalogue/ui/ArbeitsplatzPanel.h"
 #include "planner/catalogue/ui/FtpPanelAnsicht.h"
+#include "planner/catalogue/ui/KatalogBlockMenue.h"
+#include "planner/catalogue/ui/KatalogOrdnerMenue.h"
 #include "planner/catalogue/ui/TBlockHinzufuegen.h"
 #include "platform/IniFile.h"
 #include "support/plandienste/BoxSkript.h"
@@ -78,6 +83,10 @@ class FtpPanelFensterTest : public KatalogTest {
       return true;
     };
     ftp->ZiehenStarten = [this](std::unique_ptr<QMimeData> m) { gezogen = std::move(m); };
+    // Its files are dropped through the catalogue's own drop road.
+    auto* blockMenue = new ui::KatalogBlockMenue(*fenster);
+    ordnerMenue = new ui::KatalogOrdnerMenue(*fenster, *blockMenue);
+    ftp->DropAnmelden(ordnerMenue->Drop());
     QCoreApplication::processEvents();
   }
   void TearDown() override {
@@ -107,6 +116,7 @@ class FtpPanelFensterTest : public KatalogTest {
   kavro::test::FtpTestServer server;
   std::unique_ptr<TBlockHinzufuegen> fenster;
   FtpPanelAnsicht* ftp = nullptr;
+  ui::KatalogOrdnerMenue* ordnerMenue = nullptr;
   exchange::Auftragsliste liste;
   std::vector<std::int32_t> dialoge;
   std::unique_ptr<QMimeData> gezogen;
@@ -205,6 +215,129 @@ TEST_F(FtpPanelFensterTest, BrowseFilterSortAndDropAFileOntoAFolderRow) {
   EXPECT_FALSE(ftp->Modell.FTPVerbunden);
   EXPECT_EQ(ftp->grdFTP->columnCount(), 3);
   EXPECT_EQ(spalte(1)[0], "Server FTP3");
+}
+
+// The title row takes the catalogue's colours; the sort mark stands in the
+// active column only while connected.
+TEST_F(FtpPanelFensterTest, TitleRowInCatalogueColoursSortMarkOnlyWhileConnected) {
+  KatalogFarben farben;
+  farben.Farbe1 = 0x0000FF;      // red (0x00BBGGRR)
+  farben.Farbe2 = 0x00FF00;      // green
+  farben.FontFarbe2 = 0xFF0000;  // blue
+  hauptfenster->farben = farben;
+  const QColor gruen = common::ui::FarbeAusWert(0x00FF00);
+  const QColor rot = common::ui::FarbeAusWert(0x0000FF);
+  fenster->popFTP->trigger();
+  QHeaderView* kopf = ftp->grdFTP->horizontalHeader();
+  // The mark's corner of "Datei"/"Name": red pixels there only with a mark.
+  const auto markeRot = [&] {
+    QCoreApplication::processEvents();
+    const QImage bild = kopf->grab().toImage();
+    const int links = kopf->sectionViewportPosition(1);
+    for (int x = links; x < links + 8; ++x)
+      for (int y = 0; y < bild.height(); ++y)
+        if (bild.pixelColor(x, y) == rot) return true;
+    return false;
+  };
+  {
+    const QImage bild = kopf->grab().toImage();
+    EXPECT_EQ(bild.pixelColor(kopf->sectionViewportPosition(2) + kopf->sectionSize(2) - 3, 2), gruen);
+  }
+  EXPECT_FALSE(markeRot());
+  const Zellbild frei = ftp->Modell.TitelZelle(1, farben);
+  EXPECT_TRUE(frei.Fett);
+  EXPECT_EQ(frei.TextFarbe, 0xFF0000);
+  EXPECT_EQ(frei.Marke, SortMarke::Keine);
+  EXPECT_EQ(frei.TextX, 0);
+
+  doppelklick("Server FTP3");
+  ASSERT_TRUE(ftp->Modell.FTPVerbunden) << log();
+  EXPECT_TRUE(markeRot());
+  const Zellbild verbunden = ftp->Modell.TitelZelle(1, farben);
+  EXPECT_EQ(verbunden.Marke, SortMarke::Aufsteigend);
+  EXPECT_EQ(verbunden.MarkeFarbe, 0x0000FF);
+  EXPECT_EQ(verbunden.TextX, 10);
+  EXPECT_EQ(ftp->Modell.TitelZelle(2, farben).Marke, SortMarke::Keine);
+  ftp->grdFTPMouseUp(1);
+  EXPECT_EQ(ftp->Modell.TitelZelle(1, farben).Marke, SortMarke::Absteigend);
+}
+
+// Shown again, the window reads the connection list anew, but an open
+// connection keeps its listing; a scrolled grid fits its last column again.
+TEST_F(FtpPanelFensterTest, ShowReadsTheListAgainAndScrollingRefits) {
+  fenster->popFTP->trigger();
+  ASSERT_EQ(spalte(1).size(), 2);
+  ASSERT_TRUE(common::Zustand().iniKavroDeck->writeString("FTP5", "Name", "Neu"));
+  fenster->hide();
+  fenster->show();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(spalte(1), (QStringList{"Server FTP3", "Neu", QString::fromStdString(texts::GetTextSprache(467))}));
+
+  doppelklick("Server FTP3");
+  ASSERT_TRUE(ftp->Modell.FTPVerbunden) << log();
+  fenster->hide();
+  fenster->show();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(ftp->grdFTP->columnCount(), 5);
+  EXPECT_EQ(spalte(1)[0], "...");
+  ftp->popFTPTrennenClick();
+
+  // The connection list's last column is 150 wide; a scroll fits it to the grid.
+  ftp->grdFTP->resize(700, 200);
+  QCoreApplication::processEvents();
+  // What the fit gives at this size.
+  ftp->grdFTP->setColumnWidth(2, 150);
+  common::ui::GridSpaltenAnpassen(ftp->grdFTP);
+  const int passend = ftp->grdFTP->columnWidth(2);
+  ASSERT_GT(passend, 150);
+  ftp->grdFTP->setColumnWidth(2, 150);
+  QScrollBar* leiste = ftp->grdFTP->verticalScrollBar();
+  leiste->setRange(0, 5);
+  leiste->setValue(leiste->value() == 1 ? 2 : 1);
+  EXPECT_EQ(ftp->grdFTP->columnWidth(2), passend);
+}
+
+// A file dropped on the block grid goes into the block under the pointer,
+// and only while the device has a week plan.
+TEST_F(FtpPanelFensterTest, DropOntoABlockOnlyWithAWeekPlan) {
+  exchange::Plan().bPlanOffen = true;
+  const std::int32_t alpha = Block("Alpha");
+  katalog->Blockzustand = {{alpha, false, true}};
+  fenster->BlockKatalogAktualisieren();
+  fenster->popFTP->trigger();
+  doppelklick("Server FTP3");
+  ASSERT_TRUE(ftp->Modell.FTPVerbunden) << log();
+  const int r = static_cast<int>(spalte(1).indexOf("a.JPG"));
+  ASSERT_GT(r, 0);
+  QTest::mousePress(ftp->grdFTP->viewport(), Qt::LeftButton, Qt::NoModifier, zelle(ftp->grdFTP, r, 1));
+  QTest::mouseRelease(ftp->grdFTP->viewport(), Qt::LeftButton, Qt::NoModifier, zelle(ftp->grdFTP, r, 1));
+  ASSERT_TRUE(gezogen);
+  const int kopf = katalog->KopfzeileSuchen(alpha, true);
+  ASSERT_GT(kopf, 0);
+  QWidget* v = fenster->grdBlock->viewport();
+  const QPoint ziel = zelle(fenster->grdBlock, kopf - 1, TabelleBlock.ColName);
+  const auto betreten = [&] {
+    QDragEnterEvent rein(ziel, Qt::CopyAction, gezogen.get(), Qt::LeftButton, Qt::NoModifier);
+    rein.ignore();
+    QApplication::sendEvent(v, &rein);
+    return rein.isAccepted();
+  };
+  hauptfenster->wochenplan = {};
+  EXPECT_FALSE(betreten());
+  hauptfenster->wochenplan.iWochenplanArray = {0};
+  hauptfenster->wochenplan.Index = 0;
+  hauptfenster->wochenplan.iPlayerArray = {1};
+  ASSERT_TRUE(betreten());
+  QDropEvent drop(QPointF(ziel), Qt::CopyAction, gezogen.get(), Qt::LeftButton, Qt::NoModifier);
+  drop.ignore();
+  QApplication::sendEvent(v, &drop);
+  EXPECT_TRUE(drop.isAccepted());
+  ASSERT_EQ(liste.Anzahl(), 1);
+  const common::TObj& o = liste.Zeile(1).Auftrag;
+  EXPECT_TRUE(o.FtpAuftrag);
+  EXPECT_EQ(o.FtpPfad, "a.JPG");
+  EXPECT_EQ(o.BlockID, alpha);
+  EXPECT_EQ(o.VerzeichnisID, 0);
 }
 
 }  // namespace

@@ -32,6 +32,15 @@
 #include "planner/catalogue/ui/KatalogGridAnsicht.h"
 #include "planner/catalogue/ui/KatalogOrdnerMenue.h"
 #include "planner/catalogue/ui/TBlockHinzufuegen.h"
+#include "planner/catalogue/ui/TBlockMove.h"
+#include "planner/catalogue/ui/EinstellungsPanelAnsicht.h"
+#include "support/plandienste/BoxSkript.h"
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include "planner/Fensterfabrik.h"
+#include "planner/catalogue/FtpZiehen.h"
+#include <QLabel>
 #include "support/QtTestAnwendung.h"
 
 namespace kavro::planner::catalogue::test {
@@ -278,6 +287,221 @@ TEST_F(DropFenster, MenueBefehleImFenster) {
   EXPECT_TRUE(ausblenden->isVisible());
   EXPECT_TRUE(ausblenden->isEnabled());
   EXPECT_FALSE(ausschneiden->isVisible());
+}
+
+// A file of the FTP panel takes the catalogue's own drop road: the decision
+// names the folder or block under the pointer, the drop hands the file to
+// the FTP panel's hook. A payload no listing could give is nobody's drop.
+TEST_F(DropFenster, FtpDateiNimmtDenWegDerKatalogDrops) {
+  std::vector<std::pair<FtpZiehDaten, DropErgebnis>> abgelegt;
+  drop->FtpDateiAblegen = [&abgelegt](const FtpZiehDaten& d, const DropErgebnis& e) {
+    abgelegt.emplace_back(d, e);
+    return true;
+  };
+  const auto ftp = [](const std::string& bytes) {
+    auto m = std::make_unique<QMimeData>();
+    m->setData(QString::fromLatin1(kFtpMimeTyp), QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    return m;
+  };
+  const auto datei = ftp(FtpZiehenKodieren({3, "sub dir", "a.JPG"}));
+  QWidget* grafik = fenster->grdGrafik->viewport();
+  QWidget* block = fenster->grdBlock->viewport();
+  const int ordnerKopf = Kopf(GridArt::Datei, promo);
+  const common::TTabObjekt* clip = katalog->grdGrafik.Objekt(ordnerKopf + 1);
+  ASSERT_NE(clip, nullptr);
+
+  ASSERT_TRUE(Fallen(grafik, Zelle(GridArt::Datei, ordnerKopf + 1), datei.get()));
+  ASSERT_TRUE(Fallen(grafik, Leer(GridArt::Datei), datei.get()));
+  ASSERT_TRUE(Fallen(block, Zelle(GridArt::Block, Kopf(GridArt::Block, alpha)), datei.get()));
+  ASSERT_EQ(abgelegt.size(), 3u);
+  EXPECT_EQ(abgelegt[0].first.KontoNr, 3);
+  EXPECT_EQ(abgelegt[0].first.FTPPfad, "sub dir");
+  EXPECT_EQ(abgelegt[0].first.Name, "a.JPG");
+  EXPECT_FALSE(abgelegt[0].second.ZielBlockGrid);
+  EXPECT_EQ(abgelegt[0].second.Ziel, promo);
+  EXPECT_EQ(abgelegt[0].second.ZielBildNr, clip->BildNr);
+  EXPECT_EQ(abgelegt[1].second.Ziel, VerzModule);
+  EXPECT_EQ(abgelegt[1].second.ZielBildNr, 0);
+  EXPECT_TRUE(abgelegt[2].second.ZielBlockGrid);
+  EXPECT_EQ(abgelegt[2].second.Ziel, alpha);
+
+  // Without a week plan the block grid takes none; the file grid still does.
+  const Wochenplanwahl plan = hauptfenster->wochenplan;
+  hauptfenster->wochenplan = {};
+  EXPECT_FALSE(Bewegen(block, Zelle(GridArt::Block, Kopf(GridArt::Block, alpha)), datei.get()));
+  EXPECT_TRUE(Bewegen(grafik, Leer(GridArt::Datei), datei.get()));
+  hauptfenster->wochenplan = plan;
+  // A path climbing out of the login folder, or no account number: refused.
+  for (const char* kaputt : {"3\n../x\na.JPG", "0\n\na.JPG", "3\n\nb/c.jpg"}) {
+    SCOPED_TRACE(kaputt);
+    EXPECT_FALSE(Betreten(grafik, Leer(GridArt::Datei), ftp(kaputt).get()));
+  }
+  EXPECT_EQ(abgelegt.size(), 3u);
+}
+
+// The move box of a block heading dragged out of the block grid: made ready
+// at the start, shown where the week plan places it, hidden while the drag
+// is over a catalogue grid, put away at the end.
+TEST_F(DropFenster, VerschiebeBoxFolgtDemBlockzug) {
+  auto* blockMenue = new ui::KatalogBlockMenue(*fenster);
+  auto* menue = new ui::KatalogOrdnerMenue(*fenster, *blockMenue);
+  ui::TBlockMove* box = menue->BlockMove;
+  ASSERT_NE(box, nullptr);
+  ASSERT_TRUE(Fenster().VerschiebeBoxPlatzieren);
+  const int kopf = Kopf(GridArt::Block, alpha);
+  bool gezeigt = false, ueberKatalogVerborgen = false;
+  QString text;
+  fenster->grdBlock->Starter = [&](QWidget*, std::unique_ptr<QMimeData> m) {
+    Fenster().VerschiebeBoxPlatzieren(300, 200, "10:15");
+    gezeigt = box->isVisible();
+    text = box->lblBLockMoveLabel->text();
+    Bewegen(fenster->grdGrafik->viewport(), Leer(GridArt::Datei), m.get());
+    ueberKatalogVerborgen = !box->isVisible();
+  };
+  QWidget* v = fenster->grdBlock->viewport();
+  const QPoint p = Zelle(GridArt::Block, kopf);
+  QMouseEvent runter(QEvent::MouseButtonPress, QPointF(p), QPointF(v->mapToGlobal(p)), Qt::LeftButton,
+                     Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(v, &runter);
+  const QPoint weiter = p + QPoint(6, 0);
+  QMouseEvent ziehen(QEvent::MouseMove, QPointF(weiter), QPointF(v->mapToGlobal(weiter)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(v, &ziehen);
+  EXPECT_TRUE(gezeigt);
+  EXPECT_EQ(text, "10:15 Alpha");
+  EXPECT_TRUE(ueberKatalogVerborgen);
+  // The drag is over: hidden and nothing left to place.
+  EXPECT_FALSE(box->isVisible());
+  Fenster().VerschiebeBoxPlatzieren(300, 200, "10:20");
+  EXPECT_FALSE(box->isVisible());
+}
+
+// Marked items dragged with the right button inside the block grid end in
+// the copy or move menu; "Datei(en) kopieren" copies them after the row.
+TEST_F(DropFenster, RechteTasteZiehtEintraegeInsKopierMenue) {
+  auto* blockMenue = new ui::KatalogBlockMenue(*fenster);
+  auto* menue = new ui::KatalogOrdnerMenue(*fenster, *blockMenue);
+  const int erste = Kopf(GridArt::Block, alpha) + 1;
+  Markieren(GridArt::Block, erste);
+  std::unique_ptr<QMimeData> gezogen;
+  fenster->grdBlock->Starter = [&gezogen](QWidget*, std::unique_ptr<QMimeData> m) { gezogen = std::move(m); };
+  QWidget* v = fenster->grdBlock->viewport();
+  const QPoint p = Zelle(GridArt::Block, erste);
+  QMouseEvent runter(QEvent::MouseButtonPress, QPointF(p), QPointF(v->mapToGlobal(p)), Qt::RightButton,
+                     Qt::RightButton, Qt::NoModifier);
+  QApplication::sendEvent(v, &runter);
+  ASSERT_EQ(katalog->grdBlock.Row, erste);
+  const QPoint weiter = p + QPoint(30, 0);
+  QMouseEvent ziehen(QEvent::MouseMove, QPointF(weiter), QPointF(v->mapToGlobal(weiter)), Qt::NoButton,
+                     Qt::RightButton, Qt::NoModifier);
+  QApplication::sendEvent(v, &ziehen);
+  ASSERT_TRUE(gezogen);
+  const QByteArray bytes = gezogen->data(QString::fromLatin1(kKatalogMimeTyp));
+  const auto kopf = KatalogZiehenLesen(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+  ASSERT_TRUE(kopf);
+  EXPECT_EQ(kopf->Knopf, 2);
+  EXPECT_FALSE(kopf->Koepfe);
+
+  ASSERT_TRUE(Fallen(v, Zelle(GridArt::Block, erste + 2), gezogen.get()));
+  EXPECT_TRUE(menue->popBlockEinfuegen->isVisible());
+  EXPECT_EQ(Reihen(alpha), (std::vector<std::int32_t>{1, 2, 3}));  // nothing until chosen
+  QAction* kopieren = menue->popBlockEinfuegen->findChild<QAction*>("Dateienkopieren1");
+  ASSERT_NE(kopieren, nullptr);
+  menue->popBlockEinfuegen->hide();
+  kopieren->trigger();
+  EXPECT_EQ(Reihen(alpha), (std::vector<std::int32_t>{1, 2, 3, 1}));
+}
+
+// One PNG dropped on the logo folder opens the logo dialog named like the
+// file; two files there are refused while dragging.
+TEST_F(DropFenster, PngAufLogoOrdnerHeisstWieDieDatei) {
+  auto* blockMenue = new ui::KatalogBlockMenue(*fenster);
+  new ui::KatalogOrdnerMenue(*fenster, *blockMenue);
+  std::vector<std::tuple<std::string, std::int32_t, std::int32_t, std::string>> geoeffnet;
+  Fenster().LogoDateiZeigen = [&geoeffnet](const std::string& d, std::int32_t n, std::int32_t o,
+                                           const std::string& name) { geoeffnet.emplace_back(d, n, o, name); };
+  katalog->Verzeichniszustand.push_back({VerzLogo, false, true});
+  fenster->DateiKatalogAktualisieren();
+  const int logoKopf = Kopf(GridArt::Datei, VerzLogo);
+  ASSERT_GT(logoKopf, 0);
+  QTemporaryDir tmp;
+  const QString sonne = tmp.filePath("Sonne.PNG"), mond = tmp.filePath("Mond.png");
+  for (const QString& f : {sonne, mond}) std::ofstream(f.toStdString()) << "png";
+  QWidget* v = fenster->grdGrafik->viewport();
+  const QPoint ziel = Zelle(GridArt::Datei, logoKopf);
+  EXPECT_FALSE(Bewegen(v, ziel, Dateien({sonne, mond}).get()));
+  ASSERT_TRUE(Fallen(v, ziel, Dateien({sonne}).get()));
+  ASSERT_EQ(geoeffnet.size(), 1u);
+  EXPECT_EQ(std::get<0>(geoeffnet[0]), sonne.toStdString());
+  EXPECT_EQ(std::get<1>(geoeffnet[0]), 0);
+  EXPECT_EQ(std::get<2>(geoeffnet[0]), VerzLogo);
+  EXPECT_EQ(std::get<3>(geoeffnet[0]), "Sonne");
+  Fenster().LogoDateiZeigen = nullptr;
+}
+
+// The add-files panel: chosen files as paths, the naming and number fields
+// enabled by the choice, a stand time below 2 frames corrected, its folder
+// choice a drop target, and "Speichern" queues the files into the chosen
+// folder and closes it.
+TEST_F(DropFenster, EinstellungsPanelWaehltDateienUndSpeichertInDenOrdner) {
+  auto* blockMenue = new ui::KatalogBlockMenue(*fenster);
+  auto* menue = new ui::KatalogOrdnerMenue(*fenster, *blockMenue);
+  ui::EinstellungsPanelAnsicht* p = menue->panEinstellungen;
+  ASSERT_NE(p, nullptr);
+  EXPECT_TRUE(p->isHidden());
+  katalog->VerzeichnisLaden();
+  p->Umschalten();
+  EXPECT_FALSE(p->isHidden());
+  ASSERT_EQ(p->cmbVerzeichnis->count(), static_cast<int>(katalog->cmbVerzeichnis.Eintraege.size()));
+  const int promoIndex = p->cmbVerzeichnis->findText("Promo");
+  ASSERT_GT(promoIndex, 0);
+  EXPECT_FALSE(p->btnOK->isEnabled());
+  EXPECT_FALSE(p->edtBezeichnung->isEnabled());
+
+  QTemporaryDir tmp;
+  const QString a = tmp.filePath("a b.jpg"), b = tmp.filePath("c.jpg");
+  for (const QString& f : {a, b}) std::ofstream(f.toStdString()) << "jpg";
+  p->DateienWaehlen = [&] { return std::vector<std::string>{a.toStdString()}; };
+  p->btnGrafikClick();
+  EXPECT_TRUE(p->edtBildNr->isEnabled());
+  p->DateienWaehlen = [&] { return std::vector<std::string>{a.toStdString(), b.toStdString()}; };
+  p->btnGrafikClick();
+  EXPECT_EQ(p->edtGrafik->text(), "\"" + a + "\" \"" + b + "\"");
+  EXPECT_TRUE(p->btnOK->isEnabled());
+  EXPECT_FALSE(p->edtBildNr->isEnabled());
+  // A cancelled chooser keeps what was chosen.
+  p->DateienWaehlen = [] { return std::vector<std::string>{}; };
+  p->btnGrafikClick();
+  EXPECT_EQ(p->Modell.Dateien.size(), 2u);
+  p->optBezeichnung1->setChecked(true);
+  EXPECT_TRUE(p->edtBezeichnung->isEnabled());
+  EXPECT_FALSE(p->Modell.NameAusDatei);
+
+  kavro::test::BoxSkript boxen;
+  boxen.antworten({texts::kIdOk});
+  p->edtStandZeit->setText("00:00:00:01");
+  p->edtStandZeitChange();
+  EXPECT_EQ(p->edtStandZeit->text(), "00:00:01:00");
+  ASSERT_EQ(boxen.gefragt.size(), 1u);
+  p->edtStandZeit->setText("00:00:00:02");
+  p->edtStandZeitChange();
+  EXPECT_EQ(p->edtStandZeit->text(), "00:00:00:02");
+  EXPECT_EQ(boxen.gefragt.size(), 1u);
+
+  // The folder choice takes a file drag and says where it goes.
+  p->cmbVerzeichnis->setCurrentIndex(promoIndex);
+  EXPECT_EQ(katalog->cmbVerzeichnis.ItemIndex, promoIndex);
+  EXPECT_TRUE(Bewegen(p->cmbVerzeichnis, QPoint(5, 5), Dateien({b}).get()));
+
+  exchange::Auftragsliste& jobs = exchange::Auftraege();
+  jobs.ListeLeeren();
+  p->btnOK->click();
+  ASSERT_EQ(jobs.Anzahl(), 2);
+  EXPECT_EQ(jobs.Zeile(1).Auftrag.VerzeichnisID, promo);
+  EXPECT_EQ(jobs.Zeile(2).Auftrag.VerzeichnisID, promo);
+  EXPECT_TRUE(p->isHidden());
+  EXPECT_TRUE(p->edtGrafik->text().isEmpty());
+  jobs.ListeLeeren();
 }
 
 }  // namespace

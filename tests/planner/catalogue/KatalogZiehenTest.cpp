@@ -102,7 +102,9 @@ TEST_F(ZiehenEntscheidenTest, WasEineBewegungZieht) {
       {"marked item, left", GridArt::Block, {true, false, 12, 0, 3, 10}, 3, true, ZiehArt::Eintraege},
       {"marked item, below system distance", GridArt::Block, {true, false, 5, 0, 3, 10}, 3, true, ZiehArt::Keine},
       {"unmarked item", GridArt::Block, {true, false, 12, 0, 3, 10}, 3, false, ZiehArt::Keine},
-      {"marked item, right button", GridArt::Block, {false, true, 12, 0, 3, 10}, 3, true, ZiehArt::Keine},
+      {"marked item, right button", GridArt::Block, {false, true, 12, 0, 3, 10}, 3, true, ZiehArt::Eintraege},
+      {"marked item, right button, too short", GridArt::Block, {false, true, 5, 0, 3, 10}, 3, true, ZiehArt::Keine},
+      {"file grid marked row, right button", GridArt::Datei, {false, true, 30, 0, 3, 10}, 3, true, ZiehArt::Keine},
       {"file grid heading is no block", GridArt::Datei, {true, false, 30, 0, 1, 10}, 1, false, ZiehArt::Keine},
       {"file grid marked row", GridArt::Datei, {true, false, 30, 0, 3, 10}, 3, true, ZiehArt::Eintraege},
   };

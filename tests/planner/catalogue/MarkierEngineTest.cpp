@@ -141,6 +141,36 @@ TEST_F(MarkierTest, KlicksMarkierenOhneKoepfeUndPostenZuMischen) {
   }
 }
 
+// A click into the open time editor of a row marks that row again: a plain
+// click alone, Shift from the anchor, Ctrl adding; the row becomes current.
+TEST_F(MarkierTest, KlickInDenZeiteditorMarkiertSeineZeile) {
+  const struct {
+    const char* name;
+    std::vector<std::pair<const char*, Umschalt>> vorher;
+    Umschalt klick;
+    std::vector<std::string> markiert;
+  } faelle[] = {
+      {"plain left click", {{"A1", links()}, {"B1", ctrlLinks()}}, links(), {"A3"}},
+      {"plain right click", {{"A1", links()}, {"B1", ctrlLinks()}}, rechts(), {"A3"}},
+      {"shift from the anchor", {{"A1", links()}}, Umschalt{.Shift = true, .Links = true}, {"A1", "A2", "A3"}},
+      {"ctrl keeps the others", {{"B1", links()}}, ctrlLinks(), {"A3", "B1"}},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.name);
+    engine->MarkierungenAufheben(GridArt::Block, 0, 0);
+    for (const auto& [zeile, s] : f.vorher) klick(zeile, s);
+    grid().Row = z("B2");
+    engine->ZeitEditorGeklickt(GridArt::Block, z("A3"), f.klick);
+    EXPECT_EQ(markiert(), f.markiert);
+    EXPECT_EQ(grid().Row, z("A3"));
+    EXPECT_EQ(engine->blockselekt.row, z("A3"));
+  }
+  // A row without object (past the rows) changes nothing.
+  klick("A1", links());
+  engine->ZeitEditorGeklickt(GridArt::Block, grid().RowCount() + 3, links());
+  EXPECT_EQ(markiert(), std::vector<std::string>{"A1"});
+}
+
 TEST_F(MarkierTest, MausDownMerktUndKontextMenueNurBeiOffenemPlan) {
   bool menue = true;
   engine->Aktionen.KontextMenue = [&](GridArt, bool an) { menue = an; };

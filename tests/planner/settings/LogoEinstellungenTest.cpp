@@ -173,6 +173,21 @@ TEST_F(LogoEinstellungenTest, KatalogLogoUndSeinThumbnail) {
   const LogoParameter neu = LogoAusKatalog("/x/08.png", 8, id + 1);
   EXPECT_EQ(neu.iLeft + neu.iTop + neu.iHeight + neu.iFormat, 0);
   EXPECT_EQ(neu.iSonderordner, -2);
+  // A picture file dropped onto the logo folder over that item: its placement
+  // stays, but the logo is named like the file and goes where it was dropped.
+  const LogoParameter datei = LogoAusDatei("/y/Sonne.PNG", 7, -2, "Sonne");
+  EXPECT_EQ(datei.sLogoDatei, "/y/Sonne.PNG");
+  EXPECT_EQ(datei.iDatenID, id);
+  EXPECT_EQ(datei.iLeft, 30);
+  EXPECT_EQ(datei.iHeight, 90);
+  EXPECT_EQ(datei.Name, "Sonne");
+  EXPECT_EQ(datei.iSonderordner, -2);
+  // A new banner file: nothing placed, the banner folder.
+  const LogoParameter banner = LogoAusDatei("/y/Laufband.png", 0, -3, "Laufband");
+  EXPECT_EQ(banner.iDatenID, 0);
+  EXPECT_EQ(banner.iLeft + banner.iTop + banner.iHeight, 0);
+  EXPECT_EQ(banner.Name, "Laufband");
+  EXPECT_EQ(banner.iSonderordner, -3);
 
   // No thumbnail yet: one is made from the archive's picture, once.
   EXPECT_TRUE(LogoThumbnailErgaenzen(id, 7));

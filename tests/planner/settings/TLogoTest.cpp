@@ -66,6 +66,7 @@ class TLogoTest : public ::testing::Test {
     dialog.reset();
     exchange::Auftraege().ListeLeeren();
     Fenster().LogoZeigen = nullptr;
+    Fenster().LogoDateiZeigen = nullptr;
     Fenster().LogoBannerZeigen = nullptr;
   }
 
