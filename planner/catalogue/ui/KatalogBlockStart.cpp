@@ -14,6 +14,7 @@
 
 #include "common/texts/Sprache.h"
 #include "planner/catalogue/ui/TBlockHinzufuegen.h"
+#include "planner/Fensterfabrik.h"
 #include "planner/catalogue/ui/TBlockStarten.h"
 
 namespace kavro::planner::catalogue::ui {
@@ -116,6 +117,11 @@ BlockStartTeile& BlockStartVerdrahten(TBlockHinzufuegen& f) {
   if (f.popBlock) f.popBlock->addAction(teile->mnuBlockStart);
   f.grdBlock->addAction(teile->mnuBlockStart);
   QObject::connect(teile->mnuBlockStart, &QAction::triggered, &f, [&f, teile] { mnuBlockStartClick(f, *teile); });
+  // The plan's "Starten ..." opens the same dialog for a placement's block.
+  Fenster().BlockStarten = [teile](std::int32_t blockID, const std::string& name, std::int32_t audioNr) {
+    teile->dialog->BlockSetzen(blockID, name, audioNr);
+    teile->dialog->exec();
+  };
   return *teile;
 }
 
