@@ -170,7 +170,7 @@ ManuelleStartsErgebnis ManuelleStartsAbgleichen(const ManuelleStartsEingabe& e, 
         Kuerzen(plan, eintraege[i + 1].Zeit + eintraege[i + 1].Dauer);
     }
   }
-  r.GleicheWiederholung = m.ScriptNr != 0 && m.ScriptNr == vorher.ScriptNr && m.Wiederholen && vorher.Wiederholen;
+  r.Gewechselt = m.ScriptNr != vorher.ScriptNr;
   return r;
 }
 

@@ -24,9 +24,9 @@ struct ManuelleStartsEingabe {
 
 struct ManuelleStartsErgebnis {
   bool Gefunden = false;  // something runs or something was changed
-  // The running manual start is the same repeating one as before the call
-  // (the week grid need not be rebuilt).
-  bool GleicheWiederholung = false;
+  // Another manual start runs than before the call (or none any more): the
+  // week grid must be built again.
+  bool Gewechselt = false;
 };
 
 // Reads and writes the plan tables; fills plan.ManuellerBlock,

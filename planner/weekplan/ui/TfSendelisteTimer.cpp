@@ -550,7 +550,8 @@ void TfSendeliste::HilfslinieAktualisieren()
         exchange::Rufen(Hauptfenster().SendestatusAngezeigt, "HauptfensterDienste.SendestatusAngezeigt", false)) {
         const bool veraltet = plan.bPlaySCRVeraltet;
         exchange::Rufen(Hauptfenster().AktuellerBlockAktualisieren, "HauptfensterDienste.AktuellerBlockAktualisieren");
-        if (!r.GleicheWiederholung)
+        // Only another manual start changes the week's columns.
+        if (r.Gewechselt)
             WochenplanModell().WochenplanLaden(true, 0, false);
         plan.bPlaySCRVeraltet = veraltet;
     }

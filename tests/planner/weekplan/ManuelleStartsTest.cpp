@@ -125,17 +125,17 @@ TEST_F(ManuelleStartsTest, OhneEintragEntscheidetDasNotierteEnde) {
 }
 
 // A repeating manual start runs until the week plan's next entry of today;
-// asked again it is the same repetition (no rebuild needed).
+// asked again it is the same one (no rebuild needed).
 TEST_F(ManuelleStartsTest, WiederholungBisZumNaechstenEintrag) {
   Woche(kHeute, Frames(12, 0));
   const std::int32_t id = Handstart(kHeute, Frames(9, 0), Frames(0, 5), "100010");
   Plan().LaufenderBlock.ScriptNr = kavro::exchange::PlanZustand::HandstartScriptNr;
-  EXPECT_FALSE(Abgleichen().GleicheWiederholung);
+  EXPECT_TRUE(Abgleichen().Gewechselt);
   EXPECT_EQ(Plan().ManuellerBlock.ScriptNr, id);
   EXPECT_TRUE(Plan().ManuellerBlock.Wiederholen);
   EXPECT_EQ(Plan().ManuellerBlock.Ende, Frames(12, 0));
   EXPECT_EQ(Plan().ManuellerBlock.Dauer, Frames(0, 5)) << "a known length stays";
-  EXPECT_TRUE(Abgleichen().GleicheWiederholung);
+  EXPECT_FALSE(Abgleichen().Gewechselt);
 
   // An endless item: the length becomes the time to the next entry.
   tabellen.reset();
@@ -159,7 +159,9 @@ TEST_F(ManuelleStartsTest, AndererBlockGibtAllesFrei) {
   Plan().ManuellerBlockTag = kHeute;
   Plan().LaufenderBlock.ScriptNr = 17;
 
-  EXPECT_TRUE(Abgleichen().Gefunden);
+  const ManuelleStartsErgebnis r = Abgleichen();
+  EXPECT_TRUE(r.Gefunden);
+  EXPECT_TRUE(r.Gewechselt) << "the manual start has ended";
   EXPECT_EQ(Plan().ManuellerBlock.ScriptNr, 0);
   EXPECT_EQ(Plan().ManuellerBlockTag, 0);
   EXPECT_FALSE(Da(a));

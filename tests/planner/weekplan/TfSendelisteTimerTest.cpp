@@ -419,6 +419,42 @@ TEST_F(TfSendelisteTimerTest, ADueChangeWarnsOrSends)
     kavro::exchange::UhrSetzen(std::nullopt);
 }
 
+// The helper line's upkeep finds the running manual start of today and
+// notes its weekday; a catalogue start without an entry is read from the
+// chosen player's note ([ManuellerBlockstart_1] Ende).
+TEST_F(TfSendelisteTimerTest, UpkeepFindsTheRunningManualStart)
+{
+    TfSendeliste& f = *m_fenster;
+    TempDir daten;
+    kavro::exchange::test::PlanTabellen tabellen(daten.path());
+    kavro::common::Zustand().iniGeraeteNr = std::make_shared<kavro::platform::IniFile>(daten.path() / "4711.ini");
+    kavro::common::Zustand().oKavro.Clustergroesse = 16;
+    kavro::exchange::UhrSetzen(kavro::exchange::test::Mittwoch10Uhr());
+    kavro::common::Zustand().GeraeteZeit = kavro::exchange::test::Mittwoch10Uhr();
+    kavro::exchange::PlanZustand& plan = kavro::exchange::Plan();
+    plan.LaufenderBlock.ScriptNr = kavro::exchange::PlanZustand::HandstartScriptNr;
+    tabellen.Inhalt(1001);
+    const std::int32_t block = tabellen.Block("Manuell");
+    const std::int32_t id = tabellen.Eintrag({block, 3, 9 * 90000 + 50 * 1500, "100000", 0, 0, -20261216});
+    tabellen.Posten(-(id + 1), 1, 1001, 20 * 1500);
+
+    f.HilfslinieAktualisieren();
+    EXPECT_EQ(plan.ManuellerBlock.ScriptNr, id);
+    EXPECT_EQ(plan.ManuellerBlockTag, 3);
+    EXPECT_EQ(plan.ManuellerBlock.Ende, 10 * 90000 + 10 * 1500);
+
+    // The entry has ended; the catalogue noted "until the next entry".
+    kavro::exchange::UhrSetzen(kavro::exchange::test::Mittwoch10Uhr() + std::chrono::minutes{30});
+    kavro::common::Zustand().GeraeteZeit = kavro::exchange::test::Mittwoch10Uhr() + std::chrono::minutes{30};
+    (void)kavro::common::Zustand().iniGeraeteNr->writeInteger("ManuellerBlockstart_1", "Ende", -1);
+    f.HilfslinieAktualisieren();
+    EXPECT_EQ(plan.ManuellerBlock.ScriptNr, -1);
+    EXPECT_TRUE(plan.ManuellerBlock.Wiederholen);
+    EXPECT_EQ(plan.ManuellerBlock.Beginn, 10 * 90000 + 30 * 1500);
+    kavro::common::Zustand().iniGeraeteNr.reset();
+    kavro::exchange::UhrSetzen(std::nullopt);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
