@@ -83,7 +83,11 @@ std::int32_t PanStart::Audio() const {
 BlockStartTeile& BlockStartVerdrahten(TBlockHinzufuegen& f) {
   auto* teile = new BlockStartTeile;
   // The pieces live as long as the window.
-  QObject::connect(&f, &QObject::destroyed, [teile] { delete teile; });
+  QObject::connect(&f, &QObject::destroyed, [teile] {
+    // The plan's "Starten ..." must not reach a dialog that is gone.
+    Fenster().BlockStarten = nullptr;
+    delete teile;
+  });
   Katalog* k = &f.katalog;
   teile->Starten = [k](std::int32_t block, common::TBlockStart modus, bool wdh, bool zufall, std::int32_t audio) {
     k->BlockStartenPublic(block, modus, wdh, zufall, audio);
