@@ -31,6 +31,13 @@ struct Fensterfabrik {
   std::function<void(std::int32_t id, std::int32_t blockID, std::int32_t beginn, std::int32_t tag, bool laufend,
                      const std::string& name)>
       BlockDateienZeigen;
+  // The block items windows as the plan places and closes them: the size
+  // (width, height) of a block's window, its move to a screen point, whether
+  // one of them is visible, and hiding them all.
+  std::function<std::pair<int, int>(std::int32_t blockID)> BlockDateienGroesse;
+  std::function<void(std::int32_t blockID, int links, int oben)> BlockDateienVerschieben;
+  std::function<bool()> BlockDateienSichtbar;
+  std::function<void()> BlockDateienVerbergen;
 
   // The logo dialog (TLogo) of a logo or banner row of the file catalogue,
   // shown without waiting: the picture file, the logo's picture number and
@@ -128,6 +135,9 @@ struct Fensterfabrik {
     bool bPlatzierungVorhanden = false;
   };
   std::function<int(const WarnungDaten& d)> BlockWarnung;
+  // The manual block start dialog (TBlockStarten), modal, for a block of the
+  // week plan: its BlockID, name and audio number.
+  std::function<void(std::int32_t blockID, const std::string& name, std::int32_t audioNr)> BlockStarten;
   // The move box of a block dragged from the catalogue (TBlockMove): placed
   // with its centre on the cursor's screen x and its top 10 pixels below the
   // cursor, showing the time under the cursor ("hh:nn") and the block's

@@ -92,6 +92,10 @@ Anwendung::~Anwendung()
     kavro::planner::Fenster().DateiEigenschaften = nullptr;
     kavro::planner::Fenster().InfoZeigen = nullptr;
     kavro::planner::Fenster().BlockDateienZeigen = nullptr;
+    kavro::planner::Fenster().BlockDateienGroesse = nullptr;
+    kavro::planner::Fenster().BlockDateienVerschieben = nullptr;
+    kavro::planner::Fenster().BlockDateienSichtbar = nullptr;
+    kavro::planner::Fenster().BlockDateienVerbergen = nullptr;
     m_blockFenster.reset();
     kavro::exchange::SM().Zuruecksetzen();
     if (m_datenForm && kavro::common::DatenForm() == m_datenForm.get())
@@ -340,6 +344,16 @@ void Anwendung::dateiDialogeVerdrahten()
                                    bool laufend, const std::string& name) {
         liste->Zeigen(id, blockID, beginn, tag, laufend, name);
     };
+    f.BlockDateienGroesse = [liste](std::int32_t blockID) {
+        const QWidget* w = liste->Fenster(blockID);
+        return w ? std::pair<int, int>{w->width(), w->height()} : std::pair<int, int>{0, 0};
+    };
+    f.BlockDateienVerschieben = [liste](std::int32_t blockID, int links, int oben) {
+        if (QWidget* w = liste->Fenster(blockID))
+            w->move(links, oben);
+    };
+    f.BlockDateienSichtbar = [liste] { return liste->EinesSichtbar(); };
+    f.BlockDateienVerbergen = [liste] { liste->AlleVerbergen(); };
     // The redundancy windows of the program menu, made when first asked for.
     m_slaveFenster = std::make_unique<exchange::ui::SlaveFenster>(eltern);
     exchange::ui::SlaveFenster* slave = m_slaveFenster.get();

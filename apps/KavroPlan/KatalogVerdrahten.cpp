@@ -55,6 +55,7 @@ KatalogTeile::~KatalogTeile() {
   planner::Fenster().BlockDialog = nullptr;
   planner::Fenster().Zeitmarke = nullptr;
   planner::Fenster().BlockWarnung = nullptr;
+  planner::Fenster().BlockStarten = nullptr;
   // Panels docked in the main window go back into their window first: their
   // grids read the catalogue's rows, which go with it.
   if (fenster) {

@@ -170,4 +170,15 @@ TDateien* TDateienListe::Fenster(std::int32_t blockID) const {
   return it == fenster_.end() ? nullptr : it->second.get();
 }
 
+bool TDateienListe::EinesSichtbar() const {
+  for (const auto& [nr, f] : fenster_)
+    if (f && f->isVisible()) return true;
+  return false;
+}
+
+void TDateienListe::AlleVerbergen() {
+  for (const auto& [nr, f] : fenster_)
+    if (f) f->hide();
+}
+
 }  // namespace kavro::exchange::ui

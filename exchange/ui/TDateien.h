@@ -63,6 +63,10 @@ class TDateienListe {
                    const std::string& name);
   TDateien* Fenster(std::int32_t blockID) const;
   std::size_t Anzahl() const { return fenster_.size(); }
+  // One of the windows is shown; hides them all (the plan closes them when
+  // the mouse moves on).
+  bool EinesSichtbar() const;
+  void AlleVerbergen();
 
  private:
   std::map<std::int32_t, std::unique_ptr<TDateien>> fenster_;

@@ -230,6 +230,26 @@ std::int32_t KatalogBlockBefehle::BlockNeu(const std::string& sBlock, bool bSele
   return b.BlockID;
 }
 
+std::vector<HilfslinienEintrag> HilfslinienBloecke(const KatalogGrid& grid) {
+  std::vector<HilfslinienEintrag> bloecke;
+  for (int r = 1; r < grid.RowCount(); ++r) {
+    const common::TTabObjekt* o = grid.Objekt(r);
+    if (o && o->block && o->Markiert) bloecke.push_back({o->blockid, o->Name, o->Audio, o->AudioNr});
+  }
+  return bloecke;
+}
+
+bool KatalogBlockBefehle::BlockAnHilfslinieSetzen() {
+  const KatalogGrid& g = katalog_.grdBlock;
+  const common::TTabObjekt* o = g.Objekt(g.Row);
+  if (!o || !o->block) return false;
+  const std::int32_t blockID = o->blockid;
+  exchange::Rufen(Hauptfenster().BloeckeAnHilfsLinieInsert, "HauptfensterDienste.BloeckeAnHilfsLinieInsert",
+                  HilfslinienBloecke(g));
+  katalog_.BlockImPlanAktualisieren(blockID, false);
+  return true;
+}
+
 void KatalogBlockBefehle::BlockUmbenennen() {
   KatalogGrid& g = katalog_.grdBlock;
   const int zeile = markierung_.blockselekt.row;

@@ -7,6 +7,9 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
+
+#include "planner/HauptfensterDienste.h"
 
 namespace kavro::planner::catalogue {
 
@@ -74,6 +77,10 @@ std::map<std::string, MenuePunkt> PopBlockZustand(const PopBlockLage& lage, cons
 // The situation now: device, plan state, main window, clipboard.
 PopBlockLage PopBlockLageJetzt(const Katalog& katalog, bool zeitEditorOffen);
 
+// The marked block headings of the grid, in grid order, as the helper line
+// queues them.
+std::vector<HilfslinienEintrag> HilfslinienBloecke(const KatalogGrid& grid);
+
 class KatalogBlockBefehle {
  public:
   KatalogBlockBefehle(Katalog& katalog, MarkierEngine& markierung, KatalogEntfernen& entfernen, LoeschBox& box);
@@ -93,6 +100,10 @@ class KatalogBlockBefehle {
   // "Ausblenden" (Del) by the grid clicked last: "grdBlock", "grdGrafik" or
   // a plan grid.
   void BlockEntfernen(const std::string& letztesGrid);
+  // "an Hilfslinie setzen" on a heading: the marked blocks go on the plan's
+  // helper line and the clicked block's row follows its new plan use; false
+  // on an item row.
+  bool BlockAnHilfslinieSetzen();
 
   // The inline editor on a cell of the block grid (row, column).
   std::function<void(int zeile, int spalte)> InlineEditorOeffnen;

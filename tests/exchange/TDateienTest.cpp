@@ -127,5 +127,18 @@ TEST_F(TDateienTest, EscapeHidesTheWindow) {
   EXPECT_EQ(liste->Anzahl(), 1u) << "hidden, not closed";
 }
 
+// The plan asks whether a files window is shown and hides them all when the
+// mouse has moved on.
+TEST_F(TDateienTest, ThePlanHidesEveryOpenWindow) {
+  EXPECT_FALSE(liste->EinesSichtbar());
+  ui::TDateien* f = liste->Zeigen(id, block, kZehnUhr, 1, false, "Abendblock");
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(f));
+  EXPECT_TRUE(liste->EinesSichtbar());
+  liste->AlleVerbergen();
+  EXPECT_FALSE(f->isVisible());
+  EXPECT_FALSE(liste->EinesSichtbar());
+  EXPECT_EQ(liste->Anzahl(), 1u);
+}
+
 }  // namespace
 }  // namespace kavro::exchange::test

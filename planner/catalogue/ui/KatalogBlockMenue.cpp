@@ -40,7 +40,8 @@ std::string AktionsName(const std::string& eintrag) {
 // The commands this menu runs itself.
 bool Eigener(const std::string& befehl) {
   return befehl == "mnuBlockNeu" || befehl == "mnuBlockUmbenennen" || befehl == "mnuBlockEntfernen" ||
-         befehl == "mnuBlockSendeplanentfernen" || befehl == "mnuBlockAusGeraetespeicherLoeschen";
+         befehl == "mnuBlockSendeplanentfernen" || befehl == "mnuBlockAusGeraetespeicherLoeschen" ||
+         befehl == "mnuBlockanHilfsliniesetzen";
 }
 
 }  // namespace
@@ -79,6 +80,7 @@ KatalogBlockMenue::KatalogBlockMenue(TBlockHinzufuegen& f) : QObject(&f), fenste
                      {"mnuBlockAusGeraetespeicherLoeschen", 458, QKeySequence(Qt::SHIFT | Qt::Key_Delete),
                       "mnuBlockEntfernen", true},
                      {"mnuBlockZeitmarke", 218, {}, nullptr, false},
+                     {"mnuBlockanHilfsliniesetzen", 217, QKeySequence(Qt::CTRL | Qt::Key_H), nullptr, false},
                      {"mnuBlockKanalbildaktualisieren", 1096, {}, nullptr, false}};
   QMenu* m = f.popBlock;
   for (const Neu& e : neu) {
@@ -225,6 +227,7 @@ bool KatalogBlockMenue::Ausfuehren(const std::string& befehl) {
   if (befehl == "mnuBlockEntfernen") befehle_->BlockEntfernen("grdBlock");
   else if (befehl == "mnuBlockSendeplanentfernen") entfernen_->BlockSendeplanEntfernen();
   else if (befehl == "mnuBlockAusGeraetespeicherLoeschen") befehle_->BlockLoeschen(true);
+  else if (befehl == "mnuBlockanHilfsliniesetzen") (void)befehle_->BlockAnHilfslinieSetzen();
   QApplication::restoreOverrideCursor();
   neuGeladen();
   return true;

@@ -14,6 +14,7 @@
 
 #include "common/texts/Sprache.h"
 #include "planner/catalogue/ui/TBlockHinzufuegen.h"
+#include "planner/Fensterfabrik.h"
 #include "planner/catalogue/ui/TBlockStarten.h"
 
 namespace kavro::planner::catalogue::ui {
@@ -82,7 +83,11 @@ std::int32_t PanStart::Audio() const {
 BlockStartTeile& BlockStartVerdrahten(TBlockHinzufuegen& f) {
   auto* teile = new BlockStartTeile;
   // The pieces live as long as the window.
-  QObject::connect(&f, &QObject::destroyed, [teile] { delete teile; });
+  QObject::connect(&f, &QObject::destroyed, [teile] {
+    // The plan's "Starten ..." must not reach a dialog that is gone.
+    Fenster().BlockStarten = nullptr;
+    delete teile;
+  });
   Katalog* k = &f.katalog;
   teile->Starten = [k](std::int32_t block, common::TBlockStart modus, bool wdh, bool zufall, std::int32_t audio) {
     k->BlockStartenPublic(block, modus, wdh, zufall, audio);
@@ -116,6 +121,11 @@ BlockStartTeile& BlockStartVerdrahten(TBlockHinzufuegen& f) {
   if (f.popBlock) f.popBlock->addAction(teile->mnuBlockStart);
   f.grdBlock->addAction(teile->mnuBlockStart);
   QObject::connect(teile->mnuBlockStart, &QAction::triggered, &f, [&f, teile] { mnuBlockStartClick(f, *teile); });
+  // The plan's "Starten ..." opens the same dialog for a placement's block.
+  Fenster().BlockStarten = [teile](std::int32_t blockID, const std::string& name, std::int32_t audioNr) {
+    teile->dialog->BlockSetzen(blockID, name, audioNr);
+    teile->dialog->exec();
+  };
   return *teile;
 }
 

@@ -524,6 +524,13 @@ bool TfSendeliste::eventFilter(QObject* ziel, QEvent* ereignis)
         PanelsAnordnen();
         return false;
     }
+    // The guide lines answer a click like the time column (the window sees
+    // every event of the program first).
+    if (ereignis->type() == QEvent::MouseButtonPress && (ziel == plHilfslinie || ziel == plHilfslinieBlockNach ||
+                                                         (Plangitter && ziel == Plangitter->plHilfslinie))) {
+        plHilfslinieClick();
+        return true;
+    }
     if (ereignis->type() == QEvent::KeyPress) {
         auto* widget = qobject_cast<QWidget*>(ziel);
         if (widget && widget->window() == this && FormKeyDown(static_cast<QKeyEvent*>(ereignis)))
@@ -562,7 +569,6 @@ void TfSendeliste::timPlayListTimer()
     if (m_playout)
         m_playout->timPlayListTimer();
 }
-void TfSendeliste::timDateienSchliessenTimer() {}
 void TfSendeliste::timVideoTextTimer() {}
 
 }  // namespace kavro::planner::weekplan::ui

@@ -179,7 +179,23 @@ public:
     void popBlockHilfslinieClick();
     void BloeckeAnHilfsLinieInsert(const std::vector<HilfslinienBlock>& bloecke);
     void HilfslinieLeeren();
+    // Keeps the manual-start entries and ManuellerBlock in step with the
+    // device (status poll, start and halt, manual start, reset).
     void HilfslinieAktualisieren();
+    // "Starten ..." (Ctrl+S) on a plan cell: the block-start dialog of the
+    // catalogue for its block.
+    void popBlockStartClick();
+    QAction* popBlockStart = nullptr;
+    // A click on a guide line: the time line follows the mouse or stays.
+    void plHilfslinieClick();
+    // "Dateien des Blocks anzeigen": the files window of the pop-up's cell,
+    // placed under the menu (above the plan near the screen's bottom).
+    void DateienFensterZeigen();
+    // The day grids' mouse move: an open files window closes a second later.
+    void DateienSchliessenVormerken();
+    int iPopupY = 0;  // screen y where the plan's block menu opened last
+    // The cell of today's grid that today's script runs now.
+    TabellenObjekt HervorgehobeneZelle() const { return m_hervorgehoben; }
     // The block timer's near-term check and its hooks.
     BlockTakt BlockPruefung;
     // A repaint of the day grids was asked for; the UI-state tick does it.
@@ -348,6 +364,11 @@ private:
     SendeDatenTaktZustand m_sendeTakt;
     bool m_zeitVersatzBekannt = false;  // the device clock was read after connecting
     std::vector<QWidget*> m_hilfslinienBoxen;
+    TabellenObjekt m_hervorgehoben;
+    // The block timer's steps after the clock (TfSendelisteTimer.cpp).
+    bool blockTaktLokal(std::int32_t heute, std::int32_t jetzt);
+    bool blockTaktHeuteGrid(std::int32_t heute, std::int32_t jetzt);
+    void blockTaktHervorheben(std::int32_t heute);
     void bearbeitenVerdrahten();
     void bearbeitenEntdrahten();
     void wochentagHakenSetzen();

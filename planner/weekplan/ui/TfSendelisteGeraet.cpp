@@ -160,6 +160,9 @@ void TfSendeliste::cmbKundenNrChange()
     const common::RGeraet* gewaehlt = gewaehltesGeraet(index);
     if (!gewaehlt)
         return;
+    // An "Ignorieren" of the near-term warning holds for one device's session.
+    if (index != m_gewaehlterIndex)
+        BlockPruefung.SitzungIgnoriert = false;
     m_gewaehlterIndex = index;
     const common::RGeraet g = *gewaehlt;
     common::GeraetEinstellungenLaden(g.Sektion);

@@ -37,6 +37,7 @@
 #include "planner/HauptfensterDienste.h"
 #include "planner/KatalogDienste.h"
 #include "planner/TransferDienste.h"
+#include "planner/weekplan/PlanBearbeitung.h"
 #include "planner/weekplan/PlanZoom.h"
 #include "planner/weekplan/WochenplanTabellen.h"
 #include "planner/weekplan/ui/PlanGitter.h"
@@ -164,8 +165,16 @@ void TfSendeliste::planAnlegen()
         }
         const ZellenLage& lage = Plangitter->Lage();
         const bool laeuft = lage.LaufendScriptNr != 0 && objekt->ScriptID == lage.LaufendScriptNr;
-        if (objekt->ID > 0 && !laeuft && !objekt->bManuellerStart && popBlock && !popBlock->isEmpty())
+        if (objekt->ID > 0 && !laeuft && !objekt->bManuellerStart && popBlock && !popBlock->isEmpty()) {
+            // The menu's commands work on this cell; the files window opens
+            // where the menu did.
+            iPopupY = global.y();
+            if (const auto grid = objekt->oGrid.lock())
+                for (const GridZeile& z : grid->Zeilen)
+                    if (z.Objekt.get() == objekt)
+                        PlanBearbeitungModell().Selektion.PopupObjekt = z.Objekt;
             popBlock->popup(global);
+        }
     };
 
     // The weekday entries of the plan's pop-up menu.

@@ -10,6 +10,10 @@
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
+#include <QMenu>
+#include <QScreen>
+#include <QScrollArea>
+#include <QTimer>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -18,6 +22,7 @@
 #include "common/Zeitfunktionen.h"
 #include "common/cBlock.h"
 #include "common/texts/Sprache.h"
+#include "common/texts/ui/TextTag.h"
 #include "common/ui/FarbWert.h"
 #include "exchange/Auftragsliste.h"
 #include "exchange/NichtVerdrahtet.h"
@@ -29,12 +34,20 @@
 #include "planner/Fensterfabrik.h"
 #include "planner/HauptfensterDienste.h"
 #include "planner/TransferDienste.h"
+#include "exchange/PlanEintraege.h"
+#include "planner/weekplan/BlockTaktSchritte.h"
+#include "planner/weekplan/DateienFenster.h"
 #include "planner/weekplan/HilfslinieEinreihen.h"
 #include "planner/weekplan/HilfslinienBoxen.h"
+#include "planner/weekplan/ManuelleStarts.h"
+#include "planner/weekplan/Pixelmass.h"
+#include "planner/weekplan/PlanBearbeitung.h"
 #include "planner/weekplan/SendeDatenTakt.h"
 #include "planner/weekplan/WochenplanTabellen.h"
 #include "planner/weekplan/ui/PlanGitter.h"
 #include "planner/weekplan/ui/TagesGridAnzeige.h"
+#include "planner/weekplan/ui/ZeitSpalteAnzeige.h"
+#include "platform/IniFile.h"
 
 namespace kavro::planner::weekplan::ui {
 
@@ -102,6 +115,23 @@ void TfSendeliste::timerVerdrahten()
         BloeckeAnHilfsLinieInsert(liste);
     };
     tuer.GridsNeuZeichnen = [this] { bGridsNeuZeichnen = true; };
+
+    // Ctrl+S is the window's one "start this block" action (the hidden menu
+    // entry); the plan's pop-up shows it as "Starten ...", which only runs
+    // while the pop-up is open, so no key is bound twice.
+    connect(Blocksofortstarten1, &QAction::triggered, this, [this] { popBlockStartClick(); });
+    popBlockStart = new QAction(QString::fromStdString(texts::GetTextSprache(264)), popBlock);
+    popBlockStart->setObjectName(QStringLiteral("popBlockStart"));
+    texts::ui::textTagSetzen(popBlockStart, 264);
+    popBlockStart->setShortcut(Blocksofortstarten1->shortcut());
+    popBlockStart->setShortcutContext(Qt::WidgetShortcut);
+    popBlock->addAction(popBlockStart);
+    connect(popBlockStart, &QAction::triggered, this, [this] { popBlockStartClick(); });
+    auto* dateien = new QAction(QString::fromStdString(texts::GetTextSprache(268)), popBlock);
+    dateien->setObjectName(QStringLiteral("popDateiFenster"));
+    texts::ui::textTagSetzen(dateien, 268);
+    popBlock->addAction(dateien);
+    connect(dateien, &QAction::triggered, this, [this] { DateienFensterZeigen(); });
     // The device clock was read after connecting: the offset is known.
     exchange::Dienste().GeraeteZeitAnzeigen = [this](const std::string&) { m_zeitVersatzBekannt = true; };
 
@@ -265,34 +295,142 @@ void TfSendeliste::timBlockTimer()
         lblNurZeit->clear();
         z.GeraeteZeit = pc;
     }
-    if (!plan.bPlanOffen || !z.oKavro.SendeplanBearbeiten)
+    if (!plan.bPlanOffen || !z.oKavro.SendeplanBearbeiten || !Plangitter)
         return;
-    grdZeit->update();
+    Plangitter->grdZeit->update();
 
-    // Day change: the columns follow the device's weekday.
+    // Day change: the columns follow the device's weekday and the week is
+    // built again.
     const std::int32_t heute = common::WochentagHeute();
     if (Plangitter->Heute() != heute) {
         Plangitter->HeuteSetzen(heute);
-        exchange::Rufen(Hauptfenster().WochenplanLaden, "HauptfensterDienste.WochenplanLaden");
+        const bool veraltet = plan.bPlaySCRVeraltet;
+        WochenplanModell().WochenplanLaden(true, 0, false);
+        plan.bPlaySCRVeraltet = veraltet;
     }
+
+    const std::int32_t jetzt = common::DatumZeitInFrames(z.GeraeteZeit) / 25 * 25;
+    if (blockTaktLokal(heute, jetzt))
+        return;
+
+    // The now marker in the time column.
+    Plangitter->grdZeit->MarkeSetzen(ZeitInPixel(jetzt, Plangitter->Zoom()), farbe(iFarbeMarke), iMarkeGroesse);
+
+    if (blockTaktHeuteGrid(heute, jetzt))
+        return;
 
     // Near-term changes.
     const common::KavroGeraet& k = z.oKavro;
     const exchange::SitzungsZugang* sitzung = exchange::Sitzung();
-    if (k.Clustergroesse == 1 || k.angehalten || (sitzung && sitzung->SM_Connected()) ||
-        exchange::Auftraege().UebertragungLaeuft || k.Schreibschutz || k.Wiederherstellung || BlockPruefung.Beschaeftigt())
+    if (k.Clustergroesse != 1 && !k.angehalten && !(sitzung && sitzung->SM_Connected()) &&
+        !exchange::Auftraege().UebertragungLaeuft && !k.Schreibschutz && !k.Wiederherstellung &&
+        !BlockPruefung.Beschaeftigt()) {
+        NaheAenderungEingabe e;
+        e.Jetzt = jetzt;
+        e.Heute = heute;
+        e.SenderID = std::max(0, m_wahl.Gewaehlt());
+        e.SendeDauer = k.SendeDauer;
+        e.ScriptVersion = k.PlaySCRVersion;
+        e.AutomatischSenden = k.AutomatischSenden;
+        e.SendenIgnorieren = k.SendenIgnorieren;
+        // Today's lines of the script this PC last wrote for the chosen player.
+        e.Skript = z.SendeListeAbJetzt;
+        BlockPruefung.NaheAenderungen(e, plan);
+    }
+
+    blockTaktHervorheben(heute);
+}
+
+bool TfSendeliste::blockTaktLokal(std::int32_t heute, std::int32_t jetzt)
+{
+    // With the status view off or a virtual device no status poll follows
+    // the plan: the timer ends what ends now itself.
+    const bool statusAn =
+        exchange::Rufen(Hauptfenster().SendestatusAngezeigt, "HauptfensterDienste.SendestatusAngezeigt", false);
+    if (statusAn && !common::Zustand().oKavro.Offline)
+        return false;
+    exchange::PlanZustand& plan = Plan();
+    const std::int32_t manuellTag = plan.ManuellerBlockTag > 0 ? plan.ManuellerBlockTag : heute;
+    const bool beginnt =
+        !exchange::EintragsIDs(common::Filter::gleich("Tag", heute) && common::Filter::gleich("Zeit", jetzt)).empty();
+    const bool veraltet = plan.bPlaySCRVeraltet;
+    switch (LokaleEnden(plan, jetzt, beginnt)) {
+        case LokalesEnde::Nichts:
+            return false;
+        case LokalesEnde::ManuellBeendet:
+            // The days it covered are drawn again once the device has moved on.
+            QTimer::singleShot(500, this, [manuellTag, heute] {
+                exchange::PlanZustand& p = Plan();
+                const bool v = p.bPlaySCRVeraltet;
+                for (std::int32_t t = manuellTag;; t = t >= 7 ? 1 : t + 1) {
+                    exchange::Rufen(Hauptfenster().WochenplanTagLaden, "HauptfensterDienste.WochenplanTagLaden", t);
+                    if (t == heute)
+                        break;
+                }
+                p.bPlaySCRVeraltet = v;
+            });
+            break;
+        case LokalesEnde::EintragBeginnt:
+            exchange::Rufen(Hauptfenster().AktuellerBlockAktualisieren,
+                            "HauptfensterDienste.AktuellerBlockAktualisieren");
+            exchange::Rufen(Hauptfenster().WochenplanTagLaden, "HauptfensterDienste.WochenplanTagLaden", heute);
+            break;
+    }
+    plan.bPlaySCRVeraltet = veraltet;
+    return true;
+}
+
+bool TfSendeliste::blockTaktHeuteGrid(std::int32_t heute, std::int32_t jetzt)
+{
+    const AGrids& grids = WochenplanModell().Grids;
+    std::shared_ptr<TagesGrid> grid;
+    for (std::size_t s = 0; s < grids.size() && s < 7 && !grid; ++s)
+        if (grids[s] && grids[s]->Tag == heute)
+            grid = grids[s];
+    if (!grid)
+        return false;
+    const common::KavroGeraet& k = common::Zustand().oKavro;
+    const bool ohneStatus =
+        !exchange::Rufen(Hauptfenster().SendestatusAngezeigt, "HauptfensterDienste.SendestatusAngezeigt", false) ||
+        k.Schreibschutz || k.Offline;
+    switch (HeuteGridNachfuehren(*grid, jetzt, Plangitter->Zoom(), ohneStatus)) {
+        case HeuteGrid::Nichts:
+            return false;
+        case HeuteGrid::Geschrumpft:
+            Plangitter->GridsSetzen(grids);
+            return false;
+        case HeuteGrid::NeuAufbauen: {
+            exchange::PlanZustand& plan = Plan();
+            const bool veraltet = plan.bPlaySCRVeraltet;
+            exchange::Rufen(Hauptfenster().WochenplanTagLaden, "HauptfensterDienste.WochenplanTagLaden", heute);
+            plan.bPlaySCRVeraltet = veraltet;
+            return true;
+        }
+    }
+    return false;
+}
+
+void TfSendeliste::blockTaktHervorheben(std::int32_t heute)
+{
+    const common::TAktuellerBlock& aktuell = Plan().AktuellerBlock;
+    if (aktuell.ScriptNr == 0) {
+        if (m_hervorgehoben) {
+            m_hervorgehoben.reset();
+            laufendAktualisieren();
+        }
         return;
-    NaheAenderungEingabe e;
-    e.Jetzt = common::DatumZeitInFrames(z.GeraeteZeit);
-    e.Heute = heute;
-    e.SenderID = std::max(0, m_wahl.Gewaehlt());
-    e.SendeDauer = k.SendeDauer;
-    e.ScriptVersion = k.PlaySCRVersion;
-    e.AutomatischSenden = k.AutomatischSenden;
-    e.SendenIgnorieren = k.SendenIgnorieren;
-    // Today's lines of the script this PC last wrote for the chosen player.
-    e.Skript = z.SendeListeAbJetzt;
-    BlockPruefung.NaheAenderungen(e, plan);
+    }
+    if (m_hervorgehoben && m_hervorgehoben->ID == aktuell.ScriptNr && m_hervorgehoben->Zeit == aktuell.Beginn)
+        return;
+    TabellenObjekt neu;
+    const AGrids& grids = WochenplanModell().Grids;
+    for (std::size_t s = 0; s < grids.size() && s < 7 && !neu; ++s)
+        if (grids[s] && grids[s]->Tag == heute)
+            neu = LaufendeZelle(*grids[s], aktuell);
+    if (neu || m_hervorgehoben) {
+        m_hervorgehoben = neu;
+        laufendAktualisieren();
+    }
 }
 
 // -------------------------------------------------------------- helper line
@@ -391,18 +529,111 @@ void TfSendeliste::timHilfslinieTimer()
 
 void TfSendeliste::HilfslinieAktualisieren()
 {
-    // The running manual start's weekday goes with ManuellerBlock; the
-    // upkeep of the manual-start entries themselves follows the play status.
     exchange::PlanZustand& plan = Plan();
     if (plan.bProgrammBeenden)
         return;
-    plan.ManuellerBlockTag = plan.ManuellerBlock.ScriptNr != 0 ? common::WochentagHeute() : 0;
+    const common::KavroZustand& z = common::Zustand();
+    ManuelleStartsEingabe e;
+    e.Jetzt = common::GeraeteZeitInFrames();
+    e.Heute = common::WochentagHeute();
+    e.SenderID = std::max(0, m_wahl.Gewaehlt());
+    if (z.iniGeraeteNr) {
+        // The catalogue's manual start notes its end per player; a note
+        // without the player's number is read as well.
+        const std::string sektion = "ManuellerBlockstart_" + std::to_string(e.SenderID + 1);
+        e.IniEnde = z.iniGeraeteNr->valueExists(sektion, "Ende")
+                        ? z.iniGeraeteNr->readInteger(sektion, "Ende", 0)
+                        : z.iniGeraeteNr->readInteger("ManuellerBlockstart", "Ende", 0);
+    }
+    const ManuelleStartsErgebnis r = ManuelleStartsAbgleichen(e, plan);
+    if (r.Gefunden &&
+        exchange::Rufen(Hauptfenster().SendestatusAngezeigt, "HauptfensterDienste.SendestatusAngezeigt", false)) {
+        const bool veraltet = plan.bPlaySCRVeraltet;
+        exchange::Rufen(Hauptfenster().AktuellerBlockAktualisieren, "HauptfensterDienste.AktuellerBlockAktualisieren");
+        // Only another manual start changes the week's columns.
+        if (r.Gewechselt)
+            WochenplanModell().WochenplanLaden(true, 0, false);
+        plan.bPlaySCRVeraltet = veraltet;
+    }
     timHilfslinieTimer();
+}
+
+// ------------------------------------------------------ block start, guide line
+
+void TfSendeliste::popBlockStartClick()
+{
+    const exchange::PlanZustand& plan = Plan();
+    const common::KavroGeraet& k = common::Zustand().oKavro;
+    if (plan.bProgrammBeenden || !plan.bPlanOffen || k.Schreibschutz || k.Wiederherstellung)
+        return;
+    const PlanSelektion& sel = PlanBearbeitungModell().Selektion;
+    const TabellenObjekt zelle = sel.PopupObjekt ? sel.PopupObjekt : sel.AktuellesObjekt;
+    if (!zelle || zelle->BlockID <= 0)
+        return;
+    exchange::Rufen(Fenster().BlockStarten, "Fensterfabrik.BlockStarten", zelle->BlockID, zelle->Name, zelle->iAudio);
+}
+
+void TfSendeliste::plHilfslinieClick()
+{
+    if (Plan().bProgrammBeenden || !Plangitter)
+        return;
+    Plangitter->bZeitlinieFest = !Plangitter->bZeitlinieFest;
 }
 
 // ------------------------------------------------------------- files window
 
 void TfSendeliste::timDateienTimer() {}
 void TfSendeliste::timDateienErsetzenTimer() {}
+
+void TfSendeliste::DateienFensterZeigen()
+{
+    if (Plan().bProgrammBeenden)
+        return;
+    PlanSelektion& sel = PlanBearbeitungModell().Selektion;
+    sel.AktuellesObjekt = sel.PopupObjekt;
+    const TabellenObjekt zelle = sel.AktuellesObjekt;
+    if (!DateienFensterFuer(zelle.get()))
+        return;
+    Fensterfabrik& fabrik = Fenster();
+    exchange::Rufen(fabrik.BlockDateienZeigen, "Fensterfabrik.BlockDateienZeigen", zelle->ID, zelle->BlockID,
+                    zelle->Zeit, zelle->Tag, zelle->bLaeuft, zelle->Text);
+    const auto [breite, hoehe] = exchange::Rufen(fabrik.BlockDateienGroesse, "Fensterfabrik.BlockDateienGroesse",
+                                                 std::pair<int, int>{0, 0}, zelle->BlockID);
+    DateienFensterMasse m;
+    m.MenueY = iPopupY;
+    m.Breite = breite;
+    m.Hoehe = hoehe;
+    if (const QScreen* schirm = screen()) {
+        m.ArbeitsflaecheUnten = schirm->availableGeometry().y() + schirm->availableGeometry().height();
+        m.BildschirmBreite = schirm->geometry().width();
+    }
+    m.HauptLinks = x();
+    m.HauptOben = y();
+    m.ScrollBox1Oben = ScrollBox1 ? ScrollBox1->mapTo(this, QPoint(0, 0)).y() : 0;
+    if (const auto* panBlock = findChild<QWidget*>(QStringLiteral("panBlock"))) {
+        const QPoint p = panBlock->mapTo(this, QPoint(0, 0));
+        m.PanBlockLinks = p.x();
+        m.PanBlockOben = p.y() - m.ScrollBox1Oben;
+    }
+    const FensterPunkt lage = DateienFensterLage(m);
+    exchange::Rufen(fabrik.BlockDateienVerschieben, "Fensterfabrik.BlockDateienVerschieben", zelle->BlockID,
+                    lage.Links, lage.Oben);
+}
+
+void TfSendeliste::DateienSchliessenVormerken()
+{
+    if (exchange::Rufen(Fenster().BlockDateienSichtbar, "Fensterfabrik.BlockDateienSichtbar", false))
+        timDateienSchliessen.start();
+}
+
+void TfSendeliste::timDateienSchliessenTimer()
+{
+    if (Plan().bProgrammBeenden)
+        return;
+    if (exchange::Rufen(Fenster().BlockDateienSichtbar, "Fensterfabrik.BlockDateienSichtbar", false))
+        exchange::Rufen(Fenster().BlockDateienVerbergen, "Fensterfabrik.BlockDateienVerbergen");
+    timDateien.stop();
+    timDateienSchliessen.stop();
+}
 
 }  // namespace kavro::planner::weekplan::ui

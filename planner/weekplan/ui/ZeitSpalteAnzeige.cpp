@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "common/Zeitfunktionen.h"
+#include "planner/weekplan/BlockTaktSchritte.h"
 
 namespace kavro::planner::weekplan::ui {
 
@@ -49,6 +50,27 @@ void ZeitSpalteAnzeige::paintEvent(QPaintEvent* ereignis)
         m.drawText(zelle.left() + 2, zelle.top() + 2 + m.fontMetrics().ascent(),
                    QString::fromStdString(common::MinutenInZeit(h * 60)));
     }
+    if (m_markeZeile >= 0) {
+        m.setPen(m_markeFarbe);
+        for (const MarkenLinie& l : JetztMarke(0, width(), m_markeZeile, m_markeGroesse))
+            m.drawLine(l.x1, l.y, l.x2, l.y);
+    }
+}
+
+void ZeitSpalteAnzeige::MarkeSetzen(int zeile, const QColor& farbe, int groesse)
+{
+    if (zeile == m_markeZeile && farbe == m_markeFarbe && groesse == m_markeGroesse)
+        return;
+    // The old triangle goes with the repaint of both rows' bands.
+    const int band = std::max(groesse, m_markeGroesse) + 2;
+    const int alt = m_markeZeile;
+    m_markeZeile = zeile;
+    m_markeFarbe = farbe;
+    m_markeGroesse = groesse;
+    if (alt >= 0)
+        update(0, alt - band, width(), 2 * band);
+    if (zeile >= 0)
+        update(0, zeile - band, width(), 2 * band);
 }
 
 void ZeitSpalteAnzeige::mouseMoveEvent(QMouseEvent* ereignis)

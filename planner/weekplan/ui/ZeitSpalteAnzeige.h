@@ -3,6 +3,7 @@
 // pixels with one pixel of grid line, each labelled "hh:mm" in bold black.
 // Mouse moves report the minute under the mouse (the time line); a click
 // toggles the time line's freeze.
+#include <QColor>
 #include <QWidget>
 
 #include <functional>
@@ -24,6 +25,11 @@ public:
     // The rows and 25 pixels below them.
     int GesamtHoehe() const { return 24 * ZeilenHoehe() + 25; }
 
+    // The now marker: a triangle at the right edge whose tip points at
+    // pixel row zeile; a negative row hides it.
+    void MarkeSetzen(int zeile, const QColor& farbe, int groesse);
+    int MarkenZeile() const { return m_markeZeile; }
+
     std::function<void(int y)> MausBewegt;  // y within the column
     std::function<void()> Geklickt;
 
@@ -34,6 +40,9 @@ protected:
 
 private:
     int m_zoom = 1;
+    int m_markeZeile = -1;
+    int m_markeGroesse = 25;
+    QColor m_markeFarbe = Qt::red;
 };
 
 }  // namespace kavro::planner::weekplan::ui

@@ -347,5 +347,29 @@ TEST_F(BlockBefehle, LoeschenVirtuellOderLaufendOderNein) {
   EXPECT_EQ(hauptfenster->protokoll.anzahl("UndoZuruecksetzen"), 0u);
 }
 
+// "an Hilfslinie setzen" on a heading queues every marked heading in grid
+// order (item rows are no blocks); on an item row it queues nothing.
+TEST_F(BlockBefehle, MarkierteBloeckeAnDieHilfslinie) {
+  const int a = Kopf(alpha), b = Kopf(beta);
+  Markieren({b, a, a + 1});
+  katalog->grdBlock.Objekt(b)->Audio = true;
+  katalog->grdBlock.Objekt(b)->AudioNr = 3;
+  katalog->grdBlock.Row = b;
+  ASSERT_TRUE(befehle->BlockAnHilfslinieSetzen());
+  ASSERT_EQ(hauptfenster->hilfslinie.size(), 1u);
+  const auto& q = hauptfenster->hilfslinie[0];
+  ASSERT_EQ(q.size(), 2u);
+  EXPECT_EQ(q[0].BlockID, alpha);
+  EXPECT_EQ(q[0].Name, "Alpha");
+  EXPECT_FALSE(q[0].Audio);
+  EXPECT_EQ(q[1].BlockID, beta);
+  EXPECT_TRUE(q[1].Audio);
+  EXPECT_EQ(q[1].AudioNr, 3);
+
+  katalog->grdBlock.Row = a + 1;
+  EXPECT_FALSE(befehle->BlockAnHilfslinieSetzen());
+  EXPECT_EQ(hauptfenster->hilfslinie.size(), 1u);
+}
+
 }  // namespace
 }  // namespace kavro::planner::catalogue::test

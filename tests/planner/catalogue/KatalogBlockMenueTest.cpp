@@ -97,7 +97,9 @@ TEST_F(BlockMenue, EintraegeNachMarkierung) {
 
   const int kopf = katalog->KopfzeileSuchen(block, true);
   Markieren(kopf);
-  EXPECT_EQ(Offen(), "mnuBlockNeu mnuBlockZeitmarke mnuBlockSendeplanentfernen mnuBlockEntfernen mnuBlockUmbenennen");
+  EXPECT_EQ(Offen(),
+            "mnuBlockNeu mnuBlockZeitmarke mnuBlockanHilfsliniesetzen mnuBlockSendeplanentfernen mnuBlockEntfernen "
+            "mnuBlockUmbenennen");
   EXPECT_EQ(Aktion("mnuBlockUmbenennen")->text().toStdString(), texts::GetTextSprache(847) + " ...");
   Markieren(kopf + 1);
   EXPECT_EQ(Offen(),
@@ -144,6 +146,24 @@ TEST_F(BlockMenue, TastenNurWoDasMenueEsErlaubt) {
   Aktion("mnuBlockAusGeraetespeicherLoeschen")->trigger();
   EXPECT_TRUE(boxen.gefragt.empty());
   EXPECT_TRUE(common::cBlock().LadenBlockID(block));
+}
+
+// "an Hilfslinie setzen" (Ctrl+H) puts the marked block on the plan's helper
+// line; while play-out is halted the menu withholds it, and so does its key.
+TEST_F(BlockMenue, BlockAnDieHilfslinie) {
+  QAction* a = Aktion("mnuBlockanHilfsliniesetzen");
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_H));
+  Markieren(katalog->KopfzeileSuchen(block, true));
+  common::Zustand().oKavro.angehalten = true;
+  a->trigger();
+  EXPECT_TRUE(hauptfenster->hilfslinie.empty());
+  common::Zustand().oKavro.angehalten = false;
+  a->trigger();
+  ASSERT_EQ(hauptfenster->hilfslinie.size(), 1u);
+  ASSERT_EQ(hauptfenster->hilfslinie[0].size(), 1u);
+  EXPECT_EQ(hauptfenster->hilfslinie[0][0].BlockID, block);
+  EXPECT_EQ(hauptfenster->hilfslinie[0][0].Name, "Nachrichten");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "common/ProgrammPfade.h"
 #include "common/Records.h"
+#include "common/Zeitfunktionen.h"
 #include "common/texts/MsgBox.h"
 #include "common/texts/Sprache.h"
 #include "exchange/Auftragsliste.h"
@@ -18,6 +19,15 @@
 #include "planner/weekplan/ui/TagesGridAnzeige.h"
 #include "platform/TempDir.h"
 #include "support/plandienste/TransferFensterFake.h"
+#include "exchange/PlaySCRFixture.h"
+#include "exchange/PlanDienste.h"
+#include "planner/Fensterfabrik.h"
+#include "planner/weekplan/PlanBearbeitung.h"
+#include "planner/weekplan/ui/ZeitSpalteAnzeige.h"
+
+#include <QMenu>
+#include <QMouseEvent>
+#include <tuple>
 
 #include <QAction>
 #include <QApplication>
@@ -213,6 +223,236 @@ TEST_F(TfSendelisteTimerTest, CtrlHQueuesTheMarkedCells)
     modell.Grids.clear();
     f.HilfslinieLeeren();
     EXPECT_TRUE(f.HilfslinienBoxen().empty());
+}
+
+// Ctrl+S is one window action: with a plan open it opens the catalogue's
+// block-start dialog for the pop-up's cell (its block, name and audio),
+// never in read-only work or during a restore; the plan's pop-up offers the
+// same command as "Starten ...".
+TEST_F(TfSendelisteTimerTest, CtrlSStartsThePopupCellsBlock)
+{
+    TfSendeliste& f = *m_fenster;
+    std::vector<std::tuple<std::int32_t, std::string, std::int32_t>> gestartet;
+    kavro::planner::Fenster().BlockStarten = [&](std::int32_t b, const std::string& n, std::int32_t a) {
+        gestartet.emplace_back(b, n, a);
+    };
+    auto zelle = std::make_shared<kavro::planner::weekplan::TTabellenObject>();
+    zelle->ID = 12;
+    zelle->BlockID = 7;
+    zelle->Name = "Wetter";
+    zelle->iAudio = 2;
+    kavro::planner::weekplan::PlanBearbeitungModell().Selektion.PopupObjekt = zelle;
+
+    f.Blocksofortstarten1->trigger();
+    EXPECT_TRUE(gestartet.empty()) << "no plan open";
+    kavro::exchange::Plan().bPlanOffen = true;
+    EXPECT_EQ(f.Blocksofortstarten1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+    f.Blocksofortstarten1->trigger();
+    ASSERT_EQ(gestartet.size(), 1u);
+    EXPECT_EQ(gestartet[0], std::make_tuple(7, std::string("Wetter"), 2));
+    ASSERT_NE(f.popBlockStart, nullptr);
+    EXPECT_TRUE(f.popBlock->actions().contains(f.popBlockStart));
+    EXPECT_EQ(f.popBlockStart->shortcutContext(), Qt::WidgetShortcut) << "the key stays the window's";
+    f.popBlockStart->trigger();
+    EXPECT_EQ(gestartet.size(), 2u);
+
+    for (bool* sperre : {&kavro::common::Zustand().oKavro.Schreibschutz,
+                         &kavro::common::Zustand().oKavro.Wiederherstellung}) {
+        *sperre = true;
+        f.Blocksofortstarten1->trigger();
+        *sperre = false;
+    }
+    zelle->BlockID = -2;  // a filler
+    f.Blocksofortstarten1->trigger();
+    EXPECT_EQ(gestartet.size(), 2u);
+    kavro::planner::weekplan::PlanBearbeitungModell().Selektion.PopupObjekt = nullptr;
+    kavro::planner::Fenster().BlockStarten = nullptr;
+}
+
+// A click on a guide line freezes the time line and the next one frees it,
+// as a click in the time column does.
+TEST_F(TfSendelisteTimerTest, AClickOnAGuideLineTogglesTheTimeLine)
+{
+    TfSendeliste& f = *m_fenster;
+    ASSERT_FALSE(f.Plangitter->bZeitlinieFest);
+    for (QWidget* linie : {static_cast<QWidget*>(f.plHilfslinieBlockNach), static_cast<QWidget*>(f.plHilfslinie)}) {
+        QMouseEvent druck(QEvent::MouseButtonPress, QPointF(1, 0), QPointF(1, 0), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(linie, &druck);
+        EXPECT_TRUE(f.Plangitter->bZeitlinieFest);
+        f.plHilfslinieClick();
+        EXPECT_FALSE(f.Plangitter->bZeitlinieFest);
+    }
+}
+
+// The files window opens for the pop-up's cell under the menu, never for a
+// filler, and closes a second after the mouse moved on in the plan.
+TEST_F(TfSendelisteTimerTest, FilesWindowOfThePopupCell)
+{
+    TfSendeliste& f = *m_fenster;
+    kavro::planner::Fensterfabrik& fabrik = kavro::planner::Fenster();
+    std::vector<std::string> protokoll;
+    bool sichtbar = false;
+    fabrik.BlockDateienZeigen = [&](std::int32_t id, std::int32_t blockID, std::int32_t beginn, std::int32_t tag,
+                                    bool, const std::string& name) {
+        protokoll.push_back("zeigen " + std::to_string(id) + " " + std::to_string(blockID) + " " +
+                            std::to_string(beginn) + " " + std::to_string(tag) + " " + name);
+        sichtbar = true;
+    };
+    fabrik.BlockDateienGroesse = [](std::int32_t) { return std::pair<int, int>{300, 200}; };
+    fabrik.BlockDateienVerschieben = [&](std::int32_t blockID, int, int oben) {
+        protokoll.push_back("verschieben " + std::to_string(blockID) + " " + std::to_string(oben));
+    };
+    fabrik.BlockDateienSichtbar = [&] { return sichtbar; };
+    fabrik.BlockDateienVerbergen = [&] {
+        protokoll.push_back("verbergen");
+        sichtbar = false;
+    };
+
+    auto& sel = kavro::planner::weekplan::PlanBearbeitungModell().Selektion;
+    auto fueller = std::make_shared<kavro::planner::weekplan::TTabellenObject>();
+    fueller->ID = 0;
+    fueller->BlockID = -2;
+    sel.PopupObjekt = fueller;
+    f.DateienFensterZeigen();
+    EXPECT_TRUE(protokoll.empty()) << "a filler has no files window";
+
+    auto zelle = std::make_shared<kavro::planner::weekplan::TTabellenObject>();
+    zelle->ID = 12;
+    zelle->BlockID = 7;
+    zelle->Zeit = 90000;
+    zelle->Tag = 3;
+    zelle->Text = "Wetter";
+    sel.PopupObjekt = zelle;
+    f.iPopupY = 10;  // high on the screen: the window opens right under the menu
+    f.DateienFensterZeigen();
+    EXPECT_EQ(protokoll, (std::vector<std::string>{"zeigen 12 7 90000 3 Wetter", "verschieben 7 10"}));
+    EXPECT_EQ(sel.AktuellesObjekt, zelle);
+
+    f.DateienSchliessenVormerken();
+    EXPECT_TRUE(f.timDateienSchliessen.isActive());
+    f.timDateienSchliessenTimer();
+    EXPECT_EQ(protokoll.back(), "verbergen");
+    EXPECT_FALSE(f.timDateienSchliessen.isActive());
+    f.DateienSchliessenVormerken();
+    EXPECT_FALSE(f.timDateienSchliessen.isActive()) << "nothing open: nothing to close";
+
+    sel.PopupObjekt = nullptr;
+    sel.AktuellesObjekt = nullptr;
+    fabrik.BlockDateienZeigen = nullptr;
+    fabrik.BlockDateienGroesse = nullptr;
+    fabrik.BlockDateienVerschieben = nullptr;
+    fabrik.BlockDateienSichtbar = nullptr;
+    fabrik.BlockDateienVerbergen = nullptr;
+}
+
+// With the device offset known the clock shows the device's time; the now
+// marker follows it; a manual start whose end has passed is ended by the
+// timer itself while no status poll follows the plan.
+TEST_F(TfSendelisteTimerTest, BlockTimerClockMarkerAndLocalEnd)
+{
+    TfSendeliste& f = *m_fenster;
+    kavro::exchange::Plan().bPlanOffen = true;
+    kavro::common::Zustand().oKavro.SendeplanBearbeiten = true;
+    kavro::exchange::UhrSetzen(kavro::common::DatumZeit{
+        std::chrono::local_days{std::chrono::year{2026} / 12 / 16} + std::chrono::hours{9} + std::chrono::seconds{20}});
+    kavro::exchange::Plan().GeraeteZeitVersatz = 3600;
+    kavro::exchange::Dienste().GeraeteZeitAnzeigen("");  // the device clock was read
+    f.Plangitter->HeuteSetzen(3);
+    kavro::exchange::Plan().ManuellerBlock.ScriptNr = 41;
+    kavro::exchange::Plan().ManuellerBlock.Ende = 9 * 90000;  // 09:00, before the device's 10:00:20
+    kavro::exchange::Plan().bPlaySCRVeraltet = true;
+
+    f.timBlockTimer();
+    EXPECT_EQ(f.lblNurZeit->text(), "10:00:20");
+    EXPECT_EQ(kavro::common::GeraeteZeitInFrames(), 10 * 90000 + 20 * 25);
+    EXPECT_EQ(kavro::exchange::Plan().ManuellerBlock.ScriptNr, 0);
+    EXPECT_TRUE(kavro::exchange::Plan().bPlaySCRVeraltet) << "the redraws keep the pending change";
+    f.timBlockTimer();
+    EXPECT_EQ(f.Plangitter->grdZeit->MarkenZeile(), 290) << "10:00 at zoom 1";
+    kavro::exchange::UhrSetzen(std::nullopt);
+}
+
+// Choosing a plan entry due in 40 s that the script does not hold yet warns
+// through the window factory's box, with its countdown; with
+// AutomatischSenden it is sent once instead; 100 s ahead nothing happens.
+TEST_F(TfSendelisteTimerTest, ADueChangeWarnsOrSends)
+{
+    TfSendeliste& f = *m_fenster;
+    TempDir daten;
+    kavro::exchange::test::PlanTabellen tabellen(daten.path());
+    kavro::exchange::Plan().bPlanOffen = true;
+    kavro::common::KavroGeraet& k = kavro::common::Zustand().oKavro;
+    k.SendeplanBearbeiten = true;
+    k.Clustergroesse = 16;
+    k.SendeDauer = 750;
+    k.Offline = true;  // the connection check passes without a device
+    kavro::exchange::UhrSetzen(kavro::exchange::test::Mittwoch10Uhr());
+    f.Plangitter->HeuteSetzen(3);
+    std::vector<kavro::planner::Fensterfabrik::WarnungDaten> warnungen;
+    kavro::planner::Fenster().BlockWarnung = [&](const kavro::planner::Fensterfabrik::WarnungDaten& d) {
+        warnungen.push_back(d);
+        return 0;  // closed
+    };
+    const std::int32_t block = tabellen.Block("Nachrichten");
+    const std::int32_t bald = tabellen.Eintrag({block, 3, 10 * 90000 + 40 * 25});
+
+    f.timBlockTimer();
+    ASSERT_EQ(warnungen.size(), 1u);
+    EXPECT_EQ(warnungen[0].iWarnBlockZeitID, bald);
+    EXPECT_EQ(warnungen[0].iRestSekunden, 40);
+    EXPECT_TRUE(warnungen[0].bPlatzierungVorhanden);
+    EXPECT_EQ(transfer.protokoll.anzahl("AllesSenden"), 0u);
+
+    k.AutomatischSenden = true;
+    f.timBlockTimer();
+    EXPECT_EQ(warnungen.size(), 1u);
+    EXPECT_EQ(transfer.protokoll.anzahl("AllesSenden"), 1u);
+
+    // The same entry 100 s ahead lies outside the lead time and a minute.
+    kavro::exchange::UhrSetzen(kavro::exchange::test::Mittwoch10Uhr() - std::chrono::seconds{60});
+    k.AutomatischSenden = false;
+    f.timBlockTimer();
+    EXPECT_EQ(warnungen.size(), 1u);
+    EXPECT_EQ(transfer.protokoll.anzahl("AllesSenden"), 1u);
+    kavro::planner::Fenster().BlockWarnung = nullptr;
+    kavro::exchange::UhrSetzen(std::nullopt);
+}
+
+// The helper line's upkeep finds the running manual start of today and
+// notes its weekday; a catalogue start without an entry is read from the
+// chosen player's note ([ManuellerBlockstart_1] Ende).
+TEST_F(TfSendelisteTimerTest, UpkeepFindsTheRunningManualStart)
+{
+    TfSendeliste& f = *m_fenster;
+    TempDir daten;
+    kavro::exchange::test::PlanTabellen tabellen(daten.path());
+    kavro::common::Zustand().iniGeraeteNr = std::make_shared<kavro::platform::IniFile>(daten.path() / "4711.ini");
+    kavro::common::Zustand().oKavro.Clustergroesse = 16;
+    kavro::exchange::UhrSetzen(kavro::exchange::test::Mittwoch10Uhr());
+    kavro::common::Zustand().GeraeteZeit = kavro::exchange::test::Mittwoch10Uhr();
+    kavro::exchange::PlanZustand& plan = kavro::exchange::Plan();
+    plan.LaufenderBlock.ScriptNr = kavro::exchange::PlanZustand::HandstartScriptNr;
+    tabellen.Inhalt(1001);
+    const std::int32_t block = tabellen.Block("Manuell");
+    const std::int32_t id = tabellen.Eintrag({block, 3, 9 * 90000 + 50 * 1500, "100000", 0, 0, -20261216});
+    tabellen.Posten(-(id + 1), 1, 1001, 20 * 1500);
+
+    f.HilfslinieAktualisieren();
+    EXPECT_EQ(plan.ManuellerBlock.ScriptNr, id);
+    EXPECT_EQ(plan.ManuellerBlockTag, 3);
+    EXPECT_EQ(plan.ManuellerBlock.Ende, 10 * 90000 + 10 * 1500);
+
+    // The entry has ended; the catalogue noted "until the next entry".
+    kavro::exchange::UhrSetzen(kavro::exchange::test::Mittwoch10Uhr() + std::chrono::minutes{30});
+    kavro::common::Zustand().GeraeteZeit = kavro::exchange::test::Mittwoch10Uhr() + std::chrono::minutes{30};
+    (void)kavro::common::Zustand().iniGeraeteNr->writeInteger("ManuellerBlockstart_1", "Ende", -1);
+    f.HilfslinieAktualisieren();
+    EXPECT_EQ(plan.ManuellerBlock.ScriptNr, -1);
+    EXPECT_TRUE(plan.ManuellerBlock.Wiederholen);
+    EXPECT_EQ(plan.ManuellerBlock.Beginn, 10 * 90000 + 30 * 1500);
+    kavro::common::Zustand().iniGeraeteNr.reset();
+    kavro::exchange::UhrSetzen(std::nullopt);
 }
 
 }  // namespace

@@ -21,6 +21,10 @@ HauptfensterFake::HauptfensterFake() : vorher_(planner::Hauptfenster()) {
   h.HilfslinieSetzen = [this](std::int32_t farbe, std::int32_t hoehe) {
     protokoll.merken("HilfslinieSetzen", farbe, hoehe);
   };
+  h.BloeckeAnHilfsLinieInsert = [this](const std::vector<planner::HilfslinienEintrag>& bloecke) {
+    protokoll.merken("BloeckeAnHilfsLinieInsert", static_cast<int>(bloecke.size()));
+    hilfslinie.push_back(bloecke);
+  };
   h.UndoAnzahlSetzen = [this](std::int32_t anzahl) { protokoll.merken("UndoAnzahlSetzen", anzahl); };
   h.oKavroZuruecksetzen = [this] { protokoll.merken("oKavroZuruecksetzen"); };
   h.SendeplanVerfuegbar = [this] {
