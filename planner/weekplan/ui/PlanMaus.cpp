@@ -157,8 +157,12 @@ bool PlanMaus::bewegen(TagesGridAnzeige& g, QMouseEvent& e)
         const std::string info = BlockInformation(*o);
         status(0, info);
         g.setToolTip(QString::fromStdString(info));
+        if (Schweben)
+            Schweben(g, o);
     } else {
         g.setToolTip({});
+        if (Schweben)
+            Schweben(g, nullptr);
     }
     return false;
 }

@@ -46,6 +46,9 @@ public:
     // Mouse moves count (the main window is active, or none of the windows
     // that keep the plan still is shown).
     std::function<bool()> Aktiv;
+    // A move without a button over a row object (nullptr: none, a filler or
+    // the top row): the hover panel covers it.
+    std::function<void(TagesGridAnzeige& grid, const TabellenObjekt& objekt)> Schweben;
 
 protected:
     bool eventFilter(QObject* ziel, QEvent* ereignis) override;
