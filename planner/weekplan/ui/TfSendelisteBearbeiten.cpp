@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QTableWidget>
 #include <QToolButton>
+#include <QVariant>
 
 #include <algorithm>
 
@@ -127,6 +128,16 @@ void TfSendeliste::bearbeitenVerdrahten()
     };
     Schwebe->Haken.popBlockHilfslinieClick = [this] { popBlockHilfslinieClick(); };
     Planmaus->Schweben = [this](TagesGridAnzeige& g, const TabellenObjekt& o) { Schwebe->Zeigen(&g, o); };
+    Planmaus->HilfslinienBoxen = [this] {
+        std::vector<std::pair<TabellenObjekt, QRect>> r;
+        const std::vector<TabellenObjekt>& objekte = WochenplanModell().HilfslinienObjekte;
+        for (QWidget* box : m_hilfslinienBoxen) {
+            const int i = box->property("HilfslinienObjekt").toInt();
+            if (i >= 0 && static_cast<std::size_t>(i) < objekte.size())
+                r.emplace_back(objekte[static_cast<std::size_t>(i)], QRect(box->mapToGlobal(QPoint(0, 0)), box->size()));
+        }
+        return r;
+    };
 
     // Undo and redo: enabled as the stack allows.
     b.Undo.KnoepfeSetzen([this](bool undo, bool redo) {
