@@ -182,14 +182,9 @@ void PlanSchwebe::eintraegeAnlegen()
     for (const PopBlockEintrag& e : PopBlockEintraege()) {
         QAction* a = popBlock->addAction(qtext(e.text));
         a->setObjectName(QString::fromLatin1(e.name));
-        a->setShortcutContext(Qt::WidgetShortcut);  // shown in the menu; the window's own keys act
+        // No keys of its own: Ctrl+S, Ctrl+H, Del and F2 belong to the window's menu.
         m_eintraege.push_back(a);
     }
-    Eintrag(PopBlockPunkt::popBlockStart)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    Eintrag(PopBlockPunkt::popBlockHilfslinie)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
-    Eintrag(PopBlockPunkt::popBlockloeschen)->setShortcut(QKeySequence(Qt::Key_Delete));
-    Eintrag(PopBlockPunkt::popEigenschaften)->setShortcut(QKeySequence(Qt::Key_F2));
-
     const auto an = [this](PopBlockPunkt p, auto wirkung) {
         connect(Eintrag(p), &QAction::triggered, this, wirkung);
     };
