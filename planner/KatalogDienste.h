@@ -91,6 +91,9 @@ struct KatalogDienste {
   // content number (a player's own item 100000 + SenderID, an external
   // channel's number); none when the catalogue has no such item.
   std::function<std::optional<std::string>(std::int32_t inhaltNr)> InhaltName;
+  // The block grid marks and selects the heading of block blockID (the plan's
+  // "Block bearbeiten ..." and double click on a plan entry).
+  std::function<void(std::int32_t blockID)> BlockImKatalogZeigen;
 };
 
 // The hooks of this process.

@@ -40,6 +40,18 @@ void AnsichtDiensteEintragen(TBlockHinzufuegen& f, KatalogDienste& dienste) {
       if (const common::TTabObjekt* o = g.Objekt(r); o && o->block && o->Markiert) return o->blockid;
     return 0;
   };
+  dienste.BlockImKatalogZeigen = [fenster](std::int32_t blockID) {
+    if (!fenster->Markierung) return;
+    MarkierEngine& m = *fenster->Markierung;
+    const KatalogGrid& g = fenster->katalog.grdBlock;
+    int zeile = 0;
+    for (int r = 1; r < g.RowCount() && zeile == 0; ++r)
+      if (const common::TTabObjekt* o = g.Objekt(r); o && o->block && o->blockid == blockID) zeile = r;
+    if (zeile > 0) m.ZeilenSelektieren(GridArt::Block, zeile, zeile, true);
+    m.blockselekt.Schluessel = blockID;
+    m.GridSelektieren();
+    if (fenster->grdBlock) fenster->grdBlock->update();
+  };
 }
 
 }  // namespace kavro::planner::catalogue::ui

@@ -194,6 +194,20 @@ void PlanGitter::AGridsAnordnen()
     scrStrich->setGeometry(lage.StrichLinks, 0, kStrichBreite, PanelSendePlanRest->height());
 }
 
+TagesGridAnzeige* PlanGitter::GridAnPosition(int x) const
+{
+    // The grids' own places, not summed widths: weekdays can be hidden and
+    // the week separator stands between two columns.
+    for (TagesGridAnzeige* g : m_grids) {
+        if (g->isHidden())
+            continue;
+        const int links = g->mapToGlobal(QPoint(0, 0)).x();
+        if (x >= links && x < links + std::max(g->width(), m_spaltenbreite))
+            return g;
+    }
+    return nullptr;
+}
+
 int PlanGitter::ObjektOben(const TTabellenObject* objekt) const
 {
     for (TagesGridAnzeige* g : m_grids) {

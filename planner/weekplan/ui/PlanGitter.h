@@ -88,6 +88,9 @@ public:
     TagesKopfAnzeige* Kopf(int spalte) const { return m_koepfe[static_cast<std::size_t>(spalte - 1)]; }
     // The y of a cell object within PanelSendePlanRest, -1 when not shown.
     int ObjektOben(const TTabellenObject* objekt) const;
+    // GridAnPosition: the shown day grid under screen x; nullptr left of the
+    // first or right of the last, and on the week separator between them.
+    TagesGridAnzeige* GridAnPosition(int x) const;
 
     // --- Wired by the window.
     // Rebuilds the model's grids in place for a zoom change (all columns,

@@ -21,6 +21,8 @@ namespace kavro::planner::weekplan::ui {
 namespace {
 
 constexpr int kTextUhrzeit = 975;  // "Uhrzeit"
+constexpr int kTextAn = 876;        // "an"
+constexpr int kTextAnhaengen = 877; // "anhängen"
 
 std::string Uhrzeit(std::int32_t minute) {
     return texts::GetTextSprache(kTextUhrzeit) + ": " + common::MinutenInZeit(minute);
@@ -109,6 +111,7 @@ bool PlanMaus::druecken(TagesGridAnzeige& g, QMouseEvent& e)
         sel.SelektionAufheben();
     if (e.button() == Qt::LeftButton) {
         m_rahmenZeile = zeile;
+        m_rahmenY = g.mapToGlobal(e.position().toPoint()).y();
         sel.RahmenBeginnen();
     }
     if ((e.button() == Qt::LeftButton || e.button() == Qt::RightButton) && sel.Markierbar(*o)) {
@@ -142,6 +145,15 @@ bool PlanMaus::bewegen(TagesGridAnzeige& g, QMouseEvent& e)
             sel.RahmenZiehen(g.Grid(), m_rahmenZeile, zeile);
             g.update();
         }
+        // In today's grid the band also takes the helper-line boxes it spans.
+        const bool heute = g.Spalte() != iSpaltenAnzahl && g.Grid()->Tag == common::WochentagHeute();
+        if (m_rahmenZeile >= 0 && heute && HilfslinienBoxen) {
+            const int y1 = std::min(m_rahmenY, g.mapToGlobal(p).y());
+            const int y2 = std::max(m_rahmenY, g.mapToGlobal(p).y());
+            for (const auto& [h, box] : HilfslinienBoxen())
+                if (h && !h->bMarkiert && box.top() >= y1 && box.bottom() <= y2)
+                    sel.BlockSelektieren(h->ID, g.Grid(), false, true, h);
+        }
         // The band scrolls the plan when it reaches the top or bottom edge.
         const int y = g.mapTo(m_gitter, p).y();
         if (m_rahmenZeile >= 0 && y + 5 >= m_gitter->height())
@@ -157,8 +169,12 @@ bool PlanMaus::bewegen(TagesGridAnzeige& g, QMouseEvent& e)
         const std::string info = BlockInformation(*o);
         status(0, info);
         g.setToolTip(QString::fromStdString(info));
+        if (Schweben)
+            Schweben(g, o);
     } else {
         g.setToolTip({});
+        if (Schweben)
+            Schweben(g, nullptr);
     }
     return false;
 }
@@ -179,6 +195,7 @@ bool PlanMaus::ziehen(TagesGridAnzeige& g, QDropEvent& e, bool ablegen)
     sel.MausTag = g.Grid()->Tag;
     // Only blocks (headings of the block grid) are placed here.
     const bool block = zug && zug->Quelle == KatalogQuelle::BlockGrid && zug->Koepfe && zug->BlockID != 0;
+    const bool alt = e.modifiers() & Qt::AltModifier;
     const bool heute = g.Spalte() != iSpaltenAnzahl && g.Grid()->Tag == common::WochentagHeute();
     const bool annehmen =
         block && KatalogblockAnnehmbar(o.get(), minute, heute, common::DatumZeitInFrames(common::JetztAmGeraet()) / 25 * 25);
@@ -188,7 +205,15 @@ bool PlanMaus::ziehen(TagesGridAnzeige& g, QDropEvent& e, bool ablegen)
             status(1, Uhrzeit(minute));
             if (Wochentag)
                 status(2, Wochentag(g.Grid()->Tag));
-            status(0, common::MinutenInZeit(minute) + " \"" + zug->Name + "\"");
+            // Alt over a block row appends to it.
+            if (alt && o && !o->Text.empty() && o->BlockID != -2 && !o->bInaktiv) {
+                status(0, "\"" + zug->Name + "\" " + texts::GetTextSprache(kTextAn) + " \"" + o->Text + "\" " +
+                              texts::GetTextSprache(kTextAnhaengen));
+                sel.ZielObjekt = o;
+            } else {
+                status(0, common::MinutenInZeit(minute) + " \"" + zug->Name + "\"");
+                sel.ZielObjekt = nullptr;
+            }
             const QPoint global = g.mapToGlobal(p);
             exchange::Rufen(Fenster().VerschiebeBoxPlatzieren, "Fensterfabrik.VerschiebeBoxPlatzieren", global.x(),
                             global.y(), common::MinutenInZeit(minute));
@@ -218,6 +243,8 @@ bool PlanMaus::ziehen(TagesGridAnzeige& g, QDropEvent& e, bool ablegen)
         }
         if (*anhaengen)
             sel.ZielObjekt = o;
+    } else if (alt && !o->Text.empty() && o->BlockID != -2) {
+        sel.ZielObjekt = o;
     }
     if (sel.ZielObjekt && (sel.ZielObjekt->bLaeuft || sel.ZielObjekt->bInaktiv))
         sel.ZielObjekt = nullptr;

@@ -8,10 +8,13 @@
 // BlockEinfuegen's; this class only reads the events.
 #include <QObject>
 #include <QPoint>
+#include <QRect>
 
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "planner/KatalogZiehen.h"
 #include "planner/weekplan/PlanBearbeitung.h"
@@ -46,6 +49,12 @@ public:
     // Mouse moves count (the main window is active, or none of the windows
     // that keep the plan still is shown).
     std::function<bool()> Aktiv;
+    // A move without a button over a row object (nullptr: none, a filler or
+    // the top row): the hover panel covers it.
+    std::function<void(TagesGridAnzeige& grid, const TabellenObjekt& objekt)> Schweben;
+    // The helper line's boxes on screen (global coordinates) with their
+    // objects: the rubber band in today's grid marks those it spans.
+    std::function<std::vector<std::pair<TabellenObjekt, QRect>>()> HilfslinienBoxen;
 
 protected:
     bool eventFilter(QObject* ziel, QEvent* ereignis) override;
@@ -61,6 +70,7 @@ private:
     PlanGitter* m_gitter;
     PlanBearbeitung& m_b;
     int m_rahmenZeile = -1;  // row of the press that began the band; -1 none
+    int m_rahmenY = 0;       // screen y of that press
 };
 
 // May a catalogue block be dropped on row object o (nullptr: none) at

@@ -46,6 +46,7 @@ namespace kavro::planner::weekplan::ui {
 
 class PlanGitter;
 class PlanMaus;
+class PlanSchwebe;
 class PlayerLeiste;
 class PlayoutAnzeige;
 
@@ -171,6 +172,9 @@ public:
     PlanGitter* Plangitter = nullptr;
     // The mouse, drops and paste entries of the plan editing (TfSendelisteBearbeiten.cpp).
     PlanMaus* Planmaus = nullptr;
+    // The hover panel, its drag and the block menu; its Haken take the
+    // entries other parts carry out (TfSendelisteBearbeiten.cpp).
+    PlanSchwebe* Schwebe = nullptr;
     PlayerLeiste* PlayerKnoepfe = nullptr;
     PlanAnzeigeFarben Farben;
 

@@ -10,16 +10,23 @@
 #include <QMenu>
 #include <QTableWidget>
 #include <QToolButton>
+#include <QVariant>
+
+#include <algorithm>
 
 #include "common/Records.h"
 #include "common/texts/Sprache.h"
 #include "exchange/NichtVerdrahtet.h"
 #include "exchange/PlanDienste.h"
+#include "exchange/PlanZustand.h"
+#include "planner/KatalogDienste.h"
 #include "planner/weekplan/PlanBearbeitung.h"
 #include "planner/weekplan/SendelisteZuruecksetzen.h"
 #include "planner/weekplan/WochenplanTabellen.h"
 #include "planner/weekplan/ui/PlanGitter.h"
 #include "planner/weekplan/ui/PlanMaus.h"
+#include "planner/weekplan/ui/PlanSchwebe.h"
+#include "planner/weekplan/ui/TagesGridAnzeige.h"
 #include "planner/weekplan/ui/TfSendeliste.h"
 
 namespace kavro::planner::weekplan::ui {
@@ -95,25 +102,42 @@ void TfSendeliste::bearbeitenVerdrahten()
         b.Selektion.MausZeitFest = true;
         popAnhaengen->setEnabled(!b.Modell.KopierteObjekte.empty() || !b.Modell.AusgeschnitteneObjekte.empty());
     });
-    QAction* popBlockEinfuegen = popBlock->addAction(qtext(kTextAnhaengenDrop));
-    popBlockEinfuegen->setObjectName(QStringLiteral("popBlockEinfuegen"));
-    connect(popBlockEinfuegen, &QAction::triggered, this, [&b, einfuegen] {
-        const TabellenObjekt ziel = b.Selektion.AktuellesObjekt;
-        if (!ziel || ziel->bLaeuft || ziel->bInaktiv)
-            return;
-        b.Selektion.ZielObjekt = ziel;
-        einfuegen(0, 0, ziel->HauptBlockID, ziel->Zeile);
-    });
-    QAction* popBlockEinfuegenZeitmarke = popBlock->addAction(qtext(kTextEinfuegen));
-    popBlockEinfuegenZeitmarke->setObjectName(QStringLiteral("popBlockEinfuegenZeitmarke"));
-    connect(popBlockEinfuegenZeitmarke, &QAction::triggered, this,
-            [&b, einfuegen] { einfuegen(b.Selektion.MausZeit, b.Selektion.MausTag, 0, 0); });
-    connect(popBlock, &QMenu::aboutToShow, this, [&b, popBlockEinfuegen, popBlockEinfuegenZeitmarke] {
-        b.Selektion.MausZeitFest = true;
-        const bool liste = !b.Modell.KopierteObjekte.empty() || !b.Modell.AusgeschnitteneObjekte.empty();
-        popBlockEinfuegen->setEnabled(liste);
-        popBlockEinfuegenZeitmarke->setEnabled(liste);
-    });
+    // The hover panel over the block under the mouse, its drag and the
+    // block menu popBlock.
+    Schwebe = new PlanSchwebe(Plangitter, b, popBlock, this);
+    Schwebe->Zoom = [this] { return iZoom; };
+    Schwebe->Status = Planmaus->Status;
+    Schwebe->Aktiv = [this] { return isActiveWindow(); };
+    Schwebe->GeraeteLage = [this] {
+        const common::KavroZustand& z = common::Zustand();
+        PopBlockLage l;
+        l.ReglerArt = z.oKavro.ControlerArt;
+        l.EPGAn = m_faehigkeiten.EPGBearbeiten;
+        l.SenderID = m_wahl.Gewaehlt();
+        l.Gehalten = exchange::Plan().PlayerEinstellung(std::max(l.SenderID, 0) + 1).Angehalten;
+        l.WiederherstellungLaeuft = z.oKavro.Wiederherstellung;
+        l.Schreibgeschuetzt = z.oKavro.Schreibschutz;
+        l.PlayerEintraege = static_cast<int>(z.Player.size());
+        return l;
+    };
+    Schwebe->BlockImKatalog = [this](std::int32_t blockID) {
+        // The block catalogue's view is switched on first when it is off.
+        if (PanelAnsichten.size() > 2 && !PanelAnsichten[2]->isChecked())
+            PanelAnsichten[2]->trigger();
+        exchange::Rufen(Katalog().BlockImKatalogZeigen, "KatalogDienste.BlockImKatalogZeigen", blockID);
+    };
+    Schwebe->Haken.popBlockHilfslinieClick = [this] { popBlockHilfslinieClick(); };
+    Planmaus->Schweben = [this](TagesGridAnzeige& g, const TabellenObjekt& o) { Schwebe->Zeigen(&g, o); };
+    Planmaus->HilfslinienBoxen = [this] {
+        std::vector<std::pair<TabellenObjekt, QRect>> r;
+        const std::vector<TabellenObjekt>& objekte = WochenplanModell().HilfslinienObjekte;
+        for (QWidget* box : m_hilfslinienBoxen) {
+            const int i = box->property("HilfslinienObjekt").toInt();
+            if (i >= 0 && static_cast<std::size_t>(i) < objekte.size())
+                r.emplace_back(objekte[static_cast<std::size_t>(i)], QRect(box->mapToGlobal(QPoint(0, 0)), box->size()));
+        }
+        return r;
+    };
 
     // Undo and redo: enabled as the stack allows.
     b.Undo.KnoepfeSetzen([this](bool undo, bool redo) {

@@ -499,6 +499,7 @@ void TfSendeliste::timHilfslinieTimer()
         const TTabellenObject& o = *objekte[b.Objekt];
         auto* box = new QFrame(grid);
         box->setObjectName(QStringLiteral("oPanelHilfslinie%1").arg(i));
+        box->setProperty("HilfslinienObjekt", static_cast<int>(b.Objekt));
         box->setGeometry(0, iKopfHoehe + b.Oben, grid->width(), b.Hoehe);
         auto* layout = new QVBoxLayout(box);
         layout->setContentsMargins(0, 0, 0, 0);

@@ -226,6 +226,82 @@ TEST_F(PlanMausTest, KlickenUndRahmen) {
   EXPECT_EQ(status[2], "Tag 2");
 }
 
+// Alt held over a block row: the catalogue block is appended to its chain
+// instead of being placed at the time under the pointer.
+TEST_F(PlanMausTest, KatalogblockMitAltAnhaengen) {
+  const std::int32_t ziel = Haupt(block, 2, Frames(10, 0));
+  Zeigen();
+  const auto zug = Zug(Blockzug());
+  const QPoint p = Mitte(ziel, 2);
+  QDragEnterEvent ueber(p, Qt::CopyAction, zug.get(), Qt::LeftButton, Qt::AltModifier);
+  QApplication::sendEvent(Spalte(2), &ueber);
+  ASSERT_TRUE(ueber.isAccepted());
+  EXPECT_EQ(status[0], "\"Nachrichten\" an \"" + Zelle(ziel, 2)->Text + "\" anhängen");
+  EXPECT_EQ(bearbeitung->Selektion.ZielObjekt, Zelle(ziel, 2));
+  QDropEvent ab(QPointF(p), Qt::CopyAction, zug.get(), Qt::LeftButton, Qt::AltModifier);
+  QApplication::sendEvent(Spalte(2), &ab);
+  EXPECT_TRUE(ab.isAccepted());
+  auto alle = Eintraege();
+  ASSERT_EQ(alle.size(), 2u);
+  EXPECT_EQ(alle[1].HauptBlockID, ziel);
+  EXPECT_EQ(alle[1].Zeile, 1);
+  EXPECT_EQ(alle[1].Tag, 0);
+  // Without Alt the same row takes the block at the pointer's time.
+  EXPECT_TRUE(Ablegen(2, Mitte(ziel, 2), *zug));
+  alle = Eintraege();
+  ASSERT_EQ(alle.size(), 3u);
+  EXPECT_EQ(alle[2].Tag, 2);
+  EXPECT_EQ(alle[2].HauptBlockID, 0);
+}
+
+// The rubber band in today's grid marks the helper-line boxes it spans.
+TEST_F(PlanMausTest, RahmenNimmtHilfslinienboxen) {
+  Zeigen();
+  const auto hilfe = [](std::int32_t id) {
+    auto h = std::make_shared<TTabellenObject>();
+    h->ID = id;
+    h->BlockID = 4;
+    h->Text = h->Name = "Hilfe";
+    h->bHilfslinienObjekt = true;
+    return h;
+  };
+  const TabellenObjekt drin = hilfe(77), draussen = hilfe(78);
+  modell->HilfslinienObjekte = {drin, draussen};
+  const auto global = [this](std::int32_t minute) { return Spalte(3)->mapToGlobal(QPoint(0, Hoehe(minute))); };
+  maus->HilfslinienBoxen = [&] {
+    return std::vector<std::pair<TabellenObjekt, QRect>>{{drin, QRect(global(10 * 60 + 30), QSize(50, 8))},
+                                                        {draussen, QRect(global(14 * 60), QSize(50, 8))}};
+  };
+  QTest::mousePress(Spalte(3), Qt::LeftButton, Qt::NoModifier, QPoint(20, Hoehe(10 * 60 + 10)));
+  Ziehen(3, QPoint(20, Hoehe(12 * 60)));
+  QTest::mouseRelease(Spalte(3), Qt::LeftButton, Qt::NoModifier, QPoint(20, Hoehe(12 * 60)));
+  EXPECT_TRUE(drin->bMarkiert);
+  EXPECT_FALSE(draussen->bMarkiert);
+  ASSERT_EQ(modell->SelektierteObjekte.size(), 1u);
+  EXPECT_EQ(modell->SelektierteObjekte[0]->ID, 77);
+  // Another day's band leaves the helper line alone.
+  drin->bMarkiert = false;
+  modell->SelektierteObjekte.clear();
+  QTest::mousePress(Spalte(2), Qt::LeftButton, Qt::NoModifier, QPoint(20, Hoehe(10 * 60 + 10)));
+  Ziehen(2, QPoint(20, Hoehe(12 * 60)));
+  QTest::mouseRelease(Spalte(2), Qt::LeftButton, Qt::NoModifier, QPoint(20, Hoehe(12 * 60)));
+  EXPECT_FALSE(drin->bMarkiert);
+}
+
+// GridAnPosition: the day grid under a screen x, none outside the grids.
+TEST_F(PlanMausTest, GridAnPosition) {
+  Zeigen();
+  int links = 1 << 30, rechts = -(1 << 30);
+  for (int c = 1; c <= 8; ++c) {
+    const int x = Spalte(c)->mapToGlobal(QPoint(0, 0)).x();
+    EXPECT_EQ(gitter->GridAnPosition(x + 3), Spalte(c)) << c;
+    links = std::min(links, x);
+    rechts = std::max(rechts, x + Spalte(c)->width());
+  }
+  EXPECT_EQ(gitter->GridAnPosition(links - 1), nullptr);
+  EXPECT_EQ(gitter->GridAnPosition(rechts + gitter->Spaltenbreite()), nullptr);
+}
+
 }  // namespace
 }  // namespace kavro::test
 
