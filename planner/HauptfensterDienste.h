@@ -255,6 +255,12 @@ struct HauptfensterDienste {
   // The audio choice the main window made for the chosen week plan: text
   // and code of each entry, in order.
   std::function<std::vector<std::pair<std::string, std::int32_t>>()> AudioAuswahl;
+
+  // --- The block dialog browsing the day grids.
+  // Clears the plan's selection.
+  std::function<void()> SelektionAufheben;
+  // Marks plan entry id shown in row zeile of day grid raster (no chain).
+  std::function<void(std::int32_t id, int raster, int zeile)> BlockSelektieren;
 };
 
 // The hooks of this process.

@@ -49,6 +49,20 @@ class TagesRaster {
   virtual int HilfslinienAnzahl() const = 0;
   virtual TagesZelle* Hilfslinienobjekt(int index) = 0;
   virtual void HilfslinienBoxHoeheSetzen(int index, std::int32_t pixel) = 0;
+
+  // --- The block dialog: browsing the day grids and storing a placement.
+  // The pixels the row takes up in its grid (0: hidden). The default reads
+  // the cell's own height.
+  virtual std::int32_t ZeilenHoehe(int raster, int zeile) {
+    const TagesZelle* z = Zelle(raster, zeile);
+    return z ? z->iHoehe : 0;
+  }
+  // The row is no editable plan entry (a manual start, the row playing now).
+  virtual bool Inaktiv(int /*raster*/, int /*zeile*/) { return false; }
+  // A cell (or helper-line object) takes a placement's start flags and
+  // audio track; implementations whose cells carry none ignore it.
+  virtual void StartWerteSetzen(TagesZelle& /*zelle*/, bool /*nachClipende*/, bool /*nachBlockende*/,
+                                bool /*audio*/, std::int32_t /*audioNr*/) {}
 };
 
 }  // namespace kavro::planner

@@ -1,11 +1,14 @@
 #include "planner/catalogue/BlockEigenschaften.h"
 
+#include <algorithm>
+
 #include "common/Records.h"
 #include "common/cBlock.h"
 #include "exchange/NichtVerdrahtet.h"
 #include "exchange/PlanZustand.h"
 #include "planner/HauptfensterDienste.h"
 #include "planner/TransferDienste.h"
+#include "planner/catalogue/BlockDialogPlan.h"
 #include "planner/catalogue/Katalog.h"
 #include "planner/catalogue/KatalogTabellen.h"
 
@@ -119,6 +122,12 @@ bool BlockEigenschaften::Uebernehmen(const BlockAngaben& e, Katalog* katalog) {
   // A planned block's script must be made again; storing never clears it.
   if (PlanEintraege(b.BlockID) > 0) plan.bPlaySCRVeraltet = true;
   if (katalog) katalog->AnzahlImGridAktualisieren(katalog->grdBlock, b.BlockID);
+  if (platz && z.ID != 0) {
+    if (TagesRaster* raster = exchange::Rufen(h.Tagesraster, "HauptfensterDienste.Tagesraster",
+                                              static_cast<TagesRaster*>(nullptr)))
+      PlatzierungInRastern(*raster, {z.ID, z.StartClipende, z.StartBlockende, z.Wiederholen, z.AudioGesetzt,
+                                     z.Audiokanal});
+  }
   exchange::Rufen(h.BlockAnzeigeAktualisieren, "HauptfensterDienste.BlockAnzeigeAktualisieren", b.BlockID);
   if (platz && z.ID != 0) {
     if (neueWiederholung == -1)
@@ -137,7 +146,8 @@ BlockEigenschaften::Freigabe BlockEigenschaften::BlaetternFreigeben(const Katalo
   const bool wochenplan =
       exchange::Rufen(Hauptfenster().SendeplanVerfuegbar, "HauptfensterDienste.SendeplanVerfuegbar", false);
   if (bAusEinstellungen) return {};
-  if (mitPlatzierung() || !wochenplan || !katalog) return {true, true};
+  // Browsing from the plan goes on over empty cells, which show no placement.
+  if (mitPlatzierung() || PanelSichtbar || !wochenplan || !katalog) return {true, true};
   const int kopf = KopfzeileVon(katalog->grdBlock, iBlockID);
   if (kopf == 0) return {};
   return {NachbarKopf(katalog->grdBlock, kopf, -1) != 0, NachbarKopf(katalog->grdBlock, kopf, 1) != 0};
@@ -154,6 +164,36 @@ bool BlockEigenschaften::KatalogBlaettern(Katalog& katalog, bool vor) {
   g.Row = ziel;
   g.Neuzeichnen();
   iBlockID = g.Objekt(ziel)->blockid;
+  return true;
+}
+
+bool BlockEigenschaften::PlanBlaettern(TagesRaster& raster, std::int32_t heute, bool vor) {
+  const auto halt = RingSchritt(raster, heute, {iTag, iGrid, iZeile}, vor);
+  if (!halt) return false;
+  const TagesZelle* c = raster.Zelle(halt->Grid, halt->Zeile);
+  if (!c) return false;
+  const HauptfensterDienste& h = Hauptfenster();
+  exchange::Rufen(h.SelektionAufheben, "HauptfensterDienste.SelektionAufheben");
+  iTag = halt->Tag;
+  iGrid = halt->Grid;
+  iZeile = halt->Zeile;
+  bNurName = c->bNurName;
+  // Fillers are the plan's empty cells: what plays there is the player's
+  // autostart block, from where the row above ends.
+  const bool leer = (c->BlockID == 0 && !raster.Inaktiv(halt->Grid, halt->Zeile)) || c->BlockID == -2;
+  if (leer) {
+    iBlockID = AutoBlockFuerSender(c->SenderID);
+    iBlockZeitID = 0;
+    if (const TagesZelle* oben = raster.Zelle(halt->Grid, halt->Zeile - 1)) {
+      iTag = oben->Tag;
+      iZeit = oben->Zeit + std::max(oben->iDauer, 0);
+    }
+    return true;
+  }
+  iBlockID = c->BlockID;
+  iBlockZeitID = c->ID;
+  iZeit = bNurName ? 0 : c->Zeit;
+  exchange::Rufen(h.BlockSelektieren, "HauptfensterDienste.BlockSelektieren", c->ID, halt->Grid, halt->Zeile);
   return true;
 }
 

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "planner/TagesRaster.h"
+
 namespace kavro::planner::catalogue {
 
 class Katalog;
@@ -61,6 +63,12 @@ class BlockEigenschaften {
   // becomes the block shown and the only marked row of the block grid.
   // False at the first or last block (nothing changes).
   bool KatalogBlaettern(Katalog& katalog, bool vor);
+  // "<<" or ">>" on a placement (the dialog opened from the plan): the next
+  // stop of the day grids' ring becomes the block and placement shown and
+  // the only marked cell of the plan; an empty plan cell shows its player's
+  // autostart block at the time it begins. heute: today's weekday. False
+  // when the grids hold no stop (nothing changes).
+  bool PlanBlaettern(TagesRaster& raster, std::int32_t heute, bool vor);
 
  private:
   bool mitPlatzierung() const { return PanelSichtbar && iBlockZeitID != 0; }

@@ -85,6 +85,14 @@ void PlanBearbeitungVerdrahten(PlanBearbeitung& b) {
   h.UndoZuruecksetzen = [&b] { b.Undo.UndoZuruecksetzen(); };
   h.UndoAnzahlSetzen = [&b](std::int32_t anzahl) { b.Undo.UndoAnzahl = anzahl; };
   h.SelektionEntfernen = [&b](std::int32_t id) { b.Selektion.SelektionEntfernen(id); };
+  h.SelektionAufheben = [&b] { b.Selektion.SelektionAufheben(); };
+  h.BlockSelektieren = [&b](std::int32_t id, int raster, int zeile) {
+    const AGrids& grids = b.Modell.Grids;
+    if (raster < 0 || static_cast<std::size_t>(raster) >= grids.size() || !grids[static_cast<std::size_t>(raster)]) return;
+    const std::shared_ptr<TagesGrid>& grid = grids[static_cast<std::size_t>(raster)];
+    if (zeile < 0 || static_cast<std::size_t>(zeile) >= grid->Zeilen.size()) return;
+    b.Selektion.BlockSelektieren(id, grid, false, true, grid->Zeilen[static_cast<std::size_t>(zeile)].Objekt);
+  };
 }
 
 }  // namespace kavro::planner::weekplan

@@ -339,6 +339,28 @@ void Wochenplan::HilfslinienBoxHoeheSetzen(int index, std::int32_t pixel) {
   if (HilfslinienBoxHoehe) HilfslinienBoxHoehe(index, pixel);
 }
 
+std::int32_t Wochenplan::ZeilenHoehe(int raster, int zeile) {
+  if (!Gueltig(Grids, raster) || zeile < 0 || zeile >= ZeilenAnzahl(raster)) return 0;
+  return TagesGrid::Belegt(Grids[static_cast<std::size_t>(raster)]->Zeilen[static_cast<std::size_t>(zeile)].Hoehe);
+}
+
+bool Wochenplan::Inaktiv(int raster, int zeile) {
+  if (!Gueltig(Grids, raster) || zeile < 0 || zeile >= ZeilenAnzahl(raster)) return false;
+  const TabellenObjekt& o = Grids[static_cast<std::size_t>(raster)]->Zeilen[static_cast<std::size_t>(zeile)].Objekt;
+  return o && o->bInaktiv;
+}
+
+void Wochenplan::StartWerteSetzen(planner::TagesZelle& zelle, bool nachClipende, bool nachBlockende, bool audio,
+                                  std::int32_t audioNr) {
+  // Every cell and helper-line object this model hands out is one of its
+  // own row objects.
+  auto& o = static_cast<TTabellenObject&>(zelle);
+  o.bNachClipende = nachClipende;
+  o.bNachBlockende = nachBlockende;
+  o.bAudio = audio;
+  o.iAudio = audioNr;
+}
+
 }  // namespace kavro::planner::weekplan
 
 namespace kavro::planner::weekplan {

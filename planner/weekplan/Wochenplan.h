@@ -100,6 +100,10 @@ class Wochenplan : public planner::TagesRaster {
   int HilfslinienAnzahl() const override;
   planner::TagesZelle* Hilfslinienobjekt(int index) override;
   void HilfslinienBoxHoeheSetzen(int index, std::int32_t pixel) override;
+  std::int32_t ZeilenHoehe(int raster, int zeile) override;
+  bool Inaktiv(int raster, int zeile) override;
+  void StartWerteSetzen(planner::TagesZelle& zelle, bool nachClipende, bool nachBlockende, bool audio,
+                        std::int32_t audioNr) override;
 
   // Set by the window: repaint grid index i, and give helper-line box i a
   // height; the model itself keeps only the numbers.

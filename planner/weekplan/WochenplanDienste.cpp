@@ -1,5 +1,6 @@
 #include "planner/weekplan/WochenplanDienste.h"
 
+
 #include "common/DatenFilter.h"
 #include "common/Records.h"
 #include "common/cBlock.h"
@@ -36,6 +37,26 @@ void WochenplanDiensteVerdrahten(Wochenplan& m) {
     for (const auto& e : zeiten.BlockZeiten)
       if (e->ID == aktuell || e->HauptBlockID == aktuell) return true;
     return false;
+  };
+  // One weekday's grid rebuilt (today's brings column 8 with it).
+  h.WochenplanTagLaden = [&m](std::int32_t tag) {
+    if (tag >= 1 && tag <= 7) m.WochenplanLaden(false, tag);
+  };
+  // A block's new name or colour in its cells, in place; each grid that
+  // shows it repainted.
+  h.BlockAnzeigeAktualisieren = [&m](std::int32_t blockID) {
+    if (m.Grids.empty() || blockID <= 0) return;
+    common::cBlock b;
+    if (!b.LadenBlockID(blockID)) return;
+    m.BlockAnzeigeAktualisieren(blockID, BlockAngaben{b.Name, b.Farbe, 0}, false, false, 0);
+    for (int g = 0; g < m.RasterAnzahl(); ++g) {
+      for (int z = 1; z < m.ZeilenAnzahl(g); ++z) {
+        if (const TagesZelle* c = m.Zelle(g, z); c && c->BlockID == blockID) {
+          m.Neuzeichnen(g);
+          break;
+        }
+      }
+    }
   };
   // No grids while no plan is shown.
   h.Tagesraster = [&m]() -> TagesRaster* { return m.Grids.empty() ? nullptr : &m; };

@@ -194,7 +194,7 @@ void TBlock::BlockAnzeigen() {
   optStartClipende->setChecked(a.StartTyp == 1);
   optStartBlockende->setChecked(a.StartTyp == 2);
   chkWiederholen->setChecked(a.Wiederholen);
-  if (a.MitPlatzierung) {
+  if (a.MitPlatzierung || p.PanelSichtbar) {
     edtZeit->setText(q(common::FramesInZeit(p.iZeit, 25)));
     edtTag->setText(p.iTag >= 1 && p.iTag <= 7 ? text(933 + p.iTag) : QString());
   }
@@ -232,11 +232,18 @@ void TBlock::btnOKClick() {
 
 void TBlock::blaettern(bool vor) {
   Uebernehmen();
-  // On a placement the plan's day grids are the ring; from the catalogue
-  // its block headings.
-  if (katalog_ && !angezeigt_.MitPlatzierung &&
-      exchange::Rufen(Hauptfenster().SendeplanVerfuegbar, "HauptfensterDienste.SendeplanVerfuegbar", false))
-    Parameter.KatalogBlaettern(*katalog_, vor);
+  // Opened from the plan the day grids are the ring; from the catalogue
+  // its block headings. Without a week plan the same block shows again.
+  const HauptfensterDienste& h = Hauptfenster();
+  if (exchange::Rufen(h.SendeplanVerfuegbar, "HauptfensterDienste.SendeplanVerfuegbar", false)) {
+    if (!panelAusSendeplan->isHidden()) {
+      if (TagesRaster* raster =
+              exchange::Rufen(h.Tagesraster, "HauptfensterDienste.Tagesraster", static_cast<TagesRaster*>(nullptr)))
+        Parameter.PlanBlaettern(*raster, common::WochentagHeute(), vor);
+    } else if (katalog_) {
+      Parameter.KatalogBlaettern(*katalog_, vor);
+    }
+  }
   BlockAnzeigen();
 }
 

@@ -10,7 +10,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 
@@ -18,7 +20,10 @@
 #include "common/TabellenZugriff.h"
 #include "common/cBlock.h"
 #include "common/texts/Sprache.h"
+#include "common/Zeitfunktionen.h"
 #include "exchange/PlanZustand.h"
+#include "exchange/Uhr.h"
+#include "planner/TagesRaster.h"
 #include "planner/catalogue/ui/TBlock.h"
 #include "support/QtTestAnwendung.h"
 
@@ -190,6 +195,85 @@ TEST_F(BlockDialog, BlaetternImKatalog) {
   EXPECT_TRUE(dlg->btnNext->isEnabled());
   QTest::mouseClick(dlg->btnNext, Qt::LeftButton);
   EXPECT_EQ(dlg->Parameter.iBlockID, leer);
+}
+
+// Two placements on Monday in day grids the main window hands out.
+class ZweiPlatzierungen : public TagesRaster {
+ public:
+  std::vector<std::vector<TagesZelle>> grids = std::vector<std::vector<TagesZelle>>(8, std::vector<TagesZelle>(1));
+  std::vector<std::pair<std::int32_t, bool>> startWerte;  // (entry, after clip end)
+  int RasterAnzahl() const override { return 8; }
+  std::int32_t RasterTag(int g) const override { return g == 7 ? 3 : g + 1; }
+  int ZeilenAnzahl(int g) const override { return static_cast<int>(grids[static_cast<std::size_t>(g)].size()); }
+  TagesZelle* Zelle(int g, int r) override {
+    return r >= 0 && r < ZeilenAnzahl(g) ? &grids[static_cast<std::size_t>(g)][static_cast<std::size_t>(r)] : nullptr;
+  }
+  void ZeilenHoeheSetzen(int, int, std::int32_t) override {}
+  void Neuzeichnen(int) override {}
+  int HilfslinienAnzahl() const override { return 0; }
+  TagesZelle* Hilfslinienobjekt(int) override { return nullptr; }
+  void HilfslinienBoxHoeheSetzen(int, std::int32_t) override {}
+  void StartWerteSetzen(TagesZelle& z, bool clipende, bool, bool, std::int32_t) override {
+    startWerte.emplace_back(z.ID, clipende);
+  }
+  void Zeile(int g, std::int32_t block, std::int32_t id, std::int32_t zeit) {
+    TagesZelle z;
+    z.BlockID = block;
+    z.ID = z.HauptBlockID = id;
+    z.Tag = g + 1;
+    z.Zeit = zeit;
+    z.iDauer = 75;
+    z.iHoehe = 20;
+    z.Text = "x";
+    grids[static_cast<std::size_t>(g)].push_back(z);
+  }
+};
+
+TEST_F(BlockDialog, BlaetternImPlanSpeichertUndZeigtDieNaechstePlatzierung) {
+  // A Wednesday: Monday's grid is a plain day, not today's.
+  using namespace std::chrono;
+  exchange::UhrSetzen(common::DatumZeit{local_days{year{2026} / 12 / 16} + hours{10}});
+  struct UhrZurueck {
+    ~UhrZurueck() { exchange::UhrSetzen(std::nullopt); }
+  } uhrZurueck;
+  ASSERT_EQ(common::WochentagHeute(), 3);
+  const std::int32_t erste = Platz(mitAllem);
+  common::cBlockZeiten zweite;
+  zweite.Neu = true;
+  zweite.BlockID = leer;
+  zweite.Tag = 1;
+  zweite.Zeit = 90000;
+  zweite.Speichern();
+  ZweiPlatzierungen raster;
+  raster.Zeile(0, mitAllem, erste, 4500);
+  raster.Zeile(0, leer, zweite.ID, 90000);
+  hauptfenster->tagesraster = &raster;
+  dlg->panelAusSendeplan->show();
+  dlg->Parameter.iBlockZeitID = erste;
+  dlg->Parameter.iTag = 1;
+  dlg->Parameter.iGrid = 0;
+  dlg->Parameter.iZeile = 1;
+  Oeffnen(mitAllem);
+  ASSERT_TRUE(dlg->btnNext->isEnabled());
+  // ">>" stores the start after clip end first, on the placement and its cell.
+  dlg->optStartClipende->setChecked(true);
+  QTest::mouseClick(dlg->btnNext, Qt::LeftButton);
+  common::cBlockZeiten z;
+  z.LadenID(erste);
+  EXPECT_TRUE(z.StartClipende);
+  EXPECT_EQ(raster.startWerte, (std::vector<std::pair<std::int32_t, bool>>{{erste, true}}));
+  // Then the next placement shows, marked alone in the plan.
+  EXPECT_EQ(dlg->edtBlock->text(), "Ohne EPG");
+  EXPECT_EQ(dlg->Parameter.iBlockZeitID, zweite.ID);
+  EXPECT_EQ(dlg->edtZeit->text(), "01:00:00:00");
+  EXPECT_TRUE(dlg->optStartSofort->isChecked());
+  EXPECT_EQ(hauptfenster->protokoll.von("BlockSelektieren"),
+            std::vector<std::string>{"BlockSelektieren(" + std::to_string(zweite.ID) + ", 0, 2)"});
+  // Without a week plan both buttons only store and show the same block.
+  hauptfenster->sendeplanVerfuegbar = false;
+  QTest::mouseClick(dlg->btnPrev, Qt::LeftButton);
+  EXPECT_EQ(dlg->Parameter.iBlockZeitID, zweite.ID);
+  hauptfenster->tagesraster = nullptr;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <memory>
+#include <tuple>
 
 #include "KatalogFixture.h"
 #include "common/PlanZeitRechnung.h"
@@ -14,6 +15,8 @@
 #include "exchange/PlanDienste.h"
 #include "exchange/PlanZustand.h"
 #include "exchange/Uhr.h"
+#include "planner/catalogue/BlockDialogPlan.h"
+#include "planner/catalogue/BlockEigenschaften.h"
 #include "planner/weekplan/Wochenplan.h"
 #include "planner/weekplan/WochenplanDienste.h"
 #include "planner/weekplan/WochenplanTabellen.h"
@@ -194,6 +197,72 @@ TEST_F(MitWochenplan, NoGridsWhileNoPlanIsShown) {
   // Without grids the catalogue leaves the model alone.
   katalog->BlockDauerAktualisieren(a);
   EXPECT_TRUE(modell->Liste.empty());
+}
+
+TEST_F(MitWochenplan, ARenamedBlocksCellsAndOneDaysRebuild) {
+  std::vector<int> neu;
+  modell->GridNeuzeichnen = [&neu](int g) { neu.push_back(g); };
+  {
+    common::cBlock blk;
+    ASSERT_TRUE(blk.LadenBlockID(a));
+    blk.Name = "A neu";
+    blk.Farbe = 0x0000FF;
+    blk.Speichern();
+  }
+  Hauptfenster().BlockAnzeigeAktualisieren(a);
+  const TTabellenObject& zelle = *Zeile(*modell, 0, aMontag)->Objekt;
+  EXPECT_EQ(zelle.Name, "A neu");
+  EXPECT_NE(zelle.Text.find("\"A neu\""), std::string::npos) << zelle.Text;
+  EXPECT_EQ(zelle.iFarbe, 0x0000FF);
+  EXPECT_EQ(Zeile(*modell, 0, bMontag)->Objekt->Name, "B");
+  // Only Monday shows A.
+  EXPECT_EQ(neu, std::vector<int>{0});
+
+  // One weekday rebuilt; today's brings column 8; no day, nothing.
+  const struct {
+    std::int32_t tag;
+    std::vector<int> gebaut;
+  } faelle[] = {{2, {2}}, {3, {3, 8}}, {0, {}}, {8, {}}};
+  for (const auto& f : faelle) {
+    modell->Gebaut.clear();
+    Hauptfenster().WochenplanTagLaden(f.tag);
+    EXPECT_EQ(modell->Gebaut, f.gebaut) << f.tag;
+  }
+}
+
+TEST_F(MitWochenplan, TheBlockDialogStepsThroughTheModelsCellsAndStoresIntoThem) {
+  const GridZeile* start = Zeile(*modell, 0, aMontag);
+  ASSERT_NE(start, nullptr);
+  BlockEigenschaften p;
+  p.PanelSichtbar = true;
+  p.iBlockID = a;
+  p.iBlockZeitID = aMontag;
+  p.iTag = 1;
+  p.iGrid = 0;
+  p.iZeile = start->Objekt->iGridZeile;
+  const std::int32_t heute = 3;
+  // The gap after A shows player 1's autostart block from A's end.
+  ASSERT_TRUE(p.PlanBlaettern(*modell, heute, true));
+  EXPECT_EQ(std::tie(p.iBlockID, p.iBlockZeitID, p.iTag, p.iZeit), std::make_tuple(-1, 0, 1, 9 * kStunde));
+  ASSERT_TRUE(p.PlanBlaettern(*modell, heute, true));
+  EXPECT_EQ(std::tie(p.iBlockID, p.iBlockZeitID, p.iZeit), std::make_tuple(b, bMontag, 12 * kStunde));
+  EXPECT_EQ(hauptfenster->protokoll.von("BlockSelektieren").back(),
+            "BlockSelektieren(" + std::to_string(bMontag) + ", 0, " + std::to_string(p.iZeile) + ")");
+  // "<<" walks the same stops back.
+  ASSERT_TRUE(p.PlanBlaettern(*modell, heute, false));
+  EXPECT_EQ(p.iBlockID, -1);
+  ASSERT_TRUE(p.PlanBlaettern(*modell, heute, false));
+  EXPECT_EQ(p.iBlockZeitID, aMontag);
+
+  // A stored placement's values reach its cell.
+  PlatzierungInRastern(*modell, {aMontag, false, true, -1, true, 2});
+  const TTabellenObject& zelle = *Zeile(*modell, 0, aMontag)->Objekt;
+  EXPECT_TRUE(zelle.bNachBlockende);
+  EXPECT_FALSE(zelle.bNachClipende);
+  EXPECT_TRUE(zelle.bAudio);
+  EXPECT_EQ(zelle.iAudio, 2);
+  EXPECT_EQ(zelle.iWiederholen, -1);
+  EXPECT_FALSE(Zeile(*modell, 0, bMontag)->Objekt->bNachBlockende);
 }
 
 }  // namespace

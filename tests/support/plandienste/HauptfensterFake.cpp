@@ -158,6 +158,10 @@ HauptfensterFake::HauptfensterFake() : vorher_(planner::Hauptfenster()) {
   };
   h.WochenplanTagLaden = [this](std::int32_t tag) { protokoll.merken("WochenplanTagLaden", tag); };
   h.GridsNeuZeichnen = [this] { protokoll.merken("GridsNeuZeichnen"); };
+  h.SelektionAufheben = [this] { protokoll.merken("SelektionAufheben"); };
+  h.BlockSelektieren = [this](std::int32_t id, int raster, int zeile) {
+    protokoll.merken("BlockSelektieren", id, raster, zeile);
+  };
 }
 
 HauptfensterFake::~HauptfensterFake() { planner::Hauptfenster() = vorher_; }
