@@ -91,6 +91,11 @@ struct KatalogDienste {
   // content number (a player's own item 100000 + SenderID, an external
   // channel's number); none when the catalogue has no such item.
   std::function<std::optional<std::string>(std::int32_t inhaltNr)> InhaltName;
+
+  // --- The week-plan choice: an external channel's EPG plan has nothing to
+  // start by hand, so the block catalogue's manual-start button goes off
+  // while one is shown and on again for a player's plan.
+  std::function<void(bool an)> ManuellerStartFreigeben;
 };
 
 // The hooks of this process.
