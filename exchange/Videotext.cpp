@@ -200,10 +200,16 @@ std::vector<std::string> FormelTeile(std::string_view formel) {
   return teile;
 }
 
+void EigeneSeitendateiMerken() {
+  const auto datei = SeitenDatei(Nummer());
+  Videotext().EigeneSeitendateiDatum = datei ? std::optional<std::string>(Datum(*datei)) : std::nullopt;
+}
+
 bool ZTWDateienErmitteln() {
   common::KavroZustand& z = common::Zustand();
   VideotextZustand& v = Videotext();
   z.ZTWDateien.clear();
+  EigeneSeitendateiMerken();
   if (!z.iniGeraeteNrKavroPage) return false;
   const platform::IniFile& ini = *z.iniGeraeteNrKavroPage;
   std::string formel = ini.readString("Transmit", "Senden");
@@ -326,6 +332,7 @@ void ZTWDateienSenden(const std::string& sBackup, devicelink::LinkView* gauge, b
       Warten(std::chrono::milliseconds(1000));
     }
 
+    EigeneSeitendateiMerken();
     if (v.MischformelGeaendert) {
       v.MischformelGeaendert = false;
       VerwaisteDateienLoeschen();

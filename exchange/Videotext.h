@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,11 @@ struct VideotextZustand {
   // The settings changed the mixing formula: the next send removes page
   // files that the formula no longer names.
   bool MischformelGeaendert = false;
+  // The device's own page file (the customer number + ".ztw" in the page
+  // folder): its stamp "yyyymmdd hhnnss" when the page list was last read or
+  // sent; nothing when the device has none. The page-file watch compares the
+  // file against it.
+  std::optional<std::string> EigeneSeitendateiDatum;
 };
 VideotextZustand& Videotext();
 
@@ -50,6 +56,9 @@ std::vector<std::string> FormelTeile(std::string_view formel);
 // ZTWGeaendert and the send reason when a page file's date differs from the
 // stored one. True when the formula is not empty and every part exists.
 bool ZTWDateienErmitteln();
+// Notes whether the device's own page file (the customer number + ".ztw")
+// is in the page folder, and its stamp now (EigeneSeitendateiDatum).
+void EigeneSeitendateiMerken();
 
 // The load file's name on the device: "ZLoad.OVL", for device code 225
 // "ZLoad" + the user letter of the connection + ".OVL".

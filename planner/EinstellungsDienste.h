@@ -4,13 +4,23 @@
 // member nobody wired logs "not wired: <name>" once and answers neutrally
 // (exchange/NichtVerdrahtet.h). Each part adds a member when it calls across
 // rooms, never before.
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 
 class QGroupBox;
 class QWidget;
 
 namespace kavro::planner {
+
+// The open device's external channels as the send-plan page's encoder grid
+// reads them: whether the device offers them at all, and the encoder mode
+// (the low four bits of the channel's state word) per content number.
+struct ExterneKanalLage {
+  bool Frei = false;
+  std::map<std::int32_t, std::int32_t> EncoderModus;
+};
 
 struct EinstellungsDienste {
   // --- Start-up of the main window.
@@ -54,6 +64,15 @@ struct EinstellungsDienste {
   // The entry chosen in the dialog's device list (an index into the device
   // choice's order, Zustand().oGeraete); -1 none.
   std::function<int()> GewaehltesGeraet;
+
+  // --- The main window's page-file watch.
+  // Runs the dialog's activation handler again when the dialog is the
+  // active window (nothing otherwise).
+  std::function<void()> FormActivate;
+
+  // --- The main window's week-plan choice.
+  // The external channels whose EPG plans may be offered.
+  std::function<ExterneKanalLage()> ExterneKanaele;
 };
 
 // The hooks of this process.

@@ -19,6 +19,9 @@ struct Fensterfabrik {
   // The restore dialog (TDateienWiederherstellen), non-modal: menu "Daten
   // wiederherstellen ..." of the main window and the maintenance dialog.
   std::function<void()> DatenWiederherstellen;
+  // The restore dialog's two splitters take colour 2 of the colour settings
+  // (0x00BBGGRR); the main window's colour loading calls it.
+  std::function<void(std::int32_t farbe2)> DatenWiederherstellenFarben;
 
   // --- Item dialogs (exchange/ui).
   // The file properties dialog (TDatei) for a catalogue row, modal: the

@@ -94,6 +94,11 @@ struct KatalogDienste {
   // The block grid marks and selects the heading of block blockID (the plan's
   // "Block bearbeiten ..." and double click on a plan entry).
   std::function<void(std::int32_t blockID)> BlockImKatalogZeigen;
+
+  // --- The week-plan choice: an external channel's EPG plan has nothing to
+  // start by hand, so the block catalogue's manual-start button goes off
+  // while one is shown and on again for a player's plan.
+  std::function<void(bool an)> ManuellerStartFreigeben;
 };
 
 // The hooks of this process.

@@ -141,6 +141,7 @@ std::unique_ptr<KatalogTeile> KatalogVerdrahten(planner::weekplan::ui::TfSendeli
   k.BlockNeu = [blockMenue](const std::string& name) { return blockMenue->Befehle().BlockNeu(name, true, 0); };
   k.NeuerBlockERstellen = [blockMenue](std::string& name) { return blockMenue->Befehle().NeuerBlockERstellen(name); };
   k.FilterEndungen = [f] { return f->FilterEndungen(); };
+  k.ManuellerStartFreigeben = [f](bool an) { f->imgStart->setEnabled(an); };
   k.VerzeichnisAnzeigen = [](std::int32_t) {
     exchange::Rufen(planner::Katalog().DateiKatalogAktualisieren, "KatalogDienste.DateiKatalogAktualisieren");
   };

@@ -6,8 +6,10 @@
 #include "exchange/BildSchluessel.h"
 #include "exchange/SlaveZuordnung.h"
 #include "exchange/Standardbild.h"
+#include "planner/EinstellungsDienste.h"
 #include "planner/Fensterfabrik.h"
 #include "planner/HauptfensterDienste.h"
+#include "planner/settings/ExterneKanaele.h"
 #include "planner/settings/GeraeteSpeicherAbgleich.h"
 #include "planner/settings/GeraetLeeren.h"
 #include "planner/settings/RedundanzListe.h"
@@ -15,6 +17,8 @@
 namespace kavro::planner::settings {
 
 void EinstellungenVerdrahten() {
+  // The week-plan choice offers the external channels the encoder grid shows.
+  Einstellungen().ExterneKanaele = [] { return ExterneKanaeleLesen(SendeplanLageLesen()); };
   exchange::Dienste().RedundanzListeErstellen = [] {
     return RedundanzListeErstellen(common::Zustand().RedundanzGeraete);
   };

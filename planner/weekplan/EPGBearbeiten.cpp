@@ -27,4 +27,21 @@ bool menEPGbearbeitenClick() {
   return true;
 }
 
+bool popEPGbearbeitenClick(const TTabellenObject* objekt) {
+  if (objekt == nullptr || objekt->BlockID <= 0) return false;
+  Fensterfabrik::BlockDialogDaten d;
+  d.iBlockID = objekt->BlockID;
+  d.iBlockZeitID = objekt->ID;
+  d.iZeile = objekt->iGridZeile;
+  d.iGrid = objekt->iGrid;
+  // A helper-line entry may not be made repeating.
+  d.bWiederholenGesperrt = objekt->bHilfslinienObjekt;
+  d.Platzierung = true;
+  d.EPG = true;
+  d.Audio = exchange::Rufen(Hauptfenster().AudioAuswahl, "HauptfensterDienste.AudioAuswahl",
+                            std::vector<std::pair<std::string, std::int32_t>>{});
+  exchange::Rufen(Fenster().BlockDialog, "Fensterfabrik.BlockDialog", d);
+  return true;
+}
+
 }  // namespace kavro::planner::weekplan

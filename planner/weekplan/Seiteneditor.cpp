@@ -10,6 +10,7 @@
 #include "common/ZahlenTexte.h"
 #include "common/texts/Sprache.h"
 #include "exchange/PlanZustand.h"
+#include "exchange/Videotext.h"
 #include "platform/Files.h"
 #include "platform/IniFile.h"
 #include "platform/Process.h"
@@ -118,6 +119,12 @@ std::optional<std::string> GeaenderteSeitendatei(const std::vector<common::ZTWDa
       Stempel(seitenOrdner, eigeneDatei->Datei) != eigeneDatei->Datum)
     return std::string();
   return std::nullopt;
+}
+
+std::optional<common::ZTWDatei> EigeneSeitendatei() {
+  const auto& datum = exchange::Videotext().EigeneSeitendateiDatum;
+  if (!datum) return std::nullopt;
+  return common::ZTWDatei{std::to_string(common::Zustand().oKavro.KundenNr), 0, *datum};
 }
 
 VideotextPruefung ApplicationEvents1Activate(const std::function<bool()>& beschaeftigt,

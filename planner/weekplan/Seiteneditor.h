@@ -79,6 +79,10 @@ std::optional<std::string> GeaenderteSeitendatei(const std::vector<common::ZTWDa
                                                  const std::filesystem::path& seitenOrdner,
                                                  const std::optional<common::ZTWDatei>& eigeneDatei);
 
+// The device's own page file as the record keeps it (its name is the
+// customer number); nothing when the device has none.
+std::optional<common::ZTWDatei> EigeneSeitendatei();
+
 // What the activation check did.
 enum class VideotextPruefung {
   Nichts,      // not checked, or nothing changed

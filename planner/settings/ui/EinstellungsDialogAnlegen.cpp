@@ -4,10 +4,12 @@
 #include <QListWidget>
 #include <QPointer>
 
+#include "exchange/NichtVerdrahtet.h"
 #include "exchange/PlanDienste.h"
 #include "common/Records.h"
 #include "planner/EinstellungsDienste.h"
 #include "planner/Fensterfabrik.h"
+#include "planner/HauptfensterDienste.h"
 #include "planner/settings/GeraeteSpeicherAbgleich.h"
 #include "planner/settings/SprachHinweise.h"
 #include "planner/settings/ui/KanalbildSeite.h"
@@ -59,6 +61,10 @@ TGeraeteKonfiguration* EinstellungsDialogAnlegen(QWidget* hauptfenster)
                                  : tafeldatum == 2 ? Tafeldatum::ImCoder
                                                    : Tafeldatum::Ignorieren;
         zeiger->Videotext->GeraetWerteSetzen(seiten, editierbar, datum, zeit);
+    };
+    dienste.FormActivate = [zeiger] {
+        if (zeiger && zeiger->isVisible() && zeiger->isActiveWindow())
+            zeiger->FormActivate();
     };
     dienste.SpracheHintsLaden = [zeiger] {
         if (zeiger)
@@ -113,6 +119,13 @@ TGeraeteKonfiguration* EinstellungsDialogAnlegen(QWidget* hauptfenster)
         if (restore)
             restore->Zeigen();
     };
+    Fenster().DatenWiederherstellenFarben = [restore](std::int32_t farbe2) {
+        if (restore)
+            restore->FarbenSetzen(farbe2);
+    };
+    // The main window applied its colours before this dialog existed.
+    wiederherstellen->FarbenSetzen(
+        exchange::Rufen(Hauptfenster().Farben, "HauptfensterDienste.Farben", KatalogFarben{}).Farbe2);
     return dialog;
 }
 

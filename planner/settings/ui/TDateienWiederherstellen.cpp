@@ -27,6 +27,7 @@
 #include "common/Records.h"
 #include "common/texts/Sprache.h"
 #include "common/texts/ui/TextTag.h"
+#include "common/ui/SplitterFarbe.h"
 #include "planner/settings/DateienWiederherstellen.h"
 
 namespace kavro::planner::settings::ui {
@@ -154,9 +155,13 @@ TDateienWiederherstellen::TDateienWiederherstellen(QWidget* parent) : QDialog(pa
     felder->addWidget(edtDatum, 2);
     felder->addWidget(btnSenden);
     auto* oben = new QSplitter(Qt::Horizontal, this);
+    oben->setObjectName(QStringLiteral("Splitter1"));
     oben->addWidget(JamShellTree1);
     oben->addWidget(JamShellList1);
+    Splitter1 = oben;
     auto* teiler = new QSplitter(Qt::Vertical, this);
+    teiler->setObjectName(QStringLiteral("Splitter2"));
+    Splitter2 = teiler;
     auto* kopf = new QWidget(this);
     auto* kopfLayout = new QVBoxLayout(kopf);
     kopfLayout->addLayout(knoepfe);
@@ -188,6 +193,12 @@ void TDateienWiederherstellen::FormCreate()
     if (pfad.ztsave.empty() || !fs::is_directory(pfad.ztsave, ec))
         start = q((fs::path(pfad.Pfad) / "ztsave").string());
     pfadSetzen(start, false);
+}
+
+void TDateienWiederherstellen::FarbenSetzen(std::int32_t farbe2)
+{
+    common::ui::SplitterFarbeSetzen(*Splitter1, farbe2);
+    common::ui::SplitterFarbeSetzen(*Splitter2, farbe2);
 }
 
 void TDateienWiederherstellen::Zeigen()

@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QStringList>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -17,6 +18,7 @@ class QLabel;
 class QLineEdit;
 class QListView;
 class QPushButton;
+class QSplitter;
 class QTabWidget;
 class QToolButton;
 class QTreeView;
@@ -55,6 +57,10 @@ public:
     QLabel* lblError;
     QPushButton* btnSenden;
     QTabWidget* PageControl1;
+    QSplitter* Splitter1 = nullptr;  // folder tree | file list
+    QSplitter* Splitter2 = nullptr;  // browser above the table tabs
+    // Both splitters in colour 2 of the colour settings (0x00BBGGRR).
+    void FarbenSetzen(std::int32_t farbe2);
     // Per tab: its colour (white, red for a defective table).
     std::vector<QColor> TabFarben;
     // Per table tab: its structure check failed.

@@ -280,8 +280,15 @@ void TGeraeteKonfiguration::changeEvent(QEvent* ereignis)
     QDialog::changeEvent(ereignis);
     if (ereignis->type() == QEvent::ActivationChange && isVisible() && !isActiveWindow())
         FormDeactivate();
-    if (ereignis->type() == QEvent::ActivationChange && isVisible() && isActiveWindow() && !m_schliessenFertig)
-        Videotext->FormActivate(exchange::Plan().bPlanOffen && common::Zustand().oKavro.VideotextBearbeiten);
+    if (ereignis->type() == QEvent::ActivationChange && isVisible() && isActiveWindow())
+        FormActivate();
+}
+
+void TGeraeteKonfiguration::FormActivate()
+{
+    if (m_schliessenFertig)
+        return;
+    Videotext->FormActivate(exchange::Plan().bPlanOffen && common::Zustand().oKavro.VideotextBearbeiten);
 }
 
 void TGeraeteKonfiguration::FormDeactivate()

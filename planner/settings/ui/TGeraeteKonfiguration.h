@@ -84,6 +84,10 @@ public:
     bool FormCloseQuery();
     void FormClose();
     void FormDeactivate();
+    // The activation: the teletext page shows what the open plan allows.
+    // The main window runs it again after its page-file watch while this
+    // dialog is the active window.
+    void FormActivate();
     // Shows the dialog modally, at a page (-1: as left) with a control focused.
     void Zeigen(int seite, const std::string& feld);
 

@@ -96,6 +96,10 @@ HauptfensterBefehle::HauptfensterBefehle(TfSendeliste& f) : QObject(&f), m_fenst
     connect(f.eletextHilfe1, &QAction::triggered, this, &HauptfensterBefehle::eletextHilfe1Click);
     connect(f.Info1, &QAction::triggered, this, &HauptfensterBefehle::Info1Click);
     Hauptfenster().menDatenSichernClick = [this] { menDatenSichernClick(); };
+    Hauptfenster().Wiederhergestellt = [this](const std::string& caption, const std::string& geraeteIni,
+                                              bool ohneVerbindung) {
+        Wiederhergestellt(caption, geraeteIni, ohneVerbindung);
+    };
     exchange::Dienste().SeiteneditorStarten = [this] { btnVideoTextClick(); };
 
     // The pop-up after a drop on a block.
@@ -124,6 +128,8 @@ HauptfensterBefehle::~HauptfensterBefehle()
 {
     qApp->removeEventFilter(this);
     exchange::Dienste().SeiteneditorStarten = nullptr;
+    Hauptfenster().Wiederhergestellt = nullptr;
+    Hauptfenster().menDatenSichernClick = nullptr;
     m_editor.FormelZurueckPruefen(true);
 }
 
@@ -186,7 +192,9 @@ void HauptfensterBefehle::btnVideoTextClick()
         return;
     const common::KavroZustand& z = common::Zustand();
     SeiteneditorEingaben e;
-    e.planOffen = Plan().bPlanOffen;
+    // A backup restored without a connection shows its tables as an open
+    // plan, but the editor is to get the restored device INI.
+    e.planOffen = Plan().bPlanOffen && !z.oKavro.Wiederherstellung;
     e.wiederherstellung = z.oKavro.Wiederherstellung;
     e.wiederhergestellteIni = WiederhergestellteIni;
     e.sprachIndex = m_fenster.iSprachIndex;
@@ -199,14 +207,44 @@ void HauptfensterBefehle::ApplicationEvents1Activate()
     if (Plan().bProgrammBeenden)
         return;
     m_editor.FormelZurueckPruefen();
-    const VideotextPruefung r = weekplan::ApplicationEvents1Activate(Beschaeftigt);
+    const VideotextPruefung r = weekplan::ApplicationEvents1Activate(Beschaeftigt, EigeneSeitendatei());
     if (r == VideotextPruefung::Geaendert) {
         m_fenster.panelSenden->setEnabled(true);
         m_fenster.menSenden->setEnabled(true);
     }
+    // The settings dialog's teletext page follows what was found; its
+    // failures must not stop the watch.
+    if (r == VideotextPruefung::Geaendert || (r == VideotextPruefung::Nichts && Plan().bPlanOffen && !Beschaeftigt())) {
+        try {
+            Rufen(Einstellungen().FormActivate, "EinstellungsDienste.FormActivate");
+        } catch (const std::exception& fehler) {
+            common::LogSchreiben(std::string("The settings dialog's activation failed: ") + fehler.what());
+        }
+    }
     // The timer keeps running while a slave's formula waits for the editor's end.
     if (r != VideotextPruefung::Nichts && !m_editor.FormelAusstehend())
         m_fenster.timVideoText.stop();
+}
+
+void HauptfensterBefehle::Wiederhergestellt(const std::string& caption, const std::string& geraeteIni,
+                                             bool ohneVerbindung)
+{
+    if (Plan().bProgrammBeenden)
+        return;
+    // The restored tables stand in the working folder: the week and both
+    // catalogues as after opening the plan (the week-plan choice rebuilds
+    // the week and reloads the catalogues).
+    m_fenster.cmbWochenplanLaden();
+    Rufen(Katalog().KatalogeAktualisieren, "KatalogDienste.KatalogeAktualisieren");
+    m_fenster.AudioListeVorbelegen();
+    m_fenster.AudioListeLaden();
+    m_fenster.GeraeteFunktionenAnzeigen();
+    m_fenster.MenuesFreigeben(true);
+    m_fenster.menVerbinden->setEnabled(false);
+    m_fenster.imgHolen->setEnabled(false);
+    m_fenster.setWindowTitle(QString::fromStdString(caption));
+    // Without a connection the page editor gets the restored device INI.
+    WiederhergestellteIni = ohneVerbindung ? geraeteIni : std::string();
 }
 
 void HauptfensterBefehle::menKanalbildErzeugenClick()

@@ -37,6 +37,10 @@ public:
     // Activation of the program or the main window, and timVideoText's tick.
     void ApplicationEvents1Activate();
     void menKanalbildErzeugenClick();
+    // A backup was restored into the working tables (the restore dialog):
+    // the plan shown as after opening it, the caption set; without a
+    // connection the page editor takes the restored device INI.
+    void Wiederhergestellt(const std::string& caption, const std::string& geraeteIni, bool ohneVerbindung);
     void menDatenSichernClick();
     void Hilfe1Click();
     void eletextHilfe1Click();

@@ -34,6 +34,7 @@
 #include "exchange/PlaySCR.h"
 #include "planner/EinstellungsDienste.h"
 #include "planner/FarbSchema.h"
+#include "planner/Fensterfabrik.h"
 #include "planner/HauptfensterDienste.h"
 #include "planner/KatalogDienste.h"
 #include "planner/TransferDienste.h"
@@ -207,6 +208,7 @@ void TfSendeliste::planVerdrahten()
     HauptfensterDienste& tuer = Hauptfenster();
     tuer.FarbenLaden = [this](bool lesen) { FarbenLaden(lesen); };
     tuer.WochenplanWahl = [this] { return m_wahl; };
+    tuer.Farben = [this] { return KatalogFarben{Farben.Farbe1, Farben.FontFarbe1, Farben.Farbe2, Farben.FontFarbe2}; };
     tuer.cmbWochenplanLaden = [this] { cmbWochenplanLaden(); };
     tuer.BannerLaden = [this] { BannerLaden(); };
     tuer.PlayerButtonProof = [this](bool banner) { PlayerButtonProof(banner); };
@@ -264,6 +266,7 @@ void TfSendeliste::FarbenLaden(bool lesen)
         farbeSetzen(splitter, Farben.Farbe2, Farben.FontFarbe2);
     exchange::Rufen(Katalog().FarbenAktualisieren, "KatalogDienste.FarbenAktualisieren");
     exchange::Rufen(Transfer().FarbenAktualisieren, "TransferDienste.FarbenAktualisieren", Farben.Farbe2);
+    exchange::Rufen(Fenster().DatenWiederherstellenFarben, "Fensterfabrik.DatenWiederherstellenFarben", Farben.Farbe2);
 
     WochenplanAnsicht& ansicht = Ansicht();
     ansicht.Farben.FarbeHintergrund = Farben.FarbeHintergrund;
@@ -348,6 +351,12 @@ PlayerWahlEingaben TfSendeliste::playerWahlEingaben() const
     e.Offline = common::GeraetVirtuell();
     e.Betriebsart = m_faehigkeiten.EPGBearbeiten ? 1 : 0;  // operating modes 0 and 3 carry no EPG
     e.ControlerArt = z.oKavro.ControlerArt;
+    // The external channels and their encoder modes, as the settings
+    // dialog's encoder grid reads them from the device.
+    const ExterneKanalLage kanaele =
+        exchange::Rufen(Einstellungen().ExterneKanaele, "EinstellungsDienste.ExterneKanaele", ExterneKanalLage{});
+    e.ExterneKanaele = kanaele.Frei;
+    e.EncoderModus = kanaele.EncoderModus;
     e.Epg = sektionLesen(z.iniGeraeteNr, "EPG");
     e.Encoder = sektionLesen(z.iniGeraeteNr, "Encoder");
     // A button takes the name of the catalogue's item of its player or channel.
@@ -458,6 +467,10 @@ void TfSendeliste::cmbWochenplanChange()
             z.oKavro.angehalten = exchange::Plan().PlayerEinstellung(p.Nr).Angehalten;
         }
     exchange::Rufen(exchange::Dienste().SendeListeAbJetztLaden, "PlanDienste.SendeListeAbJetztLaden");
+    // Switched back on for a player's plan, or the button would stay off
+    // after a channel's plan was shown once.
+    exchange::Rufen(Katalog().ManuellerStartFreigeben, "KatalogDienste.ManuellerStartFreigeben",
+                    !exchange::IstKanalPlan(senderID));
     if (exchange::IstKanalPlan(senderID)) {
         // An external channel's EPG plan: no manual start, nothing playing.
         exchange::PlanZustand& plan = exchange::Plan();

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QTest>
 
@@ -128,3 +129,24 @@ int main(int argc, char** argv)
 {
     return kavro::testsupport::QtTestsAusfuehren(argc, argv);
 }
+
+namespace kavro::planner::settings::ui {
+namespace {
+
+TEST_F(WiederherstellenFenster, BothSplittersTakeColourTwo) {
+  TDateienWiederherstellen d;
+  d.show();
+  // Colour 2 is a Windows colour value: red in the low byte.
+  d.FarbenSetzen(0x0000FF);
+  for (QSplitter* splitter : {d.Splitter1, d.Splitter2}) {
+    ASSERT_NE(splitter, nullptr);
+    ASSERT_GE(splitter->count(), 2);
+    for (int i = 1; i < splitter->count(); ++i)
+      EXPECT_EQ(splitter->handle(i)->palette().color(QPalette::Window), QColor(255, 0, 0)) << splitter->objectName().toStdString();
+  }
+  d.FarbenSetzen(0xBFFFBF);
+  EXPECT_EQ(d.Splitter2->handle(1)->palette().color(QPalette::Window), QColor(0xBF, 0xFF, 0xBF));
+}
+
+}  // namespace
+}  // namespace kavro::planner::settings::ui

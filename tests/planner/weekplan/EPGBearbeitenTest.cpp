@@ -55,5 +55,43 @@ TEST_F(EPGBearbeitenTest, OeffnetDieEPGSeiteDesMarkiertenBlocks) {
   EXPECT_EQ(dialog->Audio, (Fensterfabrik::AudioEintraege{{"Audio intern", 0}, {"Kanal A", 1}}));
 }
 
+TEST_F(EPGBearbeitenTest, TheBlockMenusEPGOpensTheEntryItWasOpenedOn) {
+  // No cell, the top row and a filler open nothing.
+  EXPECT_FALSE(popEPGbearbeitenClick(nullptr));
+  TTabellenObject kopf;  // BlockID -2
+  EXPECT_FALSE(popEPGbearbeitenClick(&kopf));
+  TTabellenObject leer;
+  leer.BlockID = 0;
+  leer.bLeer = true;
+  EXPECT_FALSE(popEPGbearbeitenClick(&leer));
+  EXPECT_FALSE(dialog.has_value());
+
+  struct Fall {
+    bool hilfslinie;
+    bool wiederholenGesperrt;
+  };
+  for (const Fall f : {Fall{false, false}, Fall{true, true}}) {
+    SCOPED_TRACE(f.hilfslinie);
+    dialog.reset();
+    TTabellenObject eintrag;
+    eintrag.BlockID = 7;
+    eintrag.ID = 120;
+    eintrag.iGridZeile = 5;
+    eintrag.iGrid = 3;
+    eintrag.bHilfslinienObjekt = f.hilfslinie;
+    EXPECT_TRUE(popEPGbearbeitenClick(&eintrag));
+    ASSERT_TRUE(dialog.has_value());
+    EXPECT_EQ(dialog->iBlockID, 7);
+    EXPECT_EQ(dialog->iBlockZeitID, 120);
+    EXPECT_EQ(dialog->iZeile, 5);
+    EXPECT_EQ(dialog->iGrid, 3);
+    EXPECT_EQ(dialog->bWiederholenGesperrt, f.wiederholenGesperrt);
+    // On its EPG page with the plan-entry panel, unlike the catalogue's entry.
+    EXPECT_TRUE(dialog->EPG);
+    EXPECT_TRUE(dialog->Platzierung);
+    EXPECT_EQ(dialog->Audio.size(), 2u);
+  }
+}
+
 }  // namespace
 }  // namespace kavro::planner::weekplan::test

@@ -8,6 +8,9 @@
 #include "common/Records.h"
 #include "common/texts/MsgBox.h"
 #include "common/texts/Sprache.h"
+#include "common/texts/ui/TextTag.h"
+#include "planner/EinstellungsDienste.h"
+#include "planner/HauptfensterDienste.h"
 #include "exchange/PlanZustand.h"
 #include "planner/KatalogDienste.h"
 #include "planner/TransferDienste.h"
@@ -28,6 +31,7 @@
 #include <QDropEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
@@ -37,6 +41,7 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <stdexcept>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -278,6 +283,172 @@ TEST_F(BefehleFensterTest, FilesDroppedOnABlockGoIntoItThroughThePopup)
     m_fenster->popUebertragen->findChild<QAction*>("popUebertragenNeu")->trigger();
     EXPECT_TRUE(befehle->LetzterDrop().Abgebrochen);
     EXPECT_EQ(uebergaben.size(), 1u);
+}
+
+TEST_F(BefehleFensterTest, TheSettingsDialogsActivationRunsAgainAfterThePageCheck)
+{
+    int aktiviert = 0;
+    kavro::planner::Einstellungen().FormActivate = [&aktiviert] { ++aktiviert; };
+    kavro::exchange::PlanZustand& plan = kavro::exchange::Plan();
+    const auto aktivieren = [] {
+        QEvent aktiv(QEvent::ApplicationActivate);
+        QCoreApplication::sendEvent(qApp, &aktiv);
+    };
+    struct Fall {
+        const char* was;
+        bool planOffen;
+        bool geleert;        // the settings dialog clears a device
+        bool schonGeaendert;  // a change is pending: the timer only goes off
+        int aufrufe;
+    };
+    for (const Fall& f : {Fall{"no plan", false, false, false, 0}, Fall{"plan open", true, false, false, 1},
+                          Fall{"device operation", true, true, false, 0},
+                          Fall{"change pending", true, false, true, 0}}) {
+        SCOPED_TRACE(f.was);
+        aktiviert = 0;
+        plan.bPlanOffen = f.planOffen;
+        plan.bGeraetWirdGeleert = f.geleert;
+        plan.bVideotextGeaendert = f.schonGeaendert;
+        aktivieren();
+        EXPECT_EQ(aktiviert, f.aufrufe);
+    }
+    // Its failures are swallowed; the watch goes on.
+    plan.bGeraetWirdGeleert = false;
+    plan.bVideotextGeaendert = false;
+    kavro::planner::Einstellungen().FormActivate = [] { throw std::runtime_error("Dialog weg"); };
+    EXPECT_NO_THROW(aktivieren());
+    plan.bPlanOffen = false;
+}
+
+TEST_F(BefehleFensterTest, ARestoredBackupShowsThePlanAndTheEditorGetsTheRestoredIni)
+{
+    kavro::common::KavroZustand& z = kavro::common::Zustand();
+    z.oKavro.KundenNr = 17;
+    fs::create_directories(z.pfad.KavroPage);
+    const fs::path wiederIni = fs::path(m_home.path()) / "Sicherung" / "17.ini";
+    fs::create_directories(wiederIni.parent_path());
+    std::ofstream(wiederIni) << "[Transmit]\nSenden=Alt\n";
+    const fs::path protokoll = fs::path(m_home.path()) / "argv.txt";
+    fs::create_directories(fs::path(z.pfad.App) / "bin");
+    const fs::path editor = fs::path(z.pfad.App) / "bin" / "KavroPage";
+    std::ofstream(editor) << "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > '" << protokoll.string() << ".tmp'\nmv '"
+                          << protokoll.string() << ".tmp' '" << protokoll.string() << "'\n";
+    fs::permissions(editor, fs::perms::owner_all);
+    m_fenster->menVerbinden->setEnabled(true);
+    m_fenster->menBlock->setEnabled(false);
+
+    // The restore without a connection: the tables stand as an open plan.
+    z.oKavro.Wiederherstellung = true;
+    kavro::exchange::Plan().bPlanOffen = true;
+    const std::string titel = "Kavro - Sendeplan [Wiederhergestellt]";
+    kavro::planner::Hauptfenster().Wiederhergestellt(titel, wiederIni.string(), true);
+    EXPECT_EQ(m_fenster->windowTitle().toStdString(), titel);
+    EXPECT_FALSE(m_fenster->menVerbinden->isEnabled());
+    EXPECT_TRUE(m_fenster->menBlock->isEnabled());
+    EXPECT_TRUE(m_fenster->menVerbindungTrennen->isEnabled());
+    EXPECT_TRUE(m_fenster->menDatenSichern->isEnabled());
+    EXPECT_EQ(befehle->WiederhergestellteIni, wiederIni.string());
+
+    m_fenster->menVideotext->setEnabled(true);
+    m_fenster->menVideotext->trigger();
+    for (int i = 0; i < 400 && !fs::exists(protokoll); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    std::ifstream ein(protokoll);
+    std::string aufruf;
+    std::getline(ein, aufruf);
+    EXPECT_EQ(aufruf, "1|/I:" + wiederIni.string());
+
+    // Restored over a connection the device's own INI is used again.
+    z.oKavro.Wiederherstellung = false;
+    kavro::planner::Hauptfenster().Wiederhergestellt(titel, wiederIni.string(), false);
+    EXPECT_TRUE(befehle->WiederhergestellteIni.empty());
+    kavro::exchange::Plan().bPlanOffen = false;
+}
+
+TEST_F(BefehleFensterTest, TheMainMenuHoldsTheEntriesOfItsTable)
+{
+    struct Eintrag {
+        const char* name;
+        int text;
+        QKeySequence taste;
+        bool imMenue;  // hidden entries sit on the window, where their keys still work
+        bool frei;     // false: disabled in the form
+    };
+    const QKeySequence ohne;
+    const Eintrag tabelle[] = {
+        {"menVerbinden", 302, Qt::Key_F8, false, true},
+        {"menSenden", 301, Qt::Key_F9, false, true},
+        // Shown although the table hides them: without a key nothing else reaches them.
+        {"menSlaveAbgleichen", 1681, ohne, true, false},
+        // Disabled in the form, but the start offers the batch send while no plan is open.
+        {"menStapelSenden", 1829, ohne, true, true},
+        {"menVerbindungTrennen", 300, QKeySequence(Qt::CTRL | Qt::Key_F4), true, false},
+        {"menDatenSichern", 290, ohne, false, false},
+        {"menDatenWiederherstellen", 297, ohne, false, true},
+        {"Beenden1", 306, ohne, true, true},
+        {"Entfernen1", 1830, Qt::Key_Delete, false, true},
+        {"Lschen1", 1831, QKeySequence(Qt::SHIFT | Qt::Key_Delete), false, true},
+        {"Dateienbertragen1", 1832, Qt::Key_F10, false, true},
+        {"bertragungabbrechen1", 1833, Qt::Key_Escape, false, true},
+        {"Blocksofortstarten1", 1834, QKeySequence(Qt::CTRL | Qt::Key_S), false, true},
+        {"AllesMarkieren1", 1835, QKeySequence(Qt::CTRL | Qt::Key_A), false, true},
+        {"Eigenschaften1", 2352, Qt::Key_F2, false, true},
+        {"menUndo", 330, QKeySequence(Qt::CTRL | Qt::Key_Z), true, false},
+        {"menRedo", 329, QKeySequence(Qt::CTRL | Qt::Key_Y), true, false},
+        {"menVideotext", 1182, Qt::Key_F4, true, true},
+        {"menKanalbildErzeugen", 1183, ohne, true, false},
+        {"menEPGbearbeiten", 2269, ohne, true, false},
+        {"menGeraetKonfiguration", 295, ohne, true, true},
+        {"menBlock", 304, ohne, false, true},
+        {"NeuesGert1", 2575, ohne, true, true},
+        {"menAnsichtImport", 1186, Qt::Key_F5, false, true},
+        {"menAnsichtRedaktion", 1185, Qt::Key_F6, false, true},
+        {"menAnsichtIndividuell", 1180, Qt::Key_F7, false, true},
+        {"Arbeitsplatz1", 1165, ohne, true, true},
+        {"DateiKatalog1", 1159, ohne, true, true},
+        {"BlockKatalog1", 1160, ohne, true, true},
+        {"Sendeplan1", 1161, ohne, true, true},
+        {"Sendestatus1", 1162, Qt::Key_F12, true, true},
+        {"Dateibertragung1", 1163, ohne, true, true},
+        {"menSendeListe", 293, ohne, true, true},
+        {"Hilfe1", 482, Qt::Key_F1, true, true},
+        {"eletextHilfe1", 1485, ohne, true, true},
+        {"est2", 271, ohne, false, true},
+        {"Info1", 270, ohne, true, true},
+    };
+    // The window as it started, no plan open.
+    TfSendeliste& neu = *m_fenster;
+    for (const Eintrag& e : tabelle) {
+        SCOPED_TRACE(e.name);
+        auto* a = neu.findChild<QAction*>(e.name);
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(kavro::texts::ui::textTag(a), e.text);
+        EXPECT_EQ(a->text().toStdString(), texts::GetTextSprache(e.text));
+        EXPECT_EQ(a->shortcut(), e.taste);
+        bool imMenue = false;
+        for (QObject* o : a->associatedObjects())
+            imMenue = imMenue || qobject_cast<QMenu*>(o) != nullptr;
+        EXPECT_EQ(imMenue, e.imMenue);
+        if (!e.imMenue) {
+            EXPECT_TRUE(neu.actions().contains(a));
+        }
+        // Entries the form disables stay off until a plan opens.
+        if (!e.frei) {
+            EXPECT_FALSE(a->isEnabled());
+        }
+    }
+    // The menus in their order, the developer menu left out of the bar.
+    QStringList menues;
+    for (QAction* m : neu.menuBar()->actions())
+        menues << QString::number(kavro::texts::ui::textTag(m->menu()));
+    EXPECT_EQ(menues.join(','), "289,305,1184,272");
+    // The separators' texts, menu by menu.
+    std::vector<int> trenner;
+    for (QAction* m : neu.menuBar()->actions())
+        for (QAction* a : m->menu()->actions())
+            if (a->isSeparator())
+                trenner.push_back(kavro::texts::ui::textTag(a));
+    EXPECT_EQ(trenner, (std::vector<int>{299, 296, 303, 1164}));
 }
 
 int main(int argc, char** argv)

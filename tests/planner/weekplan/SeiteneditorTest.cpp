@@ -20,6 +20,7 @@
 #include "common/ZahlenTexte.h"
 #include "common/texts/Sprache.h"
 #include "exchange/PlanZustand.h"
+#include "exchange/Videotext.h"
 #include "planner/weekplan/Seiteneditor.h"
 #include "platform/IniFile.h"
 
@@ -241,6 +242,31 @@ TEST_F(SeiteneditorTest, MissingPageFilesAndTheDevicesOwnFile) {
   const std::optional<common::ZTWDatei> alt = common::ZTWDatei{"17", 0, "20200101 000000"};
   EXPECT_EQ(GeaenderteSeitendatei({}, seiten, alt), "");
   EXPECT_EQ(GeaenderteSeitendatei({{"Fehlt", 1, "x"}}, seiten, alt), "Fehlt.ztw");
+}
+
+TEST_F(SeiteneditorTest, TheDevicesOwnPageFileIsWatchedFromTheReadPageList) {
+  Seitendatei("17.ZTW");  // the customer number's own file, found without regard to case
+  Seitendatei("Haupt.ztw");
+  common::GEraetNrKavroPageIniWritestring("Transmit", "Senden", "Haupt");
+  ASSERT_TRUE(exchange::ZTWDateienErmitteln());
+  ASSERT_TRUE(EigeneSeitendatei().has_value());
+  EXPECT_EQ(EigeneSeitendatei()->Datei, "17");
+  EXPECT_EQ(EigeneSeitendatei()->Datum, Stempel("17.ZTW"));
+  exchange::PlanZustand& plan = exchange::Plan();
+  plan.bPlanOffen = true;
+  const auto nie = [] { return false; };
+  EXPECT_EQ(ApplicationEvents1Activate(nie, EigeneSeitendatei()), VideotextPruefung::Nichts);
+
+  const fs::path eigene = fs::path(Zustand().pfad.KavroPage) / "17.ZTW";
+  fs::last_write_time(eigene, fs::last_write_time(eigene) + std::chrono::hours(1));
+  EXPECT_EQ(ApplicationEvents1Activate(nie, EigeneSeitendatei()), VideotextPruefung::Geaendert);
+  // The own file's name stays out of the reason.
+  EXPECT_EQ(plan.sSendenGrundCaption, texts::GetTextSprache(1079) + " " + texts::GetTextSprache(1188));
+
+  // A device without one has nothing to watch.
+  fs::remove(eigene);
+  (void)exchange::ZTWDateienErmitteln();
+  EXPECT_FALSE(EigeneSeitendatei().has_value());
 }
 
 }  // namespace

@@ -6,11 +6,15 @@
 #include "common/Geraeteliste.h"
 #include "common/ProgrammPfade.h"
 #include "common/Records.h"
+#include "common/SonderInhalte.h"
 #include "common/Zeitfunktionen.h"
 #include "common/texts/MsgBox.h"
 #include "common/texts/Sprache.h"
 #include "exchange/PlanZustand.h"
+#include "planner/EinstellungsDienste.h"
+#include "planner/Fensterfabrik.h"
 #include "planner/HauptfensterDienste.h"
+#include "planner/KatalogDienste.h"
 #include "planner/weekplan/PanelAnordnung.h"
 #include "planner/weekplan/ui/PlanGitter.h"
 #include "planner/weekplan/ui/PlayerLeiste.h"
@@ -24,6 +28,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollArea>
@@ -152,6 +157,63 @@ TEST_F(PlanFensterTest, TwoPlayersGiveTwoButtonsAndTheSecondIsRemembered)
     // Built again, the remembered second player is pressed at once.
     f.cmbWochenplanLaden();
     EXPECT_EQ(f.PlayerKnoepfe->Gedrueckt(), 1);
+}
+
+TEST_F(PlanFensterTest, AnExternalChannelsEPGPlanIsOfferedAsTheEncoderGridReadsIt)
+{
+    IniFile liste(kavro::common::GeraeteListeDatei(pfad()));
+    ASSERT_TRUE(liste.writeInteger("Geraet1", "Nr", 99).ok());
+    TfSendeliste& f = starten();
+    kavro::common::KavroZustand& z = kavro::common::Zustand();
+    z.oKavro.oGeraet.Sektion = 1;
+    z.oKavro.ControlerArt = 14;
+    z.iniGeraeteNr = std::make_shared<IniFile>(m_programm.path() / "99.ini");
+    // Inputs A and B both carry an EPG plan of their own; only A's encoder
+    // mode lets it take part.
+    ASSERT_TRUE(z.iniGeraeteNr->writeString("EPG", kavro::common::SonderNrInKennung(65280), "P").ok());
+    ASSERT_TRUE(z.iniGeraeteNr->writeString("EPG", kavro::common::SonderNrInKennung(65281), "P").ok());
+    z.Player = {kavro::common::RPlayer{}};
+    kavro::planner::Hauptfenster().SendeplanVerfuegbar = [] { return true; };
+    std::vector<bool> manuellerStart;
+    kavro::planner::Katalog().ManuellerStartFreigeben = [&manuellerStart](bool an) { manuellerStart.push_back(an); };
+
+    // Without the settings room's answer no channel is offered.
+    f.cmbWochenplanLaden();
+    EXPECT_EQ(f.PlayerKnoepfe->Anzahl(), 1);
+
+    kavro::planner::Einstellungen().ExterneKanaele = [] {
+        kavro::planner::ExterneKanalLage l;
+        l.Frei = true;
+        l.EncoderModus = {{65280, 0x11}, {65281, 4}};  // only the low four bits count
+        return l;
+    };
+    f.cmbWochenplanLaden();
+    ASSERT_EQ(f.PlayerKnoepfe->Anzahl(), 2);
+    EXPECT_EQ(kavro::planner::Hauptfenster().WochenplanWahl().iWochenplanArray,
+              (std::vector<std::int32_t>{0, 265280}));
+    EXPECT_EQ(f.PlayerKnoepfe->Knopf(1)->Farbe, 14727829);
+    EXPECT_EQ(manuellerStart.back(), true);
+
+    QTest::mouseClick(f.PlayerKnoepfe->Knopf(1), Qt::LeftButton, {}, QPoint(20, 10));
+    EXPECT_EQ(kavro::planner::Hauptfenster().WochenplanWahl().Gewaehlt(), 265280);
+    EXPECT_EQ(manuellerStart.back(), false);
+    EXPECT_EQ(f.lblBlockJetzt->text().toStdString(), texts::GetTextSprache(967));
+    // Back on the player's plan the manual start is offered again.
+    QTest::mouseClick(f.PlayerKnoepfe->Knopf(0), Qt::LeftButton, {}, QPoint(20, 10));
+    EXPECT_EQ(manuellerStart.back(), true);
+}
+
+TEST_F(PlanFensterTest, TheRestoreDialogsSplittersFollowColourTwo)
+{
+    TfSendeliste& f = starten();
+    std::vector<std::int32_t> farben;
+    kavro::planner::Fenster().DatenWiederherstellenFarben = [&farben](std::int32_t farbe2) { farben.push_back(farbe2); };
+    benutzer("Einstellungen", "Farbe2", "255");
+    f.FarbenLaden(true);
+    EXPECT_EQ(farben, (std::vector<std::int32_t>{255}));
+    // The other rooms read the colours the window applied.
+    EXPECT_EQ(kavro::planner::Hauptfenster().Farben().Farbe2, 255);
+    EXPECT_EQ(kavro::planner::Hauptfenster().Farben().Farbe1, f.Farben.Farbe1);
 }
 
 TEST_F(PlanFensterTest, TodayOnlyAndTheWholeWeekFromThePlanMenu)
