@@ -77,6 +77,8 @@ bool PlanMaus::eventFilter(QObject* ziel, QEvent* ereignis)
     case QEvent::MouseButtonPress:
         return druecken(*g, *static_cast<QMouseEvent*>(ereignis));
     case QEvent::MouseMove:
+        if (Bewegt)
+            Bewegt();
         return bewegen(*g, *static_cast<QMouseEvent*>(ereignis));
     case QEvent::MouseButtonRelease:
         m_rahmenZeile = -1;

@@ -55,6 +55,8 @@ public:
     // The helper line's boxes on screen (global coordinates) with their
     // objects: the rubber band in today's grid marks those it spans.
     std::function<std::vector<std::pair<TabellenObjekt, QRect>>()> HilfslinienBoxen;
+    // Every mouse move over a day grid (a shown files window then closes soon).
+    std::function<void()> Bewegt;
 
 protected:
     bool eventFilter(QObject* ziel, QEvent* ereignis) override;

@@ -18,6 +18,7 @@
 #include "common/texts/Sprache.h"
 #include "common/ui/FarbWert.h"
 #include "exchange/NichtVerdrahtet.h"
+#include "planner/weekplan/EPGBearbeiten.h"
 #include "planner/Fensterfabrik.h"
 #include "planner/HauptfensterDienste.h"
 #include "planner/KatalogDienste.h"
@@ -196,6 +197,10 @@ void PlanSchwebe::eintraegeAnlegen()
     PlanSelektion& sel = m_b.Selektion;
     an(P::popBlockbearbeiten, [this] { popBlockbearbeitenClick(); });
     an(P::popDateiFenster, [this, &sel] {
+        if (Haken.popDateiFensterClick) {
+            Haken.popDateiFensterClick();
+            return;
+        }
         const TabellenObjekt& o = sel.PopupObjekt;
         if (o)
             exchange::Rufen(Fenster().BlockDateienZeigen, "Fensterfabrik.BlockDateienZeigen", o->ID, o->BlockID, o->Zeit,
@@ -206,10 +211,8 @@ void PlanSchwebe::eintraegeAnlegen()
     an(P::popBlockHilfslinie, [this, haken] { haken(Haken.popBlockHilfslinieClick); });
     an(P::popBlockloeschen, [this, haken] { haken(Haken.popBlockloeschenClick); });
     an(P::popEigenschaften, [this, haken] { haken(Haken.popEigenschaftenClick); });
-    an(P::popEPGbearbeiten, [&sel] {
-        if (sel.PopupObjekt)
-            exchange::Rufen(Katalog().BlockEPGBearbeiten, "KatalogDienste.BlockEPGBearbeiten", sel.PopupObjekt->BlockID);
-    });
+    // The block dialog's EPG page with the plan-entry panel, for the cell.
+    an(P::popEPGbearbeiten, [&sel] { popEPGbearbeitenClick(sel.PopupObjekt.get()); });
     an(P::popBlockkopieren, [this] { m_ziehen.popBlockkopierenClick(); });
     an(P::popBlockausschneiden, [this] { m_ziehen.popBlockausschneidenClick(); });
     an(P::popBlockEinfuegen, [this, &sel] {
@@ -312,6 +315,12 @@ void PlanSchwebe::imgBlockDblClick()
     if (!o)
         return;
     if (o->bLaeuft || (!o->Text.empty() && o->ID != 0 && !sel.Markierbar(*o))) {
+        if (Haken.popDateiFensterClick) {
+            // The window places the files window beside the panel.
+            sel.PopupObjekt = o;
+            Haken.popDateiFensterClick();
+            return;
+        }
         exchange::Rufen(Fenster().BlockDateienZeigen, "Fensterfabrik.BlockDateienZeigen", o->ID, o->BlockID, o->Zeit,
                         o->Tag, true, o->Name);
     } else {

@@ -38,6 +38,7 @@ struct BlockMenueHaken {
   std::function<void()> popEigenschaftenClick;   // block dialog, properties page
   std::function<void()> popZeitmarkeClick;       // time-mark dialog
   std::function<void()> popBlockStartClick;      // block-start dialog for the cell
+  std::function<void()> popDateiFensterClick;    // the block's files window, placed by the window
   std::function<void()> popBlockHilfslinieClick; // marked blocks onto the helper line
   // A key on the hover panel other than Enter (Del, Up, Down ...); true
   // when taken.

@@ -36,6 +36,8 @@
 #include "planner/TransferDienste.h"
 #include "exchange/PlanEintraege.h"
 #include "planner/weekplan/BlockTaktSchritte.h"
+#include "planner/weekplan/ui/PlanMaus.h"
+#include "planner/weekplan/ui/PlanSchwebe.h"
 #include "planner/weekplan/DateienFenster.h"
 #include "planner/weekplan/HilfslinieEinreihen.h"
 #include "planner/weekplan/HilfslinienBoxen.h"
@@ -120,18 +122,15 @@ void TfSendeliste::timerVerdrahten()
     // entry); the plan's pop-up shows it as "Starten ...", which only runs
     // while the pop-up is open, so no key is bound twice.
     connect(Blocksofortstarten1, &QAction::triggered, this, [this] { popBlockStartClick(); });
-    popBlockStart = new QAction(QString::fromStdString(texts::GetTextSprache(264)), popBlock);
-    popBlockStart->setObjectName(QStringLiteral("popBlockStart"));
-    texts::ui::textTagSetzen(popBlockStart, 264);
-    popBlockStart->setShortcut(Blocksofortstarten1->shortcut());
-    popBlockStart->setShortcutContext(Qt::WidgetShortcut);
-    popBlock->addAction(popBlockStart);
-    connect(popBlockStart, &QAction::triggered, this, [this] { popBlockStartClick(); });
-    auto* dateien = new QAction(QString::fromStdString(texts::GetTextSprache(268)), popBlock);
-    dateien->setObjectName(QStringLiteral("popDateiFenster"));
-    texts::ui::textTagSetzen(dateien, 268);
-    popBlock->addAction(dateien);
-    connect(dateien, &QAction::triggered, this, [this] { DateienFensterZeigen(); });
+    // The pop-up's entries are the hover panel's; the window runs them.
+    popBlockStart = popBlock->findChild<QAction*>(QStringLiteral("popBlockStart"), Qt::FindDirectChildrenOnly);
+    if (popBlockStart) {
+        popBlockStart->setShortcut(Blocksofortstarten1->shortcut());
+        popBlockStart->setShortcutContext(Qt::WidgetShortcut);
+    }
+    Schwebe->Haken.popBlockStartClick = [this] { popBlockStartClick(); };
+    Schwebe->Haken.popDateiFensterClick = [this] { DateienFensterZeigen(); };
+    Planmaus->Bewegt = [this] { DateienSchliessenVormerken(); };
     // The device clock was read after connecting: the offset is known.
     exchange::Dienste().GeraeteZeitAnzeigen = [this](const std::string&) { m_zeitVersatzBekannt = true; };
 
