@@ -91,6 +91,11 @@ struct KatalogDienste {
   // content number (a player's own item 100000 + SenderID, an external
   // channel's number); none when the catalogue has no such item.
   std::function<std::optional<std::string>(std::int32_t inhaltNr)> InhaltName;
+
+  // --- Start and halt of play-out: the manual-start button imgStartKnopf.
+  // false disables it (halt); true enables it when a block heading is marked
+  // (start).
+  std::function<void(bool an)> StartKnopfSetzen;
 };
 
 // The hooks of this process.
