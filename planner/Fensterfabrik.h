@@ -128,6 +128,13 @@ struct Fensterfabrik {
   // name; hidden with its name cleared after the drop.
   std::function<void(int x, int y, const std::string& zeit)> VerschiebeBoxPlatzieren;
   std::function<void()> VerschiebeBoxBeenden;
+
+  // --- The manual block start (catalogue room): the dialog "Manueller
+  // Blockstart" (TBlockStarten), modal, for a block with its name and its own
+  // audio choice as preselection. The plan grid's popup entry "Starten ..."
+  // calls it for the block of the clicked cell. Nothing while the plan is
+  // write-protected or a restore runs.
+  std::function<void(std::int32_t blockID, const std::string& name, std::int32_t audioNr)> BlockStartenDialog;
 };
 
 // The hooks of this process.
