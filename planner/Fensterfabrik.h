@@ -138,8 +138,10 @@ struct Fensterfabrik {
     bool bPlatzierungVorhanden = false;
   };
   std::function<int(const WarnungDaten& d)> BlockWarnung;
-  // The manual block start dialog (TBlockStarten), modal, for a block of the
-  // week plan: its BlockID, name and audio number.
+  // The manual block start dialog "Manueller Blockstart" (TBlockStarten),
+  // modal, for a block of the week plan: its BlockID, name and its own audio
+  // choice as preselection (the plan's "Starten ..." and Ctrl+S). Nothing
+  // while the plan is write-protected or a restore runs.
   std::function<void(std::int32_t blockID, const std::string& name, std::int32_t audioNr)> BlockStarten;
   // The move box of a block dragged from the catalogue (TBlockMove): placed
   // with its centre on the cursor's screen x and its top 10 pixels below the
@@ -147,6 +149,7 @@ struct Fensterfabrik {
   // name; hidden with its name cleared after the drop.
   std::function<void(int x, int y, const std::string& zeit)> VerschiebeBoxPlatzieren;
   std::function<void()> VerschiebeBoxBeenden;
+
 };
 
 // The hooks of this process.

@@ -130,6 +130,9 @@ struct HauptfensterDienste {
   // current block, helper line, "Sendestatus" list and today's week-plan
   // day refreshed, the undo stack emptied, the status poll as the view says.
   std::function<void()> NachResetAktualisieren;
+  // The maintenance dialog restarted the open plan's device: the status
+  // display polls once a second until a poll reaches it again.
+  std::function<void()> ResetGeraetWarten;
   // "Daten sichern" and "Daten wiederherstellen" of the main menu.
   std::function<void()> menDatenSichernClick;
   std::function<void()> menDatenWiederherstellenClick;

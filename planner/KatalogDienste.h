@@ -99,6 +99,11 @@ struct KatalogDienste {
   // start by hand, so the block catalogue's manual-start button goes off
   // while one is shown and on again for a player's plan.
   std::function<void(bool an)> ManuellerStartFreigeben;
+
+  // --- Start and halt of play-out: the manual-start button imgStartKnopf.
+  // false disables it (halt); true enables it when a block heading is marked
+  // (start).
+  std::function<void(bool an)> StartKnopfSetzen;
 };
 
 // The hooks of this process.

@@ -13,6 +13,10 @@
 
 class QWidget;
 
+namespace kavro::devicelink {
+class LinkView;
+}
+
 namespace kavro::planner {
 
 struct TransferDienste {
@@ -70,6 +74,11 @@ struct TransferDienste {
   // "Kanalbilder erzeugen": the job list emptied and loaded in channel-picture
   // mode for the folder and the block (0 none: the folder only).
   std::function<void(std::int32_t verzeichnisID, std::int32_t blockID)> KanalbilderVorbereiten;
+
+  // --- Play scripts sent outside a run (start and halt of play-out, manual
+  // block starts): the transfer window's gauge shows the upload. nullptr
+  // when unwired.
+  std::function<devicelink::LinkView*()> Gauge;
 };
 
 // The hooks of this process.

@@ -249,6 +249,8 @@ void Anwendung::transferVerdrahten()
         return sender;
     };
     d.FarbenAktualisieren = [t](std::int32_t farbe2) { t->FesteFarbeSetzen(farbe2); };
+    // Scripts sent outside a run show their upload on the run's gauge.
+    d.Gauge = [t] { return t->Lauf().Gauge; };
     // Its settings strip carries the picture fields mirrored from the settings.
     d.EinstellungsFelder = [t] { return std::vector<QWidget*>{t->panEinstellungen}; };
     // Files dropped into the plan: jobs into their block, at its top.

@@ -75,7 +75,7 @@ std::unique_ptr<KatalogTeile> KatalogVerdrahten(planner::weekplan::ui::TfSendeli
   TBlockHinzufuegen* f = teile->fenster.get();
   // The manual start: the start panel, the popup entry and its dialog;
   // today's play list.
-  planner::catalogue::ui::BlockStartVerdrahten(*f);
+  planner::catalogue::ui::BlockStartTeile& blockStart = planner::catalogue::ui::BlockStartVerdrahten(*f);
   // The FTP panel of the workstation panel (its views entry shows only with
   // KAVRO_FTP_VERFUEGBAR); it answers the transfer list's KatalogFtpVerbindung.
   auto* ftpPanel = new planner::catalogue::ui::FtpPanelAnsicht(*f);
@@ -94,6 +94,8 @@ std::unique_ptr<KatalogTeile> KatalogVerdrahten(planner::weekplan::ui::TfSendeli
     planner::catalogue::ui::BlockDialogZeigen(*f, blockID, true, true);
   };
   planner::catalogue::ui::PlanDialogeEintragen(planner::Fenster(), *f);
+  // The plan grid's "Starten ..." and the start button after a start or halt.
+  planner::catalogue::ui::BlockStartEintragen(*f, blockStart, k, planner::Fenster());
 
   // What the device memory reconciliation asks of the catalogue: the item
   // count of a folder, and deleting an item with its block rows and links.

@@ -178,6 +178,10 @@ class Katalog {
   // plan choice); the block grid is repainted afterwards.
   void BlockStartenPublic(std::int32_t iBlock, common::TBlockStart Para, bool bRepeat, bool bShuffle,
                           std::int32_t Audio);
+  // Start and halt of play-out set the manual-start button: a halt disables
+  // it; a start enables it when a named block heading of the block grid is
+  // marked. Its new state (also in StartKnopfFrei).
+  bool StartKnopfSetzen(bool an);
 
   // --- The operations other rooms call.
   void BlockKatalogAktualisieren() { BlockLaden(); }

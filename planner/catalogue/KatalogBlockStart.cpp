@@ -24,4 +24,17 @@ void Katalog::BlockStartenPublic(std::int32_t iBlock, common::TBlockStart Para, 
   if (e == BlockStartErgebnis::Gestartet || e == BlockStartErgebnis::NichtGesendet) grdBlock.Neuzeichnen();
 }
 
+bool Katalog::StartKnopfSetzen(bool an) {
+  StartKnopfFrei = false;
+  if (!an) return false;
+  for (int r = 1; r < grdBlock.RowCount(); ++r) {
+    const common::TTabObjekt* o = grdBlock.Objekt(r);
+    if (o && o->block && !o->Name.empty() && o->Markiert) {
+      StartKnopfFrei = true;
+      break;
+    }
+  }
+  return StartKnopfFrei;
+}
+
 }  // namespace kavro::planner::catalogue

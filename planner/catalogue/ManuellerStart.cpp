@@ -23,6 +23,7 @@
 #include "exchange/SlaveAbgleich.h"
 #include "exchange/Verbinden.h"
 #include "planner/HauptfensterDienste.h"
+#include "planner/TransferDienste.h"
 
 namespace kavro::planner::catalogue {
 
@@ -192,6 +193,7 @@ BlockStartErgebnis BlockStarten(const BlockStartAuftrag& a, std::int32_t* neueID
   auftrag.bSofort = true;
   auftrag.bNeuBerechnen = true;
   auftrag.sInstant = instant;
+  auftrag.oGauge = Rufen(Transfer().Gauge, "TransferDienste.Gauge", static_cast<devicelink::LinkView*>(nullptr));
   const bool gesendet = exchange::PlaySCRErstellen(auftrag, senderID, plan.PlayerEinstellung(a.Player).Typ);
 
   if (Pause()) {
@@ -221,6 +223,9 @@ BlockStartErgebnis BlockStarten(const BlockStartAuftrag& a, std::int32_t* neueID
     m.Wiederholen = a.bRepeat;
     m.AudioNr = std::max(a.Audio, 0);
     plan.ManuellerBlock = m;
+    // The day it began on: the plan shows a start that runs past midnight
+    // on the days after it.
+    plan.ManuellerBlockTag = eintrag.Tag;
   }
   Rufen(h.HilfslinieAktualisieren, "HauptfensterDienste.HilfslinieAktualisieren");
   if (!plan.bPlaySCRVeraltet) {

@@ -60,6 +60,8 @@ ResetErgebnis WartungReset(GeraeteTab& tab) {
   if (!neustart)
     texts::MsgBox(GetTextSprache(592), GetTextSprache(594), texts::kMbIconQuestion | texts::kMbOk);
   Rufen(Hauptfenster().Trennen, "Trennen");
+  // The status display waits for the restarted device.
+  if (neustart && planOffen) Rufen(Hauptfenster().ResetGeraetWarten, "ResetGeraetWarten");
   if (planOffen && common::Zustand().oKavro.SendeplanBearbeiten)
     Rufen(Hauptfenster().NachResetAktualisieren, "NachResetAktualisieren");
   return ende(neustart ? ResetErgebnis::Neustart : ResetErgebnis::Fehlgeschlagen);

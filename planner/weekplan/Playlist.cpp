@@ -42,7 +42,7 @@ public:
       r_.Beginn = 0;
       r_.Ende = kTagesEnde;
       r_.Dauer = kTagesEnde;
-      return r_;
+      if (!e_.aufResetWarten) return r_;
     }
     if (LaufendesItem(s) && e_.liste) Listendurchlauf(*e_.liste);
     Abschliessen();

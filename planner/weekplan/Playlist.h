@@ -69,6 +69,8 @@ struct PlaylistEingaben {
   std::optional<std::vector<devicelink::IdxEintrag>> liste;
   NaechsterBlock naechster;
   bool laufendWiederholt = false;  // the running block (or manual start) repeats
+  // Waiting for a restarted device: a stand-by reply does not end the list.
+  bool aufResetWarten = false;
   std::string laufenderName;       // the running block's name
   std::string autostartName = "Autostart";
   std::string standByName = "StandBy";

@@ -20,6 +20,8 @@
 #include "exchange/SlaveAbgleich.h"
 #include "platform/IniFile.h"
 #include "exchange/Verbinden.h"
+#include "exchange/NichtVerdrahtet.h"
+#include "planner/TransferDienste.h"
 #include "planner/weekplan/SendeListeAbJetzt.h"
 
 namespace kavro::planner::weekplan {
@@ -51,6 +53,11 @@ void Spaeter(StartHaltUmgebung& u, std::function<void()> arbeit) {
   } else {
     arbeit();
   }
+}
+
+// The upload shows on the transfer window's gauge.
+devicelink::LinkView* TransferGauge() {
+  return exchange::Rufen(Transfer().Gauge, "TransferDienste.Gauge", static_cast<devicelink::LinkView*>(nullptr));
 }
 
 bool AudioSchalter() { return common::FirmwareAb(common::FirmwareVersion().FwAudio) || common::GeraetVirtuell(); }
@@ -188,6 +195,7 @@ StartHaltErgebnis WochenplanNeuStart(StartHaltUmgebung& u) {
   a.sInstant = instant;
   a.bPlaySCRLad = true;
   a.bGeraetLeeren = false;
+  a.oGauge = TransferGauge();
   if (!exchange::SendeListeErstellen(a, senderID)) {
     Trennen(u);
     AltesSkriptZurueck();
@@ -289,6 +297,7 @@ StartHaltErgebnis PlayoutAnhalten(StartHaltUmgebung& u) {
   a.sInstant = HaltInstantZeile();
   a.bPlaySCRLad = true;
   a.bGeraetLeeren = false;
+  a.oGauge = TransferGauge();
   if (!exchange::SendeListeErstellen(a, senderID)) {
     PlanHaltSetzen(senderID, false);
     AltesSkriptZurueck();

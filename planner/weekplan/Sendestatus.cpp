@@ -143,6 +143,14 @@ std::optional<std::vector<devicelink::IdxEintrag>> Sendestatus::ListeLesen(std::
   }
 }
 
+bool Sendestatus::AufResetWarten(std::int32_t iZeit) {
+  if (!AufResetGeraetWarten) return true;
+  bool erreicht = false;
+  PlayListAnzeigen(iZeit, true, erreicht, true);
+  if (erreicht) AufResetGeraetWarten = false;
+  return erreicht;
+}
+
 void Sendestatus::SendeStatusLoeschen() {
   Playlist.clear();
   Geloescht = true;
@@ -249,11 +257,20 @@ void Sendestatus::PlayListAnzeigen(std::int32_t iZeit, bool bVerbinden, bool& bV
     Ansicht().LaufenderBlockGeloescht = geloescht;
     Kopf = Text(kSenderegister) + ": " + laufend.Name;
 
-    if (e.status && !(e.status->Status == 4 && (nr == 0 || nr == kHandstart))) {
+    const bool warten = AufResetGeraetWarten;
+    if (e.status && (warten || !(e.status->Status == 4 && (nr == 0 || nr == kHandstart)))) {
       e.liste = ListeLesen(PlayerIndex(senderID));
       ListeNochmal = !e.liste.has_value();
+      if (ListeNochmal && warten) {
+        // A restarting device has no list yet: this poll did not reach it,
+        // the next tick asks again (nothing sleeps on the window's thread).
+        common::LogSchreiben("Play list not read from the restarting device: the next tick asks again");
+        bVerbunden = false;
+        return;
+      }
       if (ListeNochmal) common::LogSchreiben("Play list not read: the next tick asks again");
     }
+    e.aufResetWarten = warten;
     e.laufendWiederholt = plan.LaufenderBlockWiederholt();
     e.laufenderName = laufend.Name;
     e.autostartName = Text(kAutostart);

@@ -53,6 +53,10 @@ public:
   // reached. ohneSperre: polls of the timer, the status refresh and the end
   // of a manual start run even while the busy mark is set.
   void PlayListAnzeigen(std::int32_t iZeit, bool bVerbinden, bool& bVerbunden, bool ohneSperre = false);
+  // The first step of a display tick: while the display waits for a
+  // restarted device, one poll with a connection of its own; the first that
+  // reaches the device ends the wait. True when the tick goes on.
+  bool AufResetWarten(std::int32_t iZeit);
   // Clears the display: no rows, header "Senderegister", the next tick in 60 s.
   void SendeStatusLoeschen();
 
@@ -64,6 +68,9 @@ public:
   // The play list could not be read: the next tick polls again.
   bool ListeNochmal = false;
   std::string LetzterFehler;  // the error last shown; a repeat is only logged
+  // The maintenance dialog restarted the device: polls count as reaching it
+  // only with its play list, and a stand-by reply does not end the list.
+  bool AufResetGeraetWarten = false;
 
 private:
   bool Darf() const;

@@ -55,4 +55,12 @@ std::string AnstehendText(const TPlaylist& liste, std::size_t laufend) {
   return s;
 }
 
+StatusPopup StatusPopupFreigaben(int zeile, bool grafik, bool zwischenablageVoll) {
+  StatusPopup p;
+  const bool posten = zeile > (grafik ? 2 : 1);
+  p.Kopieren = p.Ausschneiden = p.Loeschen = posten;
+  p.Einfuegen = zwischenablageVoll;
+  return p;
+}
+
 }  // namespace kavro::planner::weekplan

@@ -32,4 +32,17 @@ std::vector<StatusGridZeile> StatusGridZeilen(const TPlaylist& liste, std::size_
 // Per following row: start text, " Nr. ", number, blank, name in quotes, line break.
 std::string AnstehendText(const TPlaylist& liste, std::size_t laufend);
 
+// What the status grid's popup enables for the row clicked last (grid row
+// 1 is the running row, 0 none clicked): the item entries for a row after
+// the running one (after the first two when it is a picture, which the
+// device holds already), pasting when the catalogue holds copied files.
+struct StatusPopup {
+  bool Kopieren = false;
+  bool Ausschneiden = false;
+  bool Loeschen = false;
+  bool Einfuegen = false;
+  bool operator==(const StatusPopup&) const = default;
+};
+StatusPopup StatusPopupFreigaben(int zeile, bool grafik, bool zwischenablageVoll);
+
 }  // namespace kavro::planner::weekplan

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "common/texts/Sprache.h"
+#include "common/ui/BildKnopfDruck.h"
 #include "planner/catalogue/ui/TBlockHinzufuegen.h"
 #include "planner/Fensterfabrik.h"
 #include "planner/catalogue/ui/TBlockStarten.h"
@@ -54,6 +55,7 @@ PanStart::PanStart(QWidget* parent) : QWidget(parent) {
   imgStartKnopf->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
   imgStartKnopf->setIconSize(QSize(32, 32));
   imgStartKnopf->setAutoRaise(true);
+  StartKnopfLookAnbinden(imgStartKnopf);
   l->addWidget(imgStartKnopf);
   l->addStretch();
   SprachTexte();
@@ -97,13 +99,16 @@ BlockStartTeile& BlockStartVerdrahten(TBlockHinzufuegen& f) {
   teile->panStart->hide();
   if (auto* l = qobject_cast<QVBoxLayout*>(f.PanelKatalogBlock->layout())) l->insertWidget(1, teile->panStart);
   f.imgStart->setEnabled(true);
-  QObject::connect(f.imgStart, &QToolButton::clicked, teile->panStart, [p = teile->panStart] {
+  // While the panel shows, its button stays lowered.
+  f.imgStart->setCheckable(true);
+  QObject::connect(f.imgStart, &QToolButton::clicked, teile->panStart, [p = teile->panStart, knopf = f.imgStart] {
     if (p->isVisible()) {
       p->hide();
     } else {
       p->AudioListeLaden();
       p->show();
     }
+    knopf->setChecked(p->isVisible());
   });
   QObject::connect(teile->panStart->imgStartKnopf, &QToolButton::clicked, &f,
                    [&f, teile] { btnStartClick(f, *teile); });
@@ -121,11 +126,6 @@ BlockStartTeile& BlockStartVerdrahten(TBlockHinzufuegen& f) {
   if (f.popBlock) f.popBlock->addAction(teile->mnuBlockStart);
   f.grdBlock->addAction(teile->mnuBlockStart);
   QObject::connect(teile->mnuBlockStart, &QAction::triggered, &f, [&f, teile] { mnuBlockStartClick(f, *teile); });
-  // The plan's "Starten ..." opens the same dialog for a placement's block.
-  Fenster().BlockStarten = [teile](std::int32_t blockID, const std::string& name, std::int32_t audioNr) {
-    teile->dialog->BlockSetzen(blockID, name, audioNr);
-    teile->dialog->exec();
-  };
   return *teile;
 }
 
@@ -137,6 +137,7 @@ void btnStartClick(TBlockHinzufuegen& f, BlockStartTeile& teile) {
                                     : p.optStartClipEnde->isChecked() ? common::TBlockStart::Clipende
                                                                       : common::TBlockStart::Sofort;
   f.setCursor(Qt::WaitCursor);
+  common::BildKnopfLoslassen(p.imgStartKnopf);
   const KatalogGrid& g = f.katalog.grdBlock;
   for (int r = 1; r < g.RowCount(); ++r) {
     const common::TTabObjekt* o = g.Objekt(r);
@@ -149,14 +150,33 @@ void btnStartClick(TBlockHinzufuegen& f, BlockStartTeile& teile) {
   f.unsetCursor();
 }
 
-void mnuBlockStartClick(TBlockHinzufuegen& f, BlockStartTeile& teile) {
+void BlockStartDialogZeigen(BlockStartTeile& teile, std::int32_t blockID, const std::string& name,
+                            std::int32_t audioNr) {
   const common::KavroGeraet& k = common::Zustand().oKavro;
   if (k.Schreibschutz || k.Wiederherstellung) return;
+  teile.dialog->BlockSetzen(blockID, name, audioNr);
+  teile.dialog->exec();
+}
+
+void mnuBlockStartClick(TBlockHinzufuegen& f, BlockStartTeile& teile) {
   const KatalogGrid& g = f.katalog.grdBlock;
   const common::TTabObjekt* o = g.Objekt(g.Row);
   if (!o || !o->block) return;
-  teile.dialog->BlockSetzen(o->blockid, o->Name, o->AudioNr);
-  teile.dialog->exec();
+  BlockStartDialogZeigen(teile, o->blockid, o->Name, o->AudioNr);
+}
+
+void BlockStartEintragen(TBlockHinzufuegen& f, BlockStartTeile& teile, KatalogDienste& katalog,
+                         Fensterfabrik& fabrik) {
+  BlockStartTeile* t = &teile;
+  // The plan's "Starten ..." opens the same dialog for a placement's block.
+  fabrik.BlockStarten = [t](std::int32_t blockID, const std::string& name, std::int32_t audioNr) {
+    BlockStartDialogZeigen(*t, blockID, name, audioNr);
+  };
+  katalog.StartKnopfSetzen = [&f, t](bool an) {
+    t->panStart->imgStartKnopf->setEnabled(f.katalog.StartKnopfSetzen(an));
+    t->panStart->imgStartKnopf->setProperty("Bild", f.katalog.StartKnopfFrei ? "imgStartAktiviert"
+                                                                             : "imgStartDeaktiviert");
+  };
 }
 
 }  // namespace kavro::planner::catalogue::ui

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "common/Records.h"
+#include "planner/Fensterfabrik.h"
+#include "planner/KatalogDienste.h"
 #include "planner/catalogue/BlockStartAuswahl.h"
 
 class QAction;
@@ -59,5 +61,15 @@ BlockStartTeile& BlockStartVerdrahten(TBlockHinzufuegen& fenster);
 void btnStartClick(TBlockHinzufuegen& fenster, BlockStartTeile& teile);
 // The popup entry: the dialog for the heading under the last click.
 void mnuBlockStartClick(TBlockHinzufuegen& fenster, BlockStartTeile& teile);
+// The dialog for a block (the popup entry's and the plan grid's); nothing
+// while the plan is write-protected or a restore runs.
+void BlockStartDialogZeigen(BlockStartTeile& teile, std::int32_t blockID, const std::string& name,
+                            std::int32_t audioNr);
+
+// What the main window reaches through the seams: the dialog for the plan
+// grid's "Starten ..." (Fensterfabrik::BlockStarten) and the start
+// button's state after a start or halt (KatalogDienste::StartKnopfSetzen).
+void BlockStartEintragen(TBlockHinzufuegen& fenster, BlockStartTeile& teile, KatalogDienste& katalog,
+                         Fensterfabrik& fabrik);
 
 }  // namespace kavro::planner::catalogue::ui

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "common/texts/Sprache.h"
+#include "common/ui/BildKnopfDruck.h"
 
 namespace kavro::planner::catalogue::ui {
 
@@ -34,6 +35,12 @@ QIcon StartBild() {
 }
 
 }  // namespace
+
+void StartKnopfLookAnbinden(QToolButton* knopf) {
+  // Pressed, the picture moves one pixel left and one down.
+  common::BildKnopfDruckAnbinden(knopf, {"imgStartAktiviertGeklickt", [] { return QStringLiteral("imgStartAktiviert"); },
+                                         QPoint(0, 1), QPoint(1, 0), {}});
+}
 
 TBlockStarten::TBlockStarten(QWidget* parent) : QDialog(parent) {
   setObjectName("TBlockStarten");
@@ -67,6 +74,7 @@ TBlockStarten::TBlockStarten(QWidget* parent) : QDialog(parent) {
   imgStartKnopf->setIcon(StartBild());
   imgStartKnopf->setIconSize(QSize(32, 32));
   imgStartKnopf->setAutoRaise(true);
+  StartKnopfLookAnbinden(imgStartKnopf);
   btnStartSofort = new QPushButton(GroupBox1);
   btnStartSofort->setObjectName("btnStartSofort");
   btnStartSofort->hide();
@@ -130,6 +138,7 @@ void TBlockStarten::keyPressEvent(QKeyEvent* e) {
 void TBlockStarten::starten(common::TBlockStart modus) {
   if (Wiederherstellung && Wiederherstellung()) return;
   hide();
+  common::BildKnopfLoslassen(imgStartKnopf);
   // Each entry carries its own number; without the choice the block's own audio.
   std::int32_t audio = 0;
   const int i = cmbAudio->currentIndex();

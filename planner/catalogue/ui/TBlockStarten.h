@@ -23,6 +23,9 @@ class QToolButton;
 
 namespace kavro::planner::catalogue::ui {
 
+// The pressed look of a start picture (the dialog's and panStart's).
+void StartKnopfLookAnbinden(QToolButton* knopf);
+
 class TBlockStarten : public QDialog {
   Q_OBJECT
  public:

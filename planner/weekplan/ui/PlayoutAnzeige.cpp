@@ -15,15 +15,18 @@
 #include "common/FirmwareGrenzen.h"
 #include "common/texts/MsgBox.h"
 #include "common/texts/Sprache.h"
+#include "common/ui/BildKnopfDruck.h"
 #include "exchange/NichtVerdrahtet.h"
 #include "exchange/PlanDienste.h"
 #include "exchange/PlanZustand.h"
 #include "planner/Fensterfabrik.h"
 #include "planner/HauptfensterDienste.h"
+#include "planner/KatalogDienste.h"
 #include "planner/weekplan/AktuellerBlock.h"
 #include "planner/weekplan/PlanBearbeitung.h"
 #include "planner/weekplan/SendeListeAbJetzt.h"
 #include "planner/weekplan/StatusAnzeige.h"
+#include "planner/weekplan/TagesgridFarbe.h"
 #include "planner/weekplan/WochenplanTabellen.h"
 #include "planner/weekplan/ui/StatusGrid.h"
 #include "planner/weekplan/ui/TfSendeliste.h"
@@ -88,8 +91,30 @@ PlayoutAnzeige::PlayoutAnzeige(TfSendeliste& fenster) : f_(fenster)
     StartHalt.WochenplanLaden = [this] { heuteNeuZeichnen(); };
     StartHalt.WochenplanNeuAufbauen = [] { WochenplanModell().WochenplanLaden(true, 0); };
     StartHalt.UndoZuruecksetzen = [] { PlanBearbeitungModell().Undo.UndoZuruecksetzen(); };
+    StartHalt.KatalogStartKnopf = [](bool an) {
+        exchange::Rufen(planner::Katalog().StartKnopfSetzen, "KatalogDienste.StartKnopfSetzen", an);
+    };
 
     grid_ = std::make_unique<StatusGrid>(f_.grdDateienAktuell);
+    grid_->PopupAnlegen(f_.popDateienAktuell);
+    grid_->Ueberfahren = [this] {
+        // Whatever the plan's pointer left behind goes.
+        f_.unsetCursor();
+        if (Fenster().VerschiebeBoxBeenden)
+            Fenster().VerschiebeBoxBeenden();
+        for (std::size_t i = 0; i < f_.StatusBar1.size() && i < 3; ++i)
+            f_.StatusBar1[i]->clear();
+    };
+    // Pressed, the picture sinks to 1,2; released it comes back to 2,1 and
+    // shows whether a start is due (play-out halted). Read-only work and a
+    // virtual device: presses do nothing.
+    const auto erlaubt = [] { return !common::Zustand().oKavro.Schreibschutz && !common::GeraetVirtuell(); };
+    const auto startBild = [] {
+        return QString::fromLatin1(common::Zustand().oKavro.angehalten ? "imgStartAktiv" : "imgStartInaktiv");
+    };
+    common::BildKnopfDruckAnbinden(f_.imgStart, {"imgStartGedrueckt", startBild, QPoint(1, 2), QPoint(2, 1), erlaubt});
+    common::BildKnopfDruckAnbinden(
+        f_.imgHalt, {"imgHaltGedrueckt", [] { return QStringLiteral("imgHaltAktiv"); }, QPoint(1, 2), QPoint(2, 1), erlaubt});
     connect(f_.imgStart, &QToolButton::clicked, this, [this] { imgStartClick(); });
     connect(f_.imgHalt, &QToolButton::clicked, this, [this] { imgHaltClick(); });
     if (QAction* a = f_.findChild<QAction*>("PlayListeAktualisieren1"))
@@ -104,6 +129,7 @@ PlayoutAnzeige::PlayoutAnzeige(TfSendeliste& fenster) : f_(fenster)
     tuer.AktuellerBlockAktualisieren = [this] { AktuellerBlockAktualisieren(); };
     tuer.SendestatusAngezeigt = [this] { return anzeigeAn(); };
     tuer.WochenplanLaden = [this] { heuteNeuZeichnen(); };
+    tuer.ResetGeraetWarten = [this] { Status.AufResetGeraetWarten = true; };
     exchange::PlanDienste& d = exchange::Dienste();
     d.SendeListeAbJetztLaden = [this] { weekplan::SendeListeAbJetztLaden(Status.Umgebung.SenderID()); };
     d.PlayStatusAktualisieren = [this] { SendeStatusAktualisieren(); };
@@ -127,12 +153,9 @@ void PlayoutAnzeige::heuteNeuZeichnen()
 
 void PlayoutAnzeige::TagesgridFarbeUebernehmen(std::int32_t tag)
 {
-    // The model carries a block running past midnight into the following
-    // days when it builds them; repainting the day and its successor shows it.
-    if (tag < 1 || tag > 7)
-        return;
-    WochenplanModell().WochenplanLaden(false, tag, false);
-    WochenplanModell().WochenplanLaden(false, tag % 7 + 1, false);
+    Wochenplan& modell = WochenplanModell();
+    for (const int grid : weekplan::TagesgridFarbeUebernehmen(modell.Grids, tag))
+        modell.Neuzeichnen(grid);
 }
 
 void PlayoutAnzeige::anzeigen()
@@ -253,6 +276,11 @@ void PlayoutAnzeige::ProcPlayListTimer()
         ~Zurueck() { p.bPlaySCRVeraltet = v; }
     } zurueck{plan, veraltet};
 
+    if (!Status.AufResetWarten(jetzt)) {
+        // Still restarting: the display shows what the last poll found.
+        anzeigen();
+        return;
+    }
     if (Status.ListeNochmal) {
         // The play list could not be read last time: this tick asks again.
         PlayListAnzeigen(jetzt, true, true);
@@ -355,12 +383,14 @@ void PlayoutAnzeige::timPlayListTimer()
 
 void PlayoutAnzeige::imgStartClick()
 {
+    common::BildKnopfLoslassen(f_.imgStart);
     if (weekplan::PlayoutStarten(StartHalt) == weekplan::StartHaltErgebnis::Gesendet)
         AktuellerBlockAktualisieren();
 }
 
 void PlayoutAnzeige::imgHaltClick()
 {
+    common::BildKnopfLoslassen(f_.imgHalt);
     // The poll a second after the halt shows the halted header.
     weekplan::PlayoutAnhalten(StartHalt);
 }

@@ -36,6 +36,8 @@ public:
     // "PlayListe Aktualisieren" of the test menu.
     void PlayListeAktualisieren1Click();
 
+    StatusGrid& Grid() { return *grid_; }
+
     weekplan::Sendestatus Status;
     weekplan::StartHaltUmgebung StartHalt;
 

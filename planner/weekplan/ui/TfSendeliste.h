@@ -105,6 +105,8 @@ public:
     void NeuesGert1Click();
     void menVerbindungTrennenClick();
     const GeraeteFaehigkeiten& Faehigkeiten() const { return m_faehigkeiten; }
+    // The status panel with start and halt (PlayoutAnzeige.cpp).
+    PlayoutAnzeige& Playout() { return *m_playout; }
 
     // --- The view area (TfSendelistePanels.cpp): six dockable views, view
     // modes, splitters.

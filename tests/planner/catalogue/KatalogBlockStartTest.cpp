@@ -132,5 +132,72 @@ TEST_F(KatalogBlockStart, ThePopupEntryOpensTheDialogForTheClickedHeading) {
   EXPECT_EQ(starts.size(), 1u);
 }
 
+TEST_F(KatalogBlockStart, TheStartPicturesSinkWhilePressedAndThePanelsButtonStaysDown) {
+  QTest::mouseClick(fenster->imgStart, Qt::LeftButton);
+  EXPECT_TRUE(fenster->imgStart->isChecked());  // lowered while the panel shows
+  for (QToolButton* knopf : {teile->panStart->imgStartKnopf, teile->dialog->imgStartKnopf}) {
+    SCOPED_TRACE(knopf->window()->objectName().toStdString());
+    knopf->setEnabled(true);
+    const QPoint los = knopf->property("Lage").toPoint();
+    QTest::mousePress(knopf, Qt::LeftButton);
+    EXPECT_EQ(knopf->property("Bild").toString(), "imgStartAktiviertGeklickt");
+    // One pixel left and one down.
+    EXPECT_EQ(knopf->property("Lage").toPoint(), los + QPoint(-1, 1));
+    QTest::mouseRelease(knopf, Qt::LeftButton, {}, QPoint(-40, -40));
+    EXPECT_EQ(knopf->property("Bild").toString(), "imgStartAktiviert");
+    EXPECT_EQ(knopf->property("Lage").toPoint(), los);
+  }
+  QTest::mouseClick(fenster->imgStart, Qt::LeftButton);
+  EXPECT_FALSE(fenster->imgStart->isChecked());
+}
+
+TEST_F(KatalogBlockStart, ThePlanGridsEntryAndTheStartButtonGoThroughTheSeams) {
+  KatalogDienste dienste;
+  Fensterfabrik fabrik;
+  ui::BlockStartEintragen(*fenster, *teile, dienste, fabrik);
+  ASSERT_TRUE(fabrik.BlockStarten);
+  ASSERT_TRUE(dienste.StartKnopfSetzen);
+
+  // The plan grid's "Starten ..." opens the dialog for its block with the
+  // block's own audio choice preselected.
+  QTimer::singleShot(0, [&] {
+    EXPECT_EQ(teile->dialog->lblBlock->text(), "Erster");
+    teile->dialog->optStartClipende->setChecked(true);
+    teile->dialog->btnStartSofortClick();
+  });
+  fabrik.BlockStarten(erster, "Erster", 2);
+  ASSERT_EQ(starts.size(), 1u);
+  EXPECT_EQ(starts[0].block, erster);
+  EXPECT_EQ(starts[0].modus, common::TBlockStart::Clipende);
+  EXPECT_EQ(starts[0].audio, 2);
+  // Write-protected: no dialog.
+  common::Zustand().oKavro.Schreibschutz = true;
+  bool gezeigt = false;
+  QTimer::singleShot(0, [&] {
+    gezeigt = teile->dialog->isVisible();
+    if (gezeigt) teile->dialog->reject();
+  });
+  fabrik.BlockStarten(erster, "Erster", 0);
+  QCoreApplication::processEvents();
+  common::Zustand().oKavro.Schreibschutz = false;
+  EXPECT_FALSE(gezeigt);
+
+  // A start enables the start picture only while a block heading is marked;
+  // a halt disables it.
+  QToolButton* knopf = teile->panStart->imgStartKnopf;
+  for (int r = 0; r < katalog->grdBlock.RowCount(); ++r)
+    if (common::TTabObjekt* o = katalog->grdBlock.Objekt(r)) o->Markiert = false;
+  dienste.StartKnopfSetzen(true);
+  EXPECT_FALSE(knopf->isEnabled());
+  EXPECT_FALSE(katalog->StartKnopfFrei);
+  katalog->grdBlock.Objekt(kopf(zweiter))->Markiert = true;
+  dienste.StartKnopfSetzen(true);
+  EXPECT_TRUE(knopf->isEnabled());
+  EXPECT_EQ(knopf->property("Bild").toString(), "imgStartAktiviert");
+  dienste.StartKnopfSetzen(false);
+  EXPECT_FALSE(knopf->isEnabled());
+  EXPECT_EQ(knopf->property("Bild").toString(), "imgStartDeaktiviert");
+}
+
 }  // namespace
 }  // namespace kavro::planner::catalogue::test

@@ -16,6 +16,7 @@
 #include "exchange/PlaySCRFixture.h"
 #include "exchange/SitzungsFixture.h"
 #include "planner/HauptfensterDienste.h"
+#include "common/texts/Sprache.h"
 #include "planner/catalogue/ManuellerStart.h"
 
 namespace kavro::planner::catalogue::test {
@@ -280,6 +281,39 @@ TEST_F(ManuellStartVirtuell, ImmediateStartEmptiesTheHelperLine) {
   ASSERT_EQ(Starten(TBlockStart::Sofort, false, 0), BlockStartErgebnis::Gestartet);
   EXPECT_TRUE(Plan().Hilfslinie.empty());
   EXPECT_EQ(std::count(aufrufe.begin(), aufrufe.end(), "HilfslinieLeeren"), 1);
+}
+
+TEST_F(ManuellStartVirtuell, AnImmediateStartKeepsItsWeekdayWithTheRunningManualStart) {
+  // With the status view on, the next poll fills the running manual start:
+  // the start leaves it (and its weekday) alone.
+  Plan().ManuellerBlockTag = 5;
+  sendestatus = true;
+  ASSERT_EQ(Starten(TBlockStart::Sofort, false, 0), BlockStartErgebnis::Gestartet);
+  EXPECT_EQ(Plan().ManuellerBlockTag, 5);
+  EXPECT_EQ(Plan().ManuellerBlock.ScriptNr, 0);
+  // With the view off the start is the manual start playing now, begun on
+  // Wednesday (the device clock's day).
+  sendestatus = false;
+  std::int32_t id = 0;
+  ASSERT_EQ(Starten(TBlockStart::Sofort, true, 0, 1, &id), BlockStartErgebnis::Gestartet);
+  EXPECT_EQ(Plan().ManuellerBlockTag, 3);
+  EXPECT_EQ(Plan().ManuellerBlock.ScriptNr, id);
+  EXPECT_EQ(Plan().ManuellerBlock.Beginn, Frames(10, 0));
+  EXPECT_GT(Plan().ManuellerBlock.Dauer, 0);
+  EXPECT_EQ(Plan().ManuellerBlock.Ende, Plan().ManuellerBlock.Beginn + Plan().ManuellerBlock.Dauer);
+  EXPECT_TRUE(Plan().ManuellerBlock.Wiederholen);
+  EXPECT_EQ(Plan().LaufenderBlock.ScriptNr, exchange::PlanZustand::HandstartScriptNr);
+}
+
+TEST_F(ManuellStartVirtuell, TheSendReasonIsWrittenInTheChosenLanguage) {
+  texts::SprachOffsetSetzen(texts::kOffsetEnglisch);
+  const auto ergebnis = Starten(TBlockStart::Blockende, false, 0);
+  texts::SprachOffsetSetzen(texts::kOffsetDeutsch);
+  ASSERT_EQ(ergebnis, BlockStartErgebnis::Gestartet);
+  EXPECT_EQ(Plan().sSendenGrundCaption, "Block" + std::to_string(block) + " was started manually");
+  // A reason already pending stays.
+  ASSERT_EQ(Starten(TBlockStart::Blockende, false, 0), BlockStartErgebnis::Gestartet);
+  EXPECT_EQ(Plan().sSendenGrundCaption, "Block" + std::to_string(block) + " was started manually");
 }
 
 TEST(BlockStartSchalter, OlderFirmwareReadsTheOldSwitchesAndNoAudio) {

@@ -369,6 +369,16 @@ TEST_F(WartungTest, ResetErreichtDasGeraetMitModusNull) {
   EXPECT_EQ(getrennt, 1);
 }
 
+TEST_F(WartungTest, TheOpenPlansStatusDisplayWaitsForTheRestartedDevice) {
+  Plan().bPlanOffen = true;
+  int warten = 0;
+  Hauptfenster().ResetGeraetWarten = [&] { ++warten; };
+  antworten = {texts::kIdYes};
+  EXPECT_EQ(WartungReset(tab), ResetErgebnis::Neustart);
+  EXPECT_EQ(warten, 1);
+  EXPECT_TRUE(Plan().bPlanOffen);
+}
+
 // A device that expects another reset guard refuses the reset.
 class AbgelehnterReset : public WartungTest {
  protected:
@@ -385,6 +395,15 @@ TEST_F(AbgelehnterReset, Zeigt592) {
   EXPECT_EQ(WartungReset(tab), ResetErgebnis::Fehlgeschlagen);
   EXPECT_EQ(device.fake.resets(), 0);
   EXPECT_TRUE(box(592));
+}
+
+TEST_F(AbgelehnterReset, TheStatusDisplayDoesNotWaitForARefusedReset) {
+  Plan().bPlanOffen = true;
+  int warten = 0;
+  Hauptfenster().ResetGeraetWarten = [&] { ++warten; };
+  antworten = {texts::kIdYes, texts::kIdOk};
+  EXPECT_EQ(WartungReset(tab), ResetErgebnis::Fehlgeschlagen);
+  EXPECT_EQ(warten, 0);
 }
 
 TEST_F(WartungTest, ResetNurNachJa) {

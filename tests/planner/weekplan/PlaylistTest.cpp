@@ -125,6 +125,21 @@ TEST(Playlist, StandByShowsOneRow) {
   EXPECT_FALSE(PlaylistBauen(e).StandBy);
 }
 
+TEST(Playlist, WaitingForARestartedDeviceBuildsOnPastStandBy) {
+  PlaylistEingaben e = Eingaben({{3, 0}, {0, 0}});
+  e.status = Status(1, 0);
+  e.status->Status = 4;
+  e.aufResetWarten = true;
+  const PlaylistErgebnis r = PlaylistBauen(e);
+  // The stand-by row, then what the device reports after all.
+  ASSERT_GE(r.Zeilen.size(), 3u);
+  EXPECT_TRUE(r.Zeilen[0].StandBy);
+  EXPECT_EQ(r.Zeilen[1].BildNr, 1);
+  EXPECT_EQ(r.Zeilen[1].Zeit, kZehnUhr - 100);
+  EXPECT_EQ(r.Zeilen[2].BildNr, 3);
+  EXPECT_EQ(r.Zeilen[2].Zeit, kZehnUhr - 100 + 500);
+}
+
 TEST(Playlist, UnknownDurationEndsTheListAndRunsForTheRestOfTheDay) {
   for (std::uint16_t wiederholung : {std::uint16_t{0}, std::uint16_t{1}}) {
     PlaylistEingaben e = Eingaben(kListe);

@@ -16,6 +16,8 @@
 #include "exchange/SitzungsFixture.h"
 #include "exchange/Uhr.h"
 #include "common/GeaenderteTabellen.h"
+#include "devicelink/LinkView.h"
+#include "planner/TransferDienste.h"
 #include "planner/weekplan/AktuellerBlock.h"
 #include "planner/weekplan/PlayoutStartHalt.h"
 #include "planner/weekplan/Sendestatus.h"
@@ -30,6 +32,14 @@ using exchange::test::Frames;
 using exchange::test::PlanTabellen;
 
 constexpr std::uint8_t kListenTyp = 14 + 0x80;
+
+// The transfer window's gauge as the uploads drive it.
+class Gauge : public devicelink::LinkView {
+ public:
+  void setGaugeMax(std::uint64_t) override { ++schritte; }
+  void setGaugePos(std::uint64_t) override { ++schritte; }
+  int schritte = 0;
+};
 
 fakecoder::Bytes Status(std::uint16_t zustand, std::uint16_t item, std::uint16_t script, std::uint8_t sekunden = 0x04) {
   devicelink::RPlayStatus s;
@@ -94,9 +104,12 @@ class PlayoutGeraet : public exchange::test::SitzungsTest {
     u.UndoZuruecksetzen = [this] { ++undo; };
     u.HaltFragen = [this](const std::string&, const std::string&) { return haltJa; };
     u.Fehler = [this](const std::string& t) { meldungen.push_back(t); };
+    u.KatalogStartKnopf = [this](bool an) { startKnopf.push_back(an); };
+    Transfer().Gauge = [this] { return &gauge; };
   }
   void TearDown() override {
     exchange::Dienste() = exchange::PlanDienste{};
+    Transfer().Gauge = nullptr;
     exchange::BlockZeilenVergessen();
     tabellen.reset();
     exchange::Plan().reset();
@@ -135,6 +148,8 @@ class PlayoutGeraet : public exchange::test::SitzungsTest {
   std::vector<std::string> meldungen;
   int undo = 0;
   bool haltJa = true;
+  std::vector<bool> startKnopf;  // the catalogue's start button, as start and halt set it
+  Gauge gauge;
 };
 
 TEST_F(PlayoutGeraet, ThePanelListsTheRunningBlockWithItsFollowingItems) {
@@ -201,6 +216,35 @@ TEST_F(PlayoutGeraet, StandByAndShortRepliesAndChannelPlans) {
   EXPECT_EQ(StatusAnfragen(), vorher);
 }
 
+TEST_F(PlayoutGeraet, AfterADeviceResetTheDisplayWaitsUntilAPollReachesTheDevice) {
+  status.AufResetGeraetWarten = true;
+  device.fake.setPlayStatus({Status(4, 0, 0), Status(4, 0, 0)});
+  device.fake.setQueue(kListenTyp, 0, {{1001, 0}, {1002, 0}});
+  // The restarting device answers its status but has no play list yet: not
+  // reached, the wait goes on, and nothing waited on the caller's thread.
+  device.fake.addFault({'+', 1, 1, fakecoder::FaultAction::ReplaceCommand, 'X'});
+  EXPECT_FALSE(status.AufResetWarten(Frames(10, 0)));
+  EXPECT_TRUE(status.AufResetGeraetWarten);
+  EXPECT_TRUE(status.Playlist.empty());
+
+  // The next tick reaches it: the wait ends, and the stand-by reply did not
+  // end the list, so what the device queued is listed after the stand-by row.
+  EXPECT_TRUE(status.AufResetWarten(Frames(10, 0)));
+  EXPECT_FALSE(status.AufResetGeraetWarten);
+  ASSERT_FALSE(status.Playlist.empty());
+  EXPECT_TRUE(status.Playlist.front().StandBy);
+  EXPECT_NE(std::find_if(status.Playlist.begin(), status.Playlist.end(),
+                         [](const PlaylistZeile& z) { return z.BildNr == 1002; }),
+            status.Playlist.end());
+
+  // Without the wait a stand-by reply is the one "StandBy" row, and the
+  // tick's first step has nothing to do.
+  EXPECT_TRUE(status.AufResetWarten(Frames(10, 0)));
+  ASSERT_TRUE(Poll());
+  ASSERT_EQ(status.Playlist.size(), 1u);
+  EXPECT_EQ(status.Playlist[0].Name, "StandBy");
+}
+
 TEST_F(PlayoutGeraet, ADeletedRunningBlockIsNamedSo) {
   device.fake.setPlayStatus({Status(1, 1001, 77), Status(4, 0, 0)});
   ASSERT_TRUE(Poll());
@@ -244,6 +288,9 @@ TEST_F(PlayoutGeraet, StartSendsAnInstantScriptAndReleasesThePlan) {
   EXPECT_GT(undo, 0);
   EXPECT_TRUE(exchange::Plan().bPlaySCRVeraltet);
   EXPECT_FALSE(exchange::SM_Connected());
+  // The upload showed on the transfer gauge; the catalogue may start blocks again.
+  EXPECT_GT(gauge.schritte, 0);
+  EXPECT_EQ(startKnopf, std::vector<bool>{true});
 }
 
 TEST_F(PlayoutGeraet, HaltSendsAHaltedScriptUnlessAnsweredNo) {
@@ -269,6 +316,8 @@ TEST_F(PlayoutGeraet, HaltSendsAHaltedScriptUnlessAnsweredNo) {
   EXPECT_EQ(undo, 1);
   EXPECT_TRUE(exchange::Plan().bDatenGeaendert);  // the pending changes are kept
   EXPECT_FALSE(fs::exists(Arbeit("PlaySCRold.dat")));
+  // No manual start while halted; the answer No left the button alone.
+  EXPECT_EQ(startKnopf, std::vector<bool>{false});
 }
 
 TEST_F(PlayoutGeraet, AFailedSendPutsThePreviousScriptBack) {

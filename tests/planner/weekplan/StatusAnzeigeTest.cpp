@@ -57,3 +57,23 @@ TEST(StatusAnzeige, RunningRowClipLabelAndGridLines) {
   EXPECT_EQ(farben, (std::vector<bool>{false, false, true, false}));
   EXPECT_EQ(AnstehendText(l, 2), "10:00:02:00 Nr. -1 \"Neu\"\n");
 }
+
+TEST(StatusAnzeige, PopupEntriesFollowTheClickedRow) {
+  struct Fall {
+    int zeile;
+    bool grafik;
+    bool zwischenablage;
+    StatusPopup erwartet;
+  };
+  const Fall faelle[] = {
+      {0, false, false, {false, false, false, false}},  // nothing clicked
+      {1, false, true, {false, false, false, true}},    // the running row
+      {2, false, false, {true, true, true, false}},     // the next clip
+      {2, true, false, {false, false, false, false}},   // the next picture is on its way
+      {3, true, true, {true, true, true, true}},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.zeile);
+    EXPECT_EQ(StatusPopupFreigaben(f.zeile, f.grafik, f.zwischenablage), f.erwartet);
+  }
+}

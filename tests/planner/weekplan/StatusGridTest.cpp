@@ -2,7 +2,10 @@
 // closing rows, the painted line cells and the click that keeps a row chosen.
 #include "planner/weekplan/ui/StatusGrid.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
+#include <QWheelEvent>
 #include <QHeaderView>
 #include <QImage>
 #include <QTableWidget>
@@ -11,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "common/texts/Sprache.h"
+#include "exchange/ZwischenablageGlobal.h"
 #include "support/QtTestAnwendung.h"
 
 using namespace kavro::planner::weekplan;
@@ -91,6 +95,71 @@ TEST(StatusGrid, AClickedRowStaysChosenButTheLastRowCannotBeChosen) {
   // The next refill (the running item moved on) keeps 1002 chosen.
   grid.Fuellen(Zeilen({1002, 1003, -2}), 0xFFFFFF, 0xBFFFBF);
   EXPECT_EQ(tabelle.currentRow(), 1);
+}
+
+
+TEST(StatusGrid, ThePopupOffersTheClickedRowsEntriesWithoutActions) {
+  QTableWidget tabelle;
+  tabelle.resize(300, 200);
+  tabelle.setColumnWidth(0, 30);
+  StatusGrid grid(&tabelle);
+  QMenu menue;
+  grid.PopupAnlegen(&menue);
+  ASSERT_EQ(menue.actions().size(), 4);
+  EXPECT_EQ(grid.mnuLoeschen->text(), QString::fromUtf8("Datei löschen"));
+  auto zeilen = Zeilen({1001, 1002, 1003, -2});
+  zeilen[1].Grafik = true;  // 1002 is a picture
+  grid.Fuellen(zeilen, 0xFFFFFF, 0xBFFFBF);
+  tabelle.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&tabelle));
+  kavro::exchange::ZwischenablageGlobal().clear();
+
+  const auto freigaben = [&] {
+    grid.PopupVorbereiten();
+    return std::vector<bool>{grid.mnuKopieren->isEnabled(), grid.mnuAusschneiden->isEnabled(),
+                             grid.mnuLoeschen->isEnabled(), grid.mnuEinfuegen->isEnabled()};
+  };
+  EXPECT_EQ(freigaben(), (std::vector<bool>{false, false, false, false}));  // nothing clicked
+  QTest::mouseClick(tabelle.viewport(), Qt::LeftButton, {}, Mitte(tabelle, 1, 1));
+  EXPECT_EQ(freigaben(), (std::vector<bool>{false, false, false, false}));  // the running row
+  QTest::mouseClick(tabelle.viewport(), Qt::LeftButton, {}, Mitte(tabelle, 2, 1));
+  EXPECT_TRUE(grid.GeklicktGrafik());
+  EXPECT_EQ(freigaben(), (std::vector<bool>{false, false, false, false}));  // the picture after it
+  QTest::mouseClick(tabelle.viewport(), Qt::LeftButton, {}, Mitte(tabelle, 3, 1));
+  kavro::exchange::ZwischenablageGlobal().push_back({});
+  EXPECT_EQ(freigaben(), (std::vector<bool>{true, true, true, true}));
+  kavro::exchange::ZwischenablageGlobal().clear();
+
+  // The list moved on: the clicked clip is now the running row.
+  grid.Fuellen(Zeilen({1003, -2}), 0xFFFFFF, 0xBFFFBF);
+  EXPECT_EQ(grid.GeklickteZeile(), 1);
+  EXPECT_EQ(freigaben(), (std::vector<bool>{false, false, false, false}));
+  grid.Leeren();
+  EXPECT_EQ(grid.GeklickteZeile(), 0);
+}
+
+TEST(StatusGrid, AWheelTurnFindsALostSelectionAndAMoveIsReported) {
+  QTableWidget tabelle;
+  tabelle.resize(300, 200);
+  StatusGrid grid(&tabelle);
+  int bewegt = 0;
+  grid.Ueberfahren = [&] { ++bewegt; };
+  grid.Fuellen(Zeilen({1001, 1002, -2}), 0xFFFFFF, 0xBFFFBF);
+  tabelle.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&tabelle));
+  tabelle.setCurrentCell(-1, -1);
+  ASSERT_LT(tabelle.currentRow(), 0);
+  QWheelEvent rad(QPointF(20, 20), tabelle.viewport()->mapToGlobal(QPointF(20, 20)), QPoint(), QPoint(0, -120),
+                  Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(tabelle.viewport(), &rad);
+  EXPECT_EQ(tabelle.currentRow(), 1);
+  // A chosen row stays chosen.
+  tabelle.setCurrentCell(2, 1);
+  QApplication::sendEvent(tabelle.viewport(), &rad);
+  EXPECT_EQ(tabelle.currentRow(), 2);
+  QTest::mouseMove(tabelle.viewport(), Mitte(tabelle, 1, 1));
+  QTest::mouseMove(tabelle.viewport(), Mitte(tabelle, 2, 1));
+  EXPECT_GT(bewegt, 0);
 }
 
 int main(int argc, char** argv)
