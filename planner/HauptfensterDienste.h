@@ -255,6 +255,11 @@ struct HauptfensterDienste {
   // The audio choice the main window made for the chosen week plan: text
   // and code of each entry, in order.
   std::function<std::vector<std::pair<std::string, std::int32_t>>()> AudioAuswahl;
+
+  // --- Deleting placements.
+  // Deletes the marked plan entries (the catalogue's "Ausblenden" with a day
+  // grid clicked last).
+  std::function<void()> popBlockloeschenClick;
 };
 
 // The hooks of this process.
