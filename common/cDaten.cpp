@@ -517,6 +517,11 @@ void cDatenBlock::DatenDesBlocksLoeschen() {
     d.mergeChangeLog();
     while (d.recordCount() > 0) {
       d.first();
+      // The table's BeforeDelete: every item row that goes is logged with
+      // its block.
+      const auto block = d.asInteger("BlockID");
+      DatenLogSchreiben(block ? "dSetDatenBlockBeforeDelete BlockID = " + std::to_string(block.value())
+                              : "Error: " + block.error().text);
       if (!d.deleteRecord()) break;
     }
   }

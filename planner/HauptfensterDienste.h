@@ -264,6 +264,10 @@ struct HauptfensterDienste {
   std::function<void()> SelektionAufheben;
   // Marks plan entry id shown in row zeile of day grid raster (no chain).
   std::function<void(std::int32_t id, int raster, int zeile)> BlockSelektieren;
+  // --- Deleting placements.
+  // Deletes the marked plan entries (the catalogue's "Ausblenden" with a day
+  // grid clicked last).
+  std::function<void()> popBlockloeschenClick;
 };
 
 // The hooks of this process.

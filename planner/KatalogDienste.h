@@ -104,6 +104,21 @@ struct KatalogDienste {
   // false disables it (halt); true enables it when a block heading is marked
   // (start).
   std::function<void(bool an)> StartKnopfSetzen;
+
+  // --- Deleting plan entries and the main window's hidden editing commands.
+  // The file grid's usage marks of every item follow the plan.
+  std::function<void()> AlleVerwendungenAnzeigen;
+  // "Ausblenden" (Del) for the catalogue grid clicked last ("grdBlock",
+  // "grdGrafik").
+  std::function<void(const std::string& grid)> BlockEntfernen;
+  // "Löschen" (Shift+Del): the marked blocks, or the file grid's folder,
+  // deleted from the device memory too.
+  std::function<void()> BlockAusGeraetLoeschen;
+  std::function<void()> VerzeichnisAusGeraetLoeschen;
+  // "Alles Markieren" (Ctrl+A) in a catalogue grid.
+  std::function<void(const std::string& grid)> AllesMarkieren;
+  // "Eigenschaften" (F2) on the block grid's row.
+  std::function<void()> BlockEigenschaften;
 };
 
 // The hooks of this process.

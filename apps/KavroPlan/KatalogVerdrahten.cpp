@@ -147,6 +147,28 @@ std::unique_ptr<KatalogTeile> KatalogVerdrahten(planner::weekplan::ui::TfSendeli
   k.VerzeichnisAnzeigen = [](std::int32_t) {
     exchange::Rufen(planner::Katalog().DateiKatalogAktualisieren, "KatalogDienste.DateiKatalogAktualisieren");
   };
+  // The main window's hidden editing commands (Del, Shift+Del, Ctrl+A, F2)
+  // with a catalogue grid clicked last run the grid's own commands, where
+  // its menu would offer them; "Ausblenden" with a day grid clicked last
+  // deletes the marked plan entries.
+  const auto befehl = [f](const std::string& name) {
+    if (!f->Befehl || (f->BefehlErlaubt && !f->BefehlErlaubt(name))) return;
+    f->Befehl(name);
+  };
+  k.BlockEntfernen = [befehl](const std::string& grid) {
+    befehl(grid == "grdGrafik" ? "mnuVerzeichnisAusblenden" : "mnuBlockEntfernen");
+  };
+  k.BlockAusGeraetLoeschen = [befehl] { befehl("mnuBlockAusGeraetespeicherLoeschen"); };
+  k.VerzeichnisAusGeraetLoeschen = [befehl] { befehl("mnuVerzeichnisLoeschen"); };
+  k.BlockEigenschaften = [befehl] { befehl("popEigenschaften"); };
+  k.AllesMarkieren = [f](const std::string& grid) {
+    if (f->Markierung)
+      f->Markierung->AllesMarkieren(grid == "grdGrafik" ? planner::catalogue::GridArt::Datei
+                                                        : planner::catalogue::GridArt::Block);
+  };
+  blockMenue->Befehle().PlanLoeschen = [] {
+    exchange::Rufen(planner::Hauptfenster().popBlockloeschenClick, "HauptfensterDienste.popBlockloeschenClick");
+  };
 
   // What the catalogue asks of the main window.
   planner::HauptfensterDienste& h = planner::Hauptfenster();

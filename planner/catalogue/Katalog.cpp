@@ -333,6 +333,7 @@ void Katalog::DiensteEintragen(KatalogDienste& dienste) {
   dienste.DateiKatalogAktualisieren = [this] { DateiKatalogAktualisieren(); };
   dienste.KatalogeAktualisieren = [this] { KatalogeAktualisieren(); };
   dienste.KatalogNachUndo = [this] { KatalogNachUndo(); };
+  dienste.AlleVerwendungenAnzeigen = [this] { AlleVerwendungenAnzeigen(); };
   dienste.DateiNameAnzeigen = [this](std::int32_t datenID, const std::string& name) {
     DateiNameAnzeigen(datenID, name);
   };

@@ -111,6 +111,7 @@ TfSendeliste::TfSendeliste(QWidget* parent) : QMainWindow(parent)
     planVerdrahten();
     m_playout = std::make_unique<PlayoutAnzeige>(*this);
     bearbeitenVerdrahten();
+    loeschenVerdrahten();
     timerVerdrahten();
     tuer.AudioListeLaden = [this] { AudioListeLaden(); };
     exchange::Dienste().AudioListeVorbelegen = [this] { AudioListeVorbelegen(); };
@@ -135,6 +136,7 @@ TfSendeliste::~TfSendeliste()
     d.Dateibertragung1Click = nullptr;
     d.GeraeteZeitAnzeigen = nullptr;
     planEntdrahten();
+    loeschenEntdrahten();
     bearbeitenEntdrahten();
 }
 

@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,9 @@
 #include "planner/weekplan/SendeDatenTakt.h"
 #include "planner/weekplan/PlanFarbwerte.h"
 #include "planner/weekplan/PlayerWahl.h"
+#include "planner/weekplan/PlanEigenschaften.h"
+#include "planner/weekplan/PlanLoeschen.h"
+#include "planner/weekplan/PlanTasten.h"
 
 class QAction;
 class QActionGroup;
@@ -213,6 +217,24 @@ public:
     // Keys of every control of the window come here first; true when used.
     bool FormKeyDown(QKeyEvent* taste);
 
+    // --- Deleting placements, their properties, time mark and one-minute
+    // shift, and the keys that reach them (TfSendelisteLoeschen.cpp).
+    void popBlockloeschenClick();
+    void popEigenschaftenClick();
+    void popZeitmarkeClick();
+    void BlockVorNach1Minute(bool bolVor);
+    // A key on the block panel's key sink (and on a day grid, which has the
+    // focus while no block panel covers it); true when it was used.
+    bool Edit1KeyDown(QKeyEvent* taste);
+    // The commands behind the keys; the block menu of the block panel
+    // (Bearbeiten, Enter) is set by whoever builds that menu.
+    PlanBefehle TastenBefehle;
+    // The block panel's "..." opened the menu for one entry (caption 809):
+    // the delete question names it. Unset: the question on the marked ones.
+    std::function<bool()> popBlockloeschenEinzeln;
+    // Hides the block panel; set by whoever builds it.
+    std::function<void()> PanBlockVerstecken;
+
     // --- State of the window.
     std::int32_t iZoom = 1;
     std::int32_t iUndoAnzahl = 10;
@@ -377,6 +399,10 @@ private:
     void blockTaktHervorheben(std::int32_t heute);
     void bearbeitenVerdrahten();
     void bearbeitenEntdrahten();
+    void loeschenVerdrahten();
+    void loeschenEntdrahten();
+    std::unique_ptr<PlanLoeschen> m_loeschen;
+    std::unique_ptr<PlanEigenschaften> m_eigenschaften;
     void wochentagHakenSetzen();
     void laufendAktualisieren();
     PlayerWahlEingaben playerWahlEingaben() const;

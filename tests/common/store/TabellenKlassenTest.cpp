@@ -247,8 +247,14 @@ TEST_F(Tabellen, DatenBlockZeileUndDauer) {
 
   cDatenBlock weg;
   weg.SetFilter(Filter::gleich("BlockID", 9));
+  const std::size_t vorher = log.size();
   weg.DatenDesBlocksLoeschen();
-  EXPECT_NE(log.back().find("cDatenBlock.DatenDesBlocksLoeschen Filter = BlockID = 9"), std::string::npos);
+  // The filter line, then the table's BeforeDelete line for each of the
+  // three rows.
+  ASSERT_EQ(log.size(), vorher + 4);
+  EXPECT_NE(log[vorher].find("cDatenBlock.DatenDesBlocksLoeschen Filter = BlockID = 9"), std::string::npos);
+  for (std::size_t i = vorher + 1; i < log.size(); ++i)
+    EXPECT_NE(log[i].find("dSetDatenBlockBeforeDelete BlockID = 9"), std::string::npos) << log[i];
   EXPECT_EQ(dauer.DauerErmittelnBlockID(9), 0);
 }
 
