@@ -119,15 +119,11 @@ void TfSendeliste::timerVerdrahten()
     tuer.GridsNeuZeichnen = [this] { bGridsNeuZeichnen = true; };
 
     // Ctrl+S is the window's one "start this block" action (the hidden menu
-    // entry); the plan's pop-up shows it as "Starten ...", which only runs
-    // while the pop-up is open, so no key is bound twice.
+    // entry); the plan's pop-up (the hover panel's entries) offers the same
+    // command as "Starten ..." without a key of its own, so no key is bound
+    // twice.
     connect(Blocksofortstarten1, &QAction::triggered, this, [this] { popBlockStartClick(); });
-    // The pop-up's entries are the hover panel's; the window runs them.
     popBlockStart = popBlock->findChild<QAction*>(QStringLiteral("popBlockStart"), Qt::FindDirectChildrenOnly);
-    if (popBlockStart) {
-        popBlockStart->setShortcut(Blocksofortstarten1->shortcut());
-        popBlockStart->setShortcutContext(Qt::WidgetShortcut);
-    }
     Schwebe->Haken.popBlockStartClick = [this] { popBlockStartClick(); };
     Schwebe->Haken.popDateiFensterClick = [this] { DateienFensterZeigen(); };
     Planmaus->Bewegt = [this] { DateienSchliessenVormerken(); };

@@ -118,9 +118,18 @@ class TfSendelisteLoeschenTest : public ::testing::Test {
     const QPoint p(20, Spalte(c)->ZeilenOben(o.get()) + std::max(o->iHoehe / 2, 1));
     QMouseEvent bewegen(QEvent::MouseMove, p, Spalte(c)->mapToGlobal(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(Spalte(c), &bewegen);
-    QTest::mouseClick(Spalte(c), Qt::LeftButton, Qt::NoModifier, p);
-    ASSERT_TRUE(Spalte(c)->hasFocus());
+    // The hover panel now covers the row and takes the click and the keys.
+    QWidget* ziel = Spalte(c);
+    QPoint punkt = p;
+    if (QWidget* panel = QApplication::focusWidget(); panel && panel->objectName() == QStringLiteral("oGridTemp")) {
+      ziel = panel;
+      punkt = panel->rect().center();
+    }
+    QTest::mouseClick(ziel, Qt::LeftButton, Qt::NoModifier, punkt);
+    ASSERT_TRUE(ziel->hasFocus());
   }
+  // Where the keys go: the panel's key sink or the grid.
+  static QWidget* Tasten() { return QApplication::focusWidget(); }
   static std::int32_t Zeit(std::int32_t id) {
     common::cBlockZeiten e;
     e.LadenID(id);
@@ -139,16 +148,16 @@ class TfSendelisteLoeschenTest : public ::testing::Test {
 TEST_F(TfSendelisteLoeschenTest, PfeiltastenVerschiebenDenMarkiertenEintrag) {
   Klicken(montag, 1);
   ASSERT_EQ(weekplan::WochenplanModell().SelektierteObjekte.size(), 1u);
-  QTest::keyClick(Spalte(1), Qt::Key_Down);
+  QTest::keyClick(Tasten(), Qt::Key_Down);
   EXPECT_EQ(Zeit(montag), Frames(10, 1));
   EXPECT_EQ(Status(0), "Nachrichten Beginn: 10:01:00:00");
   EXPECT_EQ(Zelle(montag, 1)->Zeit, Frames(10, 1)) << "Monday was rebuilt";
-  QTest::keyClick(Spalte(1), Qt::Key_Up);
+  QTest::keyClick(Tasten(), Qt::Key_Up);
   EXPECT_EQ(Zeit(montag), Frames(10, 0));
 
   // Onto a taken start: the box names the reason, nothing moves.
   tabellen->Eintrag({.block = block, .tag = 1, .zeit = Frames(9, 59)});
-  QTest::keyClick(Spalte(1), Qt::Key_Up);
+  QTest::keyClick(Tasten(), Qt::Key_Up);
   EXPECT_EQ(Zeit(montag), Frames(10, 0));
   ASSERT_FALSE(boxen.empty());
   EXPECT_EQ(boxen.back(), "Der Block kann nicht verschoben werden!\r\nZu dieser Zeit wurde bereits ein Block verplant.");
@@ -159,14 +168,14 @@ TEST_F(TfSendelisteLoeschenTest, EntfUndF2AufDemTagesraster) {
   std::optional<planner::Fensterfabrik::BlockDialogDaten> dialog;
   planner::Fenster().BlockDialog = [&dialog](const planner::Fensterfabrik::BlockDialogDaten& d) { dialog = d; };
   Klicken(dienstag, 2);
-  QTest::keyClick(Spalte(2), Qt::Key_F2);
+  QTest::keyClick(Tasten(), Qt::Key_F2);
   ASSERT_TRUE(dialog) << "F2 opens the block dialog";
   EXPECT_EQ(dialog->iBlockZeitID, dienstag);
   EXPECT_EQ(dialog->iTag, 2);
   EXPECT_TRUE(dialog->Platzierung);
 
   Klicken(montag, 1);
-  QTest::keyClick(Spalte(1), Qt::Key_Delete);
+  QTest::keyClick(Tasten(), Qt::Key_Delete);
   EXPECT_EQ(Zeit(montag), -1) << "Del deleted the marked entry";
   EXPECT_EQ(Zeit(dienstag), Frames(10, 0));
   EXPECT_TRUE(weekplan::WochenplanModell().SelektierteObjekte.empty());

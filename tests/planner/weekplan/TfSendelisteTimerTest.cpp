@@ -252,7 +252,7 @@ TEST_F(TfSendelisteTimerTest, CtrlSStartsThePopupCellsBlock)
     EXPECT_EQ(gestartet[0], std::make_tuple(7, std::string("Wetter"), 2));
     ASSERT_NE(f.popBlockStart, nullptr);
     EXPECT_TRUE(f.popBlock->actions().contains(f.popBlockStart));
-    EXPECT_EQ(f.popBlockStart->shortcutContext(), Qt::WidgetShortcut) << "the key stays the window's";
+    EXPECT_TRUE(f.popBlockStart->shortcut().isEmpty()) << "the key stays the window's";
     f.popBlockStart->trigger();
     EXPECT_EQ(gestartet.size(), 2u);
 
