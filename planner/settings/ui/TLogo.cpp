@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include <filesystem>
+#include <utility>
 
 #include "common/Records.h"
 #include "common/texts/MsgBox.h"
@@ -388,10 +389,11 @@ TLogo* TLogoAnlegen(QWidget* hauptfenster)
     auto* dialog = new TLogo(hauptfenster);
     dialog->setWindowFlag(Qt::Window);
     const QPointer<TLogo> zeiger(dialog);
-    Fenster().LogoZeigen = [zeiger](const std::string& bildDatei, std::int32_t bildNr, std::int32_t datenID) {
+    // Opens the dialog, not modal, on the given parameters.
+    const auto oeffnen = [zeiger](LogoParameter p) {
         if (!zeiger)
             return;
-        zeiger->Parameter = LogoAusKatalog(bildDatei, bildNr, datenID);
+        zeiger->Parameter = std::move(p);
         zeiger->edtName->setText(QString::fromStdString(zeiger->Parameter.Name));
         if (zeiger->LogoLaden()) {
             zeiger->setModal(false);
@@ -400,18 +402,12 @@ TLogo* TLogoAnlegen(QWidget* hauptfenster)
             zeiger->activateWindow();
         }
     };
-    Fenster().LogoDateiZeigen = [zeiger](const std::string& bildDatei, std::int32_t ersetzen, std::int32_t ordner,
-                                         const std::string& name) {
-        if (!zeiger)
-            return;
-        zeiger->Parameter = LogoAusDatei(bildDatei, ersetzen, ordner, name);
-        zeiger->edtName->setText(QString::fromStdString(zeiger->Parameter.Name));
-        if (zeiger->LogoLaden()) {
-            zeiger->setModal(false);
-            zeiger->show();
-            zeiger->raise();
-            zeiger->activateWindow();
-        }
+    Fenster().LogoZeigen = [oeffnen](const std::string& bildDatei, std::int32_t bildNr, std::int32_t datenID) {
+        oeffnen(LogoAusKatalog(bildDatei, bildNr, datenID));
+    };
+    Fenster().LogoDateiZeigen = [oeffnen](const std::string& bildDatei, std::int32_t ersetzen, std::int32_t ordner,
+                                          const std::string& name) {
+        oeffnen(LogoAusDatei(bildDatei, ersetzen, ordner, name));
     };
     Fenster().LogoBannerZeigen = [zeiger](const Fensterfabrik::BannerDaten& b) {
         if (!zeiger)
