@@ -156,17 +156,7 @@ bool KatalogDropZiel::gridEreignis(KatalogGridAnsicht& ziel, QEvent* e) {
     const ShellLage l = shellLage();
     const ShellZiel sz = ziel.Art() == GridArt::Block ? ShellZiel::BlockGrid : ShellZiel::DateiGrid;
     const ShellDragErgebnis r = ShellDragOver(sz, ziel.Modell()->Grid(), zeile, pfade, l, katalog_.cmbVerzeichnis);
-    if (!r.Akzeptiert || pfade.empty()) {
-      de->ignore();
-      return true;
-    }
-    de->setDropAction(Qt::CopyAction);
-    de->accept();
-    if (!drop) {
-      status(r.Status);
-      if (BildNrZeigen) BildNrZeigen(r.BildNr);
-      return true;
-    }
+    if (!shellAnnehmen(*de, r, pfade, drop)) return true;
     status({});
     markierung_.NaechsterKlickIgnorieren = false;
     if (sz == ShellZiel::BlockGrid) shell_.AufBlockGrid(zeile, pfade, l);
@@ -176,6 +166,21 @@ bool KatalogDropZiel::gridEreignis(KatalogGridAnsicht& ziel, QEvent* e) {
   }
   de->ignore();
   return true;
+}
+
+bool KatalogDropZiel::shellAnnehmen(QDropEvent& de, const ShellDragErgebnis& r, const std::vector<std::string>& pfade,
+                                    bool drop) {
+  if (!r.Akzeptiert || pfade.empty()) {
+    de.ignore();
+    return false;
+  }
+  de.setDropAction(Qt::CopyAction);
+  de.accept();
+  if (drop) return true;
+  // While dragging: what the drop would do, and the file number it proposes.
+  status(r.Status);
+  if (BildNrZeigen) BildNrZeigen(r.BildNr);
+  return false;
 }
 
 bool KatalogDropZiel::wahlEreignis(QEvent* e) {
@@ -202,18 +207,7 @@ bool KatalogDropZiel::wahlEreignis(QEvent* e) {
     const ShellLage l = shellLage();
     const ShellDragErgebnis r =
         ShellDragOver(ShellZiel::VerzeichnisWahl, katalog_.grdGrafik, 0, pfade, l, katalog_.cmbVerzeichnis);
-    if (!r.Akzeptiert || pfade.empty()) {
-      de->ignore();
-      return true;
-    }
-    de->setDropAction(Qt::CopyAction);
-    de->accept();
-    if (!drop) {
-      status(r.Status);
-      if (BildNrZeigen) BildNrZeigen(r.BildNr);
-    } else {
-      shell_.AufVerzeichnisWahl(pfade, l);
-    }
+    if (shellAnnehmen(*de, r, pfade, drop)) shell_.AufVerzeichnisWahl(pfade, l);
     return true;
   }
   de->ignore();

@@ -60,6 +60,9 @@ class KatalogDropZiel : public QObject {
  private:
   bool gridEreignis(KatalogGridAnsicht& ziel, QEvent* e);
   bool wahlEreignis(QEvent* e);
+  // A shell drag over a target: accepted or refused by the decision; true
+  // when it is the drop itself and the caller files the paths now.
+  bool shellAnnehmen(QDropEvent& de, const ShellDragErgebnis& r, const std::vector<std::string>& pfade, bool drop);
   bool katalogZiehen(const QMimeData* m, ZiehQuelle& q) const;
   int zeileBei(KatalogGridAnsicht& ziel, const QPoint& p) const;
   ShellLage shellLage() const;
