@@ -1,29 +1,31 @@
 #include "tools/conv/stream/AudioFrameHeader.h"
 
-#include "tools/shared/BitVector.h"
-
 namespace kavro::conv::stream {
-
-using kavro::tools::BitVector;
 
 AudioFrameHeader ReadAudioFrameHeader(std::string_view bytes)
 {
-    BitVector v = BitVector::FromBytes(bytes.substr(0, 4));
+    // Read for every frame of the stream: the fields straight from one word.
+    const std::uint32_t v = (static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[0])) << 24) |
+                            (static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[1])) << 16) |
+                            (static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[2])) << 8) |
+                            static_cast<unsigned char>(bytes[3]);
+    const auto field = [v](unsigned shift, unsigned bits) {
+        return static_cast<std::uint16_t>((v >> shift) & ((1u << bits) - 1));
+    };
     AudioFrameHeader h;
-    const auto take = [&v](unsigned bits) { return static_cast<std::uint16_t>(v.TakeBits(bits)); };
-    h.syncword = take(12);
-    h.id = take(1);
-    h.layer = take(2);
-    h.protection_bit = take(1);
-    h.bitrate_index = take(4);
-    h.sampling_frequency = take(2);
-    h.padding_bit = take(1);
-    h.private_bit = take(1);
-    h.mode = take(2);
-    h.mode_extension = take(2);
-    h.copyright = take(1);
-    h.original = take(1);
-    h.emphasis = take(2);
+    h.syncword = field(20, 12);
+    h.id = field(19, 1);
+    h.layer = field(17, 2);
+    h.protection_bit = field(16, 1);
+    h.bitrate_index = field(12, 4);
+    h.sampling_frequency = field(10, 2);
+    h.padding_bit = field(9, 1);
+    h.private_bit = field(8, 1);
+    h.mode = field(6, 2);
+    h.mode_extension = field(4, 2);
+    h.copyright = field(3, 1);
+    h.original = field(2, 1);
+    h.emphasis = field(0, 2);
     return h;
 }
 

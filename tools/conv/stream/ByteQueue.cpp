@@ -1,7 +1,12 @@
 #include "tools/conv/stream/ByteQueue.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace kavro::conv::stream {
 
@@ -60,14 +65,34 @@ std::size_t ByteQueue::reveal(std::size_t count)
 
 std::size_t FindStartCodePrefix(std::string_view bytes, std::size_t from)
 {
+    // Compressed video holds a 0x01 byte every few hundred bytes, so stopping
+    // at each one (memchr) costs more than testing every position: sixteen
+    // positions at a time compare their byte and the two after it.
     const std::size_t n = bytes.size();
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     std::size_t i = from;
-    while (i + 3 <= n) {
-        const void* hit = std::memchr(bytes.data() + i + 2, 0x01, n - i - 2);
-        if (!hit) return std::string_view::npos;
-        const std::size_t one = static_cast<const char*>(hit) - bytes.data();
-        if (bytes[one - 1] == 0 && bytes[one - 2] == 0) return one - 2;
-        i = one - 1;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i one = _mm_set1_epi8(1);
+    const auto hits = [&](std::size_t at) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at + 1));
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at + 2));
+        const __m128i pair = _mm_cmpeq_epi8(_mm_or_si128(a, b), zero);
+        return static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(pair, _mm_cmpeq_epi8(c, one))));
+    };
+    // Loads reach 17 bytes past the first position tested.
+    for (; n >= 18 && i + 32 <= n - 2; i += 32) {
+        const unsigned low = hits(i);
+        const unsigned high = hits(i + 16);
+        if ((low | high) != 0) return i + static_cast<std::size_t>(std::countr_zero(low | high << 16));
+    }
+    for (; n >= 18 && i + 16 <= n - 2; i += 16) {
+        if (const unsigned m = hits(i)) return i + static_cast<std::size_t>(std::countr_zero(m));
+    }
+#endif
+    for (; i + 3 <= n; ++i) {
+        if (p[i + 2] == 1 && p[i + 1] == 0 && p[i] == 0) return i;
     }
     return std::string_view::npos;
 }
