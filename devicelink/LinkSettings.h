@@ -38,7 +38,8 @@ struct LinkSettings {
     std::chrono::milliseconds tcpDataAnswerLimit{1500};
     std::chrono::milliseconds tcpOtherAnswerLimit{600};
     std::chrono::milliseconds tcpConnectLimit{3000};
-    // Pause after the TCP length information.
+    // Time the device has beyond tcpDataAnswerLimit to confirm the TCP length
+    // information (the pause after it, ended by the answer).
     std::chrono::milliseconds tcpLengthPause{200};
     // How long a database update on the device may take.
     std::chrono::milliseconds updateLimit{180000};

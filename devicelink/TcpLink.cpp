@@ -168,7 +168,6 @@ void TTcpLink::Send(std::uint8_t cmd, const std::uint8_t* data, std::size_t len)
             WinsockFehler(*this, SocketError, Reports::SendTcp, "No SendTCP");
             return;
         }
-        if (cmd == 'A') Delay(*view_, settings_.tcpLengthPause);
     } else {
         LinkCode = LinkCodes::WrongRequest;
         setTarget(LinkCodes::WrongRequest);
@@ -181,8 +180,12 @@ bool TTcpLink::Receive() {
     AnswerCmd = LastCmd;
     if (TcpReadPos < TcpRxLen) return true;
     const bool dataCmd = LastCmd == 'A' || LastCmd == 'C' || LastCmd == 'F';
+    // The pause after the length information gives the device that much more
+    // time to confirm a whole file; it is spent waiting for the answer, so an
+    // early answer ends it.
     const auto end = std::chrono::steady_clock::now() +
-                     (dataCmd ? settings_.tcpDataAnswerLimit : settings_.tcpOtherAnswerLimit);
+                     (dataCmd ? settings_.tcpDataAnswerLimit : settings_.tcpOtherAnswerLimit) +
+                     (LastCmd == 'A' ? settings_.tcpLengthPause : std::chrono::milliseconds(0));
     // No message boundaries: read the answer to its known length.
     const std::size_t want = expectedAnswer();
     std::size_t got = 0;

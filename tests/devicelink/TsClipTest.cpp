@@ -379,6 +379,57 @@ TEST(TsPrepared, ThousandPacketsGoAsSixBlocks) {
     EXPECT_EQ(Bytes(stored->data.begin(), stored->data.begin() + 174 * 188), Bytes(ts.begin(), ts.begin() + 174 * 188));
 }
 
+// The pause after the TCP length information is time the device has to
+// confirm the clip: a device that answers after the data answer limit but
+// within the pause keeps the clip sent over TCP; without the pause the link
+// takes the silence as a wrong count and the clip goes again over UDP.
+TEST(TsPrepared, LateLengthConfirmationWithinThePauseKeepsTheTcpSend) {
+    Bytes ts;
+    const std::uint8_t pcr[6] = {0, 0, 0, 0, 0x7E, 0};
+    const TsPacket aux = makeAuxPacket(pcr, 3600, 40);
+    ts.insert(ts.end(), aux.begin(), aux.end());
+    for (int i = 1; i < 200; ++i) {
+        TsPacket p{};
+        p.fill(static_cast<std::uint8_t>(i));
+        p[0] = 0x47;
+        p[1] = 0x02;
+        p[2] = 0x14;
+        p[3] = static_cast<std::uint8_t>(0x10 | (i & 0x0F));
+        ts.insert(ts.end(), p.begin(), p.end());
+    }
+    test::TempDir dir;
+    writeFile(dir / "prepared.ts", ts);
+    struct Case {
+        int pauseMs;
+        bool overTcp;
+    };
+    // The device confirms 450 ms after the length information; the link waits 300 ms plus the pause.
+    for (const Case c : {Case{600, true}, Case{0, false}}) {
+        SCOPED_TRACE(c.pauseMs);
+        fakecoder::FakeConfig cfg;
+        cfg.deviceType = 0xC1;
+        cfg.tcpLengthAnswerDelayMs = 450;
+        test::FakeDevice dev(cfg);
+        dev.settings.tcpDataAnswerLimit = std::chrono::milliseconds(300);
+        dev.settings.tcpLengthPause = std::chrono::milliseconds(c.pauseMs);
+        test::TempDir trace;
+        dev.settings.traceDir = trace.path();
+        test::RecordingView view;
+        auto link = dev.connect(&view);
+        ASSERT_TRUE(link->LoggedIn);
+        view.setAction("Send clip over %s");
+        FormatJob job;
+        ASSERT_TRUE(SendFrmtBig(*link, dir / "prepared.ts", 407, &job, 0, 14));
+        EXPECT_EQ(job.Ergebnis, 40);
+        EXPECT_EQ(dev.fake.tcpBlocks(), 2);
+        EXPECT_EQ(view.saidAction("BigTCP is BUSY"), !c.overTcp);
+        EXPECT_EQ(dev.fake.requests('C'), c.overTcp ? 0u : 1u);  // the clip announced again over UDP
+        const auto stored = dev.fake.format(14, 407);
+        ASSERT_TRUE(stored.has_value());
+        EXPECT_EQ(stored->data.size(), 2u * 32768);
+    }
+}
+
 TEST(TsOutputPackets, PcrWithPayloadGoesAsTwoPackets) {
     std::vector<TsPacket> sent;
     TsOutput out([&](const std::uint8_t* d, std::size_t n) {

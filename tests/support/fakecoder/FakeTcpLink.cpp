@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <memory>
+#include <thread>
 
 namespace kavro::fakecoder {
 
@@ -20,40 +22,38 @@ constexpr std::size_t kHello = 12;
 constexpr std::size_t kHeader = 531;
 constexpr std::size_t kBlock = 32768;
 
-// Reads up to `want` bytes onto the end of `into`, straight into its room:
-// waits up to `firstWaitMs` for the first ones, then goes on while more
-// follow within `gapMs`; how many arrived.
-std::size_t readSome(int fd, Bytes& into, std::size_t want, int firstWaitMs, int gapMs = 50) {
-    const std::size_t start = into.size();
-    into.resize(start + want);
+// Reads up to `want` bytes to `into`: waits up to `firstWaitMs` for the
+// first ones, then goes on while more follow within `gapMs`; how many arrived.
+std::size_t readSome(int fd, std::uint8_t* into, std::size_t want, int firstWaitMs, int gapMs = 50) {
     std::size_t got = 0;
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(firstWaitMs);
     while (got < want && std::chrono::steady_clock::now() < end) {
         pollfd pfd{fd, POLLIN, 0};
         if (::poll(&pfd, 1, 5) <= 0) continue;
-        const ssize_t n = ::recv(fd, into.data() + start + got, want - got, 0);
+        const ssize_t n = ::recv(fd, into + got, want - got, 0);
         if (n <= 0) break;
         got += static_cast<std::size_t>(n);
         end = std::chrono::steady_clock::now() + std::chrono::milliseconds(gapMs);
     }
-    into.resize(start + got);
     return got;
 }
 
 Bytes readSome(int fd, std::size_t want, int firstWaitMs) {
-    Bytes out;
-    readSome(fd, out, want, firstWaitMs);
+    Bytes out(want);
+    out.resize(readSome(fd, out.data(), want, firstWaitMs));
     return out;
 }
 
-void sendAll(int fd, const Bytes& b) {
+void sendAll(int fd, const std::uint8_t* data, std::size_t size) {
     std::size_t off = 0;
-    while (off < b.size()) {
-        const ssize_t n = ::send(fd, b.data() + off, b.size() - off, MSG_NOSIGNAL);
+    while (off < size) {
+        const ssize_t n = ::send(fd, data + off, size - off, MSG_NOSIGNAL);
         if (n <= 0) return;
         off += static_cast<std::size_t>(n);
     }
 }
+
+void sendAll(int fd, const Bytes& b) { sendAll(fd, b.data(), b.size()); }
 
 }  // namespace
 
@@ -95,44 +95,49 @@ void FakeCoder::serveTcp(int fd) {
     }
 
     // A block is read into one reused buffer and answered as soon as it is
-    // whole; filing it into the clip (fresh memory) comes after the answer,
-    // while the PC prepares its next block.
+    // whole; filing it into the clip comes after the answer, while the PC
+    // prepares its next block.
     Bytes data;
     reserveAnnounced(data, header);
-    Bytes pending;
-    pending.reserve(kBlock);
+    const auto pending = std::make_unique_for_overwrite<std::uint8_t[]>(kBlock);
+    std::size_t fill = 0;
+    static constexpr std::uint8_t kBlockAnswer[2] = {0, 0};
     for (;;) {
         // A short message after a block is the length information; a block's
         // pieces follow each other closely.
-        const bool maybeLength = pending.size() == 4 || pending.size() == 9 || pending.size() == 13;
-        const std::size_t got = readSome(fd, pending, kBlock - pending.size(), pending.empty() ? 5000 : maybeLength ? 20 : 500, maybeLength ? 20 : 50);
-        if (got == 0 && pending.empty()) break;
-        if (pending.size() == kBlock) {
+        const bool maybeLength = fill == 4 || fill == 9 || fill == 13;
+        const std::size_t got = readSome(fd, pending.get() + fill, kBlock - fill, fill == 0 ? 5000 : maybeLength ? 20 : 500,
+                                         maybeLength ? 20 : 50);
+        fill += got;
+        if (got == 0 && fill == 0) break;
+        if (fill == kBlock) {
             {
                 std::lock_guard lock(mu_);
                 ++tcpBlocks_;
             }
-            sendAll(fd, {0, 0});
-            data.insert(data.end(), pending.begin(), pending.end());
-            pending.clear();
+            sendAll(fd, kBlockAnswer, sizeof kBlockAnswer);
+            data.insert(data.end(), pending.get(), pending.get() + kBlock);
+            fill = 0;
             continue;
         }
         if (got == 0 && maybeLength) {
             // The length information: the count arrived, kept only when it matches.
-            const std::uint32_t count = pending[0] | pending[1] << 8 | pending[2] << 16 | static_cast<std::uint32_t>(pending[3]) << 24;
+            const Bytes info(pending.get(), pending.get() + fill);
+            const std::uint32_t count = info[0] | info[1] << 8 | info[2] << 16 | static_cast<std::uint32_t>(info[3]) << 24;
             const auto received = static_cast<std::uint32_t>(data.size());
             {
                 std::lock_guard lock(mu_);
-                lastLengthInfo_ = pending;
+                lastLengthInfo_ = info;
                 if (count == received) {
                     f.data = std::move(data);
-                    if (pending.size() >= 8) {
-                        f.frames = pending[4] | pending[5] << 8 | pending[6] << 16 | static_cast<std::uint32_t>(pending[7]) << 24;
+                    if (info.size() >= 8) {
+                        f.frames = info[4] | info[5] << 8 | info[6] << 16 | static_cast<std::uint32_t>(info[7]) << 24;
                     }
-                    if (pending.size() >= 12) f.sub = static_cast<std::uint16_t>(pending[8] | pending[9] << 8);
+                    if (info.size() >= 12) f.sub = static_cast<std::uint16_t>(info[8] | info[9] << 8);
                     storeFormat(std::move(f));
                 }
             }
+            if (cfg_.tcpLengthAnswerDelayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(cfg_.tcpLengthAnswerDelayMs));
             sendAll(fd, {static_cast<std::uint8_t>(received), static_cast<std::uint8_t>(received >> 8),
                          static_cast<std::uint8_t>(received >> 16), static_cast<std::uint8_t>(received >> 24)});
             break;
