@@ -38,8 +38,7 @@ struct LinkSettings {
     std::chrono::milliseconds tcpDataAnswerLimit{1500};
     std::chrono::milliseconds tcpOtherAnswerLimit{600};
     std::chrono::milliseconds tcpConnectLimit{3000};
-    // Time the device has beyond tcpDataAnswerLimit to confirm the TCP length
-    // information (the pause after it, ended by the answer).
+    // Pause after the TCP length information.
     std::chrono::milliseconds tcpLengthPause{200};
     // How long a database update on the device may take.
     std::chrono::milliseconds updateLimit{180000};

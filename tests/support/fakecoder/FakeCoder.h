@@ -66,8 +66,6 @@ struct FakeConfig {
     bool dropOnCommand = false;             // answers a text command with 'M' (connection dropped)
     bool tcpEnabled = true;                 // listens for the TCP bulk link on the UDP port number
                                             // (free for TCP either way)
-    int tcpLengthAnswerDelayMs = 0;         // the TCP length information is confirmed this late
-                                            // (a device that files a large clip first)
     std::uint16_t nullModemConstant = 0x4E4D;  // mixed into the check word of null-modem frames
     // Renumbering ('w') onto a number in use replaces the format there (as the
     // devices do that take a replaced item's new version over its number);

@@ -66,13 +66,28 @@ std::size_t ByteQueue::reveal(std::size_t count)
 std::size_t FindStartCodePrefix(std::string_view bytes, std::size_t from)
 {
     // Compressed video holds a 0x01 byte every few hundred bytes, so stopping
-    // at each one (memchr) costs more than testing every position: sixteen
-    // positions at a time compare their byte and the two after it.
+    // at each one (memchr) costs more than testing every position. Two zeros
+    // in a row are rarer: 64 positions at a time are tested for them, and
+    // only a pair is looked at further.
     const std::size_t n = bytes.size();
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     std::size_t i = from;
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
+    const auto zeros16 = [&](std::size_t at) {
+        return static_cast<std::uint64_t>(static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at)), zero))));
+    };
+    // A pair's 01 may lie two bytes past the 64 tested positions.
+    for (; n >= 66 && i <= n - 66; i += 64) {
+        const std::uint64_t z = zeros16(i) | zeros16(i + 16) << 16 | zeros16(i + 32) << 32 | zeros16(i + 48) << 48;
+        std::uint64_t pairs = z & (z >> 1 | std::uint64_t{p[i + 64] == 0} << 63);
+        while (pairs != 0) {
+            const auto k = static_cast<std::size_t>(std::countr_zero(pairs));
+            if (p[i + k + 2] == 1) return i + k;
+            pairs &= pairs - 1;
+        }
+    }
     const __m128i one = _mm_set1_epi8(1);
     const auto hits = [&](std::size_t at) {
         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
@@ -81,13 +96,8 @@ std::size_t FindStartCodePrefix(std::string_view bytes, std::size_t from)
         const __m128i pair = _mm_cmpeq_epi8(_mm_or_si128(a, b), zero);
         return static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(pair, _mm_cmpeq_epi8(c, one))));
     };
-    // Loads reach 17 bytes past the first position tested.
-    for (; n >= 18 && i + 32 <= n - 2; i += 32) {
-        const unsigned low = hits(i);
-        const unsigned high = hits(i + 16);
-        if ((low | high) != 0) return i + static_cast<std::size_t>(std::countr_zero(low | high << 16));
-    }
-    for (; n >= 18 && i + 16 <= n - 2; i += 16) {
+    // The last stretch sixteen at a time; loads reach 17 bytes past the first position.
+    for (; n >= 18 && i <= n - 18; i += 16) {
         if (const unsigned m = hits(i)) return i + static_cast<std::size_t>(std::countr_zero(m));
     }
 #endif

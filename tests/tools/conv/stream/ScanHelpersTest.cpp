@@ -39,7 +39,7 @@ TEST(StartCodeSearch, FindsTheFirstPrefixAtOrAfterFrom)
     };
     int found = 0;
     for (int round = 0; round < 3000; ++round) {
-        const std::size_t length = random() % 100;
+        const std::size_t length = random() % 200;
         std::string bytes(length, '\0');
         const int alphabet = round % 3;
         for (char& c : bytes) c = pick(alphabet);
