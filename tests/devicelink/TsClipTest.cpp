@@ -408,8 +408,8 @@ TEST(TsPrepared, LateLengthConfirmationWithinThePauseKeepsTheTcpSend) {
         SCOPED_TRACE(c.pauseMs);
         fakecoder::FakeConfig cfg;
         cfg.deviceType = 0xC1;
-        cfg.tcpLengthAnswerDelayMs = 450;
         test::FakeDevice dev(cfg);
+        dev.fake.addFault({'A', 1, 1, fakecoder::FaultAction::DelayAnswer, 450});
         dev.settings.tcpDataAnswerLimit = std::chrono::milliseconds(300);
         dev.settings.tcpLengthPause = std::chrono::milliseconds(c.pauseMs);
         test::TempDir trace;

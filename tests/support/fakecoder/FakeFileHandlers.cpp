@@ -45,11 +45,14 @@ void takeAudioDescription(FakeFormat& f) {
 
 void reserveAnnounced(Bytes& incoming, const Bytes& header) {
     // The size at 5-8 in 1,024-byte units (+ 1); a header that announces more
-    // than any test sends gets no reservation rather than a huge one.
+    // than any test sends gets no reservation rather than a huge one. A clip
+    // arrives somewhat larger than its file (blocks filled up, packets split),
+    // so an eighth more is kept: growing the buffer near the end would copy
+    // the whole clip once more.
     constexpr std::uint32_t kMostUnits = 1u << 20;  // 1 GiB
     if (header.size() < 9) return;
     const std::uint32_t units = readLe32(header, 5);
-    if (units > 0 && units <= kMostUnits) incoming.reserve(static_cast<std::size_t>(units) * 1024);
+    if (units > 0 && units <= kMostUnits) incoming.reserve(static_cast<std::size_t>(units) * 1024 / 8 * 9);
 }
 
 void FakeCoder::registerFileHandlers() {

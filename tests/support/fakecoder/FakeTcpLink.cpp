@@ -125,8 +125,13 @@ void FakeCoder::serveTcp(int fd) {
             const Bytes info(pending.get(), pending.get() + fill);
             const std::uint32_t count = info[0] | info[1] << 8 | info[2] << 16 | static_cast<std::uint32_t>(info[3]) << 24;
             const auto received = static_cast<std::uint32_t>(data.size());
+            int delayMs = 0;
             {
                 std::lock_guard lock(mu_);
+                // Faults on 'A' count the length information over TCP too; a
+                // delay stands for a device that files a large clip first.
+                for (const Fault& fault : faultsFor('A'))
+                    if (fault.action == FaultAction::DelayAnswer) delayMs = fault.value;
                 lastLengthInfo_ = info;
                 if (count == received) {
                     f.data = std::move(data);
@@ -137,7 +142,7 @@ void FakeCoder::serveTcp(int fd) {
                     storeFormat(std::move(f));
                 }
             }
-            if (cfg_.tcpLengthAnswerDelayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(cfg_.tcpLengthAnswerDelayMs));
+            if (delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
             sendAll(fd, {static_cast<std::uint8_t>(received), static_cast<std::uint8_t>(received >> 8),
                          static_cast<std::uint8_t>(received >> 16), static_cast<std::uint8_t>(received >> 24)});
             break;
