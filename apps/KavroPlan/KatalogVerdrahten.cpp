@@ -1,6 +1,7 @@
 #include "apps/KavroPlan/KatalogVerdrahten.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QLabel>
 #include <QToolButton>
 
@@ -45,6 +46,7 @@ KatalogTeile::~KatalogTeile() {
   h.AktuelleAnsicht = nullptr;
   h.StatusMessageText = nullptr;
   h.AudioAuswahl = nullptr;
+  h.AudioWaehlen = nullptr;
   exchange::Dienste().KatalogAnzahlAktualisieren = nullptr;
   exchange::Dienste().DateiAusKatalogLoeschen = nullptr;
   exchange::Dienste().DateiLoeschenAusGeraetespeicher = nullptr;
@@ -187,6 +189,14 @@ std::unique_ptr<KatalogTeile> KatalogVerdrahten(planner::weekplan::ui::TfSendeli
     for (std::size_t i = 0; i < m->AudioTexte.size() && i < m->iAudioArray.size(); ++i)
       liste.emplace_back(m->AudioTexte[i], m->iAudioArray[i]);
     return liste;
+  };
+  // A block heading clicked in the catalogue: the audio choice (the main
+  // window's list and the start panel's box) takes the block's audio number.
+  h.AudioWaehlen = [vorher = h.AudioWaehlen, panStart = blockStart.panStart](std::uint8_t audioNr) {
+    if (vorher) vorher(audioNr);
+    // A panel not shown yet has no list: the choice must hold when it opens.
+    if (panStart->AudioListe.empty()) panStart->AudioListeLaden();
+    panStart->cmbAudio->setCurrentIndex(planner::catalogue::AudioIndex(panStart->AudioListe, audioNr));
   };
   // "EPG bearbeiten" and the EPG picture open the marked block's EPG page.
   QObject::connect(m->menEPGbearbeiten, &QAction::triggered, f, [] { planner::weekplan::menEPGbearbeitenClick(); });

@@ -232,6 +232,18 @@ StartHaltErgebnis WochenplanNeuStart(StartHaltUmgebung& u) {
   return StartHaltErgebnis::Gesendet;
 }
 
+void NachGeraeteReset(StartHaltUmgebung& u) {
+  // The block the device reported before it restarted plays no more.
+  exchange::Plan().LaufenderBlock = common::TAktuellerBlock{};
+  Rufe(u.AktuellerBlockAktualisieren);
+  Rufe(u.HilfslinieAktualisieren);
+  const bool anzeige = u.SendestatusAn && u.SendestatusAn();
+  if (anzeige) Rufe(u.StatusGridLeeren);
+  Rufe(u.WochenplanLaden);
+  Rufe(u.UndoZuruecksetzen);
+  Rufe(u.PlayListTimer, anzeige);
+}
+
 StartHaltErgebnis PlayoutStarten(StartHaltUmgebung& u) {
   common::KavroGeraet& k = common::Zustand().oKavro;
   if (k.Schreibschutz || common::GeraetVirtuell()) return StartHaltErgebnis::Nichts;

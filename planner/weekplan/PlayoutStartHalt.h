@@ -57,6 +57,13 @@ std::string HaltInstantZeile();
 
 // Restarts the chosen week plan on the device (WochenplanNeuStart).
 StartHaltErgebnis WochenplanNeuStart(StartHaltUmgebung& u);
+// After the maintenance dialog restarted the open plan's device: what the
+// last poll reported is forgotten, the current block and the helper line
+// are brought up to date, the status list is emptied while it is shown,
+// today's day grid is rebuilt, the undo stack emptied, and the status poll
+// runs again exactly when the status view is on.
+void NachGeraeteReset(StartHaltUmgebung& u);
+
 // The start button (imgStartClick after the button look).
 StartHaltErgebnis PlayoutStarten(StartHaltUmgebung& u);
 // The halt button (imgHaltClick after the button look).

@@ -189,7 +189,10 @@ std::int32_t Wochenplan::BlockzeitTageMerken(std::int32_t id, bool erzwingen) {
       letzter = t;
     }
   }
-  if (dauernd || erzwingen) {
+  // The entry no longer runs endlessly: the days it used to fill up to the
+  // next entry must show their own entries again.
+  const bool warEndlos = std::exchange(EndlosWirdZeitlich, false);
+  if (dauernd || erzwingen || warEndlos) {
     std::int32_t t = p->Tag;
     for (int k = 0; k < 7; ++k) {
       t = Folgetag(t);

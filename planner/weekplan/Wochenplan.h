@@ -66,6 +66,10 @@ class Wochenplan : public planner::TagesRaster {
   // run past midnight reaches, else 0. erzwingen: also the days up to the
   // next entry of the plan (renames and time marks).
   std::int32_t BlockzeitTageMerken(std::int32_t id, bool erzwingen = false);
+  // An external item of a block turned from endless to timed: the next
+  // BlockzeitTageMerken that reaches an entry notes the days up to the
+  // next entry as erzwingen does, and clears the request.
+  bool EndlosWirdZeitlich = false;
   // Notes the days after tag that show (entfernt) or must now show (not
   // entfernt) the continuation of the day's last, repeating block.
   void FolgetageMerken(std::int32_t tag, bool entfernt);

@@ -15,6 +15,7 @@ void WochenplanDiensteVerdrahten(Wochenplan& m) {
   h.BlockArrayAdd = [&m](std::int32_t tag, std::int32_t senderID) { m.BlockArrayAdd(tag, senderID); };
   h.FolgetageMerken = [&m](std::int32_t tag, bool entfernt) { m.FolgetageMerken(tag, entfernt); };
   h.BlockzeitTageMerken = [&m](std::int32_t id) { return m.BlockzeitTageMerken(id); };
+  h.EndlosWirdZeitlichSetzen = [&m] { m.EndlosWirdZeitlich = true; };
   h.BlockArrayZeichnen = [&m] { m.BlockArrayZeichnen(); };
   h.TageNeuZeichnen = [&m](const std::vector<std::int32_t>& tage) {
     for (const std::int32_t t : tage) m.BlockArrayAdd(t, 0);

@@ -101,6 +101,9 @@ HauptfensterBefehle::HauptfensterBefehle(TfSendeliste& f) : QObject(&f), m_fenst
         Wiederhergestellt(caption, geraeteIni, ohneVerbindung);
     };
     exchange::Dienste().SeiteneditorStarten = [this] { btnVideoTextClick(); };
+    // The channel-picture job's one entry: the page folder whose pages become
+    // the pictures.
+    exchange::Dienste().KanalbildHinweis = [] { return common::Zustand().pfad.KavroPage; };
 
     // The pop-up after a drop on a block.
     const auto punkt = [this](const char* name, int tag) {
@@ -128,6 +131,7 @@ HauptfensterBefehle::~HauptfensterBefehle()
 {
     qApp->removeEventFilter(this);
     exchange::Dienste().SeiteneditorStarten = nullptr;
+    exchange::Dienste().KanalbildHinweis = nullptr;
     Hauptfenster().Wiederhergestellt = nullptr;
     Hauptfenster().menDatenSichernClick = nullptr;
     m_editor.FormelZurueckPruefen(true);

@@ -305,11 +305,22 @@ void PlanGitter::gridRad(bool hoch, bool nurStrg)
         ScrollenAuf(ScrollBar1->value() + w.Scroll);
 }
 
+void PlanGitter::HilfslinieSetzen(const QColor& farbe, int hoehe)
+{
+    QPalette p = plHilfslinie->palette();
+    p.setColor(QPalette::Window, farbe);
+    plHilfslinie->setPalette(p);
+    m_hilfslinienHoehe = std::max(hoehe, 1);
+    // A line standing now takes the thickness at once.
+    plHilfslinie->resize(plHilfslinie->width(), m_hilfslinienHoehe);
+    plHilfslinie->update();
+}
+
 void PlanGitter::zeitMaus(int y)
 {
     if (bZeitlinieFest)
         return;
-    plHilfslinie->setGeometry(0, grdZeit->y() + y, PanelSendePlanRest->width(), 1);
+    plHilfslinie->setGeometry(0, grdZeit->y() + y, PanelSendePlanRest->width(), m_hilfslinienHoehe);
     plHilfslinie->show();
     plHilfslinie->raise();
     const QString hinweis = TextUhrzeit + QStringLiteral(": ") +

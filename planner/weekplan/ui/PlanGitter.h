@@ -75,6 +75,10 @@ public:
 
     // --- Time line.
     bool bZeitlinieFest = false;
+    // The helper line's colour and thickness (pixels, at least 1), as the
+    // settings give them.
+    void HilfslinieSetzen(const QColor& farbe, int hoehe);
+    int HilfslinienHoehe() const { return m_hilfslinienHoehe; }
 
     // Controls, by the names the window knows them under.
     QWidget* PanelSendePlanTop = nullptr;
@@ -114,6 +118,7 @@ protected:
     bool eventFilter(QObject* ziel, QEvent* ereignis) override;
 
 private:
+    int m_hilfslinienHoehe = 1;
     void hoehenSetzen();
     void scrollBereichSetzen();
     void koepfeFaerben();

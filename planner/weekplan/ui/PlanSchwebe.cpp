@@ -422,6 +422,17 @@ void PlanSchwebe::ZiehBoxenAnlegen()
     }
 }
 
+void PlanSchwebe::LinienSetzen(const QColor& farbe, int hoehe)
+{
+    m_linienHoehe = std::max(hoehe, 1);
+    for (QFrame* linie : {plHilfslinieBlockVor, plHilfslinieBlockNach}) {
+        QPalette p = linie->palette();
+        p.setColor(QPalette::Window, farbe);
+        linie->setPalette(p);
+        linie->resize(linie->width(), m_linienHoehe);
+    }
+}
+
 void PlanSchwebe::linienSetzen()
 {
     QWidget* flaeche = m_gitter->PanelSendePlanRest;
@@ -432,14 +443,14 @@ void PlanSchwebe::linienSetzen()
         vor = m_boxen.front().Box->y();
         nach = m_boxen.back().Box->y() + m_boxen.back().Box->height();
     }
-    plHilfslinieBlockVor->setGeometry(links, vor, flaeche->width() - links, 1);
+    plHilfslinieBlockVor->setGeometry(links, vor, flaeche->width() - links, m_linienHoehe);
     plHilfslinieBlockVor->show();
     plHilfslinieBlockVor->raise();
     if (m_b.Modell.SelektierteObjekte.size() != m_boxen.size() && !m_boxen.empty()) {
         plHilfslinieBlockNach->hide();
         return;
     }
-    plHilfslinieBlockNach->setGeometry(links, nach, flaeche->width() - links, 1);
+    plHilfslinieBlockNach->setGeometry(links, nach, flaeche->width() - links, m_linienHoehe);
     plHilfslinieBlockNach->show();
     plHilfslinieBlockNach->raise();
 }
@@ -612,7 +623,7 @@ void PlanSchwebe::bewegen(QMouseEvent& e)
     const QString uhrzeit = QString::fromStdString(common::MinutenInZeit(ersteMinute));
     QWidget* flaeche = m_gitter->PanelSendePlanRest;
     const int links = m_gitter->grdZeit ? m_gitter->grdZeit->x() : 0;
-    plHilfslinieBlockVor->setGeometry(links, erstesOben, flaeche->width() - links, 1);
+    plHilfslinieBlockVor->setGeometry(links, erstesOben, flaeche->width() - links, m_linienHoehe);
     plHilfslinieBlockVor->setToolTip(uhrzeit);
     plHilfslinieBlockVor->show();
     plHilfslinieBlockVor->raise();
@@ -626,7 +637,7 @@ void PlanSchwebe::bewegen(QMouseEvent& e)
     panZeit->raise();
     if (anzahl == 1) {
         plHilfslinieBlockNach->setGeometry(links, panBlock->y() + ZeilenHoehe(m_grid, o.get()),
-                                           flaeche->width() - links, 1);
+                                           flaeche->width() - links, m_linienHoehe);
         plHilfslinieBlockNach->show();
     }
     panBlock->raise();

@@ -88,6 +88,10 @@ public:
     QToolButton* btnBlockBearbeiten = nullptr;
     QFrame* plHilfslinieBlockVor = nullptr;
     QFrame* plHilfslinieBlockNach = nullptr;
+    // The two insertion lines are copies of the helper line: its colour and
+    // thickness (pixels, at least 1).
+    void LinienSetzen(const QColor& farbe, int hoehe);
+    int LinienHoehe() const { return m_linienHoehe; }
     QLabel* panZeit = nullptr;
     QMenu* popBlock = nullptr;
     QAction* Eintrag(PopBlockPunkt p) const { return m_eintraege[static_cast<std::size_t>(p)]; }
@@ -103,6 +107,7 @@ protected:
     bool eventFilter(QObject* ziel, QEvent* ereignis) override;
 
 private:
+    int m_linienHoehe = 1;
     void druecken(QMouseEvent& e);
     void bewegen(QMouseEvent& e);
     void loslassen(QMouseEvent& e);

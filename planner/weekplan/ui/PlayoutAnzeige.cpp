@@ -130,6 +130,7 @@ PlayoutAnzeige::PlayoutAnzeige(TfSendeliste& fenster) : f_(fenster)
     tuer.SendestatusAngezeigt = [this] { return anzeigeAn(); };
     tuer.WochenplanLaden = [this] { heuteNeuZeichnen(); };
     tuer.ResetGeraetWarten = [this] { Status.AufResetGeraetWarten = true; };
+    tuer.NachResetAktualisieren = [this] { weekplan::NachGeraeteReset(StartHalt); };
     exchange::PlanDienste& d = exchange::Dienste();
     d.SendeListeAbJetztLaden = [this] { weekplan::SendeListeAbJetztLaden(Status.Umgebung.SenderID()); };
     d.PlayStatusAktualisieren = [this] { SendeStatusAktualisieren(); };

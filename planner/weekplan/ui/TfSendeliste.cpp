@@ -32,6 +32,7 @@
 #include "planner/weekplan/SendelisteAnbindung.h"
 #include "planner/weekplan/SendelisteStart.h"
 #include "planner/weekplan/ui/PlanGitter.h"
+#include "planner/weekplan/ui/PlanSchwebe.h"
 #include "planner/weekplan/ui/PlayoutAnzeige.h"
 #include "platform/IniFile.h"
 
@@ -53,6 +54,7 @@
 #include <QTableWidget>
 #include <QTextEdit>
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -114,6 +116,7 @@ TfSendeliste::TfSendeliste(QWidget* parent) : QMainWindow(parent)
     loeschenVerdrahten();
     timerVerdrahten();
     tuer.AudioListeLaden = [this] { AudioListeLaden(); };
+    tuer.AudioWaehlen = [this](std::uint8_t nr) { AudioWaehlen(nr); };
     exchange::Dienste().AudioListeVorbelegen = [this] { AudioListeVorbelegen(); };
 
     FormCreate();
@@ -135,6 +138,7 @@ TfSendeliste::~TfSendeliste()
     d.TransferPanelAn = nullptr;
     d.Dateibertragung1Click = nullptr;
     d.GeraeteZeitAnzeigen = nullptr;
+    d.SendenGrundAbholen = nullptr;
     planEntdrahten();
     loeschenEntdrahten();
     bearbeitenEntdrahten();
@@ -205,15 +209,27 @@ void TfSendeliste::FormCreate()
     edtIP->setText(QString::fromStdString(einstellungen.lesen(ini::IP, kIpDesignText)));
     iFarbeMarke = einstellungen.lesen(ini::FarbeMarke);
     iMarkeGroesse = einstellungen.lesen(ini::MarkeGroesse);
-    const QColor hilfslinie = farbe(einstellungen.lesen(ini::FarbeHilfslin));
+    // The start takes the stored colour; the thickness starts at one pixel.
+    HilfslinieSetzen(einstellungen.lesen(ini::FarbeHilfslin), 1);
+    iUndoAnzahl = einstellungen.UndoAnzahl();
+    PlanBearbeitungModell().Undo.UndoAnzahl = iUndoAnzahl;
+}
+
+void TfSendeliste::HilfslinieSetzen(std::int32_t wert, std::int32_t hoehe)
+{
+    const QColor hilfslinie = farbe(wert);
+    const int dicke = std::max<std::int32_t>(hoehe, 1);
     for (QFrame* linie : {plHilfslinie, plHilfslinieBlockVor, plHilfslinieBlockNach}) {
         QPalette p = linie->palette();
         p.setColor(QPalette::Window, hilfslinie);
         linie->setPalette(p);
-        linie->setFixedHeight(1);
+        linie->setFixedHeight(dicke);
     }
-    iUndoAnzahl = einstellungen.UndoAnzahl();
-    PlanBearbeitungModell().Undo.UndoAnzahl = iUndoAnzahl;
+    // The lines the operator sees are drawn by the plan area and its hover panel.
+    if (Plangitter)
+        Plangitter->HilfslinieSetzen(hilfslinie, dicke);
+    if (Schwebe)
+        Schwebe->LinienSetzen(hilfslinie, dicke);
 }
 
 void TfSendeliste::startAbbrechen()

@@ -101,6 +101,9 @@ public:
     // After a plan opening's connect: what the device can do.
     void GeraeteEinstellungenLesen();
     void GeraeteFunktionenAnzeigen();
+    // EPG of the device on or off (the settings' send-plan page): the menu
+    // "EPG bearbeiten", the EPG panel and its picture.
+    void EPGAnzeigen(bool an);
     void MenuesFreigeben(bool Value);
     void StartHaltAktualisieren();
     // Switches virtual and real work (the mode picture).
@@ -144,6 +147,10 @@ public:
     void AudioListeLaden();
     std::vector<std::string> AudioTexte;  // the catalogue's audio choice
     std::vector<std::int32_t> iAudioArray;
+    // The audio choice takes the entry of audio number nr (the first entry
+    // when none has it); the chosen entry's number.
+    void AudioWaehlen(std::int32_t nr);
+    std::int32_t AudioGewaehlt() const;
 
     // A text input of any window has the focus (menu shortcuts keep off then).
     static bool EingabeHatFokus();
@@ -187,6 +194,9 @@ public:
     // --- Helper line (TfSendelisteTimer.cpp): Ctrl+H and the catalogue's
     // "an Hilfslinie setzen" queue blocks; its boxes follow the clock.
     void popBlockHilfslinieClick();
+    // The helper line's colour (0x00BBGGRR) and thickness in pixels: the
+    // time line of the plan area and its two insertion-line copies.
+    void HilfslinieSetzen(std::int32_t farbe, std::int32_t hoehe);
     void BloeckeAnHilfsLinieInsert(const std::vector<HilfslinienBlock>& bloecke);
     void HilfslinieLeeren();
     // Keeps the manual-start entries and ManuellerBlock in step with the
@@ -213,6 +223,8 @@ public:
     QLabel* lblZeit = nullptr;     // device date and time
     QLabel* lblNurZeit = nullptr;  // device time
     const std::vector<QWidget*>& HilfslinienBoxen() const { return m_hilfslinienBoxen; }
+    // Box of helper-line object index takes a new height (pixels).
+    void HilfslinienBoxHoeheSetzen(int index, std::int32_t pixel);
 
     // Keys of every control of the window come here first; true when used.
     bool FormKeyDown(QKeyEvent* taste);

@@ -120,6 +120,9 @@ void TfSendeliste::geraetVerdrahten()
     HauptfensterDienste& tuer = Hauptfenster();
     tuer.GeraeteListeAnzeigen = [this] { GeraeteListeAnzeigen(); };
     tuer.VirtuellChange = [this] { VirtuellChange(); };
+    // The settings' send-plan page changed logos, banners or the EPG.
+    tuer.GeraeteFunktionenAnzeigen = [this] { GeraeteFunktionenAnzeigen(); };
+    tuer.EPGAnzeigen = [this](bool an) { EPGAnzeigen(an); };
     tuer.MenuesFreigeben = [this](bool an) { MenuesFreigeben(an); };
     tuer.oKavroZuruecksetzen = [this] { oKavroZuruecksetzen(); };
     tuer.Verbinden = [this] { return Verbinden(true, true); };
@@ -399,6 +402,18 @@ void TfSendeliste::GeraeteFunktionenAnzeigen()
     menStapelSenden->setEnabled(f.stapelSendenAn);
     if (f.sendeplanSchliessen)
         btnSendeplanCloseClick();
+}
+
+void TfSendeliste::EPGAnzeigen(bool an)
+{
+    // The menu needs the device: a plan open from it (the send-plan page
+    // changes only an open plan's device) or a connection of its own.
+    const exchange::SitzungsZugang* sitzung = exchange::Sitzung();
+    const bool geraet = exchange::Plan().bPlanOffen || (sitzung && sitzung->SM_Connected());
+    menEPGbearbeiten->setEnabled(an && geraet);
+    panelEPG->setEnabled(an);
+    imgEPG->setEnabled(an);
+    imgEPG->setProperty("Bild", an ? "imgEPGAktiviert" : "imgEPGDeaktiviert");
 }
 
 void TfSendeliste::StartHaltAktualisieren()

@@ -105,6 +105,9 @@ void TfSendeliste::panelsVerdrahten()
         });
     }
     Hauptfenster().PanelSchliessen = [this](const std::string& name) { PanelSchliessen(name); };
+    // The catalogue builds and refreshes a grid only while its view is ticked.
+    Hauptfenster().BlockKatalogAngezeigt = [this] { return PanelAnsichten[weekplan::PanelBlock]->isChecked(); };
+    Hauptfenster().DateiKatalogAngezeigt = [this] { return PanelAnsichten[weekplan::PanelDatei]->isChecked(); };
     exchange::PlanDienste& d = exchange::Dienste();
     d.TransferPanelAn = [this] { return PanelAnsichten[PanelUebertragung]->isChecked(); };
     d.Dateibertragung1Click = [this] { PanelAnsichten[PanelUebertragung]->trigger(); };

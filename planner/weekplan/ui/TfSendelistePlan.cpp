@@ -218,6 +218,7 @@ void TfSendeliste::planVerdrahten()
         iMarkeGroesse = groesse;
         timBlockTimer();
     };
+    tuer.HilfslinieSetzen = [this](std::int32_t farbe, std::int32_t hoehe) { HilfslinieSetzen(farbe, hoehe); };
     exchange::Dienste().cmbWochenplanLaden = [this] { cmbWochenplanLaden(); };
 }
 
@@ -226,6 +227,7 @@ void TfSendeliste::planEntdrahten()
     exchange::Dienste().cmbWochenplanLaden = nullptr;
     Ansicht().Gebaut = nullptr;
     WochenplanModell().GridNeuzeichnen = nullptr;
+    WochenplanModell().HilfslinienBoxHoehe = nullptr;
 }
 
 void TfSendeliste::ThreadFarbenStarten()

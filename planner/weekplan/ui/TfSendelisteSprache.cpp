@@ -148,4 +148,21 @@ void TfSendeliste::AudioListeLaden()
     }
 }
 
+void TfSendeliste::AudioWaehlen(std::int32_t nr)
+{
+    m_audioAuswahl = 0;
+    for (std::size_t i = 0; i < iAudioArray.size(); ++i)
+        if (iAudioArray[i] == nr) {
+            m_audioAuswahl = static_cast<int>(i);
+            break;
+        }
+}
+
+std::int32_t TfSendeliste::AudioGewaehlt() const
+{
+    return m_audioAuswahl >= 0 && m_audioAuswahl < static_cast<int>(iAudioArray.size())
+               ? iAudioArray[static_cast<std::size_t>(m_audioAuswahl)]
+               : 0;
+}
+
 }  // namespace kavro::planner::weekplan::ui

@@ -18,6 +18,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 #include "common/Records.h"
 #include "common/Zeitfunktionen.h"
 #include "common/cBlock.h"
@@ -117,6 +119,11 @@ void TfSendeliste::timerVerdrahten()
         BloeckeAnHilfsLinieInsert(liste);
     };
     tuer.GridsNeuZeichnen = [this] { bGridsNeuZeichnen = true; };
+    // A block's new length reaches its box on the helper line at once (the
+    // next upkeep tick lays the line out from the objects again).
+    WochenplanModell().HilfslinienBoxHoehe = [this](int index, std::int32_t pixel) {
+        HilfslinienBoxHoeheSetzen(index, pixel);
+    };
 
     // Ctrl+S is the window's one "start this block" action (the hidden menu
     // entry); the plan's pop-up (the hover panel's entries) offers the same
@@ -127,6 +134,9 @@ void TfSendeliste::timerVerdrahten()
     Schwebe->Haken.popBlockStartClick = [this] { popBlockStartClick(); };
     Schwebe->Haken.popDateiFensterClick = [this] { DateienFensterZeigen(); };
     Planmaus->Bewegt = [this] { DateienSchliessenVormerken(); };
+    // The device-update job's row shows why the update is due; the reason
+    // is used up with it.
+    exchange::Dienste().SendenGrundAbholen = [] { return std::exchange(Plan().sSendenGrundCaption, std::string()); };
     // The device clock was read after connecting: the offset is known.
     exchange::Dienste().GeraeteZeitAnzeigen = [this](const std::string&) { m_zeitVersatzBekannt = true; };
 
@@ -495,6 +505,7 @@ void TfSendeliste::timHilfslinieTimer()
         auto* box = new QFrame(grid);
         box->setObjectName(QStringLiteral("oPanelHilfslinie%1").arg(i));
         box->setProperty("HilfslinienObjekt", static_cast<int>(b.Objekt));
+        box->setProperty("Fortsetzung", b.Fortsetzung);
         box->setGeometry(0, iKopfHoehe + b.Oben, grid->width(), b.Hoehe);
         auto* layout = new QVBoxLayout(box);
         layout->setContentsMargins(0, 0, 0, 0);
@@ -521,6 +532,15 @@ void TfSendeliste::timHilfslinieTimer()
     if (!plan.bPlaySCRVeraltet)
         plan.PlaySCRVeraltetSetzen(texts::GetTextSprache(1190));
     timHilfslinie.start();
+}
+
+void TfSendeliste::HilfslinienBoxHoeheSetzen(int index, std::int32_t pixel)
+{
+    // The box of the object itself; the parts on the following days keep
+    // theirs until the next layout.
+    for (QWidget* box : m_hilfslinienBoxen)
+        if (box->property("HilfslinienObjekt").toInt() == index && !box->property("Fortsetzung").toBool())
+            box->resize(box->width(), std::max<std::int32_t>(pixel, 1));
 }
 
 void TfSendeliste::HilfslinieAktualisieren()

@@ -245,6 +245,34 @@ TEST_F(PlayoutGeraet, AfterADeviceResetTheDisplayWaitsUntilAPollReachesTheDevice
   EXPECT_EQ(status.Playlist[0].Name, "StandBy");
 }
 
+// The maintenance dialog restarted the device: the block the last poll
+// found is forgotten, the plan's views are refreshed in order, the status
+// list is emptied and polled again only while it is shown.
+TEST_F(PlayoutGeraet, AfterADeviceResetThePlanForgetsTheRunningBlock) {
+  std::vector<std::string> schritte;
+  u.AktuellerBlockAktualisieren = [&] { schritte.push_back("AktuellerBlock"); };
+  u.HilfslinieAktualisieren = [&] { schritte.push_back("Hilfslinie"); };
+  u.StatusGridLeeren = [&] { schritte.push_back("Liste leer"); };
+  u.WochenplanLaden = [&] { schritte.push_back("Heute"); };
+  u.UndoZuruecksetzen = [&] { schritte.push_back("Undo"); };
+  u.PlayListTimer = [&](bool an) { schritte.push_back(an ? "Abfrage an" : "Abfrage aus"); };
+  const std::pair<bool, std::vector<std::string>> faelle[] = {
+      {true, {"AktuellerBlock", "Hilfslinie", "Liste leer", "Heute", "Undo", "Abfrage an"}},
+      {false, {"AktuellerBlock", "Hilfslinie", "Heute", "Undo", "Abfrage aus"}},
+  };
+  for (const auto& [anzeige, erwartet] : faelle) {
+    device.fake.setPlayStatus({Status(1, 1001, 12), Status(4, 0, 0)});
+    ASSERT_TRUE(Poll());
+    ASSERT_EQ(exchange::Plan().LaufenderBlock.ScriptNr, 12);
+    schritte.clear();
+    u.SendestatusAn = [anzeige = anzeige] { return anzeige; };
+    NachGeraeteReset(u);
+    EXPECT_EQ(exchange::Plan().LaufenderBlock.ScriptNr, 0);
+    EXPECT_EQ(exchange::Plan().LaufenderBlock.BlockID, 0);
+    EXPECT_EQ(schritte, erwartet);
+  }
+}
+
 TEST_F(PlayoutGeraet, ADeletedRunningBlockIsNamedSo) {
   device.fake.setPlayStatus({Status(1, 1001, 77), Status(4, 0, 0)});
   ASSERT_TRUE(Poll());

@@ -110,6 +110,22 @@ TEST_F(TfSendelisteTimerTest, APendingChangeQueuesOneDeviceDataJob)
     EXPECT_FALSE(f.menSenden->isEnabled());
 }
 
+// The device-update job's row says why the update is due; the reason is
+// used up with it, so a later change gives its own.
+TEST_F(TfSendelisteTimerTest, TheDeviceDataJobShowsWhyItIsDue)
+{
+    TfSendeliste& f = *m_fenster;
+    f.PanelAnsichten.back()->setChecked(false);
+    kavro::exchange::Plan().bPlanOffen = true;
+    kavro::exchange::Plan().PlaySCRVeraltetSetzen("Block/Bloecke an Hilfslinie");
+    for (int tick = 0; tick < 30; ++tick)
+        f.timbSendeDatenTimer();
+    ASSERT_EQ(auftraege(texts::GetTextSprache(1862)), 1);
+    const kavro::exchange::Auftragsliste& liste = kavro::exchange::Auftraege();
+    EXPECT_EQ(liste.Zeile(1).Zellen[kavro::exchange::Spalte::Status], "Block/Bloecke an Hilfslinie");
+    EXPECT_TRUE(kavro::exchange::Plan().sSendenGrundCaption.empty());
+}
+
 TEST_F(TfSendelisteTimerTest, HaltedPlayOutBlinksOnceASecond)
 {
     TfSendeliste& f = *m_fenster;

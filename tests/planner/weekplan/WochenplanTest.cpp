@@ -9,6 +9,7 @@
 #include "common/texts/Sprache.h"
 #include "exchange/PlanZustand.h"
 #include "planner/weekplan/WochenplanFixture.h"
+#include "planner/weekplan/WochenplanDienste.h"
 #include "planner/weekplan/WochenplanTabellen.h"
 #include "support/plandienste/HauptfensterFake.h"
 
@@ -163,6 +164,32 @@ TEST_F(WochenplanTest, DaysAnEntryReaches)
   Wochenplan w = Modell();
   w.BlockzeitTageMerken(-1);
   EXPECT_EQ(Tage(w), (std::set<std::int32_t>{1, 2, 3, 4, 5}));
+}
+
+// The catalogue gave an endless external item of a block a display time:
+// the block's next entry whose days are noted also notes the days up to the
+// next entry of its week plan, which the endless block covered, once.
+TEST_F(WochenplanTest, AnEndlessItemTurnedTimedNotesTheDaysItCoveredOnce)
+{
+  plan.Block(1, "Extern", Std(1));
+  plan.Block(2, "Freitag", Std(1));
+  plan.Eintrag(1, 2, Std(8), 1);  // Tuesday 08:00
+  plan.Eintrag(2, 5, Std(8), 2);  // Friday 08:00
+  Wochenplan w = Modell();
+  WochenplanDiensteVerdrahten(w);
+  kavro::planner::HauptfensterDienste& h = kavro::planner::Hauptfenster();
+  h.BlockzeitTageMerken(1);
+  EXPECT_TRUE(Tage(w).empty()) << "a timed entry within its day reaches no other day";
+
+  h.EndlosWirdZeitlichSetzen();
+  h.BlockzeitTageMerken(0);  // no entry: the request waits for one
+  EXPECT_TRUE(Tage(w).empty());
+  h.BlockzeitTageMerken(1);
+  EXPECT_EQ(Tage(w), (std::set<std::int32_t>{3, 4, 5}));
+  w.Liste.clear();
+  h.BlockzeitTageMerken(1);
+  EXPECT_TRUE(Tage(w).empty()) << "the request is used up";
+  h = kavro::planner::HauptfensterDienste{};  // the hooks must not outlive the model
 }
 
 TEST_F(WochenplanTest, FollowingDaysOfARepeatingLastBlock)
