@@ -61,14 +61,6 @@ class SendeAnzeige : public devicelink::LinkView {
   devicelink::LinkView* gauge_;
 };
 
-class Umleitung {
- public:
-  explicit Umleitung(devicelink::LinkView* anzeige) { SM().AnzeigeUmleiten(anzeige); }
-  ~Umleitung() { SM().AnzeigeUmleiten(nullptr); }
-  Umleitung(const Umleitung&) = delete;
-  Umleitung& operator=(const Umleitung&) = delete;
-};
-
 bool Verbunden() { return SM().SM_Connected() && SM().Verbindung(); }
 
 std::int64_t FreierPlatzNachSenden() {
@@ -98,7 +90,7 @@ bool DirektSenden(SendeLauf& lauf) {
     if (Verbunden()) {
       devicelink::TCoderLink& link = *SM().Verbindung();
       SendeAnzeige anzeige(lauf.anzeige, d.oGauge);
-      Umleitung umleitung(&anzeige);
+      AnzeigeUmleitung umleitung(&anzeige);
       gesendet = devicelink::SendFrmtBig(link, d.strDatei, static_cast<std::uint32_t>(lauf.ziel), &auftrag.job,
                                          lauf.dateiNr, static_cast<std::uint8_t>(k.ControlerArt));
       code = link.target();

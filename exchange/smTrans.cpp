@@ -4,6 +4,7 @@
 
 #include "common/DatenLog.h"
 #include "common/FirmwareGrenzen.h"
+#include "common/GeraeteIni.h"
 #include "common/Records.h"
 #include "common/texts/FehlerCodes.h"
 #include "common/texts/MsgBox.h"
@@ -59,6 +60,11 @@ bool smTrans::SM_CheckCoder() { return CheckCoder(ergebnis_); }
 void smTrans::SM_ReleaseCoder() { sperre_.release(); }
 
 void smTrans::AnzeigeUmleiten(devicelink::LinkView* anzeige) { weiterleitung_->ziel = anzeige; }
+
+void GeraeteNrIniSendenAnzeige(devicelink::LinkView* gauge, bool erzwingen) {
+  AnzeigeUmleitung umleitung(gauge);
+  common::GeraeteNrIniSenden(erzwingen);
+}
 
 bool smTrans::SM_Connected() const { return verbindung_ && verbindung_->LoggedIn; }
 

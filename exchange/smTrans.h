@@ -124,6 +124,20 @@ class smTrans final : public SitzungsZugang {
 // The session object of this process.
 smTrans& SM();
 
+// While it lives, the session reports to this view (a caller's gauge) where
+// a routine gives none of its own; nullptr leaves the session's labels.
+class AnzeigeUmleitung {
+ public:
+  explicit AnzeigeUmleitung(devicelink::LinkView* anzeige) { SM().AnzeigeUmleiten(anzeige); }
+  ~AnzeigeUmleitung() { SM().AnzeigeUmleiten(nullptr); }
+  AnzeigeUmleitung(const AnzeigeUmleitung&) = delete;
+  AnzeigeUmleitung& operator=(const AnzeigeUmleitung&) = delete;
+};
+
+// The device INI's upload and archive copy (common::GeraeteNrIniSenden)
+// shown on the caller's gauge.
+void GeraeteNrIniSendenAnzeige(devicelink::LinkView* gauge, bool erzwingen = false);
+
 // A standard message box while boxes are allowed; 0 when suppressed. An
 // empty caption becomes "Kavro".
 int sm_msgbox(std::string_view text, std::string_view caption, unsigned flags);

@@ -22,6 +22,7 @@
 #include "exchange/PlaySCR.h"
 #include "exchange/SlaveAbgleich.h"
 #include "exchange/Verbinden.h"
+#include "exchange/smTrans.h"
 #include "planner/HauptfensterDienste.h"
 #include "planner/TransferDienste.h"
 
@@ -207,7 +208,7 @@ BlockStartErgebnis BlockStarten(const BlockStartAuftrag& a, std::int32_t* neueID
   const std::string sektion = "ManuellerBlockstart_" + std::to_string(a.Player);
   common::GEraetNrIniWriteInteger(sektion, "Ende", a.bRepeat ? -1 : eintrag.Zeit);
   common::GeraeteNrIniDeleteKey(sektion, "Hilfslinie");
-  common::GeraeteNrIniSenden(false);
+  exchange::GeraeteNrIniSendenAnzeige(auftrag.oGauge);
   exchange::TrennenPublic();
 
   Rufen(h.AktuellerBlockAktualisieren, "HauptfensterDienste.AktuellerBlockAktualisieren");

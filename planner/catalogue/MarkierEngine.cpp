@@ -261,6 +261,7 @@ void MarkierEngine::mausHochZeile(GridArt art, int zeigerSpalte) {
   g.Col = s.col;
   if (!NameEditOffen && !ZeitEditOffen) aufrufen(Aktionen.EditorBestaetigen, art);
   katalog.StartKnopfFrei = false;
+  aufrufen(Aktionen.StartKnopfZeigen, false);
   if (!sh.Shift) s.Anker = row;
 
   TTabObjekt* o = g.Objekt(row);
@@ -299,6 +300,7 @@ void MarkierEngine::mausHochZeile(GridArt art, int zeigerSpalte) {
     katalog.StartKnopfFrei = !exchange::Plan().ExternerZugriff &&
                              g.Cell(Tabelle(art).ColNr, row) != texts::GetTextSprache(401) && plan >= 0 &&
                              plan < 10000;
+    aufrufen(Aktionen.StartKnopfZeigen, katalog.StartKnopfFrei);
     exchange::Rufen(Hauptfenster().AudioWaehlen, "HauptfensterDienste.AudioWaehlen", o->AudioNr);
   }
   Umschalt rechts;

@@ -102,6 +102,9 @@ struct MarkierAktionen {
   std::function<void(const std::string& bildDatei, std::int32_t bildNr, std::int32_t datenID)> LogoDialog;
   // The grid's context menu is offered (true) or not.
   std::function<void(GridArt, bool)> KontextMenue;
+  // The manual-start panel's start picture follows a click in a grid:
+  // enabled with its enabled picture, or disabled with its disabled one.
+  std::function<void(bool frei)> StartKnopfZeigen;
 };
 
 // How the grid sits on screen when a handler runs.

@@ -9,8 +9,10 @@ namespace kavro::planner::weekplan {
 std::optional<GeraeteStatusWerte> StatusWerteAusAntwort(const std::vector<std::uint8_t>& antwort) {
   const auto block = devicelink::readPlayStatus(antwort, 1);
   if (!block) return std::nullopt;
+  // The operating mode is the one mode byte the device reports, its encoder
+  // byte (145).
   return GeraeteStatusWerte{block->ClusterBits, block->SeitenAnzahl, block->Status, block->StatusFlags,
-                            block->Betriebsart};
+                            block->EncoderByte, block->PlanByte};
 }
 
 std::int64_t SpeicherklasseAusExponent(std::uint16_t exponent) {
@@ -74,6 +76,8 @@ GeraeteFaehigkeiten GeraeteEinstellungenLesen(const GeraeteEinstellungenEingabe&
     f.VideotextSeiten = s.SeitenAnzahl;
   }
   f.EPGBearbeiten = s.Betriebsart != 0 && s.Betriebsart != 3;
+  f.EncoderByte = s.Betriebsart;
+  f.WochenplanVerfuegbar = !(s.PlanByte == 0 && s.Zustand == 6);
   f.SeitenFeldEditierbar = f.VideotextSeiten == 0;
   f.TafeldatumArt = e.Tafeldatum == 1   ? Tafeldatum::BeimSenden
                     : e.Tafeldatum == 2 ? Tafeldatum::ImCoder

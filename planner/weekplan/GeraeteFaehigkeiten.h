@@ -17,7 +17,10 @@ struct GeraeteStatusWerte {
   std::uint16_t SeitenAnzahl = 0;      // teletext pages; 65535 = no teletext
   std::uint16_t Zustand = 0;           // the device's state word
   std::uint8_t ErstesFlag = 0;         // first flag byte beside the state word
-  std::uint8_t Betriebsart = 0;        // operating mode; 0 and 3 = no EPG
+  // The operating mode: the encoder byte of the first player's block. 0 and
+  // 3 mean the device has no encoders, so no EPG.
+  std::uint8_t Betriebsart = 0;
+  std::uint8_t PlanByte = 0;           // 0 together with state 6: no week plan
 };
 
 inline constexpr std::uint16_t kKeinVideotext = 65535;
@@ -73,6 +76,12 @@ struct GeraeteFaehigkeiten {
   bool SendeplanSperreSchreiben = false;
   bool VideotextBearbeiten = true;
   bool EPGBearbeiten = true;  // the device's operating mode allows EPG
+  // The operating mode as reported (the plan send skips the EPG on 0 and 3);
+  // a virtual device keeps the value in force.
+  std::uint8_t EncoderByte = 0;
+  // The device plays a week plan ("#PLAY"); off only for plan byte 0 with
+  // state 6.
+  bool WochenplanVerfuegbar = true;
   Tafeldatum TafeldatumArt = Tafeldatum::Ignorieren;
   std::string TafeldatumZeit = "00:00";
   std::int32_t PlayerLogoNr = 0;

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <string>
 
+#include "common/Geraeteliste.h"
 #include "common/SonderInhalte.h"
 #include "exchange/PlanZustand.h"
 #include "exchange/WindowsFarbe.h"
@@ -133,6 +134,41 @@ void BannerLaden(const PlayerWahlEingaben& e, PlayerWahlErgebnis& w) {
       k.Text = e.Texte.Banner + e.Texte.BannerP + std::to_string(k.SenderID + 1);
     else
       k.Text = playerText(e, k.SenderID);
+  }
+}
+
+void EPGQuellenUebernehmen(const std::vector<std::int32_t>& epgListe, exchange::PlanZustand& plan) {
+  plan.EPGQuellen = epgListe;
+  std::vector<exchange::PlanZustand::EPGBannerKandidat> kandidaten;
+  for (const std::int32_t nr : epgListe) {
+    if (std::find(std::begin(kExterneKanaele), std::end(kExterneKanaele), nr) == std::end(kExterneKanaele)) continue;
+    exchange::PlanZustand::EPGBannerKandidat k;
+    k.Nr = nr;
+    for (const auto& alt : plan.EPGBannerKandidaten)
+      if (alt.Nr == nr) k.Erzwingen = alt.Erzwingen;
+    kandidaten.push_back(k);
+  }
+  plan.EPGBannerKandidaten = std::move(kandidaten);
+}
+
+void PlayerUebernehmen(const std::vector<PlanPlayer>& player, const std::map<std::string, std::string>& encoder,
+                       exchange::PlanZustand& plan) {
+  plan.PlayerNummern.clear();
+  plan.PlayerEinstellungen.clear();
+  for (const PlanPlayer& p : player) {
+    exchange::PlanZustand::PlayerAngaben a;
+    a.Nr = p.Nr;
+    a.Typ = p.Typ;
+    a.Angehalten = p.Angehalten;
+    const std::string ebene = lesen(encoder, "PlayerLogo" + common::PlayerSuffix(p.Nr)).value_or("");
+    if (!ebene.empty()) {
+      const std::string wert = lesen(encoder, ebene + "Logo").value_or("");
+      std::int32_t nr = 0;
+      const auto [ende, fehler] = std::from_chars(wert.data(), wert.data() + wert.size(), nr);
+      if (fehler == std::errc{} && ende == wert.data() + wert.size()) a.LogoNr = nr;
+    }
+    plan.PlayerNummern.push_back(p.Nr);
+    plan.PlayerEinstellungen.push_back(a);
   }
 }
 

@@ -11,6 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "common/Records.h"
+
+namespace kavro::exchange {
+struct PlanZustand;
+}
+
 namespace kavro::planner::weekplan {
 
 struct PlayerAngabe {
@@ -83,6 +89,24 @@ struct StartWahl {
   bool ErsterVersteckt = false;
 };
 StartWahl StartKnopf(const std::vector<std::int32_t>& iWochenplanArray, std::int32_t lastPlayer, bool bannerImPlan);
+
+// What the plan send reads of the choice, kept in the plan state: the EPG
+// sources in list order (EPGListe) and the external channels among them as
+// EPG-banner candidates. A candidate that stays keeps a force flag the
+// banner settings set meanwhile; the others go.
+void EPGQuellenUebernehmen(const std::vector<std::int32_t>& epgListe, exchange::PlanZustand& plan);
+
+// One player of the device as the plan send needs it.
+struct PlanPlayer {
+  std::int32_t Nr = 1;  // 1..4
+  common::TPlayerTyp Typ = common::TPlayerTyp::P_None;
+  bool Angehalten = false;  // ";ANGEHALTEN" in its play script
+};
+// The plan's players with type and paused flag, and each player's logo
+// number: [Encoder] "PlayerLogo" (player 1) or "PlayerLogo_<n>" names a
+// layer whose key "<layer>Logo" holds the number (0 without either key).
+void PlayerUebernehmen(const std::vector<PlanPlayer>& player, const std::map<std::string, std::string>& encoder,
+                       exchange::PlanZustand& plan);
 
 // Left edges of buttons of these widths: from x = 10, 10 pixels apart.
 // A caption wider than 60 pixels makes its button caption + 10 wide, else 70.

@@ -4,20 +4,25 @@
 
 #include <algorithm>
 #include <memory>
+#include <string_view>
 
 #include "common/GeraeteIni.h"
+#include "common/ui/FensterHelferUi.h"
+#include "exchange/BenutzerEinstellungen.h"
 #include "common/Zeitfunktionen.h"
 #include "exchange/NichtVerdrahtet.h"
 #include "planner/HauptfensterDienste.h"
 #include "planner/catalogue/AbspielTabellen.h"
 #include "planner/catalogue/KatalogTabellen.h"
 #include "planner/catalogue/ui/KatalogBilder.h"
-#include "platform/IniFile.h"
 #include "planner/catalogue/ui/TAbspielliste.h"
 
 namespace kavro::planner::catalogue::ui {
 
 namespace {
+
+// The window's section of the per-PC settings: its name.
+constexpr std::string_view kSektion = "Abspielliste";
 
 std::unique_ptr<TAbspielliste>& Fenster() {
   static std::unique_ptr<TAbspielliste> fenster;
@@ -52,22 +57,18 @@ void AbspiellisteZeigen() {
       const auto jpeg = MiniaturLesen(datenID);
       return jpeg ? MiniaturBild(*jpeg) : QPixmap();
     };
-    // Bounds from the per-PC settings, kept there when the window closes.
-    if (const auto& ini = common::Zustand().iniBenutzer) {
-      const QRect r(ini->readInteger("Abspielliste", "Left", f->x()), ini->readInteger("Abspielliste", "Top", f->y()),
-                    ini->readInteger("Abspielliste", "Width", f->width()),
-                    ini->readInteger("Abspielliste", "Height", f->height()));
-      f->setGeometry(r);
+    // Bounds from the per-PC settings (the designed ones where it holds
+    // none), kept on the monitors; kept there again when the window closes
+    // and when the program ends.
+    const exchange::BenutzerEinstellungen einstellungen = exchange::BenutzerEinstellungen::Offen();
+    if (einstellungen.vorhanden()) {
+      exchange::FensterRechteck r =
+          einstellungen.Fenster(kSektion, {f->x(), f->y(), f->width(), f->height()});
+      common::ui::FensterPositionPruefen(r.Width, r.Height, r.Left, r.Top);
+      f->resize(r.Width, r.Height);
+      f->move(r.Left, r.Top);
     }
-    TAbspielliste* roh = f.get();
-    f->BeimSchliessen = [roh] {
-      if (const auto& ini = common::Zustand().iniBenutzer) {
-        (void)ini->writeInteger("Abspielliste", "Top", roh->y());
-        (void)ini->writeInteger("Abspielliste", "Left", roh->x());
-        (void)ini->writeInteger("Abspielliste", "Width", roh->width());
-        (void)ini->writeInteger("Abspielliste", "Height", roh->height());
-      }
-    };
+    f->BeimSchliessen = [] { AbspiellisteSichern(); };
     Fenster() = std::move(f);
     // A window must go before the application object does.
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { Fenster().reset(); });
@@ -77,6 +78,13 @@ void AbspiellisteZeigen() {
   Fenster()->modell->FontFarbe2 = farben.FontFarbe2;
   Fenster()->show();
   Fenster()->raise();
+}
+
+void AbspiellisteSichern() {
+  const TAbspielliste* f = Fenster().get();
+  if (!f) return;
+  exchange::BenutzerEinstellungen einstellungen = exchange::BenutzerEinstellungen::Offen();
+  einstellungen.FensterSchreiben(kSektion, {f->x(), f->y(), f->width(), f->height()});
 }
 
 void AbspiellisteSchliessen() {

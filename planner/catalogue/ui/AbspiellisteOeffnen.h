@@ -8,6 +8,9 @@ class TAbspielliste;
 
 // Creates the window on first use and shows it.
 void AbspiellisteZeigen();
+// Keeps its place and size in the per-PC settings ([Abspielliste]); nothing
+// when it was never made.
+void AbspiellisteSichern();
 // Empties and hides it (the plan was closed); nothing when it was never made.
 void AbspiellisteSchliessen();
 // The window, or nullptr before its first showing.

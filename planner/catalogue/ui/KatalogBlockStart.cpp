@@ -14,6 +14,9 @@
 
 #include "common/texts/Sprache.h"
 #include "common/ui/BildKnopfDruck.h"
+#include "exchange/ui/WartenMitEreignissen.h"
+#include "planner/catalogue/ManuellerStart.h"
+#include "planner/catalogue/MarkierEngine.h"
 #include "planner/catalogue/ui/TBlockHinzufuegen.h"
 #include "planner/Fensterfabrik.h"
 #include "planner/catalogue/ui/TBlockStarten.h"
@@ -82,14 +85,23 @@ std::int32_t PanStart::Audio() const {
   return i >= 0 && i < static_cast<int>(AudioListe.size()) ? AudioListe[static_cast<std::size_t>(i)].Nr : 0;
 }
 
+void StartKnopfZeigen(PanStart& p, bool frei) {
+  p.imgStartKnopf->setEnabled(frei);
+  p.imgStartKnopf->setProperty("Bild", frei ? "imgStartAktiviert" : "imgStartDeaktiviert");
+}
+
 BlockStartTeile& BlockStartVerdrahten(TBlockHinzufuegen& f) {
   auto* teile = new BlockStartTeile;
   // The pieces live as long as the window.
   QObject::connect(&f, &QObject::destroyed, [teile] {
     // The plan's "Starten ..." must not reach a dialog that is gone.
     Fenster().BlockStarten = nullptr;
+    BlockStartPauseSetzen({});
     delete teile;
   });
+  // The second a start waits for the device before it asks what plays: the
+  // windows keep answering meanwhile.
+  BlockStartPauseSetzen(exchange::ui::WartenMitEreignissen);
   Katalog* k = &f.katalog;
   teile->Starten = [k](std::int32_t block, common::TBlockStart modus, bool wdh, bool zufall, std::int32_t audio) {
     k->BlockStartenPublic(block, modus, wdh, zufall, audio);
@@ -97,6 +109,9 @@ BlockStartTeile& BlockStartVerdrahten(TBlockHinzufuegen& f) {
 
   teile->panStart = new PanStart(f.PanelKatalogBlock);
   teile->panStart->hide();
+  // A click on a block heading decides whether the heading can start.
+  if (f.Markierung)
+    f.Markierung->Aktionen.StartKnopfZeigen = [p = teile->panStart](bool frei) { StartKnopfZeigen(*p, frei); };
   if (auto* l = qobject_cast<QVBoxLayout*>(f.PanelKatalogBlock->layout())) l->insertWidget(1, teile->panStart);
   f.imgStart->setEnabled(true);
   // While the panel shows, its button stays lowered.
@@ -172,11 +187,7 @@ void BlockStartEintragen(TBlockHinzufuegen& f, BlockStartTeile& teile, KatalogDi
   fabrik.BlockStarten = [t](std::int32_t blockID, const std::string& name, std::int32_t audioNr) {
     BlockStartDialogZeigen(*t, blockID, name, audioNr);
   };
-  katalog.StartKnopfSetzen = [&f, t](bool an) {
-    t->panStart->imgStartKnopf->setEnabled(f.katalog.StartKnopfSetzen(an));
-    t->panStart->imgStartKnopf->setProperty("Bild", f.katalog.StartKnopfFrei ? "imgStartAktiviert"
-                                                                             : "imgStartDeaktiviert");
-  };
+  katalog.StartKnopfSetzen = [&f, t](bool an) { StartKnopfZeigen(*t->panStart, f.katalog.StartKnopfSetzen(an)); };
 }
 
 }  // namespace kavro::planner::catalogue::ui

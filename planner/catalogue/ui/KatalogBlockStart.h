@@ -57,6 +57,10 @@ struct BlockStartTeile {
 // Adds the panel, the popup entry and the dialog to the catalogue window.
 BlockStartTeile& BlockStartVerdrahten(TBlockHinzufuegen& fenster);
 
+// The panel's start picture enabled with its enabled picture, or disabled
+// with its disabled one.
+void StartKnopfZeigen(PanStart& panel, bool frei);
+
 // panStart's start: the first marked heading of the block grid starts.
 void btnStartClick(TBlockHinzufuegen& fenster, BlockStartTeile& teile);
 // The popup entry: the dialog for the heading under the last click.

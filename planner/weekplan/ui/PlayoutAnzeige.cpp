@@ -28,6 +28,7 @@
 #include "planner/weekplan/StatusAnzeige.h"
 #include "planner/weekplan/TagesgridFarbe.h"
 #include "planner/weekplan/WochenplanTabellen.h"
+#include "planner/weekplan/ui/PlanSchwebe.h"
 #include "planner/weekplan/ui/StatusGrid.h"
 #include "planner/weekplan/ui/TfSendeliste.h"
 
@@ -100,6 +101,8 @@ PlayoutAnzeige::PlayoutAnzeige(TfSendeliste& fenster) : f_(fenster)
     grid_->Ueberfahren = [this] {
         // Whatever the plan's pointer left behind goes.
         f_.unsetCursor();
+        if (f_.Schwebe && f_.Schwebe->panZeit)
+            f_.Schwebe->panZeit->hide();
         if (Fenster().VerschiebeBoxBeenden)
             Fenster().VerschiebeBoxBeenden();
         for (std::size_t i = 0; i < f_.StatusBar1.size() && i < 3; ++i)

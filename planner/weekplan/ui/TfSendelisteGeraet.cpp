@@ -127,6 +127,9 @@ void TfSendeliste::geraetVerdrahten()
     tuer.oKavroZuruecksetzen = [this] { oKavroZuruecksetzen(); };
     tuer.Verbinden = [this] { return Verbinden(true, true); };
     tuer.Trennen = [this] { Trennen(); };
+    // What the opening read of the device: its week plan and its EPG switch.
+    tuer.SendeplanVerfuegbar = [] { return exchange::Plan().WochenplanVerfuegbar; };
+    tuer.CreateEPG = [this] { return m_faehigkeiten.CreateEPG; };
     tuer.GeraeteAuswahlSetzen = [this](int i) {
         // Selecting is not choosing: nothing is opened.
         cmbKundenNr->setCurrentIndex(i >= 0 && i < cmbKundenNr->count() ? i : -1);
@@ -326,6 +329,11 @@ void TfSendeliste::GeraeteEinstellungenLesen()
     }
     k.SendeplanBearbeiten = m_faehigkeiten.SendeplanBearbeiten;
     k.VideotextBearbeiten = m_faehigkeiten.VideotextBearbeiten;
+    // The plan send reads these: whether the device has encoders to carry an
+    // EPG, and whether it plays a week plan.
+    exchange::PlanZustand& plan = exchange::Plan();
+    plan.EncoderByte = m_faehigkeiten.EncoderByte;
+    plan.WochenplanVerfuegbar = m_faehigkeiten.WochenplanVerfuegbar;
     exchange::Rufen(Einstellungen().VideotextGeraetWerte, "EinstellungsDienste.VideotextGeraetWerte",
                     static_cast<int>(m_faehigkeiten.VideotextSeiten), m_faehigkeiten.SeitenFeldEditierbar,
                     static_cast<int>(m_faehigkeiten.TafeldatumArt), m_faehigkeiten.TafeldatumZeit);

@@ -385,7 +385,19 @@ void TfSendeliste::cmbWochenplanLaden()
         m_wahl.iPlayerArray.push_back(p.Nummer);
     m_wahl.EPGListe = m_playerWahl.EPGListe;
     m_wahl.BannerFlags = m_playerWahl.BannerFlags;
-    exchange::Plan().PlanWahlen = m_playerWahl.iWochenplanArray;
+    exchange::PlanZustand& plan = exchange::Plan();
+    plan.PlanWahlen = m_playerWahl.iWochenplanArray;
+    // The plan send's EPG file, EPG banners and play scripts read the
+    // choice's sources and players from the plan state.
+    EPGQuellenUebernehmen(m_playerWahl.EPGListe, plan);
+    {
+        const common::KavroZustand& z = common::Zustand();
+        std::vector<PlanPlayer> spieler;
+        for (std::size_t i = 0; i < z.Player.size(); ++i)
+            spieler.push_back({z.Player[i].Nr, z.Player[i].Typ,
+                               i < z.oKavro.PlayerAngehalten.size() && z.oKavro.PlayerAngehalten[i]});
+        PlayerUebernehmen(spieler, e.Encoder, plan);
+    }
     PlayerKnoepfe->Anzeigen(m_playerWahl.Knoepfe);
 
     if (m_playerWahl.iWochenplanArray.empty()) {

@@ -1,9 +1,11 @@
 #include "apps/KavroPlan/Anwendung.h"
 #include "common/ui/EinzelInstanz.h"
 #include "exchange/PlanDienste.h"
+#include "planner/Fensterfabrik.h"
 #include "planner/TransferDienste.h"
 
 #include "common/ProgrammPfade.h"
+#include "common/Records.h"
 #include "common/SystemInfo.h"
 #include "common/texts/MsgBox.h"
 #include "common/texts/Sprache.h"
@@ -153,6 +155,41 @@ TEST_F(StartTest, TransferReportsReachTheProgramsWindows)
     kavro::exchange::Dienste().ErsetzenTimerStarten(-5);
     EXPECT_EQ(ersetzen.interval(), 0);
     ersetzen.stop();
+}
+
+// Today's play list keeps its place in the per-PC settings when the main
+// window closes, and comes back there, on the monitors, when it opens again.
+TEST_F(StartTest, ThePlayListKeepsItsPlaceWhenTheProgramCloses)
+{
+    Anwendung anwendung(m_installation.path());
+    QString fehler;
+    ASSERT_TRUE(anwendung.formenErzeugen(fehler)) << fehler.toStdString();
+    kavro::common::Zustand().oKavro.SendeplanBearbeiten = true;
+    kavro::planner::Fenster().AbspiellisteZeigen();
+    QWidget* liste = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "Abspielliste")
+            liste = w;
+    ASSERT_NE(liste, nullptr);
+    ASSERT_TRUE(liste->isVisible());
+    liste->resize(612, 344);
+    liste->move(70, 50);
+    const QPoint ort = liste->pos();
+
+    anwendung.hauptfenster()->FormClose();
+    kavro::platform::IniFile einstellungen(m_installation / "Data" / (kavro::common::PcUser() + ".ini"));
+    EXPECT_EQ(einstellungen.readInteger("Abspielliste", "Width", 0), 612);
+    EXPECT_EQ(einstellungen.readInteger("Abspielliste", "Height", 0), 344);
+    EXPECT_EQ(einstellungen.readInteger("Abspielliste", "Left", -1), ort.x());
+    EXPECT_EQ(einstellungen.readInteger("Abspielliste", "Top", -1), ort.y());
+
+    // When the program's loop ends the play list goes before the application.
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    QApplication::exec();
+    bool nochDa = false;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        nochDa = nochDa || w->objectName() == "Abspielliste";
+    EXPECT_FALSE(nochDa);
 }
 
 TEST_F(StartTest, UnusableInstallationIsReportedInTheOperatorsLanguage)

@@ -5,11 +5,14 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QComboBox>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -120,7 +123,8 @@ TEST_F(AbspiellisteFenster, TheProgramsWindowKeepsItsBoundsAndReadsTheWorkingFol
   common::Zustand().reset();
   common::KavroZustand& z = common::Zustand();
   z.pfad.Data_User = ordner.string();
-  std::ofstream(ordner / "pc.ini") << "[Abspielliste]\r\nLeft=40\r\nTop=30\r\nWidth=700\r\nHeight=400\r\n";
+  // Stored left of every monitor: the window comes back onto them.
+  std::ofstream(ordner / "pc.ini") << "[Abspielliste]\r\nLeft=-4000\r\nTop=30\r\nWidth=700\r\nHeight=400\r\n";
   z.iniBenutzer = std::make_shared<platform::IniFile>(ordner / "pc.ini");
   // A device whose plan may not be edited gets no play list.
   ui::AbspiellisteZeigen();
@@ -131,6 +135,9 @@ TEST_F(AbspiellisteFenster, TheProgramsWindowKeepsItsBoundsAndReadsTheWorkingFol
   ui::TAbspielliste* f = ui::Abspiellistenfenster();
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(f->size(), QSize(700, 400));
+  int links = QGuiApplication::primaryScreen()->geometry().left();
+  for (const QScreen* schirm : QGuiApplication::screens()) links = std::min(links, schirm->geometry().left());
+  EXPECT_EQ(f->pos(), QPoint(links, 30));
   f->timStartTimer();
   ASSERT_EQ(f->modell->rowCount(), 1);  // the auto block all day
   EXPECT_TRUE(boxen.empty());

@@ -13,9 +13,13 @@
 #include <QToolButton>
 
 #include "KatalogFixture.h"
+#include "exchange/PlanZustand.h"
+#include "planner/HauptfensterDienste.h"
+#include "planner/catalogue/KatalogGrid.h"
 #include "planner/catalogue/ui/KatalogBlockStart.h"
 #include "planner/catalogue/ui/TBlockHinzufuegen.h"
 #include "planner/catalogue/ui/TBlockStarten.h"
+#include "platform/IniFile.h"
 #include "support/QtTestAnwendung.h"
 
 namespace kavro::planner::catalogue::test {
@@ -197,6 +201,68 @@ TEST_F(KatalogBlockStart, ThePlanGridsEntryAndTheStartButtonGoThroughTheSeams) {
   dienste.StartKnopfSetzen(false);
   EXPECT_FALSE(knopf->isEnabled());
   EXPECT_EQ(knopf->property("Bild").toString(), "imgStartDeaktiviert");
+}
+
+TEST_F(KatalogBlockStart, AClickOnAHeadingDecidesWhetherItsStartPictureIsEnabled) {
+  exchange::Plan().bPlanOffen = true;
+  QToolButton* knopf = teile->panStart->imgStartKnopf;
+  knopf->setEnabled(false);
+  const auto klick = [&](int zeile) {
+    QTest::mouseClick(fenster->grdBlock->viewport(), Qt::LeftButton, {},
+                      fenster->grdBlock->ZellRechteck(zeile, TabelleBlock.ColNr).center());
+  };
+  const int k = kopf(zweiter);
+  ASSERT_GT(k, 0);
+  klick(k);
+  EXPECT_TRUE(knopf->isEnabled());
+  EXPECT_EQ(knopf->property("Bild").toString(), "imgStartAktiviert");
+
+  // A heading while play-out is halted, and the chosen plan of an external
+  // channel, leave it disabled.
+  const struct {
+    const char* fall;
+    bool angehalten;
+    std::int32_t plan;
+  } faelle[] = {{"halted", true, 0}, {"channel plan", false, 265280}};
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.fall);
+    klick(k);
+    ASSERT_TRUE(knopf->isEnabled());
+    common::Zustand().oKavro.angehalten = f.angehalten;
+    hauptfenster->wochenplan.iWochenplanArray = {f.plan};
+    klick(kopf(erster));
+    EXPECT_FALSE(knopf->isEnabled());
+    EXPECT_EQ(knopf->property("Bild").toString(), "imgStartDeaktiviert");
+    common::Zustand().oKavro.angehalten = false;
+    hauptfenster->wochenplan.iWochenplanArray = {0};
+  }
+  exchange::Plan().bPlanOffen = false;
+}
+
+TEST_F(KatalogBlockStart, TheWindowsKeepAnsweringWhileAStartWaitsForTheDevice) {
+  // A virtual device: the script is written to the working folder.
+  common::KavroZustand& z = common::Zustand();
+  z.oKavro.Offline = true;
+  z.oKavro.ErstverbindungHergestellt = true;
+  z.oKavro.KundenNr = 4711;
+  z.oKavro.Clustergroesse = 16;
+  z.pfad.Data_User = ordner.string();
+  z.iniGeraeteNr = std::make_shared<platform::IniFile>(ordner / "4711.ini");
+  int abfragen = 0;
+  Hauptfenster().PlayListAnzeigen = [&] { ++abfragen; };
+  // Posted before the start, handled while it waits: after the start's
+  // message, before its status poll.
+  int abfragenBeimEreignis = -1;
+  std::size_t meldungenBeimEreignis = 0;
+  QTimer::singleShot(0, [&] {
+    abfragenBeimEreignis = abfragen;
+    meldungenBeimEreignis = hauptfenster->protokoll.anzahl("StatusMessage");
+  });
+  katalog->BlockStartenPublic(zweiter, common::TBlockStart::Sofort, false, false, 0);
+  EXPECT_EQ(abfragen, 1);
+  EXPECT_EQ(abfragenBeimEreignis, 0);
+  EXPECT_GE(meldungenBeimEreignis, 1u);
+  EXPECT_TRUE(std::filesystem::exists(ordner / "PlaySCR.dat"));
 }
 
 }  // namespace

@@ -9,10 +9,12 @@
 
 #include "common/DatenFilter.h"
 #include "common/cDaten.h"
+#include "devicelink/RecordingView.h"
 #include "exchange/PlanDienste.h"
 #include "exchange/PlaySCRFixture.h"
 #include "exchange/SitzungsFixture.h"
 #include "exchange/Uhr.h"
+#include "planner/TransferDienste.h"
 #include "planner/catalogue/ManuellerStart.h"
 
 namespace kavro::planner::catalogue::test {
@@ -85,8 +87,15 @@ TEST_F(ManuellStartGeraet, AfterClipEndWithRepeatAndAudioOneReachesTheDevice) {
   a.Para = TBlockStart::Clipende;
   a.bRepeat = true;
   a.Audio = 1;
+  // The transfer window's gauge shows the script's and the device INI's uploads.
+  devicelink::test::RecordingView gauge;
+  const TransferDienste transferVorher = Transfer();
+  Transfer().Gauge = [&gauge] { return static_cast<devicelink::LinkView*>(&gauge); };
   std::int32_t id = 0;
-  ASSERT_EQ(BlockStarten(a, &id), BlockStartErgebnis::Gestartet);
+  const BlockStartErgebnis ergebnis = BlockStarten(a, &id);
+  Transfer() = transferVorher;
+  ASSERT_EQ(ergebnis, BlockStartErgebnis::Gestartet);
+  EXPECT_TRUE(gauge.saidAction("4711.ini"));
 
   const auto skript = GeraeteDatei("@PlaySCR.dat");
   const auto it = std::find(skript.begin(), skript.end(), "#INSTANT /C /R /U1");

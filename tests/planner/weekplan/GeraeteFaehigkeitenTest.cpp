@@ -40,16 +40,19 @@ TEST(GeraeteFaehigkeiten, RealDeviceTakesItsValuesFromTheStatus)
         std::int32_t seiten;
         bool videotext, sendeplan, sperreSchreiben, kanalbilder, epg, seitenFeld;
         std::int64_t klasse;
+        bool wochenplan;
     } faelle[] = {
-        {"plain", {30, 400, 0, 0, 1}, 205, 400, true, true, false, true, true, false, 16},
-        {"no teletext", {20, 65535, 0, 0, 1}, 205, -1, false, true, false, true, true, false, 1},
-        {"no pages", {20, 0, 0, 0, 1}, 205, 0, true, true, false, true, true, true, 1},
-        {"code 225", {30, 200, 0, 0, 1}, 225, 200, true, false, true, true, true, false, 16},
-        {"code 229", {30, 200, 0, 0, 1}, 229, 200, true, false, true, true, true, false, 16},
-        {"state 6 flag clear", {30, 200, 6, 0, 1}, 205, 200, true, true, false, false, true, false, 16},
-        {"state 6 flag set", {30, 200, 6, 1, 1}, 205, 200, true, true, false, true, true, false, 16},
-        {"mode 0", {30, 200, 0, 0, 0}, 205, 200, true, true, false, true, false, false, 16},
-        {"mode 3", {30, 200, 0, 0, 3}, 205, 200, true, true, false, true, false, false, 16},
+        {"plain", {30, 400, 0, 0, 1, 1}, 205, 400, true, true, false, true, true, false, 16, true},
+        {"no teletext", {20, 65535, 0, 0, 1, 1}, 205, -1, false, true, false, true, true, false, 1, true},
+        {"no pages", {20, 0, 0, 0, 1, 1}, 205, 0, true, true, false, true, true, true, 1, true},
+        {"code 225", {30, 200, 0, 0, 1, 1}, 225, 200, true, false, true, true, true, false, 16, true},
+        {"code 229", {30, 200, 0, 0, 1, 1}, 229, 200, true, false, true, true, true, false, 16, true},
+        {"state 6 flag clear", {30, 200, 6, 0, 1, 1}, 205, 200, true, true, false, false, true, false, 16, true},
+        {"state 6 flag set", {30, 200, 6, 1, 1, 1}, 205, 200, true, true, false, true, true, false, 16, true},
+        {"mode 0", {30, 200, 0, 0, 0, 1}, 205, 200, true, true, false, true, false, false, 16, true},
+        {"mode 3", {30, 200, 0, 0, 3, 1}, 205, 200, true, true, false, true, false, false, 16, true},
+        {"plan byte 0, state 6", {30, 200, 6, 1, 1, 0}, 205, 200, true, true, false, true, true, false, 16, false},
+        {"plan byte 0, state 4", {30, 200, 4, 0, 1, 0}, 205, 200, true, true, false, true, true, false, 16, true},
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.fall);
@@ -65,6 +68,9 @@ TEST(GeraeteFaehigkeiten, RealDeviceTakesItsValuesFromTheStatus)
         EXPECT_EQ(g.Speicherklasse, f.klasse);
         EXPECT_EQ(g.Clustergroesse, f.klasse);
         EXPECT_EQ(g.GrossSpeicher, f.klasse == 16);
+        // The plan send reads the mode as reported, 0 and 3 included.
+        EXPECT_EQ(g.EncoderByte, f.status.Betriebsart);
+        EXPECT_EQ(g.WochenplanVerfuegbar, f.wochenplan);
     }
 }
 
@@ -72,7 +78,7 @@ TEST(GeraeteFaehigkeiten, MultiPlayerDevicesKeepTheirLargeMemoryMark)
 {
     for (const std::int32_t code : {209, 211}) {
         for (const bool gross : {false, true}) {
-            GeraeteEinstellungenEingabe e = reell({34, 200, 0, 0, 1}, code);
+            GeraeteEinstellungenEingabe e = reell({34, 200, 0, 0, 1, 1}, code);
             e.GrossSpeicher = gross;
             const GeraeteFaehigkeiten g = GeraeteEinstellungenLesen(e);
             EXPECT_EQ(g.Speicherklasse, gross ? 16 : 1) << code;
@@ -115,6 +121,10 @@ TEST(GeraeteFaehigkeiten, VirtualDeviceReadsItsInis)
     EXPECT_TRUE(g.SeitenFeldEditierbar);
     EXPECT_TRUE(g.SendeplanBearbeiten);
     EXPECT_FALSE(g.SendeplanSperreSchreiben);
+    // No status to read: the operating mode in force stays.
+    GeraeteFaehigkeiten bisher;
+    bisher.EncoderByte = 5;
+    EXPECT_EQ(GeraeteEinstellungenLesen(e, bisher).EncoderByte, 5);
 }
 
 TEST(GeraeteFaehigkeiten, TeletextDateAndPlayerLogo)
@@ -131,14 +141,14 @@ TEST(GeraeteFaehigkeiten, TeletextDateAndPlayerLogo)
                   {0, 930, Tafeldatum::Ignorieren, "00:00"},
                   {7, 930, Tafeldatum::Ignorieren, "00:00"}};
     for (const auto& f : faelle) {
-        GeraeteEinstellungenEingabe e = reell({30, 200, 0, 0, 1});
+        GeraeteEinstellungenEingabe e = reell({30, 200, 0, 0, 1, 1});
         e.Tafeldatum = f.tafeldatum;
         e.Reload = f.reload;
         const GeraeteFaehigkeiten g = GeraeteEinstellungenLesen(e);
         EXPECT_EQ(g.TafeldatumArt, f.art) << f.tafeldatum;
         EXPECT_EQ(g.TafeldatumZeit, f.zeit) << f.reload;
     }
-    GeraeteEinstellungenEingabe e = reell({30, 200, 0, 0, 1});
+    GeraeteEinstellungenEingabe e = reell({30, 200, 0, 0, 1, 1});
     e.PlayerLogoNr = 7;
     EXPECT_EQ(GeraeteEinstellungenLesen(e).PlayerLogoNr, 0);  // no [Encoder] PlayerLogo
     e.PlayerLogo = "P1";
@@ -157,7 +167,10 @@ TEST(GeraeteFaehigkeiten, StatusValuesComeFromThePlayersFirstBlock)
     b.SeitenAnzahl = 65535;
     b.Status = 6;
     b.StatusFlags = 1;
-    b.Betriebsart = 3;
+    b.PlanByte = 2;
+    // The operating mode is the encoder byte; the byte after it is not read.
+    b.EncoderByte = 3;
+    b.Betriebsart = 1;
     std::vector<std::uint8_t> antwort = kavro::devicelink::writePlayStatus(b);
     const auto werte = StatusWerteAusAntwort(antwort);
     ASSERT_TRUE(werte);
@@ -166,6 +179,7 @@ TEST(GeraeteFaehigkeiten, StatusValuesComeFromThePlayersFirstBlock)
     EXPECT_EQ(werte->Zustand, 6);
     EXPECT_EQ(werte->ErstesFlag, 1);
     EXPECT_EQ(werte->Betriebsart, 3);
+    EXPECT_EQ(werte->PlanByte, 2);
     antwort.pop_back();
     EXPECT_FALSE(StatusWerteAusAntwort(antwort));
 }

@@ -13,6 +13,7 @@
 #include "exchange/PlanZustand.h"
 #include "planner/HauptfensterDienste.h"
 #include "planner/weekplan/WochenplanTabellen.h"
+#include "planner/weekplan/ui/PlanSchwebe.h"
 #include "planner/weekplan/ui/PlayoutAnzeige.h"
 #include "planner/weekplan/ui/StatusGrid.h"
 #include "platform/TempDir.h"
@@ -22,6 +23,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
@@ -131,7 +133,15 @@ TEST_F(PlayoutFensterTest, TheStatusGridsPopupAndPointer)
     for (QLabel* feld : f.StatusBar1)
         feld->setText("Block");
     f.setCursor(Qt::WaitCursor);
-    f.Playout().Grid().Ueberfahren();
+    // The plan's time panel, left showing by a drag over the plan, goes too.
+    ASSERT_TRUE(f.Schwebe && f.Schwebe->panZeit);
+    f.Schwebe->panZeit->setText("10:15");
+    f.Schwebe->panZeit->show();
+    // The status panel is hidden here: the move goes to the grid directly.
+    QMouseEvent bewegung(QEvent::MouseMove, QPointF(8, 9), f.grdDateienAktuell->viewport()->mapToGlobal(QPointF(8, 9)),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(f.grdDateienAktuell->viewport(), &bewegung);
+    EXPECT_TRUE(f.Schwebe->panZeit->isHidden());
     EXPECT_TRUE(f.StatusBar1[0]->text().isEmpty());
     EXPECT_TRUE(f.StatusBar1[2]->text().isEmpty());
     EXPECT_EQ(f.StatusBar1[3]->text(), "Block");

@@ -320,9 +320,10 @@ TEST_F(GeraeteWahlTest, AConnectedDeviceTellsWhatItCanDo)
         bool sendeplan;
         bool videotext;
         std::int32_t seitenAnzahl;
+        std::uint8_t encoder;  // the operating mode byte; 3: no encoders
     };
-    const Fall faelle[] = {{"code 225", 225, 400, false, true, 400},
-                           {"no teletext", 205, 65535, true, false, -1}};
+    const Fall faelle[] = {{"code 225", 225, 400, false, true, 400, 1},
+                           {"no teletext", 205, 65535, true, false, -1, 3}};
     int n = 0;
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(fall.name);
@@ -336,7 +337,7 @@ TEST_F(GeraeteWahlTest, AConnectedDeviceTellsWhatItCanDo)
         status.Status = 4;
         status.ClusterBits = 30;
         status.SeitenAnzahl = fall.seiten;
-        status.Betriebsart = 1;
+        status.EncoderByte = fall.encoder;
         cfg.playStatus = {kavro::devicelink::writePlayStatus(status)};
         kavro::devicelink::test::FakeDevice device(cfg);
         device.fake.putFile("4711.ini", {'[', 'K', ']', '\r', '\n'});
@@ -370,6 +371,11 @@ TEST_F(GeraeteWahlTest, AConnectedDeviceTellsWhatItCanDo)
         EXPECT_EQ(k.SendeplanBearbeiten, fall.sendeplan);
         EXPECT_EQ(k.VideotextBearbeiten, fall.videotext);
         EXPECT_EQ(f.Faehigkeiten().VideotextSeiten, fall.seitenAnzahl);
+        // The plan send's EPG reads the device's mode from the plan state; the
+        // device plays a week plan, which the catalogue and the choice ask.
+        EXPECT_EQ(kavro::exchange::Plan().EncoderByte, fall.encoder);
+        EXPECT_EQ(f.Faehigkeiten().EPGBearbeiten, fall.encoder != 3);
+        EXPECT_TRUE(kavro::planner::Hauptfenster().SendeplanVerfuegbar());
         // The settings dialog's teletext page shows the count, fixed while
         // the device reports one; no page date set: "ignorieren".
         EXPECT_EQ(videotextWerte, std::vector<std::string>{std::to_string(fall.seitenAnzahl) + " fest 3 00:00"});

@@ -274,3 +274,58 @@ int main(int argc, char** argv)
 {
     return kavro::testsupport::QtTestsAusfuehren(argc, argv);
 }
+
+TEST_F(PlanFensterTest, TheChoiceHandsItsSourcesAndPlayersToThePlanSend)
+{
+    IniFile liste(kavro::common::GeraeteListeDatei(pfad()));
+    ASSERT_TRUE(liste.writeInteger("Geraet1", "Nr", 99).ok());
+    TfSendeliste& f = starten();
+    kavro::common::KavroZustand& z = kavro::common::Zustand();
+    z.oKavro.oGeraet.Sektion = 1;
+    z.oKavro.ControlerArt = 14;
+    z.iniGeraeteNr = std::make_shared<IniFile>(m_programm.path() / "99.ini");
+    ASSERT_TRUE(z.iniGeraeteNr->writeString("EPG", kavro::common::SonderNrInKennung(65280), "P").ok());
+    // Player 2 shows layer B's logo 7; player 1 names a layer without a number.
+    ASSERT_TRUE(z.iniGeraeteNr->writeString("Encoder", "PlayerLogo_2", "B").ok());
+    ASSERT_TRUE(z.iniGeraeteNr->writeInteger("Encoder", "BLogo", 7).ok());
+    ASSERT_TRUE(z.iniGeraeteNr->writeString("Encoder", "PlayerLogo", "C").ok());
+    z.Player = {kavro::common::RPlayer{}, kavro::common::RPlayer{}};
+    z.Player[0].Typ = kavro::common::TPlayerTyp::P_MPEG2;
+    z.Player[1].Nr = 2;
+    z.Player[1].Typ = kavro::common::TPlayerTyp::P_H265;
+    z.oKavro.PlayerAngehalten = {false, true};
+    kavro::planner::Einstellungen().ExterneKanaele = [] {
+        kavro::planner::ExterneKanalLage l;
+        l.Frei = true;
+        l.EncoderModus = {{65280, 1}, {65281, 5}, {65282, 4}};
+        return l;
+    };
+    kavro::exchange::PlanZustand& plan = kavro::exchange::Plan();
+    // A force flag of a channel that stays in the plan survives the rebuild;
+    // a channel that is gone leaves the list.
+    plan.EPGBannerKandidaten = {{65280, true}, {65283, true}};
+
+    // No answer is put in for the plan-available flag: the window's own (the
+    // device plays a week plan) builds the choice.
+    f.cmbWochenplanLaden();
+    EXPECT_EQ(plan.EPGQuellen, (std::vector<std::int32_t>{1, 2, 65280, 65281}));
+    ASSERT_EQ(plan.EPGBannerKandidaten.size(), 2u);
+    EXPECT_EQ(plan.EPGBannerKandidaten[0].Nr, 65280);
+    EXPECT_TRUE(plan.EPGBannerKandidaten[0].Erzwingen);
+    EXPECT_EQ(plan.EPGBannerKandidaten[1].Nr, 65281);
+    EXPECT_FALSE(plan.EPGBannerKandidaten[1].Erzwingen);
+    EXPECT_EQ(plan.PlayerNummern, (std::vector<std::int32_t>{1, 2}));
+    EXPECT_EQ(plan.PlayerEinstellung(1).Typ, kavro::common::TPlayerTyp::P_MPEG2);
+    EXPECT_EQ(plan.PlayerEinstellung(1).LogoNr, 0);
+    EXPECT_FALSE(plan.PlayerEinstellung(1).Angehalten);
+    EXPECT_EQ(plan.PlayerEinstellung(2).Typ, kavro::common::TPlayerTyp::P_H265);
+    EXPECT_EQ(plan.PlayerEinstellung(2).LogoNr, 7);
+    EXPECT_TRUE(plan.PlayerEinstellung(2).Angehalten);
+
+    // A device that plays no week plan offers no players and gives the
+    // plan send no sources.
+    plan.WochenplanVerfuegbar = false;
+    f.cmbWochenplanLaden();
+    EXPECT_EQ(f.PlayerKnoepfe->Anzahl(), 1);  // channel A's own EPG plan
+    EXPECT_EQ(plan.EPGQuellen, (std::vector<std::int32_t>{65280, 65281}));
+}
