@@ -59,15 +59,7 @@ void AbspiellisteZeigen() {
                     ini->readInteger("Abspielliste", "Height", f->height()));
       f->setGeometry(r);
     }
-    TAbspielliste* roh = f.get();
-    f->BeimSchliessen = [roh] {
-      if (const auto& ini = common::Zustand().iniBenutzer) {
-        (void)ini->writeInteger("Abspielliste", "Top", roh->y());
-        (void)ini->writeInteger("Abspielliste", "Left", roh->x());
-        (void)ini->writeInteger("Abspielliste", "Width", roh->width());
-        (void)ini->writeInteger("Abspielliste", "Height", roh->height());
-      }
-    };
+    f->BeimSchliessen = [] { AbspiellisteSichern(); };
     Fenster() = std::move(f);
     // A window must go before the application object does.
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { Fenster().reset(); });
@@ -77,6 +69,16 @@ void AbspiellisteZeigen() {
   Fenster()->modell->FontFarbe2 = farben.FontFarbe2;
   Fenster()->show();
   Fenster()->raise();
+}
+
+void AbspiellisteSichern() {
+  const TAbspielliste* f = Fenster().get();
+  const auto& ini = common::Zustand().iniBenutzer;
+  if (!f || !ini) return;
+  (void)ini->writeInteger("Abspielliste", "Top", f->y());
+  (void)ini->writeInteger("Abspielliste", "Left", f->x());
+  (void)ini->writeInteger("Abspielliste", "Width", f->width());
+  (void)ini->writeInteger("Abspielliste", "Height", f->height());
 }
 
 void AbspiellisteSchliessen() {

@@ -10,6 +10,9 @@ class TAbspielliste;
 void AbspiellisteZeigen();
 // Empties and hides it (the plan was closed); nothing when it was never made.
 void AbspiellisteSchliessen();
+// Writes the window's place into [Abspielliste] of the per-PC settings (the
+// main window's close); nothing when it was never made.
+void AbspiellisteSichern();
 // The window, or nullptr before its first showing.
 TAbspielliste* Abspiellistenfenster();
 
