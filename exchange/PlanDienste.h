@@ -142,7 +142,8 @@ struct PlanDienste {
   std::function<int(bool blockGrid)> KatalogGridZeilenAnzahl;
   std::function<int(bool blockGrid)> KatalogGridZeileAktuell;
   std::function<KatalogZeile(bool blockGrid, int zeile)> KatalogGridZeileLesen;
-  // Moves the grid's selection (ZeilenSelektieren: from row, flag, to row).
+  // Moves the grid's selection (ZeilenSelektieren: from row, flag, to row):
+  // rows von..bis are marked; the other rows keep their marks only with flag.
   std::function<void(bool blockGrid, int von, bool flag, int bis)> ZeilenSelektieren;
   // Makes the row the grid's current row.
   std::function<void(bool blockGrid, int zeile)> KatalogGridZeileSetzen;

@@ -85,8 +85,6 @@ std::unique_ptr<KatalogTeile> KatalogVerdrahten(planner::weekplan::ui::TfSendeli
   planner::Fenster().AbspiellisteSchliessen = planner::catalogue::ui::AbspiellisteSchliessen;
 
   planner::KatalogDienste& k = planner::Katalog();
-  // The main window's closing keeps the play list's place.
-  k.AbspiellisteSichern = planner::catalogue::ui::AbspiellisteSichern;
   teile->katalog->DiensteEintragen(k);
   f->DiensteEintragen(k);
   planner::catalogue::ui::AnsichtDiensteEintragen(*f, k);

@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "exchange/PlanDienste.h"
 #include "planner/HauptfensterDienste.h"
 #include "planner/catalogue/KatalogGrid.h"
 
@@ -182,6 +183,35 @@ class Katalog {
   // it; a start enables it when a named block heading of the block grid is
   // marked. Its new state (also in StartKnopfFrei).
   bool StartKnopfSetzen(bool an);
+
+  // --- What the transfer window and the file properties dialog ask.
+  // Every folder by name; every block by name with its week plan's player
+  // index (outputs and channels carry numbers no player has).
+  std::vector<exchange::KatalogVerzeichnis> VerzeichnisListe() const;
+  std::vector<exchange::KatalogBlock> BlockListe() const;
+  // A content item with this DatenID is stored.
+  static bool DatenVorhanden(std::int32_t datenID);
+  // One row of a grid as the file properties dialog steps through it; a row
+  // outside the grid reads as a row without object.
+  exchange::KatalogZeile ZeileLesen(bool blockGrid, int zeile) const;
+  // The row object of an item row takes the display time (frames of the
+  // item's rate) and the item's name as the catalogue stores it (name when
+  // the item is gone), so a cut or refused rename never shows in the row.
+  void ZeileAktualisieren(bool blockGrid, int zeile, std::int32_t zeit, const std::string& name);
+  // Every file-grid row of the item takes the display time.
+  void DateiZeitenSetzen(std::int32_t datenID, std::int32_t zeit);
+
+  // --- What the settings' send-plan page asks.
+  // The headings of these blocks lose their audio-channel mark.
+  void AudioMarkenLoeschen(const std::vector<std::int32_t>& bloecke);
+  // A special folder's heading and its item rows leave the file grid.
+  void SonderVerzeichnisEntfernen(std::int32_t verzeichnisID);
+  // The player logo was switched off with its channel: the logo folder goes.
+  void PlayerLogoEntfernen() { SonderVerzeichnisEntfernen(VerzLogo); }
+  // A player's banner switch: on, the main window's banner flags are read
+  // again first (the folder follows them) and the banner folder is built;
+  // off, its rows leave the file grid.
+  void PlayerBannerOrdner(bool zeigen);
 
   // --- The operations other rooms call.
   void BlockKatalogAktualisieren() { BlockLaden(); }

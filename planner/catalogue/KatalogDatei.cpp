@@ -394,8 +394,7 @@ void Katalog::SonderVerzeichnisLaden(bool bNeu, std::int32_t iVerzeichnis) {
     const bool vorhanden = std::any_of(module.AlleDaten.begin(), module.AlleDaten.end(),
                                        [](const auto& d) { return NummerAusText(d->BildNr) != 0; });
     if (!vorhanden) {
-      const int kopf = kopfzeile(grdGrafik, VerzModule);
-      if (kopf != 0) grdGrafik.ZeilenLoeschen(kopf, kopfEnde(grdGrafik, kopf) - 1);
+      SonderVerzeichnisEntfernen(VerzModule);
       return;
     }
   } else if (iVerzeichnis == VerzLogo) {

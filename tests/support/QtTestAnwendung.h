@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTimer>
 
 namespace kavro::testsupport {
 
@@ -24,6 +25,18 @@ inline int QtTestsAusfuehren(int argc, char** argv) {
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
+}
+
+// The same for a test program whose windows live until the program's event
+// loop ends (they go on aboutToQuit): after the tests the loop runs once, so
+// that they go while Qt still stands.
+inline int QtTestsMitSchleifenendeAusfuehren(int argc, char** argv) {
+  QApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  const int ergebnis = RUN_ALL_TESTS();
+  QTimer::singleShot(0, &app, &QCoreApplication::quit);
+  QApplication::exec();
+  return ergebnis;
 }
 
 }  // namespace kavro::testsupport

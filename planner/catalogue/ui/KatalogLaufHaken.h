@@ -3,7 +3,9 @@
 // window while they work: a block's heading and duration after an item
 // joined it, an item's usage marks, a special folder refilled after a logo
 // was sent, a sent logo's cached picture, and a refresh when the tables
-// changed behind the catalogue's back.
+// changed behind the catalogue's back. Also what the transfer window reads
+// of the folders and blocks, and the grid rows the file properties dialog
+// steps through, renames and retimes.
 #include <cstdint>
 
 class QTimer;

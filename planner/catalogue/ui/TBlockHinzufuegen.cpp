@@ -36,6 +36,7 @@
 #include "planner/catalogue/Dateifilter.h"
 #include "planner/catalogue/KatalogLayout.h"
 #include "planner/catalogue/KatalogTabellen.h"
+#include "planner/catalogue/ui/AbspiellisteOeffnen.h"
 #include "planner/Fensterfabrik.h"
 #include "planner/catalogue/ui/ArbeitsplatzPanel.h"
 #include "planner/catalogue/ui/TFramesEingabe.h"
@@ -1022,6 +1023,21 @@ void TBlockHinzufuegen::DiensteEintragen(KatalogDienste& d) {
   d.ShellAbschalten = [this] {
     panArbeitsplatz->setEnabled(false);
     setAcceptDrops(false);
+  };
+  d.AbspiellisteSichern = [] { AbspiellisteSichern(); };
+  // The send-plan page switched a channel, a player logo or a banner off or on.
+  d.AudioMarkenLoeschen = [this](const std::vector<std::int32_t>& bloecke) {
+    katalog.AudioMarkenLoeschen(bloecke);
+    grdBlock->viewport()->update();
+  };
+  d.PlayerLogoEntfernen = [this] {
+    katalog.PlayerLogoEntfernen();
+    grdGrafik->NeuLaden();
+    grdBlock->viewport()->update();
+  };
+  d.PlayerBannerOrdner = [this](bool zeigen) {
+    katalog.PlayerBannerOrdner(zeigen);
+    grdGrafik->NeuLaden();
   };
 }
 
