@@ -276,6 +276,21 @@ TEST_F(PlanSitzungTest, APendingReplacementMakesClosingAsk)
     EXPECT_FALSE(kavro::exchange::Plan().bPlanOffen);
 }
 
+// Esc of the main window is the transfer window's "Abbrechen": outside a
+// run the waiting jobs are dropped.
+TEST_F(PlanSitzungTest, EscDropsTheWaitingJobsOfTheTransferWindow)
+{
+    auto& f = starten();
+    const fs::path bild = m_installation / "bild.jpg";
+    std::ofstream(bild) << "x";
+    kavro::exchange::Auftragsliste& liste = kavro::exchange::Auftraege();
+    liste.Anfrage.DateiListe = {bild.string()};
+    ASSERT_GT(liste.DateienLaden(0, false), 0);
+    ASSERT_FALSE(liste.Leer());
+    f.bertragungabbrechen1->trigger();
+    EXPECT_TRUE(liste.Leer());
+}
+
 // The plan opening shows the settings at the page it names; for a faulty
 // mixing formula the teletext page with the formula to correct.
 TEST_F(PlanSitzungTest, TheOpeningShowsTheSettingsAtTheNamedPage)
