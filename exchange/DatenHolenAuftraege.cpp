@@ -9,6 +9,7 @@
 #include "exchange/Auftragsliste.h"
 #include "exchange/NichtVerdrahtet.h"
 #include "exchange/PlanDienste.h"
+#include "exchange/PlanZustand.h"
 
 namespace kavro::exchange {
 
@@ -37,9 +38,16 @@ bool ProofAuftrag() {
         return false;
       }
     }
-    if (common::Zustand().oKavro.ErstverbindungHergestellt) {
-      Rufen(Dienste().PlanSchliessen, "PlanSchliessen");
-      Rufen(Dienste().SitzungZuruecksetzen, "SitzungZuruecksetzen");
+    // Only an open plan (or one being restored) has something to close: a
+    // session whose plan was closed already would otherwise connect again
+    // for nothing.
+    const common::KavroGeraet& k = common::Zustand().oKavro;
+    if (k.ErstverbindungHergestellt && (Plan().bPlanOffen || k.Wiederherstellung)) {
+      // A closing that failed keeps the session (the plan of "Sendeplan
+      // schließen" stays open); the caller still goes on, so that a device
+      // that cannot be reached never keeps the program from closing.
+      if (Rufen(Dienste().PlanSchliessen, "PlanSchliessen", true))
+        Rufen(Dienste().SitzungZuruecksetzen, "SitzungZuruecksetzen");
     }
   } catch (const std::exception& e) {
     common::LogSchreiben(std::string("ProofAuftrag: ") + e.what());

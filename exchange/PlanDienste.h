@@ -161,7 +161,8 @@ struct PlanDienste {
   // Main window: shows the device clock's time of day ("hh:nn:ss").
   std::function<void(const std::string& uhrzeit)> GeraeteZeitAnzeigen;
   // Main window: resets the plan view (plan arrays, day grids, status list,
-  // undo) and the session state before another device is made current.
+  // undo) and the session state (the current-device record back to no
+  // device) before another device is made current.
   std::function<void()> PlanAnsichtZuruecksetzen;
   std::function<void()> SitzungZuruecksetzen;
   // Main window: the plan menus with the start and halt buttons; "Daten
@@ -197,8 +198,8 @@ struct PlanDienste {
   // editing off.
   std::function<bool()> MischformelBrauchbar;
   std::function<int()> MischformelDialog;
-  // Catalogue: the file catalogue is shown and the week-plan choice empty,
-  // and its rebuild.
+  // Main window: the file catalogue is shown and the week-plan choice is
+  // empty; then the catalogue's file grid is rebuilt.
   std::function<bool()> DateikatalogNeuAufbauenNoetig;
   std::function<void()> DateikatalogNeuAufbauen;
   // Transfer window: imported items get temporary numbers; the per-row
@@ -208,8 +209,10 @@ struct PlanDienste {
   std::function<void()> TransferAuswahlFreigeben;
   std::function<void(std::uint32_t frei)> FreierPlatzAnzeigen;
   std::function<void()> UebertragungStarten;
-  // Saving the plan: closes the open plan (close kind) and disconnects.
-  std::function<void()> PlanSchliessen;
+  // Main window: closes the open plan (the close kind of the plan send:
+  // page editor closed, working tables removed) and disconnects; true when
+  // the closing run collected no error.
+  std::function<bool()> PlanSchliessen;
 
   // --- The transfer run: its calls into the plan send, the FTP and
   // channel-picture jobs, the catalogue and the main window. Unwired they

@@ -221,10 +221,12 @@ bool Lauf(TSendenArt Art, std::string& sFehler, bool bTrennen, SitzungsAnzeige& 
   if (senden) {
     Rufen(Dienste().PlayStatusAktualisieren, "PlayStatusAktualisieren");
   } else {
+    // The plan is closed before the window follows: its device buttons
+    // read the mark ("Daten holen" on, "Sendeplan schließen" off).
+    Plan().bPlanOffen = false;
     Rufen(Dienste().PlanAnsichtZuruecksetzen, "PlanAnsichtZuruecksetzen");
     Rufen(Dienste().MenuesFreigeben, "MenuesFreigeben", false);
     Rufen(Dienste().GeraeteKnoepfeAktualisieren, "GeraeteKnoepfeAktualisieren");
-    Plan().bPlanOffen = false;
   }
   return sFehler.empty();
 }

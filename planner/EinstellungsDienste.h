@@ -52,6 +52,11 @@ struct EinstellungsDienste {
   // daily at zeit "hh:mm", 3 ignore).
   std::function<void(int seiten, bool editierbar, int tafeldatum, const std::string& zeit)> VideotextGeraetWerte;
 
+  // --- The plan-session reset (the plan was closed or another opens): the
+  // standard picture field and the network page's address cleared, its
+  // table emptied to one row that cannot be edited, "Neu" and
+  // "Aktualisieren" disabled.
+  std::function<void()> PlanZuruecksetzen;
   // --- The send-plan page.
   // Refreshes its logo and EPG grids (the main window's EPG editing, and
   // before the block dialog's EPG page shows).

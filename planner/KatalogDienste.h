@@ -32,6 +32,10 @@ struct KatalogDienste {
   // uses them while the windows are destroyed.
   std::function<void()> ShellAbschalten;
 
+  // --- The plan-session reset (the plan was closed or another opens): the
+  // open/closed lists of headings forgotten, the block and file grids
+  // emptied, the catalogue window hidden.
+  std::function<void()> PlanZuruecksetzen;
   // --- Rebuilding the catalogue grids (after a plan was opened, the week
   // plan changed or the language changed).
   std::function<void()> BlockKatalogAktualisieren;

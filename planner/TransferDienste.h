@@ -47,6 +47,15 @@ struct TransferDienste {
   // pending is sent at once (the load button, btnLadenClick).
   std::function<void()> AllesSenden;
 
+  // --- The main window's hidden key Esc ("Übertragung abbrechen"): the
+  // button "Abbrechen" (btnAbbrechenClick): a running transfer is asked to
+  // stop, outside a run the waiting jobs are dropped. F10 ("Dateien
+  // übertragen") runs AllesSenden.
+  std::function<void()> Abbrechen;
+  // --- The plan-session reset (the plan was closed or another opens): the
+  // work is cancelled as by Abbrechen, the free space cleared and the
+  // per-row block and folder choices freed.
+  std::function<void()> PlanZuruecksetzen;
   // --- The UI-state tick: the window exists, and its load button.
   std::function<bool()> Vorhanden;
   std::function<bool()> LadenFreigegeben;

@@ -85,7 +85,7 @@ Anwendung::~Anwendung()
     kavro::exchange::Dienste().FreierPlatzAnzeigen = nullptr;
     kavro::exchange::Dienste().TransferAuswahlFreigeben = nullptr;
     kavro::exchange::Dienste().ErsetzenTimerStarten = nullptr;
-    kavro::exchange::Dienste().PlanAnsichtZuruecksetzen = nullptr;
+    kavro::exchange::Dienste().ErsetzungenAusstehend = nullptr;
     kavro::exchange::Dienste().SendenFunc1 = nullptr;
     kavro::exchange::Dienste().RedaktionsDatenSenden = nullptr;
     m_transfer.reset();
@@ -285,20 +285,25 @@ void Anwendung::transferVerdrahten()
         t->BlockKombosFreigeben();
         t->VerzeichnisKombosFreigeben();
     };
-    // Closing the plan (or opening another) empties today's play list and
-    // the free space shown; whatever else was wired for it runs first.
-    plan.PlanAnsichtZuruecksetzen = [t, vorher = plan.PlanAnsichtZuruecksetzen] {
-        if (vorher)
-            vorher();
-        exchange::Rufen(planner::Fenster().AbspiellisteSchliessen, "Fensterfabrik.AbspiellisteSchliessen");
+    // Esc of the main window is this window's "Abbrechen"; closing the plan
+    // (or opening another) cancels its work as that button does, clears the
+    // free space shown and makes its block and folder choices anew.
+    d.Abbrechen = [t] { t->Lauf().btnAbbrechenClick(); };
+    d.PlanZuruecksetzen = [t] {
+        t->Lauf().btnAbbrechenClick();
         t->edtDiskFree->clear();
+        t->BlockKombosFreigeben();
+        t->VerzeichnisKombosFreigeben();
     };
     // A replacement the device could not make yet (the file was playing):
-    // the main window's replacement timer starts with the delay it asked for.
+    // the main window's replacement timer starts with the delay it asked for,
+    // and while it runs the replacement counts as pending (closing the plan
+    // asks before it drops it).
     plan.ErsetzenTimerStarten = [m = m_hauptfenster.get()](std::int32_t sekunden) {
         m->timDateienErsetzen.setInterval(std::max<std::int32_t>(sekunden, 0) * 1000);
         m->timDateienErsetzen.start();
     };
+    plan.ErsetzungenAusstehend = [m = m_hauptfenster.get()] { return m->timDateienErsetzen.isActive(); };
     // A device-update job sends the plan as the send command does; the end of
     // every run saves and sends the changed tables and lists.
     plan.SendenFunc1 = [](std::string& fehler) {

@@ -328,6 +328,13 @@ void Katalog::KatalogeAktualisieren() {
   DateiKatalogAktualisieren();
 }
 
+void Katalog::PlanZuruecksetzen() {
+  Blockzustand.clear();
+  Verzeichniszustand.clear();
+  grdBlock.GridLeeren();
+  grdGrafik.GridLeeren();
+}
+
 void Katalog::DiensteEintragen(KatalogDienste& dienste) {
   dienste.BlockKatalogAktualisieren = [this] { BlockKatalogAktualisieren(); };
   dienste.DateiKatalogAktualisieren = [this] { DateiKatalogAktualisieren(); };

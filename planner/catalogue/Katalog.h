@@ -217,6 +217,9 @@ class Katalog {
   void BlockKatalogAktualisieren() { BlockLaden(); }
   void DateiKatalogAktualisieren();
   void KatalogeAktualisieren();
+  // The plan was closed (or another opens): which headings were open or
+  // closed is forgotten and both grids hold no rows.
+  void PlanZuruecksetzen();
   // Points the catalogue seam's rebuild members at this catalogue.
   void DiensteEintragen(KatalogDienste& dienste);
 

@@ -7,6 +7,7 @@
 
 #include "common/DatenFilter.h"
 #include "common/Records.h"
+#include "common/Zeitfunktionen.h"
 #include "common/cBlock.h"
 #include "common/cDaten.h"
 #include "exchange/EPG.h"
@@ -172,6 +173,18 @@ ManuelleStartsErgebnis ManuelleStartsAbgleichen(const ManuelleStartsEingabe& e, 
   }
   r.Gewechselt = m.ScriptNr != vorher.ScriptNr;
   return r;
+}
+
+void ManuellerStartSetzen(exchange::PlanZustand& plan, std::int32_t id, std::int32_t audio, std::int32_t beginn,
+                          std::int32_t datum) {
+  common::TAktuellerBlock& m = plan.ManuellerBlock;
+  m.ScriptNr = id;
+  m.AudioNr = audio;
+  m.Beginn = beginn;
+  const std::chrono::year_month_day tag = common::DatumZahlInDatum(datum);
+  const bool gelesen = tag.ok() && tag != std::chrono::year_month_day{std::chrono::year{1899} / 12 / 30};
+  plan.ManuellerBlockTag =
+      gelesen ? static_cast<std::int32_t>(std::chrono::weekday{std::chrono::sys_days{tag}}.iso_encoding()) : 0;
 }
 
 }  // namespace kavro::planner::weekplan

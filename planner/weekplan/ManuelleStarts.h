@@ -29,6 +29,13 @@ struct ManuelleStartsErgebnis {
   bool Gewechselt = false;
 };
 
+// The helper line's send publishes the manual start it is sending before
+// the device runs it: its plan entry, audio number, start (frames) and day
+// (yyyymmdd, kept as its weekday 1 Monday .. 7 Sunday; an unreadable date
+// leaves the weekday unknown, 0, which the readers take as today).
+void ManuellerStartSetzen(exchange::PlanZustand& plan, std::int32_t id, std::int32_t audio, std::int32_t beginn,
+                          std::int32_t datum);
+
 // Reads and writes the plan tables; fills plan.ManuellerBlock,
 // plan.ManuellerBlockTag and may shorten plan.AktuellerBlock.Ende.
 ManuelleStartsErgebnis ManuelleStartsAbgleichen(const ManuelleStartsEingabe& e, exchange::PlanZustand& plan);

@@ -248,13 +248,17 @@ TEST_F(PlanOeffnen, PendingJobsAreSentDroppedOrKeepTheOldPlan) {
     liste.ListeLeeren();
     liste.UebertragungZuruecksetzen();
     common::Zustand().oKavro.ErstverbindungHergestellt = true;
+    Plan().bPlanOffen = true;
     std::ofstream(tmp / "App" / "bild.jpg") << "x";
     liste.Anfrage.DateiListe = {(tmp / "App" / "bild.jpg").string()};
     ASSERT_GT(liste.DateienLaden(0, false), 0);
     boxen.clear();
     antworten = {f.antwort};
     int geschlossen = 0;
-    Dienste().PlanSchliessen = [&] { ++geschlossen; };
+    Dienste().PlanSchliessen = [&] {
+      ++geschlossen;
+      return true;
+    };
     // Yes runs the transfer; unwired nothing is sent and the jobs stay.
     EXPECT_EQ(ProofAuftrag(), f.weiter);
     ASSERT_EQ(boxen.size(), 1u);
@@ -263,6 +267,51 @@ TEST_F(PlanOeffnen, PendingJobsAreSentDroppedOrKeepTheOldPlan) {
     EXPECT_EQ(geschlossen, f.weiter ? 1 : 0);
   }
   Auftraege().ListeLeeren();
+}
+
+// Closing runs only for a plan that is open (or being restored) after a
+// first connection; the session is let go only when the closing succeeded.
+// Opening may go on either way: an unreachable device never keeps the
+// program from closing.
+TEST_F(PlanOeffnen, TheOpenPlanIsClosedAndTheSessionResetOnlyAfterASuccessfulClosing) {
+  struct Fall {
+    const char* name;
+    bool erstverbindung;
+    bool offen;
+    bool wiederherstellung;
+    bool schliessenOk;
+    int geschlossen;
+    int zurueckgesetzt;
+  };
+  const Fall faelle[] = {
+      {"open plan closed", true, true, false, true, 1, 1},
+      {"closing failed", true, true, false, false, 1, 0},
+      {"restore without open plan", true, false, true, true, 1, 1},
+      {"plan closed already", true, false, false, true, 0, 0},
+      {"never connected", false, true, false, true, 0, 0},
+  };
+  Auftraege().ListeLeeren();
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    common::Zustand().oKavro.ErstverbindungHergestellt = f.erstverbindung;
+    common::Zustand().oKavro.Wiederherstellung = f.wiederherstellung;
+    Plan().bPlanOffen = f.offen;
+    int geschlossen = 0;
+    int zurueckgesetzt = 0;
+    Dienste().PlanSchliessen = [&] {
+      ++geschlossen;
+      return f.schliessenOk;
+    };
+    Dienste().SitzungZuruecksetzen = [&] { ++zurueckgesetzt; };
+    boxen.clear();
+    EXPECT_TRUE(ProofAuftrag());
+    EXPECT_TRUE(boxen.empty());
+    EXPECT_EQ(geschlossen, f.geschlossen);
+    EXPECT_EQ(zurueckgesetzt, f.zurueckgesetzt);
+  }
+  Dienste().PlanSchliessen = nullptr;
+  Dienste().SitzungZuruecksetzen = nullptr;
+  common::Zustand().oKavro.Wiederherstellung = false;
 }
 
 struct Weigerung {

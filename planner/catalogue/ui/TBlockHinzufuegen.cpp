@@ -1020,6 +1020,12 @@ void TBlockHinzufuegen::DiensteEintragen(KatalogDienste& d) {
   d.FensterSchliessen = [this] {
     if (isVisible()) close();
   };
+  d.PlanZuruecksetzen = [this] {
+    katalog.PlanZuruecksetzen();
+    grdBlock->NeuLaden();
+    grdGrafik->NeuLaden();
+    hide();
+  };
   d.ShellAbschalten = [this] {
     panArbeitsplatz->setEnabled(false);
     setAcceptDrops(false);

@@ -1,6 +1,7 @@
 #include "planner/settings/ui/EinstellungsDialogAnlegen.h"
 
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 
@@ -13,6 +14,7 @@
 #include "planner/settings/GeraeteSpeicherAbgleich.h"
 #include "planner/settings/SprachHinweise.h"
 #include "planner/settings/ui/KanalbildSeite.h"
+#include "planner/settings/ui/NitSeite.h"
 #include "planner/settings/ui/SendeplanSeite.h"
 #include "planner/settings/ui/TBilderAnzeigen.h"
 #include "planner/settings/ui/TGeraeteKonfiguration.h"
@@ -32,6 +34,20 @@ TGeraeteKonfiguration* EinstellungsDialogAnlegen(QWidget* hauptfenster)
     dienste.Zeigen = [zeiger](int seite, const std::string& feld) {
         if (zeiger)
             zeiger->Zeigen(seite, feld);
+    };
+    // Opening a plan shows the settings at a page: the device page when a
+    // virtual device lost its slot mode, the teletext page with the focus on
+    // the mixing formula when that must be corrected.
+    exchange::Dienste().EinstellungenZeigen = [zeiger](int seite, bool mischformel) {
+        if (zeiger)
+            zeiger->Zeigen(seite, mischformel ? "edtVTMischformel" : "");
+    };
+    // Closing the plan clears what the dialog showed of it.
+    dienste.PlanZuruecksetzen = [zeiger] {
+        if (!zeiger)
+            return;
+        zeiger->Kanalbilder->edtStandardBild->clear();
+        zeiger->Nit->PlanZuruecksetzen();
     };
     dienste.SpracheAnzeigen = [zeiger](int index) {
         if (zeiger)

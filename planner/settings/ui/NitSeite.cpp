@@ -72,6 +72,18 @@ NitSeite::~NitSeite() { Abbrechen(); }
 
 void NitSeite::AdresseSetzen(const std::string& adresse) { edtNITIP->setText(q(adresse)); }
 
+void NitSeite::PlanZuruecksetzen()
+{
+    Abbrechen();
+    Tabelle.Leeren(false);
+    gridZeigen();
+    edtNITIP->clear();
+    lblNItError->clear();
+    btnNitRefresh->setEnabled(false);
+    btnNitNeu->setEnabled(false);
+    btnNitDel->setEnabled(false);
+}
+
 void NitSeite::Abbrechen()
 {
     if (m_abbrechen)

@@ -40,6 +40,10 @@ public:
     // Ends a running fetch and waits for its thread (closing the dialog).
     void Abbrechen();
     bool LaedtGerade() const { return m_arbeiter.joinable() && !m_fertig; }
+    // The plan was closed: a running fetch ends, the address goes, the
+    // table is one empty row that cannot be edited, and nothing is offered
+    // until a device is loaded again.
+    void PlanZuruecksetzen();
     // Fills the address field (from the session on loading a device).
     void AdresseSetzen(const std::string& adresse);
     // Writes and sends the table with the plan; the error text in fehler.

@@ -301,16 +301,22 @@ void TGeraeteKonfiguration::FormDeactivate()
 
 void TGeraeteKonfiguration::Zeigen(int seite, const std::string& feld)
 {
-    if (seite >= 0 && seite < PageControl1->count()) {
+    const bool seiteGueltig = seite >= 0 && seite < PageControl1->count();
+    if (seiteGueltig) {
         const QSignalBlocker sperre(PageControl1);
         PageControl1->setCurrentIndex(seite);
     }
-    if (!feld.empty()) {
-        QTimer::singleShot(0, this, [this, name = q(feld)] {
+    // The show loads the device and enables the pages it allows (the
+    // teletext page only then): a page it refused before is chosen again
+    // afterwards, as a click on its tab would, and then the field focused.
+    QTimer::singleShot(0, this, [this, seite, seiteGueltig, name = q(feld)] {
+        if (seiteGueltig && PageControl1->currentIndex() != seite && PageControl1->isTabEnabled(seite))
+            PageControl1->setCurrentIndex(seite);
+        if (!name.isEmpty()) {
             if (auto* w = findChild<QWidget*>(name))
                 w->setFocus();
-        });
-    }
+        }
+    });
     exec();
 }
 

@@ -137,6 +137,12 @@ PlayoutAnzeige::PlayoutAnzeige(TfSendeliste& fenster) : f_(fenster)
     exchange::PlanDienste& d = exchange::Dienste();
     d.SendeListeAbJetztLaden = [this] { weekplan::SendeListeAbJetztLaden(Status.Umgebung.SenderID()); };
     d.PlayStatusAktualisieren = [this] { SendeStatusAktualisieren(); };
+    // A manual start was sent from the helper line: the day grids are
+    // repainted by the next UI-state tick, the play status at once.
+    d.PlanUndStatusAktualisieren = [this] {
+        f_.bGridsNeuZeichnen = true;
+        SendeStatusAktualisieren();
+    };
 }
 
 PlayoutAnzeige::~PlayoutAnzeige()
@@ -144,6 +150,7 @@ PlayoutAnzeige::~PlayoutAnzeige()
     exchange::PlanDienste& d = exchange::Dienste();
     d.SendeListeAbJetztLaden = nullptr;
     d.PlayStatusAktualisieren = nullptr;
+    d.PlanUndStatusAktualisieren = nullptr;
 }
 
 bool PlayoutAnzeige::anzeigeAn() const { return Ansicht().SendestatusAngezeigt; }

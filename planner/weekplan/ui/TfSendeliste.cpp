@@ -133,6 +133,9 @@ TfSendeliste::~TfSendeliste()
     d.MenuesFreigeben = nullptr;
     d.GeraeteKnoepfeAktualisieren = nullptr;
     d.StartHaltKnoepfeAktualisieren = nullptr;
+    d.PlanSchliessen = nullptr;
+    d.SitzungZuruecksetzen = nullptr;
+    d.ManuellerStartSetzen = nullptr;
     d.SendeListeErstellen = nullptr;
     d.AudioListeVorbelegen = nullptr;
     d.TransferPanelAn = nullptr;

@@ -111,6 +111,10 @@ public:
     void VirtuellChange();
     void NeuesGert1Click();
     void menVerbindungTrennenClick();
+    // The hidden keys F10 and Esc: the transfer window's "Dateien übertragen"
+    // and "Abbrechen".
+    void Dateienbertragen1Click();
+    void bertragungabbrechen1Click();
     const GeraeteFaehigkeiten& Faehigkeiten() const { return m_faehigkeiten; }
     // The status panel with start and halt (PlayoutAnzeige.cpp).
     PlayoutAnzeige& Playout() { return *m_playout; }

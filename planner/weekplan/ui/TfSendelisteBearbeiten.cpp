@@ -19,7 +19,10 @@
 #include "exchange/NichtVerdrahtet.h"
 #include "exchange/PlanDienste.h"
 #include "exchange/PlanZustand.h"
+#include "planner/EinstellungsDienste.h"
+#include "planner/Fensterfabrik.h"
 #include "planner/KatalogDienste.h"
+#include "planner/TransferDienste.h"
 #include "planner/weekplan/PlanBearbeitung.h"
 #include "planner/weekplan/SendelisteZuruecksetzen.h"
 #include "planner/weekplan/WochenplanTabellen.h"
@@ -181,6 +184,14 @@ void TfSendeliste::bearbeitenVerdrahten()
                 cmbWochenplan->clear();
             if (Plangitter)
                 Plangitter->GridsSetzen({});
+        };
+        s.Katalog = [] {
+            exchange::Rufen(Katalog().PlanZuruecksetzen, "KatalogDienste.PlanZuruecksetzen");
+            exchange::Rufen(Fenster().AbspiellisteSchliessen, "Fensterfabrik.AbspiellisteSchliessen");
+        };
+        s.Transfer = [] { exchange::Rufen(Transfer().PlanZuruecksetzen, "TransferDienste.PlanZuruecksetzen"); };
+        s.Einstellungen = [] {
+            exchange::Rufen(Einstellungen().PlanZuruecksetzen, "EinstellungsDienste.PlanZuruecksetzen");
         };
         s.Hilfslinie = [] {
             exchange::Rufen(Hauptfenster().HilfslinieLeeren, "HauptfensterDienste.HilfslinieLeeren");

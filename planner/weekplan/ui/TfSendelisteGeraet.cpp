@@ -20,6 +20,7 @@
 #include "exchange/PlanDienste.h"
 #include "exchange/PlanZustand.h"
 #include "exchange/PlaySCR.h"
+#include "exchange/Senden.h"
 #include "exchange/SitzungsAnzeige.h"
 #include "exchange/SitzungsZugang.h"
 #include "exchange/Verbinden.h"
@@ -27,6 +28,7 @@
 #include "planner/Fensterfabrik.h"
 #include "planner/HauptfensterDienste.h"
 #include "planner/KatalogDienste.h"
+#include "planner/TransferDienste.h"
 #include "planner/weekplan/ArchivOrdner.h"
 #include "planner/weekplan/Fenstertitel.h"
 #include "planner/weekplan/Funktionsfreigaben.h"
@@ -84,6 +86,8 @@ void TfSendeliste::geraetVerdrahten()
     connect(imgVirtuell, &QToolButton::clicked, this, [this] { imgVirtuellClick(); });
     connect(NeuesGert1, &QAction::triggered, this, [this] { NeuesGert1Click(); });
     connect(menVerbindungTrennen, &QAction::triggered, this, [this] { menVerbindungTrennenClick(); });
+    connect(Dateienbertragen1, &QAction::triggered, this, [this] { Dateienbertragen1Click(); });
+    connect(bertragungabbrechen1, &QAction::triggered, this, [this] { bertragungabbrechen1Click(); });
     // "Daten wiederherstellen ...": the restore dialog of the settings room.
     const auto wiederherstellen = [] {
         exchange::Rufen(Fenster().DatenWiederherstellen, "Fensterfabrik.DatenWiederherstellen");
@@ -107,6 +111,17 @@ void TfSendeliste::geraetVerdrahten()
     d.MenuesFreigeben = [this](bool an) { MenuesFreigeben(an); };
     d.GeraeteKnoepfeAktualisieren = [this] { GeraeteFunktionenAnzeigen(); };
     d.StartHaltKnoepfeAktualisieren = [this] { StartHaltAktualisieren(); };
+    // Closing the open plan ("Sendeplan schließen", another device, the
+    // program's end): the close kind of the plan send, with this window's
+    // message line and gauge; then the current device is let go.
+    d.PlanSchliessen = [this] {
+        std::string fehler;
+        const bool ok = exchange::SendenFunc1(exchange::TSendenArt::Schliessen, fehler, true, m_anzeige.get());
+        if (!ok)
+            common::LogSchreiben("Closing the plan failed: " + fehler);
+        return ok;
+    };
+    d.SitzungZuruecksetzen = [this] { oKavroZuruecksetzen(); };
     // After a master reconcile changed the master's content: every player's
     // script made from the plan again and sent (kept locally while offline).
     d.SendeListeErstellen = [] {
@@ -530,6 +545,22 @@ void TfSendeliste::NeuesGert1Click()
 void TfSendeliste::menVerbindungTrennenClick()
 {
     exchange::Rufen(Anbindung().ProofAuftrag, "SendelisteAnbindung.ProofAuftrag", true);
+}
+
+// The keys reach the transfer window wherever its panel is (docked or not).
+void TfSendeliste::Dateienbertragen1Click()
+{
+    if (exchange::Plan().bProgrammBeenden)
+        return;
+    exchange::Rufen(Transfer().AllesSenden, "TransferDienste.AllesSenden");
+}
+
+void TfSendeliste::bertragungabbrechen1Click()
+{
+    // A text input keeps its own Esc; the off-screen focus sink is none.
+    if (exchange::Plan().bProgrammBeenden || (EingabeHatFokus() && QApplication::focusWidget() != Edit2))
+        return;
+    exchange::Rufen(Transfer().Abbrechen, "TransferDienste.Abbrechen");
 }
 
 }  // namespace kavro::planner::weekplan::ui

@@ -2,7 +2,10 @@
 // plan opening of the device operations, and the window answers its hooks
 // (status line, the "Daten holen" controls, the busy cursor).
 #include "exchange/DatenHolen.h"
+#include "exchange/NichtVerdrahtet.h"
 #include "exchange/PlanDienste.h"
+#include "planner/KatalogDienste.h"
+#include "planner/weekplan/Ansichten.h"
 #include "planner/weekplan/ui/TfSendeliste.h"
 
 #include <QAction>
@@ -30,6 +33,22 @@ void TfSendeliste::holenVerdrahten()
         menVerbinden->setEnabled(an);
         menVideotext->setEnabled(an);
     };
+    // The plan clock: the block timer runs while a plan is open (and after
+    // an opening that stopped), never while one is being opened.
+    d.PlanUhrSchalten = [this](bool an) {
+        if (an)
+            timBlock.start();
+        else
+            timBlock.stop();
+    };
+    // The file catalogue is rebuilt at an opening only while it is shown and
+    // no week plan filled it.
+    d.DateikatalogNeuAufbauenNoetig = [this] {
+        return PanelAnsichten[weekplan::PanelDatei]->isChecked() && cmbWochenplan->count() == 0;
+    };
+    d.DateikatalogNeuAufbauen = [] {
+        exchange::Rufen(Katalog().DateiKatalogAktualisieren, "KatalogDienste.DateiKatalogAktualisieren");
+    };
     d.Sanduhr = [this](bool an) {
         // One busy cursor at most, so a stop in between cannot leave one behind.
         if (an && !m_sanduhr)
@@ -45,6 +64,9 @@ void TfSendeliste::holenEntdrahten()
     exchange::PlanDienste& d = exchange::Dienste();
     d.StatusTextSetzen = nullptr;
     d.HolenFreigeben = nullptr;
+    d.PlanUhrSchalten = nullptr;
+    d.DateikatalogNeuAufbauenNoetig = nullptr;
+    d.DateikatalogNeuAufbauen = nullptr;
     if (d.Sanduhr)
         d.Sanduhr(false);
     d.Sanduhr = nullptr;

@@ -139,6 +139,11 @@ void TfSendeliste::timerVerdrahten()
     exchange::Dienste().SendenGrundAbholen = [] { return std::exchange(Plan().sSendenGrundCaption, std::string()); };
     // The device clock was read after connecting: the offset is known.
     exchange::Dienste().GeraeteZeitAnzeigen = [this](const std::string&) { m_zeitVersatzBekannt = true; };
+    // The helper line's send names the manual start it sends.
+    exchange::Dienste().ManuellerStartSetzen = [](std::int32_t id, std::int32_t audio, std::int32_t beginn,
+                                                  std::int32_t datum) {
+        ManuellerStartSetzen(Plan(), id, audio, beginn, datum);
+    };
 
     // The near-term check reads the plan tables and the script writer.
     BlockPruefung.Quellen.Faellig = [](std::int32_t sender, std::int32_t tag, std::int32_t von,

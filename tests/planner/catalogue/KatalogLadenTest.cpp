@@ -56,6 +56,29 @@ class BlockGrid : public KatalogTest {
   std::int32_t autostart = 0, leer = 0, live = 0, raten = 0, oneil = 0;
 };
 
+// Closing the plan empties both grids and forgets which headings were open,
+// so the next plan's catalogue starts with its own.
+TEST_F(BlockGrid, ThePlanSessionResetEmptiesTheGridsAndTheirOpenHeadings) {
+  katalog->Blockzustand.push_back({live, false, true});
+  katalog->BlockLaden();
+  katalog->DateiKatalogAktualisieren();
+  ASSERT_GT(katalog->grdBlock.RowCount(), 2);
+  ASSERT_NE(katalog->grdBlock.Objekt(1), nullptr);
+  katalog->Verzeichniszustand.push_back({0, false, true});
+  katalog->PlanZuruecksetzen();
+  EXPECT_TRUE(katalog->Blockzustand.empty());
+  EXPECT_TRUE(katalog->Verzeichniszustand.empty());
+  for (const KatalogGrid* g : {&katalog->grdBlock, &katalog->grdGrafik}) {
+    EXPECT_EQ(g->RowCount(), 2);
+    EXPECT_EQ(g->Objekt(1), nullptr);
+  }
+  // Loaded again, the block opened before is shown closed.
+  katalog->BlockLaden();
+  const int rLive = katalog->KopfzeileSuchen(live, true);
+  ASSERT_GT(rLive, 0);
+  EXPECT_FALSE(katalog->grdBlock.Objekt(rLive)->Minus);
+}
+
 TEST_F(BlockGrid, BlockLadenGolden) {
   BenutzerSchreiben("LastBlock_3", raten);
   katalog->Blockzustand.push_back({live, false, true});

@@ -173,3 +173,26 @@ TEST_F(ManuelleStartsTest, AndererBlockGibtAllesFrei) {
 }
 
 }  // namespace
+
+// The helper line's send names the manual start before the device runs it:
+// entry, audio and start as given, its date as the weekday the plan readers
+// place it on (an unreadable date as 0, "today").
+TEST(ManuellerStartSetzen, NamesTheStartWithItsWeekday) {
+  struct Fall {
+    std::int32_t datum;
+    std::int32_t tag;
+  };
+  for (const Fall f : {Fall{20261216, 3}, Fall{20261220, 7}, Fall{20261221, 1}, Fall{20240229, 4}, Fall{0, 0},
+                       Fall{20261332, 0}, Fall{20230229, 0}}) {
+    SCOPED_TRACE(f.datum);
+    kavro::exchange::PlanZustand plan;
+    plan.ManuellerBlock.BlockID = 77;
+    plan.ManuellerBlockTag = 5;
+    ManuellerStartSetzen(plan, 12, 2, Frames(10, 30), f.datum);
+    EXPECT_EQ(plan.ManuellerBlock.ScriptNr, 12);
+    EXPECT_EQ(plan.ManuellerBlock.AudioNr, 2);
+    EXPECT_EQ(plan.ManuellerBlock.Beginn, Frames(10, 30));
+    EXPECT_EQ(plan.ManuellerBlockTag, f.tag);
+    EXPECT_EQ(plan.ManuellerBlock.BlockID, 77);  // not named by the send
+  }
+}

@@ -11,7 +11,9 @@
 #include "common/texts/Sprache.h"
 #include "devicelink/FakeDevice.h"
 #include "devicelink/PlayStatus.h"
+#include "exchange/PlanDienste.h"
 #include "exchange/PlanZustand.h"
+#include "planner/weekplan/Ansichten.h"
 #include "planner/EinstellungsDienste.h"
 #include "planner/HauptfensterDienste.h"
 #include "planner/TransferDienste.h"
@@ -246,6 +248,78 @@ TEST_F(GeraeteWahlTest, TheDeveloperMenuOpensTheDeviceMemoryList)
     naht.leeren();
     eintrag->trigger();
     EXPECT_EQ(naht.aufrufe, std::vector<std::string>{"Fensterfabrik.GeraeteSpeicherListeZeigen"});
+}
+
+// The hidden keys F10 and Esc run the transfer window's "Dateien
+// übertragen" and "Abbrechen" wherever the transfer panel is; a text input
+// keeps its own Esc (the off-screen focus sink of the device choice is none).
+TEST_F(GeraeteWahlTest, TheHiddenKeysF10AndEscRunTheTransferWindowsButtons)
+{
+    TfSendeliste& f = starten();
+    f.activateWindow();
+    f.Edit2->setFocus();
+    QCoreApplication::processEvents();
+    naht.leeren();
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &f, Qt::Key_F10);
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &f, Qt::Key_Escape);
+    EXPECT_EQ(naht.aufrufe, (std::vector<std::string>{"TransferDienste.AllesSenden", "TransferDienste.Abbrechen"}));
+
+    auto* eingabe = new QLineEdit(f.pTop);
+    eingabe->show();
+    eingabe->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), eingabe);
+    naht.leeren();
+    QTest::keyClick(eingabe, Qt::Key_Escape);
+    QTest::keyClick(eingabe, Qt::Key_F10);
+    EXPECT_EQ(naht.aufrufe, std::vector<std::string>{"TransferDienste.AllesSenden"});
+}
+
+// What a plan opening and the helper line's send ask of the window: the
+// plan clock (the block timer), whether the shown file catalogue must be
+// rebuilt (no week plan filled it) and its rebuild, the manual start being
+// sent, and the repaint of the plan with the play status.
+TEST_F(GeraeteWahlTest, TheHooksOfOpeningAPlanAndOfTheHelperLineReachTheWindow)
+{
+    TfSendeliste& f = starten();
+    kavro::exchange::PlanDienste& d = kavro::exchange::Dienste();
+    ASSERT_TRUE(d.PlanUhrSchalten && d.DateikatalogNeuAufbauenNoetig && d.DateikatalogNeuAufbauen &&
+                d.ManuellerStartSetzen && d.PlanUndStatusAktualisieren);
+    EXPECT_FALSE(f.timBlock.isActive());
+    d.PlanUhrSchalten(true);
+    EXPECT_TRUE(f.timBlock.isActive());
+    d.PlanUhrSchalten(false);
+    EXPECT_FALSE(f.timBlock.isActive());
+
+    QAction* dateiAnsicht = f.PanelAnsichten[kavro::planner::weekplan::PanelDatei];
+    struct Fall
+    {
+        bool angezeigt;
+        bool wochenplan;
+        bool noetig;
+    };
+    for (const Fall fall : {Fall{true, false, true}, Fall{true, true, false}, Fall{false, false, false}}) {
+        SCOPED_TRACE(std::to_string(fall.angezeigt) + std::to_string(fall.wochenplan));
+        dateiAnsicht->setChecked(fall.angezeigt);
+        f.cmbWochenplan->clear();
+        if (fall.wochenplan)
+            f.cmbWochenplan->addItem("Player 1");
+        EXPECT_EQ(d.DateikatalogNeuAufbauenNoetig(), fall.noetig);
+    }
+    naht.leeren();
+    d.DateikatalogNeuAufbauen();
+    EXPECT_EQ(naht.aufrufe, std::vector<std::string>{"KatalogDienste.DateiKatalogAktualisieren"});
+
+    d.ManuellerStartSetzen(42, 3, 90000, 20261220);
+    const kavro::exchange::PlanZustand& plan = kavro::exchange::Plan();
+    EXPECT_EQ(plan.ManuellerBlock.ScriptNr, 42);
+    EXPECT_EQ(plan.ManuellerBlock.AudioNr, 3);
+    EXPECT_EQ(plan.ManuellerBlock.Beginn, 90000);
+    EXPECT_EQ(plan.ManuellerBlockTag, 7);
+
+    f.bGridsNeuZeichnen = false;
+    d.PlanUndStatusAktualisieren();
+    EXPECT_TRUE(f.bGridsNeuZeichnen);  // the next UI-state tick repaints the day grids
 }
 
 TEST_F(GeraeteWahlTest, RefusedClosingKeepsThePreviousDevice)

@@ -29,6 +29,8 @@ NahtRekorder::NahtRekorder()
     katalog.EinstellungenSichern = merken("KatalogDienste.EinstellungenSichern");
     katalog.AbspiellisteSichern = merken("KatalogDienste.AbspiellisteSichern");
     katalog.ShellAbschalten = merken("KatalogDienste.ShellAbschalten");
+    katalog.DateiKatalogAktualisieren = merken("KatalogDienste.DateiKatalogAktualisieren");
+    katalog.PlanZuruecksetzen = merken("KatalogDienste.PlanZuruecksetzen");
     auto& einstellungen = planner::Einstellungen();
     einstellungen.SpracheAnzeigen = [this](int index) {
         aufrufe.emplace_back("EinstellungsDienste.SpracheAnzeigen");
@@ -37,9 +39,13 @@ NahtRekorder::NahtRekorder()
     einstellungen.KanalbildBoxAnlegen = merken("EinstellungsDienste.KanalbildBoxAnlegen");
     einstellungen.Zeigen = [this](int, const std::string&) { aufrufe.emplace_back("EinstellungsDienste.Zeigen"); };
     einstellungen.cmbSchemaChange = [this](int) { aufrufe.emplace_back("EinstellungsDienste.cmbSchemaChange"); };
+    einstellungen.PlanZuruecksetzen = merken("EinstellungsDienste.PlanZuruecksetzen");
     auto& transfer = planner::Transfer();
     transfer.StartVorbereiten = merken("TransferDienste.StartVorbereiten");
     transfer.EinstellungenSichern = merken("TransferDienste.EinstellungenSichern");
+    transfer.AllesSenden = merken("TransferDienste.AllesSenden");
+    transfer.Abbrechen = merken("TransferDienste.Abbrechen");
+    transfer.PlanZuruecksetzen = merken("TransferDienste.PlanZuruecksetzen");
     planner::Fenster().GeraetNeu = merken("Fensterfabrik.GeraetNeu");
     planner::Fenster().SlaveAbgleichZeigen = merken("Fensterfabrik.SlaveAbgleichZeigen");
     planner::Fenster().StapelSendenZeigen = merken("Fensterfabrik.StapelSendenZeigen");
