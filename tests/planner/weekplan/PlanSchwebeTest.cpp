@@ -280,7 +280,9 @@ TEST_F(PlanSchwebeTest, RechtsOeffnetZiehmenue) {
   EXPECT_EQ(menues, 2);
   EXPECT_TRUE(hierher->isEnabled());
   hierher->trigger();
-  const Reihe* neu = Finden(Eintraege(), block);
+  // The rows must outlive the pointer into them.
+  const auto nachher = Eintraege();
+  const Reihe* neu = Finden(nachher, block);
   EXPECT_EQ(neu->HauptBlockID, anderer);
   EXPECT_EQ(neu->Zeile, 1);
 }
