@@ -12,7 +12,7 @@ endfunction()
 # headers are included as "platform/IniFile.h", "teletext/TafelSatz.h" ...
 function(kavro_library name)
   cmake_parse_arguments(A "QT" "" "SOURCES;LIBS" ${ARGN})
-  add_library(${name} STATIC ${A_SOURCES})
+  add_library(${name} ${KAVRO_LIBRARY_KIND} ${A_SOURCES})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
   target_link_libraries(${name} PUBLIC ${A_LIBS})
   if(A_QT)
