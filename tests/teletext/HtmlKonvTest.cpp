@@ -319,6 +319,44 @@ TEST_F(HtmlKonvTest, StandardLayoutKeepsTextColumn0) {
   }
 }
 
+TEST_F(HtmlKonvTest, StandardLayoutShowsAll23RowsEvenlyInBothSizes) {
+  // Yellow capitals on every text row of the page.
+  TafelSatz t = seite(150, 1);
+  for (int r = 0; r < 23; ++r) {
+    put(t, r, 3, {3});
+    put(t, r, 4, "HHHHHHHHHH");
+  }
+  THtmlConv k(oeffnen({t}));
+  k.HtmlModus = false;
+  k.Vorgaben.Ordner = dir_;
+  for (const int format : {256, 768}) {
+    SCOPED_TRACE(format);
+    k.Vorgaben.GrafikFormat = format;
+    k.Vorgaben.RahmenBreite = format == 256 ? 28 : 54;
+    ASSERT_TRUE(k.GenerateGifs(nullptr, -1, QColor(0, 0, 200), Qt::white, 1).ok());
+    const QImage zt5(QString::fromStdString((dir_ / "ZT5.bmp").string()));
+    const int seitenHoehe = zt5.height() - 2 * k.Vorgaben.RahmenBreite - 50;
+    std::vector<int> anfaenge;
+    bool vorher = false;
+    for (int y = 0; y < zt5.height(); ++y) {
+      bool gelb = false;
+      for (int x = 0; x < zt5.width() && !gelb; ++x) gelb = (zt5.pixel(x, y) & 0xFFFFFF) == 0xFFFF00;
+      if (gelb && !vorher) anfaenge.push_back(y);
+      vorher = gelb;
+    }
+    // 23 rows, all inside the page's room, 32 pixels of the zoom-4 page
+    // apart as scaled into it.
+    ASSERT_EQ(anfaenge.size(), 23u);
+    EXPECT_GE(anfaenge.front(), k.Vorgaben.RahmenBreite + 50);
+    EXPECT_LT(anfaenge.back(), k.Vorgaben.RahmenBreite + 50 + seitenHoehe);
+    const double abstand = 32.0 * seitenHoehe / 733;
+    for (std::size_t i = 1; i < anfaenge.size(); ++i) {
+      EXPECT_GE(anfaenge[i] - anfaenge[i - 1], static_cast<int>(abstand)) << i;
+      EXPECT_LE(anfaenge[i] - anfaenge[i - 1], static_cast<int>(abstand) + 1) << i;
+    }
+  }
+}
+
 TEST_F(HtmlKonvTest, StandardLayoutNeedsPictureMode) {
   THtmlConv k(oeffnen({seite(150, 3)}));
   k.Vorgaben.Ordner = dir_;
