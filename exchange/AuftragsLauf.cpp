@@ -439,15 +439,20 @@ void AuftragsLauf::zeileEnde(int zeile, E code, const std::string& fehler) {
 
 bool AuftragsLauf::DAteiUebertragen(const std::string& quelle, const std::string& name, int zeile,
                                    std::int32_t player, std::int32_t& zeileInBlock, SendeErgebnis& ergebnis,
-                                   std::int32_t nrOhneZeile) {
+                                   std::int32_t nrOhneZeile, std::int32_t kanalbildFarbe) {
   common::KavroZustand& z = common::Zustand();
   common::KavroGeraet& k = z.oKavro;
   common::TObj* a = liste_.GueltigeZeile(zeile) ? &liste_.Zeile(zeile).Auftrag : nullptr;
   if (!k.Offline) TrennenPublic(Meldung);
+  const bool kanalbild = a == nullptr || a->Kanalbild;
 
   FormatWiederherstellen formatZurueck;
   std::int32_t formatPlayer = player > 0 ? player : 0;
   if (formatPlayer == 0 && a != nullptr && a->BlockID != 0) formatPlayer = BlockPlayer(a->BlockID);
+  // The session's player type follows the week plan shown and may name no
+  // player at all (P_None converts nothing): a channel picture is made as the
+  // catalogue looks for it, in player 1's format.
+  if (formatPlayer == 0 && kanalbild && !z.Player.empty()) formatPlayer = 1;
   if (formatPlayer > 0 && static_cast<std::size_t>(formatPlayer) <= z.Player.size()) {
     const common::TPlayerTyp typ = z.Player[static_cast<std::size_t>(formatPlayer - 1)].Typ;
     k.PlayerTyp = typ;
@@ -460,7 +465,6 @@ bool AuftragsLauf::DAteiUebertragen(const std::string& quelle, const std::string
   ergebnis.code = E::Gesendet;
   meldung("\"" + name + "\" " + text(kTextDateiWirdUebertragen));
 
-  const bool kanalbild = a == nullptr || a->Kanalbild;
   std::string datei = quelle;
   bool grafik = false;
   bool fertigKonvertiert = false;
@@ -494,7 +498,7 @@ bool AuftragsLauf::DAteiUebertragen(const std::string& quelle, const std::string
   if (!fertigKonvertiert) {
     std::string fehler;
     const bool ok = ThumbNailErstellen(datei, grafik, thumbnail, fehler, code, kanalbild ? 1 : kGewoehnlichesBild,
-                                       25.0, 0, -1, CheckIgnoreLesen(), warten);
+                                       25.0, 0, kanalbild ? kanalbildFarbe : -1, CheckIgnoreLesen(), warten);
     if (abbruch_) {
       ergebnis.code = E::Abgebrochen;
       return false;

@@ -96,9 +96,13 @@ class AuftragsLauf {
   void DateiUebertragenStart(int iZaehler);
   // Sends one file job; true when the item is on the device. Without a row
   // (zeile 0: a channel picture sent on its own) nrOhneZeile > 0 names the
-  // item it replaces.
+  // item it replaces. `kanalbildFarbe` is the background colour the
+  // converter puts around a channel picture (-1: the device's setting). A
+  // channel picture without a player of its own is made for player 1, whose
+  // picture format the catalogue's channel pictures carry.
   bool DAteiUebertragen(const std::string& quelle, const std::string& name, int zeile, std::int32_t player,
-                        std::int32_t& zeileInBlock, SendeErgebnis& ergebnis, std::int32_t nrOhneZeile = 0);
+                        std::int32_t& zeileInBlock, SendeErgebnis& ergebnis, std::int32_t nrOhneZeile = 0,
+                        std::int32_t kanalbildFarbe = -1);
   // Calls the send routine (imported items renumbered first).
   bool DateiSendenAufrufen(DateiSendenDaten& d);
   // Enters a sent item into the catalogue: its block (after zeileInBlock,

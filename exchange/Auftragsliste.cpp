@@ -290,6 +290,9 @@ bool Auftragsliste::BildNrGueltig(const std::string& sBildNr, int iZeile, std::s
     return false;
   }
   if (BildNrErsetzen) return true;
+  // An FTP job whose script did not reach the account keeps the number of
+  // its placeholder on the device: sent again, it replaces its own item.
+  if (GueltigeZeile(iZeile) && Zeile(iZeile).Auftrag.FtpAuftrag && Zeile(iZeile).Auftrag.NrGueltig) return true;
   const bool logo = GueltigeZeile(iZeile) && Zeile(iZeile).Auftrag.LogoAuftrag;
   bool belegt = !logo && common::IndexAusBildNr(nr) >= 0;
   // Another queued job of the same kind that will take the number.

@@ -312,10 +312,12 @@ Ergebnis Ablauf::Lauf() {
   // 14. Backups, and the session ends.
   ZTsaveaufraumen();
   Rufen(Dienste().PlanUhrSchalten, "PlanUhrSchalten", true);
-  Rufen(Dienste().GeraeteKnoepfeAktualisieren, "GeraeteKnoepfeAktualisieren");
   TrennenPublic(a_.anzeige);
   Rufen(Dienste().PlayStatusAktualisieren, "PlayStatusAktualisieren");
   plan.bPlanOffen = true;
+  // The device functions (teletext, channel pictures, views) are shown for
+  // the open plan: asked before, they would find no plan open and stay off.
+  Rufen(Dienste().GeraeteKnoepfeAktualisieren, "GeraeteKnoepfeAktualisieren");
 
   // 15. The page editor, or the teletext settings.
   if (a_.videotextEinstellungen) {

@@ -23,6 +23,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kTextKeineFtpVerbindung = 1773;
+constexpr int kTextFtpAbgelehnt = 8907;
 constexpr std::int32_t kHoechsteSubNr = 15;
 constexpr const char* kXant = "XANT";
 constexpr const char* kSkriptDatei = "LinkScript.dat";
@@ -53,6 +54,24 @@ std::string schluessel() {
   return ini ? common::ScramblerSchluessel(*ini) : std::string(common::kStandardSchluessel);
 }
 
+// The script did not reach the account: its jobs stay in the list in error
+// (not done, so that a new run offers them again), the reason in their
+// status cell.
+void JobsFehlgeschlagen(Auftragsliste& liste, const std::vector<int>& zeilen, const std::string& fehler) {
+  for (const int zeile : zeilen) {
+    if (!liste.GueltigeZeile(zeile)) continue;
+    AuftragsZeile& r = liste.Zeile(zeile);
+    r.Auftrag.Fehler = 1;
+    r.Auftrag.Erledigt = 0;
+    // Its placeholder stays on the device under the number cell's number; a
+    // new run sends it again under that number.
+    r.Auftrag.NrGueltig = 1;
+    r.Zellen[Spalte::Status] = texts::GetTextSprache(kTextKeineFtpVerbindung) + " " + fehler;
+    common::LogSchreiben("FTP job not passed on: " + r.Zellen[Spalte::Name]);
+    liste.ZeileMelden(zeile);
+  }
+}
+
 }  // namespace
 
 bool FtpTextUnzulaessig(const std::string& t) { return t.find_first_of("\",\r\n") != std::string::npos; }
@@ -77,7 +96,7 @@ std::optional<std::string> FtpFeldUnzulaessig(const AuftragsZeile& zeile) {
 }
 
 std::string FtpAbgelehntText(const std::string& feld) {
-  return "FTP-Auftrag abgelehnt: unzulässiges Zeichen (\" , Zeilenumbruch) im Feld " + feld;
+  return texts::GetTextSprache(kTextFtpAbgelehnt) + " " + feld;
 }
 
 std::int32_t NaechsteSubNr(const common::PDatenArray& speicher, std::int32_t nummer) {
@@ -121,6 +140,7 @@ LinkScript LinkScriptErstellen(const Auftragsliste& liste, const LinkScriptGerae
     }
     s.Bytes += bytes.value();
     ++s.Bloecke;
+    s.Zeilen.push_back(z);
   }
   return s;
 }
@@ -168,6 +188,7 @@ FtpUebertragenErgebnis FTPUebertragen(Auftragsliste& liste) {
     common::LogSchreiben("Link script: " + e.Fehler);
     texts::MsgBox(texts::GetTextSprache(kTextKeineFtpVerbindung) + "\r\n" + e.Fehler);
     fs::remove(datei, ec);
+    JobsFehlgeschlagen(liste, skript.Zeilen, e.Fehler);
     return e;
   }
   e.Geschrieben = true;
@@ -207,7 +228,10 @@ FtpUebertragenErgebnis FTPUebertragen(Auftragsliste& liste) {
     e.Fehler = namen.error().text;
   }
   fs::remove(datei, ec);
-  if (!e.Hochgeladen) texts::MsgBox(texts::GetTextSprache(kTextKeineFtpVerbindung) + "\r\n" + e.Fehler);
+  if (!e.Hochgeladen) {
+    texts::MsgBox(texts::GetTextSprache(kTextKeineFtpVerbindung) + "\r\n" + e.Fehler);
+    JobsFehlgeschlagen(liste, skript.Zeilen, e.Fehler);
+  }
   return e;
 }
 

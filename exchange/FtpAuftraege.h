@@ -35,6 +35,8 @@ struct LinkScript {
   int Bloecke = 0;    // jobs in it
   // Rows (1-based) refused, with the field that holds a forbidden character.
   std::vector<std::pair<int, std::string>> Abgelehnt;
+  // Rows (1-based) whose block is in the script.
+  std::vector<int> Zeilen;
 };
 
 // An FTP job takes part: active, and done (its placeholder went out) or
@@ -49,7 +51,7 @@ bool FtpTextUnzulaessig(const std::string& text);
 // CR or LF): "Adresse", "Pfad", "Benutzer", "Name" or "Nr"; nothing when the
 // row is clean.
 std::optional<std::string> FtpFeldUnzulaessig(const AuftragsZeile& zeile);
-// The status text of a refused job, naming the field.
+// The status text of a refused job, naming the field, in the UI language.
 std::string FtpAbgelehntText(const std::string& feld);
 
 // The sub number the next file under `nummer` gets on the device: that of
@@ -74,8 +76,10 @@ struct FtpUebertragenErgebnis {
 // Between the passes of a run: marks refused jobs in error, writes
 // "LinkScript.dat" into the per-user data folder (mode 0600), uploads it to
 // the [XANT] account of the per-device INI under the smallest free number
-// and deletes it again, also after a failure. An unreachable server shows
-// text 1773 with the error text; the run goes on.
+// and deletes it again, also after a failure. An unreachable server (or an
+// upload that fails) shows text 1773 with the error text; the run goes on,
+// and every job of the script stays in the list in error with that text (its
+// placeholder is on the device, its file is not): it is not done.
 FtpUebertragenErgebnis FTPUebertragen(Auftragsliste& liste);
 
 }  // namespace kavro::exchange

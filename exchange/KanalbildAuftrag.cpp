@@ -65,13 +65,13 @@ void KanalbildAuftragSenden(AuftragsLauf& lauf, Auftragsliste& liste, int zeile)
     liste.ZeileMelden(zeile);
   };
   sender.senden = [&](const fs::path& bild, const std::string& name, bool nrGueltig, std::int32_t nr,
-                      std::int32_t /*hintergrund*/, std::string& fehler) {
+                      std::int32_t hintergrund, std::string& fehler) {
     AuftragsZeile& z = liste.Zeile(zeile);
     z.Auftrag.NrGueltig = nrGueltig ? 1 : 0;
     z.Zellen[Spalte::Nr] = nrGueltig ? std::to_string(nr) : std::string();
     std::int32_t zeileInBlock = z.Auftrag.ZeileInBlock;
     SendeErgebnis ergebnis;
-    const bool ok = lauf.DAteiUebertragen(bild.string(), name, zeile, 0, zeileInBlock, ergebnis);
+    const bool ok = lauf.DAteiUebertragen(bild.string(), name, zeile, 0, zeileInBlock, ergebnis, 0, hintergrund);
     fehler = ergebnis.fehler;
     liste.Zeile(zeile).Zellen[Spalte::Nr].clear();
     liste.Zeile(zeile).Auftrag.NrGueltig = 0;

@@ -12,7 +12,9 @@
 #include "common/Textfunktionen.h"
 #include "common/ZahlenTexte.h"
 #include "common/texts/Sprache.h"
+#include "exchange/Auftragsliste.h"
 #include "exchange/BildPixel.h"
+#include "exchange/Kanalbilder.h"
 #include "exchange/WindowsFarbe.h"
 #include "platform/Files.h"
 #include "platform/IniFile.h"
@@ -82,10 +84,14 @@ Anordnung anordnen(QSize ziel, const QImage* bild, bool abschneiden) {
   return {QSize(static_cast<int>(pw), hoehe), QPoint(0, static_cast<int>((hoehe - ph) / 2))};
 }
 
-// Draws the rows of the page body from `y` on, each starting at `x0`.
+// Draws the rows of the page body from `y` on, each starting at `x0`. Rows
+// lie `zeilenHoehe` apart (twice that for a double-height row): the font's
+// height as set, not the line spacing its face asks for, which is larger and
+// would push the last rows of the page out of the picture.
 class Zeilenzeichner {
  public:
-  Zeilenzeichner(QImage& bild, const QFont& font, QColor farbe) : bild_(bild), font_(font), fm_(font), farbe_(farbe) {}
+  Zeilenzeichner(QImage& bild, const QFont& font, QColor farbe, int zeilenHoehe)
+      : bild_(bild), font_(font), fm_(font), farbe_(farbe), zeilenHoehe_(zeilenHoehe) {}
 
   void Zeichnen(std::string_view html, int x0, int y) {
     const auto liste = zeilen(html);
@@ -122,7 +128,7 @@ class Zeilenzeichner {
           mitStueck = true;
         }
       }
-      if (mitStueck) y += fm_.height() * (fett_ ? 2 : 1);
+      if (mitStueck) y += zeilenHoehe_ * (fett_ ? 2 : 1);
       if (unterhalbUeberspringen) ++i;
     }
   }
@@ -184,6 +190,7 @@ class Zeilenzeichner {
   QFont font_;
   QFontMetrics fm_;
   QColor farbe_;
+  int zeilenHoehe_;
   bool fett_ = false;
 };
 
@@ -200,6 +207,14 @@ KanalbildGeraet KanalbildGeraetAktuell() {
   KanalbildGeraet g;
   g.GrafikFormat = z.oKavro.GrafikFormat;
   g.RahmenBreite = z.oKavro.KanalBildRahmenBreite;
+  if (z.iniKavroDeck) {
+    // Read from the device list each time: a player switched to another
+    // picture format in the settings takes its frame and border at once, not
+    // only after the device's settings are loaded again.
+    g.GrafikFormat = KanalbildFormat();
+    g.RahmenBreite = z.iniKavroDeck->readInteger(GewaehlteGeraeteSektion(), "KanalBildRahmenBreite",
+                                                 istSd(g.GrafikFormat) ? 28 : 54);
+  }
   g.BreitBilderAbschneiden = z.oKavro.GrafikBreitBilderAbschneiden;
   if (z.iniGeraeteNrKavroPage) g.Kopftext = z.iniGeraeteNrKavroPage->readString("Transmit", "ZTXHDR", "Kavro");
   g.BildOrdner = !z.pfad.Duplikat.empty() ? z.pfad.Duplikat : z.pfad.DataGeraet;
@@ -268,7 +283,7 @@ Result<void> KanalbildZeichnen(const KanalbildGeraet& geraet, int seite, int unt
         std::to_string(seite) + "/" + std::to_string(unterseite) + "         " + geraet.Kopftext;
     p.drawText(x0, rand + QFontMetrics(font).ascent(), QString::fromStdString(kopf));
   }
-  Zeilenzeichner(aus, font, farbe).Zeichnen(html.value(), x0, fontHoehe + rand);
+  Zeilenzeichner(aus, font, farbe, fontHoehe).Zeichnen(html.value(), x0, fontHoehe + rand);
 
   return teletext::BmpSpeichern(aus, geraet.Arbeitsordner / teletext::kZtBmp);
 }

@@ -79,7 +79,11 @@ std::string BildMachen(tt::THtmlConv& konv, int eintrag, const tt::MischIndexSat
     const std::int32_t farbe = einstellung ? einstellung->Hintergrundfarbe : z.oKavro.KanalBildFarbeHintergrund;
     r = KanalbildStandard(konv, nullptr, position, farbe, eintrag);
   } else {
+    // A chosen text colour is drawn over the whole page: the body then
+    // carries no colour tags of its own that would override it.
+    konv.Plain = einstellung->Schriftfarbe >= 0;
     r = konv.ConvertPages(nullptr, geraet.Arbeitsordner, eintrag);
+    konv.Plain = false;
     if (r) {
       r = KanalbildZeichnen(geraet, e.TafelNr, e.UnterNr, einstellung->TafelLeft, einstellung->Schrift,
                             einstellung->Schriftfarbe, einstellung->Hintergrundfarbe, einstellung->Hintergrund);

@@ -17,13 +17,16 @@ using platform::Result;
 namespace {
 
 // Sizes of the standard layout: the page at zoom 4 with room for the FLOF
-// row, the part of it that is kept (its left 27 pixels cut), and the aspect
-// of the scaled page.
+// row, the height of it that is kept, and the aspect of the scaled page.
+// The aspect belongs to a page 1,093 pixels wide, which drops the left 27
+// pixels; the cells at zoom 4 are 28 pixels wide, so that cut would take
+// text column 0 away. The whole width is kept instead, scaled as the
+// narrower page would be: column 0 is added at the left and every other
+// column keeps its size and shape.
 constexpr int kZoom = 4;
 constexpr int kSeiteBreite = 1120;
 constexpr int kSeiteHoehe = 842;
-constexpr int kLinksAbschneiden = 27;
-constexpr int kAusschnittBreite = 1093;
+constexpr int kAspektBreite = 1093;
 constexpr int kAusschnittHoehe = 733;
 constexpr double kSeitenAspekt = 1.330166270783847981;
 constexpr int kKopfZeile = 50;  // pixels between header top and page top
@@ -37,6 +40,10 @@ bool istSd(int grafikFormat) { return grafikFormat == 256; }
 Error dateiFehler(const fs::path& datei) { return Error{-1, "Cannot write " + datei.string()}; }
 
 }  // namespace
+
+int StandardSeitenBreite(int seitenHoehe) {
+  return static_cast<int>(std::lround(seitenHoehe * kSeitenAspekt * kSeiteBreite / kAspektBreite));
+}
 
 Result<void> BmpSpeichern(const QImage& bild, const fs::path& datei) {
   const QImage rgb = bild.convertToFormat(QImage::Format_RGB888);
@@ -162,7 +169,7 @@ Result<void> THtmlConv::GenerateGifs(TMessageCon* fortschritt, int position, QCo
   const int seitenHoehe = rahmenHoehe - 2 * rand - kKopfZeile;
   if (seitenHoehe < 1) return Error{-1, "Channel picture border " + std::to_string(rand) + " leaves no room for the page"};
 
-  // The page at zoom 4, its left edge cut, scaled to the room the frame
+  // The page at zoom 4, every column of it, scaled to the room the frame
   // leaves below the header.
   QImage seite(kSeiteBreite, kSeiteHoehe, QImage::Format_RGB32);
   seite.fill(Qt::black);
@@ -170,8 +177,8 @@ Result<void> THtmlConv::GenerateGifs(TMessageCon* fortschritt, int position, QCo
     QPainter p(&seite);
     seiten_.DrawPageAtZoom(0, 0, kZoom, p);
   }
-  const QImage ausschnitt = seite.copy(kLinksAbschneiden, 0, kAusschnittBreite, kAusschnittHoehe);
-  const int seitenBreite = static_cast<int>(std::lround(seitenHoehe * kSeitenAspekt));
+  const QImage ausschnitt = seite.copy(0, 0, kSeiteBreite, kAusschnittHoehe);
+  const int seitenBreite = StandardSeitenBreite(seitenHoehe);
   seite = ausschnitt.scaled(seitenBreite, seitenHoehe, Qt::IgnoreAspectRatio, Qt::FastTransformation);
 
   // Header line and page on the background.

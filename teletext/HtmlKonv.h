@@ -47,6 +47,11 @@ struct KanalbildVorgaben {
   std::filesystem::path Ordner;    // folder of "Tafel.html", "ZT5.bmp", "ZT.bmp"
 };
 
+// The width of the page in the standard layout when it is scaled to
+// `seitenHoehe` pixels: all 40 columns, each as wide as the page's aspect
+// asks.
+int StandardSeitenBreite(int seitenHoehe);
+
 // Saves a channel picture as a 24-bit BMP file; an error names the file.
 platform::Result<void> BmpSpeichern(const QImage& bild, const std::filesystem::path& datei);
 

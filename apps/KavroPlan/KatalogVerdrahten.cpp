@@ -12,6 +12,7 @@
 #include "planner/Fensterfabrik.h"
 #include "planner/HauptfensterDienste.h"
 #include "planner/KatalogDienste.h"
+#include "planner/catalogue/FtpPanel.h"
 #include "planner/catalogue/Katalog.h"
 #include "planner/catalogue/KatalogLogos.h"
 #include "planner/catalogue/ui/KatalogAnzeigeBefehle.h"
@@ -73,13 +74,17 @@ std::unique_ptr<KatalogTeile> KatalogVerdrahten(planner::weekplan::ui::TfSendeli
   using planner::catalogue::ui::TBlockHinzufuegen;
   auto teile = std::make_unique<KatalogTeile>();
   teile->katalog = std::make_unique<planner::catalogue::Katalog>();
-  teile->fenster = std::make_unique<TBlockHinzufuegen>(*teile->katalog, KAVRO_FTP_VERFUEGBAR != 0);
+  // The FTP panel: switched on by the per-PC settings (off as delivered), or
+  // for every user by a build with KAVRO_FTP_VERFUEGBAR.
+  const bool ftp = KAVRO_FTP_VERFUEGBAR != 0 ||
+                   planner::catalogue::FtpVerfuegbarEinstellung(common::Zustand().iniBenutzer.get());
+  teile->fenster = std::make_unique<TBlockHinzufuegen>(*teile->katalog, ftp);
   TBlockHinzufuegen* f = teile->fenster.get();
   // The manual start: the start panel, the popup entry and its dialog;
   // today's play list.
   planner::catalogue::ui::BlockStartTeile& blockStart = planner::catalogue::ui::BlockStartVerdrahten(*f);
-  // The FTP panel of the workstation panel (its views entry shows only with
-  // KAVRO_FTP_VERFUEGBAR); it answers the transfer list's KatalogFtpVerbindung.
+  // The FTP panel of the workstation panel (its views entry shows only while
+  // the switch is on); it answers the transfer list's KatalogFtpVerbindung.
   auto* ftpPanel = new planner::catalogue::ui::FtpPanelAnsicht(*f);
   planner::Fenster().AbspiellisteZeigen = planner::catalogue::ui::AbspiellisteZeigen;
   planner::Fenster().AbspiellisteSchliessen = planner::catalogue::ui::AbspiellisteSchliessen;

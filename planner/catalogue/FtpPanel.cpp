@@ -1,5 +1,7 @@
 #include "planner/catalogue/FtpPanel.h"
 
+#include "platform/IniFile.h"
+
 #include <QDateTime>
 #include <QLocale>
 
@@ -15,6 +17,10 @@
 #include "planner/catalogue/Dateifilter.h"
 
 namespace kavro::planner::catalogue {
+
+bool FtpVerfuegbarEinstellung(const platform::IniFile* benutzer) {
+  return benutzer != nullptr && benutzer->readBool("Einstellungen", "FTPVerfuegbar", false);
+}
 
 namespace {
 

@@ -23,7 +23,17 @@
 #include "planner/catalogue/FtpZiehen.h"
 #include "planner/catalogue/KatalogGrid.h"
 
+namespace kavro::platform {
+class IniFile;
+}
+
 namespace kavro::planner::catalogue {
+
+// The program switch `FTPVerfuegbar`: the catalogue's workstation panel
+// offers its FTP connections (views menu "FTP") only while it is on. It is
+// the key "FTPVerfuegbar" of section [Einstellungen] in the per-PC settings
+// file, off when the key or the file is missing.
+bool FtpVerfuegbarEinstellung(const platform::IniFile* benutzer);
 
 enum class FtpZeilenArt { Titel, Verbindung, NeueVerbindung, Eltern, Ordner, Datei };
 

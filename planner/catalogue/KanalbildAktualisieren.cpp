@@ -77,11 +77,26 @@ bool KanalbilderAktualisieren(Katalog& katalog, KatalogGrid& grid, exchange::Kan
     if (const common::TTabObjekt* o = grid.Objekt(r); o && o->Markiert && o->Videotext)
       eintraege.push_back({o->DatenID, o->BildNr, o->Name});
 
+  // A page whose picture could not be made or sent is still in the pages:
+  // its failure is told, and its item is not offered for deletion as gone.
+  std::vector<std::string> fehlschlaege;
+  const auto weiter = sender.seiteFehlgeschlagen;
+  sender.seiteFehlgeschlagen = [&fehlschlaege, weiter](const std::string& zeile) {
+    fehlschlaege.push_back(zeile);
+    if (weiter) weiter(zeile);
+  };
   bool ergebnis = true;
   for (const Eintrag& e : eintraege) {
     int seite = 0, unterseite = 0;
     if (!KanalbildSeiteAusName(e.Name, seite, unterseite)) continue;
+    fehlschlaege.clear();
     if (exchange::TafelnEinlesen(&index, static_cast<int>(index.size()), seite, unterseite, true, sender)) continue;
+    if (!fehlschlaege.empty()) {
+      std::string text;
+      for (const std::string& zeile : fehlschlaege) text += (text.empty() ? "" : "\r\n") + zeile;
+      texts::MsgBox(text, GetTextSprache(1096), texts::kMbOk | texts::kMbIconError);
+      continue;
+    }
     const int antwort = texts::MsgBox(GetTextSprache(1290) + " " + e.Name + " " + GetTextSprache(1291) + "\r\n" +
                                           GetTextSprache(1292),
                                       GetTextSprache(1298), texts::kMbYesNoCancel | texts::kMbIconWarning);
@@ -99,6 +114,7 @@ bool KanalbilderAktualisieren(Katalog& katalog, KatalogGrid& grid, exchange::Kan
       break;
     }
   }
+  sender.seiteFehlgeschlagen = weiter;
   if (sender.fortschritt) sender.fortschritt(0, 1);
   exchange::Rufen(h.Trennen, "HauptfensterDienste.Trennen");
   return ergebnis;

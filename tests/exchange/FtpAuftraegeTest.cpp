@@ -137,7 +137,19 @@ TEST_F(FtpAuftraegeTest, AJobWithAScriptSeparatorInALineOneFieldIsRefused) {
     ASSERT_EQ(s.Abgelehnt.size(), 1u) << f.feld;
     EXPECT_EQ(s.Abgelehnt[0], std::make_pair(2, f.feld));
     EXPECT_EQ(s.Bytes.find("202"), std::string::npos) << f.feld;
+    EXPECT_EQ(s.Zeilen, std::vector<int>{1}) << f.feld;
   }
+
+  // The refusal speaks the UI language and names the field.
+  const std::pair<int, std::string> sprachen[] = {
+      {texts::kOffsetDeutsch, "FTP-Auftrag abgelehnt: unzulässiges Zeichen (\" , Zeilenumbruch) im Feld Pfad"},
+      {texts::kOffsetEnglisch, "FTP job refused: character not allowed (\" , line break) in the field Pfad"},
+  };
+  for (const auto& [offset, text] : sprachen) {
+    texts::SprachOffsetSetzen(offset);
+    EXPECT_EQ(FtpAbgelehntText("Pfad"), text);
+  }
+  texts::SprachOffsetSetzen(texts::kOffsetDeutsch);
 }
 
 TEST_F(FtpAuftraegeTest, TheUploadTakesTheSmallestFreeNumber) {
@@ -273,6 +285,11 @@ TEST_F(LinkScriptHochladenTest, AnUnreachableServerShows1773WithTheErrorAndLeave
   EXPECT_EQ(boxen.gefragt[0].text, texts::GetTextSprache(1773) + "\r\n" + e.Fehler);
   EXPECT_FALSE(e.Fehler.empty());
   EXPECT_FALSE(fs::exists(skriptDatei()));
+  // The job of the script is not done: it stays in error with the reason.
+  const common::TObj& a = liste.Zeile(1).Auftrag;
+  EXPECT_TRUE(a.Fehler);
+  EXPECT_FALSE(a.Erledigt);
+  EXPECT_EQ(liste.Zeile(1).Zellen[Spalte::Status], texts::GetTextSprache(1773) + " " + e.Fehler);
 }
 
 TEST_F(LinkScriptHochladenTest, WithoutQualifyingRowsNothingIsWrittenOrSent) {

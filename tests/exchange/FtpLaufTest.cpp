@@ -26,14 +26,7 @@ class FtpLaufTest : public AuftragsLaufTest {
   void SetUp() override {
     AuftragsLaufTest::SetUp();
     fs::create_directories(wurzel());
-    ASSERT_TRUE(server.Starten(wurzel(), "xant", "pw-xant")) << server.Fehler();
-    // The account as the device's copy of its INI holds it (the connect
-    // fetches that copy).
-    const std::string ini = "[SendeplanAktuell]\r\nUhrzeit=-1\r\n[XANT]\r\nAdresse=127.0.0.1\r\nUser=xant\r\nPass=" +
-                            common::PasswortVerschluesseln("pw-xant").value() + "\r\nPort=" +
-                            std::to_string(server.Port()) + "\r\nPassive=1\r\n";
-    device.fake.putFile("4711.ini", bytes(ini));
-    ASSERT_TRUE(common::Zustand().iniGeraeteNr->writeString("XANT", "Port", std::to_string(server.Port())));
+    ASSERT_NO_FATAL_FAILURE(serverStarten("pw-xant"));
     PlanDienste& d = Dienste();
     d.FTPUebertragen = [this] {
       haken.merken("FTPUebertragen");
@@ -43,6 +36,18 @@ class FtpLaufTest : public AuftragsLaufTest {
       return fs::copy_file(LaufMedien::Get().bild, datei, fs::copy_options::overwrite_existing);
     };
     d.KatalogFtpVerbindung = [] { return KatalogFtp{"media.example.org", "anna", "geheim", 21, "in"}; };
+  }
+
+  // Starts the server afresh; the device's account holds this password.
+  void serverStarten(const std::string& passwort) {
+    ASSERT_TRUE(server.Starten(wurzel(), "xant", "pw-xant")) << server.Fehler();
+    // The account as the device's copy of its INI holds it (the connect
+    // fetches that copy).
+    const std::string ini = "[SendeplanAktuell]\r\nUhrzeit=-1\r\n[XANT]\r\nAdresse=127.0.0.1\r\nUser=xant\r\nPass=" +
+                            common::PasswortVerschluesseln(passwort).value() + "\r\nPort=" +
+                            std::to_string(server.Port()) + "\r\nPassive=1\r\n";
+    device.fake.putFile("4711.ini", bytes(ini));
+    ASSERT_TRUE(common::Zustand().iniGeraeteNr->writeString("XANT", "Port", std::to_string(server.Port())));
   }
 
   int ftpLaden(std::vector<std::string> namen) {
@@ -98,8 +103,72 @@ TEST_F(FtpLaufTest, AnUnreachableServerShows1773AndTheRunGoesOn) {
   });
   EXPECT_NE(gezeigt, boxen.gefragt.end()) << logText();
   EXPECT_TRUE(device.fake.format(14, 130)) << "pass 2 ran\n" << logText();
-  EXPECT_TRUE(liste.Leer()) << zeilen();
+  // The picture went out and left the list; the FTP job did not reach the
+  // device's account and stays, in error, to be sent again.
+  ASSERT_EQ(liste.Anzahl(), 1) << zeilen();
+  EXPECT_EQ(zelle(1, Spalte::Name), "eins");
+  EXPECT_TRUE(job(1).Fehler);
+  EXPECT_FALSE(job(1).Erledigt);
+  EXPECT_EQ(zelle(1, Spalte::Status).rfind(Text(1773) + " ", 0), 0u) << zelle(1, Spalte::Status);
   EXPECT_FALSE(fs::exists(fs::path(common::Zustand().pfad.Data_User) / "LinkScript.dat"));
+}
+
+// The script does not reach the account: the login is refused (530), or the
+// server is gone once the upload begins. Either way the run goes on, the
+// error is shown, and the jobs stay in the list marked failed, never as sent.
+TEST_F(FtpLaufTest, AJobWhoseScriptWasNotUploadedStaysInTheListFailed) {
+  struct Fall {
+    const char* was;
+    const char* passwort;   // the device's account holds it; the server wants "pw-xant"
+    bool stirbtBeimHochladen;
+  };
+  for (const Fall& f : {Fall{"login refused", "falsch", false}, Fall{"server gone at the upload", "pw-xant", true}}) {
+    SCOPED_TRACE(f.was);
+    liste.ListeLeeren();
+    server.Stoppen();
+    server.StirbtBeimHochladen = f.stirbtBeimHochladen;
+    ASSERT_NO_FATAL_FAILURE(serverStarten(f.passwort));
+    kavro::test::BoxSkript boxen;
+    ASSERT_EQ(ftpLaden({"eins.mpg", "zwei.mpg"}), 1);
+    statusTexte.clear();
+
+    lauf->btnLadenClick();
+
+    const auto gezeigt = std::count_if(boxen.gefragt.begin(), boxen.gefragt.end(), [](const texts::BoxAnfrage& b) {
+      return b.text.rfind(Text(1773) + "\r\n", 0) == 0 && b.text.size() > Text(1773).size() + 2;
+    });
+    EXPECT_EQ(gezeigt, 1) << logText();
+    ASSERT_EQ(liste.Anzahl(), 2) << zeilen() << logText();
+    for (int z = 1; z <= 2; ++z) {
+      EXPECT_TRUE(job(z).Fehler) << z;
+      EXPECT_FALSE(job(z).Erledigt) << z;
+      EXPECT_EQ(zelle(z, Spalte::Status).rfind(Text(1773) + " ", 0), 0u) << zelle(z, Spalte::Status);
+    }
+    EXPECT_TRUE(liste.Status.FehlerSichtbar);
+    EXPECT_TRUE(skripte().empty());
+    EXPECT_FALSE(fs::exists(fs::path(common::Zustand().pfad.Data_User) / "LinkScript.dat"));
+    EXPECT_FALSE(lauf->Laeuft());
+  }
+
+  // With the server back, a new run of the same rows sends their
+  // placeholders again under their numbers (no new item on the device),
+  // passes the script on and empties the list.
+  server.Stoppen();
+  server.StirbtBeimHochladen = false;
+  ASSERT_NO_FATAL_FAILURE(serverStarten("pw-xant"));
+  const std::string nummern = "/M:4711," + zelle(1, Spalte::Nr) + "\r\n/M:4711," + zelle(2, Spalte::Nr);
+  const std::size_t formate = device.fake.formats().size();
+  for (int z = 1; z <= 2; ++z) job(z).Senden = 1;
+  lauf->btnLadenClick();
+  EXPECT_TRUE(liste.Leer()) << zeilen() << logText();
+  EXPECT_EQ(device.fake.formats().size(), formate);
+  const auto oben = skripte();
+  ASSERT_EQ(oben.size(), 1u);
+  std::string skript = lesen(oben[0]);
+  std::string gefunden;
+  for (std::size_t p = skript.find("/M:"); p != std::string::npos; p = skript.find("/M:", p + 1))
+    gefunden += (gefunden.empty() ? "" : "\r\n") + skript.substr(p, skript.find("\r\n", p) - p);
+  EXPECT_EQ(gefunden, nummern) << skript;
 }
 
 TEST_F(FtpLaufTest, AJobWhoseNameHoldsASeparatorIsRefusedWithoutPlaceholder) {

@@ -169,6 +169,60 @@ TEST_F(KanalbildZeichnenTest, BackgroundPictureSizes) {
   }
 }
 
+// The tops of the bands of rows that hold a pixel of the colour: one band
+// per drawn text row (rows of capitals leave gaps between them).
+std::vector<int> zeilenAnfaenge(const QImage& bild, QRgb farbe) {
+  std::vector<int> anfaenge;
+  bool vorher = false;
+  for (int y = 0; y < bild.height(); ++y) {
+    bool treffer = false;
+    for (int x = 0; x < bild.width() && !treffer; ++x) treffer = (bild.pixel(x, y) | 0xFF000000) == (farbe | 0xFF000000);
+    if (treffer && !vorher) anfaenge.push_back(y);
+    vorher = treffer;
+  }
+  return anfaenge;
+}
+
+TEST_F(KanalbildZeichnenTest, All23PageRowsLieOneFontHeightApartInBothSizesWithAndWithoutPicture) {
+  // A full page body: 23 rows of red capitals (no descenders, so the rows
+  // stay apart as bands of pixels).
+  std::vector<std::string> rows;
+  for (int i = 0; i < 23; ++i) rows.push_back("<font color=#FF0000> HHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHH </font> ");
+  html(rows);
+  struct Fall {
+    const char* was;
+    int format, rand;
+    const char* bild;  // background picture, empty: none
+    int bildBreite, bildHoehe;
+    QSize aus;
+  };
+  const Fall faelle[] = {
+      {"SD without picture", 256, 28, "", 0, 0, {768, 576}},
+      {"HD without picture", 768, 54, "", 0, 0, {1920, 1080}},
+      {"16:9 without picture", 512, 54, "", 0, 0, {1920, 1080}},
+      {"SD with picture", 256, 28, "sd.png", 768, 576, {768, 576}},
+      {"HD with picture", 768, 54, "hd.png", 1920, 1080, {1920, 1080}},
+      {"HD with an SD picture (enlarged)", 768, 54, "klein.png", 720, 576, {1920, 1080}},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.was);
+    geraet_.GrafikFormat = f.format;
+    geraet_.RahmenBreite = f.rand;
+    if (*f.bild) hintergrund(f.bild, f.bildBreite, f.bildHoehe, QColor(0, 0, 0x40));
+    ASSERT_TRUE(zeichnen(-1, -1, kSchwarz, f.bild).ok());
+    const QImage bild = ergebnis();
+    ASSERT_EQ(bild.size(), f.aus);
+    const int fontHoehe = (f.aus.height() - 2 * f.rand) / 24;
+    const std::vector<int> anfaenge = zeilenAnfaenge(bild, kRot);
+    // Every row is there, the last one inside the picture ...
+    ASSERT_EQ(anfaenge.size(), 23u);
+    EXPECT_LT(anfaenge.back() + fontHoehe / 2, bild.height());
+    EXPECT_GE(anfaenge.front(), f.rand + fontHoehe);
+    // ... and each lies one font height below the one before.
+    for (std::size_t i = 1; i < anfaenge.size(); ++i) EXPECT_EQ(anfaenge[i] - anfaenge[i - 1], fontHoehe) << "row " << i + 1;
+  }
+}
+
 TEST_F(KanalbildZeichnenTest, BackgroundPictureLookup) {
   // Only the name's last part counts, found without case.
   hintergrund("Hg.PNG", 768, 576, QColor(10, 200, 30));
@@ -373,6 +427,44 @@ TEST_F(KanalbildZeichnenTest, CurrentDeviceSettings) {
 
   if (tmpVorher) ::setenv("TMPDIR", tmpAlt.c_str(), 1);
   else ::unsetenv("TMPDIR");
+}
+
+TEST_F(KanalbildZeichnenTest, APlayerSwitchedToSdTakesTheSdFrameAndBorderAtOnce) {
+  common::KavroZustand& z = common::Zustand();
+  // The device as loaded: an MPEG-2 player in 16:9 with the HD border.
+  z.oKavro.GrafikFormat = 512;
+  z.oKavro.KanalBildRahmenBreite = 54;
+  z.oKavro.oGeraet.Sektion = 1;
+  common::RPlayer spieler;
+  spieler.Typ = common::TPlayerTyp::P_MPEG2;
+  z.Player = {spieler};
+  const fs::path deck = dir_ / "KavroDeck.ini";
+  std::ofstream(deck) << "[Geraet1]\r\nNr=4711\r\n";
+  z.iniKavroDeck = std::make_shared<platform::IniFile>(deck);
+  struct Fall {
+    const char* was;
+    const char* schluessel;  // written into [Geraet1] before the check
+    const char* wert;
+    int format, rand;
+  };
+  const Fall faelle[] = {
+      {"as loaded", nullptr, nullptr, 512, 54},
+      {"switched to SD 4:3", "GrafikFormat", "2", 256, 28},
+      {"a border of its own", "KanalBildRahmenBreite", "40", 256, 40},
+      {"back to HD", "GrafikFormat", "0", 768, 40},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.was);
+    if (f.schluessel) {
+      ASSERT_TRUE(z.iniKavroDeck->writeString("Geraet1", f.schluessel, f.wert).ok());
+    }
+    const KanalbildGeraet g = KanalbildGeraetAktuell();
+    EXPECT_EQ(g.GrafikFormat, f.format);
+    EXPECT_EQ(g.RahmenBreite, f.rand);
+    const teletext::KanalbildVorgaben v = KanalbildVorgaben(g);
+    EXPECT_EQ(v.GrafikFormat, f.format);
+    EXPECT_EQ(v.RahmenBreite, f.rand);
+  }
 }
 
 }  // namespace

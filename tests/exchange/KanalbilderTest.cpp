@@ -350,6 +350,96 @@ TEST_F(KanalbildLauf, ASinglePageIsMadeAgainUnderItsNumber) {
   EXPECT_FALSE(TafelnEinlesen(nullptr, 0, 0, 0, true, sender));
 }
 
+// Own-layout settings: a chosen text colour is drawn over the whole page (the
+// page body carries no colour tags then), and every picture is converted on
+// the background colour of its range.
+TEST_F(KanalbildLauf, RangeColoursReachTheDrawingAndTheConverter) {
+  common::KavroZustand& z = common::Zustand();
+  // The device's own channel-picture colour, as the connect reads it.
+  ASSERT_TRUE(z.iniKavroDeck->writeInteger("Geraet1", "KanalBildFarbeHintergrund", 0x778899).ok());
+  z.oKavro.KanalBildFarbeHintergrund = 0x778899;
+  common::RKanalbilder eigen;  // page 100: own layout, red text on white
+  eigen.VonSeite = eigen.BisSeite = 100;
+  eigen.VonUnterseite = 0;
+  eigen.BisUnterseite = 99;
+  eigen.Hintergrundfarbe = 0xFFFFFF;
+  eigen.Schriftfarbe = 0x0000FF;
+  common::RKanalbilder standard;  // page 200: standard layout on its own colour
+  standard.VonSeite = standard.BisSeite = 200;
+  standard.BisUnterseite = 99;
+  standard.Hintergrundfarbe = 0x445566;
+  standard.StandardLayout = true;
+  z.Kanalbilder = {eigen, standard};
+
+  // KavroConv runs through a wrapper that notes its arguments.
+  const fs::path aufrufe = tmp / "kavroconv.args";
+  fs::remove(app / "bin" / "KavroConv");
+  {
+    std::ofstream skript(app / "bin" / "KavroConv");
+    skript << "#!/bin/sh\necho \"$*\" >> '" << aufrufe.string() << "'\nexec '" << KAVROCONV_PROGRAMM << "' \"$@\"\n";
+  }
+  fs::permissions(app / "bin" / "KavroConv", fs::perms::owner_all);
+
+  // Drawn without sending first: page 100's body has no colour tag and its
+  // text is red.
+  ASSERT_TRUE(ZTWDateienErmitteln());
+  const std::vector<MischIndexSatz> index = {Eintrag(100, 1, "Nachrichten", 1), Eintrag(101, 1, "Inland", 1),
+                                             Eintrag(200, 1, "Wetter", 2)};
+  KanalbildSender nurZeichnen;
+  ASSERT_TRUE(TafelnEinlesen(&index, 3, 100, 1, false, nurZeichnen)) << logText();
+  const fs::path arbeit = platform::privateWorkDir();
+  std::ifstream html(arbeit / "Tafel.html", std::ios::binary);
+  const std::string body{std::istreambuf_iterator<char>(html), {}};
+  EXPECT_NE(body.find("Seite 100"), std::string::npos) << body;
+  EXPECT_EQ(body.find("<font"), std::string::npos) << body;
+  const QImage bild(QString::fromStdString((arbeit / "ZT.bmp").string()));
+  ASSERT_FALSE(bild.isNull());
+  int rot = 0, schwarz = 0;
+  for (int y = 0; y < bild.height(); ++y)
+    for (int x = 0; x < bild.width(); ++x) {
+      const QRgb p = bild.pixel(x, y) | 0xFF000000;
+      rot += p == 0xFFFF0000;
+      schwarz += p == 0xFF000000;
+    }
+  EXPECT_GT(rot, 50);
+  EXPECT_EQ(schwarz, 0);
+
+  laufen();
+  EXPECT_TRUE(liste.Leer()) << zeilen() << logText();
+  ASSERT_EQ(katalog().size(), 3u) << zeilen() << logText();
+  std::ifstream in(aufrufe);
+  std::vector<std::string> stills;
+  for (std::string zeile; std::getline(in, zeile);)
+    if (zeile.find("-still") != std::string::npos) stills.push_back(zeile);
+  // Pages 100, 101 (no range: the device's colour) and 200, in index order,
+  // each converted for player 1 (MPEG-2).
+  ASSERT_EQ(stills.size(), 3u);
+  const char* farben[] = {"-bc 16777215", "-bc 7833753", "-bc 4478310"};
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_NE(stills[i].find(farben[i]), std::string::npos) << stills[i];
+    EXPECT_NE(stills[i].find(" -c "), std::string::npos) << stills[i];
+  }
+
+  // The catalogue's refresh of one picture outside a run, on a session whose
+  // player type names no player (it follows the week plan shown): the
+  // picture is still converted, for player 1, on its range's colour.
+  z.oKavro.PlayerTyp = common::TPlayerTyp::P_None;
+  const std::int32_t nr = katalog().at("p200s01 Wetter").DatenID;
+  KanalbildSender sender = KanalbildSenderAusLauf(*lauf);
+  std::vector<std::string> fehlschlaege;
+  sender.seiteFehlgeschlagen = [&](const std::string& t) { fehlschlaege.push_back(t); };
+  ASSERT_TRUE(TafelnEinlesen(&index, 3, 200, 1, true, sender)) << logText();
+  EXPECT_TRUE(fehlschlaege.empty());
+  EXPECT_EQ(katalog().at("p200s01 Wetter").DatenID, nr);
+  std::ifstream wieder(aufrufe);
+  std::string letzte;
+  for (std::string zeile; std::getline(wieder, zeile);)
+    if (zeile.find("-still") != std::string::npos) letzte = zeile;
+  EXPECT_NE(letzte.find("-bc 4478310"), std::string::npos) << letzte;
+  EXPECT_NE(letzte.find("-f PALw"), std::string::npos) << letzte;  // player 1's format (MPEG-2: 16:9)
+  EXPECT_EQ(z.oKavro.PlayerTyp, common::TPlayerTyp::P_None);  // the session's own value is left as it was
+}
+
 }  // namespace
 }  // namespace kavro::exchange::test
 

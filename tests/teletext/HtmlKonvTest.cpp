@@ -268,13 +268,92 @@ TEST_F(HtmlKonvTest, StandardLayoutInTheFrame) {
     EXPECT_EQ(ersteAndere(zt5, seitenY, grund.rgb()), 0);
     EXPECT_EQ(ersteAndere(zt5, seitenY + seitenHoehe - 1, grund.rgb()), 0);
     EXPECT_EQ(ersteAndere(zt5, seitenY + seitenHoehe, grund.rgb()), -1);
-    const int seitenBreite = static_cast<int>(std::lround(seitenHoehe * 1.330166270783847981));
+    // All 40 columns, each as wide as a page of 1,093 pixels at the aspect
+    // 1.330166 gives them.
+    const int seitenBreite = static_cast<int>(std::lround(seitenHoehe * 1.330166270783847981 * 1120 / 1093));
+    EXPECT_EQ(StandardSeitenBreite(seitenHoehe), seitenBreite);
     EXPECT_EQ(zt5.pixel(seitenBreite - 1, seitenY + seitenHoehe / 2) & 0xFFFFFF, 0u);
     EXPECT_EQ(zt5.pixel(seitenBreite, seitenY + seitenHoehe / 2), grund.rgb());
 
     // ZT: the framed page at its offset.
     const int mitte = seitenY + seitenHoehe / 2;
     EXPECT_EQ(ersteAndere(zt, mitte, grund.rgb()), f.seiteX < f.breite ? f.seiteX : -1);
+  }
+}
+
+TEST_F(HtmlKonvTest, StandardLayoutKeepsTextColumn0) {
+  // A page whose only text is a block of "W" in column 0 of rows 2 to 10,
+  // and a page with the same block in column 1.
+  TafelSatz links = seite(150, 1);
+  TafelSatz daneben = seite(151, 1);
+  for (int r = 2; r <= 10; ++r) {
+    put(links, r, 0, "W");
+    put(daneben, r, 1, "W");
+  }
+  THtmlConv k(oeffnen({links, daneben}));
+  k.HtmlModus = false;
+  k.Vorgaben.Ordner = dir_;
+  const QColor grund(0, 0, 200);
+  for (const int format : {256, 768}) {
+    SCOPED_TRACE(format);
+    k.Vorgaben.GrafikFormat = format;
+    k.Vorgaben.RahmenBreite = format == 256 ? 28 : 54;
+    const int seitenHoehe = (format == 256 ? 576 : 1080) - 2 * k.Vorgaben.RahmenBreite - 50;
+    const int spalte = StandardSeitenBreite(seitenHoehe) / 40;  // one column, scaled
+    const int y0 = k.Vorgaben.RahmenBreite + 50;
+    const auto weissIn = [&](int eintrag, int vonX, int bisX) {
+      EXPECT_TRUE(k.GenerateGifs(nullptr, -1, grund, Qt::white, eintrag).ok());
+      const QImage zt5(QString::fromStdString((dir_ / "ZT5.bmp").string()));
+      int n = 0;
+      for (int y = y0; y < y0 + seitenHoehe; ++y)
+        for (int x = vonX; x < bisX; ++x) n += (zt5.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF;
+      return n;
+    };
+    // Column 0's letters are drawn in the first column's place, as fully as
+    // those of column 1 in the second.
+    const int spalte0 = weissIn(1, 0, spalte);
+    const int spalte1 = weissIn(2, spalte, 2 * spalte);
+    EXPECT_GT(spalte0, 0);
+    EXPECT_GT(spalte0, spalte1 * 3 / 4);
+    EXPECT_EQ(weissIn(2, 0, spalte - 1), 0);
+  }
+}
+
+TEST_F(HtmlKonvTest, StandardLayoutShowsAll23RowsEvenlyInBothSizes) {
+  // Yellow capitals on every text row of the page.
+  TafelSatz t = seite(150, 1);
+  for (int r = 0; r < 23; ++r) {
+    put(t, r, 3, {3});
+    put(t, r, 4, "HHHHHHHHHH");
+  }
+  THtmlConv k(oeffnen({t}));
+  k.HtmlModus = false;
+  k.Vorgaben.Ordner = dir_;
+  for (const int format : {256, 768}) {
+    SCOPED_TRACE(format);
+    k.Vorgaben.GrafikFormat = format;
+    k.Vorgaben.RahmenBreite = format == 256 ? 28 : 54;
+    ASSERT_TRUE(k.GenerateGifs(nullptr, -1, QColor(0, 0, 200), Qt::white, 1).ok());
+    const QImage zt5(QString::fromStdString((dir_ / "ZT5.bmp").string()));
+    const int seitenHoehe = zt5.height() - 2 * k.Vorgaben.RahmenBreite - 50;
+    std::vector<int> anfaenge;
+    bool vorher = false;
+    for (int y = 0; y < zt5.height(); ++y) {
+      bool gelb = false;
+      for (int x = 0; x < zt5.width() && !gelb; ++x) gelb = (zt5.pixel(x, y) & 0xFFFFFF) == 0xFFFF00;
+      if (gelb && !vorher) anfaenge.push_back(y);
+      vorher = gelb;
+    }
+    // 23 rows, all inside the page's room, 32 pixels of the zoom-4 page
+    // apart as scaled into it.
+    ASSERT_EQ(anfaenge.size(), 23u);
+    EXPECT_GE(anfaenge.front(), k.Vorgaben.RahmenBreite + 50);
+    EXPECT_LT(anfaenge.back(), k.Vorgaben.RahmenBreite + 50 + seitenHoehe);
+    const double abstand = 32.0 * seitenHoehe / 733;
+    for (std::size_t i = 1; i < anfaenge.size(); ++i) {
+      EXPECT_GE(anfaenge[i] - anfaenge[i - 1], static_cast<int>(abstand)) << i;
+      EXPECT_LE(anfaenge[i] - anfaenge[i - 1], static_cast<int>(abstand) + 1) << i;
+    }
   }
 }
 

@@ -1,16 +1,23 @@
 // "Kanalbilder aktualisieren" with pages that are gone: the question per
 // marked teletext item, Yes deleting it from the device lists, the tables
 // and both grids, No going on, Cancel ending; names without page numbers
-// skipped; a write-protected plan doing nothing but disconnect.
+// skipped; a write-protected plan doing nothing but disconnect. A page that
+// is still in the pages but whose picture could not be made or sent is
+// reported, never offered for deletion.
 #include <gtest/gtest.h>
 
 #include "KatalogFixture.h"
+#include "apps/KavroLink/MischTestHilfen.h"
 #include "common/Records.h"
 #include "common/cDaten.h"
 #include "common/texts/MsgBox.h"
 #include "common/texts/Sprache.h"
 #include "planner/catalogue/KanalbildAktualisieren.h"
+#include "platform/IniFile.h"
 #include "support/plandienste/BoxSkript.h"
+
+#include <QGuiApplication>
+#include <fstream>
 
 namespace kavro::planner::catalogue::test {
 namespace {
@@ -120,6 +127,75 @@ TEST_F(Kanalbilder, OhneMarkierteTafelnNurVerbindenUndTrennen) {
   EXPECT_TRUE(boxen.gefragt.empty());
   EXPECT_EQ(hauptfenster->protokoll.anzahl("Verbinden"), 1u);
   EXPECT_EQ(hauptfenster->protokoll.anzahl("Trennen"), 1u);
+}
+
+// The device's pages through the real KavroLink: "news" holds pages 100
+// and 101, so of the marked items only p102s01 and p103s01 are gone.
+TEST_F(Kanalbilder, EinBildDasNichtEntstehtWirdGemeldetUndNichtZumLoeschenAngeboten) {
+  // The pictures are drawn with fonts: a GUI application (offscreen).
+  static int argc = 1;
+  static char name[] = "test";
+  static char* argv[] = {name, nullptr};
+  if (!QGuiApplication::instance()) new QGuiApplication(argc, argv);
+  common::KavroZustand& z = common::Zustand();
+  const std::filesystem::path app = ordner / "App";
+  z.pfad.App = app.string();
+  z.pfad.KavroPage = (app / "KavroPage").string();
+  z.pfad.DataGeraet = (ordner / "Data" / "4711").string();
+  std::filesystem::create_directories(app / "bin");
+  std::filesystem::create_directories(z.pfad.KavroPage);
+  std::filesystem::create_directories(z.pfad.DataGeraet);
+  std::filesystem::create_symlink(KAVROLINK_PROGRAMM, app / "bin" / "KavroLink");
+  std::filesystem::create_symlink(std::filesystem::path(KAVRO_BIN_DIR) / "App" / "ZT.FON", app / "ZT.FON");
+  std::ofstream(std::filesystem::path(z.pfad.DataGeraet) / "4711.ini")
+      << "[EDITOR]\r\nPgCnt=200\r\n[Transmit]\r\nSenden=news\r\n";
+  z.iniGeraeteNrKavroPage =
+      std::make_shared<platform::IniFile>(std::filesystem::path(z.pfad.DataGeraet) / "4711.ini");
+  z.oKavro.KundenNr = 4711;
+  kavro::kavrolink::test::ZtSettingsSichern seitenEinstellungen;
+  std::vector<teletext::TafelSatz> seiten;
+  for (const auto& [nr, titel] : {std::pair<std::uint16_t, const char*>{100, "Wetter"}, {101, "Sport"}}) {
+    teletext::TafelSatz t = kavro::kavrolink::test::seite(nr, nr == 100 ? 1 : 2, teletext::flag::Kanalbild);
+    t.Titel = teletext::MakeTitel(titel);
+    seiten.push_back(t);
+  }
+  kavro::kavrolink::test::schreibeSeitenDatei(app / "KavroPage" / "news.ztw", seiten);
+  (void)z.iniBenutzer->writeInteger("Einstellungen", "KanalbildPause", 0);
+
+  // Page 100's picture cannot be converted; page 101's goes out.
+  std::vector<std::string> gesendet;
+  sender.senden = [&](const std::filesystem::path&, const std::string& name, bool, std::int32_t, std::int32_t,
+                      std::string& fehler) {
+    if (name.rfind("p100", 0) == 0) {
+      fehler = texts::GetTextSprache(959);
+      return false;
+    }
+    gesendet.push_back(name);
+    return true;
+  };
+  std::vector<std::string> weitergereicht;
+  sender.seiteFehlgeschlagen = [&](const std::string& zeile) { weitergereicht.push_back(zeile); };
+
+  kavro::test::BoxSkript boxen;
+  boxen.antworten({texts::kIdOk, texts::kIdNo, texts::kIdNo});
+  EXPECT_TRUE(KanalbilderAktualisieren(*katalog, katalog->grdBlock, sender)) << LogText();
+  EXPECT_EQ(gesendet, std::vector<std::string>{"p101s02 Sport"});
+  // p100s01: its failure, told once (and handed on to the caller's sender);
+  // p102s01 and p103s01: gone from the pages, each asked about.
+  const std::string fehlerZeile = "p100s01 Wetter-" + texts::GetTextSprache(959);
+  EXPECT_EQ(weitergereicht, std::vector<std::string>{fehlerZeile});
+  ASSERT_EQ(boxen.gefragt.size(), 3u) << LogText();
+  EXPECT_EQ(boxen.gefragt[0].text, fehlerZeile);
+  EXPECT_EQ(boxen.gefragt[0].caption, texts::GetTextSprache(1096));
+  EXPECT_EQ(boxen.gefragt[0].flags & texts::kMbIconMaske, texts::kMbIconError);
+  EXPECT_NE(boxen.gefragt[1].text.find("p102s01 Boerse"), std::string::npos);
+  EXPECT_EQ(boxen.gefragt[1].caption, texts::GetTextSprache(1298));
+  EXPECT_NE(boxen.gefragt[2].text.find("p103s01 Rest"), std::string::npos);
+  for (const std::int32_t id : {101, 102, 104, 105}) EXPECT_TRUE(common::cDaten().LadenDatenID(id)) << id;
+  // The caller's sender has its own failure hook again.
+  ASSERT_TRUE(sender.seiteFehlgeschlagen);
+  sender.seiteFehlgeschlagen("x");
+  EXPECT_EQ(weitergereicht.size(), 2u);
 }
 
 }  // namespace

@@ -24,6 +24,7 @@ bool FtpTestServer::Starten(const std::filesystem::path& wurzel, const std::stri
   const std::string p = std::to_string(port);
   std::vector<std::string> argumente = {KAVRO_FTP_PYTHON, KAVRO_FTP_SKRIPT, "--root", wurzel.string(), "--user",
                                         benutzer,         "--password",     passwort, "--port", p};
+  if (StirbtBeimHochladen) argumente.push_back("--die-on-stor");
   std::vector<char*> argv;
   for (auto& a : argumente) argv.push_back(a.data());
   argv.push_back(nullptr);

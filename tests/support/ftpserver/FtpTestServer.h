@@ -22,6 +22,9 @@ class FtpTestServer {
   // Ends the server and waits for it.
   void Stoppen();
   int Port() const { return port_; }
+  // Set before Starten: the server process ends as soon as an upload (STOR)
+  // begins, as a server lost in the middle of it.
+  bool StirbtBeimHochladen = false;
   const std::string& Fehler() const { return fehler_; }
 
  private:

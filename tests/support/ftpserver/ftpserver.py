@@ -7,6 +7,7 @@ closed or it is terminated.
 """
 import argparse
 import logging
+import os
 import sys
 import threading
 
@@ -22,12 +23,19 @@ def main():
     p.add_argument("--password", required=True)
     p.add_argument("--port", type=int, default=0)
     p.add_argument("--banner", default="Kavro test FTP server ready.")
+    p.add_argument("--die-on-stor", action="store_true",
+                   help="the server process ends when an upload begins (a server lost mid-upload)")
     args = p.parse_args()
 
     logging.basicConfig(level=logging.ERROR)
     authorizer = DummyAuthorizer()
     authorizer.add_user(args.user, args.password, args.root, perm="elradfmwMT")
     handler = FTPHandler
+    if args.die_on_stor:
+        class DyingHandler(FTPHandler):
+            def ftp_STOR(self, file, mode="w"):
+                os._exit(3)
+        handler = DyingHandler
     handler.authorizer = authorizer
     handler.banner = args.banner
     server = FTPServer(("127.0.0.1", args.port), handler)
