@@ -239,6 +239,10 @@ QWidget* TGeraeteKonfiguration::geraeteSeiteAnlegen()
     g->addWidget(chkVirtuell, z++, 0, 1, 3);
     g->addWidget(rolle, z++, 0, 1, 3);
     g->addWidget(chkGeraetespeicherAbgleich, z++, 0, 1, 3);
+    // The fields take the room the long time-out caption leaves.
+    g->setColumnStretch(1, 1);
+    for (QLineEdit* e : {edtName, edtNr, edtIP, edtTimeOut})
+        e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("Studio Hamburg Nord")));
 
     grpInfo = gruppe("grpInfo", 1038, s);
     edtTyp = feld("edtTyp", grpInfo);

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -43,6 +44,8 @@
 #include "planner/settings/ui/TBilderAnzeigen.h"
 #include "planner/settings/ui/TGeraeteKonfiguration.h"
 #include "planner/settings/ui/VideotextTab.h"
+#include <QTableWidget>
+#include <QGroupBox>
 #include "planner/weekplan/ui/TfSendeliste.h"
 #include "platform/IniFile.h"
 #include "platform/TextCodec.h"
@@ -402,6 +405,34 @@ TEST_P(OffenerPlan, DerStandardbildKnopfOeffnetDieAuswahl) {
   QTest::mouseClick(d.Kanalbilder->btnStandardBildAendern, Qt::LeftButton);
   EXPECT_EQ(gezeigt, 1);
   EXPECT_EQ(player, 1);
+}
+
+// Whether the catalogue's file grid shows a row with this text.
+bool KatalogZeigt(const QString& text) {
+  for (QWidget* w : QApplication::allWidgets()) {
+    auto* grid = qobject_cast<QAbstractItemView*>(w);
+    if (!grid || grid->objectName() != "grdGrafik" || !grid->model()) continue;
+    const QAbstractItemModel& m = *grid->model();
+    for (int r = 0; r < m.rowCount(); ++r)
+      for (int c = 0; c < m.columnCount(); ++c)
+        if (m.index(r, c).data().toString() == text) return true;
+  }
+  return false;
+}
+
+// A channel switched on in the encoder grid: the device INI says so, and
+// the catalogue's folder of provided modules lists it.
+TEST_P(OffenerPlan, EinEingeschalteterKanalErscheintImKatalog) {
+  Dialog& d = mitOffenemPlan(GetParam());
+  d.PageControl1->setCurrentIndex(Dialog::SeiteSendeplan);
+  SendeplanSeite& s = *d.Sendeplan;
+  ASSERT_TRUE(s.BoxExterneKanaele->isEnabled());
+  ASSERT_GT(s.grdEncoder->rowCount(), 1);
+  const QString ordner = QString::fromStdString(texts::GetTextSprache(1329));
+  EXPECT_FALSE(KatalogZeigt(ordner));
+  s.grdEncoderMouseUp(1, 6);
+  EXPECT_EQ(Zeile(fs::path(common::Zustand().pfad.Data) / (N() + ".ini"), "Encoder", "A"), "A=1");
+  EXPECT_TRUE(KatalogZeigt(ordner));
 }
 
 INSTANTIATE_TEST_SUITE_P(Wege, OffenerPlan, ::testing::Values(Weg::NachF8, Weg::BeimAnzeigen),
