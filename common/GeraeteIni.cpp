@@ -179,27 +179,29 @@ void GeraeteNrIniAktualisieren() {
   GeraeteNrIniSenden(false);
 }
 
-void GeraeteNrIniSenden(bool erzwingen) {
+bool GeraeteNrIniSenden(bool erzwingen) {
   KavroZustand& z = Zustand();
   const KavroGeraet& k = z.oKavro;
   platform::IniFile* ini = geraeteIni();
   const bool verbunden = GeraeteSitzung().verbunden && GeraeteSitzung().verbunden();
-  if (!(k.Offline || verbunden) || !ini) return;
-  if (k.Schreibschutz && !erzwingen && !k.RedundanzVerbindung) return;
+  if (!(k.Offline || verbunden) || !ini) return false;
+  if (k.Schreibschutz && !erzwingen && !k.RedundanzVerbindung) return true;
+  bool gesendet = true;
   const std::string name = std::to_string(k.KundenNr) + ".ini";
   if (ini->path().filename() == name && verbunden && !k.Offline) {
     if (!GeraeteSitzung().dateiSenden || !GeraeteSitzung().dateiSenden(ini->path(), name)) {
       DatenLogSchreiben("GeraeteNrIniSenden NOT ok");
+      gesendet = false;
     }
   }
   std::error_code ec;
-  if (z.pfad.Duplikat.empty() || !std::filesystem::is_directory(z.pfad.Duplikat, ec) || k.ArchivGesperrt) return;
+  if (z.pfad.Duplikat.empty() || !std::filesystem::is_directory(z.pfad.Duplikat, ec) || k.ArchivGesperrt) return gesendet;
   if (z.pfad.Duplikat_Data.empty()) z.pfad.Duplikat_Data = (std::filesystem::path(z.pfad.Duplikat) / "Data").string();
   if (!std::filesystem::is_directory(z.pfad.Duplikat_Data, ec)) {
     std::filesystem::create_directories(z.pfad.Duplikat_Data, ec);
     if (ec) {
       DatenLogSchreiben("Error in GeraeteNrIniSenden: " + ec.message());
-      return;
+      return gesendet;
     }
     DatenLogSchreiben("Folder " + z.pfad.Duplikat_Data + " not available - was created.");
   }
@@ -207,6 +209,7 @@ void GeraeteNrIniSenden(bool erzwingen) {
   if (std::filesystem::exists(quelle, ec) && !DateiKopieren(quelle, std::filesystem::path(z.pfad.Duplikat_Data) / name)) {
     DatenLogSchreiben("Error in GeraeteNrIniSenden: " + quelle.string() + " could not be copied");
   }
+  return gesendet;
 }
 
 void PlaySCRStatusLesen() {

@@ -33,8 +33,10 @@ void GeraeteNrKavroPageIniEraseSection(std::string_view sektion);
 void ArchivIniWriteString(std::string_view schluessel, std::string_view wert);
 // Session-end keys, then GeraeteNrIniSenden(false).
 void GeraeteNrIniAktualisieren();
-// Upload of the per-device INI and its copy into the archive.
-void GeraeteNrIniSenden(bool erzwingen);
+// Upload of the per-device INI and its copy into the archive. False when the
+// upload was due and did not reach the device (no link, no INI, a refused
+// send); true when it did or when nothing was to be sent (read-only session).
+bool GeraeteNrIniSenden(bool erzwingen);
 // Play-script version of the first player and the paused flags.
 void PlaySCRStatusLesen();
 // Whether the archive's copy of the device INI has a slot mode.

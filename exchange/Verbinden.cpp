@@ -83,6 +83,30 @@ std::int32_t FirmwareNummer(const std::string& text) {
 
 }  // namespace
 
+bool GeraeteKennungLesen() {
+  if (!SM_Connected() || !SM().Verbindung()) return false;
+  const devicelink::TCoderLink& link = *SM().Verbindung();
+  const std::int32_t code = link.IdentTyp;
+  const std::int32_t art = ControlerArtVon(code);
+  if (code % 2 == 0 || art == 0) return false;
+  common::KavroGeraet& k = common::Zustand().oKavro;
+  k.ControlerArt = art;
+  k.DevCode = code;
+  k.Firmware = FirmwareNummer(common::FirmwareVersionInString(link.FirmwareNr, code));
+  common::FirmwareGrenzenSetzen();
+  if (k.Firmware < common::FirmwareVersion().FwSlot) {
+    k.PlayerTyp = common::TPlayerTyp::P_MPEG2;
+    return true;
+  }
+  std::vector<std::uint8_t> status(devicelink::kCmdBufferSize, 0);
+  if (!SM_Status(status)) return true;
+  if (const auto block1 = devicelink::readPlayStatus(status, 1)) {
+    k.PlayerTyp = PlayerTypAusSlotwort(block1->SlotWoerter[1], k.PlayerTyp);
+    k.Clustergroesse = ClustergroesseMiB(code, block1->ClusterBits);
+  }
+  return true;
+}
+
 void VerbindenPauseSetzen(VerbindenPause pause) {
   std::lock_guard lock(g_pauseMutex);
   g_pause = std::move(pause);

@@ -28,6 +28,13 @@ bool VerbindenPublic(bool ErstVerbindung, bool MeldungAnzeigen, SitzungsAnzeige*
                      bool MeldungVerbindungErzwingen = true, bool bSchreibschutzKnopf = true,
                      bool bVerbindungPruefen = true);
 
+// After a connection that did not set the device up (no GeraetOeffnen):
+// the session takes what the device told at login and in its play status
+// (controller kind, device code, firmware number, player kind, cluster
+// size), as a full connection would. False when not connected or when the
+// device code is not one a connection accepts.
+bool GeraeteKennungLesen();
+
 // Gives the device-in-use lock back (when this session took it), erases the
 // marker and closes the link.
 void TrennenPublic(SitzungsAnzeige* anzeige = nullptr);

@@ -302,7 +302,8 @@ class Leeren {
       const std::string schluessel = p.Nr > 1 ? "Standardbild_" + std::to_string(p.Nr) : "Standardbild";
       common::GEraetNrIniWriteInteger("KavroDeck", schluessel, p.Standardbild);
     }
-    common::GeraeteNrIniSenden(true);
+    // A device left without its INI is not initialised: the operator is told.
+    if (!common::GeraeteNrIniSenden(true)) Fehler(GetTextSprache(674) + " " + datei.filename().string());
   }
 
   void Abschliessen() {

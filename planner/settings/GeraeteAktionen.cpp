@@ -17,6 +17,7 @@
 #include "exchange/Uhr.h"
 #include "exchange/Verbinden.h"
 #include "planner/HauptfensterDienste.h"
+#include "planner/settings/GeraetAnzeige.h"
 #include "planner/settings/GeraeteTab.h"
 #include "platform/IniFile.h"
 
@@ -82,6 +83,7 @@ bool GeraeteAktionen::ZeitSetzen(const std::string& zeitVariable) {
     Rufen(Hauptfenster().Trennen, "Trennen");
     return false;
   }
+  if (!Zustand().oKavro.Offline) exchange::GeraeteKennungLesen();
   tab_.GeraeteInfoUebernehmen(tab_.Auswahl());
   if (Verbunden()) {
     const platform::Result<std::int32_t> variable = common::TextInZahl(zeitVariable);
@@ -105,13 +107,20 @@ std::optional<GeraeteInfo> GeraeteAktionen::InfoLesen() {
   GeraeteInfo info;
   info.Adresse = k.ipAdresse;
   const std::int32_t i = tab_.Auswahl();
+  // A connection for this button does not set the device up: what the
+  // device told at login is taken here, so the entry gets the device's own
+  // values and not those the list held before.
+  if (!k.Offline) exchange::GeraeteKennungLesen();
   tab_.GeraeteInfoUebernehmen(i);
   std::string zeit;
+  // The session keeps the firmware as its version number ("5.00" as 500);
+  // the text comes from the word the device sent.
+  info.Firmware = FirmwareText(k.Firmware);
   if (exchange::SitzungsZugang* s = Verbunden(); s && s->Verbindung()) {
     info.FreierSpeicher = std::to_string(devicelink::GetSpace(*s->Verbindung()));
     devicelink::GetDateTime(*s->Verbindung(), zeit);
+    info.Firmware = common::FirmwareVersionInString(s->Verbindung()->FirmwareNr, k.DevCode);
   }
-  info.Firmware = common::FirmwareVersionInString(static_cast<std::uint16_t>(k.Firmware), k.DevCode);
   uhr_.Firmware = info.Firmware;
   // Devices 209 and 211 say their cluster size through the type ("Profi":
   // 16); the others report it.

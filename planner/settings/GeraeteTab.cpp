@@ -45,6 +45,15 @@ void hauptfensterListeAuswaehlen(int index) {
 
 }  // namespace
 
+platform::Result<void> SlavesLoesen(platform::IniFile& deck, std::int32_t masterSektion) {
+  for (const std::string& name : deck.readSections()) {
+    if (name.size() <= 6 || platform::foldCaseUtf8(name.substr(0, 6)) != "geraet") continue;
+    if (!deck.valueExists(name, "MasterDevice") || deck.readInteger(name, "MasterDevice", -1) != masterSektion) continue;
+    if (auto ok = deck.writeInteger(name, "MasterDevice", -1); !ok) return ok;
+  }
+  return {};
+}
+
 void SitzungsSatzUebernehmen(const RGeraet& geraet) {
   common::KavroGeraet& k = common::Zustand().oKavro;
   k.SendeDauer = geraet.SendeDauer;
@@ -192,6 +201,9 @@ void GeraeteTab::btnLoeschenClick() {
     listeNichtGespeichert(ok.error().text);
     return;
   }
+  // The deleted master's section number goes to the next new device: its
+  // slaves must not silently become that device's slaves.
+  if (const auto ok = SlavesLoesen(*z.iniKavroDeck, sektion); !ok) listeNichtGespeichert(ok.error().text);
   // Edits of the deleted device are dropped: loading the next device would
   // otherwise save them and bring the deleted section back.
   if (sektion == Tab.Sektion) {

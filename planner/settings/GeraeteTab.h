@@ -14,8 +14,13 @@
 #include "common/Records.h"
 #include "planner/settings/GeraeteEingaben.h"
 #include "planner/settings/GeraeteTabZustand.h"
+#include "platform/IniFile.h"
 
 namespace kavro::planner::settings {
+
+// Every slave of the device list whose master was section masterSektion
+// belongs to no master afterwards (MasterDevice = -1).
+platform::Result<void> SlavesLoesen(platform::IniFile& deck, std::int32_t masterSektion);
 
 // The session's record of the open device takes the lead time, the time-out,
 // the memory-reconciliation flag and the two editing switches of the

@@ -201,31 +201,31 @@ void VideotextSeite::VideotextEinstellungenLaden(bool laden) {
   Felder.Zeit = Felder.Datum == Tafeldatum::ImCoder ? ReloadAlsZeit(ini->readInteger("Transmit", "Reload", 0)) : "";
 }
 
-bool VideotextSeite::pruefen() {
+VTFeld VideotextSeite::pruefen() {
   if (Felder.Kopfzeile.empty()) {
     fehlerBox(zeilen(1220, 1221), 1222);
-    return false;
+    return VTFeld::Kopfzeile;
   }
   if (Felder.Kopfzeile.size() > kKopfzeileMax) infoBox(zeilen(1223, 1224), 1225);
   if (Felder.Senderkennung.size() > kSenderkennungMax) infoBox(zeilen(1226, 1227), 1228);
   const auto standzeit = common::TextInZahl(Felder.Standzeit);
   if (!standzeit) {
     fehlerBox(GetTextSprache(1231), 1232);
-    return false;
+    return VTFeld::Standzeit;
   }
   if (*standzeit < kStandzeitMin) {
     fehlerBox(GetTextSprache(1233), 1232);
-    return false;
+    return VTFeld::Standzeit;
   }
   if (*standzeit > kStandzeitMax) {
     fehlerBox(GetTextSprache(1235), 1232);
-    return false;
+    return VTFeld::Standzeit;
   }
   if (Felder.MaxTafelnAktiv && !common::TextInZahl(Felder.MaxTafeln)) {
     fehlerBox(GetTextSprache(1237), 1232);
-    return false;
+    return VTFeld::MaxTafeln;
   }
-  return true;
+  return VTFeld::Keins;
 }
 
 bool VideotextSeite::geaendert() const {
@@ -284,8 +284,8 @@ VTSpeichernErgebnis VideotextSeite::btnVTSpeichernClick(bool aktiv, bool vonSteu
     m_ueberspringen = false;
     return VTSpeichernErgebnis::Uebersprungen;
   }
-  if (!pruefen()) {
-    if (FormelFokussieren) FormelFokussieren();
+  if (const VTFeld abgelehnt = pruefen(); abgelehnt != VTFeld::Keins) {
+    if (FeldFokussieren) FeldFokussieren(abgelehnt);
     return VTSpeichernErgebnis::Abgelehnt;
   }
   const bool anders = geaendert();

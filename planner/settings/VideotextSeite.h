@@ -55,6 +55,9 @@ struct FormelTeil {
   bool Vorhanden = false;
 };
 
+// The fields a refused check names.
+enum class VTFeld { Keins, MaxTafeln, Kopfzeile, Standzeit };
+
 enum class VTSpeichernErgebnis {
   NichtAktiv,     // the page is not active or usable: nothing done
   Uebersprungen,  // the skip-once rule took this save
@@ -87,6 +90,9 @@ class VideotextSeite {
   std::function<void()> MischformelGeaendert;
   // The teletext page is to be activated with the formula focused.
   std::function<void()> FormelFokussieren;
+  // A check refused a value: the page is to be activated with that field
+  // focused, its refused value kept.
+  std::function<void(VTFeld)> FeldFokussieren;
 
   // Fills the fields from the editor INI (true, with a device INI open) or
   // empties them.
@@ -116,7 +122,7 @@ class VideotextSeite {
   bool TafelDatumZeitAktiv(bool coderOptionAktiv) const;
 
  private:
-  bool pruefen();
+  VTFeld pruefen();
   bool geaendert() const;
   void schreiben();
   void listeNeuAufbauen();

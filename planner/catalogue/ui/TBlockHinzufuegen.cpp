@@ -1041,6 +1041,12 @@ void TBlockHinzufuegen::DiensteEintragen(KatalogDienste& d) {
     grdGrafik->NeuLaden();
     grdBlock->viewport()->update();
   };
+  // A channel of the send-plan page was switched on or off: the folder of
+  // external channels shows the channels that are on (appended when missing).
+  d.SonderVerzeichnisLaden = [this] {
+    katalog.SonderVerzeichnisLaden(false, catalogue::VerzModule);
+    grdGrafik->NeuLaden();
+  };
   d.PlayerBannerOrdner = [this](bool zeigen) {
     katalog.PlayerBannerOrdner(zeigen);
     grdGrafik->NeuLaden();

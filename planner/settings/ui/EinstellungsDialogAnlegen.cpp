@@ -131,6 +131,10 @@ TGeraeteKonfiguration* EinstellungsDialogAnlegen(QWidget* hauptfenster)
     // The restore dialog: made once, reused, shown without blocking.
     auto* wiederherstellen = new TDateienWiederherstellen(hauptfenster);
     const QPointer<TDateienWiederherstellen> restore(wiederherstellen);
+    wiederherstellen->VideotextEinstellungenLaden = [zeiger] {
+        if (zeiger)
+            zeiger->Videotext->VideotextEinstellungenLaden(true);
+    };
     Fenster().DatenWiederherstellen = [restore] {
         if (restore)
             restore->Zeigen();

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "common/Geraeteliste.h"
+#include "common/Log.h"
 #include "common/Zeitfunktionen.h"
 #include "common/cDaten.h"
 #include "common/texts/Sprache.h"
@@ -289,6 +290,7 @@ void KanalbildSeite::cmbPlayerChange()
     for (int t : w.Format.Texte)
         cmbFormat->addItem(text(t));
     m_formatEintraege = static_cast<int>(w.Format.Texte.size());
+    m_formatTexte.assign(w.Format.Texte.begin(), w.Format.Texte.end());
     cmbFormat->setCurrentIndex(w.Format.Eintrag);
     chkBreitBilderNichtAbschneiden->setChecked(w.BreitBilderNichtAbschneiden);
     m_grafikFarbe = w.GrafikFarbe;
@@ -317,12 +319,26 @@ void KanalbildSeite::cmbPlayerChange()
     edtStandardBild->setText(q(StandardbildFeldText(p->Standardbild, name)));
 }
 
+void KanalbildSeite::TexteSetzen()
+{
+    for (int i = 0; i < cmbPlayer->count() && i < static_cast<int>(m_player.size()); ++i)
+        cmbPlayer->setItemText(i, text(679) + " " + QString::number(m_player[static_cast<std::size_t>(i)]));
+    for (int i = 0; i < cmbFormat->count() && i < static_cast<int>(m_formatTexte.size()); ++i)
+        cmbFormat->setItemText(i, text(m_formatTexte[static_cast<std::size_t>(i)]));
+    const int blockstart[] = {2369, 2370, 2371};
+    for (int i = 0; i < cmbBlockstartStandard->count() && i < 3; ++i)
+        cmbBlockstartStandard->setItemText(i, text(blockstart[i]));
+}
+
 void KanalbildSeite::cmbFormatChange()
 {
     const FormatWahl w = FormatAusEintrag(cmbFormat->currentIndex(), m_formatEintraege);
     const QString breite = QString::number(w.Code == 256 ? 28 : 54);
     edtBreiteGrafik->setText(breite);
     edtBreiteKanalbild->setText(breite);
+    // The widths shown are the widths stored, as a typed width would be.
+    breiteAendern(edtBreiteGrafik, false);
+    breiteAendern(edtBreiteKanalbild, true);
     (void)exchange::GeraetWertSchreiben(m_geraet.Sektion, exchange::BildSchluessel(false, "Format", PlayerNr()),
                                         w.Gespeichert);
     if (aktuellesGeraet())
@@ -482,15 +498,18 @@ void KanalbildSeite::cmbBlockstartStandardChange()
 
 void KanalbildSeite::btnStandardBildAendernClick()
 {
-    common::RPlayer* p = player();
-    if (!p)
+    const std::int32_t nr = PlayerNr();
+    if (nr == 0) {
+        common::LogSchreiben("btnStandardBildAendernClick: no player chosen");
         return;
+    }
     common::KavroZustand& z = common::Zustand();
     // The chooser filters by this player; the session's values come back.
+    // A player the open plan does not list (yet) has no standard picture.
+    const common::RPlayer* p = player();
     const common::TPlayerTyp typAlt = z.oKavro.PlayerTyp;
     const std::int32_t formatAlt = z.oKavro.GrafikFormat;
-    const std::int32_t nr = p->Nr;
-    const std::int32_t standardAlt = p->Standardbild;
+    const std::int32_t standardAlt = p ? p->Standardbild : 0;
     const platform::IniFile* deck = z.iniKavroDeck.get();
     const std::string sektion = "Geraet" + std::to_string(m_geraet.Sektion);
     z.oKavro.GrafikFormat =
@@ -500,7 +519,7 @@ void KanalbildSeite::btnStandardBildAendernClick()
     dialog.setWindowTitle(text(1060));
     dialog.Gewaehlt = standardAlt;
     dialog.PlayerNr = nr;
-    dialog.PlayerTyp = p->Typ;
+    dialog.PlayerTyp = p ? p->Typ : playerTyp();
     if (ChooserZeigen)
         ChooserZeigen(dialog);
     else

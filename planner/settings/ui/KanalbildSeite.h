@@ -47,6 +47,8 @@ public:
 
     // --- Handlers, public for the tests.
     void cmbPlayerChange();
+    // The choices' items in the current language (after a language switch).
+    void TexteSetzen();
     void cmbFormatChange();
     void FramesEingabe1Change();  // picture standing time
     void FramesEingabe2edtZeitChange();  // channel-picture standing time
@@ -105,6 +107,7 @@ private:
     bool m_laedt = false;
     std::vector<std::int32_t> m_player;  // numbers in the choice's order
     int m_formatEintraege = 3;
+    std::vector<int> m_formatTexte;  // text numbers of the format choice's items
     std::int32_t m_grafikFarbe = 0;
     std::int32_t m_kanalbildFarbe = 0;
 };

@@ -174,7 +174,9 @@ SendeplanSeite::SendeplanSeite(QWidget* parent) : QWidget(parent)
     chkSendenAuto = new QCheckBox(text(807), grpSendenAenderungen);
     chkSendenAuto->setObjectName("chkSendenAuto");
     edtSendevorhalt = new QLineEdit(grpSendenAenderungen);
-    edtSendevorhalt->setObjectName("edtSendevorhalt");
+    edtSendevorhalt->setObjectName("edtSendeDauer");
+    // Room for the longest lead time, 3600 seconds, and a little more.
+    edtSendevorhalt->setMinimumWidth(edtSendevorhalt->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 12);
     auto* optionen = new QHBoxLayout(grpSendenAenderungen);
     optionen->addWidget(chkSendenIgnorieren);
     optionen->addWidget(chkSendenAuto);

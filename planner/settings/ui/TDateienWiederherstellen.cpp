@@ -1,5 +1,7 @@
 #include "planner/settings/ui/TDateienWiederherstellen.h"
 
+#include "exchange/NichtVerdrahtet.h"
+
 #include <QDir>
 #include <QFileSystemModel>
 #include <QHBoxLayout>
@@ -327,8 +329,10 @@ void TDateienWiederherstellen::btnSendenClick()
     eingabe.Ordner = m_pfad.toStdString();
     eingabe.Geraet = edtGeraet->text().toStdString();
     eingabe.TabFehlerhaft = TabFehlerhaft;
-    if (Wiederherstellen(eingabe, *form) == WiederherstellenErgebnis::Fertig)
-        close();
+    if (Wiederherstellen(eingabe, *form) != WiederherstellenErgebnis::Fertig)
+        return;
+    exchange::Rufen(VideotextEinstellungenLaden, "TDateienWiederherstellen.VideotextEinstellungenLaden");
+    close();
 }
 
 }  // namespace kavro::planner::settings::ui

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -65,6 +66,9 @@ public:
     std::vector<QColor> TabFarben;
     // Per table tab: its structure check failed.
     std::vector<bool> TabFehlerhaft;
+    // After a restore: the settings dialog's teletext page shows the
+    // restored editor settings (VideotextEinstellungenLaden).
+    std::function<void()> VideotextEinstellungenLaden;
 
 private:
     void pfadSetzen(const QString& pfad, bool merken);

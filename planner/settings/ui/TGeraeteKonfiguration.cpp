@@ -78,11 +78,12 @@ TGeraeteKonfiguration::TGeraeteKonfiguration(QWidget* parent) : QDialog(parent)
         const common::KavroGeraet& k = common::Zustand().oKavro;
         const bool aktiv = m_vorherigeSeite == SeiteVideotext && exchange::Plan().bPlanOffen && !k.Slave;
         const VTSpeichernErgebnis e = Videotext->btnVTSpeichernClick(aktiv, true);
+        m_vtAbgelehnt = e == VTSpeichernErgebnis::Abgelehnt;
         return e != VTSpeichernErgebnis::Abgelehnt && e != VTSpeichernErgebnis::Abgebrochen;
     };
-    Videotext->SeiteAktivieren = [this] {
-        QTimer::singleShot(0, this, [this] { PageControl1->setCurrentIndex(SeiteVideotext); });
-    };
+    // The teletext page comes to the front at once, without the page change
+    // that would save it again, so that a field of it can take the focus.
+    Videotext->SeiteAktivieren = [this] { seiteZeigen(SeiteVideotext); };
 
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int seite) { PageControl1Change(seite); });
     connect(Button1, &QPushButton::clicked, this, [this] { close(); });
@@ -191,6 +192,10 @@ void TGeraeteKonfiguration::FormShow()
                 index = static_cast<int>(i);
         }
     }
+    // No plan was opened yet: the device chosen in the main window is its
+    // current device all the same.
+    if (index < 0 && z.oKavro.GeraeteIndex >= 0 && static_cast<std::size_t>(z.oKavro.GeraeteIndex) < z.oGeraete.size())
+        index = z.oKavro.GeraeteIndex;
     if (index >= 0) {
         lstGeraete->setCurrentRow(index);
         GeraetKlick();
@@ -201,6 +206,16 @@ void TGeraeteKonfiguration::FormShow()
     lstGeraete->setEnabled(frei);
     btnNeu->setEnabled(frei);
     btnLoeschen->setEnabled(frei && index >= 0);
+}
+
+void TGeraeteKonfiguration::seiteZeigen(int seite)
+{
+    if (PageControl1->currentIndex() != seite) {
+        const QSignalBlocker sperre(PageControl1);
+        PageControl1->setCurrentIndex(seite);
+    }
+    m_vorherigeSeite = seite;
+    listeVerschieben(seite);
 }
 
 void TGeraeteKonfiguration::listeVerschieben(int seite)
@@ -215,8 +230,16 @@ void TGeraeteKonfiguration::listeVerschieben(int seite)
 void TGeraeteKonfiguration::PageControl1Change(int seite)
 {
     if (m_vorherigeSeite >= 0 && m_vorherigeSeite != seite) {
-        if (m_vorherigeSeite == SeiteVideotext)
+        if (m_vorherigeSeite == SeiteVideotext) {
+            m_vtAbgelehnt = false;
             Rufen(Haken.btnVTSpeichernClick, "TGeraeteKonfiguration.btnVTSpeichernClick", true);
+            // A refused value stays where it was typed, with the page's
+            // other edits: the page is not left and not loaded again.
+            if (m_vtAbgelehnt) {
+                seiteZeigen(SeiteVideotext);
+                return;
+            }
+        }
         if (m_vorherigeSeite == SeiteGeraet && !geraetSpeichern()) {
             fokusNach(Geraete.FokusFeld());
             return;
@@ -399,6 +422,8 @@ GeraeteEingaben TGeraeteKonfiguration::Eingaben() const
                          : -1;
     e.SendeplanBearbeiten = chkSendeplanBearbeiten->isChecked();
     e.VideotextBearbeiten = RadioButton3->isChecked();
+    e.TafelAnzahl = s(Videotext->cmbVTMaxTafeln->currentText());
+    e.TafelAnzahlAktiv = Videotext->cmbVTMaxTafeln->isEnabled();
     return e;
 }
 
@@ -437,21 +462,27 @@ void TGeraeteKonfiguration::fokusNach(GeraeteFeld feld)
     case GeraeteFeld::Archiv: ziel = edtArchiv; break;
     case GeraeteFeld::Keins: break;
     }
+    // The lead time lies on the send-plan page; every other field on the
+    // device page.
+    const int seite = feld == GeraeteFeld::SendeDauer ? SeiteSendeplan : SeiteGeraet;
     {
         const QSignalBlocker sperre(PageControl1);
-        PageControl1->setCurrentIndex(SeiteGeraet);
+        PageControl1->setCurrentIndex(seite);
     }
-    m_vorherigeSeite = SeiteGeraet;
-    listeVerschieben(SeiteGeraet);
+    m_vorherigeSeite = seite;
+    listeVerschieben(seite);
     if (ziel)
         ziel->setFocus();
 }
 
 bool TGeraeteKonfiguration::btnSpeichernClick()
 {
+    const bool planVorher = exchange::Plan().bPlanOffen;
     const bool ok = geraetSpeichern();
     if (!ok)
         fokusNach(Geraete.FokusFeld());
+    else
+        nachPlanOeffnung(planVorher);
     return ok;
 }
 
@@ -485,10 +516,27 @@ void TGeraeteKonfiguration::GeraetKlick()
     geraetLaden(geklickt);
 }
 
+void TGeraeteKonfiguration::nachPlanOeffnung(bool planVorher)
+{
+    // The main window's device choice may open the plan (its setting to
+    // fetch the data on choosing a device): the dialog then shows that
+    // device as the open one, with the rules of an open plan.
+    if (planVorher || !exchange::Plan().bPlanOffen)
+        return;
+    const common::KavroZustand& z = common::Zustand();
+    for (std::size_t i = 0; i < z.oGeraete.size(); ++i) {
+        if (z.oGeraete[i].Sektion == z.oKavro.oGeraet.Sektion) {
+            geraetLaden(static_cast<int>(i));
+            return;
+        }
+    }
+}
+
 void TGeraeteKonfiguration::geraetLaden(int index)
 {
     common::KavroZustand& z = common::Zustand();
     const exchange::PlanZustand& plan = exchange::Plan();
+    const bool planVorher = plan.bPlanOffen;
     Geraete.Tab.Typ = {};
     if (z.oGeraete.empty()) {
         btnNeuClick();
@@ -587,12 +635,14 @@ void TGeraeteKonfiguration::geraetLaden(int index)
     Geraete.Tab.LadenBeenden();
     // With a plan open the list cannot change, so there is nothing to delete.
     btnLoeschen->setEnabled(m_freigaben.Liste);
+    nachPlanOeffnung(planVorher);
 }
 
 void TGeraeteKonfiguration::freigabenAnwenden(const Freigaben& f)
 {
     TabAktivieren(tabSendeplan, f.SendeplanSeite);
     BoxAktivieren(grpUndo, f.Undo);
+    BoxAktivieren(Sendeplan->grpSendenAenderungen, f.Undo);
     TabAktivieren(tabNIT, f.NitSeite);
     PageControl1->setTabEnabled(SeiteVideotext, f.VideotextSeite);
     Videotext->setEnabled(f.VideotextPanel);

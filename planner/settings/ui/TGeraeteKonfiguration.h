@@ -245,12 +245,15 @@ private:
     // The items of the choices that carry texts, in the current language.
     void auswahlTexteSetzen();
     void listeVerschieben(int seite);
+    // Makes a page the active one without the saving of a page change.
+    void seiteZeigen(int seite);
     void listeFuellen();
     void feldGeaendert();
     bool geraetSpeichern();
     void fokusNach(GeraeteFeld feld);
     void felderLeeren(const NeuesGeraetVorlage& vorlage);
     void geraetLaden(int index);
+    void nachPlanOeffnung(bool planVorher);
     void freigabenAnwenden(const Freigaben& f);
     bool ipTaste(QObject* ziel, int taste);
     std::optional<QColor> farbeWaehlen(const QColor& start);
@@ -259,6 +262,7 @@ private:
     int m_vorherigeSeite = -1;
     bool m_schliessenFertig = false;
     bool m_schliesst = false;
+    bool m_vtAbgelehnt = false;  // the last teletext save refused a value
     bool m_farbenZeigen = false;  // the page shows stored values: no writes
     std::vector<std::int32_t> m_masterSektionen;  // per item of cmbMasterDevices
     Freigaben m_freigaben;

@@ -20,6 +20,9 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
+#include "common/Records.h"
 #include "common/texts/Sprache.h"
 #include "common/texts/ui/TextTag.h"
 #include "planner/settings/GeraetAnzeige.h"
@@ -143,9 +146,43 @@ void TGeraeteKonfiguration::seitenAnlegen()
 
 void TGeraeteKonfiguration::auswahlTexteSetzen()
 {
-    cmbPort->setItemText(2, text(80));
     cmbSchema->setItemText(0, text(8745));
     cmbSchema->setItemText(1, text(8746));
+    // What the caption tags do not reach: the samples' labels, the list
+    // entries with "Nr.:", the master choice and the NIT headers.
+    for (FarbMusterFeld* muster : FarbMuster) {
+        if (const int nr = muster->property("MusterText").toInt(); nr != 0) {
+            muster->text = text(nr);
+            muster->update();
+        }
+    }
+    {
+        const QSignalBlocker sperre(lstGeraete);
+        const std::vector<std::string>& eintraege = Geraete.Laden();
+        for (int i = 0; i < lstGeraete->count() && static_cast<std::size_t>(i) < eintraege.size(); ++i)
+            lstGeraete->item(i)->setText(QString::fromStdString(eintraege[static_cast<std::size_t>(i)]));
+    }
+    {
+        const QSignalBlocker sperre(cmbMasterDevices);
+        const int index = cmbMasterDevices->currentIndex();
+        const MasterWahl master = MasterAuswahl(common::Zustand().oGeraete, Geraete.Tab.Sektion, -1);
+        if (static_cast<int>(master.Eintraege.size()) == cmbMasterDevices->count())
+            for (int i = 0; i < cmbMasterDevices->count(); ++i)
+                cmbMasterDevices->setItemText(i, QString::fromStdString(master.Eintraege[static_cast<std::size_t>(i)]));
+        cmbMasterDevices->setCurrentIndex(index);
+    }
+    const auto& spalten = NitSpalten();
+    for (int c = 0; c < kNitSpalten && c < grdNIT->columnCount(); ++c) {
+        if (QTableWidgetItem* kopf = grdNIT->item(0, c))
+            kopf->setText(text(spalten[static_cast<std::size_t>(c)].Caption));
+        // A header is never cut: its column is at least as wide as its text.
+        if (!grdNIT->isColumnHidden(c) && spalten[static_cast<std::size_t>(c)].Breite < 0) {
+            const int breite = grdNIT->fontMetrics().horizontalAdvance(grdNIT->item(0, c) ? grdNIT->item(0, c)->text()
+                                                                                           : QString()) + 16;
+            grdNIT->setColumnWidth(c, std::max(grdNIT->columnWidth(c), breite));
+        }
+    }
+    Kanalbilder->TexteSetzen();
 }
 
 QWidget* TGeraeteKonfiguration::geraeteSeiteAnlegen()
@@ -169,8 +206,10 @@ QWidget* TGeraeteKonfiguration::geraeteSeiteAnlegen()
     edtTimeOut = feld("edtTimeOut", grpGeraet);
     cmbPort = new QComboBox(grpGeraet);
     cmbPort->setObjectName("cmbPort");
-    cmbPort->addItems({"8339", "8338", QString()});
-    edtSendeDauer = feld("edtSendeDauer", grpGeraet);
+    // The choice's own texts, in every language.
+    cmbPort->addItems({QStringLiteral("Port: 8339 (Standard)"), QStringLiteral("Port: 8338 (Alternativ 1)"),
+                       QString::fromUtf8("Port: Geräte-Nr. (Alternativ 2)")});
+    cmbPort->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     chkVirtuell = check("chkVirtuell", 450, grpGeraet);
     // Master and slave are a choice of their own, apart from the address options.
     auto* rolle = new QWidget(grpGeraet);
@@ -196,14 +235,14 @@ QWidget* TGeraeteKonfiguration::geraeteSeiteAnlegen()
     g->addWidget(edtIP, z++, 1, 1, 2);
     g->addWidget(label(115, grpGeraet), z, 0);
     g->addWidget(edtTimeOut, z++, 1, 1, 2);
-    g->addWidget(label(8743, grpGeraet), z, 0);
-    g->addWidget(cmbPort, z++, 1, 1, 2);
-    g->addWidget(label(8742, grpGeraet), z, 0);
-    g->addWidget(edtSendeDauer, z, 1);
-    g->addWidget(label(112, grpGeraet), z++, 2);
+    g->addWidget(cmbPort, z++, 0, 1, 3);
     g->addWidget(chkVirtuell, z++, 0, 1, 3);
     g->addWidget(rolle, z++, 0, 1, 3);
     g->addWidget(chkGeraetespeicherAbgleich, z++, 0, 1, 3);
+    // The fields take the room the long time-out caption leaves.
+    g->setColumnStretch(1, 1);
+    for (QLineEdit* e : {edtName, edtNr, edtIP, edtTimeOut})
+        e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("Studio Hamburg Nord")));
 
     grpInfo = gruppe("grpInfo", 1038, s);
     edtTyp = feld("edtTyp", grpInfo);
@@ -307,6 +346,9 @@ QWidget* TGeraeteKonfiguration::sendeplanSeiteAnlegen()
     u->addWidget(edtUndoAnzahl);
     inhalt->addWidget(grpUndo);
     Sendeplan = new SendeplanSeite(s);
+    // "Sendevorhalt:" of the near-term changes group is the device's lead
+    // time, saved with the device.
+    edtSendeDauer = Sendeplan->edtSendevorhalt;
     inhalt->addWidget(Sendeplan, 1);
     Vorschau = new VorschauGruppe(s);
     inhalt->addWidget(Vorschau);

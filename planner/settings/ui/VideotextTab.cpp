@@ -17,6 +17,7 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include "common/texts/MsgBox.h"
 #include "common/texts/Sprache.h"
 #include "common/texts/ui/TextTag.h"
 #include "exchange/Videotext.h"
@@ -28,6 +29,9 @@ namespace kavro::planner::settings::ui {
 namespace {
 
 QString text(int nr) { return QString::fromStdString(texts::GetTextSprache(nr)); }
+
+// "Die Änderungen der Videotext-Einstellungen wurden nicht gespeichert."
+constexpr int kTextNichtGespeichert = 8770;
 QString q(const std::string& s) { return QString::fromStdString(s); }
 std::string s(const QString& t) { return t.toStdString(); }
 
@@ -122,6 +126,17 @@ VideotextTab::VideotextTab(QWidget* parent) : QWidget(parent)
             SeiteAktivieren();
         edtVTMischformel->setFocus();
     };
+    // A refused value stays in its field, which takes the focus.
+    Modell.FeldFokussieren = [this](VTFeld feld) {
+        if (SeiteAktivieren)
+            SeiteAktivieren();
+        QWidget* ziel = feld == VTFeld::Kopfzeile   ? static_cast<QWidget*>(edtVTKopfzeile)
+                        : feld == VTFeld::MaxTafeln ? static_cast<QWidget*>(cmbVTMaxTafeln)
+                                                    : static_cast<QWidget*>(edtVTStandzeit);
+        ziel->setFocus();
+        if (auto* zeile = qobject_cast<QLineEdit*>(ziel))
+            zeile->selectAll();
+    };
     connect(lstVTMischformel, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem* e) { lstVTMischformelDblClick(e); });
     connect(edtVTMischformel, &QTextEdit::textChanged, this, [this] { edtVTMischformelChange(); });
@@ -210,6 +225,11 @@ VTSpeichernErgebnis VideotextTab::btnVTSpeichernClick(bool aktiv, bool vonSteuer
     const VTSpeichernErgebnis e = Modell.btnVTSpeichernClick(aktiv && edtVTKopfzeile->isEnabled(), vonSteuerelement);
     if (e == VTSpeichernErgebnis::Deaktiviert)
         listeZeigen();
+    // The formula dialog was cancelled: nothing of the page was saved, and
+    // the operator hears it.
+    if (e == VTSpeichernErgebnis::Abgebrochen)
+        texts::MsgBox(texts::GetTextSprache(kTextNichtGespeichert), texts::GetTextSprache(1225),
+                      texts::kMbOk | texts::kMbIconInformation);
     return e;
 }
 

@@ -462,6 +462,18 @@ TEST_F(WartungTest, InitialisierenMeldetErfolgOderDieFehler) {
             texts::GetTextSprache(1880) + "\r\n" + texts::GetTextSprache(602));
 }
 
+// The device refuses the new INI: initialising did not succeed, and the
+// maintenance dialog says so instead of reporting success.
+TEST_F(WartungTest, EinNichtGesendetesGeraeteIniIstKeinErfolg) {
+  Status(65535);
+  device.fake.failFileSend("4711.ini", 300);
+  antworten = {texts::kIdYes};
+  const std::optional<std::string> meldung = WartungGeraetLeeren(tab, false, false);
+  ASSERT_TRUE(meldung);
+  EXPECT_EQ(*meldung, texts::GetTextSprache(1880) + "\r\n" + texts::GetTextSprache(674) + " 4711.ini");
+  EXPECT_FALSE(device.fake.file("4711.ini"));
+}
+
 TEST_F(WartungTest, UhrSetzenUeberLesendeVerbindungTrenntNur) {
   GeraeteUhr uhr;
   GeraeteAktionen aktionen(tab, uhr);
@@ -512,7 +524,10 @@ TEST_F(WartungTest, FreierSpeicherLiestFirmwareUndUhr) {
   const std::optional<GeraeteInfo> info = aktionen.InfoLesen();
   ASSERT_TRUE(info);
   EXPECT_FALSE(info->FreierSpeicher.empty());
-  EXPECT_EQ(info->Firmware, common::FirmwareVersionInString(500, 209));
+  // The word the device sent (0x0500 of device code 209), not the version
+  // number the session keeps (500).
+  EXPECT_EQ(info->Firmware, "5.00");
+  EXPECT_EQ(Zustand().oKavro.Firmware, 500);
   EXPECT_EQ(info->GeraeteZeit.size(), 19u);
   EXPECT_TRUE(uhr.Versatz().has_value());
   EXPECT_EQ(uhr.GelesenerIndex(), 0);

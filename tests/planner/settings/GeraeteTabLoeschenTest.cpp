@@ -133,6 +133,51 @@ TEST_F(LoeschenTest, AenderungenDesGeloeschtenGeraetsGehenMit) {
   EXPECT_FALSE(tab.Tab.AenderungOffen);
 }
 
+// Master "Zeta" holds the highest section (5), so a new device takes its
+// number after it is gone; "Beta" (3) and "Eta" (4) are its slaves, "Alpha"
+// (2) the slave of "Omega" (1), which stays.
+class MasterLoeschenTest : public LoeschenTest {
+ protected:
+  MasterLoeschenTest()
+      : LoeschenTest("[Installation]\r\nAlias=\r\n"
+                     "[Geraet1]\r\nNr=1\r\nName=Omega\r\n"
+                     "[Geraet2]\r\nNr=2\r\nName=Alpha\r\nMaster=0\r\nSlave=1\r\nMasterDevice=1\r\n"
+                     "[Geraet3]\r\nNr=3\r\nName=Beta\r\nMaster=0\r\nSlave=1\r\nMasterDevice=5\r\n"
+                     "[Geraet4]\r\nNr=4\r\nName=Eta\r\nMaster=0\r\nSlave=1\r\nMasterDevice=5\r\n"
+                     "[Geraet5]\r\nNr=5\r\nName=Zeta\r\n") {}
+  std::string wert(const std::string& sektion, const std::string& schluessel) {
+    return platform::IniFile(ordner.deck()).readString(sektion, schluessel, "<fehlt>");
+  }
+};
+
+TEST_F(MasterLoeschenTest, DieSlavesEinesGeloeschtenMastersGehoerenKeinemNeuenGeraet) {
+  ASSERT_EQ(tab.Eintraege(), (std::vector<std::string>{"M- Omega Nr.: 1", "   S- Alpha Nr.: 2", "M- Zeta Nr.: 5",
+                                                       "   S- Beta Nr.: 3", "   S- Eta Nr.: 4"}));
+  tab.AuswahlSetzen(2);
+  boxen.antworten({texts::kIdYes});
+  tab.btnLoeschenClick();
+  struct Fall {
+    const char* sektion;
+    const char* masterDevice;
+  };
+  for (const Fall& f : {Fall{"Geraet2", "1"}, Fall{"Geraet3", "-1"}, Fall{"Geraet4", "-1"}}) {
+    SCOPED_TRACE(f.sektion);
+    EXPECT_EQ(wert(f.sektion, "MasterDevice"), f.masterDevice);
+  }
+  EXPECT_EQ(wert("Geraet1", "MasterDevice"), "<fehlt>") << "a master gets no key";
+
+  // A new master takes section 5 again and gets no slaves with it.
+  tab.NeuesGeraetVorbereiten();
+  tab.Tab.FeldGeaendert();
+  GeraeteEingaben e;
+  e.Nr = "9";
+  e.Name = "Neu";
+  ASSERT_TRUE(tab.GeraetSpeichern(e));
+  EXPECT_EQ(wert("Geraet5", "Name"), "Neu");
+  EXPECT_EQ(tab.Eintraege(), (std::vector<std::string>{"M- Neu Nr.: 9", "M- Omega Nr.: 1", "   S- Alpha Nr.: 2",
+                                                       "S- Beta Nr.: 3", "S- Eta Nr.: 4"}));
+}
+
 class InfoTest : public LoeschenTest {
  protected:
   // A real device 7 and its virtual twin.

@@ -120,7 +120,8 @@ TEST_F(KanalbildSeiteTest, FormatAndBorderOfAKind12Device) {
   tippen(seite->edtBreiteGrafik, "abc");
   EXPECT_EQ(seite->edtBreiteGrafik->text(), "30");
   EXPECT_EQ(deck("Geraet2", "GrafikRahmenBreite"), "30");
-  EXPECT_EQ(deck("Geraet2", "KanalBildRahmenBreite"), "-");
+  // The format's width went to both kinds; typing touches only its own.
+  EXPECT_EQ(deck("Geraet2", "KanalBildRahmenBreite"), "28");
 
   EXPECT_EQ(common::Zustand().oKavro.GrafikRahmenBreite, 30);
 

@@ -12,6 +12,7 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextEdit>
 
 #include <filesystem>
 #include <memory>
@@ -25,7 +26,11 @@
 #include "common/DateiSperre.h"
 #include "common/GeraeteIni.h"
 #include "common/texts/Sprache.h"
+#include "planner/settings/ui/EinstellungsDialogAnlegen.h"
 #include "planner/settings/ui/TDateienWiederherstellen.h"
+#include "planner/settings/ui/TGeraeteKonfiguration.h"
+#include "planner/settings/ui/VideotextTab.h"
+#include "platform/IniFile.h"
 #include "support/plandienste/BoxSkript.h"
 #include "support/QtTestAnwendung.h"
 
@@ -120,6 +125,36 @@ TEST_F(WiederherstellenFenster, RestoreThroughTheButtonCloses) {
   EXPECT_TRUE(boxen.gefragt.empty());
   EXPECT_EQ(settings::test::DateiInhalt(fs::path(common::Zustand().pfad.Data_User) / "PlaySCR.dat"), "PLAY");
   EXPECT_TRUE(form.dSetDaten().active());
+}
+
+// The settings dialog's teletext page shows the restored send list, as the
+// program wires the restore dialog to it.
+TEST_F(WiederherstellenFenster, DieVideotextSeiteZeigtDieWiederhergestellteSendeliste) {
+  common::KavroZustand& z = common::Zustand();
+  common::TDataSets form(z.pfad.Data_User);
+  form.DataSetDateinamenSetzen(z.pfad.Data_User);
+  common::DatenFormSetzen(&form);
+  z.pfad.KavroPage = (ordner.pfad() / "App" / "KavroPage").string();
+  fs::create_directories(z.pfad.KavroPage);
+  const fs::path editor = ordner.pfad() / "Data" / "1234" / "1234.ini";
+  fs::create_directories(editor.parent_path());
+  DateiSchreiben(editor, "[EDITOR]\r\nChnPic=1\r\n[Transmit]\r\nZTXHDR='Kavro'\r\nSenden='alt'\r\n");
+  z.iniGeraeteNrKavroPage = std::make_shared<platform::IniFile>(editor);
+  DateiSchreiben(sicherung / "neu.ztw", "n");
+
+  QWidget haupt;
+  TGeraeteKonfiguration* einstellungen = EinstellungsDialogAnlegen(&haupt);
+  einstellungen->Videotext->VideotextEinstellungenLaden(true);
+  ASSERT_EQ(einstellungen->Videotext->edtVTMischformel->toPlainText(), "alt");
+  auto* d = haupt.findChild<TDateienWiederherstellen*>();
+  ASSERT_NE(d, nullptr);
+  d->show();
+  d->DatenAnzeigen(pfad(sicherung));
+  QTest::mouseClick(d->btnSenden, Qt::LeftButton);
+  EXPECT_FALSE(d->isVisible());
+  EXPECT_TRUE(einstellungen->Videotext->edtVTMischformel->toPlainText().contains("neu"))
+      << einstellungen->Videotext->edtVTMischformel->toPlainText().toStdString();
+  z.iniGeraeteNrKavroPage.reset();
 }
 
 }  // namespace

@@ -249,8 +249,28 @@ TEST_F(DialogTest, EnglischBeschriftetDenOffenenDialogNeu) {
   EXPECT_EQ(d.PageControl1->tabText(0), "Device configuration");
   EXPECT_EQ(d.btnSpeichern->text(), "Save");
   EXPECT_EQ(d.cmbSchema->itemText(1), "Scheme 2");
+  // What no caption tag reaches follows too: the samples' labels, the list
+  // entries, the master choice and the NIT headers.
+  struct Fall {
+    QString ist;
+    QString deutsch;
+    QString englisch;
+  };
+  const auto texte = [&d] {
+    return std::vector<QString>{d.FarbMuster[1]->text, d.lstGeraete->item(1)->text(), d.cmbMasterDevices->itemText(1),
+                                d.grdNIT->item(0, 3)->text()};
+  };
+  const std::vector<QString> englisch = {"Tuesday...", "   S- Ausspielung No.: 13", QString::fromUtf8("Käse-Studio No.: 12"),
+                                         "Transport stream ID"};
+  EXPECT_EQ(texte(), englisch);
   d.RadioButton1->click();
   EXPECT_EQ(d.windowTitle(), "Einstellungen");
+  const std::vector<QString> deutsch = {"Dienstag...", "   S- Ausspielung Nr.: 13", QString::fromUtf8("Käse-Studio Nr.: 12"),
+                                        "Transportstrom-ID"};
+  EXPECT_EQ(texte(), deutsch);
+  // The port choice has its own texts in every language, wide enough to read.
+  EXPECT_EQ(d.cmbPort->itemText(2), QString::fromUtf8("Port: Geräte-Nr. (Alternativ 2)"));
+  EXPECT_GE(d.cmbPort->sizeHint().width(), d.cmbPort->fontMetrics().horizontalAdvance(d.cmbPort->itemText(2)));
 }
 
 TEST_F(DialogTest, GeraetetypModell3BehaeltDieArtUndSetzt211) {

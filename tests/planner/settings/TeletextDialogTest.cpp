@@ -19,6 +19,7 @@
 #include "common/texts/MsgBox.h"
 #include "exchange/PlanZustand.h"
 #include "planner/settings/ui/TGeraeteKonfiguration.h"
+#include "planner/settings/ui/TMischformel.h"
 #include "planner/settings/ui/VideotextTab.h"
 #include "platform/IniFile.h"
 #include "support/plandienste/BoxSkript.h"
@@ -118,6 +119,30 @@ TEST_F(TeletextDialog, TheBoxOfARefusedSaveDoesNotSaveAgainWhenItDeactivatesTheD
   d.FormDeactivate();
   EXPECT_EQ(gezeigt, 2);
   d.Videotext->edtVTKopfzeile->setText("Kavro");
+}
+
+// The mixing-formula dialog cancelled while the page is left: nothing of the
+// page is saved, and the operator is told so.
+TEST_F(TeletextDialog, EinAbgebrochenerFormeldialogSagtDassNichtsGespeichertWurde) {
+  dialog = std::make_unique<TGeraeteKonfiguration>();
+  dialog->show();
+  TGeraeteKonfiguration& d = *dialog;
+  d.PageControl1->setCurrentIndex(TGeraeteKonfiguration::SeiteVideotext);
+  int formeldialoge = 0;
+  d.Videotext->MischformelZeigen = [&](TMischformel& formel) {
+    ++formeldialoge;
+    formel.reject();
+  };
+  d.Videotext->edtVTMischformel->setPlainText("fehlt");
+  d.Videotext->edtVTStandzeit->setText("30");
+  boxen.gefragt.clear();
+  d.PageControl1->setCurrentIndex(TGeraeteKonfiguration::SeiteFarben);
+  EXPECT_EQ(formeldialoge, 1);
+  ASSERT_EQ(boxen.gefragt.size(), 1u);
+  EXPECT_EQ(boxen.gefragt[0].text, "Die Änderungen der Videotext-Einstellungen wurden nicht gespeichert.");
+  EXPECT_EQ(boxen.gefragt[0].caption, "Videotext-Einstellungen speichern");
+  EXPECT_EQ(subPgTime(), "20");
+  EXPECT_NE(DateiInhalt(ini()).find("Senden='nachrichten'\r\n"), std::string::npos);
 }
 
 }  // namespace
