@@ -282,7 +282,8 @@ void TBlockHinzufuegen::menuesAnlegen() {
     int textNr;
     QKeySequence taste;
   };
-  const Eintrag block[] = {{"mnuBlockUmbenennen", 221, Qt::Key_F2},
+  // F2 belongs to "Eigenschaften", which renames an item row too.
+  const Eintrag block[] = {{"mnuBlockUmbenennen", 221, {}},
                            {"mnuBlockEntfernen", 215, Qt::Key_Delete},
                            {"mnuBlockKopieren", 225, QKeySequence::Copy},
                            {"mnuBlockAusschneiden", 226, QKeySequence::Cut},
@@ -381,6 +382,13 @@ void TBlockHinzufuegen::markierungVerdrahten() {
   };
   grdBlock->Engine = Markierung.get();
   grdGrafik->Engine = Markierung.get();
+  ZeitEditorOeffnen = [this](GridArt art, int zeile, int spalte) {
+    // Already open on this cell: what is being typed stays.
+    if (FramesEingabe1->isVisible() && editorGrid_ == art && editorZeile_ == zeile) return;
+    KatalogGridAnsicht* grid = ansicht(art);
+    Markierung->ZeitEditorUeberZelle(art, zeile, spalte, std::max(1, KatalogModell::GridZeile(grid->rowAt(0))));
+    grid->viewport()->update();
+  };
 
   edtBearbeiten = new QLineEdit(grdBlock->viewport());
   edtBearbeiten->setObjectName("edtBearbeiten");

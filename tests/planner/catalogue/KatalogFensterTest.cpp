@@ -41,6 +41,7 @@
 #include "planner/catalogue/ui/ArbeitsplatzPanel.h"
 #include "planner/KatalogDienste.h"
 #include "planner/catalogue/ui/KatalogAnsichtDienste.h"
+#include "planner/catalogue/ui/KatalogAnzeigeBefehle.h"
 #include "planner/catalogue/ui/KatalogLaufHaken.h"
 #include "planner/catalogue/ui/TBlockHinzufuegen.h"
 #include "platform/IniFile.h"
@@ -268,6 +269,9 @@ TEST_F(KatalogFensterTest, MiniaturansichtZeigtBilderVerkleinert) {
 
 TEST_F(KatalogFensterTest, TextfeldBehaeltSeineTasten) {
   TBlockHinzufuegen& f = oeffnen();
+  // F2 is the block menu's "Eigenschaften".
+  ui::AnzeigeBefehleAnlegen(f);
+  f.Befehl = nullptr;  // which entry fired is what counts here, not its dialog
   f.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
   // A text field inside the block grid, as the name editor stands there.
@@ -283,7 +287,7 @@ TEST_F(KatalogFensterTest, TextfeldBehaeltSeineTasten) {
     return n;
   };
 
-  // Before the switch is on, F2 in the field renames the block.
+  // Before the switch is on, F2 in the field opens the block's properties.
   edit->setFocus();
   QCoreApplication::processEvents();
   QTest::keyClick(edit, Qt::Key_F2);
