@@ -349,6 +349,9 @@ void TBlockHinzufuegen::gridVerdrahten(KatalogGridAnsicht* grid, QWidget* panel)
     if (z == ZiehArt::Block) exchange::Rufen(Hauptfenster().StatusText, "HauptfensterDienste.StatusText", 0, std::string());
   };
   (void)panel;
+  // The name column fills what the grid's other columns leave, also while
+  // the panel stands docked in the main window.
+  grid->installEventFilter(this);
   for (QScrollBar* leiste : {grid->verticalScrollBar(), grid->horizontalScrollBar()})
     connect(leiste, &QScrollBar::valueChanged, this, [this, grid] { grdGrafikTopLeftChaned(grid); });
 }
@@ -400,6 +403,7 @@ void TBlockHinzufuegen::markierungVerdrahten() {
   FramesEingabe1->setAutoFillBackground(true);
   FramesEingabe1->hide();
   FramesEingabe1->edtZeit->installEventFilter(this);
+  FramesEingabe1->installEventFilter(this);
   // A click on one of the entry's arrows is a commit: the stepped time is
   // stored at the mouse-up (typing alone stores nothing).
   for (QToolButton* pfeil : {FramesEingabe1->upStd(), FramesEingabe1->DownStd(), FramesEingabe1->upMin(),
@@ -422,8 +426,11 @@ void TBlockHinzufuegen::editorZeigen(const EditorPlatz& p) {
     edtBearbeiten->hide();
     FramesEingabe1->setParent(grid->viewport());
     const int hoehe = FramesEingabe1->sizeHint().height();
-    const int oben = thumbs ? zelle.top() : zelle.top() + zelle.height() / 2 - hoehe / 2;
-    FramesEingabe1->setGeometry(zelle.left() - 2, oben, grid->columnWidth(spalte) + 4, hoehe);
+    // The row grows to hold the editor with its arrows while it is open.
+    for (KatalogGridAnsicht* g : {grdBlock, grdGrafik}) g->EditorZeileSetzen(g == grid ? p.zeile : 0, hoehe);
+    const QRect platz = grid->ZellRechteck(p.zeile, spalte);
+    const int oben = thumbs || platz.height() >= hoehe ? platz.top() : platz.top() + platz.height() / 2 - hoehe / 2;
+    FramesEingabe1->setGeometry(platz.left() - 2, oben, grid->columnWidth(spalte) + 4, hoehe);
     FramesEingabe1->setProperty("Tag", spalte);
     FramesEingabe1->FramesSetzen(p.frames);
     FramesEingabe1->show();
@@ -591,6 +598,15 @@ void TBlockHinzufuegen::Beschriften() {
 }
 
 bool TBlockHinzufuegen::eventFilter(QObject* ziel, QEvent* e) {
+  if (e->type() == QEvent::Resize && (ziel == grdBlock || ziel == grdGrafik) && !beendet()) {
+    namensSpalteAnpassen(static_cast<KatalogGridAnsicht*>(ziel));
+    return false;
+  }
+  // The time editor went: its row takes its own height again.
+  if (FramesEingabe1 && ziel == FramesEingabe1 && e->type() == QEvent::Hide) {
+    for (KatalogGridAnsicht* g : {grdBlock, grdGrafik}) g->EditorZeileSetzen(0, 0);
+    return false;
+  }
   // A click into the open time editor marks the row it edits again.
   if (FramesEingabe1 && ziel == FramesEingabe1->edtZeit && e->type() == QEvent::MouseButtonPress && Markierung &&
       !beendet()) {
