@@ -598,6 +598,20 @@ void TBlockHinzufuegen::Beschriften() {
 }
 
 bool TBlockHinzufuegen::eventFilter(QObject* ziel, QEvent* e) {
+  if ((e->type() == QEvent::ShortcutOverride || e->type() == QEvent::KeyPress) &&
+      (ziel == grdBlock || ziel == grdGrafik)) {
+    // A key of the focused grid's own menu goes to that entry, before the
+    // main window's entries with the same key (the panels may stand docked
+    // in it): the grid's menu comes first, as for any focused control.
+    auto* grid = static_cast<QWidget*>(ziel);
+    const QKeySequence taste(static_cast<QKeyEvent*>(e)->keyCombination());
+    for (QAction* a : grid->actions()) {
+      if (a->shortcut().isEmpty() || a->shortcut() != taste || !a->isEnabled()) continue;
+      e->accept();
+      if (e->type() == QEvent::KeyPress && !static_cast<QKeyEvent*>(e)->isAutoRepeat()) a->trigger();
+      return true;
+    }
+  }
   if (e->type() == QEvent::Resize && (ziel == grdBlock || ziel == grdGrafik) && !beendet()) {
     namensSpalteAnpassen(static_cast<KatalogGridAnsicht*>(ziel));
     return false;
