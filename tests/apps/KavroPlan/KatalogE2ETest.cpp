@@ -6,6 +6,7 @@
 #include "common/Records.h"
 #include "common/SystemInfo.h"
 #include "common/cBlock.h"
+#include "common/cDaten.h"
 #include "common/texts/MsgBox.h"
 #include "common/texts/Sprache.h"
 #include "exchange/Auftragsliste.h"
@@ -194,6 +195,63 @@ TEST_F(KatalogE2E, DelAndShiftDelReachTheBlockAfterThePathFieldHadTheFocus)
     QCoreApplication::processEvents();
     EXPECT_EQ(boxen.size(), 1u) << "Del asked nothing";
     EXPECT_FALSE(blockDa());
+}
+
+// F2 ("Eigenschaften") on an item's name opens the name editor over the
+// cell, as wide as the column and in front; typing and Enter rename the
+// item. Afterwards the grid has the keys again: Del takes the item out of
+// its block.
+TEST_F(KatalogE2E, F2OpensAVisibleNameEditorAndDelWorksAfterIt)
+{
+    starten();
+    kavro::common::cDaten d;
+    d.Neu = true;
+    d.DatenID = 5;
+    d.BildNr = "5";
+    d.Name = "Bildchen";
+    d.Grafik = true;
+    d.Zeit = 75;
+    d.Speichern();
+    const int kopf = blockAnlegen("Morgen");
+    kavro::common::cDatenBlock z;
+    z.Neu = true;
+    z.BlockID = blockID;
+    z.DatenID = 5;
+    z.ZeitBlock = 75;
+    z.Zeile = 1;
+    z.ZeileFlag = true;
+    ASSERT_EQ(z.DatenDesBlocksSpeichern(), 1);
+    kavro::exchange::Rufen(kavro::planner::Katalog().BlockKatalogAktualisieren, "BlockKatalogAktualisieren");
+    QCoreApplication::processEvents();
+    QApplication::setActiveWindow(katalog->grdBlock->window());
+    klicken(katalog->grdBlock, kopf, TabelleBlock.ColPlusMinus);  // opens the heading
+    const int zeile = kopf + 1;
+    ASSERT_NE(katalog->katalog.grdBlock.Objekt(zeile), nullptr);
+    ASSERT_GT(katalog->grdBlock->rowHeight(zeile - 1), 0);
+
+    klicken(katalog->grdBlock, zeile, TabelleBlock.ColName);
+    QTest::keyClick(katalog->grdBlock, Qt::Key_F2);
+    QLineEdit* name = katalog->edtBearbeiten;
+    ASSERT_TRUE(name->isVisible());
+    const QRect zelle = katalog->grdBlock->ZellRechteck(zeile, TabelleBlock.ColName);
+    EXPECT_GE(name->width(), zelle.width() - 10) << "the editor is as wide as its column";
+    EXPECT_TRUE(name->geometry().intersects(zelle));
+    EXPECT_EQ(name->parentWidget(), katalog->grdBlock->viewport());
+    EXPECT_TRUE(name->hasFocus());
+    EXPECT_EQ(name->selectedText(), "Bildchen");
+    QTest::keyClicks(name, "Abendbild");
+    QTest::keyClick(name, Qt::Key_Return);
+    EXPECT_FALSE(name->isVisible());
+    ASSERT_TRUE(d.LadenDatenID(5));
+    EXPECT_EQ(d.Name, "Abendbild");
+
+    klicken(katalog->grdBlock, zeile, TabelleBlock.ColNr);
+    boxen.clear();
+    antworten = {texts::kIdYes};
+    QTest::keyClick(katalog->grdBlock, Qt::Key_Delete);
+    QCoreApplication::processEvents();
+    kavro::common::cDatenBlock weg;
+    EXPECT_FALSE(weg.LadenDatenIDBlockID(5, blockID)) << "Del left the item in its block";
 }
 
 int main(int argc, char** argv)
