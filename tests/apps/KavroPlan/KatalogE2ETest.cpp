@@ -27,7 +27,9 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <deque>
 #include <filesystem>
@@ -252,6 +254,43 @@ TEST_F(KatalogE2E, F2OpensAVisibleNameEditorAndDelWorksAfterIt)
     QCoreApplication::processEvents();
     kavro::common::cDatenBlock weg;
     EXPECT_FALSE(weg.LadenDatenIDBlockID(5, blockID)) << "Del left the item in its block";
+}
+
+// A heading renamed in the block dialog (F2 on the heading) shows its new
+// name in the block grid at the dialog's first store (a step), while the
+// dialog is still open.
+TEST_F(KatalogE2E, ABlockRenamedInItsDialogShowsAtOnce)
+{
+    starten();
+    const int kopf = blockAnlegen("Morgen");
+    QApplication::setActiveWindow(katalog->grdBlock->window());
+    klicken(katalog->grdBlock, kopf, TabelleBlock.ColNr);
+
+    QString gezeigt;
+    bool dialog = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* d = QApplication::activeModalWidget();
+        dialog = d != nullptr;
+        if (!d)
+            return;
+        auto* name = d->findChild<QLineEdit*>("edtBlock");
+        auto* weiter = d->findChild<QPushButton*>("btnNext");
+        if (name && weiter) {
+            name->setText("Abend");
+            weiter->setEnabled(true);
+            weiter->click();
+            QCoreApplication::processEvents();
+            const QModelIndex i = katalog->grdBlock->model()->index(kopf - 1, TabelleBlock.ColName);
+            gezeigt = i.data().toString();
+        }
+        d->close();
+    });
+    QTest::keyClick(katalog->grdBlock, Qt::Key_F2);
+    ASSERT_TRUE(dialog) << "F2 on a heading opens the block dialog";
+    EXPECT_EQ(gezeigt, "Abend");
+    kavro::common::cBlock b;
+    ASSERT_TRUE(b.LadenBlockID(blockID));
+    EXPECT_EQ(b.Name, "Abend");
 }
 
 int main(int argc, char** argv)
