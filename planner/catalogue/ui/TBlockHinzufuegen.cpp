@@ -599,10 +599,11 @@ void TBlockHinzufuegen::Beschriften() {
 
 bool TBlockHinzufuegen::eventFilter(QObject* ziel, QEvent* e) {
   if ((e->type() == QEvent::ShortcutOverride || e->type() == QEvent::KeyPress) &&
-      (ziel == grdBlock || ziel == grdGrafik)) {
+      (ziel == grdBlock || ziel == grdGrafik) && QApplication::focusWidget() == ziel) {
     // A key of the focused grid's own menu goes to that entry, before the
     // main window's entries with the same key (the panels may stand docked
-    // in it): the grid's menu comes first, as for any focused control.
+    // in it): the grid's menu comes first, as for any focused control. Keys
+    // a child (an inline editor) left unused are not the grid's.
     auto* grid = static_cast<QWidget*>(ziel);
     const QKeySequence taste(static_cast<QKeyEvent*>(e)->keyCombination());
     for (QAction* a : grid->actions()) {
