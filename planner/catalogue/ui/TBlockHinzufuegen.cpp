@@ -386,8 +386,10 @@ void TBlockHinzufuegen::markierungVerdrahten() {
   grdBlock->Engine = Markierung.get();
   grdGrafik->Engine = Markierung.get();
   ZeitEditorOeffnen = [this](GridArt art, int zeile, int spalte) {
-    // Already open on this cell: what is being typed stays.
+    // Already open on this cell: what is being typed stays. A name being
+    // edited is not dropped by the pointer passing over a time cell.
     if (FramesEingabe1->isVisible() && editorGrid_ == art && editorZeile_ == zeile) return;
+    if (edtBearbeiten->isVisible()) return;
     KatalogGridAnsicht* grid = ansicht(art);
     Markierung->ZeitEditorUeberZelle(art, zeile, spalte, std::max(1, KatalogModell::GridZeile(grid->rowAt(0))));
     grid->viewport()->update();

@@ -184,6 +184,16 @@ TEST_F(InlineFenster, ZeigerAufZeitOeffnetDenEditor) {
   // Enter stores it like a click-opened editor.
   QTest::keyClick(ZeitFeld(), Qt::Key_Return);
   EXPECT_EQ(Zeit(zeile + 1), 175);
+
+  // A name being edited stays when the pointer crosses a time cell.
+  QTest::keyClick(ZeitFeld(), Qt::Key_Escape);
+  Oeffnen(zeile, TabelleBlock.ColName);
+  ASSERT_TRUE(fenster->edtBearbeiten->isVisible());
+  QTest::keyClicks(fenster->edtBearbeiten, "Halb");
+  bewegen(zeile + 1, TabelleBlock.ColZeit);
+  EXPECT_TRUE(fenster->edtBearbeiten->isVisible());
+  EXPECT_FALSE(fenster->FramesEingabe1->isVisible());
+  EXPECT_EQ(fenster->edtBearbeiten->text().toStdString(), "Halb");
 }
 
 }  // namespace
