@@ -616,6 +616,8 @@ void AuftragsLauf::DateiSendenEnde(std::int32_t nummer, bool nrGueltig, bool vor
       }
     }
     if (!gefunden) {
+      // Appended: after the last row; the first row of a block is row 1.
+      neueZeile = 1;
       for (const auto& b : alle.DatenBlockAlle) neueZeile = std::max(neueZeile, b->Zeile + 1);
     }
     common::cDatenBlock neu;

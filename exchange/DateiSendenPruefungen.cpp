@@ -158,9 +158,13 @@ bool SendenPruefen(SendeLauf& lauf) {
   // 4. The device's disk.
   if (lauf.geraetOnline && !k.RedundanzVerbindung && SM().SM_Connected() && !GeraeteplatzPruefen(lauf)) return false;
 
-  // 5. The sub number.
-  if (!k.RedundanzVerbindung && !d.bArchivDatei)
-    d.iSubNr = d.bErsetzen ? ErsatzSubNr(common::DatenAusBildNr(d.iNummer).SubNr) : 1;
+  // 5. The sub number. A number the device memory already holds gets a new
+  // version even when the caller did not ask for a replacement (a file sent
+  // under a given number): the reconciliation tells versions apart by it.
+  if (!k.RedundanzVerbindung && !d.bArchivDatei) {
+    const bool belegt = d.iNummer > 0 && common::BildNrImGeraetespeicher(d.iNummer);
+    d.iSubNr = d.bErsetzen || belegt ? ErsatzSubNr(common::DatenAusBildNr(d.iNummer).SubNr) : 1;
+  }
   s.SendeFortschritt = 40;
 
   // 6. In archive mode, and for an archive copy, the number asked for is the target.

@@ -11,6 +11,7 @@
 #include "common/Log.h"
 #include "common/Records.h"
 #include "common/cDaten.h"
+#include "exchange/DatenHolenKatalog.h"
 #include "exchange/PlanZustand.h"
 #include "exchange/SitzungsZugang.h"
 #include "platform/Files.h"
@@ -117,12 +118,10 @@ void FilesTxtHolen() {
   }
 
   for (const DatenArray& e : z.ArchivDateien) LogoAnlegen(e);
-  auto& nicht = Plan().NichtArchiviert;
   for (const DatenArray& e : z.GeraeteDateien) {
     const DatenArray* a = Suchen(z.ArchivDateien, e.Nr);
     const bool archiviert = z.oKavro.Offline || (a && a->BildNr == e.BildNr && a->SubNr == e.SubNr);
-    std::erase(nicht, e.Nr);
-    if (!archiviert) nicht.push_back(e.Nr);
+    ArchivMarkeSetzen(e.Nr, archiviert);
   }
 }
 

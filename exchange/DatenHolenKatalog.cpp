@@ -87,10 +87,17 @@ void Entfernen(std::int32_t nr, int grundText) {
 
 }  // namespace
 
+void ArchivMarkeSetzen(std::int32_t nr, bool archiviert) {
+  auto& nicht = Plan().NichtArchiviert;
+  std::erase(nicht, nr);
+  if (!archiviert) nicht.push_back(nr);
+  common::cDaten d;
+  if (d.LadenDatenID(nr) && d.Blind == archiviert) d.FeldAendernDatenID(nr, "Blind", common::Wert{!archiviert});
+}
+
 void ProofGeraetespeicherArchivtxt(bool listenGelesen) {
   common::KavroZustand& z = common::Zustand();
   const bool offline = z.oKavro.Offline;
-  auto& nicht = Plan().NichtArchiviert;
   for (std::size_t m = 0; m < z.Geraetespeicher.size(); ++m) {
     const DatenArray& e = z.Geraetespeicher[m];
     if (e.Nr <= 0) {
@@ -101,8 +108,7 @@ void ProofGeraetespeicherArchivtxt(bool listenGelesen) {
     const bool archiviert = offline || std::any_of(z.ArchivSpeicher.begin(), z.ArchivSpeicher.end(), [&](const DatenArray& a) {
                               return a.BildNr == e.BildNr && a.Frames == e.Frames;
                             });
-    std::erase(nicht, e.Nr);
-    if (!archiviert) nicht.push_back(e.Nr);
+    ArchivMarkeSetzen(e.Nr, archiviert);
   }
   if (!listenGelesen) return;
 

@@ -3,10 +3,17 @@
 // opened: every item on the device gets a catalogue item, and the operator's
 // own items and logos that neither the device nor the archive holds any
 // more are deleted, each with the plan's send reason.
+#include <cstdint>
+
 namespace kavro::exchange {
 
 // listenGelesen: the device memory list was read. Without it nothing is
 // deleted: an empty list then says nothing about the device.
 void ProofGeraetespeicherArchivtxt(bool listenGelesen = true);
+
+// Notes whether the device's item nr has its copy in the archive: in the
+// plan's list and on the catalogue item (Blind), which the catalogue's
+// rows show grey with "nicht archiviert".
+void ArchivMarkeSetzen(std::int32_t nr, bool archiviert);
 
 }  // namespace kavro::exchange

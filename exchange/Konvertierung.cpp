@@ -59,6 +59,17 @@ std::string OhneZeilenendeHinten(std::string text) {
   return text;
 }
 
+// A converter's error output as one line for a status cell: line breaks
+// become blanks, and none is left at either end.
+std::string FehlerEinzeilig(std::string text) {
+  std::replace(text.begin(), text.end(), '\r', ' ');
+  std::replace(text.begin(), text.end(), '\n', ' ');
+  const auto anfang = text.find_first_not_of(" \t");
+  if (anfang == std::string::npos) return {};
+  const auto ende = text.find_last_not_of(" \t");
+  return text.substr(anfang, ende - anfang + 1);
+}
+
 std::string KleinEndung(const fs::path& datei) {
   std::string e = datei.extension().string();
   std::transform(e.begin(), e.end(), e.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -222,7 +233,7 @@ void SnapshotErstellen(const fs::path& clip, const fs::path& bild, std::int32_t 
     Loeschen(bild);
     const WerkzeugErgebnis lauf =
         WerkzeugAusfuehren(app, "KavroConv", SnapshotArgumente(clip, log, sekunde, bild, hoehe), warten);
-    fehler = OhneZeilenendeHinten(lauf.fehler);
+    fehler = FehlerEinzeilig(lauf.fehler);
     if (!ExitOk(lauf.exitCode) || !Vorhanden(bild)) break;
     bool inhalt = einVersuch;
     if (!inhalt) {
@@ -266,6 +277,7 @@ bool ThumbNailErstellen(std::string& strDatei, bool& bGrafik, bool& bImage, std:
                         TBlockGrafik woher, double fps, std::int32_t frames, std::int32_t farbe,
                         bool tagCheckUeberspringen, const KonvertierWarten& warten, const BildEinstellungen& e) {
   bImage = false;
+  std::string pruefFehler;
   try {
     const fs::path datei = strDatei;
     const std::string endung = KleinEndung(datei);
@@ -321,6 +333,7 @@ bool ThumbNailErstellen(std::string& strDatei, bool& bGrafik, bool& bImage, std:
         common::KonverterAbfragen(e.app, datei, common::KonverterCheck2, ausgabe, fehler);
         if (!fehler.empty()) {
           sError = fehler;
+          pruefFehler = fehler;
           code = kCodePruefungFehler;
           common::LogSchreiben("Error in ThumbNailErstellen->TagCheck->Video->" + InAnfuehrung(strDatei) + sError +
                                DateiText(common::KonverterLogDatei()));
@@ -339,10 +352,12 @@ bool ThumbNailErstellen(std::string& strDatei, bool& bGrafik, bool& bImage, std:
     std::int32_t sekunde = 0;
     std::string fehler;
     SnapshotErstellen(strDatei, ThumbJpgDatei(), e.ThumbnailHoehe, fehler, sekunde, bGrafik, e.app, warten);
-    sError = fehler;
+    // A thumbnail made after a refused check keeps the check's reason: it is
+    // what the transfer list shows for the job.
+    sError = fehler.empty() ? pruefFehler : fehler;
     if (warten.abgebrochen()) return false;
     SnapshotSekunde = sekunde;
-    if (!sError.empty() && !audio) {
+    if (!fehler.empty() && !audio) {
       code = kCodeKonvertierFehler;
       common::LogSchreiben("Error in ThumbNailErstellen->BildAusMPEG->" + InAnfuehrung(strDatei) + sError +
                            DateiText(common::KonverterLogDatei()));

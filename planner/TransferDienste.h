@@ -60,6 +60,9 @@ struct TransferDienste {
   std::function<bool()> Vorhanden;
   std::function<bool()> LadenFreigegeben;
   std::function<void(bool an)> LadenFreigeben;
+  // The transfer window's send picture mirrors the main window's: active
+  // while plan data or a changed page file wait to be sent.
+  std::function<void(bool aktiv)> SendenBildZeigen;
   // --- The catalogue deleted content from the device: the free space the
   // device reports now (edtDiskFree).
   std::function<void(std::uint32_t frei)> FreierPlatzAnzeigen;

@@ -233,6 +233,7 @@ void Anwendung::transferVerdrahten()
     d.Vorhanden = [] { return true; };
     d.LadenFreigegeben = [t] { return t->btnLaden->isEnabled(); };
     d.LadenFreigeben = [t](bool an) { t->btnLaden->setEnabled(an); };
+    d.SendenBildZeigen = [t](bool aktiv) { t->SendenBildZeigen(aktiv); };
     d.AllesSenden = [t] { t->Lauf().btnLadenClick(); };
     // The catalogue's channel-picture refresh sends through this window's run.
     d.KanalbildSender = [t] {

@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QPixmap>
+#include <QScrollBar>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -37,9 +39,30 @@ TDateien::TDateien(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStays
     grdDateien->setColumnHidden(s, breite == 0);
   }
   grdDateien->installEventFilter(this);
+
+  grdKopf = new QTableView(this);
+  grdKopf->setObjectName("grdKopf");
+  grdKopf->setModel(grdDateien->model());
+  grdKopf->horizontalHeader()->hide();
+  grdKopf->verticalHeader()->hide();
+  grdKopf->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grdKopf->setSelectionMode(QAbstractItemView::NoSelection);
+  grdKopf->setFocusPolicy(Qt::NoFocus);
+  grdKopf->setFrameShape(QFrame::NoFrame);
+  grdKopf->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  grdKopf->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  for (int s = 0; s < kBlockDateienSpalten; ++s) {
+    grdKopf->setColumnWidth(s, grdDateien->columnWidth(s));
+    grdKopf->setColumnHidden(s, grdDateien->isColumnHidden(s));
+  }
+  // Sideways the fixed rows go with the item rows.
+  connect(grdDateien->horizontalScrollBar(), &QScrollBar::valueChanged, grdKopf->horizontalScrollBar(),
+          &QScrollBar::setValue);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(grdDateien);
+  layout->setSpacing(0);
+  layout->addWidget(grdKopf);
+  layout->addWidget(grdDateien, 1);
   resize(420, 200);
 
   timBlock = new QTimer(this);
@@ -58,7 +81,9 @@ void TDateien::Laden() {
   const int zeilen = static_cast<int>(logik_.Zeilen.size());
   grdDateien->clearContents();
   grdDateien->setRowCount(zeilen);
+  for (int z = 0; z < zeilen; ++z) grdDateien->setRowHidden(z, false);
   for (int z = 0; z < zeilen; ++z) zeileZeichnen(z);
+  festeZeilenAnwenden();
   grdDateien->clearSelection();
   grdDateien->setCurrentItem(nullptr);
   timBlockTimer();
@@ -103,6 +128,24 @@ void TDateien::zeileZeichnen(int zeile) {
     hoehe = grdDateien->rowHeight(zeile);
   }
   grdDateien->setRowHeight(zeile, hoehe);
+}
+
+void TDateien::festeZeilenAnwenden() {
+  const int zeilen = grdDateien->rowCount();
+  // With items the heading is fixed too; alone it is the last row anyway.
+  const int fest = std::min(zeilen, zeilen > kBlockDateienErsteZeile ? kBlockDateienErsteZeile : 1);
+  int hoehe = 0;
+  for (int z = 0; z < zeilen; ++z) {
+    const bool oben = z < fest;
+    grdKopf->setRowHidden(z, !oben);
+    if (oben) {
+      grdKopf->setRowHeight(z, grdDateien->rowHeight(z));
+      hoehe += grdDateien->rowHeight(z);
+    }
+    grdDateien->setRowHidden(z, oben);
+  }
+  grdKopf->setFixedHeight(hoehe);
+  grdKopf->setVisible(fest > 0);
 }
 
 int TDateien::sichtbareZeilen() const {

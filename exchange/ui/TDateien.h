@@ -15,6 +15,7 @@
 
 #include "exchange/BlockDateien.h"
 
+class QTableView;
 class QTableWidget;
 class QTimer;
 
@@ -34,6 +35,10 @@ class TDateien : public QWidget {
   BlockDateien& Logik() { return logik_; }
 
   QTableWidget* grdDateien = nullptr;
+  // The fixed rows over grdDateien's rows (same model): the title row, and
+  // the heading once the entry has items, so that they stay while the item
+  // rows scroll. grdDateien hides them in its own scrolling part.
+  QTableView* grdKopf = nullptr;
   QTimer* timBlock = nullptr;
   // Called when the window closes (FormClose), with its BlockID.
   std::function<void(std::int32_t blockID)> beimSchliessen;
@@ -44,6 +49,7 @@ class TDateien : public QWidget {
 
  private:
   void zeileZeichnen(int zeile);
+  void festeZeilenAnwenden();
   int sichtbareZeilen() const;
 
   BlockDateien logik_;

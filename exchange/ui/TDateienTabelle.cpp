@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
@@ -287,6 +288,20 @@ void TDateienTabelle::aufbauen() {
   btnAbbrechen = knopf("btnAbbrechen", text(1588), 1588);
   btnAbbrechen->setEnabled(false);
   connect(btnLaden, &QPushButton::clicked, this, [this] { lauf_->btnLadenClick(); });
+  panelSenden = new QWidget(PanelDateiUebertragung);
+  panelSenden->setObjectName("panelSenden");
+  auto* sendenLayout = new QHBoxLayout(panelSenden);
+  sendenLayout->setContentsMargins(0, 0, 0, 0);
+  imgSenden = new QToolButton(panelSenden);
+  imgSenden->setObjectName("imgSenden");
+  imgSenden->setAutoRaise(true);
+  sendenLayout->addWidget(imgSenden);
+  connect(imgSenden, &QToolButton::clicked, this, [this] {
+    if (btnLaden->isEnabled()) lauf_->btnLadenClick();
+  });
+  // The picture's panel follows the load button's state.
+  btnLaden->installEventFilter(this);
+  SendenBildZeigen(false);
   connect(btnAbbrechen, &QPushButton::clicked, this, [this] { lauf_->btnAbbrechenClick(); });
   gaugeUebertragung = new QProgressBar(PanelDateiUebertragung);
   gaugeUebertragung->setObjectName("gaugeUebertragung");
@@ -328,6 +343,7 @@ void TDateienTabelle::aufbauen() {
   btnDateiUebertragungClose->hide();
   for (QPushButton* k : {btnAndocken, btnDateiUebertragungClose})
     connect(k, &QPushButton::clicked, this, [] { Rufen(Dienste().Dateibertragung1Click, "PlanDienste.Dateibertragung1Click"); });
+  leiste->addWidget(panelSenden);
   leiste->addWidget(btnLaden);
   leiste->addWidget(btnAbbrechen);
   leiste->addWidget(prgStatus);
@@ -736,7 +752,17 @@ void TDateienTabelle::changeEvent(QEvent* e) {
     bearbeiten(*GeklickteZelle, Ausloeser::Aktivierung);
 }
 
+void TDateienTabelle::SendenBildZeigen(bool aktiv) {
+  imgSenden->setProperty("Bild", aktiv ? "imgSendenAktiviert" : "imgSendenDeaktiviert");
+  imgSenden->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
+  panelSenden->setEnabled(aktiv);
+}
+
 bool TDateienTabelle::eventFilter(QObject* objekt, QEvent* e) {
+  if (objekt == btnLaden && e->type() == QEvent::EnabledChange) {
+    if (panelSenden->isEnabled() != btnLaden->isEnabled()) SendenBildZeigen(btnLaden->isEnabled());
+    return false;
+  }
   if (objekt == host_.data() && e->type() == QEvent::Resize && Angedockt()) {
     PanelDateiUebertragung->setGeometry(host_->rect());
     return false;

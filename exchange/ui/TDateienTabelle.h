@@ -69,6 +69,11 @@ class TDateienTabelle : public QWidget {
   QLabel* lblStatus = nullptr;
   QLabel* lblStatusFehler = nullptr;
   QPushButton* btnLaden = nullptr;
+  // The send picture beside the load button: a click starts the run like
+  // btnLaden; it shows the main window's send picture, active while plan
+  // data or a page file wait to be sent (property "Bild").
+  QWidget* panelSenden = nullptr;
+  QToolButton* imgSenden = nullptr;
   QPushButton* btnAbbrechen = nullptr;
   QPushButton* btnDateiUebertragungClose = nullptr;
   QPushButton* btnAndocken = nullptr;
@@ -115,6 +120,9 @@ class TDateienTabelle : public QWidget {
   void BalkenZuruecksetzen();
   // The job list's fixed colour (its title row): the colour settings' Farbe2.
   void FesteFarbeSetzen(std::int32_t bbggrr);
+  // The send picture active (plan data or a page file wait) or not; the
+  // picture's panel is enabled with it.
+  void SendenBildZeigen(bool aktiv);
 
   // The cell last clicked (grid row, column); none after a load.
   std::optional<Zelle> GeklickteZelle;

@@ -138,6 +138,18 @@ void MarkierEngine::ZeitEditorGeklickt(GridArt art, int zeile, Umschalt s) {
   neuzeichnen(art);
 }
 
+void MarkierEngine::ZeitEditorUeberZelle(GridArt art, int zeile, int spalte, int oberZeile) {
+  KatalogGrid& g = Grid(art);
+  const TTabObjekt* o = g.Objekt(zeile);
+  if (!o || o->block || !o->Grafik || spalte != Tabelle(art).ColZeit) return;
+  TSelekt& s = Selekt(art);
+  s.Anker = zeile;
+  s.OberZeile = oberZeile;
+  g.Col = spalte;
+  ZeileAktivieren(art);
+  NaechsterKlickIgnorieren = false;
+}
+
 void MarkierEngine::ZeileAnklicken(GridArt art, Umschalt sh, int col, int row) {
   if (NaechsterKlickIgnorieren) {
     NaechsterKlickIgnorieren = false;

@@ -167,6 +167,9 @@ class MarkierEngine {
   // Shift the rows from the anchor to it) and becomes the current row again,
   // the editor staying open.
   void ZeitEditorGeklickt(GridArt art, int zeile, Umschalt s);
+  // The pointer rests on a picture's time cell: the time editor opens there
+  // at once (the row becomes the anchor, the grid's top row stays).
+  void ZeitEditorUeberZelle(GridArt art, int zeile, int spalte, int oberZeile);
   void AllesMarkieren(GridArt art);
   void GridSelektieren();
   // hoehe: the grid's client height in pixels.

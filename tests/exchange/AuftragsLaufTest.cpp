@@ -39,7 +39,7 @@ TestBlock BlockMitDreiZeilen() {
     z.BlockID = t.id;
     z.DatenID = i + 1;
     z.ZeitBlock = 75;
-    z.Zeile = i;
+    z.Zeile = i + 1;
     EXPECT_EQ(z.DatenDesBlocksSpeichern(), 1);
     t.zeilen.push_back(z.DatenBlockID);
   }
@@ -98,6 +98,104 @@ TEST_F(AuftragsLaufTest, APictureAndAClipFollowTheGivenBlockRowInOrder) {
   EXPECT_NE(std::find(statusTexte.begin(), statusTexte.end(), Text(950)), statusTexte.end());
 }
 
+
+// The rows of a block as (row number, DatenID), in row order.
+std::vector<std::pair<std::int32_t, std::int32_t>> BlockZeilen(std::int32_t blockID) {
+  common::cDatenBlock alle;
+  alle.AlleLadenBlockID(blockID);
+  std::vector<std::pair<std::int32_t, std::int32_t>> zeilen;
+  for (const auto& z : alle.DatenBlockAlle) zeilen.emplace_back(z->Zeile, z->DatenID);
+  std::sort(zeilen.begin(), zeilen.end());
+  return zeilen;
+}
+
+// Items sent into a block are numbered from 1 on, whether the block was
+// empty or a job of the list follows the row sent before it.
+TEST_F(AuftragsLaufTest, ItemsSentIntoABlockAreRowsOneTwoThree) {
+  common::cBlock b;
+  b.Neu = true;
+  b.Name = "Leer";
+  b.Speichern();
+  ASSERT_EQ(laden({LaufMedien::Get().bild.string(), LaufMedien::Get().mpeg2.string()},
+                  [&](AuftragsAnfrage& a) { a.BlockID = b.BlockID; }),
+            1);
+  zelle(1, Spalte::Nr) = "201";
+  job(1).NrGueltig = 1;
+  zelle(2, Spalte::Nr) = "202";
+  job(2).NrGueltig = 1;
+  lauf->btnLadenClick();
+  ASSERT_TRUE(liste.Leer()) << zeilen() << logText();
+  EXPECT_EQ(BlockZeilen(b.BlockID), (std::vector<std::pair<std::int32_t, std::int32_t>>{{1, 201}, {2, 202}}));
+  // The stored value: "1", the row as five digits, the picture digit.
+  common::DataSet& d = form->dSetDatenBlock();
+  std::vector<std::int32_t> werte;
+  for (d.first(); !d.eof(); d.next())
+    if (d.asInteger("BlockID").valueOr(0) == b.BlockID) werte.push_back(d.asInteger("Zeile").valueOr(0));
+  std::sort(werte.begin(), werte.end());
+  EXPECT_EQ(werte, (std::vector<std::int32_t>{1000011, 1000020}));
+
+  // One more at the end follows them.
+  ASSERT_EQ(laden({LaufMedien::Get().mpeg2.string()}, [&](AuftragsAnfrage& a) { a.BlockID = b.BlockID; }), 1);
+  zelle(1, Spalte::Nr) = "203";
+  job(1).NrGueltig = 1;
+  lauf->btnLadenClick();
+  ASSERT_TRUE(liste.Leer()) << zeilen() << logText();
+  EXPECT_EQ(BlockZeilen(b.BlockID),
+            (std::vector<std::pair<std::int32_t, std::int32_t>>{{1, 201}, {2, 202}, {3, 203}}));
+}
+
+// A file sent again under a number the device holds is a new version of
+// that item: its sub number goes up by one, on the device, in the device
+// memory list and in the catalogue.
+TEST_F(AuftragsLaufTest, AFileSentUnderAUsedNumberTakesTheNextSubNumber) {
+  ASSERT_EQ(laden({LaufMedien::Get().mpeg2.string()}), 1);
+  zelle(1, Spalte::Nr) = "7";
+  job(1).NrGueltig = 1;
+  lauf->btnLadenClick();
+  ASSERT_TRUE(liste.Leer()) << zeilen() << logText();
+  auto erst = device.fake.format(14, 7);
+  ASSERT_TRUE(erst) << logText();
+  EXPECT_EQ(erst->sub & 0xFF, 1);
+
+  for (const int erwartet : {2, 3}) {
+    liste.BildNrErsetzen = true;
+    liste.UebertragungZuruecksetzen();
+    liste.Anfrage.DateiListe = {LaufMedien::Get().mpeg2.string()};
+    ASSERT_EQ(liste.DateienLaden(7, false), 1);
+    lauf->btnLadenClick();
+    ASSERT_TRUE(liste.Leer()) << zeilen() << logText();
+    const auto neu = device.fake.format(14, 7);
+    ASSERT_TRUE(neu);
+    EXPECT_EQ(neu->sub & 0xFF, erwartet) << "word " << neu->sub;
+    EXPECT_EQ(neu->sub & 0xFF00, erst->sub & 0xFF00) << "the format part stays";
+    common::cDaten d;
+    ASSERT_TRUE(d.LadenDatenID(7));
+    EXPECT_EQ(d.SubNr, erwartet);
+    EXPECT_EQ(common::DatenAusBildNr(7).SubNr, erwartet);
+  }
+}
+
+// A clip the check refuses fails its row with the converter's reason in the
+// status cell, also when a thumbnail was made of it afterwards.
+TEST_F(AuftragsLaufTest, ARefusedCheckShowsItsReasonInTheStatusCell) {
+  const fs::path mp4 = tmp / "clip.mp4";
+  ASSERT_TRUE(devicelink::test::ffmpeg({"-f", "lavfi", "-i", "testsrc=size=720x576:rate=25", "-t", "1", "-c:v",
+                                        "libx264", "-f", "mp4"},
+                                       mp4));
+  for (const bool thumbnail : {true, false}) {
+    SCOPED_TRACE(thumbnail ? "with thumbnail" : "without thumbnail");
+    common::Zustand().oKavro.ThumbnailSpeichern = thumbnail;
+    ASSERT_EQ(laden({mp4.string()}), 1);
+    lauf->btnLadenClick();
+    ASSERT_EQ(liste.Anzahl(), 1) << zeilen();
+    EXPECT_TRUE(job(1).Fehler);
+    const std::string status = zelle(1, Spalte::Status);
+    EXPECT_NE(status.find("wrong container type"), std::string::npos) << status;
+    EXPECT_EQ(status.find('\n'), std::string::npos) << status;
+    EXPECT_EQ(device.fake.formatCount(), 0u);
+    liste.ListeLeeren();
+  }
+}
 
 TEST_F(AuftragsLaufTest, AMissingSourceGives700AndAResult15IsSentOnTheThirdAttempt) {
   const fs::path fehlt = tmp / "weg.mpg";

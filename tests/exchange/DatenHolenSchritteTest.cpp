@@ -449,6 +449,31 @@ TEST_F(Katalogabgleich, ItemsGoneFromDeviceAndArchiveAreDeletedWithTheFirstReaso
   EXPECT_EQ(Plan().NichtArchiviert, std::vector<std::int32_t>{9});
 }
 
+// The catalogue's rows show the mark of the item: "nicht archiviert" (Blind)
+// for what the device holds without its archive copy, cleared again once
+// the archive has it.
+TEST_F(Katalogabgleich, ItemsWithoutArchiveCopyAreMarkedOnTheItem) {
+  const auto blind = [](std::int32_t nr) {
+    common::cDaten d;
+    return d.LadenDatenID(nr) && d.Blind;
+  };
+  common::cDaten alt;
+  ASSERT_TRUE(alt.LadenDatenID(5));
+  alt.Blind = true;  // marked by an earlier opening
+  alt.Speichern();
+  ProofGeraetespeicherArchivtxt(true);
+  EXPECT_TRUE(blind(9));
+  EXPECT_FALSE(blind(5)) << "the archive has 5 again";
+
+  // With the archive copy of 9 the next opening clears its mark; a changed
+  // archive copy of 5 (other frames) marks it.
+  common::Zustand().ArchivSpeicher = {eintrag(5, 100), eintrag(9)};
+  ProofGeraetespeicherArchivtxt(true);
+  EXPECT_FALSE(blind(9));
+  EXPECT_TRUE(blind(5));
+  EXPECT_EQ(Plan().NichtArchiviert, std::vector<std::int32_t>{5});
+}
+
 TEST_F(Katalogabgleich, AnUnreadMemoryListDeletesNothing) {
   common::Zustand().Geraetespeicher.clear();
   common::Zustand().ArchivSpeicher.clear();

@@ -317,6 +317,21 @@ TEST_F(KonvertierungTest, SnapshotOfARealClipSkipsTheBlackStart) {
   EXPECT_FALSE(fs::exists(bild));
 }
 
+// The converter's error lines come back as one line for the status cell:
+// no line break before, in or after the text.
+TEST_F(KonvertierungTest, ASnapshotErrorIsOneLineWithoutLeadingBreak) {
+  stub("KavroConv");
+  toolstub::Skript s;
+  s.fehlerAusgabe = "\n--> ERROR 0x0500 (Check failed: no video stream)\r\nExitCode=1280\n";
+  s.exitCode = 5;
+  skript("KavroConv", s);
+  std::ofstream(ordner / "clip.mpg") << "x";
+  std::string fehler;
+  std::int32_t sekunde = 0;
+  SnapshotErstellen(ordner / "clip.mpg", ordner / "Thumb.jpg", 38, fehler, sekunde, false, app);
+  EXPECT_EQ(fehler, "--> ERROR 0x0500 (Check failed: no video stream)  ExitCode=1280");
+}
+
 TEST_F(KonvertierungTest, UniformPicturesAreRetriedUpToSecond250) {
   stub("KavroConv");
   toolstub::Skript s;
@@ -500,7 +515,8 @@ TEST_F(KonvertierungTest, ClipCheckAndItsSkipping) {
   // The check fails: code 2 with its text; the thumbnail is still taken.
   EXPECT_TRUE(ThumbNailErstellen(datei, grafik, image, fehler, code, 0, 25.0, 0, -1, false, {}, e));
   EXPECT_EQ(code, kCodePruefungFehler);
-  EXPECT_EQ(fehler, "");  // the snapshot's error replaces the check's text
+  // The thumbnail made afterwards keeps the check's reason for the job's status.
+  EXPECT_EQ(fehler, "no mpeg2 stream ");
   EXPECT_FALSE(grafik);
   EXPECT_TRUE(image);
   auto runs = aufrufe("KavroConv");

@@ -15,6 +15,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
+#include <QToolButton>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -115,6 +116,30 @@ TEST_F(TDateienTabelleTest, EmptyListKeepsOneInvisibleRow) {
   EXPECT_EQ(fenster->Modell->rowCount(), 1);
   EXPECT_EQ(fenster->grdDateien->rowHeight(0), 0);
   EXPECT_FALSE(fenster->btnAbbrechen->isEnabled());
+}
+
+// The send picture beside the load button: its panel follows the button,
+// and the main window can show it active while data wait to be sent.
+TEST_F(TDateienTabelleTest, SendPictureFollowsTheLoadButtonAndTheMainWindow) {
+  const auto bild = [this] { return fenster->imgSenden->property("Bild").toString().toStdString(); };
+  EXPECT_FALSE(fenster->panelSenden->isEnabled());
+  EXPECT_EQ(bild(), "imgSendenDeaktiviert");
+  fenster->btnLaden->setEnabled(true);
+  EXPECT_TRUE(fenster->panelSenden->isEnabled());
+  EXPECT_EQ(bild(), "imgSendenAktiviert");
+  fenster->btnLaden->setEnabled(false);
+  EXPECT_FALSE(fenster->panelSenden->isEnabled());
+  EXPECT_EQ(bild(), "imgSendenDeaktiviert");
+
+  // A changed page file: the main window shows its active picture here too.
+  fenster->SendenBildZeigen(true);
+  EXPECT_EQ(bild(), "imgSendenAktiviert");
+  EXPECT_TRUE(fenster->panelSenden->isEnabled());
+  // Without a job the picture starts nothing.
+  QTest::mouseClick(fenster->imgSenden, Qt::LeftButton);
+  EXPECT_FALSE(liste.UebertragungLaeuft);
+  fenster->SendenBildZeigen(false);
+  EXPECT_EQ(bild(), "imgSendenDeaktiviert");
 }
 
 TEST_F(TDateienTabelleTest, StatusLineWithTheRedErrorCountBesideIt) {

@@ -11,6 +11,8 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QScrollBar>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -117,6 +119,32 @@ TEST_F(TDateienTest, ThePlayingRowIsWhiteOnRed) {
   f->timBlockTimer();
   EXPECT_FALSE(rot(f, 2));
   EXPECT_FALSE(rot(f, 3));
+}
+
+// The title row and the heading stay above the item rows while these
+// scroll; the scrolling part starts with the first item.
+TEST_F(TDateienTest, TitleAndHeadingStayWhileTheItemsScroll) {
+  for (int i = 0; i < 30; ++i) InBlock(block, 14, 125, 3 + i);
+  ui::TDateien* f = liste->Zeigen(id, block, kZehnUhr, 1, false, "Abendblock");
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(f));
+  QTableWidget* g = f->grdDateien;
+  QTableView* kopf = f->grdKopf;
+  ASSERT_EQ(g->rowCount(), 34);
+  EXPECT_TRUE(kopf->isVisible());
+  EXPECT_EQ(kopf->model(), g->model());
+  for (int z = 0; z < g->rowCount(); ++z) {
+    const bool fest = z < 2;
+    EXPECT_EQ(g->isRowHidden(z), fest) << z;
+    EXPECT_EQ(kopf->isRowHidden(z), !fest) << z;
+  }
+  EXPECT_EQ(kopf->height(), kopf->rowHeight(0) + kopf->rowHeight(1));
+  EXPECT_GT(kopf->rowHeight(1), 0);
+  EXPECT_EQ(kopf->model()->index(1, 3).data().toString(), "(32)");
+  g->verticalScrollBar()->setValue(g->verticalScrollBar()->maximum());
+  QApplication::processEvents();
+  EXPECT_GT(g->rowAt(0), 2) << "the items scrolled";
+  EXPECT_EQ(kopf->rowAt(0), 0) << "the title row stays on top";
+  EXPECT_EQ(kopf->rowAt(kopf->rowHeight(0) + 1), 1) << "the heading below it";
 }
 
 TEST_F(TDateienTest, EscapeHidesTheWindow) {

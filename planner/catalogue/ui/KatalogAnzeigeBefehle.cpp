@@ -24,9 +24,11 @@ namespace kavro::planner::catalogue::ui {
 namespace {
 QString text(int nr) { return QString::fromStdString(texts::GetTextSprache(nr)); }
 
-QAction* Eintrag(QMenu* m, QWidget* grid, const char* name, int textNr) {
+QAction* Eintrag(QMenu* m, QWidget* grid, const char* name, int textNr, const QKeySequence& taste = {}) {
   QAction* a = m->addAction(text(textNr));
   a->setObjectName(name);
+  a->setShortcut(taste);
+  a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
   grid->addAction(a);
   return a;
 }
@@ -44,6 +46,7 @@ void BlockDialogZeigen(TBlockHinzufuegen& f, std::int32_t blockID, bool epg, boo
     dlg.AudioListe.emplace_back(QString::fromStdString(name), code);
   dlg.panelAusSendeplan->hide();
   dlg.tabBlock->setCurrentWidget(epg ? dlg.tabEPG : dlg.tabEigenschaften);
+  dlg.Gespeichert = [&f] { f.grdBlock->viewport()->update(); };
   dlg.exec();
   f.grdBlock->NeuLaden();
 }
@@ -53,9 +56,15 @@ void AnzeigeBefehleAnlegen(TBlockHinzufuegen& f) {
   Katalog& k = f.katalog;
   // The block menu's entries run through the window's command hook, so the
   // menu's rules decide when they may run; this part answers its own.
-  for (const auto& [name, textNr] : {std::pair{"mnuLogoAusblenden", 2460}, std::pair{"popBeschreibung", 1742},
-                                     std::pair{"popEigenschaften", 1091}}) {
-    QAction* a = Eintrag(f.popBlock, f.grdBlock, name, textNr);
+  struct Neu {
+    const char* name;
+    int textNr;
+    QKeySequence taste;
+  };
+  for (const Neu& e : {Neu{"mnuLogoAusblenden", 2460, {}}, Neu{"popBeschreibung", 1742, {}},
+                       Neu{"popEigenschaften", 1091, QKeySequence(Qt::Key_F2)}}) {
+    const char* name = e.name;
+    QAction* a = Eintrag(f.popBlock, f.grdBlock, name, e.textNr, e.taste);
     const std::string befehl = name;
     QObject::connect(a, &QAction::triggered, &f, [&f, befehl] {
       if (!f.Befehl) return;
@@ -126,6 +135,7 @@ void PlanDialogeEintragen(Fensterfabrik& fabrik, TBlockHinzufuegen& f) {
     dlg.AudioListe = Audio(d.Audio);
     dlg.panelAusSendeplan->setVisible(d.Platzierung);
     dlg.tabBlock->setCurrentWidget(d.EPG ? dlg.tabEPG : dlg.tabEigenschaften);
+    dlg.Gespeichert = [&f] { f.grdBlock->viewport()->update(); };
     dlg.exec();
     f.grdBlock->NeuLaden();
   };

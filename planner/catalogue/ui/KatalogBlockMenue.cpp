@@ -52,18 +52,15 @@ KatalogBlockMenue::KatalogBlockMenue(TBlockHinzufuegen& f) : QObject(&f), fenste
   befehle_ = std::make_unique<KatalogBlockBefehle>(f.katalog, *f.Markierung, *entfernen_, box_);
   befehle_->Nachrichten = [] { QCoreApplication::processEvents(); };
   befehle_->InlineEditorOeffnen = [&f](int zeile, int spalte) {
-    if (f.Markierung && f.Markierung->Aktionen.EditorZeigen) {
-      EditorPlatz p;
-      p.art = GridArt::Block;
-      p.welcher = spalte == TabelleBlock.ColZeit ? EditorArt::Zeit : EditorArt::Name;
-      p.zeile = zeile;
-      p.spalte = spalte;
-      if (const common::TTabObjekt* o = f.katalog.grdBlock.Objekt(zeile)) {
-        p.text = o->Name;
-        p.frames = o->Zeit;
-      }
-      f.Markierung->Aktionen.EditorZeigen(p);
-    }
+    // Through the row's activation, which places and sizes the editor as a
+    // click does (width, thumbnail offset, the time at the item's rate).
+    if (!f.Markierung) return;
+    MarkierEngine& m = *f.Markierung;
+    m.NaechsterKlickIgnorieren = false;
+    m.blockselekt.Anker = zeile;
+    m.blockselekt.OberZeile = f.katalog.grdBlock.TopRow;
+    f.katalog.grdBlock.Col = spalte;
+    m.ZeileAktivieren(GridArt::Block);
   };
   boxVerdrahten();
 

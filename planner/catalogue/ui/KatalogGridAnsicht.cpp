@@ -237,10 +237,18 @@ void KatalogGridAnsicht::SpaltenBreitenAnwenden() {
 void KatalogGridAnsicht::ZeilenHoehenAnwenden() {
   const KatalogGrid& g = modell_->Grid();
   for (int r = 1; r < g.RowCount(); ++r) {
-    const int h = g.RowHeight(r);
+    int h = g.RowHeight(r);
     setRowHidden(r - 1, h <= 0);
+    if (h > 0 && r == EditorZeile) h = std::max(h, EditorHoehe);
     if (h > 0) setRowHeight(r - 1, h);
   }
+}
+
+void KatalogGridAnsicht::EditorZeileSetzen(int zeile, int hoehe) {
+  if (EditorZeile == zeile && EditorHoehe == hoehe) return;
+  EditorZeile = zeile;
+  EditorHoehe = hoehe;
+  ZeilenHoehenAnwenden();
 }
 
 Umschalt KatalogGridAnsicht::UmschaltVon(Qt::KeyboardModifiers m, Qt::MouseButtons knoepfe) {

@@ -102,9 +102,15 @@ class KatalogGridAnsicht : public QTableView {
   void NeuLaden();
   void SpaltenBreitenAnwenden();
   void ZeilenHoehenAnwenden();
+  // The row an in-cell editor stands in is at least that high on screen
+  // (grid row, pixels; row 0: none), so that the editor's arrows do not
+  // cover the rows above and below. The row model keeps its own height.
+  void EditorZeileSetzen(int zeile, int hoehe);
 
   // The cell under the pointer (grid row, column); (0, -1) outside.
   int MausZeile = 0;
+  int EditorZeile = 0;
+  int EditorHoehe = 0;
   int MausSpalte = -1;
   QPoint MausDown;  // where the last button went down
 

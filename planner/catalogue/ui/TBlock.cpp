@@ -222,7 +222,9 @@ bool TBlock::Uebernehmen() {
   if (cmbAudio->count() > 0) e.Audiokanal = cmbAudio->currentIndex() > 0 ? cmbAudio->currentData().toInt() : 0;
   e.Wiederholen = chkWiederholen->isEnabled() && chkWiederholen->isChecked();
   e.StartTyp = optStartBlockende->isChecked() ? 2 : optStartClipende->isChecked() ? 1 : 0;
-  return Parameter.Uebernehmen(e, katalog_);
+  const bool ok = Parameter.Uebernehmen(e, katalog_);
+  if (Gespeichert) Gespeichert();
+  return ok;
 }
 
 void TBlock::btnOKClick() {

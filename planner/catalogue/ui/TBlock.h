@@ -36,6 +36,9 @@ class TBlock : public QDialog {
   // Opens a colour dialog on a colour; nothing when it was cancelled. Tests
   // replace it.
   std::function<std::optional<QColor>(const QColor&)> FarbeWaehlen;
+  // Runs after every store (a step, OK): the catalogue's view shows the
+  // block's new name and colour while the dialog is still open.
+  std::function<void()> Gespeichert;
 
   QWidget* panelAusSendeplan;
   QLineEdit* edtTag;

@@ -282,7 +282,8 @@ void TBlockHinzufuegen::menuesAnlegen() {
     int textNr;
     QKeySequence taste;
   };
-  const Eintrag block[] = {{"mnuBlockUmbenennen", 221, Qt::Key_F2},
+  // F2 belongs to "Eigenschaften", which renames an item row too.
+  const Eintrag block[] = {{"mnuBlockUmbenennen", 221, {}},
                            {"mnuBlockEntfernen", 215, Qt::Key_Delete},
                            {"mnuBlockKopieren", 225, QKeySequence::Copy},
                            {"mnuBlockAusschneiden", 226, QKeySequence::Cut},
@@ -348,6 +349,9 @@ void TBlockHinzufuegen::gridVerdrahten(KatalogGridAnsicht* grid, QWidget* panel)
     if (z == ZiehArt::Block) exchange::Rufen(Hauptfenster().StatusText, "HauptfensterDienste.StatusText", 0, std::string());
   };
   (void)panel;
+  // The name column fills what the grid's other columns leave, also while
+  // the panel stands docked in the main window.
+  grid->installEventFilter(this);
   for (QScrollBar* leiste : {grid->verticalScrollBar(), grid->horizontalScrollBar()})
     connect(leiste, &QScrollBar::valueChanged, this, [this, grid] { grdGrafikTopLeftChaned(grid); });
 }
@@ -381,6 +385,15 @@ void TBlockHinzufuegen::markierungVerdrahten() {
   };
   grdBlock->Engine = Markierung.get();
   grdGrafik->Engine = Markierung.get();
+  ZeitEditorOeffnen = [this](GridArt art, int zeile, int spalte) {
+    // Already open on this cell: what is being typed stays. A name being
+    // edited is not dropped by the pointer passing over a time cell.
+    if (FramesEingabe1->isVisible() && editorGrid_ == art && editorZeile_ == zeile) return;
+    if (edtBearbeiten->isVisible()) return;
+    KatalogGridAnsicht* grid = ansicht(art);
+    Markierung->ZeitEditorUeberZelle(art, zeile, spalte, std::max(1, KatalogModell::GridZeile(grid->rowAt(0))));
+    grid->viewport()->update();
+  };
 
   edtBearbeiten = new QLineEdit(grdBlock->viewport());
   edtBearbeiten->setObjectName("edtBearbeiten");
@@ -392,6 +405,7 @@ void TBlockHinzufuegen::markierungVerdrahten() {
   FramesEingabe1->setAutoFillBackground(true);
   FramesEingabe1->hide();
   FramesEingabe1->edtZeit->installEventFilter(this);
+  FramesEingabe1->installEventFilter(this);
   // A click on one of the entry's arrows is a commit: the stepped time is
   // stored at the mouse-up (typing alone stores nothing).
   for (QToolButton* pfeil : {FramesEingabe1->upStd(), FramesEingabe1->DownStd(), FramesEingabe1->upMin(),
@@ -414,8 +428,11 @@ void TBlockHinzufuegen::editorZeigen(const EditorPlatz& p) {
     edtBearbeiten->hide();
     FramesEingabe1->setParent(grid->viewport());
     const int hoehe = FramesEingabe1->sizeHint().height();
-    const int oben = thumbs ? zelle.top() : zelle.top() + zelle.height() / 2 - hoehe / 2;
-    FramesEingabe1->setGeometry(zelle.left() - 2, oben, grid->columnWidth(spalte) + 4, hoehe);
+    // The row grows to hold the editor with its arrows while it is open.
+    for (KatalogGridAnsicht* g : {grdBlock, grdGrafik}) g->EditorZeileSetzen(g == grid ? p.zeile : 0, hoehe);
+    const QRect platz = grid->ZellRechteck(p.zeile, spalte);
+    const int oben = thumbs || platz.height() >= hoehe ? platz.top() : platz.top() + platz.height() / 2 - hoehe / 2;
+    FramesEingabe1->setGeometry(platz.left() - 2, oben, grid->columnWidth(spalte) + 4, hoehe);
     FramesEingabe1->setProperty("Tag", spalte);
     FramesEingabe1->FramesSetzen(p.frames);
     FramesEingabe1->show();
@@ -583,6 +600,30 @@ void TBlockHinzufuegen::Beschriften() {
 }
 
 bool TBlockHinzufuegen::eventFilter(QObject* ziel, QEvent* e) {
+  if ((e->type() == QEvent::ShortcutOverride || e->type() == QEvent::KeyPress) &&
+      (ziel == grdBlock || ziel == grdGrafik) && QApplication::focusWidget() == ziel) {
+    // A key of the focused grid's own menu goes to that entry, before the
+    // main window's entries with the same key (the panels may stand docked
+    // in it): the grid's menu comes first, as for any focused control. Keys
+    // a child (an inline editor) left unused are not the grid's.
+    auto* grid = static_cast<QWidget*>(ziel);
+    const QKeySequence taste(static_cast<QKeyEvent*>(e)->keyCombination());
+    for (QAction* a : grid->actions()) {
+      if (a->shortcut().isEmpty() || a->shortcut() != taste || !a->isEnabled()) continue;
+      e->accept();
+      if (e->type() == QEvent::KeyPress && !static_cast<QKeyEvent*>(e)->isAutoRepeat()) a->trigger();
+      return true;
+    }
+  }
+  if (e->type() == QEvent::Resize && (ziel == grdBlock || ziel == grdGrafik) && !beendet()) {
+    namensSpalteAnpassen(static_cast<KatalogGridAnsicht*>(ziel));
+    return false;
+  }
+  // The time editor went: its row takes its own height again.
+  if (FramesEingabe1 && ziel == FramesEingabe1 && e->type() == QEvent::Hide) {
+    for (KatalogGridAnsicht* g : {grdBlock, grdGrafik}) g->EditorZeileSetzen(0, 0);
+    return false;
+  }
   // A click into the open time editor marks the row it edits again.
   if (FramesEingabe1 && ziel == FramesEingabe1->edtZeit && e->type() == QEvent::MouseButtonPress && Markierung &&
       !beendet()) {

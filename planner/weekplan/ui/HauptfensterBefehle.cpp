@@ -215,6 +215,7 @@ void HauptfensterBefehle::ApplicationEvents1Activate()
     if (r == VideotextPruefung::Geaendert) {
         m_fenster.panelSenden->setEnabled(true);
         m_fenster.menSenden->setEnabled(true);
+        Rufen(Transfer().SendenBildZeigen, "TransferDienste.SendenBildZeigen", true);
     }
     // The settings dialog's teletext page follows what was found; its
     // failures must not stop the watch.

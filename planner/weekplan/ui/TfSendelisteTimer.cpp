@@ -272,6 +272,8 @@ void TfSendeliste::timbSendeDatenTimer()
         panelSenden->setEnabled(*a.SendenPanelAn);
     if (a.MenSendenAn)
         menSenden->setEnabled(*a.MenSendenAn);
+    if (a.TransferSendenBild)
+        exchange::Rufen(transfer.SendenBildZeigen, "TransferDienste.SendenBildZeigen", *a.TransferSendenBild);
     for (const TaktNeuerAuftrag& neu : a.NeueAuftraege)
         AuftragEinreihen(neu);
     if (a.TransferFensterZeigen)

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QTest>
 #include <QToolButton>
 
@@ -133,6 +134,66 @@ TEST_F(InlineFenster, NameMitEnterEscVerwirft) {
   EXPECT_EQ(katalog->grdBlock.Objekt(zeile)->Name, "Neuer Name");
   EXPECT_EQ(katalog->grdBlock.Cell(TabelleBlock.ColName, zeile), "Neuer Name");
   EXPECT_TRUE(exchange::Plan().bDatenGeaendert);
+}
+
+// The time editor with its arrows stands inside its own row, which grows
+// while it is open: the rows above and below stay readable.
+TEST_F(InlineFenster, ZeitEditorDecktKeineNachbarzeilen) {
+  ui::KatalogGridAnsicht* g = fenster->grdBlock;
+  const int normal = g->rowHeight(zeile - 1);
+  Oeffnen(zeile + 1, TabelleBlock.ColZeit);
+  ASSERT_TRUE(fenster->FramesEingabe1->isVisible());
+  const QRect editor = fenster->FramesEingabe1->geometry();
+  const QRect oben = g->ZellRechteck(zeile, TabelleBlock.ColZeit);
+  const QRect eigene = g->ZellRechteck(zeile + 1, TabelleBlock.ColZeit);
+  EXPECT_GE(editor.top(), oben.bottom() + 1) << "covers the row above";
+  EXPECT_LE(editor.bottom(), eigene.bottom()) << "reaches into the row below";
+  EXPECT_GE(eigene.height(), fenster->FramesEingabe1->sizeHint().height());
+  // The row model keeps its height; closing gives the row its height back.
+  EXPECT_EQ(katalog->grdBlock.RowHeight(zeile + 1), normal);
+  QTest::keyClick(ZeitFeld(), Qt::Key_Escape);
+  EXPECT_FALSE(fenster->FramesEingabe1->isVisible());
+  EXPECT_EQ(g->rowHeight(zeile), normal);
+}
+
+// With the main window active, the pointer on a picture's time cell opens
+// the time editor there; on another column or a heading it opens nothing,
+// and moving within the open cell keeps what is being typed.
+TEST_F(InlineFenster, ZeigerAufZeitOeffnetDenEditor) {
+  ui::KatalogGridAnsicht* g = fenster->grdBlock;
+  const auto bewegen = [&](int r, int spalte) {
+    const QPoint p = g->ZellRechteck(r, spalte).center();
+    QMouseEvent e(QEvent::MouseMove, p, g->viewport()->mapToGlobal(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(g->viewport(), &e);
+  };
+  hauptfenster->istAktiv = false;
+  bewegen(zeile, TabelleBlock.ColZeit);
+  EXPECT_FALSE(fenster->FramesEingabe1->isVisible()) << "only while the main window is active";
+
+  hauptfenster->istAktiv = true;
+  bewegen(zeile, TabelleBlock.ColName);
+  bewegen(zeile - 1, TabelleBlock.ColZeit);
+  EXPECT_FALSE(fenster->FramesEingabe1->isVisible());
+  bewegen(zeile + 1, TabelleBlock.ColZeit);
+  ASSERT_TRUE(fenster->FramesEingabe1->isVisible());
+  EXPECT_EQ(fenster->Markierung->blockselekt.Anker, zeile + 1);
+  EXPECT_EQ(ZeitFeld()->text().toStdString(), "00:00:03:00");
+  ZeitFeld()->setText("00:00:07:00");
+  bewegen(zeile + 1, TabelleBlock.ColZeit);
+  EXPECT_EQ(ZeitFeld()->text().toStdString(), "00:00:07:00");
+  // Enter stores it like a click-opened editor.
+  QTest::keyClick(ZeitFeld(), Qt::Key_Return);
+  EXPECT_EQ(Zeit(zeile + 1), 175);
+
+  // A name being edited stays when the pointer crosses a time cell.
+  QTest::keyClick(ZeitFeld(), Qt::Key_Escape);
+  Oeffnen(zeile, TabelleBlock.ColName);
+  ASSERT_TRUE(fenster->edtBearbeiten->isVisible());
+  QTest::keyClicks(fenster->edtBearbeiten, "Halb");
+  bewegen(zeile + 1, TabelleBlock.ColZeit);
+  EXPECT_TRUE(fenster->edtBearbeiten->isVisible());
+  EXPECT_FALSE(fenster->FramesEingabe1->isVisible());
+  EXPECT_EQ(fenster->edtBearbeiten->text().toStdString(), "Halb");
 }
 
 }  // namespace

@@ -41,6 +41,7 @@
 #include "planner/catalogue/ui/ArbeitsplatzPanel.h"
 #include "planner/KatalogDienste.h"
 #include "planner/catalogue/ui/KatalogAnsichtDienste.h"
+#include "planner/catalogue/ui/KatalogAnzeigeBefehle.h"
 #include "planner/catalogue/ui/KatalogLaufHaken.h"
 #include "planner/catalogue/ui/TBlockHinzufuegen.h"
 #include "platform/IniFile.h"
@@ -266,8 +267,36 @@ TEST_F(KatalogFensterTest, MiniaturansichtZeigtBilderVerkleinert) {
   EXPECT_NE(dekoration("rot.png").availableSizes().value(0), QSize(96, 48));
 }
 
+// Docked into another window, the block panel's name column still takes
+// what the other columns leave whenever the panel changes its width.
+TEST_F(KatalogFensterTest, NamensspalteFuelltAuchAngedockt) {
+  TBlockHinzufuegen& f = oeffnen();
+  QWidget host;
+  host.resize(500, 400);
+  host.show();
+  f.PanelAndocken("PanelKatalogBlock", &host);
+  QCoreApplication::processEvents();
+  const auto andere = [this] {
+    int s = 0;
+    for (std::size_t c = 0; c < katalog->grdBlock.ColWidths.size(); ++c)
+      if (static_cast<int>(c) != TabelleBlock.ColName) s += katalog->grdBlock.ColWidths[c];
+    return s;
+  };
+  for (const int breite : {900, 1300, 700}) {
+    SCOPED_TRACE(breite);
+    host.resize(breite, 400);
+    QCoreApplication::processEvents();
+    ASSERT_GT(f.grdBlock->width(), andere() + 200);
+    EXPECT_EQ(f.grdBlock->columnWidth(TabelleBlock.ColName), f.grdBlock->width() - andere() - 20);
+  }
+  f.PanelAndocken("PanelKatalogBlock", nullptr);
+}
+
 TEST_F(KatalogFensterTest, TextfeldBehaeltSeineTasten) {
   TBlockHinzufuegen& f = oeffnen();
+  // F2 is the block menu's "Eigenschaften".
+  ui::AnzeigeBefehleAnlegen(f);
+  f.Befehl = nullptr;  // which entry fired is what counts here, not its dialog
   f.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
   // A text field inside the block grid, as the name editor stands there.
@@ -283,7 +312,7 @@ TEST_F(KatalogFensterTest, TextfeldBehaeltSeineTasten) {
     return n;
   };
 
-  // Before the switch is on, F2 in the field renames the block.
+  // Before the switch is on, F2 in the field opens the block's properties.
   edit->setFocus();
   QCoreApplication::processEvents();
   QTest::keyClick(edit, Qt::Key_F2);
