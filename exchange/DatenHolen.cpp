@@ -309,13 +309,15 @@ Ergebnis Ablauf::Lauf() {
     ProofFilesInArchiv();
   }
 
-  // 14. Backups, and the session ends.
+  // 14. Backups, and the session ends. The plan counts as open from here:
+  // the device buttons (channel pictures need an open plan) and the first
+  // status poll (which skips a closed plan) must see it open.
   ZTsaveaufraumen();
+  plan.bPlanOffen = true;
   Rufen(Dienste().PlanUhrSchalten, "PlanUhrSchalten", true);
   Rufen(Dienste().GeraeteKnoepfeAktualisieren, "GeraeteKnoepfeAktualisieren");
   TrennenPublic(a_.anzeige);
   Rufen(Dienste().PlayStatusAktualisieren, "PlayStatusAktualisieren");
-  plan.bPlanOffen = true;
 
   // 15. The page editor, or the teletext settings.
   if (a_.videotextEinstellungen) {
