@@ -5,6 +5,7 @@
 #include "FakeProfile.h"
 #include "FakeState.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -118,6 +119,7 @@ void help(std::ostream& out) {
            "                             options given after it on the command line win\n"
            "  --fixed-clock              the clock stands still between the PC's settings\n"
            "  --port-file FILE           write \"udp=N search=N\" to FILE once serving\n"
+           "  --watch-pid PID            end when process PID has ended (the program it serves)\n"
            "  --state FILE               read formats from FILE at start, write the device's state at exit\n"
            "  --help                     this text\n";
 }
@@ -130,6 +132,7 @@ int main(int argc, char** argv) {
     std::string portFile;
     std::string stateFile;
     bool fixedClock = false;
+    unsigned long watched = 0;
     const auto other = [&](const std::string& name, const std::string& value, std::string* error) {
         return applyDeviceOption(cfg, name, value, error);
     };
@@ -153,6 +156,10 @@ int main(int argc, char** argv) {
         std::string error;
         bool ok = true;
         if (name == "port-file") portFile = value;
+        else if (name == "watch-pid") {
+            ok = number(value, 0x7FFFFFFF, 10, watched) && watched > 0;
+            if (!ok) error = "bad value for watch-pid: " + value;
+        }
         else if (name == "state") stateFile = value;
         else if (name == "profile") ok = kavro::fakecoder::readProfileFile(value, profile, other, &error);
         else if (kavro::fakecoder::isProfileOption(name)) ok = kavro::fakecoder::applyProfileOption(profile, name, value, &error);
@@ -185,7 +192,16 @@ int main(int argc, char** argv) {
         std::ofstream(tmp) << ports << "\n";
         std::rename(tmp.c_str(), portFile.c_str());
     }
-    while (!stopRequested) ::pause();
+    // Without a process to watch it waits for a signal; with one it also
+    // ends once that process is gone (looked at every 200 ms).
+    while (!stopRequested) {
+        if (watched == 0) {
+            ::pause();
+        } else {
+            if (::kill(static_cast<pid_t>(watched), 0) != 0 && errno == ESRCH) break;
+            ::usleep(200000);
+        }
+    }
     fake.stop();
     if (!stateFile.empty() && !kavro::fakecoder::writeStateFile(fake, stateFile)) {
         std::cerr << "fakecoder: cannot write " << stateFile << "\n";
