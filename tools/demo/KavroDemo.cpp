@@ -9,8 +9,8 @@
 // "format" line of the fakecoder state file STATE); the plan tables are
 // written with the program's own store into MEMORY, where KavroPlan fetches
 // them when it opens the device's plan, with the play script the device
-// plays ("@PlaySCR.act"): every day a morning block with the pictures from
-// midnight and an evening block with the clips from 18:00, both repeated.
+// plays ("@PlaySCR.act"): every day from 06:00 a block of the pictures and
+// one of the clips in turn, every three hours, each repeated until the next.
 #include "common/DataSets.h"
 #include "common/Inhaltsnummer.h"
 #include "common/cBlock.h"
@@ -154,7 +154,9 @@ int main(int argc, char** argv) {
         std::int32_t zeit;
         bool pictures;
     };
-    const Start starts[] = {{morning, 0, true}, {evening, 18 * 90000, false}};
+    // Every three hours from 06:00 the other block, each repeated until the next.
+    std::vector<Start> starts;
+    for (int h = 6, n = 0; h <= 21; h += 3, ++n) starts.push_back({n % 2 == 0 ? morning : evening, h * 90000, n % 2 == 0});
     std::string sunday, week;
     for (std::int32_t tag = 1; tag <= 7; ++tag) {
         for (const Start& s : starts) {
