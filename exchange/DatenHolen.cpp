@@ -309,12 +309,14 @@ Ergebnis Ablauf::Lauf() {
     ProofFilesInArchiv();
   }
 
-  // 14. Backups, and the session ends.
+  // 14. Backups, and the session ends. The plan counts as open from here:
+  // the device buttons (channel pictures need an open plan) and the first
+  // status poll (which skips a closed plan) must see it open.
   ZTsaveaufraumen();
+  plan.bPlanOffen = true;
   Rufen(Dienste().PlanUhrSchalten, "PlanUhrSchalten", true);
   TrennenPublic(a_.anzeige);
   Rufen(Dienste().PlayStatusAktualisieren, "PlayStatusAktualisieren");
-  plan.bPlanOffen = true;
   // The device functions (teletext, channel pictures, views) are shown for
   // the open plan: asked before, they would find no plan open and stay off.
   Rufen(Dienste().GeraeteKnoepfeAktualisieren, "GeraeteKnoepfeAktualisieren");

@@ -97,6 +97,8 @@ bool FakeCoder::start(std::string* error) {
         }
     }
     if (::pipe2(wakeFd_, O_CLOEXEC | O_NONBLOCK) != 0) return false;
+    // A simulated device plays on with the scripts its memory holds.
+    if (cfg_.profile) restoreScripts();
     running_ = true;
     thread_ = std::thread([this] { run(); });
     return true;

@@ -5,6 +5,10 @@
 // answers, decoys from a foreign port). One handler per command.
 #pragma once
 
+#include "FakePlayout.h"
+#include "FakeProfile.h"
+
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -21,8 +25,6 @@
 #include <netinet/in.h>
 
 namespace kavro::fakecoder {
-
-using Bytes = std::vector<std::uint8_t>;
 
 // Reserves room for the data a 9- or 531-byte format header announces (its
 // size field), so a large clip arrives without its buffer growing step by step.
@@ -71,7 +73,18 @@ struct FakeConfig {
     // devices do that take a replaced item's new version over its number);
     // otherwise it is refused as in use.
     bool renumberReplaces = false;
+    // A simulated device: "STAT" reports this profile and what each player
+    // plays by the play script it loaded (unless `playStatus` is set), a
+    // reload of a player ('q' 4, 17-19) makes its "@PlaySCR.dat" the active
+    // "@PlaySCR.act", and the play list ('+' of types from 128 on) holds
+    // the items that follow the running one.
+    std::optional<DeviceProfile> profile;
 };
+
+// The simulated device as the fakecoder program is by default: type CD
+// (one player of the newer family), firmware 5.10, the default profile.
+// Its clock runs with the PC clock once `setClockOffset(0s)` is called.
+FakeConfig simulatedDevice();
 
 enum class FaultAction {
     DropRequest,         // as if the request was lost: not executed, not answered
@@ -232,6 +245,11 @@ public:
     // A player list, when set, is answered before the type's list.
     void setQueue(std::uint8_t type, std::uint8_t player, std::vector<std::pair<std::uint32_t, std::uint32_t>> entries);
 
+    // The simulated device (with a profile): what a player (0-based) plays
+    // now by its clock, and the play script it holds.
+    PlayerNow playerNow(std::size_t player) const;
+    std::optional<PlayScript> activeScript(std::size_t player) const;
+
     // Sends a datagram to a port from a socket of its own (tests of foreign senders).
     static void sendFrom(std::uint16_t toPort, const Bytes& datagram);
 
@@ -376,6 +394,21 @@ private:
     std::map<std::uint8_t, std::vector<std::pair<std::uint32_t, std::uint32_t>>> queues_;
     std::map<std::pair<std::uint8_t, std::uint8_t>, std::vector<std::pair<std::uint32_t, std::uint32_t>>> playerQueues_;
     std::vector<Reply> queueAnswers(Session& s, const std::vector<std::pair<std::uint32_t, std::uint32_t>>& entries);
+
+    // The simulated device's play-out (FakeDevicePlayout.cpp).
+    struct ActiveScript {
+        PlayScript script;
+        std::chrono::sys_seconds loaded{};
+    };
+    std::array<std::optional<ActiveScript>, 4> scripts_;
+    std::chrono::sys_seconds deviceNowLocked() const;
+    PlayerNow playerNowLocked(std::size_t player) const;
+    // Makes a player's sent script the active one; false when none was sent.
+    bool loadScriptLocked(std::size_t player);
+    // The active scripts kept in the memory folder from an earlier run.
+    void restoreScripts();
+    Bytes simulatedStatusLocked() const;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> playListLocked(std::size_t player) const;
 };
 
 }  // namespace kavro::fakecoder

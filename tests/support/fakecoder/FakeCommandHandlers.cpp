@@ -152,6 +152,8 @@ std::vector<Reply> FakeCoder::onFastIndex(Session& s, const Bytes& d) {
     if (d.size() > 1)
         if (auto q = playerQueues_.find({d[0], d[1]}); q != playerQueues_.end()) return queueAnswers(s, q->second);
     if (auto q = queues_.find(d[0]); q != queues_.end()) return queueAnswers(s, q->second);
+    // A simulated device's play list of a player (types 128 + controller kind).
+    if (cfg_.profile && d[0] >= 0x80) return queueAnswers(s, playListLocked(d.size() > 1 ? d[1] : 0));
     std::vector<Reply> all;
     std::vector<FakeIndexItem> list = indexOfType(d[0]);
     if (d[0] == 4) {
@@ -268,6 +270,7 @@ std::vector<Reply> FakeCoder::onText(Session&, const Bytes& d) {
     if (text == "STAT") {
         Bytes answer;
         for (const Bytes& block : cfg_.playStatus) answer.insert(answer.end(), block.begin(), block.end());
+        if (answer.empty() && cfg_.profile) answer = simulatedStatusLocked();
         if (answer.empty()) answer.assign(240, 0);
         return {{'&', answer}};
     }

@@ -126,6 +126,8 @@ std::vector<Reply> FakeCoder::onQuery(Session&, const Bytes& data) {
             return {{'q', {1}}};
         }
         reloads_.emplace_back(sub, value);
+        // A simulated device's player takes the script sent for it.
+        if (cfg_.profile && (sub == 4 || sub >= 17)) loadScriptLocked(sub == 4 ? 0 : sub - 16);
         return {{kNext, {}}};
     }
     default: return {{'q', {1}}};

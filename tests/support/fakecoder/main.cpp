@@ -1,9 +1,11 @@
-// fakecoder: the fake play-out device as a program of its own, for trying the
-// transfer utility and the planning program without hardware. It serves on
-// 127.0.0.1 until it is stopped (SIGINT or SIGTERM).
+// fakecoder: the simulated play-out device as a program of its own, for
+// trying the transfer utility and the planning program without hardware. It
+// serves on 127.0.0.1 until it is stopped (SIGINT or SIGTERM).
 #include "FakeCoder.h"
+#include "FakeProfile.h"
 #include "FakeState.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -20,46 +22,157 @@ volatile std::sig_atomic_t stopRequested = 0;
 
 void onSignal(int) { stopRequested = 1; }
 
-void usage() {
-    std::cerr << "usage: fakecoder [--kdnr N] [--port N] [--search-port N] [--type HEX] [--firmware N]\n"
-                 "                 [--flags N] [--user C] [--link-constant N] [--memory DIR] [--held-by NAME]\n"
-                 "                 [--port-file FILE] [--state FILE]\n";
+using kavro::fakecoder::FakeConfig;
+
+bool number(const std::string& text, unsigned long max, int base, unsigned long& value) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+    value = std::strtoul(text.c_str(), &end, hex ? 16 : base);
+    return end && *end == '\0' && value <= max;
+}
+
+// The device's own settings (the rest of the profile is in FakeProfile.h).
+struct DeviceOption {
+    const char* name;
+    const char* value;
+    const char* help;
+    bool (*apply)(FakeConfig&, const std::string&);
+};
+
+const DeviceOption kDeviceOptions[] = {
+    {"kdnr", "N", "customer number the device answers to [4711]",
+     [](FakeConfig& c, const std::string& v) {
+         unsigned long n = 0;
+         return number(v, 65535, 10, n) && (c.customerNr = static_cast<std::uint16_t>(n), true);
+     }},
+    {"type", "HEX", "device-type byte: CD one player, D1 two, D3 four [CD]",
+     [](FakeConfig& c, const std::string& v) {
+         unsigned long n = 0;
+         return number(v, 255, 16, n) && (c.deviceType = static_cast<std::uint8_t>(n), true);
+     }},
+    {"firmware", "N", "firmware word, decimal or 0x...: 0x510 is version 5.10 [0x510]",
+     [](FakeConfig& c, const std::string& v) {
+         unsigned long n = 0;
+         return number(v, 65535, 10, n) && (c.firmware = static_cast<std::uint16_t>(n), true);
+     }},
+    {"flags", "N", "identification flags [7]",
+     [](FakeConfig& c, const std::string& v) {
+         unsigned long n = 0;
+         return number(v, 255, 0, n) && (c.identFlags = static_cast<std::uint8_t>(n), true);
+     }},
+    {"user", "C", "user letter of the login answer",
+     [](FakeConfig& c, const std::string& v) { return !v.empty() && (c.userLetter = static_cast<std::uint8_t>(v[0]), true); }},
+    {"link-constant", "N", "constant mixed into customer numbers",
+     [](FakeConfig& c, const std::string& v) {
+         unsigned long n = 0;
+         return number(v, 65535, 0, n) && (c.linkConstant = static_cast<std::uint16_t>(n), true);
+     }},
+    {"free-space", "N", "free space the device reports [123456]",
+     [](FakeConfig& c, const std::string& v) {
+         unsigned long n = 0;
+         return number(v, 0xFFFFFFFFul, 10, n) && (c.freeSpace = static_cast<std::uint32_t>(n), true);
+     }},
+    {"port", "N", "protocol port on 127.0.0.1 (UDP and TCP) [any free port]",
+     [](FakeConfig& c, const std::string& v) {
+         unsigned long n = 0;
+         return number(v, 65535, 10, n) && (c.udpPort = static_cast<std::uint16_t>(n), true);
+     }},
+    {"search-port", "N", "search port [any free port]",
+     [](FakeConfig& c, const std::string& v) {
+         unsigned long n = 0;
+         return number(v, 65535, 10, n) && (c.searchPort = static_cast<std::uint16_t>(n), true);
+     }},
+    {"memory", "DIR", "the device's file memory [a fresh temporary folder]",
+     [](FakeConfig& c, const std::string& v) { return !v.empty() && (c.memoryDir = v, true); }},
+    {"held-by", "NAME", "another user holds the device until a take-over",
+     [](FakeConfig& c, const std::string& v) { return (c.heldBy = kavro::fakecoder::Holder{v, "10.1.2.3"}, true); }},
+};
+
+bool applyDeviceOption(FakeConfig& cfg, const std::string& name, const std::string& value, std::string* error) {
+    for (const DeviceOption& o : kDeviceOptions) {
+        if (name != o.name) continue;
+        if (o.apply(cfg, value)) return true;
+        if (error) *error = "bad value for " + name + ": " + value;
+        return false;
+    }
+    if (error) *error = "unknown option " + name;
+    return false;
+}
+
+void help(std::ostream& out) {
+    out << "usage: fakecoder [options]\n"
+           "A simulated play-out device on 127.0.0.1. Without options it is a device the planning\n"
+           "program works with in full: type CD, firmware 5.10, one MPEG-2 player, encoders A-D on,\n"
+           "16 MiB clusters, 200 teletext pages. Its clock runs on from the time the PC sets, and each\n"
+           "player plays the play script it loaded.\n\n"
+           "The device:\n";
+    for (const DeviceOption& o : kDeviceOptions) {
+        std::string head = std::string("  --") + o.name + " " + o.value;
+        if (head.size() < 28) head.resize(28, ' ');
+        out << head << " " << o.help << "\n";
+    }
+    out << "\nWhat it reports of itself (its profile):\n" << kavro::fakecoder::profileOptionHelp();
+    out << "\nThe program:\n"
+           "  --profile FILE             read options from FILE, one \"name = value\" a line (names as\n"
+           "                             above without \"--\"; [sections] and ; comments are skipped);\n"
+           "                             options given after it on the command line win\n"
+           "  --fixed-clock              the clock stands still between the PC's settings\n"
+           "  --port-file FILE           write \"udp=N search=N\" to FILE once serving\n"
+           "  --watch-pid PID            end when process PID has ended (the program it serves)\n"
+           "  --state FILE               read formats from FILE at start, write the device's state at exit\n"
+           "  --help                     this text\n";
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    kavro::fakecoder::FakeConfig cfg;
+    FakeConfig cfg = kavro::fakecoder::simulatedDevice();
+    kavro::fakecoder::DeviceProfile profile = *cfg.profile;
     std::string portFile;
     std::string stateFile;
+    bool fixedClock = false;
+    unsigned long watched = 0;
+    const auto other = [&](const std::string& name, const std::string& value, std::string* error) {
+        return applyDeviceOption(cfg, name, value, error);
+    };
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        const auto next = [&]() -> std::string {
-            if (i + 1 >= argc) {
-                usage();
-                std::exit(2);
-            }
-            return argv[++i];
-        };
-        const auto number = [&](int base) { return std::strtoul(next().c_str(), nullptr, base); };
-        if (a == "--kdnr") cfg.customerNr = static_cast<std::uint16_t>(number(10));
-        else if (a == "--port") cfg.udpPort = static_cast<std::uint16_t>(number(10));
-        else if (a == "--search-port") cfg.searchPort = static_cast<std::uint16_t>(number(10));
-        else if (a == "--type") cfg.deviceType = static_cast<std::uint8_t>(number(16));
-        else if (a == "--firmware") cfg.firmware = static_cast<std::uint16_t>(number(10));
-        else if (a == "--flags") cfg.identFlags = static_cast<std::uint8_t>(number(0));
-        else if (a == "--user") cfg.userLetter = static_cast<std::uint8_t>(next().at(0));
-        else if (a == "--link-constant") cfg.linkConstant = static_cast<std::uint16_t>(number(0));
-        else if (a == "--memory") cfg.memoryDir = next();
-        else if (a == "--held-by") cfg.heldBy = kavro::fakecoder::Holder{next(), "10.1.2.3"};
-        else if (a == "--port-file") portFile = next();
-        else if (a == "--state") stateFile = next();
-        else {
-            usage();
+        if (a == "--help" || a == "-h") {
+            help(std::cout);
+            return 0;
+        }
+        if (a == "--fixed-clock") {
+            fixedClock = true;
+            continue;
+        }
+        if (a.rfind("--", 0) != 0 || i + 1 >= argc) {
+            std::cerr << "fakecoder: " << (a.rfind("--", 0) != 0 ? "unexpected " + a : a + " needs a value")
+                      << " (see --help)\n";
+            return 2;
+        }
+        const std::string name = a.substr(2);
+        const std::string value = argv[++i];
+        std::string error;
+        bool ok = true;
+        if (name == "port-file") portFile = value;
+        else if (name == "watch-pid") {
+            ok = number(value, 0x7FFFFFFF, 10, watched) && watched > 0;
+            if (!ok) error = "bad value for watch-pid: " + value;
+        }
+        else if (name == "state") stateFile = value;
+        else if (name == "profile") ok = kavro::fakecoder::readProfileFile(value, profile, other, &error);
+        else if (kavro::fakecoder::isProfileOption(name)) ok = kavro::fakecoder::applyProfileOption(profile, name, value, &error);
+        else ok = applyDeviceOption(cfg, name, value, &error);
+        if (!ok) {
+            std::cerr << "fakecoder: " << error << " (see --help)\n";
             return 2;
         }
     }
+    cfg.profile = profile;
     kavro::fakecoder::FakeCoder fake(cfg);
+    // The clock runs with the PC clock from the start; a setting moves it.
+    if (!fixedClock) fake.setClockOffset(std::chrono::seconds(0));
     std::string error;
     if (!fake.start(&error)) {
         std::cerr << "fakecoder: " << error << "\n";
@@ -79,7 +192,16 @@ int main(int argc, char** argv) {
         std::ofstream(tmp) << ports << "\n";
         std::rename(tmp.c_str(), portFile.c_str());
     }
-    while (!stopRequested) ::pause();
+    // Without a process to watch it waits for a signal; with one it also
+    // ends once that process is gone (looked at every 200 ms).
+    while (!stopRequested) {
+        if (watched == 0) {
+            ::pause();
+        } else {
+            if (::kill(static_cast<pid_t>(watched), 0) != 0 && errno == ESRCH) break;
+            ::usleep(200000);
+        }
+    }
     fake.stop();
     if (!stateFile.empty() && !kavro::fakecoder::writeStateFile(fake, stateFile)) {
         std::cerr << "fakecoder: cannot write " << stateFile << "\n";

@@ -1,0 +1,195 @@
+// KavroDemo: the content and week plan of the demo installation's simulated
+// play-out device, so that a first start of KavroPlan shows a catalogue, a
+// week plan and a device that plays it.
+//
+//   KavroDemo MEMORY STATE ITEM...
+//   ITEM: number:p|c:frames:name:file   (p a still picture, c a clip)
+//
+// Each file becomes a format of the device (MEMORY/formats/14/<number>, a
+// "format" line of the fakecoder state file STATE); the plan tables are
+// written with the program's own store into MEMORY, where KavroPlan fetches
+// them when it opens the device's plan, with the play script the device
+// plays ("@PlaySCR.act"): every day from 06:00 a block of the pictures and
+// one of the clips in turn, every three hours, each repeated until the next.
+#include "common/DataSets.h"
+#include "common/Inhaltsnummer.h"
+#include "common/cBlock.h"
+#include "common/cDaten.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Item {
+    std::int32_t nr = 0;
+    bool picture = false;
+    std::int32_t frames = 0;
+    std::string name;
+    fs::path file;
+};
+
+constexpr std::uint8_t kFormatType = 14;   // the video formats of a controller of kind 14
+constexpr std::int32_t kPictureTime = 250;  // a picture is shown 10 s
+
+bool parseItem(const std::string& text, Item& item) {
+    std::vector<std::string> parts;
+    std::istringstream in(text);
+    std::string p;
+    while (parts.size() < 4 && std::getline(in, p, ':')) parts.push_back(p);
+    std::string rest;
+    std::getline(in, rest);
+    if (parts.size() != 4 || rest.empty()) return false;
+    try {
+        item.nr = std::stoi(parts[0]);
+        item.frames = std::stoi(parts[2]);
+    } catch (const std::exception&) {
+        return false;
+    }
+    item.picture = parts[1] == "p";
+    item.name = parts[3];
+    item.file = rest;
+    return item.nr > 0 && item.nr < 65024 && item.frames > 0 && (parts[1] == "p" || parts[1] == "c");
+}
+
+std::string hhmm(std::int32_t frames) {
+    char t[48];
+    std::snprintf(t, sizeof t, "%02d:%02d:%02d:00", frames / 90000, frames / 1500 % 60, frames / 25 % 60);
+    return t;
+}
+
+std::int32_t block(const std::string& name, const std::vector<Item>& items, bool pictures) {
+    kavro::common::cBlock b;
+    b.Name = name;
+    b.Neu = true;
+    b.Speichern();
+    int zeile = 0;
+    for (const Item& i : items) {
+        if (i.picture != pictures) continue;
+        kavro::common::cDatenBlock row;
+        row.BlockID = b.BlockID;
+        row.DatenID = i.nr;
+        row.Zeile = ++zeile;
+        row.ZeitBlock = i.picture ? kPictureTime : i.frames;
+        row.Neu = true;
+        row.DatenDesBlocksSpeichern();
+    }
+    return b.BlockID;
+}
+
+// The item line of a block as the device reads it: "n-k" for a picture shown k of its frames, "n" for a clip.
+std::string itemLine(const std::vector<Item>& items, bool pictures) {
+    std::string line;
+    for (const Item& i : items) {
+        if (i.picture != pictures) continue;
+        if (!line.empty()) line += ",";
+        line += std::to_string(i.nr);
+        if (i.picture) line += "-" + std::to_string(kPictureTime / i.frames);
+    }
+    return line;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 4) {
+        std::cerr << "usage: KavroDemo MEMORY STATE number:p|c:frames:name:file ...\n";
+        return 2;
+    }
+    const fs::path memory = argv[1];
+    const fs::path state = argv[2];
+    std::vector<Item> items;
+    for (int a = 3; a < argc; ++a) {
+        Item i;
+        if (!parseItem(argv[a], i)) {
+            std::cerr << "KavroDemo: not an item: " << argv[a] << "\n";
+            return 2;
+        }
+        items.push_back(i);
+    }
+
+    // The device's formats.
+    std::error_code ec;
+    fs::create_directories(memory / "formats" / std::to_string(kFormatType), ec);
+    std::ofstream lines(state, std::ios::app);
+    const std::uint16_t word = kavro::common::BildNrKodieren(0x0600, 1, 25);
+    for (const Item& i : items) {
+        fs::copy_file(i.file, memory / "formats" / std::to_string(kFormatType) / std::to_string(i.nr),
+                      fs::copy_options::overwrite_existing, ec);
+        if (ec) {
+            std::cerr << "KavroDemo: " << i.file << ": " << ec.message() << "\n";
+            return 1;
+        }
+        lines << "format " << int(kFormatType) << ' ' << i.nr << ' ' << word << ' ' << i.frames << ' ' << i.name << '\n';
+    }
+
+    // The plan tables, written by the program's store.
+    const fs::path work = memory / ".demo-tables";
+    fs::create_directories(work, ec);
+    kavro::common::TDataSets form(work);
+    form.DataSetDateinamenSetzen(work);
+    form.DataSetsNeu();
+    kavro::common::DatenFormSetzen(&form);
+    for (const Item& i : items) {
+        kavro::common::cDaten d;
+        d.DatenID = i.nr;
+        d.Name = i.name;
+        d.BildNr = std::to_string(i.nr);
+        d.Grafik = i.picture;
+        d.Video = !i.picture;
+        d.Zeit = i.picture ? kPictureTime : i.frames;
+        d.Speichern();
+    }
+    const std::int32_t morning = block("Demo Bilder", items, true);
+    const std::int32_t evening = block("Demo Clips", items, false);
+    struct Start {
+        std::int32_t block;
+        std::int32_t zeit;
+        bool pictures;
+    };
+    // Every three hours from 06:00 the other block, each repeated until the next.
+    std::vector<Start> starts;
+    for (int h = 6, n = 0; h <= 21; h += 3, ++n) starts.push_back({n % 2 == 0 ? morning : evening, h * 90000, n % 2 == 0});
+    std::string sunday, week;
+    for (std::int32_t tag = 1; tag <= 7; ++tag) {
+        for (const Start& s : starts) {
+            kavro::common::cBlockZeiten e;
+            e.BlockID = s.block;
+            e.Tag = tag;
+            e.Zeit = s.zeit;
+            e.Wiederholen = -1;
+            e.Neu = true;
+            e.Speichern();
+            std::string& out = tag == 7 ? sunday : week;
+            out += "!" + std::to_string(tag % 7) + "-" + hhmm(s.zeit) + " /R /U0 /ID:" + std::to_string(e.ScriptID) +
+                   "\r\n" + itemLine(items, s.pictures) + "\r\n";
+        }
+    }
+    for (auto* d : {&form.dSetThumbs(), &form.dSetVerzeichnis(), &form.dSetDaten(), &form.dSetBlock(),
+                    &form.dSetDatenBlock(), &form.dSetBlockZeit(), &form.dSetDatenVerzeichnis()}) {
+        const fs::path target = memory / d->fileName().filename();
+        if (auto ok = d->saveToFile(target); !ok) {
+            std::cerr << "KavroDemo: " << target << ": " << ok.error().text << "\n";
+            return 1;
+        }
+    }
+    kavro::common::DatenFormSetzen(nullptr);
+    fs::remove_all(work, ec);
+
+    // The script the device plays from its first start.
+    std::ofstream script(memory / "@PlaySCR.act", std::ios::binary | std::ios::trunc);
+    script << ";=================================================\r\n"
+              ";Abspielliste \"QUNA 4 Profi\": @PlaySCR.dat // V 1.15 - 10.03.12\r\n"
+              ";KavroDemo\r\n;Player: 1\r\n"
+              ";=================================================\r\n\r\n"
+              "#CONFIG\r\nVERS = 1:0:0:0\r\n\r\n#AUTO /U0\r\n\r\n\r\n#PLAY\r\n"
+           << sunday << week << "#END\r\n";
+    return script ? 0 : 1;
+}

@@ -1,0 +1,105 @@
+# The demo device of "./kavro run" (sourced by ./kavro; uses $build_dir).
+#
+# While the demo installation's device list names no device of its own, the
+# simulated play-out device (tests/support/fakecoder) runs on the loopback
+# interface on a free port for as long as KavroPlan runs, under a device
+# record "Demo" (customer number 4711) that points at that port. On its first
+# start the device gets a few pictures and clips made with ffmpeg (also kept
+# in the device's archive folder) and a week plan that plays them, written by
+# KavroDemo with the program's own store. The device's memory lives in
+# <demo>/Device, so what KavroPlan sends stays there for the next start.
+
+demo_pid=
+
+# demo_ini_set FILE SECTION KEY VALUE: sets one key of a CR LF INI file (the section is made when missing).
+demo_ini_set() {
+  local file=$1 section=$2 key=$3 value=$4 tmp
+  tmp=$(mktemp "$file.XXXXXX")
+  awk -v s="[$section]" -v k="$key" -v v="$value" '
+    { sub(/\r$/, "") }
+    /^\[/ { if (inside && !done) { print k "=" v "\r"; done = 1 } inside = (tolower($0) == tolower(s)) }
+    inside && tolower(substr($0, 1, length(k) + 1)) == tolower(k "=") { if (!done) print k "=" v "\r"; done = 1; next }
+    { print $0 "\r" }
+    END { if (!done) { if (!inside) print s "\r"; print k "=" v "\r" } }' "$file" > "$tmp" && mv "$tmp" "$file"
+}
+
+# demo_content BASE: pictures and clips made with ffmpeg, on the device and in its archive folder.
+demo_content() {
+  local base=$1 tmp
+  local memory=$base/Device/4711 archive=$base/Data/Archiv/4711
+  command -v ffmpeg >/dev/null 2>&1 || { echo "kavro: ffmpeg is missing, the demo device starts empty"; return 1; }
+  [ -x "$build_dir/tools/demo/KavroDemo" ] || { echo "kavro: KavroDemo is not built, the demo device starts empty"; return 1; }
+  mkdir -p "$archive"
+  tmp=$(mktemp -d)
+  local f=(-hide_banner -loglevel error -y)
+  local v=(-c:v mpeg2video -b:v 4M -pix_fmt yuv420p -s 720x576 -r 25 -aspect 16:9)
+  ffmpeg "${f[@]}" -f lavfi -i testsrc=size=720x576:rate=25 -frames:v 1 "${v[@]}" -f mpeg "$tmp/0101.mpg" &&
+  ffmpeg "${f[@]}" -f lavfi -i smptehdbars=size=720x576:rate=25 -frames:v 1 "${v[@]}" -f mpeg "$tmp/0102.mpg" &&
+  ffmpeg "${f[@]}" -f lavfi -i testsrc2=size=720x576:rate=25:duration=8 -f lavfi -i sine=frequency=440:duration=8 \
+    "${v[@]}" -c:a mp2 -b:a 192k -ar 48000 -f mpeg "$tmp/0103.mpg" &&
+  ffmpeg "${f[@]}" -f lavfi -i mandelbrot=size=720x576:rate=25 -f lavfi -i sine=frequency=660:duration=6 \
+    "${v[@]}" -c:a mp2 -b:a 192k -ar 48000 -t 6 -f mpeg "$tmp/0104.mpg" || { rm -rf "$tmp"; return 1; }
+  cp "$tmp"/*.mpg "$archive/"
+  "$build_dir/tools/demo/KavroDemo" "$memory" "$base/Device/4711.state" \
+    "101:p:1:Testbild:$tmp/0101.mpg" "102:p:1:Farbbalken:$tmp/0102.mpg" \
+    "103:c:200:Testclip:$tmp/0103.mpg" "104:c:150:Mandelbrot:$tmp/0104.mpg"
+  local rc=$?
+  rm -rf "$tmp"
+  return $rc
+}
+
+# demo_device_start BASE: starts the simulated device unless the installation has devices of its own.
+demo_device_start() {
+  local base=$1 deck=$1/Data/KavroDeck.ini marker=$1/Data/kavro-demo-device dev=$1/Device port i
+  local fake=$build_dir/tests/support/fakecoder/fakecoder
+  if [ ! -f "$marker" ] && [ -f "$deck" ] && grep -qi '^\[Geraet' "$deck"; then return 0; fi
+  [ -x "$fake" ] || { echo "kavro: the simulated device is not built ($fake)"; return 0; }
+  mkdir -p "$dev/4711"
+  if [ ! -f "$marker" ] && [ ! -f "$dev/4711.state" ]; then
+    echo "kavro: making the demo content with ffmpeg"
+    demo_content "$base" || echo "kavro: the demo content could not be made"
+  fi
+  rm -f "$dev/ports"
+  # It also ends by itself when this script is gone (killed without its traps).
+  "$fake" --kdnr 4711 --memory "$dev/4711" --state "$dev/4711.state" --port-file "$dev/ports" --watch-pid $$ \
+    >/dev/null 2>"$dev/fakecoder.log" &
+  demo_pid=$!
+  for i in $(seq 100); do
+    [ -s "$dev/ports" ] && break
+    kill -0 "$demo_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  port=$(sed -n 's/^udp=\([0-9]*\).*/\1/p' "$dev/ports" 2>/dev/null)
+  if [ -z "$port" ]; then
+    echo "kavro: the simulated device did not start (see $dev/fakecoder.log)"
+    kill "$demo_pid" 2>/dev/null; demo_pid=
+    return 0
+  fi
+  [ -f "$deck" ] || printf '[Installation]\r\nAlias=\r\n' > "$deck"
+  if [ ! -f "$marker" ]; then
+    local key value
+    while IFS='=' read -r key value; do demo_ini_set "$deck" Geraet1 "$key" "$value"; done <<'EOF'
+Nr=4711
+Name=Demo
+IPAuto=0
+TimeOut=10
+SendeplanBearbeiten=1
+VideotextBearbeiten=0
+Duplikatpfad=./Data/Archiv/4711
+EOF
+    echo "Geraet1" > "$marker"
+    # The first start shows the editorial view: week plan, catalogue and play-out status.
+    # (the per-PC settings file: host name "_" user name)
+    local pc; pc="$(hostname 2>/dev/null || uname -n)_$(id -un 2>/dev/null)"
+    [ -f "$base/Data/$pc.ini" ] || printf '[Anzeige]\r\nAnsicht=R\r\n' > "$base/Data/$pc.ini"
+  fi
+  demo_ini_set "$deck" Geraet1 IP "127.0.0.1:$port"
+  echo "kavro: simulated device \"Demo\" (4711) on 127.0.0.1:$port; ./kavro run --no-demo starts without it"
+}
+
+demo_device_stop() {
+  [ -n "$demo_pid" ] || return 0
+  kill "$demo_pid" 2>/dev/null
+  wait "$demo_pid" 2>/dev/null
+  demo_pid=
+}
