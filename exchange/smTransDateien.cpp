@@ -126,9 +126,14 @@ bool smTrans::SM_GetFileList(std::uint8_t listenTyp, devicelink::LinkView* anzei
     }
     if (ergebnis != -1) break;
   }
-  if (ergebnis == -1) common::DatenLogSchreiben(GetTextSprache(641) + " (-1)");
+  if (ergebnis == -1) {
+    // A list whose next answer never came is no list: what arrived before
+    // the gap is not what the device holds, so no cache stands for it.
+    common::DatenLogSchreiben(GetTextSprache(641) + " (-1)");
+    return false;
+  }
   cache = std::move(liste);
-  return ergebnis != -1;
+  return true;
 }
 
 void smTrans::SM_CheckFileList(std::uint8_t listenTyp, devicelink::LinkView* anzeige) {
