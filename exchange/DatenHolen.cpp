@@ -314,10 +314,12 @@ Ergebnis Ablauf::Lauf() {
   // 14. Backups, and the session ends.
   ZTsaveaufraumen();
   Rufen(Dienste().PlanUhrSchalten, "PlanUhrSchalten", true);
-  Rufen(Dienste().GeraeteKnoepfeAktualisieren, "GeraeteKnoepfeAktualisieren");
   TrennenPublic(a_.anzeige);
   Rufen(Dienste().PlayStatusAktualisieren, "PlayStatusAktualisieren");
   plan.bPlanOffen = true;
+  // The device buttons and menus follow the plan that is open now: decided
+  // before, "Slave abgleichen" and the other plan entries stayed off.
+  Rufen(Dienste().GeraeteKnoepfeAktualisieren, "GeraeteKnoepfeAktualisieren");
 
   // 15. The page editor, or the teletext settings.
   if (a_.videotextEinstellungen) {

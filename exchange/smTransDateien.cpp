@@ -58,6 +58,9 @@ bool smTrans::SM_SendFile(const std::filesystem::path& quelle, const std::string
     }
     if (!fragenWennNichtGesendet) break;
   }
+  // The device holds the file now: a fetch in this session that checks the
+  // directory first must find it (the cache was read before the upload).
+  if (gesendet && verzeichnis_ && !ImVerzeichnis(geraeteName)) verzeichnis_->push_back("(0.000GB) " + geraeteName);
   return gesendet;
 }
 

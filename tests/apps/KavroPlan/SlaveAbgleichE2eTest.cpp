@@ -1,10 +1,10 @@
 // The slave reconcile of the planning program, end to end: the whole program
-// (its windows wired as the start-up wires them) with a master and a slave
-// on two simulated devices, and the built KavroSync in App/bin. "Daten holen"
-// opens the master's plan; "Slave abgleichen" is then enabled and opens the
-// dialog; "Hinzufügen" assigns the slave through the device list dialog
-// (which checks the slave and writes both INI files); "Daten Senden" runs
-// KavroSync's slave reconcile for it; the result comes back into the grid
+// (its windows wired as the start-up wires them) with a master and two
+// slaves on three simulated devices, and the built KavroSync in App/bin.
+// "Daten holen" opens the master's plan; "Slave abgleichen" is then enabled
+// and opens the dialog; "Hinzufügen" assigns the slaves through the device
+// list dialog (which checks each slave and writes the INI files); "Daten
+// Senden" runs KavroSync's slave reconcile for each; the results come back
 // and the dialog closes.
 #include "apps/KavroPlan/Anwendung.h"
 
@@ -15,6 +15,11 @@
 #include "common/SystemInfo.h"
 #include "common/texts/MsgBox.h"
 #include "common/texts/Sprache.h"
+#include "common/Inhaltsnummer.h"
+#include "devicelink/FakeDevice.h"
+#include "devicelink/FileTransfer.h"
+#include "devicelink/FormatJob.h"
+#include "devicelink/MediaTools.h"
 #include "devicelink/PlayStatus.h"
 #include "exchange/Auftragsliste.h"
 #include "exchange/PlanZustand.h"
@@ -84,6 +89,7 @@ protected:
     {
         ASSERT_TRUE(m_master.start());
         ASSERT_TRUE(m_slave.start());
+        ASSERT_TRUE(m_slave2.start());
         ::setenv("HOME", m_home.path().c_str(), 1);
         fs::create_directories(m_home.path() / "run");
         ::chmod((m_home.path() / "run").c_str(), 0700);
@@ -102,6 +108,8 @@ protected:
                      + archiv().string()
                      + "\r\n"
                        "[Geraet2]\r\nNr=4712\r\nName=Beta\r\nIPAuto=0\r\nIP=" + adresse(m_slave)
+                     + "\r\nTimeOut=10\r\nSlave=1\r\nMasterDevice=1\r\nSendeplanBearbeiten=1\r\nVideotextBearbeiten=0\r\n"
+                       "[Geraet3]\r\nNr=4713\r\nName=Gamma\r\nIPAuto=0\r\nIP=" + adresse(m_slave2)
                      + "\r\nTimeOut=10\r\nSlave=1\r\nMasterDevice=1\r\nSendeplanBearbeiten=1\r\nVideotextBearbeiten=0\r\n");
         schreibe(inst / "Data" / (kavro::common::PcUser() + ".ini"),
                  "[Einstellungen]\r\nSprache=Deutsch\r\nGetDataOnLoad=0\r\n");
@@ -124,8 +132,26 @@ protected:
         ASSERT_TRUE(fs::exists(daten / "Daten.xml"));
         schreibe(daten / "PlaySCR.dat", "play script of the master\r\n");
         schreibe(daten / "4711.dat", "teletext load file");
+        // One clip of the master, which the slaves lack: a second of MPEG-2
+        // made by ffmpeg, tagged as the archive keeps it.
+        const fs::path clip = archiv() / "0007.mpg";
+        ASSERT_TRUE(kavro::devicelink::test::ffmpeg({"-f", "lavfi", "-i", "testsrc=size=352x288:rate=25", "-f", "lavfi",
+                                                     "-i", "sine=frequency=440:sample_rate=48000", "-t", "1", "-c:v",
+                                                     "mpeg2video", "-g", "12", "-c:a", "mp2", "-f", "mpegts"},
+                                                    clip));
+        kavro::common::DatenArray e;
+        e.Nr = e.BildNr = 7;
+        e.Name = "Clip sieben";
+        e.GrafikFormat = 0x0600;
+        e.SubNr = 1;
+        // The archive list holds the frame count a transfer measures.
+        kavro::devicelink::test::FakeDevice messung(geraet(4711));
+        auto link = messung.connect();
+        kavro::devicelink::FormatJob job;
+        ASSERT_TRUE(link && kavro::devicelink::SendFrmtBig(*link, clip, 1, &job, 0, 14));
+        e.Frames = static_cast<std::int32_t>(job.Ergebnis);
         ASSERT_TRUE(static_cast<bool>(
-            kavro::common::GeraetespeicherDateiSchreiben(daten / kavro::common::GeraetespeicherArchivDatei, {})));
+            kavro::common::GeraetespeicherDateiSchreiben(daten / kavro::common::GeraetespeicherArchivDatei, {e})));
     }
 
     void TearDown() override
@@ -143,6 +169,7 @@ protected:
         kavro::exchange::Plan().reset();
         m_master.stop();
         m_slave.stop();
+        m_slave2.stop();
     }
 
     fs::path archiv() const { return m_installation.path() / "Archive" / "4711"; }
@@ -187,6 +214,7 @@ protected:
 
     fakecoder::FakeCoder m_master{geraet(4711)};
     fakecoder::FakeCoder m_slave{geraet(4712)};
+    fakecoder::FakeCoder m_slave2{geraet(4713)};
     TempDir m_home;
     TempDir m_installation;
     std::unique_ptr<Anwendung> m_anwendung;
@@ -229,40 +257,66 @@ TEST_F(SlaveAbgleichE2e, TheMastersPlanOpensTheDialogWhichAssignsAndReconcilesTh
     ASSERT_TRUE(dialog->isVisible());
 
     // "Hinzufügen": the device list dialog offers the slave; picked and confirmed.
-    bool angeboten = false;
+    int angeboten = 0;
     QTimer::singleShot(0, [&] {
         auto* liste = qobject_cast<kavro::exchange::ui::TRedundanzgeraete*>(QApplication::activeModalWidget());
         if (!liste)
             return;
         QTableWidget* g = liste->grdGeraete;
         for (int zeile = 0; zeile < g->rowCount(); ++zeile) {
-            if (!g->item(zeile, 1) || !g->item(zeile, 1)->text().contains("4712"))
+            if (!g->item(zeile, 1))
                 continue;
-            angeboten = true;
+            const QString text = g->item(zeile, 1)->text();
+            if (text.contains("4711"))
+                ADD_FAILURE() << "the master is offered as its own slave";
+            if (!text.contains("4712") && !text.contains("4713"))
+                continue;
+            ++angeboten;
             QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualItemRect(g->item(zeile, 1)).center());
         }
         QTest::mouseClick(liste->btnOK, Qt::LeftButton);
     });
     QTest::mouseClick(dialog->btnSlaveAdd, Qt::LeftButton);
-    ASSERT_TRUE(angeboten);
-    ASSERT_EQ(dialog->grdSlave->rowCount(), 3) << "the slave was not assigned";
+    ASSERT_EQ(angeboten, 2);
+    ASSERT_EQ(dialog->grdSlave->rowCount(), 4) << "the slaves were not assigned";
     EXPECT_EQ(dialog->grdSlave->item(2, 1)->text(), "4712");
-    // Both INI files name the assignment: the slave's on the slave, the master's on the master.
+    EXPECT_EQ(dialog->grdSlave->item(3, 1)->text(), "4713");
+    // The INI files name the assignment: each slave's on the slave, the master's on the master.
     EXPECT_NE(datei(m_slave, "4712.ini").find("Liste=4711(0)"), std::string::npos) << datei(m_slave, "4712.ini");
-    EXPECT_NE(datei(m_master, "4711.ini").find("Liste=4712(0)"), std::string::npos) << datei(m_master, "4711.ini");
+    EXPECT_NE(datei(m_slave2, "4713.ini").find("Liste=4711(0)"), std::string::npos) << datei(m_slave2, "4713.ini");
+    EXPECT_NE(datei(m_master, "4711.ini").find("Liste=4712(0),4713(0)"), std::string::npos)
+        << datei(m_master, "4711.ini");
 
-    // "Daten Senden": KavroSync reconciles the slave; the dialog closes when it is done.
+    // "Daten Senden": KavroSync reconciles both slaves; the dialog closes when they are done.
     m_boxen.clear();
     QTest::mouseClick(dialog->btnRedundanzStart, Qt::LeftButton);
-    ASSERT_TRUE(warten([&] { return !dialog->isVisible(); }, 120000)) << "the slave run did not end";
+    if (!warten([&] { return !dialog->isVisible(); }, 120000)) {
+        for (int zeile = 2; zeile < dialog->grdSlave->rowCount(); ++zeile)
+            ADD_FAILURE() << "row " << zeile << ": " << dialog->grdSlave->item(zeile, 3)->text().toStdString();
+        for (const auto& b : m_boxen)
+            ADD_FAILURE() << "box: " << b.text;
+        for (const char* nr : {"4712", "4713"})
+            ADD_FAILURE() << lies(m_installation.path() / "Data" / (std::string("SlaveAbgleich") + nr + ".txt"));
+        FAIL() << "the slave runs did not end";
+    }
     for (const auto& b : m_boxen)
         ADD_FAILURE() << "box: " << b.text;
-    // What the slave received from the master's archive.
-    EXPECT_EQ(datei(m_slave, "@PlaySCR.dat").empty(), false);
-    EXPECT_FALSE(datei(m_slave, "Daten.xml").empty());
-    EXPECT_EQ(datei(m_slave, "zload.ovl"), "");  // the master mixes no teletext
-    const std::string protokoll = lies(m_installation.path() / "Data" / "SlaveAbgleich4712.txt");
-    EXPECT_NE(protokoll.find("Slave-Abgleich Ende (4712) mit Fehler-Nr.:0"), std::string::npos) << protokoll;
+    // What each slave received from the master's archive: the clip under its
+    // number with its content word, the play script and the tables.
+    for (const auto* slave : {&m_slave, &m_slave2}) {
+        const std::string nr = std::to_string(slave == &m_slave ? 4712 : 4713);
+        const auto clip = slave->format(14, 7);
+        ASSERT_TRUE(clip.has_value()) << nr;
+        EXPECT_EQ(clip->name, "Clip sieben") << nr;
+        EXPECT_EQ(clip->sub, kavro::common::BildNrKodieren(0x0600, 1, 25)) << nr;
+        EXPECT_FALSE(datei(*slave, "@PlaySCR.dat").empty()) << nr;
+        EXPECT_FALSE(datei(*slave, "Daten.xml").empty()) << nr;
+        EXPECT_EQ(datei(*slave, "zload.ovl"), "") << nr;  // the master mixes no teletext
+        const std::string protokoll = lies(m_installation.path() / "Data" / ("SlaveAbgleich" + nr + ".txt"));
+        EXPECT_NE(protokoll.find("Slave-Abgleich Ende (" + nr + ") mit Fehler-Nr.:0"), std::string::npos) << protokoll;
+    }
+    // Nothing went to the master.
+    EXPECT_FALSE(m_master.format(14, 7).has_value());
 }
 
 int main(int argc, char** argv) { return kavro::testsupport::QtTestsMitSchleifenendeAusfuehren(argc, argv); }
