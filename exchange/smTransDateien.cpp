@@ -131,12 +131,12 @@ bool smTrans::SM_GetFileList(std::uint8_t listenTyp, devicelink::LinkView* anzei
   }
   if (ergebnis == -1) {
     // A list whose next answer never came is no list: what arrived before
-    // the gap is not what the device holds, so no cache stands for it.
+    // the gap is not what the device holds, so the cache stays empty.
     common::DatenLogSchreiben(GetTextSprache(641) + " (-1)");
-    return false;
+    liste.clear();
   }
   cache = std::move(liste);
-  return true;
+  return ergebnis != -1;
 }
 
 void smTrans::SM_CheckFileList(std::uint8_t listenTyp, devicelink::LinkView* anzeige) {
