@@ -3,6 +3,7 @@
 // lists and leaves untouched, and the failures of the pass.
 #include "MasterUmgebung.h"
 
+#include "common/SystemInfo.h"
 #include "common/texts/FehlerCodes.h"
 #include "exchange/smTrans.h"
 
@@ -208,6 +209,34 @@ TEST_F(SyncMaster, AFailedSendCountsInTheResult) {
   EXPECT_EQ(Lauf({"MasterAbgleichen=1"}), texts::kMasterGeaendertFehler);
   EXPECT_TRUE(MemoHat("Clip 50" + texts::GetTextSprache(1879)));
   EXPECT_TRUE(MemoHat(" + 1 Aktion(en) konnte(n) NICHT durchgeführt werden"));
+}
+
+// An archive copy goes through the content send: a still picture goes as a
+// picture (its content word, a picture record in the catalogue), a clip as a
+// clip with the frame count the transfer measured.
+TEST_F(SyncMaster, TheContentSendTakesPicturesAsPicturesAndClipsAsClips) {
+  constexpr std::int32_t kStandbild = 0x0100;
+  auto bild = Eintrag(16, "Bild 16", kStandbild);
+  bild.Grafik = true;
+  const auto clip = Eintrag(17, "Clip 17");
+  ArchivListe({bild, clip});
+  ArchivClip(bild, Code(kStandbild));
+  ArchivClip(clip, Code(kMpeg2));
+  Tabellen();
+  EXPECT_EQ(Lauf({"MasterAbgleichen=1"}), texts::kMasterGeaendert);
+  const auto gesendet = device.fake.format(kTyp, 16);
+  ASSERT_TRUE(gesendet.has_value());
+  EXPECT_EQ(gesendet->sub, Code(kStandbild));
+  ASSERT_TRUE(device.fake.format(kTyp, 17).has_value());
+  const std::string daten = lies(tmp / "lauf1" / common::PcUser() / "4711" / "Daten.xml");
+  const auto zeile = [&](std::int32_t nr) {
+    const std::size_t a = daten.find("<ROW DatenID=\"" + std::to_string(nr) + "\"");
+    return a == std::string::npos ? std::string() : daten.substr(a, daten.find("/>", a) - a);
+  };
+  EXPECT_NE(zeile(16).find("Grafik=\"1\""), std::string::npos) << zeile(16);
+  EXPECT_NE(zeile(16).find("Video=\"0\""), std::string::npos) << zeile(16);
+  EXPECT_NE(zeile(17).find("Video=\"1\""), std::string::npos) << zeile(17);
+  EXPECT_NE(zeile(17).find("Zeit=\"" + std::to_string(test::ClipFrames()) + "\""), std::string::npos) << zeile(17);
 }
 
 // A device that breaks off its memory list: three tries, then the pass stops
