@@ -25,7 +25,8 @@ struct MasterDienste {
   std::function<bool(const std::filesystem::path&, std::int64_t)> TagSchreiben;
   // Saves the tables; with liste also writes "GeraetespeicherArchiv.txt",
   // "Files.txt" and "FilesArchiv.txt" into the working folder; with senden
-  // and a connection sends "Files.txt". False when something failed.
+  // and a connection sends the tables and "Files.txt" (TabellenSenden).
+  // False when something failed.
   std::function<bool(bool senden, bool liste)> RedaktionsDatenSenden;
   // The content send (both reconciles send archive copies through it);
   // the DatenID of the record, 0 with the error kind and text in the data.

@@ -831,8 +831,8 @@ void SlaveAbgleich::AllesUebertragen(Lauf& l) {
   if (l.logosGeaendert) common::GEraetNrIniWritestring("Redundanzgeraete", "LogoUpdated", l.logoUpdated);
   // The slave's session is read-only, so ending it uploads nothing: the INI
   // with the master's encoder lines goes up here, or the settings the step
-  // copies would stay on this PC.
-  // A slave without an INI file that gets no encoder line has nothing to take.
+  // copies would stay on this PC. A slave without an INI file that gets no
+  // encoder line has nothing to take.
   const fs::path slaveIni = z.iniGeraeteNr->path();
   std::error_code iniFehler;
   if (!fs::exists(slaveIni, iniFehler)) {
