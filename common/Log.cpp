@@ -3,6 +3,7 @@
 #include "common/Records.h"
 #include "common/Zeitfunktionen.h"
 #include "platform/FileLock.h"
+#include "platform/TextMarks.h"
 
 #include <fcntl.h>
 #include <mutex>
@@ -65,7 +66,9 @@ std::string LogZeile(std::chrono::local_seconds zeit, int geraeteNummer, std::st
     zeile += ' ';
     zeile += text;
     zeile += "\r\n";
-    return zeile;
+    // The log is a Windows-1252 text file as the other lists of the data
+    // folder; a character the page lacks stays visible as "<U+XXXX>".
+    return platform::encodeWithMarks(zeile, platform::CodePage::Cp1252);
 }
 
 void LogSchreiben(std::string_view text) noexcept

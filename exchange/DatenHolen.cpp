@@ -123,7 +123,9 @@ void Ablauf::TabellenLaden(bool ausArchiv, bool listenGelesen) {
     leererPlan = true;
   }
   StandardbilderAusArrayInDatenXML();
-  if (!ausArchiv) {
+  // Only a list fetched whole is compared: an empty list of a failed fetch
+  // would propose removing what the device holds.
+  if (!ausArchiv && listenGelesen) {
     Status(1955);
     if (Rufen(Dienste().GeraetespeicherVergleichen, "GeraetespeicherVergleichen", false))
       Rufen(Dienste().GeraetespeicherAbgleichen, "GeraetespeicherAbgleichen");

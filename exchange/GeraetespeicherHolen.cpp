@@ -56,9 +56,11 @@ bool GeraetespeicherHolen(devicelink::LinkView* anzeige) {
       ergebnis = true;
     }
   } else {
-    sitzung->SM_GetFileList(static_cast<std::uint8_t>(z.oKavro.ControlerArt), anzeige);
-    if (const auto* liste = sitzung->IndexListe()) zeilen = *liste;
-    ergebnis = true;
+    // A fetch that failed (the device stopped answering in the middle of
+    // its list) leaves the list empty and says so: a shorter list would
+    // pass for what the device holds.
+    ergebnis = sitzung->SM_GetFileList(static_cast<std::uint8_t>(z.oKavro.ControlerArt), anzeige);
+    if (const auto* liste = sitzung->IndexListe(); ergebnis && liste) zeilen = *liste;
   }
   if (z.oKavro.Wiederherstellung && !z.pfad.Wiederherstellen.empty()) {
     const fs::path datei = fs::path(z.pfad.Wiederherstellen) / common::GeraetespeicherDatei;

@@ -10,7 +10,8 @@ class LinkView;
 namespace kavro::exchange {
 
 // True when a list was read (it may be empty); false when there is neither a
-// connection nor an archive to read from (the list is then empty).
+// connection nor an archive to read from, or when the device's list could not
+// be fetched whole (the list is then empty).
 bool GeraetespeicherHolen(devicelink::LinkView* anzeige = nullptr);
 
 }  // namespace kavro::exchange

@@ -238,7 +238,13 @@ bool SlavePruefen(std::int32_t iSlave, bool& bVerbindung, std::string& sError, c
   bVerbindung = true;
   if (bZumEntfernen) return true;
 
-  GeraetespeicherHolen(&anzeige);
+  if (!GeraetespeicherHolen(&anzeige)) {
+    // Without the whole list a slave with content could pass for an empty one.
+    TrennenPublic(&anzeige);
+    iErrorCode = kSlaveKeineVerbindung;
+    sError = GetTextSprache(641);
+    return false;
+  }
   std::vector<std::uint8_t> status(devicelink::kCmdBufferSize, 0);
   SlaveStatusWoerter woerter;
   if (SM_Status(status)) {

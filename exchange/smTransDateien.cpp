@@ -58,6 +58,9 @@ bool smTrans::SM_SendFile(const std::filesystem::path& quelle, const std::string
     }
     if (!fragenWennNichtGesendet) break;
   }
+  // The device holds the file now: a fetch in this session that checks the
+  // directory first must find it (the cache was read before the upload).
+  if (gesendet && verzeichnis_ && !ImVerzeichnis(geraeteName)) verzeichnis_->push_back("(0.000GB) " + geraeteName);
   return gesendet;
 }
 
@@ -126,7 +129,12 @@ bool smTrans::SM_GetFileList(std::uint8_t listenTyp, devicelink::LinkView* anzei
     }
     if (ergebnis != -1) break;
   }
-  if (ergebnis == -1) common::DatenLogSchreiben(GetTextSprache(641) + " (-1)");
+  if (ergebnis == -1) {
+    // A list whose next answer never came is no list: what arrived before
+    // the gap is not what the device holds, so the cache stays empty.
+    common::DatenLogSchreiben(GetTextSprache(641) + " (-1)");
+    liste.clear();
+  }
   cache = std::move(liste);
   return ergebnis != -1;
 }

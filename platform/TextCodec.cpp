@@ -1,4 +1,5 @@
 #include "platform/TextCodec.h"
+#include "platform/TextMarks.h"
 
 #include "platform/TextCodecTables.h"
 
@@ -118,6 +119,20 @@ std::string decodeToUtf8(std::string_view bytes, CodePage page)
     out.reserve(bytes.size() + bytes.size() / 8);
     for (char c : bytes)
         appendUtf8(out, codePointOf(static_cast<unsigned char>(c), page));
+    return out;
+}
+
+std::string encodeWithMarks(std::string_view utf8, CodePage page)
+{
+    std::string out;
+    out.reserve(utf8.size());
+    for (const char32_t cp : decodeUtf8(utf8)) {
+        const int b = byteOf(cp, page);
+        if (b >= 0)
+            out.push_back(static_cast<char>(b));
+        else
+            out += "<" + hexCodePoint(cp) + ">";
+    }
     return out;
 }
 

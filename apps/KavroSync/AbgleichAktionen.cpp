@@ -13,6 +13,7 @@
 #include "devicelink/CoderLink.h"
 #include "devicelink/DeviceCommands.h"
 #include "devicelink/FileTransfer.h"
+#include "exchange/DateiSenden.h"
 #include "exchange/InhaltEntfernen.h"
 #include "exchange/KatalogAbgleich.h"
 #include "exchange/smTrans.h"
@@ -136,13 +137,34 @@ void AbgleichAktionen::Uebernehmen(std::int32_t n, const std::string& sName, con
   const std::int64_t tag = dienste_.TagLesen ? dienste_.TagLesen(sDatei) : 0;
   const common::BildNrTeile teile = common::BildNrZerlegen(tag);
   Status(sDatei.string() + GetTextSprache(717));
-  std::string fehler;
-  std::int64_t frames = 0;
-  const bool gesendet =
-      dienste_.ArchivDateiSenden && dienste_.ArchivDateiSenden(sDatei, n, sName, tag, bGrafik, fehler, frames);
-  if (!gesendet) {
+  // The shared content send, with the archive copy's own number, format,
+  // sub number and rate from its tag: a still picture goes as a picture.
+  exchange::DateiSendenDaten d;
+  d.strDatei = sDatei.string();
+  d.sName = sName;
+  d.bGrafik = bGrafik;
+  d.iNummer = n;
+  d.bErsetzen = common::BildNrImGeraetespeicher(n);
+  d.iSubNr = teile.SubNr;
+  d.iFormat = teile.Format;
+  d.iFrameRateCode = teile.FrameRateCode;
+  d.oMessage = &senke_.Anzeige();
+  d.oGauge = &senke_.Anzeige();
+  d.bArchivDatei = true;
+  try {
+    if (dienste_.DateiSenden) {
+      (void)dienste_.DateiSenden(d);
+    } else {
+      d.ErrorCode = exchange::TDateiUebertragenError::Fehler;
+      d.sError = "no content send";
+    }
+  } catch (const std::exception& e) {
+    d.ErrorCode = exchange::TDateiUebertragenError::Fehler;
+    d.sError = e.what();
+  }
+  if (d.ErrorCode != exchange::TDateiUebertragenError::Gesendet) {
     ++iFehler;
-    Zeile(sName + GetTextSprache(1879) + fehler);
+    Zeile(sName + GetTextSprache(1879) + d.sError);
     return;
   }
   common::KavroZustand& z = common::Zustand();

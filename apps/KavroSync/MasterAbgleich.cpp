@@ -35,6 +35,10 @@ using texts::GetTextSprache;
 
 namespace {
 
+// "nicht getaggt - Tag wäre:": a check or count names the code an untagged
+// clip would get without writing it.
+constexpr int kTextNichtGetaggt = 8931;
+
 std::string zahl(std::int64_t n) { return std::to_string(n); }
 
 bool beginntMitArchiv(const std::string& schluessel) {
@@ -227,11 +231,23 @@ bool MasterAbgleich::MasterAbgleichen(AbgleichenLauf& lauf, TMasterAbgleichWas i
     return false;
   }
   if (ausfuehren) k.SperreGesetzt = true;  // ending the session gives the lock back
+  // The content send connects anew after a device time-out only to a device
+  // the run has reached once.
+  if (exchange::SM_Connected()) k.ErstverbindungHergestellt = true;
 
   // 5. Both memory lists.
   exchange::Plan().SlaveAbgleichAusArchiv = e.bGeraetespeicherAusArchiv;
   ListeLaden(fs::path(z.pfad.Duplikat_Data) / common::GeraetespeicherArchivDatei, z.ArchivSpeicher);
-  exchange::GeraetespeicherHolen(&anzeige);
+  if (!exchange::GeraetespeicherHolen(&anzeige) && exchange::SM_Connected()) {
+    // The device broke off its list: judged against part of it, clips it
+    // holds would count as missing and be sent again.
+    zeilen.TextSchreibenCaption(GetTextSprache(641));
+    exchange::TrennenPublic(&anzeige);
+    ende(texts::kFehlerVerbindungUnterbrochen);
+    zeilen.TextSchreibenCaption(texts::GetError(texts::kFehlerVerbindungUnterbrochen));
+    Beenden(lauf);
+    return false;
+  }
   zeilen.TextSchreibenProtokoll(GetTextSprache(2040) + zahl(static_cast<std::int64_t>(z.ArchivSpeicher.size())));
   zeilen.TextSchreibenProtokoll(GetTextSprache(2280) + " " + zahl(static_cast<std::int64_t>(z.Geraetespeicher.size())));
 
@@ -276,16 +292,22 @@ bool MasterAbgleich::MasterAbgleichen(AbgleichenLauf& lauf, TMasterAbgleichWas i
     std::int64_t tag = dienste_.TagLesen ? dienste_.TagLesen(datei) : 0;
     if (tag == 0) {
       // Check and count write nothing: an untagged clip is judged by the code
-      // it would get.
-      tag = ausfuehren ? TagSicherstellen(datei, erwartet) : erwartet;
-      notiz = GetTextSprache(1468) + zahl(tag);
+      // it would get, and the line says it is untagged, not that it was tagged.
+      if (ausfuehren) {
+        tag = TagSicherstellen(datei, erwartet);
+        notiz = GetTextSprache(1468) + zahl(tag);
+      } else {
+        tag = erwartet;
+        notiz = GetTextSprache(kTextNichtGetaggt) + zahl(tag);
+      }
     }
     bool qualifiziert = tag == erwartet;
     if (qualifiziert) {
       common::cDaten daten;
       if (daten.LadenDatenID(n) && daten.NichtAbgleichen) {
         qualifiziert = false;
-        notiz = GetTextSprache(2281);
+        // A tag written just now stays in the line beside the reason.
+        notiz += (notiz.empty() ? "" : " ") + GetTextSprache(2281);
       }
     }
     zeilen.TextSchreibenCaption(datei.string() + GetTextSprache(1467) + " (" + zahl(tag) + ") " + notiz);
@@ -448,6 +470,7 @@ void MasterAbgleich::btnMasterabgleichClick(AbgleichenLauf& lauf) {
     Beenden(lauf);
     return;
   }
+  if (exchange::SM_Connected()) z.oKavro.ErstverbindungHergestellt = true;
   z.oKavro.SperreGesetzt = true;
 
   // 3. Each listed row; a clip is tagged before it is sent.

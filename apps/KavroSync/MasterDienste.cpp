@@ -11,6 +11,7 @@
 #include "devicelink/FileTransfer.h"
 #include "devicelink/FormatJob.h"
 #include "exchange/LogoSenden.h"
+#include "exchange/Senden.h"
 #include "exchange/smTrans.h"
 
 #include <exception>
@@ -36,31 +37,6 @@ bool TagSchreiben(const fs::path& datei, std::int64_t code) {
     return false;
   }
   return true;
-}
-
-bool ArchivDateiSenden(const fs::path& datei, std::int32_t nr, const std::string& name, std::int64_t wort,
-                       bool /*grafik*/, std::string& fehler, std::int64_t& frames) {
-  frames = 0;
-  devicelink::TCoderLink* link = exchange::SM().Verbindung();
-  if (!link || !exchange::SM_Connected()) {
-    fehler = "no connection";
-    return false;
-  }
-  devicelink::FormatJob job;
-  job.VideoTitle = ClipName(name);
-  try {
-    // Still pictures are formats of the device's video type as clips are;
-    // the content word carries what tells them apart.
-    if (devicelink::SendFrmtBig(*link, datei, static_cast<std::uint32_t>(nr), &job, static_cast<std::int32_t>(wort),
-                                static_cast<std::uint8_t>(common::Zustand().oKavro.ControlerArt))) {
-      frames = static_cast<std::int64_t>(job.Ergebnis);
-      return true;
-    }
-    fehler = SendeFehlerText(datei.string(), exchange::SM().EigeneAnzeige().message(), link->target());
-  } catch (const std::exception& e) {
-    fehler = e.what();
-  }
-  return false;
 }
 
 bool RedaktionsDatenSenden(bool senden, bool liste) {
@@ -90,21 +66,46 @@ bool RedaktionsDatenSenden(bool senden, bool liste) {
       }
     }
   }
-  if (senden && exchange::SM_Connected()) {
-    ok = exchange::SM_SendFile(user / common::GeraeteDateienDatei, std::string(common::GeraeteDateienDatei), nullptr,
-                               false) &&
-         ok;
-  }
+  // The tables go to the device through the plan send's copy scheme, with
+  // "Files.txt" (the device's file list that the pass kept up to date).
+  if (senden && exchange::SM_Connected()) ok = TabellenSenden(nullptr) && ok;
   return ok;
 }
 
 }  // namespace
 
+bool TabellenSenden(devicelink::LinkView* anzeige) {
+  common::KavroZustand& z = common::Zustand();
+  if (!exchange::SM_Connected()) return false;
+  // The archive is this run's source: the device's tables and lists must
+  // not be copied over it.
+  struct ArchivAus {
+    common::RPfad& pfad;
+    std::string duplikat = pfad.Duplikat;
+    std::string duplikatData = pfad.Duplikat_Data;
+    ~ArchivAus() {
+      pfad.Duplikat = duplikat;
+      pfad.Duplikat_Data = duplikatData;
+    }
+  } archivAus{z.pfad};
+  z.pfad.Duplikat.clear();
+  z.pfad.Duplikat_Data.clear();
+  // The device record's data switches: the tables are saved and sent.
+  z.oKavro.SendeplanBearbeiten = true;
+  z.oKavro.Sendeplandatenaustausch = true;
+  try {
+    // Every table goes: none of them is on the device as this process changed it.
+    return exchange::RedaktionsDatenSenden(false, true, true, std::string(), anzeige, true) == 1;
+  } catch (const std::exception& e) {
+    common::LogSchreiben(std::string("RedaktionsDatenSenden: ") + e.what());
+    return false;
+  }
+}
+
 MasterDienste StandardMasterDienste() {
   MasterDienste d;
   d.TagLesen = &TagLesen;
   d.TagSchreiben = &TagSchreiben;
-  d.ArchivDateiSenden = &ArchivDateiSenden;
   d.RedaktionsDatenSenden = &RedaktionsDatenSenden;
   d.DateiSenden = &exchange::DateiSendenPublic;
   return d;

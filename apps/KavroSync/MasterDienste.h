@@ -12,6 +12,10 @@
 #include <functional>
 #include <string>
 
+namespace kavro::devicelink {
+class LinkView;
+}
+
 namespace kavro::kavrosync {
 
 struct MasterDienste {
@@ -19,22 +23,23 @@ struct MasterDienste {
   std::function<std::int64_t(const std::filesystem::path&)> TagLesen;
   // Writes the tag into the file; true when the converter reported success.
   std::function<bool(const std::filesystem::path&, std::int64_t)> TagSchreiben;
-  // Sends an archive file to the current device as item nr under name, with
-  // its content word (the tag); false with the reason in fehler. frames gets
-  // the frame count the transfer measured (0 when none).
-  std::function<bool(const std::filesystem::path& datei, std::int32_t nr, const std::string& name,
-                     std::int64_t wort, bool grafik, std::string& fehler, std::int64_t& frames)>
-      ArchivDateiSenden;
   // Saves the tables; with liste also writes "GeraetespeicherArchiv.txt",
   // "Files.txt" and "FilesArchiv.txt" into the working folder; with senden
-  // and a connection sends "Files.txt". False when something failed.
+  // and a connection sends the tables and "Files.txt" (TabellenSenden).
+  // False when something failed.
   std::function<bool(bool senden, bool liste)> RedaktionsDatenSenden;
-  // The content send (the slave reconcile sends archive copies through it);
+  // The content send (both reconciles send archive copies through it);
   // the DatenID of the record, 0 with the error kind and text in the data.
   std::function<std::int32_t(exchange::DateiSendenDaten&)> DateiSenden;
 };
 
 // The services of this process (converter in the App folder, the session SM()).
 MasterDienste StandardMasterDienste();
+
+// Saves the tables of the data form and sends every one of them, with
+// "Files.txt", to the connected device by the plan send's copy scheme (each
+// under a copy name, renamed once all arrived). The archive is left as it is.
+// False without a connection or when a table could not be sent.
+bool TabellenSenden(devicelink::LinkView* anzeige);
 
 }  // namespace kavro::kavrosync

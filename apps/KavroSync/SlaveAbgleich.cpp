@@ -215,16 +215,17 @@ void SlaveAbgleich::Ablauf(Lauf& l) {
     // 11. to 17.
     l.Zeile(T(2081) + " " + zahl(z.oKavro.KundenNr));
     UhrStellen(l);
-    exchange::GeraetespeicherHolen(&l.anzeige);
-    l.Protokoll(T(2084) + " " + zahl(static_cast<std::int64_t>(z.Geraetespeicher.size())));
-    (void)common::GeraetespeicherDateiSchreiben(fs::path(z.pfad.Data_User) / "Geraetespeicher Slave.txt",
-                                                z.Geraetespeicher);
-    NopRegel(l);
-    PlanDurchgang(l);
-    if (!l.Abbruch()) AufraeumenDurchgang(l);
-    if (!l.Abbruch()) FehlendeSenden(l);
-    // 16.
-    if (!l.Abbruch()) l.Zeile(T(SkripteSenden(l.anzeige) ? 2435 : 2436));
+    if (SlaveListeHolen(l)) {
+      l.Protokoll(T(2084) + " " + zahl(static_cast<std::int64_t>(z.Geraetespeicher.size())));
+      (void)common::GeraetespeicherDateiSchreiben(fs::path(z.pfad.Data_User) / "Geraetespeicher Slave.txt",
+                                                  z.Geraetespeicher);
+      NopRegel(l);
+      PlanDurchgang(l);
+      if (!l.Abbruch()) AufraeumenDurchgang(l);
+      if (!l.Abbruch()) FehlendeSenden(l);
+      // 16.
+      if (!l.Abbruch()) l.Zeile(T(SkripteSenden(l.anzeige) ? 2435 : 2436));
+    }
     l.anzeige.setAction("");
     l.anzeige.setMessage("");
     Logos(l);
@@ -236,13 +237,18 @@ void SlaveAbgleich::Ablauf(Lauf& l) {
     l.Zeile(T(2126));
     l.iFehler = texts::kFehlerVerbindungUnterbrochen;
   } else {
-    // 19. to 21.
+    // 19. to 21. After the operator's abort no further transfer starts.
     if (!l.e.bAllesAbgleichen && !l.Abbruch()) Spielplaene(l);
     PlaySCRDat1(l);
-    if (l.e.bAllesAbgleichen) AllesUebertragen(l);
+    if (l.e.bAllesAbgleichen && !l.Abbruch()) AllesUebertragen(l);
   }
   // 22.
-  if (l.e.bAllesAbgleichen) l.Zeile(T(RedaktionsDatenSenden(l) ? 2136 : 2276) + zahl(z.oKavro.KundenNr));
+  if (l.e.bAllesAbgleichen && !l.Abbruch()) {
+    l.Zeile(T(RedaktionsDatenSenden(l) ? 2136 : 2276) + zahl(z.oKavro.KundenNr));
+  }
+  // An aborted run is not a run without faults: with nothing else failed it
+  // ends with the code of the operator's abort.
+  if (l.Abbruch() && l.iFehler == 0) l.lauf.ExitCodeSetzen(texts::kFehlerBenutzerAbbruch);
   // 23.
   common::GeraeteNrIniAktualisieren();
   const std::int32_t kunde = z.oKavro.KundenNr;
@@ -359,6 +365,9 @@ bool SlaveAbgleich::SlaveVerbinden(Lauf& l) {
     l.iFehler = texts::kFehlerBeimSenden;
     return false;
   }
+  // The content send connects anew after a device time-out only to a device
+  // the run has reached once.
+  z.oKavro.ErstverbindungHergestellt = true;
   return true;
 }
 
@@ -589,7 +598,7 @@ void SlaveAbgleich::AufraeumenDurchgang(Lauf& l) {
 void SlaveAbgleich::FehlendeSenden(Lauf& l) {
   common::KavroZustand& z = common::Zustand();
   l.Protokoll(T(2124));
-  exchange::GeraetespeicherHolen(&l.anzeige);
+  if (!SlaveListeHolen(l)) return;
   const common::PDatenArray slave = z.Geraetespeicher;
   for (common::DatenArray& m : l.master) {
     if (l.Abbruch()) break;
@@ -614,6 +623,16 @@ void SlaveAbgleich::FehlendeSenden(Lauf& l) {
     if (l.Abbruch()) l.Zeile(T(2443));
     DauerPruefen(l, m, gesendet.frames);
   }
+}
+
+// The slave's memory list from the slave. A list the slave broke off is a
+// failed step: the passes that would judge the slave by it do not run, so
+// nothing it holds is sent again or deleted for a gap in the list.
+bool SlaveAbgleich::SlaveListeHolen(Lauf& l) {
+  if (exchange::GeraetespeicherHolen(&l.anzeige)) return true;
+  l.Zeile(T(641));
+  ++l.iFehler;
+  return false;
 }
 
 // A sent clip that plays longer or shorter than the master's list says: the
@@ -659,28 +678,7 @@ void SlaveAbgleich::NopRegel(Lauf& /*l*/) {
 // slave's working folder and sent to the slave. The master's archive is read
 // here, never written: the slave's memory lists and tables must not replace
 // the master's there.
-bool SlaveAbgleich::RedaktionsDatenSenden(Lauf& l) {
-  common::KavroZustand& z = common::Zustand();
-  if (!exchange::SM_Connected()) return false;
-  struct ArchivAus {
-    common::RPfad& pfad;
-    std::string duplikat = pfad.Duplikat;
-    std::string duplikatData = pfad.Duplikat_Data;
-    ~ArchivAus() {
-      pfad.Duplikat = duplikat;
-      pfad.Duplikat_Data = duplikatData;
-    }
-  } archivAus{z.pfad};
-  z.pfad.Duplikat.clear();
-  z.pfad.Duplikat_Data.clear();
-  try {
-    // Every table goes: none of them is on the slave as this process changed it.
-    return exchange::RedaktionsDatenSenden(false, true, true, std::string(), &l.anzeige, true) == 1;
-  } catch (const std::exception& e) {
-    common::LogSchreiben(std::string("RedaktionsDatenSenden: ") + e.what());
-    return false;
-  }
-}
+bool SlaveAbgleich::RedaktionsDatenSenden(Lauf& l) { return TabellenSenden(&l.anzeige); }
 
 // 17.
 void SlaveAbgleich::Logos(Lauf& l) {
@@ -831,6 +829,20 @@ void SlaveAbgleich::AllesUebertragen(Lauf& l) {
     common::GEraetNrIniWritestring("Encoder", zeile.substr(0, gleich), zeile.substr(gleich + 1));
   }
   if (l.logosGeaendert) common::GEraetNrIniWritestring("Redundanzgeraete", "LogoUpdated", l.logoUpdated);
+  // The slave's session is read-only, so ending it uploads nothing: the INI
+  // with the master's encoder lines goes up here, or the settings the step
+  // copies would stay on this PC. A slave without an INI file that gets no
+  // encoder line has nothing to take.
+  const fs::path slaveIni = z.iniGeraeteNr->path();
+  std::error_code iniFehler;
+  if (!fs::exists(slaveIni, iniFehler)) {
+    common::LogSchreiben(slaveIni.string() + ": no INI of the slave and no encoder line to copy");
+  } else if (exchange::SM_SendFile(slaveIni, zahl(z.oKavro.KundenNr) + ".ini", &l.anzeige, false)) {
+    l.Zeile(slaveIni.string() + " " + T(2107));
+  } else {
+    l.Zeile(slaveIni.string() + " " + T(2110));
+    ++l.iFehler;
+  }
 
   // EPG.
   const fs::path user = z.pfad.Data_User;

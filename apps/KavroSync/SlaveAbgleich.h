@@ -59,6 +59,7 @@ class SlaveAbgleich {
   bool MasterLesen(Lauf& l);
   bool SlaveVerbinden(Lauf& l);
   void UhrStellen(Lauf& l);
+  bool SlaveListeHolen(Lauf& l);
   void FehlendeSenden(Lauf& l);
   void AufraeumenDurchgang(Lauf& l);
   // One archive copy to the slave through the content send, with its attempts.

@@ -3,9 +3,8 @@
 #include "common/Log.h"
 #include "common/Records.h"
 #include "common/Zeitfunktionen.h"
-#include "platform/TextCodec.h"
+#include "platform/TextMarks.h"
 
-#include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -14,16 +13,20 @@ namespace kavro::kavrosync {
 namespace fs = std::filesystem;
 
 std::string Cp1252MitErsatz(std::string_view utf8) {
+  return platform::encodeWithMarks(utf8, platform::CodePage::Cp1252);
+}
+
+std::string CrLfZeilen(std::string_view text) {
   std::string aus;
-  aus.reserve(utf8.size());
-  for (char32_t zeichen : platform::decodeUtf8(utf8)) {
-    const int byte = platform::byteOf(zeichen, platform::CodePage::Cp1252);
-    if (byte >= 0) {
-      aus.push_back(static_cast<char>(byte));
+  aus.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\r' || c == '\n') {
+      // A break in any form (CR LF, LF, CR) is one CR LF.
+      aus += "\r\n";
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
     } else {
-      char ersatz[16];
-      std::snprintf(ersatz, sizeof ersatz, "<U+%04X>", static_cast<unsigned>(zeichen));
-      aus += ersatz;
+      aus.push_back(c);
     }
   }
   return aus;
@@ -37,7 +40,7 @@ std::string RunZeile(std::chrono::local_seconds zeit, std::int32_t kundenNr, std
   zeile += " Version: ";
   zeile += version;
   zeile += ' ';
-  zeile += text;
+  zeile += CrLfZeilen(text);
   zeile += "\r\n";
   return Cp1252MitErsatz(zeile);
 }

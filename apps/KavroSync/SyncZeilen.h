@@ -4,8 +4,9 @@
 //   dd.mm.yyyy hh:nn:ss <customer number> Version: <program version> <text> CR LF
 // and is only ever appended, in Windows-1252 (a character that code page
 // cannot hold is written as "<U+XXXX>", so no line is lost). A text holding
-// CR LF continues over several physical lines; only the first carries the
-// prefix. Writing never fails its caller: a line that cannot be written is
+// a line break (CR LF, or a bare LF or CR as device messages carry them)
+// continues over several physical lines, each ended by CR LF; only the first
+// carries the prefix. Writing never fails its caller: a line that cannot be written is
 // logged and lost.
 //
 // Protocol files lie in the run folder: "MasterAbgleich<master>.txt" while the
@@ -26,6 +27,8 @@ std::string RunZeile(std::chrono::local_seconds zeit, std::int32_t kundenNr, std
 
 // UTF-8 to Windows-1252; characters it lacks become "<U+XXXX>".
 std::string Cp1252MitErsatz(std::string_view utf8);
+// Every line break of a text (CR LF, LF, CR) as CR LF.
+std::string CrLfZeilen(std::string_view text);
 
 class SyncZeilen {
  public:

@@ -2,6 +2,7 @@
 // kind; links dropped; hostile names set apart; and a browsing session
 // against the local FTP server (one control connection, a wrong password
 // and a silent server that end in an error within the time-out).
+#include "platform/TextCodec.h"
 #include "exchange/FtpListe.h"
 #include "exchange/FtpSitzung.h"
 
@@ -143,7 +144,8 @@ class FtpSitzungTest : public ::testing::Test {
     std::sort(n.begin(), n.end());
     return n;
   }
-  std::string log() const { return lesen(ordner / "Data" / "Log.txt"); }
+  // The log is Windows-1252 on disk; the test compares UTF-8 texts.
+  std::string log() const { return platform::decodeToUtf8(lesen(ordner / "Data" / "Log.txt"), platform::CodePage::Cp1252); }
 
   platform::test::TempDir ordner;
   kavro::test::FtpTestServer server;

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "platform/TextCodec.h"
 #include "PlaySCRFixture.h"
 #include "SitzungsFixture.h"
 #include "common/GeraeteSpeicherListe.h"
@@ -95,7 +96,8 @@ class LogoGeraet : public SitzungsTest {
     auto t = platform::readFile(datei);
     return t ? t.value() : std::string("<missing>");
   }
-  std::string logText() const { return lesen(tmp / "Data" / "Log.txt"); }
+  // The log is Windows-1252 on disk; the test compares UTF-8 texts.
+  std::string logText() const { return platform::decodeToUtf8(lesen(tmp / "Data" / "Log.txt"), platform::CodePage::Cp1252); }
   const common::DatenArray* dateiEintrag(std::int32_t nr) const {
     for (const auto& e : Zustand().GeraeteDateien)
       if (e.Nr == nr) return &e;

@@ -76,6 +76,14 @@ const Fall kFaelle[] = {
        t.slaveInhalt({5, 6});
      },
      1010, true, {}},
+    // A slave whose memory list breaks off is not taken for an empty one.
+    {"MemoryListBrokenOff",
+     [](RedundanzTest& t) {
+       t.slaveIni("[KavroDeck]\r\nBetriebsart=0\r\n");
+       t.slaveInhalt({5, 6});
+       t.slave.fake.cutIndexLists(0, 100);
+     },
+     1016, false, {}},
     {"NeverReconciled",
      [](RedundanzTest& t) {
        t.slaveIni("[KavroDeck]\r\nBetriebsart=2\r\n");

@@ -7,6 +7,7 @@
 #include "devicelink/DeviceCommands.h"
 #include "platform/ChildHelper.h"
 
+#include <fstream>
 #include <thread>
 
 namespace kavro::exchange::test {
@@ -223,6 +224,50 @@ TEST_F(SitzungsLeitung, AListThatNeverComesIsLoggedAndLeavesAnEmptyCache) {
   const std::size_t listen = device.fake.requests('*');
   SM_CheckFileList(14);
   EXPECT_EQ(device.fake.requests('*'), listen);
+}
+
+// A device that breaks off its index list in the middle: every try fails,
+// and the entries that came before the break are not taken as the list.
+// A list that comes whole on a later try is.
+TEST_F(SitzungsLeitung, AListBrokenOffInTheMiddleIsNoListAtAll) {
+  for (std::uint32_t nr = 1; nr <= 8; ++nr) {
+    fakecoder::FakeFormat f;
+    f.number = nr;
+    f.type = 14;
+    f.name = "Clip " + std::to_string(nr);
+    f.data.assign(100, 0x47);
+    device.fake.putFormat(f);
+  }
+  ASSERT_TRUE(verbinden());
+  device.fake.cutIndexLists(3, 3);
+  EXPECT_FALSE(SM_GetFileList(14));
+  EXPECT_EQ(device.fake.requests('*'), 3u);
+  ASSERT_NE(SM().IndexListe(), nullptr);
+  EXPECT_TRUE(SM().IndexListe()->empty());
+  EXPECT_TRUE(geloggt("Die Gerätespeicher-Liste konnte nicht korrekt geladen werden. (-1)"));
+
+  device.fake.cutIndexLists(3, 1);
+  EXPECT_TRUE(SM_GetFileList(14));
+  ASSERT_NE(SM().IndexListe(), nullptr);
+  EXPECT_EQ(SM().IndexListe()->size(), 8u);
+}
+
+// A file sent in this session is in the directory the session keeps, so a
+// fetch that checks the directory finds it without listing it again.
+TEST_F(SitzungsLeitung, ASentFileJoinsTheDirectory) {
+  ASSERT_TRUE(verbinden());
+  ASSERT_TRUE(SM_GetFileList(255));
+  ASSERT_FALSE(SM_FileExists("4712.ini"));
+  const auto quelle = tmp / "4712.ini";
+  std::ofstream(quelle, std::ios::binary) << "[Redundanzgeraete]\r\nListe=4711(0)\r\n";
+  ASSERT_TRUE(SM_SendFile(quelle, "4712.ini", nullptr, false));
+  const std::size_t listen = device.fake.requests('*');
+  EXPECT_TRUE(SM_FileExists("4712.ini"));
+  bool da = false;
+  EXPECT_TRUE(SM_ReceiveFile("4712.ini", tmp / "zurueck.ini", da, nullptr, false, true));
+  EXPECT_TRUE(da);
+  EXPECT_EQ(device.fake.requests('*'), listen);
+  EXPECT_EQ(devicelink::test::readFile(tmp / "zurueck.ini"), bytes("[Redundanzgeraete]\r\nListe=4711(0)\r\n"));
 }
 
 // The device list, the INI writers and the data form reach the device

@@ -110,6 +110,10 @@ TAbgleichenFenster::TAbgleichenFenster(SyncParameter parameter, std::filesystem:
       kSpalteAktion, new AuswahlDelegate([this] { return grid_; },
                                          [] { return std::filesystem::path(common::Zustand().pfad.Duplikat); },
                                          [this](int zeile) { GridZeileSchreiben(zeile); }, grdRedundanz_));
+  // The choice box opens as soon as the pointer is over an "Aktion" cell;
+  // over any other cell an open one closes.
+  grdRedundanz_->setMouseTracking(true);
+  connect(grdRedundanz_, &QTableWidget::entered, this, [this](const QModelIndex& zelle) { grdRedundanzMouseMove(zelle); });
   auto* l2 = new QVBoxLayout(tabSheet2);
   l2->addWidget(grdRedundanz_);
   pageControl1_->addTab(tabSheet1, q(texts::GetTextSprache(1502)));
@@ -229,6 +233,17 @@ void TAbgleichenFenster::GridZeileSchreiben(int zeile) {
     // Only the "Aktion" cell is edited, through its combo box.
     if (spalte != kSpalteAktion) zelle->setFlags(zelle->flags() & ~Qt::ItemIsEditable);
     grdRedundanz_->setItem(zeile, spalte, zelle);
+  }
+}
+
+void TAbgleichenFenster::grdRedundanzMouseMove(const QModelIndex& zelle) {
+  // Making the cell current commits and closes a box open elsewhere (and,
+  // the grid editing on a change of cell, opens the box of an "Aktion" cell).
+  if (zelle != grdRedundanz_->currentIndex()) grdRedundanz_->setCurrentIndex(zelle);
+  if (zelle.column() != kSpalteAktion || !grid_ || static_cast<std::size_t>(zelle.row()) >= grid_->Anzahl()) return;
+  const auto boxen = grdRedundanz_->findChildren<QWidget*>("cmbAuswahl");
+  if (std::none_of(boxen.begin(), boxen.end(), [](const QWidget* b) { return b->isVisible(); })) {
+    grdRedundanz_->edit(zelle);
   }
 }
 

@@ -80,6 +80,8 @@ class TAbgleichenFenster : public QWidget, public AbgleichenSenke {
   void KnopfRechtsAusrichten();
   // Writes one grid row's cells from the rows behind the table.
   void GridZeileSchreiben(int zeile);
+  // The pointer moved onto a cell of the master grid.
+  void grdRedundanzMouseMove(const QModelIndex& zelle);
 
   std::unique_ptr<FensterAnzeige> anzeige_;
   std::unique_ptr<AbgleichenLauf> lauf_;

@@ -155,11 +155,25 @@ TEST_F(FensterTest, CheckRowsKeepTheWindowOpenTheComboChoosesAndTheButtonCarries
   EXPECT_EQ(f.grdRedundanz()->item(0, 3)->text().toStdString(), "Übernehmen");
   EXPECT_EQ(f.grdRedundanz()->item(0, 4)->text().toStdString(), (tmp / "Archiv" / "0012.ts").string());
 
-  // The "Aktion" cell opens a combo box with the row's choices; "Löschen" is taken.
-  const QModelIndex zelle = f.grdRedundanz()->model()->index(0, 3);
-  f.grdRedundanz()->setCurrentIndex(zelle);
-  f.grdRedundanz()->edit(zelle);
-  auto* combo = f.grdRedundanz()->findChild<QComboBox*>("cmbAuswahl");
+  // The pointer over the "Aktion" cell opens a combo box with the row's
+  // choices (no click); over another cell there is none. "Löschen" is taken.
+  QTableWidget* tabelle = f.grdRedundanz();
+  const auto zeigen = [&](int spalte) {
+    const QRect r = tabelle->visualRect(tabelle->model()->index(0, spalte));
+    QTest::mouseMove(tabelle->viewport(), r.center());
+    QCoreApplication::processEvents();
+  };
+  // A closed box may wait for its deletion: only a shown one counts.
+  const auto offeneBox = [&]() -> QComboBox* {
+    for (auto* c : tabelle->findChildren<QComboBox*>("cmbAuswahl")) {
+      if (c->isVisible()) return c;
+    }
+    return nullptr;
+  };
+  zeigen(1);
+  EXPECT_EQ(offeneBox(), nullptr);
+  zeigen(3);
+  auto* combo = offeneBox();
   ASSERT_NE(combo, nullptr);
   ASSERT_EQ(combo->count(), 2);
   EXPECT_EQ(combo->currentText().toStdString(), "Übernehmen");
@@ -168,6 +182,14 @@ TEST_F(FensterTest, CheckRowsKeepTheWindowOpenTheComboChoosesAndTheButtonCarries
   EXPECT_EQ(grid.Zeilen().at(0).eintrag.Auswahl, TAuswahl::auLoeschen);
   EXPECT_EQ(f.grdRedundanz()->item(0, 3)->text().toStdString(), "Löschen");
   EXPECT_TRUE(f.grdRedundanz()->item(0, 4)->text().isEmpty());
+  // Moving on from an open box closes it without changing the choice.
+  zeigen(2);
+  EXPECT_EQ(offeneBox(), nullptr);
+  zeigen(3);
+  ASSERT_NE(offeneBox(), nullptr);
+  zeigen(0);
+  EXPECT_EQ(offeneBox(), nullptr);
+  EXPECT_EQ(grid.Zeilen().at(0).eintrag.Auswahl, TAuswahl::auLoeschen);
 
   QTest::mouseClick(f.btnMasterabgleich(), Qt::LeftButton);
   EXPECT_TRUE(gedrueckt);

@@ -3,6 +3,7 @@
 // lists and leaves untouched, and the failures of the pass.
 #include "MasterUmgebung.h"
 
+#include "common/SystemInfo.h"
 #include "common/texts/FehlerCodes.h"
 #include "exchange/smTrans.h"
 
@@ -25,11 +26,23 @@ TEST_F(SyncMaster, CarryOutSendsTheMissingClipAndLogoThenHasNothingLeft) {
   ArchivListe({da, fehlt});
   ArchivClip(da, Code(kMpeg2));
   const fs::path datei = ArchivClip(fehlt);  // untagged
+  const auto ignoriert = Eintrag(14, "Clip 14");
+  ArchivListe({da, fehlt, ignoriert});
+  const fs::path ignoriertDatei = ArchivClip(ignoriert);  // untagged, marked not to reconcile
   AufGeraet(da);
   ArchivLogos({1});
-  Tabellen();
+  Tabellen({14});
 
   EXPECT_EQ(Lauf({"MasterAbgleichen=1"}), texts::kMasterGeaendert);
+  // The marked clip was tagged (a carry-out writes) and not sent: its line
+  // says both.
+  EXPECT_TRUE(MemoHat(ignoriertDatei.string() + texts::GetTextSprache(1467) + " (" + std::to_string(Code(kMpeg2)) +
+                      ") " + texts::GetTextSprache(1468) + std::to_string(Code(kMpeg2)) + " " +
+                      texts::GetTextSprache(2281)));
+  EXPECT_FALSE(device.fake.format(kTyp, 14).has_value());
+  // The editorial tables went to the device with the file list.
+  EXPECT_TRUE(device.fake.file("Daten.xml").has_value());
+  EXPECT_TRUE(device.fake.file("Blockzeit.xml").has_value());
   // Tagged with its code first, then sent under its number with that word.
   EXPECT_EQ(StandardMasterDienste().TagLesen(datei), Code(kMpeg2));
   const auto f = device.fake.format(kTyp, 13);
@@ -87,6 +100,14 @@ TEST_F(SyncMaster, CountOnlyCountsAndWritesNothing) {
   // The clip with another tag is only reported with it; the marked one is ignored.
   EXPECT_TRUE(MemoHat(dateien[3].string() + texts::GetTextSprache(1467) + " (" + std::to_string(Code(kMpeg2, 9)) + ") "));
   EXPECT_TRUE(MemoHat(texts::GetTextSprache(2281)));
+  // Untagged clips stay untagged: the lines name the tag they would get and
+  // claim no tagging; the marked one keeps that note beside its reason.
+  const std::string code = std::to_string(Code(kMpeg2));
+  EXPECT_FALSE(MemoHat(texts::GetTextSprache(1468)));
+  EXPECT_TRUE(MemoHat(dateien[0].string() + texts::GetTextSprache(1467) + " (" + code + ") " +
+                      texts::GetTextSprache(8931) + code));
+  EXPECT_TRUE(MemoHat(dateien[4].string() + texts::GetTextSprache(1467) + " (" + code + ") " +
+                      texts::GetTextSprache(8931) + code + " " + texts::GetTextSprache(2281)));
   EXPECT_TRUE(MemoHat(texts::GetTextSprache(2059) + "3"));
   // One line per counted file.
   EXPECT_EQ(std::count_if(senke.memo.begin(), senke.memo.end(),
@@ -188,6 +209,73 @@ TEST_F(SyncMaster, AFailedSendCountsInTheResult) {
   EXPECT_EQ(Lauf({"MasterAbgleichen=1"}), texts::kMasterGeaendertFehler);
   EXPECT_TRUE(MemoHat("Clip 50" + texts::GetTextSprache(1879)));
   EXPECT_TRUE(MemoHat(" + 1 Aktion(en) konnte(n) NICHT durchgeführt werden"));
+}
+
+// An archive copy goes through the content send: a still picture goes as a
+// picture (its content word, a picture record in the catalogue), a clip as a
+// clip with the frame count the transfer measured.
+TEST_F(SyncMaster, TheContentSendTakesPicturesAsPicturesAndClipsAsClips) {
+  constexpr std::int32_t kStandbild = 0x0100;
+  auto bild = Eintrag(16, "Bild 16", kStandbild);
+  bild.Grafik = true;
+  const auto clip = Eintrag(17, "Clip 17");
+  ArchivListe({bild, clip});
+  ArchivClip(bild, Code(kStandbild));
+  ArchivClip(clip, Code(kMpeg2));
+  Tabellen();
+  EXPECT_EQ(Lauf({"MasterAbgleichen=1"}), texts::kMasterGeaendert);
+  const auto gesendet = device.fake.format(kTyp, 16);
+  ASSERT_TRUE(gesendet.has_value());
+  EXPECT_EQ(gesendet->sub, Code(kStandbild));
+  ASSERT_TRUE(device.fake.format(kTyp, 17).has_value());
+  const std::string daten = lies(tmp / "lauf1" / common::PcUser() / "4711" / "Daten.xml");
+  const auto zeile = [&](std::int32_t nr) {
+    const std::size_t a = daten.find("<ROW DatenID=\"" + std::to_string(nr) + "\"");
+    return a == std::string::npos ? std::string() : daten.substr(a, daten.find("/>", a) - a);
+  };
+  EXPECT_NE(zeile(16).find("Grafik=\"1\""), std::string::npos) << zeile(16);
+  EXPECT_NE(zeile(16).find("Video=\"0\""), std::string::npos) << zeile(16);
+  EXPECT_NE(zeile(17).find("Video=\"1\""), std::string::npos) << zeile(17);
+  EXPECT_NE(zeile(17).find("Zeit=\"" + std::to_string(test::ClipFrames()) + "\""), std::string::npos) << zeile(17);
+}
+
+// A device that breaks off its memory list: three tries, then the pass stops
+// with 1020 instead of counting (or sending) what the gap hid. A list that
+// comes whole on the second try is taken.
+TEST_F(SyncMaster, AListTheDeviceBreaksOffIsAFailureNotACount) {
+  common::PDatenArray liste;
+  for (std::int32_t n = 60; n < 64; ++n) {
+    liste.push_back(Eintrag(n, "Clip " + std::to_string(n)));
+    AufGeraet(liste.back());
+  }
+  ArchivListe(liste);
+  for (const auto& e : liste) ArchivClip(e, Code(kMpeg2));
+  Tabellen();
+  struct Fall {
+    const char* wozu;
+    int abgebrochen;  // lists the device breaks off (the session's own fetch at connecting included)
+    const char* modus;
+    std::int32_t exitCode;
+  };
+  const std::vector<Fall> faelle = {
+      {"count, every try broken off", 100, "Masterabgleichpruefen=1", texts::kFehlerVerbindungUnterbrochen},
+      {"carry-out, every try broken off", 100, "MasterAbgleichen=1", texts::kFehlerVerbindungUnterbrochen},
+      {"count, the second try whole", 1, "Masterabgleichpruefen=1", 0},
+  };
+  for (const Fall& f : faelle) {
+    senke.memo.clear();
+    const std::size_t listenVorher = device.fake.requests('*');
+    device.fake.cutIndexLists(2, f.abgebrochen);
+    std::vector<std::string> args = {f.modus};
+    if (std::string(f.modus) == "Masterabgleichpruefen=1") args.push_back("MasterAbgleichAnzahlAnzeigen=1");
+    EXPECT_EQ(Lauf(args), f.exitCode) << f.wozu;
+    device.fake.cutIndexLists(0, 0);
+    EXPECT_EQ(device.fake.requests('C'), 0u) << f.wozu;  // nothing sent again
+    EXPECT_FALSE(MemoHat(texts::GetTextSprache(2051))) << f.wozu;
+    EXPECT_EQ(MemoHat(texts::GetTextSprache(641)), f.exitCode != 0) << f.wozu;
+    EXPECT_GE(device.fake.requests('*') - listenVorher, static_cast<std::size_t>(std::min(f.abgebrochen + 1, 3)))
+        << f.wozu;
+  }
 }
 
 }  // namespace

@@ -189,6 +189,8 @@ TEST_F(SyncSlave, EverythingCleansRenamesSendsAndCopiesTheSettings) {
   EXPECT_EQ(device.fake.dataUpdates(), 1);  // and loaded
   const platform::IniFile slaveIni(tmp / "lauf1" / "4712.ini");
   EXPECT_EQ(slaveIni.readString("Encoder", "Bitrate"), "4000");
+  // The slave's session is read-only: the INI with the encoder lines was uploaded by the step itself.
+  EXPECT_NE(Datei("4712.ini").find("Bitrate=4000"), std::string::npos) << Datei("4712.ini");
   const std::string tafeln = lies(inst / "Data" / "4712" / "4712.ini");
   EXPECT_NE(tafeln.find("Seite1"), std::string::npos) << tafeln;
   const std::string p = SlaveProtokoll();
@@ -360,6 +362,100 @@ TEST_F(SyncSlave, AShortStatusAnswerDeletesNothing) {
   EXPECT_EQ(Lauf({"Slaveabgleichen=1", "AllesAbgleichen=1", "IndexSlave=2"}), 0);
   EXPECT_EQ(device.fake.requests('s'), 0u);
   EXPECT_EQ(device.fake.requests('C'), 0u);
+}
+
+// A slave that breaks off its memory list: the clip passes do not run on the
+// part that came (nothing sent again, nothing deleted), and the failed fetch
+// counts. A list that comes whole on a later try is taken.
+TEST_F(SyncSlave, AListTheSlaveBreaksOffIsNeverTakenAsItsMemory) {
+  common::PDatenArray liste;
+  for (std::int32_t n = 170; n < 174; ++n) {
+    liste.push_back(Eintrag(n, "Clip " + std::to_string(n)));
+    ArchivClip(liste.back(), Code(kMpeg2));
+    AufGeraet(liste.back());
+  }
+  ArchivListe(liste);
+  Tabellen();
+  AufGeraet(Eintrag(175, "Ueberzaehlig"));
+
+  device.fake.cutIndexLists(2, 100);  // every try of every fetch
+  EXPECT_EQ(Lauf({"Slaveabgleichen=1", "AllesAbgleichen=1", "IndexSlave=2"}), 1);
+  device.fake.cutIndexLists(0, 0);
+  EXPECT_TRUE(MemoHat(GetTextSprache(641)));
+  EXPECT_EQ(device.fake.requests('C'), 0u);
+  EXPECT_EQ(device.fake.requests('s'), 0u);
+  EXPECT_TRUE(device.fake.format(kTyp, 175).has_value());
+  EXPECT_TRUE(MemoHat(GetTextSprache(2139)));  // the run went on to its end
+
+  senke.memo.clear();
+  device.fake.cutIndexLists(2, 1);  // only the first try
+  EXPECT_EQ(Lauf({"Slaveabgleichen=1", "AllesAbgleichen=1", "IndexSlave=2"}), 0);
+  EXPECT_FALSE(MemoHat(GetTextSprache(641)));
+  EXPECT_EQ(device.fake.requests('C'), 0u);
+  EXPECT_FALSE(device.fake.format(kTyp, 175).has_value());  // the surplus clip, judged on the whole list
+}
+
+// The operator's abort in the middle of a clip transfer: no further clip,
+// no EPG, no load file, no tables; the run ends with the abort's code.
+TEST_F(SyncSlave, AnAbortMidTransferSkipsTheRemainingTransfers) {
+  const auto erster = Eintrag(160, "Erster");
+  const auto zweiter = Eintrag(161, "Zweiter");
+  ArchivListe({erster, zweiter});
+  ArchivClip(erster, Code(kMpeg2));
+  ArchivClip(zweiter, Code(kMpeg2));
+  Tabellen();
+  schreibe(archivData / "@EPG_Data.csv", "04711,\"News\",1\r\n");
+  schreibe(archivData / "4711.dat", "load file");
+  schreibe(inst / "Data" / "4711" / "4711.ini", "[Transmit]\r\nSenden='Seite1'\r\n");
+  bool abgebrochen = false;
+  senke.anzeige.beimPumpen = [&] {
+    if (!abgebrochen && device.fake.count('C') > 0) {
+      abgebrochen = true;
+      lauf->btnAbgleichAbbrechenClick();
+    }
+  };
+  EXPECT_EQ(Lauf({"Slaveabgleichen=1", "AllesAbgleichen=1", "IndexSlave=2"}), texts::kFehlerBenutzerAbbruch);
+  senke.anzeige.beimPumpen = {};
+  ASSERT_TRUE(abgebrochen);
+  EXPECT_EQ(device.fake.requests('C'), 1u);
+  EXPECT_FALSE(device.fake.format(kTyp, 161).has_value());
+  EXPECT_TRUE(MemoHat(GetTextSprache(2444)));
+  for (const char* name : {"@EPG_Data.csv", "zload.ovl", "Daten.xml", "4712.ini"}) {
+    EXPECT_FALSE(device.fake.file(name).has_value()) << name;
+  }
+  EXPECT_EQ(device.fake.dataUpdates(), 0);
+  for (const int text : {2113, 2116, 2117, 2119, 2122, 2123, 2136, 2276}) EXPECT_FALSE(MemoHat(GetTextSprache(text))) << text;
+  EXPECT_TRUE(MemoHat(GetTextSprache(2101)));
+}
+
+// A slave slow to list its memory (every answer of the list comes late, yet
+// within the link's wait) is listed whole: nothing it holds is sent again.
+class SyncSlaveLangsam : public SyncSlave {
+ public:
+  SyncSlaveLangsam()
+      : SyncSlave([](fakecoder::FakeConfig& c) {
+          EinPlayer(c);
+          c.indexAnswerDelay = std::chrono::milliseconds(60);
+        }) {}
+};
+
+TEST_F(SyncSlaveLangsam, ASlowListIsWaitedForAndTakenWhole) {
+  common::PDatenArray liste;
+  for (std::int32_t n = 180; n < 188; ++n) {
+    liste.push_back(Eintrag(n, "Clip " + std::to_string(n)));
+    ArchivClip(liste.back(), Code(kMpeg2));
+    AufGeraet(liste.back());
+  }
+  ArchivListe(liste);
+  Tabellen();
+  AufGeraet(Eintrag(189, "Ueberzaehlig"));
+  EXPECT_EQ(Lauf({"Slaveabgleichen=1", "AllesAbgleichen=1", "IndexSlave=2"}), 0);
+  EXPECT_FALSE(MemoHat(GetTextSprache(641)));
+  EXPECT_EQ(device.fake.requests('C'), 0u);
+  for (const auto& e : liste) EXPECT_TRUE(device.fake.format(kTyp, static_cast<std::uint32_t>(e.BildNr)).has_value());
+  EXPECT_FALSE(device.fake.format(kTyp, 189).has_value());
+  const std::string slaveListe = lies(tmp / "lauf1" / common::PcUser() / "4712" / "Geraetespeicher Slave.txt");
+  EXPECT_NE(slaveListe.find("Clip 187"), std::string::npos) << slaveListe;
 }
 
 // The slave reports its only clip at byte 88 of its "NOP" answer.

@@ -135,6 +135,23 @@ TEST_F(SyncZeilenTest, Windows1252AndCharactersItLacks) {
   EXPECT_EQ(lies(datei), "14.12.2026 05:06:07 0 Version: 1.0.9.7 Gr\xF6\xDF" "e \x80 <U+0142> <U+2713>\r\n");
 }
 
+// A text with a bare line break (as device messages carry them) still ends
+// every physical line of the file with CR LF.
+TEST_F(SyncZeilenTest, EveryLineBreakIsCrLf) {
+  const std::vector<std::pair<std::string, std::string>> faelle = {
+      {"Fehler:Error: 1046\n(GetIdx0)", "Fehler:Error: 1046\r\n(GetIdx0)"},
+      {"a\r\nb", "a\r\nb"},
+      {"a\rb", "a\r\nb"},
+      {"a\n\nb", "a\r\n\r\nb"},
+      {"a\r\n\nb\n", "a\r\n\r\nb\r\n"},
+      {"ohne", "ohne"},
+  };
+  for (const auto& [ein, aus] : faelle) EXPECT_EQ(CrLfZeilen(ein), aus) << ein;
+  const fs::path datei = tmp / "p.txt";
+  zeilen.ZeileInDateiSchreiben("Verbindung:\nError", datei);
+  EXPECT_EQ(lies(datei), "14.12.2026 05:06:07 0 Version: 1.0.9.7 Verbindung:\r\nError\r\n");
+}
+
 TEST_F(SyncZeilenTest, AFileThatCannotBeWrittenLosesTheLineQuietly) {
   zeilen.ZeileInDateiSchreiben("x", tmp / "fehlt" / "p.txt");
   EXPECT_FALSE(fs::exists(tmp / "fehlt"));

@@ -45,6 +45,16 @@ TEST(LogZeile, HasTheFixedLayout)
     EXPECT_EQ(LogZeile(early, 4711, "?", "h_u", "x"), "02.01.2027 04:05:06 4711 Version: ? PC_User h_u x\r\n");
 }
 
+// The log is a Windows-1252 file as the data folder's other text files; a
+// character that code page lacks is written so that it is seen.
+TEST(LogZeile, IsWindows1252)
+{
+    using namespace std::chrono;
+    const local_seconds t = local_days{2026y / 12 / 12} + 16h + 3min + 19s;
+    EXPECT_EQ(LogZeile(t, 0, "1.0.0.0", "pc1_j\xC3\xBCrgen", "Ger\xC3\xA4t \xE2\x82\xAC \xC5\x82"),
+              "12.12.2026 16:03:19 0 Version: 1.0.0.0 PC_User pc1_j\xFCrgen Ger\xE4t \x80 <U+0142>\r\n");
+}
+
 TEST_F(LogTest, AppendsLinesWithTheCurrentDevice)
 {
     LogSchreiben("erste");
@@ -63,7 +73,8 @@ TEST_F(LogTest, AppendsLinesWithTheCurrentDevice)
     }
     ASSERT_EQ(gelesen.size(), 2u);
     EXPECT_EQ(gelesen[0], std::make_pair(std::string("0"), std::string("erste")));
-    EXPECT_EQ(gelesen[1], std::make_pair(std::string("4711"), std::string("zweite Zeile mit Ümlaut")));
+    // On disk in Windows-1252.
+    EXPECT_EQ(gelesen[1], std::make_pair(std::string("4711"), std::string("zweite Zeile mit \xDCmlaut")));
 }
 
 TEST_F(LogTest, RotatesOnlyAboveOneMebibyte)

@@ -30,7 +30,8 @@ TEST(MsgBoxLog, QuietBoxWritesTheLogFile)
     std::stringstream inhalt;
     inhalt << in.rdbuf();
     std::string log = inhalt.str();
-    EXPECT_NE(log.find(" 4711 Version: 1.0.0.0 PC_User pc_user Verbindung zum Gerät nicht möglich.\r\n"),
+    // The log is Windows-1252 on disk.
+    EXPECT_NE(log.find(" 4711 Version: 1.0.0.0 PC_User pc_user Verbindung zum Ger\xE4t nicht m\xF6glich.\r\n"),
               std::string::npos)
         << log;
 

@@ -14,6 +14,8 @@ namespace kavro::fakecoder {
 
 namespace {
 
+constexpr std::uint8_t kNext = 127;  // "next answer" and acknowledge
+
 int openUdp(const char* ip, std::uint16_t port, std::uint16_t* boundPort, std::string* error) {
     const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0) {
@@ -225,15 +227,21 @@ void FakeCoder::serveDatagram(const std::uint8_t* dg, std::size_t size, const so
     if (retry) {
         replies = s.lastReplies;
     } else {
+        // Any other request ends what an index list's faults did.
+        if (cmd != kNext && cmd != '*') s.listCut = s.slowList = false;
         if (auto it = handlers_.find(cmd); it != handlers_.end()) replies = (this->*(it->second))(s, data);
         s.lastSeq = seq;
         s.lastCmd = cmd;
         s.lastData = std::move(data);
         s.lastReplies = replies;
     }
+    std::vector<Fault> alle = faults;
+    if (s.slowList && (cmd == kNext || cmd == '*')) {
+        alle.push_back({cmd, 1, 1, FaultAction::DelayAnswer, static_cast<int>(cfg_.indexAnswerDelay.count())});
+    }
     const sockaddr_in peer = s.peer;
     lock.unlock();
-    sendReplies(peer, seq, replies, cmd, faults);
+    sendReplies(peer, seq, replies, cmd, alle);
 }
 
 void FakeCoder::sendReplies(const sockaddr_in& peer, std::uint8_t seq, const std::vector<Reply>& replies, int /*cmdForFaults*/,

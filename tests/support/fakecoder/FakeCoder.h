@@ -79,6 +79,9 @@ struct FakeConfig {
     // "@PlaySCR.act", and the play list ('+' of types from 128 on) holds
     // the items that follow the running one.
     std::optional<DeviceProfile> profile;
+    // Each answer of an index list (not the directory list) goes out after
+    // this pause: a device slow to list its memory.
+    std::chrono::milliseconds indexAnswerDelay{0};
 };
 
 // The simulated device as the fakecoder program is by default: type CD
@@ -200,6 +203,10 @@ public:
     std::vector<PageImage> pages() const;
     // Synthetic index entries of a type (numbers 1..n), for long lists.
     void addSyntheticIndex(std::uint8_t type, std::size_t n);
+    // The next `times` index lists (not the directory list) break off after
+    // `entries` entries: the list's end never comes, the device answers no
+    // further "next" request of it.
+    void cutIndexLists(std::size_t entries, int times = 1);
     // The next `times` requests of a command get this 2-byte result (device error code).
     void failNext(std::uint8_t cmd, std::uint16_t result, int times = 1);
     // Sends ('D') of the file with this name get this result, `times` times
@@ -259,6 +266,8 @@ private:
         bool loggedIn = false;
         std::deque<Reply> pending;  // further answers, one per "next" request (127)
         std::vector<Reply> endless;  // an endless list: what "next" starts over with
+        bool listCut = false;        // the running index list broke off: "next" gets no answer
+        bool slowList = false;       // the running index list answers after indexAnswerDelay
         std::optional<std::uint8_t> lastSeq;
         std::uint8_t lastCmd = 0;
         Bytes lastData;
@@ -372,6 +381,8 @@ private:
     std::map<std::uint8_t, std::size_t> synthetic_;
     std::vector<PageImage> pages_;
     std::map<std::uint8_t, std::pair<std::uint16_t, int>> failures_;
+    std::size_t indexCutEntries_ = 0;
+    int indexCuts_ = 0;  // index lists still to break off
     std::map<std::string, std::pair<std::uint16_t, int>> fileSendFailures_;
     Bytes lastLengthInfo_;
     std::vector<std::pair<std::uint8_t, std::uint32_t>> reloads_;

@@ -129,6 +129,15 @@ std::vector<Reply> FakeCoder::onIndex(Session& s, const Bytes& d) {
         const std::vector<FakeIndexItem> files = plainFiles();
         list.insert(list.end(), files.begin(), files.end());
     }
+    const bool liste = d[0] != kDirectoryList;
+    s.slowList = liste && cfg_.indexAnswerDelay.count() > 0;
+    s.listCut = liste && indexCuts_ > 0;
+    if (s.listCut) {
+        // The device stops in the middle of its list: the entries before the
+        // break arrive, the list's end never does.
+        --indexCuts_;
+        if (list.size() > indexCutEntries_) list.resize(indexCutEntries_);
+    }
     if (grouped) {
         for (std::size_t i = 0; i < list.size(); i += cfg_.groupedPerAnswer) {
             Bytes answer;
@@ -141,9 +150,20 @@ std::vector<Reply> FakeCoder::onIndex(Session& s, const Bytes& d) {
     } else {
         for (const FakeIndexItem& f : list) all.push_back({'*', singleEntry(f)});
     }
-    if (!endlessList(s, all)) all.push_back({'*', {}});
+    if (s.listCut) {
+        s.endless.clear();
+        if (all.empty()) return {};  // broken off before its first entry
+    } else if (!endlessList(s, all)) {
+        all.push_back({'*', {}});
+    }
     s.pending.assign(all.begin() + 1, all.end());
     return {all.front()};
+}
+
+void FakeCoder::cutIndexLists(std::size_t entries, int times) {
+    std::lock_guard lock(mu_);
+    indexCutEntries_ = entries;
+    indexCuts_ = times;
 }
 
 std::vector<Reply> FakeCoder::onFastIndex(Session& s, const Bytes& d) {

@@ -147,6 +147,7 @@ std::vector<Reply> FakeCoder::onBye(Session& s, const Bytes&) {
 }
 
 std::vector<Reply> FakeCoder::onNext(Session& s, const Bytes&) {
+    if (s.pending.empty() && s.listCut) return {};
     if (s.pending.empty() && !s.endless.empty()) s.pending.assign(s.endless.begin(), s.endless.end());
     if (s.pending.empty()) return {{kNext, {}}};
     Reply r = s.pending.front();

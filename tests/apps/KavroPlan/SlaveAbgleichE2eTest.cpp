@@ -1,0 +1,322 @@
+// The slave reconcile of the planning program, end to end: the whole program
+// (its windows wired as the start-up wires them) with a master and two
+// slaves on three simulated devices, and the built KavroSync in App/bin.
+// "Daten holen" opens the master's plan; "Slave abgleichen" is then enabled
+// and opens the dialog; "Hinzufügen" assigns the slaves through the device
+// list dialog (which checks each slave and writes the INI files); "Daten
+// Senden" runs KavroSync's slave reconcile for each; the results come back
+// and the dialog closes.
+#include "apps/KavroPlan/Anwendung.h"
+
+#include "common/DataSets.h"
+#include "common/DateiSperre.h"
+#include "common/GeraeteSpeicherListe.h"
+#include "common/Records.h"
+#include "common/SystemInfo.h"
+#include "common/texts/MsgBox.h"
+#include "common/texts/Sprache.h"
+#include "common/Inhaltsnummer.h"
+#include "devicelink/FakeDevice.h"
+#include "devicelink/FileTransfer.h"
+#include "devicelink/FormatJob.h"
+#include "devicelink/MediaTools.h"
+#include "devicelink/PlayStatus.h"
+#include "exchange/Auftragsliste.h"
+#include "exchange/PlanZustand.h"
+#include "exchange/smTrans.h"
+#include "exchange/ui/TRedundanzAbgleichen.h"
+#include "exchange/ui/TRedundanzgeraete.h"
+#include "platform/IniFile.h"
+#include "platform/TempDir.h"
+#include "support/QtTestAnwendung.h"
+#include "support/fakecoder/FakeCoder.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+using kavro::kavroplan::Anwendung;
+using kavro::platform::test::TempDir;
+namespace fs = std::filesystem;
+namespace texts = kavro::texts;
+namespace fakecoder = kavro::fakecoder;
+
+namespace {
+
+std::string lies(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void schreibe(const fs::path& p, const std::string& text)
+{
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << text;
+}
+
+// A device of code 209 with firmware 5.00 and one player, as the master and
+// its slave both are.
+fakecoder::FakeConfig geraet(std::uint16_t nr)
+{
+    fakecoder::FakeConfig c;
+    c.customerNr = nr;
+    c.deviceType = 209;
+    c.firmware = 0x0500;
+    c.identFlags = 0x03;
+    kavro::devicelink::RPlayStatus p1;
+    p1.PlanByte = 1;
+    c.playStatus = {kavro::devicelink::writePlayStatus(p1)};
+    return c;
+}
+
+class SlaveAbgleichE2e : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_master.start());
+        ASSERT_TRUE(m_slave.start());
+        ASSERT_TRUE(m_slave2.start());
+        ::setenv("HOME", m_home.path().c_str(), 1);
+        fs::create_directories(m_home.path() / "run");
+        ::chmod((m_home.path() / "run").c_str(), 0700);
+        ::setenv("XDG_RUNTIME_DIR", (m_home.path() / "run").c_str(), 1);
+        kavro::common::Zustand().reset();
+        kavro::exchange::Plan().reset();
+        kavro::exchange::Auftraege().ListeLeeren();
+        texts::SprachOffsetSetzen(texts::kOffsetDeutsch);
+
+        const fs::path inst = m_installation.path();
+        const auto adresse = [](const fakecoder::FakeCoder& f) { return "127.0.0.1:" + std::to_string(f.udpPort()); };
+        schreibe(inst / "Data" / "KavroDeck.ini",
+                 "[Installation]\r\nAlias=\r\n"
+                 "[Geraet1]\r\nNr=4711\r\nName=Alpha\r\nIPAuto=0\r\nIP=" + adresse(m_master)
+                     + "\r\nTimeOut=10\r\nSendeplanBearbeiten=1\r\nVideotextBearbeiten=0\r\nDuplikatpfad="
+                     + archiv().string()
+                     + "\r\n"
+                       "[Geraet2]\r\nNr=4712\r\nName=Beta\r\nIPAuto=0\r\nIP=" + adresse(m_slave)
+                     + "\r\nTimeOut=10\r\nSlave=1\r\nMasterDevice=1\r\nSendeplanBearbeiten=1\r\nVideotextBearbeiten=0\r\n"
+                       "[Geraet3]\r\nNr=4713\r\nName=Gamma\r\nIPAuto=0\r\nIP=" + adresse(m_slave2)
+                     + "\r\nTimeOut=10\r\nSlave=1\r\nMasterDevice=1\r\nSendeplanBearbeiten=1\r\nVideotextBearbeiten=0\r\n");
+        schreibe(inst / "Data" / (kavro::common::PcUser() + ".ini"),
+                 "[Einstellungen]\r\nSprache=Deutsch\r\nGetDataOnLoad=0\r\n");
+        // The programs KavroPlan starts: the built ones.
+        fs::create_directories(inst / "App" / "bin");
+        fs::create_symlink(KAVROSYNC_PROGRAMM, inst / "App" / "bin" / "KavroSync");
+        fs::create_symlink(KAVROCONV_PROGRAMM, inst / "App" / "bin" / "KavroConv");
+
+        // The master's archive: its tables, play script and memory list.
+        const fs::path daten = archiv() / "Data";
+        fs::create_directories(daten);
+        {
+            kavro::common::TDataSets form(daten);
+            form.DataSetDateinamenSetzen(daten);
+            form.DataSetsNeu();
+            for (const kavro::common::Tabelle t : kavro::common::AlleTabellen)
+                ASSERT_TRUE(static_cast<bool>(form.dSet(t).saveToFile()));
+        }
+        kavro::common::DateiSperrenAlleAufheben();
+        ASSERT_TRUE(fs::exists(daten / "Daten.xml"));
+        schreibe(daten / "PlaySCR.dat", "play script of the master\r\n");
+        schreibe(daten / "4711.dat", "teletext load file");
+        // One clip of the master, which the slaves lack: a second of MPEG-2
+        // made by ffmpeg, tagged as the archive keeps it.
+        const fs::path clip = archiv() / "0007.mpg";
+        ASSERT_TRUE(kavro::devicelink::test::ffmpeg({"-f", "lavfi", "-i", "testsrc=size=352x288:rate=25", "-f", "lavfi",
+                                                     "-i", "sine=frequency=440:sample_rate=48000", "-t", "1", "-c:v",
+                                                     "mpeg2video", "-g", "12", "-c:a", "mp2", "-f", "mpegts"},
+                                                    clip));
+        kavro::common::DatenArray e;
+        e.Nr = e.BildNr = 7;
+        e.Name = "Clip sieben";
+        e.GrafikFormat = 0x0600;
+        e.SubNr = 1;
+        // The archive list holds the frame count a transfer measures.
+        kavro::devicelink::test::FakeDevice messung(geraet(4711));
+        auto link = messung.connect();
+        kavro::devicelink::FormatJob job;
+        ASSERT_TRUE(link && kavro::devicelink::SendFrmtBig(*link, clip, 1, &job, 0, 14));
+        e.Frames = static_cast<std::int32_t>(job.Ergebnis);
+        ASSERT_TRUE(static_cast<bool>(
+            kavro::common::GeraetespeicherDateiSchreiben(daten / kavro::common::GeraetespeicherArchivDatei, {e})));
+    }
+
+    void TearDown() override
+    {
+        if (m_anwendung && m_anwendung->hauptfenster()) {
+            kavro::exchange::Plan().bPlanOffen = false;  // nothing left to close
+            m_anwendung->hauptfenster()->close();
+        }
+        m_anwendung.reset();
+        kavro::exchange::SM().Zuruecksetzen();
+        texts::BoxPresenterSetzen(nullptr);
+        texts::MeldungenErlaubtSetzen(false);
+        kavro::exchange::Auftraege().ListeLeeren();
+        kavro::common::Zustand().reset();
+        kavro::exchange::Plan().reset();
+        m_master.stop();
+        m_slave.stop();
+        m_slave2.stop();
+    }
+
+    fs::path archiv() const { return m_installation.path() / "Archive" / "4711"; }
+
+    kavro::planner::weekplan::ui::TfSendeliste& starten()
+    {
+        m_anwendung = std::make_unique<Anwendung>(m_installation.path());
+        QString fehler;
+        EXPECT_TRUE(m_anwendung->formenErzeugen(fehler)) << fehler.toStdString();
+        auto& f = *m_anwendung->hauptfenster();
+        f.show();
+        f.timRootSichern.stop();
+        QCoreApplication::processEvents();
+        // Every box answered with its default and recorded.
+        texts::BoxPresenterSetzen([this](const texts::BoxAnfrage& a) {
+            m_boxen.push_back(a);
+            return texts::BoxAntwort{texts::kIdOk, false};
+        });
+        return f;
+    }
+
+    // Waits, processing events, until the condition holds (false at the deadline).
+    template <typename F>
+    bool warten(F&& bedingung, int ms)
+    {
+        QElapsedTimer uhr;
+        uhr.start();
+        while (!bedingung()) {
+            if (uhr.elapsed() > ms)
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            QTest::qWait(20);
+        }
+        return true;
+    }
+
+    std::string datei(const fakecoder::FakeCoder& f, const std::string& name) const
+    {
+        const auto d = f.file(name);
+        return d ? std::string(d->begin(), d->end()) : std::string();
+    }
+
+    fakecoder::FakeCoder m_master{geraet(4711)};
+    fakecoder::FakeCoder m_slave{geraet(4712)};
+    fakecoder::FakeCoder m_slave2{geraet(4713)};
+    TempDir m_home;
+    TempDir m_installation;
+    std::unique_ptr<Anwendung> m_anwendung;
+    std::vector<texts::BoxAnfrage> m_boxen;
+};
+
+}  // namespace
+
+TEST_F(SlaveAbgleichE2e, TheMastersPlanOpensTheDialogWhichAssignsAndReconcilesTheSlave)
+{
+    auto& f = starten();
+    EXPECT_FALSE(f.menSlaveAbgleichen->isEnabled());
+
+    // "Daten holen" on the master: its plan opens from the device.
+    const int alpha = f.cmbKundenNr->findText("Alpha", Qt::MatchContains);
+    ASSERT_GE(alpha, 0);
+    f.cmbKundenNr->setCurrentIndex(alpha);
+    emit f.cmbKundenNr->activated(alpha);
+    f.menVerbinden->trigger();
+    ASSERT_TRUE(warten([] { return kavro::exchange::Plan().bPlanOffen; }, 20000));
+    ASSERT_EQ(kavro::common::Zustand().oKavro.KundenNr, 4711);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(f.menSlaveAbgleichen->isEnabled());
+
+    // "Slave abgleichen": the dialog of the current master.
+    f.menSlaveAbgleichen->trigger();
+    kavro::exchange::ui::TRedundanzAbgleichen* dialog = nullptr;
+    ASSERT_TRUE(warten(
+        [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<kavro::exchange::ui::TRedundanzAbgleichen*>(w); d && d->isVisible())
+                    dialog = d;
+            return dialog != nullptr;
+        },
+        5000));
+    EXPECT_EQ(dialog->edtMaster->text(), "4711");
+    ASSERT_EQ(dialog->grdSlave->rowCount(), 2);  // header and the hidden row: no slave assigned yet
+    // The dialog's first-connection check (a second after it showed) keeps it open.
+    QTest::qWait(1300);
+    ASSERT_TRUE(dialog->isVisible());
+
+    // "Hinzufügen": the device list dialog offers the slave; picked and confirmed.
+    int angeboten = 0;
+    QTimer::singleShot(0, [&] {
+        auto* liste = qobject_cast<kavro::exchange::ui::TRedundanzgeraete*>(QApplication::activeModalWidget());
+        if (!liste)
+            return;
+        QTableWidget* g = liste->grdGeraete;
+        for (int zeile = 0; zeile < g->rowCount(); ++zeile) {
+            if (!g->item(zeile, 1))
+                continue;
+            const QString text = g->item(zeile, 1)->text();
+            if (text.contains("4711"))
+                ADD_FAILURE() << "the master is offered as its own slave";
+            if (!text.contains("4712") && !text.contains("4713"))
+                continue;
+            ++angeboten;
+            QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualItemRect(g->item(zeile, 1)).center());
+        }
+        QTest::mouseClick(liste->btnOK, Qt::LeftButton);
+    });
+    QTest::mouseClick(dialog->btnSlaveAdd, Qt::LeftButton);
+    ASSERT_EQ(angeboten, 2);
+    ASSERT_EQ(dialog->grdSlave->rowCount(), 4) << "the slaves were not assigned";
+    EXPECT_EQ(dialog->grdSlave->item(2, 1)->text(), "4712");
+    EXPECT_EQ(dialog->grdSlave->item(3, 1)->text(), "4713");
+    // The INI files name the assignment: each slave's on the slave, the master's on the master.
+    EXPECT_NE(datei(m_slave, "4712.ini").find("Liste=4711(0)"), std::string::npos) << datei(m_slave, "4712.ini");
+    EXPECT_NE(datei(m_slave2, "4713.ini").find("Liste=4711(0)"), std::string::npos) << datei(m_slave2, "4713.ini");
+    EXPECT_NE(datei(m_master, "4711.ini").find("Liste=4712(0),4713(0)"), std::string::npos)
+        << datei(m_master, "4711.ini");
+
+    // "Daten Senden": KavroSync reconciles both slaves; the dialog closes when they are done.
+    m_boxen.clear();
+    QTest::mouseClick(dialog->btnRedundanzStart, Qt::LeftButton);
+    if (!warten([&] { return !dialog->isVisible(); }, 120000)) {
+        for (int zeile = 2; zeile < dialog->grdSlave->rowCount(); ++zeile)
+            ADD_FAILURE() << "row " << zeile << ": " << dialog->grdSlave->item(zeile, 3)->text().toStdString();
+        for (const auto& b : m_boxen)
+            ADD_FAILURE() << "box: " << b.text;
+        for (const char* nr : {"4712", "4713"})
+            ADD_FAILURE() << lies(m_installation.path() / "Data" / (std::string("SlaveAbgleich") + nr + ".txt"));
+        FAIL() << "the slave runs did not end";
+    }
+    for (const auto& b : m_boxen)
+        ADD_FAILURE() << "box: " << b.text;
+    // What each slave received from the master's archive: the clip under its
+    // number with its content word, the play script and the tables.
+    for (const auto* slave : {&m_slave, &m_slave2}) {
+        const std::string nr = std::to_string(slave == &m_slave ? 4712 : 4713);
+        const auto clip = slave->format(14, 7);
+        ASSERT_TRUE(clip.has_value()) << nr;
+        EXPECT_EQ(clip->name, "Clip sieben") << nr;
+        EXPECT_EQ(clip->sub, kavro::common::BildNrKodieren(0x0600, 1, 25)) << nr;
+        EXPECT_FALSE(datei(*slave, "@PlaySCR.dat").empty()) << nr;
+        EXPECT_FALSE(datei(*slave, "Daten.xml").empty()) << nr;
+        EXPECT_EQ(datei(*slave, "zload.ovl"), "") << nr;  // the master mixes no teletext
+        const std::string protokoll = lies(m_installation.path() / "Data" / ("SlaveAbgleich" + nr + ".txt"));
+        EXPECT_NE(protokoll.find("Slave-Abgleich Ende (" + nr + ") mit Fehler-Nr.:0"), std::string::npos) << protokoll;
+    }
+    // Nothing went to the master.
+    EXPECT_FALSE(m_master.format(14, 7).has_value());
+}
+
+int main(int argc, char** argv) { return kavro::testsupport::QtTestsMitSchleifenendeAusfuehren(argc, argv); }
