@@ -1,5 +1,6 @@
 #include "common/ProgrammPfade.h"
 
+#include "teletext/ZtDef.h"
 #include "common/DateiFunktionen.h"
 #include "common/Log.h"
 #include "common/PfadTexte.h"
@@ -32,7 +33,7 @@ std::optional<PfadFehler> anlegen(const fs::path& ordner)
 fs::path SicherungsOrdnerSchreibweise(const fs::path& ordner)
 {
     if (platform::foldCaseUtf8(ordner.filename().string()) == "ztsave")
-        return ordner.parent_path() / "ztSave";
+        return teletext::SicherungsOrdnerIn(ordner.parent_path());
     return ordner;
 }
 

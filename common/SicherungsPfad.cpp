@@ -1,5 +1,6 @@
 #include "common/SicherungsPfad.h"
 
+#include "teletext/ZtDef.h"
 #include "common/DateiFunktionen.h"
 #include "common/Log.h"
 
@@ -20,7 +21,7 @@ std::string SicherungsPfadPruefen(RPfad& pfad, platform::IniFile& geraeteListe, 
     if (meldungenErlaubt) {
         if (zeigen)
             zeigen(meldung);
-        pfad.ztsave = (fs::path(pfad.Pfad) / "ztSave").string();
+        pfad.ztsave = teletext::SicherungsOrdnerIn(pfad.Pfad).string();
         meldung.clear();
     }
     if (auto ok = geraeteListe.writeString("Sicherung", "Pfad", ".\\ztsave"); !ok)

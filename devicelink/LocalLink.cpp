@@ -102,6 +102,7 @@ bool TPageFileLink::PutPage(const std::uint8_t* page960) {
 }
 
 bool TPageFileLink::DeletePage(std::uint32_t key) {
+    LinkCode = 0;
     if (tafeln_.TopEintrag <= 1) return false;
     const std::uint16_t seite = seiteAusKey(key);
     const auto unterseite = static_cast<std::uint8_t>((key >> 16) & 0x7F);
@@ -116,8 +117,10 @@ bool TPageFileLink::DeletePage(std::uint32_t key) {
         tafeln_.Tafel.UnterNr = e.UnterNr;
         tafeln_.Tafel.Flags = e.Flags;
         if (!tafeln_.SpeichereEintrag(n)) {
-            // The record is unchanged on disk: so is its entry.
+            // The record is unchanged on disk: so is its entry. The caller learns why (a file that another
+            // program holds open, a read-only file) instead of taking the page for missing.
             e = alt;
+            LinkCode = static_cast<std::uint16_t>(tafeln_.FehlerCode == 0 ? 1 : tafeln_.FehlerCode);
             break;
         }
         // The deleted entry moves behind the live ones.

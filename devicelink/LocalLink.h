@@ -28,7 +28,8 @@ public:
     bool PutPage(const std::uint8_t* page960) override;
 
     // Deletes every live entry of the key's page and sub-page; true when one
-    // was deleted. A file whose top entry is 1 keeps it.
+    // was deleted. A file whose top entry is 1 keeps it. When the page exists
+    // but could not be written, LinkCode and fehlerText() say why.
     bool DeletePage(std::uint32_t key);
     // The record that the last GetPage loaded.
     const teletext::TafelSatz& satz() const { return tafeln_.Tafel; }

@@ -240,10 +240,12 @@ platform::Result<void> Reorganize(const fs::path& datei, const ZtKonvOptionen& o
       }
       if (s.FlofTlg >= 1 && s.FlofTlg <= 4) {
         const auto& felder = FlofFelder(s.FlofTlg);
-        // A placeholder pair in the other order exchanges its labels and links.
-        for (std::size_t paar = 0; paar < 2; ++paar) {
-          const std::size_t a = 2 * paar;
-          if (s.FlofLink[a].TafelNr < 10 && !(s.FlofLink[a] == vorlage.links[a])) {
+        // A slot of the first four that holds a placeholder other than the template's exchanges its pair's
+        // labels and links. Every slot is looked at, in order, after the exchanges before it: a pair whose
+        // first slot holds a page number and whose second a placeholder is exchanged too.
+        for (std::size_t slot = 0; slot < 4; ++slot) {
+          const std::size_t a = slot - slot % 2;
+          if (s.FlofLink[slot].TafelNr < 10 && !(s.FlofLink[slot] == vorlage.links[slot])) {
             const FlofFeld& f1 = felder[a];
             const FlofFeld& f2 = felder[a + 1];
             for (int k = 0; k < std::min(f1.breite, f2.breite); ++k) {

@@ -1,5 +1,6 @@
 #include "apps/Install/InstForm.h"
 
+#include "common/texts/ui/KnopfTexte.h"
 #include "common/texts/Language.h"
 #include "common/texts/ui/SetLanguage.h"
 #include "common/texts/ui/TextTag.h"
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QTranslator>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -72,6 +74,12 @@ TInstForm::TInstForm(InstallZustand& zustand, QWidget* parent)
     : QWidget(parent), m_z(zustand), m_maschine(zustand, *this)
 {
     setObjectName("TInstForm");
+    // The standard buttons of the question and error boxes (Yes, No, OK) speak the wizard's language.
+    static QTranslator* knoepfe = nullptr;
+    if (!knoepfe) {
+        knoepfe = new texts::TKnopfTexte(QCoreApplication::instance());
+        QCoreApplication::installTranslator(knoepfe);
+    }
     setFixedSize(632, 380);
     setWindowTitle("Kavro - Installation  (Vers: 6.6)");
     QPalette pal = palette();

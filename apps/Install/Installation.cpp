@@ -169,7 +169,7 @@ void Installation::ShowReadme()
 Installation::Vorbereitung Installation::PrepareFolder()
 {
     if (ohneOrdner(m_z.installDir)) {
-        // Nothing is created for an empty path: its "ZtSave" would land at
+        // Nothing is created for an empty path: its "ztSave" would land at
         // the root of the file system.
         m_sicht.beep();
         m_sicht.fehler(text(5));
@@ -186,7 +186,7 @@ Installation::Vorbereitung Installation::PrepareFolder()
         } else if (::mkdir(ordner.c_str(), 0777) != 0) {
             fehler = errno;
         }
-        std::string sicherung = ordner + "/ZtSave";
+        const std::string sicherung = teletext::SicherungsOrdnerIn(ordner).string();
         if (::mkdir(sicherung.c_str(), 0777) != 0 && fehler == 0)
             fehler = errno;
         if (fehler != 0) {
@@ -203,6 +203,17 @@ Installation::Vorbereitung Installation::PrepareFolder()
     }
     while (m_z.installDir.size() > 1 && m_z.installDir.back() == '/')
         m_z.installDir.pop_back();
+    // A folder typed relative to where the wizard was started is stored absolute: the INI and the menu
+    // entries are read from other folders, and a desktop entry's command must be an absolute path.
+    for (std::string* pfad : {&m_z.installDir, &m_z.wPath}) {
+        std::error_code ec;
+        const fs::path absolut = fs::absolute(*pfad, ec);
+        if (pfad->empty() || ec)
+            continue;
+        *pfad = absolut.lexically_normal().string();
+        while (pfad->size() > 1 && pfad->back() == '/')
+            pfad->pop_back();
+    }
 
     std::error_code ec;
     fs::path alteSchrift = dir() / "ZTEXT.FON";
@@ -275,7 +286,7 @@ platform::Result<void> Installation::InstallFiles()
 
     if (VorherigeInstallationImOrdner()) {
         m_sicht.memo(text(9));
-        fs::path sicherung = dir() / "ZtSave";
+        const fs::path sicherung = teletext::SicherungsOrdnerIn(dir());
         if (!betretbar(sicherung))
             fs::create_directory(sicherung, ec);
         for (const char* maske : {"*.EXE", "*.HLP", "*.DLL", "*.FON", "*.CNF", "*.CHY", "*.CHW"})

@@ -206,7 +206,8 @@ bool LinkLauf::seitenBefehl(Befehl b, const std::string& zeile) {
             setAction("Del ZtPage: " + seite);
             nimmSeite(seite);
             if (!lokal->DeletePage(seitenKey_)) {
-                setMessage("Page not found !");
+                // A page that exists but could not be deleted names the cause, as a refused send does.
+                setMessage(lokal->LinkCode != 0 ? "Error DelPage: " + lokal->fehlerText() : "Page not found !");
                 fehler_ = true;
             }
             return true;

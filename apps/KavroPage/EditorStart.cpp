@@ -8,7 +8,7 @@
 #include "common/texts/ui/SetLanguage.h"
 #include "teletext/ZtDef.h"
 #include "teletext/editor/EditorKonfig.h"
-#include "teletext/editor/ui/KnopfTexte.h"
+#include "common/texts/ui/KnopfTexte.h"
 #include "teletext/ui/DateiDlg.h"
 
 namespace kavro::kavropage {
@@ -90,7 +90,7 @@ bool EditorStart::formenErzeugen(QString& fehler) {
   z.FlofFolgeStandard = konfig.DefaultFlofOrder;
   texts::UiSpracheSetzen(optionen.UiSprache);
   // Standard buttons (OK, Abbrechen, Ja, Nein) in the interface's language.
-  QCoreApplication::installTranslator(new TKnopfTexte(this));
+  QCoreApplication::installTranslator(new texts::TKnopfTexte(this));
 
   std::error_code ec;
   fs::create_directories(startOrdner_ / "KavroPage", ec);

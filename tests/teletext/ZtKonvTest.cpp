@@ -317,6 +317,30 @@ TEST_F(ReorganizeTest, FlofPairsFollowTheStandardOrder) {
   EXPECT_EQ(hinweise[0].text, " No FlofTLG: 101    ");
 }
 
+// A pair whose first slot already links a real page is still exchanged when its second slot holds a
+// placeholder in the other order: labels and links end in the standard order.
+TEST_F(ReorganizeTest, PlaceholderInTheSecondSlotExchangesItsPair) {
+  ztSettings().FlofAktiv = true;
+  ztSettings().FlofTlgStandard = 1;
+  ztSettings().FlofFolgeStandard = 1;
+  const FlofVorgabe order0 = MakeFlofRow(1, 0);
+  const FlofVorgabe order1 = MakeFlofRow(1, 1);
+  TafelSatz s = page(100);
+  s.FlofTlg = 1;
+  s.FlofFolge = 0;
+  s.FlofZeile = order0.zeile;
+  s.FlofLink = order0.links;
+  s.FlofLink[0] = FlofLinkSlot{150, 0};
+  const fs::path p = pageFile({s});
+  ASSERT_TRUE(Reorganize(p).ok());
+  const auto v = records(p);
+  ASSERT_EQ(v.size(), 1u);
+  EXPECT_EQ(v[0].FlofZeile, order1.zeile);
+  const std::array<std::uint16_t, 4> erwartet = {2, 150, 4, 3};
+  for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(v[0].FlofLink[i].TafelNr, erwartet[i]) << i;
+  EXPECT_EQ(v[0].FlofFolge, 1);
+}
+
 TEST_F(ReorganizeTest, CancelAndFailuresLeaveTheFileWhole) {
   ztSettings().MaxTafeln = 2;
   const fs::path p = pageFile({page(100), page(200), page(300)});

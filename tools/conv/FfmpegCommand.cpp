@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "tools/conv/ErrorReport.h"
 #include "tools/conv/Geometry.h"
 #include "tools/shared/TextHelpers.h"
 
@@ -79,6 +80,12 @@ std::string PictureFilter(const InputInfo& input, const Settings& s)
     } else {
         sw = AW, sh = TruncToU16(((AW * SH) / SW) / SAR * PAR), vw = AW, vh = sh;
     }
+    // A border inside the allowed limits can still leave a strip too thin for the fitted picture (a 4:3
+    // input in a half-resolution frame with a 287-pixel border fits 0 columns): ffmpeg would read a
+    // size of 0 as "keep the input's" and draw over the border.
+    if (s.border != 0 && (sw < 1 || sh < 1))
+        ReportError(s, kErrBorderTooWide,
+                    std::to_string(s.border) + "px in " + std::to_string(W) + "x" + std::to_string(H));
     std::string filter;
     if (sw < static_cast<long>(SW >> 5)) {
         // Lanczos over a very large reduction: shrink by 32 first, as often as needed.

@@ -168,6 +168,11 @@ void RefuseBorderWithoutPicture(const Settings& s)
 {
     if (s.border == 0 || !(s.doConvert || s.doStill))
         return;
+    // Without a format there is no frame to put a border into.
+    if (s.width == 0 || s.height == 0) {
+        ReportError(s, kErrBorderTooWide, std::to_string(s.border) + "px without a format (-bd needs -f)");
+        return;
+    }
     const long double twice = 2.0L * s.border;
     const long double columns = s.par > 0 ? twice / s.par : twice;
     if (twice >= s.height || columns >= s.width)

@@ -82,7 +82,9 @@ std::string BuildReport(const TsAnalysis& a, const MuxSettings& s)
             r += "\nchanged audio_stream_id from 0x" + Hex(a.audio_stream_id[i]) + " to 0x" +
                  Hex(s.audio_stream_id[i]);
     }
-    r += "\n\n--> Done";
+    // Warnings and change lines end without a line break, the landmark lines with one: either way one empty
+    // line stands before the closing mark.
+    r += r.ends_with('\n') ? "\n--> Done" : "\n\n--> Done";
     return r;
 }
 

@@ -13,6 +13,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
 #include <QRadioButton>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -101,14 +103,14 @@ TEST_F(InstallWizardTest, SecondRunBacksUpTheFirst)
     durchklicken(erste, ordner);
     ASSERT_TRUE(fehler.empty()) << fehler.front();
     EXPECT_EQ(lesen(ordner / "KavroPlan"), "#!/bin/sh\necho eins\n");
-    EXPECT_TRUE(fs::is_empty(ordner / "ZtSave"));
+    EXPECT_TRUE(fs::is_empty(ordner / "ztSave"));
 
     // The operator changed the program; the second run saves it first.
     schreiben(ordner / "KavroPlan", "#!/bin/sh\necho geaendert\n", 0755);
     InstallZustand zweite = zustand(home / "Install");
     durchklicken(zweite, ordner);
     ASSERT_TRUE(fehler.empty()) << fehler.front();
-    EXPECT_EQ(lesen(ordner / "ZtSave/KavroPlan"), "#!/bin/sh\necho geaendert\n");
+    EXPECT_EQ(lesen(ordner / "ztSave/KavroPlan"), "#!/bin/sh\necho geaendert\n");
     EXPECT_EQ(lesen(ordner / "KavroPlan"), "#!/bin/sh\necho eins\n");
     // One dated entry per installation.
     kavro::platform::IniFile ini(zweite.iniDatei);
@@ -152,3 +154,34 @@ int main(int argc, char** argv)
 {
     return kavro::testsupport::QtTestsAusfuehren(argc, argv);
 }
+
+namespace {
+
+// The wizard's own question box: its buttons speak the wizard's language, German as English.
+TEST_F(InstallWizardTest, QuestionBoxButtonsSpeakTheWizardsLanguage)
+{
+    struct Fall { int sprache; const char* ja; const char* nein; };
+    const Fall faelle[] = {{0, "&Ja", "&Nein"}, {1, "&Yes", "&No"}};
+    InstallZustand z = zustand(fs::path(KAVRO_BIN_DIR) / "KavroInstall");
+    TInstForm form(z);
+    for (const Fall& f : faelle) {
+        kavro::texts::UiSpracheSetzen(f.sprache);
+        QString ja, nein;
+        bool gesehen = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            gesehen = true;
+            ja = box->button(QMessageBox::Yes)->text();
+            nein = box->button(QMessageBox::No)->text();
+            box->button(QMessageBox::No)->click();
+        });
+        EXPECT_FALSE(form.frage("Ordner anlegen?")) << f.sprache;
+        ASSERT_TRUE(gesehen) << f.sprache;
+        EXPECT_EQ(ja.toStdString(), f.ja);
+        EXPECT_EQ(nein.toStdString(), f.nein);
+    }
+}
+
+}  // namespace

@@ -84,7 +84,7 @@ TEST_F(InstallationTest, FirstInstallationExtractsAndWritesTheIni)
     fs::path ordner = tmp / "KavroW";
     installieren(ordner);
     EXPECT_EQ(sicht.fragen.size(), 1u);  // the folder was created after asking
-    EXPECT_TRUE(fs::is_directory(ordner / "ZtSave"));
+    EXPECT_TRUE(fs::is_directory(ordner / "ztSave"));
     EXPECT_EQ(lesen(ordner / "KavroPlan"), "#!/bin/sh\necho neu\n");
     EXPECT_NE(modus(ordner / "App/bin/KavroSync") & 0100, 0u);
     // The memo names the folder every step works in.
@@ -92,7 +92,7 @@ TEST_F(InstallationTest, FirstInstallationExtractsAndWritesTheIni)
               sicht.memoZeilen.end());
     EXPECT_FALSE(fs::exists(tmp / "temp/KavroSetup.cab"));
     // Nothing to back up in a new folder.
-    EXPECT_TRUE(fs::is_empty(ordner / "ZtSave"));
+    EXPECT_TRUE(fs::is_empty(ordner / "ztSave"));
 
     kavro::platform::IniFile ini(z.iniDatei);
     EXPECT_EQ(ini.readString("Install", "InstPath"), ordner.string());
@@ -105,6 +105,23 @@ TEST_F(InstallationTest, FirstInstallationExtractsAndWritesTheIni)
     EXPECT_EQ(modus(z.iniDatei) & 0002, 0u);
 }
 
+// A folder typed relative to the wizard's start folder is stored and used absolute: the INI names it, the
+// menu entry starts the program by its whole path.
+TEST_F(InstallationTest, RelativeFolderIsStoredAbsolute)
+{
+    const fs::path vorher = fs::current_path();
+    fs::current_path(tmp.pfad());
+    installieren("relinst");
+    fs::current_path(vorher);
+    const fs::path ordner = tmp / "relinst";
+    EXPECT_EQ(z.installDir, ordner.string());
+    EXPECT_TRUE(fs::exists(ordner / "KavroPlan"));
+    kavro::platform::IniFile ini(z.iniDatei);
+    EXPECT_EQ(ini.readString("Install", "InstPath"), ordner.string());
+    const std::string eintrag = lesen(tmp / "share/applications/KavroW/KavroPlan.desktop");
+    EXPECT_NE(eintrag.find("Exec=" + (ordner / "KavroPlan").string()), std::string::npos) << eintrag;
+}
+
 TEST_F(InstallationTest, SecondInstallationBacksUpAndKeepsTheConfiguration)
 {
     fs::path ordner = tmp / "KavroW";
@@ -115,6 +132,8 @@ TEST_F(InstallationTest, SecondInstallationBacksUpAndKeepsTheConfiguration)
     schreiben(ordner / "A100.ZTW", "a");
     schreiben(ordner / "a100.idw", "a");
     schreiben(ordner / "Transmit/R1.STS", "r");
+    // A backup folder spelt otherwise (made on Windows, or by an older installer) is the one used.
+    fs::rename(ordner / "ztSave", ordner / "ZTSAVE");
     z.oldVersion = 606;
 
     SichtProtokoll zweite;
@@ -126,9 +145,10 @@ TEST_F(InstallationTest, SecondInstallationBacksUpAndKeepsTheConfiguration)
     EXPECT_TRUE(zweite.fragen.empty());
     ASSERT_TRUE(inst.InstallFiles().ok());
 
-    EXPECT_EQ(lesen(ordner / "ZtSave/KavroPlan"), "#!/bin/sh\necho alt\n");
-    EXPECT_EQ(lesen(ordner / "ZtSave/KavroW.HLP"), "hilfe");
-    EXPECT_EQ(lesen(ordner / "ZtSave/Nachrichten.ZTW"), "seiten");
+    EXPECT_EQ(lesen(ordner / "ZTSAVE/KavroPlan"), "#!/bin/sh\necho alt\n");
+    EXPECT_EQ(lesen(ordner / "ZTSAVE/KavroW.HLP"), "hilfe");
+    EXPECT_EQ(lesen(ordner / "ZTSAVE/Nachrichten.ZTW"), "seiten");
+    EXPECT_FALSE(fs::exists(ordner / "ztSave"));
     EXPECT_EQ(lesen(ordner / "KavroPlan"), "#!/bin/sh\necho neu\n");
     EXPECT_EQ(lesen(ordner / "Anlagen.CNF"), "meine Geräte");
     EXPECT_FALSE(fs::exists(ordner / "Anlagen.CCC"));
@@ -171,7 +191,7 @@ TEST_F(InstallationTest, AnEmptyPathIsRefusedBeforeAnythingIsMade)
         ASSERT_EQ(s.fehlerTexte.size(), 1u);
         EXPECT_EQ(s.fehlerTexte[0], " Kein Installations-Verzeichnis angegeben.");
     }
-    EXPECT_FALSE(fs::exists("/ZtSave"));
+    EXPECT_FALSE(fs::exists("/ztSave"));
 }
 
 TEST_F(InstallationTest, IniEntriesThatCannotBeWrittenAreReportedNotOk)

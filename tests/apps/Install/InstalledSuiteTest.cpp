@@ -135,7 +135,7 @@ TEST_F(InstalledSuiteTest, InstallStartAndInstallAgain)
     schreiben(ordner / "KavroPlan", geaendert, 0755);
     installieren();
     EXPECT_EQ(lesen(ordner / "KavroPlan"), lesen(fs::path(KAVRO_BIN_DIR) / "apps/Install/suite/KavroPlan"));
-    EXPECT_EQ(lesen(ordner / "ZtSave" / "KavroPlan"), geaendert);
+    EXPECT_EQ(lesen(ordner / "ztSave" / "KavroPlan"), geaendert);
     EXPECT_TRUE(fs::exists(app / "KavroPage" / "TEST.ZTW"));
     EXPECT_TRUE(fs::is_directory(app / "KavroPage"));
 

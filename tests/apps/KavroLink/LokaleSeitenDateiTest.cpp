@@ -7,6 +7,7 @@
 #include "apps/KavroLink/MischTestHilfen.h"
 #include "teletext/TafelDatei.h"
 #include "teletext/TafelIndexDatei.h"
+#include "platform/FileLock.h"
 
 #include <gtest/gtest.h>
 
@@ -109,6 +110,28 @@ TEST_F(LokaleSeitenDatei, LoeschenTrifftNurDieGeloeschteSeite) {
         EXPECT_EQ(lauf({"/L:F" + datei().string(), std::string("/GP:") + f.seite + "," + ziel}), 1) << f.seite;
         EXPECT_EQ(meldung_, "Page not found !") << f.seite;
     }
+}
+
+// While the editor holds the page file open, a page that exists cannot be deleted or written: both commands
+// say why, and the file stays as it was.
+TEST_F(LokaleSeitenDatei, GesperrteDateiNenntDenGrundStattFehlenderSeite) {
+    anlegen({editorSeite(100), editorSeite(150)});
+    auto sperre = platform::FileLock::tryLock(tt::IndexNameFor(datei()), platform::FileLock::Mode::Exclusive);
+    ASSERT_TRUE(sperre) << sperre.error().text;
+    const std::string quelle = tmp_ / "quelle.bin";
+    schreibe(quelle, std::string(960, ' '));
+    const std::string inBenutzung = tt::ZtText(tt::textnr::DateiInBenutzung);
+    ASSERT_FALSE(inBenutzung.empty());
+    const std::pair<std::string, std::string> faelle[] = {{"/DP:150", "Error DelPage: "},
+                                                          {"/SP:150," + quelle, "Error SendPage: "}};
+    for (const auto& [befehl, anfang] : faelle) {
+        EXPECT_EQ(lauf({"/L:F" + datei().string(), befehl}), 1) << befehl;
+        EXPECT_EQ(meldung_, anfang + inBenutzung) << befehl;
+        EXPECT_EQ(lies(datei()), vorher_) << befehl;
+    }
+    // A page that is not there is still reported as missing.
+    EXPECT_EQ(lauf({"/L:F" + datei().string(), "/DP:300"}), 1);
+    EXPECT_EQ(meldung_, "Page not found !");
 }
 
 TEST_F(LokaleSeitenDatei, MehrSeitenAlsErlaubtWirdAbgelehntInEinerProtokollzeile) {

@@ -1,8 +1,14 @@
 #include "tools/conv/FfmpegCommand.h"
 
+#include "tools/conv/AdjustImage.h"
+#include "tools/conv/ErrorReport.h"
+#include "ConvTestSupport.h"
+
 #include <gtest/gtest.h>
 
 using namespace kavro::conv;
+using kavro::conv::test::CapturedConsole;
+using kavro::conv::test::ScratchDir;
 
 namespace {
 
@@ -161,6 +167,34 @@ TEST(PictureFilter, RulesOfTheAdaptation)
     EXPECT_EQ(PictureFilter(Input("a", 0, 0), s), "");
     s.width = 0;
     EXPECT_EQ(PictureFilter(Input("a", 640, 480), s), "");
+}
+
+// A border the options let through can still leave the fitted picture no column: the run stops with the
+// border's error instead of handing ffmpeg a size of 0, which it reads as "keep the input's size".
+TEST(PictureFilter, BorderThatLeavesTheFittedPictureNoColumnStops)
+{
+    CapturedConsole console;
+    Settings s = Pal(false);
+    s.logFile = (ScratchDir() / "log").string();
+    s.width = 352;  // half resolution
+    s.par = 576.0 * s.dar / 352.0;
+    s.border = 287;
+    AdjustImage(Input("a", 768, 576), s);
+    ASSERT_EQ(s.adjustHeight, 2);
+    try {
+        PictureFilter(Input("a", 768, 576), s);
+        FAIL() << "no stop";
+    } catch (const RunStopped& stop) {
+        EXPECT_EQ(stop.code, kErrBorderTooWide);
+    }
+    EXPECT_EQ(console.err.str(), "\n--> ERROR 0x0107 (border leaves no picture: 287px in 352x576)\n");
+    // One border pixel less leaves a picture of its own.
+    s.border = 280;
+    AdjustImage(Input("a", 768, 576), s);
+    const std::string filter = PictureFilter(Input("a", 768, 576), s);
+    EXPECT_EQ(filter.find("scale=0"), std::string::npos) << filter;
+    EXPECT_EQ(filter.find(":0:flags"), std::string::npos) << filter;
+    EXPECT_NE(filter.find("pad=352:576:"), std::string::npos) << filter;
 }
 
 TEST(SplitArguments, BlanksSeparateQuotesGroup)

@@ -204,7 +204,7 @@ TEST(ParseOptions, BorderThatLeavesNoPictureIsRefused)
         {"PALw", "-conv", "287", ""},
         {"HD1080", "-conv", "539", ""},
         {"HD1080", "-conv", "540", "\n--> ERROR 0x0107 (border leaves no picture: 540px in 1920x1080)\n"},
-        {"", "-conv", "8", "\n--> ERROR 0x0107 (border leaves no picture: 8px in 0x0)\n"},  // no frame at all
+        {"", "-conv", "8", "\n--> ERROR 0x0107 (border leaves no picture: 8px without a format (-bd needs -f))\n"},
         {"PAL", "-logo", "1000", ""},  // only conversions draw a border
     };
     for (const auto& c : cases) {

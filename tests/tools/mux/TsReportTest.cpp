@@ -45,7 +45,7 @@ TEST(TsReport, CleanVideoRun)
               "max PCRd:  20ms (1800)\n"
               "first PTS: 00:00:10.500 (945000)\n"
               "next  PTS: 00:00:20.500 (1845000)\n"
-              "\n\n--> Done");
+              "\n--> Done");
 }
 
 TEST(TsReport, AudioOnlyRun)

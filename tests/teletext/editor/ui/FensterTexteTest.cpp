@@ -15,7 +15,7 @@
 
 #include "common/texts/Language.h"
 #include "common/texts/ui/SetLanguage.h"
-#include "teletext/editor/ui/KnopfTexte.h"
+#include "common/texts/ui/KnopfTexte.h"
 #include "teletext/editor/ui/MainForm.h"
 #include "tests/teletext/editor/SeitenDateien.h"
 
@@ -79,7 +79,7 @@ TEST_F(FensterTexteTest, MenusAndToolButtonsFollowTheLanguage) {
 }
 
 TEST_F(FensterTexteTest, StandardButtonsSpeakTheInterfaceLanguage) {
-  TKnopfTexte uebersetzer;
+  texts::TKnopfTexte uebersetzer;
   QCoreApplication::installTranslator(&uebersetzer);
   struct Fall {
     int sprache;
@@ -99,8 +99,8 @@ TEST_F(FensterTexteTest, StandardButtonsSpeakTheInterfaceLanguage) {
     EXPECT_EQ(box.button(QMessageBox::Ok)->text(), f.ok) << f.sprache;
   }
   QCoreApplication::removeTranslator(&uebersetzer);
-  EXPECT_EQ(DeutscherKnopfText("Close"), QString::fromUtf8("Schlie\u00dfen"));
-  EXPECT_TRUE(DeutscherKnopfText("Unbekannt").isEmpty());
+  EXPECT_EQ(texts::DeutscherKnopfText("Close"), QString::fromUtf8("Schlie\u00dfen"));
+  EXPECT_TRUE(texts::DeutscherKnopfText("Unbekannt").isEmpty());
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
 #pragma once
-// The texts of Qt's standard buttons (OK, Cancel, Yes, No ...) in the editor's
+// The texts of Qt's standard buttons (OK, Cancel, Yes, No ...) in the program's
 // UI language: message boxes and button boxes take them from here when they
 // are made, so a box shown after a language switch speaks the new language.
 #include <QTranslator>
 
-namespace kavro::teletext::editor {
+namespace kavro::texts {
 
 class TKnopfTexte : public QTranslator {
  public:
@@ -18,4 +18,4 @@ class TKnopfTexte : public QTranslator {
 // when there is none.
 QString DeutscherKnopfText(const QString& englisch);
 
-}  // namespace kavro::teletext::editor
+}  // namespace kavro::texts

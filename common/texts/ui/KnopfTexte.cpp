@@ -1,10 +1,10 @@
-#include "teletext/editor/ui/KnopfTexte.h"
+#include "common/texts/ui/KnopfTexte.h"
 
 #include <cstring>
 
 #include "common/texts/Language.h"
 
-namespace kavro::teletext::editor {
+namespace kavro::texts {
 
 namespace {
 
@@ -50,4 +50,4 @@ QString TKnopfTexte::translate(const char* context, const char* sourceText, cons
   return DeutscherKnopfText(QString::fromUtf8(sourceText));
 }
 
-}  // namespace kavro::teletext::editor
+}  // namespace kavro::texts
