@@ -30,6 +30,25 @@ protected:
         return false;
     }
 
+    // The row of a queued file, by its name; nullptr when it is gone.
+    static const exchange::AuftragsZeile* zeile(const std::string& name)
+    {
+        const exchange::Auftragsliste& liste = exchange::Auftraege();
+        for (int z = 1; z <= liste.Anzahl(); ++z)
+            if (liste.Zeile(z).Zellen[exchange::Spalte::Name] == name)
+                return &liste.Zeile(z);
+        return nullptr;
+    }
+
+    // The operator ticks every row that the last run left unticked.
+    static void allesAuswaehlen()
+    {
+        exchange::Auftragsliste& liste = exchange::Auftraege();
+        for (int z = 1; z <= liste.Anzahl(); ++z)
+            if (!liste.Zeile(z).Auftrag.Senden)
+                exchange::AuswahlUmschalten(liste, z);
+    }
+
     // Every row the list shows as sent names an item the device holds, and
     // so does every item of the catalogue's device memory.
     void nichtsGemeldetWasFehlt()
@@ -58,6 +77,9 @@ TEST_F(E2EGeraetVerlorenTest, NothingCountsAsSentThatTheDeviceDoesNotHold)
     alphaOeffnen();
     if (HasFatalFailure())
         return;
+    // What the opening queued (the device's missing standard picture) is not
+    // what this test sends.
+    exchange::Auftraege().ListeLeeren();
     const fs::path erster = bild("Erster", Qt::blue);
     const fs::path zweiter = bild("Zweiter", Qt::green);
 
@@ -87,40 +109,45 @@ TEST_F(E2EGeraetVerlorenTest, NothingCountsAsSentThatTheDeviceDoesNotHold)
     ASSERT_TRUE(weg);
 
     exchange::Auftragsliste& liste = exchange::Auftraege();
-    ASSERT_EQ(liste.Anzahl(), 1) << boxenText();
-    EXPECT_FALSE(liste.Zeile(1).Auftrag.Erledigt);
-    EXPECT_TRUE(liste.Zeile(1).Auftrag.Fehler);
+    const exchange::AuftragsZeile* a = zeile("Erster");
+    ASSERT_NE(a, nullptr) << listeText() << boxenText();
+    EXPECT_FALSE(a->Auftrag.Erledigt);
+    EXPECT_TRUE(a->Auftrag.Fehler);
     EXPECT_FALSE(common::Zustand().oKavro.Offline) << "the lost device was taken for a virtual one";
     nichtsGemeldetWasFehlt();
 
-    // While it is gone, the next file fails too and says so.
+    // While it is gone, the next run fails to connect and says so; its rows
+    // stay, selected and not done, for a retry.
     boxen.clear();
     einreihen({zweiter});
-    for (int z = 1; z <= liste.Anzahl(); ++z)
-        if (!liste.Zeile(z).Auftrag.Senden)
-            exchange::AuswahlUmschalten(liste, z);
+    allesAuswaehlen();
     uebertragen();
     EXPECT_FALSE(common::Zustand().oKavro.Offline);
-    ASSERT_EQ(liste.Anzahl(), 2);
-    for (int z = 1; z <= 2; ++z) {
-        EXPECT_FALSE(liste.Zeile(z).Auftrag.Erledigt) << z;
-        EXPECT_NE(liste.Zeile(z).Zellen[exchange::Spalte::Status], texts::GetTextSprache(950)) << z;
+    for (const char* name : {"Erster", "Zweiter"}) {
+        const exchange::AuftragsZeile* r = zeile(name);
+        ASSERT_NE(r, nullptr) << name << "\n" << listeText();
+        EXPECT_FALSE(r->Auftrag.Erledigt) << name;
+        EXPECT_NE(r->Zellen[exchange::Spalte::Status], texts::GetTextSprache(950)) << name;
     }
     EXPECT_TRUE(boxGezeigt(708)) << boxenText();
     nichtsGemeldetWasFehlt();
     EXPECT_EQ(itemNummer("Zweiter"), 0);
 
     // Back again: the failed rows go out when the operator sends them again.
+    // The device still counts the session it lost as logged in: the operator
+    // takes the device over.
     m_fake->clearFaults();
-    for (int z = 1; z <= liste.Anzahl(); ++z)
-        if (!liste.Zeile(z).Auftrag.Senden)
-            exchange::AuswahlUmschalten(liste, z);
+    antworten[texts::GetTextSprache(710)] = texts::kIdErzwingen;
+    allesAuswaehlen();
     uebertragen();
-    EXPECT_TRUE(liste.Leer()) << boxenText();
-    const std::int32_t a = itemNummer("Erster");
-    const std::int32_t b = itemNummer("Zweiter");
-    EXPECT_TRUE(geraetHaelt(a)) << a;
-    EXPECT_TRUE(geraetHaelt(b)) << b;
+    EXPECT_EQ(zeile("Erster"), nullptr) << listeText() << boxenText();
+    EXPECT_EQ(zeile("Zweiter"), nullptr) << listeText() << boxenText();
+    for (int z = 1; z <= liste.Anzahl(); ++z)
+        EXPECT_FALSE(liste.Zeile(z).Auftrag.Fehler) << listeText();
+    const std::int32_t nrA = itemNummer("Erster");
+    const std::int32_t nrB = itemNummer("Zweiter");
+    EXPECT_TRUE(geraetHaelt(nrA)) << nrA;
+    EXPECT_TRUE(geraetHaelt(nrB)) << nrB;
     // The run's end sent the catalogue with both items.
     const std::string daten = geraeteDatei("Daten.xml");
     EXPECT_NE(daten.find("Erster"), std::string::npos);
