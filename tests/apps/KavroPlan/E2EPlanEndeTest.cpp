@@ -8,7 +8,9 @@
 // without asking for a needless device update.
 #include "E2EGeraetFixture.h"
 
+#include "common/DateiFunktionen.h"
 #include "common/GeraeteIni.h"
+#include "common/Zeitfunktionen.h"
 #include "exchange/DatenHolenAuftraege.h"
 
 #include <csignal>
@@ -247,6 +249,58 @@ TEST_P(E2EPlanEndeTest, DeviceAndArchiveHoldEveryChangeAndTheDeviceFolderKeepsIt
         EXPECT_NE(kopfVorher, platform::IniFile(editorIni()).readString("Transmit", "ZTXHDR"));
         break;
     }
+}
+
+// A device update sent the edited plan: nothing is pending any more. The
+// window's tick does not queue another update while the device's clock runs
+// on, and the stamp of the archive's tables that the device INI carries is
+// the one the archive's "Daten.xml" has (a later opening finds the archive
+// unchanged).
+using E2EGeraeteUpdateTest = E2EGeraetTest;
+
+TEST_F(E2EGeraeteUpdateTest, AGoodUpdateLeavesNothingPendingAndTheArchiveStampCurrent)
+{
+    starten();
+    alphaOeffnen();
+    if (HasFatalFailure())
+        return;
+    common::cBlock block;
+    block.Neu = true;
+    block.Name = "Persist";
+    block.Speichern();
+    auto& b = planner::weekplan::PlanBearbeitungModell();
+    b.Selektion.ZielObjekt = nullptr;
+    b.Selektion.MausTag = kMittwoch;
+    b.Selektion.MausZeit = kZeit1013;
+    ASSERT_GT(b.Einfuegen.BlockAusKatalogEinfuegen(block.BlockID, 0), 0) << boxenText();
+    exchange::Plan().PlaySCRVeraltetSetzen("Persist");
+    ASSERT_TRUE(WartenBis([] {
+        const exchange::Auftragsliste& liste = exchange::Auftraege();
+        for (int z = 1; z <= liste.Anzahl(); ++z)
+            if (exchange::IstGeraeteUpdate(liste.Zeile(z).Auftrag))
+                return true;
+        return false;
+    })) << listeText();
+
+    uebertragen();
+    EXPECT_TRUE(exchange::Auftraege().Leer()) << listeText() << boxenText();
+    EXPECT_NE(geraeteDatei("@PlaySCR.dat").find("10:13:00:00"), std::string::npos);
+    EXPECT_FALSE(exchange::Plan().bPlaySCRVeraltet);
+    EXPECT_FALSE(exchange::Plan().bDatenGeaendert);
+
+    // Three seconds of the program's timers (the block timer ticks every
+    // second against the device's running clock): no new device update.
+    const auto ende = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    WartenBis([&] { return !exchange::Auftraege().Leer() || std::chrono::steady_clock::now() > ende; },
+              std::chrono::seconds(10));
+    EXPECT_TRUE(exchange::Auftraege().Leer()) << listeText();
+
+    const fs::path kopie = m_home.path() / "geraet.ini";
+    std::ofstream(kopie, std::ios::binary) << geraeteDatei(std::to_string(kAlpha) + ".ini");
+    const auto datum = common::DateiDatumLokal(archiv(kAlpha) / "Data" / "Daten.xml");
+    ASSERT_TRUE(datum);
+    EXPECT_EQ(platform::IniFile(kopie).readString("Archiv", "XMLChanged"),
+              common::FormatDateTime("yyyymmdd hhnnss", *datum));
 }
 
 std::vector<Fall> Faelle()
