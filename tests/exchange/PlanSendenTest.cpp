@@ -19,6 +19,7 @@
 #include "common/cDaten.h"
 #include "common/texts/Sprache.h"
 #include "common/texts/Variablen.h"
+#include "exchange/ArchivAbgleichLauf.h"
 #include "exchange/Auftragsliste.h"
 #include "exchange/EPG.h"
 #include "exchange/PlanDienste.h"
@@ -522,6 +523,35 @@ TEST_F(PlanSenden, ClosingKeepsThePlanOpenWhenItsTablesDoNotReachTheDevice) {
   ASSERT_FALSE(boxen.empty());
   EXPECT_EQ(boxen.back().text, Text(689));
   EXPECT_EQ(boxen.back().caption, Text(454));
+}
+
+// A device update whose device cannot be reached is marked failed with the
+// reason (it does not count as done on a session switched to working
+// offline); the plan waits for the next send.
+TEST_F(PlanSenden, ADeviceUpdateThatCannotConnectIsMarkedFailed) {
+  Dienste().SendenFunc1 = [](std::string& fehler) { return SendenFunc1(TSendenArt::Senden, fehler, true); };
+  Auftragsliste& liste = Auftraege();
+  liste.UebertragungZuruecksetzen();
+  liste.Anfrage.DateiListe = {Text(1862)};
+  liste.Anfrage.GeraeteDatenAuftrag = true;
+  ASSERT_GT(liste.DateienLaden(0, false), 0);
+  ASSERT_TRUE(IstGeraeteUpdate(liste.Zeile(1).Auftrag));
+  fakecoder::Fault weg;
+  weg.command = -1;
+  weg.times = -1;
+  weg.action = fakecoder::FaultAction::DropRequest;
+  device.fake.addFault(weg);
+
+  GeraeteAktualisieren(liste, 1);
+  const AuftragsZeile& r = liste.Zeile(1);
+  EXPECT_TRUE(r.Auftrag.Fehler);
+  EXPECT_FALSE(r.Auftrag.Erledigt);
+  EXPECT_EQ(r.Zellen[Spalte::Status].rfind(Text(1047), 0), 0u) << r.Zellen[Spalte::Status];
+  EXPECT_NE(r.Zellen[Spalte::Status].find(Text(708)), std::string::npos) << r.Zellen[Spalte::Status];
+  EXPECT_FALSE(common::Zustand().oKavro.Offline);
+  // Nothing of the plan reached the device, and its tables stay marked.
+  EXPECT_TRUE(planEreignisse().empty());
+  EXPECT_TRUE(common::XMLGeaendert("dSetDaten"));
 }
 
 }  // namespace

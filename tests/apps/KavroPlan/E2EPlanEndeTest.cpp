@@ -264,6 +264,8 @@ TEST_F(E2EGeraeteUpdateTest, AGoodUpdateLeavesNothingPendingAndTheArchiveStampCu
     alphaOeffnen();
     if (HasFatalFailure())
         return;
+    // What the opening queued first (the device's standard picture).
+    uebertragen();
     common::cBlock block;
     block.Neu = true;
     block.Name = "Persist";
