@@ -180,10 +180,23 @@ void AuftragsLauf::btnLadenClick() {
   }
   if (Fenster.ZeilenFortschritt) Fenster.ZeilenFortschritt(0, liste_.Anzahl());
   if (Fenster.Planen) {
-    Fenster.Planen([this] { timThreadTimer(); });
+    geplant_ = true;
+    Fenster.Planen([this] {
+      // Worked off already when the run was asked to finish at once.
+      if (!geplant_) return;
+      geplant_ = false;
+      timThreadTimer();
+    });
   } else {
     timThreadTimer();
   }
+}
+
+void AuftragsLauf::JetztAbarbeiten() {
+  btnLadenClick();
+  if (!geplant_) return;
+  geplant_ = false;
+  timThreadTimer();
 }
 
 void AuftragsLauf::timThreadTimer() {

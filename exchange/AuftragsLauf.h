@@ -86,6 +86,9 @@ class AuftragsLauf {
 
   // btnLaden: starts a run when none is active and the list holds a job.
   void btnLadenClick();
+  // Starts a run and works it off before returning (the passes are not left
+  // to the window's timer): what closes a plan needs the jobs done first.
+  void JetztAbarbeiten();
   // timThread: both passes and the end step. No re-entry.
   void timThreadTimer();
   // btnAbbrechen: outside a run empties the list; during a run ends a
@@ -139,6 +142,8 @@ class AuftragsLauf {
   std::atomic<bool> abbruch_{false};
   bool alleOk_ = true;
   bool inDurchlauf_ = false;
+  // The passes wait for the window's timer.
+  bool geplant_ = false;
   bool logoMitNr_ = false;
 };
 

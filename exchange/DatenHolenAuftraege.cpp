@@ -23,6 +23,14 @@ bool AuftraegeAnstehend() {
   return false;
 }
 
+void GeraeteUpdatesEntfernen() {
+  Auftragsliste& liste = Auftraege();
+  for (int z = liste.Anzahl(); z >= 1; --z) {
+    const common::TObj& a = liste.Zeile(z).Auftrag;
+    if (IstGeraeteUpdate(a) && !a.Erledigt && !a.InArbeit) liste.ZeileLoeschen(z);
+  }
+}
+
 bool ProofAuftrag() {
   try {
     const bool erstverbindung = common::Zustand().oKavro.ErstverbindungHergestellt;
@@ -31,6 +39,9 @@ bool ProofAuftrag() {
                                         texts::GetTextSprache(2548), texts::kMbYesNoCancel | texts::kMbIconQuestion);
       if (antwort == texts::kIdYes) {
         Rufen(Dienste().UebertragungStarten, "UebertragungStarten");
+        // A device update the window queued meanwhile is what the closing
+        // send does anyway; only jobs that failed keep the plan open.
+        if (Plan().bPlanOffen) GeraeteUpdatesEntfernen();
         if (AuftraegeAnstehend()) return false;
       } else if (antwort == texts::kIdNo) {
         Auftraege().ListeLeeren();
@@ -43,11 +54,14 @@ bool ProofAuftrag() {
     // for nothing.
     const common::KavroGeraet& k = common::Zustand().oKavro;
     if (k.ErstverbindungHergestellt && (Plan().bPlanOffen || k.Wiederherstellung)) {
-      // A closing that failed keeps the session (the plan of "Sendeplan
-      // schließen" stays open); the caller still goes on, so that a device
-      // that cannot be reached never keeps the program from closing.
+      // A closing that failed (the plan did not reach its device) keeps the
+      // plan open, and what was to follow (another device, a new device, the
+      // opening again) waits; only the program's end goes on, so that a
+      // device that cannot be reached never keeps the program from closing.
       if (Rufen(Dienste().PlanSchliessen, "PlanSchliessen", true))
         Rufen(Dienste().SitzungZuruecksetzen, "SitzungZuruecksetzen");
+      else if (!Plan().bProgrammBeenden)
+        return false;
     }
   } catch (const std::exception& e) {
     common::LogSchreiben(std::string("ProofAuftrag: ") + e.what());

@@ -7,9 +7,14 @@ namespace kavro::exchange {
 // True when opening may go on. Asks (texts 2541/2547, caption 2548, Yes/No/
 // Cancel) while the transfer window has jobs to send and a plan was opened:
 // Yes runs them (false when some are left afterwards), No drops them, Cancel
-// answers false. Then an open plan is closed and, when its closing ran
-// without error, the session is reset.
+// answers false. Then an open plan is closed (its closing send saves and
+// sends it) and the session is reset; a plan whose closing failed stays open
+// and answers false, except while the program ends.
 bool ProofAuftrag();
+
+// Drops the device updates of the list that wait: the closing send of the
+// plan sends its data itself.
+void GeraeteUpdatesEntfernen();
 
 // Jobs that a transfer run would still send: active and not done.
 bool AuftraegeAnstehend();

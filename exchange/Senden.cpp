@@ -14,7 +14,9 @@
 #include "common/texts/MsgBox.h"
 #include "common/texts/Sprache.h"
 #include "common/texts/Variablen.h"
+#include "exchange/AuftragsLauf.h"
 #include "exchange/Auftragsliste.h"
+#include "exchange/DatenHolenAuftraege.h"
 #include "exchange/DatenHolenKanalbilder.h"
 #include "exchange/EPG.h"
 #include "exchange/Hilfslinie.h"
@@ -27,6 +29,7 @@
 #include "exchange/SitzungsAnzeige.h"
 #include "exchange/SitzungsZugang.h"
 #include "exchange/Verbinden.h"
+#include "exchange/smTrans.h"
 #include "platform/IniFile.h"
 
 namespace kavro::exchange {
@@ -112,18 +115,25 @@ std::string SicherungsOrdner(std::string& sFehler) {
   return {};
 }
 
-// Closing: the page editor goes, with its copy of the device INI, and the
-// working tables are closed and deleted.
+// Closing, once the plan went to the device: the page editor goes, with the
+// copy of the device INI it was given in the page folder, and the working
+// tables are closed and deleted. The editor INI of the device folder (mixing
+// formula, header, page-date mode) stays: it belongs to the device, not to
+// the session.
 void Schliessen(devicelink::LinkView* gauge) {
   common::KavroZustand& z = common::Zustand();
   Rufen(Dienste().SeiteneditorSchliessen, "SeiteneditorSchliessen", false);
   z.iniGeraeteNrKavroPage.reset();
-  std::error_code ec;
-  fs::remove(fs::path(z.pfad.DataGeraet) / (std::to_string(z.oKavro.KundenNr) + ".ini"), ec);
+  if (!z.pfad.KavroPage.empty()) {
+    std::error_code ec;
+    fs::remove(fs::path(z.pfad.KavroPage) / (std::to_string(z.oKavro.KundenNr) + ".ini"), ec);
+  }
   RedaktionsDatenSenden(true, false, false, {}, gauge, false);
 }
 
-void Senden(const std::string& sBackup, devicelink::LinkView* gauge, std::string& sFehler) {
+// The send steps; false when the plan tables did not reach the device.
+bool Senden(const std::string& sBackup, devicelink::LinkView* gauge, std::string& sFehler) {
+  bool tabellenOk = true;
   common::KavroGeraet& k = common::Zustand().oKavro;
   PlanZustand& plan = Plan();
   std::string f;
@@ -158,14 +168,15 @@ void Senden(const std::string& sBackup, devicelink::LinkView* gauge, std::string
   }
   if (k.SendeplanBearbeiten) {
     Status(2010);
-    if (RedaktionsDatenSenden(false, true, true, sBackup, gauge, k.Wiederherstellung) != 1)
-      Anhaengen(sFehler, "Fehler beim Speichern der XML-Dateien");
+    tabellenOk = RedaktionsDatenSenden(false, true, true, sBackup, gauge, k.Wiederherstellung) == 1;
+    if (!tabellenOk) Anhaengen(sFehler, "Fehler beim Speichern der XML-Dateien");
     Rufen(Dienste().SendeListeAbJetztLaden, "SendeListeAbJetztLaden");
     Status(2406);
     KanalbilderSpeichern(plan.bKanalbilderGeaendert);
     plan.bKanalbilderGeaendert = false;
   }
   for (const std::string& fehler : SicherungsFehler()) Anhaengen(sFehler, fehler);
+  return tabellenOk;
 }
 
 bool Lauf(TSendenArt Art, std::string& sFehler, bool bTrennen, SitzungsAnzeige& anzeige) {
@@ -193,8 +204,14 @@ bool Lauf(TSendenArt Art, std::string& sFehler, bool bTrennen, SitzungsAnzeige& 
 
   Laeuft() = true;
   SicherungsFehler().clear();
-  const std::string sBackup = senden ? SicherungsOrdner(sFehler) : std::string();
-  if (!senden && TransferAnstehend()) Rufen(Dienste().UebertragungStarten, "UebertragungStarten");
+  // Closing sends the plan as sending does, so it keeps a backup too.
+  const std::string sBackup = SicherungsOrdner(sFehler);
+  if (!senden) {
+    // Closing sends the plan data itself: a device update would only be a
+    // send inside this one.
+    GeraeteUpdatesEntfernen();
+    if (TransferAnstehend()) Rufen(Dienste().UebertragungStarten, "UebertragungStarten");
+  }
 
   if (!(k.Wiederherstellung && !k.ErstverbindungHergestellt)) {
     const std::string grund = VerbindungPruefen();
@@ -206,19 +223,43 @@ bool Lauf(TSendenArt Art, std::string& sFehler, bool bTrennen, SitzungsAnzeige& 
   }
 
   Status(1401);
-  if (!Verbinden(&anzeige) && senden) {
+  if (!Verbinden(&anzeige)) {
+    // A plan whose device cannot be reached is not closed: its changes are
+    // not on the device yet.
     Anhaengen(sFehler, anzeige.message().empty() ? Text(1401) : anzeige.message());
+    if (!senden) Bedienerfrage(anzeige.message().empty() ? Text(1401) : anzeige.message(), Text(1922),
+                               texts::kMbOk | texts::kMbIconError);
     return false;
   }
 
-  if (senden)
-    Senden(sBackup, &anzeige, sFehler);
-  else
+  // Closing saves and sends the plan first, so that no change made since the
+  // last send is lost; the working copies go only when the tables reached the
+  // device (or, for a device worked without, its archive).
+  const bool tabellenOk = Senden(sBackup, &anzeige, sFehler);
+  if (!senden) {
+    if (!tabellenOk) {
+      common::DatenLogSchreiben("The plan was not closed: " + sFehler);
+      if (bTrennen) TrennenPublic(&anzeige);
+      Bedienerfrage(Text(689), Text(454), texts::kMbOk | texts::kMbIconError);
+      return false;
+    }
+    // What else went wrong is logged; the plan itself is safe, and closes.
+    if (!sFehler.empty()) common::DatenLogSchreiben("Closing the plan: " + sFehler);
+    sFehler.clear();
     Schliessen(&anzeige);
+  }
 
   Status(2232);
   if (bTrennen) TrennenPublic(&anzeige);
   if (senden) {
+    // The play script was made from the plan as it stands and reached the
+    // device: the plan no longer waits for it, and its reason goes. (Left
+    // set, the window's tick would turn it into a new device update after
+    // every send.)
+    if (sFehler.empty()) {
+      Plan().bPlaySCRVeraltet = false;
+      Plan().sSendenGrundCaption.clear();
+    }
     Rufen(Dienste().PlayStatusAktualisieren, "PlayStatusAktualisieren");
   } else {
     // The plan is closed before the window follows: its device buttons
@@ -272,6 +313,19 @@ bool SendenFunc1(TSendenArt Art, std::string& sFehler, bool bTrennen, SitzungsAn
   SendenAufraeumen();
   Status(std::string());
   return ok && sFehler.empty();
+}
+
+std::uint8_t GeaenderteDatenSenden(SitzungsAnzeige* anzeige, devicelink::LinkView* gauge) {
+  const bool schonVerbunden = SM_Connected();
+  if (!schonVerbunden && !LaufVerbinden(anzeige)) {
+    common::DatenLogSchreiben("The changed plan data could not be sent: " +
+                              (anzeige ? anzeige->message() : std::string()));
+    (void)RedaktionsDatenSenden(false, false, true, {}, gauge, false);
+    return 0;
+  }
+  const std::uint8_t ergebnis = RedaktionsDatenSenden(false, true, true, {}, gauge, false);
+  if (!schonVerbunden) TrennenPublic(anzeige);
+  return ergebnis;
 }
 
 std::uint8_t RedaktionsDatenSenden(bool bLoeschen, bool bDatenSenden, bool bSpeichern, const std::string& sBackup,

@@ -84,9 +84,12 @@ SitzungsZugang* Verbunden() {
 }
 
 // All tables arrived as copies: each old file goes, each copy takes its name.
-void KopienUmbenennen(devicelink::LinkView* objGauge) {
+// False when a copy could not take its name: the device does not hold that
+// table, so it stays marked for the next send.
+bool KopienUmbenennen(devicelink::LinkView* objGauge) {
   SitzungsZugang* s = Verbunden();
-  if (!s) return;
+  if (!s) return GesendeteKopien().empty();
+  bool alle = true;
   if (common::Zustand().oKavro.Wiederherstellung)
     s->SM_GetFileList(255, objGauge);
   else
@@ -98,11 +101,14 @@ void KopienUmbenennen(devicelink::LinkView* objGauge) {
       const bool weg = devicelink::EraseFile(link, k.Datei);
       common::DatenLogSchreiben("Old file " + k.Datei + (weg ? " was deleted" : " could NOT be deleted"));
     }
-    if (devicelink::RenFile(link, k.Kopie, k.Datei))
+    if (devicelink::RenFile(link, k.Kopie, k.Datei)) {
       common::DatenLogSchreiben(k.Kopie + " was renamed to " + k.Datei);
-    else
+    } else {
       common::DatenLogSchreiben(k.Kopie + " could not be renamed to " + k.Datei);
+      alle = false;
+    }
   }
+  return alle;
 }
 
 // A pass failed: the copies already on the device go again.
@@ -173,10 +179,7 @@ std::uint8_t TabellenSpeichernUndSenden(bool bLoeschen, bool bDatenSenden, bool 
         break;
       }
     }
-    if (alleOk) {
-      if (KopierSchema()) KopienUmbenennen(objGauge);
-      return 1;
-    }
+    if (alleOk) return !KopierSchema() || KopienUmbenennen(objGauge) ? 1 : 0;
     if (KopierSchema()) KopienLoeschen();
     if (!texts::MeldungenErlaubt()) return 0;
     const int antwort = texts::MsgBox(Text(689) + "\r\n" + Text(692), Text(693), texts::kMbOkCancel | texts::kMbIconError);

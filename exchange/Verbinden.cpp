@@ -175,6 +175,7 @@ bool VerbindenLauf::Ausfuehren() {
   benutzer_ = common::UserNameHolen();
   k_.Erzwingen = 1;
   if (!k_.Offline) LinkOeffnen();
+  if (nichtErreichbar_) return Ergebnis();
   if (k_.Offline && k_.GeraetOeffnen) OfflineGeraet();
   if (SM_Connected() && k_.GeraetOeffnen && !GeraetPruefen()) return false;
 
@@ -245,6 +246,19 @@ void VerbindenLauf::OhneGeraetWeiter(bool meldungZeigen) {
                   GetTextSprache(710), texts::kMbIconError);
   }
   SM_ReleaseCoder();
+  // A device that answered when its plan was opened and fails now is not a
+  // device worked without on purpose: were the session switched to working
+  // offline, every later send would count as done while the device never
+  // got it. The connect fails instead, and the message line says why.
+  if (k_.ErstverbindungHergestellt) {
+    nichtErreichbar_ = true;
+    const std::string grund = anzeige_.message();
+    anzeige_.setMessage(GetTextSprache(708) + (grund.empty() ? std::string() : " " + grund) + " " +
+                        GetTextSprache(709) + k_.ipAdresse);
+    anzeige_.meldungRot(true);
+    common::DatenLogSchreiben("Device " + Nummer() + " cannot be reached: " + anzeige_.message());
+    return;
+  }
   k_.Offline = true;
   GeraetespeicherHolen(&anzeige_);
 }
@@ -323,7 +337,8 @@ bool VerbindenLauf::Ergebnis() {
   bool ok = k_.Offline || SM_Connected();
   if (!ok) {
     anzeige_.meldungRot(true);
-    if (meldungAnzeigen_) FehlerBox();
+    // An unreachable device was reported with the connect failure already.
+    if (meldungAnzeigen_ && !nichtErreichbar_) FehlerBox();
     SM_ReleaseCoder();
   }
   k_.VerbindungLaeuft = false;

@@ -4,8 +4,10 @@
 // device kind and its players, exchanges the device's INI files and takes
 // the device-in-use lock kept in that INI ([SendeplanAktuell] PC-Name, Name,
 // Uhrzeit, Programm), and puts the empty marker "KAVRO.ini" on the device.
-// When the device cannot be reached the program works without it, from the
-// archive copies. TrennenPublic gives the lock back (Uhrzeit "-1"), uploads
+// When the device cannot be reached as its plan is opened, the program works
+// without it, from the archive copies; once the plan is open, a device that
+// cannot be reached makes the connect fail (it is not switched to working
+// without the device, which would count every later send as done). TrennenPublic gives the lock back (Uhrzeit "-1"), uploads
 // the INI, erases the marker and closes the link.
 #include "exchange/SitzungsAnzeige.h"
 

@@ -57,6 +57,9 @@ class VerbindenLauf {
   // The play status: state words of the players and the reply itself.
   std::vector<std::uint16_t> zustaende_;
   std::vector<std::uint8_t> status_;
+  // The device of an open plan did not answer: the call fails instead of
+  // switching to working without the device.
+  bool nichtErreichbar_ = false;
 };
 
 }  // namespace kavro::exchange

@@ -275,7 +275,9 @@ void Anwendung::transferVerdrahten()
         (void)liste.DateienLaden(0, false);
     };
     exchange::PlanDienste& plan = exchange::Dienste();
-    plan.UebertragungStarten = [t] { t->Lauf().btnLadenClick(); };
+    // Closing a plan sends its waiting jobs first: the run is worked off
+    // before the closing goes on.
+    plan.UebertragungStarten = [t] { t->Lauf().JetztAbarbeiten(); };
     plan.ClipNrTemporaerUmbenennen = [t] { t->Lauf().ClipNrTemporaerUmbenennen(); };
     // The free space a send or a plan opening reports, the per-row choices
     // made anew for the opened plan; a deletion in the catalogue reports
@@ -306,13 +308,12 @@ void Anwendung::transferVerdrahten()
     };
     plan.ErsetzungenAusstehend = [m = m_hauptfenster.get()] { return m->timDateienErsetzen.isActive(); };
     // A device-update job sends the plan as the send command does; the end of
-    // every run saves and sends the changed tables and lists.
+    // every run saves and sends the changed tables and lists in a session of
+    // its own (the run's session has ended by then).
     plan.SendenFunc1 = [](std::string& fehler) {
         return exchange::SendenFunc1(exchange::TSendenArt::Senden, fehler, true);
     };
-    plan.RedaktionsDatenSenden = [] {
-        (void)exchange::RedaktionsDatenSenden(false, true, true, std::string(), nullptr, false);
-    };
+    plan.RedaktionsDatenSenden = [t] { (void)exchange::GeaenderteDatenSenden(t->Lauf().Meldung, t->Lauf().Gauge); };
     // The end of a run redraws the plan days it noted.
     plan.BlockArrayZeichnen = [] { planner::weekplan::WochenplanModell().BlockArrayZeichnen(); };
     // FTP jobs: the link script goes to the device's FTP account between the

@@ -271,7 +271,8 @@ TEST_F(PlanOeffnen, PendingJobsAreSentDroppedOrKeepTheOldPlan) {
 
 // Closing runs only for a plan that is open (or being restored) after a
 // first connection; the session is let go only when the closing succeeded.
-// Opening may go on either way: an unreachable device never keeps the
+// A plan whose closing failed stays open and what was to follow waits; only
+// the program's end goes on, so that an unreachable device never keeps the
 // program from closing.
 TEST_F(PlanOeffnen, TheOpenPlanIsClosedAndTheSessionResetOnlyAfterASuccessfulClosing) {
   struct Fall {
@@ -280,15 +281,18 @@ TEST_F(PlanOeffnen, TheOpenPlanIsClosedAndTheSessionResetOnlyAfterASuccessfulClo
     bool offen;
     bool wiederherstellung;
     bool schliessenOk;
+    bool programmEnde;
     int geschlossen;
     int zurueckgesetzt;
+    bool weiter;
   };
   const Fall faelle[] = {
-      {"open plan closed", true, true, false, true, 1, 1},
-      {"closing failed", true, true, false, false, 1, 0},
-      {"restore without open plan", true, false, true, true, 1, 1},
-      {"plan closed already", true, false, false, true, 0, 0},
-      {"never connected", false, true, false, true, 0, 0},
+      {"open plan closed", true, true, false, true, false, 1, 1, true},
+      {"closing failed", true, true, false, false, false, 1, 0, false},
+      {"closing failed as the program ends", true, true, false, false, true, 1, 0, true},
+      {"restore without open plan", true, false, true, true, false, 1, 1, true},
+      {"plan closed already", true, false, false, true, false, 0, 0, true},
+      {"never connected", false, true, false, true, false, 0, 0, true},
   };
   Auftraege().ListeLeeren();
   for (const Fall& f : faelle) {
@@ -296,6 +300,7 @@ TEST_F(PlanOeffnen, TheOpenPlanIsClosedAndTheSessionResetOnlyAfterASuccessfulClo
     common::Zustand().oKavro.ErstverbindungHergestellt = f.erstverbindung;
     common::Zustand().oKavro.Wiederherstellung = f.wiederherstellung;
     Plan().bPlanOffen = f.offen;
+    Plan().bProgrammBeenden = f.programmEnde;
     int geschlossen = 0;
     int zurueckgesetzt = 0;
     Dienste().PlanSchliessen = [&] {
@@ -304,11 +309,12 @@ TEST_F(PlanOeffnen, TheOpenPlanIsClosedAndTheSessionResetOnlyAfterASuccessfulClo
     };
     Dienste().SitzungZuruecksetzen = [&] { ++zurueckgesetzt; };
     boxen.clear();
-    EXPECT_TRUE(ProofAuftrag());
+    EXPECT_EQ(ProofAuftrag(), f.weiter);
     EXPECT_TRUE(boxen.empty());
     EXPECT_EQ(geschlossen, f.geschlossen);
     EXPECT_EQ(zurueckgesetzt, f.zurueckgesetzt);
   }
+  Plan().bProgrammBeenden = false;
   Dienste().PlanSchliessen = nullptr;
   Dienste().SitzungZuruecksetzen = nullptr;
   common::Zustand().oKavro.Wiederherstellung = false;

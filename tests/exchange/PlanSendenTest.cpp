@@ -19,6 +19,7 @@
 #include "common/cDaten.h"
 #include "common/texts/Sprache.h"
 #include "common/texts/Variablen.h"
+#include "exchange/ArchivAbgleichLauf.h"
 #include "exchange/Auftragsliste.h"
 #include "exchange/EPG.h"
 #include "exchange/PlanDienste.h"
@@ -441,9 +442,14 @@ TEST_F(PlanSenden, AnExceptionInAStepStillCleansUp) {
   EXPECT_TRUE(SendenFunc1(TSendenArt::Senden, zweiter, true)) << zweiter;
 }
 
-TEST_F(PlanSenden, ClosingAsksForPendingReplacementsThenRemovesTheWorkingCopies) {
+TEST_F(PlanSenden, ClosingAsksForPendingReplacementsThenSendsThePlanAndRemovesTheWorkingCopies) {
   common::KavroZustand& z = common::Zustand();
-  std::ofstream(fs::path(z.pfad.DataGeraet) / "4711.ini") << "[Transmit]\r\n";
+  // The device folder's editor INI (mixing formula, header) and the copy of
+  // the device INI that the page editor was given in the page folder.
+  const fs::path editorIni = fs::path(z.pfad.DataGeraet) / "4711.ini";
+  const fs::path editorKopie = fs::path(z.pfad.KavroPage) / "4711.ini";
+  std::ofstream(editorIni) << "[Transmit]\r\nZTXHDR=Kopf\r\n";
+  std::ofstream(editorKopie) << "[Transmit]\r\n";
   std::ofstream(tmp / "App" / "clip.mpg") << "x";
   Auftragsliste& liste = Auftraege();
   liste.UebertragungZuruecksetzen();
@@ -479,14 +485,73 @@ TEST_F(PlanSenden, ClosingAsksForPendingReplacementsThenRemovesTheWorkingCopies)
   }
   // The waiting jobs were started before the editor was asked to close.
   EXPECT_EQ(haken, (std::vector<std::string>{"Transfer", "Seiteneditor", "Ansicht", "Menues aus"}));
-  // The working folder held only the tables: it is gone, and so is the
-  // editor's copy of the device INI with its then empty folder.
-  EXPECT_FALSE(fs::exists(z.pfad.Data_User));
-  EXPECT_FALSE(fs::exists(z.pfad.DataGeraet));
+  // Closing saved and sent the plan first: the changed tables replaced the
+  // device's old ones, and the archive has them.
+  EXPECT_NE(geraeteDatei("Daten.xml").find("Wetter"), std::string::npos);
+  EXPECT_NE(lokal(archiv("Daten.xml")).find("Wetter"), std::string::npos);
+  EXPECT_NE(geraeteDatei("@PlaySCR.dat"), "<missing>");
+  EXPECT_TRUE(common::XMLGeaendertListe().empty());
+  // The working tables are gone (the memory lists of the send stay until the
+  // session reset removes the working folder). The device folder keeps its
+  // editor INI; only the page editor's copy went.
+  for (const char* t : {"Daten.xml", "Block.xml", "Blockzeit.xml", "PlaySCR.dat"}) EXPECT_FALSE(fs::exists(arbeit(t))) << t;
+  EXPECT_TRUE(fs::exists(editorIni));
+  EXPECT_FALSE(fs::exists(editorKopie));
   EXPECT_EQ(z.iniGeraeteNrKavroPage, nullptr);
-  // Closing sends nothing of the plan.
-  EXPECT_TRUE(planEreignisse().empty());
   EXPECT_TRUE(texts::MeldungenErlaubt());
+}
+
+// A plan whose tables do not reach the device is not closed: the working
+// copies stay and the operator is told.
+TEST_F(PlanSenden, ClosingKeepsThePlanOpenWhenItsTablesDoNotReachTheDevice) {
+  ASSERT_TRUE(oeffnen());
+  TrennenPublic();
+  device.fake.failFileSend("KopieDaten.xml", 300);
+  Dienste().PlanAnsichtZuruecksetzen = [] {};
+  Dienste().MenuesFreigeben = [](bool) {};
+  Plan().bPlanOffen = true;
+  texts::MeldungenErlaubtSetzen(true);
+  std::string sFehler;
+  EXPECT_FALSE(SendenFunc1(TSendenArt::Schliessen, sFehler, true));
+  EXPECT_NE(sFehler.find("Fehler beim Speichern der XML-Dateien"), std::string::npos) << sFehler;
+  EXPECT_TRUE(Plan().bPlanOffen);
+  EXPECT_TRUE(fs::exists(arbeit("Daten.xml")));
+  EXPECT_EQ(geraeteDatei("Daten.xml"), "alt Daten");
+  // Still marked: the next send sends them.
+  EXPECT_TRUE(common::XMLGeaendert("dSetDaten"));
+  EXPECT_FALSE(SM_Connected());
+  ASSERT_FALSE(boxen.empty());
+  EXPECT_EQ(boxen.back().text, Text(689));
+  EXPECT_EQ(boxen.back().caption, Text(454));
+}
+
+// A device update whose device cannot be reached is marked failed with the
+// reason (it does not count as done on a session switched to working
+// offline); the plan waits for the next send.
+TEST_F(PlanSenden, ADeviceUpdateThatCannotConnectIsMarkedFailed) {
+  Dienste().SendenFunc1 = [](std::string& fehler) { return SendenFunc1(TSendenArt::Senden, fehler, true); };
+  Auftragsliste& liste = Auftraege();
+  liste.UebertragungZuruecksetzen();
+  liste.Anfrage.DateiListe = {Text(1862)};
+  liste.Anfrage.GeraeteDatenAuftrag = true;
+  ASSERT_GT(liste.DateienLaden(0, false), 0);
+  ASSERT_TRUE(IstGeraeteUpdate(liste.Zeile(1).Auftrag));
+  fakecoder::Fault weg;
+  weg.command = -1;
+  weg.times = -1;
+  weg.action = fakecoder::FaultAction::DropRequest;
+  device.fake.addFault(weg);
+
+  GeraeteAktualisieren(liste, 1);
+  const AuftragsZeile& r = liste.Zeile(1);
+  EXPECT_TRUE(r.Auftrag.Fehler);
+  EXPECT_FALSE(r.Auftrag.Erledigt);
+  EXPECT_EQ(r.Zellen[Spalte::Status].rfind(Text(1047), 0), 0u) << r.Zellen[Spalte::Status];
+  EXPECT_NE(r.Zellen[Spalte::Status].find(Text(708)), std::string::npos) << r.Zellen[Spalte::Status];
+  EXPECT_FALSE(common::Zustand().oKavro.Offline);
+  // Nothing of the plan reached the device, and its tables stay marked.
+  EXPECT_TRUE(planEreignisse().empty());
+  EXPECT_TRUE(common::XMLGeaendert("dSetDaten"));
 }
 
 }  // namespace

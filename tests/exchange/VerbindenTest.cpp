@@ -4,6 +4,8 @@
 // held at link level.
 #include "SitzungsFixture.h"
 
+#include "common/texts/Sprache.h"
+
 namespace kavro::exchange::test {
 namespace {
 
@@ -311,6 +313,47 @@ TEST_F(VerbindenGehalten, CancelWorksOfflineWithoutAFailureBox) {
   // The device memory list now comes from the archive copy.
   ASSERT_EQ(common::Zustand().Geraetespeicher.size(), 1u);
   EXPECT_EQ(common::Zustand().Geraetespeicher[0].Nr, 4);
+}
+
+// A device that does not answer: as its plan is opened the program works
+// without it (from the archive); once the plan is open, the connect fails,
+// says so in red and leaves the session real, so that nothing sent later
+// counts as done while the device never got it.
+TEST_F(Verbinden, ADeviceLostAfterTheOpeningIsNotTakenForAVirtualOne) {
+  struct Fall {
+    bool planOffen;
+    bool ergebnis;
+    bool offline;
+  };
+  for (const Fall f : {Fall{false, true, true}, Fall{true, false, false}}) {
+    SCOPED_TRACE(f.planOffen ? "plan open" : "opening");
+    common::KavroGeraet& k = common::Zustand().oKavro;
+    k.Offline = false;
+    k.ErstverbindungHergestellt = f.planOffen;
+    fakecoder::Fault weg;
+    weg.command = -1;
+    weg.times = -1;
+    weg.action = fakecoder::FaultAction::DropRequest;
+    device.fake.addFault(weg);
+    texts::MeldungenErlaubtSetzen(true);
+    boxen.clear();
+    SitzungsAnzeige anzeige;
+    // The opening connects as a first connection; later connects are reconnects.
+    EXPECT_EQ(VerbindenPublic(!f.planOffen, true, &anzeige), f.ergebnis);
+    EXPECT_FALSE(SM_Connected());
+    EXPECT_EQ(k.Offline, f.offline);
+    // One box: the connect failure with the device's address.
+    ASSERT_EQ(boxen.size(), 1u);
+    EXPECT_NE(boxen[0].text.find(texts::GetTextSprache(708)), std::string::npos);
+    if (f.planOffen) {
+      EXPECT_TRUE(anzeige.istRot());
+      EXPECT_EQ(anzeige.message().rfind(texts::GetTextSprache(708), 0), 0u) << anzeige.message();
+      EXPECT_NE(anzeige.message().find(k.ipAdresse), std::string::npos);
+    }
+    device.fake.clearFaults();
+    SM().Zuruecksetzen();
+    SM().EinstellungenSetzen(device.settings);
+  }
 }
 
 // Without the device: the players of a read-only session come from the

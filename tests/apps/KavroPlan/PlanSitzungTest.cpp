@@ -146,6 +146,13 @@ protected:
 
     fs::path arbeitsTabelle() const { return fs::path(kavro::common::Zustand().pfad.Data_User) / "Daten.xml"; }
     fs::path editorIni() const { return m_installation / "Data" / "4711" / "4711.ini"; }
+    // The copy of the device INI the page editor was given in the page folder.
+    fs::path editorKopie() const { return m_installation / "App" / "KavroPage" / "4711.ini"; }
+    void editorKopieAnlegen() const
+    {
+        fs::create_directories(editorKopie().parent_path());
+        std::ofstream(editorKopie()) << "[Transmit]\r\n";
+    }
 
     template <typename T>
     T* kind(const char* name) const
@@ -189,6 +196,7 @@ TEST_F(PlanSitzungTest, OpeningRunsThePlanClockAndClosingEndsTheSessionAndClears
     ASSERT_NE(nitAdresse, nullptr);
     nitAdresse->setText("10.0.0.9");
 
+    editorKopieAnlegen();
     boxen.clear();
     f.menVerbindungTrennen->trigger();  // "Sendeplan schließen" (Ctrl+F4)
     EXPECT_TRUE(boxen.empty());
@@ -196,9 +204,11 @@ TEST_F(PlanSitzungTest, OpeningRunsThePlanClockAndClosingEndsTheSessionAndClears
     EXPECT_FALSE(kavro::exchange::Plan().bPlanOffen);
     EXPECT_EQ(k.KundenNr, 0);  // the device was let go
     // The closing run: the working tables and the page editor's copy of the
-    // device INI are gone; the plan menus are off.
+    // device INI are gone; the device folder keeps its editor INI (mixing
+    // formula, header, page-date mode); the plan menus are off.
     EXPECT_FALSE(fs::exists(arbeitsTabelle()));
-    EXPECT_FALSE(fs::exists(editorIni()));
+    EXPECT_FALSE(fs::exists(editorKopie()));
+    EXPECT_TRUE(fs::exists(editorIni()));
     EXPECT_FALSE(f.menVerbindungTrennen->isEnabled());
     EXPECT_FALSE(kavro::exchange::SendenLaeuft());
     // The plan-session reset reached the transfer window and the settings.
@@ -219,12 +229,14 @@ TEST_F(PlanSitzungTest, ChoosingAnotherDeviceClosesTheOpenPlanFirst)
 {
     auto& f = starten();
     alphaOeffnen(f);
+    editorKopieAnlegen();
     boxen.clear();
     waehlen(f, "V-Beta Nr.: 815");
     EXPECT_TRUE(boxen.empty());
     EXPECT_FALSE(kavro::exchange::Plan().bPlanOffen);
     EXPECT_FALSE(fs::exists(arbeitsTabelle()));
-    EXPECT_FALSE(fs::exists(editorIni()));
+    EXPECT_FALSE(fs::exists(editorKopie()));
+    EXPECT_TRUE(fs::exists(editorIni()));
     // Beta is the chosen device now (a virtual device takes its number at once).
     EXPECT_EQ(kavro::common::Zustand().oKavro.KundenNr, 815);
     EXPECT_EQ(f.cmbKundenNr->currentText(), "V-Beta Nr.: 815");
