@@ -286,7 +286,7 @@ void TfSendeliste::steuerelementeAnlegen()
     const std::pair<QToolButton*, const char*> rechteBilder[] = {
         {Image4, "Image4"},   {imgEPG, "imgEPGDeaktiviert"}, {imgVideoText, "imgVideoTextAktiviert"},
         {Image1, "Image1"},   {Image2, "Image2"},            {imgStart, "imgStartInaktiv"},
-        {imgHalt, "imgHaltAktiv"}};
+        {imgHalt, "imgHaltInaktiv"}};
     for (const auto& [knopf, bild] : rechteBilder)
         KnopfbildFolgen(knopf, QString::fromLatin1(bild), QSize(32, 32));
     mittelLayout->addWidget(pRight);
