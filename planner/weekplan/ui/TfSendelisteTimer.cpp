@@ -18,6 +18,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "common/Records.h"
@@ -292,6 +294,10 @@ void TfSendeliste::timBlockTimer()
     common::KavroZustand& z = common::Zustand();
     if (plan.bProgrammBeenden || plan.bGeraetWirdGeleert)
         return;
+    // Without the working folder there is no plan to follow.
+    std::error_code fehlt;
+    if (z.pfad.Data_User.empty() || !std::filesystem::is_directory(z.pfad.Data_User, fehlt))
+        return;
 
     // The clock: PC time and the device's offset, kept to the second.
     const common::DatumZeit pc = common::PcZeitJetzt();
@@ -305,7 +311,7 @@ void TfSendeliste::timBlockTimer()
         lblNurZeit->clear();
         z.GeraeteZeit = pc;
     }
-    if (!plan.bPlanOffen || !z.oKavro.SendeplanBearbeiten || !Plangitter)
+    if (!plan.bPlanOffen || !z.oKavro.SendeplanBearbeiten || !Plangitter || WochenplanModell().GridsImAufbau())
         return;
     Plangitter->grdZeit->update();
 
@@ -483,7 +489,7 @@ void TfSendeliste::timHilfslinieTimer()
     exchange::PlanZustand& plan = Plan();
     const common::KavroGeraet& k = common::Zustand().oKavro;
     if (plan.bGeraetWirdGeleert || k.Clustergroesse == 1 || plan.bProgrammBeenden || !plan.bPlanOffen ||
-        k.Schreibschutz)
+        k.Schreibschutz || WochenplanModell().GridsImAufbau())
         return;
     timHilfslinie.stop();
     for (QWidget* box : m_hilfslinienBoxen)

@@ -54,6 +54,8 @@ protected:
         kavro::exchange::Auftraege().ListeLeeren();
         texts::SprachOffsetSetzen(texts::kOffsetDeutsch);
         ASSERT_FALSE(kavro::common::PfadeEinrichten(m_programm.path(), kavro::common::Zustand().pfad));
+        // The per-PC working folder an opened plan works in.
+        std::filesystem::create_directories(kavro::common::Zustand().pfad.Data_User);
         texts::BoxPresenterSetzen([](const texts::BoxAnfrage&) { return texts::BoxAntwort{texts::kIdOk, false}; });
         m_fenster = std::make_unique<TfSendeliste>();
         m_fenster->show();
@@ -171,6 +173,37 @@ TEST_F(TfSendelisteTimerTest, WithoutADeviceOffsetTheClockLabelsStayEmpty)
     EXPECT_TRUE(f.lblZeit->text().isEmpty());
     EXPECT_TRUE(f.lblNurZeit->text().isEmpty());
     EXPECT_EQ(kavro::common::Zustand().GeraeteZeit, mittwoch);
+    kavro::exchange::UhrSetzen(std::nullopt);
+}
+
+// Without the working folder (a plan whose folder went away) the block
+// timer does nothing, not even the clock.
+TEST_F(TfSendelisteTimerTest, TheBlockTimerWaitsForTheWorkingFolder)
+{
+    TfSendeliste& f = *m_fenster;
+    kavro::exchange::Plan().bPlanOffen = true;
+    const kavro::common::DatumZeit mittwoch{std::chrono::local_days{std::chrono::year{2026} / 12 / 16} +
+                                            std::chrono::hours{10}};
+    kavro::exchange::UhrSetzen(mittwoch);
+    kavro::exchange::Plan().GeraeteZeitVersatz = 60;
+    kavro::exchange::Dienste().GeraeteZeitAnzeigen("");  // the device clock was read
+    struct Fall {
+        const char* name;
+        bool ordner;
+        const char* uhr;
+    };
+    const Fall faelle[] = {{"folder missing", false, "alt"}, {"folder there", true, "10:01:00"}};
+    const std::string ordner = kavro::common::Zustand().pfad.Data_User;
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        if (fall.ordner)
+            std::filesystem::create_directories(ordner);
+        else
+            std::filesystem::remove_all(ordner);
+        f.lblNurZeit->setText("alt");
+        f.timBlockTimer();
+        EXPECT_EQ(f.lblNurZeit->text().toStdString(), fall.uhr);
+    }
     kavro::exchange::UhrSetzen(std::nullopt);
 }
 
