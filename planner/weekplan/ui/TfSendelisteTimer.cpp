@@ -5,6 +5,7 @@
 // NaheAenderung, HilfslinienBoxen and HilfslinieEinreihen; this file reads
 // the window and the session into them and applies what they answer.
 #include "planner/weekplan/ui/TfSendeliste.h"
+#include "planner/weekplan/ui/PlayoutAnzeige.h"
 
 #include <QAction>
 #include <QApplication>
@@ -576,10 +577,17 @@ void TfSendeliste::HilfslinieAktualisieren()
     if (r.Gefunden &&
         exchange::Rufen(Hauptfenster().SendestatusAngezeigt, "HauptfensterDienste.SendestatusAngezeigt", false)) {
         const bool veraltet = plan.bPlaySCRVeraltet;
+        // No poll meanwhile: the current block and the columns change.
+        Sendestatus* status = m_playout ? &m_playout->Status : nullptr;
+        const bool warBeschaeftigt = status && status->Beschaeftigt();
+        if (status)
+            status->BeschaeftigtSetzen(true);
         exchange::Rufen(Hauptfenster().AktuellerBlockAktualisieren, "HauptfensterDienste.AktuellerBlockAktualisieren");
         // Only another manual start changes the week's columns.
         if (r.Gewechselt)
             WochenplanModell().WochenplanLaden(true, 0, false);
+        if (status)
+            status->BeschaeftigtSetzen(warBeschaeftigt);
         plan.bPlaySCRVeraltet = veraltet;
     }
     timHilfslinieTimer();

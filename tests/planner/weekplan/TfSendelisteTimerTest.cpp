@@ -20,6 +20,8 @@
 #include "platform/TempDir.h"
 #include "support/plandienste/TransferFensterFake.h"
 #include "exchange/PlaySCRFixture.h"
+#include "planner/HauptfensterDienste.h"
+#include "planner/weekplan/ui/PlayoutAnzeige.h"
 #include "exchange/PlanDienste.h"
 #include "planner/Fensterfabrik.h"
 #include "planner/weekplan/PlanBearbeitung.h"
@@ -487,7 +489,19 @@ TEST_F(TfSendelisteTimerTest, UpkeepFindsTheRunningManualStart)
     const std::int32_t id = tabellen.Eintrag({block, 3, 9 * 90000 + 50 * 1500, "100000", 0, 0, -20261216});
     tabellen.Posten(-(id + 1), 1, 1001, 20 * 1500);
 
+    // With the status display on, the current block is brought up to date
+    // while the poll counts as busy; afterwards it is free again.
+    kavro::planner::weekplan::Ansicht().SendestatusAngezeigt = true;
+    std::vector<bool> beschaeftigt;
+    const auto alt = kavro::planner::Hauptfenster().AktuellerBlockAktualisieren;
+    kavro::planner::Hauptfenster().AktuellerBlockAktualisieren = [&] {
+        beschaeftigt.push_back(f.Playout().Status.Beschaeftigt());
+    };
     f.HilfslinieAktualisieren();
+    kavro::planner::Hauptfenster().AktuellerBlockAktualisieren = alt;
+    kavro::planner::weekplan::Ansicht().SendestatusAngezeigt = false;
+    EXPECT_EQ(beschaeftigt, std::vector<bool>{true});
+    EXPECT_FALSE(f.Playout().Status.Beschaeftigt());
     EXPECT_EQ(plan.ManuellerBlock.ScriptNr, id);
     EXPECT_EQ(plan.ManuellerBlockTag, 3);
     EXPECT_EQ(plan.ManuellerBlock.Ende, 10 * 90000 + 10 * 1500);
