@@ -121,6 +121,10 @@ void TfSendeliste::bearbeitenVerdrahten()
         l.WiederherstellungLaeuft = z.oKavro.Wiederherstellung;
         l.Schreibgeschuetzt = z.oKavro.Schreibschutz;
         l.PlayerEintraege = static_cast<int>(z.Player.size());
+        // The device's manual-start lock: a device that starts no block by
+        // hand (the catalogue hides its manual-start panel for it) takes
+        // none from the helper line either.
+        l.ManuellGesperrt = m_faehigkeiten.gelesen && !m_faehigkeiten.ManuellerStartPanel;
         return l;
     };
     Schwebe->BlockImKatalog = [this](std::int32_t blockID) {

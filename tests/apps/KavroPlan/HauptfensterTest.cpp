@@ -81,7 +81,8 @@ bool warten(const std::function<bool()>& bedingung, int ms = 10000)
 kavro::fakecoder::Bytes bytes(const std::string& s) { return {s.begin(), s.end()}; }
 
 // A device of code 0xCD with one player in stand-by, no script entry.
-kavro::fakecoder::FakeConfig einPlayer(std::uint8_t player = 1)
+// clusterBits: the memory's size exponent (20: the small memory class 1).
+kavro::fakecoder::FakeConfig einPlayer(std::uint8_t player = 1, std::uint8_t clusterBits = 30)
 {
     kavro::fakecoder::FakeConfig cfg;
     cfg.deviceType = 0xCD;
@@ -90,7 +91,7 @@ kavro::fakecoder::FakeConfig einPlayer(std::uint8_t player = 1)
     kavro::devicelink::RPlayStatus status;
     status.PlanByte = player;
     status.Status = 4;
-    status.ClusterBits = 30;
+    status.ClusterBits = clusterBits;
     status.SeitenAnzahl = 65535;
     status.EncoderByte = 1;
     cfg.playStatus = {kavro::devicelink::writePlayStatus(status)};
@@ -130,7 +131,8 @@ protected:
 
     // The installation with one real device at the fake's address; ansicht
     // is the view mode the window starts in.
-    void einrichten(kavro::fakecoder::FakeConfig cfg, const std::string& geraeteIni, const char* ansicht = "R")
+    void einrichten(kavro::fakecoder::FakeConfig cfg, const std::string& geraeteIni, const char* ansicht = "R",
+                    const std::string& geraeteZeilen = "OfflineArbeiten=0\r\n")
     {
         m_geraet = std::make_unique<kavro::devicelink::test::FakeDevice>(std::move(cfg));
         ASSERT_TRUE(m_geraet->started);
@@ -139,9 +141,13 @@ protected:
         fs::create_directories(archiv() / "Data");
         std::ofstream(m_installation / "Data" / "KavroDeck.ini", std::ios::binary)
             << "[Installation]\r\nAlias=\r\n"
-            << "[Geraet1]\r\nNr=4711\r\nName=Alpha\r\nOfflineArbeiten=0\r\nIPAuto=0\r\nIP="
+            << "[Geraet1]\r\nNr=4711\r\nName=Alpha\r\nIPAuto=0\r\nIP="
             << m_geraet->fake.address() << "\r\nTimeOut=-10\r\nSendeplanBearbeiten=1\r\nVideotextBearbeiten=0\r\n"
-            << "Duplikatpfad=" << archiv().string() << "\r\n";
+            << "Duplikatpfad=" << archiv().string() << "\r\n" << geraeteZeilen;
+        // A virtual device opens once its real device left its slot mode in
+        // the archive.
+        std::ofstream(archiv() / "Data" / "4711.ini", std::ios::binary)
+            << "[KavroDeck]\r\nSlotModus=1\r\nClustergroesse=1\r\n";
         std::ofstream(m_installation / "Data" / (kavro::common::PcUser() + ".ini"), std::ios::binary)
             << "[Einstellungen]\r\nSprache=Deutsch\r\nGetDataOnLoad=0\r\nLoeschenNachfragen=0\r\n"
             << "[Anzeige]\r\nAnsicht=" << ansicht << "\r\n";
@@ -175,13 +181,56 @@ protected:
     // "Daten holen" (F8) on the device.
     void oeffnen(TfSendeliste& f)
     {
-        const int i = f.cmbKundenNr->findText("M-Alpha Nr.: 4711");
+        int i = f.cmbKundenNr->findText("M-Alpha Nr.: 4711");
+        if (i < 0)
+            i = f.cmbKundenNr->findText("V-Alpha Nr.: 4711");
         ASSERT_GE(i, 0);
         f.cmbKundenNr->setCurrentIndex(i);
         emit f.cmbKundenNr->activated(i);
         f.menVerbinden->trigger();
         ASSERT_TRUE(kavro::exchange::Plan().bPlanOffen) << (boxen.empty() ? "" : boxen.back().text);
         kavro::exchange::Auftraege().ListeLeeren();
+    }
+
+    // One block with one entry tomorrow at 10:00 in player 1's plan, the
+    // week built again; its cell and the day grid showing it.
+    weekplan::TabellenObjekt eintragZeigen(TfSendeliste& f, weekplan::ui::TagesGridAnzeige*& anzeige)
+    {
+        namespace z = kavro::common::zugriff;
+        using kavro::common::Wert;
+        kavro::common::DataSet& bloecke = *z::FormTabelle(kavro::common::Tabelle::Block);
+        bloecke.setFilter({});
+        bloecke.setFiltered(false);
+        EXPECT_TRUE(bloecke.insert());
+        (void)bloecke.setValue("Name", Wert{std::string("Nachrichten")});
+        EXPECT_TRUE(bloecke.post());
+        const std::int32_t block = bloecke.asInteger("BlockID").valueOr(0);
+        kavro::common::DataSet& zeiten = *z::FormTabelle(kavro::common::Tabelle::Blockzeit);
+        zeiten.setFilter({});
+        zeiten.setFiltered(false);
+        EXPECT_TRUE(zeiten.insert());
+        const std::int32_t heute = kavro::common::WochentagHeute();
+        for (const auto& [spalte, wert] : std::vector<std::pair<const char*, Wert>>{
+                 {"BlockID", Wert{block}}, {"Tag", Wert{heute == 7 ? 1 : heute + 1}},
+                 {"Zeit", Wert{std::int32_t{900000}}}, {"ZT", Wert{std::int32_t{0}}}, {"Farbe", Wert{std::int32_t{0}}},
+                 {"HauptBlockID", Wert{std::int32_t{0}}}, {"Zyklus", Wert{std::string("100000")}},
+                 {"Zeile", Wert{std::int32_t{0}}}, {"SenderID", Wert{std::int32_t{0}}},
+                 {"ScriptID", Wert{std::int32_t{0}}}})
+            (void)zeiten.setValue(spalte, wert);
+        EXPECT_TRUE(zeiten.post());
+        const std::int32_t id = zeiten.asInteger("ID").valueOr(0);
+        weekplan::WochenplanModell().WochenplanLaden(true, 0);
+        for (int s = 1; s <= 7; ++s) {
+            const auto& g = weekplan::WochenplanModell().Grids.at(static_cast<std::size_t>(s - 1));
+            if (!g)
+                continue;
+            for (const weekplan::GridZeile& r : g->Zeilen)
+                if (r.Objekt && r.Objekt->ID == id) {
+                    anzeige = f.Plangitter->Grid(s);
+                    return r.Objekt;
+                }
+        }
+        return nullptr;
     }
 
     int statusAbfragen() const
@@ -395,47 +444,10 @@ TEST_F(HauptfensterTest, DeletingAnEntryHidesItsHoverPanel)
     einrichten(einPlayer(), kFreiesGeraet);
     TfSendeliste& f = starten();
     oeffnen(f);
-    namespace z = kavro::common::zugriff;
-    using kavro::common::Wert;
-    // One block with one entry today at 10:00 in player 1's plan.
-    kavro::common::DataSet& bloecke = *z::FormTabelle(kavro::common::Tabelle::Block);
-    bloecke.setFilter({});
-    bloecke.setFiltered(false);
-    ASSERT_TRUE(bloecke.insert());
-    (void)bloecke.setValue("Name", Wert{std::string("Nachrichten")});
-    ASSERT_TRUE(bloecke.post());
-    const std::int32_t block = bloecke.asInteger("BlockID").valueOr(0);
-    ASSERT_GT(block, 0);
-    kavro::common::DataSet& zeiten = *z::FormTabelle(kavro::common::Tabelle::Blockzeit);
-    zeiten.setFilter({});
-    zeiten.setFiltered(false);
-    ASSERT_TRUE(zeiten.insert());
-    const std::int32_t heute = kavro::common::WochentagHeute();
-    for (const auto& [spalte, wert] : std::vector<std::pair<const char*, Wert>>{
-             {"BlockID", Wert{block}}, {"Tag", Wert{heute == 7 ? 1 : heute + 1}}, {"Zeit", Wert{std::int32_t{900000}}},
-             {"ZT", Wert{std::int32_t{0}}}, {"Farbe", Wert{std::int32_t{0}}}, {"HauptBlockID", Wert{std::int32_t{0}}},
-             {"Zyklus", Wert{std::string("100000")}}, {"Zeile", Wert{std::int32_t{0}}},
-             {"SenderID", Wert{std::int32_t{0}}}, {"ScriptID", Wert{std::int32_t{0}}}})
-        (void)zeiten.setValue(spalte, wert);
-    ASSERT_TRUE(zeiten.post());
-    const std::int32_t id = zeiten.asInteger("ID").valueOr(0);
-    weekplan::WochenplanModell().WochenplanLaden(true, 0);
-
-    // The entry's cell in tomorrow's column.
-    weekplan::TabellenObjekt zelle;
     weekplan::ui::TagesGridAnzeige* anzeige = nullptr;
-    for (int s = 1; s <= 7 && !zelle; ++s) {
-        const auto& g = weekplan::WochenplanModell().Grids.at(static_cast<std::size_t>(s - 1));
-        if (!g)
-            continue;
-        for (const weekplan::GridZeile& r : g->Zeilen)
-            if (r.Objekt && r.Objekt->ID == id) {
-                zelle = r.Objekt;
-                anzeige = f.Plangitter->Grid(s);
-                break;
-            }
-    }
+    const weekplan::TabellenObjekt zelle = eintragZeigen(f, anzeige);
     ASSERT_TRUE(zelle);
+    const std::int32_t id = zelle->ID;
     auto& sel = weekplan::PlanBearbeitungModell().Selektion;
     sel.AktuellesObjekt = zelle;
     sel.BlockSelektieren(zelle->ID, zelle->oGrid.lock(), false, true, zelle);
@@ -449,6 +461,44 @@ TEST_F(HauptfensterTest, DeletingAnEntryHidesItsHoverPanel)
     EXPECT_NE(weg.ID, id) << "the entry is deleted";
     EXPECT_FALSE(f.Schwebe->panBlock->isVisible());
     EXPECT_FALSE(sel.AktuellesObjekt);
+}
+
+// "an Hilfslinie setzen" of the block menu follows the device's manual-start
+// lock: a device that starts no block by hand (code 211 with the small
+// memory, whose catalogue shows no manual-start panel) offers it disabled.
+TEST_F(HauptfensterTest, TheManualStartLockDisablesTheHelperLineEntry)
+{
+    struct Fall {
+        const char* name;
+        std::uint8_t code;
+        std::string geraet;  // further keys of the device list
+        bool frei;
+    };
+    // A real device 211 always has the large memory; the small one is a
+    // virtual device's (its memory class from the archive's INI).
+    const Fall faelle[] = {{"device 0xCD", 0xCD, "OfflineArbeiten=0\r\n", true},
+                           {"device 211", 211, "OfflineArbeiten=0\r\n", true},
+                           {"virtual device 211, small memory", 211, "DevCode=211\r\nOfflineArbeiten=1\r\n", false}};
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        kavro::fakecoder::FakeConfig cfg = einPlayer();
+        cfg.deviceType = fall.code;
+        einrichten(cfg, kFreiesGeraet, "R", fall.geraet);
+        TfSendeliste& f = starten();
+        oeffnen(f);
+        weekplan::ui::TagesGridAnzeige* anzeige = nullptr;
+        const weekplan::TabellenObjekt zelle = eintragZeigen(f, anzeige);
+        ASSERT_TRUE(zelle);
+        auto& sel = weekplan::PlanBearbeitungModell().Selektion;
+        sel.BlockSelektieren(zelle->ID, zelle->oGrid.lock(), false, true, zelle);
+        f.Schwebe->Zeigen(anzeige, zelle);
+        f.Schwebe->popBlockPopup();
+        const QAction* hilfslinie = f.Schwebe->Eintrag(weekplan::PopBlockPunkt::popBlockHilfslinie);
+        ASSERT_NE(hilfslinie, nullptr);
+        EXPECT_EQ(hilfslinie->isEnabled(), fall.frei) << "memory class " << f.Faehigkeiten().Speicherklasse;
+        TearDown();
+        SetUp();
+    }
 }
 
 // A device without players offers no week plan: start and halt send no
