@@ -188,6 +188,16 @@ void TfSendeliste::bearbeitenVerdrahten()
                 cmbWochenplan->clear();
             if (Plangitter)
                 Plangitter->GridsSetzen({});
+            // The windows of the closed session's data go: redundancy,
+            // pictures, block, item, files, memory reconciliation, logo.
+            static const QStringList fenster{"TRedundanzAbgleichen", "TRedundanzgeraete", "TBilderAnzeigen",
+                                             "TBlock",               "TDatei",            "TDateien",
+                                             "TGeraeteSpeicherAblgeichen", "TLogo"};
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                const QString klasse = QString::fromLatin1(w->metaObject()->className()).section(QStringLiteral("::"), -1);
+                if (w != this && w->isVisible() && fenster.contains(klasse))
+                    w->hide();
+            }
         };
         s.Katalog = [] {
             exchange::Rufen(Katalog().PlanZuruecksetzen, "KatalogDienste.PlanZuruecksetzen");

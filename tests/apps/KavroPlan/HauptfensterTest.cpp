@@ -35,6 +35,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -59,6 +60,25 @@ using kavro::platform::test::TempDir;
 namespace fs = std::filesystem;
 namespace texts = kavro::texts;
 namespace weekplan = kavro::planner::weekplan;
+
+// Stand-ins named as the program's windows that the plan-session reset
+// hides.
+namespace attrappe {
+#define KAVRO_ATTRAPPE(Name)  \
+    class Name : public QDialog \
+    {                          \
+        Q_OBJECT               \
+    };
+KAVRO_ATTRAPPE(TRedundanzAbgleichen)
+KAVRO_ATTRAPPE(TRedundanzgeraete)
+KAVRO_ATTRAPPE(TBilderAnzeigen)
+KAVRO_ATTRAPPE(TBlock)
+KAVRO_ATTRAPPE(TDatei)
+KAVRO_ATTRAPPE(TDateien)
+KAVRO_ATTRAPPE(TGeraeteSpeicherAblgeichen)
+KAVRO_ATTRAPPE(TLogo)
+#undef KAVRO_ATTRAPPE
+}  // namespace attrappe
 
 namespace {
 
@@ -501,6 +521,55 @@ TEST_F(HauptfensterTest, TheManualStartLockDisablesTheHelperLineEntry)
     }
 }
 
+// Closing the plan resets the session: the windows that show its data
+// (redundancy, pictures, block, item, files, memory reconciliation, logo)
+// are hidden with it.
+TEST_F(HauptfensterTest, ClosingThePlanHidesTheWindowsOfItsData)
+{
+    einrichten(einPlayer(), kFreiesGeraet);
+    TfSendeliste& f = starten();
+    oeffnen(f);
+    const QStringList namen{"TRedundanzAbgleichen", "TRedundanzgeraete", "TBilderAnzeigen", "TBlock",
+                            "TDatei",               "TDateien",          "TGeraeteSpeicherAblgeichen", "TLogo"};
+    // The program makes most of these windows when they are first asked
+    // for: a stand-in of the same class name takes the place of each that
+    // does not exist yet.
+    std::vector<std::unique_ptr<QDialog>> vertreter;
+    vertreter.emplace_back(new attrappe::TRedundanzAbgleichen);
+    vertreter.emplace_back(new attrappe::TRedundanzgeraete);
+    vertreter.emplace_back(new attrappe::TBilderAnzeigen);
+    vertreter.emplace_back(new attrappe::TBlock);
+    vertreter.emplace_back(new attrappe::TDatei);
+    vertreter.emplace_back(new attrappe::TDateien);
+    vertreter.emplace_back(new attrappe::TGeraeteSpeicherAblgeichen);
+    vertreter.emplace_back(new attrappe::TLogo);
+    std::vector<QWidget*> gezeigt;
+    QStringList gefunden;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        const QString klasse = QString::fromLatin1(w->metaObject()->className()).section("::", -1);
+        if (!namen.contains(klasse) || QString::fromLatin1(w->metaObject()->className()).startsWith("attrappe"))
+            continue;
+        w->show();
+        gezeigt.push_back(w);
+        gefunden << klasse;
+    }
+    for (const auto& v : vertreter) {
+        if (gefunden.contains(QString::fromLatin1(v->metaObject()->className()).section("::", -1)))
+            continue;
+        v->show();
+        gezeigt.push_back(v.get());
+    }
+    ASSERT_EQ(gezeigt.size(), static_cast<std::size_t>(namen.size()));
+    // A window of another kind stays.
+    QDialog anderes;
+    anderes.show();
+    f.menVerbindungTrennen->trigger();  // "Sendeplan schließen"
+    ASSERT_FALSE(kavro::exchange::Plan().bPlanOffen);
+    for (QWidget* w : gezeigt)
+        EXPECT_FALSE(w->isVisible()) << w->metaObject()->className();
+    EXPECT_TRUE(anderes.isVisible());
+}
+
 // A device without players offers no week plan: start and halt send no
 // play script and leave the state as it was.
 TEST_F(HauptfensterTest, WithoutAWeekPlanStartAndHaltSendNothing)
@@ -591,3 +660,5 @@ int main(int argc, char** argv)
 {
     return kavro::testsupport::QtTestsAusfuehren(argc, argv);
 }
+
+#include "HauptfensterTest.moc"
