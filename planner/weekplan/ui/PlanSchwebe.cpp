@@ -136,6 +136,10 @@ PlanSchwebe::PlanSchwebe(PlanGitter* gitter, PlanBearbeitung& b, QMenu* menue, Q
     panZeit->hide();
     panBlock->installEventFilter(this);
     oGridTemp->installEventFilter(this);
+    // A button released over an insertion guide line ends the block drag
+    // as over the panel itself.
+    plHilfslinieBlockVor->installEventFilter(this);
+    plHilfslinieBlockNach->installEventFilter(this);
 
     PlanZiehenQuellen q;
     q.WirdAusgespielt = [this](const TTabellenObject& o) {
@@ -457,6 +461,15 @@ void PlanSchwebe::linienSetzen()
 
 bool PlanSchwebe::eventFilter(QObject* ziel, QEvent* ereignis)
 {
+    if ((ziel == plHilfslinieBlockVor || ziel == plHilfslinieBlockNach) &&
+        ereignis->type() == QEvent::MouseButtonRelease) {
+        auto* e = static_cast<QMouseEvent*>(ereignis);
+        const QPointF global = e->globalPosition();
+        QMouseEvent aufZelle(QEvent::MouseButtonRelease, oGridTemp->mapFromGlobal(global), global, e->button(),
+                             e->buttons(), e->modifiers());
+        loslassen(aufZelle);
+        return true;
+    }
     if (ziel != panBlock && ziel != oGridTemp)
         return QObject::eventFilter(ziel, ereignis);
     switch (ereignis->type()) {

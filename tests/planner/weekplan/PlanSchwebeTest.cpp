@@ -254,6 +254,39 @@ TEST_F(PlanSchwebeTest, LoslassenAmStartAendertNichts) {
 
 // The right button opens the drag menu; "Anhängen" is disabled over a
 // dragged entry and appends elsewhere.
+// The insertion guide lines stand in the pointer's way during a drag: a
+// button released over either of them ends the drag as over the panel.
+TEST_F(PlanSchwebeTest, LoslassenAufEinerLinieBeendetDasZiehen) {
+  struct Fall {
+    const char* name;
+    bool vor;
+  };
+  for (const Fall f : {Fall{"line before", true}, Fall{"line after", false}}) {
+    SCOPED_TRACE(f.name);
+    const std::int32_t e = Haupt(block, 2, Frames(10, 0));
+    Zeigen();
+    Ueber(e, 2);
+    Ziehen(0, StundenPixel(1));
+    QFrame* linie = f.vor ? schwebe->plHilfslinieBlockVor : schwebe->plHilfslinieBlockNach;
+    ASSERT_TRUE(linie->isVisible());
+    const QPoint mitte(linie->width() / 2, 0);
+    QMouseEvent los(QEvent::MouseButtonRelease, mitte, linie->mapToGlobal(mitte), Qt::LeftButton, Qt::NoButton,
+                    Qt::NoModifier);
+    QApplication::sendEvent(linie, &los);
+    const auto alle = Eintraege();
+    ASSERT_EQ(alle.size(), 1u);
+    EXPECT_EQ(alle[0].Zeit, Frames(11, 0));
+    EXPECT_FALSE(schwebe->panBlock->isVisible());
+    EXPECT_FALSE(linie->isVisible());
+    EXPECT_TRUE(schwebe->ZiehBoxen().empty());
+    common::cBlockZeiten weg;
+    weg.LoeschenID(alle[0].ID);
+    schwebe.reset();
+    maus.reset();
+    gitter.reset();
+  }
+}
+
 TEST_F(PlanSchwebeTest, RechtsOeffnetZiehmenue) {
   const std::int32_t e = Haupt(block, 2, Frames(10, 0));
   const std::int32_t anderer = Haupt(wetter, 2, Frames(10, 55));
