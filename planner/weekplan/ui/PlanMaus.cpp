@@ -206,6 +206,9 @@ bool PlanMaus::ziehen(TagesGridAnzeige& g, QDropEvent& e, bool ablegen)
     const bool annehmen =
         block && KatalogblockAnnehmbar(o.get(), minute, heute, common::DatumZeitInFrames(common::JetztAmGeraet()) / 25 * 25);
     if (!ablegen) {
+        // A block dragged over the plan: no hover panel in its way.
+        if (block && Schweben)
+            Schweben(g, nullptr);
         if (annehmen) {
             sel.MausZeit = minute * 1500;
             status(1, Uhrzeit(minute));

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QDropEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
@@ -134,6 +135,8 @@ PlanSchwebe::PlanSchwebe(PlanGitter* gitter, PlanBearbeitung& b, QMenu* menue, Q
     panZeit->setFrameStyle(QFrame::Box);
     panZeit->setAutoFillBackground(true);
     panZeit->hide();
+    panBlock->setAcceptDrops(true);
+    oGridTemp->setAcceptDrops(true);
     panBlock->installEventFilter(this);
     oGridTemp->installEventFilter(this);
     // A button released over an insertion guide line ends the block drag
@@ -472,6 +475,13 @@ bool PlanSchwebe::eventFilter(QObject* ziel, QEvent* ereignis)
     }
     if (ziel != panBlock && ziel != oGridTemp)
         return QObject::eventFilter(ziel, ereignis);
+    // A drag from the catalogue reaching the panel: the panel gives way, so
+    // the day grid under it takes the drag and the move box follows.
+    if (ereignis->type() == QEvent::DragEnter || ereignis->type() == QEvent::DragMove) {
+        static_cast<QDropEvent*>(ereignis)->ignore();
+        Verstecken();
+        return true;
+    }
     switch (ereignis->type()) {
     case QEvent::MouseButtonPress:
         druecken(*static_cast<QMouseEvent*>(ereignis));

@@ -4,9 +4,12 @@
 // drag menu), the drag images keep or stack the entries, and the block
 // menu copies and pastes.
 #include "planner/weekplan/ui/PlanSchwebe.h"
+#include "planner/KatalogZiehen.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDragEnterEvent>
+#include <QMimeData>
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
@@ -284,6 +287,37 @@ TEST_F(PlanSchwebeTest, LoslassenAufEinerLinieBeendetDasZiehen) {
     schwebe.reset();
     maus.reset();
     gitter.reset();
+  }
+}
+
+// A catalogue block dragged over the plan: the hover panel gives way,
+// whether the drag reaches the panel or a day grid first, so the grid takes
+// the drag (and the move box follows the pointer there).
+TEST_F(PlanSchwebeTest, EinKatalogblockVerdraengtDasSchwebefenster) {
+  const std::int32_t e = Haupt(block, 2, Frames(10, 0));
+  Zeigen();
+  planner::KatalogZiehDaten d;
+  d.BlockID = wetter;
+  d.Dauer = Frames(0, 15);
+  d.Name = "Wetter";
+  QMimeData m;
+  const std::string bytes = planner::KatalogZiehenKodieren(d);
+  m.setData(QString::fromLatin1(planner::kKatalogMimeTyp), QByteArray(bytes.data(), static_cast<int>(bytes.size())));
+  struct Fall {
+    const char* name;
+    bool aufDasFenster;
+  };
+  for (const Fall f : {Fall{"onto the panel", true}, Fall{"onto the grid", false}}) {
+    SCOPED_TRACE(f.name);
+    Ueber(e, 2);
+    ASSERT_TRUE(schwebe->panBlock->isVisible());
+    QWidget* ziel = f.aufDasFenster ? static_cast<QWidget*>(schwebe->panBlock) : Spalte(2);
+    const QPoint p(20, f.aufDasFenster ? 5 : Spalte(2)->height() - 20);
+    QDragEnterEvent rein(p, Qt::CopyAction, &m, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(ziel, &rein);
+    EXPECT_FALSE(schwebe->panBlock->isVisible());
+    // The panel takes no drop itself; the grid accepts the block.
+    EXPECT_EQ(rein.isAccepted(), !f.aufDasFenster);
   }
 }
 
