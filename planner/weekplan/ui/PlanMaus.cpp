@@ -201,7 +201,8 @@ bool PlanMaus::ziehen(TagesGridAnzeige& g, QDropEvent& e, bool ablegen)
         return postenZiehen(g, e, ablegen, *zug, o, minute);
     // Blocks (headings of the block grid) are placed as they are.
     const bool block = zug && zug->Quelle == KatalogQuelle::BlockGrid && zug->Koepfe && zug->BlockID != 0;
-    const bool alt = e.modifiers() & Qt::AltModifier;
+    // Alt counts as it was when the drag began in the catalogue.
+    const bool alt = zug && zug->Alt;
     const bool heute = g.Spalte() != iSpaltenAnzahl && g.Grid()->Tag == common::WochentagHeute();
     const bool annehmen =
         block && KatalogblockAnnehmbar(o.get(), minute, heute, common::DatumZeitInFrames(common::JetztAmGeraet()) / 25 * 25);

@@ -301,14 +301,17 @@ TEST_F(PlanMausTest, KlickenUndRahmen) {
 TEST_F(PlanMausTest, KatalogblockMitAltAnhaengen) {
   const std::int32_t ziel = Haupt(block, 2, Frames(10, 0));
   Zeigen();
-  const auto zug = Zug(Blockzug());
+  // Alt held when the drag began in the catalogue (released since).
+  planner::KatalogZiehDaten mitAlt = Blockzug();
+  mitAlt.Alt = true;
+  const auto zug = Zug(mitAlt);
   const QPoint p = Mitte(ziel, 2);
-  QDragEnterEvent ueber(p, Qt::CopyAction, zug.get(), Qt::LeftButton, Qt::AltModifier);
+  QDragEnterEvent ueber(p, Qt::CopyAction, zug.get(), Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(Spalte(2), &ueber);
   ASSERT_TRUE(ueber.isAccepted());
   EXPECT_EQ(status[0], "\"Nachrichten\" an \"" + Zelle(ziel, 2)->Text + "\" anhängen");
   EXPECT_EQ(bearbeitung->Selektion.ZielObjekt, Zelle(ziel, 2));
-  QDropEvent ab(QPointF(p), Qt::CopyAction, zug.get(), Qt::LeftButton, Qt::AltModifier);
+  QDropEvent ab(QPointF(p), Qt::CopyAction, zug.get(), Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(Spalte(2), &ab);
   EXPECT_TRUE(ab.isAccepted());
   auto alle = Eintraege();
@@ -316,8 +319,14 @@ TEST_F(PlanMausTest, KatalogblockMitAltAnhaengen) {
   EXPECT_EQ(alle[1].HauptBlockID, ziel);
   EXPECT_EQ(alle[1].Zeile, 1);
   EXPECT_EQ(alle[1].Tag, 0);
-  // Without Alt the same row takes the block at the pointer's time.
-  EXPECT_TRUE(Ablegen(2, Mitte(ziel, 2), *zug));
+  // Alt pressed only at the drop does not append: the same row takes the
+  // block at the pointer's time.
+  const auto ohneAlt = Zug(Blockzug());
+  QDragEnterEvent ueber2(p, Qt::CopyAction, ohneAlt.get(), Qt::LeftButton, Qt::AltModifier);
+  QApplication::sendEvent(Spalte(2), &ueber2);
+  QDropEvent ab2(QPointF(p), Qt::CopyAction, ohneAlt.get(), Qt::LeftButton, Qt::AltModifier);
+  QApplication::sendEvent(Spalte(2), &ab2);
+  EXPECT_TRUE(ab2.isAccepted());
   alle = Eintraege();
   ASSERT_EQ(alle.size(), 3u);
   EXPECT_EQ(alle[2].Tag, 2);
