@@ -360,11 +360,24 @@ void PlanSchwebe::Zeigen(TagesGridAnzeige* g, const TabellenObjekt& o)
         Verstecken();
         return;
     }
+    zeigenBei(g, o, oben, ZeilenHoehe(g, o.get()));
+}
+
+void PlanSchwebe::HilfslinieZeigen(TagesGridAnzeige* g, const TabellenObjekt& o, int oben, int hoehe)
+{
+    if (!g || !o || !o->bHilfslinienObjekt || o->Name.empty()) {
+        Verstecken();
+        return;
+    }
+    zeigenBei(g, o, oben, hoehe);
+}
+
+void PlanSchwebe::zeigenBei(TagesGridAnzeige* g, const TabellenObjekt& o, int oben, std::int32_t hoehe)
+{
     m_grid = g;
     m_b.Selektion.AktuellesObjekt = o;
     m_b.Selektion.AktuellesGrid = g->Grid();
     m_zellText.clear();
-    std::int32_t hoehe = ZeilenHoehe(g, o.get());
     if (hoehe < 30)
         hoehe = 32;
     panBlock->setGeometry(g->x(), g->y() + oben, g->width(), hoehe);

@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include <filesystem>
+#include <functional>
 #include <system_error>
 #include <utility>
 
@@ -485,6 +486,26 @@ void TfSendeliste::HilfslinieLeeren()
     WochenplanModell().HilfslinienObjekte.clear();
 }
 
+namespace {
+
+// Runs its work on every mouse move over the widget it watches.
+class HilfslinienSchweben : public QObject
+{
+public:
+    HilfslinienSchweben(QObject* eltern, std::function<void()> arbeit) : QObject(eltern), m_arbeit(std::move(arbeit)) {}
+    bool eventFilter(QObject*, QEvent* ereignis) override
+    {
+        if (ereignis->type() == QEvent::MouseMove && m_arbeit)
+            m_arbeit();
+        return false;
+    }
+
+private:
+    std::function<void()> m_arbeit;
+};
+
+}  // namespace
+
 void TfSendeliste::timHilfslinieTimer()
 {
     exchange::PlanZustand& plan = Plan();
@@ -537,6 +558,14 @@ void TfSendeliste::timHilfslinieTimer()
         zelle->setPalette(p);
         layout->addWidget(balken);
         layout->addWidget(zelle, 1);
+        // The box's cell takes the mouse as a day grid's cell does: the
+        // hover panel comes over it.
+        zelle->setMouseTracking(true);
+        zelle->installEventFilter(new HilfslinienSchweben(zelle, [this, grid, box, index = b.Objekt] {
+            const std::vector<TabellenObjekt>& alle = WochenplanModell().HilfslinienObjekte;
+            if (Schwebe && index < alle.size() && alle[index])
+                Schwebe->HilfslinieZeigen(grid, alle[index], box->y(), box->height());
+        }));
         box->show();
         box->raise();
         m_hilfslinienBoxen.push_back(box);

@@ -20,6 +20,7 @@
 #include "platform/TempDir.h"
 #include "support/plandienste/TransferFensterFake.h"
 #include "exchange/PlaySCRFixture.h"
+#include "planner/weekplan/ui/PlanSchwebe.h"
 #include "planner/HauptfensterDienste.h"
 #include "planner/weekplan/ui/PlayoutAnzeige.h"
 #include "exchange/PlanDienste.h"
@@ -250,6 +251,7 @@ TEST_F(TfSendelisteTimerTest, CtrlHQueuesTheMarkedCells)
         o->BlockID = 5 + i;
         o->Name = i == 0 ? "Nachrichten" : "Wetter";
         o->iDauerOriginal = 45000 * (i + 1);  // 30 and 60 minutes
+        o->bHilfslinienObjekt = true;
         modell.HilfslinienObjekte.push_back(o);
     }
     f.timHilfslinieTimer();
@@ -268,6 +270,20 @@ TEST_F(TfSendelisteTimerTest, CtrlHQueuesTheMarkedCells)
     ASSERT_NE(zweite, nullptr);
     EXPECT_EQ(erste->text(), "10:00:20 Nachrichten");
     EXPECT_EQ(zweite->text(), "---> Wetter");
+    // The mouse over a box brings the hover panel over it, for its object.
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        QLabel* zelle = i == 0 ? erste : zweite;
+        QMouseEvent ueber(QEvent::MouseMove, QPointF(5, 5), zelle->mapToGlobal(QPointF(5, 5)), Qt::NoButton,
+                          Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(zelle, &ueber);
+        EXPECT_TRUE(f.Schwebe->panBlock->isVisibleTo(f.Plangitter));
+        EXPECT_EQ(kavro::planner::weekplan::PlanBearbeitungModell().Selektion.AktuellesObjekt,
+                  modell.HilfslinienObjekte[static_cast<std::size_t>(i)]);
+        const QPoint oben = f.Schwebe->panBlock->mapTo(f.Plangitter, QPoint(0, 0));
+        EXPECT_EQ(oben.y(), boxen[static_cast<std::size_t>(i)]->mapTo(f.Plangitter, QPoint(0, 0)).y());
+    }
+    f.Schwebe->Verstecken();
     kavro::exchange::UhrSetzen(std::nullopt);
     EXPECT_EQ(kavro::exchange::Plan().sSendenGrundCaption, texts::GetTextSprache(1190));
     modell.HilfslinienObjekte.clear();
