@@ -146,7 +146,12 @@ void TfSendeliste::timerVerdrahten()
     // The helper line's send names the manual start it sends.
     exchange::Dienste().ManuellerStartSetzen = [](std::int32_t id, std::int32_t audio, std::int32_t beginn,
                                                   std::int32_t datum) {
-        ManuellerStartSetzen(Plan(), id, audio, beginn, datum);
+        // With its block, read from its plan entry (it exists while the
+        // send names it).
+        common::cBlockZeiten eintrag;
+        eintrag.LadenID(id);
+        ManuellerStartSetzen(Plan(), id, audio, beginn, datum,
+                             eintrag.ID == id && id != 0 ? std::optional<std::int32_t>(eintrag.BlockID) : std::nullopt);
     };
 
     // The near-term check reads the plan tables and the script writer.

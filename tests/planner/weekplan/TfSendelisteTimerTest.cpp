@@ -521,6 +521,20 @@ TEST_F(TfSendelisteTimerTest, UpkeepFindsTheRunningManualStart)
     EXPECT_EQ(plan.ManuellerBlock.ScriptNr, id);
     EXPECT_EQ(plan.ManuellerBlockTag, 3);
     EXPECT_EQ(plan.ManuellerBlock.Ende, 10 * 90000 + 10 * 1500);
+    // The helper line's send publishes a start with the block of its entry;
+    // an entry that is gone leaves the block as it was.
+    {
+        const kavro::common::TAktuellerBlock vorher = plan.ManuellerBlock;
+        const std::int32_t tagVorher = plan.ManuellerBlockTag;
+        plan.ManuellerBlock.BlockID = 0;
+        kavro::exchange::Dienste().ManuellerStartSetzen(id, 0, 9 * 90000, 20261216);
+        EXPECT_EQ(plan.ManuellerBlock.BlockID, block);
+        kavro::exchange::Dienste().ManuellerStartSetzen(id + 100, 0, 9 * 90000, 20261216);
+        EXPECT_EQ(plan.ManuellerBlock.ScriptNr, id + 100);
+        EXPECT_EQ(plan.ManuellerBlock.BlockID, block);
+        plan.ManuellerBlock = vorher;
+        plan.ManuellerBlockTag = tagVorher;
+    }
 
     // The entry has ended; the catalogue noted "until the next entry".
     kavro::exchange::UhrSetzen(kavro::exchange::test::Mittwoch10Uhr() + std::chrono::minutes{30});
