@@ -82,6 +82,14 @@ struct KatalogDienste {
   // The name dialog of a new block, preset with name (which becomes the name
   // given): the BlockID, -2 cancelled, 0 none made.
   std::function<std::int32_t(std::string& name)> NeuerBlockERstellen;
+  // --- Catalogue items dropped on the week plan make a new block there.
+  // The marked rows of the grid the drag began in (the file grid:
+  // dateiGrid) go onto the catalogue clipboard as a copy; then a new block
+  // is made, named like the folder heading marked in the file grid, else
+  // by the operator. Its BlockID; 0 or below when none was made.
+  std::function<std::int32_t(bool dateiGrid)> NeuerBlockAusMarkierten;
+  // The clipboard's items stored into that block, from its top.
+  std::function<void(std::int32_t blockID, bool dateiGrid)> InNeuenBlockSpeichern;
   // The extensions the workstation panel's type filter allows, lower case
   // with their dot (".mpg").
   std::function<std::vector<std::string>()> FilterEndungen;

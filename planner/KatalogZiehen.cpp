@@ -7,7 +7,7 @@ namespace kavro::planner {
 
 namespace {
 
-constexpr std::string_view kKennung = "KAVRO-KATALOG 1";
+constexpr std::string_view kKennung = "KAVRO-KATALOG 2";
 constexpr std::int32_t kBoxMindestHoehe = 15;
 
 bool zahl(std::string_view s, std::int32_t& wert) {
@@ -21,7 +21,8 @@ std::string KatalogZiehenKodieren(const KatalogZiehDaten& d) {
   // One number a line, the name last: it may hold any character.
   std::string s(kKennung);
   for (const std::int32_t w : {static_cast<std::int32_t>(d.Quelle), static_cast<std::int32_t>(d.Koepfe), d.Knopf,
-                               d.BlockID, d.Dauer, d.Farbe, d.SchriftFarbe, d.BoxBreite, d.BoxHoehe})
+                               d.BlockID, d.Dauer, d.Farbe, d.SchriftFarbe, d.BoxBreite, d.BoxHoehe,
+                               static_cast<std::int32_t>(d.Alt)})
     s += "\n" + std::to_string(w);
   s += "\n" + d.Name;
   return s;
@@ -30,7 +31,7 @@ std::string KatalogZiehenKodieren(const KatalogZiehDaten& d) {
 std::optional<KatalogZiehDaten> KatalogZiehenLesen(std::string_view bytes) {
   std::vector<std::string_view> teile;
   std::size_t start = 0;
-  constexpr std::size_t kZahlen = 9;
+  constexpr std::size_t kZahlen = 10;
   while (teile.size() < kZahlen + 1) {
     const std::size_t ende = bytes.find('\n', start);
     if (ende == std::string_view::npos) return std::nullopt;
@@ -52,6 +53,7 @@ std::optional<KatalogZiehDaten> KatalogZiehenLesen(std::string_view bytes) {
   d.SchriftFarbe = w[6];
   d.BoxBreite = w[7];
   d.BoxHoehe = w[8];
+  d.Alt = w[9] != 0;
   d.Name = std::string(bytes.substr(start));
   return d;
 }

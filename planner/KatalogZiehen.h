@@ -25,6 +25,9 @@ struct KatalogZiehDaten {
   std::int32_t SchriftFarbe = 0; // its text colour
   std::int32_t BoxBreite = 0;    // the move box: one day column wide
   std::int32_t BoxHoehe = 0;     // and as high as the block lasts in the plan
+  // Alt was held when the drag began: the block goes to the end of the
+  // chain of the plan entry it is dropped on.
+  bool Alt = false;
 };
 
 // The header as bytes, and back; nullopt for bytes that are no header (a

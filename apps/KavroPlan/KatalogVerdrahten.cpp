@@ -149,6 +149,26 @@ std::unique_ptr<KatalogTeile> KatalogVerdrahten(planner::weekplan::ui::TfSendeli
   // command shows the folder it made.
   k.BlockNeu = [blockMenue](const std::string& name) { return blockMenue->Befehle().BlockNeu(name, true, 0); };
   k.NeuerBlockERstellen = [blockMenue](std::string& name) { return blockMenue->Befehle().NeuerBlockERstellen(name); };
+  // Catalogue items dropped on the week plan: copied onto the clipboard,
+  // a new block made for them (a marked folder heading names it), and
+  // stored into it once the plan entry stands.
+  k.NeuerBlockAusMarkierten = [kat, blockMenue, ordnerMenue](bool dateiGrid) -> std::int32_t {
+    namespace c = planner::catalogue;
+    ordnerMenue->Ablage().DateienInZwischenablage(false, dateiGrid ? c::GridArt::Datei : c::GridArt::Block);
+    if (kat->Zwischenablage.empty()) return 0;
+    if (dateiGrid) {
+      const c::KatalogGrid& g = kat->grdGrafik;
+      for (int r = g.FixedRows; r < g.RowCount(); ++r)
+        if (const common::TTabObjekt* o = g.Objekt(r); o && o->block && o->Markiert && !o->Name.empty())
+          return blockMenue->Befehle().BlockNeu(o->Name, true, 0);
+    }
+    std::string name;
+    return blockMenue->Befehle().NeuerBlockERstellen(name);
+  };
+  k.InNeuenBlockSpeichern = [kat](std::int32_t blockID, bool dateiGrid) {
+    if (blockID <= 0 || kat->Zwischenablage.empty()) return;
+    kat->InBlockSpeichern(blockID, 0, dateiGrid ? kat->grdGrafik : kat->grdBlock, false, false, true);
+  };
   k.FilterEndungen = [f] { return f->FilterEndungen(); };
   k.ManuellerStartFreigeben = [f](bool an) { f->imgStart->setEnabled(an); };
   k.VerzeichnisAnzeigen = [](std::int32_t) {

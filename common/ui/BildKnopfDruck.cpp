@@ -21,7 +21,10 @@ class Druck : public QObject {
     setObjectName("BildKnopfDruck");
     bild_ = knopf->icon();
     groesse_ = knopf->iconSize();
-    knopf->setIconSize(groesse_ + QSize(2, 2));
+    // A button that draws its named picture itself ("BildFolgt") has its
+    // room for the move already.
+    folgt_ = knopf->property("BildFolgt").toBool();
+    if (!folgt_) knopf->setIconSize(groesse_ + QSize(2, 2));
     knopf->setProperty("Tag", 0);
     zeigen(look_.lageLos);
     knopf->installEventFilter(this);
@@ -52,6 +55,7 @@ class Druck : public QObject {
  private:
   void zeigen(QPoint lage) {
     knopf_->setProperty("Lage", lage);
+    if (folgt_) return;
     QPixmap leinwand(groesse_ + QSize(2, 2));
     leinwand.fill(Qt::transparent);
     if (!bild_.isNull()) {
@@ -65,6 +69,7 @@ class Druck : public QObject {
   BildKnopfLook look_;
   QIcon bild_;
   QSize groesse_;
+  bool folgt_ = false;
 };
 
 Druck* finden(QToolButton* knopf) {

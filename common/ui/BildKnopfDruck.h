@@ -5,6 +5,8 @@
 // released picture (asked at that moment: it may depend on the program's
 // state) and moves the image back. The picture's name is the button's
 // property "Bild", the image's place inside the button its property "Lage".
+// A button whose property "BildFolgt" is true draws its named picture at
+// "Lage" itself; the look then only sets the two properties.
 #include <QPoint>
 #include <QString>
 

@@ -65,14 +65,24 @@ texts::BoxAntwort SchreibschutzDialogZeigen(QWidget* parent, const texts::BoxAnf
   text->setGeometry(textLinks, kRand, kBreite - textLinks - kRand, textGroesse.height());
 
   const int tastenOben = kRand + std::max(symbolGroesse, textGroesse.height()) + 2 * kRand;
-  QPushButton* erzwingen = taste(box, anfrage.jaCaption, 10, 150, tastenOben, texts::kIdErzwingen);
+  // Each button at least as wide as its caption needs (the button's own
+  // margins included), side by side; the box grows when they need more room.
+  int links = kRand;
+  const auto neueTaste = [&](const std::string& caption, int mindestens, int ergebnis) {
+    QPushButton probe(QString::fromStdString(caption));
+    const int breite = std::max(mindestens, probe.sizeHint().width() + kRand);
+    QPushButton* t = taste(box, caption, links, breite, tastenOben, ergebnis);
+    links += breite + kRand;
+    return t;
+  };
+  QPushButton* erzwingen = neueTaste(anfrage.jaCaption, 150, texts::kIdErzwingen);
   erzwingen->setObjectName("btnErzwingen");
   erzwingen->setDefault(true);
   if (anfrage.tastenSatz == kTastenErzwingenSchreibschutzAbbrechen) {
-    taste(box, anfrage.neinCaption, 170, 100, tastenOben, texts::kIdSchreibgeschuetzt)->setObjectName("btnSchreibschutz");
+    neueTaste(anfrage.neinCaption, 100, texts::kIdSchreibgeschuetzt)->setObjectName("btnSchreibschutz");
   }
-  taste(box, anfrage.abbrechenCaption, 280, 100, tastenOben, texts::kIdCancel)->setObjectName("btnAbbrechen");
-  box.setFixedSize(kBreite, tastenOben + kTastenHoehe + kRand);
+  neueTaste(anfrage.abbrechenCaption, 100, texts::kIdCancel)->setObjectName("btnAbbrechen");
+  box.setFixedSize(std::max(kBreite, links), tastenOben + kTastenHoehe + kRand);
 
   // Closing the window is Cancel.
   int ergebnis = box.exec();

@@ -176,9 +176,10 @@ ManuelleStartsErgebnis ManuelleStartsAbgleichen(const ManuelleStartsEingabe& e, 
 }
 
 void ManuellerStartSetzen(exchange::PlanZustand& plan, std::int32_t id, std::int32_t audio, std::int32_t beginn,
-                          std::int32_t datum) {
+                          std::int32_t datum, std::optional<std::int32_t> blockID) {
   common::TAktuellerBlock& m = plan.ManuellerBlock;
   m.ScriptNr = id;
+  if (blockID) m.BlockID = *blockID;
   m.AudioNr = audio;
   m.Beginn = beginn;
   const std::chrono::year_month_day tag = common::DatumZahlInDatum(datum);

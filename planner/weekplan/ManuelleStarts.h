@@ -8,6 +8,7 @@
 // device plays anything else, the entries and their skip dates are released.
 // Entries of earlier days go at once either way.
 #include <cstdint>
+#include <optional>
 
 #include "exchange/PlanZustand.h"
 
@@ -32,9 +33,10 @@ struct ManuelleStartsErgebnis {
 // The helper line's send publishes the manual start it is sending before
 // the device runs it: its plan entry, audio number, start (frames) and day
 // (yyyymmdd, kept as its weekday 1 Monday .. 7 Sunday; an unreadable date
-// leaves the weekday unknown, 0, which the readers take as today).
+// leaves the weekday unknown, 0, which the readers take as today), and
+// the block it plays when known.
 void ManuellerStartSetzen(exchange::PlanZustand& plan, std::int32_t id, std::int32_t audio, std::int32_t beginn,
-                          std::int32_t datum);
+                          std::int32_t datum, std::optional<std::int32_t> blockID = std::nullopt);
 
 // Reads and writes the plan tables; fills plan.ManuellerBlock,
 // plan.ManuellerBlockTag and may shorten plan.AktuellerBlock.Ende.

@@ -220,6 +220,10 @@ void PlanLoeschen::popBlockloeschenClick() {
     }
   }
   if (geloescht && q_.Verwendungen) q_.Verwendungen();
+  if (geloescht) {
+    if (q_.PanBlockVerstecken) q_.PanBlockVerstecken();
+    sel_.AktuellesObjekt = nullptr;
+  }
   m_.SelektierteObjekte.clear();
   if (q_.Status) q_.Status(3, "");
   if (zeichnen) m_.BlockArrayZeichnen();

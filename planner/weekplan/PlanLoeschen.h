@@ -58,6 +58,9 @@ struct LoeschenQuellen {
   std::function<void()> UndoAdd;
   std::function<void(bool)> Sanduhr;
   std::function<void(int panel, const std::string& text)> Status;
+  // The hover panel goes once an entry was deleted: it may show a deleted
+  // entry, and its menu must not act on one.
+  std::function<void()> PanBlockVerstecken;
 };
 
 class PlanLoeschen {

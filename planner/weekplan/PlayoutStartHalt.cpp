@@ -63,6 +63,9 @@ devicelink::LinkView* TransferGauge() {
 bool AudioSchalter() { return common::FirmwareAb(common::FirmwareVersion().FwAudio) || common::GeraetVirtuell(); }
 
 std::int32_t GewaehlterPlan(const StartHaltUmgebung& u) { return u.SenderID ? u.SenderID() : 0; }
+// Without a chosen week plan there is no player to send to: the writer would
+// write nothing and report success.
+bool PlanGewaehlt(const StartHaltUmgebung& u) { return GewaehlterPlan(u) >= 0; }
 std::int32_t PlayerIndex(std::int32_t senderID) { return senderID >= 0 && senderID <= 9999 ? senderID : 0; }
 
 // Connected to the device itself: working on without it (from the archive
@@ -171,7 +174,7 @@ std::string HaltInstantZeile() { return std::string("#INSTANT /N") + (AudioSchal
 
 StartHaltErgebnis WochenplanNeuStart(StartHaltUmgebung& u) {
   common::KavroZustand& z = common::Zustand();
-  if (!z.oKavro.SendeplanBearbeiten) return StartHaltErgebnis::Nichts;
+  if (!z.oKavro.SendeplanBearbeiten || !PlanGewaehlt(u)) return StartHaltErgebnis::Nichts;
   Rufe(u.Nachricht, Text(kNeuStartNachricht));
   if (!Verbinden(u)) {
     Rufe(u.Fehler, Text(kKeineVerbindung));
@@ -246,7 +249,7 @@ void NachGeraeteReset(StartHaltUmgebung& u) {
 
 StartHaltErgebnis PlayoutStarten(StartHaltUmgebung& u) {
   common::KavroGeraet& k = common::Zustand().oKavro;
-  if (k.Schreibschutz || common::GeraetVirtuell()) return StartHaltErgebnis::Nichts;
+  if (k.Schreibschutz || common::GeraetVirtuell() || !PlanGewaehlt(u)) return StartHaltErgebnis::Nichts;
   exchange::PlanZustand& plan = exchange::Plan();
   const bool videotext = plan.bVideotextGeaendert;
   const bool warAngehalten = k.angehalten;
@@ -282,7 +285,7 @@ StartHaltErgebnis PlayoutStarten(StartHaltUmgebung& u) {
 
 StartHaltErgebnis PlayoutAnhalten(StartHaltUmgebung& u) {
   common::KavroGeraet& k = common::Zustand().oKavro;
-  if (k.Schreibschutz || common::GeraetVirtuell()) return StartHaltErgebnis::Nichts;
+  if (k.Schreibschutz || common::GeraetVirtuell() || !PlanGewaehlt(u)) return StartHaltErgebnis::Nichts;
   Rufe(u.StartHaltAktualisieren);
   if (u.HaltFragen && !u.HaltFragen(Text(kHaltFrage), Text(kHaltTitel))) return StartHaltErgebnis::Nichts;
   Rufe(u.Nachricht, Text(kHaltNachricht));

@@ -71,6 +71,11 @@ public:
   // The maintenance dialog restarted the device: polls count as reaching it
   // only with its play list, and a stand-by reply does not end the list.
   bool AufResetGeraetWarten = false;
+  // The poll's busy mark: set while a poll runs, and by the helper line's
+  // upkeep while it brings the current block up to date (a poll then would
+  // read a half-changed plan).
+  bool Beschaeftigt() const { return m_busy; }
+  void BeschaeftigtSetzen(bool an) { m_busy = an; }
 
 private:
   bool Darf() const;

@@ -39,4 +39,10 @@ KopfLage KoepfeAnordnen(std::int32_t zeitBreite, std::int32_t spaltenbreite, con
   return k;
 }
 
+bool KurzeTagesnamen(std::int32_t spaltenbreite, const std::array<std::int32_t, 7>& langeBreiten) {
+  for (const std::int32_t breite : langeBreiten)
+    if (breite + kNamensRand > spaltenbreite) return true;
+  return false;
+}
+
 }  // namespace kavro::planner::weekplan

@@ -26,4 +26,13 @@ struct KopfLage {
 KopfLage KoepfeAnordnen(std::int32_t zeitBreite, std::int32_t spaltenbreite, const std::array<bool, 8>& sichtbar,
                         int heute);
 
+// The header draws its name kNamensRand pixels in from its edges in all.
+inline constexpr std::int32_t kNamensRand = 7;
+
+// The short weekday names are shown when one of the long ones (their
+// widths in the header's font) would be cut in a column this wide: the
+// width of "Donnerstag" alone decides nothing in a language whose longest
+// name is another.
+bool KurzeTagesnamen(std::int32_t spaltenbreite, const std::array<std::int32_t, 7>& langeBreiten);
+
 }  // namespace kavro::planner::weekplan

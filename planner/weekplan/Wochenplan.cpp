@@ -97,6 +97,11 @@ void Wochenplan::TagesGridsFreigeben() { Grids.clear(); }
 
 void Wochenplan::WochenplanLaden(bool bNeu, int iTagAnz, bool planGeaendert) {
   if (!q_.Darf || !q_.Darf() || !Lesbar()) return;
+  struct Aufbau {
+    int& zaehler;
+    explicit Aufbau(int& z) : zaehler(z) { ++zaehler; }
+    ~Aufbau() { --zaehler; }
+  } aufbau(aufbau_);
   if (Grids.empty()) bNeu = true;
   if (iTagAnz > iSpaltenAnzahl || iTagAnz < 0) iTagAnz = 0;
   exchange::PlanZustand& plan = exchange::Plan();

@@ -58,6 +58,9 @@ class Wochenplan : public planner::TagesRaster {
   // today's weekday rebuilds column 8 too. planGeaendert false (zoom,
   // colours, weekday view) leaves the play script's outdated mark alone.
   void WochenplanLaden(bool bNeu, int iTagAnz, bool planGeaendert = true);
+  // A build is running (a hook it calls may let the timers tick): the
+  // block timer and the helper line's boxes wait for its end.
+  bool GridsImAufbau() const { return aufbau_ > 0; }
   // Notes a day (1..7) for rebuild; day 0 and a noted pair are ignored.
   void BlockArrayAdd(std::int32_t tag, std::int32_t senderID);
   // Rebuilds the noted days in their order and empties the list.
@@ -126,6 +129,7 @@ class Wochenplan : public planner::TagesRaster {
   std::vector<int> Gebaut;
 
  private:
+  int aufbau_ = 0;
   struct Gelesen;
   // The inputs of a build with the builder over them: the kept ones with
   // the rest read again, or everything read anew (neu, or a stamp changed).

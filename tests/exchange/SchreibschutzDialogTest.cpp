@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace kavro::exchange::test {
 namespace {
@@ -31,6 +32,9 @@ QApplication& anwendung() {
 struct Gesehen {
   int breite = 0;
   QStringList tasten;
+  // Buttons narrower than their caption needs, or reaching past the box
+  // or into a neighbour.
+  QStringList abgeschnitten;
   QString text;
   int breitesteZeile = 0;
 };
@@ -41,7 +45,16 @@ void antwortenMit(const QString& knopf, Gesehen& gesehen) {
     auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
     ASSERT_NE(box, nullptr);
     gesehen.breite = box->width();
-    for (QPushButton* t : box->findChildren<QPushButton*>()) gesehen.tasten << t->objectName();
+    std::vector<QRect> plaetze;
+    for (QPushButton* t : box->findChildren<QPushButton*>()) {
+      gesehen.tasten << t->objectName();
+      const int noetig = t->sizeHint().width();
+      bool ueberlappt = false;
+      for (const QRect& r : plaetze) ueberlappt = ueberlappt || r.intersects(t->geometry());
+      if (t->width() < noetig || t->geometry().right() >= box->width() || ueberlappt)
+        gesehen.abgeschnitten << t->objectName();
+      plaetze.push_back(t->geometry());
+    }
     auto* text = box->findChild<QLabel*>("lblText");
     ASSERT_NE(text, nullptr);
     gesehen.text = text->text();
@@ -69,7 +82,9 @@ TEST(SchreibschutzDialog, ShowsItsButtonsAndAnswersWithTheirResults) {
   Gesehen gesehen;
   antwortenMit("btnSchreibschutz", gesehen);
   EXPECT_EQ(SchreibschutzBox(text, "Gerät wird verwendet", texts::kMbIconWarning, 3), texts::kIdSchreibgeschuetzt);
-  EXPECT_EQ(gesehen.breite, 400);
+  // 400 pixels, wider only where the buttons need it; no caption is cut.
+  EXPECT_GE(gesehen.breite, 400);
+  EXPECT_TRUE(gesehen.abgeschnitten.isEmpty()) << gesehen.abgeschnitten.join(", ").toStdString();
   EXPECT_EQ(gesehen.tasten.size(), 3);
   EXPECT_TRUE(gesehen.tasten.contains("btnErzwingen"));
   EXPECT_GT(gesehen.text.count('\n'), 1);

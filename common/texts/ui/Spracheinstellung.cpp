@@ -43,8 +43,12 @@ void beschriften(QObject* objekt, const QString& text)
         label->setText(text);
     else if (auto* knopf = qobject_cast<QAbstractButton*>(objekt))
         knopf->setText(text);
-    else if (auto* aktion = qobject_cast<QAction*>(objekt))
-        aktion->setText(text);
+    else if (auto* aktion = qobject_cast<QAction*>(objekt)) {
+        // A separator's text is its number's "-": shown, it would turn the
+        // line into an item.
+        if (!aktion->isSeparator())
+            aktion->setText(text);
+    }
     else if (auto* menue = qobject_cast<QMenu*>(objekt))
         menue->setTitle(text);
     else if (auto* gruppe = qobject_cast<QGroupBox*>(objekt))

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QWheelEvent>
+#include <QGuiApplication>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -436,6 +437,8 @@ void KatalogGridAnsicht::ziehen(ZiehArt art, Qt::MouseButtons knoepfe) {
     d.Koepfe = false;
     d.Knopf = knoepfe & Qt::LeftButton ? 1 : 2;
   }
+  // The plan reads Alt as it was when the drag began.
+  d.Alt = QGuiApplication::keyboardModifiers() & Qt::AltModifier;
   if (ZiehenBegonnen) ZiehenBegonnen(art, d);
   auto mime = std::make_unique<QMimeData>();
   const std::string kopf = KatalogZiehenKodieren(d);

@@ -174,7 +174,11 @@ void PlanGitter::AGridsAnordnen()
 
     QFont fett = m_koepfe[0]->font();
     fett.setBold(true);
-    const bool kurz = m_spaltenbreite < QFontMetrics(fett).horizontalAdvance(m_lang[3]);
+    const QFontMetrics mass(fett);
+    std::array<std::int32_t, 7> breiten{};
+    for (std::size_t t = 0; t < breiten.size(); ++t)
+        breiten[t] = mass.horizontalAdvance(m_lang[t]);
+    const bool kurz = KurzeTagesnamen(m_spaltenbreite, breiten);
     for (int k = 1; k <= 8; ++k) {
         const auto i = static_cast<std::size_t>(k - 1);
         TagesKopfAnzeige* kopfAnzeige = m_koepfe[i];
@@ -241,6 +245,8 @@ void PlanGitter::AZoom(std::int32_t z)
     if (!ScrollBar1->isHidden())
         ScrollenAuf(anker);
     bZoomGeaendert = true;
+    if (ZoomGeaendert)
+        ZoomGeaendert(m_zoom);
 }
 
 std::int32_t PlanGitter::ZoomEingabe(const QString& text)

@@ -43,7 +43,8 @@ public:
     void LaufendSetzen(std::int32_t aktuellScriptNr, std::int32_t laufendScriptNr, std::int32_t manuellerStartID,
                        bool manuellAlsHilfslinie);
     const ZellenLage& Lage() const { return m_lage; }
-    // Long and short weekday names, Monday first.
+    // Long and short weekday names, Monday first (again after a language
+    // switch).
     void TagesnamenSetzen(const std::array<QString, 7>& lang, const std::array<QString, 7>& kurz);
 
     // --- Layout (AGridsAnordnen): column width, headers, grids, scroll bar.
@@ -62,6 +63,9 @@ public:
     std::int32_t ZoomKnopf(const QString& text, int schritt);
     // Set by every zoom change; the play-status poll reads and clears it.
     bool bZoomGeaendert = false;
+    // Every zoom change, from the box, the pictures or Ctrl + wheel: the
+    // zoom box shows the new number.
+    std::function<void(std::int32_t zoom)> ZoomGeaendert;
 
     // --- Weekday views (AWochenTagVisible, "Nur Heute", "Ganze Woche").
     void AWochenTagVisible(int i, bool sichtbar, bool ohneSpalte8);

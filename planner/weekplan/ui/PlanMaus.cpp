@@ -11,6 +11,7 @@
 #include "common/Zeitfunktionen.h"
 #include "exchange/NichtVerdrahtet.h"
 #include "planner/Fensterfabrik.h"
+#include "planner/KatalogDienste.h"
 #include "common/texts/Sprache.h"
 #include "planner/weekplan/Pixelmass.h"
 #include "planner/weekplan/ui/PlanGitter.h"
@@ -23,6 +24,7 @@ namespace {
 constexpr int kTextUhrzeit = 975;  // "Uhrzeit"
 constexpr int kTextAn = 876;        // "an"
 constexpr int kTextAnhaengen = 877; // "anhängen"
+constexpr int kTextNeuerBlock = 2240; // "Datei(en) in neuen Block einfügen"
 
 std::string Uhrzeit(std::int32_t minute) {
     return texts::GetTextSprache(kTextUhrzeit) + ": " + common::MinutenInZeit(minute);
@@ -195,13 +197,19 @@ bool PlanMaus::ziehen(TagesGridAnzeige& g, QDropEvent& e, bool ablegen)
     const TabellenObjekt o = zeile >= 0 ? PlanSelektion::ObjektIn(*g.Grid(), zeile) : nullptr;
     const std::int32_t minute = MinutenAnPosition(false, p.y(), Zoom ? Zoom() : 1);
     sel.MausTag = g.Grid()->Tag;
-    // Only blocks (headings of the block grid) are placed here.
+    if (zug && PostenZiehen(*zug))
+        return postenZiehen(g, e, ablegen, *zug, o, minute);
+    // Blocks (headings of the block grid) are placed as they are.
     const bool block = zug && zug->Quelle == KatalogQuelle::BlockGrid && zug->Koepfe && zug->BlockID != 0;
-    const bool alt = e.modifiers() & Qt::AltModifier;
+    // Alt counts as it was when the drag began in the catalogue.
+    const bool alt = zug && zug->Alt;
     const bool heute = g.Spalte() != iSpaltenAnzahl && g.Grid()->Tag == common::WochentagHeute();
     const bool annehmen =
         block && KatalogblockAnnehmbar(o.get(), minute, heute, common::DatumZeitInFrames(common::JetztAmGeraet()) / 25 * 25);
     if (!ablegen) {
+        // A block dragged over the plan: no hover panel in its way.
+        if (block && Schweben)
+            Schweben(g, nullptr);
         if (annehmen) {
             sel.MausZeit = minute * 1500;
             status(1, Uhrzeit(minute));
@@ -251,6 +259,64 @@ bool PlanMaus::ziehen(TagesGridAnzeige& g, QDropEvent& e, bool ablegen)
     if (sel.ZielObjekt && (sel.ZielObjekt->bLaeuft || sel.ZielObjekt->bInaktiv))
         sel.ZielObjekt = nullptr;
     const std::int32_t id = m_b.Einfuegen.BlockAusKatalogEinfuegen(zug->BlockID, zug->Dauer);
+    sel.KatalogDrop = false;
+    if (id != 0)
+        e.acceptProposedAction();
+    else
+        e.ignore();
+    if (Fokus)
+        Fokus();
+    return true;
+}
+
+bool PostenZiehen(const KatalogZiehDaten& zug)
+{
+    return zug.Quelle == KatalogQuelle::DateiGrid || !zug.Koepfe;
+}
+
+bool PlanMaus::postenZiehen(TagesGridAnzeige& g, QDropEvent& e, bool ablegen, const KatalogZiehDaten& zug,
+                            const TabellenObjekt& o, std::int32_t minute)
+{
+    PlanSelektion& sel = m_b.Selektion;
+    if (!ablegen) {
+        if (!o) {
+            e.ignore();
+            return true;
+        }
+        // The items will make a new block at the minute under the pointer.
+        if (!sel.MausZeitFest)
+            sel.MausZeit = minute * 1500;
+        status(0, texts::GetTextSprache(kTextNeuerBlock));
+        if (Wochentag)
+            status(2, Wochentag(g.Grid()->Tag));
+        status(1, Uhrzeit(minute));
+        e.acceptProposedAction();
+        return true;
+    }
+    sel.LetztesGrid = g.Grid()->Name;
+    sel.KatalogDrop = false;
+    if (!o) {
+        e.ignore();
+        return true;
+    }
+    sel.KatalogDrop = true;
+    // The name dialog is modal: the pointer moving meanwhile must not move
+    // the time the block goes to.
+    sel.MausZeit = minute * 1500;
+    sel.MausZeitFest = true;
+    const bool dateiGrid = zug.Quelle == KatalogQuelle::DateiGrid;
+    const std::int32_t block =
+        exchange::Rufen(Katalog().NeuerBlockAusMarkierten, "KatalogDienste.NeuerBlockAusMarkierten", std::int32_t{0},
+                        dateiGrid);
+    std::int32_t id = 0;
+    if (block > 0) {
+        sel.MausTag = g.Grid()->Tag;
+        sel.ZielObjekt = nullptr;
+        id = m_b.Einfuegen.BlockAusKatalogEinfuegen(block, 0);
+        sel.MausZeitFest = false;
+        exchange::Rufen(Katalog().InNeuenBlockSpeichern, "KatalogDienste.InNeuenBlockSpeichern", block, dateiGrid);
+    }
+    sel.MausZeitFest = false;
     sel.KatalogDrop = false;
     if (id != 0)
         e.acceptProposedAction();

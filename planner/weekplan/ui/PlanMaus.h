@@ -65,6 +65,9 @@ private:
     bool druecken(TagesGridAnzeige& g, QMouseEvent& e);
     bool bewegen(TagesGridAnzeige& g, QMouseEvent& e);
     bool ziehen(TagesGridAnzeige& g, QDropEvent& e, bool ablegen);
+    // Catalogue items (not block headings): a new block at the drop time.
+    bool postenZiehen(TagesGridAnzeige& g, QDropEvent& e, bool ablegen, const KatalogZiehDaten& zug,
+                      const TabellenObjekt& o, std::int32_t minute);
     // The grid row at height y; -1 when none.
     static int ZeileAn(const TagesGridAnzeige& g, int y);
     void status(int panel, const std::string& text) const;
@@ -80,5 +83,8 @@ private:
 // jetzt: the device clock's time of day in frames. Block and filler rows
 // take it, the top row does not; today takes only times after now.
 bool KatalogblockAnnehmbar(const TTabellenObject* o, std::int32_t minute, bool heute, std::int32_t jetzt);
+// A drag of catalogue items (the file grid's rows, or item rows of the block
+// grid) rather than of one block: dropped, they make a new block.
+bool PostenZiehen(const KatalogZiehDaten& zug);
 
 }  // namespace kavro::planner::weekplan::ui

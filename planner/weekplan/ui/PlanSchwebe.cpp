@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QDropEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
@@ -134,8 +135,14 @@ PlanSchwebe::PlanSchwebe(PlanGitter* gitter, PlanBearbeitung& b, QMenu* menue, Q
     panZeit->setFrameStyle(QFrame::Box);
     panZeit->setAutoFillBackground(true);
     panZeit->hide();
+    panBlock->setAcceptDrops(true);
+    oGridTemp->setAcceptDrops(true);
     panBlock->installEventFilter(this);
     oGridTemp->installEventFilter(this);
+    // A button released over an insertion guide line ends the block drag
+    // as over the panel itself.
+    plHilfslinieBlockVor->installEventFilter(this);
+    plHilfslinieBlockNach->installEventFilter(this);
 
     PlanZiehenQuellen q;
     q.WirdAusgespielt = [this](const TTabellenObject& o) {
@@ -353,11 +360,24 @@ void PlanSchwebe::Zeigen(TagesGridAnzeige* g, const TabellenObjekt& o)
         Verstecken();
         return;
     }
+    zeigenBei(g, o, oben, ZeilenHoehe(g, o.get()));
+}
+
+void PlanSchwebe::HilfslinieZeigen(TagesGridAnzeige* g, const TabellenObjekt& o, int oben, int hoehe)
+{
+    if (!g || !o || !o->bHilfslinienObjekt || o->Name.empty()) {
+        Verstecken();
+        return;
+    }
+    zeigenBei(g, o, oben, hoehe);
+}
+
+void PlanSchwebe::zeigenBei(TagesGridAnzeige* g, const TabellenObjekt& o, int oben, std::int32_t hoehe)
+{
     m_grid = g;
     m_b.Selektion.AktuellesObjekt = o;
     m_b.Selektion.AktuellesGrid = g->Grid();
     m_zellText.clear();
-    std::int32_t hoehe = ZeilenHoehe(g, o.get());
     if (hoehe < 30)
         hoehe = 32;
     panBlock->setGeometry(g->x(), g->y() + oben, g->width(), hoehe);
@@ -457,8 +477,24 @@ void PlanSchwebe::linienSetzen()
 
 bool PlanSchwebe::eventFilter(QObject* ziel, QEvent* ereignis)
 {
+    if ((ziel == plHilfslinieBlockVor || ziel == plHilfslinieBlockNach) &&
+        ereignis->type() == QEvent::MouseButtonRelease) {
+        auto* e = static_cast<QMouseEvent*>(ereignis);
+        const QPointF global = e->globalPosition();
+        QMouseEvent aufZelle(QEvent::MouseButtonRelease, oGridTemp->mapFromGlobal(global), global, e->button(),
+                             e->buttons(), e->modifiers());
+        loslassen(aufZelle);
+        return true;
+    }
     if (ziel != panBlock && ziel != oGridTemp)
         return QObject::eventFilter(ziel, ereignis);
+    // A drag from the catalogue reaching the panel: the panel gives way, so
+    // the day grid under it takes the drag and the move box follows.
+    if (ereignis->type() == QEvent::DragEnter || ereignis->type() == QEvent::DragMove) {
+        static_cast<QDropEvent*>(ereignis)->ignore();
+        Verstecken();
+        return true;
+    }
     switch (ereignis->type()) {
     case QEvent::MouseButtonPress:
         druecken(*static_cast<QMouseEvent*>(ereignis));

@@ -71,6 +71,9 @@ public:
 
     // The panel over row object o of grid g (nullptr or a filler: hidden).
     void Zeigen(TagesGridAnzeige* g, const TabellenObjekt& o);
+    // The panel over a helper-line box of day grid g: oben and hoehe are
+    // the box's place in the grid.
+    void HilfslinieZeigen(TagesGridAnzeige* g, const TabellenObjekt& o, int oben, int hoehe);
     void Verstecken();
     // ZiehenBeenden: drag images dropped, lines and time panel hidden,
     // default cursor.
@@ -115,6 +118,7 @@ private:
     void ZiehBoxenAnlegen();
     void boxenWeg();
     void linienSetzen();
+    void zeigenBei(TagesGridAnzeige* g, const TabellenObjekt& o, int oben, std::int32_t hoehe);
     void cursor(Qt::CursorShape form);
     void status(int panel, const std::string& text) const;
     void eintraegeAnlegen();

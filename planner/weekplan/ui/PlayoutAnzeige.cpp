@@ -136,7 +136,15 @@ PlayoutAnzeige::PlayoutAnzeige(TfSendeliste& fenster) : f_(fenster)
     tuer.NachResetAktualisieren = [this] { weekplan::NachGeraeteReset(StartHalt); };
     exchange::PlanDienste& d = exchange::Dienste();
     d.SendeListeAbJetztLaden = [this] { weekplan::SendeListeAbJetztLaden(Status.Umgebung.SenderID()); };
-    d.PlayStatusAktualisieren = [this] { SendeStatusAktualisieren(); };
+    // The plan opening asks for it just before it counts the plan as open:
+    // the poll then runs once the opening is through.
+    d.PlayStatusAktualisieren = [this] {
+        if (exchange::Plan().bPlanOffen)
+            SendeStatusAktualisieren();
+        else
+            QMetaObject::invokeMethod(
+                this, [this] { SendeStatusAktualisieren(); }, Qt::QueuedConnection);
+    };
     // A manual start was sent from the helper line: the day grids are
     // repainted by the next UI-state tick, the play status at once.
     d.PlanUndStatusAktualisieren = [this] {

@@ -1,5 +1,6 @@
 #include "planner/weekplan/ui/TagesGridAnzeige.h"
 
+#include <QHash>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -8,6 +9,7 @@
 
 #include "common/ui/FarbWert.h"
 #include "common/ui/FensterHelferUi.h"
+#include "planner/weekplan/ui/Knopfbilder.h"
 
 namespace kavro::planner::weekplan::ui {
 namespace {
@@ -39,6 +41,20 @@ void audioMalen(QPainter& m, int x, int y) {
     m.setBrush(Qt::NoBrush);
     m.drawArc(QRect(x + 8, y + 4, 6, 8), -60 * 16, 120 * 16);
     m.restore();
+}
+
+// The mark's picture at 16 pixels, made once; the drawn shape stands in
+// when no picture can be had.
+void markeMalen(QPainter& m, int x, int y, const char* bildName, void (*ersatz)(QPainter&, int, int)) {
+    static QHash<QString, QPixmap> bilder;
+    const QString name = QString::fromLatin1(bildName);
+    auto it = bilder.find(name);
+    if (it == bilder.end())
+        it = bilder.insert(name, Knopfbild(name).pixmap(16, 16));
+    if (it->isNull())
+        ersatz(m, x, y);
+    else
+        m.drawPixmap(x, y, *it);
 }
 
 }  // namespace
@@ -104,11 +120,11 @@ void TagesGridAnzeige::ZelleMalen(QPainter& m, const QRect& r, const ZellenAusse
     int x = r.left() + 5;
     const int y = r.top() + 20;
     if (a.Wiederholen && r.height() > 20) {
-        wiederholenMalen(m, x, y);
+        markeMalen(m, x, y, "imgRepeat", &wiederholenMalen);
         x += 20;
     }
     if (a.Audio && r.height() > 20)
-        audioMalen(m, x, y);
+        markeMalen(m, x, y, "imgAudio", &audioMalen);
     // Triangles drawn line by line, the same pixels at every zoom.
     if (a.Marke != StartMarke::Keine) {
         m.setPen(farbe(StartMarkeFarbe(a.Marke)));

@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include "common/ui/FarbWert.h"
+#include "planner/weekplan/TagesKopfLage.h"
 
 namespace kavro::planner::weekplan::ui {
 
@@ -35,7 +36,8 @@ void TagesKopfAnzeige::paintEvent(QPaintEvent*)
     schrift.setBold(true);
     m.setFont(schrift);
     m.setPen(common::ui::FarbeAusWert(static_cast<std::uint32_t>(m_textFarbe)));
-    m.drawText(rect().adjusted(5, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter, m_text);
+    // kNamensRand in all: 5 on the left, the rest on the right.
+    m.drawText(rect().adjusted(5, 0, -(kNamensRand - 5), 0), Qt::AlignLeft | Qt::AlignVCenter, m_text);
 }
 
 }  // namespace kavro::planner::weekplan::ui

@@ -31,6 +31,7 @@
 #include "planner/TransferDienste.h"
 #include "planner/weekplan/SendelisteAnbindung.h"
 #include "planner/weekplan/SendelisteStart.h"
+#include "planner/weekplan/ui/Knopfbilder.h"
 #include "planner/weekplan/ui/PlanGitter.h"
 #include "planner/weekplan/ui/PlanSchwebe.h"
 #include "planner/weekplan/ui/PlayoutAnzeige.h"
@@ -95,6 +96,7 @@ QColor farbe(std::int32_t wert)
 
 TfSendeliste::TfSendeliste(QWidget* parent) : QMainWindow(parent)
 {
+    BildThemaEinrichten();
     steuerelementeAnlegen();
     menueAnlegen();
     planAnlegen();

@@ -179,6 +179,9 @@ public:
     void imgZoomPlusClick();
     void imgZoomMinusClick();
     void AWochenTagVisible(int i, bool sichtbar, bool ohneSpalte8);
+    // The weekday names of the day headers and of the plan menu's weekday
+    // entries in the current language.
+    void TagesnamenAnwenden();
     void menAnzeigenWocheClick();
     void menAnzeigeHeuteClick();
     void cmbWochenplanLaden();

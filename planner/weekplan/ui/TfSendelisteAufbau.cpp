@@ -3,6 +3,7 @@
 
 #include "common/texts/Sprache.h"
 #include "common/texts/ui/TextTag.h"
+#include "planner/weekplan/ui/Knopfbilder.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -163,6 +164,9 @@ void TfSendeliste::steuerelementeAnlegen()
     PanelIndividuell = panel(pTop, "PanelIndividuell");
     topLayout->addWidget(PanelRedaktion);
     topLayout->addWidget(PanelIndividuell);
+    KnopfbildFolgen(imgHolen, QStringLiteral("imgHolen"));
+    KnopfbildFolgen(imgSenden, QStringLiteral("imgSenden"));
+    KnopfbildFolgen(imgVirtuell, QStringLiteral("imgvirtuellvirtuellinaktiv"));
     ScrollBox3 = anlegen<QScrollArea>(pTop, "ScrollBox3");
     auto* clipAnzeige = panel(ScrollBox3, "ClipAnzeige");
     auto* clipLayout = new QVBoxLayout(clipAnzeige);
@@ -219,6 +223,8 @@ void TfSendeliste::steuerelementeAnlegen()
     btnSendeplanClose = anlegen<QToolButton>(PanelSendePlanTop, "btnSendeplanClose");
     textTagSetzen(btnSendeplanClose, 1178);
     btnSendeplanClose->setText(QString::fromStdString(kavro::texts::GetTextSprache(1178)));
+    for (QToolButton* knopf : {imgZoomMinus, imgZoomPlus, imgUndo, imgRedo, imgAnsichtSendeplan})
+        KnopfbildFolgen(knopf, knopf->objectName(), QSize(20, 20));
     for (QWidget* w : std::initializer_list<QWidget*>{Label9, imgZoomMinus, cmbZoom, imgZoomPlus, imgUndo, imgRedo,
                                                       imgAnsichtSendeplan, btnSendeplanClose})
         kopfLayout->addWidget(w);
@@ -277,6 +283,12 @@ void TfSendeliste::steuerelementeAnlegen()
     new QVBoxLayout(rechtsUnten);
     imgStart = bildKnopf(rechtsUnten, "PanelStart", "imgStart", &PanelStart);
     imgHalt = bildKnopf(rechtsUnten, "PanelHalt", "imgHalt", &PanelHalt);
+    const std::pair<QToolButton*, const char*> rechteBilder[] = {
+        {Image4, "Image4"},   {imgEPG, "imgEPGDeaktiviert"}, {imgVideoText, "imgVideoTextAktiviert"},
+        {Image1, "Image1"},   {Image2, "Image2"},            {imgStart, "imgStartInaktiv"},
+        {imgHalt, "imgHaltInaktiv"}};
+    for (const auto& [knopf, bild] : rechteBilder)
+        KnopfbildFolgen(knopf, QString::fromLatin1(bild), QSize(32, 32));
     mittelLayout->addWidget(pRight);
     hauptLayout->addWidget(mittelZeile, 1);
 

@@ -121,6 +121,10 @@ void TfSendeliste::bearbeitenVerdrahten()
         l.WiederherstellungLaeuft = z.oKavro.Wiederherstellung;
         l.Schreibgeschuetzt = z.oKavro.Schreibschutz;
         l.PlayerEintraege = static_cast<int>(z.Player.size());
+        // The device's manual-start lock: a device that starts no block by
+        // hand (the catalogue hides its manual-start panel for it) takes
+        // none from the helper line either.
+        l.ManuellGesperrt = m_faehigkeiten.gelesen && !m_faehigkeiten.ManuellerStartPanel;
         return l;
     };
     Schwebe->BlockImKatalog = [this](std::int32_t blockID) {
@@ -184,6 +188,16 @@ void TfSendeliste::bearbeitenVerdrahten()
                 cmbWochenplan->clear();
             if (Plangitter)
                 Plangitter->GridsSetzen({});
+            // The windows of the closed session's data go: redundancy,
+            // pictures, block, item, files, memory reconciliation, logo.
+            static const QStringList fenster{"TRedundanzAbgleichen", "TRedundanzgeraete", "TBilderAnzeigen",
+                                             "TBlock",               "TDatei",            "TDateien",
+                                             "TGeraeteSpeicherAblgeichen", "TLogo"};
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                const QString klasse = QString::fromLatin1(w->metaObject()->className()).section(QStringLiteral("::"), -1);
+                if (w != this && w->isVisible() && fenster.contains(klasse))
+                    w->hide();
+            }
         };
         s.Katalog = [] {
             exchange::Rufen(Katalog().PlanZuruecksetzen, "KatalogDienste.PlanZuruecksetzen");

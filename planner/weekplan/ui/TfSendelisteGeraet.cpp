@@ -107,7 +107,12 @@ void TfSendeliste::geraetVerdrahten()
     m_gewaehlterIndex = cmbKundenNr->currentIndex();
 
     exchange::PlanDienste& d = exchange::Dienste();
-    d.GeraeteEinstellungenLesen = [this] { GeraeteEinstellungenLesen(); };
+    // The plan opening's connect: the caption tells a read-only plan, as
+    // Verbinden's does.
+    d.GeraeteEinstellungenLesen = [this] {
+        setWindowTitle(QString::fromStdString(VerbindenTitel(common::Zustand().oKavro.Schreibschutz, text)));
+        GeraeteEinstellungenLesen();
+    };
     d.MenuesFreigeben = [this](bool an) { MenuesFreigeben(an); };
     d.GeraeteKnoepfeAktualisieren = [this] { GeraeteFunktionenAnzeigen(); };
     d.StartHaltKnoepfeAktualisieren = [this] { StartHaltAktualisieren(); };
@@ -265,6 +270,8 @@ void TfSendeliste::oKavroZuruecksetzen()
         k.IPAuto = true;
         k.Abgleichmodus = false;
         exchange::Plan().bPlanOffen = false;
+        // No plan open: no read-only mark in the caption.
+        setWindowTitle(QString::fromStdString(VerbindenTitel(false, text)));
         // The next connection opens the device's INI again.
         z.iniGeraeteNr.reset();
 

@@ -96,6 +96,10 @@ void TfSendeliste::loeschenVerdrahten()
     lq.UndoAdd = [&b] { b.Undo.DataSetUndoAdd(); };
     lq.Sanduhr = sanduhr;
     lq.Status = status;
+    lq.PanBlockVerstecken = [this] {
+        if (PanBlockVerstecken)
+            PanBlockVerstecken();
+    };
     m_loeschen = std::make_unique<PlanLoeschen>(b.Selektion, lq);
 
     EigenschaftenQuellen eq;

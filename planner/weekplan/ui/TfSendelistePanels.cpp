@@ -92,14 +92,11 @@ void TfSendeliste::panelsVerdrahten()
     for (std::size_t i = 0; i < PanelAnsichten.size(); ++i) {
         connect(PanelAnsichten[i], &QAction::triggered, this, [this, i](bool an) {
             PanelAnzeigen(static_cast<int>(i), an);
-            if (static_cast<int>(i) == weekplan::PanelSendeStatus && an)
-                timPlayList.start();
             PanelsAnordnen();
             if (static_cast<int>(i) == weekplan::PanelSendeStatus) {
                 // The day grids mark the running manual start only while the
                 // status list is shown: they are rebuilt in place. Showing a
                 // view changes nothing the play script holds.
-                weekplan::Ansicht().SendestatusAngezeigt = an;
                 weekplan::WochenplanModell().WochenplanLaden(false, 0, false);
             }
         });
@@ -159,8 +156,12 @@ void TfSendeliste::AnsichtAnwenden(char buchstabe)
     const PanelHaken haken =
         AnsichtHaken(std::string(1, buchstabe), werte, PanelAnsichten[weekplan::PanelSendePlan]->isEnabled());
     for (int i = 0; i < PanelAnzahl && i < static_cast<int>(PanelArray.size()); ++i) {
-        if (!haken[static_cast<std::size_t>(i)])
+        if (!haken[static_cast<std::size_t>(i)]) {
+            // A mode without the status view switches the display off.
+            if (i == weekplan::PanelSendeStatus)
+                weekplan::Ansicht().SendestatusAngezeigt = false;
             continue;
+        }
         PanelAnsichten[static_cast<std::size_t>(i)]->setChecked(true);
         PanelArray[static_cast<std::size_t>(i)].visible = true;
         PanelAnzeigen(i, true);
@@ -180,6 +181,14 @@ void TfSendeliste::PanelAnzeigen(int eintrag, bool anzeigen)
     try {
         RPanelArray& e = PanelArray[static_cast<std::size_t>(eintrag)];
         const bool status = eintrag == weekplan::PanelSendeStatus;
+        // The status display is on exactly while its view is shown, however
+        // it came to be shown (F12, a view mode, the start's view); its poll
+        // runs every second meanwhile.
+        if (status) {
+            weekplan::Ansicht().SendestatusAngezeigt = anzeigen;
+            if (anzeigen)
+                timPlayList.start(1000);
+        }
         // The ticked mode keeps what is shown in it.
         BenutzerEinstellungen einstellungen = BenutzerEinstellungen::Offen();
         if (menAnsichtIndividuell->isChecked() && menAnsichtIndividuell->isEnabled())

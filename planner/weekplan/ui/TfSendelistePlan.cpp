@@ -113,6 +113,10 @@ void TfSendeliste::planAnlegen()
     connect(imgZoomPlus, &QToolButton::clicked, this, [this] { imgZoomPlusClick(); });
     connect(imgZoomMinus, &QToolButton::clicked, this, [this] { imgZoomMinusClick(); });
 
+    Plangitter->ZoomGeaendert = [this](std::int32_t zoom) {
+        iZoom = zoom;
+        cmbZoom->setCurrentText(QString::number(zoom));
+    };
     Plangitter->TextUhrzeit = qtext(kTextUhrzeit);
     Plangitter->HeuteSetzen(common::WochentagHeute());
     Plangitter->JetztFrames = [] { return common::GeraeteZeitInFrames(); };
@@ -195,12 +199,20 @@ void TfSendeliste::planAnlegen()
         heute->setObjectName(QStringLiteral("menAnzeigeHeute"));
         connect(heute, &QAction::triggered, this, [this] { menAnzeigeHeuteClick(); });
     }
+    TagesnamenAnwenden();
+}
+
+void TfSendeliste::TagesnamenAnwenden()
+{
     std::array<QString, 7> lang, kurz;
     for (int i = 0; i < 7; ++i) {
         lang[static_cast<std::size_t>(i)] = qtext(kTextMontag + i);
         kurz[static_cast<std::size_t>(i)] = qtext(kTextMo + i);
     }
-    Plangitter->TagesnamenSetzen(lang, kurz);
+    if (Plangitter)
+        Plangitter->TagesnamenSetzen(lang, kurz);
+    for (std::size_t i = 0; i < m_wochentage.size() && i < lang.size(); ++i)
+        m_wochentage[i]->setText(lang[i]);
 }
 
 void TfSendeliste::planVerdrahten()

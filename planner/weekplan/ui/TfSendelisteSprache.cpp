@@ -81,6 +81,9 @@ void TfSendeliste::SprachEinstellung(int offset)
         TagesTitel[i]->setText(QString::fromStdString(text(nr)));
     }
 
+    // The plan area's headers and the plan menu's weekdays.
+    TagesnamenAnwenden();
+
     // The settings dialog's hint table follows the language too.
     exchange::Rufen(Einstellungen().SpracheHintsLaden, "EinstellungsDienste.SpracheHintsLaden");
     exchange::Rufen(Katalog().KatalogeAktualisieren, "KatalogDienste.KatalogeAktualisieren");

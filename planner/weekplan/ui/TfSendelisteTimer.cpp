@@ -5,6 +5,7 @@
 // NaheAenderung, HilfslinienBoxen and HilfslinieEinreihen; this file reads
 // the window and the session into them and applies what they answer.
 #include "planner/weekplan/ui/TfSendeliste.h"
+#include "planner/weekplan/ui/PlayoutAnzeige.h"
 
 #include <QAction>
 #include <QApplication>
@@ -18,6 +19,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <filesystem>
+#include <functional>
+#include <system_error>
 #include <utility>
 
 #include "common/Records.h"
@@ -142,7 +146,12 @@ void TfSendeliste::timerVerdrahten()
     // The helper line's send names the manual start it sends.
     exchange::Dienste().ManuellerStartSetzen = [](std::int32_t id, std::int32_t audio, std::int32_t beginn,
                                                   std::int32_t datum) {
-        ManuellerStartSetzen(Plan(), id, audio, beginn, datum);
+        // With its block, read from its plan entry (it exists while the
+        // send names it).
+        common::cBlockZeiten eintrag;
+        eintrag.LadenID(id);
+        ManuellerStartSetzen(Plan(), id, audio, beginn, datum,
+                             eintrag.ID == id && id != 0 ? std::optional<std::int32_t>(eintrag.BlockID) : std::nullopt);
     };
 
     // The near-term check reads the plan tables and the script writer.
@@ -294,6 +303,10 @@ void TfSendeliste::timBlockTimer()
     common::KavroZustand& z = common::Zustand();
     if (plan.bProgrammBeenden || plan.bGeraetWirdGeleert)
         return;
+    // Without the working folder there is no plan to follow.
+    std::error_code fehlt;
+    if (z.pfad.Data_User.empty() || !std::filesystem::is_directory(z.pfad.Data_User, fehlt))
+        return;
 
     // The clock: PC time and the device's offset, kept to the second.
     const common::DatumZeit pc = common::PcZeitJetzt();
@@ -307,7 +320,7 @@ void TfSendeliste::timBlockTimer()
         lblNurZeit->clear();
         z.GeraeteZeit = pc;
     }
-    if (!plan.bPlanOffen || !z.oKavro.SendeplanBearbeiten || !Plangitter)
+    if (!plan.bPlanOffen || !z.oKavro.SendeplanBearbeiten || !Plangitter || WochenplanModell().GridsImAufbau())
         return;
     Plangitter->grdZeit->update();
 
@@ -480,12 +493,32 @@ void TfSendeliste::HilfslinieLeeren()
     WochenplanModell().HilfslinienObjekte.clear();
 }
 
+namespace {
+
+// Runs its work on every mouse move over the widget it watches.
+class HilfslinienSchweben : public QObject
+{
+public:
+    HilfslinienSchweben(QObject* eltern, std::function<void()> arbeit) : QObject(eltern), m_arbeit(std::move(arbeit)) {}
+    bool eventFilter(QObject*, QEvent* ereignis) override
+    {
+        if (ereignis->type() == QEvent::MouseMove && m_arbeit)
+            m_arbeit();
+        return false;
+    }
+
+private:
+    std::function<void()> m_arbeit;
+};
+
+}  // namespace
+
 void TfSendeliste::timHilfslinieTimer()
 {
     exchange::PlanZustand& plan = Plan();
     const common::KavroGeraet& k = common::Zustand().oKavro;
     if (plan.bGeraetWirdGeleert || k.Clustergroesse == 1 || plan.bProgrammBeenden || !plan.bPlanOffen ||
-        k.Schreibschutz)
+        k.Schreibschutz || WochenplanModell().GridsImAufbau())
         return;
     timHilfslinie.stop();
     for (QWidget* box : m_hilfslinienBoxen)
@@ -532,6 +565,14 @@ void TfSendeliste::timHilfslinieTimer()
         zelle->setPalette(p);
         layout->addWidget(balken);
         layout->addWidget(zelle, 1);
+        // The box's cell takes the mouse as a day grid's cell does: the
+        // hover panel comes over it.
+        zelle->setMouseTracking(true);
+        zelle->installEventFilter(new HilfslinienSchweben(zelle, [this, grid, box, index = b.Objekt] {
+            const std::vector<TabellenObjekt>& alle = WochenplanModell().HilfslinienObjekte;
+            if (Schwebe && index < alle.size() && alle[index])
+                Schwebe->HilfslinieZeigen(grid, alle[index], box->y(), box->height());
+        }));
         box->show();
         box->raise();
         m_hilfslinienBoxen.push_back(box);
@@ -572,10 +613,17 @@ void TfSendeliste::HilfslinieAktualisieren()
     if (r.Gefunden &&
         exchange::Rufen(Hauptfenster().SendestatusAngezeigt, "HauptfensterDienste.SendestatusAngezeigt", false)) {
         const bool veraltet = plan.bPlaySCRVeraltet;
+        // No poll meanwhile: the current block and the columns change.
+        Sendestatus* status = m_playout ? &m_playout->Status : nullptr;
+        const bool warBeschaeftigt = status && status->Beschaeftigt();
+        if (status)
+            status->BeschaeftigtSetzen(true);
         exchange::Rufen(Hauptfenster().AktuellerBlockAktualisieren, "HauptfensterDienste.AktuellerBlockAktualisieren");
         // Only another manual start changes the week's columns.
         if (r.Gewechselt)
             WochenplanModell().WochenplanLaden(true, 0, false);
+        if (status)
+            status->BeschaeftigtSetzen(warBeschaeftigt);
         plan.bPlaySCRVeraltet = veraltet;
     }
     timHilfslinieTimer();

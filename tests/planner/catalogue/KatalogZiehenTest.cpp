@@ -38,6 +38,7 @@ TEST(KatalogZiehenTest, KopfHinUndZurueck) {
   d.SchriftFarbe = 0xFFFFFF;
   d.BoxBreite = 120;
   d.BoxHoehe = 58;
+  d.Alt = true;
   const auto gelesen = KatalogZiehenLesen(KatalogZiehenKodieren(d));
   ASSERT_TRUE(gelesen.has_value());
   EXPECT_EQ(gelesen->Quelle, d.Quelle);
@@ -50,6 +51,8 @@ TEST(KatalogZiehenTest, KopfHinUndZurueck) {
   EXPECT_EQ(gelesen->SchriftFarbe, d.SchriftFarbe);
   EXPECT_EQ(gelesen->BoxBreite, 120);
   EXPECT_EQ(gelesen->BoxHoehe, 58);
+  EXPECT_TRUE(gelesen->Alt);
+  EXPECT_FALSE(KatalogZiehenLesen(KatalogZiehenKodieren({}))->Alt);
 }
 
 TEST(KatalogZiehenTest, FremdeNutzlastWirdAbgelehnt) {
@@ -57,8 +60,10 @@ TEST(KatalogZiehenTest, FremdeNutzlastWirdAbgelehnt) {
   EXPECT_TRUE(KatalogZiehenLesen(gut).has_value());
   for (const std::string& schlecht :
        {std::string(), std::string("text/plain"), gut.substr(0, 20), "X" + gut,
-        std::string("KAVRO-KATALOG 1\n0\n1\n1\nabc\n0\n0\n0\n0\n0\nName"),
-        std::string("KAVRO-KATALOG 1\n7\n1\n1\n1\n0\n0\n0\n0\n0\nName")}) {
+        std::string("KAVRO-KATALOG 2\n0\n1\n1\nabc\n0\n0\n0\n0\n0\n0\nName"),
+        std::string("KAVRO-KATALOG 2\n7\n1\n1\n1\n0\n0\n0\n0\n0\n0\nName"),
+        // The header before the Alt flag: not this program's drag any more.
+        std::string("KAVRO-KATALOG 1\n0\n1\n1\n1\n0\n0\n0\n0\n0\nName")}) {
     SCOPED_TRACE(schlecht);
     EXPECT_FALSE(KatalogZiehenLesen(schlecht).has_value());
   }

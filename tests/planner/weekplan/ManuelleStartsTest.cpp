@@ -194,5 +194,8 @@ TEST(ManuellerStartSetzen, NamesTheStartWithItsWeekday) {
     EXPECT_EQ(plan.ManuellerBlock.Beginn, Frames(10, 30));
     EXPECT_EQ(plan.ManuellerBlockTag, f.tag);
     EXPECT_EQ(plan.ManuellerBlock.BlockID, 77);  // not named by the send
+    // Named, the block is taken.
+    ManuellerStartSetzen(plan, 12, 2, Frames(10, 30), f.datum, 41);
+    EXPECT_EQ(plan.ManuellerBlock.BlockID, 41);
   }
 }

@@ -215,6 +215,43 @@ TEST_F(PlanLoeschenTest, NachfrageUndAntworten) {
   EXPECT_TRUE(boxen.gefragt.empty());
 }
 
+// The hover panel shows the entry under the pointer and its menu acts on
+// it: it goes exactly when an entry was deleted, and the deleted entry is
+// no longer the current one.
+TEST_F(PlanLoeschenTest, DasSchwebefensterGehtMitDemGeloeschtenEintrag) {
+  struct Fall {
+    const char* name;
+    int antwort;
+    bool spielt;  // the marked entry plays now
+    bool versteckt;
+  };
+  const Fall faelle[] = {{"answered No", texts::kIdNo, false, false},
+                         {"answered Yes", texts::kIdYes, false, true},
+                         {"only a playing entry", texts::kIdYes, true, false}};
+  const std::int32_t a = Block("A", 10);
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    const std::int32_t id = Haupt(a, 1, Frames(9, 0));
+    Bauen();
+    int versteckt = 0;
+    LoeschenQuellen q;
+    q.HeuteTag = [] { return 3; };
+    q.PanBlockVerstecken = [&versteckt] { ++versteckt; };
+    loeschen->QuellenSetzen(q);
+    Nachfragen(true);
+    const TabellenObjekt o = Markieren(id, 1);
+    o->bLaeuft = f.spielt;
+    bearbeitung->Selektion.AktuellesObjekt = o;
+    BoxSkript boxen;
+    boxen.antworten({f.antwort, texts::kIdOk});
+    loeschen->popBlockloeschenClick();
+    EXPECT_EQ(versteckt, f.versteckt ? 1 : 0);
+    EXPECT_EQ(Vorhanden(id), !f.versteckt);
+    EXPECT_EQ(bearbeitung->Selektion.AktuellesObjekt == nullptr, f.versteckt);
+    bearbeitung->Selektion.SelektionAufheben();
+  }
+}
+
 // A marked entry that plays now is kept with a message while the others
 // go; the single-entry command on a playing entry deletes nothing.
 TEST_F(PlanLoeschenTest, SpielendeEintraegeBleiben) {

@@ -17,6 +17,7 @@
 #include "planner/KatalogZiehen.h"
 #include "planner/weekplan/Pixelmass.h"
 #include "planner/weekplan/PlanBearbeitungFixture.h"
+#include "planner/KatalogDienste.h"
 #include "planner/weekplan/ui/PlanGitter.h"
 #include "planner/weekplan/ui/TagesGridAnzeige.h"
 #include "support/QtTestAnwendung.h"
@@ -143,8 +144,8 @@ TEST_F(PlanMausTest, KatalogblockAufDienstag1015) {
   EXPECT_EQ(alle[0].Zeit, 922500);
 }
 
-// What the grids refuse: today's past, anything but block headings, a
-// foreign payload.
+// What the grids refuse for a block: today's past, a foreign payload.
+// (Item rows make a new block: below.)
 TEST_F(PlanMausTest, ZiehenWirdAbgelehnt) {
   Zeigen();
   const auto zug = Zug(Blockzug());
@@ -152,13 +153,82 @@ TEST_F(PlanMausTest, ZiehenWirdAbgelehnt) {
   EXPECT_FALSE(Ueber(3, QPoint(30, Hoehe(10 * 60)), *zug));  // now
   EXPECT_TRUE(Ueber(3, QPoint(30, Hoehe(12 * 60)), *zug));
   EXPECT_TRUE(Ueber(8, QPoint(30, Hoehe(9 * 60)), *zug));    // column 8 is next week
-  planner::KatalogZiehDaten items = Blockzug();
-  items.Koepfe = false;
-  EXPECT_FALSE(Ueber(2, QPoint(30, Hoehe(12 * 60)), *Zug(items)));
   QMimeData fremd;
   fremd.setText("10:15");
   EXPECT_FALSE(Ueber(2, QPoint(30, Hoehe(12 * 60)), fremd));
   EXPECT_TRUE(Eintraege().empty());
+}
+
+// Catalogue items (rows of the file grid, item rows of the block grid)
+// dropped on Tuesday 10:15: the catalogue makes a new block of them, the
+// block is placed at the drop time, and only then are the items stored into
+// it. A cancelled name dialog places nothing.
+TEST_F(PlanMausTest, KatalogpostenWerdenEinNeuerBlock) {
+  struct Fall {
+    const char* name;
+    planner::KatalogQuelle quelle;
+    bool abbrechen;
+  };
+  const Fall faelle[] = {{"file grid", planner::KatalogQuelle::DateiGrid, false},
+                         {"block grid items", planner::KatalogQuelle::BlockGrid, false},
+                         {"name dialog cancelled", planner::KatalogQuelle::DateiGrid, true}};
+  Zeigen();
+  const planner::KatalogDienste vorher = planner::Katalog();
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    std::vector<std::string> ablauf;
+    std::int32_t neu = 0;
+    planner::Katalog().NeuerBlockAusMarkierten = [&](bool dateiGrid) -> std::int32_t {
+      ablauf.push_back(std::string("neu ") + (dateiGrid ? "datei" : "block"));
+      if (f.abbrechen) return -2;
+      neu = tabellen->Block(std::string("Neu ") + f.name);
+      return neu;
+    };
+    planner::Katalog().InNeuenBlockSpeichern = [&](std::int32_t b, bool dateiGrid) {
+      // The plan entry stands when the items are stored.
+      bool steht = false;
+      for (const Reihe& r : Eintraege()) steht = steht || r.BlockID == b;
+      ablauf.push_back("speichern " + std::string(b == neu ? "neu" : "fremd") + (dateiGrid ? " datei" : " block") +
+                       (steht ? " steht" : " fehlt"));
+    };
+    planner::KatalogZiehDaten d;
+    d.Quelle = f.quelle;
+    d.Koepfe = false;
+    const auto zug = Zug(d);
+    const QPoint p(30, Hoehe(10 * 60 + 15));
+    status.clear();
+    EXPECT_TRUE(Ueber(2, p, *zug));
+    EXPECT_EQ(status[0], "Datei(en) in neuen Block einfügen");
+    EXPECT_EQ(status[1], "Uhrzeit: 10:15");
+    EXPECT_EQ(status[2], "Tag 2");
+    const bool datei = f.quelle == planner::KatalogQuelle::DateiGrid;
+    EXPECT_EQ(Ablegen(2, p, *zug), !f.abbrechen);
+    if (f.abbrechen) {
+      EXPECT_EQ(ablauf, std::vector<std::string>{"neu datei"});
+      EXPECT_TRUE(Eintraege().empty());
+      continue;
+    }
+    EXPECT_EQ(ablauf, (std::vector<std::string>{std::string("neu ") + (datei ? "datei" : "block"),
+                                                 std::string("speichern neu ") + (datei ? "datei" : "block") + " steht"}));
+    bool gefunden = false;
+    for (const Reihe& r : Eintraege()) {
+      if (r.BlockID != neu) continue;
+      gefunden = true;
+      EXPECT_EQ(r.Tag, 2);
+      EXPECT_EQ(r.Zeit, 922500);
+    }
+    EXPECT_TRUE(gefunden);
+    EXPECT_FALSE(bearbeitung->Selektion.MausZeitFest);
+    EXPECT_FALSE(bearbeitung->Selektion.KatalogDrop);
+    // The next case drops on free time again.
+    for (const Reihe& r : Eintraege()) {
+      common::cBlockZeiten weg;
+      weg.LoeschenID(r.ID);
+    }
+    Bauen();
+    gitter->GridsSetzen(modell->Grids);
+  }
+  planner::Katalog() = vorher;
 }
 
 // Where a dragged block may land: block and free rows, never the top row;
@@ -231,14 +301,17 @@ TEST_F(PlanMausTest, KlickenUndRahmen) {
 TEST_F(PlanMausTest, KatalogblockMitAltAnhaengen) {
   const std::int32_t ziel = Haupt(block, 2, Frames(10, 0));
   Zeigen();
-  const auto zug = Zug(Blockzug());
+  // Alt held when the drag began in the catalogue (released since).
+  planner::KatalogZiehDaten mitAlt = Blockzug();
+  mitAlt.Alt = true;
+  const auto zug = Zug(mitAlt);
   const QPoint p = Mitte(ziel, 2);
-  QDragEnterEvent ueber(p, Qt::CopyAction, zug.get(), Qt::LeftButton, Qt::AltModifier);
+  QDragEnterEvent ueber(p, Qt::CopyAction, zug.get(), Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(Spalte(2), &ueber);
   ASSERT_TRUE(ueber.isAccepted());
   EXPECT_EQ(status[0], "\"Nachrichten\" an \"" + Zelle(ziel, 2)->Text + "\" anhängen");
   EXPECT_EQ(bearbeitung->Selektion.ZielObjekt, Zelle(ziel, 2));
-  QDropEvent ab(QPointF(p), Qt::CopyAction, zug.get(), Qt::LeftButton, Qt::AltModifier);
+  QDropEvent ab(QPointF(p), Qt::CopyAction, zug.get(), Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(Spalte(2), &ab);
   EXPECT_TRUE(ab.isAccepted());
   auto alle = Eintraege();
@@ -246,8 +319,14 @@ TEST_F(PlanMausTest, KatalogblockMitAltAnhaengen) {
   EXPECT_EQ(alle[1].HauptBlockID, ziel);
   EXPECT_EQ(alle[1].Zeile, 1);
   EXPECT_EQ(alle[1].Tag, 0);
-  // Without Alt the same row takes the block at the pointer's time.
-  EXPECT_TRUE(Ablegen(2, Mitte(ziel, 2), *zug));
+  // Alt pressed only at the drop does not append: the same row takes the
+  // block at the pointer's time.
+  const auto ohneAlt = Zug(Blockzug());
+  QDragEnterEvent ueber2(p, Qt::CopyAction, ohneAlt.get(), Qt::LeftButton, Qt::AltModifier);
+  QApplication::sendEvent(Spalte(2), &ueber2);
+  QDropEvent ab2(QPointF(p), Qt::CopyAction, ohneAlt.get(), Qt::LeftButton, Qt::AltModifier);
+  QApplication::sendEvent(Spalte(2), &ab2);
+  EXPECT_TRUE(ab2.isAccepted());
   alle = Eintraege();
   ASSERT_EQ(alle.size(), 3u);
   EXPECT_EQ(alle[2].Tag, 2);

@@ -4,9 +4,12 @@
 // drag menu), the drag images keep or stack the entries, and the block
 // menu copies and pastes.
 #include "planner/weekplan/ui/PlanSchwebe.h"
+#include "planner/KatalogZiehen.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDragEnterEvent>
+#include <QMimeData>
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
@@ -254,6 +257,70 @@ TEST_F(PlanSchwebeTest, LoslassenAmStartAendertNichts) {
 
 // The right button opens the drag menu; "Anhängen" is disabled over a
 // dragged entry and appends elsewhere.
+// The insertion guide lines stand in the pointer's way during a drag: a
+// button released over either of them ends the drag as over the panel.
+TEST_F(PlanSchwebeTest, LoslassenAufEinerLinieBeendetDasZiehen) {
+  struct Fall {
+    const char* name;
+    bool vor;
+  };
+  for (const Fall f : {Fall{"line before", true}, Fall{"line after", false}}) {
+    SCOPED_TRACE(f.name);
+    const std::int32_t e = Haupt(block, 2, Frames(10, 0));
+    Zeigen();
+    Ueber(e, 2);
+    Ziehen(0, StundenPixel(1));
+    QFrame* linie = f.vor ? schwebe->plHilfslinieBlockVor : schwebe->plHilfslinieBlockNach;
+    ASSERT_TRUE(linie->isVisible());
+    const QPoint mitte(linie->width() / 2, 0);
+    QMouseEvent los(QEvent::MouseButtonRelease, mitte, linie->mapToGlobal(mitte), Qt::LeftButton, Qt::NoButton,
+                    Qt::NoModifier);
+    QApplication::sendEvent(linie, &los);
+    const auto alle = Eintraege();
+    ASSERT_EQ(alle.size(), 1u);
+    EXPECT_EQ(alle[0].Zeit, Frames(11, 0));
+    EXPECT_FALSE(schwebe->panBlock->isVisible());
+    EXPECT_FALSE(linie->isVisible());
+    EXPECT_TRUE(schwebe->ZiehBoxen().empty());
+    common::cBlockZeiten weg;
+    weg.LoeschenID(alle[0].ID);
+    schwebe.reset();
+    maus.reset();
+    gitter.reset();
+  }
+}
+
+// A catalogue block dragged over the plan: the hover panel gives way,
+// whether the drag reaches the panel or a day grid first, so the grid takes
+// the drag (and the move box follows the pointer there).
+TEST_F(PlanSchwebeTest, EinKatalogblockVerdraengtDasSchwebefenster) {
+  const std::int32_t e = Haupt(block, 2, Frames(10, 0));
+  Zeigen();
+  planner::KatalogZiehDaten d;
+  d.BlockID = wetter;
+  d.Dauer = Frames(0, 15);
+  d.Name = "Wetter";
+  QMimeData m;
+  const std::string bytes = planner::KatalogZiehenKodieren(d);
+  m.setData(QString::fromLatin1(planner::kKatalogMimeTyp), QByteArray(bytes.data(), static_cast<int>(bytes.size())));
+  struct Fall {
+    const char* name;
+    bool aufDasFenster;
+  };
+  for (const Fall f : {Fall{"onto the panel", true}, Fall{"onto the grid", false}}) {
+    SCOPED_TRACE(f.name);
+    Ueber(e, 2);
+    ASSERT_TRUE(schwebe->panBlock->isVisible());
+    QWidget* ziel = f.aufDasFenster ? static_cast<QWidget*>(schwebe->panBlock) : Spalte(2);
+    const QPoint p(20, f.aufDasFenster ? 5 : Spalte(2)->height() - 20);
+    QDragEnterEvent rein(p, Qt::CopyAction, &m, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(ziel, &rein);
+    EXPECT_FALSE(schwebe->panBlock->isVisible());
+    // The panel takes no drop itself; the grid accepts the block.
+    EXPECT_EQ(rein.isAccepted(), !f.aufDasFenster);
+  }
+}
+
 TEST_F(PlanSchwebeTest, RechtsOeffnetZiehmenue) {
   const std::int32_t e = Haupt(block, 2, Frames(10, 0));
   const std::int32_t anderer = Haupt(wetter, 2, Frames(10, 55));

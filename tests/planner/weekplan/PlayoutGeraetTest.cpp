@@ -373,6 +373,31 @@ TEST_F(PlayoutGeraet, AStartWithoutConnectionSendsNothingAndStaysHalted) {
   EXPECT_FALSE(fs::exists(Arbeit("PlaySCR.dat")));
 }
 
+// With no week plan chosen there is no player to send to: neither a start
+// nor a halt sends anything or changes the halted state (a writer without
+// players writes nothing and would report success).
+TEST_F(PlayoutGeraet, WithoutAChosenWeekPlanStartAndHaltDoNothing) {
+  struct Fall {
+    const char* name;
+    bool start;
+    bool angehalten;
+  };
+  const Fall faelle[] = {{"start while halted", true, true}, {"halt while running", false, false}};
+  senderID = -1;
+  haltJa = true;
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    common::Zustand().oKavro.angehalten = f.angehalten;
+    EXPECT_EQ(f.start ? PlayoutStarten(u) : PlayoutAnhalten(u), StartHaltErgebnis::Nichts);
+    EXPECT_EQ(common::Zustand().oKavro.angehalten, f.angehalten);
+    EXPECT_TRUE(GeraeteDatei("@PlaySCR.dat").empty());
+    EXPECT_FALSE(fs::exists(Arbeit("PlaySCR.dat")));
+    EXPECT_FALSE(exchange::SM_Connected());
+  }
+  EXPECT_EQ(undo, 0);
+  EXPECT_TRUE(startKnopf.empty());
+}
+
 TEST_F(PlayoutGeraet, TheScheduledBlockAndTheRunningEntrysChainedCopy) {
   common::RSendeListeAbJetzt zeile;
   zeile.Zeitmarke = Frames(9, 0);

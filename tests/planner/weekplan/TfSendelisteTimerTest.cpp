@@ -20,6 +20,9 @@
 #include "platform/TempDir.h"
 #include "support/plandienste/TransferFensterFake.h"
 #include "exchange/PlaySCRFixture.h"
+#include "planner/weekplan/ui/PlanSchwebe.h"
+#include "planner/HauptfensterDienste.h"
+#include "planner/weekplan/ui/PlayoutAnzeige.h"
 #include "exchange/PlanDienste.h"
 #include "planner/Fensterfabrik.h"
 #include "planner/weekplan/PlanBearbeitung.h"
@@ -54,6 +57,8 @@ protected:
         kavro::exchange::Auftraege().ListeLeeren();
         texts::SprachOffsetSetzen(texts::kOffsetDeutsch);
         ASSERT_FALSE(kavro::common::PfadeEinrichten(m_programm.path(), kavro::common::Zustand().pfad));
+        // The per-PC working folder an opened plan works in.
+        std::filesystem::create_directories(kavro::common::Zustand().pfad.Data_User);
         texts::BoxPresenterSetzen([](const texts::BoxAnfrage&) { return texts::BoxAntwort{texts::kIdOk, false}; });
         m_fenster = std::make_unique<TfSendeliste>();
         m_fenster->show();
@@ -174,6 +179,37 @@ TEST_F(TfSendelisteTimerTest, WithoutADeviceOffsetTheClockLabelsStayEmpty)
     kavro::exchange::UhrSetzen(std::nullopt);
 }
 
+// Without the working folder (a plan whose folder went away) the block
+// timer does nothing, not even the clock.
+TEST_F(TfSendelisteTimerTest, TheBlockTimerWaitsForTheWorkingFolder)
+{
+    TfSendeliste& f = *m_fenster;
+    kavro::exchange::Plan().bPlanOffen = true;
+    const kavro::common::DatumZeit mittwoch{std::chrono::local_days{std::chrono::year{2026} / 12 / 16} +
+                                            std::chrono::hours{10}};
+    kavro::exchange::UhrSetzen(mittwoch);
+    kavro::exchange::Plan().GeraeteZeitVersatz = 60;
+    kavro::exchange::Dienste().GeraeteZeitAnzeigen("");  // the device clock was read
+    struct Fall {
+        const char* name;
+        bool ordner;
+        const char* uhr;
+    };
+    const Fall faelle[] = {{"folder missing", false, "alt"}, {"folder there", true, "10:01:00"}};
+    const std::string ordner = kavro::common::Zustand().pfad.Data_User;
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        if (fall.ordner)
+            std::filesystem::create_directories(ordner);
+        else
+            std::filesystem::remove_all(ordner);
+        f.lblNurZeit->setText("alt");
+        f.timBlockTimer();
+        EXPECT_EQ(f.lblNurZeit->text().toStdString(), fall.uhr);
+    }
+    kavro::exchange::UhrSetzen(std::nullopt);
+}
+
 // Ctrl+H with nothing marked queues nothing but starts the helper-line timer;
 // with two marked plan cells it queues both, and today's grid shows two boxes
 // from the next full minute, the first with its start time.
@@ -215,6 +251,7 @@ TEST_F(TfSendelisteTimerTest, CtrlHQueuesTheMarkedCells)
         o->BlockID = 5 + i;
         o->Name = i == 0 ? "Nachrichten" : "Wetter";
         o->iDauerOriginal = 45000 * (i + 1);  // 30 and 60 minutes
+        o->bHilfslinienObjekt = true;
         modell.HilfslinienObjekte.push_back(o);
     }
     f.timHilfslinieTimer();
@@ -233,6 +270,20 @@ TEST_F(TfSendelisteTimerTest, CtrlHQueuesTheMarkedCells)
     ASSERT_NE(zweite, nullptr);
     EXPECT_EQ(erste->text(), "10:00:20 Nachrichten");
     EXPECT_EQ(zweite->text(), "---> Wetter");
+    // The mouse over a box brings the hover panel over it, for its object.
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        QLabel* zelle = i == 0 ? erste : zweite;
+        QMouseEvent ueber(QEvent::MouseMove, QPointF(5, 5), zelle->mapToGlobal(QPointF(5, 5)), Qt::NoButton,
+                          Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(zelle, &ueber);
+        EXPECT_TRUE(f.Schwebe->panBlock->isVisibleTo(f.Plangitter));
+        EXPECT_EQ(kavro::planner::weekplan::PlanBearbeitungModell().Selektion.AktuellesObjekt,
+                  modell.HilfslinienObjekte[static_cast<std::size_t>(i)]);
+        const QPoint oben = f.Schwebe->panBlock->mapTo(f.Plangitter, QPoint(0, 0));
+        EXPECT_EQ(oben.y(), boxen[static_cast<std::size_t>(i)]->mapTo(f.Plangitter, QPoint(0, 0)).y());
+    }
+    f.Schwebe->Verstecken();
     kavro::exchange::UhrSetzen(std::nullopt);
     EXPECT_EQ(kavro::exchange::Plan().sSendenGrundCaption, texts::GetTextSprache(1190));
     modell.HilfslinienObjekte.clear();
@@ -454,10 +505,36 @@ TEST_F(TfSendelisteTimerTest, UpkeepFindsTheRunningManualStart)
     const std::int32_t id = tabellen.Eintrag({block, 3, 9 * 90000 + 50 * 1500, "100000", 0, 0, -20261216});
     tabellen.Posten(-(id + 1), 1, 1001, 20 * 1500);
 
+    // With the status display on, the current block is brought up to date
+    // while the poll counts as busy; afterwards it is free again.
+    kavro::planner::weekplan::Ansicht().SendestatusAngezeigt = true;
+    std::vector<bool> beschaeftigt;
+    const auto alt = kavro::planner::Hauptfenster().AktuellerBlockAktualisieren;
+    kavro::planner::Hauptfenster().AktuellerBlockAktualisieren = [&] {
+        beschaeftigt.push_back(f.Playout().Status.Beschaeftigt());
+    };
     f.HilfslinieAktualisieren();
+    kavro::planner::Hauptfenster().AktuellerBlockAktualisieren = alt;
+    kavro::planner::weekplan::Ansicht().SendestatusAngezeigt = false;
+    EXPECT_EQ(beschaeftigt, std::vector<bool>{true});
+    EXPECT_FALSE(f.Playout().Status.Beschaeftigt());
     EXPECT_EQ(plan.ManuellerBlock.ScriptNr, id);
     EXPECT_EQ(plan.ManuellerBlockTag, 3);
     EXPECT_EQ(plan.ManuellerBlock.Ende, 10 * 90000 + 10 * 1500);
+    // The helper line's send publishes a start with the block of its entry;
+    // an entry that is gone leaves the block as it was.
+    {
+        const kavro::common::TAktuellerBlock vorher = plan.ManuellerBlock;
+        const std::int32_t tagVorher = plan.ManuellerBlockTag;
+        plan.ManuellerBlock.BlockID = 0;
+        kavro::exchange::Dienste().ManuellerStartSetzen(id, 0, 9 * 90000, 20261216);
+        EXPECT_EQ(plan.ManuellerBlock.BlockID, block);
+        kavro::exchange::Dienste().ManuellerStartSetzen(id + 100, 0, 9 * 90000, 20261216);
+        EXPECT_EQ(plan.ManuellerBlock.ScriptNr, id + 100);
+        EXPECT_EQ(plan.ManuellerBlock.BlockID, block);
+        plan.ManuellerBlock = vorher;
+        plan.ManuellerBlockTag = tagVorher;
+    }
 
     // The entry has ended; the catalogue noted "until the next entry".
     kavro::exchange::UhrSetzen(kavro::exchange::test::Mittwoch10Uhr() + std::chrono::minutes{30});

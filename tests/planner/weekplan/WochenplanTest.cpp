@@ -28,6 +28,7 @@ class WochenplanTest : public ::testing::Test {
     q.Darf = [this] { return darf; };
     q.Eingaben = [this] {
       ++eingaben;
+      if (beobachtet) imAufbau.push_back(beobachtet->GridsImAufbau());
       return plan.e;
     };
     q.Sanduhr = [this](bool an) { sanduhr.push_back(an); };
@@ -43,6 +44,8 @@ class WochenplanTest : public ::testing::Test {
   WochenplanPlan plan;
   bool darf = true;
   int eingaben = 0;
+  const Wochenplan* beobachtet = nullptr;
+  std::vector<bool> imAufbau;
   std::vector<bool> sanduhr;
   HauptfensterFake fenster;
 };
@@ -63,6 +66,23 @@ TEST_F(WochenplanTest, FullBuildMakesEightGridsAndResetsUndo)
   EXPECT_FALSE(kavro::exchange::Plan().bPlaySCRVeraltet);
   EXPECT_EQ(fenster.protokoll.anzahl("UndoZuruecksetzen"), 1u);
   EXPECT_EQ(w.Gebaut, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+}
+
+// While a build runs (its hooks may let timers tick) the model says so;
+// before and after it does not.
+TEST_F(WochenplanTest, ABuildInProgressIsKnown)
+{
+  Wochenplan w = Modell();
+  beobachtet = &w;
+  EXPECT_FALSE(w.GridsImAufbau());
+  for (const bool neu : {true, false}) {
+    imAufbau.clear();
+    w.WochenplanLaden(neu, 0);
+    ASSERT_FALSE(imAufbau.empty());
+    for (const bool b : imAufbau) EXPECT_TRUE(b);
+    EXPECT_FALSE(w.GridsImAufbau());
+  }
+  beobachtet = nullptr;
 }
 
 TEST_F(WochenplanTest, NothingIsBuiltWhenThePlanMayNotBeShown)
