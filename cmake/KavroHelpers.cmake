@@ -39,9 +39,12 @@ endfunction()
 # (tests/data) and the built programs through KAVRO_BIN_DIR.
 function(kavro_test name)
   cmake_parse_arguments(A "QT" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
-  add_executable(${name} ${A_SOURCES})
+  # Every test program fails a test that calls an unwired hook.
+  add_executable(${name} ${A_SOURCES} ${CMAKE_SOURCE_DIR}/tests/support/NichtVerdrahtetPruefen.cpp)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests ${CMAKE_BINARY_DIR}/generated)
   target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+  # The libraries find that function at run time, also those linked only indirectly.
+  target_link_options(${name} PRIVATE "LINKER:--export-dynamic-symbol=kavro_test_nicht_verdrahtet")
   target_compile_definitions(${name} PRIVATE
     KAVRO_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data"
     KAVRO_SOURCE_DIR="${CMAKE_SOURCE_DIR}"

@@ -52,6 +52,8 @@ KatalogTeile::~KatalogTeile() {
   exchange::Dienste().DateiLoeschenAusGeraetespeicher = nullptr;
   exchange::Dienste().BlockImPlanAktualisieren = nullptr;
   exchange::Dienste().DatenBlockAktualisieren = nullptr;
+  exchange::Dienste().DateiKatalogAktualisieren = nullptr;
+  exchange::Dienste().NeuerBlockERstellen = nullptr;
   exchange::Dienste().StandardLogoSetzen = nullptr;
   planner::catalogue::ui::LaufHakenLoesen(exchange::Dienste());
   planner::Fenster().BlockDialog = nullptr;
@@ -110,6 +112,12 @@ std::unique_ptr<KatalogTeile> KatalogVerdrahten(planner::weekplan::ui::TfSendeli
     kat->BlockImPlanAktualisieren(blockID, false);
   };
   exchange::Dienste().DatenBlockAktualisieren = [kat](std::int32_t blockID) { kat->DatenBlockAktualisieren(blockID, 0); };
+  // After an archive reconcile job the catalogue rebuilds its file catalogue
+  // (its grids may be docked into the main window, so it is rebuilt whether
+  // or not its own window shows).
+  exchange::Dienste().DateiKatalogAktualisieren = [] {
+    exchange::Rufen(planner::Katalog().DateiKatalogAktualisieren, "KatalogDienste.DateiKatalogAktualisieren");
+  };
   // The transfer run sent an item as a player's standard picture: the
   // catalogue marks it (the check names a refusal in a box).
   exchange::Dienste().StandardLogoSetzen = [kat, f](std::int32_t datenID, std::int32_t /*player*/) {
@@ -144,6 +152,16 @@ std::unique_ptr<KatalogTeile> KatalogVerdrahten(planner::weekplan::ui::TfSendeli
   // command shows the folder it made.
   k.BlockNeu = [blockMenue](const std::string& name) { return blockMenue->Befehle().BlockNeu(name, true, 0); };
   k.NeuerBlockERstellen = [blockMenue](std::string& name) { return blockMenue->Befehle().NeuerBlockERstellen(name); };
+  // A transfer job that makes its own block asks for it the same way.
+  exchange::Dienste().NeuerBlockERstellen = [blockMenue](std::string& name) {
+    return blockMenue->Befehle().NeuerBlockERstellen(name);
+  };
+  // An external channel switched on in the settings: its folder shows in the
+  // file catalogue when it is missing.
+  k.SonderVerzeichnisLaden = [kat, f] {
+    kat->SonderVerzeichnisLaden(true, planner::catalogue::VerzModule);
+    f->grdGrafik->NeuLaden();
+  };
   k.FilterEndungen = [f] { return f->FilterEndungen(); };
   k.ManuellerStartFreigeben = [f](bool an) { f->imgStart->setEnabled(an); };
   k.VerzeichnisAnzeigen = [](std::int32_t) {
