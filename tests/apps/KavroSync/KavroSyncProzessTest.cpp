@@ -33,6 +33,9 @@ using test::lies;
 using test::schreibe;
 using test::zeilen;
 
+// How long a step may take on a loaded machine before the test gives up.
+constexpr std::chrono::seconds kFrist{120};
+
 struct Lauf {
   int code = -1;  // the full code, as the runner recovers it
   std::string err;
@@ -52,7 +55,7 @@ class KavroSyncProzess : public ::testing::Test {
   Lauf starte(const std::vector<std::string>& args) {
     platform::RunOptions opt;
     opt.workDir = inst / "App";
-    opt.timeout = std::chrono::seconds(60);
+    opt.timeout = kFrist;
     opt.extraEnv = {"QT_QPA_PLATFORM=offscreen", "XDG_RUNTIME_DIR=" + (tmp / "run").string(), "LANG=de_DE.UTF-8"};
     auto r = platform::runProcess(inst / "App" / "bin" / "KavroSync", args, opt);
     EXPECT_TRUE(r.ok());
@@ -72,12 +75,23 @@ class KavroSyncProzess : public ::testing::Test {
     alle.insert(alle.end(), args.begin(), args.end());
     platform::RunOptions opt;
     opt.workDir = inst / "App";
-    opt.timeout = std::chrono::seconds(60);
+    opt.timeout = kFrist;
     opt.extraEnv = {"QT_QPA_PLATFORM=offscreen", "XDG_RUNTIME_DIR=" + (tmp / "run").string()};
     auto r = platform::runProcess("/bin/sh", alle, opt);
     EXPECT_TRUE(r.ok());
     rohStatus = r.ok() ? r->exitCode : -1;
     return lies(tmp / "err.txt");
+  }
+
+  // The ports line the fake program writes (at once, by renaming) once it listens.
+  std::string fakePorts() const {
+    const auto ende = std::chrono::steady_clock::now() + kFrist;
+    std::string ports = lies(tmp / "ports");
+    while (ports.empty() && std::chrono::steady_clock::now() < ende) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      ports = lies(tmp / "ports");
+    }
+    return ports;
   }
 
   test::TempDir tmp;
@@ -233,11 +247,7 @@ TEST_F(KavroSyncProzess, ClipSendToTheFakeProgramWithItsStateFile) {
                                                     (tmp / "ports").string(), "--memory", (tmp / "speicher").string(),
                                                     "--state", zustand.string()});
   ASSERT_TRUE(pid);
-  std::string ports;
-  for (int i = 0; i < 500 && ports.empty(); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ports = lies(tmp / "ports");
-  }
+  const std::string ports = fakePorts();
   ASSERT_EQ(ports.rfind("udp=", 0), 0u) << ports;
   test::geraeteListe(inst, static_cast<std::uint16_t>(std::stoi(ports.substr(4))));
   const fs::path clip = test::testClip(tmp / "clips");
@@ -246,10 +256,9 @@ TEST_F(KavroSyncProzess, ClipSendToTheFakeProgramWithItsStateFile) {
                          "Pfad=" + clip.string(), "ClipNr=17", "SubNr=8193", "Name=Neu"});
   EXPECT_EQ(l.code, 0) << l.err;
   EXPECT_NE(lies(tmp / "e.txt").find("ClipSend:OK"), std::string::npos) << lies(tmp / "e.txt");
-  ::kill(pid.value(), SIGTERM);
-  for (int i = 0; i < 500 && platform::processRunning(pid.value()); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  // The fake writes its state file when it ends: wait for its end, however
+  // long a loaded machine takes.
+  ASSERT_TRUE(platform::endDetached(pid.value(), kFrist));
   const std::string s = lies(zustand);
   EXPECT_NE(s.find("format 14 3 4096 50 Schon da\n"), std::string::npos) << s;
   EXPECT_NE(s.find("format 14 17 8193 "), std::string::npos) << s;
@@ -271,11 +280,7 @@ TEST_F(KavroSyncProzess, SlaveReconcileAgainstTheFakeProgram) {
                                                     (tmp / "ports").string(), "--memory", (tmp / "speicher").string(),
                                                     "--state", zustand.string()});
   ASSERT_TRUE(pid);
-  std::string ports;
-  for (int i = 0; i < 500 && ports.empty(); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ports = lies(tmp / "ports");
-  }
+  const std::string ports = fakePorts();
   ASSERT_EQ(ports.rfind("udp=", 0), 0u) << ports;
   schreibe(inst / "Data" / "KavroDeck.ini",
            "[Geraet1]\r\nNr=4711\r\nName=Master\r\nIPAuto=0\r\nIP=127.0.0.1:1\r\n"
@@ -331,10 +336,9 @@ TEST_F(KavroSyncProzess, SlaveReconcileAgainstTheFakeProgram) {
                           [](const std::string& z) { return z.ends_with("Abgleich beendet"); }));
   EXPECT_TRUE(protokoll.back().ends_with("Slave-Abgleich Ende (4712) mit Fehler-Nr.:0")) << protokoll.back();
 
-  ::kill(pid.value(), SIGTERM);
-  for (int i = 0; i < 500 && platform::processRunning(pid.value()); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  // The fake writes its state file when it ends: wait for its end, however
+  // long a loaded machine takes.
+  ASSERT_TRUE(platform::endDetached(pid.value(), kFrist));
   const std::string st = lies(zustand);
   EXPECT_EQ(st.find("format 14 103 "), std::string::npos) << st;                       // surplus deleted
   EXPECT_NE(st.find("format 14 101 " + std::to_string(wort) + " 25 Richtiger Name\n"), std::string::npos) << st;

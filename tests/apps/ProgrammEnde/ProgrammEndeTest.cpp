@@ -125,6 +125,7 @@ struct Fall
     // Prepares the folders; gives the arguments. May hold something for the run.
     std::function<QStringList(const TempDir&, std::vector<std::function<void()>>& aufraeumen)> vorbereiten;
     const char* gezeigt;  // what the shown window's line holds
+    const char* nie = nullptr;  // what no window of the run may show
 };
 
 void PrintTo(const Fall& f, std::ostream* os)
@@ -155,6 +156,10 @@ TEST_P(ProgrammEnde, SigtermInAStartUpWindowEndsTheProgram)
     lauf.starten(inst / f.name, argumente, inst);
     ASSERT_TRUE(lauf.gezeigt(f.gezeigt)) << f.wozu << "\n" << lauf.fehler();
     EXPECT_TRUE(lauf.beendetNachSigterm()) << f.wozu << "\n" << lauf.fehler();
+    // A start that stopped shows none of its later boxes.
+    if (f.nie) {
+        EXPECT_EQ(lauf.fehler().find(f.nie), std::string::npos) << f.wozu << "\n" << lauf.fehler();
+    }
     for (auto& a : aufraeumen)
         a();
 }
@@ -196,6 +201,19 @@ const Fall kFaelle[] = {
          return QStringList{};
      },
      "nas/Sicherung"},
+    // The installation folder cannot be written (a folder holds the place of
+    // its write test file) and the backup folder cannot be reached: the start
+    // stops at the first box and never shows the second.
+    {"KavroPlan: the installation folder cannot be written", KAVROPLAN_PROGRAMM, "KavroPlan",
+     [](const TempDir& o, auto&) {
+         schreibe(o / "inst" / "Test.tmp" / "voll", "x");
+         schreibe(o / "inst" / "nas", "x");
+         schreibe(o / "inst" / "Data" / "KavroDeck.ini",
+                  "[Installation]\r\nAlias=\r\n[Sicherung]\r\nPfad=" + (o / "inst" / "nas" / "Sicherung").string() +
+                      "\r\n");
+         return QStringList{};
+     },
+     "No write access to the root folder", "nas/Sicherung"},
     {"KavroPlan: the first instance does not answer", KAVROPLAN_PROGRAMM, "KavroPlan",
      [](const TempDir& o, auto& a) { return ersteHaengt(o, a, "kavroplan"); }, "does not respond"},
     {"KavroPage: no teletext font", KAVROPAGE_PROGRAMM, "bin/KavroPage",
