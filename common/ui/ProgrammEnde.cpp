@@ -1,5 +1,6 @@
 #include "common/ui/ProgrammEnde.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QLocale>
@@ -26,6 +27,26 @@ std::atomic<bool> g_signalEmpfangen{false};
 std::atomic<bool> g_angefordert{false};
 std::atomic<int> g_code{0};
 ProgrammEnde* g_instanz = nullptr;
+
+// Closes a dialog as "Cancel": a message box through its cancel button (so
+// that it answers Cancel as a click would), any other dialog by reject.
+void abbrechen(QDialog* dialog)
+{
+    if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
+        QAbstractButton* knopf = box->escapeButton();
+        if (!knopf)
+            knopf = box->button(QMessageBox::Cancel);
+        for (QAbstractButton* b : box->buttons()) {
+            if (!knopf && box->buttonRole(b) == QMessageBox::RejectRole)
+                knopf = b;
+        }
+        if (knopf) {
+            knopf->click();
+            return;
+        }
+    }
+    dialog->reject();
+}
 
 void signalEmpfangen(int nummer)
 {
@@ -151,13 +172,13 @@ void ProgrammEnde::dialogeSchliessen()
         auto* dialog = qobject_cast<QDialog*>(modal);
         if (!modal || !dialog || !dialog->isVisible())
             break;
-        dialog->reject();
+        abbrechen(dialog);
         if (dialog->isVisible())
             dialog->hide();
     }
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (auto* dialog = qobject_cast<QDialog*>(w); dialog && dialog->isVisible())
-            dialog->reject();
+            abbrechen(dialog);
     }
 }
 
@@ -174,8 +195,15 @@ bool ProgrammEnde::eventFilter(QObject* objekt, QEvent* ereignis)
                 std::fflush(stderr);
             }
             auto* dialog = qobject_cast<QDialog*>(fenster);
-            if (dialog && Angefordert())
-                QMetaObject::invokeMethod(dialog, &QDialog::reject, Qt::QueuedConnection);
+            if (dialog && Angefordert()) {
+                QMetaObject::invokeMethod(
+                    dialog,
+                    [zeiger = QPointer<QDialog>(dialog)] {
+                        if (zeiger && zeiger->isVisible())
+                            abbrechen(zeiger);
+                    },
+                    Qt::QueuedConnection);
+            }
         }
     }
     return QObject::eventFilter(objekt, ereignis);
