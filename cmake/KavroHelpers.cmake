@@ -33,10 +33,59 @@ function(kavro_program name)
   kavro_target_settings(${name})
 endfunction()
 
-# kavro_test(name SOURCES ... [QT] LIBS ... [LABELS ...] [TIMEOUT s])
-# One test executable, registered with CTest as one test. Window tests run on
-# the offscreen platform. Tests find their fixtures through KAVRO_TEST_DATA
-# (tests/data) and the built programs through KAVRO_BIN_DIR.
+# Test programs that still run operations of the planning program without
+# wiring the hooks those call (they rely on the neutral answers). Every
+# other test program fails a test that calls an unwired hook; a program
+# leaves this list once its tests wire recording fakes (tests/support/plandienste).
+set(KAVRO_TESTS_OHNE_HAKENPRUEFUNG
+  test_operations_chanpics
+  test_operations_ftp
+  test_operations_itemdialogs
+  test_operations_jobrun
+  test_operations_planopen
+  test_operations_plansave
+  test_operations_playscript
+  test_operations_redundancy
+  test_plan_catalogue_blockbefehle
+  test_plan_catalogue_blockbefehle_ui
+  test_plan_catalogue_blockdialog
+  test_plan_catalogue_blockstart_ui
+  test_plan_catalogue_entfernen
+  test_plan_catalogue_entfernen_geraet
+  test_plan_catalogue_ftp
+  test_plan_catalogue_ftp_ui
+  test_plan_catalogue_haken
+  test_plan_catalogue_komposition
+  test_plan_catalogue_manuellstart
+  test_plan_catalogue_ordner
+  test_plan_catalogue_playliste_ui
+  test_plan_catalogue_shelldrop
+  test_plan_catalogue_ziehen
+  test_plan_catalogue_ziehen_ui
+  test_plan_main_window
+  test_plan_settings_devicelist
+  test_plan_settings_maintenance
+  test_plan_settings_pictures_ui
+  test_plan_settings_restore
+  test_plan_week_commands_window
+  test_plan_week_delete
+  test_plan_week_delete_device
+  test_plan_week_delete_ui
+  test_plan_week_dienste
+  test_plan_week_insert
+  test_plan_week_insert_ui
+  test_plan_week_model
+  test_plan_week_move
+  test_plan_week_move_ui
+  test_plan_week_playout_device
+  test_plan_week_playout_window
+  test_plan_week_selection
+  test_plan_week_timers_ui
+  test_plan_week_undo
+  test_plan_week_window
+  test_sync_lauf
+  test_weekplan_fenster)
+
 # What every test program is compiled with. Test code is built without optimisation (the code under test
 # keeps its own), and position-independent as the window library asks of its users, so that all of them can
 # share one precompiled header: it is only taken where these flags agree.
@@ -54,11 +103,21 @@ function(kavro_test_compile_settings name)
   endif()
 endfunction()
 
+# kavro_test(name SOURCES ... [QT] LIBS ... [LABELS ...] [TIMEOUT s])
+# One test executable, registered with CTest as one test. Window tests run on
+# the offscreen platform. Tests find their fixtures through KAVRO_TEST_DATA
+# (tests/data) and the built programs through KAVRO_BIN_DIR.
 function(kavro_test name)
   cmake_parse_arguments(A "QT" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_LIBS})
   kavro_test_compile_settings(${name})
+  # A test program fails a test that calls an unwired hook: the check is linked in, and the libraries find
+  # it at run time, also those linked only indirectly.
+  if(NOT name IN_LIST KAVRO_TESTS_OHNE_HAKENPRUEFUNG AND TARGET kavro_test_hakenpruefung)
+    target_sources(${name} PRIVATE $<TARGET_OBJECTS:kavro_test_hakenpruefung>)
+    target_link_options(${name} PRIVATE "LINKER:--export-dynamic-symbol=kavro_test_nicht_verdrahtet")
+  endif()
   if(A_QT)
     set_target_properties(${name} PROPERTIES AUTOMOC ON)
   endif()

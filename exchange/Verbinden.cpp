@@ -220,13 +220,21 @@ void VerbindenLauf::LinkOeffnen() {
         ohneBox = true;
         break;
       }
-      const std::string text =
-          halter.name + " (" + halter.adresse + GetTextSprache(1424) + "\n" + GetTextSprache(1735);
-      const int antwort =
-          SchreibschutzBox(text, GetTextSprache(710), texts::kMbIconError, kTastenErzwingenAbbrechen);
-      if (antwort != texts::kIdErzwingen) {
-        ohneBox = true;
-        break;
+      if (!k_.VerbindungErzwungen) {
+        const std::string text =
+            halter.name + " (" + halter.adresse + GetTextSprache(1424) + "\n" + GetTextSprache(1735);
+        const int antwort =
+            SchreibschutzBox(text, GetTextSprache(710), texts::kMbIconError, kTastenErzwingenAbbrechen);
+        if (antwort != texts::kIdErzwingen) {
+          ohneBox = true;
+          break;
+        }
+      } else {
+        // A forced connection (an unattended run told to force it) takes
+        // the device over at once, also from a session of this PC that a
+        // killed run left behind.
+        common::DatenLogSchreiben("Device held by " + halter.name + " (" + halter.adresse +
+                                  ") - connection forced");
       }
       k_.Erzwingen = -1;
       pausieren(anzeige_);

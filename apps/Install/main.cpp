@@ -3,6 +3,7 @@
 #include "apps/Install/InstForm.h"
 #include "common/texts/Language.h"
 #include "common/texts/ui/FehlerAnwendung.h"
+#include "common/ui/ProgrammEnde.h"
 #include "platform/Files.h"
 #include "teletext/ZtDef.h"
 
@@ -11,6 +12,8 @@ int main(int argc, char** argv)
 {
     kavro::texts::ui::FehlerAnwendung app(argc, argv);
     using namespace kavro;
+    // A termination request ends the installer in order, whatever box shows.
+    common::ui::ProgrammEnde ende;
 
     // The utility unit's start: the program INI in the user's folder.
     teletext::InitZtDef();
@@ -25,6 +28,12 @@ int main(int argc, char** argv)
     texts::UiSpracheLaden(zustand.iniDatei);
 
     install::TInstForm form(zustand);
+    ende.SchliessenSetzen([&form] {
+        if (form.isVisible())
+            form.close();
+    });
     form.show();
+    if (common::ui::ProgrammEnde::Angefordert() && !form.isVisible())
+        return common::ui::ProgrammEnde::Code();
     return app.exec();
 }

@@ -2,6 +2,7 @@
 // a play-out device and ends with exit code 1 when any command failed.
 #include "apps/KavroLink/LinkFenster.h"
 #include "common/texts/Language.h"
+#include "common/ui/ProgrammEnde.h"
 #include "devicelink/Schnittstellen.h"
 #include "teletext/ZtDef.h"
 
@@ -10,6 +11,9 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KavroLink"));
+    // A termination request breaks the running command (as closing the
+    // window does) and ends the program in order, whatever box shows.
+    kavro::common::ui::ProgrammEnde ende;
     // The program INI in the user's folder gives the language of the texts.
     kavro::teletext::InitZtDef();
     kavro::texts::UiSpracheLaden(kavro::teletext::ztSettings().IniDatei);
@@ -23,9 +27,12 @@ int main(int argc, char** argv) {
     // Serial devices, IPX ports and the CAPI library of this machine.
     lauf.setTransporte(kavro::devicelink::SchnittstellenLesen(kavro::teletext::ztSettings().IniDatei));
     kavro::kavrolink::LinkFenster fenster(lauf);
+    ende.SchliessenSetzen([&fenster] {
+        if (fenster.isVisible()) fenster.close();
+    });
     fenster.show();
     QApplication::processEvents();
-    if (!fenster.starte(args)) {
+    if (!fenster.starte(args) && !(kavro::common::ui::ProgrammEnde::Angefordert() && !fenster.isVisible())) {
         // Without a command list the window stays until the operator closes it.
         QApplication::exec();
     }

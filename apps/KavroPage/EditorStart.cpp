@@ -56,7 +56,7 @@ bool EditorStart::zweiteInstanz() {
     return false;
   }
   QApplication::beep();
-  instanz_.VorherigeInstanzAktivieren();
+  ersteAntwortet_ = instanz_.VorherigeInstanzAktivieren();
   return true;
 }
 

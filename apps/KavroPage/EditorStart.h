@@ -30,6 +30,8 @@ class EditorStart : public QObject {
 
   // True when another instance runs: it was asked to come to the front.
   bool zweiteInstanz();
+  // After zweiteInstanz(): whether the running instance answered.
+  bool ersteAntwortet() const { return ersteAntwortet_; }
   // Creates the editor and its main window and opens the start file; false
   // with the reason when the editor folder cannot be made.
   bool formenErzeugen(QString& fehler);
@@ -54,6 +56,7 @@ class EditorStart : public QObject {
   bool schliessenAngefragt_ = false;
   std::unique_ptr<teletext::editor::TEditor> editor_;
   std::unique_ptr<teletext::editor::TMainForm> hauptfenster_;
+  bool ersteAntwortet_ = false;
 };
 
 }  // namespace kavro::kavropage

@@ -1,4 +1,5 @@
 #include "apps/KavroPlan/Anwendung.h"
+#include "apps/KavroPlan/HakenListe.h"
 
 #include "common/DateiFunktionen.h"
 #include "common/DateiSperre.h"
@@ -48,6 +49,7 @@
 #include "exchange/ui/TDatei.h"
 #include "exchange/SlaveThread.h"
 #include "planner/Fensterfabrik.h"
+#include "planner/HauptfensterDienste.h"
 #include "platform/Version.h"
 
 #include <QAction>
@@ -110,7 +112,7 @@ bool Anwendung::zweiteInstanz()
 {
     if (!m_instanz.InstanzVorhanden())
         return false;
-    m_instanz.VorherigeInstanzAktivieren();
+    m_ersteAntwortet = m_instanz.VorherigeInstanzAktivieren();
     return true;
 }
 
@@ -156,6 +158,7 @@ bool Anwendung::formenErzeugen(QString& fehler)
     kavro::planner::settings::EinstellungenVerdrahten();
     // The settings dialog, created once; the menu entry "Einstellungen" shows it.
     auto* einstellungen = kavro::planner::settings::ui::EinstellungsDialogAnlegen(m_hauptfenster.get());
+    m_einstellungen = einstellungen;
     // Saving the plan uploads the NIT page's table when it was changed.
     exchange::Dienste().NitHochladen = [dialog = QPointer(einstellungen)](std::string& fehler) {
         if (dialog)
@@ -209,6 +212,12 @@ bool Anwendung::formenErzeugen(QString& fehler)
     // The page editor, backup, channel-picture, help and drop commands of the
     // main window (owned by the window).
     new planner::weekplan::ui::HauptfensterBefehle(*m_hauptfenster);
+    // The colours the main window read while it was made reach the other
+    // windows now that they are wired.
+    exchange::Rufen(planner::Hauptfenster().FarbenLaden, "HauptfensterDienste.FarbenLaden", false);
+    // A hook left empty is a button that does nothing: the log names it.
+    for (const std::string& name : UnverdrahteteHaken(m_einstellungen))
+        LogSchreiben("not wired: " + name);
     return true;
 }
 

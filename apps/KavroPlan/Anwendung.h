@@ -18,6 +18,10 @@
 #include <functional>
 #include <memory>
 
+namespace kavro::planner::settings::ui {
+class TGeraeteKonfiguration;
+}
+
 namespace kavro::kavroplan {
 
 inline constexpr const char* kAnwendungsTitel = "KavroPlan";
@@ -31,6 +35,8 @@ public:
 
     // Another instance runs: it was asked to come to the front; create nothing.
     bool zweiteInstanz();
+    // After zweiteInstanz(): whether the running instance answered that request.
+    bool ersteAntwortet() const { return m_ersteAntwortet; }
 
     // Sets up the folders, the log and the forms. False with a reason (and
     // fehlerTitel) when the installation folder cannot be used.
@@ -45,6 +51,8 @@ public:
     kavro::planner::weekplan::ui::TfSendeliste* hauptfenster() const { return m_hauptfenster.get(); }
     kavro::common::TDataSets* datenForm() const { return m_datenForm.get(); }
     kavro::common::ui::TInfo* info() const { return m_info.get(); }
+    // The settings dialog, made once (owned by the main window).
+    kavro::planner::settings::ui::TGeraeteKonfiguration* einstellungen() const { return m_einstellungen; }
     kavro::exchange::ui::TDateienTabelle* transfer() const { return m_transfer.get(); }
 
     // Brings the main window (or its open dialog) to the front, restoring it
@@ -60,6 +68,8 @@ private:
     std::filesystem::path m_programmOrdner;
     QString m_fehlerTitel = kAnwendungsTitel;
     kavro::common::ui::EinzelInstanz m_instanz;
+    bool m_ersteAntwortet = false;
+    kavro::planner::settings::ui::TGeraeteKonfiguration* m_einstellungen = nullptr;
     std::unique_ptr<kavro::planner::weekplan::ui::TfSendeliste> m_hauptfenster;
     std::unique_ptr<kavro::common::TDataSets> m_datenForm;
     std::unique_ptr<kavro::common::ui::TInfo> m_info;

@@ -53,6 +53,8 @@ KatalogTeile::~KatalogTeile() {
   exchange::Dienste().DateiLoeschenAusGeraetespeicher = nullptr;
   exchange::Dienste().BlockImPlanAktualisieren = nullptr;
   exchange::Dienste().DatenBlockAktualisieren = nullptr;
+  exchange::Dienste().DateiKatalogAktualisieren = nullptr;
+  exchange::Dienste().NeuerBlockERstellen = nullptr;
   exchange::Dienste().StandardLogoSetzen = nullptr;
   planner::catalogue::ui::LaufHakenLoesen(exchange::Dienste());
   planner::Fenster().BlockDialog = nullptr;
@@ -115,6 +117,12 @@ std::unique_ptr<KatalogTeile> KatalogVerdrahten(planner::weekplan::ui::TfSendeli
     kat->BlockImPlanAktualisieren(blockID, false);
   };
   exchange::Dienste().DatenBlockAktualisieren = [kat](std::int32_t blockID) { kat->DatenBlockAktualisieren(blockID, 0); };
+  // After an archive reconcile job the catalogue rebuilds its file catalogue
+  // (its grids may be docked into the main window, so it is rebuilt whether
+  // or not its own window shows).
+  exchange::Dienste().DateiKatalogAktualisieren = [] {
+    exchange::Rufen(planner::Katalog().DateiKatalogAktualisieren, "KatalogDienste.DateiKatalogAktualisieren");
+  };
   // The transfer run sent an item as a player's standard picture: the
   // catalogue marks it (the check names a refusal in a box).
   exchange::Dienste().StandardLogoSetzen = [kat, f](std::int32_t datenID, std::int32_t /*player*/) {
@@ -168,6 +176,10 @@ std::unique_ptr<KatalogTeile> KatalogVerdrahten(planner::weekplan::ui::TfSendeli
   k.InNeuenBlockSpeichern = [kat](std::int32_t blockID, bool dateiGrid) {
     if (blockID <= 0 || kat->Zwischenablage.empty()) return;
     kat->InBlockSpeichern(blockID, 0, dateiGrid ? kat->grdGrafik : kat->grdBlock, false, false, true);
+  };
+  // A transfer job that makes its own block asks for it the same way.
+  exchange::Dienste().NeuerBlockERstellen = [blockMenue](std::string& name) {
+    return blockMenue->Befehle().NeuerBlockERstellen(name);
   };
   k.FilterEndungen = [f] { return f->FilterEndungen(); };
   k.ManuellerStartFreigeben = [f](bool an) { f->imgStart->setEnabled(an); };

@@ -221,6 +221,8 @@ bool MasterAbgleich::MasterAbgleichen(AbgleichenLauf& lauf, TMasterAbgleichWas i
   // A device that cannot be reached leaves the session offline; only a
   // device configured to work without one may go on offline.
   const bool virtuell = k.oGeraet.OfflineArbeiten;
+  // VerbindungErzwingen=1 takes the master over when another session holds it.
+  k.VerbindungErzwungen = e.bVerbindungErzwingen;
   const bool verbunden = exchange::VerbindenPublic(true, false, &anzeige, false, true, true);
   if (!verbunden || (!exchange::SM_Connected() && !virtuell)) {
     const std::string grund = anzeige.message();
@@ -462,6 +464,7 @@ void MasterAbgleich::btnMasterabgleichClick(AbgleichenLauf& lauf) {
   z.oKavro.Schreibschutz = false;
   z.oKavro.GeraetOeffnen = true;
   anzeige.setMessage(GetTextSprache(2280));
+  z.oKavro.VerbindungErzwungen = lauf.Einstellungen().bVerbindungErzwingen;
   if (!exchange::VerbindenPublic(true, false, &anzeige, false, true, true) ||
       (!exchange::SM_Connected() && !z.oKavro.oGeraet.OfflineArbeiten)) {
     const std::string grund = anzeige.message();

@@ -13,6 +13,7 @@
 #include "common/texts/MsgBox.h"
 #include "common/texts/ui/FehlerAnwendung.h"
 #include "common/texts/ui/QtBoxPresenter.h"
+#include "common/ui/ProgrammEnde.h"
 #include "exchange/SitzungVerdrahten.h"
 #include "exchange/smTrans.h"
 #include "exchange/ui/SchreibschutzDialog.h"
@@ -31,6 +32,9 @@ int main(int argc, char** argv) {
 
   texts::ui::FehlerAnwendung app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("KavroSync"));
+  // A termination request stops the running phase (as closing the window
+  // does) and ends the program in order, whatever box shows.
+  common::ui::ProgrammEnde ende;
   common::DatenLogZielSetzen([](std::string_view text) { common::LogSchreiben(text); });
   texts::LogSenkeSetzen([](const std::string& text) { common::LogSchreiben(text); });
   exchange::SM().EinstellungenSetzen(devicelink::LinkSettings{});
@@ -51,8 +55,13 @@ int main(int argc, char** argv) {
     exchange::ui::SchreibschutzDialogInstallieren();
     QObject::connect(&fenster, &kavrosync::ui::TAbgleichenFenster::fertig, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
+    ende.SchliessenSetzen([&fenster] {
+      if (fenster.isVisible()) fenster.close();
+    });
     fenster.show();
-    if (!fenster.Beendet()) QApplication::exec();
+    const bool gestoppt = common::ui::ProgrammEnde::Angefordert() && !fenster.isVisible();
+    if (!fenster.Beendet() && !gestoppt) QApplication::exec();
+    ende.SchliessenSetzen({});
     code = fenster.Lauf().ExitCode();
     startFehler = fenster.Lauf().StartFehler();
     texts::BoxPresenterSetzen({});

@@ -1,6 +1,8 @@
 #include "planner/settings/ui/EinstellungsDialogAnlegen.h"
 
 #include <QCheckBox>
+#include <QColorDialog>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
@@ -142,6 +144,22 @@ TGeraeteKonfiguration* EinstellungsDialogAnlegen(QWidget* hauptfenster)
     Fenster().DatenWiederherstellenFarben = [restore](std::int32_t farbe2) {
         if (restore)
             restore->FarbenSetzen(farbe2);
+    };
+    // A new backup folder: the restore dialog points at it.
+    dialog->Programm.Haken.WiederherstellenOrdner = [restore](const std::string& ordner) {
+        if (!restore)
+            return;
+        restore->FormCreate();
+        restore->JamShellList1PathChanged(QString::fromStdString(ordner));
+    };
+    // The folder chooser (archive and backup folders) and the colour chooser
+    // of the pages, over the dialog.
+    dialog->Haken.OrdnerWaehlen = [zeiger](const QString& start) {
+        return QFileDialog::getExistingDirectory(zeiger, QString(), start);
+    };
+    dialog->Haken.FarbeWaehlen = [zeiger](const QColor& start) -> std::optional<QColor> {
+        const QColor farbe = QColorDialog::getColor(start, zeiger);
+        return farbe.isValid() ? std::optional<QColor>(farbe) : std::nullopt;
     };
     // The main window applied its colours before this dialog existed.
     wiederherstellen->FarbenSetzen(

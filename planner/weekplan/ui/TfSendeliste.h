@@ -171,9 +171,13 @@ public:
 
     // --- The plan area and the week-plan choice (TfSendelistePlan.cpp).
     // Reads the plan colours (lesen; a PC without them gets scheme 1) and
-    // applies them to the plan, its headers, the message strip and splitters.
-    void FarbenLaden(bool lesen);
-    // The start-up's colours: FarbenLaden(true) once the headers exist.
+    // applies them to the plan, its headers, the message strip and splitters;
+    // with weitergeben also to the catalogue, the transfer window and the
+    // restore dialog.
+    void FarbenLaden(bool lesen, bool weitergeben = true);
+    // The start-up's colours: FarbenLaden(true) once the headers exist; the
+    // other windows do not exist yet, the program's start-up hands the
+    // colours on to them once they are wired (HauptfensterDienste.FarbenLaden).
     void ThreadFarbenStarten();
     void edtZoomExit();
     void imgZoomPlusClick();

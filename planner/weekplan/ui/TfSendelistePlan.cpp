@@ -247,10 +247,10 @@ void TfSendeliste::ThreadFarbenStarten()
     // The colours need the day headers, which exist now, and must be in place
     // before the first plan is shown: they are applied at once, before the
     // first show starts the timers.
-    FarbenLaden(true);
+    FarbenLaden(true, false);
 }
 
-void TfSendeliste::FarbenLaden(bool lesen)
+void TfSendeliste::FarbenLaden(bool lesen, bool weitergeben)
 {
     exchange::BenutzerEinstellungen ini = exchange::BenutzerEinstellungen::Offen();
     std::optional<PlanAnzeigeFarben> gelesen = PlanFarbenLesen(ini);
@@ -278,9 +278,12 @@ void TfSendeliste::FarbenLaden(bool lesen)
     }
     for (QWidget* splitter : m_splitter)
         farbeSetzen(splitter, Farben.Farbe2, Farben.FontFarbe2);
-    exchange::Rufen(Katalog().FarbenAktualisieren, "KatalogDienste.FarbenAktualisieren");
-    exchange::Rufen(Transfer().FarbenAktualisieren, "TransferDienste.FarbenAktualisieren", Farben.Farbe2);
-    exchange::Rufen(Fenster().DatenWiederherstellenFarben, "Fensterfabrik.DatenWiederherstellenFarben", Farben.Farbe2);
+    if (weitergeben) {
+        exchange::Rufen(Katalog().FarbenAktualisieren, "KatalogDienste.FarbenAktualisieren");
+        exchange::Rufen(Transfer().FarbenAktualisieren, "TransferDienste.FarbenAktualisieren", Farben.Farbe2);
+        exchange::Rufen(Fenster().DatenWiederherstellenFarben, "Fensterfabrik.DatenWiederherstellenFarben",
+                        Farben.Farbe2);
+    }
 
     WochenplanAnsicht& ansicht = Ansicht();
     ansicht.Farben.FarbeHintergrund = Farben.FarbeHintergrund;

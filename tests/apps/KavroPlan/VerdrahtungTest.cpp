@@ -1,6 +1,7 @@
 // The program's own wiring between its windows: what the catalogue and the
 // transfer list ask of the main window reaches the windows the start-up made.
 #include "apps/KavroPlan/Anwendung.h"
+#include "apps/KavroPlan/HakenListe.h"
 
 #include "common/DataSets.h"
 #include "common/Records.h"
@@ -17,6 +18,13 @@
 #include <QApplication>
 #include <QComboBox>
 
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
+
 #include <gtest/gtest.h>
 
 using namespace kavro::kavroplan;
@@ -24,6 +32,49 @@ using kavro::platform::test::TempDir;
 namespace fs = std::filesystem;
 
 namespace {
+
+// The std::function members of `struct <name> {` in a header, as
+// "<name>.<member>" (comments left out; the body ends at its closing brace).
+std::set<std::string> SeamMitglieder(const fs::path& header, const std::string& name)
+{
+    std::ifstream datei(header);
+    std::string text;
+    for (std::string zeile; std::getline(datei, zeile);)
+        text += zeile.substr(0, zeile.find("//")) + "\n";
+    std::set<std::string> mitglieder;
+    const std::size_t anfang = text.find("struct " + name + " {");
+    if (anfang == std::string::npos)
+        return mitglieder;
+    std::size_t ende = text.find('{', anfang);
+    for (int tiefe = 0; ende < text.size(); ++ende) {
+        tiefe += text[ende] == '{' ? 1 : text[ende] == '}' ? -1 : 0;
+        if (tiefe == 0)
+            break;
+    }
+    const std::string koerper = text.substr(anfang, ende - anfang);
+    const std::string funktion = "std::function<";
+    for (std::size_t p = koerper.find(funktion); p != std::string::npos; p = koerper.find(funktion, p)) {
+        std::size_t q = p + funktion.size();
+        for (int tiefe = 1; q < koerper.size() && tiefe > 0; ++q)
+            tiefe += koerper[q] == '<' ? 1 : koerper[q] == '>' ? -1 : 0;
+        while (q < koerper.size() && std::isspace(static_cast<unsigned char>(koerper[q])))
+            ++q;
+        std::size_t r = q;
+        while (r < koerper.size() && (std::isalnum(static_cast<unsigned char>(koerper[r])) || koerper[r] == '_'))
+            ++r;
+        mitglieder.insert(name + "." + koerper.substr(q, r - q));
+        p = r;
+    }
+    return mitglieder;
+}
+
+std::string Zeilen(const std::vector<std::string>& namen)
+{
+    std::ostringstream s;
+    for (const std::string& n : namen)
+        s << "\n  " << n;
+    return s.str();
+}
 
 class VerdrahtungTest : public ::testing::Test
 {
@@ -106,4 +157,53 @@ TEST_F(VerdrahtungTest, TheChannelPictureJobNamesThePageFolder)
     ASSERT_FALSE(ordner.empty());
     EXPECT_EQ(liste.Zeile(1).Zellen[kavro::exchange::Spalte::Quelle], ordner);
     EXPECT_TRUE(liste.Zeile(1).Auftrag.Kanalbild);
+}
+
+// The start-up fills every hook of the seams and of the settings dialog's
+// pages: an empty one would be a button or a refresh that silently does nothing.
+TEST_F(VerdrahtungTest, EveryHookOfTheSeamsIsWired)
+{
+    ASSERT_NE(m_anwendung->einstellungen(), nullptr);
+    const std::vector<std::string> leer = UnverdrahteteHaken(m_anwendung->einstellungen());
+    EXPECT_TRUE(leer.empty()) << "left unwired:" << Zeilen(leer);
+}
+
+// The list the wiring is checked against names every member the hooks'
+// headers declare, and nothing else.
+TEST_F(VerdrahtungTest, TheListOfHooksNamesEveryMemberOfTheSeams)
+{
+    const fs::path quelle = KAVRO_SOURCE_DIR;
+    const struct
+    {
+        const char* header;
+        const char* seam;
+    } seams[] = {
+        {"exchange/PlanDienste.h", "PlanDienste"},
+        {"planner/HauptfensterDienste.h", "HauptfensterDienste"},
+        {"planner/KatalogDienste.h", "KatalogDienste"},
+        {"planner/EinstellungsDienste.h", "EinstellungsDienste"},
+        {"planner/TransferDienste.h", "TransferDienste"},
+        {"planner/Fensterfabrik.h", "Fensterfabrik"},
+        {"planner/settings/ui/TGeraeteKonfiguration.h", "DialogHaken"},
+        {"planner/settings/ProgrammEinstellungen.h", "ProgrammHaken"},
+        {"planner/settings/GeraeteTab.h", "GeraeteTabHaken"},
+    };
+    std::set<std::string> erwartet;
+    for (const auto& s : seams) {
+        const std::set<std::string> mitglieder = SeamMitglieder(quelle / s.header, s.seam);
+        EXPECT_FALSE(mitglieder.empty()) << s.header;
+        erwartet.insert(mitglieder.begin(), mitglieder.end());
+    }
+    ASSERT_NE(m_anwendung->einstellungen(), nullptr);
+    std::vector<Haken> haken = SeamHaken();
+    const std::vector<Haken> seiten = EinstellungsHaken(*m_anwendung->einstellungen());
+    haken.insert(haken.end(), seiten.begin(), seiten.end());
+    std::set<std::string> gelistet;
+    for (const Haken& h : haken)
+        EXPECT_TRUE(gelistet.insert(h.name).second) << "listed twice: " << h.name;
+    std::vector<std::string> fehlen, zuviel;
+    std::set_difference(erwartet.begin(), erwartet.end(), gelistet.begin(), gelistet.end(), std::back_inserter(fehlen));
+    std::set_difference(gelistet.begin(), gelistet.end(), erwartet.begin(), erwartet.end(), std::back_inserter(zuviel));
+    EXPECT_TRUE(fehlen.empty()) << "not in the list:" << Zeilen(fehlen);
+    EXPECT_TRUE(zuviel.empty()) << "no such member:" << Zeilen(zuviel);
 }

@@ -14,12 +14,14 @@
 #include "devicelink/FakeDevice.h"
 #include "devicelink/FileTransfer.h"
 #include "devicelink/FormatJob.h"
+#include "devicelink/PlayStatus.h"
 #include "platform/ExitCode.h"
 #include "platform/FileLock.h"
 #include "platform/Process.h"
 #include "support/fakecoder/FakeState.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 
 #include <csignal>
@@ -32,6 +34,9 @@ namespace fs = std::filesystem;
 using test::lies;
 using test::schreibe;
 using test::zeilen;
+
+// How long a step may take on a loaded machine before the test gives up.
+constexpr std::chrono::seconds kFrist{120};
 
 struct Lauf {
   int code = -1;  // the full code, as the runner recovers it
@@ -52,7 +57,7 @@ class KavroSyncProzess : public ::testing::Test {
   Lauf starte(const std::vector<std::string>& args) {
     platform::RunOptions opt;
     opt.workDir = inst / "App";
-    opt.timeout = std::chrono::seconds(60);
+    opt.timeout = kFrist;
     opt.extraEnv = {"QT_QPA_PLATFORM=offscreen", "XDG_RUNTIME_DIR=" + (tmp / "run").string(), "LANG=de_DE.UTF-8"};
     auto r = platform::runProcess(inst / "App" / "bin" / "KavroSync", args, opt);
     EXPECT_TRUE(r.ok());
@@ -72,12 +77,23 @@ class KavroSyncProzess : public ::testing::Test {
     alle.insert(alle.end(), args.begin(), args.end());
     platform::RunOptions opt;
     opt.workDir = inst / "App";
-    opt.timeout = std::chrono::seconds(60);
+    opt.timeout = kFrist;
     opt.extraEnv = {"QT_QPA_PLATFORM=offscreen", "XDG_RUNTIME_DIR=" + (tmp / "run").string()};
     auto r = platform::runProcess("/bin/sh", alle, opt);
     EXPECT_TRUE(r.ok());
     rohStatus = r.ok() ? r->exitCode : -1;
     return lies(tmp / "err.txt");
+  }
+
+  // The ports line the fake program writes (at once, by renaming) once it listens.
+  std::string fakePorts() const {
+    const auto ende = std::chrono::steady_clock::now() + kFrist;
+    std::string ports = lies(tmp / "ports");
+    while (ports.empty() && std::chrono::steady_clock::now() < ende) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      ports = lies(tmp / "ports");
+    }
+    return ports;
   }
 
   test::TempDir tmp;
@@ -233,11 +249,7 @@ TEST_F(KavroSyncProzess, ClipSendToTheFakeProgramWithItsStateFile) {
                                                     (tmp / "ports").string(), "--memory", (tmp / "speicher").string(),
                                                     "--state", zustand.string()});
   ASSERT_TRUE(pid);
-  std::string ports;
-  for (int i = 0; i < 500 && ports.empty(); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ports = lies(tmp / "ports");
-  }
+  const std::string ports = fakePorts();
   ASSERT_EQ(ports.rfind("udp=", 0), 0u) << ports;
   test::geraeteListe(inst, static_cast<std::uint16_t>(std::stoi(ports.substr(4))));
   const fs::path clip = test::testClip(tmp / "clips");
@@ -246,10 +258,9 @@ TEST_F(KavroSyncProzess, ClipSendToTheFakeProgramWithItsStateFile) {
                          "Pfad=" + clip.string(), "ClipNr=17", "SubNr=8193", "Name=Neu"});
   EXPECT_EQ(l.code, 0) << l.err;
   EXPECT_NE(lies(tmp / "e.txt").find("ClipSend:OK"), std::string::npos) << lies(tmp / "e.txt");
-  ::kill(pid.value(), SIGTERM);
-  for (int i = 0; i < 500 && platform::processRunning(pid.value()); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  // The fake writes its state file when it ends: wait for its end, however
+  // long a loaded machine takes.
+  ASSERT_TRUE(platform::endDetached(pid.value(), kFrist));
   const std::string s = lies(zustand);
   EXPECT_NE(s.find("format 14 3 4096 50 Schon da\n"), std::string::npos) << s;
   EXPECT_NE(s.find("format 14 17 8193 "), std::string::npos) << s;
@@ -271,11 +282,7 @@ TEST_F(KavroSyncProzess, SlaveReconcileAgainstTheFakeProgram) {
                                                     (tmp / "ports").string(), "--memory", (tmp / "speicher").string(),
                                                     "--state", zustand.string()});
   ASSERT_TRUE(pid);
-  std::string ports;
-  for (int i = 0; i < 500 && ports.empty(); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ports = lies(tmp / "ports");
-  }
+  const std::string ports = fakePorts();
   ASSERT_EQ(ports.rfind("udp=", 0), 0u) << ports;
   schreibe(inst / "Data" / "KavroDeck.ini",
            "[Geraet1]\r\nNr=4711\r\nName=Master\r\nIPAuto=0\r\nIP=127.0.0.1:1\r\n"
@@ -331,10 +338,9 @@ TEST_F(KavroSyncProzess, SlaveReconcileAgainstTheFakeProgram) {
                           [](const std::string& z) { return z.ends_with("Abgleich beendet"); }));
   EXPECT_TRUE(protokoll.back().ends_with("Slave-Abgleich Ende (4712) mit Fehler-Nr.:0")) << protokoll.back();
 
-  ::kill(pid.value(), SIGTERM);
-  for (int i = 0; i < 500 && platform::processRunning(pid.value()); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  // The fake writes its state file when it ends: wait for its end, however
+  // long a loaded machine takes.
+  ASSERT_TRUE(platform::endDetached(pid.value(), kFrist));
   const std::string st = lies(zustand);
   EXPECT_EQ(st.find("format 14 103 "), std::string::npos) << st;                       // surplus deleted
   EXPECT_NE(st.find("format 14 101 " + std::to_string(wort) + " 25 Richtiger Name\n"), std::string::npos) << st;
@@ -343,6 +349,63 @@ TEST_F(KavroSyncProzess, SlaveReconcileAgainstTheFakeProgram) {
   EXPECT_NE(st.find("\nfile sent zload.ovl\n"), std::string::npos) << st;
   EXPECT_NE(st.find("\nclocksets 1\n"), std::string::npos) << st;
   EXPECT_NE(st.find("\nupdates 1\n"), std::string::npos) << st;
+}
+
+
+// A slave run killed mid-way (kill -9, while it waits for the device's
+// answer) leaves its session held at the device. The next run cannot
+// connect without the switch (3008); with VerbindungErzwingen=1 it takes the
+// device over and goes through: nothing else the killed run left (its
+// marker, the device's in-use entry naming this PC) stands in the way.
+TEST_F(KavroSyncProzess, AKilledSlaveRunBlocksNothingThatVerbindungErzwingenCannotTakeOver) {
+  fakecoder::FakeConfig c = test::geraet209();
+  c.customerNr = 4712;
+  c.identFlags = 0x03;
+  devicelink::RPlayStatus p1;
+  p1.PlanByte = 1;
+  c.playStatus = {devicelink::writePlayStatus(p1)};
+  fakecoder::FakeCoder fake(c);
+  ASSERT_TRUE(fake.start());
+  schreibe(inst / "Data" / "KavroDeck.ini",
+           "[Geraet1]\r\nNr=4711\r\nName=Master\r\nIPAuto=0\r\nIP=127.0.0.1:1\r\n"
+           "[Geraet2]\r\nNr=4712\r\nName=Slave\r\nMaster=0\r\nSlave=1\r\nMasterDevice=1\r\nIPAuto=0\r\nIP=127.0.0.1:" +
+               std::to_string(fake.udpPort()) + "\r\nTimeOut=10\r\n");
+  const fs::path data = archiv / "Data";
+  ASSERT_TRUE(static_cast<bool>(common::GeraetespeicherDateiSchreiben(data / "GeraetespeicherArchiv.txt", {})));
+  {
+    common::TDataSets tabellen(data);
+    tabellen.DataSetDateinamenSetzen(data);
+    tabellen.DataSetsNeu();
+  }
+  common::DateiSperrenAlleAufheben();
+  schreibe(data / "PlaySCR.dat", "play script");
+  const std::vector<std::string> args = {"Master=4711", "Slave=4712", "Archiv=" + archiv.string(), "Slaveabgleichen=1",
+                                         "Protokoll=1", "Schliessen=1", "IndexMaster=1", "IndexSlave=2",
+                                         "ProtokollPfad=" + (tmp / "prot").string()};
+
+  // The first run hangs once it is logged in: the device never answers its
+  // next requests. It is killed there.
+  fake.addFault({'*', 1, -1, fakecoder::FaultAction::DropAnswer, 0});
+  ::setenv("XDG_RUNTIME_DIR", (tmp / "run").c_str(), 1);
+  ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  auto pid = platform::startDetached(inst / "App" / "bin" / "KavroSync", args, inst / "App");
+  ASSERT_TRUE(pid);
+  const auto ende = std::chrono::steady_clock::now() + kFrist;
+  while (fake.requests('*') == 0 && std::chrono::steady_clock::now() < ende && platform::processRunning(pid.value()))
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_GE(fake.requests('*'), 1u) << "the run never got to the device";
+  ::kill(pid.value(), SIGKILL);
+  int status = 0;
+  ::waitpid(pid.value(), &status, 0);
+  fake.clearFaults();
+
+  Lauf l = starte(args);
+  EXPECT_EQ(l.code, 3008) << l.err;
+  std::vector<std::string> mit = args;
+  mit.push_back("VerbindungErzwingen=1");
+  l = starte(mit);
+  EXPECT_EQ(l.code, 0) << l.err;
+  EXPECT_TRUE(fake.file("@PlaySCR.dat").has_value());
 }
 
 }  // namespace

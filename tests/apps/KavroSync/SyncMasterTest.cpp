@@ -200,6 +200,29 @@ TEST_F(SyncMaster, Failures) {
   EXPECT_TRUE(MemoHat(texts::GetTextSprache(2038)));
 }
 
+// The master held at its link by another session (another PC, or a killed
+// run of this PC): the reconcile cannot connect (1016) until
+// VerbindungErzwingen=1 takes the device over.
+class SyncMasterGehalten : public test::MasterUmgebung {
+ public:
+  SyncMasterGehalten()
+      : MasterUmgebung(4711, [](fakecoder::FakeConfig& c) { c.heldBy = fakecoder::Holder{"AndererPC", "10.1.2.3"}; }) {}
+};
+
+TEST_F(SyncMasterGehalten, VerbindungErzwingenTakesTheHeldMasterOver) {
+  const auto fehlt = Eintrag(13, "Clip 13");
+  ArchivListe({fehlt});
+  ArchivClip(fehlt, Code(kMpeg2));
+  Tabellen();
+  EXPECT_EQ(Lauf({"MasterAbgleichen=1"}), texts::kFehlerKeineVerbindung);
+  EXPECT_TRUE(device.fake.heldByOther());
+  EXPECT_FALSE(device.fake.format(kTyp, 13).has_value());
+
+  EXPECT_EQ(Lauf({"MasterAbgleichen=1", "VerbindungErzwingen=1"}), texts::kMasterGeaendert);
+  EXPECT_FALSE(device.fake.heldByOther());
+  EXPECT_TRUE(device.fake.format(kTyp, 13).has_value());
+}
+
 TEST_F(SyncMaster, AFailedSendCountsInTheResult) {
   const auto fehlt = Eintrag(50, "Clip 50");
   ArchivListe({fehlt});

@@ -7,6 +7,7 @@
 #include "common/SystemInfo.h"
 #include "devicelink/PlayStatus.h"
 #include "common/texts/FehlerCodes.h"
+#include "platform/Files.h"
 #include "platform/IniFile.h"
 
 namespace kavro::kavrosync {
@@ -272,6 +273,37 @@ TEST_F(SyncSlave, ASlaveHeldByAnotherPcNeedsVerbindungErzwingen) {
   EXPECT_EQ(Lauf({"Slaveabgleichen=1", "IndexSlave=2", "VerbindungErzwingen=1"}), 0);
   EXPECT_EQ(Datei("@PlaySCR.dat"), "play script of player 1");
 }
+
+// The slave held at its link: by another PC, or by this PC's own session
+// that a killed run left behind (the device names this PC as its holder).
+// Without the switch the run cannot connect; VerbindungErzwingen=1 takes the
+// device over at once, and the run goes through.
+class SyncSlaveGehalten : public SyncSlave, public ::testing::WithParamInterface<fakecoder::Holder> {
+ public:
+  SyncSlaveGehalten()
+      : SyncSlave([](fakecoder::FakeConfig& c) {
+          EinPlayer(c);
+          c.heldBy = GetParam();
+        }) {}
+};
+
+TEST_P(SyncSlaveGehalten, VerbindungErzwingenTakesTheHeldSlaveOver) {
+  ArchivListe({});
+  Tabellen();
+  EXPECT_EQ(Lauf({"Slaveabgleichen=1", "IndexSlave=2"}), texts::kFehlerBeimSenden);
+  EXPECT_TRUE(MemoHat(GetTextSprache(2078) + "4712"));
+  EXPECT_TRUE(device.fake.heldByOther());
+  EXPECT_FALSE(device.fake.file("@PlaySCR.dat").has_value());
+
+  EXPECT_EQ(Lauf({"Slaveabgleichen=1", "IndexSlave=2", "VerbindungErzwingen=1"}), 0);
+  EXPECT_FALSE(device.fake.heldByOther());
+  EXPECT_EQ(device.fake.takeOverWord(), static_cast<std::uint16_t>(-4712));
+  EXPECT_EQ(Datei("@PlaySCR.dat"), "play script of player 1");
+}
+
+INSTANTIATE_TEST_SUITE_P(Halter, SyncSlaveGehalten,
+                         ::testing::Values(fakecoder::Holder{"AndererPC", "10.1.2.3"},
+                                           fakecoder::Holder{platform::hostName(), "127.0.0.1"}));
 
 TEST_F(SyncSlave, FailedLogoUploadsCountAndAnUnreachableSlaveIs3008) {
   ArchivListe({});

@@ -1,0 +1,221 @@
+#include "common/ui/ProgrammEnde.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPointer>
+#include <QSocketNotifier>
+#include <QThread>
+#include <QTimer>
+#include <QWidget>
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace kavro::common::ui {
+
+namespace {
+
+int g_rohr[2] = {-1, -1};
+std::atomic<bool> g_signalEmpfangen{false};
+std::atomic<bool> g_angefordert{false};
+std::atomic<int> g_code{0};
+ProgrammEnde* g_instanz = nullptr;
+
+// Closes a dialog as "Cancel": a message box through its cancel button (so
+// that it answers Cancel as a click would), any other dialog by reject.
+void abbrechen(QDialog* dialog)
+{
+    if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
+        QAbstractButton* knopf = box->escapeButton();
+        if (!knopf)
+            knopf = box->button(QMessageBox::Cancel);
+        for (QAbstractButton* b : box->buttons()) {
+            if (!knopf && box->buttonRole(b) == QMessageBox::RejectRole)
+                knopf = b;
+        }
+        if (knopf) {
+            knopf->click();
+            return;
+        }
+    }
+    dialog->reject();
+}
+
+void signalEmpfangen(int nummer)
+{
+    // A second request while the first is still being carried out: the
+    // program is stuck, so it ends at once.
+    if (g_signalEmpfangen.exchange(true))
+        ::_exit(128 + nummer);
+    const char zeichen = 1;
+    // Only async-signal-safe work here.
+    [[maybe_unused]] const ssize_t n = ::write(g_rohr[1], &zeichen, 1);
+}
+
+}  // namespace
+
+ProgrammEnde::ProgrammEnde(std::chrono::milliseconds frist) : m_frist(frist)
+{
+    g_instanz = this;
+    m_melden = !qEnvironmentVariableIsEmpty("KAVRO_FENSTER_MELDEN");
+    qApp->installEventFilter(this);
+    if (::pipe2(g_rohr, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    m_melder = new QSocketNotifier(g_rohr[0], QSocketNotifier::Read, this);
+    connect(m_melder, &QSocketNotifier::activated, this, [this] {
+        char puffer[16];
+        while (::read(g_rohr[0], puffer, sizeof puffer) > 0) {
+        }
+        anfordernHier(Code());
+    });
+    struct sigaction art {};
+    art.sa_handler = signalEmpfangen;
+    sigemptyset(&art.sa_mask);
+    art.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &art, nullptr);
+    ::sigaction(SIGINT, &art, nullptr);
+}
+
+ProgrammEnde::~ProgrammEnde()
+{
+    ::signal(SIGTERM, SIG_DFL);
+    ::signal(SIGINT, SIG_DFL);
+    if (qApp)
+        qApp->removeEventFilter(this);
+    delete m_melder;
+    m_melder = nullptr;
+    for (int& fd : g_rohr) {
+        if (fd >= 0)
+            ::close(fd);
+        fd = -1;
+    }
+    if (g_instanz == this)
+        g_instanz = nullptr;
+}
+
+void ProgrammEnde::SchliessenSetzen(std::function<void()> schliessen)
+{
+    m_schliessen = std::move(schliessen);
+}
+
+void ProgrammEnde::Anfordern(int code)
+{
+    if (!g_instanz) {
+        if (!g_angefordert.exchange(true))
+            g_code = code;
+        return;
+    }
+    if (QThread::currentThread() == g_instanz->thread())
+        g_instanz->anfordernHier(code);
+    else
+        QMetaObject::invokeMethod(g_instanz, [code] {
+            if (g_instanz)
+                g_instanz->anfordernHier(code);
+        }, Qt::QueuedConnection);
+}
+
+bool ProgrammEnde::Angefordert()
+{
+    return g_angefordert;
+}
+
+int ProgrammEnde::Code()
+{
+    return g_code;
+}
+
+void ProgrammEnde::Zuruecksetzen()
+{
+    g_angefordert = false;
+    g_signalEmpfangen = false;
+    g_code = 0;
+}
+
+void ProgrammEnde::anfordernHier(int code)
+{
+    if (g_angefordert.exchange(true))
+        return;
+    g_code = code;
+    // Boxes and dialogs that show now are answered "Cancel"; those that show
+    // later are, by the event filter, as soon as they show.
+    dialogeSchliessen();
+    if (!m_schliessen) {
+        // No main window yet: the start-up's boxes return, and the start-up
+        // code asks Angefordert() before it goes on.
+        QCoreApplication::exit(code);
+        return;
+    }
+    // The program's own close runs from the event loop, after the boxes have
+    // returned; if it does not end the program within the grace period (a
+    // refused close, a job that does not stop), the event loops end.
+    QTimer::singleShot(0, this, [this] {
+        if (m_schliessen)
+            m_schliessen();
+        QTimer::singleShot(m_frist, this, [] { QCoreApplication::exit(Code()); });
+    });
+}
+
+void ProgrammEnde::dialogeSchliessen()
+{
+    if (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+    // Innermost first: a nested box returns before the dialog it was opened from.
+    for (int runde = 0; runde < 100; ++runde) {
+        QWidget* modal = QApplication::activeModalWidget();
+        auto* dialog = qobject_cast<QDialog*>(modal);
+        if (!modal || !dialog || !dialog->isVisible())
+            break;
+        abbrechen(dialog);
+        if (dialog->isVisible())
+            dialog->hide();
+    }
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* dialog = qobject_cast<QDialog*>(w); dialog && dialog->isVisible())
+            abbrechen(dialog);
+    }
+}
+
+bool ProgrammEnde::eventFilter(QObject* objekt, QEvent* ereignis)
+{
+    if (ereignis->type() == QEvent::Show && objekt->isWidgetType()) {
+        auto* fenster = static_cast<QWidget*>(objekt);
+        if (fenster->isWindow()) {
+            if (m_melden) {
+                QString text = fenster->windowTitle();
+                if (auto* box = qobject_cast<QMessageBox*>(fenster))
+                    text += QStringLiteral(": ") + box->text();
+                std::fprintf(stderr, "Kavro: shown: %s\n", text.simplified().toLocal8Bit().constData());
+                std::fflush(stderr);
+            }
+            auto* dialog = qobject_cast<QDialog*>(fenster);
+            if (dialog && Angefordert()) {
+                QMetaObject::invokeMethod(
+                    dialog,
+                    [zeiger = QPointer<QDialog>(dialog)] {
+                        if (zeiger && zeiger->isVisible())
+                            abbrechen(zeiger);
+                    },
+                    Qt::QueuedConnection);
+            }
+        }
+    }
+    return QObject::eventFilter(objekt, ereignis);
+}
+
+QString KeineAntwortText(const QString& programm)
+{
+    if (QLocale::system().language() == QLocale::German)
+        return programm + QStringLiteral(" läuft bereits, antwortet aber nicht.\nBeenden Sie das laufende "
+                                         "Programm, bevor Sie es neu starten.");
+    return programm + QStringLiteral(" is already running but does not respond.\nEnd the running program "
+                                     "before you start it again.");
+}
+
+}  // namespace kavro::common::ui

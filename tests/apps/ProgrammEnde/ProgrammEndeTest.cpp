@@ -1,0 +1,256 @@
+// Every window program as built, started offscreen into each of its start-up
+// windows and boxes: SIGTERM ends it in order (a normal exit, not the
+// signal's default death) within a few seconds, and a second start that
+// finds the first instance stuck says so. The programs name each window they
+// show on standard error (KAVRO_FENSTER_MELDEN), which tells the test where
+// the program stands.
+#include "platform/FileLock.h"
+#include "platform/Files.h"
+#include "platform/TempDir.h"
+#include "support/QtTestAnwendung.h"
+#include "support/fakecoder/FakeCoder.h"
+
+#include <QDeadlineTimer>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sys/stat.h>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using kavro::platform::test::TempDir;
+
+constexpr int kStartFrist = 120000;  // ms until the window shows (a loaded machine starts slowly)
+constexpr int kEndeFrist = 15000;    // ms from SIGTERM to the program's end
+
+// One program run with its own runtime, home and installation folders.
+class Lauf
+{
+public:
+    explicit Lauf(const TempDir& ordner) : m_ordner(ordner) {}
+
+    void starten(const fs::path& programm, const QStringList& argumente, const fs::path& arbeitsOrdner)
+    {
+        QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
+        umgebung.insert("QT_QPA_PLATFORM", "offscreen");
+        umgebung.insert("KAVRO_FENSTER_MELDEN", "1");
+        umgebung.insert("XDG_RUNTIME_DIR", pfad(m_ordner / "run"));
+        umgebung.insert("XDG_CONFIG_HOME", pfad(m_ordner / "home"));
+        umgebung.insert("HOME", pfad(m_ordner / "home"));
+        umgebung.insert("LC_ALL", "en_US.UTF-8");
+        umgebung.insert("LANG", "en_US.UTF-8");
+        m_prozess.setProcessEnvironment(umgebung);
+        m_prozess.setWorkingDirectory(pfad(arbeitsOrdner));
+        m_prozess.start(pfad(programm), argumente);
+    }
+
+    // Waits until the program names a shown window whose line holds `text`.
+    bool gezeigt(const std::string& text)
+    {
+        QDeadlineTimer frist(kStartFrist);
+        while (true) {
+            m_fehler += m_prozess.readAllStandardError().toStdString();
+            for (std::size_t p = m_fehler.find("Kavro: shown: "); p != std::string::npos;
+                 p = m_fehler.find("Kavro: shown: ", p + 1)) {
+                const std::string zeile = m_fehler.substr(p, m_fehler.find('\n', p) - p);
+                if (zeile.find(text) != std::string::npos && m_fehler.find('\n', p) != std::string::npos)
+                    return true;
+            }
+            if (frist.hasExpired() || m_prozess.state() == QProcess::NotRunning)
+                return false;
+            m_prozess.waitForReadyRead(static_cast<int>(std::min<qint64>(frist.remainingTime(), 1000)));
+        }
+    }
+
+    // SIGTERM, then the end within the grace period: true when it ended on its own.
+    bool beendetNachSigterm()
+    {
+        m_prozess.terminate();
+        const bool zuEnde = m_prozess.waitForFinished(kEndeFrist);
+        m_fehler += m_prozess.readAllStandardError().toStdString();
+        return zuEnde && m_prozess.exitStatus() == QProcess::NormalExit;
+    }
+
+    const std::string& fehler() const { return m_fehler; }
+    QProcess& prozess() { return m_prozess; }
+
+    ~Lauf()
+    {
+        if (m_prozess.state() != QProcess::NotRunning) {
+            m_prozess.kill();
+            m_prozess.waitForFinished(kEndeFrist);
+        }
+    }
+
+private:
+    static QString pfad(const fs::path& p) { return QString::fromStdString(p.string()); }
+
+    const TempDir& m_ordner;
+    QProcess m_prozess;
+    std::string m_fehler;
+};
+
+// The lock of a program's running instance, held as a stuck first instance
+// holds it: nobody answers on its socket.
+std::optional<kavro::platform::FileLock> ersteInstanzHaengt(const TempDir& ordner, const std::string& programm)
+{
+    ::setenv("XDG_RUNTIME_DIR", (ordner / "run").c_str(), 1);
+    const fs::path datei = kavro::platform::runtimeDir() / (programm + "-" + kavro::platform::userName() + ".instance");
+    auto sperre = kavro::platform::FileLock::tryLock(datei, kavro::platform::FileLock::Mode::Exclusive);
+    if (!sperre)
+        return std::nullopt;
+    return std::move(sperre.value());
+}
+
+void schreibe(const fs::path& datei, const std::string& text)
+{
+    fs::create_directories(datei.parent_path());
+    std::ofstream(datei, std::ios::binary) << text;
+}
+
+struct Fall
+{
+    const char* wozu;
+    const char* programm;  // the built program
+    const char* name;      // the name it runs under in the installation (a folder of it: "bin/KavroPage")
+    // Prepares the folders; gives the arguments. May hold something for the run.
+    std::function<QStringList(const TempDir&, std::vector<std::function<void()>>& aufraeumen)> vorbereiten;
+    const char* gezeigt;  // what the shown window's line holds
+    const char* nie = nullptr;  // what no window of the run may show
+};
+
+void PrintTo(const Fall& f, std::ostream* os)
+{
+    *os << f.wozu;
+}
+
+class ProgrammEnde : public ::testing::TestWithParam<Fall>
+{
+protected:
+    void SetUp() override { kavro::testsupport::QtAnwendungStarten(); }
+};
+
+TEST_P(ProgrammEnde, SigtermInAStartUpWindowEndsTheProgram)
+{
+    const Fall& f = GetParam();
+    TempDir ordner;
+    for (const char* sub : {"run", "home", "inst"})
+        fs::create_directories(ordner / sub);
+    ::chmod((ordner / "run").c_str(), 0700);
+    const fs::path inst = ordner / "inst";
+    fs::create_directories((inst / f.name).parent_path());
+    fs::create_symlink(f.programm, inst / f.name);
+    std::vector<std::function<void()>> aufraeumen;
+    const QStringList argumente = f.vorbereiten(ordner, aufraeumen);
+
+    Lauf lauf(ordner);
+    lauf.starten(inst / f.name, argumente, inst);
+    ASSERT_TRUE(lauf.gezeigt(f.gezeigt)) << f.wozu << "\n" << lauf.fehler();
+    EXPECT_TRUE(lauf.beendetNachSigterm()) << f.wozu << "\n" << lauf.fehler();
+    // A start that stopped shows none of its later boxes.
+    if (f.nie) {
+        EXPECT_EQ(lauf.fehler().find(f.nie), std::string::npos) << f.wozu << "\n" << lauf.fehler();
+    }
+    for (auto& a : aufraeumen)
+        a();
+}
+
+// A stuck first instance: the lock stays held until the run is over.
+QStringList ersteHaengt(const TempDir& ordner, std::vector<std::function<void()>>& aufraeumen, const char* programm)
+{
+    auto sperre = std::make_shared<std::optional<kavro::platform::FileLock>>(ersteInstanzHaengt(ordner, programm));
+    EXPECT_TRUE(sperre->has_value());
+    aufraeumen.push_back([sperre] { sperre->reset(); });
+    return {};
+}
+
+// A fake device that answers; it lives until the run is over.
+std::uint16_t geraet(std::vector<std::function<void()>>& aufraeumen)
+{
+    kavro::fakecoder::FakeConfig cfg;
+    cfg.customerNr = 0;
+    auto fake = std::make_shared<kavro::fakecoder::FakeCoder>(cfg);
+    EXPECT_TRUE(fake->start());
+    aufraeumen.push_back([fake] { fake->stop(); });
+    return fake->udpPort();
+}
+
+const Fall kFaelle[] = {
+    {"KavroPlan: the installation cannot be used", KAVROPLAN_PROGRAMM, "KavroPlan",
+     [](const TempDir& o, auto&) {
+         // App/KavroPage cannot be made: a file holds its place.
+         schreibe(o / "inst" / "App" / "KavroPage", "a file where the folder should be");
+         return QStringList{};
+     },
+     "App/KavroPage"},
+    {"KavroPlan: the backup folder cannot be reached", KAVROPLAN_PROGRAMM, "KavroPlan",
+     [](const TempDir& o, auto&) {
+         schreibe(o / "inst" / "nas", "x");
+         schreibe(o / "inst" / "Data" / "KavroDeck.ini",
+                  "[Installation]\r\nAlias=\r\n[Sicherung]\r\nPfad=" + (o / "inst" / "nas" / "Sicherung").string() +
+                      "\r\n");
+         return QStringList{};
+     },
+     "nas/Sicherung"},
+    // The installation folder cannot be written (a folder holds the place of
+    // its write test file) and the backup folder cannot be reached: the start
+    // stops at the first box and never shows the second.
+    {"KavroPlan: the installation folder cannot be written", KAVROPLAN_PROGRAMM, "KavroPlan",
+     [](const TempDir& o, auto&) {
+         schreibe(o / "inst" / "Test.tmp" / "voll", "x");
+         schreibe(o / "inst" / "nas", "x");
+         schreibe(o / "inst" / "Data" / "KavroDeck.ini",
+                  "[Installation]\r\nAlias=\r\n[Sicherung]\r\nPfad=" + (o / "inst" / "nas" / "Sicherung").string() +
+                      "\r\n");
+         return QStringList{};
+     },
+     "No write access to the root folder", "nas/Sicherung"},
+    {"KavroPlan: the first instance does not answer", KAVROPLAN_PROGRAMM, "KavroPlan",
+     [](const TempDir& o, auto& a) { return ersteHaengt(o, a, "kavroplan"); }, "does not respond"},
+    {"KavroPage: no teletext font", KAVROPAGE_PROGRAMM, "bin/KavroPage",
+     [](const TempDir&, auto&) { return QStringList{}; }, "No ZtFonts found"},
+    // Started in a folder where a file holds the place of its page folder.
+    {"KavroPage: the page folder cannot be made", KAVROPAGE_PROGRAMM, "KavroPage",
+     [](const TempDir&, auto&) { return QStringList{}; }, "KavroPage-Path: no create!"},
+    {"KavroPage: the first instance does not answer", KAVROPAGE_PROGRAMM, "bin/KavroPage",
+     [](const TempDir& o, auto& a) { return ersteHaengt(o, a, "kavropage"); }, "does not respond"},
+    {"KavroLink: its window without commands", KAVROLINK_PROGRAMM, "KavroLink",
+     [](const TempDir&, auto&) { return QStringList{}; }, "KavroLink"},
+    {"KavroLink: a file to send is missing", KAVROLINK_PROGRAMM, "KavroLink",
+     [](const TempDir&, auto& a) {
+         const std::uint16_t port = geraet(a);
+         return QStringList{QString("/L:U127.0.0.1:%1").arg(port), "/A:Fehlt.gcy,FEHLT.GCY"};
+     },
+     "File not found"},
+    // A clip send without "Schliessen=1" keeps its window until it is closed;
+    // the device does not answer, so it is still calling it.
+    {"KavroSync: its clip-send window", KAVROSYNC_PROGRAMM, "App/bin/KavroSync",
+     [](const TempDir& o, auto&) {
+         schreibe(o / "inst" / "Data" / "KavroDeck.ini",
+                  "[Geraet1]\r\nNr=4711\r\nName=Studio\r\nIPAuto=0\r\nIP=127.0.0.1:9\r\nTimeOut=100\r\n");
+         schreibe(o / "clip.ts", "x");
+         return QStringList{"SendClip=1", "IndexIni=1", QString::fromStdString("Pfad=" + (o / "clip.ts").string()),
+                            "ClipNr=17", "SubNr=1", "Name=Neu",
+                            QString::fromStdString("TimeStamp=" + (o / "e.txt").string())};
+     },
+     "Slaves Abgleichen"},
+    {"Install: its wizard", INSTALL_PROGRAMM, "Install", [](const TempDir&, auto&) { return QStringList{}; }, ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(JedesProgramm, ProgrammEnde, ::testing::ValuesIn(kFaelle),
+                         [](const ::testing::TestParamInfo<Fall>& info) {
+                             std::string name = info.param.name;
+                             name.erase(0, name.rfind('/') + 1);
+                             return name + std::to_string(info.index);
+                         });
+
+}  // namespace
