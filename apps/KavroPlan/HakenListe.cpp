@@ -200,6 +200,8 @@ std::vector<Haken> SeamHaken()
     HAKEN(KatalogDienste, planner::Katalog(), BlockEPGBearbeiten),
     HAKEN(KatalogDienste, planner::Katalog(), BlockNeu),
     HAKEN(KatalogDienste, planner::Katalog(), NeuerBlockERstellen),
+    HAKEN(KatalogDienste, planner::Katalog(), NeuerBlockAusMarkierten),
+    HAKEN(KatalogDienste, planner::Katalog(), InNeuenBlockSpeichern),
     HAKEN(KatalogDienste, planner::Katalog(), FilterEndungen),
     HAKEN(KatalogDienste, planner::Katalog(), VerzeichnisAnzeigen),
     HAKEN(KatalogDienste, planner::Katalog(), MarkierterBlock),
@@ -247,6 +249,7 @@ std::vector<Haken> SeamHaken()
     HAKEN(TransferDienste, planner::Transfer(), DateienInBlockLaden),
     HAKEN(TransferDienste, planner::Transfer(), KanalbilderVorbereiten),
     HAKEN(TransferDienste, planner::Transfer(), Gauge),
+    HAKEN(TransferDienste, planner::Transfer(), SendenBildZeigen),
     // Fensterfabrik (planner/Fensterfabrik.h)
     HAKEN(Fensterfabrik, planner::Fenster(), GeraetNeu),
     HAKEN(Fensterfabrik, planner::Fenster(), DatenWiederherstellen),

@@ -8,7 +8,7 @@
 #pragma once
 
 #include "apps/KavroPlan/Anwendung.h"
-#include "apps/KavroPlan/SignalSchliessen.h"
+#include "common/ui/ProgrammEnde.h"
 
 #include "common/DataSets.h"
 #include "common/Records.h"
@@ -166,6 +166,7 @@ protected:
     void beenden()
     {
         m_signale.reset();
+        common::ui::ProgrammEnde::Zuruecksetzen();
         if (m_anwendung && m_anwendung->hauptfenster() && !exchange::Plan().bFensterGeschlossen) {
             exchange::Plan().bPlanOffen = false;  // nothing left to close
             m_anwendung->hauptfenster()->close();
@@ -188,7 +189,8 @@ protected:
         m_anwendung = std::make_unique<Anwendung>(m_installation.path());
         QString fehler;
         EXPECT_TRUE(m_anwendung->formenErzeugen(fehler)) << fehler.toStdString();
-        m_signale = std::make_unique<SignalSchliessen>([this] { m_anwendung->hauptfenster()->close(); });
+        m_signale = std::make_unique<common::ui::ProgrammEnde>();
+        m_signale->SchliessenSetzen([this] { m_anwendung->hauptfenster()->close(); });
         auto& f = *m_anwendung->hauptfenster();
         f.show();
         m_anwendung->startPruefen();
@@ -334,7 +336,7 @@ protected:
     platform::test::TempDir m_installation;
     std::unique_ptr<fakecoder::FakeCoder> m_fake;
     std::unique_ptr<Anwendung> m_anwendung;
-    std::unique_ptr<SignalSchliessen> m_signale;
+    std::unique_ptr<common::ui::ProgrammEnde> m_signale;
     std::vector<texts::BoxAnfrage> boxen;
     std::map<std::string, int> antworten;
 };
