@@ -27,6 +27,7 @@
 #include "exchange/PlanZustand.h"
 #include "exchange/SitzungVerdrahten.h"
 #include "exchange/smTrans.h"
+#include "planner/catalogue/ui/TBlockHinzufuegen.h"
 #include "planner/weekplan/ui/TfSendeliste.h"
 #include "teletext/TafelDatei.h"
 #include "teletext/editor/ui/MainForm.h"
@@ -37,10 +38,13 @@
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDialog>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTableView>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTest>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -242,6 +246,83 @@ void seitenZeigen(QWidget* d, const std::string& name, const std::vector<std::st
     }
 }
 
+// The catalogue window (its panels are docked into the main window).
+kavro::planner::catalogue::ui::TBlockHinzufuegen* katalogFenster()
+{
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* k = qobject_cast<kavro::planner::catalogue::ui::TBlockHinzufuegen*>(w))
+            return k;
+    return nullptr;
+}
+
+// An action of the catalogue's menus by its object name.
+QAction* katalogAktion(const char* name)
+{
+    auto* k = katalogFenster();
+    return k ? k->findChild<QAction*>(QString::fromLatin1(name)) : nullptr;
+}
+
+// Marks the block catalogue's row whose name starts with `name` by a click, as the operator does.
+bool blockMarkieren(const QString& name)
+{
+    if (auto* katalog = katalogFenster(); katalog && katalog->grdBlock) {
+        QTableView* grid = katalog->grdBlock;
+        QAbstractItemModel* m = grid->model();
+        for (int r = 0; r < m->rowCount(); ++r)
+            for (int c = 0; c < m->columnCount(); ++c)
+                if (m->index(r, c).data().toString().startsWith(name)) {
+                    const QRect zelle = grid->visualRect(m->index(r, c));
+                    if (!zelle.isValid())
+                        continue;
+                    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, zelle.center());
+                    QCoreApplication::processEvents();
+                    return true;
+                }
+    }
+    return false;
+}
+
+// Opens the modal dialog of an action and saves it (each page of it when it has tabs).
+void dialogDerAktion(QAction* aktion, const std::string& name, const std::vector<std::string>& seiten = {})
+{
+    if (!aktion) {
+        std::cerr << "kavro_bilder: no command for " << name << "\n";
+        ++g_fehlt;
+        return;
+    }
+    if (!modal([&] { aktion->trigger(); }, [&](QWidget* d) { seitenZeigen(d, name, seiten); })) {
+        std::cerr << "kavro_bilder: " << name << " did not open\n";
+        ++g_fehlt;
+    }
+}
+
+// An action of a window by its key.
+QAction* aktionMitTaste(QWidget* fenster, const QKeySequence& taste)
+{
+    for (QAction* a : fenster->findChildren<QAction*>())
+        if (a->shortcut() == taste)
+            return a;
+    return nullptr;
+}
+
+// Runs an action that shows a window of its own (not modal) and saves that window.
+void fensterDerAktion(QAction* aktion, const std::string& name)
+{
+    std::set<QWidget*> vorher;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            vorher.insert(w);
+    if (aktion)
+        aktion->trigger();
+    QWidget* neu = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && !vorher.count(w))
+            neu = w;
+    speichern(neu, name);
+    if (neu)
+        neu->close();
+}
+
 QAbstractButton* knopf(QWidget* in, const QString& anfang)
 {
     for (QAbstractButton* b : in->findChildren<QAbstractButton*>())
@@ -299,8 +380,26 @@ int PlanBilder(const fs::path& app, const fs::path& tmp)
     }
     f.menAnsichtImport->trigger();
 
+    // The block catalogue's dialogs on the player's autostart block.
+    if (blockMarkieren(QStringLiteral("Autostart"))) {
+        dialogDerAktion(katalogAktion("popEigenschaften"), "kavroplan-block-dialog", {"properties", "epg"});
+        blockMarkieren(QStringLiteral("Autostart"));
+        dialogDerAktion(katalogAktion("mnuBlockZeitmarke"), "kavroplan-time-mark");
+        blockMarkieren(QStringLiteral("Autostart"));
+        dialogDerAktion(katalogAktion("mnuBlockStart"), "kavroplan-block-start");
+    } else {
+        std::cerr << "kavro_bilder: the autostart block is not in the block catalogue\n";
+        ++g_fehlt;
+    }
+
     // The settings dialog, every page; from its channel-picture page the channel pictures dialog.
     const bool einstellungen = modal([&] { f.menGeraetKonfiguration->trigger(); }, [&](QWidget* d) {
+        if (auto* tabs = d->findChild<QTabWidget*>()) {
+            tabs->setCurrentIndex(0);
+            QCoreApplication::processEvents();
+            if (QAbstractButton* b = knopf(tabs->widget(0), QStringLiteral("Wartung")))
+                modal([&] { b->click(); }, [](QWidget* w) { speichern(w, "kavroplan-maintenance"); }, d);
+        }
         seitenZeigen(d, "kavroplan-settings",
                      {"devices", "sendplan", "channelpictures", "teletext", "nit", "program"});
         if (auto* tabs = d->findChild<QTabWidget*>())
@@ -396,6 +495,9 @@ int PageBilder(const fs::path& app, const fs::path& tmp)
     w->show();
     start.Gezeigt();
     speichern(w, "kavropage-main");
+    // The page overview "Tafel - Auswahl" (F4) and the new-page dialog (F5).
+    fensterDerAktion(aktionMitTaste(w, QKeySequence(Qt::Key_F4)), "kavropage-overview");
+    dialogDerAktion(aktionMitTaste(w, QKeySequence(Qt::Key_F5)), "kavropage-new-page");
     w->close();
     return 0;
 }
