@@ -206,7 +206,13 @@ bool Lauf(TSendenArt Art, std::string& sFehler, bool bTrennen, SitzungsAnzeige& 
   }
 
   Status(1401);
-  if (!Verbinden(&anzeige) && senden) {
+  const bool offlineVorher = k.Offline;
+  const bool verbunden = Verbinden(&anzeige);
+  // A device that cannot be reached lets the connect carry on without it
+  // (offline): a send then reaches nothing and must not count as done, and
+  // the next send tries the device again.
+  if (senden && (!verbunden || (!offlineVorher && k.Offline))) {
+    k.Offline = offlineVorher;
     Anhaengen(sFehler, anzeige.message().empty() ? Text(1401) : anzeige.message());
     return false;
   }
