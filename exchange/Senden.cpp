@@ -196,7 +196,8 @@ bool Lauf(TSendenArt Art, std::string& sFehler, bool bTrennen, SitzungsAnzeige& 
   const std::string sBackup = senden ? SicherungsOrdner(sFehler) : std::string();
   if (!senden && TransferAnstehend()) Rufen(Dienste().UebertragungStarten, "UebertragungStarten");
 
-  if (!(k.Wiederherstellung && !k.ErstverbindungHergestellt)) {
+  const bool ohneGeraetErlaubt = k.Wiederherstellung && !k.ErstverbindungHergestellt;
+  if (!ohneGeraetErlaubt) {
     const std::string grund = VerbindungPruefen();
     if (!grund.empty()) {
       Anhaengen(sFehler, grund);
@@ -210,8 +211,9 @@ bool Lauf(TSendenArt Art, std::string& sFehler, bool bTrennen, SitzungsAnzeige& 
   const bool verbunden = Verbinden(&anzeige);
   // A device that cannot be reached lets the connect carry on without it
   // (offline): a send then reaches nothing and must not count as done, and
-  // the next send tries the device again.
-  if (senden && (!verbunden || (!offlineVorher && k.Offline))) {
+  // the next send tries the device again. A restore that never reached the
+  // device may go on without it.
+  if (senden && (!verbunden || (!offlineVorher && k.Offline && !ohneGeraetErlaubt))) {
     k.Offline = offlineVorher;
     Anhaengen(sFehler, anzeige.message().empty() ? Text(1401) : anzeige.message());
     return false;
