@@ -12,6 +12,7 @@
 #include <set>
 #include <system_error>
 
+#include "common/ImportFehler.h"
 #include "platform/ErrorCodes.h"
 #include "platform/TextCodec.h"
 
@@ -22,9 +23,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::size_t kPuffer = 64 * 1024;
-// Name length, one name byte, size and the smallest zlib stream (header,
-// an empty final block and the check sum): no entry is shorter.
-constexpr std::uint64_t kKleinsterEintrag = 4 + 1 + 4 + 8;
 // Longer names cannot stand in a folder of this system.
 constexpr std::int32_t kLaengsterName = 255;
 
@@ -240,19 +238,21 @@ platform::Result<void> ContainerSchreiben(const fs::path& container, const std::
 
 platform::Result<std::vector<std::string>> ContainerEntpacken(const fs::path& container, const fs::path& ziel) {
   ContainerLeser leser(container);
-  if (!leser.offen()) return platform::Error{platform::kErrNotFound, "\"" + container.string() + "\" cannot be read"};
+  if (!leser.offen()) return ImportNichtLesbar(container, platform::kErrNotFound);
 
+  // The count is only checked for its sign here: a count larger than the
+  // entries that follow shows as the first entry whose header is missing,
+  // and a damaged header of an entry is reported as that entry's.
   const auto anzahl = leser.zahl();
-  if (!anzahl) return Kaputt(container, "no file count");
-  if (*anzahl < 0 || static_cast<std::uint64_t>(*anzahl) * kKleinsterEintrag > leser.rest())
-    return Kaputt(container, "the file count " + std::to_string(*anzahl) + " does not fit the container");
+  if (!anzahl) return ArchivBeschaedigt(container, 0, {}, "no file count");
+  if (*anzahl < 0) return ArchivBeschaedigt(container, 0, {}, "file count " + std::to_string(*anzahl));
 
   std::error_code ec;
   const bool zielNeu = !fs::exists(ziel, ec);
   fs::create_directories(ziel, ec);
-  if (ec) return Kaputt(ziel, ec.message());
+  if (ec) return ImportKeinSchreibzugriff(ziel, ec.message());
   const auto zwischen = ZwischenOrdnerAnlegen(ziel);
-  if (!zwischen) return Kaputt(ziel, "no folder for unpacking can be made");
+  if (!zwischen) return ImportKeinSchreibzugriff(ziel, "no folder for unpacking can be made");
   auto aufraeumen = [&]() {
     std::error_code egal;
     fs::remove_all(*zwischen, egal);
@@ -265,27 +265,28 @@ platform::Result<std::vector<std::string>> ContainerEntpacken(const fs::path& co
 
   std::vector<std::string> namen;
   for (std::int32_t i = 0; i < *anzahl; ++i) {
-    const std::string nr = "entry " + std::to_string(i + 1) + ": ";
+    const std::int32_t nr = i + 1;
     const auto laenge = leser.zahl();
-    if (!laenge) return abbrechen(Kaputt(container, nr + "the header is cut off"));
+    if (!laenge) return abbrechen(ArchivBeschaedigt(container, nr, {}, "the header is cut off"));
+    // A length below 1, above the longest name or beyond the bytes left
+    // (with the size field after the name) cannot be a name's.
     if (*laenge < 1 || *laenge > kLaengsterName || static_cast<std::uint64_t>(*laenge) + 4 > leser.rest())
-      return abbrechen(Kaputt(container, nr + "the name length " + std::to_string(*laenge) + " does not fit"));
+      return abbrechen(ArchivBeschaedigt(container, nr, {}, "name length " + std::to_string(*laenge)));
     std::string roh(static_cast<std::size_t>(*laenge), '\0');
     if (!leser.lesen(reinterpret_cast<unsigned char*>(roh.data()), roh.size()))
-      return abbrechen(Kaputt(container, nr + "the name is cut off"));
+      return abbrechen(ArchivBeschaedigt(container, nr, {}, "the name is cut off"));
     const std::string name = platform::decodeToUtf8(roh, platform::CodePage::Cp1252);
-    if (!IstBlosserDateiname(name))
-      return abbrechen(platform::Error{platform::kErrInvalidName, "\"" + container.string() + "\": " + nr + "\"" +
-                                                                      name + "\" is no plain file name"});
+    if (!IstBlosserDateiname(name)) return abbrechen(ImportKeinDateiname(name, container));
     const auto groesse = leser.zahl();
     if (!groesse || *groesse < 0)
-      return abbrechen(Kaputt(container, nr + "\"" + name + "\" has no valid size"));
+      return abbrechen(ArchivBeschaedigt(container, nr, name,
+                                         groesse ? "size " + std::to_string(*groesse) : "the size is cut off"));
 
     std::ofstream aus(*zwischen / name, std::ios::binary | std::ios::trunc);
-    if (!aus) return abbrechen(Kaputt(*zwischen / name, "cannot be written"));
-    if (auto fehler = leser.entpacken(aus, *groesse)) return abbrechen(Kaputt(container, nr + "\"" + name + "\": " + *fehler));
+    if (!aus) return abbrechen(ImportKeinSchreibzugriff(*zwischen / name));
+    if (auto fehler = leser.entpacken(aus, *groesse)) return abbrechen(ArchivBeschaedigt(container, nr, name, *fehler));
     aus.close();
-    if (!aus) return abbrechen(Kaputt(*zwischen / name, "cannot be written"));
+    if (!aus) return abbrechen(ImportKeinSchreibzugriff(*zwischen / name));
     namen.push_back(name);
   }
 
@@ -295,10 +296,10 @@ platform::Result<std::vector<std::string>> ContainerEntpacken(const fs::path& co
   const std::set<std::string> einmal(namen.begin(), namen.end());
   for (const std::string& name : einmal)
     if (fs::is_directory(ziel / name, ec))
-      return abbrechen(Kaputt(ziel / name, "a folder of that name is in the way"));
+      return abbrechen(ImportKeinSchreibzugriff(ziel / name, "a folder of that name is in the way"));
   for (const std::string& name : einmal) {
     fs::rename(*zwischen / name, ziel / name, ec);
-    if (ec) return abbrechen(Kaputt(ziel / name, ec.message()));
+    if (ec) return abbrechen(ImportKeinSchreibzugriff(ziel / name, ec.message()));
   }
   fs::remove_all(*zwischen, ec);
   return namen;

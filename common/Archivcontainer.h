@@ -41,8 +41,10 @@ platform::Result<void> ContainerSchreiben(const std::filesystem::path& container
 // Unpacks every file of the container into the folder (created when
 // missing; files of the same name are replaced). The names written, in
 // container order (UTF-8). On any error the folder is left as it was: a
-// damaged container gives kErrFileIo, a name that is no bare file name
-// kErrInvalidName, each with a text that names the entry.
+// damaged container (a header, a length, a size or packed data that cannot
+// be) gives kErrFileIo, a name that is no bare file name kErrInvalidName, a
+// missing container kErrNotFound; the texts are the operator's, in the
+// program's language, and name the entry (common/ImportFehler.h).
 platform::Result<std::vector<std::string>> ContainerEntpacken(const std::filesystem::path& container,
                                                               const std::filesystem::path& ziel);
 

@@ -12,6 +12,7 @@
 #include "common/GeraeteIni.h"
 #include "common/GeraeteSpeicherListe.h"
 #include "common/GeraeteSpeicherSuche.h"
+#include "common/ImportFehler.h"
 #include "common/Log.h"
 #include "common/Records.h"
 #include "common/Textfunktionen.h"
@@ -71,12 +72,12 @@ Result<common::PDatenArray> ListeLesen(const fs::path& ordner, std::string_view 
   const auto datei = platform::findNoCase(ordner, name);
   if (!datei) return common::PDatenArray{};
   auto zeilen = common::GeraetespeicherDateiLesen(*datei);
-  if (!zeilen) return zeilen.error();
+  if (!zeilen) return common::ImportNichtLesbar(*datei, zeilen.error().code, zeilen.error().text);
   common::PDatenArray liste;
   for (const std::string& zeile : *zeilen) {
     if (zeile.empty()) continue;
     auto eintrag = common::GeraetespeicherZeileLesen(zeile);
-    if (!eintrag) return Error{platform::kErrFileIo, "\"" + datei->string() + "\": " + eintrag.error().text};
+    if (!eintrag) return common::ImportListenZeile(*datei, eintrag.error().text);
     liste.push_back(std::move(*eintrag));
   }
   return liste;
@@ -108,8 +109,7 @@ std::vector<fs::path> DateienIn(const fs::path& ordner) {
 }
 
 Result<void> Kopieren(const fs::path& quelle, const fs::path& ziel) {
-  if (!common::DateiKopieren(quelle, ziel))
-    return Error{platform::kErrFileIo, "\"" + quelle.string() + "\" could not be copied to \"" + ziel.string() + "\""};
+  if (!common::DateiKopieren(quelle, ziel)) return common::ImportNichtKopiert(quelle, ziel);
   return {};
 }
 
@@ -144,14 +144,15 @@ class ImportLauf {
   // Steps 1 and 2: the scratch folder, the container and its inner one.
   Result<void> Entpacken() {
     status_(texts::GetTextSprache(kTextBeginn));
-    if (common::Zustand().pfad.Data.empty()) return Error{platform::kErrNotFound, "no data folder"};
+    if (common::Zustand().pfad.Data.empty()) return common::ImportKeinDatenordner();
     std::string stamm = container_.stem().string();
     if (!common::IstBlosserDateiname(stamm)) stamm = "import";
     s_ = fs::path(common::Zustand().pfad.Data) / "Archiv" / "import" / stamm;
     std::error_code ec;
-    if (fs::exists(s_, ec)) KAVRO_PRUEFEN(common::DelDir(s_));
+    if (fs::exists(s_, ec))
+      if (auto weg = common::DelDir(s_); !weg) return common::ImportKeinSchreibzugriff(s_, weg.error().text);
     fs::create_directories(s_, ec);
-    if (ec) return Error{platform::kErrFileIo, "\"" + s_.string() + "\": " + ec.message()};
+    if (ec) return common::ImportKeinSchreibzugriff(s_, ec.message());
 
     status_(s_.string() + texts::GetTextSprache(kTextEntpacken));
     KAVRO_PRUEFEN(common::ContainerEntpacken(container_, s_));
@@ -159,9 +160,7 @@ class ImportLauf {
     fs::create_directories(sData_, ec);
     status_(s_.string() + texts::GetTextSprache(kTextDataEntpacken));
     const auto innen = platform::findNoCase(s_, kInnererContainer);
-    if (!innen)
-      return Error{platform::kErrNotFound, "\"" + container_.string() + "\" holds no \"" + std::string(kInnererContainer) +
-                                               "\""};
+    if (!innen) return common::ImportDateiFehlt(container_, kInnererContainer);
     KAVRO_PRUEFEN(common::ContainerEntpacken(*innen, sData_));
     fs::remove(*innen, ec);
     return {};
@@ -193,8 +192,7 @@ class ImportLauf {
       for (const std::string& name : common::TextInArray("+", platform::IniFile(*ini).readString("Transmit", "Senden"))) {
         if (name.empty()) continue;
         if (!common::IstBlosserDateiname(name))
-          return Error{platform::kErrInvalidName, "the page file \"" + name + "\" of \"" + ini->string() +
-                                                      "\" is no plain file name"};
+          return common::ImportKeinDateiname(name, *ini);
         seiten_.push_back(name);
       }
     }
@@ -204,12 +202,11 @@ class ImportLauf {
         const std::string nr = platform::IniFile(*deck).readString("Geraet", "Nr");
         const auto zahl = common::TextInZahl(nr);
         if (!nr.empty() && (!zahl || *zahl < 0))
-          return Error{platform::kErrInvalidName, "the device number \"" + nr + "\" of \"" + deck->string() +
-                                                      "\" is no number"};
+          return common::ImportGeraeteNr(nr);
         if (zahl) geraeteNr_ = *zahl;
       }
     } else if (geraeteNr_ < 0) {
-      return Error{platform::kErrInvalidName, "the device number " + std::to_string(geraeteNr_) + " is no number"};
+      return common::ImportGeraeteNr(std::to_string(geraeteNr_));
     }
     return {};
   }
@@ -253,9 +250,13 @@ class ImportLauf {
   Result<void> ListenSchreiben() {
     std::error_code ec;
     fs::create_directories(zData_, ec);
-    KAVRO_PRUEFEN(common::GeraetespeicherDateiSchreiben(ImOrdner(zData_, common::GeraetespeicherArchivDatei), zielArchiv_));
-    KAVRO_PRUEFEN(common::GeraetespeicherDateiSchreiben(ImOrdner(zData_, common::GeraeteDateienDatei), zielDateien_));
-    KAVRO_PRUEFEN(common::GeraetespeicherDateiSchreiben(ImOrdner(zData_, common::ArchivDateienDatei), zielArchivDateien_));
+    for (const auto& [name, liste] : {std::pair{common::GeraetespeicherArchivDatei, &zielArchiv_},
+                                      std::pair{common::GeraeteDateienDatei, &zielDateien_},
+                                      std::pair{common::ArchivDateienDatei, &zielArchivDateien_}}) {
+      const fs::path datei = ImOrdner(zData_, name);
+      if (auto r = common::GeraetespeicherDateiSchreiben(datei, *liste); !r)
+        return common::ImportKeinSchreibzugriff(datei, r.error().text);
+    }
     if (const auto speicher = platform::findNoCase(sData_, common::GeraetespeicherDatei))
       KAVRO_PRUEFEN(Kopieren(*speicher, ImOrdner(zData_, common::GeraetespeicherDatei)));
     return {};
@@ -284,7 +285,8 @@ class ImportLauf {
     std::string formel;
     for (const std::string& name : gewaehlt) formel += (formel.empty() ? "" : "+") + name;
     platform::IniFile ini(geraeteIni_);
-    KAVRO_PRUEFEN(ini.writeString("Transmit", "Senden", formel));
+    if (auto r = ini.writeString("Transmit", "Senden", formel); !r)
+      return common::ImportKeinSchreibzugriff(geraeteIni_, r.error().text);
     return {};
   }
 
@@ -295,7 +297,7 @@ class ImportLauf {
     if (pfad.DataGeraet.empty()) pfad.DataGeraet = (fs::path(pfad.Data) / std::to_string(geraeteNr_)).string();
     std::error_code ec;
     fs::create_directories(pfad.DataGeraet, ec);
-    if (ec) return Error{platform::kErrFileIo, "\"" + pfad.DataGeraet + "\": " + ec.message()};
+    if (ec) return common::ImportKeinSchreibzugriff(pfad.DataGeraet, ec.message());
     if (!geraeteIni_.empty())
       KAVRO_PRUEFEN(Kopieren(geraeteIni_, ImOrdner(pfad.DataGeraet, std::to_string(geraeteNr_) + ".ini")));
     return {};
@@ -339,7 +341,8 @@ class ImportLauf {
     for (const std::string& schluessel : quelle.readSection("Geraet")) {
       if (platform::equalsNoCase(schluessel, "Duplikatpfad")) continue;
       const std::string wert = quelle.readString("Geraet", schluessel);
-      KAVRO_PRUEFEN(liste->writeString(sektion, schluessel, wert));
+      if (auto r = liste->writeString(sektion, schluessel, wert); !r)
+        return common::ImportKeinSchreibzugriff(liste->path(), r.error().text);
       common::LogSchreiben("Import: [" + sektion + "] " + schluessel + "=" +
                            (common::IstGeheimerSchluessel(schluessel) ? std::string("***") : wert));
     }

@@ -213,7 +213,8 @@ bool Lauf(TSendenArt Art, std::string& sFehler, bool bTrennen, SitzungsAnzeige& 
     if (TransferAnstehend()) Rufen(Dienste().UebertragungStarten, "UebertragungStarten");
   }
 
-  if (!(k.Wiederherstellung && !k.ErstverbindungHergestellt)) {
+  const bool ohneGeraetErlaubt = k.Wiederherstellung && !k.ErstverbindungHergestellt;
+  if (!ohneGeraetErlaubt) {
     const std::string grund = VerbindungPruefen();
     if (!grund.empty()) {
       Anhaengen(sFehler, grund);
@@ -223,9 +224,15 @@ bool Lauf(TSendenArt Art, std::string& sFehler, bool bTrennen, SitzungsAnzeige& 
   }
 
   Status(1401);
-  if (!Verbinden(&anzeige)) {
-    // A plan whose device cannot be reached is not closed: its changes are
-    // not on the device yet.
+  const bool offlineVorher = k.Offline;
+  const bool verbunden = Verbinden(&anzeige);
+  // A device that cannot be reached lets the connect carry on without it
+  // (offline): a send then reaches nothing and must not count as done, and
+  // the next send tries the device again; a plan whose device cannot be
+  // reached is not closed, its changes are not on the device yet. A restore
+  // that never reached the device may go on without it.
+  if (!verbunden || (!offlineVorher && k.Offline && !ohneGeraetErlaubt)) {
+    k.Offline = offlineVorher;
     Anhaengen(sFehler, anzeige.message().empty() ? Text(1401) : anzeige.message());
     if (!senden) Bedienerfrage(anzeige.message().empty() ? Text(1401) : anzeige.message(), Text(1922),
                                texts::kMbOk | texts::kMbIconError);

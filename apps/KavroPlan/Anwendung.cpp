@@ -178,6 +178,9 @@ bool Anwendung::formenErzeugen(QString& fehler)
     // session end through the device operations.
     planner::weekplan::Anbindung().ProofAuftrag = [] { return exchange::ProofAuftrag(); };
     planner::weekplan::Anbindung().Trennen = [] { exchange::TrennenPublic(); };
+    // The first show checks the backup folder before its later boxes and the
+    // first plan or new-device dialog, so no box opens over another.
+    planner::weekplan::Anbindung().SicherungsOrdnerPruefen = [] { sicherungsOrdnerPruefen(); };
     // Closing a plan closes the page editor of this user first.
     exchange::Dienste().SeiteneditorSchliessen = [] {
         return kavro::common::ui::EinzelInstanz::AnwendungsFensterSuchen("KavroPage") &&
@@ -391,14 +394,21 @@ void Anwendung::StartSpracheSetzen(const kavro::common::RPfad& pfad)
         texts::SprachOffsetSetzen(*offset);
 }
 
-void Anwendung::startPruefen()
+void Anwendung::sicherungsOrdnerPruefen()
 {
     using namespace kavro::common;
-    texts::MeldungenErlaubtSetzen(true);
     RPfad& pfad = Zustand().pfad;
     platform::IniFile geraeteListe(GeraeteListeDatei(pfad));
     SicherungsPfadPruefen(pfad, geraeteListe, [](int nr) { return texts::GetTextSprache(nr); }, true,
                           [](const std::string& meldung) { texts::MsgBox(meldung); });
+}
+
+void Anwendung::startPruefen()
+{
+    using namespace kavro::common;
+    // The first show checked the backup folder (and may have fallen back to
+    // "ztSave"): deletions stay inside the folders as they are now.
+    const RPfad& pfad = Zustand().pfad;
     LoeschWurzelnSetzen({pfad.App, pfad.Data, pfad.ztsave});
 }
 

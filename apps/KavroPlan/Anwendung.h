@@ -43,9 +43,9 @@ public:
     bool formenErzeugen(QString& fehler);
     const QString& fehlerTitel() const { return m_fehlerTitel; }
 
-    // The checks once the main window is shown: message boxes are on from
-    // now; a backup folder that is missing or cannot be written is reported
-    // and replaced by the program's "ztSave".
+    // Once the main window is shown: its first show checked the backup
+    // folder (a missing or unwritable one is reported and replaced by the
+    // program's "ztSave"); deletions are kept inside the folders now set.
     void startPruefen();
 
     kavro::planner::weekplan::ui::TfSendeliste* hauptfenster() const { return m_hauptfenster.get(); }
@@ -61,6 +61,8 @@ public:
 
 private:
     static void StartSpracheSetzen(const kavro::common::RPfad& pfad);
+    // The backup folder checked with its box; the main window's first show runs it.
+    static void sicherungsOrdnerPruefen();
     // Creates the transfer window and fills the main window's seam to it.
     void transferVerdrahten();
     void dateiDialogeVerdrahten();

@@ -9,8 +9,16 @@
 
 namespace kavro::common::ui {
 
+namespace {
+constexpr const char* kFokusablage = "kavroFokusablage";
+}  // namespace
+
+void FokusablageMarkieren(QWidget* w) {
+  if (w) w->setProperty(kFokusablage, true);
+}
+
 bool IstEingabeFeld(const QWidget* w) {
-  if (!w) return false;
+  if (!w || w->property(kFokusablage).toBool()) return false;
   if (qobject_cast<const QLineEdit*>(w) || qobject_cast<const QTextEdit*>(w) ||
       qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w))
     return true;

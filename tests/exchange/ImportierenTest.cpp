@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -303,6 +304,113 @@ TEST_F(Import, RefusedImportsLeaveTheArchiveAsItWas) {
     // The scratch folder stays for a look.
     EXPECT_TRUE(fs::exists(ordner / "Data" / "Archiv" / "import" / container.stem())) << f.was;
   }
+}
+
+// A container's bytes field by field, for the damage no writer makes.
+struct Roh {
+  std::string bytes;
+  Roh& zahl(std::int32_t w) {
+    const auto u = static_cast<std::uint32_t>(w);
+    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<char>((u >> (8 * i)) & 0xFF));
+    return *this;
+  }
+  Roh& name(const std::string& n) {
+    zahl(static_cast<std::int32_t>(n.size()));
+    bytes += n;
+    return *this;
+  }
+};
+
+// Each refused import tells why in the program's language alone: the box is
+// text 1578 and the reason, both German or both English, naming the
+// container and the entry. A name length that cannot be (negative, longer
+// than a name may be, beyond the bytes left) is a damaged archive at that
+// entry, not a wrong file count.
+TEST_F(Import, EachRefusedImportSpeaksTheProgramsLanguage) {
+  const fs::path kaputt = ordner / "kaputt.zip";
+  const std::string gepackt = [&] {
+    // One real entry of the writer, to follow a damaged header.
+    Schreiben(ordner / "teil" / "ok.txt", "Inhalt");
+    EXPECT_TRUE(common::ContainerSchreiben(ordner / "teil.zip", {ordner / "teil" / "ok.txt"}));
+    return Lesen(ordner / "teil.zip").substr(4);
+  }();
+  const auto beschaedigt = [&](int off, const std::string& eintrag) {
+    return texts::GetTextSprache(8940, off) + " \"" + kaputt.string() + "\"" +
+           (eintrag.empty() ? "" : " (" + texts::GetTextSprache(8941, off) + " " + eintrag + ")");
+  };
+  struct Fall {
+    const char* was;
+    std::function<void()> anlegen;  // writes kaputt.zip (or removes it)
+    std::function<std::string(int off)> grund;
+  };
+  const std::vector<Fall> faelle = {
+      {"negative name length", [&] { Schreiben(kaputt, Roh().zahl(1).zahl(-5).bytes + std::string(40, 'x')); },
+       [&](int off) { return beschaedigt(off, "1"); }},
+      {"negative name length after a good entry",
+       [&] { Schreiben(kaputt, Roh().zahl(2).bytes + gepackt + Roh().zahl(-1).bytes); },
+       [&](int off) { return beschaedigt(off, "2"); }},
+      {"name length above any name", [&] { Schreiben(kaputt, Roh().zahl(1).zahl(300).bytes + std::string(400, 'a')); },
+       [&](int off) { return beschaedigt(off, "1"); }},
+      {"name length beyond the bytes", [&] { Schreiben(kaputt, Roh().zahl(1).zahl(200).bytes + "abc"); },
+       [&](int off) { return beschaedigt(off, "1"); }},
+      {"empty name", [&] { Schreiben(kaputt, Roh().zahl(1).zahl(0).zahl(6).bytes + std::string(20, 'x')); },
+       [&](int off) { return beschaedigt(off, "1"); }},
+      {"negative size", [&] { Schreiben(kaputt, Roh().zahl(1).name("a.mpg").zahl(-1).bytes + std::string(20, 'x')); },
+       [&](int off) { return beschaedigt(off, "1 \"a.mpg\""); }},
+      {"data not packed", [&] { Schreiben(kaputt, Roh().zahl(1).name("a.mpg").zahl(6).bytes + std::string(20, 'U')); },
+       [&](int off) { return beschaedigt(off, "1 \"a.mpg\""); }},
+      {"more files counted than held", [&] { Schreiben(kaputt, Roh().zahl(3).bytes + gepackt); },
+       [&](int off) { return beschaedigt(off, "2"); }},
+      {"negative file count", [&] { Schreiben(kaputt, Roh().zahl(-1).bytes); },
+       [&](int off) { return beschaedigt(off, ""); }},
+      {"no file count", [&] { Schreiben(kaputt, std::string("\x01\x00", 2)); },
+       [&](int off) { return beschaedigt(off, ""); }},
+      {"entry name climbing out", [&] { Schreiben(kaputt, Roh().zahl(1).name("..\\x").zahl(0).bytes); },
+       [&](int off) { return texts::GetTextSprache(8943, off) + " \"..\\x\" (\"" + kaputt.string() + "\")"; }},
+      {"no inner container", [&] { Schreiben(kaputt, Roh().zahl(0).bytes); },
+       [&](int off) { return texts::GetTextSprache(8945, off) + " \"dataxml.zip\" (\"" + kaputt.string() + "\")"; }},
+      {"no container", [&] { fs::remove(kaputt); },
+       [&](int off) { return texts::GetTextSprache(8942, off) + " \"" + kaputt.string() + "\""; }},
+  };
+  for (const int off : {texts::kOffsetDeutsch, texts::kOffsetEnglisch}) {
+    texts::SprachOffsetSetzen(off);
+    for (const Fall& f : faelle) {
+      f.anlegen();
+      boxen.clear();
+      EXPECT_EQ(Starten(kaputt, true), 0) << f.was;
+      ASSERT_EQ(boxen.size(), 1u) << f.was;
+      EXPECT_EQ(boxen[0].text, texts::GetTextSprache(1578, off) + " " + f.grund(off)) << f.was << " / " << off;
+      EXPECT_EQ(ArchivDateien(), (std::vector<std::string>{"0123.mpg"})) << f.was;
+    }
+  }
+  texts::SprachOffsetSetzen(texts::kOffsetDeutsch);
+  // The two languages differ in every reason used here.
+  for (const int nr : {1578, 8940, 8941, 8942, 8943, 8945})
+    EXPECT_NE(texts::GetTextSprache(nr, texts::kOffsetDeutsch), texts::GetTextSprache(nr, texts::kOffsetEnglisch)) << nr;
+}
+
+// The reasons of the data folder: a device number and a page name that
+// cannot be, in both languages.
+TEST_F(Import, RefusedDataSpeaksTheProgramsLanguage) {
+  for (const int off : {texts::kOffsetDeutsch, texts::kOffsetEnglisch}) {
+    texts::SprachOffsetSetzen(off);
+    BeispielExport();
+    Schreiben(quelle / "Data" / "KavroDeck.ini", "[Geraet]\r\nNr=12;x\r\n");
+    boxen.clear();
+    EXPECT_EQ(Starten(Packen(), true), 0);
+    ASSERT_EQ(boxen.size(), 1u);
+    EXPECT_EQ(boxen[0].text, texts::GetTextSprache(1578, off) + " " + texts::GetTextSprache(8947, off) + " \"12;x\"");
+
+    BeispielExport();
+    Schreiben(quelle / "Data" / "TTX.ini", "[Transmit]\r\nSenden=news+../../x\r\n");
+    boxen.clear();
+    EXPECT_EQ(Starten(Packen(), true), 0);
+    ASSERT_EQ(boxen.size(), 1u);
+    const fs::path ini = ordner / "Data" / "Archiv" / "import" / "Studio12" / "Data" / "TTX.ini";
+    EXPECT_EQ(boxen[0].text, texts::GetTextSprache(1578, off) + " " + texts::GetTextSprache(8943, off) +
+                                 " \"../../x\" (\"" + ini.string() + "\")");
+  }
+  texts::SprachOffsetSetzen(texts::kOffsetDeutsch);
 }
 
 TEST_F(Import, DamagedTargetListStopsBeforeItIsRewritten) {

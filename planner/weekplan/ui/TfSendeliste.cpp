@@ -260,8 +260,9 @@ void TfSendeliste::FormShow()
         return;
     }
 
-    // The backup folder is checked by the program's start right after the
-    // first show (Anwendung::startPruefen).
+    // Its box comes before every later box of the start, and before the
+    // timer that opens the first plan (or the new-device dialog) runs.
+    exchange::Rufen(Anbindung().SicherungsOrdnerPruefen, "SendelisteAnbindung.SicherungsOrdnerPruefen");
 
     cmbZoom->setFocus();
 

@@ -3,6 +3,7 @@
 
 #include "common/texts/Sprache.h"
 #include "common/texts/ui/TextTag.h"
+#include "common/ui/EingabeFokus.h"
 #include "planner/weekplan/ui/Knopfbilder.h"
 
 #include <QAction>
@@ -153,6 +154,7 @@ void TfSendeliste::steuerelementeAnlegen()
     edtIP->hide();
     Edit2 = anlegen<QLineEdit>(this, "Edit2");
     Edit2->setGeometry(-200, -200, 20, 20);
+    common::ui::FokusablageMarkieren(Edit2);  // the menu keys stay the window's while it holds the focus
     for (QWidget* w : {static_cast<QWidget*>(Label7), static_cast<QWidget*>(cmbKundenNr),
                        static_cast<QWidget*>(cmbWochenplan), static_cast<QWidget*>(edtIP)})
         linksLayout->addWidget(w);

@@ -30,6 +30,7 @@
 #include "planner/KatalogDienste.h"
 #include "planner/TransferDienste.h"
 #include "planner/weekplan/ArchivOrdner.h"
+#include "planner/weekplan/DatenSenden.h"
 #include "planner/weekplan/Fenstertitel.h"
 #include "planner/weekplan/Funktionsfreigaben.h"
 #include "planner/weekplan/SendelisteAnbindung.h"
@@ -88,6 +89,15 @@ void TfSendeliste::geraetVerdrahten()
     connect(menVerbindungTrennen, &QAction::triggered, this, [this] { menVerbindungTrennenClick(); });
     connect(Dateienbertragen1, &QAction::triggered, this, [this] { Dateienbertragen1Click(); });
     connect(bertragungabbrechen1, &QAction::triggered, this, [this] { bertragungabbrechen1Click(); });
+    // "Daten Senden" (F9) and the send picture of the top bar: the open plan
+    // saved and sent, with this window's message line and gauge.
+    const auto senden = [this] {
+        (void)DatenSenden([this](std::string& fehler) {
+            return exchange::SendenFunc1(exchange::TSendenArt::Senden, fehler, true, m_anzeige.get());
+        });
+    };
+    connect(menSenden, &QAction::triggered, this, senden);
+    connect(imgSenden, &QToolButton::clicked, this, senden);
     // "Daten wiederherstellen ...": the restore dialog of the settings room.
     const auto wiederherstellen = [] {
         exchange::Rufen(Fenster().DatenWiederherstellen, "Fensterfabrik.DatenWiederherstellen");

@@ -272,8 +272,8 @@ TEST_F(E2EGeraetTest, APlanOnTheSimulatedDeviceIsSentHaltedStartedAndPlays)
     ASSERT_TRUE(kavro::planner::Hauptfenster().BlockEinfuegenErlaubt(tag, zeit, grund)) << grund;
     ASSERT_GT(kavro::planner::Hauptfenster().BlockzeitAnlegen(neu), 0);
 
-    // Sending the plan as the program wires it (the main window's "Senden"
-    // has no handler yet): tables, play script, EPG.
+    // Sending the plan as the program wires it (the plan send that the
+    // transfer list's device update runs): tables, play script, EPG.
     std::string sendFehler;
     const bool sendOk = kavro::exchange::Dienste().SendenFunc1(sendFehler);
     ASSERT_TRUE(sendOk) << sendFehler;

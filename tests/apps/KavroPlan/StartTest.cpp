@@ -18,6 +18,8 @@
 #include "support/QtTestAnwendung.h"
 
 #include <QApplication>
+#include <algorithm>
+#include <chrono>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QProcess>
@@ -266,6 +268,54 @@ TEST_F(StartTest, UnreachableBackupFolderIsReportedAndReplacedByZtSave)
     EXPECT_TRUE(fs::is_directory(m_installation / "ztSave"));
     kavro::platform::IniFile liste(m_installation / "Data" / "KavroDeck.ini");
     EXPECT_EQ(liste.readString("Sicherung", "Pfad"), ".\\ztsave");
+}
+
+// A start with an unusable backup folder and no device: the backup folder's
+// box comes first and, while it waits for its answer, nothing opens over it;
+// the new-device dialog comes once it was answered.
+TEST_F(StartTest, TheBackupFolderBoxIsAnsweredBeforeTheNewDeviceDialogOpens)
+{
+    std::ofstream(m_installation / "nas") << "x";
+    fs::create_directories(m_installation / "Data");
+    std::ofstream(m_installation / "Data" / "KavroDeck.ini", std::ios::binary)
+        << "[Installation]\r\nAlias=\r\n[Sicherung]\r\nPfad=" << (m_installation / "nas" / "Sicherung").string()
+        << "\r\n";
+
+    Anwendung anwendung(m_installation.path());
+    QString fehler;
+    ASSERT_TRUE(anwendung.formenErzeugen(fehler)) << fehler.toStdString();
+    ASSERT_TRUE(kavro::common::Zustand().oGeraete.empty());
+    std::vector<std::string> folge;
+    // The dialog is noted, not shown (it would wait for an answer).
+    kavro::planner::Fenster().GeraetNeu = [&folge] { folge.push_back("GeraetNeu"); };
+    const auto geraetNeuGefragt = [&folge] {
+        return std::find(folge.begin(), folge.end(), "GeraetNeu") != folge.end();
+    };
+    // The box stays open as long as an operator who has not answered yet
+    // would keep it: its own event loop runs meanwhile, as a modal box's does.
+    kavro::texts::BoxPresenterSetzen([&](const kavro::texts::BoxAnfrage& a) {
+        folge.push_back("Box:" + a.text);
+        const auto ende = std::chrono::steady_clock::now() + std::chrono::milliseconds(2500);
+        while (!geraetNeuGefragt() && std::chrono::steady_clock::now() < ende)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        folge.push_back("Box beantwortet");
+        return kavro::texts::BoxAntwort{kavro::texts::kIdOk, false};
+    });
+
+    anwendung.hauptfenster()->show();
+    anwendung.startPruefen();
+    const auto ende = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!geraetNeuGefragt() && std::chrono::steady_clock::now() < ende)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+
+    ASSERT_EQ(folge.size(), 3u);
+    EXPECT_EQ(folge[0].rfind("Box:" + kavro::texts::GetTextSprache(1271), 0), 0u) << folge[0];
+    EXPECT_EQ(folge[1], "Box beantwortet");
+    EXPECT_EQ(folge[2], "GeraetNeu");
+    EXPECT_EQ(kavro::common::Zustand().pfad.ztsave, (m_installation / "ztSave").string());
+    kavro::planner::Fenster().GeraetNeu = nullptr;
+    kavro::texts::BoxPresenterSetzen(nullptr);
+    anwendung.hauptfenster()->close();
 }
 
 TEST_F(StartTest, AStartUpFailureTheProgramSurvivesIsLogged)

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "common/Archivcontainer.h"
+#include "common/texts/Sprache.h"
 #include "platform/ErrorCodes.h"
 
 namespace kavro::common {
@@ -264,6 +265,9 @@ TEST_F(Archivcontainer, RefusedContainersLeaveTheTargetAsItWas) {
       {"count beyond the bytes", Roh().zahl(1000).eintrag("ok.txt", 6, "Inhalt").bytes, platform::kErrFileIo},
       {"negative count", Roh().zahl(-1).bytes, platform::kErrFileIo},
       {"name length beyond the bytes", Roh().zahl(1).zahl(200).bytes + "abc" + gut, platform::kErrFileIo},
+      {"negative name length", Roh().zahl(1).zahl(-5).bytes + gut, platform::kErrFileIo},
+      {"name length above any name", Roh().zahl(1).zahl(300).bytes + std::string(400, 'a') + gut,
+       platform::kErrFileIo},
       {"empty name", Roh().zahl(1).zahl(0).zahl(6).bytes + gut, platform::kErrFileIo},
       {"header cut off", Roh().zahl(2).eintrag("ok.txt", 6, "Inhalt").bytes + std::string(17, '\0'),
        platform::kErrFileIo},
@@ -278,6 +282,11 @@ TEST_F(Archivcontainer, RefusedContainersLeaveTheTargetAsItWas) {
     auto r = ContainerEntpacken(container, ziel);
     ASSERT_FALSE(r) << f.was;
     EXPECT_EQ(r.error().code, f.code) << f.was << ": " << r.error().text;
+    // Damage is reported as a damaged archive, whatever field shows it.
+    if (f.code == platform::kErrFileIo) {
+      EXPECT_EQ(r.error().text.rfind(texts::GetTextSprache(8940) + " \"" + container.string() + "\"", 0), 0u)
+          << f.was << ": " << r.error().text;
+    }
     EXPECT_EQ(Inhalt(ziel), (std::vector<std::string>{"ok.txt"})) << f.was;
     EXPECT_EQ(Lesen(ziel / "ok.txt"), "vorher") << f.was;
   }
