@@ -232,7 +232,13 @@ std::int32_t SicherungsGeraeteNr(const fs::path& ordner, const std::string& gera
     if (NurZiffern(stamm) && stamm.size() <= 9) return std::stoi(stamm);
   }
   if (NurZiffern(geraet) && geraet.size() <= 9) return std::stoi(geraet);
-  if (gewaehltNr > 0 && ordner.string().find(std::to_string(gewaehltNr)) != std::string::npos) return gewaehltNr;
+  // The backup folder's own name carries the device number ("<number> <date> <time>"); the folders above it
+  // (a temporary folder's random name, say) say nothing about the device.
+  fs::path name = ordner.lexically_normal();
+  if (name.filename().empty()) name = name.parent_path();
+  if (gewaehltNr > 0 && name.filename().string().find(std::to_string(gewaehltNr)) != std::string::npos) {
+    return gewaehltNr;
+  }
   return 0;
 }
 

@@ -302,6 +302,11 @@ TEST_F(Wiederherstellung, BackupDeviceNumber) {
   EXPECT_EQ(SicherungsGeraeteNr(s, "77", 1234), 77);
   EXPECT_EQ(SicherungsGeraeteNr(s, "", 1234), 1234);
   EXPECT_EQ(SicherungsGeraeteNr(s, "", 99), 0);
+  // Only the backup folder's own name counts, not the folders above it.
+  const fs::path unter = ordner.pfad() / "ablage 99" / "x 1234 y" / "";
+  fs::create_directories(unter);
+  EXPECT_EQ(SicherungsGeraeteNr(unter, "", 99), 0);
+  EXPECT_EQ(SicherungsGeraeteNr(unter, "", 1234), 1234);
   DateiSchreiben(s / "KavroW.ini", "");
   DateiSchreiben(s / "4711.ini", "");
   EXPECT_EQ(SicherungsGeraeteNr(s, "77", 1234), 4711);
