@@ -12,6 +12,7 @@
 #include "common/texts/MsgBox.h"
 #include "common/texts/Sprache.h"
 #include "exchange/Auftragsliste.h"
+#include "exchange/PlanDienste.h"
 #include "exchange/PlanZustand.h"
 #include "planner/weekplan/DatenSenden.h"
 
@@ -34,12 +35,19 @@ class DatenSendenTest : public ::testing::Test {
       boxen.push_back(a);
       return texts::BoxAntwort{texts::kIdOk, false};
     });
+    // Queuing a device-update row asks the main window for its transfer panel and the send reason.
+    exchange::Dienste().TransferPanelAn = [] { return true; };
+    exchange::Dienste().Dateibertragung1Click = [] {};
+    exchange::Dienste().SendenGrundAbholen = [] { return std::string("Plan geändert"); };
     Plan().bPlanOffen = true;
     Plan().PlaySCRVeraltetSetzen("Plan geändert");
     Plan().bDatenGeaendert = true;
     Plan().bVideotextGeaendert = true;
   }
   void TearDown() override {
+    exchange::Dienste().TransferPanelAn = nullptr;
+    exchange::Dienste().Dateibertragung1Click = nullptr;
+    exchange::Dienste().SendenGrundAbholen = nullptr;
     texts::BoxPresenterSetzen(nullptr);
     texts::MeldungenErlaubtSetzen(false);
     Auftraege().ListeLeeren();
