@@ -8,6 +8,7 @@
 // tools/docs/make-pictures.sh runs it for every program. It is a tool, not a test: a window that does not come up
 // is reported on standard error and the remaining pictures are still made.
 #include "FakeCoder.h"
+#include "FakeState.h"
 #include "apps/Install/InstForm.h"
 #include "apps/KavroLink/LinkFenster.h"
 #include "apps/KavroLink/LinkLauf.h"
@@ -48,6 +49,7 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -183,6 +185,14 @@ void appKopieren(const fs::path& app, const fs::path& ziel)
         fs::copy(app, ziel, fs::copy_options::recursive | fs::copy_options::overwrite_existing, fehler);
 }
 
+// The demo content of "./kavro run" (tools/demo/demo.sh), made by make-pictures.sh: the device's memory
+// "Device/4711" with its state file, and the archive "Data/Archiv/4711". Empty: the device starts empty.
+fs::path demoInhalt()
+{
+    const char* ort = std::getenv("KAVRO_BILDER_DEMO");
+    return ort && *ort ? fs::path(ort) : fs::path();
+}
+
 // The play status of a device of one MPEG-2 player with teletext (1,200 pages) that allows channel pictures.
 std::vector<std::uint8_t> spielStatus()
 {
@@ -200,14 +210,27 @@ std::vector<std::uint8_t> spielStatus()
 
 std::unique_ptr<kavro::fakecoder::FakeCoder> geraetStarten()
 {
+    const fs::path demo = demoInhalt();
     kavro::fakecoder::FakeConfig c;
-    c.deviceType = 205;
-    c.firmware = 0x0500;
-    c.playStatus = {spielStatus()};
+    if (demo.empty()) {
+        c.deviceType = 205;
+        c.firmware = 0x0500;
+        c.playStatus = {spielStatus()};
+    } else {
+        // The device of ./kavro run: it plays the demo week plan by the PC clock.
+        c = kavro::fakecoder::simulatedDevice();
+        c.memoryDir = (demo / "Device" / "4711").string();
+    }
     auto fake = std::make_unique<kavro::fakecoder::FakeCoder>(c);
+    if (!demo.empty())
+        fake->setClockOffset(std::chrono::seconds(0));
     std::string fehler;
     if (!fake->start(&fehler)) {
         std::cerr << "kavro_bilder: the simulated device did not start: " << fehler << "\n";
+        return nullptr;
+    }
+    if (!demo.empty() && !kavro::fakecoder::readStateFile(*fake, demo / "Device" / "4711.state", &fehler)) {
+        std::cerr << "kavro_bilder: the demo content cannot be read: " << fehler << "\n";
         return nullptr;
     }
     const std::string ini = "[SendeplanAktuell]\r\nUhrzeit=-1\r\n";
@@ -220,6 +243,14 @@ void installation(const fs::path& inst, const fs::path& app, const std::string& 
 {
     appKopieren(app, inst / "App");
     fs::create_directories(inst / "Archiv" / "Data");
+    // The demo content's archive copies, so that its items show as archived.
+    if (const fs::path demo = demoInhalt(); !demo.empty()) {
+        std::error_code fehler;
+        for (const auto& e : fs::directory_iterator(demo / "Data" / "Archiv" / "4711", fehler))
+            if (e.is_regular_file())
+                fs::copy_file(e.path(), inst / "Archiv" / e.path().filename(), fs::copy_options::overwrite_existing,
+                              fehler);
+    }
     schreibe(inst / "Data" / "KavroDeck.ini",
              "[Installation]\r\nAlias=\r\n[Geraet1]\r\nNr=4711\r\nName=Studio\r\nIPAuto=0\r\nIP=" + adresse +
                  "\r\nTimeOut=10\r\nSendeplanBearbeiten=1\r\nVideotextBearbeiten=1\r\nOfflineArbeiten=0\r\n"
@@ -369,9 +400,16 @@ int PlanBilder(const fs::path& app, const fs::path& tmp)
     f.menVerbinden->trigger();
     if (!kavro::exchange::Plan().bPlanOffen)
         std::cerr << "kavro_bilder: the plan of the simulated device did not open\n";
+    // The view "Import" as the plan opened, with the device's files.
     speichern(&f, "kavroplan-plan");
-
-    // The other two views of the main window (the plan opened in "Import").
+    // The other two views; the play-out status panel's poll (every second while the panel shows) names the clip
+    // the demo device plays.
+    f.menAnsichtRedaktion->trigger();
+    if (!demoInhalt().empty() && f.lblDateiJetzt) {
+        const QString leer = f.lblDateiJetzt->text();
+        for (QDeadlineTimer frist(8000); !frist.hasExpired() && f.lblDateiJetzt->text() == leer;)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
     const std::pair<QAction*, const char*> ansichten[] = {{f.menAnsichtRedaktion, "kavroplan-view-redaktion"},
                                                           {f.menAnsichtIndividuell, "kavroplan-view-individuell"}};
     for (const auto& [aktion, name] : ansichten) {
