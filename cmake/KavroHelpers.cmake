@@ -68,20 +68,10 @@ set(KAVRO_TESTS_OHNE_HAKENPRUEFUNG
   test_plan_settings_pictures_ui
   test_plan_settings_restore
   test_plan_week_commands_window
-  test_plan_week_delete
-  test_plan_week_delete_device
   test_plan_week_delete_ui
   test_plan_week_dienste
-  test_plan_week_insert
-  test_plan_week_insert_ui
-  test_plan_week_model
-  test_plan_week_move
-  test_plan_week_move_ui
-  test_plan_week_playout_device
   test_plan_week_playout_window
-  test_plan_week_selection
   test_plan_week_timers_ui
-  test_plan_week_undo
   test_plan_week_window
   test_sync_lauf
   test_weekplan_fenster)
