@@ -63,10 +63,6 @@ set(KAVRO_TESTS_OHNE_HAKENPRUEFUNG
   test_plan_catalogue_ziehen
   test_plan_catalogue_ziehen_ui
   test_plan_main_window
-  test_plan_settings_devicelist
-  test_plan_settings_maintenance
-  test_plan_settings_pictures_ui
-  test_plan_settings_restore
   test_plan_week_commands_window
   test_plan_week_delete_ui
   test_plan_week_dienste
