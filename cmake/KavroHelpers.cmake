@@ -62,15 +62,12 @@ set(KAVRO_TESTS_OHNE_HAKENPRUEFUNG
   test_plan_catalogue_shelldrop
   test_plan_catalogue_ziehen
   test_plan_catalogue_ziehen_ui
-  test_plan_main_window
-  test_plan_week_commands_window
   test_plan_week_delete_ui
   test_plan_week_dienste
   test_plan_week_playout_window
   test_plan_week_timers_ui
-  test_plan_week_window
   test_sync_lauf
-  test_weekplan_fenster)
+  )
 
 # What every test program is compiled with. Test code is built without optimisation (the code under test
 # keeps its own), and position-independent as the window library asks of its users, so that all of them can
