@@ -62,10 +62,6 @@ set(KAVRO_TESTS_OHNE_HAKENPRUEFUNG
   test_plan_catalogue_shelldrop
   test_plan_catalogue_ziehen
   test_plan_catalogue_ziehen_ui
-  test_plan_week_delete_ui
-  test_plan_week_dienste
-  test_plan_week_playout_window
-  test_plan_week_timers_ui
   test_sync_lauf
   )
 
