@@ -62,29 +62,8 @@ set(KAVRO_TESTS_OHNE_HAKENPRUEFUNG
   test_plan_catalogue_shelldrop
   test_plan_catalogue_ziehen
   test_plan_catalogue_ziehen_ui
-  test_plan_main_window
-  test_plan_settings_devicelist
-  test_plan_settings_maintenance
-  test_plan_settings_pictures_ui
-  test_plan_settings_restore
-  test_plan_week_commands_window
-  test_plan_week_delete
-  test_plan_week_delete_device
-  test_plan_week_delete_ui
-  test_plan_week_dienste
-  test_plan_week_insert
-  test_plan_week_insert_ui
-  test_plan_week_model
-  test_plan_week_move
-  test_plan_week_move_ui
-  test_plan_week_playout_device
-  test_plan_week_playout_window
-  test_plan_week_selection
-  test_plan_week_timers_ui
-  test_plan_week_undo
-  test_plan_week_window
   test_sync_lauf
-  test_weekplan_fenster)
+  )
 
 # What every test program is compiled with. Test code is built without optimisation (the code under test
 # keeps its own), and position-independent as the window library asks of its users, so that all of them can

@@ -92,6 +92,10 @@ class GeraetLeerenTest : public SitzungsTest {
       return exchange::SkriptSchreiben(datei, {instant}) && exchange::SM_SendFile(datei, "@PlaySCR.dat", nullptr, false);
     };
     Hauptfenster().DatenHolenFreigeben = [this] { ++datenHolen; };
+    // The main window's device choice and its session's fresh start, as the
+    // actions move them while no plan is open.
+    Hauptfenster().GeraeteAuswahlSetzen = [this](int i) { hauptAuswahl.push_back(i); };
+    Hauptfenster().oKavroZuruecksetzen = [this] { ++zurueckgesetzt; };
     exchange::Dienste().DateiLoeschenAusGeraetespeicher = [](std::int32_t nr, bool&) {
       return exchange::ClipAusGeraetLoeschen(nr);
     };
@@ -162,6 +166,8 @@ class GeraetLeerenTest : public SitzungsTest {
   int verbunden = 0;
   int getrennt = 0;
   int datenHolen = 0;
+  std::vector<int> hauptAuswahl;  // the device choices set in the main window
+  int zurueckgesetzt = 0;
   std::vector<std::string> meldungen;
   std::vector<std::int32_t> ausKatalog;
   std::vector<std::string> seitenDateien;
@@ -348,13 +354,11 @@ class WartungTest : public GeraetLeerenTest {
   void SetUp() override {
     GeraetLeerenTest::SetUp();
     texts::MeldungenErlaubtSetzen(true);
-    Hauptfenster().oKavroZuruecksetzen = [this] { ++zurueckgesetzt; };
   }
   bool box(int text) const {
     return std::any_of(boxen.begin(), boxen.end(),
                        [&](const texts::BoxAnfrage& a) { return a.text == texts::GetTextSprache(text); });
   }
-  int zurueckgesetzt = 0;
 };
 
 TEST_F(WartungTest, ResetErreichtDasGeraetMitModusNull) {
@@ -513,6 +517,8 @@ TEST_F(WartungTest, UhrSetzenStelltDieGeraeteuhr) {
   // No plan open: the offset read before is forgotten.
   EXPECT_FALSE(uhr.Versatz().has_value());
   EXPECT_EQ(zurueckgesetzt, 1);
+  // The main window showed the chosen device and then its own again.
+  EXPECT_EQ(hauptAuswahl, (std::vector<int>{0, Zustand().oKavro.GeraeteIndex}));
   EXPECT_FALSE(exchange::SM_Connected());
 }
 

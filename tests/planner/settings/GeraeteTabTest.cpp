@@ -1,8 +1,10 @@
 // Saving devices from the device tab into "KavroDeck.ini": the written file,
 // refused checks that write nothing, the section a device keeps, the virtual
 // device's type keys, the open plan's session, and the tab's own state.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -321,8 +323,25 @@ TEST_F(GeraeteTabBestandTest, OffenerPlanUebernimmtDasGespeicherteGeraet) {
 TEST_F(GeraeteTabTest, OhneVerdrahtetesHauptfensterWirdTrotzdemGespeichert) {
   planner::Hauptfenster() = {};
   GeraeteEingaben e = geraet("3", "Drei");
-  EXPECT_TRUE(neuSpeichern(e));
+  // The unwired hooks are reported (here as failures, which this test takes
+  // in); the device is saved all the same.
+  ::testing::TestPartResultArray gemeldet;
+  bool gespeichert = false;
+  {
+    ::testing::ScopedFakeTestPartResultReporter abfangen(
+        ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &gemeldet);
+    gespeichert = neuSpeichern(e);
+  }
+  EXPECT_TRUE(gespeichert);
   EXPECT_EQ(wert("Geraet1", "Name"), "Drei");
+  std::vector<std::string> meldungen;
+  for (int i = 0; i < gemeldet.size(); ++i) meldungen.push_back(gemeldet.GetTestPartResult(i).message());
+  for (const char* haken : {"HauptfensterDienste.GeraeteListeAnzeigen", "HauptfensterDienste.GeraeteAuswahlSetzen",
+                            "HauptfensterDienste.cmbKundenNrChange"})
+    EXPECT_TRUE(std::any_of(meldungen.begin(), meldungen.end(), [&](const std::string& m) {
+      return m.find(std::string("not wired: ") + haken) != std::string::npos;
+    })) << haken;
+  EXPECT_EQ(meldungen.size(), 3u) << ::testing::PrintToString(meldungen);
 }
 
 TEST(GeraeteTabZustand, SpeichernKnopf) {

@@ -33,6 +33,7 @@
 #include "planner/settings/ui/VorschauGruppe.h"
 #include "platform/IniFile.h"
 #include "support/plandienste/BoxSkript.h"
+#include "support/plandienste/KatalogFake.h"
 #include "support/QtTestAnwendung.h"
 
 namespace kavro::planner::settings::ui {
@@ -74,6 +75,7 @@ class KanalbildSeiteTest : public ::testing::Test {
   }
 
   EinstellungsOrdner ordner{kDeck};
+  kavro::test::KatalogFake katalog;  // refreshed where a picture setting changed
   common::RGeraet geraet;
   Freigaben freigaben;
   std::unique_ptr<KanalbildSeite> seite;
@@ -115,6 +117,7 @@ TEST_F(KanalbildSeiteTest, FormatAndBorderOfAKind12Device) {
   EXPECT_EQ(deck("Geraet2", "GrafikFormat"), "2");
   EXPECT_EQ(seite->edtBreiteKanalbild->text(), "28");
   EXPECT_EQ(common::Zustand().oKavro.GrafikFormat, 256);
+  EXPECT_EQ(katalog.protokoll.anzahl("KatalogeAktualisieren"), 1u);  // the catalogues show the new format
 
   seite->edtBreiteGrafik->clear();
   tippen(seite->edtBreiteGrafik, "abc");
@@ -212,6 +215,7 @@ TEST_F(KanalbildSeiteTest, TheChooserOffersWhatTheFirmwareAllowsAndHandsTheChoic
   EXPECT_EQ(z.Player[0].Standardbild, 20);
   EXPECT_EQ(seite->edtStandardBild->text(), "20 \"\"") << "no catalogue record: the name stays empty";
   EXPECT_TRUE(exchange::Plan().bDatenGeaendert);
+  EXPECT_GE(katalog.protokoll.anzahl("KatalogeAktualisieren"), 1u);  // the catalogues show the new picture
 
   // Nothing chosen: the field shows "0".
   seite->ChooserZeigen = [&](TBilderAnzeigen& d) {

@@ -26,6 +26,7 @@
 #include "common/DateiSperre.h"
 #include "common/GeraeteIni.h"
 #include "common/texts/Sprache.h"
+#include "planner/HauptfensterDienste.h"
 #include "planner/settings/ui/EinstellungsDialogAnlegen.h"
 #include "planner/settings/ui/TDateienWiederherstellen.h"
 #include "planner/settings/ui/TGeraeteKonfiguration.h"
@@ -69,8 +70,18 @@ class WiederherstellenFenster : public ::testing::Test {
     DateiSchreiben(sicherung / "PlaySCR.dat", "PLAY");
     fs::create_directories(z.pfad.Data_User);
     DateiSchreiben(fs::path(z.pfad.Data_User) / "PlaySCR.dat", "offener Plan");
+    // The main window: what a restore tells it, and the colours it applied.
+    planner::HauptfensterDienste& h = planner::Hauptfenster();
+    h.Wiederhergestellt = [this](const std::string& caption, const std::string&, bool ohneVerbindung) {
+      hauptfenster.push_back("Wiederhergestellt " + caption + (ohneVerbindung ? " ohne Verbindung" : ""));
+    };
+    h.Farben = [this] {
+      hauptfenster.push_back("Farben");
+      return planner::KatalogFarben{};
+    };
   }
   ~WiederherstellenFenster() override {
+    planner::Hauptfenster() = hauptVorher;
     common::DatenFormSetzen(nullptr);
     common::DateiSperrenAlleAufheben();
   }
@@ -79,6 +90,8 @@ class WiederherstellenFenster : public ::testing::Test {
   settings::test::EinstellungsOrdner ordner;
   kavro::test::BoxSkript boxen;
   fs::path sicherung;
+  planner::HauptfensterDienste hauptVorher = planner::Hauptfenster();
+  std::vector<std::string> hauptfenster;  // the main window's calls
 };
 
 TEST_F(WiederherstellenFenster, ShowsABackupFolder) {
@@ -120,9 +133,15 @@ TEST_F(WiederherstellenFenster, RestoreThroughTheButtonCloses) {
   TDateienWiederherstellen d;
   d.show();
   d.DatenAnzeigen(pfad(sicherung));
+  int videotextGeladen = 0;
+  d.VideotextEinstellungenLaden = [&] { ++videotextGeladen; };
   QTest::mouseClick(d.btnSenden, Qt::LeftButton);
   EXPECT_FALSE(d.isVisible());
   EXPECT_TRUE(boxen.gefragt.empty());
+  // The teletext settings and the main window show the restored data.
+  EXPECT_EQ(videotextGeladen, 1);
+  ASSERT_EQ(hauptfenster.size(), 1u);
+  EXPECT_EQ(hauptfenster[0].rfind("Wiederhergestellt ", 0), 0u) << hauptfenster[0];
   EXPECT_EQ(settings::test::DateiInhalt(fs::path(common::Zustand().pfad.Data_User) / "PlaySCR.dat"), "PLAY");
   EXPECT_TRUE(form.dSetDaten().active());
 }

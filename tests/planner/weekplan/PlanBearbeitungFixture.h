@@ -16,6 +16,7 @@
 #include "planner/weekplan/PlanBearbeitung.h"
 #include "planner/weekplan/WochenplanTabellen.h"
 #include "support/plandienste/BoxSkript.h"
+#include "PlanHaken.h"
 
 namespace kavro::test {
 
@@ -105,6 +106,8 @@ class PlanBearbeitungTest : public exchange::test::PlayScriptTest {
     return r;
   }
 
+  // The rooms around the plan, recording (declared first: it outlives the model).
+  PlanHaken haken;
   std::unique_ptr<Wochenplan> modell;
   std::unique_ptr<PlanBearbeitung> bearbeitung;
 

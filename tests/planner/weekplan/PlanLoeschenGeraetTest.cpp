@@ -19,6 +19,7 @@
 #include "exchange/Uhr.h"
 #include "planner/weekplan/PlanLoeschen.h"
 #include "planner/weekplan/WochenplanTabellen.h"
+#include "PlanHaken.h"
 
 namespace kavro::planner::weekplan::test {
 namespace {
@@ -106,6 +107,7 @@ class PlanLoeschenGeraet : public exchange::test::SitzungsTest {
     return r;
   }
 
+  kavro::test::PlanHaken haken;  // the status bar shows the script being made
   std::unique_ptr<PlanTabellen> tabellen;
   std::int32_t block = 0;
   std::unique_ptr<Wochenplan> modell;

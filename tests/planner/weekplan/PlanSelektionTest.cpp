@@ -9,6 +9,7 @@
 
 #include "common/texts/Sprache.h"
 #include "planner/weekplan/WochenplanFixture.h"
+#include "PlanHaken.h"
 
 namespace kavro::test {
 namespace {
@@ -60,6 +61,7 @@ class PlanSelektionTest : public ::testing::Test {
     return r;
   }
 
+  kavro::test::PlanHaken haken;  // a fresh build clears the main window's undo stack
   WochenplanPlan plan;
   std::unique_ptr<Wochenplan> modell;
   std::unique_ptr<PlanSelektion> sel;

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/Files.h"
 #include "planner/weekplan/PlanBearbeitungFixture.h"
 
@@ -44,8 +47,12 @@ TEST_F(PlanUndoTest, EinfuegenRueckgaengigUndWiederherstellen) {
   ASSERT_NE(id, 0);
   EXPECT_TRUE(undoAn);
   EXPECT_FALSE(redoAn);
+  // The catalogue's row of the dropped block shows its new placement.
+  EXPECT_EQ(haken.protokoll.von("BlockImPlanAktualisieren"),
+            std::vector<std::string>{"BlockImPlanAktualisieren(" + std::to_string(block) + ")"});
 
   ASSERT_TRUE(undo().imgUndoClick());
+  EXPECT_EQ(haken.protokoll.anzahl("KatalogNachUndo"), 1u);  // the catalogue follows the restored plan
   EXPECT_TRUE(Eintraege().empty());
   EXPECT_FALSE(undoAn);
   EXPECT_TRUE(redoAn);
@@ -54,6 +61,7 @@ TEST_F(PlanUndoTest, EinfuegenRueckgaengigUndWiederherstellen) {
     for (const GridZeile& z : g->Zeilen) EXPECT_NE(z.Objekt->ID, id);
 
   ASSERT_TRUE(undo().imgRedoClick());
+  EXPECT_EQ(haken.protokoll.anzahl("KatalogNachUndo"), 2u);
   const auto alle = Eintraege();
   ASSERT_EQ(alle.size(), 1u);
   EXPECT_EQ(alle[0].ID, id);

@@ -19,6 +19,7 @@
 #include "platform/TempDir.h"
 #include "support/QtTestAnwendung.h"
 #include "support/plandienste/TransferFensterFake.h"
+#include "support/planner/NahtRekorder.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -66,6 +67,7 @@ protected:
 
     TempDir m_home;
     TempDir m_programm;
+    kavro::test::NahtRekorder naht;  // the catalogue and settings dialog beside the window
     kavro::test::TransferFensterFake transfer;
     std::unique_ptr<TfSendeliste> m_fenster;
 };

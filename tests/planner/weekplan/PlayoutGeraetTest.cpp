@@ -15,6 +15,7 @@
 #include "exchange/PlaySCRFixture.h"
 #include "exchange/SitzungsFixture.h"
 #include "exchange/Uhr.h"
+#include "PlanHaken.h"
 #include "common/GeaenderteTabellen.h"
 #include "devicelink/LinkView.h"
 #include "planner/TransferDienste.h"
@@ -139,6 +140,7 @@ class PlayoutGeraet : public exchange::test::SitzungsTest {
     return verbunden;
   }
 
+  kavro::test::PlanHaken haken;  // the status bar shows the script being made
   std::unique_ptr<PlanTabellen> tabellen;
   std::int32_t block = 0;
   std::int32_t eintrag = 0;
@@ -319,6 +321,11 @@ TEST_F(PlayoutGeraet, StartSendsAnInstantScriptAndReleasesThePlan) {
   // The upload showed on the transfer gauge; the catalogue may start blocks again.
   EXPECT_GT(gauge.schritte, 0);
   EXPECT_EQ(startKnopf, std::vector<bool>{true});
+  // The status bar told of the script being made and is empty again.
+  const auto statustexte = haken.protokoll.von("StatusTextSetzen");
+  ASSERT_GE(statustexte.size(), 2u);
+  EXPECT_NE(statustexte.front(), "StatusTextSetzen()");
+  EXPECT_EQ(statustexte.back(), "StatusTextSetzen()");
 }
 
 TEST_F(PlayoutGeraet, HaltSendsAHaltedScriptUnlessAnsweredNo) {

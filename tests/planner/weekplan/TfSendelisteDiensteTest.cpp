@@ -24,6 +24,7 @@
 #include "platform/IniFile.h"
 #include "platform/TempDir.h"
 #include "support/QtTestAnwendung.h"
+#include "support/planner/NahtRekorder.h"
 
 #include <QAction>
 #include <QApplication>
@@ -73,6 +74,7 @@ protected:
 
     TempDir m_home;
     TempDir m_programm;
+    kavro::test::NahtRekorder naht;  // the catalogue, settings dialog and transfer window beside the window
     std::unique_ptr<TfSendeliste> m_fenster;
 };
 

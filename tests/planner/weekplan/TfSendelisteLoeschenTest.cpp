@@ -23,6 +23,7 @@
 #include "common/texts/MsgBox.h"
 #include "common/texts/Sprache.h"
 #include "exchange/PlaySCRFixture.h"
+#include "exchange/PlanDienste.h"
 #include "exchange/PlanZustand.h"
 #include "exchange/Uhr.h"
 #include "planner/Fensterfabrik.h"
@@ -34,6 +35,7 @@
 #include "planner/weekplan/ui/TagesGridAnzeige.h"
 #include "platform/TempDir.h"
 #include "support/QtTestAnwendung.h"
+#include "support/planner/NahtRekorder.h"
 
 namespace kavro::test {
 namespace {
@@ -139,6 +141,7 @@ class TfSendelisteLoeschenTest : public ::testing::Test {
 
   platform::test::TempDir m_home;
   platform::test::TempDir m_programm;
+  NahtRekorder naht;  // the catalogue and settings dialog beside the window
   std::unique_ptr<TfSendeliste> fenster;
   std::unique_ptr<PlanTabellen> tabellen;
   std::vector<std::string> boxen;
@@ -167,6 +170,18 @@ TEST_F(TfSendelisteLoeschenTest, PfeiltastenVerschiebenDenMarkiertenEintrag) {
 TEST_F(TfSendelisteLoeschenTest, EntfUndF2AufDemTagesraster) {
   std::optional<planner::Fensterfabrik::BlockDialogDaten> dialog;
   planner::Fenster().BlockDialog = [&dialog](const planner::Fensterfabrik::BlockDialogDaten& d) { dialog = d; };
+  // The device has no audio tracks to offer the dialog.
+  struct Zurueck {
+    decltype(planner::HauptfensterDienste::AudioAuswahl) audio = planner::Hauptfenster().AudioAuswahl;
+    decltype(exchange::PlanDienste::BlockImPlanAktualisieren) zeile = exchange::Dienste().BlockImPlanAktualisieren;
+    ~Zurueck() {
+      planner::Hauptfenster().AudioAuswahl = audio;
+      exchange::Dienste().BlockImPlanAktualisieren = zeile;
+    }
+  } zurueck;
+  planner::Hauptfenster().AudioAuswahl = [] { return std::vector<std::pair<std::string, std::int32_t>>{}; };
+  std::vector<std::int32_t> katalogZeilen;
+  exchange::Dienste().BlockImPlanAktualisieren = [&katalogZeilen](std::int32_t b) { katalogZeilen.push_back(b); };
   Klicken(dienstag, 2);
   QTest::keyClick(Tasten(), Qt::Key_F2);
   ASSERT_TRUE(dialog) << "F2 opens the block dialog";
@@ -181,6 +196,9 @@ TEST_F(TfSendelisteLoeschenTest, EntfUndF2AufDemTagesraster) {
   EXPECT_TRUE(weekplan::WochenplanModell().SelektierteObjekte.empty());
   for (const weekplan::GridZeile& z : weekplan::WochenplanModell().Grids.at(0)->Zeilen)
     EXPECT_NE(z.Objekt ? z.Objekt->ID : 0, montag) << "Monday was rebuilt without it";
+  // The catalogue's row of the block and its uses show the deletion.
+  EXPECT_EQ(katalogZeilen, std::vector<std::int32_t>{block});
+  EXPECT_EQ(naht.anzahl("KatalogDienste.AlleVerwendungenAnzeigen"), 1);
 }
 
 TEST_F(TfSendelisteLoeschenTest, VersteckteBefehleFuerDenKatalog) {

@@ -357,16 +357,29 @@ TEST_F(TfSendelisteTest, AnOpenPlanAsksTheClosingCheck)
 
 TEST_F(TfSendelisteTest, StartAndCloseCallTheNeighboursInOrder)
 {
+    // The UI-state timer's queries of the transfer window come as often as it ticks.
+    const auto ohneTakt = [this] {
+        std::vector<std::string> r;
+        for (const std::string& a : naht.aufrufe)
+            if (a != "TransferDienste.Vorhanden" && a != "TransferDienste.LadenFreigegeben")
+                r.push_back(a);
+        return r;
+    };
     TfSendeliste& fenster = starten();
-    EXPECT_EQ(naht.aufrufe, (std::vector<std::string>{
-                                // A PC without plan colours gets scheme 1 from the settings dialog.
-                                "EinstellungsDienste.cmbSchemaChange",
-                                "SendelisteAnbindung.Trennen", "EinstellungsDienste.SpracheAnzeigen",
-                                "TransferDienste.StartVorbereiten", "KatalogDienste.ArbeitsplatzEinstellen",
-                                "EinstellungsDienste.KanalbildBoxAnlegen", "KatalogDienste.StartAbschliessen"}));
+    EXPECT_EQ(ohneTakt(), (std::vector<std::string>{
+                              // A PC without plan colours gets scheme 1 from the settings dialog.
+                              "EinstellungsDienste.cmbSchemaChange",
+                              "SendelisteAnbindung.Trennen", "EinstellungsDienste.SpracheAnzeigen",
+                              "EinstellungsDienste.SpracheHintsLaden", "KatalogDienste.KatalogeAktualisieren",
+                              "TransferDienste.StartVorbereiten",
+                              // The catalogue's three panels and the transfer panel dock into the window.
+                              "KatalogDienste.PanelAndocken", "KatalogDienste.PanelAndocken",
+                              "KatalogDienste.PanelAndocken", "TransferDienste.PanelAndocken",
+                              "KatalogDienste.ArbeitsplatzEinstellen", "EinstellungsDienste.KanalbildBoxAnlegen",
+                              "KatalogDienste.StartAbschliessen"}));
     naht.leeren();
     fenster.close();
-    EXPECT_EQ(naht.aufrufe, (std::vector<std::string>{
+    EXPECT_EQ(ohneTakt(), (std::vector<std::string>{
                                 "KatalogDienste.FensterSchliessen", "SendelisteAnbindung.Trennen",
                                 "KatalogDienste.EinstellungenSichern", "TransferDienste.EinstellungenSichern",
                                 "KatalogDienste.AbspiellisteSichern", "KatalogDienste.ShellAbschalten"}));

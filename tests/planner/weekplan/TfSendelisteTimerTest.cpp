@@ -19,6 +19,7 @@
 #include "planner/weekplan/ui/TagesGridAnzeige.h"
 #include "platform/TempDir.h"
 #include "support/plandienste/TransferFensterFake.h"
+#include "support/planner/NahtRekorder.h"
 #include "exchange/PlaySCRFixture.h"
 #include "planner/weekplan/ui/PlanSchwebe.h"
 #include "planner/HauptfensterDienste.h"
@@ -85,6 +86,7 @@ protected:
 
     TempDir m_home;
     TempDir m_programm;
+    kavro::test::NahtRekorder naht;  // the catalogue and settings dialog beside the window
     kavro::test::TransferFensterFake transfer;
     std::unique_ptr<TfSendeliste> m_fenster;
 };

@@ -15,6 +15,7 @@
 #include "exchange/PlaySCRFixture.h"
 #include "planner/weekplan/Wochenplan.h"
 #include "planner/weekplan/WochenplanBau.h"
+#include "support/plandienste/HauptfensterFake.h"
 
 using namespace kavro::planner::weekplan;
 using kavro::common::Wert;
@@ -62,6 +63,8 @@ class WochenplanTabellenTest : public kavro::exchange::test::PlayScriptTest {
   }
 
   int planLesungen = 0;
+  // A fresh build clears the main window's undo stack.
+  kavro::test::HauptfensterFake hauptfenster;
 };
 
 // Every column row by row: height, kind flags, text, times.
@@ -149,6 +152,7 @@ TEST_F(WochenplanTabellenTest, ChangesAfterAKeptReadGiveTheColumnsOfAFreshRead)
   Wochenplan behaltend = Behaltend();
   behaltend.WochenplanLaden(true, 0);
   ASSERT_EQ(planLesungen, 1);
+  EXPECT_EQ(hauptfenster.protokoll.anzahl("UndoZuruecksetzen"), 1);
 
   const auto alleTage = [&] {
     for (std::int32_t t = 1; t <= 7; ++t) behaltend.BlockArrayAdd(t, 0);
