@@ -46,22 +46,6 @@ set(KAVRO_TESTS_OHNE_HAKENPRUEFUNG
   test_operations_plansave
   test_operations_playscript
   test_operations_redundancy
-  test_plan_catalogue_blockbefehle
-  test_plan_catalogue_blockbefehle_ui
-  test_plan_catalogue_blockdialog
-  test_plan_catalogue_blockstart_ui
-  test_plan_catalogue_entfernen
-  test_plan_catalogue_entfernen_geraet
-  test_plan_catalogue_ftp
-  test_plan_catalogue_ftp_ui
-  test_plan_catalogue_haken
-  test_plan_catalogue_komposition
-  test_plan_catalogue_manuellstart
-  test_plan_catalogue_ordner
-  test_plan_catalogue_playliste_ui
-  test_plan_catalogue_shelldrop
-  test_plan_catalogue_ziehen
-  test_plan_catalogue_ziehen_ui
   test_sync_lauf
   )
 

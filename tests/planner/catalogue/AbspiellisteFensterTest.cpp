@@ -24,6 +24,7 @@
 #include "planner/catalogue/ui/TAbspielliste.h"
 #include "platform/IniFile.h"
 #include "support/QtTestAnwendung.h"
+#include "support/plandienste/HauptfensterFake.h"
 
 namespace kavro::planner::catalogue::test {
 namespace {
@@ -126,6 +127,13 @@ TEST_F(AbspiellisteFenster, TheProgramsWindowKeepsItsBoundsAndReadsTheWorkingFol
   // Stored left of every monitor: the window comes back onto them.
   std::ofstream(ordner / "pc.ini") << "[Abspielliste]\r\nLeft=-4000\r\nTop=30\r\nWidth=700\r\nHeight=400\r\n";
   z.iniBenutzer = std::make_shared<platform::IniFile>(ordner / "pc.ini");
+  // The main window has the device's own week plan (SenderID 0, whose
+  // script is "PlaySCR.dat") chosen and gives the list its second colours.
+  kavro::test::HauptfensterFake hauptfenster;
+  hauptfenster.wochenplan.iWochenplanArray = {0};
+  hauptfenster.wochenplan.Index = 0;
+  hauptfenster.farben.Farbe2 = 0x123456;
+  hauptfenster.farben.FontFarbe2 = 0x00FF00;
   // A device whose plan may not be edited gets no play list.
   ui::AbspiellisteZeigen();
   EXPECT_EQ(ui::Abspiellistenfenster(), nullptr);
@@ -140,6 +148,9 @@ TEST_F(AbspiellisteFenster, TheProgramsWindowKeepsItsBoundsAndReadsTheWorkingFol
   EXPECT_EQ(f->pos(), QPoint(links, 30));
   f->timStartTimer();
   ASSERT_EQ(f->modell->rowCount(), 1);  // the auto block all day
+  EXPECT_EQ(f->modell->Farbe2, 0x123456);
+  EXPECT_EQ(f->modell->FontFarbe2, 0x00FF00);
+  EXPECT_GT(hauptfenster.protokoll.anzahl("WochenplanWahl"), 0u);
   EXPECT_TRUE(boxen.empty());
   f->resize(640, 380);
   ui::AbspiellisteSchliessen();

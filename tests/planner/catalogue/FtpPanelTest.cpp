@@ -23,6 +23,7 @@
 #include "ftpserver/FtpTestServer.h"
 #include "platform/IniFile.h"
 #include "platform/TempDir.h"
+#include "support/plandienste/TransferHakenFake.h"
 
 namespace kavro::planner::catalogue::test {
 namespace {
@@ -89,6 +90,10 @@ class FtpPanelTest : public ::testing::Test {
     verbindung("FTP7", "Ohne Port", "127.0.0.1", kPasswort, "");
     verbindung("FTP9", "Still", "127.0.0.1", kPasswort, std::to_string(still.Port()));
     panel.FTPLIsteLaden();
+    // The catalogue the job list names its folders and blocks from; the
+    // transfer panel starts undocked.
+    haken.verzeichnisse = {{12, "Archiv"}};
+    haken.bloecke = {{5, "Nachrichten", 0}};
   }
   void TearDown() override {
     exchange::Dienste().KatalogFtpVerbindung = nullptr;
@@ -132,6 +137,7 @@ class FtpPanelTest : public ::testing::Test {
   kavro::test::FtpTestServer server;
   StillerServer still;
   FtpPanel panel;
+  kavro::test::TransferHakenFake haken;
 };
 
 TEST_F(FtpPanelTest, ConnectionListShowsNumberedSectionsAndItsMenuRules) {
@@ -300,12 +306,17 @@ TEST_F(FtpPanelTest, ADraggedFileQueuesOneFtpJobWithItsFolderAndTheStoredPasswor
   EXPECT_EQ(o.FtpBenutzer, "anna");
   EXPECT_EQ(o.FtpPasswort, gespeichert);
   EXPECT_EQ(o.FtpPfad, "sub dir/innen.mpg");
+  EXPECT_EQ(liste.Zeile(1).Zellen[exchange::Spalte::Verzeichnis], "Archiv");
+  // The first job brings the transfer panel up.
+  EXPECT_EQ(haken.protokoll.anzahl("Dateibertragung1Click"), 1u);
+  EXPECT_TRUE(haken.panelAn);
   for (const std::string& t : liste.Zeile(1).Zellen) EXPECT_EQ(t.find("geheim"), std::string::npos) << t;
 
   // Onto a block row of the block grid; a file of the login folder has no
   // empty path part; over no row of the file grid: folder -1.
   ASSERT_EQ(FtpDropEinreihen(liste, {3, "", "c.mpg"}, true, FtpDropZeile{5, 0}), 2);
   EXPECT_EQ(liste.Zeile(2).Auftrag.BlockID, 5);
+  EXPECT_EQ(liste.Zeile(2).Zellen[exchange::Spalte::Block], "Nachrichten");
   EXPECT_EQ(liste.Zeile(2).Auftrag.FtpPfad, "c.mpg");
   ASSERT_EQ(FtpDropEinreihen(liste, {3, "", "d.mpg"}, false, std::nullopt), 3);
   EXPECT_EQ(liste.Zeile(3).Auftrag.VerzeichnisID, -1);

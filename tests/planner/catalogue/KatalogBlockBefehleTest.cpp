@@ -200,6 +200,8 @@ TEST_F(BlockBefehle, NeuerBlockNameGeprueft) {
   EXPECT_EQ(b.EPGBeschreibung, b.Name);
   EXPECT_EQ(b.Farbe, hauptfenster->farben.Farbe1);
   EXPECT_EQ(b.Player, 2);
+  // The transfer window's block choices offer the new block.
+  EXPECT_EQ(transfer->protokoll.anzahl("BlockKombosFreigeben"), 1u);
   // The heading at the end, marked alone and current, with "(0)".
   ASSERT_EQ(katalog->grdBlock.RowCount(), vorher + 1);
   const int r = vorher;
@@ -245,6 +247,7 @@ TEST_F(BlockBefehle, UmbenennenEinesBlocks) {
   EXPECT_EQ(hauptfenster->protokoll.von("BlockAnzeigeAktualisieren"),
             std::vector<std::string>{"BlockAnzeigeAktualisieren(" + std::to_string(beta) + ")"});
   EXPECT_TRUE(exchange::Plan().bDatenGeaendert);
+  EXPECT_EQ(transfer->protokoll.anzahl("BlockKombosFreigeben"), 1u);
 
   // Cancel keeps the name; an item row opens the inline editor on the name.
   boxen.eingaben = {std::nullopt};
@@ -291,6 +294,10 @@ TEST_F(BlockBefehle, LetztenBlockAusblenden) {
   EXPECT_LT(katalog->grdBlock.RowHeight(1), 0);
   EXPECT_EQ(katalog->grdBlock.Objekt(1), nullptr);
   EXPECT_EQ(hauptfenster->protokoll.anzahl("UndoZuruecksetzen"), 1u);
+  // The removal from the plan showed its progress, cancellable.
+  EXPECT_EQ(fortschritt.von("AbbrechenFreigeben"), std::vector<std::string>{"AbbrechenFreigeben(true)"});
+  EXPECT_EQ(fortschritt.anzahl("Zeigen"), 1u);
+  EXPECT_EQ(transfer->protokoll.anzahl("BlockKombosFreigeben"), 1u);
 }
 
 TEST_F(BlockBefehle, ZweiVerplanteBloeckeEinerLaeuft) {

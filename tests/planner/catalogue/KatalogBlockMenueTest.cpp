@@ -120,6 +120,8 @@ TEST_F(BlockMenue, NeuerBlockUeberDasMenue) {
   EXPECT_EQ(fenster->grdBlock->model()->rowCount(), vorher + 1);  // the view follows
   common::cBlock b;
   EXPECT_TRUE(b.LadenBlockID(katalog->grdBlock.Objekt(r)->blockid));
+  // The transfer window's block choices offer it.
+  EXPECT_EQ(transfer->protokoll.anzahl("BlockKombosFreigeben"), 1u);
 }
 
 TEST_F(BlockMenue, TastenNurWoDasMenueEsErlaubt) {

@@ -13,6 +13,7 @@
 #include <QToolButton>
 
 #include "KatalogFixture.h"
+#include "exchange/PlanDienste.h"
 #include "exchange/PlanZustand.h"
 #include "planner/HauptfensterDienste.h"
 #include "planner/catalogue/KatalogGrid.h"
@@ -258,7 +259,14 @@ TEST_F(KatalogBlockStart, TheWindowsKeepAnsweringWhileAStartWaitsForTheDevice) {
     abfragenBeimEreignis = abfragen;
     meldungenBeimEreignis = hauptfenster->protokoll.anzahl("StatusMessage");
   });
+  // The hourglass and the transfer window's temporary numbers of the plan run.
+  std::vector<bool> sanduhr;
+  int umbenannt = 0;
+  exchange::Dienste().Sanduhr = [&](bool an) { sanduhr.push_back(an); };
+  exchange::Dienste().ClipNrTemporaerUmbenennen = [&] { ++umbenannt; };
   katalog->BlockStartenPublic(zweiter, common::TBlockStart::Sofort, false, false, 0);
+  EXPECT_EQ(sanduhr, (std::vector<bool>{true, false}));
+  EXPECT_EQ(umbenannt, 1);
   EXPECT_EQ(abfragen, 1);
   EXPECT_EQ(abfragenBeimEreignis, 0);
   EXPECT_GE(meldungenBeimEreignis, 1u);

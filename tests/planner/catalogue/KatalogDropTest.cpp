@@ -166,6 +166,8 @@ TEST_F(Drop, EintraegeAufLeereFlaecheFragenNachDemNamen) {
   const auto neu = BloeckeNamens("Abend");
   ASSERT_EQ(neu.size(), 1u);
   EXPECT_EQ(Reihen(neu[0]), (std::vector<std::int32_t>{4}));
+  // The transfer window's block choices offer it.
+  EXPECT_EQ(transfer->protokoll.anzahl("BlockKombosFreigeben"), 1u);
   // Cancelled: no block, nothing stored.
   const auto anzahl = [] {
     common::cBlock b;
@@ -177,6 +179,7 @@ TEST_F(Drop, EintraegeAufLeereFlaecheFragenNachDemNamen) {
   Ziehen(GridArt::Datei, Zeile(GridArt::Datei, promo, 4), GridArt::Block, 0);
   EXPECT_EQ(anzahl(), vorher);
   EXPECT_EQ(Reihen(neu[0]), (std::vector<std::int32_t>{4}));
+  EXPECT_EQ(transfer->protokoll.anzahl("BlockKombosFreigeben"), 1u);
 }
 
 TEST_F(Drop, BlockKopfAufAnderenBlockKopiertAnDenAnfang) {
@@ -233,6 +236,8 @@ TEST_F(Drop, BlockWirdVerzeichnis) {
   common::cDatenVerzeichnis c;
   c.SetFilter(Filter::gleich("VerzeichnisID", id));
   EXPECT_EQ(c.Anzahl(), 1);
+  // The transfer window's folder choices offer the new folder.
+  EXPECT_EQ(transfer->protokoll.anzahl("VerzeichnisKombosFreigeben"), 1u);
 }
 
 TEST_F(Drop, LogoAufBlockSetztBlockUndAlleEintraege) {

@@ -21,6 +21,7 @@
 #include "planner/catalogue/MarkierEngine.h"
 #include "support/TabellenImSpeicher.h"
 #include "support/plandienste/HauptfensterFake.h"
+#include "support/plandienste/TransferFensterFake.h"
 
 namespace kavro::planner::catalogue::test {
 namespace {
@@ -79,6 +80,7 @@ class GeraetEntfernen : public exchange::test::SitzungsTest {
     hauptfenster->wochenplan.iWochenplanArray = {0};
     hauptfenster->wochenplan.Index = 0;
     hauptfenster->wochenplan.iPlayerArray = {1};
+    transfer = std::make_unique<kavro::test::TransferFensterFake>();
     katalog = std::make_unique<Katalog>();
     katalog->Blockzustand = {{block, false, true}};
     katalog->BlockLaden();
@@ -89,6 +91,7 @@ class GeraetEntfernen : public exchange::test::SitzungsTest {
     entfernen.reset();
     markierung.reset();
     katalog.reset();
+    transfer.reset();
     hauptfenster.reset();
     common::DatenFormSetzen(nullptr);
     exchange::Plan().reset();
@@ -162,6 +165,7 @@ class GeraetEntfernen : public exchange::test::SitzungsTest {
   std::int32_t block = 0;
   std::unique_ptr<common::TDataSets> form;
   std::unique_ptr<kavro::test::HauptfensterFake> hauptfenster;
+  std::unique_ptr<kavro::test::TransferFensterFake> transfer;
   std::unique_ptr<Katalog> katalog;
   std::unique_ptr<MarkierEngine> markierung;
   LoeschBox box;
@@ -332,6 +336,8 @@ TEST_F(OrdnerGeraet, LoeschenNimmtDieInhalteVomGeraetUndDannDenOrdner) {
   }
   EXPECT_TRUE(device.fake.format(14, 7).has_value());
   EXPECT_FALSE(ordnerDa());
+  // The transfer window's folder choices no longer offer it.
+  EXPECT_EQ(transfer->protokoll.anzahl("VerzeichnisKombosFreigeben"), 1u);
   EXPECT_EQ(katalog->KopfzeileSuchen(promo, false), 0);
   // The block lost the two rows and is numbered again.
   EXPECT_EQ(Reihen(), (std::vector<std::pair<std::int32_t, std::int32_t>>{{7, 1}}));
@@ -360,6 +366,7 @@ TEST_F(OrdnerGeraet, AusblendenLaesstDasGeraetInRuhe) {
   antworten = {texts::kIdYes};
   ordner->VerzeichnisLoeschen(false);
   EXPECT_FALSE(ordnerDa());
+  EXPECT_EQ(transfer->protokoll.anzahl("VerzeichnisKombosFreigeben"), 1u);
   for (const std::uint32_t nr : {5u, 6u}) {
     EXPECT_TRUE(device.fake.format(14, nr).has_value()) << nr;
     EXPECT_TRUE(imKatalog(static_cast<std::int32_t>(nr))) << nr;

@@ -181,6 +181,11 @@ TEST_F(Entfernen, AusWochenplanAusblenden) {
   EXPECT_GT(Kopf(imPlan), 0);
   EXPECT_EQ(gezeigt, std::vector<std::string>{GetTextSprache(2504)});
   EXPECT_EQ(geschlossen, 1);
+  // Each block's removal lets the box be cancelled and names every plan entry
+  // it takes out.
+  EXPECT_EQ(fortschritt.von("AbbrechenFreigeben"),
+            (std::vector<std::string>{"AbbrechenFreigeben(true)", "AbbrechenFreigeben(true)"}));
+  EXPECT_EQ(fortschritt.anzahl("Zeigen"), 2u);
   EXPECT_EQ(exchange::Plan().sSendenGrundCaption, GetTextSprache(2302));
   EXPECT_EQ(hauptfenster->protokoll.anzahl("DataSetUndoAdd"), 1u);
   EXPECT_EQ(katalog->grdBlock.Cell(TabelleBlock.ColP, Kopf(imPlan)), "");

@@ -53,11 +53,19 @@ void KatalogTest::SetUp() {
   hauptfenster->wochenplan.iPlayerArray = {1};
   hauptfenster->wochenplan.EPGListe = {1};
   hauptfenster->farben = {0xE0E0E0, 0x000000, 0x400000, 0xFFFFFF};
+  transfer = std::make_unique<kavro::test::TransferFensterFake>();
+  transferHaken = std::make_unique<kavro::test::TransferHakenFake>();
   katalog = std::make_unique<Katalog>();
+  fortschritt.leeren();
+  katalog->Fortschritt.Zeigen = [this](const std::string& text) { fortschritt.merken("Zeigen", text); };
+  katalog->Fortschritt.Abgebrochen = [] { return false; };
+  katalog->Fortschritt.AbbrechenFreigeben = [this](bool frei) { fortschritt.merken("AbbrechenFreigeben", frei); };
 }
 
 void KatalogTest::TearDown() {
   katalog.reset();
+  transferHaken.reset();
+  transfer.reset();
   hauptfenster.reset();
   common::DatenFormSetzen(nullptr);
   common::LogKontextSetzen({});

@@ -1,7 +1,10 @@
 #pragma once
 // The plan tables in memory bound as the data form, a per-PC settings file
 // in an own temporary folder, a device of the newer family with a recent
-// firmware, and the main window as a recording fake with one player.
+// firmware, and the main window as a recording fake with one player. The
+// transfer window and the catalogue's progress box record what the catalogue
+// asks of them: the transfer window answers with no folders, no blocks and its
+// panel undocked, the progress box is never cancelled.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,7 +13,10 @@
 
 #include "common/DataSets.h"
 #include "planner/catalogue/Katalog.h"
+#include "support/plandienste/AufrufProtokoll.h"
 #include "support/plandienste/HauptfensterFake.h"
+#include "support/plandienste/TransferFensterFake.h"
+#include "support/plandienste/TransferHakenFake.h"
 
 namespace kavro::planner::catalogue::test {
 
@@ -38,7 +44,11 @@ class KatalogTest : public ::testing::Test {
   std::filesystem::path ordner;
   std::unique_ptr<common::TDataSets> form;
   std::unique_ptr<kavro::test::HauptfensterFake> hauptfenster;
+  std::unique_ptr<kavro::test::TransferFensterFake> transfer;
+  std::unique_ptr<kavro::test::TransferHakenFake> transferHaken;
   std::unique_ptr<Katalog> katalog;
+  // katalog->Fortschritt's calls: "Zeigen(text)", "AbbrechenFreigeben(frei)".
+  kavro::test::AufrufProtokoll fortschritt;
 };
 
 }  // namespace kavro::planner::catalogue::test

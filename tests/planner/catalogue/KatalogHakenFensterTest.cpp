@@ -108,6 +108,8 @@ TEST_F(KatalogHakenTest, AuftragslisteKenntOrdnerBloeckeUndNummern) {
   ASSERT_EQ(liste.DateienLaden(0, false), 1);
   EXPECT_EQ(liste.Zeile(1).Zellen[exchange::Spalte::Verzeichnis], "Wetter");
   EXPECT_EQ(liste.Zeile(1).Zellen[exchange::Spalte::Block], "Bilder");
+  // The job brought the transfer panel up.
+  EXPECT_EQ(transferHaken->protokoll.anzahl("Dateibertragung1Click"), 1u);
 
   // The per-row choices: the folders by name before the device memory; the
   // blocks of player 1 only.

@@ -114,6 +114,8 @@ TEST_F(Ordner, NeuMachtNamenEindeutigUndSetztKopfVorGeraetespeicher) {
   // The folder choice knows it.
   const auto& w = katalog->cmbVerzeichnis.Eintraege;
   EXPECT_NE(std::find(w.begin(), w.end(), "Promo (2)"), w.end());
+  // So do the transfer window's folder choices, once per new folder.
+  EXPECT_EQ(transfer->protokoll.anzahl("VerzeichnisKombosFreigeben"), 2u);
   // Empty names and the teletext-only device make nothing.
   EXPECT_EQ(ordner->VerzeichnisNeu(""), 0);
   common::Zustand().oKavro.DevCode = 211;

@@ -16,6 +16,7 @@
 #include "exchange/Uhr.h"
 #include "planner/TransferDienste.h"
 #include "planner/catalogue/ManuellerStart.h"
+#include "ManuellStartHaken.h"
 
 namespace kavro::planner::catalogue::test {
 namespace {
@@ -48,6 +49,7 @@ class ManuellStartGeraet : public exchange::test::SitzungsTest {
     device.fake.putFile("4711.ini", exchange::test::bytes("[SendeplanAktuell]\r\nUhrzeit=-1\r\n"));
     device.fake.setPlayStatus(exchange::test::zweiPlayerStatus());
     BlockStartPauseSetzen([this](std::chrono::milliseconds ms) { pausen.push_back(ms); });
+    haken = std::make_unique<ManuellStartHaken>();
     for (std::int32_t nr : {1001, 1002}) {
       common::DatenArray e;
       e.Nr = e.BildNr = nr;
@@ -63,6 +65,7 @@ class ManuellStartGeraet : public exchange::test::SitzungsTest {
   }
   void TearDown() override {
     BlockStartPauseSetzen({});
+    haken.reset();
     exchange::Dienste() = exchange::PlanDienste{};
     exchange::BlockZeilenVergessen();
     tabellen.reset();
@@ -78,6 +81,7 @@ class ManuellStartGeraet : public exchange::test::SitzungsTest {
   }
 
   std::unique_ptr<PlanTabellen> tabellen;
+  std::unique_ptr<ManuellStartHaken> haken;
   std::int32_t block = 0;
 };
 
@@ -89,13 +93,15 @@ TEST_F(ManuellStartGeraet, AfterClipEndWithRepeatAndAudioOneReachesTheDevice) {
   a.Audio = 1;
   // The transfer window's gauge shows the script's and the device INI's uploads.
   devicelink::test::RecordingView gauge;
-  const TransferDienste transferVorher = Transfer();
-  Transfer().Gauge = [&gauge] { return static_cast<devicelink::LinkView*>(&gauge); };
+  haken->transfer.gauge = &gauge;
   std::int32_t id = 0;
   const BlockStartErgebnis ergebnis = BlockStarten(a, &id);
-  Transfer() = transferVorher;
+  haken->transfer.gauge = nullptr;
   ASSERT_EQ(ergebnis, BlockStartErgebnis::Gestartet);
   EXPECT_TRUE(gauge.saidAction("4711.ini"));
+  // The main window polls the play status and redraws the plan once the device has the script.
+  EXPECT_EQ(haken->hauptfenster.protokoll.anzahl("PlayListAnzeigen"), 1u);
+  EXPECT_EQ(haken->hauptfenster.protokoll.anzahl("WochenplanLaden"), 1u);
 
   const auto skript = GeraeteDatei("@PlaySCR.dat");
   const auto it = std::find(skript.begin(), skript.end(), "#INSTANT /C /R /U1");
@@ -128,6 +134,7 @@ TEST_F(ManuellStartGeraet, AnEmptyBlockSendsNothing) {
   a.iBlock = tabellen->Block("leer");
   EXPECT_EQ(BlockStarten(a), BlockStartErgebnis::LeererBlock);
   EXPECT_TRUE(GeraeteDatei("@PlaySCR.dat").empty());
+  EXPECT_EQ(haken->hauptfenster.protokoll.anzahl("WochenplanLaden"), 0u);
   EXPECT_TRUE(pausen.empty());
   EXPECT_FALSE(exchange::SM_Connected());
 }

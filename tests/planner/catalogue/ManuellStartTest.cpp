@@ -18,6 +18,7 @@
 #include "planner/HauptfensterDienste.h"
 #include "common/texts/Sprache.h"
 #include "planner/catalogue/ManuellerStart.h"
+#include "ManuellStartHaken.h"
 
 namespace kavro::planner::catalogue::test {
 namespace {
@@ -71,20 +72,7 @@ class ManuellStartVirtuell : public exchange::test::PlayScriptTest {
     Zustand().oKavro.Offline = true;
     Zustand().oKavro.GeraetOeffnen = false;
     BlockStartPauseSetzen([this](std::chrono::milliseconds ms) { pausen.push_back(ms); });
-    HauptfensterDienste& h = Hauptfenster();
-    vorher = h;
-    for (const char* name : {"PlayListAnzeigen", "AktuellerBlockAktualisieren", "HilfslinieAktualisieren",
-                             "WochenplanLaden", "BlockArrayZeichnen", "UndoZuruecksetzen", "HilfslinieLeeren"}) {
-      std::function<void()> f = [this, n = std::string(name)] { aufrufe.push_back(n); };
-      if (std::string(name) == "PlayListAnzeigen") h.PlayListAnzeigen = f;
-      if (std::string(name) == "AktuellerBlockAktualisieren") h.AktuellerBlockAktualisieren = f;
-      if (std::string(name) == "HilfslinieAktualisieren") h.HilfslinieAktualisieren = f;
-      if (std::string(name) == "WochenplanLaden") h.WochenplanLaden = f;
-      if (std::string(name) == "BlockArrayZeichnen") h.BlockArrayZeichnen = f;
-      if (std::string(name) == "UndoZuruecksetzen") h.UndoZuruecksetzen = f;
-      if (std::string(name) == "HilfslinieLeeren") h.HilfslinieLeeren = f;
-    }
-    h.SendestatusAngezeigt = [this] { return sendestatus; };
+    haken = std::make_unique<ManuellStartHaken>();
     for (std::int32_t nr : {1001, 1002, 1003, 1004}) AufGeraet(nr, 250);
     tabellen->Block("Autostart_1");
     tabellen->Block("Autostart_2");
@@ -95,7 +83,7 @@ class ManuellStartVirtuell : public exchange::test::PlayScriptTest {
   }
   void TearDown() override {
     BlockStartPauseSetzen({});
-    Hauptfenster() = vorher;
+    haken.reset();
     exchange::Dienste() = exchange::PlanDienste{};
     PlayScriptTest::TearDown();
   }
@@ -114,10 +102,8 @@ class ManuellStartVirtuell : public exchange::test::PlayScriptTest {
     return platform::IniFile(ordner / "4711.ini").readString("ManuellerBlockstart_" + std::to_string(player), key);
   }
 
-  HauptfensterDienste vorher;
+  std::unique_ptr<ManuellStartHaken> haken;
   std::vector<std::chrono::milliseconds> pausen;
-  std::vector<std::string> aufrufe;
-  bool sendestatus = false;
   std::int32_t block = 0;
 };
 
@@ -164,6 +150,15 @@ TEST_F(ManuellStartVirtuell, ModeRepeatAndAudioShapeScriptEntryAndIni) {
   EXPECT_EQ(Plan().sSendenGrundCaption, "Block" + std::to_string(block) + " wurde manuell gestartet");
   EXPECT_EQ(pausen.size(), 4u);
   EXPECT_EQ(pausen.front(), std::chrono::milliseconds(1000));
+  // Each start shows the hourglass until it is done, and the day it entered
+  // is redrawn with its following days noted around the reload.
+  std::vector<std::string> sanduhr, folgetage;
+  for (std::size_t i = 0; i < std::size(faelle); ++i) {
+    sanduhr.insert(sanduhr.end(), {"Sanduhr(true)", "Sanduhr(false)"});
+    folgetage.insert(folgetage.end(), {"FolgetageMerken(3, true)", "FolgetageMerken(3, false)"});
+  }
+  EXPECT_EQ(haken->protokoll.von("Sanduhr"), sanduhr);
+  EXPECT_EQ(haken->hauptfenster.protokoll.von("FolgetageMerken"), folgetage);
 }
 
 TEST_F(ManuellStartVirtuell, RowSeventeenGetsItsCopyUnderMinusEighteen) {
@@ -210,9 +205,9 @@ TEST_F(ManuellStartVirtuell, ASecondImmediateStartReplacesTheFirstWithItsCopy) {
   EXPECT_EQ(tabellen->EintragsWert(fremd, "Farbe"), -20261216);
   EXPECT_EQ(RoheZeilen(tabellen->form(), -(fremd + 1)).size(), 1u);
   // The plan shows it and it cannot be undone.
-  EXPECT_NE(std::find(aufrufe.begin(), aufrufe.end(), "WochenplanLaden"), aufrufe.end());
-  EXPECT_NE(std::find(aufrufe.begin(), aufrufe.end(), "UndoZuruecksetzen"), aufrufe.end());
-  EXPECT_NE(std::find(aufrufe.begin(), aufrufe.end(), "PlayListAnzeigen"), aufrufe.end());
+  EXPECT_GT(haken->hauptfenster.protokoll.anzahl("WochenplanLaden"), 0u);
+  EXPECT_GT(haken->hauptfenster.protokoll.anzahl("UndoZuruecksetzen"), 0u);
+  EXPECT_GT(haken->hauptfenster.protokoll.anzahl("PlayListAnzeigen"), 0u);
 }
 
 TEST_F(ManuellStartVirtuell, AfterClipEndKeepsTheRunningStartAndTrimsWhatWouldStillPlay) {
@@ -280,20 +275,20 @@ TEST_F(ManuellStartVirtuell, ImmediateStartEmptiesTheHelperLine) {
   EXPECT_EQ(Plan().Hilfslinie.size(), 1u);
   ASSERT_EQ(Starten(TBlockStart::Sofort, false, 0), BlockStartErgebnis::Gestartet);
   EXPECT_TRUE(Plan().Hilfslinie.empty());
-  EXPECT_EQ(std::count(aufrufe.begin(), aufrufe.end(), "HilfslinieLeeren"), 1);
+  EXPECT_EQ(haken->hauptfenster.protokoll.anzahl("HilfslinieLeeren"), 1u);
 }
 
 TEST_F(ManuellStartVirtuell, AnImmediateStartKeepsItsWeekdayWithTheRunningManualStart) {
   // With the status view on, the next poll fills the running manual start:
   // the start leaves it (and its weekday) alone.
   Plan().ManuellerBlockTag = 5;
-  sendestatus = true;
+  haken->hauptfenster.sendestatusAngezeigt = true;
   ASSERT_EQ(Starten(TBlockStart::Sofort, false, 0), BlockStartErgebnis::Gestartet);
   EXPECT_EQ(Plan().ManuellerBlockTag, 5);
   EXPECT_EQ(Plan().ManuellerBlock.ScriptNr, 0);
   // With the view off the start is the manual start playing now, begun on
   // Wednesday (the device clock's day).
-  sendestatus = false;
+  haken->hauptfenster.sendestatusAngezeigt = false;
   std::int32_t id = 0;
   ASSERT_EQ(Starten(TBlockStart::Sofort, true, 0, 1, &id), BlockStartErgebnis::Gestartet);
   EXPECT_EQ(Plan().ManuellerBlockTag, 3);

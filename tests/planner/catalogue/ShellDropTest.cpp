@@ -167,13 +167,17 @@ TEST_F(Shell, EineDateiAufEinerZeileErsetztIhreNummer) {
 }
 
 TEST_F(Shell, DateienUndOrdnerAufDenDateiGrid) {
+  transferHaken->verzeichnisse = {{promo, "Promo"}};
   drop->AufDateiGrid(Kopf(false, promo), {P("a.jpg"), P("b.JPG"), P("fehlt.jpg"), P("Show.2024")}, lage);
   // The folder's one file into Promo first, then the two existing files.
   ASSERT_EQ(liste.Anzahl(), 3);
   for (int i = 1; i <= 3; ++i) {
     EXPECT_EQ(liste.Zeile(i).Auftrag.VerzeichnisID, promo) << i;
     EXPECT_EQ(liste.Zeile(i).Zellen[exchange::Spalte::Nr], "") << i;
+    EXPECT_EQ(liste.Zeile(i).Zellen[exchange::Spalte::Verzeichnis], "Promo") << i;
   }
+  // The transfer panel came up with the first job and stayed.
+  EXPECT_EQ(transferHaken->protokoll.anzahl("Dateibertragung1Click"), 1u);
 }
 
 TEST_F(Shell, OrdnerAufSonderordnerWirdEigenerOrdner) {

@@ -118,6 +118,15 @@ HauptfensterFake::HauptfensterFake() : vorher_(planner::Hauptfenster()) {
     protokoll.merken("BlockIstAktuell", blockID);
     return std::find(aktuelleBloecke.begin(), aktuelleBloecke.end(), blockID) != aktuelleBloecke.end();
   };
+  h.PlayListAnzeigen = [this] { protokoll.merken("PlayListAnzeigen"); };
+  h.AktuellerBlockAktualisieren = [this] { protokoll.merken("AktuellerBlockAktualisieren"); };
+  h.HilfslinieAktualisieren = [this] { protokoll.merken("HilfslinieAktualisieren"); };
+  h.HilfslinieLeeren = [this] { protokoll.merken("HilfslinieLeeren"); };
+  h.SendestatusAngezeigt = [this] {
+    protokoll.merken("SendestatusAngezeigt");
+    return sendestatusAngezeigt;
+  };
+  h.WochenplanLaden = [this] { protokoll.merken("WochenplanLaden"); };
   h.DataSetUndoAdd = [this] { protokoll.merken("DataSetUndoAdd"); };
   h.BlockAnzeigeAktualisieren = [this](std::int32_t blockID) { protokoll.merken("BlockAnzeigeAktualisieren", blockID); };
   h.BlockEinfuegenErlaubt = [this](std::int32_t tag, std::int32_t zeit, std::string& grund) {

@@ -44,6 +44,8 @@ class HauptfensterFake {
   // Block commands: the blocks playing now (BlockIstAktuell answers true).
   std::vector<std::int32_t> aktuelleBloecke;
   std::string statusMessage;  // the last StatusMessage text
+  // Manual block starts: the play-status view is switched on.
+  bool sendestatusAngezeigt = false;
   // The blocks the catalogue put on the helper line, call by call.
   std::vector<std::vector<planner::HilfslinienEintrag>> hilfslinie;
 

@@ -14,6 +14,10 @@ TransferFensterFake::TransferFensterFake() : vorher_(planner::Transfer()) {
   t.AllesSenden = [this] { protokoll.merken("AllesSenden"); };
   t.Vorhanden = [] { return true; };
   t.LadenFreigegeben = [this] { return laden; };
+  t.Gauge = [this] {
+    protokoll.merken("Gauge");
+    return gauge;
+  };
   t.LadenFreigeben = [this](bool an) {
     laden = an;
     protokoll.merken("LadenFreigeben", an);

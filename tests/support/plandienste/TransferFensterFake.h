@@ -16,6 +16,9 @@ class TransferFensterFake {
 
   AufrufProtokoll protokoll;
   bool laden = false;  // the load button
+  // The gauge that shows a play script's upload outside a run (Gauge); none
+  // unless a test gives one.
+  devicelink::LinkView* gauge = nullptr;
 
  private:
   planner::TransferDienste vorher_;
