@@ -23,7 +23,6 @@
 #include "planner/KatalogDienste.h"
 #include "planner/settings/SendeplanTabellen.h"
 #include "planner/weekplan/ui/PlayoutAnzeige.h"
-#include "platform/TempDir.h"
 #include "support/QtTestAnwendung.h"
 #include "teletext/TafelSatz.h"
 #include "teletext/ZtDef.h"
@@ -39,13 +38,10 @@
 #include <chrono>
 #include <ctime>
 #include <functional>
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
-using kavro::kavroplan::Anwendung;
 namespace fs = std::filesystem;
 namespace texts = kavro::texts;
 namespace fake = kavro::fakecoder;

@@ -16,7 +16,6 @@
 #include "exchange/PlanZustand.h"
 #include "exchange/smTrans.h"
 #include "planner/weekplan/ui/TfSendeliste.h"
-#include "platform/TempDir.h"
 #include "support/QtTestAnwendung.h"
 #include "teletext/TafelDatei.h"
 
@@ -28,9 +27,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
-using kavro::kavroplan::Anwendung;
 namespace fs = std::filesystem;
 namespace texts = kavro::texts;
 

@@ -17,7 +17,6 @@
 #include "planner/catalogue/ui/FtpPanelAnsicht.h"
 #include "planner/catalogue/ui/TBlockHinzufuegen.h"
 #include "platform/IniFile.h"
-#include "platform/TempDir.h"
 #include "support/QtTestAnwendung.h"
 
 #include <QAction>
@@ -31,9 +30,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
-using kavro::kavroplan::Anwendung;
 using kavro::planner::catalogue::ui::FtpPanelAnsicht;
 using kavro::planner::catalogue::ui::TBlockHinzufuegen;
 namespace fs = std::filesystem;

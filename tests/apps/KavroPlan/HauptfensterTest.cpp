@@ -29,7 +29,6 @@
 #include "planner/weekplan/ui/TagesGridAnzeige.h"
 #include "planner/weekplan/ui/TagesKopfAnzeige.h"
 #include "planner/weekplan/ui/TfSendeliste.h"
-#include "platform/TempDir.h"
 #include "support/QtTestAnwendung.h"
 
 #include <QAction>
@@ -47,14 +46,11 @@
 #include <QToolButton>
 #include <QWheelEvent>
 
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
-using kavro::kavroplan::Anwendung;
 using kavro::planner::weekplan::ui::TfSendeliste;
 namespace fs = std::filesystem;
 namespace texts = kavro::texts;

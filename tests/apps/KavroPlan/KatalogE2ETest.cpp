@@ -19,7 +19,6 @@
 #include "planner/catalogue/ui/ArbeitsplatzPanel.h"
 #include "planner/catalogue/ui/KatalogGridAnsicht.h"
 #include "planner/catalogue/ui/TBlockHinzufuegen.h"
-#include "platform/TempDir.h"
 #include "support/QtTestAnwendung.h"
 
 #include <QAction>
@@ -31,13 +30,10 @@
 #include <QTest>
 #include <QTimer>
 
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
-using kavro::kavroplan::Anwendung;
 using kavro::planner::catalogue::TabelleBlock;
 using kavro::planner::catalogue::ui::TBlockHinzufuegen;
 namespace fs = std::filesystem;

@@ -25,7 +25,6 @@
 #include "planner/catalogue/ui/KatalogGridAnsicht.h"
 #include "planner/catalogue/MarkierEngine.h"
 #include "planner/catalogue/ui/TBlockHinzufuegen.h"
-#include "platform/TempDir.h"
 #include "support/QtTestAnwendung.h"
 
 #include <QApplication>
@@ -36,14 +35,11 @@
 #include <QTest>
 #include <QUrl>
 
-#include <deque>
 #include <optional>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
-using kavro::kavroplan::Anwendung;
 using kavro::planner::catalogue::TabelleBlock;
 using kavro::planner::catalogue::ui::TBlockHinzufuegen;
 namespace fs = std::filesystem;

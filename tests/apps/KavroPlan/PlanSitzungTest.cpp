@@ -15,7 +15,6 @@
 #include "exchange/Senden.h"
 #include "exchange/smTrans.h"
 #include "platform/IniFile.h"
-#include "platform/TempDir.h"
 #include "support/QtTestAnwendung.h"
 
 #include <QAction>
@@ -27,13 +26,10 @@
 #include <QTableWidget>
 #include <QTimer>
 
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
-using kavro::kavroplan::Anwendung;
 using kavro::platform::IniFile;
 namespace fs = std::filesystem;
 namespace texts = kavro::texts;

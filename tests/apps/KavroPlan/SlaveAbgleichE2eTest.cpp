@@ -27,7 +27,6 @@
 #include "exchange/ui/TRedundanzAbgleichen.h"
 #include "exchange/ui/TRedundanzgeraete.h"
 #include "platform/IniFile.h"
-#include "platform/TempDir.h"
 #include "support/QtTestAnwendung.h"
 #include "support/fakecoder/FakeCoder.h"
 
@@ -41,13 +40,10 @@
 #include <QTest>
 #include <QTimer>
 
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
-using kavro::kavroplan::Anwendung;
 namespace fs = std::filesystem;
 namespace texts = kavro::texts;
 namespace fakecoder = kavro::fakecoder;

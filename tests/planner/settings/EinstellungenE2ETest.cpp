@@ -23,7 +23,6 @@
 #include <QStringList>
 #include <QTextEdit>
 
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -49,7 +48,6 @@
 #include "planner/weekplan/ui/TfSendeliste.h"
 #include "platform/IniFile.h"
 #include "platform/TextCodec.h"
-#include "platform/TempDir.h"
 #include "support/QtTestAnwendung.h"
 
 namespace kavro::planner::settings::ui {
@@ -57,7 +55,6 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace texts = kavro::texts;
-using kavro::kavroplan::Anwendung;
 using Dialog = TGeraeteKonfiguration;
 
 std::string Lesen(const fs::path& datei) {
