@@ -136,24 +136,26 @@ protected:
         namespace fs = std::filesystem;
         const fs::path inst = m_installation.path();
         fs::create_directories(inst / "Data");
-        std::ofstream ini(inst / "Data" / "KavroDeck.ini", std::ios::binary);
-        ini << "[Installation]\r\nAlias=\r\n";
-        int n = 0;
-        for (const GeraeteEintrag& g : i.geraete) {
-            ini << "[Geraet" << ++n << "]\r\nNr=" << g.nr << "\r\nName=" << g.name << "\r\n";
-            if (!g.ip.empty())
-                ini << "IPAuto=0\r\nIP=" << g.ip << "\r\n";
-            if (g.timeOut)
-                ini << "TimeOut=" << *g.timeOut << "\r\n";
-            if (g.offline)
-                ini << "OfflineArbeiten=" << (*g.offline ? 1 : 0) << "\r\n";
-            ini << "SendeplanBearbeiten=" << (g.sendeplan ? 1 : 0) << "\r\nVideotextBearbeiten="
-                << (g.videotext ? 1 : 0) << "\r\n";
-            if (g.duplikatpfad)
-                ini << "Duplikatpfad=" << g.duplikatpfad->string() << "\r\n";
-            ini << g.weitere;
+        {
+            std::ofstream ini(inst / "Data" / "KavroDeck.ini", std::ios::binary);
+            ini << "[Installation]\r\nAlias=\r\n";
+            int n = 0;
+            for (const GeraeteEintrag& g : i.geraete) {
+                ini << "[Geraet" << ++n << "]\r\nNr=" << g.nr << "\r\nName=" << g.name << "\r\n";
+                if (!g.ip.empty())
+                    ini << "IPAuto=0\r\nIP=" << g.ip << "\r\n";
+                if (g.timeOut)
+                    ini << "TimeOut=" << *g.timeOut << "\r\n";
+                if (g.offline)
+                    ini << "OfflineArbeiten=" << (*g.offline ? 1 : 0) << "\r\n";
+                ini << "SendeplanBearbeiten=" << (g.sendeplan ? 1 : 0) << "\r\nVideotextBearbeiten="
+                    << (g.videotext ? 1 : 0) << "\r\n";
+                if (g.duplikatpfad)
+                    ini << "Duplikatpfad=" << g.duplikatpfad->string() << "\r\n";
+                ini << g.weitere;
+            }
+            ini << i.weitereAbschnitte;
         }
-        ini << i.weitereAbschnitte;
         std::ofstream(inst / "Data" / (common::PcUser() + ".ini"), std::ios::binary)
             << "[Einstellungen]\r\nSprache=" << i.sprache << "\r\nGetDataOnLoad=" << (i.getDataOnLoad ? 1 : 0)
             << "\r\n" << i.einstellungen;
