@@ -7,8 +7,7 @@
 // Boxes are answered from a script and recorded.
 #pragma once
 
-#include "apps/KavroPlan/Anwendung.h"
-#include "common/ui/ProgrammEnde.h"
+#include "support/PlanProgrammFixture.h"
 
 #include "common/DataSets.h"
 #include "common/Records.h"
@@ -58,27 +57,13 @@ namespace fs = std::filesystem;
 namespace texts = kavro::texts;
 using kavro::planner::weekplan::ui::TfSendeliste;
 
-// Pumps the program's events until the condition holds; false after the
-// deadline.
-inline bool WartenBis(const std::function<bool()>& bedingung,
-                      std::chrono::milliseconds frist = std::chrono::seconds(60))
-{
-    const auto ende = std::chrono::steady_clock::now() + frist;
-    while (!bedingung()) {
-        if (std::chrono::steady_clock::now() > ende)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
-
 inline std::string DateiText(const fs::path& datei)
 {
     std::ifstream in(datei, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-class E2EGeraetTest : public ::testing::Test
+class E2EGeraetTest : public PlanProgrammTest
 {
 protected:
     static constexpr int kAlpha = 4711;
@@ -86,13 +71,10 @@ protected:
     void SetUp() override
     {
         testsupport::QtAnwendungStarten();
-        ::setenv("HOME", m_home.path().c_str(), 1);
-        fs::create_directories(m_home.path() / "run");
-        ::chmod((m_home.path() / "run").c_str(), 0700);
-        ::setenv("XDG_RUNTIME_DIR", (m_home.path() / "run").c_str(), 1);
-        fs::create_directories(m_home.path() / "tmp");
-        ::setenv("TMPDIR", (m_home.path() / "tmp").c_str(), 1);
+        zuhauseEinrichten(true);
         zustandLeeren();
+        // Anything unscripted is declined: a repeat question must not loop.
+        standardAntwort = texts::kIdCancel;
 
         fakecoder::FakeConfig cfg;
         cfg.customerNr = kAlpha;
@@ -118,29 +100,21 @@ protected:
         m_fake->putFile(std::to_string(kAlpha) + ".ini", {ini.begin(), ini.end()});
 
         const fs::path inst = m_installation.path();
-        fs::create_directories(inst / "Data");
-        fs::create_directories(inst / "App" / "bin");
         fs::create_directories(inst / "App" / "KavroPage");
         for (const char* datei : {"LeerZTW.ZT", "Standard.jpg", "ZT.FON"}) {
             std::error_code ec;
             fs::copy_file(fs::path(KAVRO_BIN_DIR) / "App" / datei, inst / "App" / datei, ec);
         }
-        fs::create_symlink(KAVROCONV_PROGRAMM, inst / "App" / "bin" / "KavroConv");
-        fs::create_symlink(KAVROMUX_PROGRAMM, inst / "App" / "bin" / "KavroMux");
-        fs::create_symlink(KAVROSYNC_PROGRAMM, inst / "App" / "bin" / "KavroSync");
-        std::ofstream(inst / "Data" / "KavroDeck.ini", std::ios::binary)
-            << "[Installation]\r\nAlias=\r\n"
-            << "[Geraet1]\r\nNr=4711\r\nName=Alpha\r\nOfflineArbeiten=0\r\nSendeplanBearbeiten=1\r\n"
-            << "VideotextBearbeiten=0\r\nIPAuto=0\r\nIP=" << m_fake->address() << "\r\nTimeOut=20\r\nDuplikatpfad="
-            << archiv(kAlpha).string() << "\r\n"
-            << "[Geraet2]\r\nNr=815\r\nName=Beta\r\nOfflineArbeiten=1\r\nSendeplanBearbeiten=1\r\n"
-            << "VideotextBearbeiten=0\r\nDuplikatpfad=" << archiv(815).string() << "\r\n";
+        PlanInstallation i;
+        i.geraete = {{.nr = kAlpha, .name = "Alpha", .ip = m_fake->address(), .timeOut = 20, .offline = false,
+                      .duplikatpfad = archiv(kAlpha)},
+                     {.nr = 815, .name = "Beta", .offline = true, .duplikatpfad = archiv(815)}};
+        i.programme = {{"KavroConv", KAVROCONV_PROGRAMM}, {"KavroMux", KAVROMUX_PROGRAMM},
+                       {"KavroSync", KAVROSYNC_PROGRAMM}};
+        einrichten(i);
         fs::create_directories(archiv(kAlpha) / "Data");
-        fs::create_directories(archiv(815) / "Data");
         // Beta is virtual: its archive keeps the slot mode its real device left.
-        std::ofstream(archiv(815) / "Data" / "815.ini", std::ios::binary) << "[KavroDeck]\r\nSlotModus=1\r\n";
-        std::ofstream(inst / "Data" / (common::PcUser() + ".ini"), std::ios::binary)
-            << "[Einstellungen]\r\nSprache=Deutsch\r\nGetDataOnLoad=0\r\n";
+        slotModusHinterlegen(archiv(815), 815);
     }
 
     void TearDown() override
@@ -153,30 +127,6 @@ protected:
     // What a test changes of the simulated device before it starts.
     virtual void konfigurieren(fakecoder::FakeConfig&) {}
 
-    static void zustandLeeren()
-    {
-        common::Zustand().reset();
-        exchange::Plan().reset();
-        exchange::Auftraege().ListeLeeren();
-        exchange::SM().Zuruecksetzen();
-        texts::SprachOffsetSetzen(texts::kOffsetDeutsch);
-    }
-
-    // The program ends as a process ends: its windows, then its state.
-    void beenden()
-    {
-        m_signale.reset();
-        common::ui::ProgrammEnde::Zuruecksetzen();
-        if (m_anwendung && m_anwendung->hauptfenster() && !exchange::Plan().bFensterGeschlossen) {
-            exchange::Plan().bPlanOffen = false;  // nothing left to close
-            m_anwendung->hauptfenster()->close();
-        }
-        m_anwendung.reset();
-        texts::BoxPresenterSetzen(nullptr);
-        texts::MeldungenErlaubtSetzen(false);
-        zustandLeeren();
-    }
-
     fs::path archiv(int nr) const { return m_installation.path() / "Archiv" / std::to_string(nr); }
     fs::path editorIni() const
     {
@@ -184,53 +134,9 @@ protected:
     }
 
     // The program starts as main starts it, with its signal handler.
-    TfSendeliste& starten()
-    {
-        m_anwendung = std::make_unique<Anwendung>(m_installation.path());
-        QString fehler;
-        EXPECT_TRUE(m_anwendung->formenErzeugen(fehler)) << fehler.toStdString();
-        m_signale = std::make_unique<common::ui::ProgrammEnde>();
-        m_signale->SchliessenSetzen([this] { m_anwendung->hauptfenster()->close(); });
-        auto& f = *m_anwendung->hauptfenster();
-        f.show();
-        m_anwendung->startPruefen();
-        // The start's own opening a second later is not waited for here.
-        f.timRootSichern.stop();
-        QCoreApplication::processEvents();
-        boxenSkripten();
-        return f;
-    }
+    TfSendeliste& starten() { return PlanProgrammTest::starten({.wieMain = true}); }
 
-    TfSendeliste& fenster() { return *m_anwendung->hauptfenster(); }
     exchange::AuftragsLauf& lauf() { return m_anwendung->transfer()->Lauf(); }
-
-    void boxenSkripten()
-    {
-        texts::BoxPresenterSetzen([this](const texts::BoxAnfrage& a) {
-            boxen.push_back(a);
-            if (const auto it = antworten.find(a.caption); it != antworten.end())
-                return texts::BoxAntwort{it->second, false};
-            // Anything else is declined: a repeat question must not loop.
-            return texts::BoxAntwort{texts::kIdCancel, false};
-        });
-    }
-
-    bool boxGezeigt(int textNr) const
-    {
-        const std::string t = texts::GetTextSprache(textNr);
-        for (const texts::BoxAnfrage& b : boxen)
-            if (b.text.find(t) != std::string::npos || b.caption == t)
-                return true;
-        return false;
-    }
-
-    std::string boxenText() const
-    {
-        std::string s;
-        for (const texts::BoxAnfrage& b : boxen)
-            s += "[" + b.caption + "] " + b.text + "\n";
-        return s;
-    }
 
     // The transfer list's rows as the window shows them (for failure messages).
     static std::string listeText()
@@ -243,15 +149,6 @@ protected:
                  r.Zellen[exchange::Spalte::Status] + " | " + r.Zellen[exchange::Spalte::Quelle] + "\n";
         }
         return s;
-    }
-
-    void waehlen(const QString& eintrag)
-    {
-        TfSendeliste& f = fenster();
-        const int i = f.cmbKundenNr->findText(eintrag);
-        ASSERT_GE(i, 0) << eintrag.toStdString();
-        f.cmbKundenNr->setCurrentIndex(i);
-        emit f.cmbKundenNr->activated(i);
     }
 
     // "Daten holen" (F8) on Alpha.
@@ -332,13 +229,7 @@ protected:
         return 0;
     }
 
-    platform::test::TempDir m_home;
-    platform::test::TempDir m_installation;
     std::unique_ptr<fakecoder::FakeCoder> m_fake;
-    std::unique_ptr<Anwendung> m_anwendung;
-    std::unique_ptr<common::ui::ProgrammEnde> m_signale;
-    std::vector<texts::BoxAnfrage> boxen;
-    std::map<std::string, int> antworten;
 };
 
 }  // namespace kavro::kavroplan::test

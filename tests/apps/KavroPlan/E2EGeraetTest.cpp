@@ -5,7 +5,7 @@
 // a new block, the block into today's plan; sending gives the device its
 // play script and EPG; halt and start reach the device, whose status then
 // reports the block playing.
-#include "apps/KavroPlan/Anwendung.h"
+#include "support/PlanProgrammFixture.h"
 
 #include "common/Records.h"
 #include "common/SystemInfo.h"
@@ -23,7 +23,6 @@
 #include "planner/KatalogDienste.h"
 #include "planner/settings/SendeplanTabellen.h"
 #include "planner/weekplan/ui/PlayoutAnzeige.h"
-#include "platform/TempDir.h"
 #include "support/QtTestAnwendung.h"
 #include "teletext/TafelSatz.h"
 #include "teletext/ZtDef.h"
@@ -39,14 +38,10 @@
 #include <chrono>
 #include <ctime>
 #include <functional>
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
-using kavro::kavroplan::Anwendung;
-using kavro::platform::test::TempDir;
 namespace fs = std::filesystem;
 namespace texts = kavro::texts;
 namespace fake = kavro::fakecoder;
@@ -59,7 +54,7 @@ constexpr std::uint32_t kClipFrames = 250;
 
 std::string text(const std::optional<fake::Bytes>& b) { return b ? std::string(b->begin(), b->end()) : std::string(); }
 
-class E2EGeraetTest : public ::testing::Test
+class E2EGeraetTest : public kavro::kavroplan::test::PlanProgrammTest
 {
 protected:
     E2EGeraetTest() : m_geraet(fake::simulatedDevice()) {}
@@ -82,16 +77,7 @@ protected:
             m_geraet.putFormat(f);
         }
 
-        ::setenv("HOME", m_home.path().c_str(), 1);
-        fs::create_directories(m_home.path() / "run");
-        ::chmod((m_home.path() / "run").c_str(), 0700);
-        ::setenv("XDG_RUNTIME_DIR", (m_home.path() / "run").c_str(), 1);
-        kavro::common::Zustand().reset();
-        kavro::exchange::Plan().reset();
-        kavro::exchange::Auftraege().ListeLeeren();
-        texts::SprachOffsetSetzen(texts::kOffsetDeutsch);
-
-        fs::create_directories(m_installation / "Data");
+        PlanProgrammTest::SetUp();
         // The device's teletext: one page file, which makes the mixing formula.
         fs::create_directories(m_installation / "App" / "KavroPage");
         {
@@ -105,48 +91,18 @@ protected:
                 .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
         }
         // The teletext transfer program KavroPlan starts, as the installation has it.
-        fs::create_directories(m_installation / "App" / "bin");
-        fs::create_symlink(KAVROLINK_PROGRAMM, m_installation / "App" / "bin" / "KavroLink");
-        std::ofstream(m_installation / "Data" / "KavroDeck.ini", std::ios::binary)
-            << "[Installation]\r\nAlias=\r\n"
-            << "[Geraet1]\r\nNr=4711\r\nName=Simuliert\r\nIPAuto=0\r\nIP=" << m_geraet.address()
-            << "\r\nTimeOut=10\r\nSendeplanBearbeiten=1\r\nVideotextBearbeiten=1\r\n";
         // Choosing the device only prepares it: "Daten holen" opens its plan.
-        std::ofstream(m_installation / "Data" / (kavro::common::PcUser() + ".ini"), std::ios::binary)
-            << "[Einstellungen]\r\nSprache=Deutsch\r\nGetDataOnLoad=0\r\n";
+        einrichten({.geraete = {{.nr = 4711, .name = "Simuliert", .ip = m_geraet.address(), .timeOut = 10,
+                                 .videotext = true}},
+                    .programme = {{"KavroLink", KAVROLINK_PROGRAMM}}});
+        // Every box answered Yes (the halt's question) and noted.
+        standardAntwort = texts::kIdYes;
     }
 
     void TearDown() override
     {
-        if (m_anwendung && m_anwendung->hauptfenster()) {
-            kavro::exchange::Plan().bPlanOffen = false;  // nothing left to close
-            m_anwendung->hauptfenster()->close();
-        }
-        m_anwendung.reset();
-        kavro::exchange::SM().Zuruecksetzen();
-        texts::BoxPresenterSetzen(nullptr);
-        texts::MeldungenErlaubtSetzen(false);
-        kavro::exchange::Auftraege().ListeLeeren();
-        kavro::common::Zustand().reset();
-        kavro::exchange::Plan().reset();
+        PlanProgrammTest::TearDown();
         m_geraet.stop();
-    }
-
-    kavro::planner::weekplan::ui::TfSendeliste& starten()
-    {
-        m_anwendung = std::make_unique<Anwendung>(m_installation.path());
-        QString fehler;
-        EXPECT_TRUE(m_anwendung->formenErzeugen(fehler)) << fehler.toStdString();
-        auto& f = *m_anwendung->hauptfenster();
-        f.show();
-        f.timRootSichern.stop();
-        QCoreApplication::processEvents();
-        // Every box answered Yes (the halt's question) and noted.
-        texts::BoxPresenterSetzen([this](const texts::BoxAnfrage& a) {
-            boxen.push_back(a.text);
-            return texts::BoxAntwort{texts::kIdYes, false};
-        });
-        return f;
     }
 
     // The block's start today: a minute ago (midnight when the day is younger).
@@ -180,28 +136,12 @@ protected:
         return z;
     }
 
-    // Runs the event loop until the condition holds or the deadline passes.
-    static bool warten(const std::function<bool()>& bedingung, std::chrono::seconds frist = std::chrono::seconds(60))
-    {
-        const auto ende = std::chrono::steady_clock::now() + frist;
-        while (!bedingung()) {
-            if (std::chrono::steady_clock::now() > ende)
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        }
-        return true;
-    }
-
     static bool enthaelt(const std::vector<std::string>& z, const std::string& gesucht)
     {
         return std::find(z.begin(), z.end(), gesucht) != z.end();
     }
 
     fake::FakeCoder m_geraet;
-    TempDir m_home;
-    TempDir m_installation;
-    std::unique_ptr<Anwendung> m_anwendung;
-    std::vector<std::string> boxen;
 };
 
 }  // namespace

@@ -4,7 +4,7 @@
 // command is then offered in the menu and the right-hand bar, and it queues
 // the channel-picture job. A device in state 6 with its first flag clear
 // (no player running, channel pictures refused) does not get it.
-#include "apps/KavroPlan/Anwendung.h"
+#include "support/PlanProgrammFixture.h"
 
 #include "FakeCoder.h"
 #include "common/Records.h"
@@ -16,7 +16,6 @@
 #include "exchange/PlanZustand.h"
 #include "exchange/smTrans.h"
 #include "planner/weekplan/ui/TfSendeliste.h"
-#include "platform/TempDir.h"
 #include "support/QtTestAnwendung.h"
 #include "teletext/TafelDatei.h"
 
@@ -28,10 +27,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
-using kavro::kavroplan::Anwendung;
-using kavro::platform::test::TempDir;
 namespace fs = std::filesystem;
 namespace texts = kavro::texts;
 
@@ -61,20 +57,12 @@ std::vector<std::uint8_t> status(std::uint16_t zustand, std::uint8_t flags)
     return kavro::devicelink::writePlayStatus(p);
 }
 
-class E2eKanalbilder : public ::testing::TestWithParam<Geraet>
+class E2eKanalbilder : public kavro::kavroplan::test::PlanProgrammTest, public ::testing::WithParamInterface<Geraet>
 {
 protected:
     void SetUp() override
     {
-        kavro::testsupport::QtAnwendungStarten();
-        ::setenv("HOME", m_home.path().c_str(), 1);
-        fs::create_directories(m_home.path() / "run");
-        ::chmod((m_home.path() / "run").c_str(), 0700);
-        ::setenv("XDG_RUNTIME_DIR", (m_home.path() / "run").c_str(), 1);
-        kavro::common::Zustand().reset();
-        kavro::exchange::Plan().reset();
-        kavro::exchange::Auftraege().ListeLeeren();
-        texts::SprachOffsetSetzen(texts::kOffsetDeutsch);
+        PlanProgrammTest::SetUp();
 
         kavro::fakecoder::FakeConfig c;
         c.deviceType = 205;
@@ -87,15 +75,9 @@ protected:
         m_fake->putFile("4711.ini", {ini.begin(), ini.end()});
 
         const fs::path inst = m_installation.path();
-        fs::create_directories(inst / "Data");
         fs::create_directories(inst / "Archiv" / "Data");
-        std::ofstream(inst / "Data" / "KavroDeck.ini", std::ios::binary)
-            << "[Installation]\r\nAlias=\r\n"
-            << "[Geraet1]\r\nNr=4711\r\nName=Studio\r\nIPAuto=0\r\nIP=" << m_fake->address()
-            << "\r\nTimeOut=10\r\nSendeplanBearbeiten=1\r\nVideotextBearbeiten=1\r\nOfflineArbeiten=0\r\nDuplikatpfad="
-            << (inst / "Archiv").string() << "\r\n";
-        std::ofstream(inst / "Data" / (kavro::common::PcUser() + ".ini"), std::ios::binary)
-            << "[Einstellungen]\r\nSprache=Deutsch\r\nGetDataOnLoad=0\r\n";
+        einrichten({.geraete = {{.nr = 4711, .name = "Studio", .ip = m_fake->address(), .timeOut = 10,
+                                 .offline = false, .videotext = true, .duplikatpfad = inst / "Archiv"}}});
         // The device's one page file (the mixing formula takes it by itself).
         fs::create_directories(inst / "App" / "KavroPage");
         kavro::teletext::TafelSatz seite;
@@ -110,53 +92,24 @@ protected:
 
     void TearDown() override
     {
-        if (m_anwendung && m_anwendung->hauptfenster()) {
-            kavro::exchange::Plan().bPlanOffen = false;  // nothing left to close
-            m_anwendung->hauptfenster()->close();
-        }
-        m_anwendung.reset();
-        kavro::exchange::SM().Zuruecksetzen();
-        texts::BoxPresenterSetzen(nullptr);
-        texts::MeldungenErlaubtSetzen(false);
-        kavro::exchange::Auftraege().ListeLeeren();
-        kavro::common::Zustand().reset();
-        kavro::exchange::Plan().reset();
+        PlanProgrammTest::TearDown();
         if (m_fake)
             m_fake->stop();
     }
 
-    kavro::planner::weekplan::ui::TfSendeliste& starten()
-    {
-        m_anwendung = std::make_unique<Anwendung>(m_installation.path());
-        QString fehler;
-        EXPECT_TRUE(m_anwendung->formenErzeugen(fehler)) << fehler.toStdString();
-        auto& f = *m_anwendung->hauptfenster();
-        f.show();
-        f.timRootSichern.stop();
-        QCoreApplication::processEvents();
-        texts::BoxPresenterSetzen([this](const texts::BoxAnfrage& a) {
-            m_boxen.push_back(a.text);
-            return texts::BoxAntwort{texts::kIdOk, false};
-        });
-        texts::MeldungenErlaubtSetzen(true);
-        return f;
-    }
+    TfSendeliste& starten() { return PlanProgrammTest::starten({.meldungen = true}); }
 
     // The boxes shown and the program's log, for failure messages.
-    std::string boxen() const
+    std::string boxenUndLog() const
     {
         std::string t;
-        for (const std::string& b : m_boxen)
-            t += "[" + b + "] ";
+        for (const kavro::texts::BoxAnfrage& b : boxen)
+            t += "[" + b.text + "] ";
         std::ifstream log(m_installation.path() / "Data" / "4711" / "Log.txt", std::ios::binary);
         return t + "\n" + std::string{std::istreambuf_iterator<char>(log), {}};
     }
 
-    TempDir m_home;
-    TempDir m_installation;
     std::unique_ptr<kavro::fakecoder::FakeCoder> m_fake;
-    std::unique_ptr<Anwendung> m_anwendung;
-    std::vector<std::string> m_boxen;
 };
 
 }  // namespace
@@ -175,13 +128,13 @@ TEST_P(E2eKanalbilder, TheCommandFollowsTheDevicesStatusOnceThePlanIsOpen)
     f.cmbKundenNr->setCurrentIndex(studio);
     emit f.cmbKundenNr->activated(studio);
     f.menVerbinden->trigger();  // "Daten holen"
-    ASSERT_TRUE(kavro::exchange::Plan().bPlanOffen) << boxen();
+    ASSERT_TRUE(kavro::exchange::Plan().bPlanOffen) << boxenUndLog();
     const kavro::common::KavroGeraet& k = kavro::common::Zustand().oKavro;
     ASSERT_FALSE(k.Offline);
     EXPECT_EQ(k.DevCode, 205);
     EXPECT_TRUE(k.SendeplanBearbeiten);
     const bool angeboten = GetParam().angeboten;
-    EXPECT_EQ(k.VideotextBearbeiten, angeboten) << boxen();
+    EXPECT_EQ(k.VideotextBearbeiten, angeboten) << boxenUndLog();
 
     EXPECT_EQ(f.menKanalbildErzeugen->isEnabled(), angeboten);
     EXPECT_EQ(f.menKanalbildErzeugen->isVisible(), angeboten);

@@ -4,7 +4,7 @@
 // the device list's connections, and its "FTP-Verbindung bearbeiten" opens
 // the account dialog, which refuses each missing field in turn and stores a
 // new connection, which the panel then lists.
-#include "apps/KavroPlan/Anwendung.h"
+#include "support/PlanProgrammFixture.h"
 
 #include "common/Records.h"
 #include "common/SystemInfo.h"
@@ -17,7 +17,6 @@
 #include "planner/catalogue/ui/FtpPanelAnsicht.h"
 #include "planner/catalogue/ui/TBlockHinzufuegen.h"
 #include "platform/IniFile.h"
-#include "platform/TempDir.h"
 #include "support/QtTestAnwendung.h"
 
 #include <QAction>
@@ -31,12 +30,9 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
-using kavro::kavroplan::Anwendung;
 using kavro::planner::catalogue::ui::FtpPanelAnsicht;
 using kavro::planner::catalogue::ui::TBlockHinzufuegen;
-using kavro::platform::test::TempDir;
 namespace fs = std::filesystem;
 namespace texts = kavro::texts;
 
@@ -51,48 +47,16 @@ T* finden()
     return nullptr;
 }
 
-class FtpSchalterTest : public ::testing::Test
+class FtpSchalterTest : public kavro::kavroplan::test::PlanProgrammTest
 {
 protected:
-    void SetUp() override
-    {
-        kavro::testsupport::QtAnwendungStarten();
-        ::setenv("HOME", m_home.path().c_str(), 1);
-        fs::create_directories(m_home.path() / "run");
-        ::chmod((m_home.path() / "run").c_str(), 0700);
-        ::setenv("XDG_RUNTIME_DIR", (m_home.path() / "run").c_str(), 1);
-        kavro::common::Zustand().reset();
-        kavro::exchange::Plan().reset();
-        kavro::exchange::Auftraege().ListeLeeren();
-        texts::SprachOffsetSetzen(texts::kOffsetDeutsch);
-        fs::create_directories(m_installation.path() / "Data");
-        std::ofstream(m_installation.path() / "Data" / "KavroDeck.ini", std::ios::binary)
-            << "[Installation]\r\nAlias=\r\n[FTP1]\r\nName=Archivserver\r\nAdresse=127.0.0.1\r\nUser=anna\r\n";
-    }
-    void TearDown() override
-    {
-        texts::BoxPresenterSetzen({});
-        texts::MeldungenErlaubtSetzen(false);
-        kavro::exchange::Auftraege().ListeLeeren();
-        m_anwendung.reset();
-        kavro::exchange::Plan().reset();
-        kavro::common::Zustand().reset();
-    }
-
     // Starts the program with these lines in [Einstellungen] of its per-PC
     // settings; the boxes it shows are recorded (and answered OK).
     void starten(const std::string& einstellungen)
     {
-        std::ofstream(m_installation.path() / "Data" / (kavro::common::PcUser() + ".ini"), std::ios::binary)
-            << "[Einstellungen]\r\nSprache=Deutsch\r\nGetDataOnLoad=0\r\n" << einstellungen;
-        m_anwendung = std::make_unique<Anwendung>(m_installation.path());
-        QString fehler;
-        ASSERT_TRUE(m_anwendung->formenErzeugen(fehler)) << fehler.toStdString();
-        texts::BoxPresenterSetzen([this](const texts::BoxAnfrage& a) {
-            m_boxen.push_back(a.text);
-            return texts::BoxAntwort{texts::kIdOk, false};
-        });
-        texts::MeldungenErlaubtSetzen(true);
+        einrichten({.weitereAbschnitte = "[FTP1]\r\nName=Archivserver\r\nAdresse=127.0.0.1\r\nUser=anna\r\n",
+                    .einstellungen = einstellungen});
+        PlanProgrammTest::starten({.zeigen = false, .meldungen = true});
         m_katalog = finden<TBlockHinzufuegen>();
         ASSERT_NE(m_katalog, nullptr);
         m_panel = m_katalog->findChild<FtpPanelAnsicht*>();
@@ -113,12 +77,8 @@ protected:
         return t;
     }
 
-    TempDir m_home;
-    TempDir m_installation;
-    std::unique_ptr<Anwendung> m_anwendung;
     TBlockHinzufuegen* m_katalog = nullptr;
     FtpPanelAnsicht* m_panel = nullptr;
-    std::vector<std::string> m_boxen;
 };
 
 }  // namespace
@@ -168,9 +128,9 @@ TEST_F(FtpSchalterTest, SwitchedOnThePanelAndTheAccountDialogAreReached)
         auto* port = dialog->findChild<QLineEdit*>("edtPort");
         port->setText("abc");
         for (const Schritt& s : schritte) {
-            m_boxen.clear();
+            boxen.clear();
             QTest::mouseClick(dialog->findChild<QPushButton*>("btnOK"), Qt::LeftButton);
-            fokus.push_back(m_boxen.size() == 1 && m_boxen[0] == texts::GetTextSprache(s.text) &&
+            fokus.push_back(boxen.size() == 1 && boxen[0].text == texts::GetTextSprache(s.text) &&
                                     dialog->focusWidget() == dialog->findChild<QLineEdit*>(s.feld)
                                 ? s.feld
                                 : std::string("(") + s.feld + ")");
@@ -178,14 +138,14 @@ TEST_F(FtpSchalterTest, SwitchedOnThePanelAndTheAccountDialogAreReached)
             e->clear();
             QTest::keyClicks(e, s.eingabe);
         }
-        m_boxen.clear();
+        boxen.clear();
         QTest::mouseClick(dialog->findChild<QPushButton*>("btnOK"), Qt::LeftButton);
     });
     m_panel->grdFTP->selectRow(1);
     m_panel->popFTPEDitClick();
     ASSERT_TRUE(gefunden);
     EXPECT_EQ(fokus, (std::vector<std::string>{"edtName", "edtAdresse", "edtUser", "edtPass", "edtPort"}));
-    EXPECT_TRUE(m_boxen.empty());
+    EXPECT_TRUE(boxen.empty());
     kavro::platform::IniFile deck(m_installation.path() / "Data" / "KavroDeck.ini");
     EXPECT_EQ(deck.readString("FTP2", "Name"), "Sendezentrale");
     EXPECT_EQ(deck.readString("FTP2", "Port"), "2121");

@@ -6,7 +6,7 @@
 // column width, a deleted entry takes its hover panel along, start and halt
 // without a week plan send nothing, and every picture button shows a
 // picture of its own.
-#include "apps/KavroPlan/Anwendung.h"
+#include "support/PlanProgrammFixture.h"
 
 #include "common/Records.h"
 #include "common/SystemInfo.h"
@@ -29,7 +29,6 @@
 #include "planner/weekplan/ui/TagesGridAnzeige.h"
 #include "planner/weekplan/ui/TagesKopfAnzeige.h"
 #include "planner/weekplan/ui/TfSendeliste.h"
-#include "platform/TempDir.h"
 #include "support/QtTestAnwendung.h"
 
 #include <QAction>
@@ -47,16 +46,12 @@
 #include <QToolButton>
 #include <QWheelEvent>
 
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
-using kavro::kavroplan::Anwendung;
 using kavro::planner::weekplan::ui::TfSendeliste;
-using kavro::platform::test::TempDir;
 namespace fs = std::filesystem;
 namespace texts = kavro::texts;
 namespace weekplan = kavro::planner::weekplan;
@@ -87,15 +82,7 @@ std::string text(int nr) { return texts::GetTextSprache(nr); }
 // Waits for a condition, running the event loop, at most ms milliseconds.
 bool warten(const std::function<bool()>& bedingung, int ms = 10000)
 {
-    QElapsedTimer uhr;
-    uhr.start();
-    while (!bedingung()) {
-        if (uhr.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QTest::qWait(10);
-    }
-    return true;
+    return kavro::kavroplan::test::WartenBis(bedingung, std::chrono::milliseconds(ms), std::chrono::milliseconds(10));
 }
 
 kavro::fakecoder::Bytes bytes(const std::string& s) { return {s.begin(), s.end()}; }
@@ -118,34 +105,18 @@ kavro::fakecoder::FakeConfig einPlayer(std::uint8_t player = 1, std::uint8_t clu
     return cfg;
 }
 
-class HauptfensterTest : public ::testing::Test
+class HauptfensterTest : public kavro::kavroplan::test::PlanProgrammTest
 {
 protected:
     void SetUp() override
     {
-        ::setenv("HOME", m_home.path().c_str(), 1);
-        fs::create_directories(m_home.path() / "run");
-        ::chmod((m_home.path() / "run").c_str(), 0700);
-        ::setenv("XDG_RUNTIME_DIR", (m_home.path() / "run").c_str(), 1);
-        kavro::common::Zustand().reset();
-        kavro::exchange::Plan().reset();
-        kavro::exchange::Auftraege().ListeLeeren();
-        texts::SprachOffsetSetzen(texts::kOffsetDeutsch);
+        PlanProgrammTest::SetUp();
+        standardAntwort = texts::kIdYes;
     }
 
     void TearDown() override
     {
-        if (m_anwendung && m_anwendung->hauptfenster()) {
-            kavro::exchange::Plan().bPlanOffen = false;  // nothing left to close
-            m_anwendung->hauptfenster()->close();
-        }
-        m_anwendung.reset();
-        kavro::exchange::SM().Zuruecksetzen();
-        texts::BoxPresenterSetzen(nullptr);
-        texts::MeldungenErlaubtSetzen(false);
-        kavro::exchange::Auftraege().ListeLeeren();
-        kavro::common::Zustand().reset();
-        kavro::exchange::Plan().reset();
+        PlanProgrammTest::TearDown();
         m_geraet.reset();
     }
 
@@ -157,45 +128,32 @@ protected:
         m_geraet = std::make_unique<kavro::devicelink::test::FakeDevice>(std::move(cfg));
         ASSERT_TRUE(m_geraet->started);
         m_geraet->fake.putFile("4711.ini", bytes(geraeteIni));
-        fs::create_directories(m_installation / "Data");
-        fs::create_directories(archiv() / "Data");
-        std::ofstream(m_installation / "Data" / "KavroDeck.ini", std::ios::binary)
-            << "[Installation]\r\nAlias=\r\n"
-            << "[Geraet1]\r\nNr=4711\r\nName=Alpha\r\nIPAuto=0\r\nIP="
-            << m_geraet->fake.address() << "\r\nTimeOut=-10\r\nSendeplanBearbeiten=1\r\nVideotextBearbeiten=0\r\n"
-            << "Duplikatpfad=" << archiv().string() << "\r\n" << geraeteZeilen;
+        PlanProgrammTest::einrichten(
+            {.geraete = {{.nr = 4711, .name = "Alpha", .ip = m_geraet->fake.address(), .timeOut = -10,
+                          .duplikatpfad = archiv(), .weitere = geraeteZeilen}},
+             .einstellungen = "LoeschenNachfragen=0\r\n[Anzeige]\r\nAnsicht=" + std::string(ansicht) + "\r\n"});
         // A virtual device opens once its real device left its slot mode in
         // the archive.
-        std::ofstream(archiv() / "Data" / "4711.ini", std::ios::binary)
-            << "[KavroDeck]\r\nSlotModus=1\r\nClustergroesse=1\r\n";
-        std::ofstream(m_installation / "Data" / (kavro::common::PcUser() + ".ini"), std::ios::binary)
-            << "[Einstellungen]\r\nSprache=Deutsch\r\nGetDataOnLoad=0\r\nLoeschenNachfragen=0\r\n"
-            << "[Anzeige]\r\nAnsicht=" << ansicht << "\r\n";
+        slotModusHinterlegen(archiv(), 4711, "Clustergroesse=1\r\n");
     }
 
     fs::path archiv() const { return m_installation / "Archive" / "4711"; }
 
     TfSendeliste& starten()
     {
-        m_anwendung = std::make_unique<Anwendung>(m_installation.path());
-        QString fehler;
-        EXPECT_TRUE(m_anwendung->formenErzeugen(fehler)) << fehler.toStdString();
-        kavro::exchange::SM().EinstellungenSetzen(m_geraet->settings);
-        auto& f = *m_anwendung->hauptfenster();
-        f.resize(1400, 900);
-        f.show();
-        f.timRootSichern.stop();
-        QCoreApplication::processEvents();
-        texts::BoxPresenterSetzen([this](const texts::BoxAnfrage& a) {
-            boxen.push_back(a);
-            int antwort = a.art == texts::BoxAnfrage::Art::Schreibschutz ? schreibschutzAntwort : texts::kIdYes;
-            if (a.art != texts::BoxAnfrage::Art::Schreibschutz && !antworten.empty()) {
-                antwort = antworten.front();
-                antworten.pop_front();
-            }
-            return texts::BoxAntwort{antwort, false};
-        });
-        return f;
+        return PlanProgrammTest::starten({.vorDemZeigen = [this](TfSendeliste& f) {
+            kavro::exchange::SM().EinstellungenSetzen(m_geraet->settings);
+            f.resize(1400, 900);
+        }});
+    }
+
+    // A question whether to work on a plan someone else holds gets the
+    // test's answer; the others are answered from the script.
+    int antwort(const texts::BoxAnfrage& a) override
+    {
+        if (a.art == texts::BoxAnfrage::Art::Schreibschutz)
+            return schreibschutzAntwort;
+        return PlanProgrammTest::antwort(a);
     }
 
     // "Daten holen" (F8) on the device.
@@ -264,12 +222,7 @@ protected:
         return n;
     }
 
-    TempDir m_home;
-    TempDir m_installation;
     std::unique_ptr<kavro::devicelink::test::FakeDevice> m_geraet;
-    std::unique_ptr<Anwendung> m_anwendung;
-    std::vector<texts::BoxAnfrage> boxen;
-    std::deque<int> antworten;
     int schreibschutzAntwort = texts::kIdErzwingen;
 };
 

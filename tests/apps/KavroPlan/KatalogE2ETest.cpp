@@ -1,7 +1,7 @@
 // The catalogue in the whole program, offscreen, as the start-up wires it:
 // the keys of the block grid after a text field had the focus, and the
 // inline name editor, on an opened virtual device.
-#include "apps/KavroPlan/Anwendung.h"
+#include "KatalogFixture.h"
 
 #include "common/Records.h"
 #include "common/SystemInfo.h"
@@ -19,7 +19,6 @@
 #include "planner/catalogue/ui/ArbeitsplatzPanel.h"
 #include "planner/catalogue/ui/KatalogGridAnsicht.h"
 #include "planner/catalogue/ui/TBlockHinzufuegen.h"
-#include "platform/TempDir.h"
 #include "support/QtTestAnwendung.h"
 
 #include <QAction>
@@ -31,60 +30,25 @@
 #include <QTest>
 #include <QTimer>
 
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
-using kavro::kavroplan::Anwendung;
 using kavro::planner::catalogue::TabelleBlock;
 using kavro::planner::catalogue::ui::TBlockHinzufuegen;
-using kavro::platform::test::TempDir;
 namespace fs = std::filesystem;
 namespace texts = kavro::texts;
 
 namespace {
 
-class KatalogE2E : public ::testing::Test
+class KatalogE2E : public kavro::kavroplan::test::KatalogProgrammTest
 {
 protected:
     void SetUp() override
     {
-        ::setenv("HOME", m_home.path().c_str(), 1);
-        fs::create_directories(m_home.path() / "run");
-        ::chmod((m_home.path() / "run").c_str(), 0700);
-        ::setenv("XDG_RUNTIME_DIR", (m_home.path() / "run").c_str(), 1);
-        kavro::common::Zustand().reset();
-        kavro::exchange::Plan().reset();
-        kavro::exchange::Auftraege().ListeLeeren();
-        texts::SprachOffsetSetzen(texts::kOffsetDeutsch);
-
-        fs::create_directories(m_installation / "Data");
-        std::ofstream(m_installation / "Data" / "KavroDeck.ini", std::ios::binary)
-            << "[Installation]\r\nAlias=\r\n"
-            << "[Geraet1]\r\nNr=4711\r\nName=Alpha\r\nOfflineArbeiten=1\r\nSendeplanBearbeiten=1\r\n"
-               "VideotextBearbeiten=0\r\nDuplikatpfad="
-            << archiv().string() << "\r\n";
-        fs::create_directories(archiv() / "Data");
-        std::ofstream(archiv() / "Data" / "4711.ini", std::ios::binary) << "[KavroDeck]\r\nSlotModus=1\r\n";
-        std::ofstream(m_installation / "Data" / (kavro::common::PcUser() + ".ini"), std::ios::binary)
-            << "[Einstellungen]\r\nSprache=Deutsch\r\nGetDataOnLoad=0\r\n";
-    }
-
-    void TearDown() override
-    {
-        if (m_anwendung && m_anwendung->hauptfenster()) {
-            kavro::exchange::Plan().bPlanOffen = false;
-            m_anwendung->hauptfenster()->close();
-        }
-        m_anwendung.reset();
-        kavro::exchange::SM().Zuruecksetzen();
-        texts::BoxPresenterSetzen(nullptr);
-        texts::MeldungenErlaubtSetzen(false);
-        kavro::exchange::Auftraege().ListeLeeren();
-        kavro::common::Zustand().reset();
-        kavro::exchange::Plan().reset();
+        KatalogProgrammTest::SetUp();
+        einrichten({.geraete = {{.nr = 4711, .name = "Alpha", .offline = true, .duplikatpfad = archiv()}}});
+        slotModusHinterlegen(archiv(), 4711);
     }
 
     fs::path archiv() const { return m_installation / "Archive" / "4711"; }
@@ -92,47 +56,7 @@ protected:
     // Starts the program and opens Alpha's plan with "Daten holen" (F8).
     void starten()
     {
-        m_anwendung = std::make_unique<Anwendung>(m_installation.path());
-        QString fehler;
-        ASSERT_TRUE(m_anwendung->formenErzeugen(fehler)) << fehler.toStdString();
-        auto& f = *m_anwendung->hauptfenster();
-        f.show();
-        f.timRootSichern.stop();
-        QCoreApplication::processEvents();
-        texts::BoxPresenterSetzen([this](const texts::BoxAnfrage& a) {
-            boxen.push_back(a);
-            int antwort = texts::kIdOk;
-            if (!antworten.empty()) {
-                antwort = antworten.front();
-                antworten.pop_front();
-            }
-            return texts::BoxAntwort{antwort, false};
-        });
-        const int i = f.cmbKundenNr->findText("V-Alpha Nr.: 4711");
-        ASSERT_GE(i, 0);
-        f.cmbKundenNr->setCurrentIndex(i);
-        emit f.cmbKundenNr->activated(i);
-        f.menVerbinden->trigger();
-        ASSERT_TRUE(kavro::exchange::Plan().bPlanOffen);
-        kavro::exchange::Auftraege().ListeLeeren();
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* k = qobject_cast<TBlockHinzufuegen*>(w))
-                katalog = k;
-        ASSERT_NE(katalog, nullptr);
-    }
-
-    // A new block with one heading row in the block grid; its grid row.
-    int blockAnlegen(const std::string& name)
-    {
-        kavro::common::cBlock b;
-        b.Neu = true;
-        b.Name = name;
-        b.Player = 0;
-        b.Speichern();
-        blockID = b.BlockID;
-        kavro::exchange::Rufen(kavro::planner::Katalog().BlockKatalogAktualisieren, "BlockKatalogAktualisieren");
-        QCoreApplication::processEvents();
-        return katalog->katalog.KopfzeileSuchen(blockID, true);
+        katalogOeffnen("V-Alpha Nr.: 4711");
     }
 
     bool blockDa() const
@@ -148,13 +72,6 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    TempDir m_home;
-    TempDir m_installation;
-    std::unique_ptr<Anwendung> m_anwendung;
-    TBlockHinzufuegen* katalog = nullptr;
-    std::int32_t blockID = 0;
-    std::vector<texts::BoxAnfrage> boxen;
-    std::deque<int> antworten;
 };
 
 }  // namespace
@@ -192,7 +109,7 @@ TEST_F(KatalogE2E, DelAndShiftDelReachTheBlockAfterThePathFieldHadTheFocus)
     pfadFokus();
     klicken(katalog->grdBlock, kopf, TabelleBlock.ColNr);
     boxen.clear();
-    antworten = {texts::kIdYes};
+    antwortFolge = {texts::kIdYes};
     QTest::keyClick(katalog->grdBlock, Qt::Key_Delete);
     QCoreApplication::processEvents();
     EXPECT_EQ(boxen.size(), 1u) << "Del asked nothing";
@@ -249,7 +166,7 @@ TEST_F(KatalogE2E, F2OpensAVisibleNameEditorAndDelWorksAfterIt)
 
     klicken(katalog->grdBlock, zeile, TabelleBlock.ColNr);
     boxen.clear();
-    antworten = {texts::kIdYes};
+    antwortFolge = {texts::kIdYes};
     QTest::keyClick(katalog->grdBlock, Qt::Key_Delete);
     QCoreApplication::processEvents();
     kavro::common::cDatenBlock weg;

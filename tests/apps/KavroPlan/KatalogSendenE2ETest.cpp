@@ -2,7 +2,7 @@
 // device: files dropped onto a block heading become its rows 1, 2, … once
 // the transfer window's run sent them; a file dropped again under a used
 // number is the item's next version (sub number + 1).
-#include "apps/KavroPlan/Anwendung.h"
+#include "KatalogFixture.h"
 
 #include "common/Records.h"
 #include "common/SystemInfo.h"
@@ -25,7 +25,6 @@
 #include "planner/catalogue/ui/KatalogGridAnsicht.h"
 #include "planner/catalogue/MarkierEngine.h"
 #include "planner/catalogue/ui/TBlockHinzufuegen.h"
-#include "platform/TempDir.h"
 #include "support/QtTestAnwendung.h"
 
 #include <QApplication>
@@ -36,17 +35,13 @@
 #include <QTest>
 #include <QUrl>
 
-#include <deque>
 #include <optional>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
-using kavro::kavroplan::Anwendung;
 using kavro::planner::catalogue::TabelleBlock;
 using kavro::planner::catalogue::ui::TBlockHinzufuegen;
-using kavro::platform::test::TempDir;
 namespace fs = std::filesystem;
 namespace texts = kavro::texts;
 
@@ -62,34 +57,19 @@ std::vector<kavro::fakecoder::Bytes> mpeg2Player()
     return {kavro::devicelink::writePlayStatus(p1)};
 }
 
-class KatalogSendenE2E : public ::testing::Test
+class KatalogSendenE2E : public kavro::kavroplan::test::KatalogProgrammTest
 {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_geraet.started);
-        ::setenv("HOME", m_home.path().c_str(), 1);
-        fs::create_directories(m_home.path() / "run");
-        ::chmod((m_home.path() / "run").c_str(), 0700);
-        ::setenv("XDG_RUNTIME_DIR", (m_home.path() / "run").c_str(), 1);
-        kavro::common::Zustand().reset();
-        kavro::exchange::Plan().reset();
-        kavro::exchange::Auftraege().ListeLeeren();
-        texts::SprachOffsetSetzen(texts::kOffsetDeutsch);
+        KatalogProgrammTest::SetUp();
         m_geraet.fake.setPlayStatus(mpeg2Player());
 
-        fs::create_directories(m_installation / "Data");
-        std::ofstream(m_installation / "Data" / "KavroDeck.ini", std::ios::binary)
-            << "[Installation]\r\nAlias=\r\n"
-            << "[Geraet1]\r\nNr=4711\r\nName=Alpha\r\nIPAuto=0\r\nIP=" << m_geraet.fake.address()
-            << "\r\nTimeOut=10\r\nOfflineArbeiten=0\r\nSendeplanBearbeiten=1\r\nVideotextBearbeiten=0\r\nDuplikatpfad="
-            << archiv().string() << "\r\n";
+        einrichten({.geraete = {{.nr = 4711, .name = "Alpha", .ip = m_geraet.fake.address(), .timeOut = 10,
+                                 .offline = false, .duplikatpfad = archiv()}},
+                    .programme = {{"KavroConv", KAVROCONV_PROGRAMM}, {"KavroMux", KAVROMUX_PROGRAMM}}});
         fs::create_directories(archiv() / "Data");
-        std::ofstream(m_installation / "Data" / (kavro::common::PcUser() + ".ini"), std::ios::binary)
-            << "[Einstellungen]\r\nSprache=Deutsch\r\nGetDataOnLoad=0\r\n";
-        fs::create_directories(m_installation / "App" / "bin");
-        fs::create_symlink(KAVROCONV_PROGRAMM, m_installation / "App" / "bin" / "KavroConv");
-        fs::create_symlink(KAVROMUX_PROGRAMM, m_installation / "App" / "bin" / "KavroMux");
 
         m_clip = m_installation / "clip.mpg";
         ASSERT_TRUE(kavro::devicelink::test::ffmpeg(
@@ -102,71 +82,13 @@ protected:
             {"-f", "lavfi", "-i", "testsrc=size=720x576", "-frames:v", "1", "-f", "image2"}, m_bild));
     }
 
-    void TearDown() override
-    {
-        if (m_anwendung && m_anwendung->hauptfenster()) {
-            kavro::exchange::Plan().bPlanOffen = false;
-            m_anwendung->hauptfenster()->close();
-        }
-        m_anwendung.reset();
-        kavro::exchange::SM().Zuruecksetzen();
-        texts::BoxPresenterSetzen(nullptr);
-        texts::MeldungenErlaubtSetzen(false);
-        kavro::exchange::Auftraege().ListeLeeren();
-        kavro::common::Zustand().reset();
-        kavro::exchange::Plan().reset();
-    }
-
     fs::path archiv() const { return m_installation / "Archive" / "4711"; }
 
+    // Starts the program and opens Alpha's plan with "Daten holen" (F8).
     void starten()
     {
-        m_anwendung = std::make_unique<Anwendung>(m_installation.path());
-        QString fehler;
-        ASSERT_TRUE(m_anwendung->formenErzeugen(fehler)) << fehler.toStdString();
-        auto& f = *m_anwendung->hauptfenster();
-        f.show();
-        f.timRootSichern.stop();
-        QCoreApplication::processEvents();
-        texts::BoxPresenterSetzen([this](const texts::BoxAnfrage& a) {
-            boxen.push_back(a);
-            return texts::BoxAntwort{texts::kIdYes, false};
-        });
-        int i = -1;
-        for (int n = 0; n < f.cmbKundenNr->count(); ++n)
-            if (f.cmbKundenNr->itemText(n).contains("4711"))
-                i = n;
-        ASSERT_GE(i, 0);
-        f.cmbKundenNr->setCurrentIndex(i);
-        emit f.cmbKundenNr->activated(i);
-        f.menVerbinden->trigger();
-        ASSERT_TRUE(kavro::exchange::Plan().bPlanOffen) << boxenText();
-        kavro::exchange::Auftraege().ListeLeeren();
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* k = qobject_cast<TBlockHinzufuegen*>(w))
-                katalog = k;
-        ASSERT_NE(katalog, nullptr);
-    }
-
-    std::string boxenText() const
-    {
-        std::string t;
-        for (const auto& b : boxen)
-            t += b.caption + ": " + b.text + "\n";
-        return t;
-    }
-
-    int blockAnlegen(const std::string& name)
-    {
-        kavro::common::cBlock b;
-        b.Neu = true;
-        b.Name = name;
-        b.Player = 0;
-        b.Speichern();
-        blockID = b.BlockID;
-        kavro::exchange::Rufen(kavro::planner::Katalog().BlockKatalogAktualisieren, "BlockKatalogAktualisieren");
-        QCoreApplication::processEvents();
-        return katalog->katalog.KopfzeileSuchen(blockID, true);
+        standardAntwort = texts::kIdYes;
+        katalogOeffnen("4711", Qt::MatchContains);
     }
 
     // Files dragged from the file manager and dropped on a grid row.
@@ -237,13 +159,7 @@ protected:
         return c;
     }
     kavro::devicelink::test::FakeDevice m_geraet{geraet193()};
-    TempDir m_home;
-    TempDir m_installation;
     fs::path m_clip, m_bild;
-    std::unique_ptr<Anwendung> m_anwendung;
-    TBlockHinzufuegen* katalog = nullptr;
-    std::int32_t blockID = 0;
-    std::vector<texts::BoxAnfrage> boxen;
 };
 
 }  // namespace

@@ -3,7 +3,7 @@
 // device whose archive keeps its slot mode (no network needed). "Daten
 // holen" (F8) opens the plan; "Sendeplan schließen" (Ctrl+F4) and choosing
 // another device close it with the closing run and let the device go.
-#include "apps/KavroPlan/Anwendung.h"
+#include "support/PlanProgrammFixture.h"
 
 #include "common/Records.h"
 #include "common/SystemInfo.h"
@@ -15,7 +15,6 @@
 #include "exchange/Senden.h"
 #include "exchange/smTrans.h"
 #include "platform/IniFile.h"
-#include "platform/TempDir.h"
 #include "support/QtTestAnwendung.h"
 
 #include <QAction>
@@ -27,113 +26,37 @@
 #include <QTableWidget>
 #include <QTimer>
 
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
-using kavro::kavroplan::Anwendung;
 using kavro::platform::IniFile;
-using kavro::platform::test::TempDir;
 namespace fs = std::filesystem;
 namespace texts = kavro::texts;
 
 namespace {
 
-class PlanSitzungTest : public ::testing::Test
+class PlanSitzungTest : public kavro::kavroplan::test::PlanProgrammTest
 {
 protected:
     void SetUp() override
     {
-        ::setenv("HOME", m_home.path().c_str(), 1);
-        fs::create_directories(m_home.path() / "run");
-        ::chmod((m_home.path() / "run").c_str(), 0700);
-        ::setenv("XDG_RUNTIME_DIR", (m_home.path() / "run").c_str(), 1);
-        kavro::common::Zustand().reset();
-        kavro::exchange::Plan().reset();
-        kavro::exchange::Auftraege().ListeLeeren();
-        texts::SprachOffsetSetzen(texts::kOffsetDeutsch);
-
-        fs::create_directories(m_installation / "Data");
-        std::ofstream(m_installation / "Data" / "KavroDeck.ini", std::ios::binary)
-            << "[Installation]\r\nAlias=\r\n"
-            << "[Geraet1]\r\nNr=4711\r\nName=Alpha\r\nOfflineArbeiten=1\r\nSendeplanBearbeiten=1\r\nVideotextBearbeiten=0\r\nDuplikatpfad="
-            << archiv(4711).string() << "\r\n"
-            << "[Geraet2]\r\nNr=815\r\nName=Beta\r\nOfflineArbeiten=1\r\nSendeplanBearbeiten=1\r\nVideotextBearbeiten=0\r\nDuplikatpfad="
-            << archiv(815).string() << "\r\n";
+        PlanProgrammTest::SetUp();
+        // Choosing a device only prepares it: "Daten holen" opens its plan.
+        einrichten({.geraete = {{.nr = 4711, .name = "Alpha", .offline = true, .duplikatpfad = archiv(4711)},
+                                {.nr = 815, .name = "Beta", .offline = true, .duplikatpfad = archiv(815)}}});
         // A virtual device opens only after its real device left its slot
         // mode in the archive.
-        for (int nr : {4711, 815}) {
-            fs::create_directories(archiv(nr) / "Data");
-            std::ofstream(archiv(nr) / "Data" / (std::to_string(nr) + ".ini"), std::ios::binary)
-                << "[KavroDeck]\r\nSlotModus=1\r\n";
-        }
-        // Choosing a device only prepares it: "Daten holen" opens its plan.
-        std::ofstream(m_installation / "Data" / (kavro::common::PcUser() + ".ini"), std::ios::binary)
-            << "[Einstellungen]\r\nSprache=Deutsch\r\nGetDataOnLoad=0\r\n";
-
-    }
-
-    // Scripted answers in place of the program's boxes (set after the
-    // start-up, which installs its own).
-    void boxenSkripten()
-    {
-        texts::BoxPresenterSetzen([this](const texts::BoxAnfrage& a) {
-            boxen.push_back(a);
-            int antwort = texts::kIdOk;
-            if (!antworten.empty()) {
-                antwort = antworten.front();
-                antworten.pop_front();
-            }
-            return texts::BoxAntwort{antwort, false};
-        });
-    }
-
-    void TearDown() override
-    {
-        if (m_anwendung && m_anwendung->hauptfenster()) {
-            kavro::exchange::Plan().bPlanOffen = false;  // nothing left to close
-            m_anwendung->hauptfenster()->close();
-        }
-        m_anwendung.reset();
-        kavro::exchange::SM().Zuruecksetzen();
-        texts::BoxPresenterSetzen(nullptr);
-        texts::MeldungenErlaubtSetzen(false);
-        kavro::exchange::Auftraege().ListeLeeren();
-        kavro::common::Zustand().reset();
-        kavro::exchange::Plan().reset();
+        for (int nr : {4711, 815})
+            slotModusHinterlegen(archiv(nr), nr);
     }
 
     fs::path archiv(int nr) const { return m_installation / "Archive" / std::to_string(nr); }
 
-    kavro::planner::weekplan::ui::TfSendeliste& starten()
-    {
-        m_anwendung = std::make_unique<Anwendung>(m_installation.path());
-        QString fehler;
-        EXPECT_TRUE(m_anwendung->formenErzeugen(fehler)) << fehler.toStdString();
-        auto& f = *m_anwendung->hauptfenster();
-        f.show();
-        // The start's own opening a second later is not waited for here.
-        f.timRootSichern.stop();
-        QCoreApplication::processEvents();
-        boxenSkripten();
-        return f;
-    }
-
-    // The operator picks a device by its entry.
-    void waehlen(kavro::planner::weekplan::ui::TfSendeliste& f, const QString& eintrag)
-    {
-        const int i = f.cmbKundenNr->findText(eintrag);
-        ASSERT_GE(i, 0) << eintrag.toStdString();
-        f.cmbKundenNr->setCurrentIndex(i);
-        emit f.cmbKundenNr->activated(i);
-    }
-
     // "Daten holen" (F8) on Alpha: the plan is open with its working tables.
     void alphaOeffnen(kavro::planner::weekplan::ui::TfSendeliste& f)
     {
-        waehlen(f, "V-Alpha Nr.: 4711");
+        waehlen("V-Alpha Nr.: 4711");
         f.menVerbinden->trigger();
         ASSERT_TRUE(kavro::exchange::Plan().bPlanOffen);
         ASSERT_EQ(kavro::common::Zustand().oKavro.KundenNr, 4711);
@@ -163,11 +86,6 @@ protected:
         return nullptr;
     }
 
-    TempDir m_home;
-    TempDir m_installation;
-    std::unique_ptr<Anwendung> m_anwendung;
-    std::vector<texts::BoxAnfrage> boxen;
-    std::deque<int> antworten;
 };
 
 }  // namespace
@@ -231,7 +149,7 @@ TEST_F(PlanSitzungTest, ChoosingAnotherDeviceClosesTheOpenPlanFirst)
     alphaOeffnen(f);
     editorKopieAnlegen();
     boxen.clear();
-    waehlen(f, "V-Beta Nr.: 815");
+    waehlen("V-Beta Nr.: 815");
     EXPECT_TRUE(boxen.empty());
     EXPECT_FALSE(kavro::exchange::Plan().bPlanOffen);
     EXPECT_FALSE(fs::exists(arbeitsTabelle()));
@@ -262,7 +180,7 @@ TEST_F(PlanSitzungTest, APendingReplacementMakesClosingAsk)
     ASSERT_TRUE(f.timDateienErsetzen.isActive());
 
     boxen.clear();
-    antworten = {texts::kIdNo};
+    antwortFolge = {texts::kIdNo};
     f.menVerbindungTrennen->trigger();
     ASSERT_EQ(boxen.size(), 1u);
     EXPECT_EQ(boxen[0].text, kavro::exchange::ErsetzungsFrage("bild"));  // the job's name
@@ -272,7 +190,7 @@ TEST_F(PlanSitzungTest, APendingReplacementMakesClosingAsk)
     EXPECT_TRUE(fs::exists(arbeitsTabelle()));
 
     boxen.clear();
-    antworten = {texts::kIdYes};
+    antwortFolge = {texts::kIdYes};
     f.menVerbindungTrennen->trigger();
     EXPECT_EQ(boxen.size(), 1u);
     EXPECT_FALSE(kavro::exchange::Plan().bPlanOffen);

@@ -6,7 +6,7 @@
 // list dialog (which checks each slave and writes the INI files); "Daten
 // Senden" runs KavroSync's slave reconcile for each; the results come back
 // and the dialog closes.
-#include "apps/KavroPlan/Anwendung.h"
+#include "support/PlanProgrammFixture.h"
 
 #include "common/DataSets.h"
 #include "common/DateiSperre.h"
@@ -27,7 +27,6 @@
 #include "exchange/ui/TRedundanzAbgleichen.h"
 #include "exchange/ui/TRedundanzgeraete.h"
 #include "platform/IniFile.h"
-#include "platform/TempDir.h"
 #include "support/QtTestAnwendung.h"
 #include "support/fakecoder/FakeCoder.h"
 
@@ -41,14 +40,10 @@
 #include <QTest>
 #include <QTimer>
 
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
-using kavro::kavroplan::Anwendung;
-using kavro::platform::test::TempDir;
 namespace fs = std::filesystem;
 namespace texts = kavro::texts;
 namespace fakecoder = kavro::fakecoder;
@@ -82,7 +77,7 @@ fakecoder::FakeConfig geraet(std::uint16_t nr)
     return c;
 }
 
-class SlaveAbgleichE2e : public ::testing::Test
+class SlaveAbgleichE2e : public kavro::kavroplan::test::PlanProgrammTest
 {
 protected:
     void SetUp() override
@@ -90,33 +85,16 @@ protected:
         ASSERT_TRUE(m_master.start());
         ASSERT_TRUE(m_slave.start());
         ASSERT_TRUE(m_slave2.start());
-        ::setenv("HOME", m_home.path().c_str(), 1);
-        fs::create_directories(m_home.path() / "run");
-        ::chmod((m_home.path() / "run").c_str(), 0700);
-        ::setenv("XDG_RUNTIME_DIR", (m_home.path() / "run").c_str(), 1);
-        kavro::common::Zustand().reset();
-        kavro::exchange::Plan().reset();
-        kavro::exchange::Auftraege().ListeLeeren();
-        texts::SprachOffsetSetzen(texts::kOffsetDeutsch);
+        PlanProgrammTest::SetUp();
 
-        const fs::path inst = m_installation.path();
         const auto adresse = [](const fakecoder::FakeCoder& f) { return "127.0.0.1:" + std::to_string(f.udpPort()); };
-        schreibe(inst / "Data" / "KavroDeck.ini",
-                 "[Installation]\r\nAlias=\r\n"
-                 "[Geraet1]\r\nNr=4711\r\nName=Alpha\r\nIPAuto=0\r\nIP=" + adresse(m_master)
-                     + "\r\nTimeOut=10\r\nSendeplanBearbeiten=1\r\nVideotextBearbeiten=0\r\nDuplikatpfad="
-                     + archiv().string()
-                     + "\r\n"
-                       "[Geraet2]\r\nNr=4712\r\nName=Beta\r\nIPAuto=0\r\nIP=" + adresse(m_slave)
-                     + "\r\nTimeOut=10\r\nSlave=1\r\nMasterDevice=1\r\nSendeplanBearbeiten=1\r\nVideotextBearbeiten=0\r\n"
-                       "[Geraet3]\r\nNr=4713\r\nName=Gamma\r\nIPAuto=0\r\nIP=" + adresse(m_slave2)
-                     + "\r\nTimeOut=10\r\nSlave=1\r\nMasterDevice=1\r\nSendeplanBearbeiten=1\r\nVideotextBearbeiten=0\r\n");
-        schreibe(inst / "Data" / (kavro::common::PcUser() + ".ini"),
-                 "[Einstellungen]\r\nSprache=Deutsch\r\nGetDataOnLoad=0\r\n");
-        // The programs KavroPlan starts: the built ones.
-        fs::create_directories(inst / "App" / "bin");
-        fs::create_symlink(KAVROSYNC_PROGRAMM, inst / "App" / "bin" / "KavroSync");
-        fs::create_symlink(KAVROCONV_PROGRAMM, inst / "App" / "bin" / "KavroConv");
+        const std::string slave = "Slave=1\r\nMasterDevice=1\r\n";
+        einrichten({.geraete = {{.nr = 4711, .name = "Alpha", .ip = adresse(m_master), .timeOut = 10,
+                                 .duplikatpfad = archiv()},
+                                {.nr = 4712, .name = "Beta", .ip = adresse(m_slave), .timeOut = 10, .weitere = slave},
+                                {.nr = 4713, .name = "Gamma", .ip = adresse(m_slave2), .timeOut = 10, .weitere = slave}},
+                    // The programs KavroPlan starts: the built ones.
+                    .programme = {{"KavroSync", KAVROSYNC_PROGRAMM}, {"KavroConv", KAVROCONV_PROGRAMM}}});
 
         // The master's archive: its tables, play script and memory list.
         const fs::path daten = archiv() / "Data";
@@ -156,17 +134,7 @@ protected:
 
     void TearDown() override
     {
-        if (m_anwendung && m_anwendung->hauptfenster()) {
-            kavro::exchange::Plan().bPlanOffen = false;  // nothing left to close
-            m_anwendung->hauptfenster()->close();
-        }
-        m_anwendung.reset();
-        kavro::exchange::SM().Zuruecksetzen();
-        texts::BoxPresenterSetzen(nullptr);
-        texts::MeldungenErlaubtSetzen(false);
-        kavro::exchange::Auftraege().ListeLeeren();
-        kavro::common::Zustand().reset();
-        kavro::exchange::Plan().reset();
+        PlanProgrammTest::TearDown();
         m_master.stop();
         m_slave.stop();
         m_slave2.stop();
@@ -174,36 +142,10 @@ protected:
 
     fs::path archiv() const { return m_installation.path() / "Archive" / "4711"; }
 
-    kavro::planner::weekplan::ui::TfSendeliste& starten()
-    {
-        m_anwendung = std::make_unique<Anwendung>(m_installation.path());
-        QString fehler;
-        EXPECT_TRUE(m_anwendung->formenErzeugen(fehler)) << fehler.toStdString();
-        auto& f = *m_anwendung->hauptfenster();
-        f.show();
-        f.timRootSichern.stop();
-        QCoreApplication::processEvents();
-        // Every box answered with its default and recorded.
-        texts::BoxPresenterSetzen([this](const texts::BoxAnfrage& a) {
-            m_boxen.push_back(a);
-            return texts::BoxAntwort{texts::kIdOk, false};
-        });
-        return f;
-    }
-
     // Waits, processing events, until the condition holds (false at the deadline).
-    template <typename F>
-    bool warten(F&& bedingung, int ms)
+    static bool warten(const std::function<bool()>& bedingung, int ms)
     {
-        QElapsedTimer uhr;
-        uhr.start();
-        while (!bedingung()) {
-            if (uhr.elapsed() > ms)
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            QTest::qWait(20);
-        }
-        return true;
+        return kavro::kavroplan::test::WartenBis(bedingung, std::chrono::milliseconds(ms), std::chrono::milliseconds(20));
     }
 
     std::string datei(const fakecoder::FakeCoder& f, const std::string& name) const
@@ -215,10 +157,6 @@ protected:
     fakecoder::FakeCoder m_master{geraet(4711)};
     fakecoder::FakeCoder m_slave{geraet(4712)};
     fakecoder::FakeCoder m_slave2{geraet(4713)};
-    TempDir m_home;
-    TempDir m_installation;
-    std::unique_ptr<Anwendung> m_anwendung;
-    std::vector<texts::BoxAnfrage> m_boxen;
 };
 
 }  // namespace
@@ -288,18 +226,18 @@ TEST_F(SlaveAbgleichE2e, TheMastersPlanOpensTheDialogWhichAssignsAndReconcilesTh
         << datei(m_master, "4711.ini");
 
     // "Daten Senden": KavroSync reconciles both slaves; the dialog closes when they are done.
-    m_boxen.clear();
+    boxen.clear();
     QTest::mouseClick(dialog->btnRedundanzStart, Qt::LeftButton);
     if (!warten([&] { return !dialog->isVisible(); }, 120000)) {
         for (int zeile = 2; zeile < dialog->grdSlave->rowCount(); ++zeile)
             ADD_FAILURE() << "row " << zeile << ": " << dialog->grdSlave->item(zeile, 3)->text().toStdString();
-        for (const auto& b : m_boxen)
+        for (const auto& b : boxen)
             ADD_FAILURE() << "box: " << b.text;
         for (const char* nr : {"4712", "4713"})
             ADD_FAILURE() << lies(m_installation.path() / "Data" / (std::string("SlaveAbgleich") + nr + ".txt"));
         FAIL() << "the slave runs did not end";
     }
-    for (const auto& b : m_boxen)
+    for (const auto& b : boxen)
         ADD_FAILURE() << "box: " << b.text;
     // What each slave received from the master's archive: the clip under its
     // number with its content word, the play script and the tables.

@@ -23,7 +23,6 @@
 #include <QStringList>
 #include <QTextEdit>
 
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -31,7 +30,7 @@
 #include <vector>
 
 #include "../../exchange/SitzungsFixture.h"
-#include "apps/KavroPlan/Anwendung.h"
+#include "support/PlanProgrammFixture.h"
 #include "common/Records.h"
 #include "common/SystemInfo.h"
 #include "common/texts/MsgBox.h"
@@ -49,7 +48,6 @@
 #include "planner/weekplan/ui/TfSendeliste.h"
 #include "platform/IniFile.h"
 #include "platform/TextCodec.h"
-#include "platform/TempDir.h"
 #include "support/QtTestAnwendung.h"
 
 namespace kavro::planner::settings::ui {
@@ -57,8 +55,6 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace texts = kavro::texts;
-using kavro::kavroplan::Anwendung;
-using kavro::platform::test::TempDir;
 using Dialog = TGeraeteKonfiguration;
 
 std::string Lesen(const fs::path& datei) {
@@ -101,17 +97,10 @@ enum class Weg {
   BeimAnzeigen,    // the dialog's loading of the device opens the plan
 };
 
-class EinstellungenE2E : public ::testing::Test {
+class EinstellungenE2E : public kavroplan::test::PlanProgrammTest {
  protected:
   void SetUp() override {
-    ::setenv("HOME", m_home.path().c_str(), 1);
-    fs::create_directories(m_home.path() / "run");
-    ::chmod((m_home.path() / "run").c_str(), 0700);
-    ::setenv("XDG_RUNTIME_DIR", (m_home.path() / "run").c_str(), 1);
-    common::Zustand().reset();
-    exchange::Plan().reset();
-    exchange::Auftraege().ListeLeeren();
-    texts::SprachOffsetSetzen(texts::kOffsetDeutsch);
+    PlanProgrammTest::SetUp();
 
     // The device tells no lock of another PC; it plays two players.
     device.fake.putFile(N() + ".ini", exchange::test::bytes("[SendeplanAktuell]\r\nUhrzeit=-1\r\n"));
@@ -120,32 +109,17 @@ class EinstellungenE2E : public ::testing::Test {
     // One page file: the opening takes it as the mixing formula.
     fs::create_directories(m_installation / "App" / "KavroPage");
     std::ofstream(m_installation / "App" / "KavroPage" / "nachrichten.ztw") << "n";
-    fs::create_directories(m_installation / "Data");
     fs::create_directories(archiv());
-    std::ofstream(deck(), std::ios::binary)
-        << "[Installation]\r\nAlias=\r\n"
-        << "[Geraet1]\r\nNr=" << N() << "\r\nName=Studio\r\nIP=127.0.0.1"
-        << "\r\nIPAuto=0\r\nTimeOut=10\r\nPort=0\r\nSendeDauer=750\r\nMaster=1\r\nSlave=0\r\n"
-        << "SendeplanBearbeiten=1\r\nVideotextBearbeiten=1\r\nClustergroesse=16\r\nDuplikatpfad=" << archiv().string()
-        << "\r\n"
-        << "[Geraet2]\r\nNr=815\r\nName=Ausweich\r\nOfflineArbeiten=1\r\nSendeplanBearbeiten=1\r\n"
-        << "VideotextBearbeiten=0\r\nMaster=1\r\n";
-    std::ofstream(pcIni(), std::ios::binary) << "[Einstellungen]\r\nSprache=Deutsch\r\nGetDataOnLoad=0\r\n";
+    einrichten({.geraete = {{.nr = 4711, .name = "Studio", .ip = "127.0.0.1", .timeOut = 10, .videotext = true,
+                             .duplikatpfad = archiv(),
+                             .weitere = "Port=0\r\nSendeDauer=750\r\nMaster=1\r\nSlave=0\r\nClustergroesse=16\r\n"},
+                            {.nr = 815, .name = "Ausweich", .offline = true, .weitere = "Master=1\r\n"}}});
   }
 
   void TearDown() override {
-    if (m_anwendung && m_anwendung->hauptfenster()) {
+    if (m_anwendung && m_anwendung->hauptfenster())
       if (Dialog* d = dialog()) d->hide();
-      exchange::Plan().bPlanOffen = false;  // nothing left to close
-      m_anwendung->hauptfenster()->close();
-    }
-    m_anwendung.reset();
-    exchange::SM().Zuruecksetzen();
-    texts::BoxPresenterSetzen(nullptr);
-    texts::MeldungenErlaubtSetzen(false);
-    exchange::Auftraege().ListeLeeren();
-    common::Zustand().reset();
-    exchange::Plan().reset();
+    PlanProgrammTest::TearDown();
   }
 
   fs::path deck() const { return m_installation / "Data" / "KavroDeck.ini"; }
@@ -157,35 +131,13 @@ class EinstellungenE2E : public ::testing::Test {
   QString eintrag() const { return QString::fromStdString("M-Studio Nr.: " + N()); }
 
   weekplan::ui::TfSendeliste& starten() {
-    m_anwendung = std::make_unique<Anwendung>(m_installation.path());
-    QString fehler;
-    EXPECT_TRUE(m_anwendung->formenErzeugen(fehler)) << fehler.toStdString();
-    auto& f = *m_anwendung->hauptfenster();
-    f.show();
-    f.timRootSichern.stop();
-    QCoreApplication::processEvents();
+    auto& f = PlanProgrammTest::starten();
     // Port choice 0 reaches the fake at its own port: the address stays a
     // plain one, as the dialog's address check wants it.
     devicelink::LinkSettings einstellungen = device.settings;
     einstellungen.portMode0 = device.fake.udpPort();
     exchange::SM().EinstellungenSetzen(einstellungen);
-    texts::BoxPresenterSetzen([this](const texts::BoxAnfrage& a) {
-      boxen.push_back(a);
-      int antwort = texts::kIdOk;
-      if (!antworten.empty()) {
-        antwort = antworten.front();
-        antworten.pop_front();
-      }
-      return texts::BoxAntwort{antwort, false};
-    });
     return f;
-  }
-
-  void waehlen(weekplan::ui::TfSendeliste& f, const QString& eintrag) {
-    const int i = f.cmbKundenNr->findText(eintrag);
-    ASSERT_GE(i, 0) << eintrag.toStdString();
-    f.cmbKundenNr->setCurrentIndex(i);
-    emit f.cmbKundenNr->activated(i);
   }
 
   Dialog* dialog() const {
@@ -210,7 +162,7 @@ class EinstellungenE2E : public ::testing::Test {
   // The plan of the device open and the dialog showing it, one way or the other.
   Dialog& mitOffenemPlan(Weg weg) {
     auto& f = starten();
-    waehlen(f, eintrag());
+    waehlen(eintrag());
     EXPECT_FALSE(exchange::Plan().bPlanOffen);
     if (weg == Weg::NachF8) {
       f.menVerbinden->trigger();
@@ -225,11 +177,6 @@ class EinstellungenE2E : public ::testing::Test {
   }
 
   exchange::test::FakeDevice device{exchange::test::geraet209()};
-  TempDir m_home;
-  TempDir m_installation;
-  std::unique_ptr<Anwendung> m_anwendung;
-  std::vector<texts::BoxAnfrage> boxen;
-  std::deque<int> antworten;
 };
 
 class OffenerPlan : public EinstellungenE2E, public ::testing::WithParamInterface<Weg> {};
@@ -443,8 +390,8 @@ INSTANTIATE_TEST_SUITE_P(Wege, OffenerPlan, ::testing::Values(Weg::NachF8, Weg::
 // Without an open plan the dialog opens on the device chosen in the main
 // window, and "Aktualisieren" shows and stores what the device reports.
 TEST_F(EinstellungenE2E, OhnePlanZeigtAktualisierenWasDasGeraetMeldet) {
-  auto& f = starten();
-  waehlen(f, eintrag());
+  starten();
+  waehlen(eintrag());
   Dialog& d = zeigen();
   ASSERT_FALSE(exchange::Plan().bPlanOffen);
   EXPECT_FALSE(d.Geraete.Tab.NeuesGeraet);
@@ -477,8 +424,8 @@ TEST_F(EinstellungenE2E, OhnePlanZeigtAktualisierenWasDasGeraetMeldet) {
 }
 
 TEST_F(EinstellungenE2E, OhneGeoeffnetenPlanOeffnetDerDialogAufDemGeraetDesHauptfensters) {
-  auto& f = starten();
-  waehlen(f, "V-Ausweich Nr.: 815");
+  starten();
+  waehlen("V-Ausweich Nr.: 815");
   Dialog& d = zeigen();
   EXPECT_FALSE(d.Geraete.Tab.NeuesGeraet);
   EXPECT_EQ(d.edtNr->text(), "815");
