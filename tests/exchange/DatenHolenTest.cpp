@@ -207,8 +207,8 @@ TEST_F(PlanOeffnen, AFullRunFetchesTheListsAlignsTheCatalogueAndEndsTheSession) 
   EXPECT_EQ(menues.front(), "holen aus");
   EXPECT_EQ(menues.back(), "holen an");
   EXPECT_TRUE(boxen.empty());
-  // The device memory was compared with the catalogue once (it matched).
-  EXPECT_EQ(fenster.anzahl("GeraetespeicherVergleichen"), 1u);
+  // The tables came from the archive: the device memory is not compared.
+  EXPECT_EQ(fenster.anzahl("GeraetespeicherVergleichen"), 0u);
 }
 
 TEST_F(PlanOeffnen, TablesThatCannotBeLoadedGiveAnEmptyPlanAndReason1297) {
@@ -227,6 +227,8 @@ TEST_F(PlanOeffnen, WithoutTablesInTheArchiveTheyComeFromTheDeviceWithReason1296
   ArbeitsTabellen();
   ASSERT_EQ(DatenHolen(auftrag()), Ergebnis::Geoeffnet);
   EXPECT_EQ(Plan().sSendenGrundCaption, texts::GetTextSprache(1296));
+  // Tables from the device: its memory is compared with the catalogue once.
+  EXPECT_EQ(fenster.anzahl("GeraetespeicherVergleichen"), 1u);
 }
 
 TEST_F(PlanOeffnen, AChangedArchiveGivesReason1300) {
