@@ -38,14 +38,7 @@ endfunction()
 # other test program fails a test that calls an unwired hook; a program
 # leaves this list once its tests wire recording fakes (tests/support/plandienste).
 set(KAVRO_TESTS_OHNE_HAKENPRUEFUNG
-  test_operations_chanpics
   test_operations_ftp
-  test_operations_itemdialogs
-  test_operations_jobrun
-  test_operations_planopen
-  test_operations_plansave
-  test_operations_playscript
-  test_operations_redundancy
   test_plan_catalogue_blockbefehle
   test_plan_catalogue_blockbefehle_ui
   test_plan_catalogue_blockdialog
@@ -83,7 +76,6 @@ set(KAVRO_TESTS_OHNE_HAKENPRUEFUNG
   test_plan_week_timers_ui
   test_plan_week_undo
   test_plan_week_window
-  test_sync_lauf
   test_weekplan_fenster)
 
 # What every test program is compiled with. Test code is built without optimisation (the code under test

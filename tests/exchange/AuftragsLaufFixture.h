@@ -156,7 +156,6 @@ class AuftragsLaufTest : public SitzungsTest {
     haken.verdrahten(d.KatalogAnzahlAktualisieren, "KatalogAnzahlAktualisieren");
     haken.verdrahten(d.BlockAnzahlAktualisieren, "BlockAnzahlAktualisieren");
     haken.verdrahten(d.TagNeuZeichnen, "TagNeuZeichnen");
-    haken.verdrahten(d.StandardLogoSetzen, "StandardLogoSetzen");
     haken.verdrahten(d.TransferPanelAn, "TransferPanelAn");
     haken.verdrahten(d.Dateibertragung1Click, "Dateibertragung1Click");
     haken.verdrahten(d.SendenGrundAbholen, "SendenGrundAbholen");
