@@ -34,20 +34,12 @@ function(kavro_program name)
 endfunction()
 
 # Test programs that still run operations of the planning program without
-# wiring the hooks those call (they rely on the neutral answers). Every
-# other test program fails a test that calls an unwired hook; a program
-# leaves this list once its tests wire recording fakes (tests/support/plandienste).
+# wiring every hook those call. Every other test program fails a test that
+# calls an unwired hook. The FTP run stays here while it is open whether an
+# FTP job's placeholder should become the player's standard picture (the run
+# asks the catalogue to mark it so when it is sent).
 set(KAVRO_TESTS_OHNE_HAKENPRUEFUNG
-  test_operations_chanpics
-  test_operations_ftp
-  test_operations_itemdialogs
-  test_operations_jobrun
-  test_operations_planopen
-  test_operations_plansave
-  test_operations_playscript
-  test_operations_redundancy
-  test_sync_lauf
-  )
+  test_operations_ftp)
 
 # What every test program is compiled with. Test code is built without optimisation (the code under test
 # keeps its own), and position-independent as the window library asks of its users, so that all of them can

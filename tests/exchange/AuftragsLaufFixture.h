@@ -147,6 +147,18 @@ class AuftragsLaufTest : public SitzungsTest {
     d.VerwendungAnzeigen = [this](std::int32_t n) { haken.merken("VerwendungAnzeigen", n); };
     d.DateiKatalogAktualisieren = [this] { haken.merken("DateiKatalogAktualisieren"); };
     d.BlockArrayZeichnen = [this] { haken.merken("BlockArrayZeichnen"); };
+    // The status line, the transfer window's free space, the catalogue's
+    // counts and the plan days the run refreshes; the transfer panel starts
+    // hidden and no device update reason is pending.
+    haken.verdrahten(d.StatusTextSetzen, "StatusTextSetzen");
+    haken.verdrahten(d.FreierPlatzAnzeigen, "FreierPlatzAnzeigen");
+    haken.verdrahten(d.KatalogGeaendert, "KatalogGeaendert");
+    haken.verdrahten(d.KatalogAnzahlAktualisieren, "KatalogAnzahlAktualisieren");
+    haken.verdrahten(d.BlockAnzahlAktualisieren, "BlockAnzahlAktualisieren");
+    haken.verdrahten(d.TagNeuZeichnen, "TagNeuZeichnen");
+    haken.verdrahten(d.TransferPanelAn, "TransferPanelAn");
+    haken.verdrahten(d.Dateibertragung1Click, "Dateibertragung1Click");
+    haken.verdrahten(d.SendenGrundAbholen, "SendenGrundAbholen");
 
     lauf = std::make_unique<AuftragsLauf>(liste);
     lauf->Meldung = &anzeige;

@@ -133,6 +133,9 @@ TEST_F(AuftragsLaufTest, ItemsSentIntoABlockAreRowsOneTwoThree) {
     if (d.asInteger("BlockID").valueOr(0) == b.BlockID) werte.push_back(d.asInteger("Zeile").valueOr(0));
   std::sort(werte.begin(), werte.end());
   EXPECT_EQ(werte, (std::vector<std::int32_t>{1000011, 1000020}));
+  // The block's heading is recounted as each item joins it.
+  const std::string kopf = "BlockAnzahlAktualisieren(" + std::to_string(b.BlockID) + ")";
+  EXPECT_EQ(haken.von("BlockAnzahlAktualisieren"), (std::vector<std::string>{kopf, kopf}));
 
   // One more at the end follows them.
   ASSERT_EQ(laden({LaufMedien::Get().mpeg2.string()}, [&](AuftragsAnfrage& a) { a.BlockID = b.BlockID; }), 1);
@@ -354,6 +357,7 @@ TEST_F(AuftragsLaufTest, AReplacedClipInTheRunningBlockMovesTodaysPlanByTheDiffe
   b.Dauer = 700;
   lauf->DateiAktualisieren(300, false);
   EXPECT_EQ(b.Dauer, 950);
+  EXPECT_EQ(haken.von("TagNeuZeichnen"), std::vector<std::string>{"TagNeuZeichnen(0)"}) << "the whole week is redrawn";
   EXPECT_EQ(verschoben, (std::vector<std::pair<std::int32_t, std::int32_t>>{{jetzt, 250}}));
 
   // The same length again, or no running list: nothing moves.

@@ -11,6 +11,7 @@
 #include "common/Zeitfunktionen.h"
 #include "common/texts/Sprache.h"
 #include "support/plandienste/BoxSkript.h"
+#include "support/NichtVerdrahtetErwarten.h"
 #include "support/plandienste/KatalogGridFake.h"
 
 #include <gtest/gtest.h>
@@ -307,8 +308,18 @@ TEST_F(DateiEigenschaftenTest, ANewNameGoesThroughTheCatalogueUnlessItIsFixed) {
 TEST_F(DateiEigenschaftenTest, WithoutACatalogueTheNameGoesIntoTheTable) {
   grid.reset();  // nothing wired
   Inhalt(12, "Alt", 250, true);
-  Zeigen(12);
-  EXPECT_TRUE(dialog.DateiSpeichern("Neu", 250));
+  bool gespeichert = false;
+  const std::vector<std::string> unverdrahtet = kavro::test::NichtVerdrahtetBeim([&] {
+    Zeigen(12);
+    gespeichert = dialog.DateiSpeichern("Neu", 250);
+  });
+  EXPECT_TRUE(gespeichert);
+  // Showing asks the grid whether the next and previous buttons can step; the rename
+  // finds no catalogue and writes the content table itself.
+  const std::string aktuell = "not wired: PlanDienste.KatalogGridZeileAktuell";
+  const std::string anzahl = "not wired: PlanDienste.KatalogGridZeilenAnzahl";
+  EXPECT_EQ(unverdrahtet, (std::vector<std::string>{aktuell, anzahl, aktuell, anzahl,
+                                                     "not wired: PlanDienste.KatalogDatenUmbenennen"}));
   common::cDaten d;
   ASSERT_TRUE(d.LadenDatenID(12));
   EXPECT_EQ(d.Name, "Neu");

@@ -16,6 +16,7 @@
 #include "exchange/DatenHolenWarten.h"
 #include "exchange/PlanDienste.h"
 #include "exchange/PlanZustand.h"
+#include "support/plandienste/AufrufProtokoll.h"
 
 namespace kavro::exchange::test {
 
@@ -42,6 +43,32 @@ class DatenHolenTest : public SitzungsTest {
     tabellen = std::make_unique<PlanTabellen>(tmp / "tabellen");
     DatenHolenPauseSetzen([this](std::chrono::milliseconds ms) { warten.push_back(ms); });
     Dienste().StatusTextSetzen = [this](const std::string& t) { status.push_back(t); };
+    // The main window, the settings and the transfer window as opening a plan
+    // calls them. What answers: the file catalogue needs no rebuild, the
+    // device memory matches the catalogue, the transfer panel is hidden.
+    PlanDienste& d = Dienste();
+    fenster.verdrahten(d.GeraeteZeitAnzeigen, "GeraeteZeitAnzeigen");
+    fenster.verdrahten(d.PlanAnsichtZuruecksetzen, "PlanAnsichtZuruecksetzen");
+    fenster.verdrahten(d.SitzungZuruecksetzen, "SitzungZuruecksetzen");
+    fenster.verdrahten(d.MenuesFreigeben, "MenuesFreigeben");
+    fenster.verdrahten(d.HolenFreigeben, "HolenFreigeben");
+    fenster.verdrahten(d.PlanUhrSchalten, "PlanUhrSchalten");
+    fenster.verdrahten(d.Sanduhr, "Sanduhr");
+    fenster.verdrahten(d.AudioListeVorbelegen, "AudioListeVorbelegen");
+    fenster.verdrahten(d.GeraeteEinstellungenLesen, "GeraeteEinstellungenLesen");
+    fenster.verdrahten(d.cmbWochenplanLaden, "cmbWochenplanLaden");
+    fenster.verdrahten(d.StartHaltKnoepfeAktualisieren, "StartHaltKnoepfeAktualisieren");
+    fenster.verdrahten(d.GeraeteKnoepfeAktualisieren, "GeraeteKnoepfeAktualisieren");
+    fenster.verdrahten(d.PlayStatusAktualisieren, "PlayStatusAktualisieren");
+    fenster.verdrahten(d.GeraetespeicherVergleichen, "GeraetespeicherVergleichen");
+    fenster.verdrahten(d.VideotextVoreinstellungenSchreiben, "VideotextVoreinstellungenSchreiben");
+    fenster.verdrahten(d.DateikatalogNeuAufbauenNoetig, "DateikatalogNeuAufbauenNoetig");
+    fenster.verdrahten(d.ClipNrTemporaerUmbenennen, "ClipNrTemporaerUmbenennen");
+    fenster.verdrahten(d.TransferAuswahlFreigeben, "TransferAuswahlFreigeben");
+    fenster.verdrahten(d.FreierPlatzAnzeigen, "FreierPlatzAnzeigen");
+    fenster.verdrahten(d.UebertragungStarten, "UebertragungStarten");
+    fenster.verdrahten(d.TransferPanelAn, "TransferPanelAn");
+    fenster.verdrahten(d.Dateibertragung1Click, "Dateibertragung1Click");
   }
 
   void TearDown() override {
@@ -61,6 +88,7 @@ class DatenHolenTest : public SitzungsTest {
   std::unique_ptr<PlanTabellen> tabellen;
   std::vector<std::chrono::milliseconds> warten;
   std::vector<std::string> status;
+  kavro::test::AufrufProtokoll fenster;  // the windows' hooks
 };
 
 }  // namespace kavro::exchange::test

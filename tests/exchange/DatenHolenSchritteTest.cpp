@@ -104,6 +104,7 @@ TEST_F(Uhrpruefung, WithoutAConnectionThePcClockStandsInAndNothingIsSet) {
   EXPECT_EQ(common::Zustand().GeraeteZeit, Mittwoch10Uhr());
   EXPECT_EQ(Plan().GeraeteZeitVersatz, 0);
   EXPECT_EQ(device.fake.clockSets(), 0);
+  EXPECT_EQ(fenster.von("GeraeteZeitAnzeigen"), std::vector<std::string>{"GeraeteZeitAnzeigen(10:00:00)"});
   UhrSetzen(std::nullopt);
 }
 
@@ -136,8 +137,14 @@ TEST(SicherungsOrdner, OnlyTheDevicesOwnBackupNamesCount) {
 
 class Sicherungen : public ::testing::Test {
  protected:
-  void SetUp() override { common::LoeschWurzelnSetzen({tmp.path()}); }
-  void TearDown() override { common::LoeschWurzelnSetzen({}); }
+  void SetUp() override {
+    common::LoeschWurzelnSetzen({tmp.path()});
+    fenster.verdrahten(Dienste().StatusTextSetzen, "StatusTextSetzen");
+  }
+  void TearDown() override {
+    Dienste().StatusTextSetzen = {};
+    common::LoeschWurzelnSetzen({});
+  }
 
   void ordner(const std::string& name, bool mitInhalt = true) {
     fs::create_directories(tmp / "ztSave" / name);
@@ -150,6 +157,7 @@ class Sicherungen : public ::testing::Test {
   }
 
   TempDir tmp;
+  kavro::test::AufrufProtokoll fenster;  // the status line
 };
 
 TEST_F(Sicherungen, DeviceTwelveKeepsItsNewestAndNeverTouchesDevice123) {
@@ -170,6 +178,9 @@ TEST_F(Sicherungen, DeviceTwelveKeepsItsNewestAndNeverTouchesDevice123) {
   const std::set<std::string> danach = {"12 2026_12_03 100000", "12 2026_12_16 080000", "123 2026_12_02 100000",
                                         "123 2026_12_03 100000", "Notizen 12"};
   EXPECT_EQ(uebrig(), danach);
+  // Each clean-up that deletes says so in the status line.
+  const std::string meldung = "StatusTextSetzen(" + texts::GetTextSprache(2583) + ")";
+  EXPECT_EQ(fenster.von("StatusTextSetzen"), (std::vector<std::string>{meldung, meldung}));
 }
 
 TEST_F(Sicherungen, NoMoreThanTheCountMeansNothingIsDeleted) {
@@ -178,6 +189,7 @@ TEST_F(Sicherungen, NoMoreThanTheCountMeansNothingIsDeleted) {
   EXPECT_TRUE(ZTsaveaufraumen(tmp / "ztSave", 12, 2, Mittwoch10Uhr()).empty());
   EXPECT_EQ(uebrig().size(), 2u);
   EXPECT_TRUE(ZTsaveaufraumen(tmp / "fehlt", 12, 2, Mittwoch10Uhr()).empty());
+  EXPECT_EQ(fenster.anzahl("StatusTextSetzen"), 0u);
 }
 
 // ---------------------------------------------------------------- channel pictures

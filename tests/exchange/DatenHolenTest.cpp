@@ -207,6 +207,8 @@ TEST_F(PlanOeffnen, AFullRunFetchesTheListsAlignsTheCatalogueAndEndsTheSession) 
   EXPECT_EQ(menues.front(), "holen aus");
   EXPECT_EQ(menues.back(), "holen an");
   EXPECT_TRUE(boxen.empty());
+  // The tables came from the archive: the device memory is not compared.
+  EXPECT_EQ(fenster.anzahl("GeraetespeicherVergleichen"), 0u);
 }
 
 TEST_F(PlanOeffnen, TablesThatCannotBeLoadedGiveAnEmptyPlanAndReason1297) {
@@ -225,6 +227,8 @@ TEST_F(PlanOeffnen, WithoutTablesInTheArchiveTheyComeFromTheDeviceWithReason1296
   ArbeitsTabellen();
   ASSERT_EQ(DatenHolen(auftrag()), Ergebnis::Geoeffnet);
   EXPECT_EQ(Plan().sSendenGrundCaption, texts::GetTextSprache(1296));
+  // Tables from the device: its memory is compared with the catalogue once.
+  EXPECT_EQ(fenster.anzahl("GeraetespeicherVergleichen"), 1u);
 }
 
 TEST_F(PlanOeffnen, AChangedArchiveGivesReason1300) {
@@ -259,8 +263,11 @@ TEST_F(PlanOeffnen, PendingJobsAreSentDroppedOrKeepTheOldPlan) {
       ++geschlossen;
       return true;
     };
-    // Yes runs the transfer; unwired nothing is sent and the jobs stay.
+    // Yes starts the transfer (the recording window sends nothing, so the
+    // jobs stay).
+    fenster.leeren();
     EXPECT_EQ(ProofAuftrag(), f.weiter);
+    EXPECT_EQ(fenster.anzahl("UebertragungStarten"), f.antwort == texts::kIdYes ? 1u : 0u);
     ASSERT_EQ(boxen.size(), 1u);
     EXPECT_EQ(boxen[0].text, texts::GetTextSprache(2541) + "\r\n" + texts::GetTextSprache(2547));
     EXPECT_EQ(AuftraegeAnstehend(), f.liste);

@@ -7,6 +7,7 @@
 
 #include "PlaySCRFixture.h"
 #include "common/cDaten.h"
+#include "common/texts/Sprache.h"
 #include "exchange/Hilfslinie.h"
 #include "exchange/PlanDienste.h"
 
@@ -21,6 +22,7 @@ class Hilfslinie : public PlayScriptTest {
     HilfslinienPauseSetzen([this](std::chrono::milliseconds ms) { pausen.push_back(ms); });
     Dienste().TagNeuZeichnen = [this](std::int32_t tag) { neuGezeichnet.push_back(tag); };
     Dienste().PlanUndStatusAktualisieren = [this] { ++aktualisiert; };
+    Dienste().StatusTextSetzen = [this](const std::string& t) { status.push_back(t); };
     Dienste().ManuellerStartSetzen = [this](std::int32_t id, std::int32_t, std::int32_t, std::int32_t datum) {
       veroeffentlicht.emplace_back(id, datum);
     };
@@ -61,6 +63,7 @@ class Hilfslinie : public PlayScriptTest {
 
   std::vector<std::chrono::milliseconds> pausen;
   std::vector<std::int32_t> neuGezeichnet;
+  std::vector<std::string> status;
   std::vector<std::pair<std::int32_t, std::int32_t>> veroeffentlicht;
   int aktualisiert = 0;
   int bloecke = 0;
@@ -96,6 +99,7 @@ TEST_F(Hilfslinie, ThreeCellsBecomeOneManualStartWithAPseudoBlockOfAllItems) {
   EXPECT_EQ(aktualisiert, 1);
   ASSERT_FALSE(veroeffentlicht.empty());
   EXPECT_EQ(veroeffentlicht.front(), std::make_pair(a.ID, 20261216));
+  EXPECT_EQ(status, std::vector<std::string>{texts::GetTextSprache(2008)});
 }
 
 TEST_F(Hilfslinie, EarlierManualStartsGoByMode) {

@@ -198,11 +198,15 @@ TEST_F(KanalbildLauf, EveryPageBecomesAnItemAndASecondRunMakesNothing) {
   EXPECT_TRUE(KanalbildVorhanden(101, 1));
   EXPECT_FALSE(KanalbildVorhanden(101, 2));
 
+  // Each of the three sends shows the device's free space.
+  EXPECT_EQ(haken.anzahl("FreierPlatzAnzeigen"), 3u);
+
   const auto formate = device.fake.formats().size();
   laufen();
   EXPECT_TRUE(liste.Leer()) << zeilen();
   EXPECT_EQ(katalog().size(), 3u);
   EXPECT_EQ(device.fake.formats().size(), formate);
+  EXPECT_EQ(haken.anzahl("FreierPlatzAnzeigen"), 3u) << "the second run sends nothing";
   EXPECT_EQ(haken.anzahl("DateiLoeschenAusGeraetespeicher"), 0u);
 }
 

@@ -29,6 +29,7 @@
 #include "exchange/SendenTabellen.h"
 #include "exchange/Uhr.h"
 #include "platform/Files.h"
+#include "support/plandienste/AufrufProtokoll.h"
 
 namespace kavro::exchange::test {
 namespace {
@@ -129,6 +130,17 @@ class PlanSenden : public SitzungsTest {
     SendenPauseSetzen([this](std::chrono::milliseconds ms) { pausen.push_back(ms); });
     Dienste().StatusTextSetzen = [this](const std::string& t) { status.push_back(t); };
     Dienste().Sanduhr = [this](bool an) { sanduhr.push_back(an); };
+    // The main window as a send calls it: today's play list and the status
+    // refreshed, no replacement pending (ErsetzungenAusstehend answers false
+    // unless a test scripts it), the transfer panel hidden, no update reason.
+    PlanDienste& haken = Dienste();
+    fenster.verdrahten(haken.SendeListeAbJetztLaden, "SendeListeAbJetztLaden");
+    fenster.verdrahten(haken.PlayStatusAktualisieren, "PlayStatusAktualisieren");
+    fenster.verdrahten(haken.GeraeteKnoepfeAktualisieren, "GeraeteKnoepfeAktualisieren");
+    fenster.verdrahten(haken.ErsetzungenAusstehend, "ErsetzungenAusstehend");
+    fenster.verdrahten(haken.TransferPanelAn, "TransferPanelAn");
+    fenster.verdrahten(haken.Dateibertragung1Click, "Dateibertragung1Click");
+    fenster.verdrahten(haken.SendenGrundAbholen, "SendenGrundAbholen");
   }
 
   void TearDown() override {
@@ -189,6 +201,7 @@ class PlanSenden : public SitzungsTest {
   std::vector<std::chrono::milliseconds> pausen;
   std::vector<std::string> status;
   std::vector<bool> sanduhr;
+  kavro::test::AufrufProtokoll fenster;  // the main window's hooks
 };
 
 TEST_F(PlanSenden, AFullSendSendsScriptsEpgListsAndReplacesTheChangedTablesInOneStep) {
@@ -438,7 +451,7 @@ TEST_F(PlanSenden, AnExceptionInAStepStillCleansUp) {
   EXPECT_TRUE(texts::MeldungenErlaubt());
   EXPECT_EQ(sanduhr.back(), false);
   std::string zweiter;
-  Dienste().SendeListeAbJetztLaden = {};
+  fenster.verdrahten(Dienste().SendeListeAbJetztLaden, "SendeListeAbJetztLaden");
   EXPECT_TRUE(SendenFunc1(TSendenArt::Senden, zweiter, true)) << zweiter;
 }
 
@@ -509,10 +522,12 @@ TEST_F(PlanSenden, ClosingKeepsThePlanOpenWhenItsTablesDoNotReachTheDevice) {
   device.fake.failFileSend("KopieDaten.xml", 300);
   Dienste().PlanAnsichtZuruecksetzen = [] {};
   Dienste().MenuesFreigeben = [](bool) {};
+  fenster.antwortSetzen("ErsetzungenAusstehend", false);  // nothing to ask about first
   Plan().bPlanOffen = true;
   texts::MeldungenErlaubtSetzen(true);
   std::string sFehler;
   EXPECT_FALSE(SendenFunc1(TSendenArt::Schliessen, sFehler, true));
+  EXPECT_EQ(fenster.anzahl("ErsetzungenAusstehend"), 1u);
   EXPECT_NE(sFehler.find("Fehler beim Speichern der XML-Dateien"), std::string::npos) << sFehler;
   EXPECT_TRUE(Plan().bPlanOffen);
   EXPECT_TRUE(fs::exists(arbeit("Daten.xml")));

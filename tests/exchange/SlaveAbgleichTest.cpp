@@ -11,6 +11,7 @@
 #include "exchange/SlaveAbgleich.h"
 #include "exchange/SlaveAbgleichUebernahme.h"
 #include "platform/IniFile.h"
+#include "support/plandienste/TransferHakenFake.h"
 #include "toolstub/ToolStub.h"
 
 #include <gtest/gtest.h>
@@ -173,6 +174,7 @@ TEST_F(SlaveAbgleichTest, OneThreadPerSlaveOfTheCurrentMasterTwoSecondsApart) {
 // marked; a row of another slave stays busy.
 TEST_F(SlaveAbgleichTest, FinishedRunsAreTakenOverIntoTheirJobRows) {
   stub(3001);
+  kavro::test::TransferHakenFake hauptfenster;  // the transfer panel starts hidden
   Auftragsliste liste;
   const auto zeileFuer = [&](std::int32_t sektion) {
     liste.UebertragungZuruecksetzen();
@@ -187,6 +189,7 @@ TEST_F(SlaveAbgleichTest, FinishedRunsAreTakenOverIntoTheirJobRows) {
   };
   const int fremd = zeileFuer(7);
   const int eigen = zeileFuer(slave.Sektion);
+  EXPECT_EQ(hauptfenster.protokoll.anzahl("Dateibertragung1Click"), 1) << "the first job shows the panel, once";
   auto thread = std::make_unique<TThreadSlaveAbgleichen>(master, slave, false);
   TThreadSlaveAbgleichen* t = thread.get();
   SlaveThreads().Hinzufuegen(std::move(thread));

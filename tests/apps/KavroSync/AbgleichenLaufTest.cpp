@@ -15,6 +15,7 @@
 #include "exchange/smTrans.h"
 #include "platform/FileLock.h"
 #include "platform/IniFile.h"
+#include "support/NichtVerdrahtetErwarten.h"
 
 #include <gtest/gtest.h>
 
@@ -331,7 +332,8 @@ TEST_F(AbgleichenLaufTest, CancelSetsTheBreaks) {
 TEST_F(AbgleichenLaufTest, UnwiredPhasesDoNothing) {
   AbgleichenLauf l(SyncParameter("x", {"Master=4711", "MasterAbgleichen=1", "Archiv=" + archiv.string()}), app, senke);
   ASSERT_EQ(l.FormShow(), AbgleichenLauf::Start::Abgleich);
-  l.Starten();
+  const std::vector<std::string> unverdrahtet = kavro::test::NichtVerdrahtetBeim([&] { l.Starten(); });
+  EXPECT_EQ(unverdrahtet, std::vector<std::string>{"not wired: MasterAbgleichen"});
   EXPECT_EQ(l.ExitCode(), 0);
   EXPECT_TRUE(imMemo(GetTextSprache(2170) + "4711)"));
 }

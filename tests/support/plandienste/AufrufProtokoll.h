@@ -3,6 +3,7 @@
 // they came, and the answers a test scripted for members that return one.
 #include <any>
 #include <deque>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -23,6 +24,22 @@ class AufrufProtokoll {
     for (std::size_t i = 0; i < teile.size(); ++i) zeile += (i == 0 ? "" : ", ") + teile[i];
     zeile += ")";
     aufrufe.push_back(std::move(zeile));
+  }
+
+  // Wires a hook so that its calls are recorded here under name (with the
+  // arguments that have a text form) and it answers what antwortSetzen
+  // scripted for name, else the neutral answer. The protocol must outlive
+  // the wiring.
+  template <class R, class... A>
+  void verdrahten(std::function<R(A...)>& haken, std::string name) {
+    haken = [this, name](A... args) -> R {
+      if constexpr ((darstellbar<A> && ...)) {
+        merken(name, args...);
+      } else {
+        merken(name);
+      }
+      if constexpr (!std::is_void_v<R>) return antwort<std::decay_t<R>>(name, std::decay_t<R>{});
+    };
   }
 
   // The calls of one member, each as recorded.
@@ -47,6 +64,11 @@ class AufrufProtokoll {
   }
 
  private:
+  template <class T>
+  static constexpr bool darstellbar = std::is_arithmetic_v<std::decay_t<T>> ||
+                                      std::is_same_v<std::decay_t<T>, std::string> ||
+                                      std::is_same_v<std::decay_t<T>, const char*>;
+
   static std::string text(bool b) { return b ? "true" : "false"; }
   static std::string text(const std::string& s) { return s; }
   static std::string text(const char* s) { return s; }
