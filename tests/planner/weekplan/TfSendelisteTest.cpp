@@ -369,7 +369,9 @@ TEST_F(TfSendelisteTest, StartAndCloseCallTheNeighboursInOrder)
     EXPECT_EQ(ohneTakt(), (std::vector<std::string>{
                               // A PC without plan colours gets scheme 1 from the settings dialog.
                               "EinstellungsDienste.cmbSchemaChange",
-                              "SendelisteAnbindung.Trennen", "EinstellungsDienste.SpracheAnzeigen",
+                              "SendelisteAnbindung.Trennen",
+                              // The backup folder is checked right after the program folder, before any dialog.
+                              "SendelisteAnbindung.SicherungsOrdnerPruefen", "EinstellungsDienste.SpracheAnzeigen",
                               "EinstellungsDienste.SpracheHintsLaden", "KatalogDienste.KatalogeAktualisieren",
                               "TransferDienste.StartVorbereiten",
                               // The catalogue's three panels and the transfer panel dock into the window.

@@ -17,6 +17,7 @@ NahtRekorder::NahtRekorder()
     auto merken = [this](const char* name) { return [this, name] { aufrufe.emplace_back(name); }; };
     auto& anbindung = planner::weekplan::Anbindung();
     anbindung.Trennen = merken("SendelisteAnbindung.Trennen");
+    anbindung.SicherungsOrdnerPruefen = merken("SendelisteAnbindung.SicherungsOrdnerPruefen");
     anbindung.ProofAuftrag = [this] {
         aufrufe.emplace_back("SendelisteAnbindung.ProofAuftrag");
         if (proofAuftragWirft)
