@@ -1,5 +1,8 @@
 #include "teletext/TafelDatei.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -79,14 +82,39 @@ Result<TafelSatz> TTafelDatei::ReadRecord(int satzNr) const {
 }
 
 Result<void> TTafelDatei::WriteRecord(int satzNr, const TafelSatz& satz) {
-  // One record is written in place; the page file itself is never shortened.
-  std::fstream out(seitenPfad_, std::ios::binary | std::ios::in | std::ios::out);
-  if (!out) return literal("ZTW-WR-Error: " + seitenPfad_.string());
+  // One record is written in place; the page file is never shortened here.
+  // The message names the system's reason (a full disk, a lost share).
+  auto fehler = [&](int err) {
+    return literal("ZTW-WR-Error(" + std::to_string(err) + "): " + std::strerror(err) + ": record " +
+                   std::to_string(satzNr) + ": " + seitenPfad_.string());
+  };
+  const int fd = ::open(seitenPfad_.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return fehler(errno);
   const TafelSatzBytes bytes = WriteTafelSatz(satz);
-  out.seekp(static_cast<std::streamoff>(satzNr) * static_cast<std::streamoff>(kTafelSatzGroesse));
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  out.flush();
-  if (!out) return literal("ZTW-WR-Error: record " + std::to_string(satzNr) + ": " + seitenPfad_.string());
+  const off_t start = static_cast<off_t>(satzNr) * static_cast<off_t>(kTafelSatzGroesse);
+  std::size_t fertig = 0;
+  int err = 0;
+  while (fertig < bytes.size()) {
+    const ssize_t n = ::pwrite(fd, bytes.data() + fertig, bytes.size() - fertig, start + static_cast<off_t>(fertig));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      err = n < 0 ? errno : EIO;
+      break;
+    }
+    fertig += static_cast<std::size_t>(n);
+  }
+  // Some file systems (network shares) report a full disk only here.
+  if (::close(fd) != 0 && err == 0) err = errno;
+  if (err != 0) return fehler(err);
+  return {};
+}
+
+Result<void> TTafelDatei::CutBack(int satzAnzahl) {
+  const off_t laenge = static_cast<off_t>(satzAnzahl) * static_cast<off_t>(kTafelSatzGroesse);
+  if (::truncate(seitenPfad_.c_str(), laenge) != 0) {
+    const int err = errno;
+    return literal("ZTW-WR-Error(" + std::to_string(err) + "): " + std::strerror(err) + ": " + seitenPfad_.string());
+  }
   return {};
 }
 
@@ -202,8 +230,10 @@ Result<void> TTafelDatei::OpenScratch(const fs::path& vorlage) {
   fs::create_directories(SeitenOrdner, ec);
   const fs::path ziel = SeitenOrdner / kScratchName;
   if (IsOpen() && sameFile(ziel, seitenPfad_)) Close();
-  fs::copy_file(vorlage, ziel, fs::copy_options::overwrite_existing, ec);
-  if (ec) return literal("FileCopy-Error: " + ec.message() + ": " + vorlage.string());
+  if (auto r = FileCopy(vorlage, ziel); !r) return literal(r.error().text);
+  // The index of the scratch file's last use describes other pages; its time
+  // stamp alone need not tell (a copy within the same clock tick).
+  fs::remove(IndexNameFor(ziel), ec);
   return Open(kScratchName, true, false);
 }
 
@@ -255,24 +285,23 @@ void TTafelDatei::EncodePage() { Tafel.Text = EncodeText(Zellen); }
 
 void TTafelDatei::ClearPage() { LeereTafel(Tafel, Zellen); }
 
+Result<void> TTafelDatei::SaveCurrent() {
+  TafelIndexSatz& e = Index[AktEintrag];
+  if (e.SatzNr >= SatzAnzahl) return literal("Error ZtSave: SatzPointer");
+  EncodePage();
+  Tafel.Version = ProgrammVersion;
+  if (auto w = WriteRecord(e.SatzNr, Tafel); !w) return w;
+  e.TafelNr = Tafel.TafelNr;
+  e.UnterNr = Tafel.UnterNr;
+  return {};
+}
+
 void TTafelDatei::SaveAndMove(int modus) {
   if (AktEintrag < 1 || AktEintrag > SatzAnzahl) return;
   if (!fs::exists(seitenPfad_)) return;
 
   if (modus != Laden && !nurLesen_) {
-    TafelIndexSatz& e = Index[AktEintrag];
-    if (e.SatzNr >= SatzAnzahl) {
-      Notice(literal("Error ZtSave: SatzPointer"));
-    } else {
-      EncodePage();
-      Tafel.Version = ProgrammVersion;
-      if (auto w = WriteRecord(e.SatzNr, Tafel); !w) {
-        Notice(w.error());
-      } else {
-        e.TafelNr = Tafel.TafelNr;
-        e.UnterNr = Tafel.UnterNr;
-      }
-    }
+    if (auto w = SaveCurrent(); !w) Notice(w.error());
   }
 
   switch (modus) {
@@ -397,9 +426,13 @@ Result<void> TTafelDatei::AddEntry(bool sortieren) {
   if (!IsOpen() || nurLesen_) return literal("ZTW-WR-Error: no page file open for writing");
   const int grenze = std::min<int>(ztSettings().MaxTafeln, kIndexPlaetze - 1);
   if (TopEintrag >= grenze) return ZtFehler(textnr::DateiVoll);
+  // What a failed write puts back: the entry counts, the slot and the file's length.
+  const int warAktuell = AktEintrag;
+  const int warAnzahl = SatzAnzahl;
   ++TopEintrag;
   AktEintrag = TopEintrag;
   TafelIndexSatz& e = Index[AktEintrag];
+  const TafelIndexSatz warEintrag = e;
   if (AktEintrag > SatzAnzahl) {
     e = TafelIndexSatz{};
     e.SatzNr = static_cast<std::uint16_t>(SatzAnzahl);
@@ -407,7 +440,21 @@ Result<void> TTafelDatei::AddEntry(bool sortieren) {
   }
   e.Flags = 0;
   UpdateIndexEntry();
-  SaveAndMove(Speichern);
+  if (auto w = SaveCurrent(); !w) {
+    // The page was not saved: it gets no entry, and a record half written at
+    // the end of the file is cut off, so the file stays whole.
+    Error fehler = w.error();
+    if (SatzAnzahl != warAnzahl) {
+      if (auto k = CutBack(warAnzahl); !k) fehler.text += "\n" + k.error().text;
+    }
+    SatzAnzahl = warAnzahl;
+    e = warEintrag;
+    --TopEintrag;
+    AktEintrag = std::clamp(warAktuell, 1, std::max(TopEintrag, 1));
+    SetLastPage();
+    SaveAndMove(Laden);
+    return fehler;
+  }
   if (sortieren) {
     SortIndex();
     SetLastPage();

@@ -130,6 +130,7 @@ class TTafelDatei {
   Result<void> CheckRenumber(PageKey key) const;
   // Adds the current page as a new entry after the top entry (reusing the
   // record of a deleted entry in that slot); error 117 when the file is full.
+  // A page that cannot be written gets no entry and leaves the file as it was.
   Result<void> AddEntry(bool sortieren);
   Result<void> AddPage() { return AddEntry(true); }
   Result<void> AddPageUnsorted() { return AddEntry(false); }
@@ -151,6 +152,10 @@ class TTafelDatei {
   Result<void> ReadIndex(bool nurLesen);
   Result<TafelSatz> ReadRecord(int satzNr) const;
   Result<void> WriteRecord(int satzNr, const TafelSatz& satz);
+  // Shortens the page file to that many records.
+  Result<void> CutBack(int satzAnzahl);
+  // Writes the current page to its record (step one of SaveAndMove).
+  Result<void> SaveCurrent();
   Result<void> WriteIndexFile();
   void Notice(const Error& e) const;
   void DoBeep() const;

@@ -1,5 +1,10 @@
 #include "teletext/TafelIndexDatei.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <system_error>
 
@@ -58,11 +63,30 @@ platform::Result<std::vector<TafelIndexSatz>> IndexAusSeitenDatei(const fs::path
 
 platform::Result<void> IndexDateiSchreiben(const fs::path& indexDatei, const fs::path& seitenDatei,
                                            std::span<const TafelIndexSatz> eintraege) {
+  // Written over the old entries and then cut to length, never emptied first:
+  // the file keeps its lock, and a write that fails half way (a full disk)
+  // leaves an index whose size or stamp no longer fits, which the next
+  // opening rebuilds from the page records.
   const auto bytes = WriteTafelIndexBytes(eintraege);
-  std::ofstream out(indexDatei, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (!out) return literal("IDW-WR-Error: " + indexDatei.string());
+  auto fehler = [&](int err) {
+    return literal("IDW-WR-Error(" + std::to_string(err) + "): " + std::strerror(err) + ": " + indexDatei.string());
+  };
+  const int fd = ::open(indexDatei.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return fehler(errno);
+  std::size_t fertig = 0;
+  int err = 0;
+  while (fertig < bytes.size()) {
+    const ssize_t n = ::pwrite(fd, bytes.data() + fertig, bytes.size() - fertig, static_cast<off_t>(fertig));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      err = n < 0 ? errno : EIO;
+      break;
+    }
+    fertig += static_cast<std::size_t>(n);
+  }
+  if (err == 0 && ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) err = errno;
+  if (::close(fd) != 0 && err == 0) err = errno;
+  if (err != 0) return fehler(err);
   std::error_code ec;
   const auto zeit = fs::last_write_time(seitenDatei, ec);
   if (!ec) fs::last_write_time(indexDatei, zeit, ec);

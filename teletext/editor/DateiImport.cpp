@@ -43,8 +43,7 @@ platform::Result<void> InsScratch(const fs::path& datei, ImportArt art, const fs
   const fs::path ziel = seitenOrdner / kScratchName;
   fs::remove(IndexNameFor(ziel), ec);
   if (art == ImportArt::AltVersion) return UpdateFileVersion(datei, ziel, opt);
-  fs::copy_file(datei, ziel, fs::copy_options::overwrite_existing, ec);
-  if (ec) return Error{kFehlerOhneTextNr, "FileCopy-Error: " + ec.message() + ": " + datei.string()};
+  if (auto r = FileCopy(datei, ziel); !r) return Error{kFehlerOhneTextNr, r.error().text};
   return {};
 }
 

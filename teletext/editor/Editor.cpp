@@ -4,6 +4,7 @@
 
 #include "teletext/ZtTexte.h"
 #include "teletext/editor/SeitenLayout.h"
+#include "teletext/editor/SeitenRegeln.h"
 
 namespace kavro::teletext::editor {
 
@@ -65,7 +66,17 @@ void TEditor::PageChanged() {
   engine_->FixCursor();
   emit seiteGeaendert();
   emit kopfGeaendert();
-  if (DateiOffen()) anzeige_->UpdateIndexEntry();
+  PageDataChanged();
+}
+
+void TEditor::PageDataChanged() {
+  if (DateiOffen()) {
+    // A to-date that is empty or before the from-date means none; the page
+    // and its index entry say so alike, so the overview shows what the page holds.
+    TafelSatz& t = anzeige_->Tafel;
+    t.DatumBis = GueltigBis(t.DatumVon, t.DatumBis);
+    anzeige_->UpdateIndexEntry();
+  }
   emit datenGeaendert();
 }
 
@@ -97,8 +108,7 @@ void TEditor::ChangeLeftMargin(int rand) {
     anzeige_->SetLeftMargin(rand);
     engine_->FixCursor();
     emit seiteGeaendert();
-    if (DateiOffen()) anzeige_->UpdateIndexEntry();
-    emit datenGeaendert();
+    PageDataChanged();
   }
   emit kopfGeaendert();  // the ruler is repainted in every case
 }
@@ -349,9 +359,8 @@ void TEditor::SeiteSpeichern() {
 void TEditor::FlagUmschalten(std::uint8_t bit) {
   if (!DateiOffen()) return;
   anzeige_->Tafel.Flags ^= bit;
-  anzeige_->UpdateIndexEntry();
   emit kopfGeaendert();
-  emit datenGeaendert();
+  PageDataChanged();
 }
 
 }  // namespace kavro::teletext::editor

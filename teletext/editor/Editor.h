@@ -86,6 +86,8 @@ class TEditor : public QObject {
   void ChangeLeftMargin(int rand);
   void ReloadCurrentPage();
   void PageChanged();
+  // The page's header fields go into its index entry; the extras window follows.
+  void PageDataChanged();
 
   // --- Undo ---
   UndoBild Schnappschuss() const;

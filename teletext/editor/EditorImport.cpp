@@ -42,6 +42,7 @@ ImportErgebnis TEditor::SeitenImport(TTafelDatei& quelle, const std::vector<Impo
   // What was typed on the shown page is kept before pages are copied in.
   anzeige_->SavePage();
   const ImportErgebnis erg = SeitenImportieren(quelle, *anzeige_, ziele);
+  if (erg.Fehler) Melden(*erg.Fehler);
   UndoClear();
   ReloadCurrentPage();
   return erg;

@@ -155,11 +155,14 @@ Result<FremdImportErgebnis> ImportPages(TEditor& ed, const ImportAuftrag& a, con
   }
   ImportLeser& l = *leser.value();
   if (*art.warnung && d.Warnung) d.Warnung(ImportWarnung(a.modus));
-  // A file that holds pages is emptied only when the user agrees, and only
-  // once the source has given its first page.
+  // These imports start the file anew: one of three pages or more is emptied
+  // only when the user agrees (a new file holds two), and only once the
+  // source has given its first page.
   bool leeren = false;
   if (art.leerenFragen) {
-    if (s.TopEintrag > 0 && !(d.Leeren && d.Leeren(kLeerenFrage))) {
+    const bool nachGezeigten = a.modus == ImportComo || a.modus == ImportOpera;
+    const int seiten = nachGezeigten ? s.LetzterEintrag : s.TopEintrag;
+    if (seiten >= 3 && !(d.Leeren && d.Leeren(kLeerenFrage))) {
       erg.abgebrochen = true;
       ed.ReloadCurrentPage();
       return erg;
@@ -191,8 +194,13 @@ Result<FremdImportErgebnis> ImportPages(TEditor& ed, const ImportAuftrag& a, con
           ersterNeuer = 1;
         }
         s.Tafel.UnterNr = static_cast<std::uint8_t>(z.unterNr);
-        if (auto r = s.AddPageUnsorted(); r) ++erg.hinzugefuegt;
-        else melden(r.error().text, true);
+        if (auto r = s.AddPageUnsorted(); r) {
+          ++erg.hinzugefuegt;
+        } else {
+          melden(r.error().text, true);
+          // A page that could not be written (a full disk): the rest would fail alike.
+          if (r.error().code != teletext::textnr::DateiVoll) break;
+        }
       } else {
         melden(ZtText(textnr::ZuVieleUntertafeln), true);
       }

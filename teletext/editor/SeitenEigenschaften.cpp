@@ -18,9 +18,8 @@ bool Gesperrt(TEditor& ed) { return !ed.DateiOffen() || (ed.Anzeige().Tafel.Flag
 
 // Header, extras window and index entry follow a changed field.
 void Geaendert(TEditor& ed) {
-  ed.Anzeige().UpdateIndexEntry();
+  ed.PageDataChanged();
   emit ed.kopfGeaendert();
-  emit ed.datenGeaendert();
 }
 
 }  // namespace

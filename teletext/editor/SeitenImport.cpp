@@ -19,8 +19,10 @@ ImportErgebnis SeitenImportieren(TTafelDatei& quelle, TTafelDatei& ziel, const s
       ziel.Zellen = quelle.Zellen;
       ziel.Tafel.TafelNr = KeyPage(z.Key);
       ziel.Tafel.UnterNr = KeySub(z.Key);
-      if (!ziel.AddPageUnsorted()) {
-        erg.Voll = true;
+      if (auto r = ziel.AddPageUnsorted(); !r) {
+        // The file is full; anything else is a write error the user must see.
+        if (r.error().code == teletext::textnr::DateiVoll) erg.Voll = true;
+        else erg.Fehler = r.error();
         break;
       }
       ++erg.Neu;

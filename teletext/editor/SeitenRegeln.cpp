@@ -83,6 +83,14 @@ std::optional<std::filesystem::path> SpeichernNachZiel(const SpeichernNachDienst
   }
 }
 
+platform::Result<std::optional<std::filesystem::path>> SpeichernNach(const std::filesystem::path& seitenDatei,
+                                                                     const SpeichernNachDienste& d) {
+  auto ziel = SpeichernNachZiel(d);
+  if (!ziel) return std::optional<std::filesystem::path>{};
+  if (auto r = FileCopy(seitenDatei, *ziel); !r) return r.error();
+  return ziel;
+}
+
 std::vector<std::string> HtmlArgumente(long managerFenster, const std::string& seitenDatei) {
   return {"/H:" + std::to_string(managerFenster), "/D:./KavroPage/" + seitenDatei};
 }

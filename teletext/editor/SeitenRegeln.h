@@ -53,6 +53,12 @@ struct SpeichernNachDienste {
   std::function<Antwort(const std::filesystem::path&)> UeberschreibenFragen;
 };
 std::optional<std::filesystem::path> SpeichernNachZiel(const SpeichernNachDienste& d);
+// "Save to": asks for the target as above and copies the page file there (not
+// its index). The target is replaced only by a whole copy: a copy that fails
+// (a full disk) leaves an existing target as it was and names the reason.
+// The target, or empty when the user cancelled.
+platform::Result<std::optional<std::filesystem::path>> SpeichernNach(const std::filesystem::path& seitenDatei,
+                                                                     const SpeichernNachDienste& d);
 
 // Arguments of the outside page-to-HTML converter: "/H:" with the manager
 // window (0: there is none) and "/D:" with the page file's relative path.

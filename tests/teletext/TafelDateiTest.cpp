@@ -4,8 +4,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <fstream>
+
+#include "tests/teletext/SchreibGrenze.h"
 
 namespace kavro::teletext {
 namespace {
@@ -340,6 +344,41 @@ TEST_F(TafelDateiTest, AddRefusedWhenFull) {
   EXPECT_EQ(r.error().code, 117);
   d->Close();
   EXPECT_EQ(fs::file_size(dir_ / "KavroPage" / "T.ZTW"), 2 * kTafelSatzGroesse);
+}
+
+TEST_F(TafelDateiTest, PageThatCannotBeWrittenLeavesTheFileWhole) {
+  // The disk fills while a new page is appended: 500 of its 1042 bytes fit.
+  const fs::path p = writePages("T.ZTW", {{100}, {200}, {999}});
+  auto d = open("T.ZTW");
+  d->GotoEntry(2);
+  const std::uintmax_t groesse = fs::file_size(p);
+  d->Tafel.TafelNr = 300;
+  d->Tafel.DatumVon = 0x5A21;
+  Result<void> r;
+  {
+    test::SchreibGrenze grenze(groesse + 500);
+    r = d->AddPage();
+  }
+  ASSERT_FALSE(r.ok());
+  EXPECT_NE(r.error().text.find(std::strerror(EFBIG)), std::string::npos) << r.error().text;
+  EXPECT_EQ(fs::file_size(p), groesse);  // the torn record is cut off
+  EXPECT_EQ(d->SatzAnzahl, 3);
+  EXPECT_EQ(d->TopEintrag, 3);
+  EXPECT_EQ(pages(*d), (std::vector<std::uint16_t>{100, 200, 999}));  // no entry for the lost page
+  EXPECT_EQ(d->AktEintrag, 2);
+  EXPECT_EQ(d->Tafel.TafelNr, 200);  // the page shown before is shown again
+  d->Close();
+  EXPECT_TRUE(hinweise_.empty()) << hinweise_.front().text;
+
+  // The file opens again with its pages, and a page added with room is kept.
+  auto e = open("T.ZTW");
+  ASSERT_TRUE(e->IsOpen());
+  EXPECT_EQ(pages(*e), (std::vector<std::uint16_t>{100, 200, 999}));
+  e->Tafel.TafelNr = 300;
+  ASSERT_TRUE(e->AddPage().ok());
+  e->Close();
+  auto f = open("T.ZTW");
+  EXPECT_EQ(pages(*f), (std::vector<std::uint16_t>{100, 200, 300, 999}));
 }
 
 TEST_F(TafelDateiTest, DeletingMoviePageDeletesItsExtensionRecords) {

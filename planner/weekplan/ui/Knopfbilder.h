@@ -12,9 +12,6 @@ class QAbstractButton;
 
 namespace kavro::planner::weekplan::ui {
 
-// The icon theme the program's packages install (tools/deps).
-void BildThemaEinrichten();
-
 // The picture of a picture name; null for a name without one. Inactive and
 // switched-off states come greyed.
 QIcon Knopfbild(const QString& bildName);

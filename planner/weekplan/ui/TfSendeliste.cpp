@@ -15,6 +15,7 @@
 #include "common/Zeitfunktionen.h"
 #include "common/texts/MsgBox.h"
 #include "common/texts/Sprache.h"
+#include "common/texts/ui/BildThema.h"
 #include "common/texts/ui/Spracheinstellung.h"
 #include "exchange/BenutzerEinstellungen.h"
 #include "exchange/NichtVerdrahtet.h"
@@ -96,7 +97,7 @@ QColor farbe(std::int32_t wert)
 
 TfSendeliste::TfSendeliste(QWidget* parent) : QMainWindow(parent)
 {
-    BildThemaEinrichten();
+    kavro::texts::ui::BildThemaEinrichten();
     steuerelementeAnlegen();
     menueAnlegen();
     planAnlegen();

@@ -64,6 +64,9 @@ void TDatumPanel::Oeffnen() {
   show();
   raise();
   von_->setFocus();
+  // Typing starts at the first digit: behind the mask's last place a typed
+  // date would go nowhere.
+  von_->setCursorPosition(0);
 }
 
 bool TDatumPanel::FeldBestaetigen(bool von) {

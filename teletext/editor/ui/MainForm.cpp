@@ -16,6 +16,9 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
+#include <QToolBar>
+
+#include <string_view>
 
 #include "common/texts/Language.h"
 #include "platform/Process.h"
@@ -39,6 +42,7 @@
 #include "teletext/editor/ui/TafelZusatz.h"
 #include "teletext/ui/DateiDlg.h"
 #include "teletext/ui/ZtConvert.h"
+#include "common/texts/ui/BildThema.h"
 
 namespace kavro::teletext::editor {
 
@@ -51,6 +55,19 @@ QString Text(int nr) { return QString::fromStdString(texts::GetLangText(nr)); }
 QString AusBytes(const std::string& bytes) { return AusSeitenBytes(bytes); }
 
 // Actions that need an open file.
+// Swallows the hint events of the windows its test names.
+class HinweisSperre : public QObject {
+ public:
+  HinweisSperre(std::function<bool(QObject*)> sperren, QObject* eltern)
+      : QObject(eltern), sperren_(std::move(sperren)) {}
+  bool eventFilter(QObject* o, QEvent* e) override {
+    return e->type() == QEvent::ToolTip && sperren_(o);
+  }
+
+ private:
+  std::function<bool(QObject*)> sperren_;
+};
+
 const std::vector<const char*> kDateiAktionen{
     "FileCloseItem", "FileSaveAsItem", "SaveToItem", "ExpAscItem", "ReReadItem",  "PgInsItem",
     "PgEraItem",     "PgSaveBtn",      "NextPage",   "PageBack",   "ExpTxtItem",  "ExpSWItem",
@@ -114,6 +131,7 @@ TMainForm::TMainForm(TEditor& editor, QWidget* parent) : QMainWindow(parent), ed
   for (QLabel* l : {insPanel_, cursorPanel_, posPanel_, modus_}) statusBar()->addPermanentWidget(l);
 
   MenusAnlegen();
+  KnopfLeisteAnlegen();
   connect(&editor_, &TEditor::seiteGeaendert, pageBox_, &TZtEdit::Refresh);
   connect(&editor_, &TEditor::kopfGeaendert, this, &TMainForm::ShowPageHeader);
   connect(&editor_, &TEditor::titelGeaendert, this, &QWidget::setWindowTitle);
@@ -279,9 +297,14 @@ void TMainForm::MenusAnlegen() {
                      [this, i] { SetWindowSize(i + 1); });
     a->setCheckable(true);
   }
-  QAction* hint = Neu(optionen, "HintItem", "Schnell - Hilfe", {}, [] {});
+  QAction* hint = Neu(optionen, "HintItem", "Schnell - Hilfe", {}, [this] {
+    editor_.Sektion.Hint = Aktion("HintItem")->isChecked();
+  });
   hint->setCheckable(true);
   hint->setChecked(true);
+  // Hints of the main window, its margin ruler, the extras window and the
+  // movie dialog are held back while the check is off.
+  qApp->installEventFilter(new HinweisSperre([this](QObject* o) { return HinweisZurueckhalten(o); }, this));
   UebersichtAnlegen(datei, tafel, optionen);
   VerdrahtungAnlegen(tafel);
   Neu(optionen, "ConfItem", "Konfiguration", {}, [this] { Konfigurieren(); });
@@ -291,6 +314,46 @@ void TMainForm::MenusAnlegen() {
     TAboutBox box(this);
     box.exec();
   });
+}
+
+void TMainForm::KnopfLeisteAnlegen() {
+  kavro::texts::ui::BildThemaEinrichten();
+  auto* leiste = addToolBar("Buttons");
+  leiste->setObjectName("ButtonBar");
+  leiste->setMovable(false);
+  leiste->setFloatable(false);
+  leiste->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  // Each button stands for a command of the menus: it is enabled, checked and
+  // captioned with it, and shows its text as hint.
+  struct Knopf {
+    const char* name;
+    const char* aktion;
+    const char* bild;
+  };
+  static constexpr Knopf kKnoepfe[] = {
+      {"OpenBtn", "FileOpenItem", "document-open"}, {"PgSaveBtn", "PgSaveBtn", "document-save"},
+      {"PgNewBtn", "PgInsItem", "document-new"},    {"PgDelBtn", "PgEraItem", "edit-delete"},
+      {"ReReadBtn", "ReReadItem", "view-refresh"},  {"MovieBtn", "MovieItem", "media-playback-start"},
+      {"ChnBtn", "ChnItem", "video-display"},       {"HTMLBtn", "HTMItem", "text-html"},
+      {"ExitBtn", "FileExitItem", "system-log-out"}};
+  for (const Knopf& k : kKnoepfe) {
+    QAction* a = Aktion(k.aktion);
+    if (k.name == std::string_view("ChnBtn") || k.name == std::string_view("MovieBtn")) leiste->addSeparator();
+    if (k.name == std::string_view("ExitBtn")) leiste->addSeparator();
+    a->setIcon(QIcon::fromTheme(k.bild));
+    leiste->addAction(a);
+    if (QWidget* w = leiste->widgetForAction(a)) w->setObjectName(k.name);
+  }
+  // The menus show only the captions; the pictures belong to the buttons.
+  for (const Knopf& k : kKnoepfe) Aktion(k.aktion)->setIconVisibleInMenu(false);
+}
+
+bool TMainForm::HinweisZurueckhalten(QObject* ziel) const {
+  if (Aktion("HintItem")->isChecked()) return false;
+  auto* w = qobject_cast<QWidget*>(ziel);
+  if (!w) return false;
+  const QWidget* fenster = w->window();
+  return fenster == this || fenster == zusatz_ || fenster->objectName() == QLatin1String("TMovieDlg");
 }
 
 void TMainForm::EinstellungenAnwenden() {
@@ -312,8 +375,9 @@ void TMainForm::EinstellungenAnwenden() {
     b->setAutoRepeatDelay(std::max(1, s.StartDelay()) * 20);
     b->setAutoRepeatInterval(std::max(1, s.RepeatDelay()) * 20);
   }
-  Aktion("ExpZtyItem")->setEnabled(!editor_.Optionen.AltExportAus);
-  Aktion("HTMLItem")->setEnabled(editor_.Optionen.Html);
+  // The exports work on the open file only.
+  Aktion("ExpZtyItem")->setEnabled(editor_.DateiOffen() && !editor_.Optionen.AltExportAus);
+  Aktion("HTMLItem")->setEnabled(editor_.DateiOffen() && editor_.Optionen.Html);
   UebersichtEinstellungen(true);
   SetWindowSize(s.WinSize);
 }
@@ -562,11 +626,9 @@ void TMainForm::SpeichernNach() {
                                          QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     return a == QMessageBox::Yes ? Antwort::Ja : a == QMessageBox::No ? Antwort::Nein : Antwort::Abbruch;
   };
-  const auto ziel = SpeichernNachZiel(d);
-  if (!ziel) return;
-  std::error_code ec;
-  fs::copy_file(editor_.Anzeige().SeitenPfad(), *ziel, fs::copy_options::overwrite_existing, ec);
-  if (ec && editor_.Meldung) editor_.Meldung("FileCopy-Error: " + ec.message() + ": " + ziel->string(), true);
+  if (auto r = editor::SpeichernNach(editor_.Anzeige().SeitenPfad(), d); !r && editor_.Meldung) {
+    editor_.Meldung(r.error().text, true);
+  }
 }
 
 void TMainForm::Exportieren(bool ascii) {

@@ -95,6 +95,10 @@ class TMainForm : public QMainWindow {
 
  private:
   void MenusAnlegen();
+  // The button bar of the file and page commands.
+  void KnopfLeisteAnlegen();
+  // True for a hint of a window whose hints are switched off.
+  bool HinweisZurueckhalten(QObject* ziel) const;
   QAction* Neu(QMenu* menu, const QString& name, const QString& text, const QKeySequence& taste,
                std::function<void()> tat);
   bool TasteBehandeln(QKeyEvent* e);

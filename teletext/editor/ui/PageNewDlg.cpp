@@ -48,7 +48,9 @@ TPageNewDlg::Auswahl StandardDateiWahl(QWidget* eltern, const QString& titel, co
   TPageNewDlg::Auswahl a;
   if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty())
     a.datei = fs::path(dlg.selectedFiles().first().toStdString());
-  a.ordner = fs::path(dlg.directory().absolutePath().toStdString());
+  // The folder of the chosen file: a name typed with its folder leaves the
+  // dialog's own folder where it was.
+  a.ordner = a.datei ? a.datei->parent_path() : fs::path(dlg.directory().absolutePath().toStdString());
   return a;
 }
 

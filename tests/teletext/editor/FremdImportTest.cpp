@@ -299,7 +299,7 @@ TEST_F(FremdImportTest, TratecFolderGivesOnePagePerFile) {
   Schreiben(quelle_ / "d.vts", Bytes("\x03\x01", 2));  // no whole header: no page
   Schreiben(quelle_ / "e.txt", Bytes("\x04\x01\x00\x00\x00\x00\x00", 7));
   const auto erg = Import(ImportTratec, quelle_ / "egal.vts");
-  EXPECT_EQ(leerenFragen_, 1);
+  EXPECT_EQ(leerenFragen_, 0);  // a new file of two pages is emptied without asking
   EXPECT_EQ(erg.hinzugefuegt, 3);
   EXPECT_EQ(Seiten(), (std::vector<PageKey>{MakePageKey(150, 0), MakePageKey(201, 0), MakePageKey(823, 0)}));
   const TTafelAnzeige& a = Laden(MakePageKey(823, 0));
@@ -451,29 +451,58 @@ TEST_F(FremdImportTest, NewsMaxFileOfMoreThan99PagesIsLeftAtSubPage99) {
 
 // --- Emptying the target ---------------------------------------------------------------
 
-TEST_F(FremdImportTest, FileWithPagesIsEmptiedOnlyAfterAsking) {
+TEST_F(FremdImportTest, FileOfThreePagesOrMoreIsEmptiedOnlyAfterAsking) {
+  // These imports start the file anew. A new file (pages 100 and 999) is
+  // emptied without a word; from three pages on the user is asked first.
   Schreiben(quelle_ / "como.exp", Bytes(214, 'H') + ComoSatz(0x0150, 1, "Neu"));
-  // Two pages (100 and 999): asked all the same; Cancel keeps them.
-  leerenJa_ = false;
-  const auto nein = Import(ImportComo, quelle_ / "como.exp");
-  EXPECT_TRUE(nein.abgebrochen);
-  EXPECT_EQ(leerenFragen_, 1);
-  EXPECT_EQ(Seiten(), (std::vector<PageKey>{k100, k999}));
-  leerenJa_ = true;
-  Import(ImportComo, quelle_ / "como.exp");
-  EXPECT_EQ(leerenFragen_, 2);
-  EXPECT_EQ(Seiten(), (std::vector<PageKey>{MakePageKey(150, 0)}));
-  // The file keeps the new page once closed and opened again.
+  fs::create_directories(quelle_ / "tratec");
+  Schreiben(quelle_ / "tratec" / "a.VTS", Bytes("\x02\x01\x01\x00\x00\x00\x00", 7) + TratecZeile("Zwei", 2));
+  const PageKey k150 = MakePageKey(150, 0);
+  const PageKey k201 = MakePageKey(201, 0);
+  const PageKey k300 = MakePageKey(300, 0);
+  struct Fall {
+    int modus;
+    fs::path quelle;
+    bool dritteSeite;
+    bool ja;
+    int fragen;
+    std::vector<PageKey> danach;
+  };
+  const std::vector<Fall> faelle{
+      {ImportComo, quelle_ / "como.exp", false, false, 0, {k150}},
+      {ImportComo, quelle_ / "como.exp", true, false, 1, {k100, k300, k999}},
+      {ImportComo, quelle_ / "como.exp", true, true, 1, {k150}},
+      {ImportTratec, quelle_ / "tratec" / "egal.vts", false, false, 0, {k201}},
+      {ImportTratec, quelle_ / "tratec" / "egal.vts", true, false, 1, {k100, k300, k999}},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(testing::Message() << "modus " << f.modus << (f.dritteSeite ? ", three pages" : ", two pages"));
+    ASSERT_TRUE(editor_.Neu().ok());
+    if (f.dritteSeite) {
+      ASSERT_TRUE(editor_.NeueTafel(k300, "Dritte").ok());
+    }
+    leerenFragen_ = 0;
+    leerenJa_ = f.ja;
+    const auto erg = Import(f.modus, f.quelle);
+    EXPECT_EQ(leerenFragen_, f.fragen);
+    EXPECT_EQ(erg.abgebrochen, f.fragen == 1 && !f.ja);
+    EXPECT_EQ(Seiten(), f.danach);
+  }
+  // What the last case left is what the file holds once closed and opened again.
   ASSERT_TRUE(editor_.CloseCurrentFile());
   ASSERT_TRUE(editor_.Anzeige().Open(kScratchName, true, false).ok());
-  EXPECT_EQ(Seiten(), (std::vector<PageKey>{MakePageKey(150, 0)}));
+  EXPECT_EQ(Seiten(), faelle.back().danach);
 }
 
 TEST_F(FremdImportTest, SourceWithoutPagesLeavesTheFileAsItWas) {
   Schreiben(quelle_ / "leer.exp", Bytes(214, 'H'));
   Import(ImportComo, quelle_ / "leer.exp");
-  EXPECT_EQ(leerenFragen_, 1);
+  EXPECT_EQ(leerenFragen_, 0);
   EXPECT_EQ(Seiten(), (std::vector<PageKey>{k100, k999}));
+  ASSERT_TRUE(editor_.NeueTafel(MakePageKey(300, 0), "Dritte").ok());
+  Import(ImportComo, quelle_ / "leer.exp");
+  EXPECT_EQ(leerenFragen_, 1);
+  EXPECT_EQ(Seiten(), (std::vector<PageKey>{k100, MakePageKey(300, 0), k999}));
 }
 
 TEST_F(FremdImportTest, FullFileRefusesFurtherPagesAndGoesOn) {

@@ -121,6 +121,28 @@ TEST_F(SeitenEigenschaftenTest, ExtrasViewDropsAToDateBeforeTheFromDate) {
   EXPECT_EQ(ZusatzLesen(editor_.Anzeige(), false, 0).FlofLayout, -1);
 }
 
+TEST_F(SeitenEigenschaftenTest, IndexEntryLosesAToDateBeforeTheFromDateAsThePageDoes) {
+  // The page overview lists the index: after closing and opening again it
+  // must show no to-date, as the page does.
+  Gehe(200);
+  VonDatumSetzen(editor_, EncodeDosDate(2026, 12, 20));
+  BisDatumSetzen(editor_, EncodeDosDate(2026, 12, 10));
+  const int eintrag = editor_.Anzeige().AktEintrag;
+  EXPECT_EQ(Seite().DatumBis, 0xFFFF);
+  EXPECT_EQ(editor_.Anzeige().Index[static_cast<std::size_t>(eintrag)].DatumBis, 0xFFFF);
+  ASSERT_TRUE(editor_.CloseCurrentFile());
+
+  TTafelDatei d;
+  d.SeitenOrdner = ordner_.pfad() / "KavroPage";
+  ASSERT_TRUE(d.Open("E.ZTW", true, true).ok());
+  const auto [fehlt, n] = d.FindPage(200);
+  ASSERT_FALSE(fehlt);
+  EXPECT_EQ(d.Index[static_cast<std::size_t>(n)].DatumVon, EncodeDosDate(2026, 12, 20));
+  EXPECT_EQ(d.Index[static_cast<std::size_t>(n)].DatumBis, 0xFFFF);
+  d.GotoEntry(n);
+  EXPECT_EQ(d.Tafel.DatumBis, 0xFFFF);
+}
+
 TEST(Gueltigkeit, YellowFieldsAndDateButtonByToday) {
   const std::uint16_t april = EncodeDosDate(2025, 4, 1), mai = EncodeDosDate(2025, 5, 1),
                       juni = EncodeDosDate(2025, 6, 1);

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 
 #include "teletext/TafelDatei.h"
 #include "teletext/ZtEditor.h"
+#include "tests/teletext/SchreibGrenze.h"
 #include "tests/teletext/editor/SeitenDateien.h"
 
 namespace kavro::teletext::editor {
@@ -112,6 +115,37 @@ TEST(SeitenRegeln, SaveToAnswers) {
     EXPECT_EQ(ziel ? ziel->filename().string() : "", f.ziel);
     EXPECT_EQ(static_cast<int>(a), f.fragen);
   }
+}
+
+TEST(SeitenRegeln, SaveToThatFailsKeepsTheTarget) {
+  // "Save to" over an existing file while the disk fills: the old file stays
+  // whole, no half copy is left beside it, and the message says why.
+  test::EditorOrdner o("kavro_save2voll");
+  const fs::path quelle = o.pfad() / "KavroPage" / "NEU.ZTW";
+  test::EditorOrdner::SeitenDatei(quelle, {MakePageKey(100, 0), MakePageKey(200, 0), MakePageKey(999, 0)});
+  fs::create_directories(o.pfad() / "ziel");
+  const fs::path alt = o.pfad() / "ziel" / "ALT.ZTW";
+  test::EditorOrdner::SeitenDatei(alt, {MakePageKey(150, 0)});
+  const std::uintmax_t altGroesse = fs::file_size(alt);
+
+  SpeichernNachDienste d;
+  d.NameFragen = [&]() -> std::optional<fs::path> { return alt; };
+  d.UeberschreibenFragen = [](const fs::path&) { return Antwort::Ja; };
+  platform::Result<std::optional<fs::path>> r = std::optional<fs::path>{};
+  {
+    test::SchreibGrenze grenze(2 * kTafelSatzGroesse);
+    r = SpeichernNach(quelle, d);
+  }
+  ASSERT_FALSE(r.ok());
+  EXPECT_NE(r.error().text.find(std::strerror(EFBIG)), std::string::npos) << r.error().text;
+  EXPECT_EQ(fs::file_size(alt), altGroesse);
+  EXPECT_EQ(std::distance(fs::directory_iterator(o.pfad() / "ziel"), fs::directory_iterator{}), 1);
+
+  // With room the copy replaces it.
+  r = SpeichernNach(quelle, d);
+  ASSERT_TRUE(r.ok()) << r.error().text;
+  EXPECT_EQ(r.value(), alt);
+  EXPECT_EQ(fs::file_size(alt), fs::file_size(quelle));
 }
 
 TEST(SeitenRegeln, PageFilesAreFoundWhateverTheCase) {

@@ -5,8 +5,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QHelpEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
+#include <QToolButton>
+
+#include <set>
 
 #include "teletext/DateiDlgLogik.h"
 #include "teletext/editor/ui/SeitenKopf.h"
@@ -128,12 +133,94 @@ TEST_F(MainFormTest, MouseDragMarksABlockAndShiftWithoutMoveDoesNot) {
   EXPECT_EQ(kurz_, std::vector<bool>{false});
 }
 
+// The names of the enabled commands of a menu and its sub-menus.
+std::set<std::string> Aktive(const QMenu* menu) {
+  std::set<std::string> namen;
+  for (QAction* a : menu->actions()) {
+    if (a->isSeparator() || !a->isEnabled() || !a->isVisible()) continue;
+    if (a->menu()) {
+      for (const std::string& n : Aktive(a->menu())) namen.insert(n);
+    } else {
+      namen.insert(a->objectName().toStdString());
+    }
+  }
+  return namen;
+}
+
 TEST_F(MainFormTest, WithNoFileOnlyFileCommandsWork) {
-  for (const char* aus : {"FileCloseItem", "FileSaveAsItem", "SaveToItem", "PgInsItem", "PgEraItem", "ReReadItem",
-                          "UndoItem", "PasteItem", "ChnItem"})
-    EXPECT_FALSE(form_->Aktion(aus)->isEnabled()) << aus;
-  for (const char* an : {"FileNewItem", "FileOpenItem", "FileEraItem", "ReorgItem", "FileExitItem"})
-    EXPECT_TRUE(form_->Aktion(an)->isEnabled()) << an;
+  // With every option on, as the settings read at start give them.
+  editor_.Optionen.Html = true;
+  editor_.Optionen.Kanalbild = true;
+  editor_.Optionen.AltExportAus = false;
+  form_->EinstellungenAnwenden();
+  std::set<std::string> aktiv = Aktive(form_->findChild<QMenu*>("FileMenu"));
+  for (const std::string& n : Aktive(form_->findChild<QMenu*>("TafelMenu"))) aktiv.insert(n);
+  for (const std::string& n : Aktive(form_->findChild<QMenu*>("EditMenu"))) aktiv.insert(n);
+  EXPECT_EQ(aktiv, (std::set<std::string>{"FileNewItem", "FileOpenItem", "ImportItem", "FileEraItem", "ReorgItem",
+                                          "FileExitItem"}));
+  const std::vector<std::string> knoepfe{"OpenBtn", "PgSaveBtn", "PgNewBtn", "PgDelBtn", "ReReadBtn",
+                                         "MovieBtn", "ChnBtn",    "HTMLBtn",  "ExitBtn"};
+  for (const std::string& k : knoepfe) {
+    auto* b = form_->findChild<QToolButton*>(QString::fromStdString(k));
+    ASSERT_NE(b, nullptr) << k;
+    EXPECT_TRUE(b->isVisible()) << k;
+    EXPECT_EQ(b->isEnabled(), k == "OpenBtn" || k == "ExitBtn") << k;
+  }
+
+  // A file open: every button works, and the buttons do what their commands do.
+  form_->Aktion("FileNewItem")->trigger();
+  ASSERT_TRUE(editor_.DateiOffen());
+  for (const std::string& k : knoepfe)
+    EXPECT_TRUE(form_->findChild<QToolButton*>(QString::fromStdString(k))->isEnabled()) << k;
+  const int seiten = editor_.Anzeige().SatzAnzahl;
+  QTest::mouseClick(form_->findChild<QToolButton*>("PgNewBtn"), Qt::LeftButton);
+  EXPECT_EQ(editor_.Anzeige().SatzAnzahl, seiten + 1);
+  EXPECT_EQ(editor_.Anzeige().Tafel.TafelNr, 300);
+  QTest::mouseClick(form_->findChild<QToolButton*>("ChnBtn"), Qt::LeftButton);
+  EXPECT_TRUE(editor_.Anzeige().Tafel.Flags & flag::Kanalbild);
+  EXPECT_TRUE(form_->findChild<QToolButton*>("ChnBtn")->isChecked());
+
+  // Without the channel-picture and HTML options their buttons stay off.
+  editor_.Optionen.Html = false;
+  editor_.Optionen.Kanalbild = false;
+  form_->EnableFileControls(true);
+  EXPECT_FALSE(form_->findChild<QToolButton*>("ChnBtn")->isEnabled());
+  EXPECT_FALSE(form_->findChild<QToolButton*>("HTMLBtn")->isEnabled());
+}
+
+TEST_F(MainFormTest, QuickHelpSwitchesTheHintsOnAndOff) {
+  form_->Aktion("FileNewItem")->trigger();
+  auto* knopf = form_->findChild<QToolButton*>("PgSaveBtn");
+  ASSERT_NE(knopf, nullptr);
+  EXPECT_FALSE(knopf->toolTip().isEmpty());
+  // Whether a hint event reaches the button decides whether it shows.
+  int ankommend = 0;
+  struct Zaehler : QObject {
+    int& n;
+    explicit Zaehler(int& z) : n(z) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::ToolTip) ++n;
+      return false;
+    }
+  } zaehler(ankommend);
+  knopf->installEventFilter(&zaehler);
+  auto hinweis = [&] {
+    QHelpEvent e(QEvent::ToolTip, QPoint(2, 2), knopf->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(knopf, &e);
+  };
+  QAction* schnell = form_->Aktion("HintItem");
+  ASSERT_TRUE(schnell->isChecked());
+  hinweis();
+  EXPECT_EQ(ankommend, 1);
+  schnell->trigger();
+  EXPECT_FALSE(schnell->isChecked());
+  EXPECT_FALSE(editor_.Sektion.Hint);
+  hinweis();
+  EXPECT_EQ(ankommend, 1);
+  schnell->trigger();
+  hinweis();
+  EXPECT_EQ(ankommend, 2);
+  knopf->removeEventFilter(&zaehler);
 }
 
 }  // namespace

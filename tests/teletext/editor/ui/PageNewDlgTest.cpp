@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -171,6 +173,34 @@ TEST_F(PageNewDlgTest, ImportMenuAsksForSourceAndFirstNumber) {
   EXPECT_EQ(editor_.Anzeige().Tafel.key(), MakePageKey(400, 1));
   EXPECT_EQ(editor_.Anzeige().Zellen[0].Zeichen, 'I');
   EXPECT_EQ(Seiten().size(), 5u);
+}
+
+TEST_F(PageNewDlgTest, ImportRemembersTheFolderOfTheFileChosenInTheFileDialog) {
+  // The real file dialog: the user types the whole path of a file elsewhere.
+  const fs::path quelle = ordner_.pfad() / "anderswo";
+  fs::create_directories(quelle);
+  {
+    std::ofstream out(quelle / "s.bin", std::ios::binary);
+    out << std::string(40, ' ') << "Importiert" << std::string(910, ' ');
+  }
+  bool gesehen = false;
+  Dann([this, quelle, &gesehen] {
+    auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dlg, nullptr);
+    gesehen = true;
+    auto* name = dlg->findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(name, nullptr);
+    name->setText(QString::fromStdString((quelle / "s.bin").string()));
+    Dann([this] {
+      Dlg().NrEdit()->setText("400");
+      Dlg().OKBtn()->click();
+    });
+    static_cast<QDialog*>(dlg)->accept();  // as the OK button does
+  });
+  form_->Aktion("PgImportBIN")->trigger();
+  EXPECT_TRUE(gesehen);
+  EXPECT_EQ(editor_.Sektion.AsciiPath, quelle.string() + "/");
+  EXPECT_EQ(editor_.Anzeige().Tafel.key(), MakePageKey(400, 1));
 }
 
 TEST_F(PageNewDlgTest, FolderImportAsksBeforeEmptyingTheFile) {

@@ -317,6 +317,24 @@ TEST_F(SeitenRahmenTest, DatePanelStepsAndStores) {
   EXPECT_EQ(Seite().DatumVon, EncodeDosDate(2024, 5, 1));
 }
 
+TEST_F(SeitenRahmenTest, DatePanelTakesWhatIsTypedAfterF2) {
+  // The page has dates: the fields open filled, and what is typed replaces them.
+  Seite().DatumVon = EncodeDosDate(2026, 1, 2);
+  Seite().DatumBis = EncodeDosDate(2026, 3, 4);
+  TDatumPanel* panel = form_->Kopf()->Datum();
+  Taste(form_->PageBox(), Qt::Key_F2);
+  ASSERT_TRUE(panel->VonEdit()->hasFocus());
+  QTest::keyClicks(panel->VonEdit(), "24122026");
+  Taste(panel->VonEdit(), Qt::Key_Return);
+  EXPECT_EQ(panel->VonEdit()->text(), "24.12.2026");
+  ASSERT_TRUE(panel->BisEdit()->hasFocus());
+  Taste(panel->BisEdit(), Qt::Key_Return);
+  Taste(panel->findChild<QWidget*>("PgOKBtn"), Qt::Key_Return);
+  EXPECT_EQ(Seite().DatumVon, EncodeDosDate(2026, 12, 24));
+  EXPECT_EQ(Seite().DatumBis, 0xFFFF);  // the kept to-date lies before the new from-date: none
+  EXPECT_EQ(beeps_, 0);
+}
+
 TEST_F(SeitenRahmenTest, QueryModeTellsWhatACellHolds) {
   Seite().Flags &= static_cast<std::uint8_t>(~flag::MovieSeite);
   auto& zelle = editor_.Anzeige().Zellen[2 * kSpalten + 4];
