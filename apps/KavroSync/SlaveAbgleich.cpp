@@ -637,7 +637,7 @@ void SlaveAbgleich::FehlendeSenden(Lauf& l) {
 // nothing it holds is sent again or deleted for a gap in the list.
 bool SlaveAbgleich::SlaveListeHolen(Lauf& l) {
   if (exchange::GeraetespeicherHolen(&l.anzeige)) return true;
-  l.Zeile(T(641));
+  l.Zeile(T(641) + " " + l.anzeige.message());
   ++l.iFehler;
   return false;
 }

@@ -562,6 +562,8 @@ TEST_F(KavroSyncProzess, AMemoryListRightAfterTheDeviceStartedIsWholeOrAFailure)
     // The protocol is written in Windows-1252.
     EXPECT_EQ(protokoll.find("-Liste konnte nicht korrekt geladen werden") != std::string::npos, f.code != 0)
         << f.wozu << ": " << protokoll;
+    // With the link's report of a list without its end.
+    EXPECT_EQ(protokoll.find("Error: 1046 (GetIdx0)") != std::string::npos, f.code != 0) << f.wozu << ": " << protokoll;
     if (f.code == 0) {
       EXPECT_NE(protokoll.find("Ger\xE4tespeicher von Ger\xE4t geholt: 8"), std::string::npos)
           << f.wozu << ": " << protokoll;
