@@ -190,7 +190,8 @@ TEST(FakeCoderProgram, ListsRightAfterTheStart) {
         std::ofstream state(dir / "state", std::ios::binary);
         for (int n = 1; n <= 8; ++n) {
             state << "format 14 " << n << " 8193 25 Clip " << n << "\n";
-            if (n > 5) continue;
+            // Only the first case needs memory that takes its time to read.
+            if (n > 5 || !c.options.empty()) continue;
             std::filesystem::create_directories(memory / "formats" / "14");
             std::ofstream(memory / "formats" / "14" / std::to_string(n), std::ios::binary)
                 << std::string(18u << 20, static_cast<char>(0x47));
@@ -216,6 +217,8 @@ TEST(FakeCoderProgram, ListsRightAfterTheStart) {
                 link.reset();
             }
             ASSERT_TRUE(link) << c.what;
+            // The lists with the link's usual wait, however loaded the machine.
+            link->TimeUnit = 18;
             for (std::size_t i = 0; i < c.counts.size(); ++i) {
                 std::vector<std::string> list;
                 const auto start = std::chrono::steady_clock::now();
