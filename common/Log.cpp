@@ -45,6 +45,27 @@ void rotieren(const fs::path& ordner)
     ::rename(log.c_str(), alt.c_str());
 }
 
+// An event is one line of the log: the line breaks of a text of several
+// lines (a message of a box shown as a log line) become one blank each, and
+// breaks at its end go, so every line of the file begins with its date.
+std::string EineZeile(std::string_view text)
+{
+    std::string zeile;
+    zeile.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        if (text[i] != '\r' && text[i] != '\n') {
+            zeile += text[i++];
+            continue;
+        }
+        // CR LF, a bare CR or LF and a run of them (an empty line) are one break.
+        while (i < text.size() && (text[i] == '\r' || text[i] == '\n'))
+            ++i;
+        if (i < text.size() && !zeile.empty() && zeile.back() != ' ')
+            zeile += ' ';
+    }
+    return zeile;
+}
+
 }  // namespace
 
 void LogKontextSetzen(LogKontext k)
@@ -64,7 +85,7 @@ std::string LogZeile(std::chrono::local_seconds zeit, int geraeteNummer, std::st
     zeile += " PC_User ";
     zeile += pcUser;
     zeile += ' ';
-    zeile += text;
+    zeile += EineZeile(text);
     zeile += "\r\n";
     // The log is a Windows-1252 text file as the other lists of the data
     // folder; a character the page lacks stays visible as "<U+XXXX>".

@@ -75,7 +75,10 @@ bool SendPlaySCR(std::int32_t iPlayer, const std::string& sPlaySCR, const std::s
     return false;
   }
 
-  if (!z.pfad.Duplikat.empty() && !z.oKavro.RedundanzVerbindung && !z.pfad.Duplikat_Data.empty()) {
+  // The archive keeps the scripts of its own device: not those a batch or
+  // slave run makes for another device, nor any while the archive is only read.
+  if (!z.pfad.Duplikat.empty() && !z.oKavro.RedundanzVerbindung && !z.oKavro.ArchivGesperrt &&
+      !z.pfad.Duplikat_Data.empty()) {
     std::error_code fehler;
     if (fs::is_directory(z.pfad.Duplikat_Data, fehler)) Kopieren(lokal, z.pfad.Duplikat_Data);
   }

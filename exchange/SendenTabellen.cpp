@@ -134,9 +134,8 @@ std::uint8_t DataSetSpeichernEinzeln(common::DataSet& oDS, bool bLoeschen, bool 
   const common::KavroZustand& z = common::Zustand();
   const fs::path datei = oDS.fileName();
   const bool archivGesetzt = !z.pfad.Duplikat.empty();
-  const bool archivKopie =
-      (archivGesetzt && !z.oKavro.ArchivGesperrt && bDatenSenden) ||
-      (archivGesetzt && !Existiert(fs::path(z.pfad.Duplikat_Data) / datei.filename()));
+  const bool archivKopie = archivGesetzt && !z.oKavro.ArchivGesperrt &&
+                           (bDatenSenden || !Existiert(fs::path(z.pfad.Duplikat_Data) / datei.filename()));
   if (datei.empty() || !Existiert(datei)) return 0;
   common::TDataSets* form = common::DatenForm();
   if (form) (void)form->sperren(oDS, false);

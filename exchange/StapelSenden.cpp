@@ -2,14 +2,12 @@
 
 #include "common/DatenLog.h"
 #include "common/Geraeteliste.h"
-#include "common/PfadTexte.h"
 #include "common/Records.h"
 #include "common/Textfunktionen.h"
 #include "common/texts/MsgBox.h"
 #include "common/texts/Sprache.h"
 #include "exchange/PlanDienste.h"
 #include "exchange/Verbinden.h"
-#include "platform/Files.h"
 #include "platform/IniFile.h"
 
 #include <charconv>
@@ -38,33 +36,34 @@ std::int32_t slaveNummer(const std::string& teil) {
   return n;
 }
 
-// "Duplikatpfad" of the device's section as a native folder ("" when unset
-// or not mappable).
+// "Duplikatpfad" of the device's section as a native folder, a leading ".\"
+// resolved against the installation folder as everywhere else ("" when unset).
 std::string archivOrdner(std::int32_t sektion) {
   const common::KavroZustand& z = common::Zustand();
   if (!z.iniKavroDeck) return {};
-  const std::string gespeichert = z.iniKavroDeck->readString(sektionsName(sektion), "Duplikatpfad");
-  if (gespeichert.empty()) return {};
-  const std::string aufgeloest = common::RelativenPfadAufloesen(gespeichert, z.pfad.App);
-  auto pfad = platform::nativePath(aufgeloest, z.pfad.App);
-  if (!pfad) {
-    common::DatenLogSchreiben("Batch send: archive folder not usable: " + gespeichert);
-    return {};
-  }
-  return pfad->string();
+  return common::GespeicherterPfad(z.iniKavroDeck->readString(sektionsName(sektion), "Duplikatpfad"));
+}
+
+// Makes the master current with its archive and opens a session on it: the
+// session fetches the device's INI (or the archive's copy) and opens it, so
+// its [Redundanzgeraete] can be read; ending the session gives the lock back.
+bool masterVerbinden(std::int32_t nr, std::int32_t sektion, const std::string& archiv) {
+  if (!common::oKavroSetzenPublic(nr, sektion, nullptr, false, archiv)) return false;
+  if (Dienste().StatusTextSetzen) Dienste().StatusTextSetzen(GetTextSprache(kTextStapelsenden));
+  common::KavroGeraet& k = common::Zustand().oKavro;
+  const bool vorher = k.GeraetOeffnen;
+  k.GeraetOeffnen = true;
+  const bool ok = VerbindenPublic(true, false, nullptr, false, false, false);
+  k.GeraetOeffnen = vorher;
+  if (ok) k.SperreGesetzt = true;
+  return ok;
 }
 
 }  // namespace
 
 StapelSenden::StapelSenden(Umgebung umgebung) : u_(std::move(umgebung)) {
   if (!u_.pause) u_.pause = [](std::chrono::milliseconds ms) { std::this_thread::sleep_for(ms); };
-  if (!u_.verbinden) {
-    u_.verbinden = [](std::int32_t nr, std::int32_t sektion, const std::string& archiv) {
-      if (!common::oKavroSetzenPublic(nr, sektion, nullptr, false, archiv)) return false;
-      if (Dienste().StatusTextSetzen) Dienste().StatusTextSetzen(GetTextSprache(kTextStapelsenden));
-      return VerbindenPublic(true, false, nullptr, false, false, false);
-    };
-  }
+  if (!u_.verbinden) u_.verbinden = masterVerbinden;
   if (!u_.masterListe) {
     u_.masterListe = []() -> std::optional<std::string> {
       const auto& ini = common::Zustand().iniGeraeteNr;

@@ -44,8 +44,9 @@ class StapelSenden {
   struct Umgebung {
     // The wait after each started run; default: sleep.
     std::function<void(std::chrono::milliseconds)> pause;
-    // Makes the master current with its archive and connects quietly;
-    // default: the device list and the session.
+    // Makes the master current with its archive and connects quietly, so
+    // that the session opens the master's INI; default: the device list and
+    // a session with the device-in-use lock, which trennen gives back.
     std::function<bool(std::int32_t nr, std::int32_t sektion, const std::string& archiv)> verbinden;
     // The connected master's [Redundanzgeraete]: "Liste" when "Master" is
     // set, nothing otherwise; default: the open per-device INI.

@@ -91,7 +91,7 @@ void VerbindenLauf::DateienAustauschen() {
   } else if (archiv) {
     if (fs::exists(archivKopie, ec)) {
       common::DateiKopieren(archivKopie, x);
-    } else if (!leereDateiAnlegen(archivKopie)) {
+    } else if (!k_.ArchivGesperrt && !leereDateiAnlegen(archivKopie)) {
       common::DatenLogSchreiben("Archive copy could not be created: " + archivKopie.string());
     }
   }

@@ -108,12 +108,14 @@ bool smTrans::SM_GetFileList(std::uint8_t listenTyp, devicelink::LinkView* anzei
   cache.reset();
   std::vector<std::string> liste;
   int ergebnis = -1;
+  std::string bericht;  // what the link reported of the last failed try
   for (int versuch = 1; versuch <= kVersuche; ++versuch) {
     try {
       ergebnis = verbindung_ ? devicelink::GetIdxList(*verbindung_, liste, listenTyp) : -1;
     } catch (const std::exception&) {
       ergebnis = -1;
     }
+    if (ergebnis == -1) bericht = weiterleitung_->message();
     if (verbindung_ && verbindung_->target() == devicelink::LinkCodes::Reported) {
       // The device dropped the session: a new connection. The session lock
       // stays held, so no other program gets in between.
@@ -132,7 +134,10 @@ bool smTrans::SM_GetFileList(std::uint8_t listenTyp, devicelink::LinkView* anzei
   if (ergebnis == -1) {
     // A list whose next answer never came is no list: what arrived before
     // the gap is not what the device holds, so the cache stays empty.
-    common::DatenLogSchreiben(GetTextSprache(641) + " (-1)");
+    // The link's report (a list without its end: "Error: 1046 (GetIdx0)")
+    // goes with it, and stays on the label the reconnects wrote over.
+    common::DatenLogSchreiben(GetTextSprache(641) + " (-1)" + (bericht.empty() ? "" : " " + bericht));
+    if (!bericht.empty()) weiterleitung_->setMessage(bericht);
     liste.clear();
   }
   cache = std::move(liste);

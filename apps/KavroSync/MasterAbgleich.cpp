@@ -243,7 +243,7 @@ bool MasterAbgleich::MasterAbgleichen(AbgleichenLauf& lauf, TMasterAbgleichWas i
   if (!exchange::GeraetespeicherHolen(&anzeige) && exchange::SM_Connected()) {
     // The device broke off its list: judged against part of it, clips it
     // holds would count as missing and be sent again.
-    zeilen.TextSchreibenCaption(GetTextSprache(641));
+    zeilen.TextSchreibenCaption(GetTextSprache(641) + " " + anzeige.message());
     exchange::TrennenPublic(&anzeige);
     ende(texts::kFehlerVerbindungUnterbrochen);
     zeilen.TextSchreibenCaption(texts::GetError(texts::kFehlerVerbindungUnterbrochen));

@@ -173,6 +173,12 @@ void SlaveAbgleich::Verdrahten(AbgleichPhasen& phasen) {
 bool SlaveAbgleich::SlaveAbgleichen(AbgleichenLauf& lauf, std::int32_t& iFehler) {
   iFehler = 0;
   Lauf l(lauf, iFehler);
+  // The master's archive is this phase's source and stays as it is: the
+  // sessions of master and slave copy no INI, play script or table into it,
+  // also when the slave cannot be used or the phase fails.
+  common::KavroGeraet& k = common::Zustand().oKavro;
+  const bool archivGesperrt = k.ArchivGesperrt;
+  k.ArchivGesperrt = true;
   try {
     Ablauf(l);
   } catch (const std::exception& e) {
@@ -181,6 +187,7 @@ bool SlaveAbgleich::SlaveAbgleichen(AbgleichenLauf& lauf, std::int32_t& iFehler)
     exchange::TrennenPublic(&l.anzeige);
     iFehler = texts::kFehlerBeimSenden;
   }
+  common::Zustand().oKavro.ArchivGesperrt = archivGesperrt;
   common::Zustand().oKavro.Abgleichmodus = false;
   exchange::Plan().SlaveAbgleichAusArchiv = false;
   lauf.Senke().AbgleichAbbrechenAktiv(false);
@@ -630,7 +637,7 @@ void SlaveAbgleich::FehlendeSenden(Lauf& l) {
 // nothing it holds is sent again or deleted for a gap in the list.
 bool SlaveAbgleich::SlaveListeHolen(Lauf& l) {
   if (exchange::GeraetespeicherHolen(&l.anzeige)) return true;
-  l.Zeile(T(641));
+  l.Zeile(T(641) + " " + l.anzeige.message());
   ++l.iFehler;
   return false;
 }

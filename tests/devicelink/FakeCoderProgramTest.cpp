@@ -7,11 +7,16 @@
 #include "TempDir.h"
 #include "platform/Process.h"
 
+#include <arpa/inet.h>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <fstream>
+#include <memory>
 #include <thread>
 
 namespace kavro::devicelink {
@@ -136,6 +141,100 @@ TEST(FakeCoderProgram, EndsWithTheProcessItWatches) {
     ::kill(watched.value(), SIGKILL);
     ASSERT_TRUE(endsWithin(watched.value(), std::chrono::seconds(5)));  // gone and reaped
     EXPECT_TRUE(endsWithin(pid.value(), std::chrono::seconds(10)));
+}
+
+// A port on 127.0.0.1 free for UDP and TCP at the moment (0 when none was found).
+int freePort() {
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        const int u = ::socket(AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        ::inet_pton(AF_INET, "127.0.0.1", &a.sin_addr);
+        socklen_t len = sizeof a;
+        if (u < 0 || ::bind(u, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
+            ::getsockname(u, reinterpret_cast<sockaddr*>(&a), &len) != 0) {
+            if (u >= 0) ::close(u);
+            continue;
+        }
+        const int t = ::socket(AF_INET, SOCK_STREAM, 0);
+        const bool tcpFree = t >= 0 && ::bind(t, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+        if (t >= 0) ::close(t);
+        ::close(u);
+        if (tcpFree) return ntohs(a.sin_port);
+    }
+    return 0;
+}
+
+// A device just started: the program reads its memory (here five clips of 18
+// MB and three small formats) before it answers anyone, so the first list a
+// PC gets is the whole memory; --cut-lists breaks the first lists off after
+// the entries given, without their end; --list-delay holds every answer of a
+// list back.
+TEST(FakeCoderProgram, ListsRightAfterTheStart) {
+    const auto program = std::filesystem::path(KAVRO_BIN_DIR) / "tests/support/fakecoder/fakecoder";
+    struct Case {
+        const char* what;
+        std::vector<std::string> options;
+        std::vector<int> counts;  // GetIdxList's result, list after list
+        int minMsPerList = 0;     // at least this long per list
+    };
+    const Case cases[] = {
+        {"plain", {}, {8}},
+        {"first two lists cut after four entries", {"--cut-lists", "4:2"}, {-1, -1, 8}},
+        {"first list cut before its first entry", {"--cut-lists", "0"}, {-1, 8}},
+        {"slow lists", {"--list-delay", "40"}, {8, 8}, 2 * 40},  // the entries in one answer, then the end
+    };
+    for (const Case& c : cases) {
+        test::TempDir dir;
+        const std::filesystem::path memory = dir / "memory";
+        std::ofstream state(dir / "state", std::ios::binary);
+        for (int n = 1; n <= 8; ++n) {
+            state << "format 14 " << n << " 8193 25 Clip " << n << "\n";
+            // Only the first case needs memory that takes its time to read.
+            if (n > 5 || !c.options.empty()) continue;
+            std::filesystem::create_directories(memory / "formats" / "14");
+            std::ofstream(memory / "formats" / "14" / std::to_string(n), std::ios::binary)
+                << std::string(18u << 20, static_cast<char>(0x47));
+        }
+        state.close();
+        const int port = freePort();
+        ASSERT_GT(port, 0);
+        std::vector<std::string> args = {"--kdnr", "815", "--type", "D1", "--firmware", "1280", "--port",
+                                         std::to_string(port), "--memory", memory.string(), "--state",
+                                         (dir / "state").string()};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        auto pid = platform::startDetached(program, args);
+        ASSERT_TRUE(pid) << c.what;
+        {
+            // Logged in as soon as the device answers at all.
+            test::RecordingView view;
+            std::unique_ptr<TUdpLink> link;
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            while (std::chrono::steady_clock::now() < deadline && platform::processRunning(pid.value())) {
+                // A short wait per try: the first answer the program gives is taken.
+                link = std::make_unique<TUdpLink>("127.0.0.1:" + std::to_string(port), 0, &view, 815, 2, LinkSettings{});
+                if (link->LoggedIn) break;
+                link.reset();
+            }
+            ASSERT_TRUE(link) << c.what;
+            // The lists with the link's usual wait, however loaded the machine.
+            link->TimeUnit = 18;
+            for (std::size_t i = 0; i < c.counts.size(); ++i) {
+                std::vector<std::string> list;
+                const auto start = std::chrono::steady_clock::now();
+                EXPECT_EQ(GetIdxList(*link, list, 14), c.counts[i]) << c.what << ", list " << i + 1;
+                if (c.minMsPerList > 0) {
+                    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(c.minMsPerList))
+                        << c.what;
+                }
+                if (c.counts[i] == 8) {
+                    EXPECT_NE(list.back().find("Clip 8"), std::string::npos) << c.what;
+                }
+            }
+        }
+        ::kill(pid.value(), SIGTERM);
+        EXPECT_TRUE(endsWithin(pid.value(), std::chrono::seconds(30))) << c.what;
+    }
 }
 
 }  // namespace

@@ -72,6 +72,23 @@ TEST_F(StapelSendenTest, MastersOfTheDeviceListWithTheirSlaves) {
   EXPECT_TRUE(common::Zustand().oKavro.RedundanzVerbindung);
 }
 
+// "Duplikatpfad" stored relative (".\" as the settings store it, "./" as the
+// demo writes it) names a folder of the installation, as everywhere else in
+// KavroPlan; the program folder App is not its base.
+TEST_F(StapelSendenTest, ARelativeArchivePathIsBelowTheInstallationFolder) {
+  for (const std::string& gespeichert : std::vector<std::string>{".\\Archiv 4711", "./Archiv 4711", archiv.string()}) {
+    ereignisse.clear();
+    ASSERT_TRUE(static_cast<bool>(common::Zustand().iniKavroDeck->writeString("Geraet1", "Duplikatpfad", gespeichert)));
+    ASSERT_TRUE(common::GeraeteLaden());
+    StapelSenden s(u);
+    s.Anzeigen();
+    EXPECT_EQ(nummern(s), (std::vector<std::string>{"M4711+", "S12+", "S13+", "M5000-"})) << gespeichert;
+    EXPECT_EQ(fs::path(s.Zeilen()[0].Archiv), archiv) << gespeichert;
+    ASSERT_FALSE(ereignisse.empty()) << gespeichert;
+    EXPECT_EQ(ereignisse[0], "verbinden 4711 1 " + archiv.string()) << gespeichert;
+  }
+}
+
 TEST_F(StapelSendenTest, UnusableMastersAreUnchecked) {
   const struct {
     std::optional<std::string> liste;

@@ -217,7 +217,8 @@ TEST_F(SitzungsLeitung, AListThatNeverComesIsLoggedAndLeavesAnEmptyCache) {
   device.fake.addFault({'*', 1, -1, fakecoder::FaultAction::ReplaceCommand, 'M'});
   // Every try is dropped; after the reconnects the list counts as failed.
   EXPECT_FALSE(SM_GetFileList(14));
-  EXPECT_TRUE(geloggt("Die Gerätespeicher-Liste konnte nicht korrekt geladen werden. (-1)"));
+  // With what the link reported: an answer that is no list answer.
+  EXPECT_TRUE(geloggt("Die Gerätespeicher-Liste konnte nicht korrekt geladen werden. (-1) Error: 1046 (GetIdx1)"));
   ASSERT_NE(SM().IndexListe(), nullptr);
   EXPECT_TRUE(SM().IndexListe()->empty());
   // A cache that exists is not fetched again by the check.
@@ -244,7 +245,7 @@ TEST_F(SitzungsLeitung, AListBrokenOffInTheMiddleIsNoListAtAll) {
   EXPECT_EQ(device.fake.requests('*'), 3u);
   ASSERT_NE(SM().IndexListe(), nullptr);
   EXPECT_TRUE(SM().IndexListe()->empty());
-  EXPECT_TRUE(geloggt("Die Gerätespeicher-Liste konnte nicht korrekt geladen werden. (-1)"));
+  EXPECT_TRUE(geloggt("Die Gerätespeicher-Liste konnte nicht korrekt geladen werden. (-1) Error: 1046 (GetIdx0)"));
 
   device.fake.cutIndexLists(3, 1);
   EXPECT_TRUE(SM_GetFileList(14));

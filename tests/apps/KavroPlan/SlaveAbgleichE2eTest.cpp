@@ -13,6 +13,7 @@
 #include "common/GeraeteSpeicherListe.h"
 #include "common/Records.h"
 #include "common/SystemInfo.h"
+#include "common/texts/FehlerCodes.h"
 #include "common/texts/MsgBox.h"
 #include "common/texts/Sprache.h"
 #include "common/Inhaltsnummer.h"
@@ -26,6 +27,7 @@
 #include "exchange/smTrans.h"
 #include "exchange/ui/TRedundanzAbgleichen.h"
 #include "exchange/ui/TRedundanzgeraete.h"
+#include "exchange/ui/TStapelsenden.h"
 #include "platform/IniFile.h"
 #include "support/QtTestAnwendung.h"
 #include "support/fakecoder/FakeCoder.h"
@@ -154,6 +156,83 @@ protected:
         return d ? std::string(d->begin(), d->end()) : std::string();
     }
 
+    // The INI files of other devices in the master's archive (KavroPlan takes
+    // any such file for an archive that another device shares).
+    std::vector<std::string> fremdeInis() const
+    {
+        std::vector<std::string> namen;
+        for (const auto& e : fs::directory_iterator(archiv() / "Data")) {
+            const std::string name = e.path().filename().string();
+            if (name.find(".ini") != std::string::npos && name.rfind("4711", 0) != 0 && name != "Archiv.ini")
+                namen.push_back(name);
+        }
+        return namen;
+    }
+
+    // The batch send of the master, its archive path stored as given: the
+    // master is listed with the slaves of the "Liste" on the master device (a
+    // reachable one and one whose address answers nothing), "Senden" runs
+    // KavroSync for each; the reachable slave gets the master's clip, the other
+    // fails, and neither leaves anything in the master's archive.
+    void stapelSenden(const std::string& duplikatpfad)
+    {
+        {
+            kavro::platform::IniFile deck(m_installation.path() / "Data" / "KavroDeck.ini");
+            ASSERT_TRUE(static_cast<bool>(deck.writeString("Geraet1", "Duplikatpfad", duplikatpfad)));
+            ASSERT_TRUE(static_cast<bool>(deck.writeInteger("Geraet1", "AutoAbgleichen", 1)));
+            for (const auto& [schluessel, wert] : std::vector<std::pair<std::string, std::string>>{
+                     {"Nr", "4714"}, {"Name", "Delta"}, {"IPAuto", "0"}, {"IP", "127.0.0.1:1"}, {"TimeOut", "2"},
+                     {"Slave", "1"}, {"MasterDevice", "1"}})
+                ASSERT_TRUE(static_cast<bool>(deck.writeString("Geraet4", schluessel, wert)));
+        }
+        const std::string masterIni = "[Redundanzgeraete]\r\nMaster=1\r\nListe=4713(0),4714(0)\r\n";
+        m_master.putFile("4711.ini", fakecoder::Bytes(masterIni.begin(), masterIni.end()));
+        const std::string skriptVorher = lies(archiv() / "Data" / "PlaySCR.dat");
+
+        auto& f = starten();
+        ASSERT_TRUE(f.menStapelSenden->isEnabled());
+        f.menStapelSenden->trigger();
+        kavro::exchange::ui::TStapelsenden* stapel = nullptr;
+        ASSERT_TRUE(warten(
+            [&] {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (auto* d = qobject_cast<kavro::exchange::ui::TStapelsenden*>(w); d && d->isVisible())
+                        stapel = d;
+                return stapel != nullptr;
+            },
+            20000));
+        QTableWidget* g = stapel->grdStapelSenden;
+        // Header, the master (checked), its two slaves.
+        ASSERT_EQ(g->rowCount(), 4) << duplikatpfad;
+        const QStringList erwartet = {"4711", "4713", "4714"};
+        for (int zeile = 1; zeile < 4; ++zeile) {
+            EXPECT_EQ(g->item(zeile, 0)->text(), erwartet[zeile - 1]) << duplikatpfad;
+            EXPECT_EQ(g->item(zeile, 3)->text(), "1") << duplikatpfad << " row " << zeile;
+            EXPECT_EQ(g->item(zeile, 4)->text(), zeile == 1 ? "Master" : "Slave") << duplikatpfad;
+        }
+        EXPECT_EQ(fs::path(g->item(1, 5)->text().toStdString()), fs::path(archiv()).lexically_normal());
+
+        boxen.clear();
+        QTest::mouseClick(stapel->btnSenden, Qt::LeftButton);
+        const QString fertig = QString::fromStdString(texts::GetTextSprache(1623));
+        const QString gestartet = QString::fromStdString(texts::GetTextSprache(1366));
+        const auto status = [&](int zeile) { return g->item(zeile, 6) ? g->item(zeile, 6)->text() : QString(); };
+        if (!warten([&] { return !status(2).isEmpty() && status(2) != gestartet && !status(3).isEmpty() &&
+                                 status(3) != gestartet; },
+                    120000))
+            ADD_FAILURE() << "the batch runs did not end: " << status(2).toStdString() << " / "
+                          << status(3).toStdString();
+        EXPECT_EQ(status(2), fertig) << lies(m_installation.path() / "Data" / "SlaveAbgleich4713.txt");
+        EXPECT_EQ(status(3).toStdString(), texts::GetError(3008));
+        const auto clip = m_slave2.format(14, 7);
+        ASSERT_TRUE(clip.has_value()) << duplikatpfad;
+        EXPECT_EQ(clip->name, "Clip sieben");
+        EXPECT_FALSE(m_master.format(14, 7).has_value());
+        // The master's archive keeps its own script and holds no INI of a slave.
+        EXPECT_EQ(lies(archiv() / "Data" / "PlaySCR.dat"), skriptVorher);
+        EXPECT_EQ(fremdeInis(), std::vector<std::string>{});
+    }
+
     fakecoder::FakeCoder m_master{geraet(4711)};
     fakecoder::FakeCoder m_slave{geraet(4712)};
     fakecoder::FakeCoder m_slave2{geraet(4713)};
@@ -225,6 +304,24 @@ TEST_F(SlaveAbgleichE2e, TheMastersPlanOpensTheDialogWhichAssignsAndReconcilesTh
     EXPECT_NE(datei(m_master, "4711.ini").find("Liste=4712(0),4713(0)"), std::string::npos)
         << datei(m_master, "4711.ini");
 
+    // Slave 4712 holds the master's clip already and has just been started
+    // again: its next two memory lists break off before their first entry.
+    // Judged by such a list it would lack the clip; judged by the whole list
+    // it needs nothing of it.
+    kavro::common::PDatenArray archivListe;
+    kavro::common::GeraetespeicherDateiInArray(archiv() / "Data" / kavro::common::GeraetespeicherArchivDatei,
+                                               archivListe);
+    ASSERT_EQ(archivListe.size(), 1u);
+    fakecoder::FakeFormat vorhanden;
+    vorhanden.type = 14;
+    vorhanden.number = 7;
+    vorhanden.name = "Clip sieben";
+    vorhanden.sub = static_cast<std::uint16_t>(kavro::common::BildNrKodieren(0x0600, 1, 25));
+    vorhanden.frames = static_cast<std::uint32_t>(archivListe[0].Frames);
+    vorhanden.data.assign(2000, 0x47);
+    m_slave.putFormat(vorhanden);
+    m_slave.cutIndexLists(0, 2);
+
     // "Daten Senden": KavroSync reconciles both slaves; the dialog closes when they are done.
     boxen.clear();
     QTest::mouseClick(dialog->btnRedundanzStart, Qt::LeftButton);
@@ -253,8 +350,27 @@ TEST_F(SlaveAbgleichE2e, TheMastersPlanOpensTheDialogWhichAssignsAndReconcilesTh
         const std::string protokoll = lies(m_installation.path() / "Data" / ("SlaveAbgleich" + nr + ".txt"));
         EXPECT_NE(protokoll.find("Slave-Abgleich Ende (" + nr + ") mit Fehler-Nr.:0"), std::string::npos) << protokoll;
     }
-    // Nothing went to the master.
+    // The restarted slave's lists were waited for: its clip was not sent again
+    // (it still holds what it held, not the archive's copy).
+    const auto gehalten = m_slave.format(14, 7);
+    ASSERT_TRUE(gehalten.has_value());
+    EXPECT_EQ(gehalten->data, std::vector<std::uint8_t>(2000, 0x47));
+    // Nothing went to the master, and the slave runs left the master's archive
+    // its own script and no INI of a slave (which would make KavroPlan take the
+    // archive for a shared one the next time the master's plan opens).
     EXPECT_FALSE(m_master.format(14, 7).has_value());
+    EXPECT_EQ(lies(archiv() / "Data" / "PlaySCR.dat"), "play script of the master\r\n");
+    EXPECT_EQ(fremdeInis(), std::vector<std::string>{});
+}
+
+TEST_F(SlaveAbgleichE2e, BatchSendWithTheArchivePathStoredRelativeToTheInstallation)
+{
+    stapelSenden(".\\Archive\\4711");
+}
+
+TEST_F(SlaveAbgleichE2e, BatchSendWithTheArchivePathStoredAsItsFolder)
+{
+    stapelSenden(archiv().string());
 }
 
 int main(int argc, char** argv) { return kavro::testsupport::QtTestsMitSchleifenendeAusfuehren(argc, argv); }

@@ -18,6 +18,8 @@
 #include "platform/ExitCode.h"
 #include "platform/FileLock.h"
 #include "platform/Process.h"
+#include "apps/KavroSync/MasterDienste.h"
+#include "common/texts/FehlerCodes.h"
 #include "support/fakecoder/FakeState.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +27,7 @@
 #include <sys/stat.h>
 
 #include <csignal>
+#include <map>
 #include <thread>
 
 namespace kavro::kavrosync {
@@ -37,6 +40,31 @@ using test::zeilen;
 
 // How long a step may take on a loaded machine before the test gives up.
 constexpr std::chrono::seconds kFrist{120};
+
+// Every file below a folder with its content, by its path inside the folder.
+std::map<std::string, std::string> ordnerInhalt(const fs::path& ordner) {
+  std::map<std::string, std::string> inhalt;
+  std::error_code ec;
+  for (const auto& e : fs::recursive_directory_iterator(ordner, ec)) {
+    if (e.is_regular_file()) inhalt[fs::relative(e.path(), ordner).string()] = lies(e.path());
+  }
+  return inhalt;
+}
+
+// What changed between two states of a folder: "+name", "-name", "~name".
+std::string aenderungen(const std::map<std::string, std::string>& vorher,
+                        const std::map<std::string, std::string>& nachher) {
+  std::string text;
+  for (const auto& [name, inhalt] : nachher) {
+    const auto alt = vorher.find(name);
+    if (alt == vorher.end()) text += " +" + name;
+    else if (alt->second != inhalt) text += " ~" + name + " (now: " + inhalt.substr(0, 200) + ")";
+  }
+  for (const auto& [name, inhalt] : vorher) {
+    if (!nachher.contains(name)) text += " -" + name;
+  }
+  return text;
+}
 
 struct Lauf {
   int code = -1;  // the full code, as the runner recovers it
@@ -328,10 +356,14 @@ TEST_F(KavroSyncProzess, SlaveReconcileAgainstTheFakeProgram) {
   schreibe(data / "4711.dat", "load file");
   schreibe(inst / "Data" / "4711" / "4711.ini", "[Transmit]\r\nSenden='Seite1'\r\n");
 
+  const auto archivVorher = ordnerInhalt(archiv);
   const Lauf l = starte({"Master=4711", "Slave=4712", "Archiv=" + archiv.string(), "Slaveabgleichen=1",
                          "AllesAbgleichen=1", "Protokoll=1", "Schliessen=1", "IndexMaster=1", "IndexSlave=2",
                          "ProtokollPfad=" + (tmp / "prot").string()});
   EXPECT_EQ(l.code, 0) << l.err;
+  // The master's archive is the run's source only: its scripts, its INI and
+  // its tables are as they were, and nothing of the slave was added.
+  EXPECT_EQ(aenderungen(archivVorher, ordnerInhalt(archiv)), "");
   const std::vector<std::string> protokoll = zeilen(lies(inst / "Data" / "SlaveAbgleich4712.txt"));
   ASSERT_FALSE(protokoll.empty());
   EXPECT_TRUE(std::any_of(protokoll.begin(), protokoll.end(),
@@ -406,6 +438,138 @@ TEST_F(KavroSyncProzess, AKilledSlaveRunBlocksNothingThatVerbindungErzwingenCann
   l = starte(mit);
   EXPECT_EQ(l.code, 0) << l.err;
   EXPECT_TRUE(fake.file("@PlaySCR.dat").has_value());
+}
+
+// A slave run that cannot use its slave (nothing answers at its address; the
+// slave is held by another PC) ends with 3008 and leaves the master's archive
+// as it was: no INI of the slave, no script, no change of the master's INI.
+TEST_F(KavroSyncProzess, AnUnusableSlaveLeavesNothingInTheMastersArchive) {
+  fakecoder::FakeConfig c = test::geraet209();
+  c.customerNr = 4712;
+  c.identFlags = 0x03;
+  c.heldBy = fakecoder::Holder{"Andere Redaktion", "10.1.2.3"};
+  fakecoder::FakeCoder gehalten(c);
+  ASSERT_TRUE(gehalten.start());
+  const fs::path data = archiv / "Data";
+  ASSERT_TRUE(static_cast<bool>(common::GeraetespeicherDateiSchreiben(data / "GeraetespeicherArchiv.txt", {})));
+  {
+    common::TDataSets tabellen(data);
+    tabellen.DataSetDateinamenSetzen(data);
+    tabellen.DataSetsNeu();
+  }
+  common::DateiSperrenAlleAufheben();
+  schreibe(data / "PlaySCR.dat", "play script of the master\r\n");
+  schreibe(data / "4711.ini", "[Redundanzgeraete]\r\nMaster=1\r\nListe=4712(0)\r\n");
+  const struct {
+    const char* wozu;
+    std::string adresse;
+    std::string alles;
+  } faelle[] = {
+      {"unreachable, everything", "127.0.0.1:1", "AllesAbgleichen=1"},
+      {"unreachable, scripts only", "127.0.0.1:1", "AllesAbgleichen=0"},
+      {"held by another PC", "127.0.0.1:" + std::to_string(gehalten.udpPort()), "AllesAbgleichen=1"},
+  };
+  for (const auto& f : faelle) {
+    schreibe(inst / "Data" / "KavroDeck.ini",
+             "[Geraet1]\r\nNr=4711\r\nName=Master\r\nIPAuto=0\r\nIP=127.0.0.1:1\r\nDuplikatpfad=" +
+                 archiv.string() + "\r\n[Geraet2]\r\nNr=4712\r\nName=Slave\r\nSlave=1\r\nMasterDevice=1\r\n"
+                 "IPAuto=0\r\nIP=" + f.adresse + "\r\nTimeOut=2\r\n");
+    const auto vorher = ordnerInhalt(archiv);
+    const fs::path prot = tmp / "prot" / f.wozu;
+    const Lauf l = starte({"Master=4711", "Slave=4712", "Archiv=" + archiv.string(), "Slaveabgleichen=1", f.alles,
+                           "Protokoll=1", "Schliessen=1", "IndexMaster=1", "IndexSlave=2",
+                           "ProtokollPfad=" + prot.string()});
+    EXPECT_EQ(l.code, 3008) << f.wozu << ": " << l.err;
+    EXPECT_EQ(aenderungen(vorher, ordnerInhalt(archiv)), "") << f.wozu;
+    const std::string protokoll = lies(prot / "SlaveAbgleich4712.txt");
+    EXPECT_NE(protokoll.find("Verbindung konnte nicht hergestellt werden  (4712)"), std::string::npos)
+        << f.wozu << ": " << protokoll;
+  }
+  EXPECT_FALSE(gehalten.file("@PlaySCR.dat").has_value());
+}
+
+// A device started just before the list is fetched, as the fake program
+// simulates it: the master check counts (exit code) what the archive holds
+// and the device lacks. The device holds all eight archive entries, so the
+// count is 0, unless its list never comes whole: then the check fails with
+// 1020 and the run line of the broken list, and counts nothing.
+TEST_F(KavroSyncProzess, AMemoryListRightAfterTheDeviceStartedIsWholeOrAFailure) {
+  fs::create_symlink(KAVROCONV_PROGRAMM, inst / "App" / "bin" / "KavroConv");
+  common::Zustand().pfad.App = (inst / "App").string();
+  const fs::path clip = test::testClip(tmp / "clips");
+  ASSERT_FALSE(clip.empty());
+  const int wort = common::BildNrKodieren(0x0600, 1, 25);
+  std::string zustand;
+  common::PDatenArray liste;
+  for (std::int32_t nr = 21; nr <= 28; ++nr) {
+    common::DatenArray e;
+    e.Nr = e.BildNr = nr;
+    e.Name = "Clip " + std::to_string(nr);
+    e.GrafikFormat = 0x0600;
+    e.SubNr = 1;
+    e.Frames = 25;
+    liste.push_back(e);
+    zustand += "format 14 " + std::to_string(nr) + " " + std::to_string(wort) + " 25 " + e.Name + "\n";
+    // Tagged as the archive keeps its clips: each would be counted if the device lacked it.
+    const fs::path kopie = archiv / ("00" + std::to_string(nr) + ".mpg");
+    fs::copy_file(clip, kopie);
+    ASSERT_TRUE(StandardMasterDienste().TagSchreiben(kopie, wort));
+  }
+  const fs::path data = archiv / "Data";
+  ASSERT_TRUE(static_cast<bool>(common::GeraetespeicherDateiSchreiben(data / "GeraetespeicherArchiv.txt", liste)));
+  {
+    common::TDataSets tabellen(data);
+    tabellen.DataSetDateinamenSetzen(data);
+    tabellen.DataSetsNeu();
+  }
+  common::DateiSperrenAlleAufheben();
+
+  const fs::path fakeProgramm = fs::path(KAVRO_BIN_DIR) / "tests/support/fakecoder/fakecoder";
+  const struct {
+    const char* wozu;
+    std::vector<std::string> geraet;  // the fake program's options for its start
+    int code;
+  } faelle[] = {
+      {"answered at once", {}, 0},
+      {"slow lists", {"--list-delay", "100"}, 0},
+      {"the first list broken off", {"--cut-lists", "4:1"}, 0},
+      {"every list broken off", {"--cut-lists", "4:1000"}, texts::kFehlerVerbindungUnterbrochen},
+  };
+  int lauf = 0;
+  for (const auto& f : faelle) {
+    // A fresh device: the memory as the state file holds it, in a memory folder of this start.
+    const fs::path ordner = tmp / ("geraet" + std::to_string(++lauf));
+    schreibe(ordner / "state", zustand);
+    std::vector<std::string> args = {"--kdnr", "4711", "--type", "D1", "--firmware", "1280", "--port-file",
+                                      (ordner / "ports").string(), "--memory", (ordner / "speicher").string(),
+                                      "--state", (ordner / "state").string()};
+    args.insert(args.end(), f.geraet.begin(), f.geraet.end());
+    auto pid = platform::startDetached(fakeProgramm, args);
+    ASSERT_TRUE(pid) << f.wozu;
+    std::string ports = lies(ordner / "ports");
+    for (const auto ende = std::chrono::steady_clock::now() + kFrist;
+         ports.empty() && std::chrono::steady_clock::now() < ende; ports = lies(ordner / "ports")) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_EQ(ports.rfind("udp=", 0), 0u) << f.wozu << ": " << ports;
+    test::geraeteListe(inst, static_cast<std::uint16_t>(std::stoi(ports.substr(4))));
+    const fs::path prot = tmp / ("prot" + std::to_string(lauf));
+    const Lauf l = starte({"Master=4711", "Slave=0", "Archiv=" + archiv.string(), "Masterabgleichpruefen=1",
+                           "MasterAbgleichAnzahlAnzeigen=1", "Protokoll=1", "Schliessen=1", "IndexMaster=1",
+                           "ProtokollPfad=" + prot.string()});
+    EXPECT_EQ(l.code, f.code) << f.wozu << ": " << l.err;
+    const std::string protokoll = lies(prot / "MasterAbgleich4711.txt");
+    // The protocol is written in Windows-1252.
+    EXPECT_EQ(protokoll.find("-Liste konnte nicht korrekt geladen werden") != std::string::npos, f.code != 0)
+        << f.wozu << ": " << protokoll;
+    // With the link's report of a list without its end.
+    EXPECT_EQ(protokoll.find("Error: 1046 (GetIdx0)") != std::string::npos, f.code != 0) << f.wozu << ": " << protokoll;
+    if (f.code == 0) {
+      EXPECT_NE(protokoll.find("Ger\xE4tespeicher von Ger\xE4t geholt: 8"), std::string::npos)
+          << f.wozu << ": " << protokoll;
+    }
+    ASSERT_TRUE(platform::endDetached(pid.value(), kFrist)) << f.wozu;
+  }
 }
 
 }  // namespace

@@ -413,7 +413,7 @@ TEST_F(SyncSlave, AListTheSlaveBreaksOffIsNeverTakenAsItsMemory) {
   device.fake.cutIndexLists(2, 100);  // every try of every fetch
   EXPECT_EQ(Lauf({"Slaveabgleichen=1", "AllesAbgleichen=1", "IndexSlave=2"}), 1);
   device.fake.cutIndexLists(0, 0);
-  EXPECT_TRUE(MemoHat(GetTextSprache(641)));
+  EXPECT_TRUE(MemoHat(GetTextSprache(641) + " Error: 1046 (GetIdx0)"));
   EXPECT_EQ(device.fake.requests('C'), 0u);
   EXPECT_EQ(device.fake.requests('s'), 0u);
   EXPECT_TRUE(device.fake.format(kTyp, 175).has_value());

@@ -55,6 +55,55 @@ TEST(LogZeile, IsWindows1252)
               "12.12.2026 16:03:19 0 Version: 1.0.0.0 PC_User pc1_j\xFCrgen Ger\xE4t \x80 <U+0142>\r\n");
 }
 
+// One event is one line: the line breaks of a text of several lines (CR LF,
+// bare LF, bare CR, empty lines between) become single blanks, breaks at the
+// end go.
+TEST(LogZeile, ATextOfSeveralLinesIsOneLine)
+{
+    using namespace std::chrono;
+    const local_seconds t = local_days{2026y / 12 / 12} + 16h + 3min + 19s;
+    const std::string kopf = "12.12.2026 16:03:19 4711 Version: 1.0.0.0 PC_User h_u ";
+    const struct {
+        const char* text;
+        const char* zeile;
+    } faelle[] = {
+        {"Coder connected already\nPC: studio\nUser: anna", "Coder connected already PC: studio User: anna"},
+        {"Fehler\r\nbeim Senden", "Fehler beim Senden"},
+        {"alt\rneu", "alt neu"},
+        {"eins\r\n\r\nzwei\n\nnach Leerzeile", "eins zwei nach Leerzeile"},
+        {"Ende mit Umbruch\r\n", "Ende mit Umbruch"},
+        {"schon mit Blank \nweiter", "schon mit Blank weiter"},
+    };
+    for (const auto& f : faelle)
+        EXPECT_EQ(LogZeile(t, 4711, "1.0.0.0", "h_u", f.text), kopf + f.zeile + "\r\n") << f.text;
+}
+
+// In the file: as many lines as events, each with its date, each ended by
+// CR LF and no line feed without its CR.
+TEST_F(LogTest, EveryEventIsOneLineOfTheFile)
+{
+    LogSchreiben("Coder connected already\nPC: studio\nUser: anna");
+    LogSchreiben("zweites\r\nEreignis\r\n");
+    const std::string text = log();
+    std::size_t zeilen = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++zeilen;
+            EXPECT_TRUE(i > 0 && text[i - 1] == '\r') << "line feed without CR at " << i << ": " << text;
+        }
+        if (text[i] == '\r') {
+            EXPECT_TRUE(i + 1 < text.size() && text[i + 1] == '\n') << "CR without line feed at " << i << ": " << text;
+        }
+    }
+    EXPECT_EQ(zeilen, 2u) << text;
+    std::istringstream in(text);
+    std::string zeile;
+    const std::regex datum(R"(\d\d\.\d\d\.\d{4} \d\d:\d\d:\d\d [^\r\n]*\r)");
+    while (std::getline(in, zeile)) {
+        EXPECT_TRUE(std::regex_match(zeile, datum)) << zeile;
+    }
+}
+
 TEST_F(LogTest, AppendsLinesWithTheCurrentDevice)
 {
     LogSchreiben("erste");

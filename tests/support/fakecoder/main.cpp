@@ -6,6 +6,7 @@
 #include "FakeState.h"
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -87,7 +88,25 @@ const DeviceOption kDeviceOptions[] = {
      [](FakeConfig& c, const std::string& v) { return !v.empty() && (c.memoryDir = v, true); }},
     {"held-by", "NAME", "another user holds the device until a take-over",
      [](FakeConfig& c, const std::string& v) { return (c.heldBy = kavro::fakecoder::Holder{v, "10.1.2.3"}, true); }},
+    {"list-delay", "MS", "every answer of an index list comes that many ms late [0]",
+     [](FakeConfig& c, const std::string& v) {
+         unsigned long n = 0;
+         return number(v, 60000, 10, n) && (c.indexAnswerDelay = std::chrono::milliseconds(n), true);
+     }},
 };
+
+// "--cut-lists N" or "N:T": the first T index lists after the start (1 without
+// ":T") stop after N entries, without their end.
+bool listCut(const std::string& v, std::size_t& entries, int& times) {
+    const std::size_t colon = v.find(':');
+    unsigned long n = 0;
+    unsigned long t = 1;
+    if (!number(v.substr(0, colon), 13000, 10, n)) return false;
+    if (colon != std::string::npos && (!number(v.substr(colon + 1), 1000000, 10, t) || t == 0)) return false;
+    entries = n;
+    times = static_cast<int>(t);
+    return true;
+}
 
 bool applyDeviceOption(FakeConfig& cfg, const std::string& name, const std::string& value, std::string* error) {
     for (const DeviceOption& o : kDeviceOptions) {
@@ -121,6 +140,8 @@ void help(std::ostream& out) {
            "  --port-file FILE           write \"udp=N search=N\" to FILE once serving\n"
            "  --watch-pid PID            end when process PID has ended (the program it serves)\n"
            "  --state FILE               read formats from FILE at start, write the device's state at exit\n"
+           "  --cut-lists N[:T]          the first T index lists after the start (default 1) stop after\n"
+           "                             N entries without their end, as a device just started may\n"
            "  --help                     this text\n";
 }
 
@@ -132,6 +153,8 @@ int main(int argc, char** argv) {
     std::string portFile;
     std::string stateFile;
     bool fixedClock = false;
+    std::size_t cutEntries = 0;
+    int cutTimes = 0;
     unsigned long watched = 0;
     const auto other = [&](const std::string& name, const std::string& value, std::string* error) {
         return applyDeviceOption(cfg, name, value, error);
@@ -161,6 +184,10 @@ int main(int argc, char** argv) {
             if (!ok) error = "bad value for watch-pid: " + value;
         }
         else if (name == "state") stateFile = value;
+        else if (name == "cut-lists") {
+            ok = listCut(value, cutEntries, cutTimes);
+            if (!ok) error = "bad value for cut-lists: " + value;
+        }
         else if (name == "profile") ok = kavro::fakecoder::readProfileFile(value, profile, other, &error);
         else if (kavro::fakecoder::isProfileOption(name)) ok = kavro::fakecoder::applyProfileOption(profile, name, value, &error);
         else ok = applyDeviceOption(cfg, name, value, &error);
@@ -173,12 +200,15 @@ int main(int argc, char** argv) {
     kavro::fakecoder::FakeCoder fake(cfg);
     // The clock runs with the PC clock from the start; a setting moves it.
     if (!fixedClock) fake.setClockOffset(std::chrono::seconds(0));
+    if (cutTimes > 0) fake.cutIndexLists(cutEntries, cutTimes);
+    // The memory is read before the device answers anyone: a PC that asks at
+    // once gets the whole list, not the part read so far.
     std::string error;
-    if (!fake.start(&error)) {
+    if (!stateFile.empty() && !kavro::fakecoder::readStateFile(fake, stateFile, &error)) {
         std::cerr << "fakecoder: " << error << "\n";
         return 1;
     }
-    if (!stateFile.empty() && !kavro::fakecoder::readStateFile(fake, stateFile, &error)) {
+    if (!fake.start(&error)) {
         std::cerr << "fakecoder: " << error << "\n";
         return 1;
     }
