@@ -1,6 +1,7 @@
 #pragma once
-// Recognising audio files by their first bytes: an MPEG audio frame
-// (FF FB), an ID3 tag ("ID3"), or a RIFF/WAVE file, whose 24 bytes after the
+// Recognising audio files by their first bytes: an MPEG audio frame header
+// of any version and layer (FF FB for layer III, FF FD or FF FC for layer
+// II ...), an ID3 tag ("ID3"), or a RIFF/WAVE file, whose 24 bytes after the
 // header (the format chunk) are kept.
 #include "platform/ErrorCodes.h"
 #include "platform/Result.h"

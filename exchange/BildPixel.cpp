@@ -3,6 +3,7 @@
 #include "common/ProcessRunner.h"
 #include "common/Records.h"
 #include "common/texts/MsgBox.h"
+#include "common/texts/Sprache.h"
 #include "platform/Files.h"
 #include "platform/Process.h"
 
@@ -21,6 +22,11 @@ namespace fs = std::filesystem;
 
 namespace kavro::exchange {
 namespace {
+
+// "GDI+ Fehler:" before a status text, and the internal bitmap that could not
+// be made, in the interface language.
+constexpr int kTextBildFehler = 8977;
+constexpr int kTextHilfsBitmap = 8978;
 
 constexpr std::array<std::pair<int, const char*>, 19> kStatusTexte = {{
     {1, "Generic Error"},
@@ -181,12 +187,12 @@ bool BildLadenGDIPlus(const fs::path& datei, QImage& bild, std::string& fehler)
         }
     }
     if (status != 0) {
-        fehler = "GDI+ Fehler: " + GDIPlusStatusText(status);
+        fehler = texts::GetTextSprache(kTextBildFehler) + " " + GDIPlusStatusText(status);
         return false;
     }
     QImage ergebnis = AufSchwarz(gelesen);
     if (ergebnis.isNull()) {
-        fehler = "Hilfs-Bitmap (intern) konnte nicht erstellt werden.";
+        fehler = texts::GetTextSprache(kTextHilfsBitmap);
         return false;
     }
     bild = std::move(ergebnis);

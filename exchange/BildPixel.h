@@ -5,7 +5,8 @@
 // catalogue's thumbnail "Thumb.jpg" in the private work folder.
 //
 // Loading errors keep the numbers and texts of the picture library the
-// operators know ("GDI+ Fehler: Unknown Image format"): a missing file is
+// operators know ("GDI+ Fehler: Unknown Image format", in English "GDI+
+// error: Unknown Image format"): a missing file is
 // status 10, a format nobody reads 13, anything else 1. Files Qt cannot read
 // (PCX, TIFF, TGA) are first turned into a PNG by ImageMagick's `convert`.
 #include <cstdint>
@@ -27,7 +28,7 @@ inline constexpr int kBildStatusUnbekanntesFormat = 13;
 std::string GDIPlusStatusText(int status, bool zeigen = false);
 
 // Reads the picture file into `bild` (Format_RGB32; transparent parts become
-// black). False with `fehler` = "GDI+ Fehler: " + status text when it cannot
+// black). False with `fehler` = text 8977 + " " + status text when it cannot
 // be read; `bild` is then left as it was. Safe to call from a worker thread.
 bool BildLadenGDIPlus(const std::filesystem::path& datei, QImage& bild, std::string& fehler);
 

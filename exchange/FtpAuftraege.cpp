@@ -123,22 +123,26 @@ LinkScript LinkScriptErstellen(const Auftragsliste& liste, const LinkScriptGerae
       s.Abgelehnt.emplace_back(z, "Nr");
       continue;
     }
+    // The item's name goes to the device, which reads Windows-1252.
+    auto name = platform::encodeFromUtf8(r.Zellen[Spalte::Name], platform::CodePage::Cp1252);
+    if (!name) {
+      // A character without a Windows-1252 byte: the device could not take
+      // the name.
+      s.Abgelehnt.emplace_back(z, "Name");
+      continue;
+    }
+    // What the service asks the FTP server for (host, path, user) keeps the
+    // bytes the server listed and this program logs in with: a server that
+    // holds "Bild_äöü.jpg" in UTF-8 is asked for exactly those bytes.
     const std::string port = std::to_string(a.FtpPort > 0 ? a.FtpPort : 21);
     std::string block;
     block += "/G:\"ftp://" + a.FtpHost + ":" + port + "/" + a.FtpPfad + "\"," + nr + "," + a.FtpBenutzer + "," +
-             a.FtpPasswort + "," + r.Zellen[Spalte::Name] + "," + nummerZelle + "\r\n";
+             a.FtpPasswort + "," + name.value() + "," + nummerZelle + "\r\n";
     block += "/M:" + nr + "," + nummerZelle + "\r\n";
     block += "/C:" + nr + "," + geraet.Adresse + "," + std::to_string(geraet.PortModus) + "\r\n";
     block += "/T:" + nummerZelle + "," + std::to_string(NaechsteSubNr(speicher, *nummer)) + "\r\n";
     block += "/F\r\n";
-    auto bytes = platform::encodeFromUtf8(block, platform::CodePage::Cp1252);
-    if (!bytes) {
-      // A character without a Windows-1252 byte: the service could not read
-      // the name back.
-      s.Abgelehnt.emplace_back(z, "Name");
-      continue;
-    }
-    s.Bytes += bytes.value();
+    s.Bytes += block;
     ++s.Bloecke;
     s.Zeilen.push_back(z);
   }

@@ -4,7 +4,10 @@
 // the link script built here, one block of five commands per job, goes to
 // the device's "XANT" FTP account, where an outside service carries it out.
 //
-// Script lines per job (Windows-1252, CR LF):
+// Script lines per job (CR LF). The URL and the user are the bytes the FTP
+// server listed and is logged in with (UTF-8 on a UTF-8 server), so that the
+// service asks the server for the file it holds; the item's name is
+// Windows-1252, as the device reads it:
 //   /G:"ftp://<host>:<port>/<path>",<device>,<user>,<scrambled password>,<name>,<number>
 //   /M:<device>,<number>
 //   /C:<device>,<network address>,<port mode>

@@ -61,6 +61,9 @@ struct KanalbildSender {
   std::function<void(int position, int maximum)> fortschritt;
   // A page whose picture could not be made: "<name>-<reason>".
   std::function<void(const std::string& zeile)> seiteFehlgeschlagen;
+  // Pictures refreshed one by one (no run) are over: the transfer window's
+  // status line speaks of its jobs again, its step bar is back at 0.
+  std::function<void()> fertig;
 };
 
 // Makes the pictures of the index entries (iPage 0: every page without a

@@ -116,6 +116,10 @@ struct HauptfensterDienste {
   // Connects to the chosen device as a first connection (the device set up
   // first); true on success.
   std::function<bool()> Verbinden;
+  // Connects for a command on the open plan (no first connection: the
+  // device's state and the open plan stay as they are), with messages; true
+  // on success.
+  std::function<bool()> PlanVerbinden;
   // Ends a device operation: disconnects, clears the message line and gauge.
   std::function<void()> Trennen;
   // Writes a play script holding only the instant line and sends it; true

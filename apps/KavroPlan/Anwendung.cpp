@@ -259,6 +259,7 @@ void Anwendung::transferVerdrahten()
             t->ProgressBar1->setMaximum(std::max(maximum, 1));
             t->ProgressBar1->setValue(std::clamp(position, 0, std::max(maximum, 1)));
         };
+        sender.fertig = [t] { t->Liste().StatusAktualisieren(); };
         return sender;
     };
     d.FarbenAktualisieren = [t](std::int32_t farbe2) { t->FesteFarbeSetzen(farbe2); };

@@ -120,6 +120,7 @@ std::vector<Haken> SeamHaken()
     HAKEN(HauptfensterDienste, planner::Hauptfenster(), Farben),
     HAKEN(HauptfensterDienste, planner::Hauptfenster(), AudioListeLaden),
     HAKEN(HauptfensterDienste, planner::Hauptfenster(), Verbinden),
+    HAKEN(HauptfensterDienste, planner::Hauptfenster(), PlanVerbinden),
     HAKEN(HauptfensterDienste, planner::Hauptfenster(), Trennen),
     HAKEN(HauptfensterDienste, planner::Hauptfenster(), SendeListeErstellen),
     HAKEN(HauptfensterDienste, planner::Hauptfenster(), GeraetespeicherVergleichen),

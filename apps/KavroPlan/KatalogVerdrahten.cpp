@@ -125,8 +125,8 @@ std::unique_ptr<KatalogTeile> KatalogVerdrahten(planner::weekplan::ui::TfSendeli
   };
   // The transfer run sent an item as a player's standard picture: the
   // catalogue marks it (the check names a refusal in a box).
-  exchange::Dienste().StandardLogoSetzen = [kat, f](std::int32_t datenID, std::int32_t /*player*/) {
-    if (planner::catalogue::StandardLogoSetzen(*kat, datenID)) {
+  exchange::Dienste().StandardLogoSetzen = [kat, f](std::int32_t datenID, std::int32_t player) {
+    if (planner::catalogue::StandardLogoSetzen(*kat, datenID, player)) {
       f->grdBlock->NeuLaden();
       f->grdGrafik->NeuLaden();
     }

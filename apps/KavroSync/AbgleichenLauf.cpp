@@ -97,11 +97,15 @@ AbgleichenLauf::Start AbgleichenLauf::FormShow() {
   const fs::path daten = InstallationsDaten();
   z.iniBenutzer = std::make_shared<platform::IniFile>(daten / (common::PcUser() + ".ini"));
 
-  // 4. Clip send: its own small window, German texts.
+  // 4. Clip send: its own small window; its own texts and the result file's
+  // lines are German (the planning program reads them), but what the device
+  // link reports, in the window and in the shared log, speaks the operator's
+  // language as the planning program does.
   if (parameter_.Schalter("SendClip=")) {
     clipModus_ = true;
     z.pfad.Data = daten.string();
     common::LogKontextSetzen({daten, kSyncVersion, common::PcUser(), [] { return common::Zustand().oKavro.KundenNr; }});
+    SpracheSetzen();
     int links = 0;
     int oben = 0;
     senke_.FensterPosition(links, oben);

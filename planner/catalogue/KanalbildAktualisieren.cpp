@@ -56,8 +56,19 @@ bool KanalbildSeiteAusName(const std::string& name, int& seite, int& unterseite)
 
 bool KanalbilderAktualisieren(Katalog& katalog, KatalogGrid& grid, exchange::KanalbildSender& sender) {
   const HauptfensterDienste& h = Hauptfenster();
+  // However it ends, the transfer window is left as it was before: its
+  // status line names its own jobs, not the last page made here.
+  struct Ende {
+    exchange::KanalbildSender& sender;
+    ~Ende() {
+      if (sender.fortschritt) sender.fortschritt(0, 1);
+      if (sender.fertig) sender.fertig();
+    }
+  } ende{sender};
   exchange::Rufen(h.StatusMessage, "HauptfensterDienste.StatusMessage", GetTextSprache(358));
-  if (!exchange::Rufen(h.Verbinden, "HauptfensterDienste.Verbinden", false)) return false;
+  // A connection for a command: a first connection would set the device up
+  // anew and leave the open plan closed.
+  if (!exchange::Rufen(h.PlanVerbinden, "HauptfensterDienste.PlanVerbinden", false)) return false;
   const common::KavroZustand& z = common::Zustand();
   if (z.oKavro.Schreibschutz) {
     exchange::Rufen(h.Trennen, "HauptfensterDienste.Trennen");
@@ -115,7 +126,6 @@ bool KanalbilderAktualisieren(Katalog& katalog, KatalogGrid& grid, exchange::Kan
     }
   }
   sender.seiteFehlgeschlagen = weiter;
-  if (sender.fortschritt) sender.fortschritt(0, 1);
   exchange::Rufen(h.Trennen, "HauptfensterDienste.Trennen");
   return ergebnis;
 }

@@ -32,10 +32,13 @@ void RasterMarkieren(KatalogGrid& g, std::int32_t datenID, bool an) {
 
 }  // namespace
 
-bool StandardLogoSetzen(Katalog& k, std::int32_t iDatenID) {
+bool StandardLogoSetzen(Katalog& k, std::int32_t iDatenID, std::int32_t player) {
   common::KavroZustand& z = common::Zustand();
+  common::TPlayerTyp typ = z.oKavro.PlayerTyp;
+  if (player >= 1 && static_cast<std::size_t>(player) <= z.Player.size())
+    typ = z.Player[static_cast<std::size_t>(player - 1)].Typ;
   std::string fehler;
-  if (!common::StandardLogoPruefen(iDatenID, z.oKavro.PlayerTyp, fehler)) {
+  if (!common::StandardLogoPruefen(iDatenID, typ, fehler)) {
     texts::MsgBox(GetTextSprache(718) + " " + std::to_string(iDatenID) + " " + fehler, GetTextSprache(420),
                   texts::kMbIconInformation);
     return false;

@@ -3,6 +3,7 @@
 #include "KonvertierungsFixture.h"
 
 #include "common/texts/MsgBox.h"
+#include "common/texts/Sprache.h"
 
 #include <gtest/gtest.h>
 
@@ -79,6 +80,13 @@ TEST_F(BildPixelTest, LoadErrorsKeepThePictureLibraryTexts) {
     EXPECT_EQ(fehler, f.fehler) << f.name;
     EXPECT_EQ(bild.size(), QSize(3, 3)) << f.name << ": the picture is left as it was";
   }
+  // In the English interface the prefix is English too.
+  texts::SprachOffsetSetzen(texts::kOffsetEnglisch);
+  QImage bild;
+  std::string fehler;
+  EXPECT_FALSE(BildLadenGDIPlus(ordner / "text.jpg", bild, fehler));
+  texts::SprachOffsetSetzen(texts::kOffsetDeutsch);
+  EXPECT_EQ(fehler, "GDI+ error: Unknown Image format");
 }
 
 TEST_F(BildPixelTest, ReadsByContentAndDrawsTransparencyOntoBlack) {

@@ -72,7 +72,9 @@ class FtpAuftraegeTest : public ::testing::Test {
   Auftragsliste liste;
 };
 
-TEST_F(FtpAuftraegeTest, TwoJobsGiveTenLinesInWindows1252WithCrLf) {
+// The path keeps the bytes the server listed (UTF-8 here); the item's name
+// is Windows-1252 for the device.
+TEST_F(FtpAuftraegeTest, TwoJobsGiveTenLinesWithTheServersPathBytesAndCrLf) {
   ftpLaden({"clip.mpg", "Bär.mpg", "ohne.mpg", "anders.mpg"});
   platzhalterGesendet(1, "101");
   liste.Zeile(2).Zellen[Spalte::Nr] = "102";  // still selected: takes part too
@@ -91,7 +93,7 @@ TEST_F(FtpAuftraegeTest, TwoJobsGiveTenLinesInWindows1252WithCrLf) {
       "/C:4711,10.1.2.3,1\r\n"
       "/T:101,1\r\n"
       "/F\r\n"
-      "/G:\"ftp://ftp.example.org:2121/pub/in/B\xE4r.mpg\",4711,anna," + pass + ",B\xE4r,102\r\n"
+      "/G:\"ftp://ftp.example.org:2121/pub/in/B\xC3\xA4r.mpg\",4711,anna," + pass + ",B\xE4r,102\r\n"
       "/M:4711,102\r\n"
       "/C:4711,10.1.2.3,1\r\n"
       "/T:102,4\r\n"

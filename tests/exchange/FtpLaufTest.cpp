@@ -5,6 +5,7 @@
 
 #include "common/PasswortScrambler.h"
 #include "exchange/FtpAuftraege.h"
+#include "exchange/FtpSitzung.h"
 #include "ftpserver/FtpTestServer.h"
 #include "support/plandienste/BoxSkript.h"
 #include "support/plandienste/TransferHakenFake.h"
@@ -169,6 +170,50 @@ TEST_F(FtpLaufTest, AJobWhoseScriptWasNotUploadedStaysInTheListFailed) {
   for (std::size_t p = skript.find("/M:"); p != std::string::npos; p = skript.find("/M:", p + 1))
     gefunden += (gefunden.empty() ? "" : "\r\n") + skript.substr(p, skript.find("\r\n", p) - p);
   EXPECT_EQ(gefunden, nummern) << skript;
+}
+
+// A file whose name the server holds in UTF-8, taken from the FTP panel's
+// listing: the script asks for the very bytes the server listed, so the
+// service finds the file; the item's name goes to the device in
+// Windows-1252.
+TEST_F(FtpLaufTest, AServersNonAsciiNameIsWrittenAsTheServerListsIt) {
+  const std::string name = "Bild_\xC3\xA4\xC3\xB6\xC3\xBC.mpg";  // "Bild_äöü.mpg" in UTF-8
+  fs::create_directories(wurzel() / "in");
+  std::ofstream(wurzel() / "in" / name, std::ios::binary) << "clip";
+  Dienste().KatalogFtpVerbindung = [this] {
+    return KatalogFtp{"127.0.0.1", "xant", "pw-xant", static_cast<std::int32_t>(server.Port()), "in"};
+  };
+  FtpSitzung sitzung;
+  FtpZugang zugang;
+  zugang.Host = "127.0.0.1";
+  zugang.Benutzer = "xant";
+  zugang.Passwort = "pw-xant";
+  zugang.Port = server.Port();
+  zugang.Passiv = true;
+  ASSERT_TRUE(sitzung.Verbinden(zugang, {std::chrono::seconds(5), std::chrono::seconds(20)}));
+  const auto gelistet = sitzung.Listen("in");
+  ASSERT_TRUE(gelistet) << gelistet.error().text;
+  sitzung.Trennen();
+  std::vector<std::string> namen;
+  for (const FtpEintrag& e : gelistet.value().Eintraege)
+    if (e.Art == FtpArt::Datei) namen.push_back(e.Name);
+  ASSERT_EQ(namen, std::vector<std::string>{name});
+  ASSERT_EQ(ftpLaden(namen), 1);
+
+  lauf->btnLadenClick();
+
+  EXPECT_TRUE(liste.Leer()) << zeilen() << logText();
+  std::vector<fs::path> oben;
+  for (const fs::path& p : skripte())
+    if (p.filename().string().rfind("LinkScript", 0) == 0) oben.push_back(p);
+  ASSERT_EQ(oben.size(), 1u) << logText();
+  const std::string skript = lesen(oben[0]);
+  const std::regex g("/G:\"ftp://127\\.0\\.0\\.1:[0-9]+/([^\"]*)\",4711,xant,[0-9A-F]+,([^,]*),[0-9]+\r\n");
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(skript, m, g)) << skript;
+  EXPECT_EQ(m[1].str(), "in/" + name);
+  EXPECT_TRUE(fs::exists(wurzel() / m[1].str())) << "the service would ask for a file the server does not hold";
+  EXPECT_EQ(m[2].str(), "Bild_\xE4\xF6\xFC") << "the item's name in Windows-1252";
 }
 
 TEST_F(FtpLaufTest, AJobWhoseNameHoldsASeparatorIsRefusedWithoutPlaceholder) {

@@ -71,14 +71,16 @@ KatalogOrdnerMenue::KatalogOrdnerMenue(TBlockHinzufuegen& f, KatalogBlockMenue& 
   }
 
   ordner_->InlineEditorOeffnen = [&f](int zeile, int spalte) {
-    if (!f.Markierung || !f.Markierung->Aktionen.EditorZeigen) return;
-    EditorPlatz p;
-    p.art = GridArt::Datei;
-    p.welcher = EditorArt::Name;
-    p.zeile = zeile;
-    p.spalte = spalte;
-    if (const common::TTabObjekt* o = f.katalog.grdGrafik.Objekt(zeile)) p.text = o->Name;
-    f.Markierung->Aktionen.EditorZeigen(p);
+    // Through the row's activation, as in the block grid: it gives the
+    // editor its column's width (less a thumbnail's), so that it is seen
+    // while it edits, and it refuses what a click refuses (teletext items).
+    if (!f.Markierung) return;
+    MarkierEngine& m = *f.Markierung;
+    m.NaechsterKlickIgnorieren = false;
+    m.grafikselekt.Anker = zeile;
+    m.grafikselekt.OberZeile = f.katalog.grdGrafik.TopRow;
+    f.katalog.grdGrafik.Col = spalte;
+    m.ZeileAktivieren(GridArt::Datei);
   };
   blockMenue.Befehle().VerzeichnisLoeschen = [this] {
     ordner_->VerzeichnisLoeschen(false);

@@ -257,22 +257,24 @@ void TBlockHinzufuegen::anlegen() {
 void TBlockHinzufuegen::menuesAnlegen() {
   PopAnsichten = new QMenu(this);
   PopAnsichten->setObjectName("PopAnsichten");
-  const auto eintrag = [this](const char* name, const QString& caption, bool abhaken) {
-    QAction* a = PopAnsichten->addAction(caption);
+  // The entries are re-captioned with the language; "FTP" is the same in both.
+  const auto eintrag = [this](const char* name, int textNr, bool abhaken) {
+    QAction* a = PopAnsichten->addAction(text(textNr));
     a->setObjectName(name);
     a->setCheckable(abhaken);
+    texts::ui::textTagSetzen(a, textNr);
     return a;
   };
-  popMiniaturansicht = eintrag("popMiniaturansicht", "Miniaturansicht", true);
-  popKacheln = eintrag("popKacheln", "Kacheln", true);
-  popSymbole = eintrag("popSymbole", "Symbole", true);
-  popListe = eintrag("popListe", "Liste", true);
-  popDetails = eintrag("popDetails", "Details", true);
+  popMiniaturansicht = eintrag("popMiniaturansicht", 8971, true);
+  popKacheln = eintrag("popKacheln", 8972, true);
+  popSymbole = eintrag("popSymbole", 8973, true);
+  popListe = eintrag("popListe", 8974, true);
+  popDetails = eintrag("popDetails", 8975, true);
   PopAnsichten->addSeparator();
-  popOrdnerstruktur = eintrag("popOrdnerstruktur", "Ordnerstruktur", true);
-  popFTP = eintrag("popFTP", "FTP", false);
-  popAktualisieren = eintrag("popAktualisieren", text(1027), false);
-  texts::ui::textTagSetzen(popAktualisieren, 1027);
+  popOrdnerstruktur = eintrag("popOrdnerstruktur", 8976, true);
+  popFTP = PopAnsichten->addAction("FTP");
+  popFTP->setObjectName("popFTP");
+  popAktualisieren = eintrag("popAktualisieren", 1027, false);
   connect(PopAnsichten, &QMenu::triggered, this, [this](QAction* a) { AnsichtGewaehlt(a); });
 
   // The grids' menus with their keys. Their captions and the commands behind

@@ -156,6 +156,7 @@ void TfSendeliste::geraetVerdrahten()
     tuer.MenuesFreigeben = [this](bool an) { MenuesFreigeben(an); };
     tuer.oKavroZuruecksetzen = [this] { oKavroZuruecksetzen(); };
     tuer.Verbinden = [this] { return Verbinden(true, true); };
+    tuer.PlanVerbinden = [this] { return Verbinden(false, true); };
     tuer.Trennen = [this] { Trennen(); };
     // What the opening read of the device: its week plan and its EPG switch.
     tuer.SendeplanVerfuegbar = [] { return exchange::Plan().WochenplanVerfuegbar; };

@@ -7,6 +7,7 @@
 #include "common/SystemInfo.h"
 #include "common/cBlock.h"
 #include "common/cDaten.h"
+#include "common/cVerzeichnis.h"
 #include "common/texts/MsgBox.h"
 #include "common/texts/Sprache.h"
 #include "exchange/Auftragsliste.h"
@@ -25,6 +26,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
@@ -35,6 +37,7 @@
 #include <gtest/gtest.h>
 
 using kavro::planner::catalogue::TabelleBlock;
+using kavro::planner::catalogue::TabelleGrafik;
 using kavro::planner::catalogue::ui::TBlockHinzufuegen;
 namespace fs = std::filesystem;
 namespace texts = kavro::texts;
@@ -171,6 +174,86 @@ TEST_F(KatalogE2E, F2OpensAVisibleNameEditorAndDelWorksAfterIt)
     QCoreApplication::processEvents();
     kavro::common::cDatenBlock weg;
     EXPECT_FALSE(weg.LadenDatenIDBlockID(5, blockID)) << "Del left the item in its block";
+}
+
+// In the file grid, F2 and "Umbenennen" on an item of a folder open the name
+// editor as the operator sees it: over the item's name, as wide as the name
+// column, in front, with the focus and the whole name selected; typing and
+// Enter rename the item.
+TEST_F(KatalogE2E, TheFileGridsNameEditorIsSeenWhileItEdits)
+{
+    starten();
+    kavro::common::cDaten d;
+    d.Neu = true;
+    d.DatenID = 6;
+    d.BildNr = "6";
+    d.Name = "Wetterbild";
+    d.Grafik = true;
+    d.Zeit = 75;
+    d.Speichern();
+    kavro::common::cVerzeichnis ordner;
+    ordner.Neu = true;
+    ordner.Name = "Wetter";
+    ASSERT_GT(ordner.Speichern(), 0);
+    kavro::common::cDatenVerzeichnis link;
+    link.DatenID = 6;
+    link.VerzeichnisID = ordner.VerzeichnisID;
+    ASSERT_GT(link.Speichern(), 0);
+    kavro::exchange::Rufen(kavro::planner::Katalog().DateiKatalogAktualisieren, "DateiKatalogAktualisieren");
+    katalog->grdGrafik->NeuLaden();
+    QCoreApplication::processEvents();
+    kavro::planner::catalogue::Katalog& k = katalog->katalog;
+    const int kopf = k.KopfzeileSuchen(ordner.VerzeichnisID, false);
+    ASSERT_GT(kopf, 0);
+    QApplication::setActiveWindow(katalog->grdGrafik->window());
+    klicken(katalog->grdGrafik, kopf, TabelleGrafik.ColPlusMinus);  // opens the folder
+    const int zeile = kopf + 1;
+    ASSERT_TRUE(k.grdGrafik.Objekt(zeile) && k.grdGrafik.Objekt(zeile)->DatenID == 6);
+    ASSERT_GT(katalog->grdGrafik->rowHeight(zeile - 1), 0);
+
+    QLineEdit* name = katalog->edtBearbeiten;
+    const auto gesehen = [&](const char* wie) {
+        SCOPED_TRACE(wie);
+        ASSERT_TRUE(name->isVisible());
+        const QRect zelle = katalog->grdGrafik->ZellRechteck(zeile, TabelleGrafik.ColName);
+        EXPECT_GE(name->width(), zelle.width() - 10) << "the editor is as wide as its column";
+        EXPECT_GE(name->height(), zelle.height() - 4);
+        EXPECT_TRUE(name->geometry().intersects(zelle));
+        EXPECT_EQ(name->parentWidget(), katalog->grdGrafik->viewport());
+        EXPECT_TRUE(name->hasFocus());
+        EXPECT_EQ(name->selectedText(), QString::fromStdString(k.grdGrafik.Objekt(zeile)->Name));
+        // In front of every other child of the grid.
+        const QObjectList kinder = katalog->grdGrafik->viewport()->children();
+        for (qsizetype i = kinder.indexOf(name) + 1; i < kinder.size(); ++i) {
+            auto* w = qobject_cast<QWidget*>(kinder[i]);
+            if (w && w->isVisible()) {
+                EXPECT_FALSE(w->geometry().intersects(name->geometry())) << w->objectName().toStdString();
+            }
+        }
+    };
+
+    klicken(katalog->grdGrafik, zeile, TabelleGrafik.ColName);
+    QTest::keyClick(katalog->grdGrafik, Qt::Key_F2);
+    ASSERT_NO_FATAL_FAILURE(gesehen("F2"));
+    QTest::keyClicks(name, "Regenbild");
+    QTest::keyClick(name, Qt::Key_Return);
+    EXPECT_FALSE(name->isVisible());
+    ASSERT_TRUE(d.LadenDatenID(6));
+    EXPECT_EQ(d.Name, "Regenbild");
+
+    // "Umbenennen" of the file grid's menu.
+    klicken(katalog->grdGrafik, zeile, TabelleGrafik.ColName);
+    QAction* umbenennen = nullptr;
+    for (QAction* a : katalog->popGrafik->actions())
+        if (a->objectName() == "mnuVerzeichnisumbenennen")
+            umbenennen = a;
+    ASSERT_NE(umbenennen, nullptr);
+    umbenennen->trigger();
+    ASSERT_NO_FATAL_FAILURE(gesehen("Umbenennen"));
+    QTest::keyClick(name, Qt::Key_Escape);
+    EXPECT_FALSE(name->isVisible());
+    ASSERT_TRUE(d.LadenDatenID(6));
+    EXPECT_EQ(d.Name, "Regenbild") << "Escape keeps the name";
 }
 
 // A heading renamed in the block dialog (F2 on the heading) shows its new

@@ -6,6 +6,7 @@
 #include "apps/KavroSync/SyncZeilen.h"
 #include "common/DateiSperre.h"
 #include "common/Records.h"
+#include "common/SystemInfo.h"
 #include "common/texts/MsgBox.h"
 #include "common/texts/Sprache.h"
 #include "devicelink/FakeDevice.h"
@@ -108,6 +109,25 @@ TEST_F(ClipSendenTest, ASendLeavesOneLineAndTheClipUnderItsName) {
   senden(standard(n36.substr(0, 35)));
   EXPECT_EQ(device.fake.format(14, 17)->name, n36.substr(0, 35));
   EXPECT_EQ(zeilen(lies(ergebnis)).size(), 6u);
+}
+
+// The operator's language of the per-PC settings reaches the mode (the
+// device link's reports in the window and the log speak it); the mode's own
+// result lines stay as the planning program reads them.
+TEST_F(ClipSendenTest, TheModeTakesTheOperatorsLanguage) {
+  for (const auto& [sprache, offset] : {std::pair{"Englisch", texts::kOffsetEnglisch},
+                                        std::pair{"Deutsch", texts::kOffsetDeutsch}}) {
+    SCOPED_TRACE(sprache);
+    test::schreibe(inst / "Data" / (common::PcUser() + ".ini"), std::string("[Einstellungen]\r\nSprache=") + sprache + "\r\n");
+    senke.sprache = -1;
+    fs::remove(ergebnis);
+    senden(standard("Clip"));
+    EXPECT_EQ(senke.sprache, offset);
+    const std::vector<std::string> z = zeilen(lies(ergebnis));
+    ASSERT_FALSE(z.empty());
+    EXPECT_TRUE(z[0].ends_with(" ClipSend:OK")) << z[0];
+    EXPECT_EQ(senke.caption, "Kavro - Clip senden");
+  }
 }
 
 TEST_F(ClipSendenTest, WithoutANameTheFileNameServes) {

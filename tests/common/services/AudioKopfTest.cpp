@@ -16,6 +16,20 @@ TEST(AudioKopf, RecognisesAudioByItsFirstBytes)
     struct Fall { const char* name; std::string bytes; bool audio; };
     const Fall faelle[] = {
         {"a.mp3", std::string("\xFF\xFB\x90\x64", 4), true},
+        // MPEG audio frames of other versions and layers: layer II with and
+        // without CRC (".mp2"), MPEG-2 and 2.5 layer III.
+        {"a.mp2", std::string("\xFF\xFD\x94\x04", 4), true},
+        {"crc.mp2", std::string("\xFF\xFC\xA4\x00", 4), true},
+        {"mpeg2.mp3", std::string("\xFF\xF3\x64\xC4", 4), true},
+        {"mpeg25.mp3", std::string("\xFF\xE3\x18\xC4", 4), true},
+        // Sync bits that are no MPEG audio frame: AAC (layer 0), a reserved
+        // version, a bad bit rate, a reserved sampling rate, a JPEG file.
+        {"adts.aac", std::string("\xFF\xF1\x50\x80", 4), false},
+        {"reserviert.mp3", std::string("\xFF\xEB\x90\x64", 4), false},
+        {"bitrate.mp3", std::string("\xFF\xFB\xF0\x64", 4), false},
+        {"abtastung.mp3", std::string("\xFF\xFB\x9C\x64", 4), false},
+        {"bild.jpg", std::string("\xFF\xD8\xFF\xE0", 4), false},
+        {"kurz.mp2", std::string("\xFF\xFD", 2), false},
         {"b.mp3", "ID3\x04" "rest of tag", true},
         {"c.wav", wav, true},
         {"d.avi", std::string("RIFF\0\0\0\0AVI LIST", 16), false},

@@ -101,7 +101,9 @@ TEST_F(Kanalbilder, VerschwundeneSeitenFragenJeEintrag) {
     EXPECT_TRUE(common::cDaten().LadenDatenID(id));
     EXPECT_TRUE(ImGrid(id));
   }
-  EXPECT_EQ(hauptfenster->protokoll.anzahl("Verbinden"), 1u);
+  // A command's connection, never a first one (which closes the open plan).
+  EXPECT_EQ(hauptfenster->protokoll.anzahl("PlanVerbinden"), 1u);
+  EXPECT_EQ(hauptfenster->protokoll.anzahl("Verbinden"), 0u);
   EXPECT_EQ(hauptfenster->protokoll.anzahl("Trennen"), 1u);
 }
 
@@ -125,7 +127,9 @@ TEST_F(Kanalbilder, OhneMarkierteTafelnNurVerbindenUndTrennen) {
   kavro::test::BoxSkript boxen;
   EXPECT_TRUE(KanalbilderAktualisieren(*katalog, katalog->grdBlock, sender));
   EXPECT_TRUE(boxen.gefragt.empty());
-  EXPECT_EQ(hauptfenster->protokoll.anzahl("Verbinden"), 1u);
+  // A command's connection, never a first one (which closes the open plan).
+  EXPECT_EQ(hauptfenster->protokoll.anzahl("PlanVerbinden"), 1u);
+  EXPECT_EQ(hauptfenster->protokoll.anzahl("Verbinden"), 0u);
   EXPECT_EQ(hauptfenster->protokoll.anzahl("Trennen"), 1u);
 }
 

@@ -539,7 +539,15 @@ TEST_F(KatalogFensterTest, TitelUndHinweiseFolgenDerSprache) {
   EXPECT_EQ(titel(f.grdGrafik, TabelleGrafik.ColName), "File");
   EXPECT_EQ(f.windowTitle().toStdString(), "Catalog");
   EXPECT_EQ(f.Label10->text().toStdString(), "My Computer");
+  // The views menu speaks the language as well.
+  const std::pair<QAction*, const char*> ansichten[] = {
+      {f.popMiniaturansicht, "Thumbnails"}, {f.popKacheln, "Tiles"},  {f.popSymbole, "Icons"},
+      {f.popListe, "List"},                 {f.popDetails, "Details"}, {f.popOrdnerstruktur, "Folder tree"},
+      {f.popAktualisieren, "Refresh"},      {f.popFTP, "FTP"}};
+  for (const auto& [aktion, englisch] : ansichten) EXPECT_EQ(aktion->text().toStdString(), englisch);
   texts::ui::Spracheinstellung(0);
+  EXPECT_EQ(f.popMiniaturansicht->text().toStdString(), "Miniaturansicht");
+  EXPECT_EQ(f.popOrdnerstruktur->text().toStdString(), "Ordnerstruktur");
 }
 
 TEST_F(KatalogFensterTest, KontextNachWochenplanWahl) {

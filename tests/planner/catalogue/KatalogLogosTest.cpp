@@ -71,6 +71,41 @@ class Logos : public KatalogTest {
   std::int32_t offen = 0, zu = 0, e1 = 0, e2 = 0, e3 = 0;
 };
 
+// A player's standard picture is checked against that player's type, the
+// type it was sent for, not against the week plan shown: an H.265 picture
+// is the H.265 player's standard picture while the MPEG-2 player is chosen.
+TEST_F(Logos, StandardbildWirdAmTypDesPlayersGeprueft) {
+  common::KavroZustand& z = common::Zustand();
+  common::DatenArray h265;
+  h265.Nr = h265.BildNr = 1;
+  h265.GrafikFormat = 0x1D00;
+  h265.SubNr = 1;
+  h265.Groesse = 90;
+  z.Geraetespeicher = {h265};
+  common::RPlayer mpeg2;
+  mpeg2.Nr = 1;
+  mpeg2.Typ = common::TPlayerTyp::P_MPEG2;
+  common::RPlayer hevc;
+  hevc.Nr = 2;
+  hevc.Typ = common::TPlayerTyp::P_H265;
+  z.Player = {mpeg2, hevc};
+  z.oKavro.PlayerTyp = common::TPlayerTyp::P_MPEG2;  // the week plan of player 1 is shown
+  struct Fall {
+    std::int32_t player;
+    bool angenommen;
+  };
+  for (const Fall f : {Fall{1, false}, Fall{0, false}, Fall{3, false}, Fall{2, true}}) {
+    SCOPED_TRACE("player " + std::to_string(f.player));
+    kavro::test::BoxSkript boxen;
+    EXPECT_EQ(StandardLogoSetzen(*katalog, 1, f.player), f.angenommen);
+    EXPECT_EQ(StandardFlag(1), f.angenommen);
+    EXPECT_EQ(boxen.gefragt.size(), f.angenommen ? 0u : 1u);
+    if (!f.angenommen && !boxen.gefragt.empty()) {
+      EXPECT_NE(boxen.gefragt[0].text.find(texts::GetTextSprache(2551)), std::string::npos) << boxen.gefragt[0].text;
+    }
+  }
+}
+
 TEST_F(Logos, StandardbildWechseltUndAbgelehntesNenntGrund) {
   // A teletext item holding the flag loses it too, though no grid shows it.
   FlagsSetzen(3, true, true);

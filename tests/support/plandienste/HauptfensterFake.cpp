@@ -56,6 +56,10 @@ HauptfensterFake::HauptfensterFake() : vorher_(planner::Hauptfenster()) {
     protokoll.merken("Verbinden");
     return verbinden;
   };
+  h.PlanVerbinden = [this] {
+    protokoll.merken("PlanVerbinden");
+    return verbinden;
+  };
   h.Trennen = [this] { protokoll.merken("Trennen"); };
   h.SendeListeErstellen = [this](const std::string& instant) {
     protokoll.merken("SendeListeErstellen", instant);
