@@ -456,7 +456,8 @@ void Installation::StartInstalledProgram()
     fs::path programm = dir() / "KavroPlan";
     if (!betretbar(dir()))
         m_sicht.fehler("Error SetCurrentDir: " + std::to_string(errno));
-    auto r = platform::startDetached(programm, {}, dir());
+    // The installed program is the user's now: it stays when the installer ends.
+    auto r = platform::startDetached(programm, {}, dir(), platform::ChildLife::Outlives);
     if (!r)
         m_sicht.fehler("Fehler (" + std::to_string(r.error().code) + ") beim Starten: " + programm.string());
 }
