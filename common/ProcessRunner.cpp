@@ -87,7 +87,7 @@ std::optional<int> ShellStarten(const fs::path& datei, const std::vector<std::st
             return std::nullopt;
         argumente = {fs::absolute(ziel, ec).string()};
     }
-    auto pid = platform::startDetached(*programm, argumente, ordnerOderTemp(ordner));
+    auto pid = platform::startDetached(*programm, argumente, ordnerOderTemp(ordner), platform::ChildLife::Outlives);
     return pid ? std::optional<int>(pid.value()) : std::nullopt;
 }
 

@@ -34,7 +34,9 @@ bool ProzessAusfuehren(const std::filesystem::path& programm, const std::vector<
                        std::string& ausgabeText);
 
 // Starts the program without waiting (working folder as above); true and
-// its process id when started, else false and id 0.
+// its process id when started, else false and id 0. The program ends with
+// this one (it is sent SIGTERM when this one ends, also when killed); call it
+// from the main thread.
 bool ProzessStarten(const std::filesystem::path& programm, const std::vector<std::string>& parameter,
                     const std::filesystem::path& arbeitsOrdner, int& prozessId);
 
@@ -44,7 +46,8 @@ bool ProzessLaeuft(int prozessId);
 
 // Opens a file: a program file is started with the parameters in the folder;
 // any other file is handed to the desktop's opener ("xdg-open"), which
-// ignores the parameters. The started process's id, or nothing.
+// ignores the parameters. What is opened so is the user's and stays when this
+// program ends. The started process's id, or nothing.
 std::optional<int> ShellStarten(const std::filesystem::path& datei, const std::vector<std::string>& parameter,
                                 const std::filesystem::path& ordner);
 

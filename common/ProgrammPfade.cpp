@@ -1,10 +1,10 @@
 #include "common/ProgrammPfade.h"
 
-#include "teletext/ZtDef.h"
 #include "common/DateiFunktionen.h"
 #include "common/Log.h"
 #include "common/PfadTexte.h"
 #include "common/SystemInfo.h"
+#include "platform/BackupFolder.h"
 #include "platform/Files.h"
 #include "platform/IniFile.h"
 #include "platform/Process.h"
@@ -33,7 +33,7 @@ std::optional<PfadFehler> anlegen(const fs::path& ordner)
 fs::path SicherungsOrdnerSchreibweise(const fs::path& ordner)
 {
     if (platform::foldCaseUtf8(ordner.filename().string()) == "ztsave")
-        return teletext::SicherungsOrdnerIn(ordner.parent_path());
+        return platform::SicherungsOrdnerIn(ordner.parent_path());
     return ordner;
 }
 

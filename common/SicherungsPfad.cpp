@@ -1,8 +1,8 @@
 #include "common/SicherungsPfad.h"
 
-#include "teletext/ZtDef.h"
 #include "common/DateiFunktionen.h"
 #include "common/Log.h"
+#include "platform/BackupFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -16,12 +16,15 @@ std::string SicherungsPfadPruefen(RPfad& pfad, platform::IniFile& geraeteListe, 
     if (vorhanden && OrdnerSchreibbar(pfad.ztsave))
         return {};
     const int basis = vorhanden ? 1275 : 1271;  // not writable : missing
+    // The folder the program falls back to, named as it is on disk (an
+    // existing "ztsave" is the same folder as "ztSave").
+    const fs::path ersatz = platform::SicherungsOrdnerIn(pfad.Pfad);
     std::string meldung = text(basis) + " \"" + pfad.ztsave + "\" " + text(basis + 1) + "\n" + text(basis + 2)
-                          + "\n\"" + pfad.Pfad + text(basis + 3) + "\"";
+                          + "\n\"" + pfad.Pfad + ersatz.filename().string() + "\"";
     if (meldungenErlaubt) {
         if (zeigen)
             zeigen(meldung);
-        pfad.ztsave = teletext::SicherungsOrdnerIn(pfad.Pfad).string();
+        pfad.ztsave = ersatz.string();
         meldung.clear();
     }
     if (auto ok = geraeteListe.writeString("Sicherung", "Pfad", ".\\ztsave"); !ok)

@@ -2,13 +2,14 @@
 
 #include "platform/ExitCode.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -100,43 +101,80 @@ Result<fs::path> resolveProgram(const fs::path& program)
     return program;
 }
 
-// Spawn attributes shared by both ways of starting: default signal handling
-// and an empty signal mask in the child, a group or session of its own.
-struct SpawnSetup
+// How the child is set up between fork and exec. Everything is prepared
+// before the fork: the child only makes system calls that are safe after a
+// fork in a program with threads.
+struct ChildSetup
 {
-    posix_spawn_file_actions_t actions;
-    posix_spawnattr_t attr;
-    SpawnSetup(bool newSession)
-    {
-        posix_spawn_file_actions_init(&actions);
-        posix_spawnattr_init(&attr);
-        sigset_t none;
-        sigemptyset(&none);
-        sigset_t defaults;
-        sigemptyset(&defaults);
-        sigaddset(&defaults, SIGPIPE);
-        sigaddset(&defaults, SIGINT);
-        sigaddset(&defaults, SIGTERM);
-        sigaddset(&defaults, SIGCHLD);
-        posix_spawnattr_setsigmask(&attr, &none);
-        posix_spawnattr_setsigdefault(&attr, &defaults);
-        short flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
-        if (newSession) {
-            flags |= POSIX_SPAWN_SETSID;
-        } else {
-            flags |= POSIX_SPAWN_SETPGROUP;
-            posix_spawnattr_setpgroup(&attr, 0);
-        }
-        posix_spawnattr_setflags(&attr, flags);
-    }
-    ~SpawnSetup()
-    {
-        posix_spawn_file_actions_destroy(&actions);
-        posix_spawnattr_destroy(&attr);
-    }
-    SpawnSetup(const SpawnSetup&) = delete;
-    SpawnSetup& operator=(const SpawnSetup&) = delete;
+    int in = -1;  // descriptors for 0, 1, 2; -1: /dev/null
+    int out = -1;
+    int err = -1;
+    const char* workDir = nullptr;  // nullptr: the caller's
+    bool newSession = false;        // else a process group of its own
+    int deathSignal = SIGTERM;      // sent when the starting thread ends; 0: none
 };
+
+// Signals whose disposition the child gets back as the default: a caller
+// that ignores SIGPIPE or catches SIGTERM must not hand that to its children.
+constexpr int kDefaultedSignals[] = {SIGPIPE, SIGINT, SIGTERM, SIGCHLD, SIGHUP, SIGQUIT};
+
+// In the child: the errno of a failed step goes back on `report`.
+[[noreturn]] void childFails(int report, int err)
+{
+    while (::write(report, &err, sizeof err) < 0 && errno == EINTR) {
+    }
+    ::_exit(127);
+}
+
+// In the child: never returns. Failures go back as an errno on `report`,
+// which closes on a successful exec.
+[[noreturn]] void becomeChild(const ChildSetup& c, pid_t parent, int report, const char* program, char* const argv[],
+                              char* const envp[])
+{
+    auto fail = [report](int err) { childFails(report, err); };
+    // No handler of the parent may run here: every caught signal goes back to
+    // its default before the mask (all blocked by the parent) is lifted.
+    struct sigaction dfl {};
+    dfl.sa_handler = SIG_DFL;
+    for (int sig = 1; sig < NSIG; ++sig) {
+        struct sigaction old {};
+        if (sig == SIGKILL || sig == SIGSTOP || ::sigaction(sig, nullptr, &old) != 0)
+            continue;
+        if (old.sa_handler != SIG_IGN || std::find(std::begin(kDefaultedSignals), std::end(kDefaultedSignals), sig) !=
+                                                 std::end(kDefaultedSignals))
+            ::sigaction(sig, &dfl, nullptr);
+    }
+    if (c.newSession ? ::setsid() < 0 : ::setpgid(0, 0) != 0)
+        fail(errno);
+    if (c.deathSignal != 0) {
+        if (::prctl(PR_SET_PDEATHSIG, c.deathSignal) != 0)
+            fail(errno);
+        // The parent may have ended before the request was in place; then
+        // nobody would send the signal.
+        if (::getppid() != parent)
+            ::_exit(128 + c.deathSignal);
+    }
+    const int null = (c.in < 0 || c.out < 0 || c.err < 0) ? ::open("/dev/null", O_RDWR) : -1;
+    const int fds[3] = {c.in >= 0 ? c.in : null, c.out >= 0 ? c.out : null, c.err >= 0 ? c.err : null};
+    for (int target = 0; target < 3; ++target) {
+        if (fds[target] < 0)
+            fail(EBADF);
+        if (fds[target] == target) {
+            ::fcntl(target, F_SETFD, 0);  // keep it across exec
+        } else if (::dup2(fds[target], target) < 0) {
+            fail(errno);
+        }
+    }
+    // Nothing else of the parent's is handed on (the report pipe closes on exec).
+    ::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
+    if (c.workDir && ::chdir(c.workDir) != 0)
+        fail(errno);
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    ::execve(program, argv, envp);
+    childFails(report, errno);
+}
 
 Result<void> checkWorkDir(const fs::path& workDir)
 {
@@ -146,7 +184,7 @@ Result<void> checkWorkDir(const fs::path& workDir)
     return success();
 }
 
-Result<int> spawn(const fs::path& program, const std::vector<std::string>& args, SpawnSetup& setup,
+Result<int> spawn(const fs::path& program, const std::vector<std::string>& args, const ChildSetup& setup,
                   const std::vector<std::string>& extraEnv)
 {
     std::vector<std::string> argStrings;
@@ -155,14 +193,65 @@ Result<int> spawn(const fs::path& program, const std::vector<std::string>& args,
     auto argv = pointers(argStrings);
     auto envStrings = childEnvironment(extraEnv);
     auto envp = pointers(envStrings);
-    pid_t pid = -1;
-    const int rc = ::posix_spawn(&pid, program.c_str(), &setup.actions, &setup.attr, argv.data(), envp.data());
-    if (rc != 0) {
-        if (rc == ENOENT)
+    int report[2];
+    if (::pipe2(report, O_CLOEXEC) != 0)
+        return Error{kErrSpawn, std::string("Cannot create a pipe: ") + std::strerror(errno)};
+    const pid_t parent = ::getpid();
+    // All signals blocked across the fork: the child lifts the mask only once
+    // the parent's handlers are gone.
+    sigset_t all;
+    sigset_t old;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &old);
+    const pid_t pid = ::fork();
+    if (pid == 0)
+        becomeChild(setup, parent, report[1], program.c_str(), argv.data(), envp.data());
+    const int forkErr = errno;
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    ::close(report[1]);
+    if (pid < 0) {
+        ::close(report[0]);
+        return Error{kErrSpawn, "Cannot start \"" + program.string() + "\": " + std::strerror(forkErr)};
+    }
+    int childErr = 0;
+    ssize_t got = 0;
+    do {
+        got = ::read(report[0], &childErr, sizeof childErr);
+    } while (got < 0 && errno == EINTR);
+    ::close(report[0]);
+    if (got == static_cast<ssize_t>(sizeof childErr)) {
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        if (childErr == ENOENT)
             return Error{kErrProgramMissing, "The program file \"" + program.string() + "\" does not exist."};
-        return Error{kErrSpawn, "Cannot start \"" + program.string() + "\": " + std::strerror(rc)};
+        return Error{kErrSpawn, "Cannot start \"" + program.string() + "\": " + std::strerror(childErr)};
     }
     return static_cast<int>(pid);
+}
+
+// The children runProcess waits for, so that a program that is told to end
+// can end them first (endRunningChildren runs in a signal handler: plain
+// atomic slots, no locks).
+constexpr int kChildSlots = 64;
+std::atomic<int> g_runningChildren[kChildSlots];
+
+void noteRunning(int pid)
+{
+    for (auto& slot : g_runningChildren) {
+        int free = 0;
+        if (slot.compare_exchange_strong(free, pid))
+            return;
+    }
+}
+
+void noteEnded(int pid)
+{
+    for (auto& slot : g_runningChildren) {
+        int mine = pid;
+        if (slot.compare_exchange_strong(mine, 0))
+            return;
+    }
 }
 
 // Keeps SIGPIPE from ending this program when a child closes its input
@@ -307,19 +396,19 @@ Result<ProcessResult> runProcess(const fs::path& programIn, const std::vector<st
     errR.ref() = p[0];
     errW.ref() = p[1];
 
-    SpawnSetup setup(false);
-    posix_spawn_file_actions_adddup2(&setup.actions, inR.get(), 0);
-    posix_spawn_file_actions_adddup2(&setup.actions, outW.get(), 1);
-    posix_spawn_file_actions_adddup2(&setup.actions, errW.get(), 2);
-    posix_spawn_file_actions_addclosefrom_np(&setup.actions, 3);
-    if (!options.workDir.empty())
-        posix_spawn_file_actions_addchdir_np(&setup.actions, options.workDir.c_str());
+    ChildSetup setup;
+    setup.in = inR.get();
+    setup.out = outW.get();
+    setup.err = errW.get();
+    setup.workDir = options.workDir.empty() ? nullptr : options.workDir.c_str();
+    setup.deathSignal = options.deathSignal;
 
     SigpipeGuard sigpipe;
     auto spawned = spawn(program.value(), args, setup, options.extraEnv);
     if (!spawned)
         return spawned.error();
     const pid_t pid = spawned.value();
+    noteRunning(pid);
     if (options.started)
         options.started(pid);
     inR.close();
@@ -389,6 +478,11 @@ Result<ProcessResult> runProcess(const fs::path& programIn, const std::vector<st
             }
         }
         if (!exited) {
+            // The child leaves the list of running ones before it is reaped:
+            // until then its id cannot be taken by another process.
+            siginfo_t info{};
+            if (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid)
+                noteEnded(pid);
             const pid_t w = ::waitpid(pid, &status, WNOHANG);
             if (w < 0 && errno == ECHILD)
                 lost = true;  // reaped elsewhere: its code is gone
@@ -408,6 +502,7 @@ Result<ProcessResult> runProcess(const fs::path& programIn, const std::vector<st
         if (options.pump)
             options.pump();
     }
+    noteEnded(pid);
     if (killed)
         ::kill(-pid, SIGKILL);  // what the child started goes with it
     if (lost && !killed)
@@ -416,21 +511,30 @@ Result<ProcessResult> runProcess(const fs::path& programIn, const std::vector<st
     return result;
 }
 
-Result<int> startDetached(const fs::path& programIn, const std::vector<std::string>& args, const fs::path& workDir)
+Result<int> startDetached(const fs::path& programIn, const std::vector<std::string>& args, const fs::path& workDir,
+                          ChildLife life)
 {
     auto program = resolveProgram(programIn);
     if (!program)
         return program.error();
     if (auto wd = checkWorkDir(workDir); !wd)
         return wd.error();
-    SpawnSetup setup(true);
-    posix_spawn_file_actions_addopen(&setup.actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&setup.actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&setup.actions, 2, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addclosefrom_np(&setup.actions, 3);
-    if (!workDir.empty())
-        posix_spawn_file_actions_addchdir_np(&setup.actions, workDir.c_str());
+    ChildSetup setup;
+    setup.workDir = workDir.empty() ? nullptr : workDir.c_str();
+    setup.newSession = true;
+    setup.deathSignal = life == ChildLife::EndsWithParent ? SIGTERM : 0;
     return spawn(program.value(), args, setup, {});
+}
+
+void endRunningChildren()
+{
+    for (auto& slot : g_runningChildren) {
+        const int pid = slot.load();
+        if (pid > 0) {
+            ::kill(-pid, SIGKILL);
+            ::kill(pid, SIGKILL);
+        }
+    }
 }
 
 bool processRunning(int pid)

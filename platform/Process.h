@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -26,6 +27,10 @@ struct RunOptions
     const std::atomic<bool>* cancel = nullptr;  // set to kill the child
     std::vector<std::string> extraEnv;  // "NAME=value", added to (or replacing in) the caller's
     std::function<void(int pid)> started;  // told the child's process id once it runs
+    // Sent to the child when the thread that started it ends (also when this
+    // program is killed): a child never outlives its caller. SIGTERM lets the
+    // suite's own programs end their runs in order.
+    int deathSignal = SIGTERM;
 };
 
 struct ProcessResult
@@ -43,13 +48,27 @@ struct ProcessResult
 // program file does not exist, kErrSpawn when it cannot be started (or the
 // working folder is missing). A program name without a folder is looked up on
 // PATH. The child runs in a process group of its own, which a time-out or a
-// cancel kills whole.
+// cancel kills whole; it is sent `deathSignal` when the calling thread ends
+// before it, so a killed program leaves no child at work.
 Result<ProcessResult> runProcess(const std::filesystem::path& program, const std::vector<std::string>& args,
                                  const RunOptions& options = {});
 
+// Whether a program started without waiting ends with the program that
+// started it (it is told SIGTERM when that one ends, however it ends) or is
+// handed over to the user (the installer's start of the installed program,
+// a file opened on the desktop).
+enum class ChildLife { EndsWithParent, Outlives };
+
 // Starts the program without waiting (its output goes nowhere); its pid.
+// A child that ends with its parent must be started by a thread that lives as
+// long as the child may run (the main thread): the signal follows the end of
+// the starting thread.
 Result<int> startDetached(const std::filesystem::path& program, const std::vector<std::string>& args,
-                          const std::filesystem::path& workDir = {});
+                          const std::filesystem::path& workDir = {}, ChildLife life = ChildLife::EndsWithParent);
+
+// Kills every child that runProcess is waiting for in this program, with
+// what it started. Safe in a signal handler.
+void endRunningChildren();
 
 // True while the process runs. A child of this process that has ended is
 // reaped here.

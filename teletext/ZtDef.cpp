@@ -412,13 +412,4 @@ void NotifyManagerExit() {
   ztSettings().ManagerCode = 255;
 }
 
-std::filesystem::path SicherungsOrdnerIn(const std::filesystem::path& programmOrdner) {
-  constexpr const char* kName = "ztSave";
-  std::error_code ec;
-  if (auto vorhanden = platform::findNoCase(programmOrdner, kName); vorhanden && std::filesystem::is_directory(*vorhanden, ec)) {
-    return *vorhanden;
-  }
-  return programmOrdner / kName;
-}
-
 }  // namespace kavro::teletext

@@ -258,9 +258,4 @@ bool RegisterWithManager(int code, const std::vector<std::string>& args);
 // Forgets the announced code.
 void NotifyManagerExit();
 
-// The suite's backup folder in a program folder: "ztSave", or the folder there whose name differs from it
-// only in case. Windows sees one folder under every spelling; here the installer and the planning program
-// must not split the backups over two.
-std::filesystem::path SicherungsOrdnerIn(const std::filesystem::path& programmOrdner);
-
 }  // namespace kavro::teletext

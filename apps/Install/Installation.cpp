@@ -3,6 +3,7 @@
 #include "apps/Install/CabLeser.h"
 #include "apps/Install/ExeSektion.h"
 #include "common/texts/Language.h"
+#include "platform/BackupFolder.h"
 #include "platform/Files.h"
 #include "platform/IniFile.h"
 #include "platform/Process.h"
@@ -186,7 +187,7 @@ Installation::Vorbereitung Installation::PrepareFolder()
         } else if (::mkdir(ordner.c_str(), 0777) != 0) {
             fehler = errno;
         }
-        const std::string sicherung = teletext::SicherungsOrdnerIn(ordner).string();
+        const std::string sicherung = platform::SicherungsOrdnerIn(ordner).string();
         if (::mkdir(sicherung.c_str(), 0777) != 0 && fehler == 0)
             fehler = errno;
         if (fehler != 0) {
@@ -286,7 +287,7 @@ platform::Result<void> Installation::InstallFiles()
 
     if (VorherigeInstallationImOrdner()) {
         m_sicht.memo(text(9));
-        const fs::path sicherung = teletext::SicherungsOrdnerIn(dir());
+        const fs::path sicherung = platform::SicherungsOrdnerIn(dir());
         if (!betretbar(sicherung))
             fs::create_directory(sicherung, ec);
         for (const char* maske : {"*.EXE", "*.HLP", "*.DLL", "*.FON", "*.CNF", "*.CHY", "*.CHW"})
@@ -456,7 +457,8 @@ void Installation::StartInstalledProgram()
     fs::path programm = dir() / "KavroPlan";
     if (!betretbar(dir()))
         m_sicht.fehler("Error SetCurrentDir: " + std::to_string(errno));
-    auto r = platform::startDetached(programm, {}, dir());
+    // The installed program is the user's now: it stays when the installer ends.
+    auto r = platform::startDetached(programm, {}, dir(), platform::ChildLife::Outlives);
     if (!r)
         m_sicht.fehler("Fehler (" + std::to_string(r.error().code) + ") beim Starten: " + programm.string());
 }

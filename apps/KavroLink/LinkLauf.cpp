@@ -90,6 +90,12 @@ void LinkLauf::abbrechen() {
     dl::UserBreak = true;
 }
 
+void LinkLauf::beenden() {
+    beendet_ = true;
+    if (laeuft_) fehler_ = true;
+    abbrechen();
+}
+
 bool LinkLauf::ausfuehren(const std::vector<std::string>& args) {
     schliesseLink();
     kundenNr_ = 0;
@@ -98,6 +104,7 @@ bool LinkLauf::ausfuehren(const std::vector<std::string>& args) {
     aktion_.clear();
     meldung_.clear();
     abbruch_ = false;
+    beendet_ = false;
     laeuft_ = true;
     geaendert();
     if (args.empty()) {
@@ -120,6 +127,11 @@ bool LinkLauf::ausfuehren(const std::vector<std::string>& args) {
         protokoll_.schreibe(zeile);
         meldungAuslassen_ = false;
         if (!befehl(zeile)) break;
+        if (beendet_) {
+            // No further command: the run was ended from outside.
+            if (!meldungAuslassen_) protokoll_.schreibe(meldung_);
+            break;
+        }
         if (meldungAuslassen_) continue;
         if (abbruch_) break;
         protokoll_.schreibe(meldung_);
@@ -178,6 +190,7 @@ void LinkLauf::warten() {
         if (!hooks_.pump) break;  // nobody can break the wait without a window
         dl::Delay(dl::nullView(), std::chrono::milliseconds(20));
     }
+    if (beendet_) return;  // the break stays: the run ends here
     abbruch_ = false;
     dl::UserBreak = false;
 }

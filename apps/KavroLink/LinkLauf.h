@@ -57,6 +57,10 @@ public:
     // Esc or the close button: the run stops after the current command and
     // every wait of the links ends.
     void abbrechen();
+    // A termination request: as a break, and the run ends after the current
+    // command, also when that command is a wait ("/W"), which a break only
+    // ends. The run counts as failed.
+    void beenden();
 
     bool fehler() const { return fehler_; }
     bool abbruch() const { return abbruch_; }
@@ -123,6 +127,7 @@ private:
     std::uint32_t kundenNr_ = 0;
     std::uint16_t timeOut_ = 0;
     bool abbruch_ = false;
+    bool beendet_ = false;
     bool fehler_ = false;
     bool laeuft_ = false;
     // The command asked that its message is not written and no break tested.

@@ -27,7 +27,9 @@ int main(int argc, char** argv) {
     // Serial devices, IPX ports and the CAPI library of this machine.
     lauf.setTransporte(kavro::devicelink::SchnittstellenLesen(kavro::teletext::ztSettings().IniDatei));
     kavro::kavrolink::LinkFenster fenster(lauf);
-    ende.SchliessenSetzen([&fenster] {
+    ende.SchliessenSetzen([&fenster, &lauf] {
+        // Not the operator's break: no further command runs, also after a wait.
+        lauf.beenden();
         if (fenster.isVisible()) fenster.close();
     });
     fenster.show();

@@ -400,8 +400,12 @@ void Anwendung::sicherungsOrdnerPruefen()
     using namespace kavro::common;
     RPfad& pfad = Zustand().pfad;
     platform::IniFile geraeteListe(GeraeteListeDatei(pfad));
+    // A warning, as the other boxes of the start show theirs with an icon:
+    // the program goes on with the folder it falls back to.
     SicherungsPfadPruefen(pfad, geraeteListe, [](int nr) { return texts::GetTextSprache(nr); }, true,
-                          [](const std::string& meldung) { texts::MsgBox(meldung); });
+                          [](const std::string& meldung) {
+                              texts::MsgBox(meldung, texts::GetTextSprache(1024), texts::kMbOk | texts::kMbIconWarning);
+                          });
 }
 
 void Anwendung::startPruefen()

@@ -1,6 +1,6 @@
 #include "apps/KavroSync/AbgleichenLauf.h"
 
-#include "teletext/ZtDef.h"
+#include "platform/BackupFolder.h"
 #include "exchange/DateiSendenStatus.h"
 
 #include "apps/KavroSync/ClipSenden.h"
@@ -134,7 +134,7 @@ AbgleichenLauf::Start AbgleichenLauf::FormShow() {
   common::LogKontextSetzen({data, kSyncVersion, common::PcUser(), [] { return common::Zustand().oKavro.KundenNr; }});
   fs::create_directories(data / "KavroPage", ec);
   z.pfad.KavroPage = (data / "KavroPage").string();
-  z.pfad.ztsave = teletext::SicherungsOrdnerIn(pfad).string();
+  z.pfad.ztsave = platform::SicherungsOrdnerIn(pfad).string();
   fs::create_directories(z.pfad.ztsave, ec);
   z.pfad.Data_User = (data / common::PcUser()).string();
   fs::create_directories(z.pfad.Data_User, ec);

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "teletext/ZtDef.h"
+#include "platform/BackupFolder.h"
 #include "common/Geraeteliste.h"
 #include "common/Log.h"
 #include "common/Records.h"
@@ -181,7 +181,7 @@ bool ProgrammEinstellungen::SicherungsPfadWaehlen(const std::string& gewaehlt) {
 
 void ProgrammEinstellungen::SicherungsPfadZuruecksetzen() {
   common::KavroZustand& z = common::Zustand();
-  z.pfad.ztsave = teletext::SicherungsOrdnerIn(z.pfad.Pfad).string();
+  z.pfad.ztsave = platform::SicherungsOrdnerIn(z.pfad.Pfad).string();
   if (z.iniKavroDeck) {
     (void)common::SicherungsPfadPruefen(
         z.pfad, *z.iniKavroDeck, [](int nr) { return texts::GetTextSprache(nr); }, true,

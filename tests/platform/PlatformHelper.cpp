@@ -12,9 +12,12 @@
 //   pwd | env <NAME>             print the working folder or a variable
 //   grandchild                   leave a child behind that holds the output open, end at once
 //   ignore-input                 end at once without reading standard input
+//   run-child                    start "sleep 60000" through runProcess, print its pid, wait for it
+//   detach <ends|outlives>       start "sleep 60000" without waiting, print its pid, wait to be killed
 #include "platform/FileLock.h"
 #include "platform/ExitCode.h"
 #include "platform/IniFile.h"
+#include "platform/Process.h"
 #include "platform/SessionLock.h"
 
 #include <cstdio>
@@ -150,5 +153,21 @@ int main(int argc, char** argv)
         return grandchildMode();
     if (mode == "ignore-input")
         return 0;
+    if (mode == "run-child") {
+        RunOptions options;
+        options.started = [](int pid) {
+            std::printf("%d\n", pid);
+            std::fflush(stdout);
+        };
+        return runProcess("/proc/self/exe", {"sleep", "60000"}, options) ? 0 : 3;
+    }
+    if (mode == "detach" && argc == 3) {
+        const ChildLife life = std::string(argv[2]) == "ends" ? ChildLife::EndsWithParent : ChildLife::Outlives;
+        auto pid = startDetached("/proc/self/exe", {"sleep", "60000"}, {}, life);
+        if (!pid)
+            return 3;
+        std::printf("%d\n", pid.value());
+        holdUntilKilled();
+    }
     return 100;
 }

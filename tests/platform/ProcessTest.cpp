@@ -1,9 +1,11 @@
 #include "platform/Process.h"
 
+#include "ChildHelper.h"
 #include "TempDir.h"
 
 #include <csignal>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -224,6 +226,91 @@ TEST(Process, EndDetachedEndsOnlyARunningChildOfItsOwn)
     EXPECT_EQ(::kill(::getppid(), 0), 0);
     EXPECT_FALSE(endDetached(0));
     EXPECT_FALSE(endDetached(-1));
+}
+
+// The fields after "pid (comm)" of /proc/<pid>/stat: state and parent.
+struct Stat {
+    bool exists = false;
+    char state = 0;
+    int ppid = 0;
+};
+Stat statOf(int pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat;
+    if (!std::getline(in, stat) || stat.rfind(')') == std::string::npos)
+        return {};
+    std::istringstream rest(stat.substr(stat.rfind(')') + 1));
+    Stat s;
+    s.exists = static_cast<bool>(rest >> s.state >> s.ppid);
+    return s;
+}
+
+bool waitUntil(const std::function<bool()>& condition)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+// True when a SIGTERM waits for the process (its own or its thread group's).
+bool termPending(int pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("SigPnd:", 0) == 0 || line.rfind("ShdPnd:", 0) == 0) {
+            const unsigned long long mask = std::stoull(line.substr(7), nullptr, 16);
+            if (mask & (1ULL << (SIGTERM - 1)))
+                return true;
+        }
+    }
+    return false;
+}
+
+// A program killed with SIGKILL cannot end its children itself: they end by
+// the signal the kernel sends when their parent goes. What is handed over to
+// the user (ChildLife::Outlives) stays.
+TEST(Process, ChildrenEndWithTheirKilledParent)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        bool ends;
+    };
+    const Case cases[] = {
+        {"waited for", {"run-child"}, true},
+        {"detached", {"detach", "ends"}, true},
+        {"handed over", {"detach", "outlives"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kavro::platform::test::Child parent(c.args);
+        const std::string line = parent.readLine();
+        ASSERT_FALSE(line.empty());
+        const int child = std::stoi(line);
+        ASSERT_TRUE(statOf(child).exists);
+        const int parentPid = parent.pid();
+        parent.kill();  // SIGKILL, reaped
+        // Reparented, or gone already.
+        ASSERT_TRUE(waitUntil([&] { return !statOf(child).exists || statOf(child).ppid != parentPid; }));
+        if (c.ends) {
+            EXPECT_TRUE(waitUntil([&] {
+                const Stat s = statOf(child);
+                return !s.exists || s.state == 'Z' || s.state == 'X';
+            })) << "the child outlived its parent";
+        } else {
+            // The parent's end has been dealt with: a signal it caused would be
+            // pending now or have ended the child.
+            const Stat s = statOf(child);
+            EXPECT_TRUE(s.exists && s.state != 'Z' && s.state != 'X' && !termPending(child));
+            ::kill(child, SIGKILL);
+        }
+    }
 }
 
 TEST(Process, FindProgramLooksInTheAppFolderFirst)

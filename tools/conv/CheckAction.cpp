@@ -112,7 +112,12 @@ std::string DescribeInput(const PsAnalysis& a, const InputInfo& input)
         text += "HD ";
     else if (a.is_sd)
         text += "SD ";
-    if (mpeg2) {
+    if (mpeg2 && a.horizontal_size == 0 && a.vertical_size == 0) {
+        // Not analysed (MPEG-2 in a transport stream, a stream the rules
+        // refused before): the probe's figures.
+        const std::string aspect = input.aspectText.empty() ? "" : "; DAR " + input.aspectText;
+        text += "(" + std::to_string(input.width) + "x" + std::to_string(input.height) + aspect + ")";
+    } else if (mpeg2) {
         std::string aspect;
         switch (a.aspect_ratio_information) {
         case 1: aspect = "; PAR 1:1"; break;

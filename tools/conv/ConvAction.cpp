@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "platform/RunTermination.h"
 #include "tools/conv/Console.h"
 #include "tools/conv/ErrorReport.h"
 #include "tools/conv/FfmpegCommand.h"
@@ -24,16 +25,22 @@ void ConvAction(InputInfo input, Settings s)
     const std::string audio = input.audioCodec == "mp2" && input.sampleRate == 48000
                                   ? " -acodec copy"
                                   : " -acodec mp2 -ac 2 -ab 256k -ar 48000";
+    // The stream is made under a work name beside the output and renamed
+    // when complete: an interrupted run leaves nothing under the output's name.
+    platform::WorkFile work(platform::workNameFor(s.outputFile));
     // Only a program stream is made here; another output name runs nothing.
     if (FfmpegKindFor(s.outputFile) == FfmpegKind::ProgramStream)
-        RunFfmpeg(s.outputFile, input, s, audio);
+        RunFfmpeg(work.path().string(), input, s, audio);
     if (s.verbose)
         ConOut() << "--> finished\n";
     {
         // ffmpeg's VOB muxer leaves the program end code out.
-        std::ofstream out(s.outputFile, std::ios::binary | std::ios::app);
+        std::ofstream out(work.path(), std::ios::binary | std::ios::app);
         if (out)
             out.write(kProgramEndCode, 4);
+        out.close();
+        if (!out || !work.moveTo(s.outputFile))
+            ReportError(s, kErrOutputOpen);
     }
     WriteLog(s, "\nCreated a MPEG-II-PS file (" + std::to_string(s.width) + "x" + std::to_string(s.height) +
                     ", DAR " + tools::FormatGeneral(s.dar) + ")");

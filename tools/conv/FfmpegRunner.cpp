@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/Process.h"
+#include "platform/RunTermination.h"
 #include "tools/conv/ErrorReport.h"
 #include "tools/conv/FfmpegCommand.h"
 #include "tools/conv/RunLog.h"
@@ -69,6 +70,8 @@ void RunFfmpeg(std::string outputPath, InputInfo input, Settings settings, std::
     if (!command)
         return;
     LogFfmpegCall(settings, command->logText);
+    // ffmpeg's messages are a work file of the run until they are logged.
+    platform::WorkFile capture(command->kind == FfmpegKind::Probe ? std::string() : stderrPath);
     const auto result = RunBeside(*program, command->args, meanwhile);
 
     if (command->kind == FfmpegKind::Probe) {
@@ -88,6 +91,7 @@ void RunFfmpeg(std::string outputPath, InputInfo input, Settings settings, std::
         fs::remove(outputPath, ec);  // an empty result counts as a failure
     }
     WriteLog(settings, "\n" + ReadText(stderrPath));
+    capture.keep();  // what ffmpeg said stays beside the output of a failed run
     ReportError(settings, kErrFfmpegFailed);
 }
 

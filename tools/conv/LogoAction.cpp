@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "platform/Process.h"
+#include "platform/RunTermination.h"
 #include "platform/TextCodec.h"
 #include "tools/conv/ErrorReport.h"
 #include "tools/conv/FfmpegCommand.h"
@@ -163,6 +164,9 @@ void LogoAction(const InputInfo& input, Settings& s)
     }
     const std::string tmpPam = s.tmpPrefix + ".pam";
     const std::string workPam = s.tmpPrefix + "_wrk.pam";
+    // Gone also when the run is ended meanwhile.
+    const platform::WorkFile workFiles[] = {platform::WorkFile(workPam),
+                                            platform::WorkFile(tmpPam == input.path ? "" : tmpPam)};
     InputInfo samplesFrom;
     samplesFrom.path = tmpPam;
     if (input.extension == "txt" || !s.text.empty()) {

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/Files.h"
 #include "tools/conv/ErrorReport.h"
 #include "tools/conv/Geometry.h"
 #include "tools/conv/RunLog.h"
@@ -45,14 +46,10 @@ std::string LogoDetails(const Settings& s, std::uint16_t width, std::uint16_t he
     return text;
 }
 
+// In one step: the output's name never shows a part.
 bool WriteBytes(const std::string& path, const std::string& bytes)
 {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out)
-        return false;
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    return static_cast<bool>(out);
+    return platform::writeFileAtomic(path, bytes).ok();
 }
 
 }  // namespace

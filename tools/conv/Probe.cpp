@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/RunTermination.h"
 #include "tools/conv/Console.h"
 #include "tools/conv/ErrorReport.h"
 #include "tools/conv/FfmpegRunner.h"
@@ -21,6 +22,7 @@ void ProbeInput(InputInfo& input, const Settings& settings, const std::function<
     if (settings.verbose)
         ConOut() << "Start analyzing the input file ";
     const std::string infoFile = settings.tmpPrefix + "_ffmpeg.txt";
+    platform::WorkFile workInfo(infoFile);  // gone also when the run is ended meanwhile
     RunFfmpeg(infoFile, input, settings, "", meanwhile);
     if (settings.verbose)
         ConOut() << "--> finished\n";
@@ -35,6 +37,7 @@ void ProbeInput(InputInfo& input, const Settings& settings, const std::function<
     const ProbeFindings found = ParseProbeOutput(text, input, settings);
     if (std::remove(infoFile.c_str()) != 0)
         ReportError(settings, kErrDeleteFile, infoFile);
+    workInfo.keep();  // removed already
 
     if (!settings.verbose)
         return;

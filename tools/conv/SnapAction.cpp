@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/RunTermination.h"
 #include "tools/conv/ErrorReport.h"
 #include "tools/conv/FfmpegCommand.h"
 #include "tools/conv/FfmpegRunner.h"
@@ -26,9 +27,13 @@ void SnapAction(const InputInfo& input, Settings& s)
     // past the end; an older thumbnail of that name must not pass for the new one.
     std::error_code ec;
     std::filesystem::remove(s.outputFile, ec);
-    RunFfmpeg(s.outputFile, input, s, "");
-    if (!std::filesystem::exists(s.outputFile, ec))
+    // Made under a work name and renamed when complete.
+    platform::WorkFile work(platform::workNameFor(s.outputFile));
+    RunFfmpeg(work.path().string(), input, s, "");
+    if (!std::filesystem::exists(work.path(), ec))
         ReportError(s, kErrSnapNoPicture, std::to_string(s.startFrame));
+    if (!work.moveTo(s.outputFile))
+        ReportError(s, kErrOutputOpen);
 }
 
 }  // namespace kavro::conv

@@ -56,6 +56,21 @@ MuxStatus ReportFfmpegFailure(const MuxSettings& s, const std::string& capturePa
     return ReportFailure(s, 0x1001, withDetail ? LastCaptureLine(text.str()) : "");
 }
 
+std::string CapturePath(const MuxSettings& s)
+{
+    return s.temp_path + ".txt";
+}
+
+std::string PassLogBase(const MuxSettings& s)
+{
+    return s.temp_path + ".2pass";
+}
+
+std::vector<std::string> EncoderFiles(const MuxSettings& s)
+{
+    return {s.temp_path, CapturePath(s), PassLogBase(s) + "-0.log", PassLogBase(s) + "-0.log.mbtree"};
+}
+
 void RemoveQuietly(const std::string& path)
 {
     std::error_code ec;

@@ -4,6 +4,7 @@
 // capture file `temp_path` + ".txt", and a failed run logs the capture and
 // stops with 0x1001.
 #include <string>
+#include <vector>
 
 #include "tools/mux/FfmpegCommand.h"
 #include "tools/mux/MuxErrors.h"
@@ -27,6 +28,13 @@ std::string LastCaptureLine(const std::string& capture);
 // Logs "\n" + the capture text and reports 0x1001 with the last capture line
 // as detail (or an empty detail).
 MuxStatus ReportFfmpegFailure(const MuxSettings& settings, const std::string& capturePath, bool withDetail);
+
+// The files the encoder of a converted input writes: the capture of its
+// standard error, the base name of the two-pass statistics, and all of them
+// with the stream itself (`temp_path`) and the statistics x264 leaves.
+std::string CapturePath(const MuxSettings& settings);
+std::string PassLogBase(const MuxSettings& settings);
+std::vector<std::string> EncoderFiles(const MuxSettings& settings);
 
 // Deletes a file; a missing file or a failure is ignored.
 void RemoveQuietly(const std::string& path);

@@ -81,7 +81,7 @@ MuxStatus ConvertMp3ToTs(TsAnalysis& a, MuxSettings s)
     if (auto st = FindFfmpeg(s, program); st.stopped())
         return st;
     AppendLog(s, "\ninput: mp3 file");
-    const std::string capture = s.temp_path + ".txt";
+    const std::string capture = CapturePath(s);
     const FfmpegCommand command = Mp3Command(program, a, s);
     AppendLog(s, command.text(capture));
     if (RunFfmpeg(command, capture) != 0)

@@ -1,7 +1,10 @@
 #include "tools/mux/ProgramFlow.h"
 
+#include <memory>
 #include <ostream>
+#include <vector>
 
+#include "platform/RunTermination.h"
 #include "tools/mux/CommandLine.h"
 #include "tools/mux/FfmpegRun.h"
 #include "tools/mux/InputPreparation.h"
@@ -17,10 +20,25 @@ int RunKavroMux(int argc, const char* const* argv)
     TsAnalysis analysis = DefaultTsAnalysis();
     if (ParseCommandLine(analysis, settings, argc, argv) == ParseOutcome::VersionShown)
         return 0;
+    // The encoder's files of a converted input belong to the run: gone when it
+    // is interrupted or done; a stopping error leaves them as they are.
+    bool isTs = false;
+    if (auto st = IsTransportStream(analysis.input_path, settings, isTs); st.stopped())
+        return st.code();
+    std::vector<std::unique_ptr<platform::WorkFile>> encoderFiles;
+    if (!isTs) {
+        for (const std::string& name : EncoderFiles(settings))
+            encoderFiles.push_back(std::make_unique<platform::WorkFile>(name));
+    }
+    auto stopped = [&](const MuxStatus& st) {
+        for (auto& file : encoderFiles)
+            file->keep();
+        return st.code();
+    };
     if (auto st = PrepareInput(analysis, settings); st.stopped())
-        return st.code();
+        return stopped(st);
     if (auto st = RewriteTransportStream(analysis, settings); st.stopped())
-        return st.code();
+        return stopped(st);
     WriteReport(analysis, settings);
     std::ostream& out = *Console().out;
     if (settings.video_stream_type != 0)

@@ -55,6 +55,9 @@ bool ReadEsLoop(TsAnalysis& a, std::string_view loop, MuxSettings& s)
             a.video_es_info = std::string(descriptors);
             continue;
         }
+        // Noted only: without a playable video beside it the run stops.
+        if ((streamType == 0x01 || streamType == 0x02 || streamType == 0x10) && a.unplayable_video_type == 0)
+            a.unplayable_video_type = streamType;
         if (!s.passthrough) {
             if (audioTaken >= 2)
                 continue;

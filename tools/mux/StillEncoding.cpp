@@ -119,7 +119,7 @@ MuxStatus ConvertStillToTs(TsAnalysis& a, MuxSettings s)
     std::string program;
     if (auto st = FindFfmpeg(s, program); st.stopped())
         return st;
-    const std::string capture = s.temp_path + ".txt";
+    const std::string capture = CapturePath(s);
 
     FfmpegCommand probe(program);
     probe.arg("-i").path(a.input_path).args({"-f", "null", "-y", kNullDevice});
@@ -150,7 +150,7 @@ MuxStatus ConvertStillToTs(TsAnalysis& a, MuxSettings s)
     const FfmpegCommand common = StillEncodeCommand(program, a, s, filter, found.loops_as_stream);
     LogStillConversion(a, s);
 
-    const std::string statsBase = s.temp_path + ".2pass";
+    const std::string statsBase = PassLogBase(s);
     int status = 0;
     if (!s.bitrate_given) {
         FfmpegCommand single = common;

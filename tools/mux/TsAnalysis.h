@@ -25,6 +25,7 @@ struct TsAnalysis : VideoParameters {
     uint8_t pic_struct_changed = 0;
     std::array<uint16_t, 2> audio_stream_id{};  // AC-3 stream_id as the input has it
     uint16_t video_stream_type = 0;             // 0x1B, 0x24; 0 = no video
+    uint16_t unplayable_video_type = 0;         // a video the PMT lists that the devices do not play (MPEG-1/2, MPEG-4 part 2)
     std::array<uint16_t, 2> audio_stream_type{};
     std::string video_es_info;
     int32_t frame_count = 0;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/RunTermination.h"
 #include "tools/mux/PacketWriters.h"
 
 namespace kavro::mux {
@@ -133,22 +134,26 @@ MuxStatus RewriteTransportStream(TsAnalysis& a, MuxSettings& s)
     return RewriteTransportStream(a, s, kRewriteBlockSize);
 }
 
-MuxStatus RewriteTransportStream(TsAnalysis& a, MuxSettings& s, size_t blockSize)
+namespace {
+
+// A stream without its program tables, or whose only video is of a kind the
+// devices do not play, would give an output that nothing can play.
+MuxStatus CheckPlayable(const TsAnalysis& a, const MuxSettings& s)
 {
-    blockSize = std::max<size_t>(blockSize, 188);
-    std::ifstream in(a.input_path, std::ios::binary);
-    if (!in)
-        return ReportFailure(s, 0x0003, a.input_path);
-    in.seekg(0, std::ios::end);
-    const uint64_t size = static_cast<uint64_t>(in.tellg());
-    in.seekg(0);
-    // Truncating the input itself would lose it before a byte is read.
-    std::error_code sameError;
-    if (std::filesystem::equivalent(a.input_path, s.output_path, sameError))
-        return ReportFailure(s, 0x0004, s.output_path + " (the input file itself)");
-    std::fstream outFile(s.output_path, std::ios::binary | std::ios::in | std::ios::out | std::ios::trunc);
-    if (!outFile)
-        return ReportFailure(s, 0x0004, "");
+    if (a.pmt_pid == 0)
+        return ReportFailure(s, 0x0206, "");
+    if (a.pcr_pid == 0)
+        return ReportFailure(s, 0x0208, "");
+    if (a.video_stream_type == 0 && a.unplayable_video_type != 0)
+        return ReportFailure(s, 0x0210, "");
+    return {};
+}
+
+// The pass itself, writing into `outFile`. `unplayable` tells a stop after
+// which the output must go.
+MuxStatus RewriteInto(TsAnalysis& a, MuxSettings& s, size_t blockSize, std::ifstream& in, uint64_t size,
+                      std::fstream& outFile, bool& unplayable)
+{
     outFile.write(std::string(188, '\0').data(), 188);
 
     // The input is read and the output written in blocks of blockSize, but
@@ -217,6 +222,10 @@ MuxStatus RewriteTransportStream(TsAnalysis& a, MuxSettings& s, size_t blockSize
     }
     in.close();
 
+    if (auto st = CheckPlayable(a, s); st.stopped()) {
+        unplayable = true;
+        return st;
+    }
     if (auto st = FinishParameterSets(a, s, pass.packets); st.stopped())
         return st;
     // Without a single PCR every clock of the output would be 0: the stream
@@ -240,6 +249,42 @@ MuxStatus RewriteTransportStream(TsAnalysis& a, MuxSettings& s, size_t blockSize
     // A write that failed (a full disk, say) must not pass as a complete stream.
     if (!outFile)
         return ReportFailure(s, 0x0004, s.output_path + " (write failed)");
+    return {};
+}
+
+}  // namespace
+
+MuxStatus RewriteTransportStream(TsAnalysis& a, MuxSettings& s, size_t blockSize)
+{
+    blockSize = std::max<size_t>(blockSize, 188);
+    std::ifstream in(a.input_path, std::ios::binary);
+    if (!in)
+        return ReportFailure(s, 0x0003, a.input_path);
+    in.seekg(0, std::ios::end);
+    const uint64_t size = static_cast<uint64_t>(in.tellg());
+    in.seekg(0);
+    // Truncating the input itself would lose it before a byte is read.
+    std::error_code sameError;
+    if (std::filesystem::equivalent(a.input_path, s.output_path, sameError))
+        return ReportFailure(s, 0x0004, s.output_path + " (the input file itself)");
+    // Written under a work name beside the output and renamed when complete:
+    // an interrupted run leaves nothing under the output's name.
+    platform::WorkFile work(platform::workNameFor(s.output_path));
+    std::fstream outFile(work.path(), std::ios::binary | std::ios::in | std::ios::out | std::ios::trunc);
+    if (!outFile)
+        return ReportFailure(s, 0x0004, "");
+    bool unplayable = false;
+    const MuxStatus st = RewriteInto(a, s, blockSize, in, size, outFile, unplayable);
+    outFile.close();
+    if (unplayable)
+        return st;  // and no output
+    if (st.stopped()) {
+        // A run stopped by an error keeps what it wrote under the output's name.
+        (void)work.moveTo(s.output_path);
+        return st;
+    }
+    if (auto moved = work.moveTo(s.output_path); !moved)
+        return ReportFailure(s, 0x0004, s.output_path + " (" + moved.error().text + ")");
     return {};
 }
 

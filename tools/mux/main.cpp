@@ -3,10 +3,12 @@
 #include <iostream>
 
 #include "platform/ExitCode.h"
+#include "platform/RunTermination.h"
 #include "tools/mux/ProgramFlow.h"
 
 int main(int argc, char** argv)
 {
+    kavro::platform::endRunOnTermination();
     const int code = kavro::mux::RunKavroMux(argc, argv);
     std::cout.flush();
     if (kavro::platform::exitCodeNeedsTrailer(code))

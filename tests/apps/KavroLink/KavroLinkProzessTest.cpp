@@ -8,6 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <csignal>
+#include <optional>
+#include <thread>
+
 namespace kavro::kavrolink {
 namespace {
 
@@ -96,6 +101,37 @@ TEST_F(KavroLinkProzess, UnerreichbaresGeraet) {
     const auto r = starte({"/p1", "/D:2", "/L:U127.0.0.1:" + port, "/LD"});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(protokoll().find(": Coder not Connected!"), std::string::npos);
+}
+
+// A termination request while the run waits at "/W" ends the run: the commands
+// after the wait do not run (the page file is not made) and the run counts as
+// failed, as one interrupted during a device wait does.
+TEST_F(KavroLinkProzess, BeendenBeimWartenBeendetDenLauf) {
+    for (const int signal : {SIGTERM, SIGINT}) {
+        std::filesystem::remove(tmp_.path() / "LkProt.txt");
+        std::atomic<int> pid{0};
+        platform::RunOptions opt;
+        opt.workDir = tmp_.path();
+        opt.timeout = std::chrono::seconds(60);
+        opt.extraEnv = {"QT_QPA_PLATFORM=offscreen", "XDG_CONFIG_HOME=" + tmp_.path().string()};
+        opt.started = [&pid](int p) { pid = p; };
+        std::optional<platform::Result<platform::ProcessResult>> ergebnis;
+        std::thread lauf([&] {
+            ergebnis.emplace(platform::runProcess(KAVROLINK_PROGRAMM, {"/p1", "/W", "/L:Cneu.ztw"}, opt));
+        });
+        // The protocol names each command before it runs.
+        const auto frist = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (protokoll().find(": /W\r\n") == std::string::npos && std::chrono::steady_clock::now() < frist)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ASSERT_NE(protokoll().find(": /W\r\n"), std::string::npos) << protokoll();
+        ::kill(pid.load(), signal);
+        lauf.join();
+        ASSERT_TRUE(ergebnis && ergebnis->ok()) << signal;
+        EXPECT_FALSE((*ergebnis)->timedOut) << signal << ": the wait went on";
+        EXPECT_EQ((*ergebnis)->exitCode, 1) << signal;
+        EXPECT_EQ(protokoll().find("/L:C"), std::string::npos) << protokoll();
+        EXPECT_FALSE(std::filesystem::exists(tmp_.path() / "neu.ZTW")) << signal;
+    }
 }
 
 // As the planning program runs it: in the App folder, "/p1" and one job with

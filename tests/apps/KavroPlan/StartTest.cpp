@@ -255,8 +255,10 @@ TEST_F(StartTest, UnreachableBackupFolderIsReportedAndReplacedByZtSave)
     QString fehler;
     ASSERT_TRUE(anwendung.formenErzeugen(fehler)) << fehler.toStdString();
     std::vector<std::string> boxen;
+    unsigned flags = 0;
     kavro::texts::BoxPresenterSetzen([&](const kavro::texts::BoxAnfrage& a) {
         boxen.push_back(a.text);
+        flags = a.flags;
         return kavro::texts::BoxAntwort{kavro::texts::kIdOk, false};
     });
     anwendung.hauptfenster()->show();
@@ -264,6 +266,9 @@ TEST_F(StartTest, UnreachableBackupFolderIsReportedAndReplacedByZtSave)
     ASSERT_EQ(boxen.size(), 1u);
     EXPECT_EQ(boxen[0].rfind(kavro::texts::GetTextSprache(1271) + " \"" + unerreichbar.string() + "\"", 0), 0u)
         << boxen[0];
+    // It names the folder the program now uses, and carries its icon.
+    EXPECT_NE(boxen[0].find("\"" + (m_installation / "ztSave").string() + "\""), std::string::npos) << boxen[0];
+    EXPECT_EQ(flags & kavro::texts::kMbIconMaske, kavro::texts::kMbIconWarning);
     EXPECT_EQ(kavro::common::Zustand().pfad.ztsave, (m_installation / "ztSave").string());
     EXPECT_TRUE(fs::is_directory(m_installation / "ztSave"));
     kavro::platform::IniFile liste(m_installation / "Data" / "KavroDeck.ini");

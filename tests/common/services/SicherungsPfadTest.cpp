@@ -47,6 +47,27 @@ TEST(SicherungsPfad, MissingFolderIsShownAndReplaced)
     EXPECT_EQ(liste.readString("Sicherung", "Pfad"), ".\\ztsave");
 }
 
+// The box names the folder the program falls back to as it is on disk: an
+// existing folder spelt otherwise (as the setting ".\ztsave" spells it) is
+// that folder, and no second one is made beside it.
+TEST(SicherungsPfad, TheBoxNamesTheFallbackAsItIsOnDisk)
+{
+    for (const char* vorhanden : {"", "ztsave", "ZTSAVE"}) {
+        TempDir dir;
+        if (*vorhanden)
+            fs::create_directories(dir / vorhanden);
+        const std::string erwartet = *vorhanden ? vorhanden : "ztSave";
+        RPfad pfad;
+        pfad.Pfad = dir.path().string() + "/";
+        pfad.ztsave = (dir / "weg" / "Sicherung").string();
+        kavro::platform::IniFile liste(dir / "KavroDeck.ini");
+        std::string gezeigt;
+        SicherungsPfadPruefen(pfad, liste, textNr, true, [&](const std::string& m) { gezeigt = m; });
+        EXPECT_EQ(gezeigt.substr(gezeigt.rfind('\n') + 1), "\"" + pfad.Pfad + erwartet + "\"") << vorhanden;
+        EXPECT_EQ(pfad.ztsave, (dir / erwartet).string()) << vorhanden;
+    }
+}
+
 TEST(SicherungsPfad, WithoutBoxesTheMessageGoesBackAndTheFolderStays)
 {
     TempDir dir;

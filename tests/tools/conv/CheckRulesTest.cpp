@@ -109,9 +109,13 @@ TEST(CheckRules, ContainerAndCodecRulesAndDescription)
         {make("mpegts", "h264", "mp2", 720, 576, "4:3"), "PAL", "", "H.264 SD (720x576; 4:3); mp2"},
         {make("mpegts", "h264", "aac", 720, 576, ""), "", "expected either MPEG-1 Layer 2 audio or AC-3 audio; ",
          "H.264 SD (720x576)"},
-        {make("mpegts", "mpeg2video", "mp2", 720, 576, ""), "", "expected either H.264 of H.265 video; ", "MPEG2 (0x0); mp2"},
+        // Not analysed: the probe's size.
+        {make("mpegts", "mpeg2video", "mp2", 720, 576, ""), "", "expected either H.264 of H.265 video; ",
+         "MPEG2 (720x576); mp2"},
+        {make("mpegts", "mpeg2video", "mp2", 1920, 1080, "16:9"), "", "expected either H.264 of H.265 video; ",
+         "MPEG2 (1920x1080; DAR 16:9); mp2"},
         {make("mpeg", "h264", "mp2", 720, 576, ""), "", "expected MPEG-2 video; ", "H.264 (720x576); mp2"},
-        {make("mpeg", "mpeg2video", "ac3", 720, 576, ""), "", "expected MPEG-1 Layer II audio; ", "MPEG2 (0x0); AC3"},
+        {make("mpeg", "mpeg2video", "ac3", 720, 576, ""), "", "expected MPEG-1 Layer II audio; ", "MPEG2 (720x576); AC3"},
         {make("avi", "h264", "", 720, 576, ""), "", "wrong container type; ", "H.264 (720x576)"},
     };
     for (const auto& c : cases) {

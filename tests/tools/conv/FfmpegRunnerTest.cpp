@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "ConvTestSupport.h"
+#include "platform/RunTermination.h"
 
 using namespace kavro::conv;
 using namespace kavro::conv::test;
@@ -71,7 +72,10 @@ TEST(FfmpegRunner, ConvArgumentVectorsPassNamesLiterally)
                          "ilme", "-r", "25", "-sws_flags", "lanczos", "-vf",
                          "scale=720:432:flags=lanczos, pad=720:576:0:72:000000", "-aspect", "4:3", "-vb", "6000000",
                          "-minrate", "6000000", "-maxrate", "6000000", "-bufsize", "1835008", "-acodec", "copy",
-                         output}));
+                         kavro::platform::workNameFor(output).string()}));
+    // ffmpeg wrote under the work name; the output has the final one.
+    EXPECT_TRUE(fs::exists(output));
+    EXPECT_FALSE(fs::exists(kavro::platform::workNameFor(output)));
     EXPECT_FALSE(fs::exists(f.dir / "x"));
     // The program end code follows what ffmpeg wrote; the temporary files are gone.
     EXPECT_EQ(ReadAll(output), std::string("data\x00\x00\x01\xB9", 8));
@@ -96,7 +100,8 @@ TEST(FfmpegRunner, SnapAndVerboseLines)
                      "\n--> Done\n");
     EXPECT_EQ(f.Calls(), Lines({"-y", "-i", input}) +
                              Lines({"-y", "-i", input, "-vf", "scale=67:38:flags=lanczos", "-f", "image2", "-vframes",
-                                    "1", "-ss", "00:00:01.00", "-an", f.Path("clip.jpg")}));
+                                    "1", "-ss", "00:00:01.00", "-an",
+                                    kavro::platform::workNameFor(f.Path("clip.jpg")).string()}));
 }
 
 TEST(FfmpegRunner, FailingRunLogsItsErrorTextAndStops)
@@ -230,7 +235,8 @@ TEST(FfmpegRunner, WholeLogOfAnOrdinaryRun)
               "\nSettings:\n- Action: snapshot\n- File:  " + thumb + "\n- Video: size not specified; DAR not specified; "
               "bitrate not specified\n"
               "\n2nd call of ffmpeg:\n" + ffmpeg + " -y -i " + input + " -vf \"scale=50:38:flags=lanczos\" -f image2 "
-              "-vframes 1 -an " + thumb + " >NUL 2>" + thumb + "~tmp_ffmpeg.txt\n"
+              "-vframes 1 -an " + kavro::platform::workNameFor(thumb).string() + " >NUL 2>" + thumb +
+              "~tmp_ffmpeg.txt\n"
               "\n--> Done\n\n");
 }
 

@@ -200,16 +200,31 @@ TEST_F(Rewrite, OutputOverTheInputIsRefused)
     EXPECT_NE(console.err().find("--> ERROR 0x0004 (couldn't open output file "), std::string::npos);
 }
 
-TEST_F(Rewrite, NoSurvivingPacketGivesTheStartPacketAlone)
+// Nothing of the stream would survive the analysis, or only its sound while
+// its picture is of a kind the devices do not play: the pass stops and leaves
+// no output (not a start packet alone that nothing can play).
+TEST_F(Rewrite, StreamsWithoutAPlayableProgrammeLeaveNoOutput)
 {
-    // Packets without a PAT: nothing survives the analysis.
-    std::string bytes;
+    std::string packets;
     for (int i = 0; i < 50; ++i)
-        bytes += ContinuationPacket(0x100, static_cast<uint8_t>(i));
-    ASSERT_FALSE(RunOn(bytes).stopped());
-    const std::string out = ReadAll(dir.file("out.ts"));
-    ASSERT_EQ(out.size(), 188u);
-    EXPECT_EQ(out.substr(0, 4), "\x47\x82\x14\x20");
+        packets += ContinuationPacket(0x100, static_cast<uint8_t>(i));
+    const struct {
+        const char* name;
+        std::string bytes;
+        uint16_t code;
+    } cases[] = {
+        {"no PAT", packets, 0x0206},
+        {"no PMT", PatPacket(0x1000) + packets, 0x0208},
+        {"MPEG-2 video", PatPacket(0x1000) + PmtPacket(0x1000, 0x100, {{0x02, 0x100}, {0x03, 0x101}}) + packets,
+         0x0210},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(dir.file("out.ts"));
+        EXPECT_EQ(RunOn(c.bytes).code(), c.code);
+        EXPECT_FALSE(std::filesystem::exists(dir.file("out.ts")));
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2) << "in.ts and the log only";
+    }
 }
 
 TEST_F(Rewrite, DamagedProgramsStopInsteadOfSucceeding)

@@ -3,6 +3,7 @@
 #include "tools/conv/Console.h"
 #include "tools/conv/RunLog.h"
 #include "platform/Files.h"
+#include "platform/RunTermination.h"
 #include "tools/conv/stream/BiopObjects.h"
 #include "tools/conv/stream/CarouselSections.h"
 #include "tools/conv/stream/ConvBridge.h"
@@ -50,6 +51,7 @@ void RunStillAction(InputInfo input, Settings settings, const FfmpegRun& runFfmp
 
     StillEncodeRequest request;
     request.frame_path = settings.tmpPrefix + ".m2v";
+    const kavro::platform::WorkFile frameFile(request.frame_path);  // the encoded frame, removed at the end
     request.bitrate = settings.bitRate;
     request.min_quantiser_scale = settings.minQuantiser;
     request.still_transfer_time = static_cast<std::uint64_t>(settings.firstScr);
@@ -71,8 +73,6 @@ void RunStillAction(InputInfo input, Settings settings, const FfmpegRun& runFfmp
     const std::string stream = BuildStillStream(es.stream, plan, frame, context);
     // Written in one step, so a failed run leaves no half-written stream.
     if (!kavro::platform::writeFileAtomic(settings.outputFile, stream)) ReportError(settings, kErrOutputOpen);
-    std::error_code ignored;
-    std::filesystem::remove(request.frame_path, ignored);
 }
 
 void FramesAction(InputInfo input, Settings settings)

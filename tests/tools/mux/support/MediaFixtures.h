@@ -10,6 +10,7 @@ namespace kavro::mux::test {
 //   "h264_ac3.ts"  H.264 176x144 25 fps 2 s, AC-3 audio
 //   "h264_mp2.ts"  H.264 176x144 25 fps 1 s, MP2 audio
 //   "h265_mp2.ts"  H.265 176x144 25 fps 1 s, MP2 audio
+//   "mpeg2_mp2.ts" MPEG-2 video 176x144 25 fps 1 s, MP2 audio
 //   "h264_mp2_long.ts" H.264 352x288 25 fps 6 s at 3 Mbit/s, MP2 audio
 //   "h264.m2ts"    H.264 1 s with AC-3 audio, in 192-byte packets
 //   "mp2_audio.ts" 10 s of MP2 audio alone;  "ac3_audio.ts" 2 s of AC-3 alone

@@ -1,0 +1,119 @@
+#include "platform/RunTermination.h"
+
+#include "platform/ErrorCodes.h"
+#include "platform/Process.h"
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <limits.h>
+#include <string>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace kavro::platform {
+namespace {
+
+// The work files of the run, read by the signal handler: fixed slots, a
+// path is only looked at once its slot is armed.
+constexpr int kSlots = 32;
+enum SlotState : int { kFree = 0, kFilling = 1, kArmed = 2 };
+struct Slot
+{
+    std::atomic<int> state{kFree};
+    char path[PATH_MAX];
+};
+Slot g_slots[kSlots];
+
+int claim(const fs::path& path)
+{
+    const std::string& text = path.native();
+    if (text.size() >= PATH_MAX)
+        return -1;
+    for (int i = 0; i < kSlots; ++i) {
+        int expected = kFree;
+        if (g_slots[i].state.compare_exchange_strong(expected, kFilling)) {
+            std::memcpy(g_slots[i].path, text.c_str(), text.size() + 1);
+            g_slots[i].state.store(kArmed);
+            return i;
+        }
+    }
+    return -1;
+}
+
+void release(int slot)
+{
+    if (slot >= 0)
+        g_slots[slot].state.store(kFree);
+}
+
+constexpr int kEndingSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
+void onTermination(int sig)
+{
+    const int savedErrno = errno;
+    endRunningChildren();
+    for (Slot& s : g_slots) {
+        if (s.state.load() == kArmed)
+            ::unlink(s.path);
+    }
+    // Ends by the same signal once the handler returns (it is blocked until then).
+    ::signal(sig, SIG_DFL);
+    ::kill(::getpid(), sig);
+    errno = savedErrno;
+}
+
+}  // namespace
+
+void endRunOnTermination()
+{
+    struct sigaction action {};
+    action.sa_handler = onTermination;
+    sigemptyset(&action.sa_mask);
+    for (int sig : kEndingSignals)
+        sigaddset(&action.sa_mask, sig);
+    for (int sig : kEndingSignals)
+        ::sigaction(sig, &action, nullptr);
+}
+
+fs::path workNameFor(const fs::path& output)
+{
+    const std::string name = "." + output.stem().string() + "~" + std::to_string(::getpid()) + "~part" +
+                             output.extension().string();
+    return output.parent_path() / name;
+}
+
+WorkFile::WorkFile(fs::path path) : m_path(std::move(path)), m_slot(m_path.empty() ? -1 : claim(m_path)) {}
+
+WorkFile::~WorkFile()
+{
+    if (m_path.empty())
+        return;
+    std::error_code ec;
+    fs::remove(m_path, ec);
+    release(m_slot);
+}
+
+Result<void> WorkFile::moveTo(const fs::path& finalPath)
+{
+    if (m_path.empty())
+        return Error{kErrFileIo, "The work file was already moved or kept."};
+    if (::rename(m_path.c_str(), finalPath.c_str()) != 0)
+        return Error{kErrFileIo, "Cannot rename \"" + m_path.string() + "\" to \"" + finalPath.string() +
+                                 "\": " + std::strerror(errno)};
+    release(m_slot);
+    m_slot = -1;
+    m_path.clear();
+    return success();
+}
+
+void WorkFile::keep()
+{
+    release(m_slot);
+    m_slot = -1;
+    m_path.clear();
+}
+
+}  // namespace kavro::platform
