@@ -164,6 +164,7 @@ void AuftragsLauf::btnLadenClick() {
   if (Fenster.EditorenVerbergen) Fenster.EditorenVerbergen();
   alleOk_ = true;
   abbruch_ = false;
+  schlussNachZeile_ = false;
   liste_.Abbrechen = false;
   logoMitNr_ = false;
   LaufZustandSetzen(true);
@@ -204,7 +205,7 @@ void AuftragsLauf::timThreadTimer() {
   inDurchlauf_ = true;
   try {
     durchlauf(1);
-    if (!abbruch_) Rufen(Dienste().FTPUebertragen, "FTPUebertragen");
+    if (!abbruch_ && !schlussNachZeile_) Rufen(Dienste().FTPUebertragen, "FTPUebertragen");
     // A job the link script refused stays in the list in error.
     for (int z = 1; z <= liste_.Anzahl(); ++z) {
       const common::TObj& o = liste_.Zeile(z).Auftrag;
@@ -222,7 +223,8 @@ void AuftragsLauf::timThreadTimer() {
 }
 
 void AuftragsLauf::durchlauf(int pass) {
-  for (liste_.AktuelleZeile = 1; liste_.AktuelleZeile <= liste_.Anzahl() && !abbruch_; ++liste_.AktuelleZeile) {
+  for (liste_.AktuelleZeile = 1; liste_.AktuelleZeile <= liste_.Anzahl() && !abbruch_ && !schlussNachZeile_;
+       ++liste_.AktuelleZeile) {
     DateiUebertragenStart(pass);
   }
   liste_.AktuelleZeile = 0;
@@ -698,6 +700,12 @@ void AuftragsLauf::btnAbbrechenClick() {
   abbrechen();
 }
 
+void AuftragsLauf::NachDieserZeileBeenden() {
+  if (!Laeuft()) return;
+  schlussNachZeile_ = true;
+  alleOk_ = false;
+}
+
 void AuftragsLauf::abbrechen() {
   // Ends a running conversion's converter and asks the direct send to stop.
   DateiSendenStatus().Abbrechen();
@@ -707,6 +715,7 @@ void AuftragsLauf::abbrechen() {
 }
 
 void AuftragsLauf::UebertragungBeenden(bool logoMitNr) {
+  endet_ = true;
   if (Fenster.EditorenVerbergen) Fenster.EditorenVerbergen();
   abbruch_ = false;
   liste_.Abbrechen = false;
@@ -770,6 +779,7 @@ void AuftragsLauf::UebertragungBeenden(bool logoMitNr) {
   LaufZustandSetzen(slaveAktiv);
   Rufen(Dienste().BlockArrayZeichnen, "BlockArrayZeichnen");
   Rufen(Dienste().RedaktionsDatenSenden, "RedaktionsDatenSenden");
+  endet_ = false;
 }
 
 void AuftragsLauf::SlaveThreadsUebernehmen() {

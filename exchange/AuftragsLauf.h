@@ -94,6 +94,10 @@ class AuftragsLauf {
   // btnAbbrechen: outside a run empties the list; during a run ends a
   // running conversion and asks the run to stop after the current step.
   void btnAbbrechenClick();
+  // The program ends: the run finishes the row it works on and then ends as
+  // it does (its end saves and sends the changed data); the rows not reached
+  // stay in the list.
+  void NachDieserZeileBeenden();
 
   // Works the row AktuelleZeile in pass iZaehler (1: FTP jobs, 2: the rest).
   void DateiUebertragenStart(int iZaehler);
@@ -124,6 +128,9 @@ class AuftragsLauf {
   void SlaveThreadsUebernehmen();
 
   bool Laeuft() const { return liste_.UebertragungLaeuft; }
+  // A run or its end (which saves and sends the changed data after the run
+  // state went off) is going on.
+  bool Beschaeftigt() const { return Laeuft() || inDurchlauf_ || endet_; }
   bool AbbruchGesetzt() const { return abbruch_.load(); }
   // The rows that went fine so far in this run.
   int ErledigteZeilen() const;
@@ -140,6 +147,9 @@ class AuftragsLauf {
 
   Auftragsliste& liste_;
   std::atomic<bool> abbruch_{false};
+  // No further row is started (NachDieserZeileBeenden).
+  bool schlussNachZeile_ = false;
+  bool endet_ = false;  // UebertragungBeenden runs
   bool alleOk_ = true;
   bool inDurchlauf_ = false;
   // The passes wait for the window's timer.

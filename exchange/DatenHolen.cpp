@@ -28,6 +28,7 @@
 #include "exchange/GeraeteZeitPruefen.h"
 #include "exchange/GeraetespeicherHolen.h"
 #include "exchange/NichtVerdrahtet.h"
+#include "exchange/PlanBehalten.h"
 #include "exchange/PlanDienste.h"
 #include "exchange/PlanZustand.h"
 #include "exchange/SitzungsZugang.h"
@@ -110,6 +111,17 @@ void Ablauf::TabellenLaden(bool ausArchiv, bool listenGelesen) {
     plan.SendenNoetig(Text(1296));
     ausArchiv = false;
   }
+  // Changes the program kept in the archive when it ended without reaching
+  // the device: the archive holds the newer plan, which the device gets now.
+  const bool behalten =
+      !ausArchiv && !z.oKavro.Slave && z.iniGeraeteNr &&
+      BehaltenesArchivNeuer(z.pfad.Duplikat_Data, z.iniGeraeteNr->readString("Archiv", "XMLChanged"));
+  if (behalten) {
+    common::LogSchreiben("The archive " + z.pfad.Duplikat_Data +
+                         " holds changes the device has not received: the plan is opened from the archive");
+    plan.SendenNoetig(Text(1300));
+    ausArchiv = true;
+  }
   if (z.oKavro.Slave) ausArchiv = false;
 
   Status(1960);
@@ -121,6 +133,8 @@ void Ablauf::TabellenLaden(bool ausArchiv, bool listenGelesen) {
     plan.SendenNoetig(Text(1297));
     common::LogSchreiben("The plan tables could not be loaded: an empty plan was made");
     leererPlan = true;
+  } else if (behalten) {
+    BehalteneTabellenMarkieren();
   }
   StandardbilderAusArrayInDatenXML();
   // Only a list fetched whole is compared: an empty list of a failed fetch

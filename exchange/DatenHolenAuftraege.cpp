@@ -1,6 +1,7 @@
 #include "exchange/DatenHolenAuftraege.h"
 
 #include <exception>
+#include <string>
 
 #include "common/Log.h"
 #include "common/Records.h"
@@ -8,8 +9,10 @@
 #include "common/texts/Sprache.h"
 #include "exchange/Auftragsliste.h"
 #include "exchange/NichtVerdrahtet.h"
+#include "exchange/PlanBehalten.h"
 #include "exchange/PlanDienste.h"
 #include "exchange/PlanZustand.h"
+#include "exchange/ProgrammEndeLage.h"
 
 namespace kavro::exchange {
 
@@ -31,18 +34,72 @@ void GeraeteUpdatesEntfernen() {
   }
 }
 
+namespace {
+
+std::string Text(int nr) { return texts::GetTextSprache(nr); }
+
+// The rows a transfer run would still send, one a line: name and status.
+std::string AnstehendeZeilen() {
+  const Auftragsliste& liste = Auftraege();
+  std::string zeilen;
+  for (int i = 1; i <= liste.Anzahl(); ++i) {
+    const AuftragsZeile& z = liste.Zeile(i);
+    if (!z.Auftrag.Aktiv || z.Auftrag.Erledigt) continue;
+    zeilen += "\r\n" + z.Zellen[Spalte::Name];
+    if (!z.Zellen[Spalte::Status].empty()) zeilen += ": " + z.Zellen[Spalte::Status];
+  }
+  return zeilen;
+}
+
+// Waiting jobs at an end nobody attends: the device updates are what the
+// closing send does anyway; the others are dropped as "Nein" drops them
+// (a run could take minutes), and named in the log.
+void AuftraegeOhneBedienerVerwerfen() {
+  GeraeteUpdatesEntfernen();
+  if (AuftraegeAnstehend())
+    common::LogSchreiben("Ending: the waiting jobs were not run:" + AnstehendeZeilen());
+  Auftraege().ListeLeeren();
+}
+
+// The closing send of an ending program did not reach the device: its
+// changes are kept in the archive for the next opening, unless the operator
+// chooses to stay. False: the program does not end.
+bool BeendenOhneGeraet() {
+  if (!EndeUnbeaufsichtigt() &&
+      texts::MsgBox(Text(8150), Text(454), texts::kMbYesNo | texts::kMbIconWarning) != texts::kIdYes)
+    return false;
+  if (!AenderungenImArchivBehalten() && !EndeUnbeaufsichtigt()) {
+    common::LogSchreiben("Ending: the plan of device " + std::to_string(common::Zustand().oKavro.KundenNr) +
+                         " stays open, its changes could not be kept");
+    return false;
+  }
+  Plan().bPlanOffen = false;
+  return true;
+}
+
+}  // namespace
+
 bool ProofAuftrag() {
   try {
+    PlanZustand& plan = Plan();
     const bool erstverbindung = common::Zustand().oKavro.ErstverbindungHergestellt;
-    if (AuftraegeAnstehend() && erstverbindung) {
-      const int antwort = texts::MsgBox(texts::GetTextSprache(2541) + "\r\n" + texts::GetTextSprache(2547),
-                                        texts::GetTextSprache(2548), texts::kMbYesNoCancel | texts::kMbIconQuestion);
+    if (AuftraegeAnstehend() && erstverbindung && EndeUnbeaufsichtigt()) {
+      AuftraegeOhneBedienerVerwerfen();
+    } else if (AuftraegeAnstehend() && erstverbindung) {
+      const int antwort = texts::MsgBox(Text(2541) + "\r\n" + Text(2547), Text(2548),
+                                        texts::kMbYesNoCancel | texts::kMbIconQuestion);
       if (antwort == texts::kIdYes) {
         Rufen(Dienste().UebertragungStarten, "UebertragungStarten");
         // A device update the window queued meanwhile is what the closing
-        // send does anyway; only jobs that failed keep the plan open.
-        if (Plan().bPlanOffen) GeraeteUpdatesEntfernen();
-        if (AuftraegeAnstehend()) return false;
+        // send does anyway; only jobs that failed keep the plan open, and
+        // the operator is told which and why.
+        if (plan.bPlanOffen) GeraeteUpdatesEntfernen();
+        if (AuftraegeAnstehend()) {
+          const std::string zeilen = AnstehendeZeilen();
+          common::LogSchreiben("The plan stays open: jobs failed:" + zeilen);
+          texts::MsgBox(Text(8151) + zeilen, Text(2548), texts::kMbOk | texts::kMbIconWarning);
+          return false;
+        }
       } else if (antwort == texts::kIdNo) {
         Auftraege().ListeLeeren();
       } else {
@@ -53,15 +110,20 @@ bool ProofAuftrag() {
     // session whose plan was closed already would otherwise connect again
     // for nothing.
     const common::KavroGeraet& k = common::Zustand().oKavro;
-    if (k.ErstverbindungHergestellt && (Plan().bPlanOffen || k.Wiederherstellung)) {
+    if (k.ErstverbindungHergestellt && (plan.bPlanOffen || k.Wiederherstellung)) {
       // A closing that failed (the plan did not reach its device) keeps the
       // plan open, and what was to follow (another device, a new device, the
-      // opening again) waits; only the program's end goes on, so that a
-      // device that cannot be reached never keeps the program from closing.
-      if (Rufen(Dienste().PlanSchliessen, "PlanSchliessen", true))
+      // opening again) waits. The program's end keeps the changes in the
+      // archive for the next opening (the operator may stay instead), so a
+      // device that cannot be reached never keeps the program from closing
+      // and never costs an edit.
+      if (Rufen(Dienste().PlanSchliessen, "PlanSchliessen", true)) {
         Rufen(Dienste().SitzungZuruecksetzen, "SitzungZuruecksetzen");
-      else if (!Plan().bProgrammBeenden)
+      } else if (!plan.bProgrammBeenden || !BeendenOhneGeraet()) {
         return false;
+      } else {
+        Rufen(Dienste().SitzungZuruecksetzen, "SitzungZuruecksetzen");
+      }
     }
   } catch (const std::exception& e) {
     common::LogSchreiben(std::string("ProofAuftrag: ") + e.what());

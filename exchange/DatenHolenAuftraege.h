@@ -6,10 +6,15 @@ namespace kavro::exchange {
 
 // True when opening may go on. Asks (texts 2541/2547, caption 2548, Yes/No/
 // Cancel) while the transfer window has jobs to send and a plan was opened:
-// Yes runs them (false when some are left afterwards), No drops them, Cancel
-// answers false. Then an open plan is closed (its closing send saves and
-// sends it) and the session is reset; a plan whose closing failed stays open
-// and answers false, except while the program ends.
+// Yes runs them (false, saying which failed and why the plan stays open,
+// when some are left afterwards), No drops them, Cancel answers false. Then
+// an open plan is closed (its closing send saves and sends it) and the
+// session is reset; a plan whose closing failed stays open and answers
+// false. While the program ends, a failed closing asks whether to end and
+// keep the changes in the archive for the next opening (PlanBehalten.h) or
+// to stay. An end nobody attends (ProgrammEndeLage.h) asks
+// nothing: waiting jobs are not run (device updates are the closing send's
+// work, other jobs are dropped and logged) and a failed closing keeps.
 bool ProofAuftrag();
 
 // Drops the device updates of the list that wait: the closing send of the

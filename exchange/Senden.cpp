@@ -24,6 +24,7 @@
 #include "exchange/PlanDienste.h"
 #include "exchange/PlanZustand.h"
 #include "exchange/PlaySCR.h"
+#include "exchange/ProgrammEndeLage.h"
 #include "exchange/SendenSicherung.h"
 #include "exchange/SendenTabellen.h"
 #include "exchange/SitzungsAnzeige.h"
@@ -194,8 +195,9 @@ bool Lauf(TSendenArt Art, std::string& sFehler, bool bTrennen, SitzungsAnzeige& 
   }
 
   // Content replacements still waiting: closing drops them only when the
-  // operator agrees.
-  if (!senden && Rufen(Dienste().ErsetzungenAusstehend, "ErsetzungenAusstehend", false)) {
+  // operator agrees (an end nobody attends drops them: the plan comes first).
+  if (!senden && !EndeUnbeaufsichtigt() &&
+      Rufen(Dienste().ErsetzungenAusstehend, "ErsetzungenAusstehend", false)) {
     const std::string dateien = UnfertigeDateiAuftraege();
     if (!dateien.empty() &&
         Bedienerfrage(ErsetzungsFrage(dateien), Text(454), texts::kMbYesNo | texts::kMbIconQuestion) != texts::kIdYes)

@@ -42,6 +42,7 @@
 #include "exchange/Kanalbilder.h"
 #include "exchange/KanalbildEinzeln.h"
 #include "exchange/PlanZustand.h"
+#include "exchange/ProgrammEndeLage.h"
 #include "exchange/Videotext.h"
 #include "exchange/smTrans.h"
 #include "exchange/ui/SchreibschutzDialog.h"
@@ -59,6 +60,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QWidget>
 
 namespace kavro::kavroplan {
@@ -415,6 +417,42 @@ void Anwendung::startPruefen()
     // "ztSave"): deletions stay inside the folders as they are now.
     const RPfad& pfad = Zustand().pfad;
     LoeschWurzelnSetzen({pfad.App, pfad.Data, pfad.ztsave});
+}
+
+void Anwendung::beendenOhneBediener()
+{
+    if (!m_hauptfenster)
+        return;
+    exchange::EndeUnbeaufsichtigt() = true;
+    common::LogSchreiben("Ending on a termination request: the open plan is closed as the window's close does");
+    const auto beschaeftigt = [lauf = m_transfer ? &m_transfer->Lauf() : nullptr] {
+        return exchange::Plan().bUebertragungLaeuft || (lauf && lauf->Beschaeftigt()) || exchange::SendenLaeuft() ||
+               exchange::SM_Connected();
+    };
+    const auto schliessen = [fenster = QPointer<QWidget>(m_hauptfenster.get())] {
+        if (fenster && fenster->isVisible())
+            fenster->close();
+    };
+    if (!beschaeftigt()) {
+        schliessen();
+        return;
+    }
+    // The run stops between two rows; the close waits for its end (and for
+    // a status poll's connection to go), since a window closed under a run
+    // would leave the run's end to save without its device.
+    if (m_transfer && exchange::Plan().bUebertragungLaeuft)
+        m_transfer->Lauf().NachDieserZeileBeenden();
+    common::LogSchreiben("Ending: waiting for the device work going on to end");
+    auto* warten = new QTimer(m_hauptfenster.get());
+    warten->setInterval(50);
+    QObject::connect(warten, &QTimer::timeout, warten, [warten, beschaeftigt, schliessen] {
+        if (beschaeftigt())
+            return;
+        warten->stop();
+        warten->deleteLater();
+        schliessen();
+    });
+    warten->start();
 }
 
 void Anwendung::nachVorne()

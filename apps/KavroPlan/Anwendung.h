@@ -59,6 +59,12 @@ public:
     // when minimised.
     void nachVorne();
 
+    // A termination request: the program closes as its window's close does,
+    // with nobody to answer. A transfer run or a plan send going on stops
+    // after its current file and ends as it does (saving with the device
+    // still known); the window closes once it ended.
+    void beendenOhneBediener();
+
 private:
     static void StartSpracheSetzen(const kavro::common::RPfad& pfad);
     // The backup folder checked with its box; the main window's first show runs it.

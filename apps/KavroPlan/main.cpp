@@ -32,10 +32,7 @@ int main(int argc, char** argv)
     }
     if (ProgrammEnde::Angefordert())
         return ProgrammEnde::Code();
-    ende.SchliessenSetzen([&anwendung] {
-        if (anwendung.hauptfenster()->isVisible())
-            anwendung.hauptfenster()->close();
-    });
+    ende.SchliessenSetzen([&anwendung] { anwendung.beendenOhneBediener(); });
     anwendung.hauptfenster()->show();
     // A start that a check of the main window stopped shows no further box.
     if (anwendung.hauptfenster()->beendenCode() != 0)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -297,6 +298,10 @@ class Leeren {
                                           : fs::path(z.pfad.Data) / (std::to_string(z.oKavro.KundenNr) + ".ini");
     std::error_code ec;
     fs::remove(datei, ec);
+    // Created empty first: the upload needs the file even when no key is
+    // written to it.
+    fs::create_directories(datei.parent_path(), ec);
+    std::ofstream(datei, std::ios::binary | std::ios::trunc).flush();
     z.iniGeraeteNr = std::make_shared<platform::IniFile>(datei);
     for (const common::RPlayer& p : z.Player) {
       const std::string schluessel = p.Nr > 1 ? "Standardbild_" + std::to_string(p.Nr) : "Standardbild";

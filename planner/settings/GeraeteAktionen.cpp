@@ -51,11 +51,11 @@ bool GeraeteAktionen::verbinden(int textPlanOffen, int textPlanZu) {
   hauptfensterIndex_ = Zustand().oKavro.GeraeteIndex;
   if (exchange::Plan().bPlanOffen) {
     Rufen(Hauptfenster().StatusMessage, "StatusMessage", GetTextSprache(textPlanOffen));
-  } else {
-    Rufen(Hauptfenster().GeraeteAuswahlSetzen, "GeraeteAuswahlSetzen", tab_.Auswahl());
-    Rufen(Hauptfenster().StatusMessage, "StatusMessage", GetTextSprache(textPlanZu));
+    return AktionVerbinden(true);
   }
-  return Rufen(Hauptfenster().Verbinden, "Verbinden", false);
+  Rufen(Hauptfenster().GeraeteAuswahlSetzen, "GeraeteAuswahlSetzen", tab_.Auswahl());
+  Rufen(Hauptfenster().StatusMessage, "StatusMessage", GetTextSprache(textPlanZu));
+  return AktionVerbinden(false);
 }
 
 void GeraeteAktionen::zurueck(bool planOffen) {
@@ -152,6 +152,11 @@ std::optional<GeraeteInfo> GeraeteAktionen::InfoLesen() {
 }  // namespace kavro::planner::settings
 
 namespace kavro::planner::settings {
+
+bool AktionVerbinden(bool planOffen) {
+  if (planOffen) return exchange::VerbindenPublic(false, true);
+  return Rufen(Hauptfenster().Verbinden, "Verbinden", false);
+}
 
 bool GeraeteSpeicherAbgleichSetzen(const GeraeteTab& tab, bool ein) {
   common::KavroZustand& z = Zustand();

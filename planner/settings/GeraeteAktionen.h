@@ -62,4 +62,10 @@ namespace kavro::planner::settings {
 // current device. False when the key could not be written.
 bool GeraeteSpeicherAbgleichSetzen(const GeraeteTab& tab, bool ein);
 
+// Connects for a device action of the settings dialog: with a plan open,
+// again to the open device as it is (a set-up would reset the session under
+// the plan: its clock, status poll and close); else the main window's chosen
+// device, set up first. True when connected.
+bool AktionVerbinden(bool planOffen);
+
 }  // namespace kavro::planner::settings

@@ -11,6 +11,7 @@
 #include "common/texts/MsgBox.h"
 #include "exchange/DatenHolen.h"
 #include "exchange/DatenHolenAuftraege.h"
+#include "exchange/ProgrammEndeLage.h"
 #include "exchange/DatenHolenPruefungen.h"
 #include "exchange/Auftragsliste.h"
 
@@ -268,8 +269,13 @@ TEST_F(PlanOeffnen, PendingJobsAreSentDroppedOrKeepTheOldPlan) {
     fenster.leeren();
     EXPECT_EQ(ProofAuftrag(), f.weiter);
     EXPECT_EQ(fenster.anzahl("UebertragungStarten"), f.antwort == texts::kIdYes ? 1u : 0u);
-    ASSERT_EQ(boxen.size(), 1u);
+    // Jobs left after "Ja" are named, with why the plan stays open.
+    ASSERT_EQ(boxen.size(), f.antwort == texts::kIdYes ? 2u : 1u);
     EXPECT_EQ(boxen[0].text, texts::GetTextSprache(2541) + "\r\n" + texts::GetTextSprache(2547));
+    if (f.antwort == texts::kIdYes) {
+      EXPECT_EQ(boxen[1].text.rfind(texts::GetTextSprache(8151), 0), 0u) << boxen[1].text;
+      EXPECT_NE(boxen[1].text.find("bild"), std::string::npos) << boxen[1].text;
+    }
     EXPECT_EQ(AuftraegeAnstehend(), f.liste);
     EXPECT_EQ(geschlossen, f.weiter ? 1 : 0);
   }
@@ -278,9 +284,10 @@ TEST_F(PlanOeffnen, PendingJobsAreSentDroppedOrKeepTheOldPlan) {
 
 // Closing runs only for a plan that is open (or being restored) after a
 // first connection; the session is let go only when the closing succeeded.
-// A plan whose closing failed stays open and what was to follow waits; only
-// the program's end goes on, so that an unreachable device never keeps the
-// program from closing.
+// A plan whose closing failed stays open and what was to follow waits. As
+// the program ends, the operator chooses to end (the changes kept for the
+// next opening) or to stay; an end nobody attends asks nothing and ends, so
+// that an unreachable device never keeps the program from closing.
 TEST_F(PlanOeffnen, TheOpenPlanIsClosedAndTheSessionResetOnlyAfterASuccessfulClosing) {
   struct Fall {
     const char* name;
@@ -289,17 +296,21 @@ TEST_F(PlanOeffnen, TheOpenPlanIsClosedAndTheSessionResetOnlyAfterASuccessfulClo
     bool wiederherstellung;
     bool schliessenOk;
     bool programmEnde;
+    bool unbeaufsichtigt;
     int geschlossen;
     int zurueckgesetzt;
     bool weiter;
+    bool frage;  // "end and keep, or stay?" (text 8150), answered "Nein"
   };
   const Fall faelle[] = {
-      {"open plan closed", true, true, false, true, false, 1, 1, true},
-      {"closing failed", true, true, false, false, false, 1, 0, false},
-      {"closing failed as the program ends", true, true, false, false, true, 1, 0, true},
-      {"restore without open plan", true, false, true, true, false, 1, 1, true},
-      {"plan closed already", true, false, false, true, false, 0, 0, true},
-      {"never connected", false, true, false, true, false, 0, 0, true},
+      {"open plan closed", true, true, false, true, false, false, 1, 1, true, false},
+      {"closing failed", true, true, false, false, false, false, 1, 0, false, false},
+      {"closing failed as the program ends: the operator stays", true, true, false, false, true, false, 1, 0, false,
+       true},
+      {"closing failed as the program ends unattended", true, true, false, false, true, true, 1, 1, true, false},
+      {"restore without open plan", true, false, true, true, false, false, 1, 1, true, false},
+      {"plan closed already", true, false, false, true, false, false, 0, 0, true, false},
+      {"never connected", false, true, false, true, false, false, 0, 0, true, false},
   };
   Auftraege().ListeLeeren();
   for (const Fall& f : faelle) {
@@ -308,6 +319,8 @@ TEST_F(PlanOeffnen, TheOpenPlanIsClosedAndTheSessionResetOnlyAfterASuccessfulClo
     common::Zustand().oKavro.Wiederherstellung = f.wiederherstellung;
     Plan().bPlanOffen = f.offen;
     Plan().bProgrammBeenden = f.programmEnde;
+    EndeUnbeaufsichtigt() = f.unbeaufsichtigt;
+    antworten = {texts::kIdNo};
     int geschlossen = 0;
     int zurueckgesetzt = 0;
     Dienste().PlanSchliessen = [&] {
@@ -317,10 +330,14 @@ TEST_F(PlanOeffnen, TheOpenPlanIsClosedAndTheSessionResetOnlyAfterASuccessfulClo
     Dienste().SitzungZuruecksetzen = [&] { ++zurueckgesetzt; };
     boxen.clear();
     EXPECT_EQ(ProofAuftrag(), f.weiter);
-    EXPECT_TRUE(boxen.empty());
+    ASSERT_EQ(boxen.size(), f.frage ? 1u : 0u);
+    if (f.frage) {
+      EXPECT_EQ(boxen[0].text, texts::GetTextSprache(8150));
+    }
     EXPECT_EQ(geschlossen, f.geschlossen);
     EXPECT_EQ(zurueckgesetzt, f.zurueckgesetzt);
   }
+  EndeUnbeaufsichtigt() = false;
   Plan().bProgrammBeenden = false;
   Dienste().PlanSchliessen = nullptr;
   Dienste().SitzungZuruecksetzen = nullptr;

@@ -14,6 +14,7 @@
 #include "common/ui/ProgrammEnde.h"
 #include "exchange/Auftragsliste.h"
 #include "exchange/PlanZustand.h"
+#include "exchange/ProgrammEndeLage.h"
 #include "exchange/smTrans.h"
 #include "planner/weekplan/ui/TfSendeliste.h"
 #include "platform/TempDir.h"
@@ -124,6 +125,7 @@ protected:
     {
         common::Zustand().reset();
         exchange::Plan().reset();
+        exchange::EndeUnbeaufsichtigt() = false;
         exchange::Auftraege().ListeLeeren();
         exchange::SM().Zuruecksetzen();
         texts::SprachOffsetSetzen(texts::kOffsetDeutsch);
@@ -182,7 +184,7 @@ protected:
         EXPECT_TRUE(m_anwendung->formenErzeugen(fehler)) << fehler.toStdString();
         if (s.wieMain) {
             m_signale = std::make_unique<common::ui::ProgrammEnde>();
-            m_signale->SchliessenSetzen([this] { m_anwendung->hauptfenster()->close(); });
+            m_signale->SchliessenSetzen([this] { m_anwendung->beendenOhneBediener(); });
         }
         auto& f = *m_anwendung->hauptfenster();
         if (s.vorDemZeigen)

@@ -325,7 +325,11 @@ void TGeraeteKonfiguration::FormDeactivate()
 void TGeraeteKonfiguration::Zeigen(int seite, const std::string& feld)
 {
     const bool seiteGueltig = seite >= 0 && seite < PageControl1->count();
-    if (seiteGueltig) {
+    // Asked again while it shows (its show opened the plan, and the opening
+    // asks for a page): the shown dialog goes to that page. A second exec of
+    // the same dialog would leave it unmapped and its menu entry dead.
+    const bool schonGezeigt = m_zeigt;
+    if (seiteGueltig && !schonGezeigt) {
         const QSignalBlocker sperre(PageControl1);
         PageControl1->setCurrentIndex(seite);
     }
@@ -340,7 +344,11 @@ void TGeraeteKonfiguration::Zeigen(int seite, const std::string& feld)
                 w->setFocus();
         }
     });
+    if (schonGezeigt)
+        return;
+    m_zeigt = true;
     exec();
+    m_zeigt = false;
 }
 
 // --- Groups ------------------------------------------------------------------

@@ -264,6 +264,7 @@ private:
     bool m_schliesst = false;
     bool m_vtAbgelehnt = false;  // the last teletext save refused a value
     bool m_farbenZeigen = false;  // the page shows stored values: no writes
+    bool m_zeigt = false;         // Zeigen runs its modal loop
     std::vector<std::int32_t> m_masterSektionen;  // per item of cmbMasterDevices
     Freigaben m_freigaben;
 };

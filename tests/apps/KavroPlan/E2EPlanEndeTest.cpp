@@ -172,7 +172,8 @@ TEST_P(E2EPlanEndeTest, DeviceAndArchiveHoldEveryChangeAndTheDeviceFolderKeepsIt
     if (fall.aenderung != Aenderung::Videotext) {
         ASSERT_TRUE(WartenBis([] { return exchange::AuftraegeAnstehend(); })) << boxenText();
     }
-    const bool frageErwartet = exchange::AuftraegeAnstehend();
+    // A termination request asks nobody: the closing send does the update.
+    const bool frageErwartet = exchange::AuftraegeAnstehend() && fall.ende != Ende::Sigterm;
     boxen.clear();
 
     beende(fall.ende);

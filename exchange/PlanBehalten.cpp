@@ -1,0 +1,128 @@
+#include "exchange/PlanBehalten.h"
+
+#include <chrono>
+#include <optional>
+#include <system_error>
+#include <vector>
+
+#include "common/DataSets.h"
+#include "common/DateiFunktionen.h"
+#include "common/GeaenderteTabellen.h"
+#include "common/Log.h"
+#include "common/Records.h"
+#include "common/Zeitfunktionen.h"
+#include "exchange/PlanZustand.h"
+#include "exchange/PlaySCR.h"
+#include "exchange/Senden.h"
+#include "exchange/SendenSicherung.h"
+#include "exchange/SendenTabellen.h"
+#include "platform/IniFile.h"
+
+namespace kavro::exchange {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool Existiert(const fs::path& p) {
+  std::error_code ec;
+  return fs::exists(p, ec);
+}
+
+// The date of the archive's "Daten.xml" as the stamps carry it.
+std::optional<std::string> DatenStempel(const fs::path& archivData) {
+  const auto datum = common::DateiDatumLokal(archivData / "Daten.xml");
+  if (!datum) return std::nullopt;
+  return common::FormatDateTime("yyyymmdd hhnnss", *datum);
+}
+
+}  // namespace
+
+bool AenderungenImArchivBehalten() {
+  const common::KavroZustand& z = common::Zustand();
+  const std::string geraet = std::to_string(z.oKavro.KundenNr);
+  common::TDataSets* form = common::DatenForm();
+  if (!form || z.pfad.Duplikat.empty() || !ArchivDataBereitstellen()) {
+    common::LogSchreiben("The changes of device " + geraet +
+                         " could not be kept in its archive (no archive folder); they stay in " + z.pfad.Data_User);
+    return false;
+  }
+  const fs::path archivData = z.pfad.Duplikat_Data;
+  SpeicherListenSchreiben();
+  SpeicherListenKopieren(archivData);
+
+  bool alle = true;
+  for (const common::Tabelle t : common::AlleTabellen) {
+    common::DataSet& d = form->dSet(t);
+    const fs::path datei = d.fileName();
+    if (datei.empty() || !Existiert(datei)) continue;
+    d.setFilter({});
+    d.setFiltered(false);
+    (void)form->sperren(d, false);
+    if (auto r = d.saveToFile(datei); !r) {
+      common::LogSchreiben(datei.string() + " could not be saved: " + r.error().text);
+      alle = false;
+    } else if (!SicherungKopieren(datei, archivData / datei.filename())) {
+      alle = false;
+    }
+    if (d.active()) (void)form->sperren(d, true);
+  }
+  std::vector<std::int32_t> spieler = Plan().PlayerNummern;
+  if (spieler.empty()) spieler.push_back(1);
+  for (const std::int32_t nr : spieler) {
+    const fs::path skript = PlaySCRDatei(nr - 1);
+    if (Existiert(skript)) (void)SicherungKopieren(skript, archivData / skript.filename());
+  }
+  std::optional<std::string> stempel = DatenStempel(archivData);
+  // The stamps count whole seconds: kept tables saved in the second of the
+  // last send would look like what the device holds.
+  const std::string geraeteStempel = z.iniGeraeteNr ? z.iniGeraeteNr->readString("Archiv", "XMLChanged") : "";
+  if (stempel && *stempel == geraeteStempel) {
+    std::error_code ec;
+    const fs::path daten = archivData / "Daten.xml";
+    fs::last_write_time(daten, fs::last_write_time(daten, ec) + std::chrono::seconds(1), ec);
+    stempel = DatenStempel(archivData);
+  }
+  if (!alle || !stempel) {
+    common::LogSchreiben("The changes of device " + geraet + " could not all be kept in its archive " +
+                         archivData.string() + "; they stay in " + z.pfad.Data_User);
+    return false;
+  }
+  // The archive's own stamp, and the mark that the device does not hold
+  // these tables. The device INI keeps the stamp of what the device got.
+  platform::IniFile archivIni(archivData / "Archiv.ini");
+  const auto geschrieben = archivIni.writeString("Archiv", "XMLChanged", *stempel);
+  const auto markiert = archivIni.writeString("Archiv", kNichtGesendetSchluessel, *stempel);
+  if (!geschrieben || !markiert) {
+    common::LogSchreiben("The changes of device " + geraet + " are in its archive, but Archiv.ini could not be " +
+                         "written; they stay in " + z.pfad.Data_User);
+    return false;
+  }
+  common::LogSchreiben("The changes of device " + geraet + " could not be sent; they are kept in the archive " +
+                       archivData.string() + " (" + *stempel + ") and sent at the device's next opening");
+  // The working copies go as a closed plan's do.
+  (void)RedaktionsDatenSenden(true, false, false, {}, nullptr, false);
+  return true;
+}
+
+void BehalteneTabellenMarkieren() {
+  common::TDataSets* form = common::DatenForm();
+  if (!form) return;
+  for (const common::Tabelle t : common::AlleTabellen) {
+    const common::DataSet& d = form->dSet(t);
+    if (d.fileName().filename() != kThumbsBigDatei) common::XMLGeaendertSetzen(d.name());
+  }
+}
+
+bool BehaltenesArchivNeuer(const fs::path& archivData, const std::string& geraeteStempel) {
+  if (archivData.empty() || !Existiert(archivData / "Archiv.ini")) return false;
+  const std::string behalten =
+      platform::IniFile(archivData / "Archiv.ini").readString("Archiv", kNichtGesendetSchluessel);
+  if (behalten.empty()) return false;
+  const std::optional<std::string> stempel = DatenStempel(archivData);
+  // A later save into the archive (a send that reached the device) gave
+  // "Daten.xml" a new date: the mark is spent.
+  return stempel && *stempel == behalten && behalten != geraeteStempel;
+}
+
+}  // namespace kavro::exchange

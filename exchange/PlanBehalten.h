@@ -1,0 +1,32 @@
+#pragma once
+// When the program ends while the open plan cannot reach its device, the
+// plan's changes are kept in the device's archive: the tables, the memory
+// lists and the play scripts go there under the archive's stamp, which is
+// also noted as "not sent" in the archive's "Archiv.ini". The next opening
+// of the device takes that plan from the archive (the device holds an older
+// one) and queues the device update with the reason "Archiv wurde
+// verändert", so the changes reach the device then. Nothing the operator
+// changed is lost by ending the program.
+#include <filesystem>
+#include <string>
+
+namespace kavro::exchange {
+
+// The key of "Archiv.ini" [Archiv] that holds the stamp of kept tables.
+inline constexpr const char* kNichtGesendetSchluessel = "NichtGesendet";
+
+// Keeps the open plan in the archive (see above) and removes the working
+// copies as a closed plan's. False when the plan could not be kept whole (no
+// archive, a table not written); the working copies then stay.
+bool AenderungenImArchivBehalten();
+
+// Opening: the archive's "Archiv.ini" of archivData marks kept tables whose
+// stamp is still the date of its "Daten.xml", and the device's own stamp
+// (its INI's [Archiv] XMLChanged) is another: the archive holds the newer plan.
+bool BehaltenesArchivNeuer(const std::filesystem::path& archivData, const std::string& geraeteStempel);
+
+// Opening from kept tables: every table counts as changed, so the device
+// update sends them all.
+void BehalteneTabellenMarkieren();
+
+}  // namespace kavro::exchange

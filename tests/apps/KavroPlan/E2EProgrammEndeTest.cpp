@@ -1,0 +1,327 @@
+// Ending KavroPlan keeps every edit. A termination request (SIGTERM) with
+// an unsent week-plan edit saves and sends the plan as the window's close
+// does, and asks nothing (nobody is there to answer); with a transfer job
+// waiting it does not run the job; in the middle of a send the run ends
+// after its current row and saves with its device still known. When the
+// device cannot be reached, the edit is kept in the archive, and the next
+// opening takes it from there and queues the device update "Archiv wurde
+// verändert". "Sendeplan schließen" answered "Ja" carries the jobs out and
+// closes the plan, or says which job failed and why the plan stays open.
+#include "E2EGeraetFixture.h"
+
+#include "common/DateiFunktionen.h"
+#include "common/Zeitfunktionen.h"
+#include "exchange/DatenHolenAuftraege.h"
+#include "exchange/PlanBehalten.h"
+
+#include <atomic>
+#include <csignal>
+#include <thread>
+#include <unistd.h>
+
+namespace kavro::kavroplan::test {
+namespace {
+
+// Wednesday 10:13 in frames.
+constexpr std::int32_t kMittwoch = 3;
+constexpr std::int32_t kZeit1013 = 10 * 90000 + 13 * 1500;
+
+class E2EProgrammEndeTest : public E2EGeraetTest
+{
+protected:
+    std::string text(int nr) const { return texts::GetTextSprache(nr); }
+    fs::path logDatei() const { return m_installation.path() / "Data" / "Log.txt"; }
+    fs::path archivData() const { return archiv(kAlpha) / "Data"; }
+
+    // A new block placed on Wednesday 10:13, as a drop from the catalogue
+    // places it; the window's tick then queues the device update.
+    std::int32_t planAendern()
+    {
+        common::cBlock block;
+        block.Neu = true;
+        block.Name = "Persist";
+        block.Speichern();
+        EXPECT_GT(block.BlockID, 0);
+        auto& b = planner::weekplan::PlanBearbeitungModell();
+        b.Selektion.ZielObjekt = nullptr;
+        b.Selektion.MausTag = kMittwoch;
+        b.Selektion.MausZeit = kZeit1013;
+        EXPECT_GT(b.Einfuegen.BlockAusKatalogEinfuegen(block.BlockID, 0), 0) << boxenText();
+        exchange::Plan().PlaySCRVeraltetSetzen("Persist");
+        EXPECT_TRUE(WartenBis([] { return exchange::AuftraegeAnstehend(); })) << listeText();
+        return block.BlockID;
+    }
+
+    // The plan as the data form holds it has the block at Wednesday 10:13.
+    static bool planHatBlock(std::int32_t blockID)
+    {
+        common::cBlockZeiten zeiten;
+        zeiten.SetFilter(common::Filter::gleich("BlockID", common::Wert{blockID}));
+        if (zeiten.Anzahl() != 1)
+            return false;
+        zeiten.Laden();
+        return zeiten.Zeit == kZeit1013;
+    }
+
+    bool geraetHatEdit() const { return geraeteDatei("Blockzeit.xml").find(std::to_string(kZeit1013)) != std::string::npos; }
+    bool archivHatEdit() const
+    {
+        return DateiText(archivData() / "Blockzeit.xml").find(std::to_string(kZeit1013)) != std::string::npos;
+    }
+
+    // The device answers nothing from now on.
+    void geraetWeg()
+    {
+        fakecoder::Fault f;
+        f.command = -1;
+        f.times = -1;
+        f.action = fakecoder::FaultAction::DropRequest;
+        m_fake->addFault(f);
+    }
+
+    void sigterm()
+    {
+        ::raise(SIGTERM);
+        ASSERT_TRUE(WartenBis([] { return exchange::Plan().bFensterGeschlossen; })) << boxenText();
+    }
+
+    // What the log got since `vorher` characters.
+    std::string logSeit(std::size_t vorher) const { return DateiText(logDatei()).substr(vorher); }
+};
+
+// SIGTERM with an unsent edit and the device up: the closing send saves and
+// sends the plan, and nobody is asked about the device update that waits.
+TEST_F(E2EProgrammEndeTest, SigtermSavesAndSendsAnUnsentEdit)
+{
+    starten();
+    alphaOeffnen();
+    if (HasFatalFailure())
+        return;
+    uebertragen();  // what the opening queued (the standard picture)
+    const std::int32_t blockID = planAendern();
+    boxen.clear();
+
+    sigterm();
+    if (HasFatalFailure())
+        return;
+    EXPECT_TRUE(boxen.empty()) << boxenText();
+    EXPECT_FALSE(exchange::Plan().bPlanOffen);
+    EXPECT_TRUE(geraetHatEdit()) << geraeteDatei("Blockzeit.xml");
+    EXPECT_TRUE(archivHatEdit());
+    EXPECT_NE(geraeteDatei("@PlaySCR.dat").find("10:13:00:00"), std::string::npos);
+
+    // The next program opens the plan as it was left, with nothing to send.
+    skripteUebernehmen();
+    beenden();
+    starten();
+    alphaOeffnen();
+    if (HasFatalFailure())
+        return;
+    EXPECT_TRUE(planHatBlock(blockID));
+    EXPECT_NE(exchange::Plan().sSendenGrundCaption, text(1300));
+}
+
+// SIGTERM with a content job waiting: the job is not run (a run could take
+// minutes), the log names it, the plan is sent and the program ends.
+TEST_F(E2EProgrammEndeTest, SigtermWithAWaitingJobDoesNotRunItAndStillSendsThePlan)
+{
+    starten();
+    alphaOeffnen();
+    if (HasFatalFailure())
+        return;
+    uebertragen();
+    const std::int32_t blockID = planAendern();
+    einreihen({bild("Wartend", Qt::yellow)});
+    const std::size_t formate = m_fake->formatCount();
+    const std::size_t logVorher = DateiText(logDatei()).size();
+    boxen.clear();
+
+    sigterm();
+    if (HasFatalFailure())
+        return;
+    EXPECT_TRUE(boxen.empty()) << boxenText();
+    EXPECT_EQ(m_fake->formatCount(), formate) << "the waiting job was run";
+    const std::string log = logSeit(logVorher);
+    EXPECT_NE(log.find("the waiting jobs were not run"), std::string::npos) << log;
+    EXPECT_NE(log.find("Wartend"), std::string::npos) << log;
+    EXPECT_TRUE(geraetHatEdit());
+    (void)blockID;
+}
+
+// The content goes over UDP, where each format command is seen as it comes.
+class E2EProgrammEndeUdpTest : public E2EProgrammEndeTest
+{
+protected:
+    void konfigurieren(fakecoder::FakeConfig& cfg) override { cfg.tcpEnabled = false; }
+};
+
+// SIGTERM while a run sends two pictures: the run ends after the row it
+// works on, and its end saves and sends with the device still known (the
+// archive lists written, the tables' stamp stored on the device).
+TEST_F(E2EProgrammEndeUdpTest, SigtermMidSendEndsTheRunBetweenRowsAndSavesWithTheDeviceKnown)
+{
+    starten();
+    alphaOeffnen();
+    if (HasFatalFailure())
+        return;
+    uebertragen();
+    exchange::Auftraege().ListeLeeren();
+    einreihen({bild("Erster", Qt::blue), bild("Zweiter", Qt::green)});
+    const std::size_t logVorher = DateiText(logDatei()).size();
+    boxen.clear();
+
+    // The request comes while the first picture's data reach the device.
+    std::atomic<bool> gesendet{false};
+    std::atomic<bool> aufhoeren{false};
+    const std::size_t formateVorher = m_fake->count('C');
+    std::thread wache([&] {
+        while (!aufhoeren && !gesendet) {
+            if (m_fake->count('C') > formateVorher) {
+                ::kill(::getpid(), SIGTERM);
+                gesendet = true;
+            }
+            std::this_thread::yield();
+        }
+    });
+    fenster().Dateienbertragen1->trigger();
+    const bool zu = WartenBis([] { return exchange::Plan().bFensterGeschlossen; });
+    aufhoeren = true;
+    wache.join();
+    ASSERT_TRUE(gesendet);
+    ASSERT_TRUE(zu) << boxenText() << listeText();
+
+    const std::string log = logSeit(logVorher);
+    EXPECT_EQ(log.find("not valid"), std::string::npos) << log;
+    EXPECT_EQ(log.find("does not exist"), std::string::npos) << log;
+    EXPECT_EQ(log.find("could not be written"), std::string::npos) << log;
+    // The first row went out whole and is in the catalogue the device got;
+    // the second was never started.
+    const std::string daten = geraeteDatei("Daten.xml");
+    EXPECT_NE(daten.find("Erster"), std::string::npos) << log;
+    EXPECT_EQ(daten.find("Zweiter"), std::string::npos);
+    for (const char* liste : {"GeraetespeicherArchiv.txt", "Files.txt", "FilesArchiv.txt"})
+        EXPECT_TRUE(fs::exists(archivData() / liste)) << liste;
+    // The device holds the stamp of the archive's tables.
+    const fs::path kopie = m_home.path() / "geraet.ini";
+    std::ofstream(kopie, std::ios::binary) << geraeteDatei(std::to_string(kAlpha) + ".ini");
+    const auto datum = common::DateiDatumLokal(archivData() / "Daten.xml");
+    ASSERT_TRUE(datum);
+    EXPECT_EQ(platform::IniFile(kopie).readString("Archiv", "XMLChanged"),
+              common::FormatDateTime("yyyymmdd hhnnss", *datum));
+}
+
+// The device cannot be reached as the program ends: SIGTERM keeps the edit
+// in the archive; the next opening (the device back) takes the plan from
+// the archive, queues the device update "Archiv wurde verändert" and the
+// update brings the edit to the device.
+TEST_F(E2EProgrammEndeTest, SigtermWithoutTheDeviceKeepsTheEditForTheNextOpening)
+{
+    starten();
+    alphaOeffnen();
+    if (HasFatalFailure())
+        return;
+    uebertragen();
+    const std::int32_t blockID = planAendern();
+    geraetWeg();
+    const std::size_t logVorher = DateiText(logDatei()).size();
+
+    sigterm();
+    if (HasFatalFailure())
+        return;
+    EXPECT_FALSE(geraetHatEdit());
+    EXPECT_TRUE(archivHatEdit());
+    const std::string log = logSeit(logVorher);
+    EXPECT_NE(log.find("kept in the archive"), std::string::npos) << log;
+    EXPECT_FALSE(platform::IniFile(archivData() / "Archiv.ini").readString("Archiv", exchange::kNichtGesendetSchluessel).empty());
+
+    beenden();
+    m_fake->clearFaults();
+    starten();
+    // The device still counts the lost session as logged in: taken over.
+    antworten[text(710)] = texts::kIdErzwingen;
+    alphaOeffnen();
+    if (HasFatalFailure())
+        return;
+    EXPECT_TRUE(planHatBlock(blockID));
+    // The window's tick queues the device update with the reason.
+    ASSERT_TRUE(WartenBis([] {
+        const exchange::Auftragsliste& liste = exchange::Auftraege();
+        for (int z = 1; z <= liste.Anzahl(); ++z)
+            if (exchange::IstGeraeteUpdate(liste.Zeile(z).Auftrag) &&
+                liste.Zeile(z).Zellen[exchange::Spalte::Status] == texts::GetTextSprache(1300))
+                return true;
+        return false;
+    })) << listeText();
+    uebertragen();
+    EXPECT_TRUE(geraetHatEdit()) << listeText() << boxenText();
+}
+
+// The window's close with the device gone asks whether to end and keep the
+// changes or to stay: "Nein" stays with the plan open, "Ja" keeps and ends.
+TEST_F(E2EProgrammEndeTest, ClosingTheWindowWithoutTheDeviceAsksToKeepOrStay)
+{
+    starten();
+    alphaOeffnen();
+    if (HasFatalFailure())
+        return;
+    uebertragen();
+    (void)planAendern();
+    antworten[text(2548)] = texts::kIdNo;
+    geraetWeg();
+
+    antworten[text(454)] = texts::kIdNo;
+    fenster().close();
+    EXPECT_FALSE(exchange::Plan().bFensterGeschlossen);
+    EXPECT_TRUE(exchange::Plan().bPlanOffen);
+    EXPECT_TRUE(boxGezeigt(8150)) << boxenText();
+    EXPECT_FALSE(archivHatEdit());
+
+    antworten[text(454)] = texts::kIdYes;
+    fenster().close();
+    EXPECT_TRUE(exchange::Plan().bFensterGeschlossen) << boxenText();
+    EXPECT_TRUE(archivHatEdit());
+    EXPECT_FALSE(geraetHatEdit());
+}
+
+// "Sendeplan schließen" answered "Ja": the waiting job (the standard
+// picture the opening queued) is carried out and the plan closes.
+TEST_F(E2EProgrammEndeTest, CloseAnsweredYesCarriesOutTheJobsAndClosesThePlan)
+{
+    starten();
+    alphaOeffnen();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(exchange::AuftraegeAnstehend()) << listeText();
+    const std::size_t formate = m_fake->formatCount();
+    antworten[text(2548)] = texts::kIdYes;
+    fenster().menVerbindungTrennen->trigger();
+    EXPECT_TRUE(boxGezeigt(2548)) << boxenText();
+    EXPECT_FALSE(exchange::Plan().bPlanOffen) << boxenText() << listeText();
+    EXPECT_GT(m_fake->formatCount(), formate);
+    EXPECT_FALSE(boxGezeigt(8151)) << boxenText();
+}
+
+// A job that fails under "Ja": the operator is told which and why the plan
+// stays open; the plan stays open.
+TEST_F(E2EProgrammEndeTest, CloseAnsweredYesWithAFailingJobSaysWhyThePlanStaysOpen)
+{
+    starten();
+    alphaOeffnen();
+    if (HasFatalFailure())
+        return;
+    uebertragen();
+    const fs::path weg = bild("Verschwunden", Qt::red);
+    einreihen({weg});
+    fs::remove(weg);
+    antworten[text(2548)] = texts::kIdYes;
+    fenster().menVerbindungTrennen->trigger();
+    EXPECT_TRUE(exchange::Plan().bPlanOffen);
+    EXPECT_TRUE(boxGezeigt(8151)) << boxenText();
+    bool genannt = false;
+    for (const texts::BoxAnfrage& b : boxen)
+        genannt = genannt || (b.text.find(text(8151)) != std::string::npos && b.text.find("Verschwunden") != std::string::npos);
+    EXPECT_TRUE(genannt) << boxenText();
+}
+
+}  // namespace
+}  // namespace kavro::kavroplan::test
