@@ -120,7 +120,7 @@ void ArchivAbgleichen(Auftragsliste& liste, int zeile, SitzungsAnzeige* anzeige)
   Rufen(Dienste().DateiKatalogAktualisieren, "DateiKatalogAktualisieren");
 }
 
-void GeraeteAktualisieren(Auftragsliste& liste, int zeile) {
+void GeraeteAktualisieren(Auftragsliste& liste, int zeile, SitzungsAnzeige* anzeige) {
   AuftragsZeile& r = liste.Zeile(zeile);
   common::TObj& a = r.Auftrag;
   TrennenPublic();
@@ -136,6 +136,9 @@ void GeraeteAktualisieren(Auftragsliste& liste, int zeile) {
   } else {
     a.Fehler = 1;
     r.Zellen[Spalte::Status] = text(kTextUpdateFehler) + fehler;
+    // The message line showed the last file that went ("Transfer OK"):
+    // the update as a whole failed.
+    if (anzeige != nullptr) anzeige->setMessage(r.Zellen[Spalte::Status]);
   }
   liste.ZeileMelden(zeile);
 }

@@ -37,7 +37,7 @@ ArchivAbgleichErgebnis ArchivAbgleichAuswerten(std::uint32_t exitCode, const std
 // The archive reconcile of the row's job.
 void ArchivAbgleichen(Auftragsliste& liste, int zeile, SitzungsAnzeige* anzeige);
 // The device update of the row's job.
-void GeraeteAktualisieren(Auftragsliste& liste, int zeile);
+void GeraeteAktualisieren(Auftragsliste& liste, int zeile, SitzungsAnzeige* anzeige = nullptr);
 // Starts the slave reconcile of the row's job after the pause (1 s); the
 // row stays busy. False when the job's slave is not in the device list (the
 // row is then in error).

@@ -55,6 +55,7 @@ constexpr int kTextEineDatei = 492;
 constexpr int kTextDateien = 536;
 constexpr int kTextFehlerhaft = 532;
 constexpr int kTextNichtGesendet = 1406;
+constexpr int kTextUpdateFehler = 1047;  // "Geräteaktualisierung fehlerhaft:"
 constexpr std::int32_t kVorschauHoehe = 35;
 constexpr std::uint8_t kVerzeichnisListe = 255;
 constexpr std::int32_t kLetzteEigeneNr = 7999;
@@ -174,7 +175,10 @@ void AuftragsLauf::btnLadenClick() {
     meldung(text(kTextVerbindenFuerLauf));
     const bool verbunden = LaufVerbinden(Meldung);
     if (!verbunden || k.Schreibschutz) {
-      if (verbunden) TrennenPublic(Meldung);
+      if (verbunden)
+        TrennenPublic(Meldung);
+      else
+        OhneVerbindungMarkieren();
       LaufZustandSetzen(false);
       return;
     }
@@ -191,6 +195,31 @@ void AuftragsLauf::btnLadenClick() {
   } else {
     timThreadTimer();
   }
+}
+
+void AuftragsLauf::OhneVerbindungMarkieren() {
+  const std::string grund = Meldung != nullptr ? Meldung->message() : std::string();
+  const std::string keineVerbindung = text(kTextKeineVerbindung) + (grund.empty() ? "" : " " + grund);
+  int fehler = 0;
+  for (int z = 1; z <= liste_.Anzahl(); ++z) {
+    AuftragsZeile& r = liste_.Zeile(z);
+    common::TObj& a = r.Auftrag;
+    if (!a.Senden || a.Erledigt || a.InArbeit) continue;
+    // Marked, not stopped for good: the rows stay selected and the next run
+    // checks them afresh (ZeilePruefen) and tries again.
+    a.Fehler = 1;
+    r.Zellen[Spalte::Status] =
+        IstGeraeteUpdate(a) ? text(kTextUpdateFehler) + " " + keineVerbindung : keineVerbindung;
+    liste_.ZeileMelden(z);
+    ++fehler;
+  }
+  alleOk_ = false;
+  liste_.Status.Text = keineVerbindung;
+  liste_.Status.FehlerSichtbar = fehler > 0;
+  liste_.Status.FehlerText = fehler > 0 ? "(" + std::to_string(fehler) + " " + text(kTextFehlerhaft) + ")" : std::string();
+  if (liste_.StatusGeaendert) liste_.StatusGeaendert();
+  if (liste_.ZeilenGeaendert) liste_.ZeilenGeaendert();
+  common::LogSchreiben("Transfer run not started: " + keineVerbindung);
 }
 
 void AuftragsLauf::JetztAbarbeiten() {
@@ -307,7 +336,7 @@ void AuftragsLauf::DateiUebertragenStart(int iZaehler) {
 
     if (a.GeraeteDatenAuftrag || a.ArchivAbgleich) {
       if (IstGeraeteUpdate(a)) {
-        GeraeteAktualisieren(liste_, zeile);
+        GeraeteAktualisieren(liste_, zeile, Meldung);
       } else {
         ArchivAbgleichen(liste_, zeile, Meldung);
       }

@@ -138,6 +138,9 @@ class AuftragsLauf {
   std::int32_t LetzteClipLaenge = 0;
 
  private:
+  // The connect at the start failed: every selected row not done shows it
+  // ("Keine Verb." and the reason; a device update as a failed update).
+  void OhneVerbindungMarkieren();
   void durchlauf(int pass);
   void zeileEnde(int zeile, TDateiUebertragenError code, const std::string& fehler);
   void dateiAuftrag(int zeile, TDateiUebertragenError& code, std::string& fehler);

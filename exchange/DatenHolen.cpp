@@ -9,9 +9,11 @@
 #include "common/DateiFunktionen.h"
 #include "common/GeraeteIni.h"
 #include "common/Geraeteliste.h"
+#include "common/GeaenderteTabellen.h"
 #include "common/GeraeteSpeicherListe.h"
 #include "common/Log.h"
 #include "common/Records.h"
+#include "common/Tabellen.h"
 #include "common/Zeitfunktionen.h"
 #include "common/texts/MsgBox.h"
 #include "common/texts/Sprache.h"
@@ -21,6 +23,7 @@
 #include "exchange/DatenHolenDateien.h"
 #include "exchange/DatenHolenKanalbilder.h"
 #include "exchange/DatenHolenKatalog.h"
+#include "exchange/DatenHolenPlanStand.h"
 #include "exchange/DatenHolenPruefungen.h"
 #include "exchange/DatenHolenSicherung.h"
 #include "exchange/DatenHolenSonderDaten.h"
@@ -43,6 +46,13 @@ namespace fs = std::filesystem;
 using Ergebnis = DatenHolenErgebnis;
 
 std::string Text(int nr) { return texts::GetTextSprache(nr); }
+
+constexpr int kTextTabellenUnlesbar = 8980;  // "Diese Tabellen des Sendeplans konnten nicht gelesen werden:"
+constexpr int kTextNurAnzeigen = 8981;       // "Der Sendeplan wird schreibgeschützt geöffnet ..."
+constexpr int kTextArchivAelter = 8982;      // "Der Sendeplan im Archiv ist älter ..."
+constexpr int kTextAelterSenden = 8983;      // "Soll der ältere Sendeplan des Archivs ... gesendet werden?"
+constexpr int kTextTabellenFehler = 1953;    // "Fehler beim Laden der Tabellen"
+constexpr int kTextArchivVeraendert = 1300;  // "Archiv wurde verändert"
 
 void Status(int nr) { Rufen(Dienste().StatusTextSetzen, "StatusTextSetzen", Text(nr)); }
 
@@ -80,11 +90,85 @@ class Ablauf {
 
  private:
   bool Verbinden();
-  void TabellenLaden(bool ausArchiv, bool listenGelesen);
+  void TabellenLaden(bool ausArchiv, bool listenGelesen, ArchivStand stand);
+  void LadefehlerMelden(bool ausArchiv);
+  void ArchivStandPruefen(bool ausArchiv, ArchivStand stand);
   Ergebnis Videotext(bool& einstellungenOeffnen);
 
   const DatenHolenAuftrag& a_;
+  // The plan is only shown: made from tables that could not be read, or an
+  // older archive plan the operator did not want sent. The session turns
+  // read-only once the opening has released the device's lock.
+  bool nurAnzeigen_ = false;
 };
+
+// A plan made from a failed load replaces nothing unless the operator says
+// so: when the source held plan tables (the device or archive has a plan
+// that could not be read whole), the box names the tables and the plan opens
+// read-only. A source without any table is a device never sent to: its
+// empty plan is the operator's to fill.
+void Ablauf::LadefehlerMelden(bool ausArchiv) {
+  const common::KavroZustand& z = common::Zustand();
+  // Fetched tables lie in the working folder; the archive's where they are.
+  const fs::path ordner = ausArchiv ? fs::path(z.pfad.Duplikat_Data) : fs::path(z.pfad.Data_User);
+  std::vector<std::string> namen = ordner.empty() ? std::vector<std::string>{} : UnlesbareTabellen(ordner);
+  const bool unlesbar = !namen.empty();
+  std::vector<std::string> fehlend;
+  bool planVorhanden = unlesbar;
+  SitzungsZugang* s = Sitzung();
+  for (const std::string& name : PlanTabellenNamen()) {
+    std::error_code ec;
+    const bool geholt = !ordner.empty() && fs::exists(ordner / name, ec);
+    const bool da = ausArchiv ? geholt : s && s->SM_Connected() && s->SM_FileExists(name);
+    if (!da) {
+      fehlend.push_back(name);
+      continue;
+    }
+    planVorhanden = true;
+    // The tables are fetched in this order: the first one the device holds
+    // that did not arrive is where the load stopped.
+    if (!ausArchiv && !geholt && !unlesbar && namen.empty()) namen.push_back(name);
+  }
+  if (!planVorhanden) return;
+  std::string liste;
+  for (const std::string& n : namen.empty() ? fehlend : namen) liste += (liste.empty() ? "" : ", ") + n;
+  common::LogSchreiben("The plan tables could not be read (" + liste + "): the plan is opened read-only");
+  texts::MsgBox(Text(kTextTabellenUnlesbar) + " " + liste + "\r\n" + Text(kTextNurAnzeigen), Text(kTextTabellenFehler),
+                texts::kMbOk | texts::kMbIconError);
+  nurAnzeigen_ = true;
+}
+
+// The archive's tables against the plan the device got last. Newer (edits
+// kept when a send failed): they are to be sent. Older (another PC sent a
+// later plan): a plan read from the device is shown and nothing is due; an
+// archive plan is sent over the device's only when the operator says so,
+// otherwise it is only shown.
+void Ablauf::ArchivStandPruefen(bool ausArchiv, ArchivStand stand) {
+  PlanZustand& plan = Plan();
+  switch (stand) {
+    case ArchivStand::Unbekannt:
+    case ArchivStand::Gleich:
+      return;
+    case ArchivStand::Neuer:
+      plan.SendenNoetig(Text(kTextArchivVeraendert));
+      return;
+    case ArchivStand::Aelter:
+      break;
+  }
+  if (!ausArchiv) {
+    common::LogSchreiben("The archive is older than the device's plan: the plan was read from the device");
+    return;
+  }
+  const int antwort = texts::MsgBox(Text(kTextArchivAelter) + "\r\n" + Text(kTextAelterSenden),
+                                    Text(kTextArchivVeraendert), texts::kMbYesNo | texts::kMbIconWarning);
+  if (antwort == texts::kIdYes) {
+    common::LogSchreiben("The archive is older than the device's plan: sent as the operator chose");
+    plan.SendenNoetig(Text(kTextArchivVeraendert));
+    return;
+  }
+  common::LogSchreiben("The archive is older than the device's plan: the plan is opened read-only");
+  nurAnzeigen_ = true;
+}
 
 bool Ablauf::Verbinden() {
   common::KavroGeraet& k = common::Zustand().oKavro;
@@ -102,7 +186,7 @@ bool Ablauf::Verbinden() {
   return ok;
 }
 
-void Ablauf::TabellenLaden(bool ausArchiv, bool listenGelesen) {
+void Ablauf::TabellenLaden(bool ausArchiv, bool listenGelesen, ArchivStand stand) {
   common::KavroZustand& z = common::Zustand();
   PlanZustand& plan = Plan();
   const fs::path daten = fs::path(z.pfad.Duplikat_Data) / "Daten.xml";
@@ -113,8 +197,10 @@ void Ablauf::TabellenLaden(bool ausArchiv, bool listenGelesen) {
   }
   // Changes the program kept in the archive when it ended without reaching
   // the device: the archive holds the newer plan, which the device gets now.
+  // (Also when the stamps alone already chose the archive: the kept tables
+  // are all to be sent.)
   const bool behalten =
-      !ausArchiv && !z.oKavro.Slave && z.iniGeraeteNr &&
+      !z.oKavro.Slave && z.iniGeraeteNr &&
       BehaltenesArchivNeuer(z.pfad.Duplikat_Data, z.iniGeraeteNr->readString("Archiv", "XMLChanged"));
   if (behalten) {
     common::LogSchreiben("The archive " + z.pfad.Duplikat_Data +
@@ -128,6 +214,7 @@ void Ablauf::TabellenLaden(bool ausArchiv, bool listenGelesen) {
   bool leererPlan = false;
   common::TDataSets* form = common::DatenForm();
   if (!form || !form->DataSetLaden(ausArchiv)) {
+    LadefehlerMelden(ausArchiv);
     Status(1953);
     if (form) form->DataSetsNeu();
     plan.SendenNoetig(Text(1297));
@@ -144,12 +231,7 @@ void Ablauf::TabellenLaden(bool ausArchiv, bool listenGelesen) {
     if (Rufen(Dienste().GeraetespeicherVergleichen, "GeraetespeicherVergleichen", false))
       Rufen(Dienste().GeraetespeicherAbgleichen, "GeraetespeicherAbgleichen");
   }
-  if (z.iniGeraeteNr) {
-    const std::string geaendert = z.iniGeraeteNr->readString("Archiv", "XMLChanged");
-    const auto datum = common::DateiDatumLokal(daten);
-    const std::string archivDatum = datum ? common::FormatDateTime("yyyymmdd hhnnss", *datum) : std::string();
-    if (!geaendert.empty() && geaendert != archivDatum) plan.SendenNoetig(Text(1300));
-  }
+  if (!leererPlan) ArchivStandPruefen(ausArchiv, stand);
 
   FilesTxtHolen();
   Rufen(Dienste().ClipNrTemporaerUmbenennen, "ClipNrTemporaerUmbenennen");
@@ -292,6 +374,18 @@ Ergebnis Ablauf::Lauf() {
     ausArchiv = true;
   }
 
+  // The archive holds edits the device never got (a send that failed kept
+  // them): they are the plan to open and to send.
+  const std::string stempel = z.iniGeraeteNr ? z.iniGeraeteNr->readString("Archiv", "XMLChanged") : std::string();
+  const ArchivStand stand = ArchivStandVergleichen(stempel, ArchivTabellenDatum(z.pfad.Duplikat_Data));
+  if (!ausArchiv && stand == ArchivStand::Neuer && !k.Slave) {
+    common::LogSchreiben("The archive holds a later plan than the device: it is opened from the archive");
+    ausArchiv = true;
+  }
+  // Exchange off only because the device INI says so: the end of this
+  // session switches it on (see DatenaustauschNachSitzung).
+  const bool austauschLautIni = !k.Sendeplandatenaustausch && !AnderesGeraetImArchiv(z.pfad.Duplikat_Data, k.KundenNr);
+
   // 9. The memory lists.
   z.Geraetespeicher.clear();
   Status(2400);
@@ -302,7 +396,16 @@ Ergebnis Ablauf::Lauf() {
                                         z.ArchivSpeicher);
 
   // 10. The plan.
-  if (k.SendeplanBearbeiten) TabellenLaden(ausArchiv, listenGelesen);
+  if (k.SendeplanBearbeiten) {
+    TabellenLaden(ausArchiv, listenGelesen, stand);
+    // A session whose end leaves the device exchanging its plan data sends
+    // the device every table now: the next opening reads them from there.
+    if (austauschLautIni && !nurAnzeigen_ && DatenaustauschNachSitzung(k)) {
+      k.Sendeplandatenaustausch = true;
+      for (const common::Tabelle t : common::AlleTabellen) common::XMLGeaendertSetzen(common::Schema(t).dataSetName);
+      common::LogSchreiben("The device gets the plan tables: its plan data are exchanged from this session on");
+    }
+  }
 
   // 11. Teletext.
   bool einstellungenOeffnen = false;
@@ -332,6 +435,7 @@ Ergebnis Ablauf::Lauf() {
   plan.bPlanOffen = true;
   Rufen(Dienste().PlanUhrSchalten, "PlanUhrSchalten", true);
   TrennenPublic(a_.anzeige);
+  if (nurAnzeigen_) k.Schreibschutz = true;
   Rufen(Dienste().PlayStatusAktualisieren, "PlayStatusAktualisieren");
   // The device functions (teletext, channel pictures, views) are shown for
   // the open plan: asked before, they would find no plan open and stay off.

@@ -180,10 +180,31 @@ bool Senden(const std::string& sBackup, devicelink::LinkView* gauge, std::string
   return tabellenOk;
 }
 
+// A plan opened read-only is only shown: neither the device nor the archive
+// nor the device INI get anything from it (no connect either: a connect with
+// boxes off would take the other PC's device by force). Sending reports why
+// nothing went; closing drops the working copies and closes the plan.
+bool SchreibgeschuetztBeenden(TSendenArt Art, std::string& sFehler, bool bTrennen, SitzungsAnzeige& anzeige) {
+  common::DatenLogSchreiben(Art == TSendenArt::Senden ? "Read-only plan: nothing was sent"
+                                                      : "Read-only plan closed: nothing was saved or sent");
+  if (Art == TSendenArt::Senden) {
+    Anhaengen(sFehler, Text(1323));
+    return false;
+  }
+  Schliessen(&anzeige);
+  if (bTrennen) TrennenPublic(&anzeige);
+  Plan().bPlanOffen = false;
+  Rufen(Dienste().PlanAnsichtZuruecksetzen, "PlanAnsichtZuruecksetzen");
+  Rufen(Dienste().MenuesFreigeben, "MenuesFreigeben", false);
+  Rufen(Dienste().GeraeteKnoepfeAktualisieren, "GeraeteKnoepfeAktualisieren");
+  return true;
+}
+
 bool Lauf(TSendenArt Art, std::string& sFehler, bool bTrennen, SitzungsAnzeige& anzeige) {
   common::KavroZustand& z = common::Zustand();
   common::KavroGeraet& k = z.oKavro;
   const bool senden = Art == TSendenArt::Senden;
+  if (k.Schreibschutz) return SchreibgeschuetztBeenden(Art, sFehler, bTrennen, anzeige);
 
   // The backup folder; its message opens the error text.
   if (z.iniKavroDeck) {
@@ -325,6 +346,8 @@ bool SendenFunc1(TSendenArt Art, std::string& sFehler, bool bTrennen, SitzungsAn
 }
 
 std::uint8_t GeaenderteDatenSenden(SitzungsAnzeige* anzeige, devicelink::LinkView* gauge) {
+  // A read-only plan writes nothing (see SchreibgeschuetztBeenden).
+  if (common::Zustand().oKavro.Schreibschutz) return 1;
   const bool schonVerbunden = SM_Connected();
   if (!schonVerbunden && !LaufVerbinden(anzeige)) {
     common::DatenLogSchreiben("The changed plan data could not be sent: " +

@@ -51,6 +51,13 @@ void Speichern(common::DataSet& oDS, const std::string& sBackup, bool archivKopi
     SicherungKopieren(datei, fs::path(z.pfad.Duplikat_Data) / datei.filename());
 }
 
+// Whether the connected device's directory lists the table. Without a
+// connection nothing can be told: the table counts as present.
+bool GeraetHatTabelle(SitzungsZugang* s, const std::string& name, devicelink::LinkView* objGauge) {
+  if (!s || !s->SM_Connected()) return true;
+  return s->SM_FileExists(name, objGauge);
+}
+
 // Sends the table when it is due; false when the device did not take it.
 bool Senden(const common::DataSet& oDS, devicelink::LinkView* objGauge, bool bImmerAllesSenden) {
   const common::KavroZustand& z = common::Zustand();
@@ -58,8 +65,13 @@ bool Senden(const common::DataSet& oDS, devicelink::LinkView* objGauge, bool bIm
   const std::string name = oDS.fileName().filename().string();
   if (name == kThumbsBigDatei) return true;
   if (!k.Sendeplandatenaustausch && !k.ArchivGesperrt && !z.pfad.DataGeraet.empty()) return true;
-  const bool faellig = common::XMLGeaendert(oDS.name()) || bImmerAllesSenden;
-  if (!faellig || k.Offline || !z.pfad.Wiederherstellen.empty()) return true;
+  if (k.Offline || !z.pfad.Wiederherstellen.empty()) return true;
+  SitzungsZugang* s = Sitzung();
+  // A table the device lacks goes whether it changed or not: a plan read
+  // back from the device needs every table (a device never sent to holds
+  // none, and an unchanged table would otherwise never reach it).
+  const bool faellig = common::XMLGeaendert(oDS.name()) || bImmerAllesSenden || !GeraetHatTabelle(s, name, objGauge);
+  if (!faellig) return true;
 
   std::string geraeteName = name;
   GesendeteKopie* kopie = nullptr;
@@ -67,7 +79,6 @@ bool Senden(const common::DataSet& oDS, devicelink::LinkView* objGauge, bool bIm
     geraeteName = "Kopie" + name;
     kopie = &GesendeteKopien().emplace_back(GesendeteKopie{geraeteName, {}});
   }
-  SitzungsZugang* s = Sitzung();
   if (!s || !s->SM_SendFile(oDS.fileName(), geraeteName, objGauge, false)) {
     common::DatenLogSchreiben(name + " could not be sent");
     return false;
@@ -167,6 +178,11 @@ std::uint8_t TabellenSpeichernUndSenden(bool bLoeschen, bool bDatenSenden, bool 
   if (!form) return 0;
   for (;;) {
     GesendeteKopien().clear();
+    // Which tables the device holds is read afresh: the directory kept from
+    // the opening does not know what earlier sends of the session put there.
+    if (bDatenSenden) {
+      if (SitzungsZugang* s = Verbunden()) s->SM_GetFileList(255, objGauge);
+    }
     bool alleOk = true;
     for (const common::Tabelle t : common::AlleTabellen) {
       common::DataSet& d = form->dSet(t);

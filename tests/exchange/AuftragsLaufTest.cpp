@@ -249,7 +249,8 @@ TEST_F(AuftragsLaufTest, ThreeRefusalsMarkTheSendFailedAndOnlyFailedAndUnselecte
   EXPECT_TRUE(liste.Status.FehlerSichtbar);
 }
 
-TEST_F(AuftragsLaufTest, ADeviceThatCannotBeReachedLeavesTheListUntouched) {
+// The rows stay, selected for the next run, but each shows why it did not go.
+TEST_F(AuftragsLaufTest, ADeviceThatCannotBeReachedMarksEveryRowAndSendsNothing) {
   ASSERT_EQ(laden({LaufMedien::Get().mpeg2.string()}), 1);
   common::Zustand().oKavro.ipAdresse = "127.0.0.1:1";
   common::Zustand().oKavro.TimeOut = 1;
@@ -259,7 +260,10 @@ TEST_F(AuftragsLaufTest, ADeviceThatCannotBeReachedLeavesTheListUntouched) {
   EXPECT_FALSE(lauf->Laeuft());
   ASSERT_EQ(liste.Anzahl(), 1) << zeilen();
   EXPECT_TRUE(job(1).Senden);
-  EXPECT_FALSE(job(1).Fehler);
+  EXPECT_TRUE(job(1).Fehler);
+  EXPECT_FALSE(job(1).Erledigt);
+  EXPECT_EQ(liste.Zeile(1).Zellen[Spalte::Status].rfind(Text(903), 0), 0u) << zeilen();
+  EXPECT_TRUE(liste.Status.FehlerSichtbar);
   EXPECT_FALSE(job(1).InArbeit);
   EXPECT_EQ(haken.anzahl("RedaktionsDatenSenden"), 0u);
   EXPECT_EQ(device.fake.formatCount(), 0u);

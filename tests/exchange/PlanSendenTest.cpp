@@ -126,6 +126,10 @@ class PlanSenden : public SitzungsTest {
     device.fake.putFile("Daten.xml", bytes("alt Daten"));
     device.fake.putFile("Block.xml", bytes("alt Block"));
     device.fake.putFile("Blockzeit.xml", bytes("alt Blockzeit"));
+    // The device holds every other table as well (a table it lacks is sent
+    // whether it changed or not).
+    for (const char* t : {"Thumbs.xml", "Verzeichnis.xml", "DatenBlock.xml", "DatenVerzeichnis.xml"})
+      device.fake.putFile(t, bytes(std::string("alt ") + t));
 
     SendenPauseSetzen([this](std::chrono::milliseconds ms) { pausen.push_back(ms); });
     Dienste().StatusTextSetzen = [this](const std::string& t) { status.push_back(t); };
@@ -567,6 +571,61 @@ TEST_F(PlanSenden, ADeviceUpdateThatCannotConnectIsMarkedFailed) {
   // Nothing of the plan reached the device, and its tables stay marked.
   EXPECT_TRUE(planEreignisse().empty());
   EXPECT_TRUE(common::XMLGeaendert("dSetDaten"));
+}
+
+
+// A table the device lacks goes with the changed ones, although it did not
+// change: a plan read back from the device needs every table.
+TEST_F(PlanSenden, ATableTheDeviceLacksIsSentThoughUnchanged) {
+  ASSERT_TRUE(fs::remove(device.fake.memoryDir() / "Blockzeit.xml"));
+  std::string sFehler;
+  ASSERT_TRUE(SendenFunc1(TSendenArt::Senden, sFehler, true)) << sFehler;
+  std::vector<std::string> tabellen;
+  for (const FileEvent& e : planEreignisse())
+    if (e.name.find(".xml") != std::string::npos && e.kind == Kind::Sent) tabellen.push_back(e.name);
+  EXPECT_EQ(tabellen, (std::vector<std::string>{"KopieDaten.xml", "KopieBlock.xml", "KopieBlockzeit.xml"}));
+  EXPECT_EQ(geraeteDatei("Blockzeit.xml"), lokal(arbeit("Blockzeit.xml")));
+  // The unchanged tables the device holds stay as they were.
+  EXPECT_EQ(geraeteDatei("DatenBlock.xml"), "alt DatenBlock.xml");
+}
+
+// A plan opened read-only is only shown: sending refuses with the reason,
+// closing drops the working copies; neither touches the device, its INI or
+// the archive.
+TEST_F(PlanSenden, AReadOnlyPlanIsNeitherSentNorSavedWhenClosed) {
+  common::KavroZustand& z = common::Zustand();
+  z.oKavro.Schreibschutz = true;
+  Plan().bPlanOffen = true;
+  Plan().bPlaySCRVeraltet = true;
+  std::vector<std::string> haken;
+  Dienste().SeiteneditorSchliessen = [&] {
+    haken.push_back("Seiteneditor");
+    return true;
+  };
+  Dienste().PlanAnsichtZuruecksetzen = [&] { haken.push_back("Ansicht"); };
+  Dienste().MenuesFreigeben = [&](bool an) { haken.push_back(an ? "Menues an" : "Menues aus"); };
+  Dienste().UebertragungStarten = [&] { haken.push_back("Transfer"); };
+  const std::string iniVorher = geraeteDatei("4711.ini");
+
+  std::string sFehler;
+  EXPECT_FALSE(SendenFunc1(TSendenArt::Senden, sFehler, true));
+  EXPECT_NE(sFehler.find(Text(1323)), std::string::npos) << sFehler;
+  EXPECT_TRUE(Plan().bPlanOffen);
+  EXPECT_TRUE(fs::exists(arbeit("Daten.xml")));
+
+  EXPECT_TRUE(SendenFunc1(TSendenArt::Schliessen, sFehler, true)) << sFehler;
+  EXPECT_FALSE(Plan().bPlanOffen);
+  EXPECT_FALSE(fs::exists(arbeit("Daten.xml")));
+  EXPECT_EQ(haken, (std::vector<std::string>{"Seiteneditor", "Ansicht", "Menues aus"}));
+
+  EXPECT_TRUE(planEreignisse().empty());
+  EXPECT_EQ(device.fake.fileEvents().size(), 0u);
+  EXPECT_EQ(geraeteDatei("4711.ini"), iniVorher);
+  EXPECT_EQ(geraeteDatei("Daten.xml"), "alt Daten");
+  EXPECT_FALSE(fs::exists(archiv("Daten.xml")));
+  EXPECT_FALSE(fs::exists(archiv("PlaySCR.dat")));
+  EXPECT_TRUE(fs::is_empty(tmp / "ztSave"));
+  EXPECT_FALSE(SendenLaeuft());
 }
 
 }  // namespace

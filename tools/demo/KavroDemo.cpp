@@ -2,7 +2,7 @@
 // play-out device, so that a first start of KavroPlan shows a catalogue, a
 // week plan and a device that plays it.
 //
-//   KavroDemo MEMORY STATE ITEM...
+//   KavroDemo MEMORY STATE [--archive=FOLDER] ITEM...
 //   ITEM: number:p|c:frames:name:file   (p a still picture, c a clip)
 //
 // Each file becomes a format of the device (MEMORY/formats/14/<number>, a
@@ -11,7 +11,12 @@
 // them when it opens the device's plan, with the play script the device
 // plays ("@PlaySCR.act"): every day from 06:00 a block of the pictures and
 // one of the clips in turn, every three hours, each repeated until the next.
+// With --archive the device's archive folder (which holds the items' files)
+// gets in its "Data" folder what a send leaves there: the plan tables, the
+// play script and the memory lists of the device and of the archive, so
+// that a plan opened from the archive without the device finds every item.
 #include "common/DataSets.h"
+#include "common/GeraeteSpeicherListe.h"
 #include "common/Inhaltsnummer.h"
 #include "common/cBlock.h"
 #include "common/cDaten.h"
@@ -96,6 +101,57 @@ std::string itemLine(const std::vector<Item>& items, bool pictures) {
     return line;
 }
 
+// The memory list entry of an item as the device lists it (the device's own
+// line form, read by the program's reader).
+bool listenEintrag(const Item& i, std::uint16_t word, kavro::common::DatenArray& eintrag) {
+    std::error_code ec;
+    const auto bytes = fs::file_size(i.file, ec);
+    char line[512];
+    std::snprintf(line, sizeof line, " %5d/%d: (%7d fr, %8.3fMB: %3d) %s", static_cast<int>(i.nr), int(word),
+                  static_cast<int>(i.frames), ec ? 0.0 : static_cast<double>(bytes) / (1024.0 * 1024.0), 0,
+                  i.name.c_str());
+    auto gelesen = kavro::common::GeraetespeicherZeileLesen(line);
+    if (!gelesen) return false;
+    eintrag = gelesen.value();
+    return true;
+}
+
+// What a send leaves in the archive's data folder.
+int archivSchreiben(const fs::path& data, const std::vector<Item>& items, std::uint16_t word,
+                    kavro::common::TDataSets& form, const fs::path& script) {
+    std::error_code ec;
+    fs::create_directories(data, ec);
+    kavro::common::PDatenArray liste;
+    for (const Item& i : items) {
+        kavro::common::DatenArray e;
+        if (!listenEintrag(i, word, e)) {
+            std::cerr << "KavroDemo: no list line for item " << i.nr << "\n";
+            return 1;
+        }
+        liste.push_back(e);
+    }
+    for (const std::string_view name : {kavro::common::GeraetespeicherDatei, kavro::common::GeraetespeicherArchivDatei}) {
+        if (auto ok = kavro::common::GeraetespeicherDateiSchreiben(data / name, liste); !ok) {
+            std::cerr << "KavroDemo: " << (data / name) << ": " << ok.error().text << "\n";
+            return 1;
+        }
+    }
+    for (auto* d : {&form.dSetThumbs(), &form.dSetVerzeichnis(), &form.dSetDaten(), &form.dSetBlock(),
+                    &form.dSetDatenBlock(), &form.dSetBlockZeit(), &form.dSetDatenVerzeichnis()}) {
+        const fs::path target = data / d->fileName().filename();
+        if (auto ok = d->saveToFile(target); !ok) {
+            std::cerr << "KavroDemo: " << target << ": " << ok.error().text << "\n";
+            return 1;
+        }
+    }
+    fs::copy_file(script, data / "PlaySCR.dat", fs::copy_options::overwrite_existing, ec);
+    if (ec) {
+        std::cerr << "KavroDemo: " << (data / "PlaySCR.dat") << ": " << ec.message() << "\n";
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -106,7 +162,12 @@ int main(int argc, char** argv) {
     const fs::path memory = argv[1];
     const fs::path state = argv[2];
     std::vector<Item> items;
+    fs::path archive;
     for (int a = 3; a < argc; ++a) {
+        if (const std::string arg = argv[a]; arg.rfind("--archive=", 0) == 0) {
+            archive = arg.substr(10);
+            continue;
+        }
         Item i;
         if (!parseItem(argv[a], i)) {
             std::cerr << "KavroDemo: not an item: " << argv[a] << "\n";
@@ -180,16 +241,20 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    kavro::common::DatenFormSetzen(nullptr);
-    fs::remove_all(work, ec);
 
     // The script the device plays from its first start.
-    std::ofstream script(memory / "@PlaySCR.act", std::ios::binary | std::ios::trunc);
-    script << ";=================================================\r\n"
-              ";Abspielliste \"QUNA 4 Profi\": @PlaySCR.dat // V 1.15 - 10.03.12\r\n"
-              ";KavroDemo\r\n;Player: 1\r\n"
-              ";=================================================\r\n\r\n"
-              "#CONFIG\r\nVERS = 1:0:0:0\r\n\r\n#AUTO /U0\r\n\r\n\r\n#PLAY\r\n"
-           << sunday << week << "#END\r\n";
-    return script ? 0 : 1;
+    {
+        std::ofstream script(memory / "@PlaySCR.act", std::ios::binary | std::ios::trunc);
+        script << ";=================================================\r\n"
+                  ";Abspielliste \"QUNA 4 Profi\": @PlaySCR.dat // V 1.15 - 10.03.12\r\n"
+                  ";KavroDemo\r\n;Player: 1\r\n"
+                  ";=================================================\r\n\r\n"
+                  "#CONFIG\r\nVERS = 1:0:0:0\r\n\r\n#AUTO /U0\r\n\r\n\r\n#PLAY\r\n"
+               << sunday << week << "#END\r\n";
+        if (!script) return 1;
+    }
+    const int rc = archive.empty() ? 0 : archivSchreiben(archive / "Data", items, word, form, memory / "@PlaySCR.act");
+    kavro::common::DatenFormSetzen(nullptr);
+    fs::remove_all(work, ec);
+    return rc;
 }

@@ -6,7 +6,9 @@
 # record "Demo" (customer number 4711) that points at that port. On its first
 # start the device gets a few pictures and clips made with ffmpeg (also kept
 # in the device's archive folder) and a week plan that plays them, written by
-# KavroDemo with the program's own store. The device's memory lives in
+# KavroDemo with the program's own store; the archive's data folder gets what
+# a send leaves there (tables, play script, memory lists), so a plan opened
+# from the archive without the device (--no-demo) keeps every item. The device's memory lives in
 # <demo>/Device, so what KavroPlan sends stays there for the next start.
 
 demo_pid=
@@ -40,7 +42,7 @@ demo_content() {
   ffmpeg "${f[@]}" -f lavfi -i mandelbrot=size=720x576:rate=25 -f lavfi -i sine=frequency=660:duration=6 \
     "${v[@]}" -c:a mp2 -b:a 192k -ar 48000 -t 6 -f mpeg "$tmp/0104.mpg" || { rm -rf "$tmp"; return 1; }
   cp "$tmp"/*.mpg "$archive/"
-  "$build_dir/tools/demo/KavroDemo" "$memory" "$base/Device/4711.state" \
+  "$build_dir/tools/demo/KavroDemo" "$memory" "$base/Device/4711.state" --archive="$archive" \
     "101:p:1:Testbild:$tmp/0101.mpg" "102:p:1:Farbbalken:$tmp/0102.mpg" \
     "103:c:200:Testclip:$tmp/0103.mpg" "104:c:150:Mandelbrot:$tmp/0104.mpg"
   local rc=$?

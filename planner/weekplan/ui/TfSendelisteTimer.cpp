@@ -99,6 +99,24 @@ void AuftragEinreihen(const TaktNeuerAuftrag& neu) {
     (void)l.DateienLaden(0, false);
 }
 
+// The device update ("Gerätedaten aktualisieren") joins the list when the
+// plan waits to be sent and no update is queued yet.
+void GeraeteUpdateEinreihenWennNoetig() {
+    const exchange::PlanZustand& plan = Plan();
+    if (!plan.bPlanOffen || (!plan.bPlaySCRVeraltet && !plan.bDatenGeaendert))
+        return;
+    const exchange::Auftragsliste& l = exchange::Auftraege();
+    for (int i = 1; i <= l.Anzahl(); ++i) {
+        const common::TObj& o = l.Zeile(i).Auftrag;
+        if (exchange::IstGeraeteUpdate(o) && o.Erledigt == 0)
+            return;
+    }
+    TaktNeuerAuftrag update;
+    update.Text = texts::GetTextSprache(1862);
+    update.GeraeteDaten = true;
+    AuftragEinreihen(update);
+}
+
 }  // namespace
 
 void TfSendeliste::timerVerdrahten()
@@ -194,6 +212,10 @@ void TfSendeliste::timerVerdrahten()
     BlockPruefung.AllesSenden = [this] {
         const bool lief = timPlayList.isActive();
         timPlayList.stop();
+        // Everything pending includes the plan itself: while a file job
+        // waits the tick queues no device update, and a run of the file jobs
+        // alone would leave the device with its old play script.
+        GeraeteUpdateEinreihenWennNoetig();
         exchange::Rufen(Transfer().AllesSenden, "TransferDienste.AllesSenden");
         if (lief)
             timPlayList.start();

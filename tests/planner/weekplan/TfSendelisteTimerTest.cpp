@@ -473,10 +473,16 @@ TEST_F(TfSendelisteTimerTest, ADueChangeWarnsOrSends)
     EXPECT_TRUE(warnungen[0].bPlatzierungVorhanden);
     EXPECT_EQ(transfer.protokoll.anzahl("AllesSenden"), 0u);
 
+    // Sending everything pending includes the plan's own device update.
+    kavro::exchange::Auftraege().ListeLeeren();
+    kavro::exchange::Plan().bPlaySCRVeraltet = true;
     k.AutomatischSenden = true;
     f.timBlockTimer();
     EXPECT_EQ(warnungen.size(), 1u);
     EXPECT_EQ(transfer.protokoll.anzahl("AllesSenden"), 1u);
+    ASSERT_EQ(kavro::exchange::Auftraege().Anzahl(), 1);
+    EXPECT_TRUE(kavro::exchange::IstGeraeteUpdate(kavro::exchange::Auftraege().Zeile(1).Auftrag));
+    kavro::exchange::Auftraege().ListeLeeren();
 
     // The same entry 100 s ahead lies outside the lead time and a minute.
     kavro::exchange::UhrSetzen(kavro::exchange::test::Mittwoch10Uhr() - std::chrono::seconds{60});

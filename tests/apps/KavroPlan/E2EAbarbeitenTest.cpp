@@ -1,0 +1,139 @@
+// Working the transfer list off as the operator starts it: "Abarbeiten" of
+// the near-term warning sends everything pending, the play script with it,
+// while a picture job waits in the list; and a run whose connect fails marks
+// every row it could not send, the device update as a failed update, and
+// sends them once the device is back.
+#include "E2EPlanAktuellFixture.h"
+
+#include "planner/Fensterfabrik.h"
+
+namespace kavro::kavroplan::test {
+namespace {
+
+// "hh:mm:ss:00" of a time of day in frames.
+std::string SkriptZeit(std::int32_t frames)
+{
+    const std::int32_t s = frames / 25;
+    char text[48];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d:00", s / 3600, s / 60 % 60, s % 60);
+    return text;
+}
+
+const exchange::AuftragsZeile* ZeileMit(const std::function<bool(const exchange::AuftragsZeile&)>& passt)
+{
+    const exchange::Auftragsliste& liste = exchange::Auftraege();
+    for (int z = 1; z <= liste.Anzahl(); ++z)
+        if (passt(liste.Zeile(z)))
+            return &liste.Zeile(z);
+    return nullptr;
+}
+
+bool IstUpdate(const exchange::AuftragsZeile& r) { return exchange::IstGeraeteUpdate(r.Auftrag); }
+
+// Nothing failed and nothing but a device update waits (the window queues
+// one for data the last run changed).
+bool NurNochEinUpdate()
+{
+    const exchange::Auftragsliste& liste = exchange::Auftraege();
+    for (int z = 1; z <= liste.Anzahl(); ++z) {
+        const common::TObj& a = liste.Zeile(z).Auftrag;
+        if (!exchange::IstGeraeteUpdate(a) || a.Fehler)
+            return false;
+    }
+    return true;
+}
+
+using E2ENaheAenderungTest = E2EPlanAktuellTest;
+
+TEST_F(E2ENaheAenderungTest, AbarbeitenInTheWarningSendsThePlayScriptWhileAPictureWaits)
+{
+    starten();
+    alphaOeffnen();
+    if (HasFatalFailure())
+        return;
+    // The warning box: the operator answers "Abarbeiten".
+    int warnungen = 0;
+    planner::Fenster().BlockWarnung = [&](const planner::Fensterfabrik::WarnungDaten&) {
+        ++warnungen;
+        return 1;
+    };
+    // A picture waits in the list: the window's tick queues no device update beside it.
+    exchange::Auftraege().ListeLeeren();
+    einreihen({bild("Wartet", Qt::yellow)});
+
+    // A block dropped a minute ahead, inside the send lead time's window.
+    const std::int32_t jetzt = common::DatumZeitInFrames(common::Zustand().GeraeteZeit) / 25 * 25;
+    const std::int32_t zeit = jetzt + 60 * 25;
+    if (zeit > 23 * 90000 + 58 * 1500)
+        GTEST_SKIP() << "too close to midnight for a block a minute ahead";
+    platzieren("Knapp", common::WochentagHeute(), zeit);
+
+    ASSERT_TRUE(WartenBis([&] {
+        return warnungen > 0 && !lauf().Laeuft() &&
+               geraeteDatei("@PlaySCR.dat").find(SkriptZeit(zeit)) != std::string::npos;
+    }, std::chrono::seconds(50)))
+        << "warnings: " << warnungen << "\n" << listeText() << geraeteDatei("@PlaySCR.dat") << logNeu();
+    EXPECT_NE(geraeteDatei("Blockzeit.xml").find(std::to_string(zeit)), std::string::npos);
+    EXPECT_GT(itemNummer("Wartet"), 0);
+    EXPECT_TRUE(NurNochEinUpdate()) << listeText();
+    EXPECT_FALSE(exchange::Plan().bPlaySCRVeraltet);
+    EXPECT_EQ(warnungen, 1);
+}
+
+using E2EVerbindungsfehlerTest = E2EPlanAktuellTest;
+
+TEST_F(E2EVerbindungsfehlerTest, AFailedConnectMarksEveryRowAndTheRowsGoOutOnceTheDeviceIsBack)
+{
+    starten();
+    alphaOeffnen();
+    if (HasFatalFailure())
+        return;
+    exchange::Auftraege().ListeLeeren();
+    // A plan edit: the tick queues the device update.
+    platzieren("Geplant", 3, 10 * 90000);
+    ASSERT_TRUE(WartenBis([] { return ZeileMit(IstUpdate) != nullptr; })) << listeText();
+
+    // The device answers nothing any more.
+    fakecoder::Fault weg;
+    weg.command = -1;
+    weg.times = -1;
+    weg.action = fakecoder::FaultAction::DropRequest;
+    m_fake->addFault(weg);
+    boxen.clear();
+    uebertragen();
+
+    const std::string keineVerb = text(903);
+    const auto pruefen = [&](const exchange::AuftragsZeile* r, const std::string& anfang) {
+        ASSERT_NE(r, nullptr) << listeText();
+        EXPECT_TRUE(r->Auftrag.Fehler) << listeText();
+        EXPECT_TRUE(r->Auftrag.Senden) << "the row stays selected for the retry\n" << listeText();
+        EXPECT_FALSE(r->Auftrag.Erledigt);
+        EXPECT_EQ(r->Zellen[exchange::Spalte::Status].rfind(anfang, 0), 0u) << listeText();
+        EXPECT_NE(r->Zellen[exchange::Spalte::Status].find(keineVerb), std::string::npos) << listeText();
+        EXPECT_TRUE(exchange::Auftraege().Status.FehlerSichtbar);
+    };
+    pruefen(ZeileMit(IstUpdate), text(1047));
+    EXPECT_TRUE(boxGezeigt(708)) << boxenText();
+
+    // A picture queued while the device is still gone: its row is marked too.
+    einreihen({bild("Blau", Qt::blue)});
+    uebertragen();
+    pruefen(ZeileMit([](const exchange::AuftragsZeile& r) { return r.Zellen[exchange::Spalte::Name] == "Blau"; }),
+            keineVerb);
+    EXPECT_EQ(itemNummer("Blau"), 0);
+
+    // Back again: the marked rows go out with the next run, and the plan
+    // with the run's end or its update.
+    m_fake->clearFaults();
+    antworten[text(710)] = texts::kIdErzwingen;
+    uebertragen();
+    EXPECT_TRUE(NurNochEinUpdate()) << listeText() << boxenText();
+    EXPECT_GT(itemNummer("Blau"), 0);
+    EXPECT_NE(geraeteDatei("Block.xml").find("Geplant"), std::string::npos);
+    if (ZeileMit(IstUpdate) != nullptr)
+        uebertragen();
+    EXPECT_NE(geraeteDatei("@PlaySCR.dat").find("10:00:00:00"), std::string::npos) << listeText();
+}
+
+}  // namespace
+}  // namespace kavro::kavroplan::test
