@@ -214,6 +214,12 @@ void TfSendeliste::PanelAnzeigen(int eintrag, bool anzeigen)
         e.panel->show();
         if (eintrag != weekplan::PanelSendePlan && eintrag != weekplan::PanelSendeStatus && eintrag != PanelUebertragung)
             exchange::Rufen(Katalog().PanelZeigen, "KatalogDienste.PanelZeigen", e.Name, true);
+        // A plan opened while this view was hidden has not filled it yet.
+        const common::KavroZustand& z = common::Zustand();
+        if ((exchange::Plan().bPlanOffen && z.oKavro.SendeplanBearbeiten) || z.oKavro.Wiederherstellung) {
+            if (eintrag == weekplan::PanelBlock || eintrag == weekplan::PanelDatei)
+                exchange::Rufen(Katalog().LeeresGridFuellen, "KatalogDienste.LeeresGridFuellen", e.Name);
+        }
         // A catalogue grid takes the column widths stored for this view.
         if (e.Name == "PanelKatalogBlock" || e.Name == "PanelKatalogDatei")
             exchange::Rufen(Katalog().SpaltenBreitenLaden, "KatalogDienste.SpaltenBreitenLaden", e.Name,
