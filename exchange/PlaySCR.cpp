@@ -294,14 +294,15 @@ void BlockZeilenVergessen() { Cache().clear(); }
 std::vector<std::string> PlaySCRKopf(std::int32_t player) {
   const common::KavroGeraet& k = Zustand().oKavro;
   std::string ausgabe;
+  // The edition in quotes, then the script's own file name.
   if (k.DevCode == 211) {
-    ausgabe = ";Abspielliste \"ZUVARO\"";
+    ausgabe = ";Abspielliste \"ZUVARO";
   } else {
     ausgabe = ";Abspielliste \"QUNA";
     if (k.ControlerArt == 14) ausgabe += k.DevCode == 205 ? " 4" : k.DevCode == 209 ? " 4c" : " HDTV";
   }
   ausgabe += k.Clustergroesse == 16 ? " Profi" : " Mini";
-  ausgabe += "\": @PlaySCR.dat // V 1.15 - 10.03.12";
+  ausgabe += "\": @PlaySCR" + PlaySCRSuffix(player) + ".dat // V 1.15 - 10.03.12";
   return {kTrennlinie,
           ausgabe,
           ";KavroPlan.exe Version-Nr.: " + Programmversion(),

@@ -51,6 +51,9 @@ struct KatalogDienste {
   std::function<void(const std::string& panel, QWidget* host)> PanelAndocken;
   // Shows or hides one panel (in its host or in the catalogue window).
   std::function<void(const std::string& panel, bool sichtbar)> PanelZeigen;
+  // A catalogue grid's panel is shown while a plan is open: its grid is
+  // filled when nothing has filled it since the plan session began.
+  std::function<void(const std::string& panel)> LeeresGridFuellen;
   // Shows the catalogue window on its own.
   std::function<void()> FensterZeigen;
   // The colour settings were read again.

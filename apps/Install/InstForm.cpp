@@ -75,11 +75,7 @@ TInstForm::TInstForm(InstallZustand& zustand, QWidget* parent)
 {
     setObjectName("TInstForm");
     // The standard buttons of the question and error boxes (Yes, No, OK) speak the wizard's language.
-    static QTranslator* knoepfe = nullptr;
-    if (!knoepfe) {
-        knoepfe = new texts::TKnopfTexte(QCoreApplication::instance());
-        QCoreApplication::installTranslator(knoepfe);
-    }
+    texts::KnopfTexteInstallieren([] { return texts::UiSprache() == 0; });
     setFixedSize(632, 380);
     setWindowTitle("Kavro - Installation  (Vers: 6.6)");
     QPalette pal = palette();

@@ -90,7 +90,7 @@ bool EditorStart::formenErzeugen(QString& fehler) {
   z.FlofFolgeStandard = konfig.DefaultFlofOrder;
   texts::UiSpracheSetzen(optionen.UiSprache);
   // Standard buttons (OK, Abbrechen, Ja, Nein) in the interface's language.
-  QCoreApplication::installTranslator(new texts::TKnopfTexte(this));
+  texts::KnopfTexteInstallieren([] { return texts::UiSprache() == 0; });
 
   std::error_code ec;
   fs::create_directories(startOrdner_ / "KavroPage", ec);

@@ -190,6 +190,7 @@ std::vector<Haken> SeamHaken()
     HAKEN(KatalogDienste, planner::Katalog(), KatalogNachUndo),
     HAKEN(KatalogDienste, planner::Katalog(), PanelAndocken),
     HAKEN(KatalogDienste, planner::Katalog(), PanelZeigen),
+    HAKEN(KatalogDienste, planner::Katalog(), LeeresGridFuellen),
     HAKEN(KatalogDienste, planner::Katalog(), FensterZeigen),
     HAKEN(KatalogDienste, planner::Katalog(), FarbenAktualisieren),
     HAKEN(KatalogDienste, planner::Katalog(), SpaltenBreitenLaden),

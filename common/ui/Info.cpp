@@ -2,6 +2,7 @@
 
 #include "common/DateiFunktionen.h"
 #include "common/Zeitfunktionen.h"
+#include "common/texts/ui/TextTag.h"
 
 #include <QDesktopServices>
 #include <QFormLayout>
@@ -50,8 +51,15 @@ QString InfoHinweisText(const TextNachNummer& text, int jahr)
 TInfo::TInfo(std::filesystem::path programm, TextNachNummer text, QWidget* parent)
     : QDialog(parent), m_programm(std::move(programm)), m_text(std::move(text))
 {
+    // Every caption carries its text number, so a language switch re-captions the box.
+    const auto beschriftet = [this](int nr) {
+        auto* l = new QLabel(QString::fromStdString(m_text(nr)));
+        l->setProperty(texts::ui::kTagProperty, nr);
+        return l;
+    };
     setWindowTitle(QString::fromStdString(m_text(143)));
-    auto* titel = new QLabel("Kavro Sendeplan");
+    setProperty(texts::ui::kTagProperty, 143);
+    auto* titel = beschriftet(615);  // "Kavro Sendeplan"
     QFont f = titel->font();
     f.setBold(true);
     f.setPointSize(f.pointSize() + 4);
@@ -71,15 +79,15 @@ TInfo::TInfo(std::filesystem::path programm, TextNachNummer text, QWidget* paren
     connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* form = new QFormLayout;
-    form->addRow("Dateiversion:", lblVersion);
-    form->addRow("Datum:", lblDatum);
-    form->addRow("Uhrzeit:", edtZeit);
-    form->addRow("Pfad:", edtPfad);
+    form->addRow(beschriftet(8961), lblVersion);  // "Dateiversion:"
+    form->addRow(beschriftet(8962), lblDatum);    // "Datum:"
+    form->addRow(beschriftet(8963), edtZeit);     // "Uhrzeit:"
+    form->addRow(beschriftet(1125), edtPfad);     // "Pfad:"
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(titel);
     layout->addLayout(form);
     layout->addWidget(lblText);
-    layout->addWidget(new QLabel("Kavro-Sendeplan benutzt:"));
+    layout->addWidget(beschriftet(8964));  // "Kavro-Sendeplan benutzt:"
     layout->addWidget(Label7);
     layout->addWidget(Label8);
     layout->addWidget(Button1, 0, Qt::AlignRight);

@@ -5,7 +5,9 @@
 #include <QPixmap>
 
 #include <algorithm>
+#include <array>
 
+#include "common/texts/Sprache.h"
 #include "exchange/AuftragslisteBedienung.h"
 
 namespace kavro::exchange::ui {
@@ -17,6 +19,14 @@ using common::TObj;
 // The colour of cells a job cannot use (the system's cl3DLight).
 const QColor kUnbenutzt(0xE3, 0xE3, 0xE3);
 constexpr int kBildGroesse = 16;
+
+// The text number of each column's title ("Nr.", "Vorschau", "Datei", "Dauer",
+// "Verzeichnis", "Block", "Status", "Pfad"); 0: the column has no title.
+constexpr std::array<int, Spalte::Anzahl> kSpaltenTitel = {0, 0, 904, 942, 902, 899, 943, 901, 944, 945};
+
+int SpaltenTitelNr(int spalte) {
+  return spalte >= 0 && spalte < Spalte::Anzahl ? kSpaltenTitel[static_cast<std::size_t>(spalte)] : 0;
+}
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
@@ -112,8 +122,11 @@ QVariant AuftragslisteModell::data(const QModelIndex& index, int role) const {
 }
 
 QVariant AuftragslisteModell::headerData(int section, Qt::Orientation orientation, int role) const {
-  // The header row has no captions.
-  if (role == Qt::DisplayRole && orientation == Qt::Horizontal && section >= 0) return QString();
+  // The title row in the interface language; the job and state columns have none.
+  if (role == Qt::DisplayRole && orientation == Qt::Horizontal && section >= 0) {
+    const int nr = SpaltenTitelNr(section);
+    return nr > 0 ? q(texts::GetTextSprache(nr)) : QString();
+  }
   return QAbstractTableModel::headerData(section, orientation, role);
 }
 

@@ -50,8 +50,11 @@ std::vector<StatusGridZeile> StatusGridZeilen(const TPlaylist& liste, std::size_
 
 std::string AnstehendText(const TPlaylist& liste, std::size_t laufend) {
   std::string s;
+  // A marker row (the next block, the block's end) names its block; its
+  // number is the list's own and means nothing to the operator.
   for (std::size_t i = laufend + 1; i < liste.size(); ++i)
-    s += liste[i].Startzeit + " Nr. " + std::to_string(liste[i].BildNr) + " \"" + liste[i].Name + "\"\n";
+    s += liste[i].Startzeit + (liste[i].IstMarke() ? std::string() : " Nr. " + std::to_string(liste[i].BildNr)) +
+         " \"" + liste[i].Name + "\"\n";
   return s;
 }
 

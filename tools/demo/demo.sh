@@ -2,8 +2,9 @@
 #
 # While the demo installation's device list names no device of its own, the
 # simulated play-out device (tests/support/fakecoder) runs on the loopback
-# interface on a free port for as long as KavroPlan runs, under a device
-# record "Demo" (customer number 4711) that points at that port. On its first
+# interface, on an address of its own at the devices' standard port, for as
+# long as KavroPlan runs, under a device record "Demo" (customer number 4711)
+# that points at that address. On its first
 # start the device gets a few pictures and clips made with ffmpeg (also kept
 # in the device's archive folder) and a week plan that plays them, written by
 # KavroDemo with the program's own store; the archive's data folder gets what
@@ -12,6 +13,31 @@
 # <demo>/Device, so what KavroPlan sends stays there for the next start.
 
 demo_pid=
+# The demo device serves on an address of its own in 127.0.0.0/8 at the devices' standard port, the first of
+# <prefix>.1, <prefix>.2 ... where that port is free.
+demo_address_prefix=127.47.11
+demo_port=8339
+
+# demo_fake_launch FAKE DEVICEDIR ADDRESS: starts the simulated device on ADDRESS at the standard port; false
+# when it could not serve there.
+demo_fake_launch() {
+  local fake=$1 dev=$2 address=$3 i
+  rm -f "$dev/ports"
+  # It also ends by itself when this script is gone (killed without its traps).
+  "$fake" --kdnr 4711 --memory "$dev/4711" --state "$dev/4711.state" --address "$address" --port "$demo_port" \
+    --port-file "$dev/ports" --watch-pid $$ >/dev/null 2>"$dev/fakecoder.log" &
+  demo_pid=$!
+  for i in $(seq 100); do
+    [ -s "$dev/ports" ] && return 0
+    kill -0 "$demo_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  [ -s "$dev/ports" ] && return 0
+  kill "$demo_pid" 2>/dev/null
+  wait "$demo_pid" 2>/dev/null
+  demo_pid=
+  return 1
+}
 
 # demo_ini_set FILE SECTION KEY VALUE: sets one key of a CR LF INI file (the section is made when missing).
 demo_ini_set() {
@@ -25,7 +51,20 @@ demo_ini_set() {
     END { if (!done) { if (!inside) print s "\r"; print k "=" v "\r" } }' "$file" > "$tmp" && mv "$tmp" "$file"
 }
 
-# demo_content BASE: pictures and clips made with ffmpeg, on the device and in its archive folder.
+# demo_picture SOURCE OUT: a still picture of the ffmpeg test source SOURCE as the device plays pictures, an MPEG-2
+# still-picture program stream made by KavroConv from a PNG (as an import makes it); prints its frame count.
+demo_picture() {
+  local source=$1 out=$2 conv=$build_dir/tools/conv/KavroConv frames
+  ffmpeg -hide_banner -loglevel error -y -f lavfi -i "$source" -frames:v 1 "${out%.mpg}.png" || return 1
+  [ -x "$conv" ] || { echo "kavro: KavroConv is not built, the demo has no pictures" >&2; return 1; }
+  "$conv" "${out%.mpg}.png" -still -o "$out" >/dev/null 2>&1 || return 1
+  frames=$("$conv" "$out" -frames 2>/dev/null | sed -n 's/^\([0-9][0-9]*\) frames$/\1/p' | head -n 1)
+  [ -n "$frames" ] && [ "$frames" -gt 0 ] || return 1
+  echo "$frames"
+}
+
+# demo_content BASE: pictures and clips made with ffmpeg (the pictures through KavroConv), on the device and in its
+# archive folder; the clips are MPEG-2 program streams.
 demo_content() {
   local base=$1 tmp
   local memory=$base/Device/4711 archive=$base/Data/Archiv/4711
@@ -35,15 +74,17 @@ demo_content() {
   tmp=$(mktemp -d)
   local f=(-hide_banner -loglevel error -y)
   local v=(-c:v mpeg2video -b:v 4M -pix_fmt yuv420p -s 720x576 -r 25 -aspect 16:9)
-  ffmpeg "${f[@]}" -f lavfi -i testsrc=size=720x576:rate=25 -frames:v 1 "${v[@]}" -f mpeg "$tmp/0101.mpg" &&
-  ffmpeg "${f[@]}" -f lavfi -i smptehdbars=size=720x576:rate=25 -frames:v 1 "${v[@]}" -f mpeg "$tmp/0102.mpg" &&
+  local bild1 bild2
+  bild1=$(demo_picture testsrc=size=720x576:rate=25 "$tmp/0101.mpg") &&
+  bild2=$(demo_picture smptehdbars=size=720x576:rate=25 "$tmp/0102.mpg") &&
   ffmpeg "${f[@]}" -f lavfi -i testsrc2=size=720x576:rate=25:duration=8 -f lavfi -i sine=frequency=440:duration=8 \
-    "${v[@]}" -c:a mp2 -b:a 192k -ar 48000 -f mpeg "$tmp/0103.mpg" &&
+    "${v[@]}" -c:a mp2 -b:a 192k -ar 48000 -f vob "$tmp/0103.mpg" &&
   ffmpeg "${f[@]}" -f lavfi -i mandelbrot=size=720x576:rate=25 -f lavfi -i sine=frequency=660:duration=6 \
-    "${v[@]}" -c:a mp2 -b:a 192k -ar 48000 -t 6 -f mpeg "$tmp/0104.mpg" || { rm -rf "$tmp"; return 1; }
+    "${v[@]}" -c:a mp2 -b:a 192k -ar 48000 -t 6 -f vob "$tmp/0104.mpg" || { rm -rf "$tmp"; return 1; }
   cp "$tmp"/*.mpg "$archive/"
+  rm -f "$tmp"/*.png
   "$build_dir/tools/demo/KavroDemo" "$memory" "$base/Device/4711.state" --archive="$archive" \
-    "101:p:1:Testbild:$tmp/0101.mpg" "102:p:1:Farbbalken:$tmp/0102.mpg" \
+    "101:p:$bild1:Testbild:$tmp/0101.mpg" "102:p:$bild2:Farbbalken:$tmp/0102.mpg" \
     "103:c:200:Testclip:$tmp/0103.mpg" "104:c:150:Mandelbrot:$tmp/0104.mpg"
   local rc=$?
   rm -rf "$tmp"
@@ -61,20 +102,12 @@ demo_device_start() {
     echo "kavro: making the demo content with ffmpeg"
     demo_content "$base" || echo "kavro: the demo content could not be made"
   fi
-  rm -f "$dev/ports"
-  # It also ends by itself when this script is gone (killed without its traps).
-  "$fake" --kdnr 4711 --memory "$dev/4711" --state "$dev/4711.state" --port-file "$dev/ports" --watch-pid $$ \
-    >/dev/null 2>"$dev/fakecoder.log" &
-  demo_pid=$!
-  for i in $(seq 100); do
-    [ -s "$dev/ports" ] && break
-    kill -0 "$demo_pid" 2>/dev/null || break
-    sleep 0.1
+  local address=
+  for i in $(seq 1 20); do
+    if demo_fake_launch "$fake" "$dev" "$demo_address_prefix.$i"; then address=$demo_address_prefix.$i; break; fi
   done
-  port=$(sed -n 's/^udp=\([0-9]*\).*/\1/p' "$dev/ports" 2>/dev/null)
-  if [ -z "$port" ]; then
+  if [ -z "$address" ]; then
     echo "kavro: the simulated device did not start (see $dev/fakecoder.log)"
-    kill "$demo_pid" 2>/dev/null; demo_pid=
     return 0
   fi
   [ -f "$deck" ] || printf '[Installation]\r\nAlias=\r\n' > "$deck"
@@ -95,8 +128,10 @@ EOF
     local pc; pc="$(hostname 2>/dev/null || uname -n)_$(id -un 2>/dev/null)"
     [ -f "$base/Data/$pc.ini" ] || printf '[Anzeige]\r\nAnsicht=R\r\n' > "$base/Data/$pc.ini"
   fi
-  demo_ini_set "$deck" Geraet1 IP "127.0.0.1:$port"
-  echo "kavro: simulated device \"Demo\" (4711) on 127.0.0.1:$port; ./kavro run --no-demo starts without it"
+  # An address without a port and the standard port: a record the settings dialog accepts as it stands.
+  demo_ini_set "$deck" Geraet1 IP "$address"
+  demo_ini_set "$deck" Geraet1 Port 0
+  echo "kavro: simulated device \"Demo\" (4711) on $address port $demo_port; ./kavro run --no-demo starts without it"
 }
 
 demo_device_stop() {

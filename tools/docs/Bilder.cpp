@@ -221,11 +221,20 @@ std::unique_ptr<kavro::fakecoder::FakeCoder> geraetStarten()
         c = kavro::fakecoder::simulatedDevice();
         c.memoryDir = (demo / "Device" / "4711").string();
     }
+    // As the demo device: an address of its own at the standard port, so the settings show a plain address;
+    // any free port on 127.0.0.1 when that one is taken.
+    c.host = "127.47.11.1";
+    c.udpPort = 8339;
     auto fake = std::make_unique<kavro::fakecoder::FakeCoder>(c);
-    if (!demo.empty())
-        fake->setClockOffset(std::chrono::seconds(0));
     std::string fehler;
     if (!fake->start(&fehler)) {
+        c.host = "127.0.0.1";
+        c.udpPort = 0;
+        fake = std::make_unique<kavro::fakecoder::FakeCoder>(c);
+    }
+    if (!demo.empty())
+        fake->setClockOffset(std::chrono::seconds(0));
+    if (fake->udpPort() == 0 && !fake->start(&fehler)) {
         std::cerr << "kavro_bilder: the simulated device did not start: " << fehler << "\n";
         return nullptr;
     }
@@ -236,6 +245,13 @@ std::unique_ptr<kavro::fakecoder::FakeCoder> geraetStarten()
     const std::string ini = "[SendeplanAktuell]\r\nUhrzeit=-1\r\n";
     fake->putFile("4711.ini", {ini.begin(), ini.end()});
     return fake;
+}
+
+// The device record's address of the simulated device: a plain address at the standard port.
+std::string geraeteAdresse(const kavro::fakecoder::FakeCoder& fake)
+{
+    const std::string a = fake.address();
+    return a.size() > 5 && a.compare(a.size() - 5, 5, ":8339") == 0 ? a.substr(0, a.size() - 5) : a;
 }
 
 // An installation folder as the installer lays it out, with one device "Studio" (4711) at the simulated device.
@@ -370,7 +386,7 @@ int PlanBilder(const fs::path& app, const fs::path& tmp)
     if (!fake)
         return 1;
     const fs::path inst = tmp / "Kavro";
-    installation(inst, app, fake->address());
+    installation(inst, app, geraeteAdresse(*fake));
 
     kavro::kavroplan::Anwendung anwendung(inst);
     QString fehler;
@@ -476,7 +492,7 @@ int SyncBilder(const fs::path& app, const fs::path& tmp)
     if (!fake)
         return 1;
     const fs::path inst = tmp / "Kavro";
-    installation(inst, app, fake->address());
+    installation(inst, app, geraeteAdresse(*fake));
     kavro::exchange::SM().EinstellungenSetzen(kavro::devicelink::LinkSettings{});
     kavro::exchange::SitzungStarten();
     {

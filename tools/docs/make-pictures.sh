@@ -15,7 +15,7 @@ jobs=${KAVRO_JOBS:-$(nproc 2>/dev/null || echo 2)}
 out=$top/docs/pictures
 [ -f "$build_dir/build.ninja" ] || { echo "make-pictures: no build in $build_dir; run ./kavro build first" >&2; exit 1; }
 export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}
-cmake --build "$build_dir" -j "$jobs" --target kavro_bilder zt_fon app_vorlagen KavroDemo
+cmake --build "$build_dir" -j "$jobs" --target kavro_bilder zt_fon app_vorlagen KavroDemo KavroConv
 
 programs=("$@")
 [ ${#programs[@]} -gt 0 ] || programs=(plan sync page link install)

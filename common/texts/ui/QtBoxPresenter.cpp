@@ -4,6 +4,7 @@
 #include "common/texts/InputQuery.h"
 #include "common/texts/Sprache.h"
 #include "common/texts/ui/EigeneBox.h"
+#include "common/texts/ui/KnopfTexte.h"
 
 #include <QCheckBox>
 #include <QInputDialog>
@@ -115,6 +116,8 @@ void BoxFensterSetzen(BoxAnfrage::Art art, BoxFenster fenster)
 void QtBoxPresenterInstallieren(QWidget* hauptfenster)
 {
     QPointer<QWidget> parent(hauptfenster);
+    // Qt's own buttons and choosers follow the program's language switch.
+    KnopfTexteInstallieren([] { return SprachOffset() == kOffsetDeutsch; });
     EingabePresenterSetzen([parent](const std::string& caption, const std::string& prompt,
                                     const std::string& vorgabe) -> std::optional<std::string> {
         bool ok = false;

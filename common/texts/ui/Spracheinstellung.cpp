@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QStackedWidget>
@@ -85,6 +86,13 @@ void Spracheinstellung(int offset)
         }
     }
     VariablenFuellen(PVariablen, offset);
+    // Title rows that their models caption by number are asked again.
+    for (QWidget* fenster : QApplication::topLevelWidgets())
+        for (QHeaderView* kopf : fenster->findChildren<QHeaderView*>())
+            if (QAbstractItemModel* modell = kopf->model(); modell && modell->columnCount() > 0)
+                emit modell->headerDataChanged(kopf->orientation(), 0,
+                                               kopf->orientation() == Qt::Horizontal ? modell->columnCount() - 1
+                                                                                     : modell->rowCount() - 1);
 }
 
 }  // namespace kavro::texts::ui

@@ -47,7 +47,12 @@ void textZeichnen(QPainter& p, const QRect& r, const Zellbild& z, const QFont& b
   const QString text = QString::fromStdString(z.Text);
   const QRect platz(r.left() + z.TextX, r.top() + z.TextY, std::max(0, r.width() - z.TextX),
                     std::max(0, r.height() - z.TextY));
+  // A text wider than its cell ends at the cell's edge: it never runs into
+  // the next column's text.
+  p.save();
+  p.setClipRect(r, Qt::IntersectClip);
   p.drawText(platz, (z.Zentriert ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop, text);
+  p.restore();
 }
 
 }  // namespace

@@ -135,7 +135,17 @@ KatalogOrdnerMenue::KatalogOrdnerMenue(TBlockHinzufuegen& f, KatalogBlockMenue& 
   auto begonnen = f.grdBlock->ZiehenBegonnen;
   f.grdBlock->ZiehenBegonnen = [this, begonnen](ZiehArt z, const KatalogZiehDaten& d) {
     if (begonnen) begonnen(z, d);
-    if (z == ZiehArt::Block) BlockMove->Vorbereiten(d);
+    if (z != ZiehArt::Block) return;
+    // A block without a colour of its own shows in the plan's colour for
+    // such blocks, as its entries will.
+    KatalogZiehDaten box = d;
+    if (box.Farbe < 0) {
+      const KatalogFarben f =
+          exchange::Rufen(Hauptfenster().Farben, "HauptfensterDienste.Farben", KatalogFarben{});
+      box.Farbe = f.Farbe2;
+      box.SchriftFarbe = f.FontFarbe2;
+    }
+    BlockMove->Vorbereiten(box);
   };
   auto beendet = f.grdBlock->ZiehenBeendet;
   f.grdBlock->ZiehenBeendet = [this, beendet](ZiehArt z) {

@@ -800,6 +800,16 @@ void TBlockHinzufuegen::DateiKatalogAktualisieren() {
   grdGrafik->show();
 }
 
+void TBlockHinzufuegen::LeeresGridFuellen(const std::string& panel) {
+  // A plan opened while the panel was hidden left its grid as the session's
+  // reset emptied it: its title row and one row of height 0.
+  const auto nieGefuellt = [](const KatalogGrid& g) { return g.RowCount() == 2 && g.RowHeight(1) <= 0; };
+  if (panel == "PanelKatalogBlock" && nieGefuellt(katalog.grdBlock))
+    BlockKatalogAktualisieren();
+  else if (panel == "PanelKatalogDatei" && nieGefuellt(katalog.grdGrafik))
+    DateiKatalogAktualisieren();
+}
+
 void TBlockHinzufuegen::KatalogeAktualisieren() {
   // Called after a language change: the title rows and hints follow it.
   Beschriften();
@@ -1053,6 +1063,7 @@ void TBlockHinzufuegen::DiensteEintragen(KatalogDienste& d) {
   d.FarbenAktualisieren = [this] { FarbenAktualisieren(); };
   d.PanelAndocken = [this](const std::string& name, QWidget* host) { PanelAndocken(name, host); };
   d.PanelZeigen = [this](const std::string& name, bool sichtbar) { PanelZeigen(name, sichtbar); };
+  d.LeeresGridFuellen = [this](const std::string& name) { LeeresGridFuellen(name); };
   d.FensterZeigen = [this] {
     show();
     raise();

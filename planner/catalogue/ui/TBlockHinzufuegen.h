@@ -162,6 +162,7 @@ class TBlockHinzufuegen : public QWidget {
   // --- Operations other parts call.
   void BlockKatalogAktualisieren();
   void DateiKatalogAktualisieren();
+  void LeeresGridFuellen(const std::string& panel);
   void KatalogeAktualisieren();
   void FarbenAktualisieren();
 

@@ -235,6 +235,10 @@ void PlayoutAnzeige::SendeStatusAktualisieren()
     if (PlayListAnzeigen(0, true, true)) {
         Status.Umgebung.HilfslinieAktualisieren();
         f_.timPlayList.start();
+        // Today's column shows the block the device reported: a plan just
+        // opened or sent was drawn before the device was asked.
+        if (exchange::Plan().bPlanOffen)
+            heuteNeuZeichnen();
     }
 }
 

@@ -40,6 +40,13 @@ StatusGrid::StatusGrid(QTableWidget* grid) : m_grid(grid)
     m_grid->setColumnCount(2);
     m_grid->verticalHeader()->setDefaultSectionSize(kZeilenHoehe);
     m_grid->horizontalHeader()->setStretchLastSection(true);
+    // The list shows its rows only: no title row, no row numbers, and the
+    // number column (which the clicks read) takes no room.
+    m_grid->horizontalHeader()->hide();
+    m_grid->verticalHeader()->hide();
+    m_grid->verticalHeader()->setMinimumSectionSize(0);
+    m_grid->horizontalHeader()->setMinimumSectionSize(0);
+    m_grid->setColumnHidden(0, true);
     connect(m_grid, &QTableWidget::cellClicked, this, [this](int zeile, int) {
         if (zeile < 1 || zeile >= m_grid->rowCount() - 1)
             return;

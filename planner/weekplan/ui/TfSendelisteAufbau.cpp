@@ -214,6 +214,7 @@ void TfSendeliste::steuerelementeAnlegen()
     auto* kopfLayout = new QHBoxLayout(PanelSendePlanTop);
     Label9 = anlegen<QLabel>(PanelSendePlanTop, "Label9");
     Label9->setText(QStringLiteral("Wochenplan"));
+    textTagSetzen(Label9, 8960);  // "Wochenplan" / "Weekly plan"
     imgZoomMinus = anlegen<QToolButton>(PanelSendePlanTop, "imgZoomMinus");
     cmbZoom = anlegen<QComboBox>(PanelSendePlanTop, "cmbZoom");
     for (int stufe = 1; stufe <= 10; ++stufe)
@@ -303,6 +304,9 @@ void TfSendeliste::steuerelementeAnlegen()
     lblMessage = anlegen<QLabel>(meldungen, "lblMessage");
     meldungsLayout->addWidget(lblMsg);
     meldungsLayout->addWidget(lblMessage, 1);
+    // lblMsg lies under lblMessage and holds the same progress texts: one
+    // label shows them, or every text would stand twice in the strip.
+    lblMsg->hide();
     ScrollBox2->setWidget(meldungen);
     ScrollBox2->setWidgetResizable(true);
     ScrollBox2->setMaximumHeight(24);

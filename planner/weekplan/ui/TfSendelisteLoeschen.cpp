@@ -16,6 +16,7 @@
 #include "planner/HauptfensterDienste.h"
 #include "planner/KatalogDienste.h"
 #include "planner/weekplan/PlanBearbeitung.h"
+#include "planner/weekplan/WochenplanTabellen.h"
 #include "planner/weekplan/ui/PlanGitter.h"
 #include "planner/weekplan/ui/TagesGridAnzeige.h"
 #include "planner/weekplan/ui/TfSendeliste.h"
@@ -180,6 +181,18 @@ void TfSendeliste::loeschenVerdrahten()
         };
         TastenBefehle.Bearbeiten = [s] { s->popBlockbearbeitenClick(); };
         PanBlockVerstecken = [s] { s->Verstecken(); };
+        // A mark set or cleared on a helper-line object shows on its box at
+        // once, not only at the line's next rebuild.
+        PlanSelektionQuellen sq = SelektionsQuellen(WochenplanModell());
+        sq.HilfslinieNeuzeichnen = [this] {
+            for (QWidget* box : m_hilfslinienBoxen) {
+                box->update();
+                for (QWidget* kind : box->findChildren<QWidget*>())
+                    kind->update();
+            }
+        };
+        sq.PanBlockVerstecken = [s] { s->Verstecken(); };
+        PlanBearbeitungModell().Selektion.QuellenSetzen(std::move(sq));
         // The "..." button names one entry in the delete entry's caption.
         popBlockloeschenEinzeln = [s] {
             const QAction* loeschen = s->Eintrag(PopBlockPunkt::popBlockloeschen);
@@ -190,6 +203,8 @@ void TfSendeliste::loeschenVerdrahten()
 
 void TfSendeliste::loeschenEntdrahten()
 {
+    // The selection outlives the window: it no longer reaches its boxes.
+    PlanBearbeitungModell().Selektion.QuellenSetzen(SelektionsQuellen(WochenplanModell()));
     HauptfensterDienste& h = Hauptfenster();
     h.BlockzeitLoeschen = nullptr;
     h.popBlockloeschenClick = nullptr;

@@ -17,6 +17,7 @@
 #include "planner/weekplan/Ansichten.h"
 #include "planner/weekplan/PanelAnordnung.h"
 #include "planner/weekplan/WochenplanTabellen.h"
+#include "planner/weekplan/ui/PlayoutAnzeige.h"
 #include "planner/weekplan/ui/TfSendeliste.h"
 
 #include <QAction>
@@ -214,6 +215,17 @@ void TfSendeliste::PanelAnzeigen(int eintrag, bool anzeigen)
         e.panel->show();
         if (eintrag != weekplan::PanelSendePlan && eintrag != weekplan::PanelSendeStatus && eintrag != PanelUebertragung)
             exchange::Rufen(Katalog().PanelZeigen, "KatalogDienste.PanelZeigen", e.Name, true);
+        // A plan opened while this view was hidden has not filled it yet.
+        const common::KavroZustand& z = common::Zustand();
+        if ((exchange::Plan().bPlanOffen && z.oKavro.SendeplanBearbeiten) || z.oKavro.Wiederherstellung) {
+            if (eintrag == weekplan::PanelBlock || eintrag == weekplan::PanelDatei)
+                exchange::Rufen(Katalog().LeeresGridFuellen, "KatalogDienste.LeeresGridFuellen", e.Name);
+            // The status list asks the device at once (its rows were emptied
+            // when it was hidden; a device standing by changes nothing that
+            // would make the timer ask).
+            if (status && m_playout && !exchange::Plan().bProgrammStart)
+                Playout().SendeStatusAktualisieren();
+        }
         // A catalogue grid takes the column widths stored for this view.
         if (e.Name == "PanelKatalogBlock" || e.Name == "PanelKatalogDatei")
             exchange::Rufen(Katalog().SpaltenBreitenLaden, "KatalogDienste.SpaltenBreitenLaden", e.Name,
@@ -229,8 +241,12 @@ void TfSendeliste::PanelsAnordnen()
     if (plan.bProgrammStart || plan.bProgrammBeenden || PanelArray.empty())
         return;
     try {
-        for (QWidget* s : m_splitter)
+        // The old bars go at once: a poll inside the layout's caller may paint
+        // before they are deleted.
+        for (QWidget* s : m_splitter) {
+            s->hide();
             s->deleteLater();
+        }
         m_splitter.clear();
 
         BenutzerEinstellungen einstellungen = BenutzerEinstellungen::Offen();

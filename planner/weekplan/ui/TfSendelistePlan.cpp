@@ -38,11 +38,13 @@
 #include "planner/HauptfensterDienste.h"
 #include "planner/KatalogDienste.h"
 #include "planner/TransferDienste.h"
+#include "planner/weekplan/Ansichten.h"
 #include "planner/weekplan/PlanBearbeitung.h"
 #include "planner/weekplan/PlanZoom.h"
 #include "planner/weekplan/WochenplanTabellen.h"
 #include "planner/weekplan/ui/PlanGitter.h"
 #include "planner/weekplan/ui/PlayerLeiste.h"
+#include "planner/weekplan/ui/PlayoutAnzeige.h"
 #include "planner/weekplan/ui/TagesGridAnzeige.h"
 #include "platform/IniFile.h"
 
@@ -507,6 +509,14 @@ void TfSendeliste::cmbWochenplanChange()
         plan.LaufenderBlock.Name.clear();
         if (lblBlockJetzt)
             lblBlockJetzt->setText(qtext(kTextSenderegister));
+    }
+    // What this player plays now, before its week is drawn: the running
+    // block of the player shown before must not colour this one's week.
+    if (m_playout && PanelAnsichten[weekplan::PanelSendeStatus]->isChecked()) {
+        if (common::GeraetVirtuell())
+            Playout().SendeStatusLoeschen();
+        else
+            Playout().PlayListAnzeigen(0, true);
     }
     laufendAktualisieren();
     WochenplanModell().WochenplanLaden(true, 0);

@@ -14,6 +14,7 @@
 #include "planner/EinstellungsDienste.h"
 #include "planner/HauptfensterDienste.h"
 #include "planner/KatalogDienste.h"
+#include "planner/TransferDienste.h"
 #include "planner/weekplan/AudioListe.h"
 #include "planner/weekplan/Fenstertitel.h"
 #include "planner/weekplan/ui/TfSendeliste.h"
@@ -83,6 +84,12 @@ void TfSendeliste::SprachEinstellung(int offset)
 
     // The plan area's headers and the plan menu's weekdays.
     TagesnamenAnwenden();
+    // The device choice's entries carry the number's label ("Nr." / "No.").
+    GeraeteListeAnzeigen();
+    // The transfer list's folder and block boxes ("Gerätespeicher", "Kein
+    // Block") are made again in the new language.
+    exchange::Rufen(Transfer().VerzeichnisKombosFreigeben, "TransferDienste.VerzeichnisKombosFreigeben");
+    exchange::Rufen(Transfer().BlockKombosFreigeben, "TransferDienste.BlockKombosFreigeben");
 
     // The settings dialog's hint table follows the language too.
     exchange::Rufen(Einstellungen().SpracheHintsLaden, "EinstellungsDienste.SpracheHintsLaden");

@@ -171,7 +171,7 @@ TEST_F(PlayoutGeraet, ThePanelListsTheRunningBlockWithItsFollowingItems) {
   const auto laufend = LaufendeZeile(l, Frames(10, 0));
   ASSERT_TRUE(laufend);
   EXPECT_EQ(ClipText("CLIP:", l[*laufend], Frames(10, 0)), "CLIP: 1001 \"Inhalt 1001\" 00:00:04");
-  EXPECT_EQ(AnstehendText(l, *laufend), "10:00:06:00 Nr. 1002 \"Inhalt 1002\"\n10:00:16:00 Nr. -2 \"Autostart\"\n");
+  EXPECT_EQ(AnstehendText(l, *laufend), "10:00:06:00 Nr. 1002 \"Inhalt 1002\"\n10:00:16:00 \"Autostart\"\n");
   // Each poll closes the connection it opened.
   EXPECT_FALSE(exchange::SM_Connected());
 }

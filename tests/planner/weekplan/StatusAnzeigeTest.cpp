@@ -55,7 +55,7 @@ TEST(StatusAnzeige, RunningRowClipLabelAndGridLines) {
   std::vector<bool> farben;
   for (const auto& z : ohneZeit) farben.push_back(z.ZweiteFarbe);
   EXPECT_EQ(farben, (std::vector<bool>{false, false, true, false}));
-  EXPECT_EQ(AnstehendText(l, 2), "10:00:02:00 Nr. -1 \"Neu\"\n");
+  EXPECT_EQ(AnstehendText(l, 2), "10:00:02:00 \"Neu\"\n");
 }
 
 TEST(StatusAnzeige, PopupEntriesFollowTheClickedRow) {

@@ -70,10 +70,14 @@ TEST(StatusGrid, TheLineCellsArePaintedWhiteWithBlackText) {
   tabelle.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&tabelle));
   const QImage bild = tabelle.viewport()->grab().toImage();
-  // Column 1 of row 2 carries the second colour, yet is drawn white; column 0 shows it.
+  // Column 1 of row 2 carries the second colour, yet is drawn white; the
+  // number column, the title row and the row numbers take no room.
   const int y = tabelle.rowViewportPosition(2) + 16;
   EXPECT_EQ(QColor(bild.pixel(tabelle.columnViewportPosition(1) + tabelle.columnWidth(1) - 3, y)), QColor(Qt::white));
-  EXPECT_EQ(QColor(bild.pixel(tabelle.columnViewportPosition(0) + 15, y)), QColor(0, 0xFF, 0));
+  EXPECT_TRUE(tabelle.isColumnHidden(0));
+  EXPECT_EQ(tabelle.columnViewportPosition(1), 0);
+  EXPECT_FALSE(tabelle.horizontalHeader()->isVisible());
+  EXPECT_FALSE(tabelle.verticalHeader()->isVisible());
   bool schwarz = false;
   for (int x = tabelle.columnViewportPosition(1); x < tabelle.columnViewportPosition(1) + 80; ++x)
     for (int yy = tabelle.rowViewportPosition(2); yy < tabelle.rowViewportPosition(2) + 18; ++yy)

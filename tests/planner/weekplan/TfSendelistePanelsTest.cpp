@@ -183,13 +183,17 @@ TEST_F(AnsichtenFensterTest, TheStatusViewRebuildsTheDayGridsWithItsState)
     const bool vorher = f.PanelAnsichten[wp::PanelSendeStatus]->isChecked();
     kavro::exchange::Plan().bPlaySCRVeraltet = false;
 
+    // Each toggle rebuilds the grids once; showing the list also asks the
+    // device what the chosen player plays, which reads the choice once more.
+    const int gezeigt = 1, versteckt = 0;
     f.PanelAnsichten[wp::PanelSendeStatus]->trigger();
     EXPECT_EQ(wp::Ansicht().SendestatusAngezeigt, !vorher);
-    EXPECT_EQ(wochenplanGelesen, 1);
+    const int erstes = 1 + (vorher ? versteckt : gezeigt);
+    EXPECT_EQ(wochenplanGelesen, erstes);
     EXPECT_FALSE(kavro::exchange::Plan().bPlaySCRVeraltet);
     f.PanelAnsichten[wp::PanelSendeStatus]->trigger();
     EXPECT_EQ(wp::Ansicht().SendestatusAngezeigt, vorher);
-    EXPECT_EQ(wochenplanGelesen, 2);
+    EXPECT_EQ(wochenplanGelesen, erstes + 1 + (vorher ? gezeigt : versteckt));
     EXPECT_FALSE(kavro::exchange::Plan().bPlaySCRVeraltet);
     kavro::planner::Hauptfenster().SendeplanVerfuegbar = nullptr;
     kavro::planner::Hauptfenster().WochenplanWahl = nullptr;

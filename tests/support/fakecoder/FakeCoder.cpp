@@ -76,7 +76,7 @@ bool FakeCoder::start(std::string* error) {
     // until a port is free for both. Without TCP a port of its own choice is
     // still one that a test's own TCP stand-in can listen on.
     for (int attempt = 0; attempt < 50; ++attempt) {
-        udpFd_ = openUdp("127.0.0.1", cfg_.udpPort, &udpPort_, error);
+        udpFd_ = openUdp(cfg_.host.c_str(), cfg_.udpPort, &udpPort_, error);
         if (udpFd_ < 0) return false;
         const bool tcpFree = openTcpListener(error);
         if (tcpFree && !cfg_.tcpEnabled) closeFd(tcpFd_);
@@ -92,7 +92,7 @@ bool FakeCoder::start(std::string* error) {
         for (int attempt = 0;; ++attempt) {
             searchBcastFd_ = openUdp("127.255.255.255", cfg_.searchPort, &searchPort_, error);
             if (searchBcastFd_ < 0) return false;
-            searchFd_ = openUdp("127.0.0.1", searchPort_, nullptr, error);
+            searchFd_ = openUdp(cfg_.host.c_str(), searchPort_, nullptr, error);
             if (searchFd_ >= 0) break;
             closeFd(searchBcastFd_);
             if (cfg_.searchPort != 0 || attempt == 49) return false;
@@ -111,7 +111,7 @@ bool FakeCoder::openTcpListener(std::string* error) {
     sockaddr_in sa{};
     sa.sin_family = AF_INET;
     sa.sin_port = htons(udpPort_);
-    ::inet_pton(AF_INET, "127.0.0.1", &sa.sin_addr);
+    ::inet_pton(AF_INET, cfg_.host.c_str(), &sa.sin_addr);
     const int on = 1;
     ::setsockopt(tcpFd_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
     if (tcpFd_ < 0 || ::bind(tcpFd_, reinterpret_cast<sockaddr*>(&sa), sizeof sa) != 0 || ::listen(tcpFd_, 4) != 0) {

@@ -52,6 +52,7 @@ struct FakeConfig {
     std::size_t loginAnswerLength = 7;   // data bytes of the login answer (fewer: a truncated answer)
     std::optional<Holder> heldBy;        // another user holds the device until a take-over
     std::filesystem::path memoryDir;     // the device's file memory
+    std::string host = "127.0.0.1";      // the loopback address it serves on (UDP, TCP, search answers)
     std::uint16_t udpPort = 0;           // 0: any free port
     std::uint16_t searchPort = 0;        // 0: any free port
     bool listenSearch = true;
@@ -171,7 +172,7 @@ public:
 
     std::uint16_t udpPort() const { return udpPort_; }
     std::uint16_t searchPort() const { return searchPort_; }
-    std::string address() const { return "127.0.0.1:" + std::to_string(udpPort_); }
+    std::string address() const { return cfg_.host + ":" + std::to_string(udpPort_); }
 
     void addFault(const Fault& fault);
     void clearFaults();

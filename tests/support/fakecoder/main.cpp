@@ -15,6 +15,8 @@
 #include <iostream>
 #include <string>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <unistd.h>
 
 namespace {
@@ -74,7 +76,14 @@ const DeviceOption kDeviceOptions[] = {
          unsigned long n = 0;
          return number(v, 0xFFFFFFFFul, 10, n) && (c.freeSpace = static_cast<std::uint32_t>(n), true);
      }},
-    {"port", "N", "protocol port on 127.0.0.1 (UDP and TCP) [any free port]",
+    {"address", "A", "loopback address it serves on, in 127.0.0.0/8 [127.0.0.1]",
+     [](FakeConfig& c, const std::string& v) {
+         in_addr a{};
+         if (::inet_pton(AF_INET, v.c_str(), &a) != 1 || (ntohl(a.s_addr) >> 24) != 127) return false;
+         c.host = v;
+         return true;
+     }},
+    {"port", "N", "protocol port (UDP and TCP) [any free port]",
      [](FakeConfig& c, const std::string& v) {
          unsigned long n = 0;
          return number(v, 65535, 10, n) && (c.udpPort = static_cast<std::uint16_t>(n), true);
@@ -121,7 +130,7 @@ bool applyDeviceOption(FakeConfig& cfg, const std::string& name, const std::stri
 
 void help(std::ostream& out) {
     out << "usage: fakecoder [options]\n"
-           "A simulated play-out device on 127.0.0.1. Without options it is a device the planning\n"
+           "A simulated play-out device on the loopback interface. Without options it is a device the planning\n"
            "program works with in full: type CD, firmware 5.10, one MPEG-2 player, encoders A-D on,\n"
            "16 MiB clusters, 200 teletext pages. Its clock runs on from the time the PC sets, and each\n"
            "player plays the play script it loaded.\n\n"

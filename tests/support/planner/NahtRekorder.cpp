@@ -36,6 +36,7 @@ NahtRekorder::NahtRekorder()
     // The catalogue's panels and views as the main window lays them out.
     katalog.PanelAndocken = [this](const std::string&, QWidget*) { aufrufe.emplace_back("KatalogDienste.PanelAndocken"); };
     katalog.PanelZeigen = [this](const std::string&, bool) { aufrufe.emplace_back("KatalogDienste.PanelZeigen"); };
+    katalog.LeeresGridFuellen = [this](const std::string&) { aufrufe.emplace_back("KatalogDienste.LeeresGridFuellen"); };
     katalog.SpaltenBreitenLaden = [this](const std::string&, char) {
         aufrufe.emplace_back("KatalogDienste.SpaltenBreitenLaden");
     };
@@ -68,6 +69,8 @@ NahtRekorder::NahtRekorder()
     transfer.AllesSenden = merken("TransferDienste.AllesSenden");
     transfer.Abbrechen = merken("TransferDienste.Abbrechen");
     transfer.PlanZuruecksetzen = merken("TransferDienste.PlanZuruecksetzen");
+    transfer.VerzeichnisKombosFreigeben = merken("TransferDienste.VerzeichnisKombosFreigeben");
+    transfer.BlockKombosFreigeben = merken("TransferDienste.BlockKombosFreigeben");
     transfer.PanelAndocken = [this](QWidget*) { aufrufe.emplace_back("TransferDienste.PanelAndocken"); };
     transfer.FarbenAktualisieren = [this](std::int32_t) { aufrufe.emplace_back("TransferDienste.FarbenAktualisieren"); };
     transfer.SendenBildZeigen = [this](bool) { aufrufe.emplace_back("TransferDienste.SendenBildZeigen"); };

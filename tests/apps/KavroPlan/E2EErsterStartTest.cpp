@@ -1,0 +1,262 @@
+// An operator's first start, end to end: the installation "./kavro run" lays
+// out (the device "Demo", no. 4711, on the simulated device, the view
+// "Redaktion" stored as the start's view), the program's own opening of the
+// plan a second after its window showed, and what the operator then sees:
+// the file catalogue's folders once its view is shown, the transfer list's
+// column titles, and both after a language switch.
+#include "support/PlanProgrammFixture.h"
+
+#include "common/texts/Sprache.h"
+#include "exchange/Auftragsliste.h"
+#include "exchange/PlanZustand.h"
+#include "exchange/ui/TDateienTabelle.h"
+#include "planner/catalogue/ui/TBlockHinzufuegen.h"
+#include "common/Zeitfunktionen.h"
+#include "planner/weekplan/Ansichten.h"
+#include "planner/weekplan/WochenplanTabellen.h"
+#include "planner/weekplan/ZellenAussehen.h"
+#include "planner/weekplan/ui/PlanGitter.h"
+#include "planner/weekplan/ui/TfSendeliste.h"
+#include "support/QtTestAnwendung.h"
+#include "support/fakecoder/FakeCoder.h"
+#include "support/fakecoder/FakeState.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTableView>
+#include <QTest>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kavro::kavroplan::test {
+namespace {
+
+namespace fs = std::filesystem;
+using planner::catalogue::ui::TBlockHinzufuegen;
+
+class E2EErsterStartTest : public PlanProgrammTest
+{
+protected:
+    static constexpr int kDemo = 4711;
+
+    void SetUp() override
+    {
+        testsupport::QtAnwendungStarten();
+        zuhauseEinrichten(true);
+        zustandLeeren();
+        standardAntwort = texts::kIdCancel;
+        // The device of "./kavro run": logos, encoders, one player, and the
+        // demo's content and week plan, which it plays by the PC clock.
+        const fs::path speicher = m_installation.path() / "Device";
+        ASSERT_NO_FATAL_FAILURE(demoInhalt(speicher));
+        fakecoder::FakeConfig cfg = fakecoder::simulatedDevice();
+        cfg.customerNr = kDemo;
+        cfg.memoryDir = speicher;
+        m_fake = std::make_unique<fakecoder::FakeCoder>(cfg);
+        std::string fehler;
+        ASSERT_TRUE(m_fake->start(&fehler)) << fehler;
+        m_fake->setClockOffset(std::chrono::seconds(0));
+        ASSERT_TRUE(fakecoder::readStateFile(*m_fake, m_installation.path() / "Device.state", &fehler)) << fehler;
+
+        PlanInstallation& i = m_einrichtung;
+        i.geraete = {{.nr = kDemo, .name = "Demo", .ip = m_fake->address(), .timeOut = 10, .offline = false,
+                      .duplikatpfad = m_installation.path() / "Data" / "Archiv" / std::to_string(kDemo)}};
+        // The start's view as the demo stores it for a first start.
+        i.getDataOnLoad = true;
+        i.einstellungen = "[Anzeige]\r\nAnsicht=R\r\n";
+    }
+
+    void TearDown() override
+    {
+        beenden();
+        m_fake.reset();
+        ::unsetenv("TMPDIR");
+    }
+
+    // The program as it starts: its window shows and, a second later, opens
+    // the chosen device's plan by itself.
+    TfSendeliste& ersterStart()
+    {
+        // A closed program stores its view "Individuell": each start is a first one.
+        einrichten(m_einrichtung);
+        TfSendeliste& f = starten();
+        f.timRootSichern.start();
+        EXPECT_TRUE(WartenBis([] { return exchange::Plan().bPlanOffen; })) << boxenText();
+        EXPECT_EQ(common::Zustand().oKavro.KundenNr, kDemo);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* k = qobject_cast<TBlockHinzufuegen*>(w))
+                m_katalog = k;
+        EXPECT_NE(m_katalog, nullptr);
+        return f;
+    }
+
+    // The demo's content as KavroDemo writes it for "./kavro run": two
+    // pictures and two clips, the blocks "Demo Bilder" and "Demo Clips"
+    // every three hours of every day, each repeated until the next.
+    void demoInhalt(const fs::path& speicher)
+    {
+        const fs::path quelle = m_home.path() / "inhalt";
+        fs::create_directories(quelle);
+        for (const char* n : {"0101", "0102", "0103", "0104"})
+            std::ofstream(quelle / (std::string(n) + ".mpg"), std::ios::binary) << "demo " << n;
+        const std::string befehl = std::string("'") + KAVRODEMO_PROGRAMM + "' '" + speicher.string() + "' '" +
+                                   (m_installation.path() / "Device.state").string() + "' '101:p:1:Testbild:" +
+                                   (quelle / "0101.mpg").string() + "' '102:p:1:Farbbalken:" +
+                                   (quelle / "0102.mpg").string() + "' '103:c:200:Testclip:" +
+                                   (quelle / "0103.mpg").string() + "' '104:c:150:Mandelbrot:" +
+                                   (quelle / "0104.mpg").string() + "'";
+        ASSERT_EQ(std::system(befehl.c_str()), 0) << befehl;
+    }
+
+    // The row of today's day grid that shows the block the device plays.
+    static planner::weekplan::TabellenObjekt laufendeZeile(std::int32_t scriptNr)
+    {
+        const std::int32_t heute = common::WochentagHeute();
+        for (const auto& g : planner::weekplan::WochenplanModell().Grids) {
+            if (!g || g->Tag != heute || g->Index >= 7)
+                continue;
+            for (const planner::weekplan::GridZeile& z : g->Zeilen)
+                if (z.Objekt && z.Objekt->ScriptID == scriptNr && z.Objekt->ID != 0)
+                    return z.Objekt;
+        }
+        return nullptr;
+    }
+
+    // The texts of the file grid's rows, one string per row (its cells joined).
+    std::vector<std::string> dateiZeilen() const
+    {
+        std::vector<std::string> zeilen;
+        const auto& g = m_katalog->katalog.grdGrafik;
+        for (int r = g.FixedRows; r < g.RowCount(); ++r) {
+            std::string z;
+            for (int c = 0; c < g.ColCount(); ++c)
+                z += g.Cell(c, r) + "|";
+            zeilen.push_back(z);
+        }
+        return zeilen;
+    }
+
+    bool zeileMit(const std::string& text) const
+    {
+        for (const std::string& z : dateiZeilen())
+            if (z.find("|" + text + "|") != std::string::npos || z.rfind(text + "|", 0) == 0)
+                return true;
+        return false;
+    }
+
+    // The title row of the transfer list as the grid's header shows it.
+    std::vector<std::string> transferTitel() const
+    {
+        std::vector<std::string> t;
+        const QTableView* grid = m_anwendung->transfer()->grdDateien;
+        for (int s = 0; s < grid->model()->columnCount(); ++s)
+            t.push_back(grid->model()->headerData(s, Qt::Horizontal, Qt::DisplayRole).toString().toStdString());
+        return t;
+    }
+
+    PlanInstallation m_einrichtung;
+    std::unique_ptr<fakecoder::FakeCoder> m_fake;
+    TBlockHinzufuegen* m_katalog = nullptr;
+};
+
+// However the operator shows the file catalogue after the start opened the
+// plan in the view "Redaktion", it holds the device's folders.
+TEST_F(E2EErsterStartTest, FileCatalogueShownAfterTheStartHoldsTheDeviceFolders)
+{
+    struct Weg
+    {
+        const char* name;
+        std::function<void(TfSendeliste&)> zeigen;
+    };
+    const Weg wege[] = {
+        {"F5", [](TfSendeliste& f) {
+             f.activateWindow();
+             ASSERT_TRUE(WartenBis([&] { return QApplication::activeWindow() == &f; }));
+             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &f, Qt::Key_F5);
+         }},
+        {"menu Datei-Katalog", [](TfSendeliste& f) { f.PanelAnsichten[planner::weekplan::PanelDatei]->trigger(); }},
+        {"F6 then F5", [](TfSendeliste& f) {
+             f.menAnsichtRedaktion->trigger();
+             f.menAnsichtImport->trigger();
+         }},
+    };
+    for (const Weg& w : wege) {
+        SCOPED_TRACE(w.name);
+        TfSendeliste& f = ersterStart();
+        ASSERT_NE(m_katalog, nullptr);
+        // The start's view: week plan and block catalogue, no file catalogue.
+        EXPECT_TRUE(f.menAnsichtRedaktion->isChecked());
+        EXPECT_FALSE(f.PanelAnsichten[planner::weekplan::PanelDatei]->isChecked());
+        w.zeigen(f);
+        EXPECT_TRUE(f.PanelAnsichten[planner::weekplan::PanelDatei]->isChecked());
+        EXPECT_TRUE(zeileMit("Ger\u00e4tespeicher")) << ::testing::PrintToString(dateiZeilen());
+        EXPECT_TRUE(zeileMit("Logo")) << ::testing::PrintToString(dateiZeilen());
+        beenden();
+        zustandLeeren();
+        m_katalog = nullptr;
+    }
+}
+
+// The transfer list titles its columns (the job and state columns have
+// none), and it, the plan panel's title and the device choice speak the
+// interface's language, also after a switch at run time.
+TEST_F(E2EErsterStartTest, TitlesFollowTheLanguageSwitch)
+{
+    TfSendeliste& f = ersterStart();
+    struct Sprache
+    {
+        int offset;
+        std::vector<std::string> transfer;
+        QString plan, geraet;
+    };
+    const Sprache deutsch{texts::kOffsetDeutsch,
+                          {"", "", "Nr.", "Vorschau", "Datei", "Dauer", "Verzeichnis", "Block", "Status", "Pfad"},
+                          "Wochenplan",
+                          "Demo Nr.: 4711"};
+    const Sprache englisch{texts::kOffsetEnglisch,
+                           {"", "", "No.", "Preview", "File", "Duration", "Folder", "Block", "Status", "Path"},
+                           "Weekly plan",
+                           "Demo No.: 4711"};
+    EXPECT_TRUE(m_anwendung->transfer()->grdDateien->horizontalHeader()->isVisible());
+    for (const Sprache* s : {&deutsch, &englisch, &deutsch}) {
+        SCOPED_TRACE(s->offset);
+        if (s != &deutsch || texts::SprachOffset() != texts::kOffsetDeutsch)
+            f.SprachEinstellung(s->offset);
+        EXPECT_EQ(transferTitel(), s->transfer);
+        EXPECT_EQ(f.Label9->text(), s->plan);
+        // The chosen device stays chosen, under its new label.
+        EXPECT_TRUE(f.cmbKundenNr->currentText().endsWith(s->geraet)) << f.cmbKundenNr->currentText().toStdString();
+        EXPECT_EQ(common::Zustand().oKavro.KundenNr, kDemo);
+    }
+}
+
+// The block the device plays when the plan opens is drawn at once as the
+// running block: its name in today's column, in the running colour.
+TEST_F(E2EErsterStartTest, RunningBlockIsDrawnWhenThePlanOpens)
+{
+    TfSendeliste& f = ersterStart();
+    const common::TAktuellerBlock& laufend = exchange::Plan().LaufenderBlock;
+    ASSERT_TRUE(WartenBis([&] { return laufend.ScriptNr > 0; })) << boxenText();
+    EXPECT_TRUE(laufend.Name == "Demo Bilder" || laufend.Name == "Demo Clips") << laufend.Name;
+    const auto o = laufendeZeile(laufend.ScriptNr);
+    ASSERT_NE(o, nullptr);
+    EXPECT_NE(o->Text.find(laufend.Name), std::string::npos) << o->Text;
+    const planner::weekplan::ZellenLage& lage = f.Plangitter->Lage();
+    EXPECT_EQ(lage.LaufendScriptNr, laufend.ScriptNr);
+    const planner::weekplan::ZellenAussehen a = planner::weekplan::ZelleBestimmen(o.get(), lage, {});
+    EXPECT_EQ(a.Hintergrund, lage.Farben.FarbeAktuell);
+    EXPECT_EQ(a.Schrift, lage.Farben.FontFarbeAktuell);
+    EXPECT_NE(a.Text.find(laufend.Name), std::string::npos) << a.Text;
+}
+
+}  // namespace
+}  // namespace kavro::kavroplan::test
