@@ -18,6 +18,7 @@
 #include "platform/ExitCode.h"
 #include "platform/FileLock.h"
 #include "platform/Process.h"
+#include "support/TestFrist.h"
 #include "support/fakecoder/FakeState.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +37,7 @@ using test::schreibe;
 using test::zeilen;
 
 // How long a step may take on a loaded machine before the test gives up.
-constexpr std::chrono::seconds kFrist{120};
+const std::chrono::milliseconds kFrist = testsupport::Frist(std::chrono::seconds(120));
 
 struct Lauf {
   int code = -1;  // the full code, as the runner recovers it
