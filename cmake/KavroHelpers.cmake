@@ -58,12 +58,19 @@ function(kavro_test_compile_settings name)
   endif()
 endfunction()
 
-# kavro_test(name SOURCES ... [QT] LIBS ... [LABELS ...] [TIMEOUT s])
+# kavro_test(name SOURCES ... [QT] LIBS ... [LABELS ...] [TIMEOUT s] [SHARDS n])
 # One test executable, registered with CTest as one test. Window tests run on
 # the offscreen platform. Tests find their fixtures through KAVRO_TEST_DATA
-# (tests/data) and the built programs through KAVRO_BIN_DIR.
+# (tests/data) and the built programs through KAVRO_BIN_DIR. TIMEOUT is the
+# limit of one run on an idle machine (default 300 s), multiplied by the
+# suite's time factor (KavroSanitize.cmake).
+#
+# SHARDS n (n > 1): a long program is registered as n CTest tests "name/1" .. "name/n"
+# that each run every n-th of its cases (GoogleTest's sharding), so parallel
+# runs spread them over the cores; each case keeps its own set-up, and a case
+# added later lands in one of them. `ctest -R name` still runs them all.
 function(kavro_test name)
-  cmake_parse_arguments(A "QT" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(A "QT" "TIMEOUT;SHARDS" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_LIBS})
   kavro_test_compile_settings(${name})
@@ -76,16 +83,28 @@ function(kavro_test name)
   if(A_QT)
     set_target_properties(${name} PROPERTIES AUTOMOC ON)
   endif()
-  add_test(NAME ${name} COMMAND ${name})
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 300)
   endif()
-  if(KAVRO_TEST_TIMEOUT_FACTOR GREATER 1)
-    math(EXPR A_TIMEOUT "${A_TIMEOUT} * ${KAVRO_TEST_TIMEOUT_FACTOR}")
+  math(EXPR A_TIMEOUT "${A_TIMEOUT} * ${KAVRO_TEST_ZEITFAKTOR}")
+  set(umgebung "QT_QPA_PLATFORM=offscreen" "KAVRO_BIN_DIR=${CMAKE_BINARY_DIR}"
+               "KAVRO_TEST_TIMEOUT_FACTOR=${KAVRO_TEST_ZEITFAKTOR}")
+  if(A_SHARDS GREATER 1)
+    set(tests)
+    foreach(i RANGE 1 ${A_SHARDS})
+      math(EXPR index "${i} - 1")
+      add_test(NAME ${name}/${i} COMMAND ${name})
+      set_tests_properties(${name}/${i} PROPERTIES
+        ENVIRONMENT "${umgebung};GTEST_TOTAL_SHARDS=${A_SHARDS};GTEST_SHARD_INDEX=${index}")
+      list(APPEND tests ${name}/${i})
+    endforeach()
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${umgebung}")
+    set(tests ${name})
   endif()
-  set_tests_properties(${name} PROPERTIES TIMEOUT ${A_TIMEOUT}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KAVRO_BIN_DIR=${CMAKE_BINARY_DIR}")
+  set_tests_properties(${tests} PROPERTIES TIMEOUT ${A_TIMEOUT})
   if(A_LABELS)
-    set_tests_properties(${name} PROPERTIES LABELS "${A_LABELS}")
+    set_tests_properties(${tests} PROPERTIES LABELS "${A_LABELS}")
   endif()
 endfunction()

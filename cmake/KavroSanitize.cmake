@@ -18,9 +18,18 @@ if(KAVRO_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
-# Sanitized programs run two to three times slower; tests get more time.
+# The tests' time limits: CTest's limit of each test program and the waits
+# inside the tests (which read the factor in effect from the environment
+# variable KAVRO_TEST_TIMEOUT_FACTOR that every test gets) are multiplied by
+# this factor. CI sets it for a slow or busy machine
+# (-DKAVRO_TEST_TIMEOUT_FACTOR=3); a whole number from 1.
+set(KAVRO_TEST_TIMEOUT_FACTOR 1 CACHE STRING "Multiplies the tests' time limits (a whole number from 1)")
+if(NOT KAVRO_TEST_TIMEOUT_FACTOR MATCHES "^[1-9][0-9]*$")
+  message(FATAL_ERROR "KAVRO_TEST_TIMEOUT_FACTOR must be a whole number from 1, not '${KAVRO_TEST_TIMEOUT_FACTOR}'")
+endif()
+# Sanitized programs run two to three times slower; their tests get three times that.
 if(KAVRO_SANITIZE OR KAVRO_FUZZ)
-  set(KAVRO_TEST_TIMEOUT_FACTOR 3)
+  math(EXPR KAVRO_TEST_ZEITFAKTOR "${KAVRO_TEST_TIMEOUT_FACTOR} * 3")
 else()
-  set(KAVRO_TEST_TIMEOUT_FACTOR 1)
+  set(KAVRO_TEST_ZEITFAKTOR ${KAVRO_TEST_TIMEOUT_FACTOR})
 endif()

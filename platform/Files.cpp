@@ -58,20 +58,6 @@ fs::path appendRelative(fs::path base, std::string_view rel)
     return base;
 }
 
-// A folder that only this user may enter: created when missing; refused when
-// it is a link, not a folder, or owned by someone else.
-bool ensurePrivateDir(const fs::path& dir)
-{
-    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
-        return false;
-    struct stat st {};
-    if (::lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
-        return false;
-    if ((st.st_mode & 0777) != 0700 && ::chmod(dir.c_str(), 0700) != 0)
-        return false;
-    return true;
-}
-
 // "<temp>/<stem>-<uid>", or a fresh unique folder when that name is taken by
 // someone else.
 fs::path privateTempDir(const std::string& stem)
@@ -90,6 +76,18 @@ fs::path privateTempDir(const std::string& stem)
 }
 
 }  // namespace
+
+bool ensurePrivateDir(const fs::path& dir)
+{
+    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
+        return false;
+    struct stat st {};
+    if (::lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+        return false;
+    if ((st.st_mode & 0777) != 0700 && ::chmod(dir.c_str(), 0700) != 0)
+        return false;
+    return true;
+}
 
 std::optional<fs::path> findNoCase(const fs::path& dir, std::string_view name)
 {
@@ -294,11 +292,6 @@ fs::path runtimeDir()
             return xdg;
     }
     return privateTempDir("kavro-runtime");
-}
-
-fs::path privateWorkDir()
-{
-    return privateTempDir("kavro-work");
 }
 
 std::string hostName()

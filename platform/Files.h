@@ -72,9 +72,20 @@ std::filesystem::path userConfigDir();
 // $XDG_RUNTIME_DIR when usable, else a private folder (0700) under the
 // temporary folder: home of lock files that die with the session.
 std::filesystem::path runtimeDir();
-// A private per-user work folder (mode 0700, owned by the user) for the
-// temporary files of conversions; created on first use.
+// The process's own work folder for the temporary files of conversions:
+// made on first use with a fresh name (mode 0700) inside the user's private
+// "kavro-work-<uid>" in the temporary folder, and removed with what it holds
+// when the process ends. Two processes never share one, so programs of one
+// user (also a program and the programs it starts) may use the same file
+// names there; a child gets the paths it needs on its command line. A folder
+// left by a process that died without its end (kill -9, a crash) is removed
+// by the next process that makes its own. A new one is made when the
+// temporary folder changes (TMPDIR) or the folder was removed.
 std::filesystem::path privateWorkDir();
+
+// A folder that only this user may enter: created (0700) when missing; false
+// when it is a link, not a folder, or owned by someone else.
+bool ensurePrivateDir(const std::filesystem::path& dir);
 
 std::string hostName();
 std::string userName();

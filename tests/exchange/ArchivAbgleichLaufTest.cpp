@@ -6,6 +6,7 @@
 #include "AuftragsLaufFixture.h"
 
 #include "common/texts/FehlerCodes.h"
+#include "support/TestFrist.h"
 
 namespace kavro::exchange::test {
 namespace {
@@ -141,7 +142,7 @@ TEST_F(ArchivAbgleichLaufTest, TwoSlavesKeepTheRunActiveUntilBothAreTakenOver) {
   EXPECT_TRUE(Plan().bUebertragungLaeuft);
   EXPECT_TRUE(job(1).InArbeit && job(2).InArbeit);
 
-  const auto bis = std::chrono::steady_clock::now() + 60s;
+  const auto bis = std::chrono::steady_clock::now() + kavro::testsupport::Frist(60s);
   while (lauf->Laeuft() && std::chrono::steady_clock::now() < bis) {
     std::this_thread::sleep_for(20ms);
     lauf->SlaveThreadsUebernehmen();
@@ -206,7 +207,7 @@ TEST_F(ArchivAbgleichLaufTest, TheEndStepDropsSlaveThreadsWithoutARowAndKeepsThe
   EXPECT_TRUE(lauf->Laeuft());
   ASSERT_EQ(SlaveThreads().Anzahl(), 1u) << "only the thread of the kept slave row stays";
 
-  const auto bis = std::chrono::steady_clock::now() + 60s;
+  const auto bis = std::chrono::steady_clock::now() + kavro::testsupport::Frist(60s);
   while (lauf->Laeuft() && std::chrono::steady_clock::now() < bis) {
     std::this_thread::sleep_for(20ms);
     lauf->SlaveThreadsUebernehmen();

@@ -220,7 +220,8 @@ TEST_F(BildPixelTest, ThumbnailIsAJpegOfTheWantedHeight) {
   const fs::path quelle = einfarbig(ordner / "mit Ümlaut; \"x\"" / "bild.jpg", 1920, 1080, QColor(250, 250, 250));
   ASSERT_TRUE(ThumbJpgErstellen(quelle, 38));
   EXPECT_EQ(ThumbJpgDatei(), platform::privateWorkDir() / "Thumb.jpg");
-  EXPECT_EQ(ThumbJpgDatei().parent_path().parent_path(), ordner / "tmp");
+  // The process's own folder in the user's folder of the test's temporary folder.
+  EXPECT_EQ(ThumbJpgDatei().parent_path().parent_path().parent_path(), ordner / "tmp");
   QImageReader leser(QString::fromStdString(ThumbJpgDatei().string()));
   EXPECT_EQ(leser.format(), "jpeg");
   const QImage thumb = leser.read();

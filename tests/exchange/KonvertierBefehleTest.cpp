@@ -84,7 +84,8 @@ using KonvertierDateienTest = KonvertierungsTest;
 
 TEST_F(KonvertierDateienTest, FilesLiveInThePrivateWorkFolder) {
   const fs::path arbeit = platform::privateWorkDir();
-  EXPECT_EQ(arbeit.parent_path(), ordner / "tmp");
+  // The process's own folder in the user's folder of the test's temporary folder.
+  EXPECT_EQ(arbeit.parent_path().parent_path(), ordner / "tmp");
   const std::string pcUser = common::PcUser();
   EXPECT_EQ(BildZielDatei(TPlayerTyp::P_MPEG2), arbeit / (pcUser + ".mpg"));
   EXPECT_EQ(BildZielDatei(TPlayerTyp::P_H264_AC3), arbeit / (pcUser + ".ts"));

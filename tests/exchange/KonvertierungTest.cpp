@@ -12,6 +12,7 @@
 #include "common/SystemInfo.h"
 #include "common/texts/Sprache.h"
 #include "toolstub/ToolStub.h"
+#include "support/TestFrist.h"
 
 #include <gtest/gtest.h>
 
@@ -669,7 +670,7 @@ TEST_F(KonvertierungTest, CancelledClipConversionLeavesNoChild) {
     thread->warten.abbruch = &abbruch;
     const auto start = std::chrono::steady_clock::now();
     thread->Starten();
-    while (thread->ProzessID.load() <= 0 && std::chrono::steady_clock::now() - start < 10s)
+    while (thread->ProzessID.load() <= 0 && std::chrono::steady_clock::now() - start < kavro::testsupport::Frist(10s))
       std::this_thread::sleep_for(10ms);
     const int pid = thread->ProzessID.load();
     ASSERT_GT(pid, 0);
@@ -678,7 +679,7 @@ TEST_F(KonvertierungTest, CancelledClipConversionLeavesNoChild) {
     if (perFlag) abbruch = true;
     else EXPECT_TRUE(ProzessBeenden(pid));
     AufFertigWarten(thread->Fertig, {});
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 30s);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, kavro::testsupport::Frist(30s));
     EXPECT_FALSE(laeuft(pid)) << "KavroMux was ended and reaped";
     EXPECT_NE(thread->ExitCode, 0);
     EXPECT_FALSE(ProzessBeenden(pid)) << "a run that ended is not found again";
@@ -695,7 +696,9 @@ TEST_F(KonvertierungTest, ProzessBeendenLeavesForeignProcessesAlone) {
   EXPECT_FALSE(ProzessBeenden(0));
   EXPECT_TRUE(laeuft(fremd.value()));
   ::kill(fremd.value(), SIGKILL);
-  for (int i = 0; i < 100 && platform::processRunning(fremd.value()); ++i) std::this_thread::sleep_for(10ms);
+  for (const auto ende = std::chrono::steady_clock::now() + kavro::testsupport::Frist(5s);
+       platform::processRunning(fremd.value()) && std::chrono::steady_clock::now() < ende;)
+    std::this_thread::sleep_for(10ms);
 }
 
 TEST_F(KonvertierungTest, PictureThreadReportsTheConversion) {

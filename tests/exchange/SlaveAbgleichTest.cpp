@@ -13,6 +13,7 @@
 #include "platform/IniFile.h"
 #include "support/plandienste/TransferHakenFake.h"
 #include "toolstub/ToolStub.h"
+#include "support/TestFrist.h"
 
 #include <gtest/gtest.h>
 
@@ -152,7 +153,7 @@ TEST_F(SlaveAbgleichTest, OneThreadPerSlaveOfTheCurrentMasterTwoSecondsApart) {
   SlaveAbgleichStarten();
   EXPECT_EQ(pausen, std::vector<std::chrono::milliseconds>{std::chrono::milliseconds(2000)});
   std::vector<std::unique_ptr<TThreadSlaveAbgleichen>> fertig;
-  const auto ende = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  const auto ende = std::chrono::steady_clock::now() + kavro::testsupport::Frist(std::chrono::seconds(60));
   while (SlaveThreads().Anzahl() > 0 && std::chrono::steady_clock::now() < ende) {
     for (auto& t : SlaveThreads().FertigeUebernehmen()) fertig.push_back(std::move(t));
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -196,7 +197,7 @@ TEST_F(SlaveAbgleichTest, FinishedRunsAreTakenOverIntoTheirJobRows) {
   EXPECT_EQ(SlaveAbgleicheUebernehmen(liste), 0);  // not started yet: stays in the list
   t->Resume();
   int uebernommen = 0;
-  const auto ende = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  const auto ende = std::chrono::steady_clock::now() + kavro::testsupport::Frist(std::chrono::seconds(60));
   while (uebernommen == 0 && std::chrono::steady_clock::now() < ende) {
     uebernommen = SlaveAbgleicheUebernehmen(liste);
     std::this_thread::sleep_for(std::chrono::milliseconds(10));

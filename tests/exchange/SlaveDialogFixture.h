@@ -11,6 +11,7 @@
 #include "exchange/SlaveThread.h"
 #include "platform/IniFile.h"
 #include "toolstub/ToolStub.h"
+#include "support/TestFrist.h"
 
 #include <gtest/gtest.h>
 
@@ -75,7 +76,7 @@ class SlaveDialogFixture : public ::testing::Test {
 
   // Every thread of the list finished (the runs are short).
   static void alleFertig() {
-    const auto ende = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const auto ende = std::chrono::steady_clock::now() + kavro::testsupport::Frist(std::chrono::seconds(60));
     while (std::chrono::steady_clock::now() < ende) {
       // Fertige() lists the finished ones; all finished means none runs.
       if (SlaveDialogThreads().Fertige().size() == SlaveDialogThreads().Anzahl()) return;

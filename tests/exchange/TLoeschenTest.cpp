@@ -2,6 +2,7 @@
 // 280 pixels), its button is centred and sets the program-wide cancel flag.
 #include "exchange/ui/TLoeschen.h"
 #include "support/QtTestAnwendung.h"
+#include "support/TestFrist.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -37,8 +38,9 @@ TEST(TLoeschen, WidthFollowsTheTextAndTheButtonCancels) {
   EXPECT_EQ(box.width(), TLoeschen::kMindestBreite);
 
   box.lblText->setText(QString("Datei %1 wird vom Gerät gelöscht, bitte warten ...").arg(QString(40, 'x')));
-  QTest::qWait(250);  // the box's own timer lays it out
+  // The box's own timer lays it out.
   const int erwartet = box.lblText->sizeHint().width() + 2 * box.lblText->x();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return box.width() == erwartet; }, kavro::testsupport::FristMs(std::chrono::seconds(5))));
   EXPECT_GT(erwartet, TLoeschen::kMindestBreite);
   EXPECT_EQ(box.width(), erwartet);
   const QRect knopf = box.btnAbbrechen->geometry();

@@ -14,7 +14,9 @@
 //   ignore-input                 end at once without reading standard input
 //   run-child                    start "sleep 60000" through runProcess, print its pid, wait for it
 //   detach <ends|outlives>       start "sleep 60000" without waiting, print its pid, wait to be killed
+//   workdir [hold]               print the own work folder, leave a file in it, end (or wait to be killed)
 #include "platform/FileLock.h"
+#include "platform/Files.h"
 #include "platform/ExitCode.h"
 #include "platform/IniFile.h"
 #include "platform/Process.h"
@@ -100,6 +102,20 @@ int spewMode(long bytes)
     return 0;
 }
 
+int workdirMode(bool hold)
+{
+    const std::filesystem::path dir = privateWorkDir();
+    std::FILE* f = std::fopen((dir / "work.mpg").c_str(), "w");
+    if (f == nullptr)
+        return 3;
+    std::fputs("half a conversion", f);
+    std::fclose(f);
+    std::printf("%s\n", dir.c_str());
+    if (hold)
+        holdUntilKilled();
+    return 0;
+}
+
 int grandchildMode()
 {
     if (::fork() == 0) {
@@ -151,6 +167,8 @@ int main(int argc, char** argv)
     }
     if (mode == "grandchild")
         return grandchildMode();
+    if (mode == "workdir" && (argc == 2 || (argc == 3 && std::string(argv[2]) == "hold")))
+        return workdirMode(argc == 3);
     if (mode == "ignore-input")
         return 0;
     if (mode == "run-child") {

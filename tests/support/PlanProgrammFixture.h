@@ -19,6 +19,7 @@
 #include "planner/weekplan/ui/TfSendeliste.h"
 #include "platform/TempDir.h"
 #include "support/QtTestAnwendung.h"
+#include "support/TestFrist.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -42,13 +43,14 @@
 namespace kavro::kavroplan::test {
 
 // Pumps the program's events until the condition holds; false after the
-// deadline. pause > 0 also waits that long between looks, as QTest waits
-// (which lets objects deleted later go).
+// deadline (stretched by the suite's time factor, TestFrist.h). pause > 0
+// also waits that long between looks, as QTest waits (which lets objects
+// deleted later go).
 inline bool WartenBis(const std::function<bool()>& bedingung,
                       std::chrono::milliseconds frist = std::chrono::seconds(60),
                       std::chrono::milliseconds pause = std::chrono::milliseconds(0))
 {
-    const auto ende = std::chrono::steady_clock::now() + frist;
+    const auto ende = std::chrono::steady_clock::now() + testsupport::Frist(frist);
     while (!bedingung()) {
         if (std::chrono::steady_clock::now() > ende)
             return false;

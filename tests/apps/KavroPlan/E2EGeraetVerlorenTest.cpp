@@ -69,22 +69,64 @@ protected:
             }
         }
     }
+
+    // The opened plan of Alpha with an empty transfer list (what the opening
+    // queued, the device's missing standard picture, is not what these tests
+    // send).
+    void offen()
+    {
+        starten();
+        alphaOeffnen();
+        if (HasFatalFailure())
+            return;
+        exchange::Auftraege().ListeLeeren();
+    }
+
+    // From now on the device answers nothing.
+    void geraetWeg()
+    {
+        fakecoder::Fault f;
+        f.command = -1;
+        f.times = -1;
+        f.action = fakecoder::FaultAction::DropRequest;
+        m_fake->addFault(f);
+    }
+
+    // The operator sends the rows again once the device is back: they go
+    // out, and so does the plan data a run's end could not send while it
+    // was gone.
+    void zurueckUndNochmalSenden()
+    {
+        m_fake->clearFaults();
+        allesAuswaehlen();
+        uebertragen();
+        const exchange::Auftragsliste& liste = exchange::Auftraege();
+        EXPECT_EQ(zeile("Erster"), nullptr) << listeText() << boxenText();
+        EXPECT_EQ(zeile("Zweiter"), nullptr) << listeText() << boxenText();
+        for (int z = 1; z <= liste.Anzahl(); ++z)
+            EXPECT_FALSE(liste.Zeile(z).Auftrag.Fehler) << listeText();
+        const std::int32_t nrA = itemNummer("Erster");
+        const std::int32_t nrB = itemNummer("Zweiter");
+        EXPECT_TRUE(geraetHaelt(nrA)) << nrA;
+        EXPECT_TRUE(geraetHaelt(nrB)) << nrB;
+        // The run's end sent the catalogue with both items.
+        const std::string daten = geraeteDatei("Daten.xml");
+        EXPECT_NE(daten.find("Erster"), std::string::npos);
+        EXPECT_NE(daten.find("Zweiter"), std::string::npos);
+        nichtsGemeldetWasFehlt();
+    }
 };
 
-TEST_F(E2EGeraetVerlorenTest, NothingCountsAsSentThatTheDeviceDoesNotHold)
+// The device goes while the first picture's data arrive: the run fails
+// that row and counts nothing as sent. Back again, it still counts the
+// session it lost as logged in: the operator takes the device over, and the
+// failed row goes out with the next one.
+TEST_F(E2EGeraetVerlorenTest, GoneDuringASendNothingCountsAsSentAndBackTheRowGoesOut)
 {
-    starten();
-    alphaOeffnen();
+    offen();
     if (HasFatalFailure())
         return;
-    // What the opening queued (the device's missing standard picture) is not
-    // what this test sends.
-    exchange::Auftraege().ListeLeeren();
     const fs::path erster = bild("Erster", Qt::blue);
-    const fs::path zweiter = bild("Zweiter", Qt::green);
-
-    // The device goes while the first picture's data arrive: from then on it
-    // answers nothing.
     std::atomic<bool> weg{false};
     std::atomic<bool> aufhoeren{false};
     const std::size_t datenVorher = m_fake->count('I') + m_fake->count('F');
@@ -92,11 +134,7 @@ TEST_F(E2EGeraetVerlorenTest, NothingCountsAsSentThatTheDeviceDoesNotHold)
     std::thread wache([&] {
         while (!aufhoeren && !weg) {
             if (m_fake->count('C') > formateVorher && m_fake->count('I') + m_fake->count('F') > datenVorher) {
-                fakecoder::Fault f;
-                f.command = -1;
-                f.times = -1;
-                f.action = fakecoder::FaultAction::DropRequest;
-                m_fake->addFault(f);
+                geraetWeg();
                 weg = true;
             }
             std::this_thread::yield();
@@ -108,7 +146,6 @@ TEST_F(E2EGeraetVerlorenTest, NothingCountsAsSentThatTheDeviceDoesNotHold)
     wache.join();
     ASSERT_TRUE(weg);
 
-    exchange::Auftragsliste& liste = exchange::Auftraege();
     const exchange::AuftragsZeile* a = zeile("Erster");
     ASSERT_NE(a, nullptr) << listeText() << boxenText();
     EXPECT_FALSE(a->Auftrag.Erledigt);
@@ -116,10 +153,22 @@ TEST_F(E2EGeraetVerlorenTest, NothingCountsAsSentThatTheDeviceDoesNotHold)
     EXPECT_FALSE(common::Zustand().oKavro.Offline) << "the lost device was taken for a virtual one";
     nichtsGemeldetWasFehlt();
 
-    // While it is gone, the next run fails to connect and says so; its rows
-    // stay, selected and not done, for a retry.
+    antworten[texts::GetTextSprache(710)] = texts::kIdErzwingen;
+    einreihen({bild("Zweiter", Qt::green)});
+    zurueckUndNochmalSenden();
+}
+
+// While the device is gone, a run fails to connect and says so; its rows
+// stay, selected and not done, for a retry; the device is not taken for one
+// worked without on purpose. Once it is back the rows go out.
+TEST_F(E2EGeraetVerlorenTest, GoneBeforeARunTheConnectFailsAndSaysSoAndBackTheRowsGoOut)
+{
+    offen();
+    if (HasFatalFailure())
+        return;
+    geraetWeg();
     boxen.clear();
-    einreihen({zweiter});
+    einreihen({bild("Erster", Qt::blue), bild("Zweiter", Qt::green)});
     allesAuswaehlen();
     uebertragen();
     EXPECT_FALSE(common::Zustand().oKavro.Offline);
@@ -133,26 +182,7 @@ TEST_F(E2EGeraetVerlorenTest, NothingCountsAsSentThatTheDeviceDoesNotHold)
     nichtsGemeldetWasFehlt();
     EXPECT_EQ(itemNummer("Zweiter"), 0);
 
-    // Back again: the failed rows go out when the operator sends them again.
-    // The device still counts the session it lost as logged in: the operator
-    // takes the device over.
-    m_fake->clearFaults();
-    antworten[texts::GetTextSprache(710)] = texts::kIdErzwingen;
-    allesAuswaehlen();
-    uebertragen();
-    EXPECT_EQ(zeile("Erster"), nullptr) << listeText() << boxenText();
-    EXPECT_EQ(zeile("Zweiter"), nullptr) << listeText() << boxenText();
-    for (int z = 1; z <= liste.Anzahl(); ++z)
-        EXPECT_FALSE(liste.Zeile(z).Auftrag.Fehler) << listeText();
-    const std::int32_t nrA = itemNummer("Erster");
-    const std::int32_t nrB = itemNummer("Zweiter");
-    EXPECT_TRUE(geraetHaelt(nrA)) << nrA;
-    EXPECT_TRUE(geraetHaelt(nrB)) << nrB;
-    // The run's end sent the catalogue with both items.
-    const std::string daten = geraeteDatei("Daten.xml");
-    EXPECT_NE(daten.find("Erster"), std::string::npos);
-    EXPECT_NE(daten.find("Zweiter"), std::string::npos);
-    nichtsGemeldetWasFehlt();
+    zurueckUndNochmalSenden();
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "planner/catalogue/MarkierEngine.h"
 #include "planner/catalogue/ui/TBlockHinzufuegen.h"
 #include "support/QtTestAnwendung.h"
+#include "support/TestFrist.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -116,7 +117,8 @@ protected:
         laden->setEnabled(true);
         laden->click();
         kavro::exchange::AuftragsLauf& lauf = m_anwendung->transfer()->Lauf();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !lauf.Laeuft(); }, 120000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !lauf.Laeuft(); },
+                                    kavro::testsupport::FristMs(std::chrono::seconds(120))));
         QCoreApplication::processEvents();
     }
 

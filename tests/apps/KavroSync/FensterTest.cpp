@@ -12,6 +12,7 @@
 #include "common/texts/Sprache.h"
 #include "platform/IniFile.h"
 #include "support/QtTestAnwendung.h"
+#include "support/TestFrist.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -44,9 +45,8 @@ class FensterTest : public ::testing::Test {
     schreibe(inst / "Data" / (common::PcUser() + ".ini"), "[Einstellungen]\r\nSprache=" + s + "\r\n[ClipSend]\r\nLeft=40\r\nTop=50\r\n");
   }
   // Waits until the window has closed (or the time is up).
-  static bool geschlossen(TAbgleichenFenster& f, int ms = 20000) {
-    for (int i = 0; i < ms / 10 && !f.Beendet(); ++i) QTest::qWait(10);
-    return f.Beendet();
+  static bool geschlossen(TAbgleichenFenster& f) {
+    return QTest::qWaitFor([&f] { return f.Beendet(); }, testsupport::FristMs(std::chrono::seconds(20)));
   }
 
   test::TempDir tmp;
@@ -68,11 +68,14 @@ TEST_F(FensterTest, ReconcileLayoutInTheOperatorsLanguage) {
   EXPECT_EQ(f.grdRedundanz()->horizontalHeaderItem(3)->text().toStdString(),
             texts::GetTextSprache(909, texts::kOffsetEnglisch));
   EXPECT_FALSE(f.isMinimized());
-  // Without Schliessen=1 the window stays after the run.
-  QTest::qWait(200);
-  EXPECT_FALSE(f.Beendet());
-  EXPECT_TRUE(f.Memo1()->toPlainText().endsWith(QString::fromStdString(texts::GetError(1003))))
+  // Without Schliessen=1 the window stays after the run, which ends with
+  // its error as the memo's last line.
+  const QString fehler = QString::fromStdString(texts::GetError(1003));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return f.Memo1()->toPlainText().endsWith(fehler) && !f.Lauf().Laeuft(); },
+                              testsupport::FristMs(std::chrono::seconds(20))))
       << f.Memo1()->toPlainText().toStdString();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(f.Beendet());
   f.close();
   EXPECT_TRUE(f.Beendet());
 }
@@ -101,7 +104,8 @@ TEST_F(FensterTest, ClosingDuringAPhaseStopsItAndKeepsItsCode) {
   bool abgebrochen = false;
   phasen.MasterAbgleichen = [&](AbgleichenLauf& l, TMasterAbgleichWas, std::int32_t& code) {
     l.Senke().AbgleichAbbrechenAktiv(true);
-    for (int i = 0; i < 2000 && !l.bAbbrechen; ++i) l.Senke().Warten(std::chrono::milliseconds(10));
+    const auto ende = std::chrono::steady_clock::now() + testsupport::Frist(std::chrono::seconds(20));
+    while (!l.bAbbrechen && std::chrono::steady_clock::now() < ende) l.Senke().Warten(std::chrono::milliseconds(10));
     abgebrochen = l.bAbbrechen;
     l.ExitCodeSetzen(texts::kFehlerBenutzerAbbruch);
     code = l.ExitCode();
@@ -145,9 +149,11 @@ TEST_F(FensterTest, CheckRowsKeepTheWindowOpenTheComboChoosesAndTheButtonCarries
                                            "ProtokollPfad=" + (tmp / "prot").string()}),
                        inst / "App", phasen);
   f.show();
-  for (int i = 0; i < 500 && f.grdRedundanz()->rowCount() == 0; ++i) QTest::qWait(10);
+  // The check's phase shows the row, then its run ends.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return f.grdRedundanz()->rowCount() > 0 && !f.Lauf().Laeuft(); },
+                              testsupport::FristMs(std::chrono::seconds(20))));
   ASSERT_EQ(f.grdRedundanz()->rowCount(), 1);
-  QTest::qWait(100);
+  QCoreApplication::processEvents();
   EXPECT_FALSE(f.Beendet());  // rows keep it open despite Schliessen=1
   EXPECT_EQ(f.PageControl1()->currentIndex(), 1);
   EXPECT_TRUE(f.btnMasterabgleich()->isEnabled());

@@ -20,6 +20,7 @@
 #include "platform/Process.h"
 #include "apps/KavroSync/MasterDienste.h"
 #include "common/texts/FehlerCodes.h"
+#include "support/TestFrist.h"
 #include "support/fakecoder/FakeState.h"
 
 #include <gtest/gtest.h>
@@ -39,7 +40,7 @@ using test::schreibe;
 using test::zeilen;
 
 // How long a step may take on a loaded machine before the test gives up.
-constexpr std::chrono::seconds kFrist{120};
+const std::chrono::milliseconds kFrist = testsupport::Frist(std::chrono::seconds(120));
 
 // Every file below a folder with its content, by its path inside the folder.
 std::map<std::string, std::string> ordnerInhalt(const fs::path& ordner) {

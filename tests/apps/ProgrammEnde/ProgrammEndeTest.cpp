@@ -3,11 +3,12 @@
 // signal's default death) within a few seconds, and a second start that
 // finds the first instance stuck says so. The programs name each window they
 // show on standard error (KAVRO_FENSTER_MELDEN), which tells the test where
-// the program stands.
+// the program stands. A program leaves nothing in its temporary folder.
 #include "platform/FileLock.h"
 #include "platform/Files.h"
 #include "platform/TempDir.h"
 #include "support/QtTestAnwendung.h"
+#include "support/TestFrist.h"
 #include "support/fakecoder/FakeCoder.h"
 
 #include <QDeadlineTimer>
@@ -29,8 +30,9 @@ namespace {
 namespace fs = std::filesystem;
 using kavro::platform::test::TempDir;
 
-constexpr int kStartFrist = 120000;  // ms until the window shows (a loaded machine starts slowly)
-constexpr int kEndeFrist = 15000;    // ms from SIGTERM to the program's end
+// Until the window shows (a loaded machine starts slowly), and from SIGTERM to the program's end.
+const int kStartFrist = kavro::testsupport::FristMs(std::chrono::seconds(120));
+const int kEndeFrist = kavro::testsupport::FristMs(std::chrono::seconds(15));
 
 // One program run with its own runtime, home and installation folders.
 class Lauf
@@ -46,6 +48,7 @@ public:
         umgebung.insert("XDG_RUNTIME_DIR", pfad(m_ordner / "run"));
         umgebung.insert("XDG_CONFIG_HOME", pfad(m_ordner / "home"));
         umgebung.insert("HOME", pfad(m_ordner / "home"));
+        umgebung.insert("TMPDIR", pfad(m_ordner / "tmp"));
         umgebung.insert("LC_ALL", "en_US.UTF-8");
         umgebung.insert("LANG", "en_US.UTF-8");
         m_prozess.setProcessEnvironment(umgebung);
@@ -143,7 +146,7 @@ TEST_P(ProgrammEnde, SigtermInAStartUpWindowEndsTheProgram)
 {
     const Fall& f = GetParam();
     TempDir ordner;
-    for (const char* sub : {"run", "home", "inst"})
+    for (const char* sub : {"run", "home", "inst", "tmp"})
         fs::create_directories(ordner / sub);
     ::chmod((ordner / "run").c_str(), 0700);
     const fs::path inst = ordner / "inst";
@@ -156,6 +159,11 @@ TEST_P(ProgrammEnde, SigtermInAStartUpWindowEndsTheProgram)
     lauf.starten(inst / f.name, argumente, inst);
     ASSERT_TRUE(lauf.gezeigt(f.gezeigt)) << f.wozu << "\n" << lauf.fehler();
     EXPECT_TRUE(lauf.beendetNachSigterm()) << f.wozu << "\n" << lauf.fehler();
+    // Its work folder went with it.
+    std::vector<std::string> uebrig;
+    for (const auto& e : fs::recursive_directory_iterator(ordner / "tmp"))
+        uebrig.push_back(e.path().string());
+    EXPECT_TRUE(uebrig.empty()) << f.wozu << ": " << ::testing::PrintToString(uebrig);
     // A start that stopped shows none of its later boxes.
     if (f.nie) {
         EXPECT_EQ(lauf.fehler().find(f.nie), std::string::npos) << f.wozu << "\n" << lauf.fehler();

@@ -1,6 +1,7 @@
 #include "common/ProcessRunner.h"
 
 #include "platform/TempDir.h"
+#include "support/TestFrist.h"
 
 #include <csignal>
 #include <fstream>
@@ -127,7 +128,8 @@ TEST(ProzessStarten, StartsWithoutWaitingAndIsPolled)
     EXPECT_TRUE(ProzessLaeuft(pid));
     ::kill(pid, SIGKILL);
     bool laeuft = true;
-    for (int i = 0; i < 500 && laeuft; ++i) {
+    const auto ende = std::chrono::steady_clock::now() + kavro::testsupport::Frist(std::chrono::seconds(5));
+    while (laeuft && std::chrono::steady_clock::now() < ende) {
         laeuft = ProzessLaeuft(pid);
         if (laeuft)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));

@@ -46,6 +46,7 @@
 #include "planner/catalogue/ui/TBlockHinzufuegen.h"
 #include "platform/IniFile.h"
 #include "support/QtTestAnwendung.h"
+#include "support/TestFrist.h"
 
 namespace kavro::planner::catalogue::test {
 namespace {
@@ -196,7 +197,7 @@ TEST_F(KatalogFensterTest, GrafikDateienZeigtNurBilder) {
           if (QDir(aufruf.at(0).toString()).canonicalPath() == ordner) return true;
         return false;
       },
-      5000));
+      kavro::testsupport::FristMs(std::chrono::seconds(5))));
   EXPECT_EQ(f.panArbeitsplatz->SichtbareNamen(), (QStringList{"a.jpg", "b.PNG"}));
   // What the import takes of a drop: the nine picture endings by suffix.
   for (const auto& [name, erlaubt] : std::vector<std::pair<std::string, bool>>{
@@ -205,7 +206,7 @@ TEST_F(KatalogFensterTest, GrafikDateienZeigtNurBilder) {
 
   f.cmbFilter->setCurrentIndex(kFilterAlle);
   const QStringList alle{"a.jpg", "b.PNG", "c.tga", "notes.txt", "x.jpg.exe"};
-  (void)QTest::qWaitFor([&] { return f.panArbeitsplatz->SichtbareNamen() == alle; }, 5000);
+  (void)QTest::qWaitFor([&] { return f.panArbeitsplatz->SichtbareNamen() == alle; }, kavro::testsupport::FristMs(std::chrono::seconds(5)));
   EXPECT_EQ(f.panArbeitsplatz->SichtbareNamen(), alle);
 
   // Back and forward through the folder history, one folder up.
@@ -249,7 +250,7 @@ TEST_F(KatalogFensterTest, MiniaturansichtZeigtBilderVerkleinert) {
   f.PopAnsichten->hide();
   EXPECT_EQ(f.ArbeitsplatzAnsicht, 0);
   ASSERT_TRUE(f.panArbeitsplatz->OrdnerSetzen(tmp.path()));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return f.panArbeitsplatz->SichtbareNamen().contains("rot.png"); }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return f.panArbeitsplatz->SichtbareNamen().contains("rot.png"); }, kavro::testsupport::FristMs(std::chrono::seconds(5))));
   const auto dekoration = [&](const QString& name) {
     const QModelIndex quelle = f.panArbeitsplatz->DateiModell->index(tmp.path() + "/" + name);
     return f.panArbeitsplatz->Miniaturen->mapFromSource(quelle).data(Qt::DecorationRole).value<QIcon>();

@@ -49,6 +49,7 @@
 #include "platform/IniFile.h"
 #include "platform/TextCodec.h"
 #include "support/QtTestAnwendung.h"
+#include "support/TestFrist.h"
 
 namespace kavro::planner::settings::ui {
 namespace {
@@ -146,7 +147,7 @@ class EinstellungenE2E : public kavroplan::test::PlanProgrammTest {
 
   // "Speichern" as the operator clicks it: once its timer enabled it.
   void speichern(Dialog& d) {
-    EXPECT_TRUE(QTest::qWaitFor([&] { return d.btnSpeichern->isEnabled(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return d.btnSpeichern->isEnabled(); }, kavro::testsupport::FristMs(std::chrono::seconds(2))));
     QTest::mouseClick(d.btnSpeichern, Qt::LeftButton);
   }
 

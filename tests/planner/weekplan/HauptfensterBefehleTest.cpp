@@ -24,6 +24,7 @@
 #include "support/planner/NahtRekorder.h"
 #include "WochenplanFixture.h"
 #include "support/QtTestAnwendung.h"
+#include "support/TestFrist.h"
 
 #include <QAction>
 #include <QApplication>
@@ -195,7 +196,8 @@ TEST_F(BefehleFensterTest, VideotextStartsTheEditorAndATouchedPageMarksThePlan)
 
     m_fenster->menVideotext->trigger();
     EXPECT_TRUE(m_fenster->timVideoText.isActive());
-    for (int i = 0; i < 400 && !fs::exists(protokoll); ++i)
+    for (const auto ende = std::chrono::steady_clock::now() + kavro::testsupport::Frist(std::chrono::seconds(10));
+         !fs::exists(protokoll) && std::chrono::steady_clock::now() < ende;)
         std::this_thread::sleep_for(std::chrono::milliseconds(25));
     std::ifstream ein(protokoll);
     std::string aufruf;
@@ -351,7 +353,8 @@ TEST_F(BefehleFensterTest, ARestoredBackupShowsThePlanAndTheEditorGetsTheRestore
 
     m_fenster->menVideotext->setEnabled(true);
     m_fenster->menVideotext->trigger();
-    for (int i = 0; i < 400 && !fs::exists(protokoll); ++i)
+    for (const auto ende = std::chrono::steady_clock::now() + kavro::testsupport::Frist(std::chrono::seconds(10));
+         !fs::exists(protokoll) && std::chrono::steady_clock::now() < ende;)
         std::this_thread::sleep_for(std::chrono::milliseconds(25));
     std::ifstream ein(protokoll);
     std::string aufruf;

@@ -23,6 +23,7 @@
 #include "exchange/Videotext.h"
 #include "planner/weekplan/Seiteneditor.h"
 #include "platform/IniFile.h"
+#include "support/TestFrist.h"
 
 namespace kavro::planner::weekplan {
 namespace {
@@ -82,12 +83,15 @@ class SeiteneditorTest : public ::testing::Test {
   }
   // Waits for the stand-in's record (it runs on its own).
   std::vector<std::string> Aufruf() {
-    for (int i = 0; i < 400 && !fs::exists(protokoll); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    const auto ende = std::chrono::steady_clock::now() + kavro::testsupport::Frist(std::chrono::seconds(10));
+    while (!fs::exists(protokoll) && std::chrono::steady_clock::now() < ende)
+      std::this_thread::sleep_for(std::chrono::milliseconds(25));
     return Zeilen(protokoll);
   }
   void EditorBeenden(const Seiteneditor& editor) {
     std::ofstream(weiter).put('x');
-    for (int i = 0; i < 400 && common::ProzessLaeuft(editor.ProzessId()); ++i)
+    const auto ende = std::chrono::steady_clock::now() + kavro::testsupport::Frist(std::chrono::seconds(10));
+    while (common::ProzessLaeuft(editor.ProzessId()) && std::chrono::steady_clock::now() < ende)
       std::this_thread::sleep_for(std::chrono::milliseconds(25));
   }
   bool Enthaelt(const std::vector<std::string>& zeilen, const std::string& zeile) {

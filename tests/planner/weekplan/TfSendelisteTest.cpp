@@ -15,6 +15,7 @@
 #include "support/planner/FakeSitzung.h"
 #include "support/planner/NahtRekorder.h"
 #include "support/QtTestAnwendung.h"
+#include "support/TestFrist.h"
 
 #include <QAction>
 #include <QApplication>
@@ -393,7 +394,7 @@ TEST_F(TfSendelisteTest, TheSendDataTimerTakesFinishedSlaveReconcilesOver)
     kavro::planner::Transfer().SlaveThreadsUebernehmen = [&] { ++uebernommen; };
     kavro::planner::Transfer().Vorhanden = [] { return true; };  // the tick needs the transfer window
     starten();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return uebernommen >= 2; }, 10000)) << "the timer keeps polling";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return uebernommen >= 2; }, kavro::testsupport::FristMs(std::chrono::seconds(10)))) << "the timer keeps polling";
     kavro::exchange::Plan().bProgrammBeenden = true;
     QCoreApplication::processEvents();
     const int beimSchliessen = uebernommen;

@@ -8,6 +8,7 @@
 #include "tools/conv/Probe.h"
 #include "tools/conv/stream/ProgramStreamAnalyser.h"
 #include "tools/shared/FfmpegVersion.h"
+#include "support/TestFrist.h"
 
 #include <chrono>
 #include <sstream>
@@ -42,7 +43,9 @@ Input #0, mpeg, from 'in.mpg':
 
 bool WaitFor(const fs::path& path)
 {
-    for (int i = 0; i < 400 && !fs::exists(path); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const auto end = std::chrono::steady_clock::now() + kavro::testsupport::Frist(std::chrono::seconds(20));
+    while (!fs::exists(path) && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     return fs::exists(path);
 }
 

@@ -20,6 +20,7 @@
 #include "teletext/editor/ui/SeitenKopf.h"
 #include "teletext/editor/ui/TafelZusatz.h"
 #include "tests/teletext/editor/SeitenDateien.h"
+#include "support/TestFrist.h"
 
 namespace kavro::teletext::editor {
 namespace {
@@ -234,7 +235,7 @@ TEST_F(SeitenRahmenTest, RefusedFlofLinkOpensOneBoxOnly) {
   EXPECT_EQ(meldungen_, std::vector<std::string>{"FLOF-Index: keine g\u00fcltige Tafel-Nr.!"});
   EXPECT_EQ(flof->LinkSlot(), 1);
   EXPECT_TRUE(nr->isVisible());
-  EXPECT_TRUE(QTest::qWaitFor([&] { return nr->hasFocus(); }, 1000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return nr->hasFocus(); }, kavro::testsupport::FristMs(std::chrono::seconds(1))));
 }
 
 TEST_F(SeitenRahmenTest, FlofRowTextIsTypedAndUpOpensTheLinkUnderTheCursor) {
