@@ -22,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QString>
@@ -209,9 +210,23 @@ TInstForm::TInstForm(InstallZustand& zustand, QWidget* parent)
     connect(GerBtn, &QRadioButton::clicked, this, [this] { spracheAnwenden(0); });
     connect(EngBtn, &QRadioButton::clicked, this, [this] { spracheAnwenden(1); });
     connect(PathBox->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& i) {
-        if (!m_ordnerVonUns)
-            WPath->setText(m_ordner->filePath(i));
+        if (m_ordnerVonUns)
+            return;
+        m_ordnerListeLaedt = false;
+        WPath->setText(m_ordner->filePath(i));
     });
+    // The folders around the shown one come in (and are sorted) one by one
+    // and push it out of sight: it is brought back into view until the
+    // operator picks or scrolls himself.
+    auto zurueckInSicht = [this] {
+        if (m_ordnerListeLaedt && PathBox->currentIndex().isValid())
+            PathBox->scrollTo(PathBox->currentIndex(), QAbstractItemView::PositionAtCenter);
+    };
+    connect(m_ordner, &QFileSystemModel::directoryLoaded, this, zurueckInSicht);
+    connect(m_ordner, &QFileSystemModel::rowsInserted, this, zurueckInSicht);
+    connect(m_ordner, &QFileSystemModel::layoutChanged, this, zurueckInSicht);
+    connect(PathBox->verticalScrollBar(), &QAbstractSlider::actionTriggered, this,
+            [this] { m_ordnerListeLaedt = false; });
     connect(GrfDirBox->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& i) {
         GrfDir->setText(m_grfOrdner->filePath(i));
         m_z.grfDir = GrfDir->text().toStdString();
@@ -277,8 +292,9 @@ void TInstForm::ordnerListeZeigen(const std::string& pfad)
         return;
     m_ordnerVonUns = true;
     PathBox->setCurrentIndex(i);
-    PathBox->scrollTo(i);
+    PathBox->scrollTo(i, QAbstractItemView::PositionAtCenter);
     m_ordnerVonUns = false;
+    m_ordnerListeLaedt = true;
 }
 
 QWidget* TInstForm::seite(int index)
@@ -406,6 +422,7 @@ void TInstForm::ordnerWahlZeigen(bool zeigen)
                        static_cast<QWidget*>(NetzBtn)})
         w->setVisible(zeigen);
     // The list opens at the proposed or previous folder.
+    m_ordnerListeLaedt = false;
     if (zeigen)
         ordnerListeZeigen(WPath->text().toStdString());
 }

@@ -106,6 +106,7 @@ private:
     QFileSystemModel* m_grfOrdner = nullptr;
     bool m_gezeigt = false;
     bool m_ordnerVonUns = false;  // the list moves to the path, not the path to the list
+    bool m_ordnerListeLaedt = false;  // the list keeps the shown folder in view while it fills
 };
 
 }  // namespace kavro::install
