@@ -36,6 +36,7 @@
 #include "exchange/PlanZustand.h"
 #include "exchange/SitzungsZugang.h"
 #include "exchange/Verbinden.h"
+#include "exchange/Videotext.h"
 #include "platform/IniFile.h"
 
 namespace kavro::exchange {
@@ -266,6 +267,10 @@ Ergebnis Ablauf::Videotext(bool& einstellungenOeffnen) {
     }
   }
   if (Rufen(Dienste().MischformelBrauchbar, "MischformelBrauchbar", true)) return Ergebnis::Geoeffnet;
+  // A new device without any teletext yet: nothing is faulty.
+  if (z.iniGeraeteNrKavroPage &&
+      KeinVideotextAngelegt(z.iniGeraeteNrKavroPage->readString("Transmit", "Senden"), z.pfad.KavroPage))
+    return Ergebnis::Geoeffnet;
   switch (Rufen(Dienste().MischformelDialog, "MischformelDialog", 0)) {
     case 1:
       einstellungenOeffnen = true;

@@ -200,6 +200,15 @@ std::vector<std::string> FormelTeile(std::string_view formel) {
   return teile;
 }
 
+bool KeinVideotextAngelegt(std::string_view formel, const fs::path& seitenOrdner) {
+  if (formel.find_first_not_of(" \t'\"") != std::string_view::npos) return false;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(seitenOrdner, ec)) {
+    if (e.is_regular_file(ec) && foldCaseUtf8(e.path().extension().string()) == ".ztw") return false;
+  }
+  return true;
+}
+
 void EigeneSeitendateiMerken() {
   const auto datei = SeitenDatei(Nummer());
   Videotext().EigeneSeitendateiDatum = datei ? std::optional<std::string>(Datum(*datei)) : std::nullopt;
@@ -296,11 +305,13 @@ void ZTWDateienSenden(const std::string& sBackup, devicelink::LinkView* gauge, b
     const bool geaendert = v.ZTWGeaendert && k.VideotextBearbeiten && !k.Slave;
     if (!geaendert && !erzwingen1 && !erzwingen2) return;
 
+    const std::string formel =
+        z.iniGeraeteNrKavroPage ? z.iniGeraeteNrKavroPage->readString("Transmit", "Senden") : std::string();
+    // Nothing set up, nothing to build or send.
+    if (KeinVideotextAngelegt(formel, z.pfad.KavroPage)) return;
     if (!platform::findNoCase(z.pfad.KavroPage, Nummer() + ".ztw")) {
       // Every part of the formula must be there: the list holds only those
       // that were found.
-      const std::string formel =
-          z.iniGeraeteNrKavroPage ? z.iniGeraeteNrKavroPage->readString("Transmit", "Senden") : std::string();
       for (const std::string& teil : FormelTeile(formel)) {
         if (!SeitenDatei(teil)) {
           sError = Text(1944);

@@ -4,7 +4,11 @@
 
 #include <mspack.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <deque>
 #include <ctime>
 #include <memory>
@@ -17,30 +21,173 @@ namespace kavro::install {
 
 namespace {
 
+// The library's file calls on the system's own, so that a failing open or
+// write leaves its system error behind: the message then names the reason
+// ("Permission denied", "No space left on device").
+struct Datei
+{
+    int fd = -1;
+};
+
+struct DateiSystem
+{
+    mspack_system sys{};
+    int letzterFehler = 0;      // errno of the last failing call
+    bool beimSchreiben = false; // that call wrote or opened for writing
+};
+
+thread_local DateiSystem* t_system = nullptr;
+
+void fehlerMerken(bool schreiben)
+{
+    if (t_system) {
+        t_system->letzterFehler = errno;
+        t_system->beimSchreiben = schreiben;
+    }
+}
+
+mspack_file* dateiOeffnen(mspack_system*, const char* name, int modus)
+{
+    int flags = 0;
+    switch (modus) {
+    case MSPACK_SYS_OPEN_READ: flags = O_RDONLY; break;
+    case MSPACK_SYS_OPEN_WRITE: flags = O_WRONLY | O_CREAT | O_TRUNC; break;
+    case MSPACK_SYS_OPEN_UPDATE: flags = O_RDWR; break;
+    case MSPACK_SYS_OPEN_APPEND: flags = O_WRONLY | O_CREAT | O_APPEND; break;
+    default: return nullptr;
+    }
+    int fd = ::open(name, flags | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        fehlerMerken(modus != MSPACK_SYS_OPEN_READ);
+        return nullptr;
+    }
+    return reinterpret_cast<mspack_file*>(new Datei{fd});
+}
+
+void dateiSchliessen(mspack_file* f)
+{
+    auto* d = reinterpret_cast<Datei*>(f);
+    if (!d)
+        return;
+    // A file whose last blocks the system could not write fails here.
+    if (::close(d->fd) != 0)
+        fehlerMerken(true);
+    delete d;
+}
+
+int dateiLesen(mspack_file* f, void* puffer, int anzahl)
+{
+    auto* d = reinterpret_cast<Datei*>(f);
+    ssize_t n;
+    do
+        n = ::read(d->fd, puffer, static_cast<size_t>(anzahl));
+    while (n < 0 && errno == EINTR);
+    if (n < 0)
+        fehlerMerken(false);
+    return static_cast<int>(n);
+}
+
+int dateiSchreiben(mspack_file* f, void* puffer, int anzahl)
+{
+    auto* d = reinterpret_cast<Datei*>(f);
+    const char* p = static_cast<const char*>(puffer);
+    int geschrieben = 0;
+    while (geschrieben < anzahl) {
+        ssize_t n = ::write(d->fd, p + geschrieben, static_cast<size_t>(anzahl - geschrieben));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = ENOSPC;
+            fehlerMerken(true);
+            return -1;
+        }
+        geschrieben += static_cast<int>(n);
+    }
+    return geschrieben;
+}
+
+int dateiSuchen(mspack_file* f, off_t position, int modus)
+{
+    auto* d = reinterpret_cast<Datei*>(f);
+    int woher = modus == MSPACK_SYS_SEEK_START ? SEEK_SET : modus == MSPACK_SYS_SEEK_CUR ? SEEK_CUR : SEEK_END;
+    if (::lseek(d->fd, position, woher) < 0) {
+        fehlerMerken(false);
+        return -1;
+    }
+    return 0;
+}
+
+off_t dateiPosition(mspack_file* f)
+{
+    return ::lseek(reinterpret_cast<Datei*>(f)->fd, 0, SEEK_CUR);
+}
+
+void meldung(mspack_file*, const char*, ...) {}
+
+void* speicher(mspack_system*, size_t bytes)
+{
+    return std::malloc(bytes);
+}
+
+void freigeben(void* p)
+{
+    std::free(p);
+}
+
+void kopieren(void* von, void* nach, size_t bytes)
+{
+    std::memmove(nach, von, bytes);
+}
+
 struct Decompressor
 {
-    mscab_decompressor* cabd = mspack_create_cab_decompressor(nullptr);
+    DateiSystem system;
+    mscab_decompressor* cabd = nullptr;
     std::vector<mscabd_cabinet*> offen;
     // The library keeps the file names until the set is closed.
     std::deque<std::string> namen;
+    Decompressor()
+    {
+        system.sys = {dateiOeffnen, dateiSchliessen, dateiLesen, dateiSchreiben, dateiSuchen, dateiPosition,
+                      meldung, speicher, freigeben, kopieren, nullptr};
+        t_system = &system;
+        cabd = mspack_create_cab_decompressor(&system.sys);
+    }
     ~Decompressor()
     {
-        if (!cabd)
-            return;
-        // Appended cabinets are closed through the first one.
-        if (!offen.empty())
-            cabd->close(cabd, offen.front());
-        mspack_destroy_cab_decompressor(cabd);
+        if (cabd) {
+            // Appended cabinets are closed through the first one.
+            if (!offen.empty())
+                cabd->close(cabd, offen.front());
+            mspack_destroy_cab_decompressor(cabd);
+        }
+        t_system = nullptr;
+    }
+    Decompressor(const Decompressor&) = delete;
+    Decompressor& operator=(const Decompressor&) = delete;
+    // Forgets the system error before the next call.
+    void neu()
+    {
+        system.letzterFehler = 0;
+        system.beimSchreiben = false;
     }
 };
 
-platform::Error cabFehler(CabFehler nummer, const std::string& zusatz = {})
+// The message of a cabinet error: its text and number, the file, and the
+// system's reason when a file call failed: "Failure writing to target file
+// [0x0008]: /path/file.\nPermission denied [0x000D]."
+platform::Error cabFehler(CabFehler nummer, const std::string& zusatz = {}, int systemFehler = 0)
 {
     char hex[16];
     std::snprintf(hex, sizeof hex, " [0x%04X]", static_cast<unsigned>(nummer));
     std::string text = CabFehlerText(static_cast<int>(nummer)) + hex;
     if (!zusatz.empty())
         text += ": " + zusatz;
+    if (systemFehler != 0) {
+        std::snprintf(hex, sizeof hex, " [0x%04X]", static_cast<unsigned>(systemFehler));
+        text += ".\n" + std::string(std::strerror(systemFehler)) + hex + ".";
+    }
     return {static_cast<int>(nummer), text};
 }
 
@@ -61,6 +208,15 @@ CabFehler ausMspack(int fehler)
     default:
         return CabFehler::Kaputt;
     }
+}
+
+// The error of a failed library call: a file that could not be opened for
+// writing or written is a writing failure whatever the library calls it.
+platform::Error bibliotheksFehler(const Decompressor& d, int fehler, const std::string& datei)
+{
+    if (d.system.beimSchreiben)
+        return cabFehler(CabFehler::Schreiben, datei, d.system.letzterFehler);
+    return cabFehler(ausMspack(fehler), datei, d.system.letzterFehler);
 }
 
 // The member's DOS date and time, read as local time.
@@ -90,16 +246,19 @@ platform::Result<void> mitgliedSchreiben(Decompressor& d, mscabd_file* f, const 
     std::error_code ec;
     std::filesystem::create_directories(ziel.parent_path(), ec);
     if (ec)
-        return cabFehler(CabFehler::Schreiben, ziel.parent_path().string() + ": " + ec.message());
+        return cabFehler(CabFehler::Schreiben, ziel.parent_path().string(), ec.value());
 
     // Written beside the target and renamed over it: nothing of an older,
     // longer file stays, and a crash leaves the old or the new file.
     std::filesystem::path temp = ziel;
     temp += ".kavro-" + std::to_string(::getpid()) + ".tmp";
+    d.neu();
     int fehler = d.cabd->extract(d.cabd, f, temp.c_str());
+    if (fehler == MSPACK_ERR_OK && d.system.beimSchreiben)
+        fehler = MSPACK_ERR_WRITE;  // the file could not be closed whole
     if (fehler != MSPACK_ERR_OK) {
         std::filesystem::remove(temp, ec);
-        return cabFehler(ausMspack(fehler), ziel.string());
+        return bibliotheksFehler(d, fehler, ziel.string());
     }
 
     // The new file has the user's usual mode (umask applied); programs get an
@@ -122,8 +281,9 @@ platform::Result<void> mitgliedSchreiben(Decompressor& d, mscabd_file* f, const 
 
     std::filesystem::rename(temp, ziel, ec);
     if (ec) {
+        const int grund = ec.value();
         std::filesystem::remove(temp, ec);
-        return cabFehler(CabFehler::Schreiben, ziel.string());
+        return cabFehler(CabFehler::Schreiben, ziel.string(), grund);
     }
     return {};
 }
@@ -178,9 +338,10 @@ platform::Result<void> TSTCabReader::ExtractFiles(const std::filesystem::path& c
     std::error_code ec;
     std::filesystem::path voll = std::filesystem::absolute(cabDatei, ec);
     d.namen.push_back(voll.string());
+    d.neu();
     mscabd_cabinet* cab = d.cabd->open(d.cabd, d.namen.back().c_str());
     if (!cab)
-        return cabFehler(ausMspack(d.cabd->last_error(d.cabd)), voll.string());
+        return bibliotheksFehler(d, d.cabd->last_error(d.cabd), voll.string());
     d.offen.push_back(cab);
 
     // The cabinets chained after this one, while their files exist beside it.
@@ -190,9 +351,10 @@ platform::Result<void> TSTCabReader::ExtractFiles(const std::filesystem::path& c
         if (!std::filesystem::exists(naechstes, ec))
             break;
         d.namen.push_back(naechstes.string());
+        d.neu();
         mscabd_cabinet* n = d.cabd->open(d.cabd, d.namen.back().c_str());
         if (!n)
-            return cabFehler(ausMspack(d.cabd->last_error(d.cabd)), naechstes.string());
+            return bibliotheksFehler(d, d.cabd->last_error(d.cabd), naechstes.string());
         if (d.cabd->append(d.cabd, letztes, n) != MSPACK_ERR_OK) {
             d.cabd->close(d.cabd, n);
             return cabFehler(CabFehler::FalschesFolgeArchiv, naechstes.string());
@@ -210,6 +372,8 @@ platform::Result<void> TSTCabReader::ExtractFiles(const std::filesystem::path& c
     }
 
     std::filesystem::create_directories(zielOrdner, ec);
+    if (ec)
+        return cabFehler(CabFehler::Schreiben, zielOrdner.string(), ec.value());
     for (auto& [f, ziel] : plan) {
         if (dontOverwriteReadOnlyFiles && std::filesystem::exists(ziel, ec) && nurLesbar(ziel))
             continue;

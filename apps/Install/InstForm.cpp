@@ -4,14 +4,15 @@
 #include "common/texts/Language.h"
 #include "common/texts/ui/SetLanguage.h"
 #include "common/texts/ui/TextTag.h"
+#include "common/ui/TextDateiZeigen.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDesktopServices>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileSystemModel>
 #include <QGroupBox>
 #include <QLabel>
@@ -21,17 +22,15 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QScreen>
 #include <QStackedWidget>
+#include <QString>
 #include <QTreeView>
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include <cstring>
-#include <dirent.h>
-#include <sys/stat.h>
-#include <fstream>
-#include <unistd.h>
+#include <filesystem>
 
 namespace kavro::install {
 
@@ -102,6 +101,9 @@ TInstForm::TInstForm(InstallZustand& zustand, QWidget* parent)
     AbbruchButton = mitTag(new QPushButton("&Abbruch", this), 1105);
     AbbruchButton->setObjectName("AbbruchButton");
     AbbruchButton->setGeometry(16, 340, 120, 28);
+    // Return on a focused button presses it, as in a dialog.
+    for (QPushButton* knopf : {WeiterBtn, BackBtn, AbbruchButton})
+        knopf->setAutoDefault(true);
     Notebook = new QStackedWidget(this);
     Notebook->setGeometry(16, 40, 600, 290);
     for (int i = 0; i < 10; ++i)
@@ -145,7 +147,7 @@ TInstForm::TInstForm(InstallZustand& zustand, QWidget* parent)
     // 3 "KavroPfad"
     auto* dirBox = mitTag(new QGroupBox(seite(3)), 1130);
     dirBox->setGeometry(0, 0, 600, 290);
-    ProgBox = mitTag(new QCheckBox("   Programmgruppe  ''KavroW''  &anlegen ", dirBox), 1132);
+    ProgBox = mitTag(new QCheckBox("   Programm&gruppe  ''KavroW''  anlegen ", dirBox), 1132);
     ProgBox->setChecked(true);
     ProgBox->setGeometry(10, 20, 580, 22);
     mitTag(new QLabel(dirBox), 1133)->setGeometry(10, 46, 200, 20);
@@ -155,6 +157,7 @@ TInstForm::TInstForm(InstallZustand& zustand, QWidget* parent)
     DrvLabel = mitTag(new QLabel("&Laufwerk:", dirBox), 1135);
     DrvLabel->setGeometry(10, 96, 120, 20);
     DriveBox = new QComboBox(dirBox);
+    DrvLabel->setBuddy(DriveBox);
     DriveBox->addItem("/");
     DriveBox->setToolTip("Installation erfolgt auf diesem Laufwerk");
     DriveBox->setGeometry(10, 118, 120, 22);
@@ -162,7 +165,10 @@ TInstForm::TInstForm(InstallZustand& zustand, QWidget* parent)
     PathLabel->setGeometry(140, 96, 120, 20);
     PathBox = ordnerListe(dirBox, m_ordner);
     PathBox->setGeometry(140, 118, 450, 160);
-    NetzBtn = new QPushButton("&Netzwerk", dirBox);
+    PathLabel->setBuddy(PathBox);
+    // Alt+E: N is "Next", W "Weiter".
+    NetzBtn = new QPushButton("N&etzwerk", dirBox);
+    NetzBtn->setObjectName("NetzBtn");
     NetzBtn->setGeometry(10, 150, 120, 26);
     NetzBtn->hide();
     Memo = memoFeld(dirBox, 1650);
@@ -199,8 +205,24 @@ TInstForm::TInstForm(InstallZustand& zustand, QWidget* parent)
     connect(AbbruchButton, &QPushButton::clicked, this, [this] { close(); });
     connect(GerBtn, &QRadioButton::clicked, this, [this] { spracheAnwenden(0); });
     connect(EngBtn, &QRadioButton::clicked, this, [this] { spracheAnwenden(1); });
-    connect(PathBox->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& i) { WPath->setText(m_ordner->filePath(i)); });
+    connect(PathBox->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& i) {
+        if (m_ordnerVonUns)
+            return;
+        m_ordnerListeLaedt = false;
+        WPath->setText(m_ordner->filePath(i));
+    });
+    // The folders around the shown one come in (and are sorted) one by one
+    // and push it out of sight: it is brought back into view until the
+    // operator picks or scrolls himself.
+    auto zurueckInSicht = [this] {
+        if (m_ordnerListeLaedt && PathBox->currentIndex().isValid())
+            PathBox->scrollTo(PathBox->currentIndex(), QAbstractItemView::PositionAtCenter);
+    };
+    connect(m_ordner, &QFileSystemModel::directoryLoaded, this, zurueckInSicht);
+    connect(m_ordner, &QFileSystemModel::rowsInserted, this, zurueckInSicht);
+    connect(m_ordner, &QFileSystemModel::layoutChanged, this, zurueckInSicht);
+    connect(PathBox->verticalScrollBar(), &QAbstractSlider::actionTriggered, this,
+            [this] { m_ordnerListeLaedt = false; });
     connect(GrfDirBox->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& i) {
         GrfDir->setText(m_grfOrdner->filePath(i));
         m_z.grfDir = GrfDir->text().toStdString();
@@ -213,7 +235,7 @@ TInstForm::TInstForm(InstallZustand& zustand, QWidget* parent)
     connect(ProgBox, &QCheckBox::toggled, this, [this](bool an) { m_z.programmGruppe = an; });
     connect(RunKavroBox, &QCheckBox::toggled, this, [this](bool an) { m_z.kavroStarten = an; });
     connect(NetzBtn, &QPushButton::clicked, this, [this] {
-        QString ordner = QFileDialog::getExistingDirectory(this, "Kavro Installations-Pfad:", WPath->text());
+        QString ordner = netzwerkOrdnerWaehlen(WPath->text());
         if (ordner.isEmpty())
             return;
         QModelIndex i = m_ordner->index(ordner);
@@ -222,6 +244,53 @@ TInstForm::TInstForm(InstallZustand& zustand, QWidget* parent)
         else
             PathBox->setCurrentIndex(i);
     });
+}
+
+QString TInstForm::netzwerkOrdnerWaehlen(const QString& start)
+{
+    // A chooser of folders only, with nothing but the folders, the title and
+    // the wizard's OK and Cancel: it speaks the wizard's language.
+    QDialog dialog(this);
+    dialog.setObjectName("NetzOrdnerDialog");
+    dialog.setWindowTitle("Kavro Installations-Pfad:");
+    QFileSystemModel* modell = nullptr;
+    QTreeView* baum = ordnerListe(&dialog, modell);
+    baum->setObjectName("NetzOrdnerListe");
+    auto* knoepfe = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    connect(knoepfe, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(knoepfe, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(baum);
+    layout->addWidget(knoepfe);
+    dialog.resize(420, 360);
+    std::filesystem::path ordner = start.toStdString();
+    std::error_code ec;
+    while (!ordner.empty() && ordner != ordner.parent_path() && !std::filesystem::is_directory(ordner, ec))
+        ordner = ordner.parent_path();
+    const QModelIndex i = modell->index(QString::fromStdString(ordner.string()));
+    if (i.isValid()) {
+        baum->setCurrentIndex(i);
+        baum->scrollTo(i);
+    }
+    if (dialog.exec() != QDialog::Accepted || !baum->currentIndex().isValid())
+        return {};
+    return modell->filePath(baum->currentIndex());
+}
+
+void TInstForm::ordnerListeZeigen(const std::string& pfad)
+{
+    std::filesystem::path ordner = pfad;
+    std::error_code ec;
+    while (!ordner.empty() && ordner != ordner.parent_path() && !std::filesystem::is_directory(ordner, ec))
+        ordner = ordner.parent_path();
+    const QModelIndex i = m_ordner->index(QString::fromStdString(ordner.string()));
+    if (!i.isValid())
+        return;
+    m_ordnerVonUns = true;
+    PathBox->setCurrentIndex(i);
+    PathBox->scrollTo(i, QAbstractItemView::PositionAtCenter);
+    m_ordnerVonUns = false;
+    m_ordnerListeLaedt = true;
 }
 
 QWidget* TInstForm::seite(int index)
@@ -304,7 +373,8 @@ void TInstForm::beep()
 
 void TInstForm::dokumentOeffnen(const std::filesystem::path& datei)
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(datei.string())));
+    // The desktop's viewer, or our own text window where the desktop has none.
+    common::ui::TextDateiZeigen(datei, this, desktopOeffner);
 }
 
 void TInstForm::seiteZeigen(int index)
@@ -333,30 +403,11 @@ int TInstForm::farbtiefe()
     return s ? s->depth() : 32;
 }
 
-bool TInstForm::andereAnwendungAktiv()
+bool TInstForm::andereAnwendungAktiv(const std::string& installation)
 {
     if (anwendungsPruefer)
-        return anwendungsPruefer();
-    // A program of the suite still running for this user.
-    DIR* proc = ::opendir("/proc");
-    if (!proc)
-        return false;
-    bool aktiv = false;
-    uid_t ich = ::getuid();
-    while (dirent* e = ::readdir(proc)) {
-        if (e->d_name[0] < '0' || e->d_name[0] > '9')
-            continue;
-        std::string basis = std::string("/proc/") + e->d_name;
-        std::ifstream comm(basis + "/comm");
-        std::string name;
-        std::getline(comm, name);
-        bool unser = name == "KavroPlan" || name == "KavroSync" || name == "KavroPage" || name == "KavroLink";
-        struct stat st{};
-        if (unser && ::stat(basis.c_str(), &st) == 0 && st.st_uid == ich)
-            aktiv = true;
-    }
-    ::closedir(proc);
-    return aktiv;
+        return anwendungsPruefer(installation);
+    return !LaufendeProgrammeIn(installation).empty();
 }
 
 void TInstForm::ordnerWahlZeigen(bool zeigen)
@@ -366,6 +417,10 @@ void TInstForm::ordnerWahlZeigen(bool zeigen)
                        static_cast<QWidget*>(PathLabel), static_cast<QWidget*>(PathBox),
                        static_cast<QWidget*>(NetzBtn)})
         w->setVisible(zeigen);
+    // The list opens at the proposed or previous folder.
+    m_ordnerListeLaedt = false;
+    if (zeigen)
+        ordnerListeZeigen(WPath->text().toStdString());
 }
 
 void TInstForm::wPathSetzen(const std::string& text, bool editierbar)

@@ -17,6 +17,7 @@ class QPushButton;
 class QRadioButton;
 class QStackedWidget;
 class QTreeView;
+class QUrl;
 
 namespace kavro::install {
 
@@ -31,8 +32,12 @@ public:
     // The questions the steps ask: answered by the user, or by a test.
     std::function<bool(const std::string&)> frageBeantworter;
     std::function<void(const std::string&)> fehlerMelder;
-    // Whether a program of the suite still runs (replaceable for tests).
-    std::function<bool()> anwendungsPruefer;
+    // Whether a program of an installation still runs (replaceable for tests).
+    std::function<bool(const std::string& installation)> anwendungsPruefer;
+    // Hands a file to the desktop's viewer (replaceable for tests).
+    std::function<bool(const QUrl&)> desktopOeffner;
+    // The folder chooser of "Netzwerk" (the dialog; tests reach it as the active modal window).
+    QString netzwerkOrdnerWaehlen(const QString& start);
 
     // WizardSicht
     void memo(const std::string& zeile) override;
@@ -45,7 +50,7 @@ public:
     void schrittAnzeigen(int schritt) override;
     void tasten(std::optional<bool> weiter, std::optional<bool> zurueck, std::optional<bool> abbruch) override;
     int farbtiefe() override;
-    bool andereAnwendungAktiv() override;
+    bool andereAnwendungAktiv(const std::string& installation) override;
     void ordnerWahlZeigen(bool zeigen) override;
     void wPathSetzen(const std::string& text, bool editierbar) override;
     std::string wPathText() override;
@@ -90,6 +95,9 @@ protected:
 private:
     void spracheAnwenden(int sprache);
     void grafikSteuerungen();
+    // Shows the folder list at `ordner` or the nearest folder above it that
+    // exists, without taking that folder into the path field.
+    void ordnerListeZeigen(const std::string& ordner);
     QWidget* seite(int index);
 
     InstallZustand& m_z;
@@ -97,6 +105,8 @@ private:
     QFileSystemModel* m_ordner = nullptr;
     QFileSystemModel* m_grfOrdner = nullptr;
     bool m_gezeigt = false;
+    bool m_ordnerVonUns = false;  // the list moves to the path, not the path to the list
+    bool m_ordnerListeLaedt = false;  // the list keeps the shown folder in view while it fills
 };
 
 }  // namespace kavro::install

@@ -4,6 +4,7 @@
 #include "apps/Install/ExeSektion.h"
 #include "common/texts/Language.h"
 #include "platform/BackupFolder.h"
+#include "platform/ErrorCodes.h"
 #include "platform/Files.h"
 #include "platform/IniFile.h"
 #include "platform/Process.h"
@@ -117,6 +118,46 @@ std::string TextFormat(const std::string& format, const std::vector<std::string>
         }
     }
     return r;
+}
+
+std::string IniFehlerGrund(const platform::Error& fehler)
+{
+    switch (fehler.code) {
+    case platform::kErrUnmappable:
+        return texts::GetLangText(24);
+    case platform::kErrInvalidName:
+        return texts::GetLangText(25);
+    default:
+        return texts::GetLangText(26);
+    }
+}
+
+std::vector<int> LaufendeProgrammeIn(const fs::path& ordner)
+{
+    std::vector<int> prozesse;
+    std::error_code ec;
+    const fs::path basis = fs::weakly_canonical(ordner, ec);
+    if (ec || basis.empty() || !fs::is_directory(basis, ec))
+        return prozesse;
+    for (const auto& e : fs::directory_iterator("/proc", ec)) {
+        const std::string name = e.path().filename().string();
+        if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        std::error_code lesen;
+        std::string programm = fs::read_symlink(e.path() / "exe", lesen).string();
+        if (lesen)
+            continue;  // another user's process, or one that just ended
+        // A program file replaced while it runs still runs from here.
+        const std::string geloescht = " (deleted)";
+        if (programm.size() > geloescht.size() &&
+            programm.compare(programm.size() - geloescht.size(), geloescht.size(), geloescht) == 0)
+            programm.resize(programm.size() - geloescht.size());
+        const fs::path rel = fs::path(programm).lexically_relative(basis);
+        if (!rel.empty() && *rel.begin() != ".." && rel != ".")
+            prozesse.push_back(std::stoi(name));
+    }
+    std::sort(prozesse.begin(), prozesse.end());
+    return prozesse;
 }
 
 std::string Installation::text(int nr) const
@@ -262,6 +303,10 @@ bool Installation::BackupFiles(const fs::path& quelle, const std::string& maske,
             m_sicht.memo(TextFormat(text(8), {datei.string(), ziel.string()}));
             return false;
         }
+        // The copy keeps the original's permissions: a program backed up
+        // stays a program.
+        std::error_code ec;
+        fs::permissions(ziel / name, fs::status(datei, ec).permissions(), ec);
     }
     return true;
 }
@@ -292,7 +337,11 @@ platform::Result<void> Installation::InstallFiles()
             fs::create_directory(sicherung, ec);
         for (const char* maske : {"*.EXE", "*.HLP", "*.DLL", "*.FON", "*.CNF", "*.CHY", "*.CHW"})
             BackupFiles(dir(), maske, "", sicherung);
-        BackupFiles(dir() / "KavroPage", "*.ZTW", "", sicherung);
+        // The page files in use lie in App/KavroPage; older installations
+        // kept them in the folder's own "KavroPage".
+        for (const fs::path& seiten : {dir() / "App" / "KavroPage", dir() / "KavroPage"})
+            if (betretbar(seiten))
+                BackupFiles(seiten, "*.ZTW", "", sicherung);
         DeleteFiles(dir(), "A*.ZTW");
         DeleteFiles(dir(), "A*.IDW");
         if (m_z.oldVersion < 607)
@@ -362,7 +411,7 @@ void Installation::FinishInstallation()
         if (ok)
             return;
         fehlend.push_back(eintrag);
-        m_sicht.memo(TextFormat(text(18), {eintrag, m_z.iniDatei.string(), ok.error().text}));
+        m_sicht.memo(TextFormat(text(18), {eintrag, m_z.iniDatei.string(), IniFehlerGrund(ok.error())}));
     };
     if (!ini.valueExists("KavroPaint", "Version"))
         merken("[KavroPaint]", ini.eraseSection("KavroPaint"));

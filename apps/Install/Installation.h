@@ -98,6 +98,13 @@ private:
     InstallSicht& m_sicht;
 };
 
+// The reason an INI entry could not be written, in the wizard's language.
+std::string IniFehlerGrund(const platform::Error& fehler);
+
+// The processes of this user that run a program file of the folder (or of
+// one below it): the programs of the installation being updated.
+std::vector<int> LaufendeProgrammeIn(const std::filesystem::path& ordner);
+
 // Case-insensitive match of a file name against a DOS mask with * and ?.
 bool MaskePasst(const std::string& maske, const std::string& name);
 

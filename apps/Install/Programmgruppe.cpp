@@ -94,10 +94,12 @@ std::vector<GruppenEintrag> GruppenEintraege(const std::filesystem::path& instal
 {
     std::vector<GruppenEintrag> liste;
     liste.push_back({"KavroPlan.desktop", "Kavro.Win", installDir / "KavroPlan", true});
+    // A help item only for a help file that is there: the suite ships none,
+    // and a menu entry must not lead nowhere.
     if (auto hilfe = platform::findNoCase(installDir, "KavroW.HLP"))
         liste.push_back({"Hilfe.desktop", "KavroW.HLP", *hilfe, false});
-    else
-        liste.push_back({"Hilfe.desktop", "Kavro.HLP", installDir / "Kavro.hlp", false});
+    else if (auto alt = platform::findNoCase(installDir, "Kavro.HLP"))
+        liste.push_back({"Hilfe.desktop", "Kavro.HLP", *alt, false});
     if (auto englisch = platform::findNoCase(installDir, "KavroWe.HLP"))
         liste.push_back({"HilfeEng.desktop", "KavroEng.HLP", *englisch, false});
     return liste;

@@ -32,8 +32,8 @@ struct GruppenEintrag
 };
 
 // The items of the group for an installation folder: the planning program
-// "Kavro.Win", then the German help ("KavroW.HLP" when it exists, else
-// "Kavro.HLP"), then the English help when it exists.
+// "Kavro.Win", then the German help ("KavroW.HLP", else "Kavro.HLP"), then
+// the English help; a help item only when its file exists.
 std::vector<GruppenEintrag> GruppenEintraege(const std::filesystem::path& installDir);
 
 // Deletes the group and creates it again with the items.

@@ -25,7 +25,9 @@ void SchrittMaschine::ShowStep(int n)
         m_schritt = 2;
         break;
     case 3:
-        if (m_sicht.andereAnwendungAktiv()) {
+        // The programs of the installation that would be updated: the
+        // proposed (previous) folder here, the chosen one again in step 7.
+        if (m_sicht.andereAnwendungAktiv(m_z.wPath)) {
             m_sicht.seiteZeigen(kSeiteManager);
             m_sicht.tasten(false, false, true);
             break;
@@ -64,6 +66,11 @@ void SchrittMaschine::ShowStep(int n)
         m_schritt = 6;
         break;
     case 7: {
+        if (m_sicht.andereAnwendungAktiv(m_z.installDir)) {
+            m_sicht.seiteZeigen(kSeiteManager);
+            m_sicht.tasten(false, false, true);
+            return;
+        }
         switch (m_install.PrepareFolder()) {
         case Installation::Vorbereitung::OrdnerSeite:
             ShowStep(5);

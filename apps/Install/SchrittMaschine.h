@@ -31,7 +31,8 @@ public:
     // Buttons: nullopt leaves one as it is.
     virtual void tasten(std::optional<bool> weiter, std::optional<bool> zurueck, std::optional<bool> abbruch) = 0;
     virtual int farbtiefe() = 0;
-    virtual bool andereAnwendungAktiv() = 0;
+    // Whether a program of the installation in `installation` still runs.
+    virtual bool andereAnwendungAktiv(const std::string& installation) = 0;
     virtual void ordnerWahlZeigen(bool zeigen) = 0;  // drive/path controls shown, memo hidden (and back)
     virtual void wPathSetzen(const std::string& text, bool editierbar) = 0;
     virtual std::string wPathText() = 0;

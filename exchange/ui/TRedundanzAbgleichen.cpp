@@ -4,12 +4,12 @@
 #include "common/Records.h"
 #include "common/texts/Sprache.h"
 #include "common/texts/ui/TextTag.h"
+#include "common/ui/TextDateiZeigen.h"
 #include "exchange/ui/AuftragslisteModell.h"
 #include "exchange/ui/TRedundanzgeraete.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -20,7 +20,6 @@
 #include <QTableWidget>
 #include <QThread>
 #include <QTimer>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace kavro::exchange::ui {
@@ -38,10 +37,9 @@ const QColor kKopfFarbe(0xF0, 0xF0, 0xF0);
 SlaveDialog::Umgebung TRedundanzAbgleichen::verdrahten(TRedundanzAbgleichen* f, SlaveDialog::Umgebung u) {
   if (!u.pause) u.pause = WartenMitEreignissen;
   if (!u.protokollOeffnen) {
-    // The desktop's viewer for the protocol file; no shell in between.
-    u.protokollOeffnen = [](const std::filesystem::path& datei) {
-      QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(datei.string())));
-    };
+    // The desktop's viewer for the protocol file (no shell in between), or
+    // our own text window on a desktop without one.
+    u.protokollOeffnen = [f](const std::filesystem::path& datei) { common::ui::TextDateiZeigen(datei, f); };
   }
   if (!u.schliessen) u.schliessen = [f] { f->close(); };
   u.timerSchalten = [f](bool an) {

@@ -16,6 +16,7 @@
 #include "common/texts/Sprache.h"
 #include "exchange/NichtVerdrahtet.h"
 #include "exchange/PlanZustand.h"
+#include "exchange/Videotext.h"
 #include "platform/Files.h"
 #include "platform/IniFile.h"
 #include "platform/TextCodec.h"
@@ -291,7 +292,8 @@ VTSpeichernErgebnis VideotextSeite::btnVTSpeichernClick(bool aktiv, bool vonSteu
   const bool anders = geaendert();
   listeNeuAufbauen();
   if (vonSteuerelement) {
-    const bool ungueltig = !FormelGueltig();
+    // A device without any teletext yet has no faulty formula.
+    const bool ungueltig = !FormelGueltig() && !exchange::KeinVideotextAngelegt(Felder.Mischformel, SeitenOrdner());
     const bool zuLang = common::MischformelPruefen(Felder.Mischformel) != 0;
     for (const bool fehler : {ungueltig, zuLang}) {
       if (!fehler) continue;

@@ -67,6 +67,34 @@ TEST_F(VideotextTest, AnEmptyFormulaTakesTheOnlyPageFile) {
   EXPECT_TRUE(common::Zustand().ZTWDateien.empty());
 }
 
+// A new device on a fresh installation: no formula and no page file. That is
+// no faulty formula, and a forced send goes through without building or
+// sending teletext; a formula naming files that are missing still is a fault.
+TEST_F(VideotextTest, ADeviceWithoutAnyTeletextIsNoFaultAndSendsNothing) {
+  ASSERT_TRUE(verbinden());
+  formelSetzen("");
+  fs::create_directories(seitenOrdner());
+  EXPECT_TRUE(KeinVideotextAngelegt("", seitenOrdner()));
+  EXPECT_TRUE(KeinVideotextAngelegt("''", seitenOrdner()));
+  EXPECT_TRUE(KeinVideotextAngelegt("", tmp / "kein Ordner"));
+  EXPECT_FALSE(KeinVideotextAngelegt("news", seitenOrdner()));
+
+  std::string fehler = "unberuehrt";
+  ZTWDateienSenden("", nullptr, true, fehler, true, true);
+  EXPECT_EQ(fehler, "");
+  EXPECT_FALSE(fs::exists(tmp / "App" / "LkProt.txt"));
+  EXPECT_FALSE(device.fake.file("ZLoad.OVL").has_value());
+
+  // Once a page file is there, an empty formula is the operator's choice again.
+  seitenDatei("magazin", {{100, "Start"}});
+  EXPECT_FALSE(KeinVideotextAngelegt("", seitenOrdner()));
+  formelSetzen("news");
+  fs::remove(seitenOrdner() / "magazin.ztw");
+  fehler = "unberuehrt";
+  ZTWDateienSenden("", nullptr, true, fehler, true, true);
+  EXPECT_EQ(fehler, Text(1944));
+}
+
 TEST(KavroLinkProtokoll, VersionAndPageCountDecide) {
   std::vector<texts::BoxAnfrage> boxen;
   texts::BoxPresenterSetzen([&](const texts::BoxAnfrage& a) {

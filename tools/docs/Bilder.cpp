@@ -580,7 +580,7 @@ int InstallBilder(const fs::path&, const fs::path& tmp)
     kavro::install::TInstForm form(z);
     form.frageBeantworter = [](const std::string&) { return true; };
     form.fehlerMelder = [](const std::string& t) { std::cerr << "  (installer: " << t << ")\n"; };
-    form.anwendungsPruefer = [] { return false; };
+    form.anwendungsPruefer = [](const std::string&) { return false; };
     form.show();
     // The pages up to the choice of the folder; nothing is installed.
     std::set<int> gezeigt;

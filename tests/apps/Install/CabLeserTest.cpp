@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <ctime>
+#include <sys/wait.h>
 
 using namespace kavro::install;
 using namespace kavro::install::test;
@@ -163,6 +166,8 @@ TEST(CabLeser, BrokenOrMissingCabinetGivesTheLibraryText)
     auto fehlt = TSTCabReader().ExtractFiles(tmp / "fehlt.cab", tmp / "z");
     ASSERT_FALSE(fehlt.ok());
     EXPECT_EQ(fehlt.error().text.rfind("Cabinet not found [0x0001]", 0), 0u) << fehlt.error().text;
+    EXPECT_NE(fehlt.error().text.find(std::string(std::strerror(ENOENT)) + " [0x0002]."), std::string::npos)
+        << fehlt.error().text;
 
     schreiben(tmp / "kein.cab", "this is no cabinet at all, just text");
     auto kein = TSTCabReader().ExtractFiles(tmp / "kein.cab", tmp / "z");
@@ -173,6 +178,60 @@ TEST(CabLeser, BrokenOrMissingCabinetGivesTheLibraryText)
     EXPECT_EQ(CabFehlerText(7), "Failure decompressing data from a cabinet file");
     EXPECT_EQ(CabFehlerText(11), "FDI aborted");
     EXPECT_EQ(CabFehlerText(99), "FDI error");
+}
+
+// A target that cannot be written is a writing failure with the system's
+// reason, not a missing cabinet; the file that was there stays whole. The
+// read-only and the full disk are tmpfs mounts in a private mount namespace
+// (root may write into any folder whatever its mode).
+TEST_F(CabLeserTest, UnwritableTargetGivesTheWritingErrorWithTheSystemsReason)
+{
+    if (const std::string hindernis = NamensraumHindernis(); !hindernis.empty())
+        GTEST_SKIP() << "no private mount namespace for a read-only or full disk: " << hindernis;
+    // An incompressible member larger than the small disk.
+    std::string gross(512 * 1024, '\0');
+    unsigned zustand = 12345;
+    for (char& c : gross) {
+        zustand = zustand * 1103515245u + 12345u;
+        c = static_cast<char>(zustand >> 16);
+    }
+    schreiben(quelle / "KavroPlan", gross, 0755);
+    const fs::path cab = cabinetMachen(quelle, {"KavroPlan"}, tmp / "gross.cab");
+    fs::create_directories(ziel);  // the mount point
+    struct Fall
+    {
+        const char* name;
+        Einhaengung platte;
+        int grund;
+    };
+    const Fall faelle[] = {
+        {"read-only", {ziel, true, ""}, EROFS},
+        {"full", {ziel, false, "size=128k"}, ENOSPC},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const fs::path ergebnis = tmp / "ergebnis.txt";
+        const int pid = imNamensraumStarten({f.platte}, [&] {
+            // On the read-only disk nothing can be there before; on the
+            // full one an older program is there and must stay.
+            if (!f.platte.nurLesen && !kavro::platform::writeFileAtomic(ziel / "KavroPlan", "alt").ok())
+                return 3;
+            auto r = TSTCabReader().ExtractFiles(cab, ziel);
+            std::string text = r ? "ok" : std::to_string(r.error().code) + "|" + r.error().text;
+            if (!f.platte.nurLesen)
+                text += "|" + lesen(ziel / "KavroPlan");
+            return kavro::platform::writeFileAtomic(ergebnis, text).ok() ? 0 : 4;
+        });
+        const auto status = kindAbwarten(pid, std::chrono::seconds(60));
+        ASSERT_TRUE(status.has_value());
+        ASSERT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status << " " << lesen(ergebnis);
+        const std::string text = lesen(ergebnis);
+        EXPECT_EQ(text.rfind("8|Failure writing to target file [0x0008]: ", 0), 0u) << text;
+        EXPECT_NE(text.find(std::string(std::strerror(f.grund)) + " [0x"), std::string::npos) << text;
+        if (!f.platte.nurLesen) {
+            EXPECT_EQ(text.substr(text.rfind('|') + 1), "alt");
+        }
+    }
 }
 
 TEST(CabDatei, FileTableOfAGcabCabinet)

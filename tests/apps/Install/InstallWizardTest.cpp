@@ -10,8 +10,16 @@
 #include "platform/IniFile.h"
 #include "support/QtTestAnwendung.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
+#include <QFileSystemModel>
+#include <QKeySequence>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTreeView>
+#include <QUrl>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
@@ -23,6 +31,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 
 using namespace kavro::install;
 using namespace kavro::install::test;
@@ -121,7 +130,7 @@ TEST_F(InstallWizardTest, LanguageButtonsSwitchTheTexts)
 {
     InstallZustand z = zustand(home / "nichts");
     TInstForm form(z);
-    form.anwendungsPruefer = [] { return false; };
+    form.anwendungsPruefer = [](const std::string&) { return false; };
     form.show();
     EXPECT_EQ(form.WeiterBtn->text(), "&Weiter >>");
     QTest::mouseClick(form.EngBtn, Qt::LeftButton);
@@ -136,7 +145,7 @@ TEST_F(InstallWizardTest, OtherProgramRunningAllowsOnlyCancel)
 {
     InstallZustand z = zustand(home / "nichts");
     TInstForm form(z);
-    form.anwendungsPruefer = [] { return true; };
+    form.anwendungsPruefer = [](const std::string&) { return true; };
     form.show();
     QTest::mouseClick(form.WeiterBtn, Qt::LeftButton);
     QTest::mouseClick(form.WeiterBtn, Qt::LeftButton);
@@ -146,6 +155,208 @@ TEST_F(InstallWizardTest, OtherProgramRunningAllowsOnlyCancel)
     EXPECT_FALSE(form.BackBtn->isEnabled());
     EXPECT_TRUE(form.AbbruchButton->isEnabled());
     form.close();
+}
+
+// The check looks at the installation being updated: the proposed folder at
+// step 3, the chosen one again before anything is written.
+TEST_F(InstallWizardTest, RunningProgramsOfTheChosenFolderStopTheInstallation)
+{
+    InstallZustand z = zustand(fs::path(KAVRO_BIN_DIR) / "KavroInstall");
+    TInstForm form(z);
+    std::vector<std::string> gefragt;
+    const fs::path gewaehlt = home / "andere Installation";
+    form.anwendungsPruefer = [&](const std::string& ordner) {
+        gefragt.push_back(ordner);
+        return ordner == gewaehlt.string();
+    };
+    form.show();
+    for (int i = 0; i < 3; ++i)
+        QTest::mouseClick(form.WeiterBtn, Qt::LeftButton);
+    ASSERT_EQ(form.maschine().schritt(), 5);
+    ASSERT_EQ(gefragt.size(), 1u);
+    EXPECT_EQ(gefragt[0], (home / "KavroW").string());
+    form.WPath->setText(QString::fromStdString(gewaehlt.string()));
+    QTest::mouseClick(form.WeiterBtn, Qt::LeftButton);
+    QTest::mouseClick(form.WeiterBtn, Qt::LeftButton);
+    ASSERT_EQ(gefragt.size(), 2u);
+    EXPECT_EQ(gefragt[1], gewaehlt.string());
+    EXPECT_EQ(form.Notebook->currentIndex(), kSeiteManager);
+    EXPECT_FALSE(form.WeiterBtn->isEnabled());
+    EXPECT_TRUE(form.AbbruchButton->isEnabled());
+    EXPECT_FALSE(fs::exists(gewaehlt));
+    form.close();
+}
+
+// Return on the focused "Weiter" goes on; on the folder page every
+// accelerator is taken once and no label shows its "&", in both languages.
+TEST_F(InstallWizardTest, ReturnAndAcceleratorsOfTheFolderPage)
+{
+    for (int sprache : {0, 1}) {
+        SCOPED_TRACE(sprache);
+        kavro::texts::UiSpracheSetzen(sprache);
+        InstallZustand z = zustand(fs::path(KAVRO_BIN_DIR) / "KavroInstall");
+        TInstForm form(z);
+        form.anwendungsPruefer = [](const std::string&) { return false; };
+        form.show();
+        for (int i = 0; i < 3; ++i) {
+            form.WeiterBtn->setFocus();
+            QTest::keyClick(form.WeiterBtn, Qt::Key_Return);
+        }
+        ASSERT_EQ(form.maschine().schritt(), 5);
+        std::map<QString, QString> belegt;
+        for (QWidget* w : form.findChildren<QWidget*>()) {
+            if (!w->isVisibleTo(&form))
+                continue;
+            QString text;
+            if (auto* knopf = qobject_cast<QAbstractButton*>(w))
+                text = knopf->text();
+            else if (auto* label = qobject_cast<QLabel*>(w); label && label->text().contains('&')) {
+                text = label->text();
+                EXPECT_NE(label->buddy(), nullptr) << text.toStdString() << " would show its &";
+            }
+            const QKeySequence taste = QKeySequence::mnemonic(text);
+            if (taste.isEmpty())
+                continue;
+            const QString name = taste.toString();
+            EXPECT_EQ(belegt.count(name), 0u)
+                << name.toStdString() << ": " << text.toStdString() << " and " << belegt[name].toStdString();
+            belegt[name] = text;
+        }
+        EXPECT_GE(belegt.size(), 6u);
+        form.close();
+    }
+    kavro::texts::UiSpracheSetzen(0);
+}
+
+// The folder list opens at the previous installation, or at the nearest
+// existing folder above a proposed new one, and leaves the path as proposed.
+TEST_F(InstallWizardTest, FolderListOpensAtTheProposedFolder)
+{
+    const fs::path vorher = home / "alte Kavro";
+    fs::create_directories(vorher / "App");
+    struct Fall
+    {
+        std::string instPath;
+        fs::path liste;
+        fs::path pfad;
+    };
+    for (const Fall& f : {Fall{"", home.pfad(), home / "KavroW"}, Fall{vorher.string(), vorher, vorher}}) {
+        SCOPED_TRACE(f.instPath);
+        InstallZustand z = zustand(fs::path(KAVRO_BIN_DIR) / "KavroInstall");
+        fs::create_directories(z.iniDatei.parent_path());
+        ASSERT_TRUE(kavro::platform::IniFile(z.iniDatei).writeString("Install", "InstPath", f.instPath).ok());
+        TInstForm form(z);
+        form.anwendungsPruefer = [](const std::string&) { return false; };
+        form.show();
+        for (int i = 0; i < 3; ++i)
+            QTest::mouseClick(form.WeiterBtn, Qt::LeftButton);
+        ASSERT_EQ(form.maschine().schritt(), 5);
+        auto* modell = qobject_cast<QFileSystemModel*>(form.PathBox->model());
+        ASSERT_NE(modell, nullptr);
+        EXPECT_EQ(modell->filePath(form.PathBox->currentIndex()).toStdString(), f.liste.string());
+        EXPECT_EQ(form.WPath->text().toStdString(), f.pfad.string());
+        // A folder the operator picks still replaces the path.
+        form.PathBox->setCurrentIndex(modell->index(QString::fromStdString((vorher / "App").string())));
+        EXPECT_EQ(form.WPath->text().toStdString(), (vorher / "App").string());
+        form.close();
+    }
+}
+
+// "Netzwerk" chooses a folder in a dialog that speaks only the wizard's language.
+TEST_F(InstallWizardTest, NetworkFolderDialogSpeaksTheWizardsLanguage)
+{
+    const fs::path netz = home / "netz" / "KavroW";
+    fs::create_directories(netz);
+    struct Fall
+    {
+        int sprache;
+        const char* abbrechen;
+    };
+    for (const Fall& f : {Fall{0, "Abbrechen"}, Fall{1, "Cancel"}}) {
+        SCOPED_TRACE(f.sprache);
+        kavro::texts::UiSpracheSetzen(f.sprache);
+        InstallZustand z = zustand(fs::path(KAVRO_BIN_DIR) / "KavroInstall");
+        TInstForm form(z);
+        form.anwendungsPruefer = [](const std::string&) { return false; };
+        form.show();
+        for (int i = 0; i < 3; ++i)
+            QTest::mouseClick(form.WeiterBtn, Qt::LeftButton);
+        QStringList texte;
+        bool gesehen = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog || dialog->objectName() != "NetzOrdnerDialog")
+                return;
+            gesehen = true;
+            texte << dialog->windowTitle();
+            for (auto* knopf : dialog->findChildren<QAbstractButton*>())
+                texte << knopf->text();
+            for (auto* w : dialog->findChildren<QWidget*>())
+                if (!w->toolTip().isEmpty())
+                    texte << w->toolTip();
+            auto* liste = dialog->findChild<QTreeView*>("NetzOrdnerListe");
+            auto* modell = liste ? qobject_cast<QFileSystemModel*>(liste->model()) : nullptr;
+            if (modell)
+                liste->setCurrentIndex(modell->index(QString::fromStdString(netz.string())));
+            dialog->accept();
+        });
+        QTest::mouseClick(form.findChild<QPushButton*>("NetzBtn"), Qt::LeftButton);
+        ASSERT_TRUE(gesehen);
+        QStringList erwartet{"Kavro Installations-Pfad:", "OK", f.abbrechen};
+        texte.sort();
+        erwartet.sort();
+        EXPECT_EQ(texte.join(" | ").toStdString(), erwartet.join(" | ").toStdString());
+        EXPECT_EQ(form.WPath->text().toStdString(), netz.string());
+        form.close();
+    }
+    kavro::texts::UiSpracheSetzen(0);
+}
+
+// "Zeige Readme.txt": the desktop's viewer, or our own text window where the
+// desktop has none; the readme of the chosen language.
+TEST_F(InstallWizardTest, ReadmeShowsInOurOwnWindowWithoutAViewer)
+{
+    schreiben(home / "q/KavroPlan", "#!/bin/sh\n", 0755);
+    installerMachen(home / "Install", cabinetMachen(home / "q", {"KavroPlan"}, home / "s.cab"));
+    struct Fall
+    {
+        bool viewer;
+        bool deutsch;
+        const char* text;
+    };
+    for (const Fall& f : {Fall{false, true, "Deutsche Hinweise\n"}, Fall{false, false, "English notes\n"},
+                          Fall{true, true, nullptr}}) {
+        SCOPED_TRACE(std::to_string(f.viewer) + std::to_string(f.deutsch));
+        InstallZustand z = zustand(home / "Install");
+        TInstForm form(z);
+        form.anwendungsPruefer = [](const std::string&) { return false; };
+        std::vector<QUrl> geoeffnet;
+        form.desktopOeffner = [&](const QUrl& u) {
+            geoeffnet.push_back(u);
+            return f.viewer;
+        };
+        form.show();
+        QTest::mouseClick(f.deutsch ? form.GerBtn : form.EngBtn, Qt::LeftButton);
+        form.ReadmeBox->setChecked(true);
+        for (int i = 0; i < 2; ++i)
+            QTest::mouseClick(form.WeiterBtn, Qt::LeftButton);
+        ASSERT_EQ(form.maschine().schritt(), 4);
+        ASSERT_EQ(geoeffnet.size(), 1u);
+        EXPECT_EQ(geoeffnet[0].toLocalFile().toStdString(),
+                  (z.tempDir / (f.deutsch ? "Liesmich.txt" : "Readme.txt")).string());
+        auto* fenster = form.findChild<QDialog*>("TextDateiFenster");
+        if (!f.text) {
+            EXPECT_EQ(fenster, nullptr);
+        } else {
+            ASSERT_NE(fenster, nullptr);
+            EXPECT_TRUE(fenster->isVisible());
+            auto* feld = fenster->findChild<QPlainTextEdit*>("TextDateiText");
+            ASSERT_NE(feld, nullptr);
+            EXPECT_EQ(feld->toPlainText().toStdString(), f.text);
+        }
+        form.close();
+    }
+    kavro::texts::UiSpracheSetzen(0);
 }
 
 }  // namespace

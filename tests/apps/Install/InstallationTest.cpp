@@ -3,6 +3,7 @@
 #include "InstallTestHilfen.h"
 #include "common/texts/Language.h"
 #include "platform/IniFile.h"
+#include "platform/Process.h"
 
 #include <gtest/gtest.h>
 
@@ -129,6 +130,8 @@ TEST_F(InstallationTest, SecondInstallationBacksUpAndKeepsTheConfiguration)
     schreiben(ordner / "KavroPlan", "#!/bin/sh\necho alt\n", 0755);
     schreiben(ordner / "Anlagen.CNF", "meine Geräte");
     schreiben(ordner / "KavroPage/Nachrichten.ZTW", "seiten");
+    // The page files in use: App/KavroPage.
+    schreiben(ordner / "App/KavroPage/Wetter.ZTW", "wetter");
     schreiben(ordner / "A100.ZTW", "a");
     schreiben(ordner / "a100.idw", "a");
     schreiben(ordner / "Transmit/R1.STS", "r");
@@ -146,6 +149,13 @@ TEST_F(InstallationTest, SecondInstallationBacksUpAndKeepsTheConfiguration)
     ASSERT_TRUE(inst.InstallFiles().ok());
 
     EXPECT_EQ(lesen(ordner / "ZTSAVE/KavroPlan"), "#!/bin/sh\necho alt\n");
+    // The backed-up program is still a program.
+    EXPECT_EQ(modus(ordner / "ZTSAVE/KavroPlan") & 0777, 0755u);
+    std::string aus;
+    EXPECT_EQ(ausfuehren((ordner / "ZTSAVE/KavroPlan").string(), {}, &aus), 0);
+    EXPECT_EQ(aus, "alt\n");
+    EXPECT_EQ(lesen(ordner / "ZTSAVE/Wetter.ZTW"), "wetter");
+    EXPECT_EQ(lesen(ordner / "App/KavroPage/Wetter.ZTW"), "wetter");
     EXPECT_EQ(lesen(ordner / "ZTSAVE/KavroW.HLP"), "hilfe");
     EXPECT_EQ(lesen(ordner / "ZTSAVE/Nachrichten.ZTW"), "seiten");
     EXPECT_FALSE(fs::exists(ordner / "ztSave"));
@@ -206,12 +216,70 @@ TEST_F(InstallationTest, IniEntriesThatCannotBeWrittenAreReportedNotOk)
               sicht.memoZeilen.end());
     EXPECT_EQ(sicht.memoZeilen.back(), kavro::texts::GetLangText(19));
     int gemeldet = 0;
-    for (const std::string& z : sicht.memoZeilen)
-        gemeldet += z.rfind(" *** Eintrag [Install] ", 0) == 0;
+    for (const std::string& z : sicht.memoZeilen) {
+        if (z.rfind(" *** Eintrag [Install] ", 0) != 0)
+            continue;
+        ++gemeldet;
+        // The German line gives its reason in German.
+        EXPECT_EQ(z.substr(z.size() - kavro::texts::GetLangText(24).size()), kavro::texts::GetLangText(24)) << z;
+        EXPECT_EQ(z.find("Windows-1252:"), std::string::npos) << z;
+    }
     EXPECT_EQ(gemeldet, 2);  // InstPath and the dated entry; InstDir is empty and was written
     ASSERT_EQ(sicht.fehlerTexte.size(), 1u);
     EXPECT_NE(sicht.fehlerTexte[0].find("[Install] InstPath"), std::string::npos) << sicht.fehlerTexte[0];
     EXPECT_NE(sicht.fehlerTexte[0].find(z.iniDatei.string()), std::string::npos);
+}
+
+TEST(IniFehlerGrund, ReasonsInTheWizardsLanguage)
+{
+    kavro::texts::SprachSatzSetzen(kavro::texts::TextSatz::Installer);
+    struct Fall
+    {
+        int code;
+        int text;
+    };
+    for (int sprache : {0, 1}) {
+        kavro::texts::UiSpracheSetzen(sprache);
+        for (Fall f : {Fall{kavro::platform::kErrUnmappable, 24}, Fall{kavro::platform::kErrInvalidName, 25},
+                       Fall{kavro::platform::kErrFileIo, 26}, Fall{kavro::platform::kErrLocked, 26}}) {
+            const std::string grund = IniFehlerGrund({f.code, "english system text"});
+            EXPECT_EQ(grund, kavro::texts::GetLangText(f.text)) << f.code;
+            EXPECT_FALSE(grund.empty());
+        }
+    }
+    kavro::texts::UiSpracheSetzen(0);
+    kavro::texts::SprachSatzSetzen(kavro::texts::TextSatz::Editor);
+}
+
+// Only the programs started from the installation's own folder count as
+// running: the same programs elsewhere (another installation, the build) do not.
+TEST(LaufendeProgrammeIn, OnlyProgramsOfTheFolder)
+{
+    TempOrdner tmp;
+    const auto sleep = kavro::platform::findProgram("sleep", {});
+    ASSERT_TRUE(sleep.has_value());
+    for (const char* p : {"hier/App/bin/KavroSync", "hier2/KavroPlan", "anders/KavroPlan"}) {
+        fs::create_directories((tmp / p).parent_path());
+        fs::copy_file(*sleep, tmp / p);
+    }
+    auto starten = [&](const char* p) {
+        auto pid = kavro::platform::startDetached(tmp / p, {"60"}, tmp.pfad());
+        EXPECT_TRUE(pid.ok());
+        return pid ? pid.value() : -1;
+    };
+    const int anders = starten("anders/KavroPlan");
+    const int zweite = starten("hier2/KavroPlan");
+    EXPECT_TRUE(LaufendeProgrammeIn(tmp / "hier").empty());  // "hier2" is another folder
+    const int sync = starten("hier/App/bin/KavroSync");
+    EXPECT_EQ(LaufendeProgrammeIn(tmp / "hier"), std::vector<int>{sync});
+    EXPECT_EQ(LaufendeProgrammeIn(tmp.pfad().string() + "/hier/"), std::vector<int>{sync});
+    EXPECT_TRUE(LaufendeProgrammeIn(tmp / "fehlt").empty());
+    // A program replaced by an update while it runs still runs from here.
+    fs::remove(tmp / "hier/App/bin/KavroSync");
+    EXPECT_EQ(LaufendeProgrammeIn(tmp / "hier"), std::vector<int>{sync});
+    for (int pid : {anders, zweite, sync})
+        EXPECT_TRUE(kavro::platform::endDetached(pid));
+    EXPECT_TRUE(LaufendeProgrammeIn(tmp / "hier").empty());
 }
 
 TEST_F(InstallationTest, ProgramsOfAnOlderLayoutLeaveTheirPlacesInApp)

@@ -17,6 +17,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <functional>
+#include <optional>
+#include <sys/wait.h>
 #include <thread>
 
 using namespace kavro::install;
@@ -140,6 +142,155 @@ TEST_F(InstalledSuiteTest, InstallStartAndInstallAgain)
     EXPECT_TRUE(fs::is_directory(app / "KavroPage"));
 
     kavroPlanStartet();
+}
+
+// The suite on a PC without the build: in a private mount namespace the build
+// tree (and the sources) lie under an empty read-only disk while the
+// installer file and every installed program start. Each program must find
+// the suite's libraries relative to itself (the installer carries them in
+// itself), and come up as far as it can without a device.
+class OhneBauTest : public InstalledSuiteTest
+{
+protected:
+    std::vector<Einhaengung> ohneBau;
+    int zaehler = 0;
+
+    void SetUp() override
+    {
+        InstalledSuiteTest::SetUp();
+        if (const std::string hindernis = NamensraumHindernis(); !hindernis.empty())
+            GTEST_SKIP() << "no private mount namespace to hide the build tree in: " << hindernis;
+        // The build folder first: it may lie inside the sources.
+        ohneBau = {{KAVRO_BIN_DIR, true, "size=4k"}, {KAVRO_SOURCE_DIR, true, "size=4k"}};
+    }
+
+    struct Lauf
+    {
+        int pid = -1;
+        fs::path ausgabe;
+        std::string text() const { return lesen(ausgabe); }
+    };
+
+    Lauf starten(const fs::path& programm, const std::vector<std::string>& args, const fs::path& arbeitsOrdner,
+                 const std::vector<std::string>& umgebung = {})
+    {
+        Lauf l;
+        l.ausgabe = home / ("ausgabe-" + std::to_string(++zaehler) + ".txt");
+        l.pid = programmImNamensraum(ohneBau, programm, args, arbeitsOrdner, umgebung, l.ausgabe);
+        EXPECT_GT(l.pid, 0);
+        return l;
+    }
+
+    // The exit code of a run that ends by itself; -1 when it did not end.
+    int ende(const Lauf& l)
+    {
+        const auto status = kindAbwarten(l.pid, std::chrono::seconds(60));
+        EXPECT_TRUE(status.has_value()) << "still running: " << l.text();
+        if (!status) {
+            ::kill(l.pid, SIGKILL);
+            kindAbwarten(l.pid, std::chrono::seconds(10));
+            return -1;
+        }
+        EXPECT_TRUE(WIFEXITED(*status)) << *status << ": " << l.text();
+        return WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
+    }
+
+    // A window program: up when it names its first window (or the file it
+    // makes exists), then asked to end as the desktop does; it ends in order.
+    void fensterProgramm(const fs::path& programm, const std::vector<std::string>& args, const fs::path& ordner,
+                         const std::function<bool()>& oben = {})
+    {
+        SCOPED_TRACE(programm.string());
+        Lauf l = starten(programm, args, ordner, {"KAVRO_FENSTER_MELDEN=1", "QT_QPA_PLATFORM=offscreen"});
+        std::optional<int> status;
+        const bool gezeigt = warten(
+            [&] {
+                if (!status)
+                    status = kindAbwarten(l.pid, std::chrono::milliseconds(0));
+                return status || (l.text().find("Kavro: shown: ") != std::string::npos && (!oben || oben()));
+            },
+            std::chrono::seconds(60));
+        ASSERT_TRUE(gezeigt) << l.text();
+        ASSERT_FALSE(status.has_value()) << "ended at its start (" << *status << "): " << l.text();
+        ::kill(l.pid, SIGTERM);
+        const int code = ende(l);
+        EXPECT_NE(code, 127) << l.text();
+        EXPECT_EQ(l.text().find("error while loading shared libraries"), std::string::npos) << l.text();
+    }
+
+    // What the dynamic loader resolves for a program, without running it.
+    void bibliothekenNebenDemProgramm(const fs::path& programm, bool eigene)
+    {
+        SCOPED_TRACE(programm.string());
+        Lauf l = starten(programm, {}, home.pfad(), {"LD_TRACE_LOADED_OBJECTS=1"});
+        EXPECT_EQ(ende(l), 0) << l.text();
+        const std::string text = l.text();
+        EXPECT_EQ(text.find("not found"), std::string::npos) << text;
+        int kavro = 0;
+        size_t pos = 0;
+        while ((pos = text.find("libkavro_", pos)) != std::string::npos) {
+            const size_t pfeil = text.find("=> ", pos);
+            // "App/bin/../lib/..." as the loader writes it.
+            const fs::path pfad =
+                fs::path(text.substr(pfeil + 3, text.find(" (0x", pfeil + 3) - pfeil - 3)).lexically_normal();
+            EXPECT_EQ(pfad.parent_path(), ordner / "App" / "lib") << pfad;
+            ++kavro;
+            pos = text.find('\n', pos);
+        }
+        if (!eigene) {
+            EXPECT_EQ(kavro, 0) << "the installer is one file: " << text;
+        }
+    }
+};
+
+TEST_F(OhneBauTest, InstallerAndInstalledProgramsRunWithoutTheBuild)
+{
+    installieren();
+    // The installer file as it reaches the studio PC.
+    const fs::path installer = home / "KavroInstall";
+    fs::copy_file(fs::path(KAVRO_BIN_DIR) / "KavroInstall", installer);
+
+    // The test hides the build: a program of the build tree, with its run
+    // path into the build, fails to load there (where the build makes the
+    // suite's libraries shared ones; a sanitizer build links them in).
+    const fs::path bauProgramm = home / "KavroMuxAusDemBau";
+    fs::copy_file(fs::path(KAVRO_BIN_DIR) / "tools/mux/KavroMux", bauProgramm);
+    std::string bibliotheken;
+    platform::RunOptions spur;
+    spur.extraEnv = {"LD_TRACE_LOADED_OBJECTS=1"};
+    if (auto r = platform::runProcess(bauProgramm, {}, spur))
+        bibliotheken = r.value().out;
+    if (bibliotheken.find("libkavro_") != std::string::npos) {
+        Lauf bau = starten(bauProgramm, {}, home.pfad());
+        EXPECT_EQ(ende(bau), 127) << bau.text();
+        EXPECT_NE(bau.text().find("error while loading shared libraries"), std::string::npos) << bau.text();
+    }
+
+    const fs::path app = ordner / "App";
+    bibliothekenNebenDemProgramm(installer, false);
+    bibliothekenNebenDemProgramm(ordner / "KavroPlan", true);
+    for (const char* p : {"KavroSync", "KavroConv", "KavroMux", "KavroPage", "KavroLink"})
+        bibliothekenNebenDemProgramm(app / "bin" / p, true);
+
+    // The console programs: their version and usage.
+    Lauf mux = starten(app / "bin/KavroMux", {}, app);
+    EXPECT_EQ(ende(mux), 0);
+    EXPECT_EQ(mux.text().rfind("KavroMux v", 0), 0u) << mux.text();
+    Lauf conv = starten(app / "bin/KavroConv", {}, app);
+    EXPECT_EQ(ende(conv), 1);
+    EXPECT_NE(conv.text().find("KavroConv input_file -ACTION"), std::string::npos) << conv.text();
+
+    // The window programs, started as the installation starts them.
+    fensterProgramm(installer, {}, home.pfad());
+    fensterProgramm(ordner / "KavroPlan", {}, ordner, [&] { return fs::exists(ordner / "Data/KavroDeck.ini"); });
+    fensterProgramm(app / "bin/KavroSync", {}, app);
+    fensterProgramm(app / "bin/KavroLink", {}, app);
+    ASSERT_TRUE(fs::copy_file(app / "LeerZTW.ZT", app / "KavroPage" / "OHNEBAU.ZTW"));
+    const fs::path ini = app / "KavroPage" / "KavroPage.ini";
+    fensterProgramm(app / "bin/KavroPage", {"/I:" + ini.string(), "/O:OHNEBAU.ZTW"}, app,
+                    [&] { return fs::exists(app / "KavroPage" / "OHNEBAU.IDW"); });
+    // The editor found its font in the installation.
+    EXPECT_TRUE(platform::IniFile(ini).valueExists("KavroPage", "SonderZ"));
 }
 
 }  // namespace

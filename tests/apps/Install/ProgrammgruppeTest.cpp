@@ -24,22 +24,36 @@ TEST(Programmgruppe, ExecArgumentsAreQuotedAsTheFormatAsks)
         EXPECT_EQ(DesktopExecArgument(roh), erwartet) << roh;
 }
 
-TEST(Programmgruppe, ItemsFollowTheHelpFilesPresent)
+TEST(Programmgruppe, HelpItemsOnlyForHelpFilesPresent)
 {
-    TempOrdner tmp;
-    auto eintraege = GruppenEintraege(tmp.pfad());
-    ASSERT_EQ(eintraege.size(), 2u);
-    EXPECT_EQ(eintraege[0].name, "Kavro.Win");
-    EXPECT_TRUE(eintraege[0].programm);
-    EXPECT_EQ(eintraege[1].name, "Kavro.HLP");
-    EXPECT_EQ(eintraege[1].ziel, tmp / "Kavro.hlp");
-
-    schreiben(tmp / "KavroW.HLP", "help");
-    schreiben(tmp / "KavroWe.HLP", "help");
-    eintraege = GruppenEintraege(tmp.pfad());
-    ASSERT_EQ(eintraege.size(), 3u);
-    EXPECT_EQ(eintraege[1].name, "KavroW.HLP");
-    EXPECT_EQ(eintraege[2].name, "KavroEng.HLP");
+    struct Fall
+    {
+        std::vector<const char*> dateien;
+        std::vector<const char*> eintraege;
+    };
+    const Fall faelle[] = {
+        {{}, {"Kavro.Win"}},
+        {{"Kavro.hlp"}, {"Kavro.Win", "Kavro.HLP"}},
+        {{"KavroW.HLP", "Kavro.hlp"}, {"Kavro.Win", "KavroW.HLP"}},
+        {{"KavroW.HLP", "KavroWe.HLP"}, {"Kavro.Win", "KavroW.HLP", "KavroEng.HLP"}},
+        {{"KavroWe.HLP"}, {"Kavro.Win", "KavroEng.HLP"}},
+    };
+    for (const Fall& f : faelle) {
+        TempOrdner tmp;
+        for (const char* d : f.dateien)
+            schreiben(tmp / d, "help");
+        auto eintraege = GruppenEintraege(tmp.pfad());
+        std::vector<std::string> namen;
+        for (const auto& e : eintraege) {
+            namen.push_back(e.name);
+            if (!e.programm) {
+                EXPECT_TRUE(fs::exists(e.ziel)) << e.ziel;
+            }
+        }
+        EXPECT_EQ(namen, std::vector<std::string>(f.eintraege.begin(), f.eintraege.end()))
+            << ::testing::PrintToString(f.dateien);
+        EXPECT_TRUE(eintraege.front().programm);
+    }
 }
 
 TEST(Programmgruppe, GroupIsMadeAgainAndEntriesValidate)
@@ -48,6 +62,7 @@ TEST(Programmgruppe, GroupIsMadeAgainAndEntriesValidate)
     MenueOrte orte{tmp / "share", tmp / "config"};
     fs::path installDir = tmp / "mit Blank" / "KavroW";
     schreiben(installDir / "KavroPlan", "#!/bin/sh\n", 0755);
+    schreiben(installDir / "KavroW.HLP", "help");
     schreiben(orte.daten / "applications/KavroW/alt.desktop", "[Desktop Entry]\n");
     ASSERT_TRUE(ProgrammGruppeAnlegen(installDir, orte).ok());
     fs::path ordner = orte.daten / "applications/KavroW";

@@ -29,7 +29,7 @@ std::vector<std::string> durchklicken(InstallZustand& z, const fs::path& ordner,
     TInstForm form(z);
     form.frageBeantworter = [](const std::string&) { return true; };
     form.fehlerMelder = [&fehler](const std::string& t) { fehler.push_back(t); };
-    form.anwendungsPruefer = [] { return false; };
+    // The check of running programs is the real one: nothing runs from the folder.
     form.show();
     EXPECT_EQ(form.maschine().schritt(), 1);
     EXPECT_EQ(form.Notebook->currentIndex(), kSeiteLogo);

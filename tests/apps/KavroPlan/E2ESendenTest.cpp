@@ -27,6 +27,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <chrono>
@@ -290,6 +291,45 @@ TEST_F(E2ESendenTest, F9AndTheSendPictureSendTheEditedPlanToTheDevice)
         EXPECT_FALSE(kavro::exchange::Plan().bPlaySCRVeraltet);
         EXPECT_TRUE(warten([&] { return !f.menSenden->isEnabled() && !f.panelSenden->isEnabled(); }));
     }
+}
+
+// A new device that edits teletext on a fresh installation: no mixing formula
+// and no page file yet. Opening its plan asks nothing about the formula, and a
+// send (which the new installation makes send teletext too) reaches the
+// device without a formula error.
+TEST_F(E2ESendenTest, ANewDeviceWithoutTeletextOpensAndSendsWithoutAFormulaError)
+{
+    std::ofstream(m_installation / "Data" / "KavroDeck.ini", std::ios::binary)
+        << "[Installation]\r\nAlias=\r\nDatum=15.12.2026\r\n"
+        << "[Geraet1]\r\nNr=4711\r\nName=Simuliert\r\nIPAuto=0\r\nIP=" << m_geraet.address()
+        << "\r\nTimeOut=2\r\nSendeplanBearbeiten=1\r\nVideotextBearbeiten=1\r\n";
+    // Any mixing-formula dialog is noted and cancelled.
+    std::vector<QString> dialoge;
+    QTimer waechter;
+    QObject::connect(&waechter, &QTimer::timeout, [&] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (w && w->objectName() == "Mischformel") {
+            dialoge.push_back(w->windowTitle());
+            w->close();
+        }
+    });
+    waechter.start(20);
+
+    TfSendeliste& f = planOeffnen();
+    EXPECT_TRUE(dialoge.empty());
+    EXPECT_TRUE(kavro::common::Zustand().oKavro.VideotextBearbeiten);
+    f.activateWindow();
+    QCoreApplication::processEvents();
+    blockEinplanen("Abendprogramm", 20 * 3600 * 25);
+    ASSERT_TRUE(warten([&] { return f.menSenden->isEnabled(); }));
+    const std::size_t skripteVorher = gesendete("PlaySCR");
+    f9(f);
+    ASSERT_FALSE(kavro::exchange::Plan().bDatenGeaendert) << liste();
+    EXPECT_GT(gesendete("PlaySCR"), skripteVorher);
+    for (const texts::BoxAnfrage& b : boxen)
+        EXPECT_EQ(b.text.find(texts::GetTextSprache(1944)), std::string::npos) << b.text;
+    EXPECT_TRUE(dialoge.empty());
+    EXPECT_EQ(wartendeUpdates(), 0) << liste();
 }
 
 // The device went away after the plan was opened: the send fails with its

@@ -254,6 +254,29 @@ TEST_F(VideotextTest, AFormulaNamingADeletedPageFileAsksTheDialogAndActsOnItsOut
   }
 }
 
+// A new device on a fresh installation: no formula and no page file. Closing
+// the settings asks nothing; with one page file the empty formula is asked about.
+TEST_F(VideotextTest, NoFormulaAndNoPageFileIsNoFaultyFormula) {
+  std::string ohneFormel = kIni;
+  ohneFormel.replace(ohneFormel.find("Senden='alpha+beta'"), 19, "Senden=");
+  DateiSchreiben(ini(), ohneFormel);
+  fs::remove(seite("alpha.ztw"));
+  fs::remove(seite("beta.ZTW"));
+  vt.VideotextEinstellungenLaden(true);
+  ASSERT_EQ(vt.Felder.Mischformel, "");
+  dialoge = 0;
+  vt.Felder.Standzeit = "33";
+  EXPECT_EQ(speichern(), VTSpeichernErgebnis::Gespeichert);
+  EXPECT_EQ(dialoge, 0);
+  EXPECT_EQ(wert("Transmit", "SubPgTime"), "33");
+
+  DateiSchreiben(seite("alpha.ztw"), "a");
+  vt.VideotextEinstellungenLaden(true);
+  vt.Felder.Standzeit = "34";
+  EXPECT_EQ(speichern(), VTSpeichernErgebnis::Gespeichert);
+  EXPECT_EQ(dialoge, 1);
+}
+
 TEST_F(VideotextTest, FormulaPartsColoursAddingAndTheLengthCheck) {
   DateiSchreiben(ordner.pfad() / "App" / "geheim.ztw", "x");
   vt.Felder.Mischformel = "alpha+BETA+fehlt+../geheim+/etc/passwd";
