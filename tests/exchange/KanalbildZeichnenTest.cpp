@@ -391,7 +391,8 @@ TEST_F(KanalbildZeichnenTest, CurrentDeviceSettings) {
   EXPECT_FALSE(g.BreitBilderAbschneiden);
   EXPECT_EQ(g.Kopftext, "Kavro");
   EXPECT_EQ(g.BildOrdner, dir_ / "data");
-  EXPECT_EQ(g.Arbeitsordner.parent_path(), dir_);
+  // The process's own work folder inside the user's folder below the temporary folder.
+  EXPECT_EQ(g.Arbeitsordner.parent_path().parent_path(), dir_);
 
   // The header text of the page editor's device INI; pictures from the archive.
   {

@@ -184,7 +184,8 @@ TEST_F(KonvertierungTest, AFailingConverterIsAnErrorWhateverItLeft) {
     double fps = 2.5;
     EXPECT_EQ(BildToMPEG2(quelle, ziel, 0, -1, frames, fps, einstellungen(f.typ, 14, 768)), f.fehler) << f.was;
     const std::string log = logText();
-    EXPECT_NE(log.find(f.logAnfang + "\r\n" + f.fehler + "\r\n"), std::string::npos) << f.was << ": " << log;
+    // One event, one line of the log: the message follows its heading on that line.
+    EXPECT_NE(log.find(f.logAnfang + " " + f.fehler), std::string::npos) << f.was << ": " << log;
     EXPECT_EQ(log.find("KavroConv log text") != std::string::npos, f.logMitWerkzeugLog) << f.was << ": " << log;
     EXPECT_EQ(frames, 7) << f.was;
     EXPECT_DOUBLE_EQ(fps, 2.5) << f.was;

@@ -373,6 +373,8 @@ TEST_F(TfSendelisteTest, StartAndCloseCallTheNeighboursInOrder)
                               "SendelisteAnbindung.Trennen",
                               // The backup folder is checked right after the program folder, before any dialog.
                               "SendelisteAnbindung.SicherungsOrdnerPruefen", "EinstellungsDienste.SpracheAnzeigen",
+                              // The transfer list's folder and block boxes in the interface language.
+                              "TransferDienste.VerzeichnisKombosFreigeben", "TransferDienste.BlockKombosFreigeben",
                               "EinstellungsDienste.SpracheHintsLaden", "KatalogDienste.KatalogeAktualisieren",
                               "TransferDienste.StartVorbereiten",
                               // The catalogue's three panels and the transfer panel dock into the window.

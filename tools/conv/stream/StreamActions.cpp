@@ -51,7 +51,9 @@ void RunStillAction(InputInfo input, Settings settings, const FfmpegRun& runFfmp
 
     StillEncodeRequest request;
     request.frame_path = settings.tmpPrefix + ".m2v";
-    const kavro::platform::WorkFile frameFile(request.frame_path);  // the encoded frame, removed at the end
+    // The encoded frame: removed when the run ends or is terminated; a stopping
+    // error keeps it for a look at what the encoder made.
+    kavro::platform::WorkFile frameFile(request.frame_path);
     request.bitrate = settings.bitRate;
     request.min_quantiser_scale = settings.minQuantiser;
     request.still_transfer_time = static_cast<std::uint64_t>(settings.firstScr);
@@ -61,18 +63,23 @@ void RunStillAction(InputInfo input, Settings settings, const FfmpegRun& runFfmp
         runFfmpeg(request.frame_path, input, encodeSettings);
         return std::nullopt;
     };
-    const EncodeResult encoded = EncodeStillFrame(request, encode, context);
-    RaiseIfFailed(settings, encoded.status);
-    settings.quantiser = encoded.quantiser_scale;
+    try {
+        const EncodeResult encoded = EncodeStillFrame(request, encode, context);
+        RaiseIfFailed(settings, encoded.status);
+        settings.quantiser = encoded.quantiser_scale;
 
-    PsAnalysis frame;
-    const VideoFileResult es = AnalyseVideoStreamFile(frame, context, request.frame_path);
-    RaiseIfFailed(settings, es.status);
+        PsAnalysis frame;
+        const VideoFileResult es = AnalyseVideoStreamFile(frame, context, request.frame_path);
+        RaiseIfFailed(settings, es.status);
 
-    StillStreamPlan plan = StillPlanFor(settings);
-    const std::string stream = BuildStillStream(es.stream, plan, frame, context);
-    // Written in one step, so a failed run leaves no half-written stream.
-    if (!kavro::platform::writeFileAtomic(settings.outputFile, stream)) ReportError(settings, kErrOutputOpen);
+        StillStreamPlan plan = StillPlanFor(settings);
+        const std::string stream = BuildStillStream(es.stream, plan, frame, context);
+        // Written in one step, so a failed run leaves no half-written stream.
+        if (!kavro::platform::writeFileAtomic(settings.outputFile, stream)) ReportError(settings, kErrOutputOpen);
+    } catch (const RunStopped&) {
+        frameFile.keep();
+        throw;
+    }
 }
 
 void FramesAction(InputInfo input, Settings settings)
