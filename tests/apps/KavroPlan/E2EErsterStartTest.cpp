@@ -17,6 +17,7 @@
 #include "planner/weekplan/ZellenAussehen.h"
 #include "planner/weekplan/ui/PlanGitter.h"
 #include "planner/weekplan/ui/TfSendeliste.h"
+#include "platform/Process.h"
 #include "support/QtTestAnwendung.h"
 #include "support/fakecoder/FakeCoder.h"
 #include "support/fakecoder/FakeState.h"
@@ -108,13 +109,15 @@ protected:
         fs::create_directories(quelle);
         for (const char* n : {"0101", "0102", "0103", "0104"})
             std::ofstream(quelle / (std::string(n) + ".mpg"), std::ios::binary) << "demo " << n;
-        const std::string befehl = std::string("'") + KAVRODEMO_PROGRAMM + "' '" + speicher.string() + "' '" +
-                                   (m_installation.path() / "Device.state").string() + "' '101:p:1:Testbild:" +
-                                   (quelle / "0101.mpg").string() + "' '102:p:1:Farbbalken:" +
-                                   (quelle / "0102.mpg").string() + "' '103:c:200:Testclip:" +
-                                   (quelle / "0103.mpg").string() + "' '104:c:150:Mandelbrot:" +
-                                   (quelle / "0104.mpg").string() + "'";
-        ASSERT_EQ(std::system(befehl.c_str()), 0) << befehl;
+        // Started directly, without a shell: the paths go through as they are.
+        const auto lauf = kavro::platform::runProcess(
+            KAVRODEMO_PROGRAMM, {speicher.string(), (m_installation.path() / "Device.state").string(),
+                                 "101:p:1:Testbild:" + (quelle / "0101.mpg").string(),
+                                 "102:p:1:Farbbalken:" + (quelle / "0102.mpg").string(),
+                                 "103:c:200:Testclip:" + (quelle / "0103.mpg").string(),
+                                 "104:c:150:Mandelbrot:" + (quelle / "0104.mpg").string()});
+        ASSERT_TRUE(lauf.ok()) << lauf.error().text;
+        ASSERT_EQ(lauf.value().exitCode, 0) << lauf.value().err;
     }
 
     // The row of today's day grid that shows the block the device plays.
