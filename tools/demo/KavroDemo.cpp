@@ -43,6 +43,18 @@ struct Item {
 
 constexpr std::uint8_t kFormatType = 14;   // the video formats of a controller of kind 14
 constexpr std::int32_t kPictureTime = 250;  // a picture is shown 10 s
+// The content formats the files are made in (demo.sh): an MPEG-2 SD 4:3 still
+// picture, an MPEG-2 SD 16:9 clip with MP2 sound.
+constexpr std::int32_t kPictureFormat = 0x0100;
+constexpr std::int32_t kClipFormat = 0x0400;
+constexpr std::int32_t kSubNr = 1;
+
+std::int32_t format(const Item& i) { return i.picture ? kPictureFormat : kClipFormat; }
+
+// The content number word the device lists the item under; the catalogue
+// record carries the same format and sub number, so that the comparison of
+// the device memory with the catalogue finds nothing to reconcile.
+std::uint16_t word(const Item& i) { return kavro::common::BildNrKodieren(format(i), kSubNr, 25); }
 
 bool parseItem(const std::string& text, Item& item) {
     std::vector<std::string> parts;
@@ -82,6 +94,7 @@ std::int32_t block(const std::string& name, const std::vector<Item>& items, bool
         row.BlockID = b.BlockID;
         row.DatenID = i.nr;
         row.Zeile = ++zeile;
+        row.ZeileFlag = i.picture;
         row.ZeitBlock = i.picture ? kPictureTime : i.frames;
         row.Neu = true;
         row.DatenDesBlocksSpeichern();
@@ -103,11 +116,11 @@ std::string itemLine(const std::vector<Item>& items, bool pictures) {
 
 // The memory list entry of an item as the device lists it (the device's own
 // line form, read by the program's reader).
-bool listenEintrag(const Item& i, std::uint16_t word, kavro::common::DatenArray& eintrag) {
+bool listenEintrag(const Item& i, kavro::common::DatenArray& eintrag) {
     std::error_code ec;
     const auto bytes = fs::file_size(i.file, ec);
     char line[512];
-    std::snprintf(line, sizeof line, " %5d/%d: (%7d fr, %8.3fMB: %3d) %s", static_cast<int>(i.nr), int(word),
+    std::snprintf(line, sizeof line, " %5d/%d: (%7d fr, %8.3fMB: %3d) %s", static_cast<int>(i.nr), int(word(i)),
                   static_cast<int>(i.frames), ec ? 0.0 : static_cast<double>(bytes) / (1024.0 * 1024.0), 0,
                   i.name.c_str());
     auto gelesen = kavro::common::GeraetespeicherZeileLesen(line);
@@ -117,14 +130,13 @@ bool listenEintrag(const Item& i, std::uint16_t word, kavro::common::DatenArray&
 }
 
 // What a send leaves in the archive's data folder.
-int archivSchreiben(const fs::path& data, const std::vector<Item>& items, std::uint16_t word,
-                    kavro::common::TDataSets& form, const fs::path& script) {
+int archivSchreiben(const fs::path& data, const std::vector<Item>& items, kavro::common::TDataSets& form, const fs::path& script) {
     std::error_code ec;
     fs::create_directories(data, ec);
     kavro::common::PDatenArray liste;
     for (const Item& i : items) {
         kavro::common::DatenArray e;
-        if (!listenEintrag(i, word, e)) {
+        if (!listenEintrag(i, e)) {
             std::cerr << "KavroDemo: no list line for item " << i.nr << "\n";
             return 1;
         }
@@ -180,7 +192,6 @@ int main(int argc, char** argv) {
     std::error_code ec;
     fs::create_directories(memory / "formats" / std::to_string(kFormatType), ec);
     std::ofstream lines(state, std::ios::app);
-    const std::uint16_t word = kavro::common::BildNrKodieren(0x0600, 1, 25);
     for (const Item& i : items) {
         fs::copy_file(i.file, memory / "formats" / std::to_string(kFormatType) / std::to_string(i.nr),
                       fs::copy_options::overwrite_existing, ec);
@@ -188,7 +199,7 @@ int main(int argc, char** argv) {
             std::cerr << "KavroDemo: " << i.file << ": " << ec.message() << "\n";
             return 1;
         }
-        lines << "format " << int(kFormatType) << ' ' << i.nr << ' ' << word << ' ' << i.frames << ' ' << i.name << '\n';
+        lines << "format " << int(kFormatType) << ' ' << i.nr << ' ' << word(i) << ' ' << i.frames << ' ' << i.name << '\n';
     }
 
     // The plan tables, written by the program's store.
@@ -206,6 +217,8 @@ int main(int argc, char** argv) {
         d.Grafik = i.picture;
         d.Video = !i.picture;
         d.Zeit = i.picture ? kPictureTime : i.frames;
+        d.Format = static_cast<std::uint16_t>(format(i));
+        d.SubNr = kSubNr;
         d.Speichern();
     }
     const std::int32_t morning = block("Demo Bilder", items, true);
@@ -253,7 +266,7 @@ int main(int argc, char** argv) {
                << sunday << week << "#END\r\n";
         if (!script) return 1;
     }
-    const int rc = archive.empty() ? 0 : archivSchreiben(archive / "Data", items, word, form, memory / "@PlaySCR.act");
+    const int rc = archive.empty() ? 0 : archivSchreiben(archive / "Data", items, form, memory / "@PlaySCR.act");
     kavro::common::DatenFormSetzen(nullptr);
     fs::remove_all(work, ec);
     return rc;

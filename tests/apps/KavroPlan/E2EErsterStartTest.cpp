@@ -10,6 +10,8 @@
 #include "exchange/Auftragsliste.h"
 #include "exchange/PlanZustand.h"
 #include "exchange/ui/TDateienTabelle.h"
+#include "common/cDaten.h"
+#include "planner/catalogue/KatalogGrid.h"
 #include "planner/catalogue/ui/TBlockHinzufuegen.h"
 #include "common/Zeitfunktionen.h"
 #include "planner/weekplan/Ansichten.h"
@@ -34,6 +36,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -112,8 +115,9 @@ protected:
         // Started directly, without a shell: the paths go through as they are.
         const auto lauf = kavro::platform::runProcess(
             KAVRODEMO_PROGRAMM, {speicher.string(), (m_installation.path() / "Device.state").string(),
-                                 "101:p:1:Testbild:" + (quelle / "0101.mpg").string(),
-                                 "102:p:1:Farbbalken:" + (quelle / "0102.mpg").string(),
+                                 // KavroConv counts a still-picture stream as 25 frames.
+                                 "101:p:25:Testbild:" + (quelle / "0101.mpg").string(),
+                                 "102:p:25:Farbbalken:" + (quelle / "0102.mpg").string(),
                                  "103:c:200:Testclip:" + (quelle / "0103.mpg").string(),
                                  "104:c:150:Mandelbrot:" + (quelle / "0104.mpg").string()});
         ASSERT_TRUE(lauf.ok()) << lauf.error().text;
@@ -259,6 +263,31 @@ TEST_F(E2EErsterStartTest, RunningBlockIsDrawnWhenThePlanOpens)
     EXPECT_EQ(a.Hintergrund, lage.Farben.FarbeAktuell);
     EXPECT_EQ(a.Schrift, lage.Farben.FontFarbeAktuell);
     EXPECT_NE(a.Text.find(laufend.Name), std::string::npos) << a.Text;
+}
+
+// The opened plan keeps the demo's picture times: the block catalogue shows
+// "Demo Bilder" lasting its two pictures' 10 s each, and the tables still
+// hold them after the opening compared the device memory with the catalogue.
+TEST_F(E2EErsterStartTest, DemoPictureBlockLastsItsTimesAfterOpening)
+{
+    ersterStart();
+    ASSERT_NE(m_katalog, nullptr);
+    const auto& g = m_katalog->katalog.grdBlock;
+    const auto& t = planner::catalogue::TabelleBlock;
+    std::map<std::string, std::string> dauer;
+    for (int r = g.FixedRows; r < g.RowCount(); ++r)
+        if (const auto* o = g.Objekt(r); o && o->block)
+            dauer[g.Cell(t.ColName, r)] = g.Cell(t.ColZeit, r);
+    EXPECT_EQ(dauer["Demo Bilder"], common::FramesInZeitMitTag(2 * 250, 25)) << ::testing::PrintToString(dauer);
+    EXPECT_EQ(dauer["Demo Clips"], common::FramesInZeitMitTag(200 + 150, 25)) << ::testing::PrintToString(dauer);
+    common::cDatenBlock zeilen;
+    zeilen.AlleLaden();
+    ASSERT_EQ(zeilen.DatenBlockAlle.size(), 4u);
+    for (const auto& z : zeilen.DatenBlockAlle) {
+        if (z->Grafik) {
+            EXPECT_EQ(z->ZeitBlock, 250) << z->DatenID;
+        }
+    }
 }
 
 }  // namespace

@@ -258,6 +258,64 @@ TEST_F(Tabellen, DatenBlockZeileUndDauer) {
   EXPECT_EQ(dauer.DauerErmittelnBlockID(9), 0);
 }
 
+// A row counts its own time in the block, converted from its file's rate;
+// the file's frame count in the device memory never enters (a still is
+// listed with 25 frames however long it stands). Each case is a block of
+// its own.
+TEST_F(Tabellen, BlockDauerAusDenZeitenDerZeilen) {
+  struct Fall {
+    const char* name;
+    std::int32_t datenID;
+    bool bild;
+    std::int32_t frames;  // in the device memory list
+    std::int32_t rate;    // frame-rate code of the file
+    std::int32_t zeit;    // the row's time
+    std::int32_t dauer;
+  };
+  const std::vector<Fall> faelle = {
+      {"still standing 10 s", 101, true, 25, 25, 250, 250},
+      {"still without time", 102, true, 25, 25, 0, 0},
+      {"clip cut shorter than its file", 103, false, 200, 25, 150, 150},
+      {"clip without time", 104, false, 200, 25, 0, 0},
+      {"clip at 50 frames a second", 105, false, 1000, 4 << 13, 500, 250},
+      {"still not in the device memory", 106, true, 0, 0, 75, 75},
+      {"live input without end", 65280, false, 0, 0, 0, -1},
+      {"live input with a time", 65281, false, 0, 0, 75, 75},
+  };
+  PDatenArray speicher;
+  for (const Fall& f : faelle) {
+    if (f.frames == 0) continue;
+    DatenArray e;
+    e.BildNr = e.Nr = f.datenID;
+    e.Frames = f.frames;
+    e.Grafik = f.bild;
+    e.FrameRateCode = f.rate;
+    speicher.push_back(e);
+  }
+  Zustand().Geraetespeicher = speicher;
+  std::map<std::int32_t, std::int32_t> erwartet;
+  std::int32_t block = 100;
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    ++block;
+    cDatenBlock z;
+    z.Neu = true;
+    z.BlockID = block;
+    z.DatenID = f.datenID;
+    z.Zeile = 1;
+    z.ZeileFlag = f.bild;
+    z.ZeitBlock = f.zeit;
+    ASSERT_EQ(z.DatenDesBlocksSpeichern(), 1);
+    cDatenBlock dauer;
+    EXPECT_EQ(dauer.DauerErmittelnBlockID(block), f.dauer);
+    EXPECT_EQ(dauer.Anzahl, 1);
+    erwartet[block] = f.dauer;
+  }
+  // All blocks in one pass give the same durations.
+  cDatenBlock alle;
+  EXPECT_EQ(alle.DauernAllerBloecke(), erwartet);
+}
+
 TEST_F(Tabellen, BlockEigenschaftenTabelle) {
   struct Fall {
     std::int32_t audio, kennung4, logo, player, banner;
