@@ -193,6 +193,9 @@ public:
     void panPlayer1MouseUp(int knopf);
     void cmbWochenplanChange();
     void PlayerButtonProof(bool epgBannerImPlan);
+    // The closed plan's week plans and players go: no choice, no buttons,
+    // and the strips a player's button coloured take the window's colours.
+    void PlayerWahlLeeren();
     PlanGitter* Plangitter = nullptr;
     // The mouse, drops and paste entries of the plan editing (TfSendelisteBearbeiten.cpp).
     PlanMaus* Planmaus = nullptr;

@@ -29,6 +29,7 @@
 #include "planner/weekplan/ui/PlanGitter.h"
 #include "planner/weekplan/ui/PlanMaus.h"
 #include "planner/weekplan/ui/PlanSchwebe.h"
+#include "planner/weekplan/ui/PlayoutAnzeige.h"
 #include "planner/weekplan/ui/TagesGridAnzeige.h"
 #include "planner/weekplan/ui/TfSendeliste.h"
 
@@ -176,16 +177,27 @@ void TfSendeliste::bearbeitenVerdrahten()
     exchange::Dienste().PlanAnsichtZuruecksetzen = [this, &b] {
         ZuruecksetzenSchritte s;
         s.Fenster = [this] {
+            // The status display shows no device any more: its rows go and
+            // its header names no block; the clock showed the device's time.
+            if (m_playout)
+                Playout().SendeStatusLoeschen();
             if (grdDateienAktuell)
                 grdDateienAktuell->setRowCount(0);
             if (lblDateiJetzt)
                 lblDateiJetzt->setText(qtext(kTextClip));
             if (lblDateiAnstehend)
                 lblDateiAnstehend->clear();
+            if (lblZeit)
+                lblZeit->clear();
+            if (lblNurZeit)
+                lblNurZeit->clear();
+            // What the status bar said of the plan's cells and blocks.
+            for (std::size_t i = 0; i < StatusBar1.size() && i < 3; ++i)
+                StatusBar1[i]->clear();
             if (menBlock)
                 menBlock->setChecked(false);
             if (cmbWochenplan)
-                cmbWochenplan->clear();
+                PlayerWahlLeeren();
             if (Plangitter)
                 Plangitter->GridsSetzen({});
             // The windows of the closed session's data go: redundancy,

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPalette>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTableWidget>
@@ -470,6 +471,21 @@ void TfSendeliste::laufendAktualisieren()
     Plangitter->LaufendSetzen(plan.AktuellerBlock.ScriptNr, plan.LaufenderBlock.ScriptNr,
                               plan.ManuellerBlock.ScriptNr > 0 ? plan.ManuellerBlock.ScriptNr : 0,
                               z.iniGeraeteNr && z.iniGeraeteNr->readInteger("ManuellerBlockstart", "Hilfslinie", 0) != 0);
+}
+
+void TfSendeliste::PlayerWahlLeeren()
+{
+    cmbWochenplan->clear();
+    m_playerWahl = PlayerWahlErgebnis{};
+    m_wahl = Wochenplanwahl{};
+    exchange::Plan().PlanWahlen.clear();
+    PlayerKnoepfe->Anzeigen({});
+    for (QWidget* w : {PanelSendePlanTop, PanelSendeStatus}) {
+        if (w) {
+            w->setPalette(QPalette());
+            w->update();
+        }
+    }
 }
 
 void TfSendeliste::panPlayer1MouseUp(int knopf)

@@ -4,6 +4,7 @@
 // plan a second after its window showed, and what the operator then sees:
 // the file catalogue's folders once its view is shown, the transfer list's
 // column titles, and both after a language switch.
+#include "PlanResteFixture.h"
 #include "support/PlanProgrammFixture.h"
 
 #include "common/texts/Sprache.h"
@@ -18,6 +19,7 @@
 #include "planner/weekplan/WochenplanTabellen.h"
 #include "planner/weekplan/ZellenAussehen.h"
 #include "planner/weekplan/ui/PlanGitter.h"
+#include "planner/weekplan/ui/TagesGridAnzeige.h"
 #include "planner/weekplan/ui/TfSendeliste.h"
 #include "platform/Process.h"
 #include "support/QtTestAnwendung.h"
@@ -288,6 +290,56 @@ TEST_F(E2EErsterStartTest, DemoPictureBlockLastsItsTimesAfterOpening)
             EXPECT_EQ(z->ZeitBlock, 250) << z->DatenID;
         }
     }
+}
+
+// "Sendeplan schließen" while the device plays a block of the plan: the
+// status panel, the player strip, the device clock and the status bar keep
+// nothing of the closed plan's device, also over the timers' next ticks.
+TEST_F(E2EErsterStartTest, ClosingThePlanClearsWhatBelongsToItsDevice)
+{
+    TfSendeliste& f = ersterStart();
+    const common::TAktuellerBlock& laufend = exchange::Plan().LaufenderBlock;
+    ASSERT_TRUE(WartenBis([&] { return laufend.ScriptNr > 0 && f.grdDateienAktuell->rowCount() > 0; }))
+        << boxenText();
+    ASSERT_TRUE(WartenBis([&] { return !f.lblZeit->text().isEmpty(); }));
+    // What the plan showed: its block in the header, its player's button and colour.
+    EXPECT_TRUE(f.lblBlockJetzt->text().contains(QString::fromStdString(laufend.Name)))
+        << f.lblBlockJetzt->text().toStdString();
+    EXPECT_EQ(f.PlayerKnoepfe->Anzahl(), 1);
+    EXPECT_FALSE(PlanReste(f).empty());
+    // The pointer over today's running block writes the status bar.
+    const auto o = laufendeZeile(laufend.ScriptNr);
+    ASSERT_NE(o, nullptr);
+    bool ueberfahren = false;
+    for (int s = 1; s <= 7 && !ueberfahren; ++s) {
+        planner::weekplan::ui::TagesGridAnzeige* g = f.Plangitter->Grid(s);
+        for (int y = 0; g && y < g->height() && !ueberfahren; ++y) {
+            if (g->ObjektAn(y) == o.get()) {
+                QTest::mouseMove(g, QPoint(g->width() / 2, y + 1));
+                ueberfahren = true;
+            }
+        }
+    }
+    EXPECT_TRUE(ueberfahren);
+
+    // "Aufträge senden?" (the standard picture's job waits): "Abbrechen" keeps the plan and all it shows.
+    const std::vector<std::string> offen = PlanReste(f);
+    antworten[texts::GetTextSprache(2548)] = texts::kIdCancel;
+    f.menVerbindungTrennen->trigger();
+    ASSERT_TRUE(exchange::Plan().bPlanOffen) << boxenText();
+    EXPECT_EQ(f.PlayerKnoepfe->Anzahl(), 1);
+    EXPECT_TRUE(f.lblBlockJetzt->text().contains(QString::fromStdString(laufend.Name)));
+    EXPECT_EQ(PlanReste(f).size(), offen.size()) << ::testing::PrintToString(PlanReste(f));
+    // "Nein": the waiting job is dropped and the plan closes.
+    antworten[texts::GetTextSprache(2548)] = texts::kIdNo;
+    f.menVerbindungTrennen->trigger();
+    ASSERT_FALSE(exchange::Plan().bPlanOffen) << boxenText();
+    EXPECT_EQ(PlanReste(f), std::vector<std::string>{});
+    // The timers go on ticking without a plan.
+    f.timBlockTimer();
+    f.timPlayListTimer();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(PlanReste(f), std::vector<std::string>{});
 }
 
 }  // namespace
