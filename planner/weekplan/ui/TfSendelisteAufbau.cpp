@@ -201,8 +201,15 @@ void TfSendeliste::steuerelementeAnlegen()
     btnSendeStatusClose = anlegen<QToolButton>(statusKopf, "btnSendeStatusClose");
     textTagSetzen(btnSendeStatusClose, 1181);
     btnSendeStatusClose->setText(QString::fromStdString(kavro::texts::GetTextSprache(1181)));
+    // The panel is narrow (150 pixels by default): the title wraps after
+    // "Senderegister:" rather than losing the block's name.
+    statusLayout->setContentsMargins(2, 2, 2, 2);
+    statusKopfLayout->setContentsMargins(4, 2, 2, 2);
+    statusKopfLayout->setSpacing(2);
+    lblBlockJetzt->setWordWrap(true);
+    lblBlockJetzt->setMinimumWidth(0);
     statusKopfLayout->addWidget(lblBlockJetzt, 1);
-    statusKopfLayout->addWidget(btnSendeStatusClose);
+    statusKopfLayout->addWidget(btnSendeStatusClose, 0, Qt::AlignTop);
     grdDateienAktuell = anlegen<QTableWidget>(PanelSendeStatus, "grdDateienAktuell");
     statusLayout->addWidget(statusKopf);
     statusLayout->addWidget(grdDateienAktuell, 1);

@@ -28,11 +28,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollArea>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -328,4 +330,38 @@ TEST_F(PlanFensterTest, TheChoiceHandsItsSourcesAndPlayersToThePlanSend)
     f.cmbWochenplanLaden();
     EXPECT_EQ(f.PlayerKnoepfe->Anzahl(), 1);  // channel A's own EPG plan
     EXPECT_EQ(plan.EPGQuellen, (std::vector<std::int32_t>{65280, 65281}));
+}
+
+// At 1024 x 700 the status panel has its default width of 150 pixels: its
+// title shows the whole header and block name in either language, each word
+// within the label and every line within its height.
+TEST_F(PlanFensterTest, TheStatusTitleFitsTheNarrowStatusPanel)
+{
+    TfSendeliste& f = starten();
+    f.resize(1024, 700);
+    f.PanelAnzeigen(kavro::planner::weekplan::PanelSendePlan, true);
+    f.PanelAnzeigen(kavro::planner::weekplan::PanelSendeStatus, true);
+    f.PanelsAnordnen();
+    QCoreApplication::processEvents();
+    ASSERT_LE(f.PanelSendeStatus->width(), 160);
+    for (const int sprache : {texts::kOffsetDeutsch, texts::kOffsetEnglisch}) {
+        texts::SprachOffsetSetzen(sprache);
+        for (const char* block : {"Demo Bilder", "Autostart", "Morgenmagazin Wetter"}) {
+            const QString titel = QString::fromStdString(texts::GetTextSprache(967)) + ": " + block;
+            SCOPED_TRACE(titel.toStdString());
+            f.lblBlockJetzt->setText(titel);
+            QLabel* l = f.lblBlockJetzt;
+            // The header grows once its layout has taken the new text.
+            QDeadlineTimer frist(10000);
+            do
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            while (l->heightForWidth(l->width()) > l->height() && !frist.hasExpired());
+            ASSERT_TRUE(l->isVisible());
+            for (const QString& wort : titel.split(' '))
+                EXPECT_LE(l->fontMetrics().horizontalAdvance(wort), l->contentsRect().width()) << wort.toStdString();
+            EXPECT_LE(l->heightForWidth(l->width()), l->height()) << l->width();
+            EXPECT_LE(l->geometry().right(), f.btnSendeStatusClose->geometry().left());
+        }
+    }
+    texts::SprachOffsetSetzen(texts::kOffsetDeutsch);
 }
