@@ -43,6 +43,7 @@ constexpr int kTextAnhaengenDrop = 787;    // "Anhängen"
 constexpr int kTextZeitmarkeDrop = 788;    // "Block auf Zeitmarke einfügen"
 constexpr int kTextEinfuegen = 1080;       // "Einfügen"
 constexpr int kTextClip = 781;             // "CLIP:"
+constexpr int kTextSenderegister = 967;    // "Senderegister"
 
 QString qtext(int nr) { return QString::fromStdString(texts::GetTextSprache(nr)); }
 
@@ -179,8 +180,12 @@ void TfSendeliste::bearbeitenVerdrahten()
         s.Fenster = [this] {
             // The status display shows no device any more: its rows go and
             // its header names no block; the clock showed the device's time.
-            if (m_playout)
-                Playout().SendeStatusLoeschen();
+            if (m_playout) {
+                Playout().Status.Playlist.clear();
+                Playout().Status.Kopf = texts::GetTextSprache(kTextSenderegister);
+            }
+            if (lblBlockJetzt)
+                lblBlockJetzt->setText(qtext(kTextSenderegister));
             if (grdDateienAktuell)
                 grdDateienAktuell->setRowCount(0);
             if (lblDateiJetzt)
