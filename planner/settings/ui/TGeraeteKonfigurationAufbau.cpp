@@ -54,8 +54,14 @@ public:
     {
         setWordWrap(true);
         setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+        // The grid gives a wrapping label one line unless it asks for more.
+        setMinimumHeight(sizeHint().height());
     }
-    QSize sizeHint() const override { return minimumSizeHint(); }
+    QSize sizeHint() const override
+    {
+        const int breite = QLabel::minimumSizeHint().width();
+        return {breite, heightForWidth(breite)};
+    }
 };
 
 QLabel* label(int nr, QWidget* parent) { return getaggt(new QLabel(text(nr), parent), "", nr); }
