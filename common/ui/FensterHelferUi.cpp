@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QMenu>
@@ -117,6 +118,14 @@ void FensterPositionPruefen(int breite, int hoehe, int& links, int& oben)
         monitore.push_back({r.left(), r.top(), r.left() + r.width(), r.top() + r.height()});
     }
     kavro::common::FensterPositionPruefen(monitore, breite, hoehe, links, oben);
+}
+
+int TitelMindestBreite(const QWidget* fenster)
+{
+    // Title bars draw their text bold, beside the icon and the buttons.
+    QFont fett = QApplication::font("QMdiSubWindowTitleBar");
+    fett.setBold(true);
+    return QFontMetrics(fett).horizontalAdvance(fenster->windowTitle()) + kTitelRand;
 }
 
 }  // namespace kavro::common::ui

@@ -35,4 +35,11 @@ void RahmenZeichnenPaintBox(QPainter& painter, const QWidget* box, int w);
 // Keeps a window of that size on the screens (see FensterPositionPruefen).
 void FensterPositionPruefen(int breite, int hoehe, int& links, int& oben);
 
+// The room of a title bar beside its text (icon and buttons).
+inline constexpr int kTitelRand = 130;
+
+// The narrowest width at which the window's title shows uncut in its title
+// bar: a small dialog is at least that wide.
+int TitelMindestBreite(const QWidget* fenster);
+
 }  // namespace kavro::common::ui

@@ -102,6 +102,9 @@ void TInfo::showEvent(QShowEvent* ereignis)
         edtZeit->setText(QString::fromStdString(FormatDateTime("hh:nn:ss", *zeit)));
         lblText->setText(InfoHinweisText(m_text, static_cast<int>(ymd.year())));
     }
+    // The notice arrives with the showing, after the box took its size: it
+    // grows to hold every line of it.
+    adjustSize();
     QDialog::showEvent(ereignis);
 }
 

@@ -424,7 +424,12 @@ void TDateienTabelle::aufbauen() {
   // Compared by pointer in the filter: the grid may be half destroyed when its viewport's last events arrive.
   gridViewport_ = grdDateien->viewport();
   gridViewport_->installEventFilter(this);
+  // A job's texts stay on one line of their row; what a column cannot hold ends in "…" until the operator widens
+  // it. A display time always shows whole.
+  grdDateien->setWordWrap(false);
   for (int s = 0; s < Spalte::Anzahl; ++s) grdDateien->setColumnWidth(s, SpaltenBreiten[static_cast<std::size_t>(s)]);
+  grdDateien->setColumnWidth(Spalte::Zeit, std::max(SpaltenBreiten[Spalte::Zeit],
+                                                    grdDateien->fontMetrics().horizontalAdvance(QStringLiteral("00:00:00:00")) + 12));
   grdDateien->setColumnHidden(Spalte::Objekt, true);
   connect(grdDateien, &QTableView::clicked, this, [this](const QModelIndex& i) { zelleGeklickt(i); });
   connect(grdDateien, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { zelleDoppelklick(i); });

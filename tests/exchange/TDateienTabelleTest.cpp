@@ -118,6 +118,22 @@ TEST_F(TDateienTabelleTest, EmptyListKeepsOneInvisibleRow) {
   EXPECT_FALSE(fenster->btnAbbrechen->isEnabled());
 }
 
+// A job's texts stay on one line that its row holds whole: a name longer
+// than its column ends in "…" (the operator can widen the column) instead of
+// breaking into a second line the row cuts off; a display time shows whole.
+TEST_F(TDateienTabelleTest, RowsShowOneWholeLineAndWholeDisplayTimes) {
+  laden({"/m/Kavro-Standardbild mit einem langen Namen (Player 1).jpg"});
+  QTableView* grid = fenster->grdDateien;
+  const QFontMetrics masse(grid->font());
+  EXPECT_GE(grid->rowHeight(0), masse.height() + 2);
+  const QString name = fenster->Modell->index(0, Spalte::Name).data().toString();
+  ASSERT_GT(masse.horizontalAdvance(name), grid->columnWidth(Spalte::Name)) << "a name wider than its column";
+  EXPECT_FALSE(grid->wordWrap()) << "so it is not broken into lines the row cannot hold";
+  const QString zeit = fenster->Modell->index(0, Spalte::Zeit).data().toString();
+  ASSERT_EQ(zeit.size(), 11) << zeit.toStdString();
+  EXPECT_LE(masse.horizontalAdvance(zeit) + 8, grid->columnWidth(Spalte::Zeit)) << zeit.toStdString();
+}
+
 // The send picture beside the load button: its panel follows the button,
 // and the main window can show it active while data wait to be sent.
 TEST_F(TDateienTabelleTest, SendPictureFollowsTheLoadButtonAndTheMainWindow) {

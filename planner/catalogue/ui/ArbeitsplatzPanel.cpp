@@ -8,6 +8,7 @@
 #include <QImageReader>
 #include <QLineEdit>
 #include <QListView>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTreeView>
@@ -64,6 +65,11 @@ ArbeitsplatzPanel::ArbeitsplatzPanel(QWidget* parent) : QWidget(parent) {
   jamOrdnerStruktur->setModel(OrdnerModell);
   for (int c = 1; c < OrdnerModell->columnCount(); ++c) jamOrdnerStruktur->hideColumn(c);
   jamOrdnerStruktur->header()->hide();
+  // Names are never cut to "…": the column is as wide as the widest name shown, and a narrow tree scrolls
+  // sideways.
+  jamOrdnerStruktur->header()->setStretchLastSection(false);
+  jamOrdnerStruktur->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+  jamOrdnerStruktur->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
   DateiModell = new QFileSystemModel(this);
   DateiModell->setFilter(QDir::AllEntries | QDir::AllDirs | QDir::NoDotAndDotDot);
@@ -128,6 +134,8 @@ bool ArbeitsplatzPanel::OrdnerSetzen(const QString& pfad, bool verlauf) {
   const QModelIndex baum = OrdnerModell->index(neu);
   jamOrdnerStruktur->setCurrentIndex(baum);
   jamOrdnerStruktur->scrollTo(baum);
+  // Down to the folder, but from the start of the names.
+  jamOrdnerStruktur->horizontalScrollBar()->setValue(0);
   if (JamShellCombo1->findText(neu) < 0) JamShellCombo1->insertItem(0, neu);
   JamShellCombo1->setEditText(neu);
   emit OrdnerGewechselt(neu);

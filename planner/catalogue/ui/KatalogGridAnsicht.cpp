@@ -21,6 +21,9 @@ using common::TTabObjekt;
 
 namespace {
 
+// The room a column keeps after its widest text.
+constexpr int kTextAbstand = 8;
+
 QColor farbe(std::int32_t wert) { return common::ui::FarbeAusWert(static_cast<std::uint32_t>(wert)); }
 
 // The 7-pixel sort mark: descending widest at the top, ascending widest at
@@ -238,6 +241,20 @@ void KatalogGridAnsicht::SpaltenBreitenAnwenden() {
     setColumnHidden(c, w <= 0);
     if (w > 0) setColumnWidth(c, w);
   }
+}
+
+void KatalogGridAnsicht::SpalteFuerTexte(int spalte, const QStringList& muster, int einzug) {
+  auto& breiten = modell_->Grid().ColWidths;
+  if (spalte < 0 || spalte >= static_cast<int>(breiten.size()) || breiten[static_cast<std::size_t>(spalte)] <= 0) return;
+  QFont fett = font();
+  fett.setBold(true);
+  const QFontMetrics masse(fett);
+  int noetig = 0;
+  for (const QString& t : muster) noetig = std::max(noetig, einzug + masse.horizontalAdvance(t) + kTextAbstand);
+  int& breite = breiten[static_cast<std::size_t>(spalte)];
+  if (breite >= noetig) return;
+  breite = noetig;
+  setColumnWidth(spalte, breite);
 }
 
 void KatalogGridAnsicht::ZeilenHoehenAnwenden() {

@@ -8,6 +8,7 @@
 #include <QAbstractTableModel>
 #include <QHeaderView>
 #include <QPoint>
+#include <QStringList>
 #include <QStyledItemDelegate>
 #include <QTableView>
 
@@ -101,6 +102,11 @@ class KatalogGridAnsicht : public QTableView {
   // Rows, column widths and row heights read again from the row model.
   void NeuLaden();
   void SpaltenBreitenAnwenden();
+  // Widens a column so that the widest of the sample texts, drawn bold as
+  // on a heading row after the cell's indent, keeps a gap to the next
+  // column's text; a narrower column stays as wide as it is. Widths the
+  // operator stored are applied later and win.
+  void SpalteFuerTexte(int spalte, const QStringList& muster, int einzug);
   void ZeilenHoehenAnwenden();
   // The row an in-cell editor stands in is at least that high on screen
   // (grid row, pixels; row 0: none), so that the editor's arrows do not

@@ -588,6 +588,12 @@ void TBlockHinzufuegen::Beschriften() {
   const TTabelle& g = TabelleGrafik;
   titel(katalog.grdGrafik,
         {{g.ColName, 902}, {g.ColNr, 904}, {g.ColZeit, 899}, {g.ColV, 894}, {g.ColB, 897}, {g.ColP, 896}});
+  // A time, the plan count and their titles each stay in their own column at
+  // the window's font (file rows draw 5 pixels in).
+  const QString zeit = QStringLiteral("00:00:00:00");
+  grdBlock->SpalteFuerTexte(b.ColZeit, {zeit, text(899)}, 0);
+  grdBlock->SpalteFuerTexte(b.ColEnde, {zeit, QStringLiteral("000") + text(837), text(898)}, 0);
+  grdGrafik->SpalteFuerTexte(g.ColZeit, {zeit, text(899)}, 5);
   const std::pair<QToolButton*, int> hinweise[] = {
       {Image2, 988},           {Image4, 989},           {Image5, 990},
       {imgStart, 993},         {imgAnsichtBlock, 422},  {imgAnsichtGrafik, 422},

@@ -46,6 +46,24 @@ W* getaggt(W* w, const char* name, int nr)
     return w;
 }
 
+// A caption that wants no more width than its longest word: it breaks at
+// every blank.
+class SchmalesLabel : public QLabel {
+public:
+    SchmalesLabel(const QString& text, QWidget* parent) : QLabel(text, parent)
+    {
+        setWordWrap(true);
+        setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+        // The grid gives a wrapping label one line unless it asks for more.
+        setMinimumHeight(sizeHint().height());
+    }
+    QSize sizeHint() const override
+    {
+        const int breite = QLabel::minimumSizeHint().width();
+        return {breite, heightForWidth(breite)};
+    }
+};
+
 QLabel* label(int nr, QWidget* parent) { return getaggt(new QLabel(text(nr), parent), "", nr); }
 QPushButton* knopf(const char* name, int nr, QWidget* parent)
 {
@@ -172,14 +190,19 @@ void TGeraeteKonfiguration::auswahlTexteSetzen()
         cmbMasterDevices->setCurrentIndex(index);
     }
     const auto& spalten = NitSpalten();
+    // The caption row is drawn bold; a caption is never cut, also not over
+    // the narrow check-mark column: its column is at least as wide as it.
+    QFont fett = grdNIT->font();
+    fett.setBold(true);
+    const QFontMetrics kopfMasse(fett);
     for (int c = 0; c < kNitSpalten && c < grdNIT->columnCount(); ++c) {
-        if (QTableWidgetItem* kopf = grdNIT->item(0, c))
+        QTableWidgetItem* kopf = grdNIT->item(0, c);
+        if (kopf)
             kopf->setText(text(spalten[static_cast<std::size_t>(c)].Caption));
-        // A header is never cut: its column is at least as wide as its text.
-        if (!grdNIT->isColumnHidden(c) && spalten[static_cast<std::size_t>(c)].Breite < 0) {
-            const int breite = grdNIT->fontMetrics().horizontalAdvance(grdNIT->item(0, c) ? grdNIT->item(0, c)->text()
-                                                                                           : QString()) + 16;
-            grdNIT->setColumnWidth(c, std::max(grdNIT->columnWidth(c), breite));
+        if (kopf && !grdNIT->isColumnHidden(c)) {
+            const int teilBreite = std::max(spalten[static_cast<std::size_t>(c)].Breite, 0);
+            const int breite = kopfMasse.horizontalAdvance(kopf->text()) + 16;
+            grdNIT->setColumnWidth(c, std::max({teilBreite, grdNIT->columnWidth(c), breite}));
         }
     }
     Kanalbilder->TexteSetzen();
@@ -395,7 +418,10 @@ QWidget* TGeraeteKonfiguration::farbenSeiteAnlegen()
     cmbSchema->setCurrentIndex(-1);
     f->addWidget(label(1751, farben), 0, 0);
     f->addWidget(cmbSchema, 0, 1);
-    f->addWidget(label(1750, farben), 1, 2);
+    // The background caption is a word broken over two lines ("Hinter-" /
+    // "grund") above the narrow buttons, in either language.
+    auto* hintergrund = getaggt(new SchmalesLabel(text(1750), farben), "lblHintergrund", 1750);
+    f->addWidget(hintergrund, 1, 2, Qt::AlignLeft | Qt::AlignBottom);
     f->addWidget(label(1749, farben), 1, 3);
     int zeile = 2;
     for (const FarbZeile& z : FarbZeilen()) {

@@ -11,6 +11,7 @@
 
 #include "common/texts/Sprache.h"
 #include "common/texts/ui/TextTag.h"
+#include "common/ui/FensterHelferUi.h"
 
 namespace kavro::planner::settings::ui {
 
@@ -57,6 +58,8 @@ TMischformel::TMischformel(QWidget* parent) : QDialog(parent)
     layout->addWidget(optVideotextdeaktivieren);
     layout->addWidget(optOhneVideotextSenden);
     layout->addLayout(knoepfe);
+    // The small box is at least as wide as its title needs.
+    setMinimumWidth(common::ui::TitelMindestBreite(this));
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnAbbrechen, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -50,6 +50,24 @@ TEST(Info, ShowsVersionDateAndNotice)
     EXPECT_EQ(fremd.lblDatum->text(), "");
 }
 
+// The notice arrives only when the box is shown; the box then holds every
+// line of it, long lines wrapped, at its first showing.
+TEST(Info, ShowsTheWholeNotice)
+{
+    const auto langerText = [](int nr) {
+        return nr >= 615 && nr <= 624 ? "Zeile " + std::to_string(nr) + " mit einem Hinweis, der eine Bildschirmzeile "
+                                                                           "leicht fuellt und weiter geht als der Knopf"
+                                      : "T" + std::to_string(nr);
+    };
+    TInfo info("/proc/self/exe", langerText);
+    info.show();
+    QApplication::processEvents();
+    ASSERT_FALSE(info.lblText->text().isEmpty());
+    EXPECT_GE(info.lblText->height(), info.lblText->heightForWidth(info.lblText->width()));
+    EXPECT_GE(info.lblText->height(), 12 * info.lblText->fontMetrics().lineSpacing()) << "twelve lines at least";
+    EXPECT_LE(info.lblText->geometry().bottom(), info.contentsRect().bottom());
+}
+
 int main(int argc, char** argv)
 {
     return kavro::testsupport::QtTestsAusfuehren(argc, argv);

@@ -123,6 +123,52 @@ TEST_F(KatalogFensterTest, ArbeitsplatzMachtDasFensterBreiter) {
   EXPECT_EQ(f.width(), 350);
 }
 
+// A time and a plan count each sit in their own column, readable at the
+// window's font: in every row, the text the block grid's duration and end
+// columns and the file grid's time column draw, bold as on a heading row,
+// ends inside its column.
+TEST_F(KatalogFensterTest, ZeitenUndPlanzahlStehenJeInIhrerSpalte) {
+  for (int i = 0; i < 21; ++i) Platzierung(lang);
+  TBlockHinzufuegen& f = oeffnen();
+  katalog->BlockLaden();
+  f.grdBlock->NeuLaden();
+  // A file row of the longest display time a day holds.
+  KatalogGrid& datei = katalog->grdGrafik;
+  common::TTabObjekt& tag = datei.ObjektSetzen(datei.ZeileAnhaengen(), nullptr);
+  tag.blockid = 0;
+  tag.Sichtbar = true;
+  tag.Name = "Tag";
+  tag.Zeit = 24 * 3600 * 25 - 1;
+  tag.iFPS = 25;
+  struct Fall {
+    ui::KatalogGridAnsicht* grid;
+    GridArt art;
+    int spalte;
+  };
+  const Fall faelle[] = {{f.grdBlock, GridArt::Block, TabelleBlock.ColZeit},
+                         {f.grdBlock, GridArt::Block, TabelleBlock.ColEnde},
+                         {f.grdGrafik, GridArt::Datei, TabelleGrafik.ColZeit}};
+  QFont fett = f.grdBlock->font();
+  fett.setBold(true);
+  const QFontMetrics masse(fett);
+  bool planzahl = false;
+  for (const Fall& fall : faelle) {
+    const KatalogGrid& zeilen = fall.grid->Modell()->Grid();
+    int texte = 0;
+    for (int r = 0; r < zeilen.RowCount(); ++r) {
+      const Zellbild z = CellLook(zeilen, fall.art, r, fall.spalte, ZellKontext{});
+      if (z.Text.empty()) continue;
+      ++texte;
+      const QString text = QString::fromStdString(z.Text);
+      planzahl = planzahl || text.startsWith("21x");
+      EXPECT_LT(z.TextX + masse.horizontalAdvance(text), fall.grid->columnWidth(fall.spalte))
+          << text.toStdString() << " in column " << fall.spalte;
+    }
+    EXPECT_GT(texte, 1) << "column " << fall.spalte;
+  }
+  EXPECT_TRUE(planzahl) << "the plan count of the block";
+}
+
 TEST_F(KatalogFensterTest, BlockSplitterSchnapptZurueck) {
   TBlockHinzufuegen& f = oeffnen();
   f.resize(1200, 600);

@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -271,6 +272,42 @@ TEST_F(DialogTest, EnglischBeschriftetDenOffenenDialogNeu) {
   // The port choice has its own texts in every language, wide enough to read.
   EXPECT_EQ(d.cmbPort->itemText(2), QString::fromUtf8("Port: Geräte-Nr. (Alternativ 2)"));
   EXPECT_GE(d.cmbPort->sizeHint().width(), d.cmbPort->fontMetrics().horizontalAdvance(d.cmbPort->itemText(2)));
+}
+
+// What a user reads must show whole in both languages: every visible NIT
+// caption (drawn bold) fits its column, the narrow check-mark column
+// included, and the background caption over the colour buttons breaks into
+// its two parts, each of them whole.
+TEST_F(DialogTest, NitTitelUndHintergrundSindInBeidenSprachenGanzZuLesen) {
+  TGeraeteKonfiguration& d = zeigen();
+  planner::Hauptfenster().SprachEinstellung = [](int offset) { texts::ui::Spracheinstellung(offset); };
+  d.PageControl1->setCurrentIndex(TGeraeteKonfiguration::SeiteFarben);
+  auto* hintergrund = d.findChild<QLabel*>("lblHintergrund");
+  ASSERT_NE(hintergrund, nullptr);
+  for (QRadioButton* sprache : {d.RadioButton2, d.RadioButton1}) {
+    sprache->click();
+    QApplication::processEvents();
+    SCOPED_TRACE(d.windowTitle().toStdString());
+    QFont fett = d.grdNIT->font();
+    fett.setBold(true);
+    const QFontMetrics kopf(fett);
+    int sichtbar = 0;
+    for (int c = 0; c < d.grdNIT->columnCount(); ++c) {
+      if (d.grdNIT->isColumnHidden(c)) continue;
+      ++sichtbar;
+      const QString titel = d.grdNIT->item(0, c)->text();
+      EXPECT_LE(kopf.horizontalAdvance(titel), d.grdNIT->columnWidth(c)) << titel.toStdString();
+    }
+    EXPECT_EQ(sichtbar, 8);
+    const QStringList teile = hintergrund->text().split(' ', Qt::SkipEmptyParts);
+    ASSERT_EQ(teile.size(), 2) << hintergrund->text().toStdString();
+    const QFontMetrics masse(hintergrund->font());
+    EXPECT_LT(hintergrund->width(), masse.horizontalAdvance(hintergrund->text())) << "on one line";
+    for (const QString& teil : teile) EXPECT_LE(masse.horizontalAdvance(teil), hintergrund->width()) << teil.toStdString();
+    EXPECT_GE(hintergrund->height(), 2 * masse.lineSpacing())
+        << hintergrund->width() << " " << hintergrund->sizeHint().width() << "x" << hintergrund->sizeHint().height()
+        << " " << hintergrund->isVisible();
+  }
 }
 
 TEST_F(DialogTest, GeraetetypModell3BehaeltDieArtUndSetzt211) {

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
@@ -17,6 +19,7 @@
 #include "common/GeraeteIni.h"
 #include "common/Geraeteliste.h"
 #include "common/texts/MsgBox.h"
+#include "common/texts/ui/Spracheinstellung.h"
 #include "exchange/PlanZustand.h"
 #include "planner/settings/ui/TGeraeteKonfiguration.h"
 #include "planner/settings/ui/TMischformel.h"
@@ -143,6 +146,25 @@ TEST_F(TeletextDialog, EinAbgebrochenerFormeldialogSagtDassNichtsGespeichertWurd
   EXPECT_EQ(boxen.gefragt[0].caption, "Videotext-Einstellungen speichern");
   EXPECT_EQ(subPgTime(), "20");
   EXPECT_NE(DateiInhalt(ini()).find("Senden='nachrichten'\r\n"), std::string::npos);
+}
+
+// The formula box is small: in either language it is wide enough that a
+// title bar shows its whole title (drawn bold) beside its icon and buttons,
+// the room of at least three title-bar buttons.
+TEST(MischformelBox, DerTitelPasstInBeidenSprachenInDieTitelleiste) {
+  for (const int offset : {0, 10000}) {
+    texts::ui::Spracheinstellung(offset);
+    TMischformel box;
+    box.optOhneVideotextSenden->hide();
+    box.show();
+    QApplication::processEvents();
+    QFont fett = QApplication::font();
+    fett.setBold(true);
+    const int titel = QFontMetrics(fett).horizontalAdvance(box.windowTitle());
+    EXPECT_GE(box.width(), titel + 3 * 24) << box.windowTitle().toStdString();
+    box.hide();
+  }
+  texts::ui::Spracheinstellung(0);
 }
 
 }  // namespace
