@@ -284,6 +284,11 @@ void TUdpLink::putUdpParts(std::uint8_t cmd, const std::uint8_t* head, std::size
         const int calls = wait > 0 ? wait * 4 : -wait;
         for (int i = 0; i < calls; ++i) {
             if (RecvUdp(true)) return;
+            // Before the login a break ends the wait at once: nothing on the
+            // device waits for the rest of the exchange. Once logged in, a
+            // command waits its try out, so the steps that end a broken
+            // transfer still get their answers.
+            if (UserBreak && !LoggedIn) break;
         }
         ++RetryCount;
         if (wait > 0) view_->setMessage("Retry: " + std::to_string(RetryCount));

@@ -180,7 +180,7 @@ bool AbgleichenLauf::Timer2() {
   timer2Gelaufen_ = true;
   LaufMarke marke(laeuft_);
   const ClipSendeParameter c = ClipSendeParameterLesen(parameter_);
-  ClipSenden senden(c, senke_, zeilen_, InstallationsDaten());
+  ClipSenden senden(c, senke_, zeilen_, InstallationsDaten(), [this] { return BeendenAngefordert(); });
   senden.funcClipSenden();
   return c.bSchliessen;
 }
@@ -410,6 +410,17 @@ void AbgleichenLauf::btnAbgleichAbbrechenClick() {
   bAbbrechen = true;
   // A running content send reports the cancel as such.
   exchange::DateiSendenStatus().DateiSendenAbbruch = true;
+}
+
+void AbgleichenLauf::BeendenAnfordern() {
+  beenden_ = true;
+  btnAbgleichAbbrechenClick();
+}
+
+void AbgleichenLauf::AbbruchErneuern() {
+  // A phase clears the cancel at its start, and every connection object the
+  // link's break: while the run is to end, both are set again.
+  if (BeendenAngefordert() && (!devicelink::UserBreak || !bAbbrechen)) btnAbgleichAbbrechenClick();
 }
 
 }  // namespace kavro::kavrosync

@@ -42,6 +42,19 @@ class AbgleichenLauf {
   void FormClose();
   void btnAbbrechenClick();
   void btnAbgleichAbbrechenClick();
+  // The window is closed while a timer body runs (by the operator or by a
+  // termination request): the running phase or clip send is cancelled, and
+  // the cancel holds for the rest of the run.
+  void BeendenAnfordern();
+  // Whether the program was told to end before its window could close (a
+  // termination request that came while the run waited without turning the
+  // event loop); empty: never.
+  void EndeAngefragtSetzen(std::function<bool()> angefragt) { endeAngefragt_ = std::move(angefragt); }
+  bool BeendenAngefordert() const { return beenden_ || (endeAngefragt_ && endeAngefragt_()); }
+  // Called from every wait of the device link (the window's pump): each new
+  // connection object clears the link's break, so a run that is to end sets
+  // it again, and a break that came between two connections is not lost.
+  void AbbruchErneuern();
   // Carries out the master check's rows; true when the window is to close now.
   bool btnMasterabgleichClick();
 
@@ -93,6 +106,8 @@ class AbgleichenLauf {
   bool laeuft_ = false;
   bool timer1Gelaufen_ = false;
   bool timer2Gelaufen_ = false;
+  bool beenden_ = false;
+  std::function<bool()> endeAngefragt_;
 };
 
 }  // namespace kavro::kavrosync

@@ -10,6 +10,7 @@
 #include "devicelink/CoderLink.h"
 #include "devicelink/FileTransfer.h"
 #include "devicelink/FormatJob.h"
+#include "devicelink/LinkCodes.h"
 #include "exchange/Verbinden.h"
 #include "exchange/smTrans.h"
 #include "platform/IniFile.h"
@@ -44,8 +45,9 @@ std::string SendeFehlerText(const std::string& pfad, const std::string& meldung,
          teletext::ByteToHex(code) + ")";
 }
 
-ClipSenden::ClipSenden(ClipSendeParameter parameter, AbgleichenSenke& senke, const SyncZeilen& zeilen, fs::path daten)
-    : c_(std::move(parameter)), senke_(senke), zeilen_(zeilen), daten_(std::move(daten)) {}
+ClipSenden::ClipSenden(ClipSendeParameter parameter, AbgleichenSenke& senke, const SyncZeilen& zeilen, fs::path daten,
+                       std::function<bool()> beendet)
+    : c_(std::move(parameter)), senke_(senke), zeilen_(zeilen), daten_(std::move(daten)), beendet_(std::move(beendet)) {}
 
 void ClipSenden::Ergebnis(const std::string& zeile) const { zeilen_.ZeileInDateiSchreiben(zeile, c_.TimeStamp); }
 
@@ -131,11 +133,19 @@ bool ClipSenden::Senden(const std::string& name) {
     devicelink::TCoderLink* link = exchange::SM().Verbindung();
     if (!link) throw std::runtime_error("no connection");
     Umleitung umleitung(&anzeige);
-    gesendet = devicelink::SendFrmtBig(*link, c_.Pfad, static_cast<std::uint32_t>(c_.ClipNr), &job, c_.SubNr,
-                                       static_cast<std::uint8_t>(k.ControlerArt));
-    if (!gesendet) {
-      fehler = SendeFehlerText(c_.Pfad, anzeige.message(), link->target());
+    if (beendet_ && beendet_()) {
+      // A run told to end while it connected sends nothing: the bulk link the
+      // send opens would clear the break, and the clip would go out whole.
+      const int code = devicelink::LinkCodes::UserBreak;
+      fehler = SendeFehlerText(c_.Pfad, devicelink::udpLinkCodeText(code).value_or(""), code);
       anzeige.setMessage(fehler);
+    } else {
+      gesendet = devicelink::SendFrmtBig(*link, c_.Pfad, static_cast<std::uint32_t>(c_.ClipNr), &job, c_.SubNr,
+                                         static_cast<std::uint8_t>(k.ControlerArt));
+      if (!gesendet) {
+        fehler = SendeFehlerText(c_.Pfad, anzeige.message(), link->target());
+        anzeige.setMessage(fehler);
+      }
     }
   } catch (const std::exception& e) {
     gesendet = false;

@@ -9,6 +9,7 @@
 #include "exchange/ClipName.h"
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace kavro::kavrosync {
@@ -22,8 +23,10 @@ std::string SendeFehlerText(const std::string& pfad, const std::string& meldung,
 
 class ClipSenden {
  public:
-  // daten: the installation's data folder.
-  ClipSenden(ClipSendeParameter parameter, AbgleichenSenke& senke, const SyncZeilen& zeilen, std::filesystem::path daten);
+  // daten: the installation's data folder. beendet: whether the run is to
+  // end (its window was closed); the send then does not start.
+  ClipSenden(ClipSendeParameter parameter, AbgleichenSenke& senke, const SyncZeilen& zeilen, std::filesystem::path daten,
+             std::function<bool()> beendet = {});
 
   // True when it reached the end of a send attempt.
   bool funcClipSenden();
@@ -36,6 +39,7 @@ class ClipSenden {
   AbgleichenSenke& senke_;
   const SyncZeilen& zeilen_;
   std::filesystem::path daten_;
+  std::function<bool()> beendet_;
 };
 
 }  // namespace kavro::kavrosync

@@ -55,6 +55,7 @@ int main(int argc, char** argv) {
     exchange::ui::SchreibschutzDialogInstallieren();
     QObject::connect(&fenster, &kavrosync::ui::TAbgleichenFenster::fertig, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
+    fenster.Lauf().EndeAngefragtSetzen([] { return common::ui::ProgrammEnde::Eingegangen(); });
     ende.SchliessenSetzen([&fenster] {
       if (fenster.isVisible()) fenster.close();
     });

@@ -126,6 +126,11 @@ bool ProgrammEnde::Angefordert()
     return g_angefordert;
 }
 
+bool ProgrammEnde::Eingegangen()
+{
+    return g_signalEmpfangen || g_angefordert;
+}
+
 int ProgrammEnde::Code()
 {
     return g_code;

@@ -44,6 +44,9 @@ public:
     static void Anfordern(int code = 0);
     // Whether an end was asked for: the start-up stops and shows no more boxes.
     static bool Angefordert();
+    // Whether a request came, also a signal the event loop has not taken in
+    // yet (a run that waits without turning the event loop asks this).
+    static bool Eingegangen();
     // The code the request asked for.
     static int Code();
     // Forgets a request (tests that run several starts in one process).

@@ -69,6 +69,51 @@ TEST(UdpLinkConnect, SilentAddressIsNotFound) {
     EXPECT_EQ(dev.fake.count(255), 3u);
 }
 
+// A view that counts the waits; once it breaks, every wait finds the operator's break set.
+class BreakingView : public test::RecordingView {
+public:
+    void pump() override {
+        ++pumps;
+        if (breaks) UserBreak = true;
+    }
+    bool breaks = true;
+    int pumps = 0;
+};
+
+// Before the login a break ends the wait of the connect at once: one hello,
+// no retry, a few waits instead of a whole try's.
+TEST(UdpLinkConnect, ABreakEndsTheConnectsWaitAtOnce) {
+    test::FakeDevice dev;
+    dev.fake.addFault({255, 1, -1, FaultAction::DropRequest, 0});
+    BreakingView view;
+    auto link = dev.connect(&view, 4711, 50);  // a try of the hello: 400 waits
+    UserBreak = false;
+    EXPECT_FALSE(link->LoggedIn);
+    EXPECT_EQ(link->LinkCode, LinkCodes::TimeOut);
+    EXPECT_LT(view.pumps, 10);
+    ASSERT_TRUE(test::waitUntil([&] { return dev.fake.count(255) >= 1; }));
+    EXPECT_EQ(dev.fake.count(255), 1u);
+}
+
+// Once logged in a break lets the current try wait its answer out (the steps
+// that end a broken transfer need theirs), then stops the retries.
+TEST(UdpLinkRetries, ABreakAfterTheLoginEndsTheCommandAfterItsTry) {
+    test::FakeDevice dev;
+    BreakingView view;
+    view.breaks = false;
+    auto link = dev.connect(&view, 4711, 5);
+    ASSERT_TRUE(link->LoggedIn);
+    dev.fake.addFault({127, 1, -1, FaultAction::DropAnswer, 0});
+    view.breaks = true;
+    view.pumps = 0;
+    link->Send(127, nullptr, 0);
+    UserBreak = false;
+    EXPECT_EQ(link->LinkCode, LinkCodes::UserBreak);
+    EXPECT_GE(view.pumps, 5 * 4);  // the whole try: four waits per unit
+    ASSERT_TRUE(test::waitUntil([&] { return dev.fake.count(127) >= 1; }));
+    EXPECT_EQ(dev.fake.count(127), 1u);
+}
+
 TEST(UdpLinkConnect, UnknownHostIsReported) {
     test::RecordingView view;
     TUdpLink link("no-such-host.invalid", 0, &view, 4711, test::kTestTimeOut, test::fastSettings());

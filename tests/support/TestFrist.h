@@ -32,4 +32,14 @@ inline int FristMs(std::chrono::milliseconds basis)
     return static_cast<int>(Frist(basis).count());
 }
 
+// The time-out of a simulated device that answers ("TimeOut=" of the device
+// list, in units of 40 ms per try): the devices' default of 20, stretched by
+// the factor, so that an answer a loaded machine delivers late is never taken
+// for a lost one. Answers that come cost nothing of it; only a device that is
+// to be unreachable gets a short one.
+inline int GeraeteTimeOut()
+{
+    return 20 * FristFaktor();
+}
+
 }  // namespace kavro::testsupport

@@ -67,7 +67,10 @@ class TAbgleichenFenster::FensterAnzeige : public exchange::SitzungsAnzeige {
     SitzungsAnzeige::meldungRot(rot);
     f_.lblMessage_->setStyleSheet(rot ? QStringLiteral("color: red") : QString());
   }
-  void pump() override { QCoreApplication::processEvents(); }
+  void pump() override {
+    QCoreApplication::processEvents();
+    if (f_.lauf_) f_.lauf_->AbbruchErneuern();
+  }
 
  private:
   TAbgleichenFenster& f_;
@@ -287,7 +290,7 @@ void TAbgleichenFenster::closeEvent(QCloseEvent* event) {
   if (lauf_->Laeuft()) {
     // Closed during a phase: it is stopped, and the window closes once it has ended.
     schliessenNachLauf_ = true;
-    lauf_->btnAbgleichAbbrechenClick();
+    lauf_->BeendenAnfordern();
     event->ignore();
     return;
   }

@@ -67,7 +67,8 @@ protected:
         KatalogProgrammTest::SetUp();
         m_geraet.fake.setPlayStatus(mpeg2Player());
 
-        einrichten({.geraete = {{.nr = 4711, .name = "Alpha", .ip = m_geraet.fake.address(), .timeOut = 10,
+        einrichten({.geraete = {{.nr = 4711, .name = "Alpha", .ip = m_geraet.fake.address(),
+                                 .timeOut = kavro::testsupport::GeraeteTimeOut(),
                                  .offline = false, .duplikatpfad = archiv()}},
                     .programme = {{"KavroConv", KAVROCONV_PROGRAMM}, {"KavroMux", KAVROMUX_PROGRAMM}}});
         fs::create_directories(archiv() / "Data");

@@ -12,6 +12,7 @@
 #include "common/texts/FehlerCodes.h"
 #include "common/texts/MsgBox.h"
 #include "common/texts/Sprache.h"
+#include "devicelink/CoderLink.h"
 #include "exchange/smTrans.h"
 #include "platform/FileLock.h"
 #include "platform/IniFile.h"
@@ -326,6 +327,39 @@ TEST_F(AbgleichenLaufTest, CancelSetsTheBreaks) {
   devicelink::UserBreak = false;
   l->btnAbbrechenClick();
   EXPECT_TRUE(devicelink::UserBreak);
+  devicelink::UserBreak = false;
+}
+
+TEST_F(AbgleichenLaufTest, EndingTheRunHoldsTheBreakThatNewConnectionsClear) {
+  auto l = lauf({});
+  devicelink::UserBreak = false;
+  // The operator's cancel is one break: a new connection clears it for good.
+  l->btnAbgleichAbbrechenClick();
+  { devicelink::TCoderLink neu(nullptr, devicelink::LinkSettings{}); }
+  l->AbbruchErneuern();
+  EXPECT_FALSE(devicelink::UserBreak);
+  // A run told to end sets it again at the next wait, and the cancel a phase's start cleared.
+  l->BeendenAnfordern();
+  EXPECT_TRUE(l->BeendenAngefordert());
+  { devicelink::TCoderLink neu(nullptr, devicelink::LinkSettings{}); }
+  l->bAbbrechen = false;
+  EXPECT_FALSE(devicelink::UserBreak);
+  l->AbbruchErneuern();
+  EXPECT_TRUE(devicelink::UserBreak);
+  EXPECT_TRUE(l->bAbbrechen);
+  devicelink::UserBreak = false;
+
+  // So does a termination request that the window has not taken in yet.
+  auto angefragt = lauf({});
+  bool signal = false;
+  angefragt->EndeAngefragtSetzen([&signal] { return signal; });
+  angefragt->AbbruchErneuern();
+  EXPECT_FALSE(devicelink::UserBreak);
+  EXPECT_FALSE(angefragt->BeendenAngefordert());
+  signal = true;
+  angefragt->AbbruchErneuern();
+  EXPECT_TRUE(devicelink::UserBreak);
+  EXPECT_TRUE(angefragt->BeendenAngefordert());
   devicelink::UserBreak = false;
 }
 

@@ -115,8 +115,15 @@ TEST_F(FensterTest, ClosingDuringAPhaseStopsItAndKeepsItsCode) {
                                            "Archiv=" + (tmp / "Archiv").string(),
                                            "ProtokollPfad=" + (tmp / "prot").string()}),
                        inst / "App", phasen);
+  // The operator closes the window once the phase runs.
+  QTimer schliessen;
+  QObject::connect(&schliessen, &QTimer::timeout, &f, [&] {
+    if (!f.Lauf().Laeuft()) return;
+    schliessen.stop();
+    f.close();
+  });
+  schliessen.start(10);
   f.show();
-  QTimer::singleShot(300, &f, [&f] { f.close(); });
   ASSERT_TRUE(geschlossen(f));
   EXPECT_TRUE(abgebrochen);
   EXPECT_EQ(f.Lauf().ExitCode(), 1026);

@@ -316,7 +316,7 @@ TEST_F(KavroSyncProzess, SlaveReconcileAgainstTheFakeProgram) {
   schreibe(inst / "Data" / "KavroDeck.ini",
            "[Geraet1]\r\nNr=4711\r\nName=Master\r\nIPAuto=0\r\nIP=127.0.0.1:1\r\n"
            "[Geraet2]\r\nNr=4712\r\nName=Slave\r\nMaster=0\r\nSlave=1\r\nIPAuto=0\r\nIP=127.0.0.1:" +
-               std::to_string(std::stoi(ports.substr(4))) + "\r\nTimeOut=10\r\nZeitVariable=-30\r\n");
+               std::to_string(std::stoi(ports.substr(4))) + "\r\n" + test::timeOutZeile() + "ZeitVariable=-30\r\n");
   fs::create_symlink(KAVROCONV_PROGRAMM, inst / "App" / "bin" / "KavroConv");
   const fs::path clip = test::testClip(tmp / "clips");
   ASSERT_FALSE(clip.empty());
@@ -402,7 +402,7 @@ TEST_F(KavroSyncProzess, AKilledSlaveRunBlocksNothingThatVerbindungErzwingenCann
   schreibe(inst / "Data" / "KavroDeck.ini",
            "[Geraet1]\r\nNr=4711\r\nName=Master\r\nIPAuto=0\r\nIP=127.0.0.1:1\r\n"
            "[Geraet2]\r\nNr=4712\r\nName=Slave\r\nMaster=0\r\nSlave=1\r\nMasterDevice=1\r\nIPAuto=0\r\nIP=127.0.0.1:" +
-               std::to_string(fake.udpPort()) + "\r\nTimeOut=10\r\n");
+               std::to_string(fake.udpPort()) + "\r\n" + test::timeOutZeile());
   const fs::path data = archiv / "Data";
   ASSERT_TRUE(static_cast<bool>(common::GeraetespeicherDateiSchreiben(data / "GeraetespeicherArchiv.txt", {})));
   {
@@ -461,20 +461,24 @@ TEST_F(KavroSyncProzess, AnUnusableSlaveLeavesNothingInTheMastersArchive) {
   common::DateiSperrenAlleAufheben();
   schreibe(data / "PlaySCR.dat", "play script of the master\r\n");
   schreibe(data / "4711.ini", "[Redundanzgeraete]\r\nMaster=1\r\nListe=4712(0)\r\n");
+  // Nothing answers at port 1: a short time-out; the held device answers, and
+  // must not be taken for an unreachable one on a loaded machine.
   const struct {
     const char* wozu;
     std::string adresse;
     std::string alles;
+    std::string timeOut;
   } faelle[] = {
-      {"unreachable, everything", "127.0.0.1:1", "AllesAbgleichen=1"},
-      {"unreachable, scripts only", "127.0.0.1:1", "AllesAbgleichen=0"},
-      {"held by another PC", "127.0.0.1:" + std::to_string(gehalten.udpPort()), "AllesAbgleichen=1"},
+      {"unreachable, everything", "127.0.0.1:1", "AllesAbgleichen=1", "TimeOut=2\r\n"},
+      {"unreachable, scripts only", "127.0.0.1:1", "AllesAbgleichen=0", "TimeOut=2\r\n"},
+      {"held by another PC", "127.0.0.1:" + std::to_string(gehalten.udpPort()), "AllesAbgleichen=1",
+       test::timeOutZeile()},
   };
   for (const auto& f : faelle) {
     schreibe(inst / "Data" / "KavroDeck.ini",
              "[Geraet1]\r\nNr=4711\r\nName=Master\r\nIPAuto=0\r\nIP=127.0.0.1:1\r\nDuplikatpfad=" +
                  archiv.string() + "\r\n[Geraet2]\r\nNr=4712\r\nName=Slave\r\nSlave=1\r\nMasterDevice=1\r\n"
-                 "IPAuto=0\r\nIP=" + f.adresse + "\r\nTimeOut=2\r\n");
+                 "IPAuto=0\r\nIP=" + f.adresse + "\r\n" + f.timeOut);
     const auto vorher = ordnerInhalt(archiv);
     const fs::path prot = tmp / "prot" / f.wozu;
     const Lauf l = starte({"Master=4711", "Slave=4712", "Archiv=" + archiv.string(), "Slaveabgleichen=1", f.alles,

@@ -4,6 +4,7 @@
 
 #include "SyncTestHilfen.h"
 #include "devicelink/MediaTools.h"
+#include "support/TestFrist.h"
 #include "support/fakecoder/FakeCoder.h"
 
 #include <string>
@@ -18,10 +19,13 @@ inline fakecoder::FakeConfig geraet209() {
   return c;
 }
 
+// The device list's "TimeOut=" line of a fake device that answers.
+inline std::string timeOutZeile() { return "TimeOut=" + std::to_string(testsupport::GeraeteTimeOut()) + "\r\n"; }
+
 // inst/Data/KavroDeck.ini with [Geraet1] for the fake's port.
 inline void geraeteListe(const std::filesystem::path& inst, std::uint16_t port) {
   schreibe(inst / "Data" / "KavroDeck.ini", "[Geraet1]\r\nNr=4711\r\nName=Studio\r\nIPAuto=0\r\nIP=127.0.0.1:" +
-                                                 std::to_string(port) + "\r\nTimeOut=10\r\n");
+                                                 std::to_string(port) + "\r\n" + timeOutZeile());
 }
 
 // A one-second MPEG-2 transport stream; empty when ffmpeg failed.

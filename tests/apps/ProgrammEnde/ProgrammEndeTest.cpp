@@ -4,6 +4,7 @@
 // finds the first instance stuck says so. The programs name each window they
 // show on standard error (KAVRO_FENSTER_MELDEN), which tells the test where
 // the program stands. A program leaves nothing in its temporary folder.
+#include "devicelink/MediaTools.h"
 #include "platform/FileLock.h"
 #include "platform/Files.h"
 #include "platform/TempDir.h"
@@ -18,6 +19,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <functional>
 #include <memory>
 #include <sys/stat.h>
@@ -253,6 +255,64 @@ const Fall kFaelle[] = {
      "Slaves Abgleichen"},
     {"Install: its wizard", INSTALL_PROGRAMM, "Install", [](const TempDir&, auto&) { return QStringList{}; }, ""},
 };
+
+
+// A clip send told to end after it logged in at the device and before the
+// bulk link of the send opens a connection of its own, which clears the
+// link's break: the device does not answer the connect's last request until
+// the signal was sent, so the run waits there. The program ends without
+// sending the clip, says so in the result file, and leaves nothing in its
+// temporary folder.
+TEST(KavroSyncClipSenden, SigtermBetweenItsConnectionsEndsTheRunWithoutTheClip)
+{
+    kavro::testsupport::QtAnwendungStarten();
+    TempDir ordner;
+    for (const char* sub : {"run", "home", "inst/App/bin", "inst/Data", "tmp"})
+        fs::create_directories(ordner / sub);
+    ::chmod((ordner / "run").c_str(), 0700);
+    fs::create_symlink(KAVROSYNC_PROGRAMM, ordner / "inst" / "App" / "bin" / "KavroSync");
+    const fs::path clip = ordner / "clip.ts";
+    ASSERT_TRUE(kavro::devicelink::test::ffmpeg(
+        {"-f", "lavfi", "-i", "testsrc=size=352x288:rate=25", "-t", "1", "-c:v", "mpeg2video", "-f", "mpegts"}, clip));
+    kavro::fakecoder::FakeConfig cfg;
+    cfg.customerNr = 4711;
+    cfg.deviceType = 209;  // transport-stream clips, sent over the bulk link
+    cfg.firmware = 0x0500;
+    kavro::fakecoder::FakeCoder fake(cfg);
+    ASSERT_TRUE(fake.start());
+    // The connect's last request is its second text command ('&').
+    fake.addFault({'&', 2, -1, kavro::fakecoder::FaultAction::DropAnswer, 0});
+    // One try of a request waits 2 s (50 units of 40 ms); the connect gives up after three.
+    schreibe(ordner / "inst" / "Data" / "KavroDeck.ini",
+             "[Geraet1]\r\nNr=4711\r\nName=Studio\r\nIPAuto=0\r\nIP=" + fake.address() + "\r\nTimeOut=50\r\n");
+    const fs::path ergebnis = ordner / "e.txt";
+
+    // Without "Schliessen=1" the window stays after the send: only the signal ends the program.
+    Lauf lauf(ordner);
+    lauf.starten(ordner / "inst" / "App" / "bin" / "KavroSync",
+                 {"SendClip=1", "IndexIni=1", QString::fromStdString("Pfad=" + clip.string()), "ClipNr=17", "SubNr=1",
+                  "Name=Neu", QString::fromStdString("TimeStamp=" + ergebnis.string())},
+                 ordner / "inst");
+    QDeadlineTimer frist(kStartFrist);
+    while (fake.count('&') < 2 && !frist.hasExpired() && lauf.prozess().state() != QProcess::NotRunning)
+        lauf.prozess().waitForFinished(10);
+    ASSERT_GE(fake.count('&'), 2u) << "the run never got there\n" << lauf.fehler();
+    ASSERT_EQ(fake.tcpConnections(), 0) << "the send had begun";
+
+    lauf.prozess().terminate();
+    fake.clearFaults();
+    EXPECT_TRUE(lauf.prozess().waitForFinished(kEndeFrist) && lauf.prozess().exitStatus() == QProcess::NormalExit)
+        << lauf.fehler() << lauf.prozess().readAllStandardError().toStdString();
+    EXPECT_FALSE(fake.format(14, 17).has_value()) << "the clip was sent after the termination request";
+    std::ifstream in(ergebnis, std::ios::binary);
+    const std::string zeilen{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_EQ(zeilen.find("ClipSend:OK"), std::string::npos) << zeilen;
+    EXPECT_FALSE(zeilen.empty());
+    std::vector<std::string> uebrig;
+    for (const auto& e : fs::recursive_directory_iterator(ordner / "tmp"))
+        uebrig.push_back(e.path().string());
+    EXPECT_TRUE(uebrig.empty()) << ::testing::PrintToString(uebrig);
+}
 
 INSTANTIATE_TEST_SUITE_P(JedesProgramm, ProgrammEnde, ::testing::ValuesIn(kFaelle),
                          [](const ::testing::TestParamInfo<Fall>& info) {

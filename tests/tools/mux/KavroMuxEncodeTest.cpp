@@ -105,22 +105,30 @@ TEST_F(KavroMuxEncode, PngLetterboxedIntoPalWithTwoPasses)
     EXPECT_EQ(Probe(dir.file("out.ts"), "v", "stream=width"), "720");
 }
 
-TEST_F(KavroMuxEncode, SmallPicturesOfEveryKindAreStills)
+// One case per kind, so that parallel runs spread them.
+class KavroMuxSmallPicture : public KavroMuxEncode, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(KavroMuxSmallPicture, IsAStill)
 {
     // Debian's ffmpeg names these "jpeg_pipe", "tiff_pipe", "bmp_pipe" and
     // "gif" (a tiny JPEG is no "image2" there).
-    for (const char* name : {"white.jpg", "red.tif", "red.bmp", "red.gif"}) {
-        SCOPED_TRACE(name);
-        const std::string picture = dir.file(name);
-        const std::string colour = name[0] == 'w' ? "xc:white" : "xc:red";
-        ASSERT_EQ(RunProgram("convert", {"-size", "640x480", colour, picture}).exitCode, 0);
-        const ProgramRun r = Mux(picture, {});
-        ASSERT_EQ(r.exitCode, 0) << r.err;
-        EXPECT_EQ(r.out, "frames=25 fps=25");
-        EXPECT_NE(Log().find("\ninput: image file (640x480; DAR=1.33333)"), std::string::npos) << Log();
-        EXPECT_EQ(Probe(dir.file("out.ts"), "v", "stream=nb_read_frames", true), "25");
-    }
+    const std::string name = GetParam();
+    const std::string picture = dir.file(name);
+    const std::string colour = name[0] == 'w' ? "xc:white" : "xc:red";
+    ASSERT_EQ(RunProgram("convert", {"-size", "640x480", colour, picture}).exitCode, 0);
+    const ProgramRun r = Mux(picture, {});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "frames=25 fps=25");
+    EXPECT_NE(Log().find("\ninput: image file (640x480; DAR=1.33333)"), std::string::npos) << Log();
+    EXPECT_EQ(Probe(dir.file("out.ts"), "v", "stream=nb_read_frames", true), "25");
 }
+
+INSTANTIATE_TEST_SUITE_P(JedeArt, KavroMuxSmallPicture, ::testing::Values("white.jpg", "red.tif", "red.bmp", "red.gif"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             std::string name = info.param;
+                             name[name.find('.')] = '_';
+                             return name;
+                         });
 
 TEST_F(KavroMuxEncode, Mp3BecomesAudioOnlyStream)
 {
