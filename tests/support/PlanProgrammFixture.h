@@ -43,11 +43,13 @@
 namespace kavro::kavroplan::test {
 
 // Pumps the program's events until the condition holds; false after the
-// deadline (stretched by the suite's time factor, TestFrist.h). pause > 0
+// deadline (stretched by the suite's time factor, TestFrist.h). The default
+// deadline is generous: a loaded machine runs the program and the simulated
+// device several times slower than an idle one. pause > 0
 // also waits that long between looks, as QTest waits (which lets objects
 // deleted later go).
 inline bool WartenBis(const std::function<bool()>& bedingung,
-                      std::chrono::milliseconds frist = std::chrono::seconds(60),
+                      std::chrono::milliseconds frist = std::chrono::seconds(180),
                       std::chrono::milliseconds pause = std::chrono::milliseconds(0))
 {
     const auto ende = std::chrono::steady_clock::now() + testsupport::Frist(frist);

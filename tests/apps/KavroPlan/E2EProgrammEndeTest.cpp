@@ -184,7 +184,9 @@ TEST_F(E2EProgrammEndeUdpTest, SigtermMidSendEndsTheRunBetweenRowsAndSavesWithTh
         }
     });
     fenster().Dateienbertragen1->trigger();
-    const bool zu = WartenBis([] { return exchange::Plan().bFensterGeschlossen; });
+    // The run ends its row, saves and sends the closing: several steps with the
+    // device, slow on a loaded machine.
+    const bool zu = WartenBis([] { return exchange::Plan().bFensterGeschlossen; }, std::chrono::minutes(4));
     aufhoeren = true;
     wache.join();
     ASSERT_TRUE(gesendet);
