@@ -125,8 +125,10 @@ class Leeren {
     if (!z.pfad.Data_User.empty()) fs::create_directories(z.pfad.Data_User, ec);
     // The device INI in the data folder takes the clip numbers given out
     // meanwhile; it is made anew at the end.
-    if (!z.iniGeraeteNr && !z.pfad.Data.empty())
-      z.iniGeraeteNr = std::make_shared<platform::IniFile>(fs::path(z.pfad.Data) / (std::to_string(z.oKavro.KundenNr) + ".ini"));
+    if (!z.iniGeraeteNr && !z.pfad.Data.empty()) {
+      const fs::path ini = fs::path(z.pfad.Data) / (std::to_string(z.oKavro.KundenNr) + ".ini");
+      z.iniGeraeteNr = std::make_shared<platform::IniFile>(ini);
+    }
 
     try {
       Schritte();
