@@ -24,6 +24,7 @@
 #include "platform/IniFile.h"
 
 #include <algorithm>
+#include <array>
 #include <exception>
 #include <mutex>
 
@@ -81,7 +82,39 @@ std::int32_t FirmwareNummer(const std::string& text) {
   return nummer;
 }
 
+// The states of the players the device's play status names (at most four)
+// and its slot words, read into status.
+std::vector<std::uint16_t> SpielerZustaendeLesen(std::vector<std::uint8_t>& status,
+                                                 std::array<std::uint32_t, 12>& slot) {
+  slot = {};
+  std::vector<std::uint16_t> zustaende;
+  SM_Status(status);
+  const auto block1 = devicelink::readPlayStatus(status, 1);
+  const int anzahl = block1 ? std::min<int>(block1->PlayerAnzahl(), 4) : 0;
+  for (int p = 1; p <= anzahl; ++p) {
+    const auto block = devicelink::readPlayStatus(status, p);
+    zustaende.push_back(block ? block->Status : 0);
+  }
+  if (block1) slot = block1->SlotWoerter;
+  return zustaende;
+}
+
 }  // namespace
+
+bool SpielerLesen() {
+  if (!GeraeteKennungLesen()) return false;
+  common::KavroGeraet& k = common::Zustand().oKavro;
+  const common::RFirmwareVersion& fw = common::FirmwareVersion();
+  std::vector<std::uint16_t> zustaende;
+  if (k.Firmware >= fw.FwSlot) {
+    std::vector<std::uint8_t> status(devicelink::kCmdBufferSize, 0);
+    zustaende = SpielerZustaendeLesen(status, k.SlotWoerter);
+  }
+  const bool mehrere = common::IstNeuesGeraet(k.DevCode) && k.Firmware >= fw.FwStat;
+  common::Zustand().Player =
+      PlayerAufstellen(mehrere, zustaende, k.SlotWoerter, k.ControlerArt, k.PlayerTyp, k.VideotextBearbeiten);
+  return true;
+}
 
 bool GeraeteKennungLesen() {
   if (!SM_Connected() || !SM().Verbindung()) return false;
@@ -307,15 +340,7 @@ bool VerbindenLauf::GeraetPruefen() {
   if (k_.Firmware < fw.FwSlot) {
     k_.PlayerTyp = common::TPlayerTyp::P_MPEG2;
   } else {
-    k_.SlotWoerter = {};
-    SM_Status(status_);
-    const auto block1 = devicelink::readPlayStatus(status_, 1);
-    const int anzahl = block1 ? std::min<int>(block1->PlayerAnzahl(), 4) : 0;
-    for (int p = 1; p <= anzahl; ++p) {
-      const auto block = devicelink::readPlayStatus(status_, p);
-      zustaende_.push_back(block ? block->Status : 0);
-    }
-    if (block1) k_.SlotWoerter = block1->SlotWoerter;
+    zustaende_ = SpielerZustaendeLesen(status_, k_.SlotWoerter);
     k_.PlayerTyp = PlayerTypAusSlotwort(k_.SlotWoerter[1], k_.PlayerTyp);
   }
   anzeige_.meldungRot(false);

@@ -36,6 +36,10 @@ bool VerbindenPublic(bool ErstVerbindung, bool MeldungAnzeigen, SitzungsAnzeige*
 // size), as a full connection would. False when not connected or when the
 // device code is not one a connection accepts.
 bool GeraeteKennungLesen();
+// The same, and the session's player list from the device's play status, as
+// a connection that sets the device up builds it (for work on the whole
+// device without its plan, such as clearing it). False when not connected.
+bool SpielerLesen();
 
 // Gives the device-in-use lock back (when this session took it), erases the
 // marker and closes the link.

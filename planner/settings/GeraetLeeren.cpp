@@ -26,8 +26,10 @@
 #include "exchange/SitzungsZugang.h"
 #include "exchange/Standardbild.h"
 #include "exchange/Uhr.h"
+#include "exchange/Verbinden.h"
 #include "exchange/smTrans.h"
 #include "planner/HauptfensterDienste.h"
+#include "planner/settings/GeraeteAktionen.h"
 #include "planner/settings/GeraeteTab.h"
 #include "planner/settings/Wartung.h"
 #include "platform/Files.h"
@@ -101,6 +103,15 @@ class Leeren {
       if (!verbindungDa_) Rufen(Hauptfenster().Trennen, "Trennen");
       return GetTextSprache(603);
     }
+    // A connection of its own does not set the device up: its players (each
+    // gets a standard picture and its key in the new INI) come from its
+    // play status.
+    if (!verbindungDa_) exchange::SpielerLesen();
+    // The standard pictures go through KavroSync, which needs the link for
+    // itself: the session connects again afterwards, to the device this
+    // connection set up.
+    erstverbindungVorher_ = z.oKavro.ErstverbindungHergestellt;
+    z.oKavro.ErstverbindungHergestellt = true;
     exchange::PlanZustand& plan = exchange::Plan();
     externVorher_ = plan.ExternerZugriff;
     archivVorher_ = z.pfad.Duplikat;
@@ -112,6 +123,12 @@ class Leeren {
     if (const std::int32_t i = AktuellerIndex(tab_); i >= 0) tab_.GeraeteInfoUebernehmen(i);
     std::error_code ec;
     if (!z.pfad.Data_User.empty()) fs::create_directories(z.pfad.Data_User, ec);
+    // The device INI in the data folder takes the clip numbers given out
+    // meanwhile; it is made anew at the end.
+    if (!z.iniGeraeteNr && !z.pfad.Data.empty()) {
+      const fs::path ini = fs::path(z.pfad.Data) / (std::to_string(z.oKavro.KundenNr) + ".ini");
+      z.iniGeraeteNr = std::make_shared<platform::IniFile>(ini);
+    }
 
     try {
       Schritte();
@@ -317,6 +334,7 @@ class Leeren {
     exchange::PlanZustand& plan = exchange::Plan();
     if (!verbindungDa_) Rufen(Hauptfenster().Trennen, "Trennen");
     z.pfad.Duplikat = archivVorher_;
+    z.oKavro.ErstverbindungHergestellt = erstverbindungVorher_;
     plan.bPlanOffen = false;
     plan.ExternerZugriff = externVorher_;
     Rufen(Hauptfenster().DatenHolenFreigeben, "DatenHolenFreigeben");
@@ -330,6 +348,7 @@ class Leeren {
   std::string fehler_;
   bool offen_ = false;
   bool externVorher_ = false;
+  bool erstverbindungVorher_ = false;
   std::string archivVorher_;
 };
 
@@ -348,7 +367,12 @@ std::int32_t SteuerDatenLoeschen(GeraeteTab& tab, bool bXML, bool bZTW) {
   if (tab.Auswahl() >= 0) Rufen(Hauptfenster().GeraeteAuswahlSetzen, "GeraeteAuswahlSetzen", tab.Auswahl());
   Rufen(Hauptfenster().StatusMessage, "StatusMessage", GetTextSprache(678));
   std::int32_t anzahl = 0;
-  if (!Rufen(Hauptfenster().Verbinden, "Verbinden", false)) return 0;
+  // With a plan open, its own session connects again, as the device tab's
+  // actions do.
+  if (!AktionVerbinden(planOffen)) {
+    plan.bPlanOffen = planOffen;
+    return 0;
+  }
   if (exchange::SitzungsZugang* s = Verbunden()) {
     s->SM_GetFileList(255);
     const std::vector<std::string> zeilen = s->Verzeichnis() ? *s->Verzeichnis() : std::vector<std::string>{};

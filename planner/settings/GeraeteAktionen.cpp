@@ -154,7 +154,7 @@ std::optional<GeraeteInfo> GeraeteAktionen::InfoLesen() {
 namespace kavro::planner::settings {
 
 bool AktionVerbinden(bool planOffen) {
-  if (planOffen) return exchange::VerbindenPublic(false, true);
+  if (planOffen) return Rufen(Hauptfenster().PlanVerbinden, "PlanVerbinden", false);
   return Rufen(Hauptfenster().Verbinden, "Verbinden", false);
 }
 

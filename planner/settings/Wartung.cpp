@@ -9,6 +9,7 @@
 #include "exchange/PlanZustand.h"
 #include "exchange/SitzungsZugang.h"
 #include "planner/HauptfensterDienste.h"
+#include "planner/settings/GeraeteAktionen.h"
 #include "planner/settings/GeraeteTab.h"
 
 namespace kavro::planner::settings {
@@ -44,7 +45,9 @@ ResetErgebnis WartungReset(GeraeteTab& tab) {
     Rufen(Hauptfenster().StatusMessage, "StatusMessage", std::string());
     return e;
   };
-  if (!Rufen(Hauptfenster().Verbinden, "Verbinden", false)) return ende(ResetErgebnis::KeineVerbindung);
+  // With a plan open the device is reached through the plan's own session:
+  // a new set-up would reset it under the plan (its clock, status and close).
+  if (!AktionVerbinden(planOffen)) return ende(ResetErgebnis::KeineVerbindung);
   if (common::Zustand().oKavro.Schreibschutz) {
     Rufen(Hauptfenster().Trennen, "Trennen");
     return ende(ResetErgebnis::KeineVerbindung);

@@ -70,6 +70,20 @@ private:
     QLabel* m_meldung;
 };
 
+// A modal dialog (the settings, a new device) is up, also while its show
+// runs: a dialog's show handler runs before Qt counts it as the active modal
+// window.
+bool ModalerDialogSichtbar()
+{
+    if (QApplication::activeModalWidget())
+        return true;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->isVisible() && w->isModal())
+            return true;
+    }
+    return false;
+}
+
 const common::RGeraet* gewaehltesGeraet(int index)
 {
     const auto& geraete = common::Zustand().oGeraete;
@@ -245,9 +259,10 @@ void TfSendeliste::cmbKundenNrChange()
     }
 
     const bool holen = exchange::BenutzerEinstellungen::Offen().lesen(exchange::ini::GetDataOnLoad);
-    // The settings and new-device dialogs are modal: while one is up, the
-    // choice only prepares the device.
-    if (holen && !QApplication::activeModalWidget()) {
+    // The settings and new-device dialogs are modal: while one is up (from
+    // its show on), the choice only prepares the device; "Daten holen" opens
+    // its plan afterwards.
+    if (holen && !ModalerDialogSichtbar()) {
         exchange::DatenHolenAuftrag auftrag;
         auftrag.geraeteIndex = index;
         auftrag.anzeige = m_anzeige.get();

@@ -111,11 +111,15 @@ protected:
                      {.nr = 815, .name = "Beta", .offline = true, .duplikatpfad = archiv(815)}};
         i.programme = {{"KavroConv", KAVROCONV_PROGRAMM}, {"KavroMux", KAVROMUX_PROGRAMM},
                        {"KavroSync", KAVROSYNC_PROGRAMM}};
+        installieren(i);
         einrichten(i);
         fs::create_directories(archiv(kAlpha) / "Data");
         // Beta is virtual: its archive keeps the slot mode its real device left.
         slotModusHinterlegen(archiv(815), 815);
     }
+
+    // What a test changes of the installation before it is written.
+    virtual void installieren(PlanInstallation&) {}
 
     void TearDown() override
     {

@@ -95,7 +95,7 @@ void tippen(QWidget* feld, const QString& text) {
 // How the dialog gets to the open plan.
 enum class Weg {
   NachF8,          // "Daten holen" first, then the dialog
-  BeimAnzeigen,    // the dialog's loading of the device opens the plan
+  BeimWaehlen,     // choosing the device in the main window opens the plan (the dialog never does)
 };
 
 class EinstellungenE2E : public kavroplan::test::PlanProgrammTest {
@@ -163,14 +163,15 @@ class EinstellungenE2E : public kavroplan::test::PlanProgrammTest {
   // The plan of the device open and the dialog showing it, one way or the other.
   Dialog& mitOffenemPlan(Weg weg) {
     auto& f = starten();
-    waehlen(eintrag());
-    EXPECT_FALSE(exchange::Plan().bPlanOffen);
-    if (weg == Weg::NachF8) {
-      f.menVerbinden->trigger();
-      EXPECT_TRUE(exchange::Plan().bPlanOffen);
-    } else {
+    if (weg == Weg::BeimWaehlen) {
       EXPECT_TRUE(platform::IniFile(pcIni()).writeString("Einstellungen", "GetDataOnLoad", "1"));
     }
+    waehlen(eintrag());
+    if (weg == Weg::NachF8) {
+      EXPECT_FALSE(exchange::Plan().bPlanOffen);
+      f.menVerbinden->trigger();
+    }
+    EXPECT_TRUE(exchange::Plan().bPlanOffen);
     Dialog& d = zeigen();
     EXPECT_TRUE(exchange::Plan().bPlanOffen);
     EXPECT_EQ(common::Zustand().oKavro.KundenNr, 4711);
@@ -383,9 +384,9 @@ TEST_P(OffenerPlan, EinEingeschalteterKanalErscheintImKatalog) {
   EXPECT_TRUE(KatalogZeigt(ordner));
 }
 
-INSTANTIATE_TEST_SUITE_P(Wege, OffenerPlan, ::testing::Values(Weg::NachF8, Weg::BeimAnzeigen),
+INSTANTIATE_TEST_SUITE_P(Wege, OffenerPlan, ::testing::Values(Weg::NachF8, Weg::BeimWaehlen),
                          [](const ::testing::TestParamInfo<Weg>& info) {
-                           return info.param == Weg::NachF8 ? "NachF8" : "BeimAnzeigen";
+                           return info.param == Weg::NachF8 ? "NachF8" : "BeimWaehlen";
                          });
 
 // Without an open plan the dialog opens on the device chosen in the main

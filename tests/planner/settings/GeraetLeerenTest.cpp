@@ -82,6 +82,11 @@ class GeraetLeerenTest : public SitzungsTest {
       ++verbunden;
       return verbinden();
     };
+    // With a plan open the session connects again as it is, without a set-up.
+    Hauptfenster().PlanVerbinden = [this] {
+      ++planVerbunden;
+      return verbinden();
+    };
     Hauptfenster().Trennen = [this] {
       ++getrennt;
       exchange::SM_Disconnect();
@@ -164,6 +169,7 @@ class GeraetLeerenTest : public SitzungsTest {
   HauptfensterDienste hauptVorher;
   exchange::PlanDienste diensteVorher;
   int verbunden = 0;
+  int planVerbunden = 0;
   int getrennt = 0;
   int datenHolen = 0;
   std::vector<int> hauptAuswahl;  // the device choices set in the main window
@@ -381,6 +387,10 @@ TEST_F(WartungTest, TheOpenPlansStatusDisplayWaitsForTheRestartedDevice) {
   EXPECT_EQ(WartungReset(tab), ResetErgebnis::Neustart);
   EXPECT_EQ(warten, 1);
   EXPECT_TRUE(Plan().bPlanOffen);
+  // The open plan's session connected again; nothing set it up afresh.
+  EXPECT_EQ(planVerbunden, 1);
+  EXPECT_EQ(verbunden, 0);
+  EXPECT_EQ(zurueckgesetzt, 0);
 }
 
 // A device that expects another reset guard refuses the reset.
