@@ -87,6 +87,12 @@ std::int32_t AktuellerIndex(const GeraeteTab& tab) {
   return tab.Auswahl() >= 0 ? tab.Auswahl() : Zustand().oKavro.GeraeteIndex;
 }
 
+// The device's INI in the installation's data folder.
+fs::path GeraeteIniImDatenOrdner() {
+  const common::KavroZustand& z = Zustand();
+  return fs::path(z.pfad.Data) / (std::to_string(z.oKavro.KundenNr) + ".ini");
+}
+
 // One run of the clearing; the closing steps run however it ends.
 class Leeren {
  public:
@@ -125,10 +131,8 @@ class Leeren {
     if (!z.pfad.Data_User.empty()) fs::create_directories(z.pfad.Data_User, ec);
     // The device INI in the data folder takes the clip numbers given out
     // meanwhile; it is made anew at the end.
-    if (!z.iniGeraeteNr && !z.pfad.Data.empty()) {
-      const fs::path ini = fs::path(z.pfad.Data) / (std::to_string(z.oKavro.KundenNr) + ".ini");
-      z.iniGeraeteNr = std::make_shared<platform::IniFile>(ini);
-    }
+    if (!z.iniGeraeteNr && !z.pfad.Data.empty())
+      z.iniGeraeteNr = std::make_shared<platform::IniFile>(GeraeteIniImDatenOrdner());
 
     try {
       Schritte();
@@ -311,8 +315,7 @@ class Leeren {
 
   void GeraeteIniNeu() {
     common::KavroZustand& z = Zustand();
-    const fs::path datei = z.iniGeraeteNr ? z.iniGeraeteNr->path()
-                                          : fs::path(z.pfad.Data) / (std::to_string(z.oKavro.KundenNr) + ".ini");
+    const fs::path datei = z.iniGeraeteNr ? z.iniGeraeteNr->path() : GeraeteIniImDatenOrdner();
     std::error_code ec;
     fs::remove(datei, ec);
     // Created empty first: the upload needs the file even when no key is

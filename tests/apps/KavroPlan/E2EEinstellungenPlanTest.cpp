@@ -34,51 +34,13 @@ protected:
     std::string text(int nr) const { return texts::GetTextSprache(nr); }
     TGeraeteKonfiguration& dialog() { return *m_anwendung->einstellungen(); }
 
-    // "Einstellungen" of the main window: the dialog runs modally; the
-    // steps run once it shows, then "Schließen" closes it. False when the
-    // dialog never showed.
-    bool einstellungen(const std::function<void(TGeraeteKonfiguration&)>& schritte)
-    {
-        bool gezeigt = false;
-        auto* t = new QTimer(QCoreApplication::instance());
-        t->setInterval(20);
-        TGeraeteKonfiguration* d = &dialog();
-        QObject::connect(t, &QTimer::timeout, t, [&, t, d] {
-            if (QApplication::activeModalWidget() != d || !d->isVisible())
-                return;
-            t->stop();
-            t->deleteLater();
-            gezeigt = true;
-            schritte(*d);
-            d->Button1->click();
-        });
-        t->start();
-        fenster().menGeraetKonfiguration->trigger();
-        if (!gezeigt)
-            delete t;
-        return gezeigt;
-    }
-
     void seite(TGeraeteKonfiguration& d, int s)
     {
         d.PageControl1->setCurrentIndex(s);
         QCoreApplication::processEvents();
     }
 
-    std::int32_t planAendern()
-    {
-        common::cBlock block;
-        block.Neu = true;
-        block.Name = "NachDemDialog";
-        block.Speichern();
-        auto& b = planner::weekplan::PlanBearbeitungModell();
-        b.Selektion.ZielObjekt = nullptr;
-        b.Selektion.MausTag = kMittwoch;
-        b.Selektion.MausZeit = kZeit1013;
-        EXPECT_GT(b.Einfuegen.BlockAusKatalogEinfuegen(block.BlockID, 0), 0) << boxenText();
-        exchange::Plan().PlaySCRVeraltetSetzen("NachDemDialog");
-        return block.BlockID;
-    }
+    std::int32_t planAendern() { return platzieren("NachDemDialog", kMittwoch, kZeit1013); }
 };
 
 // "Aktualisieren" (free space) with the plan open, then a move to

@@ -335,11 +335,7 @@ TEST_F(E2EErsterStartTest, ClosingThePlanClearsWhatBelongsToItsDevice)
     f.menVerbindungTrennen->trigger();
     ASSERT_FALSE(exchange::Plan().bPlanOffen) << boxenText();
     EXPECT_EQ(PlanReste(f), std::vector<std::string>{});
-    // The timers go on ticking without a plan.
-    f.timBlockTimer();
-    f.timPlayListTimer();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(PlanReste(f), std::vector<std::string>{});
+    EXPECT_EQ(PlanResteNachDenTimern(f), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "exchange/Senden.h"
 #include "exchange/smTrans.h"
 #include "exchange/ui/TDateienTabelle.h"
+#include "planner/settings/ui/TGeraeteKonfiguration.h"
 #include "planner/weekplan/PlanBearbeitung.h"
 #include "planner/weekplan/ui/TfSendeliste.h"
 #include "platform/IniFile.h"
@@ -36,6 +37,7 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QLabel>
+#include <QPushButton>
 #include <QTimer>
 
 #include <chrono>
@@ -231,6 +233,53 @@ protected:
                 return d.asInteger("DatenID").valueOr(0);
         }
         return 0;
+    }
+
+    // A new block placed on a day at a time (frames), as a drop from the
+    // catalogue places it, with the play script marked for sending; its id.
+    std::int32_t platzieren(const std::string& name, std::int32_t tag, std::int32_t zeit, bool imPlan = true)
+    {
+        common::cBlock block;
+        block.Neu = true;
+        block.Name = name;
+        block.Speichern();
+        EXPECT_GT(block.BlockID, 0);
+        auto& b = planner::weekplan::PlanBearbeitungModell();
+        b.Selektion.ZielObjekt = nullptr;
+        b.Selektion.MausTag = tag;
+        b.Selektion.MausZeit = zeit;
+        const auto eingefuegt = b.Einfuegen.BlockAusKatalogEinfuegen(block.BlockID, 0);
+        if (imPlan) {
+            EXPECT_GT(eingefuegt, 0) << boxenText();
+        }
+        exchange::Plan().PlaySCRVeraltetSetzen(name);
+        return block.BlockID;
+    }
+
+    // "Einstellungen" of the main window: the dialog runs modally; the
+    // steps run once it shows, then "Schließen" closes it when the steps left
+    // it open. False when the dialog never showed.
+    bool einstellungen(const std::function<void(planner::settings::ui::TGeraeteKonfiguration&)>& schritte)
+    {
+        bool gezeigt = false;
+        auto* t = new QTimer(QCoreApplication::instance());
+        t->setInterval(20);
+        planner::settings::ui::TGeraeteKonfiguration* d = m_anwendung->einstellungen();
+        QObject::connect(t, &QTimer::timeout, t, [&, t, d] {
+            if (QApplication::activeModalWidget() != d || !d->isVisible())
+                return;
+            t->stop();
+            t->deleteLater();
+            gezeigt = true;
+            schritte(*d);
+            if (d->isVisible())
+                d->Button1->click();
+        });
+        t->start();
+        fenster().menGeraetKonfiguration->trigger();
+        if (!gezeigt)
+            delete t;
+        return gezeigt;
     }
 
     std::unique_ptr<fakecoder::FakeCoder> m_fake;

@@ -28,27 +28,6 @@ class E2EPlanAktuellTest : public E2EGeraetTest
 protected:
     std::string text(int nr) const { return texts::GetTextSprache(nr); }
 
-    // A new block placed on a day at a time (frames), as a drop from the
-    // catalogue places it; its id.
-    std::int32_t platzieren(const std::string& name, std::int32_t tag, std::int32_t zeit, bool imPlan = true)
-    {
-        common::cBlock block;
-        block.Neu = true;
-        block.Name = name;
-        block.Speichern();
-        EXPECT_GT(block.BlockID, 0);
-        auto& b = planner::weekplan::PlanBearbeitungModell();
-        b.Selektion.ZielObjekt = nullptr;
-        b.Selektion.MausTag = tag;
-        b.Selektion.MausZeit = zeit;
-        const auto eingefuegt = b.Einfuegen.BlockAusKatalogEinfuegen(block.BlockID, 0);
-        if (imPlan) {
-            EXPECT_GT(eingefuegt, 0) << boxenText();
-        }
-        exchange::Plan().PlaySCRVeraltetSetzen(name);
-        return block.BlockID;
-    }
-
     // "Sendeplan schließen"; waiting jobs are sent (Yes) or dropped (No).
     void schliessen(int antwortAufAuftraege = texts::kIdYes)
     {

@@ -54,18 +54,9 @@ protected:
         switch (a) {
         case Aenderung::Plan: {
             // A new block placed on Wednesday 10:13, as a drop from the catalogue places it.
-            common::cBlock block;
-            block.Neu = true;
-            block.Name = "Persist";
-            block.Speichern();
-            m_blockID = block.BlockID;
-            ASSERT_GT(m_blockID, 0);
-            auto& b = planner::weekplan::PlanBearbeitungModell();
-            b.Selektion.ZielObjekt = nullptr;
-            b.Selektion.MausTag = kMittwoch;
-            b.Selektion.MausZeit = kZeit1013;
-            ASSERT_GT(b.Einfuegen.BlockAusKatalogEinfuegen(m_blockID, 0), 0) << boxenText();
-            exchange::Plan().PlaySCRVeraltetSetzen("Persist");
+            m_blockID = platzieren("Persist", kMittwoch, kZeit1013);
+            if (HasFailure())
+                return;
             break;
         }
         case Aenderung::Inhalt: {
@@ -267,16 +258,7 @@ TEST_F(E2EGeraeteUpdateTest, AGoodUpdateLeavesNothingPendingAndTheArchiveStampCu
         return;
     // What the opening queued first (the device's standard picture).
     uebertragen();
-    common::cBlock block;
-    block.Neu = true;
-    block.Name = "Persist";
-    block.Speichern();
-    auto& b = planner::weekplan::PlanBearbeitungModell();
-    b.Selektion.ZielObjekt = nullptr;
-    b.Selektion.MausTag = kMittwoch;
-    b.Selektion.MausZeit = kZeit1013;
-    ASSERT_GT(b.Einfuegen.BlockAusKatalogEinfuegen(block.BlockID, 0), 0) << boxenText();
-    exchange::Plan().PlaySCRVeraltetSetzen("Persist");
+    platzieren("Persist", kMittwoch, kZeit1013);
     ASSERT_TRUE(WartenBis([] {
         const exchange::Auftragsliste& liste = exchange::Auftraege();
         for (int z = 1; z <= liste.Anzahl(); ++z)

@@ -32,10 +32,7 @@ TEST_F(E2EGeraetTest, ClosingANewDevicesPlanClearsTheStatusPanel)
         f.menVerbindungTrennen->trigger();
         ASSERT_FALSE(exchange::Plan().bPlanOffen) << boxenText();
         EXPECT_EQ(PlanReste(f), std::vector<std::string>{});
-        f.timBlockTimer();
-        f.timPlayListTimer();
-        QCoreApplication::processEvents();
-        EXPECT_EQ(PlanReste(f), std::vector<std::string>{});
+        EXPECT_EQ(PlanResteNachDenTimern(f), std::vector<std::string>{});
     }
 }
 

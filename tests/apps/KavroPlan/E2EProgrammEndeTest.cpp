@@ -37,19 +37,9 @@ protected:
     // places it; the window's tick then queues the device update.
     std::int32_t planAendern()
     {
-        common::cBlock block;
-        block.Neu = true;
-        block.Name = "Persist";
-        block.Speichern();
-        EXPECT_GT(block.BlockID, 0);
-        auto& b = planner::weekplan::PlanBearbeitungModell();
-        b.Selektion.ZielObjekt = nullptr;
-        b.Selektion.MausTag = kMittwoch;
-        b.Selektion.MausZeit = kZeit1013;
-        EXPECT_GT(b.Einfuegen.BlockAusKatalogEinfuegen(block.BlockID, 0), 0) << boxenText();
-        exchange::Plan().PlaySCRVeraltetSetzen("Persist");
+        const std::int32_t id = platzieren("Persist", kMittwoch, kZeit1013);
         EXPECT_TRUE(WartenBis([] { return exchange::AuftraegeAnstehend(); })) << listeText();
-        return block.BlockID;
+        return id;
     }
 
     // The plan as the data form holds it has the block at Wednesday 10:13.

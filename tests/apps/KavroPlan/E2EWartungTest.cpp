@@ -50,21 +50,11 @@ protected:
                 w.btnClose->click();
         };
         bool frei = false;
-        auto* t = new QTimer(QCoreApplication::instance());
-        t->setInterval(20);
-        QObject::connect(t, &QTimer::timeout, t, [&, t, d] {
-            if (QApplication::activeModalWidget() != d || !d->isVisible())
-                return;
-            t->stop();
-            t->deleteLater();
-            frei = d->btnWartung->isEnabled() && d->btnWartung->isVisibleTo(d);
+        einstellungen([&](TGeraeteKonfiguration& k) {
+            frei = k.btnWartung->isEnabled() && k.btnWartung->isVisibleTo(&k);
             if (frei)
-                d->btnWartung->click();
-            if (d->isVisible())
-                d->Button1->click();
+                k.btnWartung->click();
         });
-        t->start();
-        fenster().menGeraetKonfiguration->trigger();
         d->WartungZeigen = nullptr;
         EXPECT_TRUE(frei) << "\"Wartung\" is off";
         return gezeigt;
@@ -154,16 +144,7 @@ TEST_F(E2EWartungTest, AResetWithThePlanOpenKeepsThePlanWorking)
     EXPECT_TRUE(fenster().timBlock.isActive()) << "the plan's clock stopped";
     EXPECT_FALSE(exchange::SM_Connected());
 
-    common::cBlock block;
-    block.Neu = true;
-    block.Name = "NachDemReset";
-    block.Speichern();
-    auto& b = planner::weekplan::PlanBearbeitungModell();
-    b.Selektion.ZielObjekt = nullptr;
-    b.Selektion.MausTag = 3;
-    b.Selektion.MausZeit = 11 * 90000;
-    ASSERT_GT(b.Einfuegen.BlockAusKatalogEinfuegen(block.BlockID, 0), 0) << boxenText();
-    exchange::Plan().PlaySCRVeraltetSetzen("NachDemReset");
+    platzieren("NachDemReset", 3, 11 * 90000);
     antworten[text(2548)] = texts::kIdNo;
     fenster().menVerbindungTrennen->trigger();
     EXPECT_FALSE(exchange::Plan().bPlanOffen) << boxenText();

@@ -10,6 +10,7 @@
 #include "planner/weekplan/ui/TfSendeliste.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPalette>
 #include <QTableWidget>
@@ -47,6 +48,16 @@ inline std::vector<std::string> PlanReste(const TfSendeliste& f)
             reste.push_back(w->objectName().toStdString() + " colour " + c.name().toStdString());
     }
     return reste;
+}
+
+// The same after a tick of the block and play-list timers, which go on
+// running without a plan and must not bring anything back.
+inline std::vector<std::string> PlanResteNachDenTimern(TfSendeliste& f)
+{
+    f.timBlockTimer();
+    f.timPlayListTimer();
+    QCoreApplication::processEvents();
+    return PlanReste(f);
 }
 
 }  // namespace kavro::kavroplan::test
