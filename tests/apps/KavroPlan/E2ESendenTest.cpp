@@ -20,6 +20,7 @@
 #include "planner/KatalogDienste.h"
 #include "platform/TempDir.h"
 #include "support/QtTestAnwendung.h"
+#include "support/TestFrist.h"
 #include "support/fakecoder/FakeCoder.h"
 
 #include <QAction>
@@ -87,7 +88,8 @@ protected:
         std::ofstream(m_installation / "Data" / "KavroDeck.ini", std::ios::binary)
             << "[Installation]\r\nAlias=\r\n"
             << "[Geraet1]\r\nNr=4711\r\nName=Simuliert\r\nIPAuto=0\r\nIP=" << m_geraet.address()
-            << "\r\nTimeOut=2\r\nSendeplanBearbeiten=1\r\nVideotextBearbeiten=0\r\n";
+            << "\r\nTimeOut=" << kavro::testsupport::GeraeteTimeOut()
+            << "\r\nSendeplanBearbeiten=1\r\nVideotextBearbeiten=0\r\n";
         std::ofstream(m_installation / "Data" / (kavro::common::PcUser() + ".ini"), std::ios::binary)
             << "[Einstellungen]\r\nSprache=Deutsch\r\nGetDataOnLoad=0\r\n";
     }
@@ -175,10 +177,11 @@ protected:
         return t.tm_wday == 0 ? 7 : t.tm_wday;
     }
 
-    // Runs the event loop until the condition holds or the deadline passes.
+    // Runs the event loop until the condition holds or the deadline (stretched
+    // by the machine's time-out factor) passes.
     static bool warten(const std::function<bool()>& bedingung, std::chrono::seconds frist = std::chrono::seconds(30))
     {
-        const auto ende = std::chrono::steady_clock::now() + frist;
+        const auto ende = std::chrono::steady_clock::now() + kavro::testsupport::Frist(frist);
         while (!bedingung()) {
             if (std::chrono::steady_clock::now() > ende)
                 return false;
@@ -302,7 +305,8 @@ TEST_F(E2ESendenTest, ANewDeviceWithoutTeletextOpensAndSendsWithoutAFormulaError
     std::ofstream(m_installation / "Data" / "KavroDeck.ini", std::ios::binary)
         << "[Installation]\r\nAlias=\r\nDatum=15.12.2026\r\n"
         << "[Geraet1]\r\nNr=4711\r\nName=Simuliert\r\nIPAuto=0\r\nIP=" << m_geraet.address()
-        << "\r\nTimeOut=2\r\nSendeplanBearbeiten=1\r\nVideotextBearbeiten=1\r\n";
+        << "\r\nTimeOut=" << kavro::testsupport::GeraeteTimeOut()
+        << "\r\nSendeplanBearbeiten=1\r\nVideotextBearbeiten=1\r\n";
     // Any mixing-formula dialog is noted and cancelled.
     std::vector<QString> dialoge;
     QTimer waechter;
