@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
-#include "platform/FileLock.h"
+#include "platform/ErrorCodes.h"
+#include "teletext/SeitenSperre.h"
 #include "teletext/TafelDatei.h"
 #include "teletext/ZtTexte.h"
 
@@ -56,12 +57,7 @@ platform::Result<fs::path> DateiDlgLogik::PruefeName(const std::string& text, bo
   return pfad;
 }
 
-bool DateiDlgLogik::InBenutzung(const fs::path& seitenDatei) const {
-  const fs::path index = IndexNameFor(seitenDatei);
-  if (!fs::exists(index)) return false;
-  auto lock = platform::FileLock::tryLock(index, platform::FileLock::Mode::Exclusive);
-  return !lock.ok();
-}
+bool DateiDlgLogik::InBenutzung(const fs::path& seitenDatei) const { return SeitenSperre::Belegt(seitenDatei); }
 
 platform::Result<std::string> DateiDlgLogik::SaveFileAs(const fs::path& aktuell, const std::string& neuerName,
                                                         const std::function<bool(const std::string&)>& ueberschreiben) {
@@ -80,10 +76,26 @@ platform::Result<std::string> DateiDlgLogik::SaveFileAs(const fs::path& aktuell,
       return ZtFehler(textnr::ExistiertUeberschreiben, neu.filename().string());
     }
   }
+  // Held while the files are replaced: an editor that opened the target
+  // meanwhile is not written over, and none opens it half copied.
+  auto sperre = SeitenSperre::Nehmen(neu);
+  if (!sperre) {
+    if (sperre.error().code == platform::kErrLocked) {
+      return ZtFehler(textnr::ExistiertInBenutzung, neu.filename().string());
+    }
+    return literal("FileCopy-Error: " + sperre.error().text);
+  }
   if (auto r = FileCopy(aktuell, neu); !r) return r.error();
-  const fs::path altIndex = IndexNameFor(aktuell);
+  const fs::path altIndex = IndexDateiVon(aktuell);
   if (fs::exists(altIndex)) {
-    if (auto r = FileCopy(altIndex, IndexNameFor(neu)); !r) return r.error();
+    if (auto r = FileCopy(altIndex, sperre.value().IndexPfad()); !r) {
+      // The page file is the new one already: the old index must not stay.
+      (void)sperre.value().IndexVerwerfen();
+      return r.error();
+    }
+    sperre.value().IndexBehalten();
+  } else if (auto v = sperre.value().IndexVerwerfen(); !v) {
+    return v.error();
   }
   MerkName = neuTitel;
   return neuTitel;

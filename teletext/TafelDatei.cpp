@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "platform/Files.h"
+#include "teletext/SeitenSperre.h"
 #include "teletext/TafelIndexDatei.h"
 #include "teletext/ZtTexte.h"
 
@@ -56,6 +57,14 @@ void TTafelDatei::Notice(const Error& e) const {
 
 void TTafelDatei::DoBeep() const {
   if (Beep) Beep();
+}
+
+Error TTafelDatei::SperreFehler(const Error& e) const {
+  if (e.code == platform::kErrLocked) {
+    DoBeep();
+    return ZtFehler(textnr::DateiInBenutzung);
+  }
+  return literal("IDW-Error: " + e.text);
 }
 
 void TTafelDatei::ResetState() {
@@ -121,17 +130,18 @@ Result<void> TTafelDatei::CutBack(int satzAnzahl) {
 // --- Open and close ---------------------------------------------------------
 
 Result<void> TTafelDatei::Open(const fs::path& name, bool imSeitenOrdner, bool nurLesen) {
+  return OpenPfad(imSeitenOrdner ? SeitenOrdner / name.filename() : name, imSeitenOrdner, nurLesen, std::nullopt);
+}
+
+Result<void> TTafelDatei::OpenPfad(fs::path pfad, bool imSeitenOrdner, bool nurLesen,
+                                   std::optional<platform::FileLock> sperre) {
   if (IsOpen()) Close();
-  fs::path pfad = imSeitenOrdner ? SeitenOrdner / name.filename() : name;
   // Names from Windows installations may differ in case (".ztw", ".IDW").
   const fs::path ordner = pfad.has_parent_path() ? pfad.parent_path() : fs::path(".");
   if (!fs::exists(pfad)) {
     if (auto gefunden = platform::findNoCase(ordner, pfad.filename().string())) pfad = *gefunden;
   }
-  indexPfad_ = IndexNameFor(pfad);
-  if (!fs::exists(indexPfad_)) {
-    if (auto gefunden = platform::findNoCase(ordner, indexPfad_.filename().string())) indexPfad_ = *gefunden;
-  }
+  indexPfad_ = sperre ? sperre->path() : IndexDateiVon(pfad);
   seitenPfad_ = pfad;
 
   std::error_code ec;
@@ -159,16 +169,15 @@ Result<void> TTafelDatei::Open(const fs::path& name, bool imSeitenOrdner, bool n
 
   // The index is the lock that keeps a second writer off the file.
   if (!nurLesen) {
-    auto sperre = platform::FileLock::tryLock(indexPfad_, platform::FileLock::Mode::Exclusive);
     if (!sperre) {
-      ResetState();
-      if (sperre.error().code == platform::kErrLocked) {
-        DoBeep();
-        return ZtFehler(textnr::DateiInBenutzung);
+      auto genommen = SeitenSperre::Nehmen(pfad);
+      if (!genommen) {
+        ResetState();
+        return SperreFehler(genommen.error());
       }
-      return literal("IDW-Error: " + sperre.error().text + ": " + indexPfad_.string());
+      sperre = std::move(genommen.value()).Uebergeben();
     }
-    indexSperre_.emplace(std::move(sperre.value()));
+    indexSperre_.emplace(std::move(*sperre));
   }
 
   DateiName = pfad.filename().string();
@@ -226,15 +235,26 @@ Result<void> TTafelDatei::ReadIndex(bool nurLesen) {
 }
 
 Result<void> TTafelDatei::OpenScratch(const fs::path& vorlage) {
+  return OpenScratch([&vorlage](const fs::path& ziel) -> Result<void> {
+    if (auto r = FileCopy(vorlage, ziel); !r) return literal(r.error().text);
+    return {};
+  });
+}
+
+Result<void> TTafelDatei::OpenScratch(const std::function<Result<void>(const fs::path& ziel)>& fuellen) {
   std::error_code ec;
   fs::create_directories(SeitenOrdner, ec);
   const fs::path ziel = SeitenOrdner / kScratchName;
   if (IsOpen() && sameFile(ziel, seitenPfad_)) Close();
-  if (auto r = FileCopy(vorlage, ziel); !r) return literal(r.error().text);
+  // The scratch file is one per installation: while another editor holds it
+  // (its untitled or imported pages), it is not written.
+  auto sperre = SeitenSperre::Nehmen(ziel);
+  if (!sperre) return SperreFehler(sperre.error());
+  if (auto r = fuellen(ziel); !r) return r;
   // The index of the scratch file's last use describes other pages; its time
   // stamp alone need not tell (a copy within the same clock tick).
-  fs::remove(IndexNameFor(ziel), ec);
-  return Open(kScratchName, true, false);
+  if (auto v = sperre.value().IndexVerwerfen(); !v) return literal(v.error().text);
+  return OpenPfad(ziel, true, false, std::move(sperre.value()).Uebergeben());
 }
 
 Result<void> TTafelDatei::OpenImportSource(const TTafelDatei& editor, const fs::path& name, bool imSeitenOrdner) {

@@ -103,6 +103,11 @@ class TTafelDatei {
   Result<void> Open(const std::filesystem::path& name, bool imSeitenOrdner, bool nurLesen);
   // Copies the empty template to "NoName.ZT$" in the page folder and opens it.
   Result<void> OpenScratch(const std::filesystem::path& vorlage);
+  // Fills "NoName.ZT$" in the page folder through `fuellen` (which writes the
+  // whole file at the path it gets) and opens it. The scratch file's lock is
+  // taken first and kept: while another editor holds it, 109 and nothing is
+  // written.
+  Result<void> OpenScratch(const std::function<Result<void>(const std::filesystem::path& ziel)>& fuellen);
   // An import source: the editor's own file is taken over from its object
   // (index, counts and names, read only); any other file is opened read only.
   Result<void> OpenImportSource(const TTafelDatei& editor, const std::filesystem::path& name,
@@ -149,6 +154,13 @@ class TTafelDatei {
   void EnableCallback(bool an);
 
  private:
+  // Opens the page file at that path; a lock already taken on its index
+  // (the scratch file's) is used instead of taking one.
+  Result<void> OpenPfad(std::filesystem::path pfad, bool imSeitenOrdner, bool nurLesen,
+                        std::optional<platform::FileLock> sperre);
+  // The refusal of a lock that another holds (109, with a beep), or why the
+  // index could not be opened.
+  Error SperreFehler(const Error& e) const;
   Result<void> ReadIndex(bool nurLesen);
   Result<TafelSatz> ReadRecord(int satzNr) const;
   Result<void> WriteRecord(int satzNr, const TafelSatz& satz);

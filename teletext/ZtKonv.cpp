@@ -10,6 +10,7 @@
 #include "platform/ErrorCodes.h"
 #include "platform/FileLock.h"
 #include "platform/Files.h"
+#include "teletext/SeitenSperre.h"
 #include "teletext/TafelIndex.h"
 #include "teletext/ZtTexte.h"
 
@@ -198,25 +199,13 @@ platform::Result<void> UpdateFileVersion(const fs::path& alt, const fs::path& ne
 }
 
 platform::Result<void> Reorganize(const fs::path& datei, const ZtKonvOptionen& opt) {
-  // Held for the whole job, so no editor opens the file meanwhile.
-  const fs::path index = IndexNameFor(datei);
-  std::error_code ec0;
-  const bool indexVorher = fs::exists(index, ec0);
-  auto sperre = platform::FileLock::tryLock(index, platform::FileLock::Mode::Exclusive);
+  // Held for the whole job, so no editor opens the file meanwhile; an index
+  // made only for the lock goes with it, so the job leaves none behind.
+  auto sperre = SeitenSperre::Nehmen(datei);
   if (!sperre) {
     if (sperre.error().code == platform::kErrLocked) return ZtFehler(textnr::DateiInBenutzung);
     return ioError(" Error (" + std::to_string(sperre.error().code) + "): " + sperre.error().text);
   }
-  // The lock needs the index file; one made only for it goes again (while
-  // still locked), so the job leaves no empty index behind.
-  struct IndexAufraeumen {
-    const fs::path& pfad;
-    bool bleibt;
-    ~IndexAufraeumen() {
-      std::error_code ec;
-      if (!bleibt) fs::remove(pfad, ec);
-    }
-  } aufraeumen{index, indexVorher};
   auto bytes = readBytes(datei);
   if (!bytes) return bytes.error();
   const auto& b = bytes.value();

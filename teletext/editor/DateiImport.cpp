@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/ErrorCodes.h"
+#include "teletext/SeitenSperre.h"
 #include "teletext/TafelDatei.h"
 #include "teletext/ZtTexte.h"
 
@@ -36,15 +38,24 @@ platform::Result<ImportArt> DateiImportPruefen(const fs::path& datei, const fs::
   return ImportArt::Ztw;
 }
 
+platform::Result<void> InsDatei(const fs::path& datei, ImportArt art, const fs::path& ziel, const ZtKonvOptionen& opt) {
+  if (art == ImportArt::AltVersion) return UpdateFileVersion(datei, ziel, opt);
+  if (auto r = FileCopy(datei, ziel); !r) return Error{kFehlerOhneTextNr, r.error().text};
+  return {};
+}
+
 platform::Result<void> InsScratch(const fs::path& datei, ImportArt art, const fs::path& seitenOrdner,
                                   const ZtKonvOptionen& opt) {
   std::error_code ec;
   fs::create_directories(seitenOrdner, ec);
   const fs::path ziel = seitenOrdner / kScratchName;
-  fs::remove(IndexNameFor(ziel), ec);
-  if (art == ImportArt::AltVersion) return UpdateFileVersion(datei, ziel, opt);
-  if (auto r = FileCopy(datei, ziel); !r) return Error{kFehlerOhneTextNr, r.error().text};
-  return {};
+  auto sperre = SeitenSperre::Nehmen(ziel);
+  if (!sperre) {
+    if (sperre.error().code == platform::kErrLocked) return ZtFehler(kavro::teletext::textnr::DateiInBenutzung);
+    return Error{kFehlerOhneTextNr, "IDW-Error: " + sperre.error().text};
+  }
+  if (auto r = InsDatei(datei, art, ziel, opt); !r) return r;
+  return sperre.value().IndexVerwerfen();
 }
 
 }  // namespace kavro::teletext::editor

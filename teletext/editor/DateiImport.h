@@ -25,8 +25,13 @@ inline constexpr const char* kImportFilter = "Kavro  << 6.xx (*.zty);;Kavro     
 platform::Result<ImportArt> DateiImportPruefen(const std::filesystem::path& datei,
                                                const std::filesystem::path& seitenOrdner);
 
-// Converts or copies the file into "NoName.ZT$" of the page folder (an index
-// left from an earlier scratch file is removed, so the new one is built).
+// Converts or copies the file into the page file `ziel` (written whole).
+platform::Result<void> InsDatei(const std::filesystem::path& datei, ImportArt art, const std::filesystem::path& ziel,
+                                const ZtKonvOptionen& opt = {});
+
+// Converts or copies the file into "NoName.ZT$" of the page folder under its
+// lock (109 while another editor holds it; an index left from an earlier
+// scratch file is emptied, so the new one is built).
 platform::Result<void> InsScratch(const std::filesystem::path& datei, ImportArt art,
                                   const std::filesystem::path& seitenOrdner, const ZtKonvOptionen& opt = {});
 

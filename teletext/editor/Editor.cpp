@@ -237,9 +237,11 @@ Result<void> TEditor::Neu() {
 }
 
 bool TEditor::CloseCurrentFile() {
+  zuletztGeschlossen_.clear();
   if (!DateiOffen()) return true;
   if (KopfVerlassen) KopfVerlassen();
   const std::string war = anzeige_->DateiName;
+  fs::path geschlossen = anzeige_->SeitenPfad();
   if (!IstScratch()) {
     anzeige_->Close();
   } else {
@@ -248,12 +250,15 @@ bool TEditor::CloseCurrentFile() {
     if (a == Antwort::Ja) {
       const fs::path pfad = anzeige_->SeitenPfad();
       anzeige_->Close();
-      if (!SpeichernAlsDialog || !SpeichernAlsDialog(pfad)) return false;
+      const std::optional<std::string> neu = SpeichernAlsDialog ? SpeichernAlsDialog(pfad) : std::nullopt;
+      if (!neu) return false;
+      if (!neu->empty()) geschlossen = SeitenOrdner() / (*neu + ".ZTW");
     } else {
       anzeige_->Close();
     }
   }
   Sektion.AutoOpen = war;
+  zuletztGeschlossen_ = geschlossen;
   return true;
 }
 

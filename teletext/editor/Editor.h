@@ -110,6 +110,10 @@ class TEditor : public QObject {
   platform::Result<void> Neu();
   // False when the user cancelled (the file stays open).
   bool CloseCurrentFile();
+  // The page file that CloseCurrentFile closed last, under the name it was
+  // saved as (a scratch file saved on closing); empty when it closed none.
+  // An open command whose dialog is cancelled opens it again.
+  const std::filesystem::path& ZuletztGeschlossen() const { return zuletztGeschlossen_; }
   void ShowUntitled();
   platform::Result<void> SpeichernAls();
 
@@ -152,6 +156,7 @@ class TEditor : public QObject {
   UndoRing undo_;
   QString titel_;
   std::vector<std::string> startMeldungen_;
+  std::filesystem::path zuletztGeschlossen_;
 };
 
 // Captions of the main window.

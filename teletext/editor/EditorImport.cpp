@@ -20,8 +20,9 @@ Result<void> TEditor::DateiImportieren(const fs::path& datei) {
   }
   if (!CloseCurrentFile()) return Error{kAbgebrochen, {}};
   UndoClear();
-  auto r = InsScratch(datei, art.value(), SeitenOrdner());
-  if (r) r = anzeige_->Open(kScratchName, true, false);
+  // Written only while this editor holds the scratch file's lock (109 while
+  // another editor has it open), and opened under that lock.
+  auto r = anzeige_->OpenScratch([&](const fs::path& ziel) { return InsDatei(datei, art.value(), ziel); });
   if (!r) {
     Melden(r.error());
     ShowUntitled();

@@ -3,7 +3,12 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/ErrorCodes.h"
+#include "platform/Files.h"
+#include "teletext/DateiDlgLogik.h"
+#include "teletext/SeitenSperre.h"
 #include "teletext/ZtEditor.h"
+#include "teletext/ZtTexte.h"
 #include "teletext/editor/ZeilenEnden.h"
 
 namespace kavro::teletext::editor {
@@ -68,17 +73,25 @@ std::string SeiteAlsText(const TafelZellen& zellen) {
   return text;
 }
 
-std::optional<std::filesystem::path> SpeichernNachZiel(const SpeichernNachDienste& d) {
+platform::Result<std::optional<std::filesystem::path>> SpeichernNachZiel(const SpeichernNachDienste& d) {
+  namespace fs = std::filesystem;
   for (;;) {
     auto name = d.NameFragen();
-    if (!name) return std::nullopt;
-    std::filesystem::path ziel = *name;
+    if (!name) return std::optional<fs::path>{};
+    fs::path ziel = *name;
     ziel.replace_extension(".ZTW");
-    if (!std::filesystem::exists(ziel)) return ziel;
+    if (!fs::exists(ziel)) {
+      // A page file written elsewhere may carry its extension in another case.
+      const fs::path ordner = ziel.has_parent_path() ? ziel.parent_path() : fs::path(".");
+      if (auto gefunden = platform::findNoCase(ordner, ziel.filename().string())) ziel = *gefunden;
+    }
+    if (!fs::exists(ziel)) return std::optional<fs::path>{ziel};
+    // A file that another editor holds open is not offered for overwriting.
+    if (SeitenSperre::Belegt(ziel)) return ZtFehler(kavro::teletext::textnr::ExistiertInBenutzung, ziel.filename().string());
     switch (d.UeberschreibenFragen(ziel)) {
-      case Antwort::Ja: return ziel;
+      case Antwort::Ja: return std::optional<fs::path>{ziel};
       case Antwort::Nein: continue;
-      case Antwort::Abbruch: return std::nullopt;
+      case Antwort::Abbruch: return std::optional<fs::path>{};
     }
   }
 }
@@ -86,8 +99,22 @@ std::optional<std::filesystem::path> SpeichernNachZiel(const SpeichernNachDienst
 platform::Result<std::optional<std::filesystem::path>> SpeichernNach(const std::filesystem::path& seitenDatei,
                                                                      const SpeichernNachDienste& d) {
   auto ziel = SpeichernNachZiel(d);
-  if (!ziel) return std::optional<std::filesystem::path>{};
-  if (auto r = FileCopy(seitenDatei, *ziel); !r) return r.error();
+  if (!ziel || !ziel.value()) return ziel;
+  const std::filesystem::path& pfad = *ziel.value();
+  // Held while the file is replaced, so an editor that opened the target
+  // meanwhile is not written over, and none opens it half copied. The own
+  // file is held by this editor and refused the same way.
+  auto sperre = SeitenSperre::Nehmen(pfad);
+  if (!sperre) {
+    if (sperre.error().code == platform::kErrLocked) {
+      return ZtFehler(kavro::teletext::textnr::ExistiertInBenutzung, pfad.filename().string());
+    }
+    return platform::Error{kFehlerOhneTextNr, "FileCopy-Error: " + sperre.error().text};
+  }
+  if (auto r = FileCopy(seitenDatei, pfad); !r) return r.error();
+  // The index is not copied: one left from the target's old pages goes, so
+  // the next opening builds it from the copied pages.
+  if (auto v = sperre.value().IndexVerwerfen(); !v) return v.error();
   return ziel;
 }
 

@@ -46,17 +46,22 @@ std::string SeiteAlsText(const TafelZellen& zellen);
 
 // "Save to": the dialog is asked for a target until the user cancels or a
 // target is taken; an existing file is asked about (Yes copies, No asks for
-// another name, Cancel ends). The chosen target with ".ZTW", or empty.
+// another name, Cancel ends), unless another editor holds it open: then
+// error 103 and nothing is asked. The chosen target with ".ZTW" (an existing
+// file of that name in another case is the target), or empty.
 enum class Antwort { Ja, Nein, Abbruch };
 struct SpeichernNachDienste {
   std::function<std::optional<std::filesystem::path>()> NameFragen;
   std::function<Antwort(const std::filesystem::path&)> UeberschreibenFragen;
 };
-std::optional<std::filesystem::path> SpeichernNachZiel(const SpeichernNachDienste& d);
+platform::Result<std::optional<std::filesystem::path>> SpeichernNachZiel(const SpeichernNachDienste& d);
 // "Save to": asks for the target as above and copies the page file there (not
-// its index). The target is replaced only by a whole copy: a copy that fails
-// (a full disk) leaves an existing target as it was and names the reason.
-// The target, or empty when the user cancelled.
+// its index; an index left from the target's old pages is emptied, so it is
+// built anew). The target's lock is held while it is replaced: a target that
+// an editor holds open (this one's own file too) is refused with 103. The
+// target is replaced only by a whole copy: a copy that fails (a full disk)
+// leaves an existing target as it was and names the reason. The target, or
+// empty when the user cancelled.
 platform::Result<std::optional<std::filesystem::path>> SpeichernNach(const std::filesystem::path& seitenDatei,
                                                                      const SpeichernNachDienste& d);
 

@@ -131,7 +131,9 @@ bool TDateiDlg::SaveFileAs(const std::filesystem::path& aktuell, int maxLaenge) 
                  QStringLiteral("yescancel")) == Antwort::Ja;
   });
   if (!r) {
-    if (r.error().code == textnr::ExistiertInBenutzung) {
+    // Every failure names its cause (a target in use, a full disk: "FileCopy-Error: ..."); only a
+    // "no" to the overwrite question ends silently.
+    if (r.error().code != textnr::ExistiertUeberschreiben && !r.error().text.empty()) {
       frage(Art::Info, QString::fromStdString(r.error().text), QStringLiteral("ok"));
     }
     return false;
@@ -166,12 +168,12 @@ bool TDateiDlg::ReorganizeFile() {
   return r.ok();
 }
 
-Result<void> OpenFromDialog(TTafelDatei& datei, TDateiDlg& dlg, bool nurLesen, const std::filesystem::path& vorlage) {
-  const std::filesystem::path bisher = datei.IsOpen() ? datei.SeitenPfad() : std::filesystem::path();
+Result<void> OpenFromDialog(TTafelDatei& datei, TDateiDlg& dlg, bool nurLesen, const std::filesystem::path& vorlage,
+                           const std::filesystem::path& bisher) {
   if (!dlg.OpenFile(false)) {
-    // Cancel opens the current file again.
+    // Cancel: the file that was open stays or is opened again.
+    if (datei.IsOpen()) return {};
     if (bisher.empty()) return Error{kFehlerOhneTextNr, {}};
-    datei.Close();
     return datei.Open(bisher, false, nurLesen);
   }
   datei.Close();

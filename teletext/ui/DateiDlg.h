@@ -68,9 +68,12 @@ class TDateiDlg : public QDialog {
 
 // The page-file object's operations that go through the dialog. An error
 // with an empty text means the operator cancelled.
-// Open through the dialog; Cancel opens the current file again; "Neu" starts
-// the scratch file from the empty template `vorlage` ("LeerZTW.ZT").
-Result<void> OpenFromDialog(TTafelDatei& datei, TDateiDlg& dlg, bool nurLesen, const std::filesystem::path& vorlage);
+// Open through the dialog; "Neu" starts the scratch file from the empty
+// template `vorlage` ("LeerZTW.ZT"). Cancel keeps the file that is open, or
+// opens `bisher` again, the file the caller closed before the dialog (an
+// error with an empty text when there is none).
+Result<void> OpenFromDialog(TTafelDatei& datei, TDateiDlg& dlg, bool nurLesen, const std::filesystem::path& vorlage,
+                            const std::filesystem::path& bisher = {});
 // Picks an import source: the editor's own file is taken over, another opened read only.
 Result<void> OpenImportSource(TTafelDatei& quelle, const TTafelDatei& editor, TDateiDlg& dlg);
 // Closes the file, then "save as" under a new name.

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <fstream>
 
+#include "platform/ErrorCodes.h"
+#include "teletext/SeitenSperre.h"
 #include "tests/teletext/SchreibGrenze.h"
 
 namespace kavro::teletext {
@@ -460,6 +462,49 @@ TEST_F(TafelDateiTest, ScratchFileStartsFromTemplate) {
   d.Close();
   EXPECT_TRUE(fs::exists(dir_ / "KavroPage" / "NoName.ID$"));
   EXPECT_EQ(fs::file_size(dir_ / kLeerVorlage), 2 * kTafelSatzGroesse);
+}
+
+TEST_F(TafelDateiTest, ALockForReplacingAFileLeavesItsIndexAsItShould) {
+  writePages("T.ZTW", {{100}, {200}});
+  const fs::path seiten = dir_ / "KavroPage" / "T.ZTW";
+  const fs::path index = IndexNameFor(seiten);
+  ASSERT_FALSE(fs::exists(index));
+
+  // No index yet: one is made for the lock and goes with it.
+  {
+    auto s = SeitenSperre::Nehmen(seiten);
+    ASSERT_TRUE(s.ok()) << s.error().text;
+    EXPECT_TRUE(fs::exists(index));
+    EXPECT_TRUE(SeitenSperre::Belegt(seiten));
+    SeitenSperre weiter = std::move(s.value());  // the lock moves with its object
+    EXPECT_TRUE(SeitenSperre::Belegt(seiten));
+    EXPECT_TRUE(weiter.IndexVerwerfen().ok());
+  }
+  EXPECT_FALSE(fs::exists(index));
+  EXPECT_FALSE(SeitenSperre::Belegt(seiten));
+
+  // An index written by the editor: held, refused to a second taker, and
+  // emptied when its file was replaced.
+  open("T.ZTW")->Close();
+  ASSERT_GT(fs::file_size(index), 0u);
+  {
+    auto d = open("T.ZTW");
+    EXPECT_TRUE(SeitenSperre::Belegt(seiten));
+    auto s = SeitenSperre::Nehmen(seiten);
+    ASSERT_FALSE(s.ok());
+    EXPECT_EQ(s.error().code, platform::kErrLocked);
+  }
+  {
+    auto s = SeitenSperre::Nehmen(seiten);
+    ASSERT_TRUE(s.ok()) << s.error().text;
+    EXPECT_GT(fs::file_size(index), 0u);  // kept until told
+    ASSERT_TRUE(s.value().IndexVerwerfen().ok());
+  }
+  ASSERT_TRUE(fs::exists(index));
+  EXPECT_EQ(fs::file_size(index), 0u);
+  // The emptied index is rebuilt: the pages are all there.
+  auto d = open("T.ZTW");
+  EXPECT_EQ(pages(*d), (std::vector<std::uint16_t>{100, 200}));
 }
 
 TEST_F(TafelDateiTest, ImportSourceTakesOverTheEditorsFile) {

@@ -79,7 +79,14 @@ bool TDatumPanel::FeldBestaetigen(bool von) {
     return false;
   }
   feld->setText(Maske(*d));
-  (von ? static_cast<QWidget*>(bis_) : static_cast<QWidget*>(ok_))->setFocus();
+  if (von) {
+    // The to-date takes typing at its first digit at once, as the from-date
+    // does when the panel opens (behind the mask's last place it would go nowhere).
+    bis_->setFocus();
+    bis_->setCursorPosition(0);
+  } else {
+    ok_->setFocus();
+  }
   return true;
 }
 

@@ -65,6 +65,19 @@ constexpr TextZuordnung kTexte[] = {
     {"RubBtn", 4055},
     {"GMarkBtn", 4056},
     {"GPasteBtn", 4057},
+    {"PgImportMenu", 4058},
+    {"PgImportASCII", 4059},
+    {"ImpASCIIWin", 4060},
+    {"PgImportBIN", 4061},
+    {"PgImportTratec", 4062},
+    {"ImpAbruf", 4063},
+    {"PgImportClipbrd", 4064},
+    {"ComoItem", 4065},
+    {"OperaItem", 4066},
+    {"ETTItem", 4067},
+    {"EP1Item", 4068},
+    {"EP1n", 4069},
+    {"NewsMax1", 4070},
 };
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolButton>
 
 #include "common/texts/Language.h"
 #include "teletext/editor/Editor.h"
@@ -49,9 +50,10 @@ TGrafikSteuerung::TGrafikSteuerung(QMainWindow& fenster, TEditor& editor, TZtEdi
     Zeigen();
   });
   connect(leiste_->TextEdit(), &QLineEdit::returnPressed, &pageBox_, [this] { pageBox_.setFocus(); });
-  // Opening a file goes back to text mode.
-  connect(&editor_, &TEditor::dateiZustand, this, [this](bool offen) {
-    if (offen && leiste_->Gedrueckt() != werkzeug::Keins) {
+  // Opening or closing a file goes back to text mode (with no file open the
+  // tool column is off, and the commands graphics mode locked come back).
+  connect(&editor_, &TEditor::dateiZustand, this, [this](bool) {
+    if (leiste_->Gedrueckt() != werkzeug::Keins) {
       leiste_->Druecken(werkzeug::Keins);
       WerkzeugWaehlen(werkzeug::Keins);
     }
@@ -111,7 +113,13 @@ void TGrafikSteuerung::GrafikBefehleSperren(bool grafik) {
   }
   gesperrt_.clear();
   auto sperren = [&](QObject* o) {
+    // A tool button follows its command: the command is switched, so the
+    // button comes back with it (switched itself, it would be remembered as
+    // off once its command was, and stay off).
+    if (auto* b = qobject_cast<QToolButton*>(o); b && b->defaultAction()) o = b->defaultAction();
     if (!o) return;
+    for (const auto& g : gesperrt_)
+      if (g.first == o) return;
     gesperrt_.emplace_back(o, IstAn(o));
     SetzeAn(o, false);
   };

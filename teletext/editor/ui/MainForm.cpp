@@ -418,6 +418,9 @@ void TMainForm::EnableFileControls(bool offen) {
   Aktion("UndoItem")->setEnabled(false);
   Aktion("RedoItem")->setEnabled(false);
   pageBox_->setEnabled(offen);
+  // The tool column draws on a page: with no file open it is off (graphics
+  // mode would lock the file menu with nothing to draw on).
+  grafik_->Leiste()->setEnabled(offen);
   SeitenRahmenAktivieren(offen);
   for (const char* name : {"PageBackBtn", "NextPageBtn"})
     if (QPushButton* b = findChild<QPushButton*>(name)) b->setEnabled(offen);
@@ -605,7 +608,9 @@ void TMainForm::Oeffnen() {
   if (!editor_.CloseCurrentFile()) return;
   TDateiDlg dlg(editor_.SeitenOrdner(), this);
   dlg.move(x() + 14, y() + 126);
-  auto r = OpenFromDialog(editor_.Anzeige(), dlg, false, editor_.StartOrdner() / kLeerVorlage);
+  // Cancel opens the file that was just closed again.
+  auto r = OpenFromDialog(editor_.Anzeige(), dlg, false, editor_.StartOrdner() / kLeerVorlage,
+                          editor_.ZuletztGeschlossen());
   if (!r && !r.error().text.empty() && editor_.Meldung) editor_.Meldung(r.error().text, true);
   editor_.Geoeffnet();
 }
@@ -627,7 +632,8 @@ void TMainForm::SpeichernNach() {
     return a == QMessageBox::Yes ? Antwort::Ja : a == QMessageBox::No ? Antwort::Nein : Antwort::Abbruch;
   };
   if (auto r = editor::SpeichernNach(editor_.Anzeige().SeitenPfad(), d); !r && editor_.Meldung) {
-    editor_.Meldung(r.error().text, true);
+    // A target that another editor holds is a notice (text 103); a failed copy an error.
+    editor_.Meldung(r.error().text, r.error().code != kavro::teletext::textnr::ExistiertInBenutzung);
   }
 }
 

@@ -311,27 +311,30 @@ TEST_F(FremdImportTest, TratecFolderGivesOnePagePerFile) {
   EXPECT_EQ(Zeichen(Laden(MakePageKey(201, 0)), 1).substr(0, 4), "Zwei");
 }
 
-TEST_F(FremdImportTest, RetrievedDataSkipsPages190To199AndReadsTheLanguage) {
+TEST_F(FremdImportTest, RetrievedDataSkipsPages190To199AndHexNumbersAndReadsTheLanguage) {
   auto kopf = [](int nr, int unter, int option, int satz) {
     return Le16(nr) + static_cast<char>(unter) + static_cast<char>(option) + static_cast<char>(satz);
   };
   Schreiben(quelle_ / "abruf.ztx", Block(kopf(0x0150, 2, 4, 0), {{1, "Hundertfuenfzig"}}) +
                                        Block(kopf(0x0195, 0, 0, 0), {{1, "weg"}}) +
-                                       Block(kopf(0x01A0, 0, 0, 3), {{1, "Hex"}}));
+                                       Block(kopf(0x01A0, 0, 0, 0), {{1, "Hex"}}) +
+                                       Block(kopf(0x08FF, 0, 0, 0), {{1, "Hex"}}) +
+                                       Block(kopf(0x0000, 0, 0, 0), {{1, "Null"}}) +
+                                       Block(kopf(0x0300, 0, 0, 3), {{1, "Dreihundert"}}));
   leerenJa_ = true;
   const auto erg = Import(ImportAbruf, quelle_ / "abruf.ztx");
   ASSERT_EQ(warnungen_.size(), 1u);
   EXPECT_NE(warnungen_[0].find("Der Re-Import von abgerufenen Daten erzeugt zwar"), std::string::npos);
   EXPECT_EQ(erg.hinzugefuegt, 2);
-  // A number with a digit A..F is page 0.
-  EXPECT_EQ(Seiten(), (std::vector<PageKey>{MakePageKey(0, 0), MakePageKey(150, 2)}));
+  // A number with a digit A..F, or 0, names no page: the block is skipped.
+  EXPECT_EQ(Seiten(), (std::vector<PageKey>{MakePageKey(150, 2), MakePageKey(300, 0)}));
   // Entry 1 is shown afterwards.
   EXPECT_EQ(editor_.Anzeige().AktEintrag, 1);
   const TTafelAnzeige& a = Laden(MakePageKey(150, 2));
   EXPECT_EQ(a.Tafel.Sprache, 2);  // national option 4 of the Western set
   EXPECT_EQ(TitelText(a.Tafel.Titel), "Abruf: abruf.ztx");
   EXPECT_EQ(Zeichen(a, 0).substr(0, 15), "Hundertfuenfzig");
-  EXPECT_EQ(Laden(MakePageKey(0, 0)).Tafel.Sprache, 0);  // character set 3 names no language
+  EXPECT_EQ(Laden(MakePageKey(300, 0)).Tafel.Sprache, 0);  // character set 3 names no language
 }
 
 // A COMO record: page value, sub-page - 1 and rows.

@@ -99,6 +99,7 @@ TEST(SeitenRegeln, SaveToAnswers) {
   const std::vector<Fall> faelle{
       {{"NEU.txt"}, {}, "NEU.ZTW", 0},
       {{"DA"}, {Antwort::Ja}, "DA.ZTW", 1},
+      {{"da"}, {Antwort::Ja}, "DA.ZTW", 1},  // the existing file in another case is the one asked about
       {{"DA", "ANDERS"}, {Antwort::Nein}, "ANDERS.ZTW", 1},
       {{"DA"}, {Antwort::Abbruch}, "", 1},
       {{""}, {}, "", 0},
@@ -112,7 +113,8 @@ TEST(SeitenRegeln, SaveToAnswers) {
     };
     d.UeberschreibenFragen = [&](const fs::path&) { return f.antworten.at(a++); };
     const auto ziel = SpeichernNachZiel(d);
-    EXPECT_EQ(ziel ? ziel->filename().string() : "", f.ziel);
+    ASSERT_TRUE(ziel.ok()) << ziel.error().text;
+    EXPECT_EQ(ziel.value() ? ziel.value()->filename().string() : "", f.ziel);
     EXPECT_EQ(static_cast<int>(a), f.fragen);
   }
 }

@@ -1,5 +1,7 @@
 #include "teletext/ui/DateiDlg.h"
 #include "support/QtTestAnwendung.h"
+#include "teletext/ZtTexte.h"
+#include "tests/teletext/SchreibGrenze.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -11,6 +13,8 @@
 #include <QTest>
 #include <QTimer>
 #include <fstream>
+#include <iterator>
+#include <optional>
 
 namespace kavro::teletext {
 namespace {
@@ -94,6 +98,71 @@ TEST_F(DateiDlgTest, NewStartsTheScratchFileFromTheTemplate) {
   EXPECT_EQ(datei.DateiName, kScratchName);
   EXPECT_EQ(dlg.MerkName(), "NoName");
   datei.Close();
+}
+
+TEST_F(DateiDlgTest, SaveAsNamesWhyItFailedAndOnlyANoToOverwritingIsSilent) {
+  // Each case: the name typed, the answer to the questions, a write limit
+  // (a full disk) or a holder of the target, and the start of the one
+  // message expected ("" for none).
+  struct Fall {
+    const char* name;
+    TDateiDlg::Antwort antwort;
+    bool vollePlatte;
+    bool zielGehalten;
+    std::string meldung;
+    bool gespeichert;
+  };
+  const Fall faelle[] = {
+      {"gamma", TDateiDlg::Antwort::Ok, true, false, "FileCopy-Error: ", false},
+      {"beta", TDateiDlg::Antwort::Ja, true, false, "FileCopy-Error: ", false},
+      {"beta", TDateiDlg::Antwort::Abbrechen, false, false, "", false},
+      {"beta", TDateiDlg::Antwort::Ok, false, true, ZtText(textnr::ExistiertInBenutzung, "beta.ZTW"), false},
+      {"gamma", TDateiDlg::Antwort::Ok, false, false, "", true},
+  };
+  const fs::path quelle = dir_ / "KavroPage" / "alpha.ZTW";
+  for (const Fall& f : faelle) {
+    meldungen_.clear();
+    TDateiDlg dlg(dir_ / "KavroPage");
+    dlg.SetMeldung([&](TDateiDlg::Art art, const QString& t, const QString&) {
+      meldungen_.push_back(t);
+      // The overwrite question is answered as the case says; a message with OK.
+      return art == TDateiDlg::Art::Frage ? f.antwort : TDateiDlg::Antwort::Ok;
+    });
+    std::optional<TTafelDatei> halter;
+    if (f.zielGehalten) {
+      halter.emplace();
+      halter->SeitenOrdner = dir_ / "KavroPage";
+      ASSERT_TRUE(halter->Open("beta.ZTW", true, false).ok());
+    }
+    const std::string betaVorher = [&] {
+      std::ifstream in(dir_ / "KavroPage" / "beta.ZTW", std::ios::binary);
+      return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    whenShown(dlg, [&] {
+      dlg.FileEdit()->setText(f.name);
+      QTest::mouseClick(dlg.OkBtn(), Qt::LeftButton);
+    });
+    bool ok = false;
+    {
+      std::optional<test::SchreibGrenze> grenze;
+      if (f.vollePlatte) grenze.emplace(100);
+      ok = dlg.SaveFileAs(quelle, 250);
+    }
+    halter.reset();
+    EXPECT_EQ(ok, f.gespeichert) << f.name;
+    const QString letzte = meldungen_.empty() ? QString() : meldungen_.back();
+    if (f.meldung.empty()) {
+      // Only the overwrite question itself, if any, was shown.
+      EXPECT_TRUE(letzte.isEmpty() || letzte == QString::fromStdString(ZtText(textnr::ExistiertUeberschreiben, "beta.ZTW")))
+          << f.name << ": " << letzte.toStdString();
+    } else {
+      EXPECT_TRUE(letzte.startsWith(QString::fromStdString(f.meldung))) << f.name << ": " << letzte.toStdString();
+    }
+    // A target that was not saved stays as it was.
+    std::ifstream in(dir_ / "KavroPage" / "beta.ZTW", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), betaVorher) << f.name;
+    EXPECT_EQ(fs::exists(dir_ / "KavroPage" / "gamma.ZTW"), f.gespeichert) << f.name;
+  }
 }
 
 TEST_F(DateiDlgTest, DeleteAsksThenDeletes) {

@@ -105,6 +105,50 @@ class DateiJobsTest : public ::testing::Test {
   std::deque<DlgAntwort> antworten_;
 };
 
+TEST_F(DateiJobsTest, CancelInTheOpenDialogOpensTheFileThatWasOpen) {
+  Datei(Seiten("NEWS.ZTW"), {100, 101, 150});
+  struct Fall {
+    const char* was;
+    std::function<void()> oeffnen;
+    std::string datei;
+    int seiten;
+  };
+  const Fall faelle[] = {
+      {"named file", [&] { ASSERT_TRUE(editor_.OeffnenName("NEWS.ZTW").ok()); }, "NEWS.ZTW", 3},
+      // The untitled file, closed without saving, comes back with its pages.
+      {"untitled file", [&] {
+         ASSERT_TRUE(editor_.Neu().ok());
+         ASSERT_TRUE(editor_.NeueTafel(MakePageKey(300, 0), "Neu").ok());
+       }, kScratchName, 3},
+  };
+  for (const Fall& f : faelle) {
+    f.oeffnen();
+    QTimer::singleShot(0, form_.get(), [] {
+      auto* dlg = qobject_cast<TDateiDlg*>(QApplication::activeModalWidget());
+      ASSERT_NE(dlg, nullptr);
+      dlg->reject();
+    });
+    form_->Aktion("FileOpenItem")->trigger();
+    EXPECT_TRUE(editor_.DateiOffen()) << f.was;
+    EXPECT_EQ(editor_.Anzeige().DateiName, f.datei) << f.was;
+    EXPECT_EQ(editor_.Anzeige().SatzAnzahl, f.seiten) << f.was;
+    EXPECT_TRUE(form_->Aktion("FileCloseItem")->isEnabled()) << f.was;
+    EXPECT_TRUE(meldungen_.empty()) << f.was << ": " << meldungen_.front();
+  }
+
+  // With nothing open before, Cancel leaves nothing open.
+  form_->Aktion("FileCloseItem")->trigger();
+  ASSERT_FALSE(editor_.DateiOffen());
+  QTimer::singleShot(0, form_.get(), [] {
+    auto* dlg = qobject_cast<TDateiDlg*>(QApplication::activeModalWidget());
+    ASSERT_NE(dlg, nullptr);
+    dlg->reject();
+  });
+  form_->Aktion("FileOpenItem")->trigger();
+  EXPECT_FALSE(editor_.DateiOffen());
+  EXPECT_TRUE(meldungen_.empty());
+}
+
 TEST_F(DateiJobsTest, ExportsWriteTheChosenFileThroughTheirSaveDialog) {
   Datei(Seiten("NEWS.ZTW"), {100, 101, 150});
   ASSERT_TRUE(editor_.OeffnenName("NEWS.ZTW").ok());

@@ -60,6 +60,9 @@ TEST_F(FensterTexteTest, MenusAndToolButtonsFollowTheLanguage) {
       {"ReorgItem", "&Reorganisieren", "&Reorganize"},
       {"UndoItem", QString::fromUtf8("R\u00fcckg\u00e4ngig"), "Undo"},
       {"RectBtn", "Rechteck", "Rectangle"},
+      {"PgImportMenu", "Tafel-&Import", "Page &import"},
+      {"ImpAbruf", "Abruf", "Retrieved data"},
+      {"EP1n", "EP1 (mehrere Dateien)", "EP1 (several files)"},
   };
   for (int sprache : {1, 0}) {
     texts::UiSpracheSetzen(sprache);

@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTest>
+#include <QToolButton>
 #include <fstream>
 
 #include "common/texts/Language.h"
@@ -197,6 +198,30 @@ TEST_F(GrafikFensterTest, OpeningAFileAndMoviePagesKeepTextMode) {
   EXPECT_FALSE(form_->Grafik()->Aktiv());
   EXPECT_EQ(Leiste().Gedrueckt(), werkzeug::Keins);
   EXPECT_EQ(meldungen_, std::vector<std::string>{kMovieGesperrt});
+}
+
+TEST_F(GrafikFensterTest, LeavingDrawingModeGivesBackTheOpenButtonAndItsCommands) {
+  const std::vector<const char*> knoepfe{"OpenBtn", "MovieBtn", "ExitBtn"};
+  const std::vector<const char*> befehle{"FileOpenItem", "FileNewItem", "FileExitItem", "MovieItem", "UndoItem"};
+  auto an = [&] {
+    std::vector<bool> v;
+    for (const char* k : knoepfe) v.push_back(form_->findChild<QToolButton*>(k)->isEnabled());
+    for (const char* b : befehle) v.push_back(form_->Aktion(b)->isEnabled());
+    return v;
+  };
+  const std::vector<bool> vorher = an();
+  ASSERT_TRUE(form_->findChild<QToolButton*>("OpenBtn")->isEnabled());
+  // Twice in and out: what drawing mode switched off comes back each time.
+  for (int runde = 0; runde < 2; ++runde) {
+    Klick(werkzeug::Rechteck);
+    ASSERT_TRUE(form_->Grafik()->Aktiv());
+    EXPECT_FALSE(form_->findChild<QToolButton*>("OpenBtn")->isEnabled()) << runde;
+    EXPECT_FALSE(form_->findChild<QToolButton*>("MovieBtn")->isEnabled()) << runde;
+    EXPECT_FALSE(form_->Aktion("FileOpenItem")->isEnabled()) << runde;
+    Klick(werkzeug::Keins);  // back to text mode
+    ASSERT_FALSE(form_->Grafik()->Aktiv());
+    EXPECT_EQ(an(), vorher) << runde;
+  }
 }
 
 TEST_F(GrafikFensterTest, TextToolDrawsTheTextInItsFont) {

@@ -14,6 +14,8 @@
 #include <set>
 
 #include "teletext/DateiDlgLogik.h"
+#include "teletext/editor/ui/GrafikLeiste.h"
+#include "teletext/editor/ui/GrafikSteuerung.h"
 #include "teletext/editor/ui/SeitenKopf.h"
 #include "tests/teletext/editor/SeitenDateien.h"
 #include "support/QtTestAnwendung.h"
@@ -166,10 +168,18 @@ TEST_F(MainFormTest, WithNoFileOnlyFileCommandsWork) {
     EXPECT_TRUE(b->isVisible()) << k;
     EXPECT_EQ(b->isEnabled(), k == "OpenBtn" || k == "ExitBtn") << k;
   }
+  // The tool column draws on a page: with none it is off, so drawing mode
+  // cannot lock the file menu and the end button.
+  EXPECT_FALSE(form_->Grafik()->Leiste()->isEnabled());
+  form_->Grafik()->Leiste()->Knopf(werkzeug::Frei)->click();
+  EXPECT_FALSE(form_->Grafik()->Aktiv());
+  EXPECT_TRUE(form_->Aktion("FileOpenItem")->isEnabled());
+  EXPECT_TRUE(form_->findChild<QToolButton*>("ExitBtn")->isEnabled());
 
   // A file open: every button works, and the buttons do what their commands do.
   form_->Aktion("FileNewItem")->trigger();
   ASSERT_TRUE(editor_.DateiOffen());
+  EXPECT_TRUE(form_->Grafik()->Leiste()->isEnabled());
   for (const std::string& k : knoepfe)
     EXPECT_TRUE(form_->findChild<QToolButton*>(QString::fromStdString(k))->isEnabled()) << k;
   const int seiten = editor_.Anzeige().SatzAnzahl;

@@ -336,6 +336,26 @@ TEST_F(SeitenRahmenTest, DatePanelTakesWhatIsTypedAfterF2) {
   EXPECT_EQ(beeps_, 0);
 }
 
+TEST_F(SeitenRahmenTest, DatePanelToDateTakesTypingRightAfterEnter) {
+  // Both fields filled: after Enter in the from-field the to-field takes
+  // what is typed at once, from its first digit.
+  Seite().DatumVon = EncodeDosDate(2026, 1, 2);
+  Seite().DatumBis = EncodeDosDate(2026, 3, 4);
+  TDatumPanel* panel = form_->Kopf()->Datum();
+  Taste(form_->PageBox(), Qt::Key_F2);
+  ASSERT_TRUE(panel->VonEdit()->hasFocus());
+  Taste(panel->VonEdit(), Qt::Key_Return);
+  ASSERT_TRUE(panel->BisEdit()->hasFocus());
+  QTest::keyClicks(panel->BisEdit(), "31122026");
+  EXPECT_EQ(panel->BisEdit()->text(), "31.12.2026");
+  Taste(panel->BisEdit(), Qt::Key_Return);
+  Taste(panel->findChild<QWidget*>("PgOKBtn"), Qt::Key_Return);
+  EXPECT_FALSE(panel->isVisible());
+  EXPECT_EQ(Seite().DatumVon, EncodeDosDate(2026, 1, 2));
+  EXPECT_EQ(Seite().DatumBis, EncodeDosDate(2026, 12, 31));
+  EXPECT_EQ(beeps_, 0);
+}
+
 TEST_F(SeitenRahmenTest, QueryModeTellsWhatACellHolds) {
   Seite().Flags &= static_cast<std::uint8_t>(~flag::MovieSeite);
   auto& zelle = editor_.Anzeige().Zellen[2 * kSpalten + 4];

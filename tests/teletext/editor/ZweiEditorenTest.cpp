@@ -1,0 +1,241 @@
+// Two editors on one installation (a shared page folder, two operators), each
+// with its own page-file object and the real file locks: what one holds open
+// the other never writes over, so the held file and the scratch file stay
+// whole and the holder goes on working and closes cleanly.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <iterator>
+
+#include "teletext/DateiDlgLogik.h"
+#include "teletext/TafelIndexDatei.h"
+#include "teletext/ZtTexte.h"
+#include "teletext/editor/DateiImport.h"
+#include "teletext/editor/Editor.h"
+#include "tests/teletext/editor/SeitenDateien.h"
+
+namespace kavro::teletext::editor {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Inhalt(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// One operator's editor with its answers and what it was told.
+struct Arbeitsplatz {
+  explicit Arbeitsplatz(const fs::path& start) : editor(fs::path(KAVRO_BIN_DIR) / "App" / "ZT.FON", start) {
+    editor.Optionen.PgCnt = 1024;
+    editor.Meldung = [this](const std::string& t, bool) { meldungen.push_back(t); };
+    editor.Beep = [this] { ++beeps; };
+    editor.Frage = [](const std::string&) { return Antwort::Nein; };
+    editor.Bestaetigen = [](const std::string&) { return true; };
+  }
+  void Tippen(const std::string& text) {
+    for (char c : text) editor.PageBoxKey(static_cast<std::uint8_t>(c));
+  }
+  TEditor editor;
+  std::vector<std::string> meldungen;
+  int beeps = 0;
+};
+
+class ZweiEditorenTest : public ::testing::Test {
+ protected:
+  ZweiEditorenTest() : ordner_("kavro_zwei_editoren"), a_(ordner_.pfad()), b_(ordner_.pfad()) {}
+
+  fs::path Seiten(const std::string& name) const { return ordner_.pfad() / "KavroPage" / name; }
+
+  // The pages of a closed page file, read by the library alone; with
+  // `indexPasst` its index file must be valid for it (the one its holder wrote on closing).
+  std::vector<PageKey> SeitenVon(const fs::path& datei, bool indexPasst = false) {
+    TTafelDatei d;
+    EXPECT_TRUE(d.Open(datei, false, true).ok());
+    std::vector<PageKey> keys;
+    for (int i = 1; i <= d.TopEintrag; ++i) keys.push_back(MakePageKey(d.Index[i].TafelNr, d.Index[i].UnterNr));
+    if (indexPasst) {
+      EXPECT_TRUE(GueltigerIndex(IndexNameFor(datei), datei, d.SatzAnzahl).has_value()) << datei;
+    }
+    return keys;
+  }
+
+  test::SettingsMerken merken_;
+  test::EditorOrdner ordner_;
+  Arbeitsplatz a_;
+  Arbeitsplatz b_;
+};
+
+TEST_F(ZweiEditorenTest, TheScratchFileOfOneIsNeverStartedAgainByTheOther) {
+  // A starts an untitled file and works on it.
+  ASSERT_TRUE(a_.editor.Neu().ok());
+  ASSERT_TRUE(a_.editor.NeueTafel(MakePageKey(300, 0), "Wetter").ok());
+  a_.Tippen("Sonnig");
+  a_.editor.SeiteSpeichern();
+  const fs::path scratch = Seiten(kScratchName);
+  const std::string vorher = Inhalt(scratch);
+  ASSERT_EQ(vorher.size(), 3u * kTafelSatzGroesse);
+
+  // Every way B starts the scratch file is refused while A holds it: a new
+  // file, and the imports of a page file and of an older one.
+  fs::create_directories(ordner_.pfad() / "fremd");
+  test::EditorOrdner::SeitenDatei(ordner_.pfad() / "fremd" / "QUELLE.ZTW", {MakePageKey(500, 0)});
+  std::ofstream(ordner_.pfad() / "fremd" / "ALT.zty", std::ios::binary) << std::string(1935, '\0');
+  struct Fall {
+    const char* was;
+    std::function<platform::Result<void>()> tun;
+  };
+  const Fall faelle[] = {
+      {"new", [&] { return b_.editor.Neu(); }},
+      {"import ZTW", [&] { return b_.editor.DateiImportieren(ordner_.pfad() / "fremd" / "QUELLE.ZTW"); }},
+      {"import zty", [&] { return b_.editor.DateiImportieren(ordner_.pfad() / "fremd" / "ALT.zty"); }},
+      {"scratch only", [&] { return InsScratch(ordner_.pfad() / "fremd" / "QUELLE.ZTW", ImportArt::Ztw,
+                                               ordner_.pfad() / "KavroPage"); }},
+  };
+  for (const Fall& f : faelle) {
+    auto r = f.tun();
+    ASSERT_FALSE(r.ok()) << f.was;
+    EXPECT_EQ(r.error().code, kavro::teletext::textnr::DateiInBenutzung) << f.was;
+    EXPECT_FALSE(b_.editor.DateiOffen()) << f.was;
+    EXPECT_EQ(Inhalt(scratch), vorher) << f.was;
+  }
+  EXPECT_EQ(b_.meldungen, std::vector<std::string>(3, ZtText(kavro::teletext::textnr::DateiInBenutzung)));
+  EXPECT_GE(b_.beeps, 3);
+
+  // A goes on as if alone: a further page, a step through the pages, and
+  // its pages saved under a name, read back whole.
+  ASSERT_TRUE(a_.editor.NeueTafel(MakePageKey(400, 0), "Sport").ok());
+  a_.editor.PageBoxKey(0x2100);
+  a_.editor.PageBoxKey(0x2200);
+  a_.editor.Frage = [](const std::string&) { return Antwort::Ja; };
+  a_.editor.SpeichernAlsDialog = [this](const fs::path& aktuell) -> std::optional<std::string> {
+    DateiDlgLogik logik(ordner_.pfad() / "KavroPage");
+    auto r = logik.SaveFileAs(aktuell, "WETTER", [](const std::string&) { return true; });
+    if (!r) return std::nullopt;
+    return r.value();
+  };
+  ASSERT_TRUE(a_.editor.CloseCurrentFile());
+  EXPECT_TRUE(a_.meldungen.empty()) << a_.meldungen.front();
+  EXPECT_EQ(SeitenVon(Seiten("WETTER.ZTW")), (std::vector<PageKey>{MakePageKey(100, 0), MakePageKey(300, 0),
+                                                                   MakePageKey(400, 0), MakePageKey(999, 0)}));
+
+  // Once A let it go, B starts its own untitled file from the template.
+  ASSERT_TRUE(b_.editor.Neu().ok());
+  EXPECT_EQ(b_.editor.Anzeige().SatzAnzahl, 2);
+  ASSERT_TRUE(b_.editor.CloseCurrentFile());
+}
+
+TEST_F(ZweiEditorenTest, AFileHeldByOneIsNeverCopiedOverByTheOther) {
+  const fs::path news = Seiten("NEWS.ZTW");
+  test::EditorOrdner::SeitenDatei(news, {MakePageKey(100, 0), MakePageKey(200, 0), MakePageKey(999, 0)});
+  test::EditorOrdner::SeitenDatei(Seiten("WETTER.ZTW"), {MakePageKey(100, 0), MakePageKey(300, 0),
+                                                         MakePageKey(301, 0), MakePageKey(302, 0),
+                                                         MakePageKey(999, 0)});
+  ASSERT_TRUE(b_.editor.OeffnenName("WETTER.ZTW").ok());
+  const fs::path wetter = b_.editor.Anzeige().SeitenPfad();
+
+  // "Save to" and "save as" of B onto NEWS: refused with 103 while A holds
+  // NEWS, whether A held it before B chose it or opened it while B was being
+  // asked about overwriting. "Save to" onto B's own file is refused alike.
+  enum class Weg { SpeichernNach, SpeichernAls };
+  struct Fall {
+    const char* was;
+    Weg weg;
+    fs::path ziel;
+    bool aVorher;           // A holds NEWS before B chooses it
+    bool aWaehrendFrage;    // A opens NEWS while B is asked about overwriting
+    int fragen;             // overwrite questions B sees
+  };
+  const Fall faelle[] = {
+      {"save to, held", Weg::SpeichernNach, news, true, false, 0},
+      {"save to, opened while asked", Weg::SpeichernNach, news, false, true, 1},
+      {"save to, own file", Weg::SpeichernNach, wetter, false, false, 0},
+      {"save as, held", Weg::SpeichernAls, news, true, false, 0},
+      {"save as, opened while asked", Weg::SpeichernAls, news, false, true, 1},
+  };
+  for (const Fall& f : faelle) {
+    if (f.aVorher) {
+      ASSERT_TRUE(a_.editor.OeffnenName("NEWS.ZTW").ok()) << f.was;
+    }
+    const std::string vorher = Inhalt(f.ziel);
+    int fragen = 0;
+    auto fragen_ = [&] {
+      ++fragen;
+      if (f.aWaehrendFrage) {
+        EXPECT_TRUE(a_.editor.OeffnenName("NEWS.ZTW").ok()) << f.was;
+      }
+    };
+    platform::Error fehler;
+    if (f.weg == Weg::SpeichernNach) {
+      SpeichernNachDienste d;
+      bool gefragt = false;
+      d.NameFragen = [&]() -> std::optional<fs::path> {
+        if (gefragt) return std::nullopt;
+        gefragt = true;
+        return f.ziel;
+      };
+      d.UeberschreibenFragen = [&](const fs::path&) {
+        fragen_();
+        return Antwort::Ja;
+      };
+      auto r = SpeichernNach(b_.editor.Anzeige().SeitenPfad(), d);
+      ASSERT_FALSE(r.ok()) << f.was;
+      fehler = r.error();
+    } else {
+      ASSERT_TRUE(b_.editor.CloseCurrentFile());
+      DateiDlgLogik logik(ordner_.pfad() / "KavroPage");
+      auto r = logik.SaveFileAs(wetter, f.ziel.stem().string(), [&](const std::string&) {
+        fragen_();
+        return true;
+      });
+      ASSERT_FALSE(r.ok()) << f.was;
+      fehler = r.error();
+      ASSERT_TRUE(b_.editor.OeffnenName("WETTER.ZTW").ok()) << f.was;
+    }
+    EXPECT_EQ(fehler.code, kavro::teletext::textnr::ExistiertInBenutzung) << f.was;
+    EXPECT_EQ(fehler.text, ZtText(kavro::teletext::textnr::ExistiertInBenutzung, f.ziel.filename().string())) << f.was;
+    EXPECT_EQ(fragen, f.fragen) << f.was;
+    EXPECT_EQ(Inhalt(f.ziel), vorher) << f.was;
+
+    // The holder works on: a new page, saved; closing writes an index that
+    // fits its file, with no complaint.
+    if (a_.editor.DateiOffen()) {
+      ASSERT_TRUE(a_.editor.NeueTafel(MakePageKey(210, 0), "Neu").ok()) << f.was;
+      a_.Tippen("Text");
+      ASSERT_TRUE(a_.editor.CloseCurrentFile()) << f.was;
+      const std::vector<PageKey> seiten = SeitenVon(news, true);
+      EXPECT_EQ(seiten.size(), fs::file_size(news) / kTafelSatzGroesse) << f.was;
+      EXPECT_NE(std::find(seiten.begin(), seiten.end(), MakePageKey(210, 0)), seiten.end()) << f.was;
+      ASSERT_TRUE(a_.editor.OeffnenName("NEWS.ZTW").ok()) << f.was;
+      auto [fehlt, eintrag] = a_.editor.Anzeige().FindPage(210);
+      ASSERT_FALSE(fehlt) << f.was;
+      ASSERT_TRUE(a_.editor.Anzeige().SeitenPfad() == news);
+      a_.editor.Anzeige().GotoEntry(eintrag);
+      ASSERT_TRUE(a_.editor.SeiteLoeschen()) << f.was;  // the next case starts from three pages again
+      ASSERT_TRUE(a_.editor.CloseCurrentFile()) << f.was;
+    }
+    EXPECT_TRUE(a_.meldungen.empty()) << f.was << ": " << a_.meldungen.front();
+  }
+
+  // With NEWS free, "save to" replaces it by B's pages, and the index of its
+  // old pages does not come back with them.
+  SpeichernNachDienste d;
+  bool gefragt = false;
+  d.NameFragen = [&]() -> std::optional<fs::path> {
+    if (gefragt) return std::nullopt;
+    gefragt = true;
+    return news;
+  };
+  d.UeberschreibenFragen = [](const fs::path&) { return Antwort::Ja; };
+  auto r = SpeichernNach(b_.editor.Anzeige().SeitenPfad(), d);
+  ASSERT_TRUE(r.ok()) << r.error().text;
+  EXPECT_EQ(Inhalt(news), Inhalt(wetter));
+  EXPECT_EQ(SeitenVon(news), (std::vector<PageKey>{MakePageKey(100, 0), MakePageKey(300, 0), MakePageKey(301, 0),
+                                                   MakePageKey(302, 0), MakePageKey(999, 0)}));
+  EXPECT_TRUE(b_.meldungen.empty()) << b_.meldungen.front();
+}
+
+}  // namespace
+}  // namespace kavro::teletext::editor
