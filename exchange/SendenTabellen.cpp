@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "common/DataSets.h"
 #include "common/DatenLog.h"
@@ -34,6 +36,17 @@ bool Existiert(const fs::path& p) {
 
 bool KopierSchema() { return common::FirmwareAb(common::FirmwareVersion().FwKopie); }
 
+// The archive copies a pass made, each under a temporary name beside the
+// table it replaces; ArchivSammeln: a pass is collecting them.
+std::vector<std::pair<fs::path, fs::path>>& ArchivNeu() {
+  static std::vector<std::pair<fs::path, fs::path>> neu;
+  return neu;
+}
+bool& ArchivSammeln() {
+  static bool sammeln = false;
+  return sammeln;
+}
+
 // Saves the table and leaves its copies in the backup folder and the archive.
 void Speichern(common::DataSet& oDS, const std::string& sBackup, bool archivKopie) {
   const common::KavroZustand& z = common::Zustand();
@@ -48,9 +61,36 @@ void Speichern(common::DataSet& oDS, const std::string& sBackup, bool archivKopi
     const fs::path ziel = fs::path(sBackup) / datei.filename();
     if (!fs::equivalent(datei, ziel, ec)) SicherungKopieren(datei, ziel);
   }
-  if (archivKopie && fs::is_directory(z.pfad.Duplikat_Data, ec) &&
-      !SicherungKopieren(datei, fs::path(z.pfad.Duplikat_Data) / datei.filename()))
+  if (!archivKopie || !fs::is_directory(z.pfad.Duplikat_Data, ec)) return;
+  const fs::path ziel = fs::path(z.pfad.Duplikat_Data) / datei.filename();
+  // A pass replaces the archive's tables only when all of them were copied
+  // (see ArchivTabellenErsetzen): until then each waits beside its old one.
+  const fs::path kopie = ArchivSammeln() ? ziel.parent_path() / ("." + ziel.filename().string() + ".neu") : ziel;
+  if (SicherungKopieren(datei, kopie)) {
+    if (kopie != ziel) ArchivNeu().push_back({kopie, ziel});
+  } else {
     ArchivFehler().push_back(Text(640) + " " + datei.filename().string() + "\r\n" + z.pfad.Duplikat_Data);
+  }
+}
+
+// The archive copies of a pass take the tables' names, all or none (not
+// after a failed table): an archive with some new and some old tables would
+// be a plan nobody made.
+bool ArchivTabellenErsetzen(bool alleGesichert) {
+  std::error_code ec;
+  if (alleGesichert && ArchivFehler().empty()) {
+    for (const auto& [kopie, ziel] : ArchivNeu()) {
+      fs::rename(kopie, ziel, ec);
+      if (ec) {
+        common::DatenLogSchreiben(kopie.string() + " could not replace " + ziel.string() + ": " + ec.message());
+        ArchivFehler().push_back(Text(640) + " " + ziel.filename().string() + "\r\n" + ziel.parent_path().string());
+        break;
+      }
+    }
+  }
+  for (const auto& [kopie, ziel] : ArchivNeu()) fs::remove(kopie, ec);
+  ArchivNeu().clear();
+  return ArchivFehler().empty();
 }
 
 // Whether the connected device's directory lists the table. Without a
@@ -243,6 +283,7 @@ std::uint8_t TabellenSpeichernUndSenden(bool bLoeschen, bool bDatenSenden, bool 
     // the device is about to get. What the archive cannot take is not sent.
     bool alleOk = true;
     if (bSpeichern) {
+      ArchivSammeln() = true;
       for (common::DataSet* d : tabellen) {
         if (Einzeln(*d, false, false, true, sBackup, objGauge, bImmerAllesSenden, bDatenSenden) != 1) {
           alleOk = false;
@@ -250,7 +291,8 @@ std::uint8_t TabellenSpeichernUndSenden(bool bLoeschen, bool bDatenSenden, bool 
         }
         if (!ArchivFehler().empty()) break;
       }
-      if (!ArchivFehler().empty()) return 0;
+      ArchivSammeln() = false;
+      if (!ArchivTabellenErsetzen(alleOk)) return 0;
     }
     if (alleOk && SendeJournalGewuenscht(bDatenSenden) && !SendeJournalSchreiben(z.pfad.Duplikat_Data, PlanBasis())) {
       ArchivFehler().push_back(Text(640) + " " + (fs::path(z.pfad.Duplikat_Data) / "Archiv.ini").string());

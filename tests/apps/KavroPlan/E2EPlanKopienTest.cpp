@@ -170,12 +170,10 @@ private:
 class E2EPlanKopienTest : public E2EPlanAktuellTest
 {
 protected:
-    // The box of a device that another session still holds (a killed
-    // program's login): this program takes it over.
-    void uebernehmenErlauben()
-    {
-        antworten[text(1324) + "(" + std::to_string(kAlpha) + text(1463) + "Alpha)"] = texts::kIdErzwingen;
-    }
+    // The device still holds the login of a killed program's session: the
+    // question whether to connect anyway is answered by taking the device
+    // over (that session is cancelled).
+    void uebernehmenErlauben() { antworten[text(710)] = texts::kIdErzwingen; }
 
     // A first session: the device holds a plan with the block "Vorher" (and,
     // with the jobs the opening queued carried out, its standard picture).
@@ -289,8 +287,10 @@ TEST_P(E2EAbbruchTest, TheNextSessionCompletesTheCutOffSave)
     starten();
     logMarkieren();
     alphaOeffnen();
-    if (HasFatalFailure())
+    if (HasFatalFailure()) {
+        ADD_FAILURE() << boxenText() << logNeu();
         return;
+    }
     EXPECT_EQ(zeitenImPlan("Neu"), std::vector<std::int32_t>{kZeit1100}) << logNeu();
     if (a.mitPlan) {
         EXPECT_EQ(zeitenImPlan("Vorher"), std::vector<std::int32_t>{kZeit1013});
