@@ -288,6 +288,7 @@ bool Lauf(TSendenArt Art, std::string& sFehler, bool bTrennen, SitzungsAnzeige& 
 
   Laeuft() = true;
   SicherungsFehler().clear();
+  ArchivFehler().clear();
   // Closing sends the plan as sending does, so it keeps a backup too.
   const std::string sBackup = SicherungsOrdner(sFehler);
   if (!senden) {
