@@ -79,6 +79,31 @@ bool geraeteIniSchreiben(std::string_view sektion, std::string_view schluessel, 
                    "Error while writing in GeraeteNrIni", sektion, schluessel, wert);
 }
 
+// Whether two device INI files differ only in the session's own marks (who
+// holds the device, who worked on it last).
+bool NurSitzungsVermerke(const std::filesystem::path& a, const std::filesystem::path& b) {
+  const auto inhaltA = platform::readFile(a);
+  const auto inhaltB = platform::readFile(b);
+  if (!inhaltA || !inhaltB) return false;
+  const platform::IniDocument da = platform::IniDocument::parse(*inhaltA);
+  const platform::IniDocument db = platform::IniDocument::parse(*inhaltB);
+  const auto vermerk = [](const std::string& sektion) {
+    return GleichOhneGross(sektion, "SendeplanAktuell") || GleichOhneGross(sektion, "SendeplanZuletzt");
+  };
+  // Every value of one is the same in the other, both ways.
+  const auto enthalten = [&](const platform::IniDocument& x, const platform::IniDocument& y) {
+    for (const std::string& sektion : x.sections()) {
+      if (vermerk(sektion)) continue;
+      for (const std::string& schluessel : x.keys(sektion)) {
+        const std::string* w = y.find(sektion, schluessel);
+        if (!w || *w != *x.find(sektion, schluessel)) return false;
+      }
+    }
+    return true;
+  };
+  return enthalten(da, db) && enthalten(db, da);
+}
+
 }  // namespace
 
 void IniWiederholPauseSetzen(std::chrono::milliseconds p) { pause() = p; }
@@ -175,6 +200,7 @@ void GeraeteNrIniAktualisieren() {
   for (const RPlayer& p : z.Player) {
     GEraetNrIniWriteInteger("KavroDeck", "Standardbild" + PlayerSuffix(p.Nr), p.Standardbild);
     GEraetNrIniWriteInteger("KavroDeck", "Bitrate" + PlayerSuffix(p.Nr), p.Bitrate);
+    GEraetNrIniWriteInteger("KavroDeck", "BlockStartStandard" + PlayerSuffix(p.Nr), static_cast<int>(p.BlockStart));
   }
   GeraeteNrIniSenden(false);
 }
@@ -206,7 +232,12 @@ bool GeraeteNrIniSenden(bool erzwingen) {
     DatenLogSchreiben("Folder " + z.pfad.Duplikat_Data + " not available - was created.");
   }
   const std::filesystem::path quelle = std::filesystem::path(z.pfad.Data) / name;
-  if (std::filesystem::exists(quelle, ec) && !DateiKopieren(quelle, std::filesystem::path(z.pfad.Duplikat_Data) / name)) {
+  const std::filesystem::path ziel = std::filesystem::path(z.pfad.Duplikat_Data) / name;
+  // A device that could not be reached is known only from its archive: a
+  // session without it changes the archive's INI only for what the operator
+  // set, never for its own marks.
+  if (k.Offline && !k.oGeraet.OfflineArbeiten && NurSitzungsVermerke(quelle, ziel)) return gesendet;
+  if (std::filesystem::exists(quelle, ec) && !DateiKopieren(quelle, ziel)) {
     DatenLogSchreiben("Error in GeraeteNrIniSenden: " + quelle.string() + " could not be copied");
   }
   return gesendet;

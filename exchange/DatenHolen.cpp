@@ -3,6 +3,7 @@
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <system_error>
 
 #include "common/DataSets.h"
@@ -34,6 +35,7 @@
 #include "exchange/PlanBehalten.h"
 #include "exchange/PlanDienste.h"
 #include "exchange/PlanZustand.h"
+#include "exchange/SendeJournal.h"
 #include "exchange/SitzungsZugang.h"
 #include "exchange/Verbinden.h"
 #include "exchange/Videotext.h"
@@ -203,12 +205,28 @@ void Ablauf::TabellenLaden(bool ausArchiv, bool listenGelesen, ArchivStand stand
   const bool behalten =
       !z.oKavro.Slave && z.iniGeraeteNr &&
       BehaltenesArchivNeuer(z.pfad.Duplikat_Data, z.iniGeraeteNr->readString("Archiv", "XMLChanged"));
-  if (behalten) {
+  // A send cut off before every table reached the device: the archive holds
+  // the whole plan, the device perhaps a part of it, and the stamps cannot
+  // tell. The archive's plan is sent again in full.
+  const std::optional<std::string> journal =
+      z.oKavro.Slave ? std::nullopt : SendeJournalOffen(z.pfad.Duplikat_Data);
+  if (journal) {
+    common::LogSchreiben("A send of the plan to device " + std::to_string(z.oKavro.KundenNr) +
+                         " was cut off: the plan is opened from the archive " + z.pfad.Duplikat_Data +
+                         " and all its tables are sent again");
+    plan.SendenNoetig(Text(1300));
+    ausArchiv = true;
+    PlanBasisSetzen(*journal);
+  } else if (behalten) {
     common::LogSchreiben("The archive " + z.pfad.Duplikat_Data +
                          " holds changes the device has not received: the plan is opened from the archive");
     plan.SendenNoetig(Text(1300));
     ausArchiv = true;
+    if (const std::optional<std::string> basis = BasisImArchiv(z.pfad.Duplikat_Data)) PlanBasisSetzen(*basis);
   }
+  // The archive's plan is later than the device's (edits it never got):
+  // every table of it goes, not only those the device lacks.
+  const bool allesSenden = journal || behalten || (ausArchiv && stand == ArchivStand::Neuer && !z.oKavro.Slave);
   if (z.oKavro.Slave) ausArchiv = false;
 
   Status(1960);
@@ -221,7 +239,7 @@ void Ablauf::TabellenLaden(bool ausArchiv, bool listenGelesen, ArchivStand stand
     plan.SendenNoetig(Text(1297));
     common::LogSchreiben("The plan tables could not be loaded: an empty plan was made");
     leererPlan = true;
-  } else if (behalten) {
+  } else if (allesSenden) {
     BehalteneTabellenMarkieren();
   }
   StandardbilderAusArrayInDatenXML();
@@ -381,7 +399,10 @@ Ergebnis Ablauf::Lauf() {
 
   // The archive holds edits the device never got (a send that failed kept
   // them): they are the plan to open and to send.
-  const std::string stempel = z.iniGeraeteNr ? z.iniGeraeteNr->readString("Archiv", "XMLChanged") : std::string();
+  const std::string stempel = GeraeteStempel();
+  // The plan this session edits is the device's as it stands now, unless the
+  // opening takes the archive's unsent edits (which name their own basis).
+  PlanBasisSetzen(stempel);
   const ArchivStand stand = ArchivStandVergleichen(stempel, ArchivTabellenDatum(z.pfad.Duplikat_Data));
   if (!ausArchiv && stand == ArchivStand::Neuer && !k.Slave) {
     common::LogSchreiben("The archive holds a later plan than the device: it is opened from the archive");

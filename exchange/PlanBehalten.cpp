@@ -13,6 +13,7 @@
 #include "common/Zeitfunktionen.h"
 #include "exchange/PlanZustand.h"
 #include "exchange/PlaySCR.h"
+#include "exchange/SendeJournal.h"
 #include "exchange/Senden.h"
 #include "exchange/SendenSicherung.h"
 #include "exchange/SendenTabellen.h"
@@ -93,7 +94,10 @@ bool AenderungenImArchivBehalten() {
   platform::IniFile archivIni(archivData / "Archiv.ini");
   const auto geschrieben = archivIni.writeString("Archiv", "XMLChanged", *stempel);
   const auto markiert = archivIni.writeString("Archiv", kNichtGesendetSchluessel, *stempel);
-  if (!geschrieben || !markiert) {
+  // What the edit was based on: a device that got another plan since is
+  // not overwritten by it without a question.
+  const bool basis = BasisImArchivMerken(archivData, PlanBasis());
+  if (!geschrieben || !markiert || !basis) {
     common::LogSchreiben("The changes of device " + geraet + " are in its archive, but Archiv.ini could not be " +
                          "written; they stay in " + z.pfad.Data_User);
     return false;

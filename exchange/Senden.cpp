@@ -21,10 +21,12 @@
 #include "exchange/EPG.h"
 #include "exchange/Hilfslinie.h"
 #include "exchange/NichtVerdrahtet.h"
+#include "exchange/PlanBehalten.h"
 #include "exchange/PlanDienste.h"
 #include "exchange/PlanZustand.h"
 #include "exchange/PlaySCR.h"
 #include "exchange/ProgrammEndeLage.h"
+#include "exchange/SendeJournal.h"
 #include "exchange/SendenSicherung.h"
 #include "exchange/SendenTabellen.h"
 #include "exchange/SitzungsAnzeige.h"
@@ -200,11 +202,70 @@ bool SchreibgeschuetztBeenden(TSendenArt Art, std::string& sFehler, bool bTrenne
   return true;
 }
 
+constexpr int kTextAndererPc = 8990;        // "Der Sendeplan des Geräts wurde ... von einem anderen PC geändert"
+constexpr int kTextAndererPcSchliessen = 8991;  // "Ja: ihn ... überschreiben. Nein: ... Archiv ..."
+constexpr int kTextAndererPcSenden = 8992;  // "Soll er mit diesem Sendeplan überschrieben werden?"
+constexpr int kTextArchivVoll = 8993;       // "Das Archiv hat den Sendeplan nicht aufgenommen ..."
+
+// Whether the open plan holds anything the session changed or must send.
+bool PlanGeaendert() {
+  const PlanZustand& p = Plan();
+  return !common::XMLGeaendertListe().empty() || p.bDatenGeaendert || p.bPlaySCRVeraltet || p.bVideotextGeaendert ||
+         p.bVideotextSenden || p.bLogoGeaendert || p.bKanalbilderGeaendert || p.bNitGeaendert;
+}
+
+// The plan closes without a send: the page editor and the working copies
+// go, the view follows.
+void OhneSendenSchliessen(bool bTrennen, SitzungsAnzeige& anzeige) {
+  Schliessen(&anzeige);
+  if (bTrennen) TrennenPublic(&anzeige);
+  Plan().bPlanOffen = false;
+  Rufen(Dienste().PlanAnsichtZuruecksetzen, "PlanAnsichtZuruecksetzen");
+  Rufen(Dienste().MenuesFreigeben, "MenuesFreigeben", false);
+  Rufen(Dienste().GeraeteKnoepfeAktualisieren, "GeraeteKnoepfeAktualisieren");
+}
+
+// What the device holds against the plan this session edits: another PC
+// sent it a plan since this one was read. Its edit would vanish under this
+// one without a word, so the operator decides (an end nobody attends keeps
+// this plan in the archive).
+enum class Ueberschreiben { Ja, ImArchiv, Nein };
+
+Ueberschreiben AnderenPlanPruefen(bool senden) {
+  const common::KavroGeraet& k = common::Zustand().oKavro;
+  if (!k.SendeplanBearbeiten || k.Wiederherstellung || !SendeJournalGewuenscht(true)) return Ueberschreiben::Ja;
+  const std::string jetzt = GeraeteStempel();
+  if (jetzt.empty() || jetzt == PlanBasis()) return Ueberschreiben::Ja;
+  common::DatenLogSchreiben("The device got the plan " + jetzt + " from another PC since this plan (" +
+                            (PlanBasis().empty() ? std::string("none") : PlanBasis()) + ") was read");
+  if (senden) {
+    const int a = Bedienerfrage(Text(kTextAndererPc) + "\r\n" + Text(kTextAndererPcSenden), Text(2010),
+                                texts::kMbYesNo | texts::kMbIconWarning);
+    return a == texts::kIdYes ? Ueberschreiben::Ja : Ueberschreiben::Nein;
+  }
+  if (EndeUnbeaufsichtigt()) return Ueberschreiben::ImArchiv;
+  const int a = Bedienerfrage(Text(kTextAndererPc) + "\r\n" + Text(kTextAndererPcSchliessen), Text(454),
+                              texts::kMbYesNoCancel | texts::kMbIconWarning);
+  if (a == texts::kIdYes) return Ueberschreiben::Ja;
+  if (a == texts::kIdNo) return Ueberschreiben::ImArchiv;
+  return Ueberschreiben::Nein;
+}
+
 bool Lauf(TSendenArt Art, std::string& sFehler, bool bTrennen, SitzungsAnzeige& anzeige) {
   common::KavroZustand& z = common::Zustand();
   common::KavroGeraet& k = z.oKavro;
   const bool senden = Art == TSendenArt::Senden;
   if (k.Schreibschutz) return SchreibgeschuetztBeenden(Art, sFehler, bTrennen, anzeige);
+  // A plan of a device worked without (it could not be reached) that was
+  // only looked at: nothing of it is saved, so the archive, which is all
+  // that is known of the device, keeps every byte.
+  if (k.Offline && !PlanGeaendert()) {
+    common::DatenLogSchreiben("Plan of device " + std::to_string(k.KundenNr) +
+                              " worked without the device and unchanged: nothing was saved");
+    if (senden) return true;
+    OhneSendenSchliessen(bTrennen, anzeige);
+    return true;
+  }
 
   // The backup folder; its message opens the error text.
   if (z.iniKavroDeck) {
@@ -227,6 +288,7 @@ bool Lauf(TSendenArt Art, std::string& sFehler, bool bTrennen, SitzungsAnzeige& 
 
   Laeuft() = true;
   SicherungsFehler().clear();
+  ArchivFehler().clear();
   // Closing sends the plan as sending does, so it keeps a backup too.
   const std::string sBackup = SicherungsOrdner(sFehler);
   if (!senden) {
@@ -262,10 +324,37 @@ bool Lauf(TSendenArt Art, std::string& sFehler, bool bTrennen, SitzungsAnzeige& 
     return false;
   }
 
+  switch (AnderenPlanPruefen(senden)) {
+    case Ueberschreiben::Ja:
+      break;
+    case Ueberschreiben::ImArchiv:
+      if (AenderungenImArchivBehalten()) {
+        OhneSendenSchliessen(bTrennen, anzeige);
+        return true;
+      }
+      [[fallthrough]];
+    case Ueberschreiben::Nein:
+      Anhaengen(sFehler, Text(kTextAndererPc));
+      if (bTrennen) TrennenPublic(&anzeige);
+      return false;
+  }
+
   // Closing saves and sends the plan first, so that no change made since the
   // last send is lost; the working copies go only when the tables reached the
   // device (or, for a device worked without, its archive).
   const bool tabellenOk = Senden(sBackup, &anzeige, sFehler);
+  // The archive did not take the tables (a full disk): nothing of them was
+  // sent, and the plan stays open until the archive takes it.
+  if (!ArchivFehler().empty()) {
+    std::string text;
+    for (const std::string& f : ArchivFehler()) text += f + "\r\n";
+    text += Text(kTextArchivVoll);
+    common::DatenLogSchreiben("The plan was not saved in its archive and not sent: " + text);
+    Anhaengen(sFehler, text);
+    if (bTrennen) TrennenPublic(&anzeige);
+    if (!senden) Bedienerfrage(text, Text(454), texts::kMbOk | texts::kMbIconError);
+    return false;
+  }
   if (!senden) {
     if (!tabellenOk) {
       common::DatenLogSchreiben("The plan was not closed: " + sFehler);
@@ -395,8 +484,12 @@ std::uint8_t RedaktionsDatenSenden(bool bLoeschen, bool bDatenSenden, bool bSpei
       if (auto r = archivIni.writeString("Archiv", "XMLChanged", stempel); !r)
         common::DatenLogSchreiben("Archiv.ini: XMLChanged could not be written: " + r.error().text);
       common::GEraetNrIniWritestring("Archiv", "XMLChanged", stempel);
+      // The device holds this plan now: later edits of the session build on it.
+      if (bDatenSenden && !k.Offline) PlanBasisSetzen(stempel);
     }
   }
+  // Every table reached the device: the send is complete.
+  if (SendeJournalGewuenscht(bDatenSenden)) SendeJournalLoeschen(z.pfad.Duplikat_Data);
   if (archivKopie) {
     std::vector<std::int32_t> spieler = Plan().PlayerNummern;
     if (spieler.empty()) spieler.push_back(1);

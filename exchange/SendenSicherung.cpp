@@ -131,9 +131,13 @@ void SicherungsOrdnerFuellen(const fs::path& ordner) {
     }
   }
 
-  common::GEraetNrIniWriteInteger("KavroDeck", "ControlerArt", k.ControlerArt);
-  common::GEraetNrIniWriteInteger("KavroDeck", "Clustergroesse", k.Clustergroesse);
-  common::GEraetNrIniWriteInteger("KavroDeck", "Firmware", k.Firmware);
+  // What the device reported of itself; a session without the device has
+  // only stand-in values, which must not replace what the INI knows.
+  if (!k.Offline) {
+    common::GEraetNrIniWriteInteger("KavroDeck", "ControlerArt", k.ControlerArt);
+    common::GEraetNrIniWriteInteger("KavroDeck", "Clustergroesse", k.Clustergroesse);
+    common::GEraetNrIniWriteInteger("KavroDeck", "Firmware", k.Firmware);
+  }
   if (z.iniGeraeteNr) {
     const fs::path ini = z.iniGeraeteNr->path();
     if (Existiert(ini) && !Existiert(ordner / ini.filename())) KopierenOderLoggen(ini, ordner / ini.filename());

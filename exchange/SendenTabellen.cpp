@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "common/DataSets.h"
 #include "common/DatenLog.h"
@@ -15,6 +17,7 @@
 #include "common/texts/Sprache.h"
 #include "devicelink/DeviceCommands.h"
 #include "devicelink/LinkView.h"
+#include "exchange/SendeJournal.h"
 #include "exchange/SendenSicherung.h"
 #include "exchange/SitzungsZugang.h"
 
@@ -33,6 +36,17 @@ bool Existiert(const fs::path& p) {
 
 bool KopierSchema() { return common::FirmwareAb(common::FirmwareVersion().FwKopie); }
 
+// The archive copies a pass made, each under a temporary name beside the
+// table it replaces; ArchivSammeln: a pass is collecting them.
+std::vector<std::pair<fs::path, fs::path>>& ArchivNeu() {
+  static std::vector<std::pair<fs::path, fs::path>> neu;
+  return neu;
+}
+bool& ArchivSammeln() {
+  static bool sammeln = false;
+  return sammeln;
+}
+
 // Saves the table and leaves its copies in the backup folder and the archive.
 void Speichern(common::DataSet& oDS, const std::string& sBackup, bool archivKopie) {
   const common::KavroZustand& z = common::Zustand();
@@ -47,8 +61,36 @@ void Speichern(common::DataSet& oDS, const std::string& sBackup, bool archivKopi
     const fs::path ziel = fs::path(sBackup) / datei.filename();
     if (!fs::equivalent(datei, ziel, ec)) SicherungKopieren(datei, ziel);
   }
-  if (archivKopie && fs::is_directory(z.pfad.Duplikat_Data, ec))
-    SicherungKopieren(datei, fs::path(z.pfad.Duplikat_Data) / datei.filename());
+  if (!archivKopie || !fs::is_directory(z.pfad.Duplikat_Data, ec)) return;
+  const fs::path ziel = fs::path(z.pfad.Duplikat_Data) / datei.filename();
+  // A pass replaces the archive's tables only when all of them were copied
+  // (see ArchivTabellenErsetzen): until then each waits beside its old one.
+  const fs::path kopie = ArchivSammeln() ? ziel.parent_path() / ("." + ziel.filename().string() + ".neu") : ziel;
+  if (SicherungKopieren(datei, kopie)) {
+    if (kopie != ziel) ArchivNeu().push_back({kopie, ziel});
+  } else {
+    ArchivFehler().push_back(Text(640) + " " + datei.filename().string() + "\r\n" + z.pfad.Duplikat_Data);
+  }
+}
+
+// The archive copies of a pass take the tables' names, all or none (not
+// after a failed table): an archive with some new and some old tables would
+// be a plan nobody made.
+bool ArchivTabellenErsetzen(bool alleGesichert) {
+  std::error_code ec;
+  if (alleGesichert && ArchivFehler().empty()) {
+    for (const auto& [kopie, ziel] : ArchivNeu()) {
+      fs::rename(kopie, ziel, ec);
+      if (ec) {
+        common::DatenLogSchreiben(kopie.string() + " could not replace " + ziel.string() + ": " + ec.message());
+        ArchivFehler().push_back(Text(640) + " " + ziel.filename().string() + "\r\n" + ziel.parent_path().string());
+        break;
+      }
+    }
+  }
+  for (const auto& [kopie, ziel] : ArchivNeu()) fs::remove(kopie, ec);
+  ArchivNeu().clear();
+  return ArchivFehler().empty();
 }
 
 // Whether the connected device's directory lists the table. Without a
@@ -122,6 +164,20 @@ bool KopienUmbenennen(devicelink::LinkView* objGauge) {
   return alle;
 }
 
+// Copies a pass before this one left on the device (a send that was cut off
+// between sending and renaming): the device never plays them, and a copy
+// of a table not due in this pass would stay for good.
+void AlteKopienLoeschen(SitzungsZugang& s, devicelink::LinkView* objGauge) {
+  common::TDataSets* form = common::DatenForm();
+  if (!form) return;
+  for (const common::Tabelle t : common::AlleTabellen) {
+    const std::string kopie = "Kopie" + form->dSet(t).fileName().filename().string();
+    if (kopie == "Kopie" || !s.SM_FileExists(kopie, objGauge)) continue;
+    const bool weg = devicelink::EraseFile(*s.Verbindung(), kopie);
+    common::DatenLogSchreiben("Left-over copy " + kopie + (weg ? " was deleted" : " could NOT be deleted"));
+  }
+}
+
 // A pass failed: the copies already on the device go again.
 void KopienLoeschen() {
   SitzungsZugang* s = Verbunden();
@@ -139,14 +195,18 @@ std::vector<GesendeteKopie>& GesendeteKopien() {
   return kopien;
 }
 
-std::uint8_t DataSetSpeichernEinzeln(common::DataSet& oDS, bool bLoeschen, bool bDatenSenden, bool bSpeichern,
-                                     const std::string& sBackup, devicelink::LinkView* objGauge,
-                                     bool bImmerAllesSenden) {
+namespace {
+
+// One table; archivSenden: the run sends the plan, so the archive gets the
+// table too (otherwise only when it has none yet).
+std::uint8_t Einzeln(common::DataSet& oDS, bool bLoeschen, bool bDatenSenden, bool bSpeichern,
+                     const std::string& sBackup, devicelink::LinkView* objGauge, bool bImmerAllesSenden,
+                     bool archivSenden) {
   const common::KavroZustand& z = common::Zustand();
   const fs::path datei = oDS.fileName();
   const bool archivGesetzt = !z.pfad.Duplikat.empty();
   const bool archivKopie = archivGesetzt && !z.oKavro.ArchivGesperrt &&
-                           (bDatenSenden || !Existiert(fs::path(z.pfad.Duplikat_Data) / datei.filename()));
+                           (archivSenden || !Existiert(fs::path(z.pfad.Duplikat_Data) / datei.filename()));
   if (datei.empty() || !Existiert(datei)) return 0;
   common::TDataSets* form = common::DatenForm();
   if (form) (void)form->sperren(oDS, false);
@@ -172,26 +232,78 @@ std::uint8_t DataSetSpeichernEinzeln(common::DataSet& oDS, bool bLoeschen, bool 
   return ergebnis;
 }
 
+}  // namespace
+
+std::vector<std::string>& ArchivFehler() {
+  static std::vector<std::string> fehler;
+  return fehler;
+}
+
+bool SendeJournalGewuenscht(bool bDatenSenden) {
+  const common::KavroZustand& z = common::Zustand();
+  const common::KavroGeraet& k = z.oKavro;
+  if (!bDatenSenden || k.Offline || k.ArchivGesperrt || !z.pfad.Wiederherstellen.empty()) return false;
+  if (!k.Sendeplandatenaustausch && !z.pfad.DataGeraet.empty()) return false;
+  std::error_code ec;
+  return !z.pfad.Duplikat.empty() && !z.pfad.Duplikat_Data.empty() && fs::is_directory(z.pfad.Duplikat_Data, ec);
+}
+
+std::uint8_t DataSetSpeichernEinzeln(common::DataSet& oDS, bool bLoeschen, bool bDatenSenden, bool bSpeichern,
+                                     const std::string& sBackup, devicelink::LinkView* objGauge,
+                                     bool bImmerAllesSenden) {
+  return Einzeln(oDS, bLoeschen, bDatenSenden, bSpeichern, sBackup, objGauge, bImmerAllesSenden, bDatenSenden);
+}
+
 std::uint8_t TabellenSpeichernUndSenden(bool bLoeschen, bool bDatenSenden, bool bSpeichern, const std::string& sBackup,
                                         devicelink::LinkView* objGauge, bool bImmerAllesSenden) {
   common::TDataSets* form = common::DatenForm();
   if (!form) return 0;
+  const common::KavroZustand& z = common::Zustand();
   for (;;) {
     GesendeteKopien().clear();
+    ArchivFehler().clear();
     // Which tables the device holds is read afresh: the directory kept from
     // the opening does not know what earlier sends of the session put there.
     if (bDatenSenden) {
-      if (SitzungsZugang* s = Verbunden()) s->SM_GetFileList(255, objGauge);
+      if (SitzungsZugang* s = Verbunden()) {
+        s->SM_GetFileList(255, objGauge);
+        if (KopierSchema()) AlteKopienLoeschen(*s, objGauge);
+      }
     }
-    bool alleOk = true;
+    std::vector<common::DataSet*> tabellen;
     for (const common::Tabelle t : common::AlleTabellen) {
       common::DataSet& d = form->dSet(t);
       if (d.fileName().empty() || !Existiert(d.fileName())) continue;
       d.setFilter({});
       d.setFiltered(false);
-      if (DataSetSpeichernEinzeln(d, bLoeschen, bDatenSenden, bSpeichern, sBackup, objGauge, bImmerAllesSenden) != 1) {
-        alleOk = false;
-        break;
+      tabellen.push_back(&d);
+    }
+    // Every table is saved, with its copies in the backup and the archive,
+    // before the first one goes out: the archive then holds the whole plan
+    // the device is about to get. What the archive cannot take is not sent.
+    bool alleOk = true;
+    if (bSpeichern) {
+      ArchivSammeln() = true;
+      for (common::DataSet* d : tabellen) {
+        if (Einzeln(*d, false, false, true, sBackup, objGauge, bImmerAllesSenden, bDatenSenden) != 1) {
+          alleOk = false;
+          break;
+        }
+        if (!ArchivFehler().empty()) break;
+      }
+      ArchivSammeln() = false;
+      if (!ArchivTabellenErsetzen(alleOk)) return 0;
+    }
+    if (alleOk && SendeJournalGewuenscht(bDatenSenden) && !SendeJournalSchreiben(z.pfad.Duplikat_Data, PlanBasis())) {
+      ArchivFehler().push_back(Text(640) + " " + (fs::path(z.pfad.Duplikat_Data) / "Archiv.ini").string());
+      return 0;
+    }
+    if (alleOk && (bDatenSenden || bLoeschen)) {
+      for (common::DataSet* d : tabellen) {
+        if (Einzeln(*d, bLoeschen, bDatenSenden, false, sBackup, objGauge, bImmerAllesSenden, bDatenSenden) != 1) {
+          alleOk = false;
+          break;
+        }
       }
     }
     if (alleOk) return !KopierSchema() || KopienUmbenennen(objGauge) ? 1 : 0;

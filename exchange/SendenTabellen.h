@@ -38,7 +38,21 @@ std::uint8_t DataSetSpeichernEinzeln(common::DataSet& oDS, bool bLoeschen, bool 
                                      const std::string& sBackup, devicelink::LinkView* objGauge,
                                      bool bImmerAllesSenden);
 
-// Every table of the data form whose file exists, until a pass succeeds:
+// Why the archive did not take the tables of the last pass (text 640, the
+// file and the archive folder, one entry each): nothing was sent then, so
+// the device never holds a plan the archive lacks.
+std::vector<std::string>& ArchivFehler();
+
+// Whether a pass that sends (bDatenSenden) puts the tables on the device
+// and so keeps the send journal in the archive: a connected device that
+// exchanges its plan data, and an archive to write.
+bool SendeJournalGewuenscht(bool bDatenSenden);
+
+// Every table of the data form whose file exists, until a pass succeeds.
+// All are saved (with their backup and archive copies) before the first goes
+// to the device; a send to the device is recorded in the archive's send
+// journal first (SendeJournal.h). Copies an earlier pass left on the device
+// are erased. Then
 // on the copy scheme the old files are then replaced by the copies; after a
 // failed pass the copies are erased and, with boxes allowed, the operator
 // may repeat the pass (text 689/692). 1 success, 0 failure.

@@ -19,6 +19,7 @@
 #include "exchange/GeraetespeicherHolen.h"
 #include "exchange/RedundanzRegeln.h"
 #include "exchange/SchreibschutzBox.h"
+#include "exchange/PlanZustand.h"
 #include "exchange/VerbindenLauf.h"
 #include "exchange/smTrans.h"
 #include "platform/IniFile.h"
@@ -175,7 +176,9 @@ VerbindenLauf::VerbindenLauf(bool erstVerbindung, bool meldungAnzeigen, Sitzungs
       schreibschutzKnopf_(schreibschutzKnopf),
       pruefen_(pruefen),
       k_(common::Zustand().oKavro),
-      status_(devicelink::kCmdBufferSize, 0) {}
+      status_(devicelink::kCmdBufferSize, 0) {
+  if (Plan().bPlanOffen && !k_.Schreibschutz) sitzungsPlayer_ = common::Zustand().Player;
+}
 
 std::string VerbindenLauf::Nummer() const { return std::to_string(k_.KundenNr); }
 

@@ -148,6 +148,15 @@ void VerbindenLauf::SpielerAufstellen() {
     const int start = ini.readInteger(kGeraet, "BlockStartStandard" + s, 1);
     p.BlockStart = static_cast<common::TBlockStart>(std::clamp(start, 0, 2));
     p.Standardbild = ini.readInteger(kGeraet, "Standardbild" + s, 0);
+    // A connect of an open plan (a send, the closing) sets the players up
+    // again from the device; what the operator set for them in this session
+    // (bit rate, default block start) is not in the device's INI yet (the
+    // end of the session writes it there) and stays.
+    for (const common::RPlayer& e : sitzungsPlayer_) {
+      if (e.Nr != p.Nr) continue;
+      p.Bitrate = e.Bitrate;
+      p.BlockStart = e.BlockStart;
+    }
   }
 }
 

@@ -370,15 +370,19 @@ TEST_F(PlanSenden, ACopyThatCannotBeWrittenIsTriedThreeTimesAndReportedWithoutFa
   TrennenPublic();
 }
 
-TEST_F(PlanSenden, AFailedBackupCopyJoinsTheErrorTextOfTheRun) {
+TEST_F(PlanSenden, AnArchiveThatCannotTakeATableJoinsItsErrorTextAndSendsNoTable) {
   // The run's backup folder is named by the device clock, which the connect
   // may move: block the archive copy instead.
   fs::create_directories(archiv("Block.xml") / "inhalt");
+  const std::string vorher = geraeteDatei("Block.xml");
   std::string sFehler;
   EXPECT_FALSE(SendenFunc1(TSendenArt::Senden, sFehler, true));
-  EXPECT_EQ(sFehler, Text(640) + " " + archiv("Block.xml").string() + " -- ");
-  // The table itself went to the device.
-  EXPECT_EQ(geraeteDatei("Block.xml"), lokal(arbeit("Block.xml")));
+  EXPECT_NE(sFehler.find(Text(640) + " Block.xml"), std::string::npos) << sFehler;
+  EXPECT_NE(sFehler.find(Text(8993)), std::string::npos) << sFehler;
+  // The device never holds a plan its archive lacks: no table went.
+  EXPECT_EQ(geraeteDatei("Block.xml"), vorher);
+  EXPECT_FALSE(device.fake.file("KopieBlock.xml").has_value());
+  EXPECT_FALSE(device.fake.file("KopieDaten.xml").has_value());
 }
 
 TEST_F(PlanSenden, ASecondRunWhileOneIsGoingReturnsFalseAtOnce) {

@@ -223,6 +223,9 @@ public:
     int lastResetMode() const;
     // Files sent, fetched, erased and renamed, in order (successful ones only).
     std::vector<FileEvent> fileEvents() const;
+    // Called on the device's thread with each file event as it happens,
+    // before the PC gets its answer (a test may end the PC's process there).
+    void setFileEventHook(std::function<void(const FileEvent&)> hook);
     std::string clockText() const;
     // The next `times` reloads of a sub-code (player 1: 4, player 2: 17 ...)
     // are refused (answered as not loaded) and not recorded.
@@ -391,6 +394,8 @@ private:
     int dataUpdates_ = 0;
     int lastResetMode_ = -1;
     std::vector<FileEvent> fileEvents_;
+    std::function<void(const FileEvent&)> fileEventHook_;
+    void noteFileEvent(FileEvent e);
     int tcpFd_ = -1;
     int tcpConnections_ = 0;
     int tcpBlocks_ = 0;

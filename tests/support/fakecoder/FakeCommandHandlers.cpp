@@ -218,7 +218,7 @@ std::vector<Reply> FakeCoder::onRename(Session&, const Bytes& d) {
         std::error_code ec;
         if (!validName(first) || !validName(second) || !fs::exists(memoryDir_ / first)) return {{'v', result(kNotFound)}};
         fs::rename(memoryDir_ / first, memoryDir_ / second, ec);
-        if (!ec) fileEvents_.push_back({FileEvent::Kind::Renamed, first, second});
+        if (!ec) noteFileEvent({FileEvent::Kind::Renamed, first, second});
         return {{'v', result(ec ? kFileInUse : 0)}};
     }
     auto it = formats_.find({d[2], number});
@@ -256,7 +256,7 @@ std::vector<Reply> FakeCoder::onErase(Session&, const Bytes& d) {
     const std::string name(d.begin(), d.end());
     std::error_code ec;
     if (!validName(name) || !fs::remove(memoryDir_ / name, ec)) return {{'t', result(kNotFound)}};
-    fileEvents_.push_back({FileEvent::Kind::Erased, name, {}});
+    noteFileEvent({FileEvent::Kind::Erased, name, {}});
     return {{'t', result(0)}};
 }
 

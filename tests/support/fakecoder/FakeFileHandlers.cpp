@@ -107,7 +107,7 @@ std::vector<Reply> FakeCoder::onLength(Session& s, const Bytes& info) {
         if (s.receivingFile) {
             std::ofstream out(memoryDir_ / s.incomingName, std::ios::binary | std::ios::trunc);
             out.write(reinterpret_cast<const char*>(s.incoming.data()), static_cast<std::streamsize>(s.incoming.size()));
-            fileEvents_.push_back({FileEvent::Kind::Sent, s.incomingName, {}});
+            noteFileEvent({FileEvent::Kind::Sent, s.incomingName, {}});
         } else {
             FakeFormat f = s.incomingFormat;
             f.data = std::move(s.incoming);
@@ -133,7 +133,7 @@ std::vector<Reply> FakeCoder::onGetFile(Session& s, const Bytes& data) {
     const std::string bytes = all.str();
     s.outgoing.assign(bytes.begin(), bytes.end());
     s.sending = true;
-    fileEvents_.push_back({FileEvent::Kind::Fetched, name, {}});
+    noteFileEvent({FileEvent::Kind::Fetched, name, {}});
     Bytes answer = result(0);
     const Bytes size = le32(static_cast<std::uint32_t>(s.outgoing.size()));
     answer.insert(answer.end(), size.begin(), size.end());

@@ -81,6 +81,17 @@ std::vector<FakeIndexItem> FakeCoder::plainFiles() const {
     return out;
 }
 
+void FakeCoder::setFileEventHook(std::function<void(const FileEvent&)> hook) {
+    std::lock_guard lock(mu_);
+    fileEventHook_ = std::move(hook);
+}
+
+// Runs where the handlers run, under the device's lock.
+void FakeCoder::noteFileEvent(FileEvent e) {
+    fileEvents_.push_back(std::move(e));
+    if (fileEventHook_) fileEventHook_(fileEvents_.back());
+}
+
 std::vector<FileEvent> FakeCoder::fileEvents() const {
     std::lock_guard lock(mu_);
     return fileEvents_;

@@ -1,0 +1,638 @@
+// The plan's three copies (the device's, the archive's, the window's) agree
+// whatever ends a session: a program killed (SIGKILL) at a step of its
+// closing save completes that save at its next session; an archive that
+// takes nothing (a full disk) stops the send with a box and keeps the plan
+// open; a plan of an unreachable device that was only looked at changes no
+// byte of the archive; a second PC's plan on the device is not overwritten
+// unasked; and the bit rate and block start of the channel-picture settings
+// reach the device's INI when the plan closes.
+//
+// A killed program is a real one: this test program runs itself again as a
+// child process (the test E2EPlanKopienKind below) on the installation and
+// device of the test, and the simulated device ends it with SIGKILL at the
+// chosen file event, before the child gets its answer.
+#include "E2EPlanAktuellFixture.h"
+
+#include "common/Records.h"
+#include "common/ui/ProgrammEnde.h"
+#include "exchange/SendeJournal.h"
+#include "planner/settings/ui/KanalbildSeite.h"
+#include "planner/settings/ui/TGeraeteKonfiguration.h"
+#include "platform/IniFile.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <dlfcn.h>
+#include <mutex>
+#include <optional>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+// A folder whose disk is full: no file is renamed into it (every complete
+// write of the program ends with a rename there). This test program's own
+// rename stands in for the C library's, so the program under test meets a
+// full disk where the test says.
+std::mutex g_vollMutex;
+std::string g_vollerOrdner;
+
+bool ImVollenOrdner(const char* ziel)
+{
+    std::lock_guard lock(g_vollMutex);
+    if (g_vollerOrdner.empty() || !ziel)
+        return false;
+    const std::string z = std::filesystem::absolute(ziel).lexically_normal().parent_path().string();
+    return z == g_vollerOrdner;
+}
+
+}  // namespace
+
+extern "C" int rename(const char* alt, const char* neu)
+{
+    using Rename = int (*)(const char*, const char*);
+    static const Rename echt = reinterpret_cast<Rename>(::dlsym(RTLD_NEXT, "rename"));
+    if (ImVollenOrdner(neu)) {
+        errno = ENOSPC;
+        return -1;
+    }
+    return echt(alt, neu);
+}
+
+namespace kavro::kavroplan::test {
+namespace {
+
+constexpr std::int32_t kMittwoch = 3;
+constexpr std::int32_t kDonnerstag = 4;
+constexpr std::int32_t kZeit1013 = 10 * 90000 + 13 * 1500;
+constexpr std::int32_t kZeit1100 = 11 * 90000;
+
+constexpr const char* kKindInstallation = "KAVRO_E2E_KIND_INSTALLATION";
+constexpr const char* kKindBlock = "KAVRO_E2E_KIND_BLOCK";
+
+void VollerOrdnerSetzen(const fs::path& ordner)
+{
+    std::lock_guard lock(g_vollMutex);
+    g_vollerOrdner = ordner.empty() ? std::string() : fs::absolute(ordner).lexically_normal().string();
+}
+
+// This test program run again as a child process (see the file's head).
+class KindProzess
+{
+public:
+    KindProzess(const fs::path& installation, const std::string& block)
+    {
+        // Everything the child needs is made before the fork: after it the
+        // child only execs. The parent's shard settings would hide the
+        // child's one test.
+        for (char** e = environ; *e; ++e) {
+            const std::string s(*e);
+            if (s.rfind("GTEST_", 0) != 0)
+                m_umgebung.push_back(s);
+        }
+        m_umgebung.push_back(std::string(kKindInstallation) + "=" + installation.string());
+        m_umgebung.push_back(std::string(kKindBlock) + "=" + block);
+        std::vector<char*> envp;
+        for (std::string& s : m_umgebung)
+            envp.push_back(s.data());
+        envp.push_back(nullptr);
+        std::string programm = fs::read_symlink("/proc/self/exe").string();
+        std::string filter = "--gtest_filter=E2EPlanKopienKind.*";
+        char* argv[] = {programm.data(), filter.data(), nullptr};
+        const pid_t eltern = ::getpid();
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            // The child ends with this process.
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (::getppid() != eltern)
+                ::_exit(126);
+            ::execve(argv[0], argv, envp.data());
+            ::_exit(127);
+        }
+        m_pid = pid;
+    }
+    ~KindProzess() { toeten(); }
+    KindProzess(const KindProzess&) = delete;
+    KindProzess& operator=(const KindProzess&) = delete;
+
+    // SIGKILL, as "kill -9" ends a program; reaped before this returns (also
+    // from the simulated device's thread).
+    void toeten()
+    {
+        const pid_t pid = m_pid.exchange(-1);
+        if (pid <= 0)
+            return;
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        m_getoetet = true;
+    }
+    bool getoetet() const { return m_getoetet; }
+
+    // Waits for the child's end: its exit code (-1 when a signal ended it),
+    // nothing at the deadline.
+    std::optional<int> warten()
+    {
+        std::optional<int> code;
+        const bool zuEnde = WartenBis(
+            [&] {
+                const pid_t pid = m_pid.load();
+                if (pid <= 0) {
+                    code = -1;
+                    return true;
+                }
+                int status = 0;
+                const pid_t r = ::waitpid(pid, &status, WNOHANG);
+                if (r == 0)
+                    return false;
+                pid_t erwartet = pid;
+                m_pid.compare_exchange_strong(erwartet, -1);
+                code = r == pid && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+                return true;
+            },
+            std::chrono::seconds(240), std::chrono::milliseconds(50));
+        return zuEnde ? code : std::nullopt;
+    }
+
+private:
+    std::vector<std::string> m_umgebung;
+    std::atomic<pid_t> m_pid{-1};
+    std::atomic<bool> m_getoetet{false};
+};
+
+class E2EPlanKopienTest : public E2EPlanAktuellTest
+{
+protected:
+    // The device still holds the login of a killed program's session: the
+    // question whether to connect anyway is answered by taking the device
+    // over (that session is cancelled).
+    void uebernehmenErlauben() { antworten[text(710)] = texts::kIdErzwingen; }
+
+    // A first session: the device holds a plan with the block "Vorher" (and,
+    // with the jobs the opening queued carried out, its standard picture).
+    void planAnlegen(int antwortAufAuftraege = texts::kIdNo)
+    {
+        starten();
+        alphaOeffnen();
+        if (::testing::Test::HasFatalFailure())
+            return;
+        platzieren("Vorher", kMittwoch, kZeit1013);
+        schliessen(antwortAufAuftraege);
+        if (::testing::Test::HasFatalFailure())
+            return;
+        skripteUebernehmen();
+        beenden();
+    }
+
+    std::vector<std::string> kopienAufDemGeraet() const
+    {
+        std::vector<std::string> kopien;
+        for (const auto& e : fs::directory_iterator(m_fake->memoryDir()))
+            if (e.path().filename().string().rfind("Kopie", 0) == 0)
+                kopien.push_back(e.path().filename().string());
+        return kopien;
+    }
+
+    std::string ereignisseText() const
+    {
+        std::string s;
+        for (const fakecoder::FileEvent& e : m_fake->fileEvents())
+            s += std::to_string(static_cast<int>(e.kind)) + " " + e.name + (e.newName.empty() ? "" : " -> " + e.newName) + "\n";
+        return s;
+    }
+
+    // Every file of a folder tree with its bytes.
+    static std::map<std::string, std::string> dateien(const fs::path& ordner)
+    {
+        std::map<std::string, std::string> m;
+        for (const auto& e : fs::recursive_directory_iterator(ordner))
+            if (e.is_regular_file())
+                m[fs::relative(e.path(), ordner).string()] = DateiText(e.path());
+        return m;
+    }
+
+    static std::string unterschiede(const std::map<std::string, std::string>& a,
+                                    const std::map<std::string, std::string>& b)
+    {
+        std::string s;
+        for (const auto& [name, inhalt] : a) {
+            const auto it = b.find(name);
+            if (it == b.end())
+                s += name + " is gone\n";
+            else if (it->second != inhalt)
+                s += name + " changed:\n" + it->second.substr(0, 600) + "\n";
+        }
+        for (const auto& [name, inhalt] : b)
+            if (!a.count(name))
+                s += name + " is new\n";
+        return s;
+    }
+};
+
+// ---------------------------------------------------------------------------
+// A program killed during its closing save.
+
+struct Abbruch {
+    const char* name;
+    bool mitPlan;                      // the device held a plan before
+    fakecoder::FileEvent::Kind art;    // the file event the program dies at
+    bool kopie;                        // of a "Kopie" file (else of a plan table)
+    int nummer;                        // the how-manieth of them
+};
+
+std::ostream& operator<<(std::ostream& o, const Abbruch& a) { return o << a.name; }
+
+class E2EAbbruchTest : public E2EPlanKopienTest, public ::testing::WithParamInterface<Abbruch>
+{
+};
+
+TEST_P(E2EAbbruchTest, TheNextSessionCompletesTheCutOffSave)
+{
+    const Abbruch& a = GetParam();
+    if (a.mitPlan) {
+        planAnlegen();
+        if (HasFatalFailure())
+            return;
+    } else {
+        // Never opened: the device holds neither its INI nor any table.
+        fs::remove(geraeteIni());
+    }
+
+    // The child opens, places "Neu" and closes; it dies at the step.
+    {
+        KindProzess kind(m_installation.path(), "Neu");
+        std::atomic<int> gesehen{0};
+        m_fake->setFileEventHook([&](const fakecoder::FileEvent& e) {
+            const bool kopie = e.name.rfind("Kopie", 0) == 0;
+            const bool tabelle = !kopie && e.name.size() > 4 && e.name.substr(e.name.size() - 4) == ".xml";
+            if (e.kind == a.art && (a.kopie ? kopie : tabelle) && ++gesehen == a.nummer)
+                kind.toeten();
+        });
+        const std::optional<int> ende = kind.warten();
+        m_fake->setFileEventHook({});
+        ASSERT_TRUE(ende.has_value()) << "the child did not end\n" << ereignisseText();
+        ASSERT_TRUE(kind.getoetet()) << "the step never came (exit " << *ende << ")\n" << ereignisseText();
+    }
+    ASSERT_TRUE(exchange::SendeJournalOffen(archivData()).has_value()) << DateiText(archivData() / "Archiv.ini");
+
+    // The next session shows the edit and sends the whole plan at its close.
+    uebernehmenErlauben();
+    starten();
+    logMarkieren();
+    alphaOeffnen();
+    if (HasFatalFailure()) {
+        ADD_FAILURE() << boxenText() << logNeu();
+        return;
+    }
+    EXPECT_EQ(zeitenImPlan("Neu"), std::vector<std::int32_t>{kZeit1100}) << logNeu();
+    if (a.mitPlan) {
+        EXPECT_EQ(zeitenImPlan("Vorher"), std::vector<std::int32_t>{kZeit1013});
+    }
+    EXPECT_EQ(exchange::Plan().sSendenGrundCaption, text(1300));
+    schliessen(texts::kIdNo);
+    if (HasFatalFailure())
+        return;
+
+    EXPECT_EQ(kopienAufDemGeraet(), std::vector<std::string>{}) << ereignisseText();
+    for (const std::string& t : PlanTabellen())
+        EXPECT_TRUE(m_fake->file(t).has_value()) << t << "\n" << logNeu();
+    EXPECT_NE(geraeteDatei("Block.xml").find("Neu"), std::string::npos);
+    EXPECT_NE(geraeteDatei("Blockzeit.xml").find(std::to_string(kZeit1100)), std::string::npos);
+    EXPECT_NE(DateiText(archivData() / "Blockzeit.xml").find(std::to_string(kZeit1100)), std::string::npos);
+    EXPECT_FALSE(exchange::SendeJournalOffen(archivData()).has_value());
+
+    // Reopened, read from the device: the edit is there, nothing is due.
+    skripteUebernehmen();
+    alphaOeffnen();
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(zeitenImPlan("Neu"), std::vector<std::int32_t>{kZeit1100});
+    if (a.mitPlan) {
+        EXPECT_EQ(zeitenImPlan("Vorher"), std::vector<std::int32_t>{kZeit1013});
+    }
+    EXPECT_NE(exchange::Plan().sSendenGrundCaption, text(1300));
+}
+
+using Art = fakecoder::FileEvent::Kind;
+INSTANTIATE_TEST_SUITE_P(
+    Schritte, E2EAbbruchTest,
+    ::testing::Values(Abbruch{"NewDeviceFirstCopySent", false, Art::Sent, true, 1},
+                      Abbruch{"NewDeviceFirstCopyRenamed", false, Art::Renamed, true, 1},
+                      Abbruch{"PlanSecondCopySent", true, Art::Sent, true, 2},
+                      Abbruch{"PlanOldTableErased", true, Art::Erased, false, 1},
+                      Abbruch{"PlanSecondCopyRenamed", true, Art::Renamed, true, 2}),
+    [](const ::testing::TestParamInfo<Abbruch>& i) { return std::string(i.param.name); });
+
+// ---------------------------------------------------------------------------
+// A full archive disk.
+
+TEST_F(E2EPlanKopienTest, AFullArchiveStopsTheSendWithABoxAndKeepsThePlanOpen)
+{
+    // The stand-in for the full disk works where the program writes.
+    {
+        const fs::path probe = m_home.path() / "probe";
+        std::ofstream(probe) << "x";
+        VollerOrdnerSetzen(m_home.path() / "voll");
+        fs::create_directories(m_home.path() / "voll");
+        std::error_code ec;
+        fs::rename(probe, m_home.path() / "voll" / "probe", ec);
+        VollerOrdnerSetzen({});
+        ASSERT_TRUE(ec == std::errc::no_space_on_device) << ec.message();
+    }
+    planAnlegen();
+    if (HasFatalFailure())
+        return;
+    starten();
+    alphaOeffnen();
+    if (HasFatalFailure())
+        return;
+    platzieren("Voll", kDonnerstag, kZeit1100);
+    const auto archivVorher = archivTabellen();
+    const std::string blockVorher = geraeteDatei("Block.xml");
+    boxen.clear();
+
+    VollerOrdnerSetzen(archivData());
+    antworten[text(2548)] = texts::kIdNo;
+    fenster().menVerbindungTrennen->trigger();
+    const bool gemeldet = WartenBis([this] { return boxGezeigt(8993); });
+    VollerOrdnerSetzen({});
+    ASSERT_TRUE(gemeldet) << boxenText() << logNeu();
+    EXPECT_TRUE(boxGezeigt(640)) << boxenText();
+    EXPECT_TRUE(exchange::Plan().bPlanOffen);
+    EXPECT_EQ(archivTabellen(), archivVorher);
+    EXPECT_EQ(geraeteDatei("Block.xml"), blockVorher) << "the device got a plan its archive lacks";
+    EXPECT_EQ(kopienAufDemGeraet(), std::vector<std::string>{});
+
+    // With room again the same plan goes to both.
+    schliessen(texts::kIdNo);
+    if (HasFatalFailure())
+        return;
+    EXPECT_NE(geraeteDatei("Blockzeit.xml").find(std::to_string(kZeit1100)), std::string::npos);
+    EXPECT_NE(DateiText(archivData() / "Blockzeit.xml").find(std::to_string(kZeit1100)), std::string::npos);
+    skripteUebernehmen();
+    alphaOeffnen();
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(zeitenImPlan("Voll"), std::vector<std::int32_t>{kZeit1100});
+    EXPECT_EQ(zeitenImPlan("Vorher"), std::vector<std::int32_t>{kZeit1013});
+}
+
+// ---------------------------------------------------------------------------
+// A look at the plan of an unreachable device.
+
+TEST_F(E2EPlanKopienTest, LookingAtThePlanOfAnUnreachableDeviceChangesNoArchiveByte)
+{
+    planAnlegen(texts::kIdYes);
+    if (HasFatalFailure())
+        return;
+    const auto vorher = dateien(archiv(kAlpha));
+    ASSERT_NE(DateiText(archivData() / "PlaySCR.dat").find("10:13:00:00"), std::string::npos);
+    m_fake->stop();
+
+    for (int runde = 0; runde < 2; ++runde) {
+        SCOPED_TRACE(runde);
+        starten();
+        TfSendeliste& f = fenster();
+        const int i = f.cmbKundenNr->findText("Alpha", Qt::MatchContains);
+        ASSERT_GE(i, 0);
+        f.cmbKundenNr->setCurrentIndex(i);
+        emit f.cmbKundenNr->activated(i);
+        f.menVerbinden->trigger();
+        ASSERT_TRUE(exchange::Plan().bPlanOffen) << boxenText();
+        ASSERT_TRUE(common::Zustand().oKavro.Offline);
+        EXPECT_EQ(zeitenImPlan("Vorher"), std::vector<std::int32_t>{kZeit1013});
+        EXPECT_NE(exchange::Plan().sSendenGrundCaption, text(1300));
+        schliessen(texts::kIdNo);
+        if (HasFatalFailure())
+            return;
+        EXPECT_EQ(unterschiede(vorher, dateien(archiv(kAlpha))), "");
+        beenden();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Two PCs on one device.
+
+struct ZweiterPc {
+    const char* name;
+    int antwort;        // to the question at the closing send
+    bool geraetHatA;    // the device holds PC A's block afterwards
+    bool offen;         // PC A's plan stays open
+};
+
+std::ostream& operator<<(std::ostream& o, const ZweiterPc& z) { return o << z.name; }
+
+class E2EZweiPcTest : public E2EPlanKopienTest, public ::testing::WithParamInterface<ZweiterPc>
+{
+protected:
+    // A second installation (PC B) of the same device list with its own
+    // archive.
+    fs::path zweiteInstallation()
+    {
+        const fs::path b = m_home.path() / "PcB";
+        fs::create_directories(b);
+        for (const char* teil : {"App", "Data"})
+            fs::copy(m_installation.path() / teil, b / teil,
+                     fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+        const fs::path liste = b / "Data" / "KavroDeck.ini";
+        std::string text = DateiText(liste);
+        const std::string alt = archiv(kAlpha).string();
+        const std::string neu = (b / "Archiv" / std::to_string(kAlpha)).string();
+        text.replace(text.find(alt), alt.size(), neu);
+        std::ofstream(liste, std::ios::binary | std::ios::trunc) << text;
+        fs::create_directories(fs::path(neu) / "Data");
+        return b;
+    }
+};
+
+TEST_P(E2EZweiPcTest, AnotherPcsPlanOnTheDeviceIsNotOverwrittenUnasked)
+{
+    const ZweiterPc& z = GetParam();
+    planAnlegen();
+    if (HasFatalFailure())
+        return;
+    const fs::path pcB = zweiteInstallation();
+
+    // PC A opens the plan and edits it.
+    starten();
+    alphaOeffnen();
+    if (HasFatalFailure())
+        return;
+    platzieren("VonA", kDonnerstag, kZeit1100);
+
+    // PC B opens, adds its block and closes meanwhile.
+    {
+        KindProzess b(pcB, "VonB");
+        const std::optional<int> ende = b.warten();
+        ASSERT_EQ(ende, std::optional<int>(0)) << ereignisseText();
+    }
+    ASSERT_NE(geraeteDatei("Block.xml").find("VonB"), std::string::npos);
+    const std::string blockVonB = geraeteDatei("Block.xml");
+
+    // PC A closes: asked first.
+    boxen.clear();
+    antworten[text(454)] = z.antwort;
+    antworten[text(2548)] = texts::kIdNo;
+    fenster().menVerbindungTrennen->trigger();
+    ASSERT_TRUE(WartenBis([&] { return boxGezeigt(8990); })) << boxenText();
+    ASSERT_TRUE(WartenBis([&] { return exchange::Plan().bPlanOffen == z.offen && !exchange::SendenLaeuft(); }))
+        << boxenText();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(exchange::Plan().bPlanOffen, z.offen);
+    EXPECT_EQ(geraeteDatei("Block.xml").find("VonA") != std::string::npos, z.geraetHatA);
+    if (!z.geraetHatA) {
+        EXPECT_EQ(geraeteDatei("Block.xml"), blockVonB);
+        EXPECT_EQ(kopienAufDemGeraet(), std::vector<std::string>{});
+    }
+    if (z.offen)
+        return;
+    // PC A's edit is in its archive either way.
+    EXPECT_NE(DateiText(archivData() / "Block.xml").find("VonA"), std::string::npos);
+    if (z.geraetHatA)
+        return;
+
+    // Kept in the archive: the next opening shows it again, and closing
+    // asks again before it goes over PC B's plan.
+    skripteUebernehmen();
+    boxen.clear();
+    antworten[text(454)] = texts::kIdCancel;
+    alphaOeffnen();
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(zeitenImPlan("VonA"), std::vector<std::int32_t>{kZeit1100});
+    fenster().menVerbindungTrennen->trigger();
+    ASSERT_TRUE(WartenBis([&] { return boxGezeigt(8990) && !exchange::SendenLaeuft(); })) << boxenText();
+    EXPECT_TRUE(exchange::Plan().bPlanOffen);
+    EXPECT_EQ(geraeteDatei("Block.xml"), blockVonB);
+}
+
+INSTANTIATE_TEST_SUITE_P(Antworten, E2EZweiPcTest,
+                         ::testing::Values(ZweiterPc{"Overwrite", texts::kIdYes, true, false},
+                                           ZweiterPc{"KeepInArchive", texts::kIdNo, false, false},
+                                           ZweiterPc{"StayOpen", texts::kIdCancel, false, true}),
+                         [](const ::testing::TestParamInfo<ZweiterPc>& i) { return std::string(i.param.name); });
+
+// ---------------------------------------------------------------------------
+// The channel-picture settings of the open plan.
+
+struct Schluss {
+    const char* name;
+    bool sigterm;  // ended by a termination request, else "Sendeplan schließen"
+};
+
+std::ostream& operator<<(std::ostream& o, const Schluss& s) { return o << s.name; }
+
+class E2EKanalbildWerteTest : public E2EPlanKopienTest, public ::testing::WithParamInterface<Schluss>
+{
+};
+
+TEST_P(E2EKanalbildWerteTest, BitRateAndBlockStartReachTheDeviceLocalAndArchiveIni)
+{
+    starten();
+    alphaOeffnen();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(einstellungen([](planner::settings::ui::TGeraeteKonfiguration& d) {
+        d.PageControl1->setCurrentIndex(planner::settings::ui::TGeraeteKonfiguration::SeiteKanalbilder);
+        QCoreApplication::processEvents();
+        auto& k = *d.Kanalbilder;
+        if (!k.chkBitrate->isChecked())
+            k.chkBitrate->click();
+        k.edtBitrate->setText("800");
+        emit k.edtBitrate->textEdited("800");
+        k.cmbBlockstartStandard->setCurrentIndex(2);
+        emit k.cmbBlockstartStandard->activated(2);
+    }));
+    boxen.clear();
+    if (GetParam().sigterm) {
+        ::raise(SIGTERM);
+        ASSERT_TRUE(WartenBis([] { return exchange::Plan().bFensterGeschlossen; })) << boxenText();
+    } else {
+        schliessen(texts::kIdNo);
+        if (HasFatalFailure())
+            return;
+    }
+    const fs::path lokal = m_installation.path() / "Data" / (std::to_string(kAlpha) + ".ini");
+    for (const fs::path& ini : {geraeteIni(), lokal, archivData() / (std::to_string(kAlpha) + ".ini")}) {
+        SCOPED_TRACE(ini.string());
+        const platform::IniFile i(ini);
+        EXPECT_EQ(i.readInteger("KavroDeck", "Bitrate", 0), 800);
+        EXPECT_EQ(i.readInteger("KavroDeck", "BlockStartStandard", 1), 2);
+    }
+    if (GetParam().sigterm)
+        return;
+    // The next opening shows them.
+    skripteUebernehmen();
+    alphaOeffnen();
+    if (HasFatalFailure())
+        return;
+    ASSERT_FALSE(common::Zustand().Player.empty());
+    EXPECT_EQ(common::Zustand().Player.front().Bitrate, 800);
+    EXPECT_EQ(common::Zustand().Player.front().BlockStart, common::TBlockStart::Blockende);
+}
+
+INSTANTIATE_TEST_SUITE_P(Schluesse, E2EKanalbildWerteTest,
+                         ::testing::Values(Schluss{"ClosePlan", false}, Schluss{"Sigterm", true}),
+                         [](const ::testing::TestParamInfo<Schluss>& i) { return std::string(i.param.name); });
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// The program as a child process runs it (started by the tests above, which
+// name the installation and the block): it opens Alpha, places the block on
+// Thursday 11:00 and closes the plan; waiting jobs are not run.
+TEST(E2EPlanKopienKind, OpensPlacesAndCloses)
+{
+    const char* installation = std::getenv(kKindInstallation);
+    const char* block = std::getenv(kKindBlock);
+    if (!installation || !block)
+        GTEST_SKIP() << "runs only as the child process of the tests above";
+    testsupport::QtAnwendungStarten();
+    common::Zustand().reset();
+    exchange::Plan().reset();
+    exchange::Auftraege().ListeLeeren();
+    exchange::SM().Zuruecksetzen();
+    texts::SprachOffsetSetzen(texts::kOffsetDeutsch);
+    Anwendung anwendung{fs::path(installation)};
+    QString fehler;
+    ASSERT_TRUE(anwendung.formenErzeugen(fehler)) << fehler.toStdString();
+    texts::BoxPresenterSetzen([](const texts::BoxAnfrage& a) {
+        return texts::BoxAntwort{a.caption == texts::GetTextSprache(2548) ? texts::kIdNo : texts::kIdCancel, false};
+    });
+    TfSendeliste& f = *anwendung.hauptfenster();
+    f.show();
+    f.timRootSichern.stop();
+    QCoreApplication::processEvents();
+    const int i = f.cmbKundenNr->findText("Alpha", Qt::MatchContains);
+    ASSERT_GE(i, 0);
+    f.cmbKundenNr->setCurrentIndex(i);
+    emit f.cmbKundenNr->activated(i);
+    f.menVerbinden->trigger();
+    ASSERT_TRUE(exchange::Plan().bPlanOffen);
+
+    common::cBlock neu;
+    neu.Neu = true;
+    neu.Name = block;
+    neu.Speichern();
+    auto& b = planner::weekplan::PlanBearbeitungModell();
+    b.Selektion.ZielObjekt = nullptr;
+    b.Selektion.MausTag = kDonnerstag;
+    b.Selektion.MausZeit = kZeit1100;
+    ASSERT_GT(b.Einfuegen.BlockAusKatalogEinfuegen(neu.BlockID, 0), 0);
+    exchange::Plan().PlaySCRVeraltetSetzen(block);
+
+    f.menVerbindungTrennen->trigger();
+    ASSERT_TRUE(WartenBis([] { return !exchange::Plan().bPlanOffen; }));
+    exchange::Plan().bFensterGeschlossen = true;
+    f.close();
+    texts::BoxPresenterSetzen(nullptr);
+}
+
+}  // namespace kavro::kavroplan::test
