@@ -334,9 +334,11 @@ void TInstForm::showEvent(QShowEvent* event)
     m_gezeigt = true;
     // In the middle of the screen, wherever the window manager would put it
     // among the windows already open.
+    // The window's frame is what is centred, as far as it is known by now.
     if (QScreen* s = screen()) {
         const QRect frei = s->availableGeometry();
-        move(frei.x() + (frei.width() - width()) / 2, frei.y() + (frei.height() - height()) / 2);
+        const QSize aussen = frameGeometry().size();
+        move(frei.x() + (frei.width() - aussen.width()) / 2, frei.y() + (frei.height() - aussen.height()) / 2);
     }
     spracheAnwenden(texts::UiSprache());
     m_maschine.ShowStep(1);

@@ -453,8 +453,9 @@ TEST_F(InstallWizardTest, OpensCentredWithTheLogo)
     form.show();
     ASSERT_NE(form.screen(), nullptr);
     const QRect frei = form.screen()->availableGeometry();
-    EXPECT_LE(std::abs(form.geometry().center().x() - frei.center().x()), 1) << frei.width();
-    EXPECT_LE(std::abs(form.geometry().center().y() - frei.center().y()), 1) << frei.height();
+    const QRect fenster = form.frameGeometry();
+    EXPECT_LE(std::abs(fenster.center().x() - frei.center().x()), 1) << fenster.x() << " of " << frei.width();
+    EXPECT_LE(std::abs(fenster.center().y() - frei.center().y()), 1) << fenster.y() << " of " << frei.height();
     ASSERT_FALSE(form.Image1->pixmap().isNull());
     // The logo is drawn: it has the wizard's blue and a light plate, not one colour.
     const QImage bild = form.Image1->pixmap().toImage();
