@@ -553,6 +553,11 @@ FetchOutcome fetchData(TCoderLink& link, std::uint8_t expectedCmd,
     }
 }
 
+void removeUnwritten(const fs::path& tmp) {
+    std::error_code ec;
+    fs::remove(tmp, ec);
+}
+
 bool replaceWithFetched(TCoderLink& link, const fs::path& tmp, const fs::path& localFile, std::uint64_t gaugeMax) {
     link.view().setGaugePos(gaugeMax);
     std::error_code ec;
@@ -568,10 +573,12 @@ bool replaceWithFetched(TCoderLink& link, const fs::path& tmp, const fs::path& l
 bool GetFileData(TCoderLink& link, std::uint8_t expectedCmd, const fs::path& localFile) {
     const fs::path tmp = fetchTempName(localFile);
     std::ofstream out;
+    bool writeFailed = false;
     const FetchOutcome r = fetchData(link, expectedCmd, [&](const std::vector<std::uint8_t>& data) {
         if (!out.is_open()) out.open(tmp, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
-        return static_cast<bool>(out);
+        writeFailed = !out;
+        return !writeFailed;
     });
     if (r.started && !out.is_open()) out.open(tmp, std::ios::binary | std::ios::trunc);  // an empty file
     if (out.is_open()) {
@@ -579,8 +586,13 @@ bool GetFileData(TCoderLink& link, std::uint8_t expectedCmd, const fs::path& loc
         if (out.fail()) {
             ReportLinkError(link, 1999, "Directory full", false);
             link.TransferCount = 0;
-            return false;
+            writeFailed = true;
         }
+    }
+    if (writeFailed) {
+        // What the disk did not take is no part of the file worth keeping.
+        removeUnwritten(tmp);
+        return false;
     }
     if (!r.complete) return false;
     return replaceWithFetched(link, tmp, localFile, r.gaugeMax);

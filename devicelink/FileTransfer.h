@@ -64,7 +64,10 @@ bool replaceWithFetched(TCoderLink& link, const std::filesystem::path& tmp, cons
                         std::uint64_t gaugeMax);
 
 // The temporary name of a fetch: the local name with the extension ".$$$".
+// A fetch that ends early keeps what arrived under it; one whose local write
+// failed (a full disk, a folder that is not there) removes it.
 std::filesystem::path fetchTempName(const std::filesystem::path& localFile);
+void removeUnwritten(const std::filesystem::path& tmp);
 
 // Sends the length information 'A' and checks the device's count against
 // TransferCount; the shared end of every send.

@@ -223,12 +223,18 @@ bool GetFileChecked(TCoderLink& link, const fs::path& localFile) {
         out.open(tmp, std::ios::binary | std::ios::trunc);
         write(rebuild.start());
     };
+    bool writeFailed = false;
     const FetchOutcome r = fetchData(link, '#', [&](const std::vector<std::uint8_t>& data) {
         open();
         collected.insert(collected.end(), data.begin(), data.end());
         writeRecords(false);
-        return static_cast<bool>(out);
+        writeFailed = !out;
+        return !writeFailed;
     });
+    if (writeFailed) {
+        removeUnwritten(tmp);
+        return false;
+    }
     if (!r.started) return false;
     open();
     writeRecords(true);
@@ -236,6 +242,7 @@ bool GetFileChecked(TCoderLink& link, const fs::path& localFile) {
     out.close();
     if (out.fail()) {
         ReportLinkError(link, 1998, "Disk full", false);
+        removeUnwritten(tmp);
         return false;
     }
     if (!r.complete) return false;

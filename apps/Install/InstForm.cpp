@@ -1,5 +1,7 @@
 #include "apps/Install/InstForm.h"
 
+#include "apps/Install/ProduktLogo.h"
+
 #include "common/texts/ui/KnopfTexte.h"
 #include "common/texts/Language.h"
 #include "common/texts/ui/SetLanguage.h"
@@ -92,6 +94,10 @@ TInstForm::TInstForm(InstallZustand& zustand, QWidget* parent)
     StatEdit = new QLineEdit(this);
     StatEdit->setReadOnly(true);
     StatEdit->setGeometry(180, 10, 40, 22);
+    Image1 = new QLabel(this);
+    Image1->setObjectName("Image1");
+    Image1->setGeometry(470, 4, 146, 32);
+    Image1->setPixmap(ProduktLogo(146, 32, devicePixelRatioF()));
     WeiterBtn = mitTag(new QPushButton("&Weiter >>", this), 1103);
     WeiterBtn->setObjectName("WeiterBtn");
     WeiterBtn->setGeometry(500, 340, 120, 28);
@@ -326,6 +332,14 @@ void TInstForm::showEvent(QShowEvent* event)
     if (m_gezeigt)
         return;
     m_gezeigt = true;
+    // In the middle of the screen, wherever the window manager would put it
+    // among the windows already open.
+    // The window's frame is what is centred, as far as it is known by now.
+    if (QScreen* s = screen()) {
+        const QRect frei = s->availableGeometry();
+        const QSize aussen = frameGeometry().size();
+        move(frei.x() + (frei.width() - aussen.width()) / 2, frei.y() + (frei.height() - aussen.height()) / 2);
+    }
     spracheAnwenden(texts::UiSprache());
     m_maschine.ShowStep(1);
     GrfBox->setChecked(false);

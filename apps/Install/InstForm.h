@@ -64,6 +64,7 @@ public:
 
     // Controls (named as in the window's design).
     QLabel* Label1;
+    QLabel* Image1;  // the product logo, top right
     QLineEdit* StatEdit;
     QPushButton* WeiterBtn;
     QPushButton* BackBtn;

@@ -326,9 +326,16 @@ platform::Result<void> Installation::InstallFiles()
         return platform::Error{fehler, TextFormat(text(3), {std::to_string(fehler)})};
     }
     std::error_code ec;
-    // The device configuration of the previous installation is kept.
+    // The device configuration of the previous installation is kept: aside
+    // while the cabinet brings its own, back under its name when the files
+    // are in and also when the installation fails on the way.
     if (auto cnf = platform::findNoCase(dir(), "Anlagen.CNF"))
         fs::rename(*cnf, dir() / "Anlagen.CCC", ec);
+    struct KonfigurationZurueck
+    {
+        Installation& inst;
+        ~KonfigurationZurueck() { inst.GeraeteKonfigurationZurueck(); }
+    } zurueck{*this};
 
     if (VorherigeInstallationImOrdner()) {
         m_sicht.memo(text(9));
@@ -361,13 +368,18 @@ platform::Result<void> Installation::InstallFiles()
     if (auto r = leser.ExtractFiles(cab, dir()); !r)
         return r;
     fs::remove(cab, ec);
+    return {};
+}
 
+void Installation::GeraeteKonfigurationZurueck()
+{
+    // The one from the cabinet (whole or cut short) gives way to the old one.
+    std::error_code ec;
     if (auto alt = platform::findNoCase(dir(), "Anlagen.CCC")) {
         if (auto neu = platform::findNoCase(dir(), "Anlagen.CNF"))
             fs::remove(*neu, ec);
         fs::rename(*alt, dir() / "Anlagen.CNF", ec);
     }
-    return {};
 }
 
 void Installation::AlteProgrammorteRaeumen()

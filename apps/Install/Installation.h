@@ -90,6 +90,9 @@ private:
     // Removes the program files that older installations kept in App (they
     // are in App/bin now).
     void AlteProgrammorteRaeumen();
+    // "Anlagen.CCC" (the device configuration set aside) back as "Anlagen.CNF",
+    // in place of the cabinet's.
+    void GeraeteKonfigurationZurueck();
 
     std::string text(int nr) const;
     std::filesystem::path dir() const { return m_z.installDir; }

@@ -71,6 +71,11 @@ MenueOrte MenueOrte::ausUmgebung()
     return {umgebung("XDG_DATA_HOME", ".local/share"), umgebung("XDG_CONFIG_HOME", ".config")};
 }
 
+bool MenueEintragStartbar(const std::filesystem::path& installDir)
+{
+    return installDir.string().find('%') == std::string::npos;
+}
+
 std::string DesktopExecArgument(const std::string& argument)
 {
     bool quoten = argument.empty();

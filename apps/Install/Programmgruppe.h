@@ -42,6 +42,14 @@ platform::Result<void> ProgrammGruppeAnlegen(const std::filesystem::path& instal
 // The text of a desktop entry (also used by the tests).
 std::string DesktopEintragText(const GruppenEintrag& e, const std::filesystem::path& arbeitsOrdner);
 
+// Whether common launchers start the menu entry of a program in this folder:
+// a "%" in the path is written as the desktop entry format asks ("%%"), but
+// many launchers refuse such an entry.
+bool MenueEintragStartbar(const std::filesystem::path& installDir);
+
+// The question shown for such a folder (text number, wizard's language).
+inline constexpr int kTextProzentImOrdner = 50;
+
 // One argument of an Exec line, quoted and escaped as the desktop entry
 // format asks.
 std::string DesktopExecArgument(const std::string& argument);

@@ -1,5 +1,7 @@
 #include "apps/Install/SchrittMaschine.h"
 
+#include "apps/Install/Farbtiefe.h"
+
 #include "common/texts/Language.h"
 
 namespace kavro::install {
@@ -33,11 +35,8 @@ void SchrittMaschine::ShowStep(int n)
             break;
         }
         m_sicht.tasten(std::nullopt, true, std::nullopt);
-        if (int tiefe = m_sicht.farbtiefe(); tiefe < 8) {
-            m_sicht.seiteZeigen(kSeite16Farben);
-            m_schritt = 3;
-        } else if (tiefe == 8) {
-            m_sicht.seiteZeigen(kSeite256Farben);
+        if (const auto warnung = FarbtiefePruefen(m_sicht.farbtiefe()).seite) {
+            m_sicht.seiteZeigen(*warnung);
             m_schritt = 3;
         } else {
             ShowStep(m_schritt > 3 ? 2 : 4);
@@ -57,6 +56,13 @@ void SchrittMaschine::ShowStep(int n)
         m_schritt = 5;
         break;
     case 6:
+        // Common launchers refuse a menu entry whose program lies in a folder
+        // with "%" in its name: the operator hears it before anything is made.
+        if (m_z.programmGruppe && !MenueEintragStartbar(m_sicht.wPathText()) &&
+            !m_sicht.frage(texts::GetLangText(kTextProzentImOrdner))) {
+            ShowStep(5);
+            break;
+        }
         m_sicht.seiteZeigen(kSeitePfad);
         m_z.wPath = m_sicht.wPathText();
         m_sicht.wPathSetzen(m_z.wPath, false);

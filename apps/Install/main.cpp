@@ -1,5 +1,6 @@
 // Install: unpacks the Kavro suite from the cabinet appended to this program.
 #include "apps/Install/ExeSektion.h"
+#include "apps/Install/Farbtiefe.h"
 #include "apps/Install/InstForm.h"
 #include "common/texts/Language.h"
 #include "common/texts/ui/FehlerAnwendung.h"
@@ -7,6 +8,10 @@
 #include "platform/Files.h"
 #include "teletext/ZtDef.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <cstdio>
 
 int main(int argc, char** argv)
 {
@@ -26,6 +31,16 @@ int main(int argc, char** argv)
 
     texts::SprachSatzSetzen(texts::TextSatz::Installer);
     texts::UiSpracheLaden(zustand.iniDatei);
+
+    // Qt cannot draw on a display of 8 bits per pixel or fewer: the warning
+    // page of such a display goes to the terminal instead of a window that
+    // would fail at its first paint.
+    const QScreen* bildschirm = QGuiApplication::primaryScreen();
+    if (const auto farben = install::FarbtiefePruefen(bildschirm ? bildschirm->depth() : 32);
+        !farben.fensterMoeglich) {
+        std::fputs(install::FarbSeiteAlsText(*farben.seite).c_str(), stderr);
+        return install::kExitKeinFenster;
+    }
 
     install::TInstForm form(zustand);
     ende.SchliessenSetzen([&form] {

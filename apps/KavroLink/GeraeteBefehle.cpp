@@ -7,12 +7,12 @@
 #include "devicelink/DeviceCommands.h"
 #include "devicelink/FileTransfer.h"
 #include "devicelink/FormatJob.h"
+#include "platform/Files.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <ctime>
-#include <fstream>
 
 namespace kavro::kavrolink {
 
@@ -20,11 +20,12 @@ namespace dl = devicelink;
 
 namespace {
 
+// A list appears under its name only when it is whole (work name, rename);
+// a list there before stays as it was when the write fails.
 bool schreibeZeilen(const std::string& datei, const std::vector<std::string>& zeilen) {
-    std::ofstream out(datei, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    for (const auto& z : zeilen) out << z << "\r\n";
-    return static_cast<bool>(out);
+    std::string text;
+    for (const auto& z : zeilen) text += z + "\r\n";
+    return platform::writeFileAtomic(datei, text).ok();
 }
 
 

@@ -110,6 +110,9 @@ private:
     void playerCmd(const std::string& zeile);
     bool seitenBefehl(Befehl b, const std::string& zeile);
     void sendeSeite(const std::string& zeile);
+    // Takes a page argument as the page of the command; one that does not
+    // parse is refused with a message and the error flag.
+    bool seiteAnnehmen(const std::string& arg);
     void nichtVorhanden(const std::string& zeile);
     // "/CM:", "/CL:", "/KI:" and "/CV:" (MischJobs.cpp).
     void mischJob(Befehl b, const std::string& zeile);
@@ -132,7 +135,7 @@ private:
     bool laeuft_ = false;
     // The command asked that its message is not written and no break tested.
     bool meldungAuslassen_ = false;
-    // Page key of the last page argument that parsed.
+    // Page key of the last page argument (its sub-page is the one "/GA:" asks for).
     std::uint32_t seitenKey_ = 0;
     LinkEinstellungen einstellungen_;
     std::string aktion_, meldung_, iface_;

@@ -6,7 +6,9 @@
 #include "apps/KavroLink/LinkArgumente.h"
 #include "apps/KavroLink/SeitenMischung.h"
 #include "devicelink/LocalLink.h"
+#include "platform/Files.h"
 #include "platform/IniFile.h"
+#include "platform/RunTermination.h"
 #include "teletext/TafelSatz.h"
 #include "teletext/ZtDef.h"
 
@@ -59,6 +61,13 @@ bool flofVorgabenLesen(const std::string& ini) {
     return folge != 9;
 }
 
+// A fetched file appears under its name only when it is whole: written
+// beside it under a work name and renamed; a file that is there stays as it
+// was when the write fails.
+bool schreibeGanz(const std::string& datei, const std::uint8_t* daten, std::size_t n) {
+    return platform::writeFileAtomic(datei, std::string_view(reinterpret_cast<const char*>(daten), n)).ok();
+}
+
 }  // namespace
 
 std::optional<std::uint32_t> seitenKey(const std::string& arg) {
@@ -78,29 +87,31 @@ std::optional<std::uint32_t> seitenKey(const std::string& arg) {
 }
 
 bool LinkLauf::seitenBefehl(Befehl b, const std::string& zeile) {
-    const auto nimmSeite = [this](const std::string& arg) {
-        if (const auto key = seitenKey(arg)) seitenKey_ = *key;
-    };
     dl::TCoderLink& link = *link_;
     switch (b) {
         case Befehl::HoleSeite: {
             const auto [seite, datei] = teile(ab(zeile, 5));
             setAction("Get ZtPage: " + seite + " to: " + datei);
-            nimmSeite(seite);
-            std::ofstream out(datei, std::ios::binary | std::ios::trunc);
-            if (link.GetPage(true, seitenKey_)) {
-                out.write(reinterpret_cast<const char*>(link.Answer.data()), kBild);
-                setMessage("OK");
-            } else {
+            if (!seiteAnnehmen(seite)) return true;
+            if (!link.GetPage(true, seitenKey_)) {
                 setMessage("Page not found !");
                 fehler_ = true;
+            } else if (!schreibeGanz(datei, link.Answer.data(), kBild)) {
+                setMessage("Cannot write to File: " + datei);
+                fehler_ = true;
+            } else {
+                setMessage("OK");
             }
             return true;
         }
         case Befehl::HoleAlleSeiten: {
             const std::string datei = ab(zeile, 5);
             setAction("Get all Pages to: " + datei);
-            std::ofstream out(datei, std::ios::binary | std::ios::trunc);
+            // The pages gather in a work file beside the target, which takes
+            // the target's name only when every page was written.
+            platform::WorkFile arbeit(platform::workNameFor(datei));
+            std::ofstream out(arbeit.path(), std::ios::binary | std::ios::trunc);
+            bool ganz = static_cast<bool>(out);
             for (std::uint32_t n = 1; n <= 3000 && !abbruch_; ++n) {
                 if (!link.GetPage(false, n | (seitenKey_ & 0xFF0000))) break;
                 out.write(reinterpret_cast<const char*>(link.Answer.data()), kBild);
@@ -112,7 +123,17 @@ bool LinkLauf::seitenBefehl(Befehl b, const std::string& zeile) {
                 } else {
                     setMessage("Cannot write to File: " + datei);
                     fehler_ = true;
+                    ganz = false;
                     out.clear();
+                }
+            }
+            out.close();
+            if (!ganz || out.fail() || abbruch_ || !arbeit.moveTo(datei).ok()) {
+                // Nothing half written is left; the walk's last word says why
+                // unless it was the break.
+                if (!abbruch_) {
+                    setMessage("Cannot write to File: " + datei);
+                    fehler_ = true;
                 }
             }
             return true;
@@ -130,7 +151,7 @@ bool LinkLauf::seitenBefehl(Befehl b, const std::string& zeile) {
             const auto [seite, nachSeite] = teile(rest);
             const auto [datei, ini] = teile(nachSeite);
             setAction("Get Big ZtPage: " + seite + " to: " + nachSeite);
-            nimmSeite(seite);
+            if (!seiteAnnehmen(seite)) return true;
             const bool ergaenzen = flofVorgabenLesen(ini);
             if (!lokal->GetPage(true, seitenKey_)) {
                 setMessage("Page not found !");
@@ -146,9 +167,7 @@ bool LinkLauf::seitenBefehl(Befehl b, const std::string& zeile) {
                 satz.FlofLink = vorgabe.links;
             }
             const auto bytes = teletext::WriteTafelSatz(satz);
-            std::ofstream out(datei, std::ios::binary | std::ios::trunc);
-            out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-            if (out) {
+            if (schreibeGanz(datei, bytes.data(), bytes.size())) {
                 setMessage("OK");
             } else {
                 setMessage("Cannot write to File: " + datei);
@@ -165,7 +184,7 @@ bool LinkLauf::seitenBefehl(Befehl b, const std::string& zeile) {
             }
             const auto [seite, datei] = teile(ab(zeile, 5));
             setAction("Send Big ZtPage: " + datei + " to: " + seite);
-            nimmSeite(seite);
+            if (!seiteAnnehmen(seite)) return true;
             std::error_code ec;
             if (std::filesystem::file_size(datei, ec) != teletext::kTafelSatzGroesse || ec) {
                 setMessage(datei + " File not found!");
@@ -204,7 +223,7 @@ bool LinkLauf::seitenBefehl(Befehl b, const std::string& zeile) {
             }
             const std::string seite = ab(zeile, 5, 7);
             setAction("Del ZtPage: " + seite);
-            nimmSeite(seite);
+            if (!seiteAnnehmen(seite)) return true;
             if (!lokal->DeletePage(seitenKey_)) {
                 // A page that exists but could not be deleted names the cause, as a refused send does.
                 setMessage(lokal->LinkCode != 0 ? "Error DelPage: " + lokal->fehlerText() : "Page not found !");
@@ -216,13 +235,26 @@ bool LinkLauf::seitenBefehl(Befehl b, const std::string& zeile) {
     }
 }
 
+// A page argument that does not parse is refused: taking the page of the
+// line before instead would read, overwrite or delete a page nobody named.
+bool LinkLauf::seiteAnnehmen(const std::string& arg) {
+    const auto key = seitenKey(arg);
+    if (!key) {
+        setMessage("Wrong page number: " + arg);
+        fehler_ = true;
+        return false;
+    }
+    seitenKey_ = *key;
+    return true;
+}
+
 void LinkLauf::sendeSeite(const std::string& zeile) {
     const std::string arg = ab(zeile, 5);
     const auto [seite, rest] = teile(arg);
     const auto [datei, sprachText] = teile(rest);
     int sprache = sprachText.empty() ? -1 : (static_cast<unsigned char>(sprachText[0]) & 7);
-    if (const auto key = seitenKey(seite)) seitenKey_ = *key;
     setAction("Send ZtPage: " + datei + " to: " + seite);
+    if (!seiteAnnehmen(seite)) return;
     std::ifstream in(datei, std::ios::binary);
     if (!in) {
         setMessage("File not found:" + datei);

@@ -5,10 +5,12 @@
 #include "FakeDevice.h"
 #include "RecordingView.h"
 #include "TempDir.h"
+#include "teletext/SchreibGrenze.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 namespace kavro::devicelink {
 namespace {
@@ -198,6 +200,51 @@ TEST(FileFetch, LengthMismatchKeepsTheTemporaryFileAndTheOldOne) {
     EXPECT_TRUE(view.saidMessage("<5845>"));
     EXPECT_EQ(readFile(dir / "List.$$$"), data);
     EXPECT_EQ(readFile(dir / "List.txt"), (std::vector<std::uint8_t>{'o', 'l', 'd'}));
+}
+
+// A fetch whose local file cannot be written (a full disk, here a write limit
+// below the file's size; a folder that is not there) fails, keeps the old
+// local file and leaves no temporary file behind.
+TEST(FileFetch, LocalWriteFailureLeavesNoTemporaryFile) {
+    struct Fall {
+        const char* name;
+        bool diskFull;
+        bool format;
+    };
+    const Fall faelle[] = {{"file, full disk", true, false},
+                           {"file, missing folder", false, false},
+                           {"format, full disk", true, true},
+                           {"format, missing folder", false, true}};
+    for (const Fall& f : faelle) {
+        test::FakeDevice dev;
+        test::TempDir dir;
+        const auto data = pattern(5000, 9);
+        dev.fake.putFile("big.bin", data);
+        fakecoder::FakeFormat picture;
+        picture.number = 12;
+        picture.type = 2;
+        picture.data = data;
+        dev.fake.putFormat(picture);
+        const std::filesystem::path folder = f.diskFull ? dir.path() : dir / "missing";
+        if (f.diskFull) writeFile(folder / "big.bin", {'o', 'l', 'd'});
+        test::RecordingView view;
+        auto link = dev.connect(&view);
+        ASSERT_TRUE(link->LoggedIn) << f.name;
+        bool ok = true;
+        {
+            std::optional<teletext::test::SchreibGrenze> limit;
+            if (f.diskFull) limit.emplace(1000);
+            ok = f.format ? GetFrmt(*link, folder / "big.bin", 12, 2) : GetFile(*link, "big.bin", folder / "big.bin");
+        }
+        EXPECT_FALSE(ok) << f.name;
+        EXPECT_FALSE(std::filesystem::exists(folder / "big.$$$")) << f.name;
+        if (f.diskFull) {
+            EXPECT_EQ(readFile(folder / "big.bin"), (std::vector<std::uint8_t>{'o', 'l', 'd'})) << f.name;
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(folder)) << f.name;
+        }
+        EXPECT_EQ(view.messages.back().rfind("Error: 199", 0), 0u) << f.name << ": " << view.messages.back();
+    }
 }
 
 TEST(FileFetch, MissingDeviceFileIsReported) {

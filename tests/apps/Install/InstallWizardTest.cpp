@@ -24,6 +24,8 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <QRadioButton>
+#include <QImage>
+#include <QScreen>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
@@ -393,6 +395,82 @@ TEST_F(InstallWizardTest, QuestionBoxButtonsSpeakTheWizardsLanguage)
         EXPECT_EQ(ja.toStdString(), f.ja);
         EXPECT_EQ(nein.toStdString(), f.nein);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A folder with "%" in its name: taking it asks first while the program group
+// is to be made; "No" stays at the folder choice, "Yes" takes it. Without the
+// group nothing is asked.
+TEST_F(InstallWizardTest, FolderWithPercentAsksBeforeItIsTaken)
+{
+    struct Fall
+    {
+        bool gruppe;
+        bool antwort;
+        std::size_t fragen;
+        int schritt;
+    };
+    for (const Fall& f : {Fall{true, false, 1, 5}, Fall{true, true, 1, 6}, Fall{false, false, 0, 6}}) {
+        SCOPED_TRACE(std::to_string(f.gruppe) + std::to_string(f.antwort));
+        InstallZustand z = zustand(home / "nichts");
+        TInstForm form(z);
+        form.anwendungsPruefer = [](const std::string&) { return false; };
+        std::vector<std::string> gefragt;
+        form.frageBeantworter = [&](const std::string& text) {
+            gefragt.push_back(text);
+            return f.antwort;
+        };
+        form.show();
+        for (int i = 0; i < 3; ++i)
+            QTest::mouseClick(form.WeiterBtn, Qt::LeftButton);
+        ASSERT_EQ(form.maschine().schritt(), 5);
+        form.ProgBox->setChecked(f.gruppe);
+        const std::string ordner = (home / "Kavro 100%").string();
+        form.WPath->setText(QString::fromStdString(ordner));
+        QTest::mouseClick(form.WeiterBtn, Qt::LeftButton);
+        EXPECT_EQ(gefragt.size(), f.fragen);
+        if (!gefragt.empty()) {
+            EXPECT_NE(gefragt[0].find("''%''"), std::string::npos) << gefragt[0];
+        }
+        EXPECT_EQ(form.maschine().schritt(), f.schritt);
+        EXPECT_EQ(form.WPath->text().toStdString(), ordner);
+        EXPECT_EQ(form.WPath->isReadOnly(), f.schritt == 6);
+        EXPECT_TRUE(z.installDir.empty() == (f.schritt == 5)) << z.installDir;
+        form.close();
+    }
+}
+
+// The wizard opens in the middle of the screen with the product logo at its top right.
+TEST_F(InstallWizardTest, OpensCentredWithTheLogo)
+{
+    InstallZustand z = zustand(home / "nichts");
+    TInstForm form(z);
+    form.anwendungsPruefer = [](const std::string&) { return false; };
+    form.move(0, 0);
+    form.show();
+    ASSERT_NE(form.screen(), nullptr);
+    const QRect frei = form.screen()->availableGeometry();
+    const QRect fenster = form.frameGeometry();
+    EXPECT_LE(std::abs(fenster.center().x() - frei.center().x()), 1) << fenster.x() << " of " << frei.width();
+    EXPECT_LE(std::abs(fenster.center().y() - frei.center().y()), 1) << fenster.y() << " of " << frei.height();
+    ASSERT_FALSE(form.Image1->pixmap().isNull());
+    // The logo is drawn: it has the wizard's blue and a light plate, not one colour.
+    const QImage bild = form.Image1->pixmap().toImage();
+    const QColor mitte = bild.pixelColor(bild.width() / 2, bild.height() / 2);
+    bool blau = false, hell = false;
+    for (int y = 0; y < bild.height(); ++y)
+        for (int x = 0; x < bild.width(); ++x) {
+            const QColor c = bild.pixelColor(x, y);
+            blau = blau || (c.alpha() == 255 && c.blue() > 150 && c.red() < 60);
+            hell = hell || (c.alpha() == 255 && c.red() > 200 && c.green() > 200 && c.blue() > 200);
+        }
+    EXPECT_TRUE(blau && hell) << mitte.name().toStdString();
+    EXPECT_GT(form.Image1->geometry().left(), form.width() / 2);
+    EXPECT_LT(form.Image1->geometry().bottom(), form.Notebook->geometry().top());
+    form.close();
 }
 
 }  // namespace

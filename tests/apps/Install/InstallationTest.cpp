@@ -4,6 +4,7 @@
 #include "common/texts/Language.h"
 #include "platform/IniFile.h"
 #include "platform/Process.h"
+#include "teletext/SchreibGrenze.h"
 
 #include <gtest/gtest.h>
 
@@ -165,6 +166,52 @@ TEST_F(InstallationTest, SecondInstallationBacksUpAndKeepsTheConfiguration)
     EXPECT_FALSE(fs::exists(ordner / "A100.ZTW"));
     EXPECT_FALSE(fs::exists(ordner / "a100.idw"));
     EXPECT_FALSE(fs::exists(ordner / "Transmit/R1.STS"));
+}
+
+// An update that fails on a full disk (here a write limit below a file of
+// the cabinet, after its "Anlagen.CNF") leaves the device configuration of
+// the installation it updated under its name, and every file that was there
+// whole; a retry then installs as if nothing had happened.
+TEST_F(InstallationTest, FailedUpdatePutsTheConfigurationBack)
+{
+    const fs::path ordner = tmp / "KavroW";
+    installieren(ordner);
+    schreiben(ordner / "Anlagen.CNF", "meine Geräte");
+    schreiben(ordner / "KavroPlan", "#!/bin/sh\necho alt\n", 0755);
+
+    // The new version carries a file larger than the disk takes; packed, the
+    // cabinet itself still fits.
+    schreiben(tmp / "gross/KavroPlan", "#!/bin/sh\necho neu\n", 0755);
+    schreiben(tmp / "gross/Anlagen.CNF", "neu");
+    schreiben(tmp / "gross/App/Grafik.dat", std::string(256 * 1024, 'g'));
+    const fs::path cab = cabinetMachen(tmp / "gross", {"Anlagen.CNF", "KavroPlan", "App/Grafik.dat"}, tmp / "gross.cab");
+    ASSERT_LT(fs::file_size(cab), 16u * 1024);
+    installerMachen(tmp / "Install", cab);
+
+    z.installDir = ordner.string();
+    z.wPath = ordner.string();
+    Installation inst(z, sicht);
+    ASSERT_EQ(inst.PrepareFolder(), Installation::Vorbereitung::Weiter);
+    const auto r = [&] {
+        kavro::teletext::test::SchreibGrenze voll(64 * 1024);
+        return inst.InstallFiles();
+    }();
+    ASSERT_FALSE(r.ok());
+    EXPECT_NE(r.error().text.find("Grafik.dat"), std::string::npos) << r.error().text;
+    EXPECT_EQ(lesen(ordner / "Anlagen.CNF"), "meine Geräte");
+    EXPECT_FALSE(fs::exists(ordner / "Anlagen.CCC"));
+    // What the cabinet had written before is whole; the file that did not fit is not there.
+    const std::string plan = lesen(ordner / "KavroPlan");
+    EXPECT_TRUE(plan == "#!/bin/sh\necho alt\n" || plan == "#!/bin/sh\necho neu\n") << plan;
+    EXPECT_FALSE(fs::exists(ordner / "App/Grafik.dat"));
+    for (const auto& e : fs::recursive_directory_iterator(ordner))
+        EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+
+    // Once there is room, the same installation goes through and keeps the configuration.
+    ASSERT_TRUE(inst.InstallFiles().ok());
+    EXPECT_EQ(lesen(ordner / "Anlagen.CNF"), "meine Geräte");
+    EXPECT_EQ(lesen(ordner / "KavroPlan"), "#!/bin/sh\necho neu\n");
+    EXPECT_EQ(fs::file_size(ordner / "App/Grafik.dat"), 256u * 1024);
 }
 
 TEST_F(InstallationTest, FolderQuestionsAndFailures)

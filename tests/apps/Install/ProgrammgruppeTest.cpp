@@ -24,6 +24,18 @@ TEST(Programmgruppe, ExecArgumentsAreQuotedAsTheFormatAsks)
         EXPECT_EQ(DesktopExecArgument(roh), erwartet) << roh;
 }
 
+// A folder with "%" gets an entry that is right by the format ("%%") but that
+// many launchers refuse: the wizard asks before it takes such a folder.
+TEST(Programmgruppe, FoldersWithPercentAreNotStartedByCommonLaunchers)
+{
+    const std::pair<const char*, bool> faelle[] = {
+        {"/opt/KavroW", true}, {"/home/a b/Kavro W", true}, {"/x/100%", false}, {"/x/%u/KavroW", false},
+        {"/x/50%%", false},    {"relativ", true},
+    };
+    for (auto [ordner, startbar] : faelle)
+        EXPECT_EQ(MenueEintragStartbar(ordner), startbar) << ordner;
+}
+
 TEST(Programmgruppe, HelpItemsOnlyForHelpFilesPresent)
 {
     struct Fall

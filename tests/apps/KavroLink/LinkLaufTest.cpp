@@ -149,13 +149,45 @@ TEST_F(LinkLaufTest, SeiteGehtZumGeraetUndKommtZurueck) {
     EXPECT_EQ(geholt.substr(44), std::string(916, 'A'));
 }
 
-TEST_F(LinkLaufTest, FehlendeSeiteLaesstEineLeereDatei) {
-    const std::string datei = tmp_ / "leer.bin";
-    ASSERT_TRUE(lauf_.ausfuehren({linkZeile(), "/GP:777," + datei}));
-    EXPECT_EQ(lauf_.meldung(), "Page not found !");
-    EXPECT_TRUE(std::filesystem::exists(datei));
-    EXPECT_EQ(std::filesystem::file_size(datei), 0u);
-    EXPECT_EQ(lauf_.exitCode(), 1);
+// A page the device does not have writes no file, and a file of that name
+// from before stays as it was.
+TEST_F(LinkLaufTest, FehlendeSeiteSchreibtKeineDatei) {
+    const std::string neu = tmp_ / "neu.bin";
+    const std::string alt = tmp_ / "alt.bin";
+    schreibe(alt, "old page");
+    for (const auto& datei : {neu, alt}) {
+        ASSERT_TRUE(lauf_.ausfuehren({linkZeile(), "/GP:777," + datei}));
+        EXPECT_EQ(lauf_.meldung(), "Page not found !");
+        EXPECT_EQ(lauf_.exitCode(), 1);
+    }
+    EXPECT_FALSE(std::filesystem::exists(neu));
+    EXPECT_EQ(lies(alt), "old page");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tmp_.path()), {}), 1) << "a work file was left";
+}
+
+// A page argument that does not parse is refused by every page command
+// before anything reaches the link: no page of another number is read,
+// written or deleted in its place.
+TEST_F(LinkLaufTest, UnlesbareSeitennummerWirdAbgelehnt) {
+    schreibe(tmp_.path() / "seite.bin", std::string(960, 'Q'));
+    schreibe(tmp_.path() / "satz.rec", std::string(1042, 0));
+    ASSERT_TRUE(lauf_.ausfuehren({"/L:C" + (tmp_ / "lokal"), "/SP:150," + (tmp_ / "seite.bin")}));
+    ASSERT_EQ(lauf_.exitCode(), 0) << lauf_.meldung();
+    const std::string vorher = lies(tmp_.path() / "lokal.ZTW");
+    const std::string ziel = tmp_ / "ziel.bin";
+    for (const std::string seite : {"15x", "1500", "zzz", "", "150.x"}) {
+        const std::vector<std::string> befehle = {
+            "/GP:" + seite + "," + ziel, "/GW:" + seite + "," + ziel, "/SP:" + seite + "," + (tmp_ / "seite.bin"),
+            "/SW:" + seite + "," + (tmp_ / "satz.rec"), "/DP:" + seite};
+        for (const auto& befehl : befehle) {
+            // The page before names 150: a refused line must not fall back on it.
+            ASSERT_TRUE(lauf_.ausfuehren({"/L:F" + (tmp_ / "lokal.ZTW"), "/GP:150," + ziel, befehl, "/D:33"}));
+            EXPECT_EQ(lauf_.meldung(), "Wrong page number: " + seite) << befehl;
+            EXPECT_EQ(lauf_.exitCode(), 1) << befehl;
+            EXPECT_EQ(lauf_.timeOutUnit(), 33) << befehl << ": the run goes on";
+            EXPECT_EQ(lies(tmp_.path() / "lokal.ZTW"), vorher) << befehl;
+        }
+    }
 }
 
 TEST_F(LinkLaufTest, SeitenloeschenNurInLokalerDatei) {
