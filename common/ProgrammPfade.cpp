@@ -28,8 +28,8 @@ std::optional<PfadFehler> anlegen(const fs::path& ordner)
     return PfadFehler{ordner.string(), ec ? ec.message() : std::strerror(ENOTDIR)};
 }
 
-// The backup folder is spelt "ztSave"; a stored ".\\ztsave" (the backup check
-// writes that spelling) or any other case names the same folder.
+// The backup folder is spelt "ztSave"; a stored ".\\ztsave" (as older backup
+// checks wrote it) or any other case names the same folder.
 fs::path SicherungsOrdnerSchreibweise(const fs::path& ordner)
 {
     if (platform::foldCaseUtf8(ordner.filename().string()) == "ztsave")

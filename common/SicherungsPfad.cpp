@@ -27,7 +27,8 @@ std::string SicherungsPfadPruefen(RPfad& pfad, platform::IniFile& geraeteListe, 
         pfad.ztsave = ersatz.string();
         meldung.clear();
     }
-    if (auto ok = geraeteListe.writeString("Sicherung", "Pfad", ".\\ztsave"); !ok)
+    // The setting names the folder as the box does and as it is on disk.
+    if (auto ok = geraeteListe.writeString("Sicherung", "Pfad", ".\\" + ersatz.filename().string()); !ok)
         LogSchreiben("In " + geraeteListe.path().string() + " could NOT be saved");
     // A kept folder that names a drive or share of another PC is no path here:
     // nothing is made for it (it would land in the current folder).

@@ -85,6 +85,54 @@ fs::path workNameFor(const fs::path& output)
     return output.parent_path() / name;
 }
 
+namespace {
+
+// The process id in a work name ("." + stem + "~" + pid + "~part" + extension),
+// or 0 for any other name.
+pid_t workNamePid(const std::string& name)
+{
+    if (name.size() < 2 || name[0] != '.')
+        return 0;
+    const auto part = name.rfind("~part");
+    if (part == std::string::npos)
+        return 0;
+    const std::string rest = name.substr(part + 5);
+    if (!rest.empty() && (rest[0] != '.' || rest.find('~') != std::string::npos))
+        return 0;
+    const auto tilde = name.rfind('~', part - 1);
+    if (tilde == std::string::npos || tilde == 0 || tilde + 1 == part || part - tilde > 10)
+        return 0;
+    long pid = 0;
+    for (std::size_t i = tilde + 1; i < part; ++i) {
+        if (name[i] < '0' || name[i] > '9')
+            return 0;
+        pid = pid * 10 + (name[i] - '0');
+    }
+    return static_cast<pid_t>(pid);
+}
+
+// A process of that id runs (also one this user may not signal).
+bool processRuns(pid_t pid)
+{
+    return ::kill(pid, 0) == 0 || errno == EPERM;
+}
+
+}  // namespace
+
+void removeStaleWorkFiles(const fs::path& folder)
+{
+    std::error_code ec;
+    const fs::path where = folder.empty() ? fs::path(".") : folder;
+    for (fs::directory_iterator it(where, ec), end; !ec && it != end; it.increment(ec)) {
+        const pid_t pid = workNamePid(it->path().filename().string());
+        if (pid <= 0 || pid == ::getpid() || processRuns(pid))
+            continue;
+        std::error_code gone;
+        if (it->is_regular_file(gone))
+            fs::remove(it->path(), gone);
+    }
+}
+
 WorkFile::WorkFile(fs::path path) : m_path(std::move(path)), m_slot(m_path.empty() ? -1 : claim(m_path)) {}
 
 WorkFile::~WorkFile()

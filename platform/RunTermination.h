@@ -18,6 +18,11 @@ void endRunOnTermination();
 // process id and the output's extension (which tells a converter the format).
 std::filesystem::path workNameFor(const std::filesystem::path& output);
 
+// Removes the work files in `folder` (of any output) whose process no longer
+// runs: what a run that was killed (SIGKILL, a crash) left behind. A run
+// calls it before it writes its own work file there.
+void removeStaleWorkFiles(const std::filesystem::path& folder);
+
 // A file this run writes and that must not outlive an interrupted run. It is
 // removed when the object goes (or the run is ended by a signal) unless it was
 // moved to its final name or kept.

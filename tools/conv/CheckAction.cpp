@@ -6,6 +6,7 @@
 #include "tools/conv/Console.h"
 #include "tools/conv/ErrorReport.h"
 #include "tools/conv/RunLog.h"
+#include "tools/shared/TsPacketStart.h"
 
 namespace kavro::conv {
 
@@ -171,6 +172,10 @@ void CheckAction(InputInfo input, Settings s)
 {
     PsAnalysis analysis = CheckStartRecord();
     std::string errors = CheckErrors(analysis, input, s, AnalyseForCheck);
+    // ffmpeg finds its way into a stream cut mid-packet; the devices' stream
+    // path (KavroMux) does not, so such a file is no sendable stream.
+    if (input.container == "mpegts" && !tools::StartsWithTsPackets(input.path))
+        errors += "TS packet sync missing at the start; ";
     const std::string description = DescribeInput(analysis, input);
     ConOut() << description;
     WriteLog(s, description);

@@ -1,5 +1,7 @@
 #include "tools/conv/ConvAction.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 
 #include "platform/RunTermination.h"
@@ -7,6 +9,8 @@
 #include "tools/conv/ErrorReport.h"
 #include "tools/conv/FfmpegCommand.h"
 #include "tools/conv/FfmpegRunner.h"
+#include "tools/conv/OutputFolder.h"
+#include "tools/conv/Probe.h"
 #include "tools/conv/RunLog.h"
 #include "tools/shared/TextHelpers.h"
 
@@ -18,6 +22,7 @@ void ConvAction(InputInfo input, Settings s)
     // would write a stream of audio alone.
     if (input.videoCodec.empty())
         ReportError(s, kErrNoVideoStream);
+    RequireDecodablePicture(input, s);
     if (s.bitRate == 0)
         s.bitRate = s.formatSD ? 6000000 : 12000000;
     if (s.verbose)
@@ -29,18 +34,23 @@ void ConvAction(InputInfo input, Settings s)
     // when complete: an interrupted run leaves nothing under the output's name.
     platform::WorkFile work(platform::workNameFor(s.outputFile));
     // Only a program stream is made here; another output name runs nothing.
-    if (FfmpegKindFor(s.outputFile) == FfmpegKind::ProgramStream)
+    if (FfmpegKindFor(s.outputFile) == FfmpegKind::ProgramStream) {
+        PrepareOutputFolder(s, work.path().string());
         RunFfmpeg(work.path().string(), input, s, audio);
+    }
     if (s.verbose)
         ConOut() << "--> finished\n";
     {
         // ffmpeg's VOB muxer leaves the program end code out.
+        errno = 0;
         std::ofstream out(work.path(), std::ios::binary | std::ios::app);
         if (out)
             out.write(kProgramEndCode, 4);
         out.close();
-        if (!out || !work.moveTo(s.outputFile))
-            ReportError(s, kErrOutputOpen);
+        if (!out)
+            ReportOutputFailure(s, std::strerror(errno != 0 ? errno : EIO));
+        if (auto moved = work.moveTo(s.outputFile); !moved)
+            ReportOutputFailure(s, moved.error().text);
     }
     WriteLog(s, "\nCreated a MPEG-II-PS file (" + std::to_string(s.width) + "x" + std::to_string(s.height) +
                     ", DAR " + tools::FormatGeneral(s.dar) + ")");

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/Files.h"
 #include "tools/conv/ActionTable.h"
 #include "tools/conv/Console.h"
 #include "tools/conv/ErrorReport.h"
@@ -41,6 +42,13 @@ void ReadAcceptedVersions(Settings& s)
 }
 
 }  // namespace
+
+std::string DefaultTmpPrefix(const std::string& outputFile)
+{
+    // In the process's own work folder: the probe and the encoded frame need
+    // no room beside the output, and go with the folder however the run ends.
+    return (platform::privateWorkDir() / (std::filesystem::path(outputFile).filename().string() + "~tmp")).string();
+}
 
 void DeriveOutputName(Settings& s, const InputInfo& input)
 {
@@ -89,7 +97,7 @@ std::optional<int> PrepareRun(InputInfo& input, Settings& s, int argc, const cha
     if (s.outputFile.empty())
         DeriveOutputName(s, input);
     if (s.tmpPrefix.empty())
-        s.tmpPrefix = s.outputFile + "~tmp";
+        s.tmpPrefix = DefaultTmpPrefix(s.outputFile);
     if (s.logFile.empty())
         s.logFile = s.programFolder + "KavroConv.log";
 

@@ -20,4 +20,8 @@ std::optional<int> PrepareRun(InputInfo& input, Settings& settings, int argc, co
 // The default output name from the input path and the action.
 void DeriveOutputName(Settings& settings, const InputInfo& input);
 
+// The prefix of the temporary files when "-t" gives none: the output's name
+// + "~tmp" in the process's private work folder.
+std::string DefaultTmpPrefix(const std::string& outputFile);
+
 }  // namespace kavro::conv

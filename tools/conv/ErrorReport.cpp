@@ -52,7 +52,7 @@ constexpr ErrorEntry kErrorTable[] = {
     {kErrStartCodeExpected, "start code expected at '", kPlaced, "'", false},
     {kErrUnknownStartCode, "unknown start code at '", kPlaced, "'", true},
     {kErrCorruptAudioHeader, "corrupt audio header data", kNone, "", true},
-    {kErrOutputOpen, "couldn't open output file", kNone, "", true},
+    {kErrOutputOpen, "couldn't open output file", kDetail, "", true},
     {kErrNoStreamEvent, "no dsmcc_object in stream event description '", kPlaced, "'", true},
     {kErrTooManyWebFiles, "more than 129 web files in '", kPlaced, "'", true},
     {kErrLogoHeightTooLarge, "logo height is to large; set it to ", kPlaced, "", false},

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <thread>
 
@@ -11,7 +10,9 @@
 #include "tools/conv/ErrorReport.h"
 #include "tools/conv/FfmpegCommand.h"
 #include "tools/conv/RunLog.h"
+#include "tools/conv/OutputFolder.h"
 #include "tools/conv/RunState.h"
+#include "tools/shared/WriteFailure.h"
 
 namespace kavro::conv {
 
@@ -19,16 +20,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void WriteText(const std::string& path, const std::string& text)
+bool WriteText(const std::string& path, const std::string& text)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;
-}
-
-std::string ReadText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    out.close();
+    return static_cast<bool>(out);
 }
 
 // Waits for the program on a second thread while `meanwhile` runs here.
@@ -76,13 +73,15 @@ void RunFfmpeg(std::string outputPath, InputInfo input, Settings settings, std::
 
     if (command->kind == FfmpegKind::Probe) {
         // What ffmpeg says about the input is its standard error.
-        if (result)
-            WriteText(outputPath, result->err);
+        // A work folder that takes no file is said as such, not as a strange input.
+        if (result && !WriteText(outputPath, result->err))
+            ReportError(settings, kErrInfoFileOpen, outputPath);
         return;
     }
-    WriteText(stderrPath, result ? result->err : result.error().text);
+    const std::string said = result ? result->err : result.error().text;
+    WriteText(stderrPath, said);
+    std::error_code ec;
     if (result && result->exitCode == 0) {
-        std::error_code ec;
         const bool exists = fs::exists(outputPath, ec);
         if (!exists || fs::file_size(outputPath, ec) != 0 || ec) {
             fs::remove(stderrPath, ec);
@@ -90,8 +89,15 @@ void RunFfmpeg(std::string outputPath, InputInfo input, Settings settings, std::
         }
         fs::remove(outputPath, ec);  // an empty result counts as a failure
     }
-    WriteLog(settings, "\n" + ReadText(stderrPath));
-    capture.keep();  // what ffmpeg said stays beside the output of a failed run
+    WriteLog(settings, "\n" + said);
+    capture.keep();  // what ffmpeg said stays with the temporary files of a failed run
+    // A disk that filled while ffmpeg wrote is no fault of ffmpeg's nor of the input.
+    if (const auto reason = tools::WriteFailureIn(said)) {
+        fs::remove(outputPath, ec);
+        if (outputPath == platform::workNameFor(settings.outputFile).string())
+            ReportOutputFailure(settings, *reason);
+        ReportError(settings, kErrTempVideoOpen, outputPath);  // the reason is in the log
+    }
     ReportError(settings, kErrFfmpegFailed);
 }
 

@@ -98,12 +98,25 @@ constexpr FormatRow kFormats[] = {
     {"HD1080", true, false, false, false, 3, 16.0 / 9.0},
 };
 
+// The format of a still for which the command line names none.
+constexpr std::string_view kStillDefaultFormat = "PAL";
+
 const FormatRow* FindFormat(std::string_view name)
 {
     for (const auto& row : kFormats)
         if (row.name == name)
             return &row;
     return nullptr;
+}
+
+void ApplyFormat(Settings& s, const FormatRow& format)
+{
+    s.formatHD = format.hd;
+    s.formatSD = format.sd;
+    s.formatPAL = format.pal;
+    s.formatNTSC = format.ntsc;
+    s.aspectCode = format.aspectCode;
+    s.dar = format.dar;
 }
 
 struct FrameSize {
@@ -196,12 +209,7 @@ void ParseOptions(InputInfo& input, Settings& s, int argc, const char* const* ar
                 continue;
             const std::string_view value = argv[i + 1];
             if (const FormatRow* format = FindFormat(value)) {
-                s.formatHD = format->hd;
-                s.formatSD = format->sd;
-                s.formatPAL = format->pal;
-                s.formatNTSC = format->ntsc;
-                s.aspectCode = format->aspectCode;
-                s.dar = format->dar;
+                ApplyFormat(s, *format);
                 ++i;
             } else if (!value.empty() && value.front() == '-') {
                 // Read as the next option.
@@ -231,6 +239,11 @@ void ParseOptions(InputInfo& input, Settings& s, int argc, const char* const* ar
         }
         row->apply(s, argv[++i]);
     }
+    // A still without a format would keep the picture's size with square
+    // pixels, which neither the devices nor the check take: it is made for
+    // "PAL", the format a picture without one is fitted to.
+    if (s.doStill && s.formatHD == s.formatSD)
+        ApplyFormat(s, *FindFormat(kStillDefaultFormat));
     DeriveGeometry(input, s);
     RefuseBorderWithoutPicture(s);
 }

@@ -9,6 +9,7 @@
 #include "tools/conv/ErrorReport.h"
 #include "tools/conv/FfmpegRunner.h"
 #include "tools/conv/ProbeParser.h"
+#include "tools/conv/RunLog.h"
 
 namespace kavro::conv {
 
@@ -49,6 +50,14 @@ void ProbeInput(InputInfo& input, const Settings& settings, const std::function<
         ConOut() << "Found video stream (" << input.videoCodec << ")\n";
     if (found.audioFound)
         ConOut() << "Found audio stream (" << input.audioCodec << ")\n";
+}
+
+void RequireDecodablePicture(const InputInfo& input, const Settings& settings)
+{
+    if (input.videoCodec.empty() || (input.width != 0 && input.height != 0))
+        return;
+    WriteLog(settings, "\nffmpeg cannot decode the picture of the input (" + input.videoCodec + ", no size)");
+    ReportError(settings, kErrInputOpen, input.path);
 }
 
 }  // namespace kavro::conv

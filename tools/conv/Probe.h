@@ -15,4 +15,9 @@ void ProbeInput(InputInfo& input, const Settings& settings);
 // The same, doing `meanwhile` while ffmpeg runs (see RunFfmpeg).
 void ProbeInput(InputInfo& input, const Settings& settings, const std::function<void()>& meanwhile);
 
+// A video stream whose picture size the probe could not tell is one ffmpeg
+// cannot decode (an animated WebP, say): stops with the input error 0x0003
+// before anything is encoded.
+void RequireDecodablePicture(const InputInfo& input, const Settings& settings);
+
 }  // namespace kavro::conv

@@ -8,6 +8,7 @@
 #include "tools/conv/FfmpegCommand.h"
 #include "tools/conv/FfmpegRunner.h"
 #include "tools/conv/Geometry.h"
+#include "tools/conv/OutputFolder.h"
 
 namespace kavro::conv {
 
@@ -29,11 +30,12 @@ void SnapAction(const InputInfo& input, Settings& s)
     std::filesystem::remove(s.outputFile, ec);
     // Made under a work name and renamed when complete.
     platform::WorkFile work(platform::workNameFor(s.outputFile));
+    PrepareOutputFolder(s, work.path().string());
     RunFfmpeg(work.path().string(), input, s, "");
     if (!std::filesystem::exists(work.path(), ec))
         ReportError(s, kErrSnapNoPicture, std::to_string(s.startFrame));
-    if (!work.moveTo(s.outputFile))
-        ReportError(s, kErrOutputOpen);
+    if (auto moved = work.moveTo(s.outputFile); !moved)
+        ReportOutputFailure(s, moved.error().text);
 }
 
 }  // namespace kavro::conv

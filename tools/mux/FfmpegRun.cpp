@@ -1,5 +1,7 @@
 #include "tools/mux/FfmpegRun.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -7,6 +9,7 @@
 
 #include "platform/Process.h"
 #include "tools/mux/MuxText.h"
+#include "tools/shared/WriteFailure.h"
 
 namespace kavro::mux {
 
@@ -19,18 +22,34 @@ MuxStatus FindFfmpeg(const MuxSettings& s, std::string& program)
     return {};
 }
 
-int RunFfmpeg(const FfmpegCommand& command, const std::string& capturePath)
+MuxStatus RunFfmpeg(const MuxSettings& s, const FfmpegCommand& command, const std::string& capturePath,
+                    const std::string& madeFile, int& status)
 {
     const auto run = kavro::platform::runProcess(command.program(), command.arguments());
+    const std::string said = run ? run->err : run.error().text + "\n";
+    errno = 0;
     std::ofstream capture(capturePath, std::ios::binary | std::ios::trunc);
+    capture << said;
+    capture.close();
+    if (!capture)
+        return ReportFailure(s, 0x0005, capturePath + ": " + std::strerror(errno != 0 ? errno : EIO));
     if (!run) {
-        capture << run.error().text << '\n';
-        return run.error().code != 0 ? run.error().code : -1;
+        status = run.error().code != 0 ? run.error().code : -1;
+        return {};
     }
-    capture << run->err;
     if (!run->out.empty())
         *Console().out << run->out << std::flush;
-    return run->exitCode;
+    status = run->exitCode;
+    if (status != 0 && !madeFile.empty()) {
+        if (const auto reason = kavro::tools::WriteFailureIn(said)) {
+            // A part of a file is no trace of anything: what ffmpeg said goes to the log.
+            AppendLog(s, "\n" + said);
+            RemoveQuietly(madeFile);
+            RemoveQuietly(capturePath);
+            return ReportFailure(s, 0x0005, madeFile + ": " + *reason);
+        }
+    }
+    return {};
 }
 
 std::string LastCaptureLine(const std::string& capture)

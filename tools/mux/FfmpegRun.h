@@ -17,9 +17,14 @@ namespace kavro::mux {
 MuxStatus FindFfmpeg(const MuxSettings& settings, std::string& program);
 
 // Runs the command with its argument vector and writes its standard error
-// into `capturePath`; ffmpeg's standard output goes to the tool's. Returns
-// the exit status; a program that cannot be started counts as a failed run.
-int RunFfmpeg(const FfmpegCommand& command, const std::string& capturePath);
+// into `capturePath`; ffmpeg's standard output goes to the tool's. `status`
+// is the exit status; a program that cannot be started counts as a failed
+// run. A file that cannot be written is no fault of the input: the run stops
+// with 0x0005, the file and the system's reason, when the capture cannot be
+// written, or when ffmpeg failed for want of room writing `madeFile` (the
+// file the command makes; empty for none).
+MuxStatus RunFfmpeg(const MuxSettings& settings, const FfmpegCommand& command, const std::string& capturePath,
+                    const std::string& madeFile, int& status);
 
 // The line before the last line feed of the capture (the whole text without
 // a line feed; the text before it with only one).

@@ -7,22 +7,11 @@
 #include "tools/mux/FfmpegRun.h"
 #include "tools/mux/MuxText.h"
 #include "tools/mux/StillEncoding.h"
+#include "tools/shared/TsPacketStart.h"
 
 namespace kavro::mux {
 
 namespace {
-
-// One byte at `offset`; false once a read has failed (the stream then stays
-// failed, so every later probe of the same test fails too).
-bool ByteIs47(std::ifstream& in, std::streamoff offset)
-{
-    if (!in)
-        return false;
-    in.seekg(offset);
-    char c = 0;
-    in.read(&c, 1);
-    return in && static_cast<unsigned char>(c) == 0x47;
-}
 
 // The input opened for reading; a folder (which Linux lets a stream open)
 // counts as an input that cannot be opened.
@@ -42,11 +31,7 @@ MuxStatus IsTransportStream(const std::string& path, const MuxSettings& s, bool&
     std::ifstream in;
     if (!OpenInput(path, in))
         return ReportFailure(s, 0x0003, path);
-    const bool at0 = ByteIs47(in, 0);
-    const bool at188 = ByteIs47(in, 188);
-    const bool at4 = ByteIs47(in, 4);
-    const bool at196 = ByteIs47(in, 196);
-    result = (at0 && at188) || (at4 && at196);
+    result = kavro::tools::StartsWithTsPackets(path);
     return {};
 }
 
@@ -84,7 +69,10 @@ MuxStatus ConvertMp3ToTs(TsAnalysis& a, MuxSettings s)
     const std::string capture = CapturePath(s);
     const FfmpegCommand command = Mp3Command(program, a, s);
     AppendLog(s, command.text(capture));
-    if (RunFfmpeg(command, capture) != 0)
+    int status = 0;
+    if (auto st = RunFfmpeg(s, command, capture, s.temp_path, status); st.stopped())
+        return st;
+    if (status != 0)
         return ReportFfmpegFailure(s, capture, false);
     a.input_path = s.temp_path;
     a.input_converted = 1;

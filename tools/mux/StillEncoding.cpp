@@ -95,7 +95,10 @@ FfmpegCommand StillEncodeCommand(const std::string& program, const TsAnalysis& a
     c.arg("-vf").quoted(filter);
     c.args({"-f", "mpegts", "-pes_payload_size", "0"});
     c.arg("-muxrate").arg(std::to_string(mux) + "k");
-    c.args({"-muxdelay", "0.5"});
+    // The first picture may fill the whole VBV buffer (one second at the bit
+    // rate), which takes 0.8 s at the mux rate: the first PCR must come that
+    // much before the picture's decoding time, or the picture arrives late.
+    c.args({"-muxdelay", "1"});
     c.arg("-c:v").arg(s.hevc ? "libx265" : "libx264");
     c.arg("-aspect").arg(s.aspect);
     c.args({"-t", "1", "-pix_fmt", "yuv420p", "-preset", "fast"});
@@ -123,7 +126,10 @@ MuxStatus ConvertStillToTs(TsAnalysis& a, MuxSettings s)
 
     FfmpegCommand probe(program);
     probe.arg("-i").path(a.input_path).args({"-f", "null", "-y", kNullDevice});
-    if (RunFfmpeg(probe, capture) != 0)
+    int status = 0;
+    if (auto st = RunFfmpeg(s, probe, capture, "", status); st.stopped())
+        return st;
+    if (status != 0)
         return ReportFfmpegFailure(s, capture, true);
 
     std::ifstream report(capture, std::ios::binary);
@@ -151,21 +157,24 @@ MuxStatus ConvertStillToTs(TsAnalysis& a, MuxSettings s)
     LogStillConversion(a, s);
 
     const std::string statsBase = PassLogBase(s);
-    int status = 0;
     if (!s.bitrate_given) {
         FfmpegCommand single = common;
         single.path(s.temp_path);
         AppendLog(s, single.text(capture));
-        status = RunFfmpeg(single, capture);
+        if (auto st = RunFfmpeg(s, single, capture, s.temp_path, status); st.stopped())
+            return st;
     } else {
         FfmpegCommand pass1 = common;
         pass1.args({"-pass", "1", "-passlogfile"}).path(statsBase).arg(kNullDevice);
         AppendLog(s, pass1.text(capture));
-        (void)RunFfmpeg(pass1, capture);  // its status is not examined; pass 2 tells
+        // Its status is not examined (pass 2 tells), but a full disk is.
+        if (auto st = RunFfmpeg(s, pass1, capture, statsBase, status); st.stopped())
+            return st;
         FfmpegCommand pass2 = common;
         pass2.args({"-pass", "2", "-passlogfile"}).path(statsBase).path(s.temp_path);
         AppendLog(s, pass2.text(capture));
-        status = RunFfmpeg(pass2, capture);
+        if (auto st = RunFfmpeg(s, pass2, capture, s.temp_path, status); st.stopped())
+            return st;
     }
     if (status != 0)
         return ReportFfmpegFailure(s, capture, true);

@@ -46,6 +46,7 @@ struct TsAnalysis : VideoParameters {
     uint64_t max_pcr_interval = 0;
     uint64_t last_video_pcr = 0;
     uint8_t input_converted = 0;
+    uint8_t pes_late = 0;  // a PCR passed the PTS of a PES still arriving (0x0201)
     std::string input_path;
     std::vector<std::string> anc_es_entries;  // passthrough: whole ES-loop entries
 };

@@ -264,6 +264,9 @@ MuxStatus AnalyseTsPacket(uint16_t pid, TsAnalysis& a, MuxSettings& s, std::stri
                 a.max_pcr_interval = st.current_pcr - st.previous_pcr;
             closesInterval = true;
         }
+        if ((st.last_video_pts != 0 && st.current_pcr > st.last_video_pts) ||
+            (st.last_audio_pts != 0 && st.current_pcr > st.last_audio_pts))
+            a.pes_late = 1;
         if (st.last_video_pts != 0 && st.current_pcr > st.last_video_pts)
             (void)ReportFailure(s, 0x0201, "PCR(" + std::to_string(st.current_pcr) + ") > vPTS(" +
                                                std::to_string(st.last_video_pts) + ")");

@@ -1,6 +1,7 @@
 #include "tools/mux/TsRewriter.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -9,6 +10,7 @@
 
 #include "platform/RunTermination.h"
 #include "tools/mux/PacketWriters.h"
+#include "tools/shared/WriteFailure.h"
 
 namespace kavro::mux {
 
@@ -149,11 +151,26 @@ MuxStatus CheckPlayable(const TsAnalysis& a, const MuxSettings& s)
     return {};
 }
 
+// The output could not be written (a full disk, say): 0x0004 with the
+// output's folder and the system's reason; the part written is no stream.
+MuxStatus OutputFailure(const MuxSettings& s)
+{
+    const int error = errno != 0 ? errno : EIO;
+    return ReportFailure(s, 0x0004, kavro::tools::FolderAndReason(s.output_path, std::strerror(error)));
+}
+
+MuxStatus WriteFailed(const MuxSettings& s, bool& writeFailed)
+{
+    writeFailed = true;
+    return OutputFailure(s);
+}
+
 // The pass itself, writing into `outFile`. `unplayable` tells a stop after
 // which the output must go.
 MuxStatus RewriteInto(TsAnalysis& a, MuxSettings& s, size_t blockSize, std::ifstream& in, uint64_t size,
-                      std::fstream& outFile, bool& unplayable)
+                      std::fstream& outFile, bool& unplayable, bool& writeFailed)
 {
+    errno = 0;
     outFile.write(std::string(188, '\0').data(), 188);
 
     // The input is read and the output written in blocks of blockSize, but
@@ -217,6 +234,8 @@ MuxStatus RewriteInto(TsAnalysis& a, MuxSettings& s, size_t blockSize, std::ifst
                 outFile.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
             buffer.clear();
         }
+        if (!outFile)
+            return WriteFailed(s, writeFailed);
         if (st.stopped())
             return st;  // the output stays as far as it was analysed
     }
@@ -248,7 +267,7 @@ MuxStatus RewriteInto(TsAnalysis& a, MuxSettings& s, size_t blockSize, std::ifst
     outFile.flush();
     // A write that failed (a full disk, say) must not pass as a complete stream.
     if (!outFile)
-        return ReportFailure(s, 0x0004, s.output_path + " (write failed)");
+        return WriteFailed(s, writeFailed);
     return {};
 }
 
@@ -268,21 +287,33 @@ MuxStatus RewriteTransportStream(TsAnalysis& a, MuxSettings& s, size_t blockSize
     if (std::filesystem::equivalent(a.input_path, s.output_path, sameError))
         return ReportFailure(s, 0x0004, s.output_path + " (the input file itself)");
     // Written under a work name beside the output and renamed when complete:
-    // an interrupted run leaves nothing under the output's name.
+    // an interrupted run leaves nothing under the output's name, and what a
+    // killed run left there goes with the next run.
+    platform::removeStaleWorkFiles(std::filesystem::path(s.output_path).parent_path());
     platform::WorkFile work(platform::workNameFor(s.output_path));
+    errno = 0;
     std::fstream outFile(work.path(), std::ios::binary | std::ios::in | std::ios::out | std::ios::trunc);
     if (!outFile)
-        return ReportFailure(s, 0x0004, "");
+        return OutputFailure(s);
     bool unplayable = false;
-    const MuxStatus st = RewriteInto(a, s, blockSize, in, size, outFile, unplayable);
+    bool writeFailed = false;
+    const MuxStatus st = RewriteInto(a, s, blockSize, in, size, outFile, unplayable, writeFailed);
     outFile.close();
-    if (unplayable)
+    if (unplayable || writeFailed)
         return st;  // and no output
+    // A stream made here whose pictures or sound arrive late is a failed
+    // conversion, not a success with a warning beside it.
+    if (!st.stopped() && a.input_converted && a.pes_late) {
+        AppendLog(s, "\nthe converted stream delivers a PES after its PTS: no output");
+        return MuxStatus(0x0201);
+    }
     if (st.stopped()) {
         // A run stopped by an error keeps what it wrote under the output's name.
         (void)work.moveTo(s.output_path);
         return st;
     }
+    if (!outFile)  // the close flushed the rest, or could not
+        return OutputFailure(s);
     if (auto moved = work.moveTo(s.output_path); !moved)
         return ReportFailure(s, 0x0004, s.output_path + " (" + moved.error().text + ")");
     return {};

@@ -272,7 +272,7 @@ TEST_F(StartTest, UnreachableBackupFolderIsReportedAndReplacedByZtSave)
     EXPECT_EQ(kavro::common::Zustand().pfad.ztsave, (m_installation / "ztSave").string());
     EXPECT_TRUE(fs::is_directory(m_installation / "ztSave"));
     kavro::platform::IniFile liste(m_installation / "Data" / "KavroDeck.ini");
-    EXPECT_EQ(liste.readString("Sicherung", "Pfad"), ".\\ztsave");
+    EXPECT_EQ(liste.readString("Sicherung", "Pfad"), ".\\ztSave");
 }
 
 // A start with an unusable backup folder and no device: the backup folder's

@@ -44,12 +44,12 @@ TEST(SicherungsPfad, MissingFolderIsShownAndReplaced)
                            + "ztSave\"");
     EXPECT_EQ(pfad.ztsave, (dir / "ztSave").string());
     EXPECT_TRUE(fs::is_directory(dir / "ztSave"));
-    EXPECT_EQ(liste.readString("Sicherung", "Pfad"), ".\\ztsave");
+    EXPECT_EQ(liste.readString("Sicherung", "Pfad"), ".\\ztSave");
 }
 
-// The box names the folder the program falls back to as it is on disk: an
-// existing folder spelt otherwise (as the setting ".\ztsave" spells it) is
-// that folder, and no second one is made beside it.
+// The box and the setting name the folder the program falls back to as it
+// is on disk: an existing folder spelt otherwise ("ztsave") is that folder,
+// and no second one is made beside it.
 TEST(SicherungsPfad, TheBoxNamesTheFallbackAsItIsOnDisk)
 {
     for (const char* vorhanden : {"", "ztsave", "ZTSAVE"}) {
@@ -65,6 +65,8 @@ TEST(SicherungsPfad, TheBoxNamesTheFallbackAsItIsOnDisk)
         SicherungsPfadPruefen(pfad, liste, textNr, true, [&](const std::string& m) { gezeigt = m; });
         EXPECT_EQ(gezeigt.substr(gezeigt.rfind('\n') + 1), "\"" + pfad.Pfad + erwartet + "\"") << vorhanden;
         EXPECT_EQ(pfad.ztsave, (dir / erwartet).string()) << vorhanden;
+        // The setting spells the folder as the box shows it.
+        EXPECT_EQ(liste.readString("Sicherung", "Pfad"), ".\\" + erwartet) << vorhanden;
     }
 }
 
@@ -79,7 +81,7 @@ TEST(SicherungsPfad, WithoutBoxesTheMessageGoesBackAndTheFolderStays)
     EXPECT_EQ(meldung.rfind("T1271 ", 0), 0u);
     EXPECT_EQ(pfad.ztsave, (dir / "weg" / "Sicherung").string());
     EXPECT_TRUE(fs::is_directory(pfad.ztsave));  // created with its parents
-    EXPECT_EQ(liste.readString("Sicherung", "Pfad"), ".\\ztsave");
+    EXPECT_EQ(liste.readString("Sicherung", "Pfad"), ".\\ztSave");
 }
 
 TEST(SicherungsPfad, AShareOfAnotherPcIsNamedAndNeverMadeHere)

@@ -23,6 +23,8 @@ TEST(ErrorReport, MessagesPlaceTheArgumentAsTheTableSays)
         {0x0421, "w/a.xml", "no dsmcc_object in stream event description 'w/a.xml'", true},
         {0x0422, "w", "more than 129 web files in 'w'", true},
         {0x0603, "c.mpg", "couldn't write file 'c.mpg'", true},
+        {0x0420, "", "couldn't open output file", true},
+        {0x0420, "/ro: Permission denied", "couldn't open output file: /ro: Permission denied", true},
         {0x1021, "no installed font matches 'X'", "while running imagemagick: no installed font matches 'X'", true},
         {0x0777, "x", "unknown", false},
     };

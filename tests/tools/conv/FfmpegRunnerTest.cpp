@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "ConvTestSupport.h"
+#include "platform/Files.h"
 #include "platform/RunTermination.h"
 
 using namespace kavro::conv;
@@ -77,12 +78,16 @@ TEST(FfmpegRunner, ConvArgumentVectorsPassNamesLiterally)
     EXPECT_TRUE(fs::exists(output));
     EXPECT_FALSE(fs::exists(kavro::platform::workNameFor(output)));
     EXPECT_FALSE(fs::exists(f.dir / "x"));
-    // The program end code follows what ffmpeg wrote; the temporary files are gone.
+    // The program end code follows what ffmpeg wrote; the temporary files,
+    // in the work folder, are gone, and nothing else is beside the output.
     EXPECT_EQ(ReadAll(output), std::string("data\x00\x00\x01\xB9", 8));
+    const std::string capture = DefaultTmpPrefix(output) + "_ffmpeg.txt";
+    EXPECT_EQ(fs::path(capture).parent_path(), kavro::platform::privateWorkDir());
+    EXPECT_FALSE(fs::exists(capture));
     EXPECT_FALSE(fs::exists(output + "~tmp_ffmpeg.txt"));
     const std::string log = ReadAll(f.Path("run.log"));
-    EXPECT_NE(log.find("\n1st call of ffmpeg:\n" + f.Path("ffmpeg") + " -y -i \"" + input + "\" >NUL 2>\"" + output +
-                       "~tmp_ffmpeg.txt\"\n"),
+    EXPECT_NE(log.find("\n1st call of ffmpeg:\n" + f.Path("ffmpeg") + " -y -i \"" + input + "\" >NUL 2>\"" + capture +
+                       "\"\n"),
               std::string::npos)
         << log;
     EXPECT_NE(log.find("\n2nd call of ffmpeg:\n"), std::string::npos);
@@ -116,8 +121,9 @@ TEST(FfmpegRunner, FailingRunLogsItsErrorTextAndStops)
     EXPECT_EQ(r.err, "\n--> ERROR 0x1001 (while running ffmpeg)\n");
     const std::string log = ReadAll(f.Path("run.log"));
     EXPECT_TRUE(log.ends_with("\nboom from ffmpeg\n\n\n--> ERROR 0x1001 (while running ffmpeg)\n")) << log;
-    // The error text stays on disk for whoever looks into the failure.
-    EXPECT_EQ(ReadAll(f.Path("clip.mpg~tmp_ffmpeg.txt")), "boom from ffmpeg\n");
+    // The error text stays with the run's temporary files while it runs, not beside the output.
+    EXPECT_EQ(ReadAll(DefaultTmpPrefix(f.Path("clip.mpg")) + "_ffmpeg.txt"), "boom from ffmpeg\n");
+    EXPECT_FALSE(fs::exists(f.Path("clip.mpg~tmp_ffmpeg.txt")));
 }
 
 TEST(FfmpegRunner, EmptyOutputIsAFailureAndIsRemoved)
@@ -226,17 +232,17 @@ TEST(FfmpegRunner, WholeLogOfAnOrdinaryRun)
     EXPECT_EQ(r.out, "Start analyzing the input file --> finished\nInput is an image (64x48)\n\n--> Done\n");
     const std::string ffmpeg = f.Path("ffmpeg");
     const std::string thumb = f.Path("pic.jpg");
+    const std::string capture = DefaultTmpPrefix(thumb) + "_ffmpeg.txt";
     EXPECT_EQ(ReadAll(log),
               "Kavro - KavroConv ver1.3.03\n"
               "\nCommand line:\n" + f.program + " " + input + " -snap -v -l " + log + "\n"
-              "\n1st call of ffmpeg:\n" + ffmpeg + " -y -i " + input + " >NUL 2>" + thumb + "~tmp_ffmpeg.txt\n"
+              "\n1st call of ffmpeg:\n" + ffmpeg + " -y -i " + input + " >NUL 2>" + capture + "\n"
               "\nInput Parameter:\n- File:  " + input + " (png_pipe)\n- Video: png (rgb24); 64x48; DAR 1.33333\n"
               "- Audio: NOT pressent\n"
               "\nSettings:\n- Action: snapshot\n- File:  " + thumb + "\n- Video: size not specified; DAR not specified; "
               "bitrate not specified\n"
               "\n2nd call of ffmpeg:\n" + ffmpeg + " -y -i " + input + " -vf \"scale=50:38:flags=lanczos\" -f image2 "
-              "-vframes 1 -an " + kavro::platform::workNameFor(thumb).string() + " >NUL 2>" + thumb +
-              "~tmp_ffmpeg.txt\n"
+              "-vframes 1 -an " + kavro::platform::workNameFor(thumb).string() + " >NUL 2>" + capture + "\n"
               "\n--> Done\n\n");
 }
 

@@ -27,6 +27,8 @@ Parsed Parse(const std::string& action, std::vector<std::string> options, const 
         p.settings.doLogo = true;
     if (action == "-conv")
         p.settings.doConvert = true;
+    if (action == "-still")
+        p.settings.doStill = true;
     p.input.extension = extension;
     std::vector<std::string> args = {"KavroConv", "in." + extension, action};
     args.insert(args.end(), options.begin(), options.end());
@@ -145,6 +147,20 @@ TEST(ParseOptions, EdgeCasesOfEveryOption)
              EXPECT_EQ(p.settings.width, 100);
              EXPECT_EQ(p.settings.par, 0.0);
          }},
+        // A still is a stream for the devices: without a format it is made for PAL.
+        {"still without a format is PAL", "-still", {"-hr"}, "",
+         [](const Parsed& p) {
+             EXPECT_TRUE(p.settings.formatSD && p.settings.formatPAL);
+             EXPECT_EQ(p.settings.aspectCode, 2);
+             EXPECT_EQ(p.settings.width, 352);
+             EXPECT_EQ(p.settings.height, 576);
+         }},
+        {"still keeps its format", "-still", {"-f", "HD1080"}, "",
+         [](const Parsed& p) {
+             EXPECT_TRUE(p.settings.formatHD);
+             EXPECT_FALSE(p.settings.formatPAL);
+             EXPECT_EQ(p.settings.width, 1920);
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -205,6 +221,7 @@ TEST(ParseOptions, BorderThatLeavesNoPictureIsRefused)
         {"HD1080", "-conv", "539", ""},
         {"HD1080", "-conv", "540", "\n--> ERROR 0x0107 (border leaves no picture: 540px in 1920x1080)\n"},
         {"", "-conv", "8", "\n--> ERROR 0x0107 (border leaves no picture: 8px without a format (-bd needs -f))\n"},
+        {"", "-still", "8", ""},  // a still without a format is PAL, which has room for it
         {"PAL", "-logo", "1000", ""},  // only conversions draw a border
     };
     for (const auto& c : cases) {

@@ -116,7 +116,7 @@ TEST(FfmpegCommands, StillEncodeCommandText)
     const std::string defaults = StillEncodeCommand("ffmpeg", a, s, "scale=1920:1080:flags=lanczos").text("t.txt");
     EXPECT_EQ(defaults,
               "ffmpeg -f lavfi -i \"aevalsrc=0\" -r 25 -loop 1 -i pic.jpg -vf \"scale=1920:1080:flags=lanczos\" "
-              "-f mpegts -pes_payload_size 0 -muxrate 10000k -muxdelay 0.5 -c:v libx264 -aspect 16:9 -t 1 "
+              "-f mpegts -pes_payload_size 0 -muxrate 10000k -muxdelay 1 -c:v libx264 -aspect 16:9 -t 1 "
               "-pix_fmt yuv420p -preset fast -flags ildct -top 1 -x264opts \"bitrate=8000:vbv_maxrate=8000:"
               "vbv_bufsize=8000:keyint=25:fps=25:videoformat=pal:colorprim=bt709:transfer=bt709:colormatrix=bt709:"
               "nal-hrd=vbr:pic_struct=1:force-cfr\" -c:a mp2 -b:a 32k -ar 48000 -ac 2 -threads auto -y 2>t.txt");

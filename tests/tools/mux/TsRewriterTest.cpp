@@ -267,6 +267,37 @@ TEST_F(Rewrite, DamagedProgramsStopInsteadOfSucceeding)
     }
 }
 
+// A PCR past the PTS of the video PES before it: the picture arrives after
+// its time. In a stream as it came that is a warning; in one KavroMux made
+// itself (a still) it is a failed run, with no output beside its error line.
+TEST_F(Rewrite, LatePesFailsOnlyAStreamMadeHere)
+{
+    auto video = [](int64_t pts, uint8_t counter) {
+        PesOptions o;
+        o.pid = 0x100;
+        o.pts = pts;
+        o.rai = true;
+        o.counter = counter;
+        o.es = AvcAccessUnitStart();
+        return PesStartPacket(o);
+    };
+    std::string late = PatPacket(0x1000) + PmtPacket(0x1000, 0x100, {{0x1B, 0x100}});
+    late += PcrOnlyPacket(0x100, 1000) + video(90000, 0) + PcrOnlyPacket(0x100, 95000) + video(93600, 1) +
+            PcrOnlyPacket(0x100, 96000);
+    for (const bool converted : {false, true}) {
+        SCOPED_TRACE(converted ? "converted here" : "as it came");
+        CapturedConsole own;
+        a = DefaultTsAnalysis();
+        s = DefaultMuxSettings();
+        a.input_converted = converted ? 1 : 0;
+        std::filesystem::remove(dir.file("out.ts"));
+        EXPECT_EQ(RunOn(late).code(), converted ? 0x0201 : 0);
+        EXPECT_NE(own.err().find("--> ERROR 0x0201 (TS is invalid; PCR(95000) > vPTS(90000))"), std::string::npos)
+            << own.err();
+        EXPECT_EQ(std::filesystem::exists(dir.file("out.ts")), !converted);
+    }
+}
+
 TEST_F(Rewrite, M2tsPrefixesAreDropped)
 {
     ASSERT_FALSE(RunOn(ReadAll(Fixture("h264.m2ts"))).stopped());

@@ -1,7 +1,10 @@
 // bench_convstream [size in MB, default 150] [work folder]
 //
 // Makes an MPEG-2 program stream of about the given size with ffmpeg (a
-// 10-second 720x576 clip with MP2 audio, looped with stream copy), then
+// 10-second 720x576 16:9 clip with MP2 audio and the VBV buffer of Main
+// Level, looped with stream copy), one the check passes whole, so that the
+// figure is that of a full check and not of one that stops at its verdict;
+// the bench refuses to time a stream the check refuses. Then
 //  1. runs `KavroConv <file> -check -detailed` beside `ffprobe -count_packets`
 //     and `cat <file>` as whole processes, median of 5 rounds, and prints the
 //     ratios (KavroConv's run includes the ffmpeg probe it starts; first, while
@@ -41,8 +44,9 @@ int main(int argc, char** argv)
     const std::string clip = (work / "clip.mpg").string();
     const std::string file = (work / "stream.mpg").string();
     if (!Ffmpeg({"-f", "lavfi", "-i", "testsrc2=size=720x576:rate=25", "-f", "lavfi", "-i",
-                 "sine=frequency=440:sample_rate=48000", "-t", "10", "-c:v", "mpeg2video", "-b:v", "8M", "-g", "12",
-                 "-c:a", "mp2", "-b:a", "192k", "-f", "vob", clip})) {
+                 "sine=frequency=440:sample_rate=48000", "-t", "10", "-c:v", "mpeg2video", "-b:v", "8M", "-maxrate",
+                 "8M", "-bufsize", "1835008", "-aspect", "16:9", "-g", "12", "-c:a", "mp2", "-b:a", "192k", "-f", "vob",
+                 clip})) {
         std::fprintf(stderr, "ffmpeg could not make the clip\n");
         return 1;
     }
@@ -52,9 +56,14 @@ int main(int argc, char** argv)
     fs::remove(clip);
     const double mb = static_cast<double>(fs::file_size(file)) / 1e6;
     std::printf("program stream: %.1f MB, load average %.1f\n", mb, kavro::bench::LoadAverage());
+    const std::vector<std::string> check = {KAVRO_CONV_PROGRAM, file, "-check", "-f", "PALw", "-detailed"};
+    if (const int code = kavro::bench::RunQuiet(check).exitCode; code != 0) {
+        std::fprintf(stderr, "KavroConv's check refuses the stream (exit %d): no figure of a full check\n", code);
+        return 1;
+    }
 
     std::vector<Contender> contenders = {
-        {"KavroConv -check -detailed", {KAVRO_CONV_PROGRAM, file, "-check", "-detailed"}, {}},
+        {"KavroConv -check -f PALw -detailed", check, {}},
         {"ffprobe -count_packets",
          {"ffprobe", "-v", "error", "-count_packets", "-show_entries", "stream=nb_read_packets", "-of", "csv=p=0",
           file},
@@ -64,12 +73,13 @@ int main(int argc, char** argv)
     // KAVRO_BENCH_BEFORE: a folder with an older build of the program, run alongside.
     if (const char* env = std::getenv("KAVRO_BENCH_BEFORE")) {
         const std::string before = env;
-        contenders.push_back({"KavroConv (KAVRO_BENCH_BEFORE)", {before + "/KavroConv", file, "-check", "-detailed"}, {}});
+        contenders.push_back(
+            {"KavroConv (KAVRO_BENCH_BEFORE)", {before + "/KavroConv", file, "-check", "-f", "PALw", "-detailed"}, {}});
     }
     kavro::bench::RunSideBySide(contenders, 5);
     std::printf("whole processes, median of 5 rounds side by side:\n");
     kavro::bench::PrintTable(contenders, mb);
-    std::printf("KavroConv -check -detailed: %.2fx as fast as ffprobe -count_packets, at %.0f %% of cat's speed\n",
+    std::printf("KavroConv -check -f PALw -detailed: %.2fx as fast as ffprobe -count_packets, at %.0f %% of cat's speed\n",
                 contenders[1].median() / contenders[0].median(), 100 * contenders[2].median() / contenders[0].median());
     std::printf("analyser alone (this process), median of 5:\n");
     for (const std::size_t readSize : {std::size_t{65536}, std::size_t{256} << 10, std::size_t{1} << 20,

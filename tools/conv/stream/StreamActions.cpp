@@ -1,6 +1,8 @@
 #include "tools/conv/stream/StreamActions.h"
 
 #include "tools/conv/Console.h"
+#include "tools/conv/OutputFolder.h"
+#include "tools/conv/Probe.h"
 #include "tools/conv/RunLog.h"
 #include "platform/Files.h"
 #include "platform/RunTermination.h"
@@ -47,6 +49,9 @@ std::string addressLog(const std::vector<CarouselObject>& objects, const std::st
 void RunStillAction(InputInfo input, Settings settings, const FfmpegRun& runFfmpeg)
 {
     if (input.videoCodec.empty()) ReportError(settings, kErrNoVideoStream);
+    RequireDecodablePicture(input, settings);
+    // A folder that takes no output is refused before anything is encoded.
+    PrepareOutputFolder(settings, kavro::platform::workNameFor(settings.outputFile).string());
     const StreamContext context = StreamContextFor(settings);
 
     StillEncodeRequest request;
@@ -75,7 +80,8 @@ void RunStillAction(InputInfo input, Settings settings, const FfmpegRun& runFfmp
         StillStreamPlan plan = StillPlanFor(settings);
         const std::string stream = BuildStillStream(es.stream, plan, frame, context);
         // Written in one step, so a failed run leaves no half-written stream.
-        if (!kavro::platform::writeFileAtomic(settings.outputFile, stream)) ReportError(settings, kErrOutputOpen);
+        if (auto written = kavro::platform::writeFileAtomic(settings.outputFile, stream); !written)
+            ReportOutputFailure(settings, written.error().text);
     } catch (const RunStopped&) {
         frameFile.keep();
         throw;
@@ -102,7 +108,8 @@ void DsmccAction(InputInfo input, Settings settings)
 
     // Built whole in memory and written in one step: no half-written carousel.
     const std::string output = BuildCarousel(list.objects, params, settings.carouselFlag);
-    if (!kavro::platform::writeFileAtomic(settings.outputFile, output)) ReportError(settings, kErrOutputOpen);
+    if (auto written = kavro::platform::writeFileAtomic(settings.outputFile, output); !written)
+        ReportOutputFailure(settings, written.error().text);
     WriteLog(settings, addressLog(list.objects, settings.outputFile));
 }
 

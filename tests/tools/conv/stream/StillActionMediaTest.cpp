@@ -164,7 +164,8 @@ TEST(StillAction, StoppingErrors)
     const Case cases[] = {
         {"no video stream", noVideo, stillSettings(dir), 0x0201, false},
         {"bit rate too low", picture(jpeg, 720, 576), tooLow, 0x0402, true},
-        {"output cannot be written", picture(jpeg, 720, 576), noOutput, 0x0420, true},
+        // A folder that takes no output is refused before anything is encoded.
+        {"output cannot be written", picture(jpeg, 720, 576), noOutput, 0x0420, false},
     };
     for (const auto& c : cases) {
         std::filesystem::remove(c.settings.tmpPrefix + ".m2v");

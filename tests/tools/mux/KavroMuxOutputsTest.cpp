@@ -1,0 +1,137 @@
+// The program as built, with outputs and temporary files into an ordinary, a
+// read-only and a full folder (a write limit): each case with its exit code,
+// its message and the files it leaves. A file that cannot be written is an
+// output or temporary-file error naming the folder or file and the system's
+// reason, never a fault of the input; a stream cut short by a full disk never
+// shows under the output's name; a still of any detail is timed so that its
+// first picture arrives before it is shown.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <unistd.h>
+
+#include "support/MediaFixtures.h"
+#include "support/MuxTestSupport.h"
+#include "tests/tools/support/UnwritableFolder.h"
+
+namespace kavro::mux {
+namespace {
+
+using namespace kavro::mux::test;
+using kavro::tools::test::UnwritableFolder;
+using kavro::tools::test::WriteLimit;
+namespace fs = std::filesystem;
+
+std::vector<std::string> Names(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(folder, ec))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(KavroMuxOutputs, FailuresNameTheirCauseAndLeaveNothing)
+{
+    ScratchDir dir{"outputs"};
+    const UnwritableFolder readOnly(dir.path() / "ro");
+    if (readOnly.reason().empty())
+        GTEST_SKIP() << "no folder here refuses a new file";
+    const std::string ts = Fixture("h264_mp2.ts");
+    const std::string png = Fixture("pic.png");
+    WriteAll(dir.file("cut.ts"), ReadAll(ts).substr(100));
+    const std::string tooLarge = std::strerror(EFBIG);
+    const std::string ro = readOnly.path().string();
+
+    enum class Folder { Ordinary, ReadOnly, Full };
+    const struct Case {
+        const char* name;
+        std::string input;
+        Folder outputFolder;
+        Folder tmpFolder;  // Ordinary: no "-t"
+        std::uintmax_t limit;
+        int code;
+        std::string message;
+    } cases[] = {
+        {"TS into a read-only folder", ts, Folder::ReadOnly, Folder::Ordinary, 0, 0x0004,
+         "--> ERROR 0x0004 (couldn't open output file " + ro + ": " + readOnly.reason() + ")"},
+        {"still with its temporary files in a read-only folder", png, Folder::Ordinary, Folder::ReadOnly, 0, 0x0005,
+         "--> ERROR 0x0005 (couldn't open temporary file " + ro + "/tmp.ts.txt: " + readOnly.reason() + ")"},
+        {"TS into a full folder", ts, Folder::Full, Folder::Ordinary, fs::file_size(ts) / 2, 0x0004,
+         "--> ERROR 0x0004 (couldn't open output file " + dir.file("TS into a full folder") + ": " + tooLarge + ")"},
+        {"still with its temporary files in a full folder", png, Folder::Ordinary, Folder::Full, 65536, 0x0005,
+         "--> ERROR 0x0005 (couldn't open temporary file " + dir.file("tmp") + "/tmp.ts: " + tooLarge + ")"},
+        {"TS cut mid-packet", dir.file("cut.ts"), Folder::Ordinary, Folder::Ordinary, 0, 0x0110,
+         "--> ERROR 0x0110 (input is neither TS nor image file)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path out = c.outputFolder == Folder::ReadOnly ? readOnly.path() : dir.path() / c.name;
+        const fs::path tmp = c.tmpFolder == Folder::ReadOnly ? readOnly.path() : dir.path() / "tmp";
+        fs::create_directories(dir.path() / c.name);
+        fs::create_directories(dir.path() / "tmp");
+        std::vector<std::string> args = {c.input, "-l", dir.file("run.log"), "-o", (out / "out.ts").string()};
+        if (c.tmpFolder != Folder::Ordinary)
+            args.insert(args.end(), {"-t", (tmp / "tmp.ts").string()});
+        ProgramRun r;
+        {
+            std::optional<WriteLimit> limit;
+            if (c.limit != 0)
+                limit.emplace(c.limit);
+            r = RunProgram(KavroMuxPath(), args);
+        }
+        EXPECT_EQ(r.exitCode, c.code) << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(r.out.find("frames="), std::string::npos) << r.out;
+        EXPECT_FALSE(fs::exists(out / "out.ts"));
+        EXPECT_EQ(Names(dir.path() / c.name), std::vector<std::string>{}) << "files left beside the output";
+        EXPECT_EQ(Names(dir.path() / "tmp"), std::vector<std::string>{}) << "temporary files left";
+    }
+}
+
+// A run killed while it wrote leaves its hidden work file; the next run into
+// that folder removes it, and leaves the work of a running process.
+TEST(KavroMuxOutputs, NextRunRemovesWhatAKilledRunLeft)
+{
+    ScratchDir dir{"killed"};
+    fs::create_directories(dir.path() / "out");
+    const ProgramRun ended = RunProgram("sh", {"-c", "echo $$"});
+    ASSERT_EQ(ended.exitCode, 0);
+    std::string endedPid = ended.out;
+    endedPid.erase(endedPid.find_last_not_of('\n') + 1);
+    const std::string stale = ".out~" + endedPid + "~part.ts";
+    const std::string live = ".out~" + std::to_string(::getpid()) + "~part.ts";
+    WriteAll((dir.path() / "out" / stale).string(), "half a stream");
+    WriteAll((dir.path() / "out" / live).string(), "a stream in the making");
+    const ProgramRun r = RunProgram(KavroMuxPath(), {Fixture("h264_mp2.ts"), "-l", dir.file("run.log"), "-o",
+                                                     (dir.path() / "out" / "out.ts").string()});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(Names(dir.path() / "out"), (std::vector<std::string>{live, "out.ts"}));
+}
+
+// A picture of fine detail in every pixel makes the largest first picture
+// the encoder's buffer allows: it still arrives before its time, and the run
+// reports no error beside its success.
+TEST(KavroMuxOutputs, DetailedStillIsTimedWithoutError)
+{
+    ScratchDir dir{"detail"};
+    const ProgramRun made = RunProgram("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i",
+                                                  "nullsrc=s=1920x1080,geq=lum='random(1)*255':cb=128:cr=128",
+                                                  "-frames:v", "1", dir.file("noise.png")});
+    ASSERT_EQ(made.exitCode, 0) << made.err;
+    const ProgramRun r = RunProgram(KavroMuxPath(), {dir.file("noise.png"), "-l", dir.file("run.log"), "-o",
+                                                     dir.file("noise.ts")});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out.rfind("frames=", 0), 0u) << r.out;
+    EXPECT_EQ(ReadAll(dir.file("run.log")).find("ERROR"), std::string::npos) << ReadAll(dir.file("run.log"));
+    EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"noise.png", "noise.ts", "run.log"}));
+}
+
+}  // namespace
+}  // namespace kavro::mux
