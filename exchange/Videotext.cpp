@@ -200,13 +200,8 @@ std::vector<std::string> FormelTeile(std::string_view formel) {
   return teile;
 }
 
-bool KeinVideotextAngelegt(std::string_view formel, const fs::path& seitenOrdner) {
-  if (formel.find_first_not_of(" \t'\"") != std::string_view::npos) return false;
-  std::error_code ec;
-  for (const auto& e : fs::directory_iterator(seitenOrdner, ec)) {
-    if (e.is_regular_file(ec) && foldCaseUtf8(e.path().extension().string()) == ".ztw") return false;
-  }
-  return true;
+bool KeinVideotextAngelegt(std::string_view formel) {
+  return formel.find_first_not_of(" \t'\"") == std::string_view::npos;
 }
 
 void EigeneSeitendateiMerken() {
@@ -308,7 +303,7 @@ void ZTWDateienSenden(const std::string& sBackup, devicelink::LinkView* gauge, b
     const std::string formel =
         z.iniGeraeteNrKavroPage ? z.iniGeraeteNrKavroPage->readString("Transmit", "Senden") : std::string();
     // Nothing set up, nothing to build or send.
-    if (KeinVideotextAngelegt(formel, z.pfad.KavroPage)) return;
+    if (KeinVideotextAngelegt(formel)) return;
     if (!platform::findNoCase(z.pfad.KavroPage, Nummer() + ".ztw")) {
       // Every part of the formula must be there: the list holds only those
       // that were found.

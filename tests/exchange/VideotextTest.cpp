@@ -74,10 +74,10 @@ TEST_F(VideotextTest, ADeviceWithoutAnyTeletextIsNoFaultAndSendsNothing) {
   ASSERT_TRUE(verbinden());
   formelSetzen("");
   fs::create_directories(seitenOrdner());
-  EXPECT_TRUE(KeinVideotextAngelegt("", seitenOrdner()));
-  EXPECT_TRUE(KeinVideotextAngelegt("''", seitenOrdner()));
-  EXPECT_TRUE(KeinVideotextAngelegt("", tmp / "kein Ordner"));
-  EXPECT_FALSE(KeinVideotextAngelegt("news", seitenOrdner()));
+  EXPECT_TRUE(KeinVideotextAngelegt(""));
+  EXPECT_TRUE(KeinVideotextAngelegt("''"));
+  EXPECT_TRUE(KeinVideotextAngelegt(" \"\" "));
+  EXPECT_FALSE(KeinVideotextAngelegt("news"));
 
   std::string fehler = "unberuehrt";
   ZTWDateienSenden("", nullptr, true, fehler, true, true);
@@ -85,9 +85,16 @@ TEST_F(VideotextTest, ADeviceWithoutAnyTeletextIsNoFaultAndSendsNothing) {
   EXPECT_FALSE(fs::exists(tmp / "App" / "LkProt.txt"));
   EXPECT_FALSE(device.fake.file("ZLoad.OVL").has_value());
 
-  // Once a page file is there, an empty formula is the operator's choice again.
+  // An installed suite: the shared page folder holds other devices' page
+  // files. This device's empty formula merges none of them, and a forced
+  // send still builds and sends no teletext.
   seitenDatei("magazin", {{100, "Start"}});
-  EXPECT_FALSE(KeinVideotextAngelegt("", seitenOrdner()));
+  seitenDatei("4711", {{100, "Demo"}});
+  EXPECT_TRUE(KeinVideotextAngelegt(""));
+  fehler = "unberuehrt";
+  ZTWDateienSenden("", nullptr, true, fehler, true, true);
+  EXPECT_EQ(fehler, "");
+  EXPECT_FALSE(device.fake.file("ZLoad.OVL").has_value());
   formelSetzen("news");
   fs::remove(seitenOrdner() / "magazin.ztw");
   fehler = "unberuehrt";

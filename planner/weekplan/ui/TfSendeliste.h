@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -417,6 +418,9 @@ private:
     void timerVerdrahten();
     SendeDatenTaktZustand m_sendeTakt;
     bool m_zeitVersatzBekannt = false;  // the device clock was read after connecting
+    // The local clock's offset from UTC at the last block tick: a change to or
+    // from summer time moves "now" by an hour at once.
+    std::optional<std::int32_t> m_uhrVersatz;
     std::vector<QWidget*> m_hilfslinienBoxen;
     TabellenObjekt m_hervorgehoben;
     // The block timer's steps after the clock (TfSendelisteTimer.cpp).

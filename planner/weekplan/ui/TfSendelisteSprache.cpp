@@ -82,6 +82,16 @@ void TfSendeliste::SprachEinstellung(int offset)
         TagesTitel[i]->setText(QString::fromStdString(text(nr)));
     }
 
+    // With no plan open the status panel's header names only the register,
+    // in the language now chosen (an open plan's header follows its poll).
+    if (!exchange::Plan().bPlanOffen) {
+        const std::string kopf = text(967);
+        if (m_playout)
+            Playout().Status.Kopf = kopf;
+        if (lblBlockJetzt)
+            lblBlockJetzt->setText(QString::fromStdString(kopf));
+    }
+
     // The plan area's headers and the plan menu's weekdays.
     TagesnamenAnwenden();
     // The device choice's entries carry the number's label ("Nr." / "No.").
