@@ -8,6 +8,7 @@
 #include "common/cDaten.h"
 #include "common/texts/Sprache.h"
 #include "common/texts/ui/Spracheinstellung.h"
+#include "exchange/DatenHolenSonderDaten.h"
 #include "exchange/NichtVerdrahtet.h"
 #include "exchange/PlanDienste.h"
 #include "exchange/PlanZustand.h"
@@ -103,6 +104,10 @@ void TfSendeliste::SprachEinstellung(int offset)
 
     // The settings dialog's hint table follows the language too.
     exchange::Rufen(Einstellungen().SpracheHintsLaden, "EinstellungsDienste.SpracheHintsLaden");
+    // The special items the program named (the standard picture, the
+    // encoder inputs) are named in the new language before the catalogue
+    // shows them again.
+    exchange::SonderNamenSprachePruefen();
     exchange::Rufen(Katalog().KatalogeAktualisieren, "KatalogDienste.KatalogeAktualisieren");
     AudioListeLaden();
 }

@@ -133,7 +133,7 @@ TEST_F(BlockGrid, KopfzeileNeuZaehlenStopptLaufendeEndenBeimLiveInhalt) {
   EXPECT_FALSE(exchange::Plan().bPlaySCRVeraltet);
   katalog->KopfzeilenAktualisieren(oneil, true, false);
   EXPECT_EQ(exchange::Plan().sSendenGrundCaption,
-            "Änderung im Block & Block im Plan->PlaySCR.dat muss neu erzeugt werden");
+            "Ein Block im Plan wurde geändert: der Sendeplan muss neu erstellt werden");
 }
 
 TEST_F(BlockGrid, AutostartNeuGezaehltUeberSpielerNummer) {
@@ -144,7 +144,7 @@ TEST_F(BlockGrid, AutostartNeuGezaehltUeberSpielerNummer) {
   EXPECT_EQ(katalog->grdBlock.Cell(TabelleBlock.ColNr, 1), "(2)");
   EXPECT_EQ(katalog->grdBlock.Objekt(1)->Zeit, 325);
   EXPECT_TRUE(katalog->grdBlock.Objekt(1)->Plus);
-  EXPECT_EQ(exchange::Plan().sSendenGrundCaption, "Änderung im Autostart->PlaySCR.dat muss neu erzeugt werden");
+  EXPECT_EQ(exchange::Plan().sSendenGrundCaption, "Änderung im Autostart: der Sendeplan muss neu erstellt werden");
   ASSERT_FALSE(katalog->Blockzustand.empty());
   EXPECT_TRUE(katalog->Blockzustand.front().Plus);
 }
