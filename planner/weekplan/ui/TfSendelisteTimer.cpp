@@ -127,6 +127,12 @@ void TfSendeliste::timerVerdrahten()
     lblZeit->setObjectName(QStringLiteral("lblZeit"));
     lblNurZeit = new QLabel(PanelSendePlanTop);
     lblNurZeit->setObjectName(QStringLiteral("lblNurZeit"));
+    // The clock keeps the room of its longest text: a narrow window squeezes
+    // the headers beside it, never the seconds away.
+    for (QLabel* uhr : {lblZeit, lblNurZeit}) {
+        const QString muster = uhr == lblZeit ? QStringLiteral("88.88.8888 88:88:88") : QStringLiteral("88:88:88");
+        uhr->setMinimumWidth(uhr->fontMetrics().horizontalAdvance(muster) + 6);
+    }
     if (QLayout* l = PanelSendePlanTop->layout()) {
         l->addWidget(lblZeit);
         l->addWidget(lblNurZeit);

@@ -213,6 +213,12 @@ TEST_F(TfSendelisteTimerTest, TheBlockTimerWaitsForTheWorkingFolder)
         f.timBlockTimer();
         EXPECT_EQ(f.lblNurZeit->text().toStdString(), fall.uhr);
     }
+    // The clock's labels have the room of their whole text: the seconds are
+    // never cut.
+    for (QLabel* uhr : {f.lblZeit, f.lblNurZeit}) {
+        uhr->setText(uhr == f.lblZeit ? "15.12.2026 18:20:44" : "18:20:44");
+        EXPECT_GE(uhr->minimumWidth(), uhr->fontMetrics().horizontalAdvance(uhr->text())) << uhr->objectName().toStdString();
+    }
     kavro::exchange::UhrSetzen(std::nullopt);
 }
 
