@@ -576,10 +576,30 @@ TEST_F(TfSendelisteTimerTest, TheWeekFollowsBothChangesOfSummerTime)
     namespace weekplan = kavro::planner::weekplan;
     using kavro::exchange::test::Frames;
     using std::chrono::sys_days;
-    const char* tzVorher = std::getenv("TZ");
-    const std::string tzAlt = tzVorher ? tzVorher : "";
-    ::setenv("TZ", "Europe/Berlin", 1);
-    ::tzset();
+    // Berlin's time zone and a clock fixed at instants for this test only,
+    // however it ends.
+    struct ZeitzoneBerlin
+    {
+        std::optional<std::string> vorher;
+        ZeitzoneBerlin()
+        {
+            if (const char* tz = std::getenv("TZ"))
+                vorher = tz;
+            ::setenv("TZ", "Europe/Berlin", 1);
+            ::tzset();
+        }
+        ~ZeitzoneBerlin()
+        {
+            kavro::exchange::UhrZeitpunktSetzen(std::nullopt);
+            kavro::exchange::Plan().LaufenderBlock = {};
+            kavro::planner::Hauptfenster().SendeplanVerfuegbar = nullptr;
+            if (vorher)
+                ::setenv("TZ", vorher->c_str(), 1);
+            else
+                ::unsetenv("TZ");
+            ::tzset();
+        }
+    } zeitzone;
 
     TfSendeliste& f = *m_fenster;
     TempDir daten;
@@ -619,8 +639,7 @@ TEST_F(TfSendelisteTimerTest, TheWeekFollowsBothChangesOfSummerTime)
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(fall.name);
         kavro::exchange::Plan().LaufenderBlock = {};
-        const std::int32_t laufend =
-            tabellen.Eintrag({.block = block, .tag = 7, .zeit = fall.laufend, .scriptID = ++scriptID});
+        tabellen.Eintrag({.block = block, .tag = 7, .zeit = fall.laufend, .scriptID = ++scriptID});
         const std::int32_t laufendScript = scriptID;
         const std::int32_t spaeter =
             tabellen.Eintrag({.block = block, .tag = 7, .zeit = fall.spaeter, .scriptID = ++scriptID});
@@ -673,17 +692,8 @@ TEST_F(TfSendelisteTimerTest, TheWeekFollowsBothChangesOfSummerTime)
         f.timBlockTimer();
         EXPECT_EQ(f.Plangitter->Grid(7)->ZeilenOben(spaetere.get()), hoehe);
 
-        (void)laufend;
         weekplan::WochenplanModell().TagesGridsFreigeben();
     }
-    kavro::exchange::UhrZeitpunktSetzen(std::nullopt);
-    kavro::exchange::Plan().LaufenderBlock = {};
-    kavro::planner::Hauptfenster().SendeplanVerfuegbar = nullptr;
-    if (tzVorher)
-        ::setenv("TZ", tzAlt.c_str(), 1);
-    else
-        ::unsetenv("TZ");
-    ::tzset();
 }
 
 }  // namespace
