@@ -19,6 +19,7 @@
 #include "planner/weekplan/AudioListe.h"
 #include "planner/weekplan/Fenstertitel.h"
 #include "planner/weekplan/ui/TfSendeliste.h"
+#include "planner/weekplan/ui/PlayoutAnzeige.h"
 #include "platform/IniFile.h"
 
 #include <QAction>
