@@ -27,6 +27,7 @@
 #include <QDialog>
 #include <QFrame>
 #include <QGroupBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QLabel>
 #include <QMenu>
