@@ -267,9 +267,9 @@ Ergebnis Ablauf::Videotext(bool& einstellungenOeffnen) {
     }
   }
   if (Rufen(Dienste().MischformelBrauchbar, "MischformelBrauchbar", true)) return Ergebnis::Geoeffnet;
-  // A device without a mixing formula has no teletext to merge (the other
-  // devices' page files in the shared folder are theirs): nothing is faulty.
-  if (z.iniGeraeteNrKavroPage && KeinVideotextAngelegt(z.iniGeraeteNrKavroPage->readString("Transmit", "Senden")))
+  // A new device without any teletext yet: nothing is faulty.
+  if (z.iniGeraeteNrKavroPage &&
+      KeinVideotextAngelegt(z.iniGeraeteNrKavroPage->readString("Transmit", "Senden"), z.pfad.KavroPage))
     return Ergebnis::Geoeffnet;
   switch (Rufen(Dienste().MischformelDialog, "MischformelDialog", 0)) {
     case 1:

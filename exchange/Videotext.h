@@ -51,12 +51,13 @@ bool IstBlosserDateiname(std::string_view name);
 // The parts of a mixing formula, blanks around each part removed.
 std::vector<std::string> FormelTeile(std::string_view formel);
 
-// A device whose teletext nobody has set up: no mixing formula. The page
-// folder is shared by every device of the installation, so page files found
-// there are other devices' teletext until this device's formula names them;
-// there is nothing to merge, which is no fault of the formula: opening and
-// sending go on without teletext.
-bool KeinVideotextAngelegt(std::string_view formel);
+// A device whose teletext nobody has set up yet: no mixing formula and no
+// page file of its own in the page folder (or no page folder). The folder is
+// shared by every device of the installation: a page file named after
+// another device of the device list ("4712.ztw", "4712_1.ztw") is that
+// device's teletext, not this one's. There is nothing to merge, which is no
+// fault of the formula: opening and sending go on without teletext.
+bool KeinVideotextAngelegt(std::string_view formel, const std::filesystem::path& seitenOrdner);
 
 // Fills Zustand().ZTWDateien from the formula (an empty formula with exactly
 // one page file in the page folder takes that file and is stored). Sets

@@ -292,8 +292,8 @@ VTSpeichernErgebnis VideotextSeite::btnVTSpeichernClick(bool aktiv, bool vonSteu
   const bool anders = geaendert();
   listeNeuAufbauen();
   if (vonSteuerelement) {
-    // A device without a formula has no teletext, so no faulty formula.
-    const bool ungueltig = !FormelGueltig() && !exchange::KeinVideotextAngelegt(Felder.Mischformel);
+    // A device without any teletext yet has no faulty formula.
+    const bool ungueltig = !FormelGueltig() && !exchange::KeinVideotextAngelegt(Felder.Mischformel, SeitenOrdner());
     const bool zuLang = common::MischformelPruefen(Felder.Mischformel) != 0;
     for (const bool fehler : {ungueltig, zuLang}) {
       if (!fehler) continue;

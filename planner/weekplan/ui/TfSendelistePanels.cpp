@@ -123,8 +123,6 @@ void TfSendeliste::Image4Click()
     // window holds none of them): the button shows them there.
     const bool schonGedrueckt = m_blockplanGedrueckt;
     m_blockplanGedrueckt = true;
-    if (menBlock)
-        menBlock->setChecked(true);
     AnsichtAnwenden(schonGedrueckt ? 'X' : 'M');
     if (planOffen())
         cmbWochenplanLaden();

@@ -195,7 +195,6 @@ TEST_F(AnsichtenFensterTest, TheBlockPlanButtonShowsTheDockedCatalogues)
         fall.druecken();
         EXPECT_EQ(f.AktuelleAnsicht, fall.ansicht);
         EXPECT_EQ(sichtbar(f), fall.panels);
-        EXPECT_TRUE(f.menBlock->isChecked());
         for (int panel : {wp::PanelBlock, wp::PanelDatei})
             EXPECT_TRUE(f.PanelArray[static_cast<std::size_t>(panel)]
                             .panel->findChild<QWidget*>(QString::fromStdString(f.PanelArray[static_cast<std::size_t>(panel)].Name))
