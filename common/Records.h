@@ -490,5 +490,13 @@ DatumZeit PcZeitJetzt();
 // Fixes the clock that PcZeitJetzt reads (tests); nullopt returns to the PC
 // clock. exchange::UhrSetzen is the planning program's door to it.
 void PcZeitFestlegen(std::optional<DatumZeit> zeit);
+// Fixes the clock at an instant instead (tests of the time changes): the
+// local time and its offset then follow the time zone (TZ) as the PC clock's
+// do, the repeated hour at the end of summer time included.
+void PcZeitpunktFestlegen(std::optional<std::chrono::system_clock::time_point> zeitpunkt);
+// The local clock's offset from UTC in seconds now (3600 in Central European
+// winter time, 7200 in summer time). A clock fixed at a local time gives the
+// offset the time zone holds for that local time.
+std::int32_t PcZeitVersatz();
 
 }  // namespace kavro::common

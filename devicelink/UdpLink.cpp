@@ -25,6 +25,9 @@ namespace kavro::devicelink {
 
 namespace {
 
+// "Gerät wird gerufen (IP: " / "Calling device (IP: ", the address follows.
+constexpr int kTextGeraetRufen = 8970;
+
 constexpr std::uint8_t kCmdHello = 255;
 constexpr std::uint8_t kCmdTakeOver = 254;
 constexpr std::uint8_t kCmdNext = 127;
@@ -85,7 +88,11 @@ TUdpLink::TUdpLink(const std::string& address, std::uint8_t portMode, LinkView* 
 
     Sendebereit = true;
     TimeUnit = static_cast<std::uint16_t>(timeOut == 0 ? 18 : std::abs(timeOut));
-    view_->setAction("Calling Device  (IP:" + dottedIpv4(DeviceAddr.sin_addr) + ")");
+    // The caller's window shows the call in its language; a host without
+    // texts shows the line as the device's own tools write it.
+    const std::string rufen = view_->uiText(kTextGeraetRufen);
+    view_->setAction((rufen.empty() ? std::string("Calling Device  (IP:") : rufen) + dottedIpv4(DeviceAddr.sin_addr) +
+                     ")");
     SeqNr = 0;
 
     const std::uint8_t hello[2] = {0, 0};

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/DataSets.h"
 #include "common/FirmwareGrenzen.h"
 #include "common/GeraeteIni.h"
 #include "common/Records.h"
@@ -49,9 +50,34 @@ bool EncoderSchluessel(const std::string& kennung) {
   return ini && ini->readBool(Encoder, kennung, false);
 }
 
+// The name the program gives a special item in a language.
+std::string SonderName(std::int32_t nr, int sprachOffset) {
+  if (nr == common::ErsteLogoNr) return texts::GetTextSprache(969, sprachOffset);
+  return texts::GetTextSprache(1054, sprachOffset) + " " + common::SonderNrInText(nr);
+}
+
 }  // namespace
 
+void SonderNamenSprachePruefen() {
+  if (!common::DatenForm()) return;
+  std::vector<std::int32_t> nummern;
+  for (int i = 0; i < 4; ++i) nummern.push_back(common::ErsteEncoderNr + i);
+  nummern.push_back(common::ErsteSonderNr);
+  nummern.push_back(common::ErsteSonderNr + 1);
+  nummern.push_back(common::ErsteLogoNr);
+  for (int i = 0; i < 4; ++i) nummern.push_back(common::ErstePlayerNr + i);
+  for (const std::int32_t nr : nummern) {
+    common::cDaten daten;
+    if (!daten.LadenDatenID(nr)) continue;
+    const std::string jetzt = SonderName(nr, texts::SprachOffset());
+    if (daten.Name == jetzt) continue;
+    if (daten.Name == SonderName(nr, texts::kOffsetDeutsch) || daten.Name == SonderName(nr, texts::kOffsetEnglisch))
+      common::cDaten().FeldAendernDatenID(nr, "Name", common::Wert{jetzt});
+  }
+}
+
 void SonderDatenAnlegen(bool leererPlan) {
+  SonderNamenSprachePruefen();
   common::KavroZustand& z = common::Zustand();
   const common::KavroGeraet& k = z.oKavro;
   const common::RFirmwareVersion& fw = common::FirmwareVersion();

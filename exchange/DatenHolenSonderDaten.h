@@ -14,4 +14,11 @@ namespace kavro::exchange {
 // LogosVerfuegbar and BannerVerfuegbar.
 void SonderDatenAnlegen(bool leererPlan);
 
+// The special items still named as the program named them, in either
+// language ("Standard-Bild" / "Standard picture", "Encoder A" ...), take
+// the name of the language now chosen; a name the operator gave stays.
+// Called when the items are made sure of and after a change of language.
+// Needs the open plan tables; does nothing without them.
+void SonderNamenSprachePruefen();
+
 }  // namespace kavro::exchange

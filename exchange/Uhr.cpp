@@ -11,6 +11,12 @@ common::DatumZeit UhrJetzt() { return common::PcZeitJetzt(); }
 
 void UhrSetzen(std::optional<common::DatumZeit> zeit) { common::PcZeitFestlegen(zeit); }
 
+void UhrZeitpunktSetzen(std::optional<std::chrono::system_clock::time_point> zeitpunkt) {
+  common::PcZeitpunktFestlegen(zeitpunkt);
+}
+
+std::int32_t UhrVersatz() { return common::PcZeitVersatz(); }
+
 std::optional<common::DatumZeit> GeraeteZeitLesen(const std::string& text) {
   int t = 0, m = 0, j = 0, h = 0, n = 0, s = 0;
   char rest = 0;

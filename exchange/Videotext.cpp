@@ -200,11 +200,28 @@ std::vector<std::string> FormelTeile(std::string_view formel) {
   return teile;
 }
 
+namespace {
+// Whether a page file's name (without ".ztw") belongs to another device of
+// the device list: its number, or its number and "_" and more.
+bool FremdeSeitendatei(const std::string& stamm) {
+  const common::KavroZustand& z = common::Zustand();
+  for (const common::RGeraet& g : z.oGeraeteAlle) {
+    if (g.Nr == z.oKavro.KundenNr || g.Nr == 0) continue;
+    const std::string nr = std::to_string(g.Nr);
+    if (stamm == nr || (stamm.size() > nr.size() && stamm.compare(0, nr.size(), nr) == 0 && stamm[nr.size()] == '_'))
+      return true;
+  }
+  return false;
+}
+}  // namespace
+
 bool KeinVideotextAngelegt(std::string_view formel, const fs::path& seitenOrdner) {
   if (formel.find_first_not_of(" \t'\"") != std::string_view::npos) return false;
   std::error_code ec;
   for (const auto& e : fs::directory_iterator(seitenOrdner, ec)) {
-    if (e.is_regular_file(ec) && foldCaseUtf8(e.path().extension().string()) == ".ztw") return false;
+    if (e.is_regular_file(ec) && foldCaseUtf8(e.path().extension().string()) == ".ztw" &&
+        !FremdeSeitendatei(e.path().stem().string()))
+      return false;
   }
   return true;
 }

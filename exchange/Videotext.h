@@ -52,9 +52,11 @@ bool IstBlosserDateiname(std::string_view name);
 std::vector<std::string> FormelTeile(std::string_view formel);
 
 // A device whose teletext nobody has set up yet: no mixing formula and no
-// page file in the page folder (or no page folder). There is nothing to
-// merge, which is no fault of the formula: opening and sending go on without
-// teletext.
+// page file of its own in the page folder (or no page folder). The folder is
+// shared by every device of the installation: a page file named after
+// another device of the device list ("4712.ztw", "4712_1.ztw") is that
+// device's teletext, not this one's. There is nothing to merge, which is no
+// fault of the formula: opening and sending go on without teletext.
 bool KeinVideotextAngelegt(std::string_view formel, const std::filesystem::path& seitenOrdner);
 
 // Fills Zustand().ZTWDateien from the formula (an empty formula with exactly

@@ -243,14 +243,8 @@ std::unique_ptr<KatalogTeile> KatalogVerdrahten(planner::weekplan::ui::TfSendeli
     exchange::Rufen(planner::Fenster().AbspiellisteZeigen, "Fensterfabrik.AbspiellisteZeigen");
   });
   // The catalogue's panels dock into the main window's view area, whose
-  // view entries show and hide them (the window answers PanelSchliessen).
-  const auto zeigen = [f] {
-    f->show();
-    f->raise();
-    f->activateWindow();
-  };
-  QObject::connect(m->menBlock, &QAction::triggered, f, zeigen);
-  QObject::connect(m->Image4, &QToolButton::clicked, f, zeigen);
+  // view entries show and hide them (the window answers PanelSchliessen);
+  // "Kataloge" and the block-plan picture apply the view that shows them.
   return teile;
 }
 

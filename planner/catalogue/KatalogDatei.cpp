@@ -251,11 +251,14 @@ void Katalog::GeraeteSpeicherLaden(bool bolNeuLaden, bool ausdblKlick) {
   };
   common::PDatenArray liste;
   std::map<std::int32_t, Merkmale> merkmale;
-  // nurBilder: only a picture without a time takes the catalogue's time.
-  auto aufnehmen = [&](common::DatenArray e, bool nurBilder) {
+  // An entry without a time takes the catalogue's. The device's list gives
+  // a clip no time at all, only its frames: a clip the catalogue has no time
+  // for shows its length, never 00:00:00:00.
+  auto aufnehmen = [&](common::DatenArray e) {
     common::cDaten inhalt;
     const bool imKatalog = inhalt.LadenDatenID(e.BildNr);
-    if (e.Zeit == 0 && imKatalog && (e.Grafik || !nurBilder)) e.Zeit = inhalt.Zeit;
+    if (e.Zeit == 0 && imKatalog) e.Zeit = inhalt.Zeit;
+    if (e.Zeit == 0 && !e.Grafik) e.Zeit = e.Frames;
     if (ordnung.NachMarke) {
       const Verwendung m = VerwendungErmitteln(e.BildNr, VerzGeraetespeicher);
       e.V = m.V;
@@ -266,9 +269,9 @@ void Katalog::GeraeteSpeicherLaden(bool bolNeuLaden, bool ausdblKlick) {
     liste.push_back(std::move(e));
   };
   for (const common::DatenArray& e : zu.Geraetespeicher)
-    if (e.BildNr < kEigeneInhalte) aufnehmen(e, true);
+    if (e.BildNr < kEigeneInhalte) aufnehmen(e);
   for (const common::DatenArray& e : zu.ArchivSpeicher)
-    if (common::BildNrMitArchivVergleichen(e.BildNr) > 0 && !common::BildNrImGeraetespeicher(e.BildNr)) aufnehmen(e, false);
+    if (common::BildNrMitArchivVergleichen(e.BildNr) > 0 && !common::BildNrImGeraetespeicher(e.BildNr)) aufnehmen(e);
   const int anzahl = static_cast<int>(liste.size());
 
   // 3. The heading.

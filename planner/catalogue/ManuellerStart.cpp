@@ -11,6 +11,7 @@
 #include "common/GeraeteIni.h"
 #include "common/Log.h"
 #include "common/Zeitfunktionen.h"
+#include "common/Textfunktionen.h"
 #include "common/cBlock.h"
 #include "common/cDaten.h"
 #include "common/texts/Sprache.h"
@@ -230,7 +231,10 @@ BlockStartErgebnis BlockStarten(const BlockStartAuftrag& a, std::int32_t* neueID
   }
   Rufen(h.HilfslinieAktualisieren, "HauptfensterDienste.HilfslinieAktualisieren");
   if (!plan.bPlaySCRVeraltet) {
-    plan.sSendenGrundCaption = texts::GetTextSprache(2303) + std::to_string(a.iBlock) + texts::GetTextSprache(2304);
+    // The reason names the block as the catalogue shows it, not its number.
+    common::cBlock block;
+    const std::string name = block.LadenBlockID(a.iBlock) ? common::HtmlInText(block.Name) : std::to_string(a.iBlock);
+    plan.sSendenGrundCaption = texts::GetTextSprache(2303) + " \"" + name + "\"" + texts::GetTextSprache(2304);
     plan.bPlaySCRVeraltet = true;
   }
 

@@ -32,7 +32,7 @@ TEST(UdpLinkConnect, LogsInAndTellsItsName) {
     EXPECT_EQ(link->LinkCode, 0);
     EXPECT_TRUE(link->LoggedIn);
     EXPECT_TRUE(link->HddCoder);
-    EXPECT_TRUE(view.saidAction("Calling Device  (IP:127.0.0.1)"));
+    EXPECT_TRUE(view.saidAction("<8970>127.0.0.1)")) << "the call in the host's language";
     EXPECT_TRUE(view.saidAction("Connected"));
     EXPECT_FALSE(dev.fake.pcName().empty());  // coder type 7 is told the PC's name
     // Hello first, with sequence byte 1 and two zero bytes.

@@ -9,6 +9,8 @@
 #include "DatenHolenFixture.h"
 #include "common/SonderInhalte.h"
 #include "common/cDaten.h"
+#include "common/texts/Sprache.h"
+#include "common/texts/Variablen.h"
 #include "exchange/Auftragsliste.h"
 #include "exchange/DatenHolenArchiv.h"
 #include "exchange/DatenHolenKanalbilder.h"
@@ -399,6 +401,41 @@ TEST_F(SonderDaten, ItemsSwitchesAndEncoderKeysByFirmwareAndSlotWords) {
     ohneBasis.erase(L);
     EXPECT_EQ(inOrdner, ohneBasis);
   }
+}
+
+// Items made at an English first start read "Standard picture" and
+// "Encoder A"; after a switch to German they take the German names, while a
+// name the operator gave stays as it is.
+TEST_F(SonderDaten, TheProgramsNamesFollowTheLanguage) {
+  constexpr std::int32_t A = 65280, B = 65281, L = 64768;
+  common::KavroZustand& z = common::Zustand();
+  z.oKavro.Offline = true;  // every item is made
+  common::RFirmwareVersion& fw = common::FirmwareVersion();
+  fw = {};
+  fw.FwLogo = 0;
+  texts::SprachOffsetSetzen(texts::kOffsetEnglisch);
+  texts::VariablenFuellen(texts::PVariablen, texts::kOffsetEnglisch);
+  SonderDatenAnlegen(false);
+  common::cDaten().FeldAendernDatenID(B, "Name", common::Wert{std::string("Studio")});
+  struct Fall {
+    std::int32_t nr;
+    std::string englisch, deutsch;
+  };
+  const Fall faelle[] = {{L, "Standard picture", "Standard-Bild"},
+                         {A, texts::GetTextSprache(1054, texts::kOffsetEnglisch) + " A",
+                          texts::GetTextSprache(1054, texts::kOffsetDeutsch) + " A"},
+                         {B, "Studio", "Studio"}};
+  const auto name = [](std::int32_t nr) {
+    common::cDaten d;
+    return d.LadenDatenID(nr) ? d.Name : std::string("<fehlt>");
+  };
+  for (const Fall& f : faelle) EXPECT_EQ(name(f.nr), f.englisch) << f.nr;
+  texts::SprachOffsetSetzen(texts::kOffsetDeutsch);
+  texts::VariablenFuellen(texts::PVariablen, texts::kOffsetDeutsch);
+  SonderNamenSprachePruefen();
+  for (const Fall& f : faelle) EXPECT_EQ(name(f.nr), f.deutsch) << f.nr;
+  SonderNamenSprachePruefen();  // a second call changes nothing
+  for (const Fall& f : faelle) EXPECT_EQ(name(f.nr), f.deutsch) << f.nr;
 }
 
 // ---------------------------------------------------------------- catalogue

@@ -85,9 +85,31 @@ TEST_F(VideotextTest, ADeviceWithoutAnyTeletextIsNoFaultAndSendsNothing) {
   EXPECT_FALSE(fs::exists(tmp / "App" / "LkProt.txt"));
   EXPECT_FALSE(device.fake.file("ZLoad.OVL").has_value());
 
-  // Once a page file is there, an empty formula is the operator's choice again.
+  // An installed suite: the shared page folder holds the page files of the
+  // other devices of the list. They are not this device's teletext: it still
+  // has none, and a forced send builds and sends nothing.
+  for (const std::int32_t nr : {4800, 4801}) {
+    common::RGeraet andere;
+    andere.Nr = nr;
+    common::Zustand().oGeraeteAlle.push_back(andere);
+  }
+  seitenDatei("4800", {{100, "Demo"}});
+  seitenDatei("4801_1", {{100, "Demo"}});
+  EXPECT_TRUE(KeinVideotextAngelegt("", seitenOrdner()));
+  fehler = "unberuehrt";
+  ZTWDateienSenden("", nullptr, true, fehler, true, true);
+  EXPECT_EQ(fehler, "");
+  EXPECT_FALSE(device.fake.file("ZLoad.OVL").has_value());
+
+  // Once a page file that is no other device's is there, an empty formula is
+  // the operator's choice again.
   seitenDatei("magazin", {{100, "Start"}});
   EXPECT_FALSE(KeinVideotextAngelegt("", seitenOrdner()));
+  seitenDatei("48000", {{100, "Fremd"}});  // a number no device of the list has
+  fs::remove(seitenOrdner() / "magazin.ztw");
+  EXPECT_FALSE(KeinVideotextAngelegt("", seitenOrdner()));
+  fs::remove(seitenOrdner() / "48000.ztw");
+  seitenDatei("magazin", {{100, "Start"}});
   formelSetzen("news");
   fs::remove(seitenOrdner() / "magazin.ztw");
   fehler = "unberuehrt";

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -133,6 +134,9 @@ public:
     void PanelAnzeigen(int eintrag, bool anzeigen);
     void PanelsAnordnen();
     void btnSendeplanCloseClick();
+    // The block-plan view button (the calendar picture, and "Kataloge"): the
+    // catalogues docked in the view Individuell; pressed again, every view.
+    void Image4Click();
     // A docked neighbour's close button: its view entry is unticked.
     void PanelSchliessen(const std::string& name);
     void btnSendeStatusCloseClick();
@@ -417,6 +421,10 @@ private:
     void timerVerdrahten();
     SendeDatenTaktZustand m_sendeTakt;
     bool m_zeitVersatzBekannt = false;  // the device clock was read after connecting
+    // The local clock's offset from UTC at the last block tick: a change to or
+    // from summer time moves "now" by an hour at once.
+    std::optional<std::int32_t> m_uhrVersatz;
+    bool m_blockplanGedrueckt = false;  // the block-plan view button was pressed
     std::vector<QWidget*> m_hilfslinienBoxen;
     TabellenObjekt m_hervorgehoben;
     // The block timer's steps after the clock (TfSendelisteTimer.cpp).

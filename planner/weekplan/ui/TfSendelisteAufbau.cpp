@@ -149,7 +149,10 @@ void TfSendeliste::steuerelementeAnlegen()
     Label7 = beschriftung(pTopLeft, "Label7", 80);
     cmbKundenNr = anlegen<QComboBox>(pTopLeft, "cmbKundenNr");
     cmbKundenNr->setMinimumWidth(220);
+    // The week-plan choice is the model of the player buttons: the operator
+    // chooses with the buttons, the box itself is never shown.
     cmbWochenplan = anlegen<QComboBox>(pTopLeft, "cmbWochenplan");
+    cmbWochenplan->hide();
     edtIP = anlegen<QLineEdit>(pTopLeft, "edtIP");
     edtIP->hide();
     Edit2 = anlegen<QLineEdit>(this, "Edit2");

@@ -109,10 +109,23 @@ void TfSendeliste::panelsVerdrahten()
     exchange::PlanDienste& d = exchange::Dienste();
     d.TransferPanelAn = [this] { return PanelAnsichten[PanelUebertragung]->isChecked(); };
     d.Dateibertragung1Click = [this] { PanelAnsichten[PanelUebertragung]->trigger(); };
+    connect(Image4, &QToolButton::clicked, this, [this] { Image4Click(); });
+    connect(menBlock, &QAction::triggered, this, [this] { Image4Click(); });
     connect(btnSendeplanClose, &QToolButton::clicked, this, [this] { btnSendeplanCloseClick(); });
     connect(btnSendeStatusClose, &QToolButton::clicked, this, [this] { btnSendeStatusCloseClick(); });
     connect(imgAnsichtSendeplan, &QToolButton::pressed, this,
             [this] { imgAnsichtSendeplanMouseDown(QGuiApplication::mouseButtons()); });
+}
+
+void TfSendeliste::Image4Click()
+{
+    // The catalogue's panels live docked in this window's view area (its own
+    // window holds none of them): the button shows them there.
+    const bool schonGedrueckt = m_blockplanGedrueckt;
+    m_blockplanGedrueckt = true;
+    AnsichtAnwenden(schonGedrueckt ? 'X' : 'M');
+    if (planOffen())
+        cmbWochenplanLaden();
 }
 
 void TfSendeliste::PanelArrayAnlegen()

@@ -8,6 +8,7 @@
 #include "common/cDaten.h"
 #include "common/texts/Sprache.h"
 #include "common/texts/ui/Spracheinstellung.h"
+#include "exchange/DatenHolenSonderDaten.h"
 #include "exchange/NichtVerdrahtet.h"
 #include "exchange/PlanDienste.h"
 #include "exchange/PlanZustand.h"
@@ -18,6 +19,7 @@
 #include "planner/weekplan/AudioListe.h"
 #include "planner/weekplan/Fenstertitel.h"
 #include "planner/weekplan/ui/TfSendeliste.h"
+#include "planner/weekplan/ui/PlayoutAnzeige.h"
 #include "platform/IniFile.h"
 
 #include <QAction>
@@ -82,6 +84,16 @@ void TfSendeliste::SprachEinstellung(int offset)
         TagesTitel[i]->setText(QString::fromStdString(text(nr)));
     }
 
+    // With no plan open the status panel's header names only the register,
+    // in the language now chosen (an open plan's header follows its poll).
+    if (!exchange::Plan().bPlanOffen) {
+        const std::string kopf = text(967);
+        if (m_playout)
+            Playout().Status.Kopf = kopf;
+        if (lblBlockJetzt)
+            lblBlockJetzt->setText(QString::fromStdString(kopf));
+    }
+
     // The plan area's headers and the plan menu's weekdays.
     TagesnamenAnwenden();
     // The device choice's entries carry the number's label ("Nr." / "No.").
@@ -93,6 +105,10 @@ void TfSendeliste::SprachEinstellung(int offset)
 
     // The settings dialog's hint table follows the language too.
     exchange::Rufen(Einstellungen().SpracheHintsLaden, "EinstellungsDienste.SpracheHintsLaden");
+    // The special items the program named (the standard picture, the
+    // encoder inputs) are named in the new language before the catalogue
+    // shows them again.
+    exchange::SonderNamenSprachePruefen();
     exchange::Rufen(Katalog().KatalogeAktualisieren, "KatalogDienste.KatalogeAktualisieren");
     AudioListeLaden();
 }

@@ -36,6 +36,7 @@
 #include "exchange/PlanZustand.h"
 #include "exchange/PlaySCR.h"
 #include "exchange/SitzungsZugang.h"
+#include "exchange/Uhr.h"
 #include "exchange/WindowsFarbe.h"
 #include "planner/Fensterfabrik.h"
 #include "planner/HauptfensterDienste.h"
@@ -126,6 +127,12 @@ void TfSendeliste::timerVerdrahten()
     lblZeit->setObjectName(QStringLiteral("lblZeit"));
     lblNurZeit = new QLabel(PanelSendePlanTop);
     lblNurZeit->setObjectName(QStringLiteral("lblNurZeit"));
+    // The clock keeps the room of its longest text: a narrow window squeezes
+    // the headers beside it, never the seconds away.
+    for (QLabel* uhr : {lblZeit, lblNurZeit}) {
+        const QString muster = uhr == lblZeit ? QStringLiteral("88.88.8888 88:88:88") : QStringLiteral("88:88:88");
+        uhr->setMinimumWidth(uhr->fontMetrics().horizontalAdvance(muster) + 6);
+    }
     if (QLayout* l = PanelSendePlanTop->layout()) {
         l->addWidget(lblZeit);
         l->addWidget(lblNurZeit);
@@ -347,11 +354,20 @@ void TfSendeliste::timBlockTimer()
     Plangitter->grdZeit->update();
 
     // Day change: the columns follow the device's weekday and the week is
-    // built again.
+    // built again. A change to or from summer time moves "now" by an hour at
+    // once, past the steps that follow the clock second by second: today's
+    // column, column 8 and the block that plays now are built again from the
+    // new time too.
     const std::int32_t heute = common::WochentagHeute();
-    if (Plangitter->Heute() != heute) {
+    const std::int32_t versatz = exchange::UhrVersatz();
+    const bool versatzGewechselt = m_uhrVersatz && *m_uhrVersatz != versatz;
+    m_uhrVersatz = versatz;
+    if (Plangitter->Heute() != heute || versatzGewechselt) {
         Plangitter->HeuteSetzen(heute);
         const bool veraltet = plan.bPlaySCRVeraltet;
+        if (versatzGewechselt)
+            exchange::Rufen(Hauptfenster().AktuellerBlockAktualisieren,
+                            "HauptfensterDienste.AktuellerBlockAktualisieren");
         WochenplanModell().WochenplanLaden(true, 0, false);
         plan.bPlaySCRVeraltet = veraltet;
     }

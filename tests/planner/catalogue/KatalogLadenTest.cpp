@@ -1,5 +1,7 @@
 // Loading the catalogue grids from the plan tables: golden dumps of small
 // fixtures, one per edge case, and the state, lookups and marks around them.
+#include <map>
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -133,7 +135,7 @@ TEST_F(BlockGrid, KopfzeileNeuZaehlenStopptLaufendeEndenBeimLiveInhalt) {
   EXPECT_FALSE(exchange::Plan().bPlaySCRVeraltet);
   katalog->KopfzeilenAktualisieren(oneil, true, false);
   EXPECT_EQ(exchange::Plan().sSendenGrundCaption,
-            "Änderung im Block & Block im Plan->PlaySCR.dat muss neu erzeugt werden");
+            "Ein Block im Plan wurde geändert: der Sendeplan muss neu erstellt werden");
 }
 
 TEST_F(BlockGrid, AutostartNeuGezaehltUeberSpielerNummer) {
@@ -144,7 +146,7 @@ TEST_F(BlockGrid, AutostartNeuGezaehltUeberSpielerNummer) {
   EXPECT_EQ(katalog->grdBlock.Cell(TabelleBlock.ColNr, 1), "(2)");
   EXPECT_EQ(katalog->grdBlock.Objekt(1)->Zeit, 325);
   EXPECT_TRUE(katalog->grdBlock.Objekt(1)->Plus);
-  EXPECT_EQ(exchange::Plan().sSendenGrundCaption, "Änderung im Autostart->PlaySCR.dat muss neu erzeugt werden");
+  EXPECT_EQ(exchange::Plan().sSendenGrundCaption, "Änderung im Autostart: der Sendeplan muss neu erstellt werden");
   ASSERT_FALSE(katalog->Blockzustand.empty());
   EXPECT_TRUE(katalog->Blockzustand.front().Plus);
 }
@@ -390,6 +392,27 @@ TEST_F(DateiGrid, GeraetespeicherMitArchivkopie) {
     EXPECT_EQ(o->ArchivUngleich, zeilen[i].archivUngleich) << o->Name;
     EXPECT_EQ(o->Zeit, zeilen[i].zeit) << o->Name;
   }
+}
+
+// The device's memory list gives clips no time, only their frames: in the
+// device memory folder a clip shows the catalogue's time, and a clip the
+// catalogue does not know its length (a first start's demo clips read
+// 00:00:00:00 before).
+TEST_F(DateiGrid, ClipsImGeraetespeicherZeigenIhreLaenge) {
+  BenutzerSchreiben("LastFolder_3", VerzGeraetespeicher);
+  ImGeraet(5, "Unbekannt", 350, false);
+  katalog->DateiKatalogLaden();
+  const KatalogGrid& g = katalog->grdGrafik;
+  const int kopf = katalog->KopfzeileSuchen(VerzGeraetespeicher, false);
+  ASSERT_TRUE(g.Objekt(kopf)->Minus);
+  std::map<std::string, std::int32_t> zeiten;
+  for (int r = kopf + 1; r < g.RowCount(); ++r) {
+    const common::TTabObjekt* o = g.Objekt(r);
+    if (!o || o->block) break;
+    zeiten[o->Name] = o->Zeit;
+  }
+  const std::map<std::string, std::int32_t> erwartet = {{"Bild", 75}, {"Clip", 250}, {"Unbekannt", 350}};
+  EXPECT_EQ(zeiten, erwartet);
 }
 
 TEST_F(DateiGrid, OrdnenNachMarkeRechnetMarkenVorher) {

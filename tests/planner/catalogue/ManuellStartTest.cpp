@@ -147,7 +147,8 @@ TEST_F(ManuellStartVirtuell, ModeRepeatAndAudioShapeScriptEntryAndIni) {
     EXPECT_EQ(ManuelleEintraege(0).size(), f.manuelle);
   }
   EXPECT_TRUE(Plan().bPlaySCRVeraltet);
-  EXPECT_EQ(Plan().sSendenGrundCaption, "Block" + std::to_string(block) + " wurde manuell gestartet");
+  // The reason names the block as the operator knows it, not its number.
+  EXPECT_EQ(Plan().sSendenGrundCaption, "Block \"Nachrichten\" wurde manuell gestartet");
   EXPECT_EQ(pausen.size(), 4u);
   EXPECT_EQ(pausen.front(), std::chrono::milliseconds(1000));
   // Each start shows the hourglass until it is done, and the day it entered
@@ -305,10 +306,10 @@ TEST_F(ManuellStartVirtuell, TheSendReasonIsWrittenInTheChosenLanguage) {
   const auto ergebnis = Starten(TBlockStart::Blockende, false, 0);
   texts::SprachOffsetSetzen(texts::kOffsetDeutsch);
   ASSERT_EQ(ergebnis, BlockStartErgebnis::Gestartet);
-  EXPECT_EQ(Plan().sSendenGrundCaption, "Block" + std::to_string(block) + " was started manually");
+  EXPECT_EQ(Plan().sSendenGrundCaption, "Block \"Nachrichten\" was started manually");
   // A reason already pending stays.
   ASSERT_EQ(Starten(TBlockStart::Blockende, false, 0), BlockStartErgebnis::Gestartet);
-  EXPECT_EQ(Plan().sSendenGrundCaption, "Block" + std::to_string(block) + " was started manually");
+  EXPECT_EQ(Plan().sSendenGrundCaption, "Block \"Nachrichten\" was started manually");
 }
 
 TEST(BlockStartSchalter, OlderFirmwareReadsTheOldSwitchesAndNoAudio) {

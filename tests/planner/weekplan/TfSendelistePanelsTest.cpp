@@ -27,6 +27,7 @@
 #include <QDialog>
 #include <QFrame>
 #include <QGroupBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QLabel>
 #include <QMenu>
@@ -36,6 +37,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 using kavro::planner::weekplan::ui::TfSendeliste;
@@ -164,6 +166,66 @@ TEST_F(AnsichtenFensterTest, ViewModesShowTheirPanels)
     f.AnsichtAnwenden('X');
     EXPECT_EQ(sichtbar(f).count(wp::PanelSendePlan), 0u);
     EXPECT_TRUE(boxen.empty());
+}
+
+// The calendar picture of the right bar and "Kataloge" show the catalogue's
+// panels docked in this window (view Individuell): its own window holds none
+// of them. Pressed again, the picture shows every view.
+TEST_F(AnsichtenFensterTest, TheBlockPlanButtonShowsTheDockedCatalogues)
+{
+    TfSendeliste& f = starten();
+    f.AnsichtAnwenden('R');
+    ASSERT_EQ(sichtbar(f).count(wp::PanelDatei), 0u);
+    struct Fall
+    {
+        const char* name;
+        std::function<void()> druecken;
+        char ansicht;
+        std::set<int> panels;
+    };
+    const Fall faelle[] = {
+        {"picture", [&] { f.Image4->click(); }, 'M',
+         {wp::PanelDatei, wp::PanelBlock, wp::PanelArbeitsplatz, wp::PanelSendePlan, wp::PanelSendeStatus,
+          wp::PanelUebertragung}},
+        {"picture again", [&] { f.Image4->click(); }, 'X', {0, 1, 2, 3, 4, 5}},
+        {"menu", [&] { f.menBlock->trigger(); }, 'X', {0, 1, 2, 3, 4, 5}},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        fall.druecken();
+        EXPECT_EQ(f.AktuelleAnsicht, fall.ansicht);
+        EXPECT_EQ(sichtbar(f), fall.panels);
+        for (int panel : {wp::PanelBlock, wp::PanelDatei})
+            EXPECT_TRUE(f.PanelArray[static_cast<std::size_t>(panel)]
+                            .panel->findChild<QWidget*>(QString::fromStdString(f.PanelArray[static_cast<std::size_t>(panel)].Name))
+                            ->isVisible());
+    }
+    EXPECT_TRUE(boxen.empty());
+}
+
+// The week-plan box is the player buttons' model and never shows in the top
+// bar; with no plan open the status header follows a change of language.
+TEST_F(AnsichtenFensterTest, TheWeekPlanBoxStaysHiddenAndTheStatusHeaderFollowsTheLanguage)
+{
+    TfSendeliste& f = starten();
+    kavro::exchange::Plan().bPlanOffen = false;
+    EXPECT_FALSE(f.cmbWochenplan->isVisible());
+    EXPECT_FALSE(f.cmbWochenplan->isVisibleTo(f.pTopLeft));
+    const struct
+    {
+        int offset;
+        const char* kopf;
+    } faelle[] = {{texts::kOffsetEnglisch, "Broadcast register"}, {texts::kOffsetDeutsch, "Senderegister"}};
+    for (const auto& fall : faelle) {
+        f.SprachEinstellung(fall.offset);
+        EXPECT_EQ(f.lblBlockJetzt->text().toStdString(), fall.kopf);
+        EXPECT_FALSE(f.cmbWochenplan->isVisible());
+    }
+    // An open plan's header is its poll's, not the language switch's.
+    kavro::exchange::Plan().bPlanOffen = true;
+    f.lblBlockJetzt->setText("Senderegister: Nachrichten");
+    f.SprachEinstellung(texts::kOffsetEnglisch);
+    EXPECT_EQ(f.lblBlockJetzt->text().toStdString(), "Senderegister: Nachrichten");
 }
 
 // "Sendestatus" (F12) tells the day grids whether the status list is shown

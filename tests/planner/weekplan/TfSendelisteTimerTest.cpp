@@ -28,10 +28,14 @@
 #include "planner/Fensterfabrik.h"
 #include "planner/weekplan/PlanBearbeitung.h"
 #include "planner/weekplan/ui/ZeitSpalteAnzeige.h"
+#include "planner/weekplan/Pixelmass.h"
+#include "planner/weekplan/TagesGrid.h"
 
 #include <QMenu>
 #include <QMouseEvent>
 #include <tuple>
+#include <cstdlib>
+#include <ctime>
 
 #include <QAction>
 #include <QApplication>
@@ -208,6 +212,12 @@ TEST_F(TfSendelisteTimerTest, TheBlockTimerWaitsForTheWorkingFolder)
         f.lblNurZeit->setText("alt");
         f.timBlockTimer();
         EXPECT_EQ(f.lblNurZeit->text().toStdString(), fall.uhr);
+    }
+    // The clock's labels have the room of their whole text: the seconds are
+    // never cut.
+    for (QLabel* uhr : {f.lblZeit, f.lblNurZeit}) {
+        uhr->setText(uhr == f.lblZeit ? "15.12.2026 18:20:44" : "18:20:44");
+        EXPECT_GE(uhr->minimumWidth(), uhr->fontMetrics().horizontalAdvance(uhr->text())) << uhr->objectName().toStdString();
     }
     kavro::exchange::UhrSetzen(std::nullopt);
 }
@@ -554,6 +564,136 @@ TEST_F(TfSendelisteTimerTest, UpkeepFindsTheRunningManualStart)
     EXPECT_EQ(plan.ManuellerBlock.Beginn, 10 * 90000 + 30 * 1500);
     kavro::common::Zustand().iniGeraeteNr.reset();
     kavro::exchange::UhrSetzen(std::nullopt);
+}
+
+// The week across both changes of summer time in Berlin, with the clock
+// fixed at instants and the time zone set: when the clock's offset changes
+// the block timer builds the week again, so today's column begins at the new
+// "now", the block now playing is drawn as such at its height, every later
+// entry begins at its start's height and column 8 ends at the new "now".
+TEST_F(TfSendelisteTimerTest, TheWeekFollowsBothChangesOfSummerTime)
+{
+    namespace weekplan = kavro::planner::weekplan;
+    using kavro::exchange::test::Frames;
+    using std::chrono::sys_days;
+    // Berlin's time zone and a clock fixed at instants for this test only,
+    // however it ends.
+    struct ZeitzoneBerlin
+    {
+        std::optional<std::string> vorher;
+        ZeitzoneBerlin()
+        {
+            if (const char* tz = std::getenv("TZ"))
+                vorher = tz;
+            ::setenv("TZ", "Europe/Berlin", 1);
+            ::tzset();
+        }
+        ~ZeitzoneBerlin()
+        {
+            kavro::exchange::UhrZeitpunktSetzen(std::nullopt);
+            kavro::exchange::Plan().LaufenderBlock = {};
+            kavro::planner::Hauptfenster().SendeplanVerfuegbar = nullptr;
+            if (vorher)
+                ::setenv("TZ", vorher->c_str(), 1);
+            else
+                ::unsetenv("TZ");
+            ::tzset();
+        }
+    } zeitzone;
+
+    TfSendeliste& f = *m_fenster;
+    TempDir daten;
+    kavro::exchange::test::PlanTabellen tabellen(daten.path());
+    kavro::common::KavroZustand& z = kavro::common::Zustand();
+    z.oKavro.SendeplanBearbeiten = true;
+    z.oKavro.Clustergroesse = 16;
+    z.oKavro.Firmware = 500;
+    z.oKavro.Schreibschutz = true;  // no near-term check: the plan is only looked at
+    kavro::exchange::Plan().bPlanOffen = true;
+    kavro::planner::Hauptfenster().SendeplanVerfuegbar = [] { return true; };
+    tabellen.Inhalt(101);
+    const std::int32_t block = tabellen.Block("Nachrichten");
+    tabellen.Posten(block, 1, 101, Frames(0, 30));  // half an hour
+
+    struct Fall {
+        const char* name;
+        sys_days sonntag;            // the Sunday of the change
+        std::chrono::seconds vorher;  // UTC, a minute before the change
+        std::int32_t zeitVorher;      // the local time then
+        std::int32_t zeitNachher;     // and half a minute after the change
+        std::int32_t laufend;         // the entry the device plays after it
+        std::int32_t spaeter;         // a later entry of the day
+    };
+    using std::chrono::hours;
+    using std::chrono::minutes;
+    using std::chrono::seconds;
+    const Fall faelle[] = {
+        // 02:00 CET becomes 03:00 CEST.
+        {"summer time begins", sys_days{std::chrono::year{2026} / 3 / 29}, hours{0} + minutes{59} + seconds{30},
+         Frames(1, 59, 30), Frames(3, 0, 30), Frames(3, 0), Frames(5, 0)},
+        // 03:00 CEST becomes 02:00 CET: the hour from 02:00 comes again.
+        {"summer time ends", sys_days{std::chrono::year{2026} / 10 / 25}, hours{0} + minutes{59} + seconds{30},
+         Frames(2, 59, 30), Frames(2, 0, 30), Frames(2, 0), Frames(2, 30)},
+    };
+    std::int32_t scriptID = 500;
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        kavro::exchange::Plan().LaufenderBlock = {};
+        tabellen.Eintrag({.block = block, .tag = 7, .zeit = fall.laufend, .scriptID = ++scriptID});
+        const std::int32_t laufendScript = scriptID;
+        const std::int32_t spaeter =
+            tabellen.Eintrag({.block = block, .tag = 7, .zeit = fall.spaeter, .scriptID = ++scriptID});
+        f.Plangitter->HeuteSetzen(1);  // the first tick builds the week of the Sunday
+        kavro::exchange::UhrZeitpunktSetzen(std::chrono::system_clock::time_point{fall.sonntag + fall.vorher});
+        f.timBlockTimer();
+        ASSERT_EQ(kavro::common::GeraeteZeitInFrames(), fall.zeitVorher);
+        ASSERT_EQ(f.Plangitter->Heute(), 7);
+
+        // The clock changes; the status poll says the entry of the new hour plays.
+        kavro::exchange::UhrZeitpunktSetzen(
+            std::chrono::system_clock::time_point{fall.sonntag + fall.vorher + minutes{1}});
+        {
+            kavro::common::TAktuellerBlock& l = kavro::exchange::Plan().LaufenderBlock;
+            l.ScriptNr = laufendScript;
+            l.BlockID = block;
+            l.Name = "Nachrichten";
+            l.Beginn = fall.laufend;
+            l.Dauer = Frames(0, 30);
+        }
+        f.timBlockTimer();
+        const std::int32_t jetzt = kavro::common::GeraeteZeitInFrames();
+        ASSERT_EQ(jetzt, fall.zeitNachher);
+
+        const std::int32_t zoom = f.Plangitter->Zoom();
+        const weekplan::AGrids& grids = weekplan::WochenplanModell().Grids;
+        ASSERT_EQ(grids.size(), 8u);
+        // Today's column: the filler to now, then the block now playing.
+        const weekplan::TagesGrid& heute = *grids[6];
+        ASSERT_GE(heute.Zeilen.size(), 4u);
+        const weekplan::TabellenObjekt& jetztZeile = heute.Zeilen[2].Objekt;
+        ASSERT_TRUE(jetztZeile);
+        EXPECT_TRUE(jetztZeile->bLaeuft) << "the block the device plays is drawn as playing";
+        EXPECT_EQ(jetztZeile->ID, laufendScript);
+        EXPECT_EQ(f.Plangitter->Grid(7)->ZeilenOben(jetztZeile.get()), weekplan::ZeitInPixel(jetzt, zoom));
+        // The later entry begins at its start's height.
+        weekplan::TabellenObjekt spaetere;
+        for (const weekplan::GridZeile& zeile : heute.Zeilen)
+            if (zeile.Objekt && zeile.Objekt->ID == spaeter)
+                spaetere = zeile.Objekt;
+        ASSERT_TRUE(spaetere) << "the later entry is in today's column";
+        EXPECT_EQ(f.Plangitter->Grid(7)->ZeilenOben(spaetere.get()),
+                  weekplan::iKopfHoehe + weekplan::ZeitInPixel(fall.spaeter, zoom));
+        // Column 8 ends at now: its last row, the empty rest, begins there.
+        const weekplan::TagesGrid& acht = *grids[7];
+        ASSERT_FALSE(acht.Zeilen.empty());
+        EXPECT_EQ(acht.ZeilenOben(acht.Zeilen.size() - 1), weekplan::iKopfHoehe + weekplan::ZeitInPixel(jetzt, zoom));
+        // Later ticks at the new time keep the column as it is.
+        const std::int32_t hoehe = f.Plangitter->Grid(7)->ZeilenOben(spaetere.get());
+        f.timBlockTimer();
+        EXPECT_EQ(f.Plangitter->Grid(7)->ZeilenOben(spaetere.get()), hoehe);
+
+        weekplan::WochenplanModell().TagesGridsFreigeben();
+    }
 }
 
 }  // namespace
