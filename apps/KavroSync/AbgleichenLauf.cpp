@@ -299,9 +299,16 @@ void AbgleichenLauf::Starten() {
     // 8. The phases in their order.
     if (!e_.bMasterAbgleichen && !e_.bMasterAbgleichPruefen && !e_.bSlaveAbgleichen) return;
     common::GeraeteLaden();
-    if (e_.bMasterAbgleichen) MasterPhase(false);
-    if (e_.bMasterAbgleichPruefen) MasterPhase(true);
-    if (e_.bSlaveAbgleichen) SlavePhase();
+    // A stop that came before a phase begins leaves that phase out.
+    const auto gestoppt = [this] {
+      if (!BeendenAngefordert() && !bAbbrechen) return false;
+      StopVermerken();
+      exitCode_ = texts::kFehlerBenutzerAbbruch;
+      return true;
+    };
+    if (e_.bMasterAbgleichen && !gestoppt()) MasterPhase(false);
+    if (e_.bMasterAbgleichPruefen && !gestoppt()) MasterPhase(true);
+    if (e_.bSlaveAbgleichen && !gestoppt()) SlavePhase();
   } catch (const std::exception& e) {
     common::LogSchreiben(std::string("Starten: ") + e.what());
   } catch (...) {
@@ -420,7 +427,17 @@ void AbgleichenLauf::BeendenAnfordern() {
 void AbgleichenLauf::AbbruchErneuern() {
   // A phase clears the cancel at its start, and every connection object the
   // link's break: while the run is to end, both are set again.
-  if (BeendenAngefordert() && (!devicelink::UserBreak || !bAbbrechen)) btnAbgleichAbbrechenClick();
+  if (!BeendenAngefordert()) return;
+  if (!devicelink::UserBreak || !bAbbrechen) btnAbgleichAbbrechenClick();
+  // Only while a phase runs: a request before or after the phases ends the
+  // program without a run to stop.
+  if (laeuft_ && !clipModus_) StopVermerken();
+}
+
+void AbgleichenLauf::StopVermerken() {
+  if (stopVermerkt_) return;
+  stopVermerkt_ = true;
+  zeilen_.TextSchreibenCaption(texts::GetError(texts::kFehlerBenutzerAbbruch));
 }
 
 }  // namespace kavro::kavrosync
