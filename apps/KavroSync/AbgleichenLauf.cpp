@@ -34,7 +34,10 @@ namespace {
 
 constexpr std::chrono::milliseconds kNachKopieWarten{1000};
 constexpr const char* kProgrammLabel = "Abgleichen";
-constexpr const char* kClipSendenTitel = "Kavro - Clip senden";
+// The clip-send window's title in the session's language.
+std::string ClipSendenTitel() {
+  return texts::SprachOffset() == texts::kOffsetEnglisch ? "Kavro - Send clip" : "Kavro - Clip senden";
+}
 
 std::string zahl(std::int32_t n) { return std::to_string(n); }
 
@@ -97,10 +100,9 @@ AbgleichenLauf::Start AbgleichenLauf::FormShow() {
   const fs::path daten = InstallationsDaten();
   z.iniBenutzer = std::make_shared<platform::IniFile>(daten / (common::PcUser() + ".ini"));
 
-  // 4. Clip send: its own small window; its own texts and the result file's
-  // lines are German (the planning program reads them), but what the device
-  // link reports, in the window and in the shared log, speaks the operator's
-  // language as the planning program does.
+  // 4. Clip send: its own small window in the operator's language, as the
+  // planning program that starts it speaks; only the result file's lines are
+  // German (the planning program reads them).
   if (parameter_.Schalter("SendClip=")) {
     clipModus_ = true;
     z.pfad.Data = daten.string();
@@ -112,8 +114,8 @@ AbgleichenLauf::Start AbgleichenLauf::FormShow() {
     links = z.iniBenutzer->readInteger("ClipSend", "Left", links);
     oben = z.iniBenutzer->readInteger("ClipSend", "Top", oben);
     senke_.FensterVerschieben(links, oben);
-    senke_.AnwendungsTitelSetzen(kClipSendenTitel);
-    senke_.CaptionSetzen(kClipSendenTitel);
+    senke_.AnwendungsTitelSetzen(ClipSendenTitel());
+    senke_.CaptionSetzen(ClipSendenTitel());
     senke_.ClipSendeAnsicht();
     return Start::ClipSenden;
   }
