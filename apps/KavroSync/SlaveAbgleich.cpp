@@ -398,7 +398,12 @@ bool SlaveAbgleich::SlaveVerbinden(Lauf& l) {
     const std::string grund = l.anzeige.message();
     exchange::TrennenPublic(&l.anzeige);
     l.Zeile(T(2078) + zahl(l.e.iSlave) + T(2079) + " " + grund);
-    l.iFehler = texts::kFehlerBeimSenden;
+    // A connect the stop broke off is the stop's outcome, not an unusable slave.
+    if (l.Abbruch()) {
+      Gestoppt(l);
+    } else {
+      l.iFehler = texts::kFehlerBeimSenden;
+    }
     return false;
   }
   // The content send connects anew after a device time-out only to a device
