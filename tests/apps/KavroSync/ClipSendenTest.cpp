@@ -46,7 +46,8 @@ class ClipSendenTest : public ::testing::Test {
     ::chmod((tmp / "run").c_str(), 0700);
     ::setenv("XDG_RUNTIME_DIR", (tmp / "run").c_str(), 1);
     common::Zustand().reset();
-    texts::SprachOffsetSetzen(texts::kOffsetEnglisch);  // the mode speaks German whatever is set
+    // The result lines are German whatever is set; the window speaks the set language.
+    texts::SprachOffsetSetzen(texts::kOffsetEnglisch);
     test::geraeteListe(inst, device.fake.udpPort());
     fs::create_directories(inst / "App");
     exchange::SM().Zuruecksetzen();
@@ -102,7 +103,7 @@ TEST_F(ClipSendenTest, ASendLeavesOneLineAndTheClipUnderItsName) {
   EXPECT_EQ(senke.anzeige.message(), "ClipSend:OK");
   EXPECT_EQ(senke.abbrechen, (std::vector<bool>{true, false}));
   EXPECT_TRUE(senke.clipAnsicht);
-  EXPECT_EQ(senke.caption, "Kavro - Clip senden");
+  EXPECT_EQ(senke.caption, "Kavro - Send clip");
   EXPECT_FALSE(exchange::SM_Connected());
 
   // 35 characters are kept; the file is continued.
@@ -187,8 +188,8 @@ TEST_F(ClipSendenTest, ArgumentErrors) {
     std::string meldung;
   };
   const std::vector<Fall> faelle = {
-      {"TimeStamp=", "", "Kein Log-File angegeben"},
-      {"IndexIni=", "Parameter 'IndexIni' muss übergeben werden!", "Parameter 'IndexIni' muss übergeben werden!"},
+      {"TimeStamp=", "", "No Log-File"},
+      {"IndexIni=", "Parameter 'IndexIni' muss übergeben werden!", "Parameter 'IndexIni' must be setted!"},
       {"IndexIni=-1", "Parameter 'IndexIni' muss übergeben werden!", ""},
       {"Pfad=/fehlt/x.ts", "Dateipfad: \"/fehlt/x.ts\" existiert nicht", ""},
       {"ClipNr=abc", "Keine gültige ClipNr angegeben!", ""},
