@@ -596,7 +596,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StopFall{"after the clock", 2082},
                       StopFall{"the plan's scripts sent, before its clip", 2426},
                       StopFall{"after the plan's clip", 2431},
-                      StopFall{"the clean-up's scripts sent", 2435},
+                      StopFall{"after the clean-up deleted a surplus clip", 2091, "103 \"Ueberzaehlig\" "},
                       StopFall{"after a logo", 2097},
                       StopFall{"after the slave's INI", 2107, "4712.ini "},
                       StopFall{"after the EPG", 2113},
