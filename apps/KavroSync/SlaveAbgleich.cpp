@@ -230,6 +230,7 @@ void SlaveAbgleich::Ablauf(Lauf& l) {
   // 8. and 9. A run stopped before the slave is reached does not reach it.
   if (l.Abbruch()) {
     Gestoppt(l);
+    l.Zeile(T(2139));
     return;
   }
   if (!SlaveVerbinden(l)) return;
