@@ -36,13 +36,14 @@ fs::path TempOrdnerHolen()
 
 bool ProzessAusfuehren(const fs::path& programm, const std::vector<std::string>& argumente,
                        const fs::path& arbeitsOrdner, int& exitCode, std::string& fehlerText,
-                       std::string& ausgabeText)
+                       std::string& ausgabeText, const std::atomic<bool>* abbruch)
 {
     fehlerText.clear();
     ausgabeText.clear();
     const fs::path ordner = ordnerOderTemp(arbeitsOrdner);
     platform::RunOptions optionen;
     optionen.workDir = ordner;
+    optionen.cancel = abbruch;
     optionen.started = [](int pid) {
         int erwartet = -1;
         KonvertierProzessId.compare_exchange_strong(erwartet, pid);

@@ -28,10 +28,12 @@ extern std::atomic<int> KonvertierProzessId;
 // does not exist the result is false with exit code 1023; when it exists but
 // cannot be started `exitCode` keeps the caller's value. Each run has its own
 // working folder; the program's own current folder never changes, so runs on
-// several threads do not disturb each other.
+// several threads do not disturb each other. `abbruch`, when given, ends
+// the program (with what it started) as soon as it is set; the run then
+// counts as started with the exit code of the killed program.
 bool ProzessAusfuehren(const std::filesystem::path& programm, const std::vector<std::string>& argumente,
                        const std::filesystem::path& arbeitsOrdner, int& exitCode, std::string& fehlerText,
-                       std::string& ausgabeText);
+                       std::string& ausgabeText, const std::atomic<bool>* abbruch = nullptr);
 
 // Starts the program without waiting (working folder as above); true and
 // its process id when started, else false and id 0. The program ends with

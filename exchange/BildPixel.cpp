@@ -109,8 +109,11 @@ fs::path UeberConvertAlsPng(const fs::path& datei)
     int exitCode = -1;
     std::string fehler;
     std::string ausgabe;
+    // A large picture keeps convert busy for a minute: a program told to end
+    // does not wait for a picture it will not use.
     const bool gestartet = common::ProzessAusfuehren(*programm, {quelle, "png:" + ziel.string()},
-                                                     platform::privateWorkDir(), exitCode, fehler, ausgabe);
+                                                     platform::privateWorkDir(), exitCode, fehler, ausgabe,
+                                                     &platform::endRequested());
     if (!gestartet || exitCode != 0 || fs::file_size(ziel, ec) == 0) {
         fs::remove(ziel, ec);
         return {};

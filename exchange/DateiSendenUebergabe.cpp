@@ -59,6 +59,13 @@ UebergabeAntwort UebergabeAntwortAuswerten(const std::optional<std::string>& inh
   std::string text = *inhalt;
   for (char& c : text)
     if (c == '\r' || c == '\n') c = ' ';
+  // The line's date, customer number and KavroSync's version tell the
+  // operator nothing: the reason starts after the version.
+  if (const auto version = text.find(" Version: "); version != std::string::npos) {
+    const auto nachVersion = text.find(' ', version + 10);
+    if (nachVersion != std::string::npos) text.erase(0, nachVersion + 1);
+  }
+  while (!text.empty() && text.back() == ' ') text.pop_back();
   a.text = text;
   if (text.find("ClipSend:OK") != std::string::npos) {
     a.code = E::Gesendet;

@@ -526,6 +526,20 @@ Result<int> startDetached(const fs::path& programIn, const std::vector<std::stri
     return spawn(program.value(), args, setup, {});
 }
 
+namespace {
+std::atomic<bool> g_endRequested{false};
+}  // namespace
+
+const std::atomic<bool>& endRequested()
+{
+    return g_endRequested;
+}
+
+void noteEndRequested(bool requested)
+{
+    g_endRequested.store(requested);
+}
+
 void endRunningChildren()
 {
     for (auto& slot : g_runningChildren) {

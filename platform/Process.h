@@ -70,6 +70,13 @@ Result<int> startDetached(const std::filesystem::path& program, const std::vecto
 // what it started. Safe in a signal handler.
 void endRunningChildren();
 
+// Whether this program was told to end (a termination signal; its handler
+// notes it, which is safe in a signal handler). A run of an outside tool that
+// only prepares something for this program (a picture it reads) takes it as
+// its cancel, so the program's end never waits for that tool.
+const std::atomic<bool>& endRequested();
+void noteEndRequested(bool requested = true);
+
 // True while the process runs. A child of this process that has ended is
 // reaped here.
 bool processRunning(int pid);

@@ -34,7 +34,10 @@ namespace {
 
 constexpr std::chrono::milliseconds kNachKopieWarten{1000};
 constexpr const char* kProgrammLabel = "Abgleichen";
-constexpr const char* kClipSendenTitel = "Kavro - Clip senden";
+// The clip-send window's title in the session's language.
+std::string ClipSendenTitel() {
+  return texts::SprachOffset() == texts::kOffsetEnglisch ? "Kavro - Send clip" : "Kavro - Clip senden";
+}
 
 std::string zahl(std::int32_t n) { return std::to_string(n); }
 
@@ -97,10 +100,9 @@ AbgleichenLauf::Start AbgleichenLauf::FormShow() {
   const fs::path daten = InstallationsDaten();
   z.iniBenutzer = std::make_shared<platform::IniFile>(daten / (common::PcUser() + ".ini"));
 
-  // 4. Clip send: its own small window; its own texts and the result file's
-  // lines are German (the planning program reads them), but what the device
-  // link reports, in the window and in the shared log, speaks the operator's
-  // language as the planning program does.
+  // 4. Clip send: its own small window in the operator's language, as the
+  // planning program that starts it speaks; only the result file's lines are
+  // German (the planning program reads them).
   if (parameter_.Schalter("SendClip=")) {
     clipModus_ = true;
     z.pfad.Data = daten.string();
@@ -112,8 +114,8 @@ AbgleichenLauf::Start AbgleichenLauf::FormShow() {
     links = z.iniBenutzer->readInteger("ClipSend", "Left", links);
     oben = z.iniBenutzer->readInteger("ClipSend", "Top", oben);
     senke_.FensterVerschieben(links, oben);
-    senke_.AnwendungsTitelSetzen(kClipSendenTitel);
-    senke_.CaptionSetzen(kClipSendenTitel);
+    senke_.AnwendungsTitelSetzen(ClipSendenTitel());
+    senke_.CaptionSetzen(ClipSendenTitel());
     senke_.ClipSendeAnsicht();
     return Start::ClipSenden;
   }
@@ -299,9 +301,16 @@ void AbgleichenLauf::Starten() {
     // 8. The phases in their order.
     if (!e_.bMasterAbgleichen && !e_.bMasterAbgleichPruefen && !e_.bSlaveAbgleichen) return;
     common::GeraeteLaden();
-    if (e_.bMasterAbgleichen) MasterPhase(false);
-    if (e_.bMasterAbgleichPruefen) MasterPhase(true);
-    if (e_.bSlaveAbgleichen) SlavePhase();
+    // A stop that came before a phase begins leaves that phase out.
+    const auto gestoppt = [this] {
+      if (!BeendenAngefordert() && !bAbbrechen) return false;
+      StopVermerken();
+      exitCode_ = texts::kFehlerBenutzerAbbruch;
+      return true;
+    };
+    if (e_.bMasterAbgleichen && !gestoppt()) MasterPhase(false);
+    if (e_.bMasterAbgleichPruefen && !gestoppt()) MasterPhase(true);
+    if (e_.bSlaveAbgleichen && !gestoppt()) SlavePhase();
   } catch (const std::exception& e) {
     common::LogSchreiben(std::string("Starten: ") + e.what());
   } catch (...) {
@@ -420,7 +429,17 @@ void AbgleichenLauf::BeendenAnfordern() {
 void AbgleichenLauf::AbbruchErneuern() {
   // A phase clears the cancel at its start, and every connection object the
   // link's break: while the run is to end, both are set again.
-  if (BeendenAngefordert() && (!devicelink::UserBreak || !bAbbrechen)) btnAbgleichAbbrechenClick();
+  if (!BeendenAngefordert()) return;
+  if (!devicelink::UserBreak || !bAbbrechen) btnAbgleichAbbrechenClick();
+  // Only while a phase runs: a request before or after the phases ends the
+  // program without a run to stop.
+  if (laeuft_ && !clipModus_) StopVermerken();
+}
+
+void AbgleichenLauf::StopVermerken() {
+  if (stopVermerkt_) return;
+  stopVermerkt_ = true;
+  zeilen_.TextSchreibenCaption(texts::GetError(texts::kFehlerBenutzerAbbruch));
 }
 
 }  // namespace kavro::kavrosync

@@ -55,6 +55,10 @@ class AbgleichenLauf {
   // connection object clears the link's break, so a run that is to end sets
   // it again, and a break that came between two connections is not lost.
   void AbbruchErneuern();
+  // Says once per run, as a run line, that the run was stopped (the text of
+  // 1026): when the stop is noticed, so the protocol shows where it came.
+  void StopVermerken();
+  bool StopVermerkt() const { return stopVermerkt_; }
   // Carries out the master check's rows; true when the window is to close now.
   bool btnMasterabgleichClick();
 
@@ -107,6 +111,7 @@ class AbgleichenLauf {
   bool timer1Gelaufen_ = false;
   bool timer2Gelaufen_ = false;
   bool beenden_ = false;
+  bool stopVermerkt_ = false;
   std::function<bool()> endeAngefragt_;
 };
 

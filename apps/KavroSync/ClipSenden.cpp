@@ -26,8 +26,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// This mode always speaks German: the language is never set in it.
+// The result file's lines are German whatever the session speaks: the
+// planning program reads them. The window speaks the operator's language.
 std::string text(int nr) { return texts::GetTextSprache(nr, texts::kOffsetDeutsch); }
+std::string fensterText(int nr) { return texts::GetTextSprache(nr); }
 
 // Sends the link's messages and pumping to the caller's labels for the time of the send.
 class Umleitung {
@@ -55,7 +57,7 @@ bool ClipSenden::funcClipSenden() {
   exchange::SitzungsAnzeige& anzeige = senke_.Anzeige();
   // 2. and 3.: without a result file or data folder nothing is written.
   if (c_.TimeStamp.empty()) {
-    anzeige.setMessage(text(2445));
+    anzeige.setMessage(fensterText(2445));
     return false;
   }
   std::error_code ec;
@@ -65,7 +67,7 @@ bool ClipSenden::funcClipSenden() {
   }
   // 4. to 7.
   if (c_.IndexIni < 0) {
-    anzeige.setMessage(text(2446));
+    anzeige.setMessage(fensterText(2446));
     Ergebnis(text(2446));
     return false;
   }
@@ -101,7 +103,7 @@ bool ClipSenden::funcClipSenden() {
   common::KavroGeraet& k = z.oKavro;
   k.Offline = false;
   k.GeraetOeffnen = true;
-  anzeige.setMessage(text(2278));
+  anzeige.setMessage(fensterText(2278));
   if (!exchange::VerbindenPublic(true, false, &anzeige, false, false, true) || k.Offline) {
     Ergebnis(text(2452));
     return false;
@@ -119,11 +121,13 @@ bool ClipSenden::Senden(const std::string& name) {
   const std::uint64_t groesse = common::GEtFileSizeex(c_.Pfad);
   char mib[32];
   std::snprintf(mib, sizeof mib, "%.2f", static_cast<double>(groesse) / 1024.0 / 1024.0);
-  anzeige.setAction(text(852) + name + text(853) + std::to_string(c_.ClipNr) + text(1924) + std::to_string(c_.SubNr) +
-                    text(1925) + mib + text(1927));
+  anzeige.setAction(fensterText(852) + name + fensterText(853) + std::to_string(c_.ClipNr) + fensterText(1924) +
+                    std::to_string(c_.SubNr) + fensterText(1925) + mib + fensterText(1927));
   devicelink::FormatJob job;
   job.VideoTitle = ClipName(name);
-  senke_.PanelCaption(c_.Pfad + text(2453));
+  // The clip by its name: the file the planning program hands over is a
+  // work file of its own, whose name tells the operator nothing.
+  senke_.PanelCaption(name + fensterText(2453));
   senke_.AbbrechenAktiv(true);
 
   // 17. The send, with Cancel setting the link's break.
@@ -157,7 +161,7 @@ bool ClipSenden::Senden(const std::string& name) {
   senke_.AbbrechenAktiv(false);
   exchange::TrennenPublic(&anzeige);
   if (gesendet) {
-    anzeige.setMessage(text(2454));
+    anzeige.setMessage(fensterText(2454));
     Ergebnis("ClipSend:OK\r\nSize=" + std::to_string(static_cast<std::uint32_t>(job.KBytes)) +
              "\r\nFrames=" + std::to_string(static_cast<std::uint32_t>(job.Ergebnis)));
   } else {

@@ -372,7 +372,7 @@ bool MasterAbgleich::MasterAbgleichen(AbgleichenLauf& lauf, TMasterAbgleichWas i
   if (lauf.bAbbrechen) {
     aktualisieren = false;
     code = texts::kFehlerBenutzerAbbruch;
-    zeilen.TextSchreibenCaption(texts::GetError(code));
+    lauf.StopVermerken();
   } else if (!exchange::SM_Connected() && !virtuell) {
     aktualisieren = false;
     code = texts::kFehlerVerbindungUnterbrochen;

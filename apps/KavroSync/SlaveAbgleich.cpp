@@ -112,11 +112,19 @@ std::string EpgZeileFuerSlave(std::string_view zeile, std::int32_t iSlave) {
   return zahl(iSlave) + std::string(zeile.substr(komma));
 }
 
+bool GroesseAnders(const common::DatenArray& master, const common::DatenArray& slave) {
+  if (master.Groesse <= 0 || slave.Groesse <= 0) return false;
+  const std::int64_t m = master.Groesse;
+  const std::int64_t differenz = m > slave.Groesse ? m - slave.Groesse : slave.Groesse - m;
+  return differenz > std::max<std::int64_t>(2, m / 50);
+}
+
 AufraeumAktion AufraeumenEntscheiden(const common::DatenArray& slave, const common::DatenArray* master) {
   if (!master) return AufraeumAktion::Loeschen;
   if (master->Name == slave.Name) {
-    return master->Frames == slave.Frames && master->SubNr == slave.SubNr ? AufraeumAktion::Behalten
-                                                                          : AufraeumAktion::Ersetzen;
+    return master->Frames == slave.Frames && master->SubNr == slave.SubNr && !GroesseAnders(*master, slave)
+               ? AufraeumAktion::Behalten
+               : AufraeumAktion::Ersetzen;
   }
   return Code(*master) == Code(slave) ? AufraeumAktion::Umbenennen : AufraeumAktion::Ersetzen;
 }
@@ -155,7 +163,19 @@ struct SlaveAbgleich::Lauf {
 
   void Zeile(const std::string& text) const { zeilen.TextSchreibenCaption(text); }
   void Protokoll(const std::string& text) const { zeilen.TextSchreibenProtokoll(text); }
-  bool Abbruch() const { return lauf.bAbbrechen || devicelink::UserBreak; }
+  // A stop (the operator's cancel, closing the window, a termination
+  // request) is asked before every transfer and pass: once it came, nothing
+  // more goes to the slave. The first look that finds it says so in the run
+  // lines.
+  bool Abbruch() const {
+    const bool gestoppt = lauf.bAbbrechen || devicelink::UserBreak || lauf.BeendenAngefordert();
+    if (gestoppt) lauf.StopVermerken();
+    return gestoppt;
+  }
+  // A failed step; a transfer the stop broke off is no failure of its own.
+  void Fehlschlag() const {
+    if (!Abbruch()) ++iFehler;
+  }
 };
 
 SlaveAbgleich::SlaveAbgleich(MasterDienste dienste) : dienste_(std::move(dienste)) {}
@@ -207,7 +227,12 @@ void SlaveAbgleich::Ablauf(Lauf& l) {
 
   // 2. to 7.
   if (!MasterLesen(l)) return;
-  // 8. and 9.
+  // 8. and 9. A run stopped before the slave is reached does not reach it.
+  if (l.Abbruch()) {
+    Gestoppt(l);
+    l.Zeile(T(2139));
+    return;
+  }
   if (!SlaveVerbinden(l)) return;
   if (auto gehalten = common::AbgleichMarkeHalten(l.lauf.SlaveSperreApp()); !gehalten) {
     common::LogSchreiben(gehalten.error().text);
@@ -221,13 +246,13 @@ void SlaveAbgleich::Ablauf(Lauf& l) {
   } else if (verbunden) {
     // 11. to 17.
     l.Zeile(T(2081) + " " + zahl(z.oKavro.KundenNr));
-    UhrStellen(l);
-    if (SlaveListeHolen(l)) {
+    if (!l.Abbruch()) UhrStellen(l);
+    if (!l.Abbruch() && SlaveListeHolen(l)) {
       l.Protokoll(T(2084) + " " + zahl(static_cast<std::int64_t>(z.Geraetespeicher.size())));
       (void)common::GeraetespeicherDateiSchreiben(fs::path(z.pfad.Data_User) / "Geraetespeicher Slave.txt",
                                                   z.Geraetespeicher);
-      NopRegel(l);
-      PlanDurchgang(l);
+      if (!l.Abbruch()) NopRegel(l);
+      if (!l.Abbruch()) PlanDurchgang(l);
       if (!l.Abbruch()) AufraeumenDurchgang(l);
       if (!l.Abbruch()) FehlendeSenden(l);
       // 16.
@@ -238,12 +263,12 @@ void SlaveAbgleich::Ablauf(Lauf& l) {
     Logos(l);
   }
 
-  // 18.
+  // 18. A link the stop broke off is no lost link.
   const bool nochVerbunden = exchange::SM_Connected();
-  if (!nochVerbunden) {
+  if (!nochVerbunden && !l.Abbruch()) {
     l.Zeile(T(2126));
     l.iFehler = texts::kFehlerVerbindungUnterbrochen;
-  } else {
+  } else if (nochVerbunden) {
     // 19. to 21. After the operator's abort no further transfer starts.
     if (!l.e.bAllesAbgleichen && !l.Abbruch()) Spielplaene(l);
     PlaySCRDat1(l);
@@ -253,15 +278,20 @@ void SlaveAbgleich::Ablauf(Lauf& l) {
   if (l.e.bAllesAbgleichen && !l.Abbruch()) {
     l.Zeile(T(RedaktionsDatenSenden(l) ? 2136 : 2276) + zahl(z.oKavro.KundenNr));
   }
-  // An aborted run is not a run without faults: with nothing else failed it
-  // ends with the code of the operator's abort.
-  if (l.Abbruch() && l.iFehler == 0) l.lauf.ExitCodeSetzen(texts::kFehlerBenutzerAbbruch);
+  if (l.Abbruch()) Gestoppt(l);
   // 23.
   common::GeraeteNrIniAktualisieren();
   const std::int32_t kunde = z.oKavro.KundenNr;
   exchange::TrennenPublic(&l.anzeige);
   l.Zeile(T(2127) + " " + zahl(kunde) + T(2128));
   l.Zeile(T(2139));
+}
+
+// An aborted run is not a run without faults: with nothing else failed it
+// ends with the code of the operator's abort.
+void SlaveAbgleich::Gestoppt(Lauf& l) {
+  l.lauf.StopVermerken();
+  if (l.iFehler == 0) l.lauf.ExitCodeSetzen(texts::kFehlerBenutzerAbbruch);
 }
 
 bool SlaveAbgleich::MasterLesen(Lauf& l) {
@@ -369,7 +399,12 @@ bool SlaveAbgleich::SlaveVerbinden(Lauf& l) {
     const std::string grund = l.anzeige.message();
     exchange::TrennenPublic(&l.anzeige);
     l.Zeile(T(2078) + zahl(l.e.iSlave) + T(2079) + " " + grund);
-    l.iFehler = texts::kFehlerBeimSenden;
+    // A connect the stop broke off is the stop's outcome, not an unusable slave.
+    if (l.Abbruch()) {
+      Gestoppt(l);
+    } else {
+      l.iFehler = texts::kFehlerBeimSenden;
+    }
     return false;
   }
   // The content send connects anew after a device time-out only to a device
@@ -410,6 +445,7 @@ SlaveAbgleich::Sendung SlaveAbgleich::ArchivSenden(
   const fs::path datei = ArchivClipDatei(l.duplikat, m.BildNr, common::IstNichtMPEG2Format(m.GrafikFormat));
   Sendung ergebnis;
   for (int versuch = 1;; ++versuch) {
+    if (l.Abbruch()) return ergebnis;
     exchange::DateiSendenDaten d;
     d.strDatei = datei.string();
     d.sName = m.Name;
@@ -448,7 +484,7 @@ SlaveAbgleich::Sendung SlaveAbgleich::ArchivSenden(
       return ergebnis;
     }
     if (!NochEinVersuch(d.ErrorCode, versuch, false)) {
-      ++l.iFehler;
+      l.Fehlschlag();
       return ergebnis;
     }
   }
@@ -509,7 +545,8 @@ void SlaveAbgleich::PlanKandidat(Lauf& l, std::int32_t n, int durchgang, std::in
   if (masterIndex < 0) return;
   common::DatenArray& m = l.master[static_cast<std::size_t>(masterIndex)];
   const common::DatenArray* s = Suchen(z.Geraetespeicher, n);
-  const bool anders = s && (s->GrafikFormat != m.GrafikFormat || s->SubNr != m.SubNr || s->Frames != m.Frames);
+  const bool anders = s && (s->GrafikFormat != m.GrafikFormat || s->SubNr != m.SubNr || s->Frames != m.Frames ||
+                            GroesseAnders(m, *s));
   if (s && !anders) return;
   if (KatalogMarke(n, &common::cDaten::NichtAbgleichen)) {
     l.Zeile("Beitrag " + zahl(n) + " nicht abgleichen");
@@ -524,7 +561,9 @@ void SlaveAbgleich::PlanKandidat(Lauf& l, std::int32_t n, int durchgang, std::in
                              " Format Slave: " + common::FormatInString(sv.GrafikFormat) + " SubNr Master: " +
                              zahl(m.SubNr) + " SubNr Slave: " + zahl(sv.SubNr) + " Frames Master: " + zahl(m.Frames) +
                              " Frames Slave: " + zahl(sv.Frames) + " Datei: " + datei.string();
+  if (l.Abbruch()) return;
   l.Zeile(T(SkripteSenden(l.anzeige) ? 2426 : 2427));
+  if (l.Abbruch()) return;
   l.anzeige.setAction(T(2428) + zahl(n) + " " + m.Name);
   const Sendung gesendet = ArchivSenden(
       l, m, s != nullptr,
@@ -545,6 +584,7 @@ void SlaveAbgleich::PlanKandidat(Lauf& l, std::int32_t n, int durchgang, std::in
 void SlaveAbgleich::AufraeumenDurchgang(Lauf& l) {
   common::KavroZustand& z = common::Zustand();
   l.Protokoll(T(2112));
+  if (l.Abbruch()) return;
   l.Zeile(T(SkripteSenden(l.anzeige) ? 2435 : 2436));
   const std::uint8_t typ = static_cast<std::uint8_t>(z.oKavro.ControlerArt);
   const common::PDatenArray slave = z.Geraetespeicher;
@@ -556,6 +596,10 @@ void SlaveAbgleich::AufraeumenDurchgang(Lauf& l) {
     if (tun == AufraeumAktion::Ersetzen && m->Name == s.Name) {
       if (m->Frames != s.Frames) l.Zeile(T(2085) + " " + zahl(m->Frames) + " " + T(2086) + " " + zahl(s.Frames));
       if (m->SubNr != s.SubNr) l.Zeile(T(2087) + " " + zahl(m->SubNr) + " " + T(2088) + " " + zahl(s.SubNr));
+      if (GroesseAnders(*m, s)) {
+        common::LogSchreiben("Slave copy of " + zahl(s.BildNr) + " holds " + zahl(s.Groesse) + " KiB, the master's " +
+                             zahl(m->Groesse) + " KiB: sent again");
+      }
     }
     if (tun == AufraeumAktion::Umbenennen) {
       l.anzeige.setAction(Kopf(s) + T(1990) + " \"" + m->Name + "\"");
@@ -565,7 +609,7 @@ void SlaveAbgleich::AufraeumenDurchgang(Lauf& l) {
         l.Zeile(Kopf(s) + T(2089) + " \"" + m->Name + "\"");
       } else {
         l.Zeile(Kopf(s) + T(2090));
-        ++l.iFehler;
+        l.Fehlschlag();
       }
       continue;
     }
@@ -582,7 +626,7 @@ void SlaveAbgleich::AufraeumenDurchgang(Lauf& l) {
         l.Zeile(Kopf(s) + T(2091));
       } else {
         l.Zeile(Kopf(s) + T(2092));
-        ++l.iFehler;
+        l.Fehlschlag();
       }
       continue;
     }
@@ -605,12 +649,12 @@ void SlaveAbgleich::AufraeumenDurchgang(Lauf& l) {
 void SlaveAbgleich::FehlendeSenden(Lauf& l) {
   common::KavroZustand& z = common::Zustand();
   l.Protokoll(T(2124));
-  if (!SlaveListeHolen(l)) return;
+  if (l.Abbruch() || !SlaveListeHolen(l)) return;
   const common::PDatenArray slave = z.Geraetespeicher;
   for (common::DatenArray& m : l.master) {
     if (l.Abbruch()) break;
     const common::DatenArray* s = Suchen(slave, m.BildNr);
-    if (s && s->Name == m.Name && Code(*s) == Code(m)) continue;
+    if (s && s->Name == m.Name && Code(*s) == Code(m) && !GroesseAnders(m, *s)) continue;
     if (l.gesendet.count(m.BildNr) || KatalogMarke(m.BildNr, &common::cDaten::Blind) ||
         KatalogMarke(m.BildNr, &common::cDaten::NichtAbgleichen)) {
       continue;
@@ -638,7 +682,7 @@ void SlaveAbgleich::FehlendeSenden(Lauf& l) {
 bool SlaveAbgleich::SlaveListeHolen(Lauf& l) {
   if (exchange::GeraetespeicherHolen(&l.anzeige)) return true;
   l.Zeile(T(641) + " " + l.anzeige.message());
-  ++l.iFehler;
+  l.Fehlschlag();
   return false;
 }
 
@@ -661,7 +705,7 @@ void SlaveAbgleich::DauerPruefen(Lauf& l, common::DatenArray& m, std::int64_t fr
 
 // 12. A slave holding one clip that it reports as playing at byte 88 of its
 // status gets that clip deleted; an answer too short to reach byte 88 deletes nothing.
-void SlaveAbgleich::NopRegel(Lauf& /*l*/) {
+void SlaveAbgleich::NopRegel(Lauf& l) {
   common::KavroZustand& z = common::Zustand();
   if (z.Geraetespeicher.size() != 1) return;
   const std::int32_t nr = z.Geraetespeicher.front().BildNr;
@@ -672,7 +716,7 @@ void SlaveAbgleich::NopRegel(Lauf& /*l*/) {
     loeschen = (antwort[88] | antwort[89] << 8) == nr;
     return true;
   });
-  if (!loeschen) return;
+  if (!loeschen || l.Abbruch()) return;
   if (befehl("DelFrmt", [&](devicelink::TCoderLink& lk) {
         return devicelink::DelFrmt(lk, static_cast<std::uint32_t>(nr), static_cast<std::uint8_t>(z.oKavro.ControlerArt));
       })) {
@@ -708,6 +752,7 @@ void SlaveAbgleich::Logos(Lauf& l) {
   };
   bool geaendert = false;
   for (const common::DatenArray& s : slave) {
+    if (l.Abbruch()) break;
     if (Suchen(archiv, s.BildNr)) continue;
     const auto name = logoName(s.BildNr);
     if (!name) {
@@ -719,11 +764,12 @@ void SlaveAbgleich::Logos(Lauf& l) {
       geaendert = true;
     } else {
       l.Zeile(T(2012) + s.Name + T(2013));
-      ++l.iFehler;
+      l.Fehlschlag();
     }
   }
   std::erase_if(slave, [&](const common::DatenArray& s) { return !Suchen(archiv, s.BildNr) && logoName(s.BildNr); });
   for (const common::DatenArray& a : archiv) {
+    if (l.Abbruch()) break;
     const common::DatenArray* s = Suchen(slave, a.BildNr);
     if (s && s->SubNr == a.SubNr && s->Name == a.Name) continue;
     const auto name = logoName(a.BildNr);
@@ -735,7 +781,7 @@ void SlaveAbgleich::Logos(Lauf& l) {
     std::error_code ec;
     if (!fs::exists(datei, ec)) {
       l.Zeile(T(2099) + " \"" + datei.string() + "\" " + T(2100) + T(2266));
-      ++l.iFehler;
+      l.Fehlschlag();
     } else if (exchange::SM_SendFile(datei, *name, &l.anzeige, false)) {
       l.Zeile(T(2097) + " \"" + datei.string() + "\" " + T(2098));
       if (auto* vorhanden = const_cast<common::DatenArray*>(Suchen(slave, a.BildNr))) {
@@ -746,7 +792,7 @@ void SlaveAbgleich::Logos(Lauf& l) {
       geaendert = true;
     } else {
       l.Zeile(T(2099) + " \"" + datei.string() + "\" " + T(2100));
-      ++l.iFehler;
+      l.Fehlschlag();
     }
   }
   if (!geaendert) {
@@ -754,13 +800,14 @@ void SlaveAbgleich::Logos(Lauf& l) {
     return;
   }
   l.logosGeaendert = true;
+  if (l.Abbruch()) return;
   // The session's list of the slave's files follows: the editorial data send
   // writes and sends "Files.txt" from it again.
   z.GeraeteDateien = slave;
   if (!common::GeraetespeicherDateiSchreiben(dateien, slave) ||
       !exchange::SM_SendFile(dateien, std::string(common::GeraeteDateienDatei), &l.anzeige, false)) {
     l.Zeile(T(2099) + " \"" + dateien.string() + "\" " + T(2100));
-    ++l.iFehler;
+    l.Fehlschlag();
   }
 }
 
@@ -771,6 +818,7 @@ void SlaveAbgleich::Spielplaene(Lauf& l) {
   for (const common::RPlayer& p : z.Player) player.push_back(p.Nr);
   if (player.empty()) player.push_back(1);
   for (const std::int32_t p : player) {
+    if (l.Abbruch()) return;
     const std::string name = p == 1 ? "PlaySCR.dat" : "PlaySCR_" + zahl(p) + ".dat";
     const fs::path datei = fs::path(l.duplikatData) / name;
     std::error_code ec;
@@ -787,7 +835,7 @@ void SlaveAbgleich::Spielplaene(Lauf& l) {
       l.Zeile(" " + name + " " + T(2108));
     } else {
       l.Zeile(" " + name + " " + T(2109));
-      ++l.iFehler;
+      l.Fehlschlag();
     }
   }
 }
@@ -808,7 +856,7 @@ void SlaveAbgleich::PlaySCRDat1(Lauf& l) {
       l.Zeile(T(2104));
     } else {
       l.Zeile(T(2105));
-      ++l.iFehler;
+      l.Fehlschlag();
     }
   }
   l.lauf.Senke().Warten(kNachLaden);
@@ -844,14 +892,17 @@ void SlaveAbgleich::AllesUebertragen(Lauf& l) {
   std::error_code iniFehler;
   if (!fs::exists(slaveIni, iniFehler)) {
     common::LogSchreiben(slaveIni.string() + ": no INI of the slave and no encoder line to copy");
+  } else if (l.Abbruch()) {
+    return;
   } else if (exchange::SM_SendFile(slaveIni, zahl(z.oKavro.KundenNr) + ".ini", &l.anzeige, false)) {
     l.Zeile(slaveIni.string() + " " + T(2107));
   } else {
     l.Zeile(slaveIni.string() + " " + T(2110));
-    ++l.iFehler;
+    l.Fehlschlag();
   }
 
   // EPG.
+  if (l.Abbruch()) return;
   const fs::path user = z.pfad.Data_User;
   if (z.oKavro.ControlerArt == 12) {
     l.Zeile(T(2118));
@@ -870,11 +921,12 @@ void SlaveAbgleich::AllesUebertragen(Lauf& l) {
       std::ofstream(slaveEpg, std::ios::binary | std::ios::trunc) << aus.str();
       if (exchange::SM_SendFile(slaveEpg, "@EPG_Data.csv", &l.anzeige, false)) {
         l.Zeile(user.string() + "/" + T(2113));
+        if (l.Abbruch()) return;
         if (befehl("ReloadEpg", [](devicelink::TCoderLink& lk) { return devicelink::ReloadEpg(lk); })) {
           l.Zeile(T(2114));
         } else {
           l.Zeile(T(2115));
-          ++l.iFehler;
+          l.Fehlschlag();
         }
       } else {
         l.Zeile(user.string() + "/" + T(2116));
@@ -900,21 +952,23 @@ void SlaveAbgleich::AllesUebertragen(Lauf& l) {
   common::GEraetNrKavroPageIniWritestring("Transmit", "ZTX830", l.ztx830);
   common::GEraetNrKavroPageIniWritestring("Transmit", "SubPgTime", l.subPgTime);
   common::GEraetNrKavroPageIniWriteBool("Transmit", "Tafeldatum", l.tafeldatum);
+  if (l.Abbruch()) return;
   const std::string prefix = l.duplikatData + "/" + zahl(l.e.iMaster);
   const fs::path ladeDatei = prefix + ".dat";
   if (!fs::exists(ladeDatei, ec)) {
     l.Zeile(prefix + T(2123));
-    ++l.iFehler;
+    l.Fehlschlag();
   } else if (!exchange::SM_SendFile(ladeDatei, "zload.ovl", &l.anzeige, false)) {
     l.Zeile(prefix + T(2122));
-    ++l.iFehler;
+    l.Fehlschlag();
   } else {
     l.Zeile(prefix + T(2119));
+    if (l.Abbruch()) return;
     if (befehl("UpdateCoderData", [](devicelink::TCoderLink& lk) { return devicelink::UpdateCoderData(lk); })) {
       l.Zeile(T(2120));
     } else {
       l.Zeile(T(2121));
-      ++l.iFehler;
+      l.Fehlschlag();
     }
   }
 }

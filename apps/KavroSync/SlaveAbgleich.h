@@ -40,6 +40,12 @@ std::chrono::seconds ZeitVerschiebung(std::string_view zeitVariable);
 // What the clean-up does with a slave entry, given the first master entry of
 // its number (none: the master lacks it). A rename keeps the file.
 enum class AufraeumAktion { Behalten, Umbenennen, Ersetzen, Loeschen };
+// Whether the slave's copy has another size than the master's: a copy cut
+// short or of another version under the same name, frames and number. The
+// two lists count kibibytes by different roundings (the device by its
+// sectors, the archive by the bytes sent), so a difference counts only
+// beyond 2 KiB and 2 %; a size of 0 is unknown and never differs.
+bool GroesseAnders(const common::DatenArray& master, const common::DatenArray& slave);
 AufraeumAktion AufraeumenEntscheiden(const common::DatenArray& slave, const common::DatenArray* master);
 bool NochEinVersuch(exchange::TDateiUebertragenError art, int versuch, bool abbruch);
 
@@ -56,6 +62,7 @@ class SlaveAbgleich {
  private:
   struct Lauf;
   void Ablauf(Lauf& l);
+  void Gestoppt(Lauf& l);
   bool MasterLesen(Lauf& l);
   bool SlaveVerbinden(Lauf& l);
   void UhrStellen(Lauf& l);

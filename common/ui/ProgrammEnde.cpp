@@ -1,5 +1,7 @@
 #include "common/ui/ProgrammEnde.h"
 
+#include "platform/Process.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
@@ -21,6 +23,10 @@
 namespace kavro::common::ui {
 
 namespace {
+
+// The requests to end: a kill, Ctrl+C, and a closed terminal or a logout,
+// which must not lose what the program holds any more than a kill does.
+constexpr int kEndeSignale[] = {SIGTERM, SIGINT, SIGHUP};
 
 int g_rohr[2] = {-1, -1};
 std::atomic<bool> g_signalEmpfangen{false};
@@ -54,8 +60,11 @@ void signalEmpfangen(int nummer)
     // program is stuck, so it ends at once.
     if (g_signalEmpfangen.exchange(true))
         ::_exit(128 + nummer);
+    // Only async-signal-safe work here. A tool that only prepares something
+    // for this program stops now (it may run on the thread that would turn
+    // the event loop).
+    platform::noteEndRequested();
     const char zeichen = 1;
-    // Only async-signal-safe work here.
     [[maybe_unused]] const ssize_t n = ::write(g_rohr[1], &zeichen, 1);
 }
 
@@ -79,14 +88,14 @@ ProgrammEnde::ProgrammEnde(std::chrono::milliseconds frist) : m_frist(frist)
     art.sa_handler = signalEmpfangen;
     sigemptyset(&art.sa_mask);
     art.sa_flags = SA_RESTART;
-    ::sigaction(SIGTERM, &art, nullptr);
-    ::sigaction(SIGINT, &art, nullptr);
+    for (const int nummer : kEndeSignale)
+        ::sigaction(nummer, &art, nullptr);
 }
 
 ProgrammEnde::~ProgrammEnde()
 {
-    ::signal(SIGTERM, SIG_DFL);
-    ::signal(SIGINT, SIG_DFL);
+    for (const int nummer : kEndeSignale)
+        ::signal(nummer, SIG_DFL);
     if (qApp)
         qApp->removeEventFilter(this);
     delete m_melder;
@@ -140,6 +149,7 @@ void ProgrammEnde::Zuruecksetzen()
 {
     g_angefordert = false;
     g_signalEmpfangen = false;
+    platform::noteEndRequested(false);
     g_code = 0;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// How every window program ends when it is asked to: SIGTERM and SIGINT (and
-// a start-up that decided to stop) end the program in order whatever shows.
+// How every window program ends when it is asked to: SIGTERM, SIGINT and
+// SIGHUP (a closed terminal, a logout) and a start-up that decided to stop
+// end the program in order whatever shows.
 // The signal handler only writes one byte into a pipe; on the GUI thread the
 // request then
 //   - closes every open dialog and message box as "Cancel" (reject), and

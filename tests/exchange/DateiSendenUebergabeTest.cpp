@@ -89,6 +89,21 @@ TEST(DateiSendenUebergabeRegeln, TheAnswerFileDecidesTheResultCode) {
   }
 }
 
+// The status of a failed send shows KavroSync's reason, without the date,
+// customer number and version that open its line.
+TEST(DateiSendenUebergabeRegeln, TheReasonIsShownWithoutTheLinesOpening) {
+  const std::string grund = "Fehler beim Senden von \"/x/clip 1.mpg\" Time-out ErrorCode=19 (0x13)";
+  const struct {
+    const char* wozu;
+    std::string inhalt;
+  } faelle[] = {
+      {"a line as KavroSync writes it", "15.12.2026 20:31:07 4711 Version: 1.0.9.7 " + grund + "\r\n"},
+      {"a date of another form", "2026-12-15 8:31:07 PM 4711 Version: 1.0.9.7 " + grund},
+      {"a reason alone", grund},
+  };
+  for (const auto& f : faelle) EXPECT_EQ(UebergabeAntwortAuswerten(f.inhalt).text, grund) << f.wozu;
+}
+
 TEST(DateiSendenUebergabeRegeln, AnswerFilesOfTheSameSecondNeverShareAName) {
   const fs::path a = UebergabeAntwortDatei();
   const fs::path b = UebergabeAntwortDatei();

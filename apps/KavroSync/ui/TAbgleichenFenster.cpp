@@ -149,7 +149,12 @@ TAbgleichenFenster::TAbgleichenFenster(SyncParameter parameter, std::filesystem:
   haupt->addWidget(panel3_, 1);
   haupt->addWidget(panel2_);
 
+  const bool clipSenden = parameter.Schalter("SendClip=");
   lauf_ = std::make_unique<AbgleichenLauf>(std::move(parameter), std::move(app), *this, std::move(phasen));
+  // The clip send runs while the operator works in the planning program: its
+  // window shows without taking the focus (which would close the menu open
+  // there and take the keys typed into it).
+  if (clipSenden) setAttribute(Qt::WA_ShowWithoutActivating);
   connect(btnAbbrechen_, &QPushButton::clicked, this, [this] { lauf_->btnAbbrechenClick(); });
   connect(btnAbgleichAbbrechen_, &QPushButton::clicked, this, [this] { lauf_->btnAbgleichAbbrechenClick(); });
   connect(btnMasterabgleich_, &QPushButton::clicked, this, [this] {

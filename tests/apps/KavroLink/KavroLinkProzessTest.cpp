@@ -105,9 +105,10 @@ TEST_F(KavroLinkProzess, UnerreichbaresGeraet) {
 
 // A termination request while the run waits at "/W" ends the run: the commands
 // after the wait do not run (the page file is not made) and the run counts as
-// failed, as one interrupted during a device wait does.
+// failed, as one interrupted during a device wait does. A closed terminal
+// (SIGHUP) is such a request too.
 TEST_F(KavroLinkProzess, BeendenBeimWartenBeendetDenLauf) {
-    for (const int signal : {SIGTERM, SIGINT}) {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
         std::filesystem::remove(tmp_.path() / "LkProt.txt");
         std::atomic<int> pid{0};
         platform::RunOptions opt;

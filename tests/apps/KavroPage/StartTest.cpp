@@ -98,6 +98,34 @@ TEST_F(KavroPageStart, ACloseRequestEndsTheRunningEditorAsAUserCloseWould) {
   EXPECT_EQ(platform::IniFile(ini_).readString(teletext::editor::kSektion, "AutoOpen"), "NEWS.ZTW");
 }
 
+// Each request to end (a kill, Ctrl+C, a closed terminal or a logout) ends
+// the editor as its own close does: the close writes the settings (and
+// saves the open page); none of them kills it outright.
+TEST_F(KavroPageStart, EveryTerminationSignalEndsTheEditorAsItsClose) {
+  for (const int signal : {SIGHUP, SIGINT, SIGTERM}) {
+    SCOPED_TRACE(signal);
+    // The settings as the close does not leave them: only the close writes them.
+    (void)platform::IniFile(ini_).deleteKey(teletext::editor::kSektion, "Version");
+    ASSERT_TRUE(platform::IniFile(ini_).writeInteger(teletext::editor::kSektion, "UndoSize", 40).ok());
+    auto pid = platform::startDetached(KAVROPAGE_PROGRAMM, {"/I:" + ini_.string()}, ordner_.pfad());
+    ASSERT_TRUE(pid.ok()) << pid.error().text;
+    // Up with its window: a second start finds it answering from its event loop.
+    common::ui::EinzelInstanz pruefer(kAnwendungsTitel);
+    for (int i = 0; i < 2000 && !fs::exists(pruefer.sockelPfad()); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    auto zweiter = Lauf({"/I:" + ini_.string()});
+    ASSERT_TRUE(zweiter.ok()) << zweiter.error().text;
+    ASSERT_EQ(zweiter->exitCode, 0);
+    ::kill(pid.value(), signal);
+    for (int i = 0; i < 2000 && platform::processRunning(pid.value()); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_FALSE(platform::processRunning(pid.value()));
+    const platform::IniFile ini(ini_);
+    EXPECT_EQ(ini.readInteger(teletext::editor::kSektion, "Version"), 713);
+    EXPECT_EQ(ini.readInteger(teletext::editor::kSektion, "UndoSize"), 32);
+  }
+}
+
 TEST_F(KavroPageStart, OpenArgumentAndEditorFolderFailure) {
   // "/O:" names the page file with any extension.
   EditorStart start(ordner_.pfad(), KAVRO_BIN_DIR, {"/I:" + ini_.string(), "/O:news.txt"});

@@ -13,9 +13,12 @@
 #include "common/Zeitfunktionen.h"
 #include "exchange/DatenHolenAuftraege.h"
 #include "exchange/PlanBehalten.h"
+#include "support/ChildProcesses.h"
 
 #include <atomic>
 #include <csignal>
+#include <fstream>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -200,6 +203,70 @@ TEST_F(E2EProgrammEndeUdpTest, SigtermMidSendEndsTheRunBetweenRowsAndSavesWithTh
     ASSERT_TRUE(datum);
     EXPECT_EQ(platform::IniFile(kopie).readString("Archiv", "XMLChanged"),
               common::FormatDateTime("yyyymmdd hhnnss", *datum));
+}
+
+// SIGTERM while a queued picture is prepared: the outside picture tool that
+// reads it (convert, for a format the program cannot read itself; here one
+// that would take minutes, as convert does with a very large picture) is
+// ended at once with what it started, the run gives the picture up, and the
+// program ends without waiting for the tool. The picture never reaches the
+// device.
+TEST_F(E2EProgrammEndeTest, SigtermWhileAPictureIsPreparedEndsItsToolAndTheProgram)
+{
+    starten();
+    alphaOeffnen();
+    if (HasFatalFailure())
+        return;
+    uebertragen();
+    exchange::Auftraege().ListeLeeren();
+    const fs::path bin = m_installation.path() / "App" / "bin";
+    fs::create_directories(bin);
+    std::ofstream(bin / "convert", std::ios::binary) << "#!/bin/sh\nsleep 600 &\nexec sleep 600\n";
+    ::chmod((bin / "convert").c_str(), 0755);
+    // A picture the program hands to convert: a format it cannot read itself.
+    const fs::path bild = m_home.path() / "Gross.pcx";
+    std::ofstream(bild, std::ios::binary) << std::string(4096, '\x0a');
+    einreihen({bild});
+    const std::size_t formateVorher = m_fake->count('C');
+    boxen.clear();
+
+    // The request comes once the tool runs (whichever thread waits for it).
+    std::vector<int> werkzeug;
+    std::atomic<bool> gesendet{false};
+    std::atomic<bool> aufhoeren{false};
+    std::thread wache([&] {
+        while (!aufhoeren && !gesendet) {
+            std::vector<int> kinder = kavro::test::ChildrenOf(::getpid());
+            // Only the stand-in (before and after its exec) counts.
+            std::erase_if(kinder, [](int pid) {
+                std::string name;
+                std::getline(std::ifstream("/proc/" + std::to_string(pid) + "/comm"), name);
+                return name != "convert" && name != "sleep";
+            });
+            if (!kinder.empty()) {
+                // What the tool started runs in its group: it must go as well.
+                for (const int kind : std::vector<int>(kinder)) {
+                    for (const int enkel : kavro::test::ChildrenOf(kind))
+                        kinder.push_back(enkel);
+                }
+                werkzeug = kinder;
+                ::kill(::getpid(), SIGTERM);
+                gesendet = true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    fenster().Dateienbertragen1->trigger();
+    const bool zu = WartenBis([] { return exchange::Plan().bFensterGeschlossen; });
+    aufhoeren = true;
+    wache.join();
+    ASSERT_TRUE(gesendet) << "the tool never ran\n" << boxenText() << listeText();
+    ASSERT_TRUE(zu) << boxenText() << listeText();
+    EXPECT_TRUE(kavro::test::AllEnd(
+        werkzeug, std::chrono::duration_cast<std::chrono::seconds>(testsupport::Frist(std::chrono::seconds(10)))));
+    EXPECT_TRUE(kavro::test::ChildrenOf(::getpid()).empty());
+    EXPECT_EQ(m_fake->count('C'), formateVorher);
+    EXPECT_EQ(geraeteDatei("Daten.xml").find("Gross"), std::string::npos);
 }
 
 // The device cannot be reached as the program ends: SIGTERM keeps the edit

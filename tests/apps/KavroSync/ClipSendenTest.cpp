@@ -46,7 +46,8 @@ class ClipSendenTest : public ::testing::Test {
     ::chmod((tmp / "run").c_str(), 0700);
     ::setenv("XDG_RUNTIME_DIR", (tmp / "run").c_str(), 1);
     common::Zustand().reset();
-    texts::SprachOffsetSetzen(texts::kOffsetEnglisch);  // the mode speaks German whatever is set
+    // The result lines are German whatever is set; the window speaks the set language.
+    texts::SprachOffsetSetzen(texts::kOffsetEnglisch);
     test::geraeteListe(inst, device.fake.udpPort());
     fs::create_directories(inst / "App");
     exchange::SM().Zuruecksetzen();
@@ -102,7 +103,7 @@ TEST_F(ClipSendenTest, ASendLeavesOneLineAndTheClipUnderItsName) {
   EXPECT_EQ(senke.anzeige.message(), "ClipSend:OK");
   EXPECT_EQ(senke.abbrechen, (std::vector<bool>{true, false}));
   EXPECT_TRUE(senke.clipAnsicht);
-  EXPECT_EQ(senke.caption, "Kavro - Clip senden");
+  EXPECT_EQ(senke.caption, "Kavro - Send clip");
   EXPECT_FALSE(exchange::SM_Connected());
 
   // 35 characters are kept; the file is continued.
@@ -111,22 +112,40 @@ TEST_F(ClipSendenTest, ASendLeavesOneLineAndTheClipUnderItsName) {
   EXPECT_EQ(zeilen(lies(ergebnis)).size(), 6u);
 }
 
-// The operator's language of the per-PC settings reaches the mode (the
-// device link's reports in the window and the log speak it); the mode's own
-// result lines stay as the planning program reads them.
+// The operator's language of the per-PC settings reaches the mode: its
+// window (title, status lines, the top panel, which names the clip by its
+// name and never by the work file the planning program hands over) speaks
+// it; the result lines stay German, as the planning program reads them.
 TEST_F(ClipSendenTest, TheModeTakesTheOperatorsLanguage) {
-  for (const auto& [sprache, offset] : {std::pair{"Englisch", texts::kOffsetEnglisch},
-                                        std::pair{"Deutsch", texts::kOffsetDeutsch}}) {
+  const struct {
+    const char* sprache;
+    int offset;
+    const char* titel;
+    const char* panel;
+  } faelle[] = {
+      {"Englisch", texts::kOffsetEnglisch, "Kavro - Send clip", "Clip will be transmitted..."},
+      {"Deutsch", texts::kOffsetDeutsch, "Kavro - Clip senden", "Clip wird übertragen..."},
+  };
+  for (const auto& [sprache, offset, titel, panel] : faelle) {
     SCOPED_TRACE(sprache);
     test::schreibe(inst / "Data" / (common::PcUser() + ".ini"), std::string("[Einstellungen]\r\nSprache=") + sprache + "\r\n");
     senke.sprache = -1;
     fs::remove(ergebnis);
+    // The window's language switch sets the texts' language (the recording
+    // stand-in only notes it).
+    texts::SprachOffsetSetzen(offset);
     senden(standard("Clip"));
+    texts::SprachOffsetSetzen(texts::kOffsetDeutsch);
     EXPECT_EQ(senke.sprache, offset);
     const std::vector<std::string> z = zeilen(lies(ergebnis));
     ASSERT_FALSE(z.empty());
     EXPECT_TRUE(z[0].ends_with(" ClipSend:OK")) << z[0];
-    EXPECT_EQ(senke.caption, "Kavro - Clip senden");
+    EXPECT_EQ(senke.caption, titel);
+    EXPECT_EQ(senke.titel, titel);
+    ASSERT_GE(senke.panel.size(), 2u);
+    EXPECT_EQ(senke.panel[senke.panel.size() - 2], panel);
+    for (const std::string& p : senke.panel) EXPECT_EQ(p.find(clip_.string()), std::string::npos) << p;
+    senke.panel.clear();
   }
 }
 
@@ -169,8 +188,8 @@ TEST_F(ClipSendenTest, ArgumentErrors) {
     std::string meldung;
   };
   const std::vector<Fall> faelle = {
-      {"TimeStamp=", "", "Kein Log-File angegeben"},
-      {"IndexIni=", "Parameter 'IndexIni' muss übergeben werden!", "Parameter 'IndexIni' muss übergeben werden!"},
+      {"TimeStamp=", "", "No Log-File"},
+      {"IndexIni=", "Parameter 'IndexIni' muss übergeben werden!", "Parameter 'IndexIni' must be setted!"},
       {"IndexIni=-1", "Parameter 'IndexIni' muss übergeben werden!", ""},
       {"Pfad=/fehlt/x.ts", "Dateipfad: \"/fehlt/x.ts\" existiert nicht", ""},
       {"ClipNr=abc", "Keine gültige ClipNr angegeben!", ""},

@@ -63,6 +63,8 @@ TEST_F(FensterTest, ReconcileLayoutInTheOperatorsLanguage) {
   EXPECT_EQ(f.PageControl1()->currentIndex(), 0);
   for (QPushButton* b : {f.btnMasterabgleich(), f.btnAbgleichAbbrechen(), f.btnAbbrechen()}) EXPECT_FALSE(b->isEnabled());
   EXPECT_TRUE(f.btnAbbrechen()->isHidden());
+  // A reconcile the operator watches takes the focus as any window does.
+  EXPECT_FALSE(f.testAttribute(Qt::WA_ShowWithoutActivating));
   ASSERT_EQ(f.grdRedundanz()->columnCount(), 5);
   EXPECT_EQ(f.grdRedundanz()->columnWidth(2), 250);
   EXPECT_EQ(f.grdRedundanz()->horizontalHeaderItem(3)->text().toStdString(),
@@ -84,14 +86,16 @@ TEST_F(FensterTest, ClipSendLayoutAndItsPlace) {
   sprache("Englisch");
   TAbgleichenFenster f(SyncParameter("x", {"SendClip=1", "Schliessen=1"}), inst / "App");
   f.show();
-  EXPECT_EQ(f.windowTitle().toStdString(), "Kavro - Clip senden");
+  EXPECT_EQ(f.windowTitle().toStdString(), "Kavro - Send clip");
+  // It shows without taking the focus from the planning program.
+  EXPECT_TRUE(f.testAttribute(Qt::WA_ShowWithoutActivating));
   EXPECT_TRUE(f.Panel3()->isHidden());
   EXPECT_TRUE(f.btnMasterabgleich()->isHidden());
   EXPECT_FALSE(f.btnAbbrechen()->isHidden());
   EXPECT_EQ(f.btnAbbrechen()->x(), f.width() - f.btnAbbrechen()->width() - 20);
-  // Without a result file nothing is written; the message is German.
+  // Without a result file nothing is written; the message speaks the session's language.
   ASSERT_TRUE(geschlossen(f));
-  EXPECT_EQ(f.lblMessage()->text().toStdString(), "Kein Log-File angegeben");
+  EXPECT_EQ(f.lblMessage()->text().toStdString(), "No Log-File");
   EXPECT_EQ(f.Lauf().ExitCode(), 0);
   platform::IniFile ini(inst / "Data" / (common::PcUser() + ".ini"));
   EXPECT_EQ(ini.readInteger("ClipSend", "Left", -1), f.x());

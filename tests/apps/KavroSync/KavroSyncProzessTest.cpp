@@ -27,7 +27,9 @@
 #include <sys/wait.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <csignal>
+#include <optional>
 #include <map>
 #include <thread>
 
@@ -439,6 +441,81 @@ TEST_F(KavroSyncProzess, AKilledSlaveRunBlocksNothingThatVerbindungErzwingenCann
   l = starte(mit);
   EXPECT_EQ(l.code, 0) << l.err;
   EXPECT_TRUE(fake.file("@PlaySCR.dat").has_value());
+}
+
+// Each request to end (a kill, Ctrl+C, a closed terminal or a logout) that
+// comes while a slave run waits for its slave ends the run in order: nothing
+// more is sent to the slave, the protocol says the run was stopped, the exit
+// code is 1026 (never the signal's death), and no marker of the run is left.
+TEST_F(KavroSyncProzess, EveryTerminationSignalStopsASlaveRunInOrder) {
+  fakecoder::FakeConfig c = test::geraet209();
+  c.customerNr = 4712;
+  c.identFlags = 0x03;
+  devicelink::RPlayStatus p1;
+  p1.PlanByte = 1;
+  c.playStatus = {devicelink::writePlayStatus(p1)};
+  fakecoder::FakeCoder fake(c);
+  ASSERT_TRUE(fake.start());
+  schreibe(inst / "Data" / "KavroDeck.ini",
+           "[Geraet1]\r\nNr=4711\r\nName=Master\r\nIPAuto=0\r\nIP=127.0.0.1:1\r\n"
+           "[Geraet2]\r\nNr=4712\r\nName=Slave\r\nMaster=0\r\nSlave=1\r\nMasterDevice=1\r\nIPAuto=0\r\nIP=127.0.0.1:" +
+               std::to_string(fake.udpPort()) + "\r\n" + test::timeOutZeile());
+  const fs::path data = archiv / "Data";
+  ASSERT_TRUE(static_cast<bool>(common::GeraetespeicherDateiSchreiben(data / "GeraetespeicherArchiv.txt", {})));
+  {
+    common::TDataSets tabellen(data);
+    tabellen.DataSetDateinamenSetzen(data);
+    tabellen.DataSetsNeu();
+  }
+  common::DateiSperrenAlleAufheben();
+  schreibe(data / "PlaySCR.dat", "play script");
+  schreibe(data / "@EPG_Data.csv", "04711,\"News\",1\r\n");
+  // Requests that change the device: sends, deletions, renames, clock, updates.
+  const auto schreibzugriffe = [&fake] {
+    std::size_t n = 0;
+    for (const std::uint8_t cmd : {'C', 'D', 's', 'v', 'w', 't', '%', 'p', 'x'}) n += fake.requests(cmd);
+    return n;
+  };
+  for (const int signal : {SIGHUP, SIGINT, SIGTERM}) {
+    SCOPED_TRACE(signal);
+    const fs::path prot = tmp / ("prot" + std::to_string(signal));
+    // The run waits once it is logged in: the device answers none of its next requests.
+    fake.addFault({'*', 1, -1, fakecoder::FaultAction::DropAnswer, 0});
+    const std::size_t vorher = fake.requests('*');
+    std::atomic<int> pid{0};
+    platform::RunOptions opt;
+    opt.workDir = inst / "App";
+    opt.timeout = kFrist;
+    opt.extraEnv = {"QT_QPA_PLATFORM=offscreen", "XDG_RUNTIME_DIR=" + (tmp / "run").string(), "LANG=de_DE.UTF-8"};
+    opt.started = [&pid](int p) { pid = p; };
+    std::optional<platform::Result<platform::ProcessResult>> ergebnis;
+    std::thread lauf([&] {
+      ergebnis.emplace(platform::runProcess(
+          inst / "App" / "bin" / "KavroSync",
+          {"Master=4711", "Slave=4712", "Archiv=" + archiv.string(), "Slaveabgleichen=1", "AllesAbgleichen=1",
+           "Protokoll=1", "Schliessen=1", "IndexMaster=1", "IndexSlave=2", "ProtokollPfad=" + prot.string()},
+          opt));
+    });
+    const auto ende = std::chrono::steady_clock::now() + kFrist;
+    while (fake.requests('*') == vorher && std::chrono::steady_clock::now() < ende)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const bool dort = fake.requests('*') > vorher;
+    const std::size_t zugriffe = schreibzugriffe();
+    if (dort) ::kill(pid.load(), signal);
+    fake.clearFaults();
+    lauf.join();
+    ASSERT_TRUE(dort) << "the run never got to the device";
+    ASSERT_TRUE(ergebnis && ergebnis->ok());
+    EXPECT_FALSE((*ergebnis)->timedOut);
+    EXPECT_EQ((*ergebnis)->exitCode, texts::kFehlerBenutzerAbbruch) << (*ergebnis)->err;
+    EXPECT_EQ(schreibzugriffe(), zugriffe);
+    EXPECT_FALSE(fake.file("@EPG_Data.csv").has_value());
+    const std::string protokoll = lies(prot / "SlaveAbgleich4712.txt");
+    EXPECT_NE(protokoll.find("Abbruch durch Benutzer"), std::string::npos) << protokoll;
+    EXPECT_NE(protokoll.find("Abgleich beendet"), std::string::npos) << protokoll;
+    EXPECT_FALSE(fs::exists(prot / "Slaveabgleich4712"));
+    EXPECT_FALSE(fs::exists(inst / "App" / "Data" / "Slaveabgleich4712"));
+  }
 }
 
 // A slave run that cannot use its slave (nothing answers at its address; the

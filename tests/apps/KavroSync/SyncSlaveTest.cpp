@@ -514,5 +514,155 @@ TEST_F(SyncSlaveNop, TheOnlyClipReportedAtByte88IsDeletedAndSentAgain) {
   EXPECT_TRUE(device.fake.format(kTyp, 110).has_value());
 }
 
+// A stop request (a termination signal, "Abbrechen", closing the window)
+// that comes at a step of a full slave run: the run asks for it before every
+// transfer and pass, so no request that changes the slave goes out after it;
+// the run says it was stopped (once), leaves no marker and ends with 1026.
+// The request is noted as a signal is, before any wait of the link takes it
+// in: the run must see it by itself.
+struct StopFall {
+  const char* wozu;
+  int zeile;              // the run line of the step after which the request comes
+  const char* vor = "";   // what that line holds before the text
+};
+
+void PrintTo(const StopFall& f, std::ostream* os) { *os << f.wozu; }
+
+class SyncSlaveStop : public SyncSlave, public ::testing::WithParamInterface<StopFall> {};
+
+TEST_P(SyncSlaveStop, NothingChangesTheSlaveAfterTheStopAndTheRunEndsWith1026) {
+  const StopFall& f = GetParam();
+  const auto imPlan = Eintrag(160, "Im Plan");
+  const auto fehlt = Eintrag(161, "Fehlt");
+  ArchivListe({imPlan, fehlt});
+  ArchivClip(imPlan, Code(kMpeg2));
+  ArchivClip(fehlt, Code(kMpeg2));
+  AufGeraet(Eintrag(103, "Ueberzaehlig"));
+  ArchivLogos({4});
+  Tabellen({}, {160});
+  schreibe(archivData / "4711.ini", "[Encoder]\r\nBitrate=4000\r\n");
+  schreibe(archivData / "@EPG_Data.csv", "04711,\"News\",1\r\n");
+  schreibe(archivData / "4711.dat", "load file");
+  schreibe(inst / "Data" / "4711" / "4711.ini", "[Transmit]\r\nSenden='Seite1'\r\n");
+
+  const std::string marke = f.vor + GetTextSprache(f.zeile);
+  bool gestoppt = false;
+  std::size_t zugriffeBeimStopp = 0;
+  std::size_t zeilenBeimStopp = 0;
+  senke.beiMemo = [&](const std::string& zeile) {
+    if (gestoppt || zeile.find(marke) == std::string::npos) return;
+    gestoppt = true;
+    zugriffeBeimStopp = Schreibzugriffe();
+    zeilenBeimStopp = senke.memo.size();
+  };
+  // As ProgrammEnde notes a signal: the flag only, no pump has run yet.
+  const auto anfrage = [&] { return gestoppt; };
+  std::vector<std::string> args = {"Master=4711", "Slave=4712", "Archiv=" + archiv.string(), "Protokoll=1",
+                                   "Schliessen=1", "IndexMaster=1", "ProtokollPfad=" + (tmp / "lauf").string(),
+                                   "Slaveabgleichen=1", "AllesAbgleichen=1", "IndexSlave=2"};
+  AbgleichPhasen phasen;
+  master = std::make_unique<MasterAbgleich>(dienste);
+  master->Verdrahten(phasen);
+  slaveAbgleich = std::make_unique<SlaveAbgleich>(dienste);
+  slaveAbgleich->Verdrahten(phasen);
+  lauf = std::make_unique<AbgleichenLauf>(SyncParameter("KavroSync", args), inst / "App", senke, phasen);
+  lauf->EndeAngefragtSetzen(anfrage);
+  ASSERT_EQ(lauf->FormShow(), AbgleichenLauf::Start::Abgleich);
+  lauf->Timer1();
+  senke.beiMemo = {};
+
+  ASSERT_TRUE(gestoppt) << f.wozu << ": the run never wrote its line";
+  EXPECT_EQ(lauf->ExitCode(), texts::kFehlerBenutzerAbbruch) << f.wozu;
+  EXPECT_EQ(Schreibzugriffe(), zugriffeBeimStopp) << f.wozu;
+  const std::string stopp = texts::GetError(texts::kFehlerBenutzerAbbruch);
+  const auto stopZeilen = std::count_if(senke.memo.begin(), senke.memo.end(),
+                                        [&](const std::string& z) { return z.find(stopp) != std::string::npos; });
+  EXPECT_EQ(stopZeilen, 1) << f.wozu;
+  // It is said after the step it followed, and the run's end is said.
+  for (std::size_t i = 0; i < zeilenBeimStopp && i < senke.memo.size(); ++i) {
+    EXPECT_EQ(senke.memo[i].find(stopp), std::string::npos) << f.wozu << ": " << senke.memo[i];
+  }
+  EXPECT_TRUE(MemoHat(GetTextSprache(2139))) << f.wozu;
+  EXPECT_FALSE(fs::exists(lauf->SlaveSperreApp())) << f.wozu;
+  EXPECT_FALSE(fs::exists(lauf->SlaveSperreLauf())) << f.wozu;
+  const std::string p = lies(tmp / "lauf" / "SlaveAbgleich4712.txt");
+  EXPECT_NE(p.find(Cp1252MitErsatz(stopp)), std::string::npos) << f.wozu << "\n" << p;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Schritte, SyncSlaveStop,
+    ::testing::Values(StopFall{"at the phase's start, before the slave is reached", 2173},
+                      StopFall{"connected, before the clock", 2081},
+                      StopFall{"after the clock", 2082},
+                      StopFall{"the plan's scripts sent, before its clip", 2426},
+                      StopFall{"after the plan's clip", 2431},
+                      StopFall{"after the clean-up deleted a surplus clip", 2091, "103 \"Ueberzaehlig\" "},
+                      StopFall{"after a logo", 2097},
+                      StopFall{"after the slave's INI", 2107, "4712.ini "},
+                      StopFall{"after the EPG", 2113},
+                      StopFall{"after the load file", 2119},
+                      StopFall{"after the editorial data", 2136}),
+    [](const ::testing::TestParamInfo<StopFall>& info) { return "Zeile" + std::to_string(info.param.zeile); });
+
+// A slave that holds a file under the master's name, frames and number but
+// with other bytes (cut short, or another version of another size) gets it
+// sent again; the run after that has nothing to send.
+TEST_F(SyncSlave, ACopyOfAnotherSizeIsSentAgain) {
+  auto clip = Eintrag(170, "Geschnitten");
+  ArchivClip(clip, Code(kMpeg2));
+  ArchivListe({clip});
+  Tabellen();
+  // The whole copy as the slave keeps it: sent once.
+  ASSERT_EQ(Lauf({"Slaveabgleichen=1", "AllesAbgleichen=1", "IndexSlave=2"}), 0);
+  const auto ganz = device.fake.format(kTyp, 170);
+  ASSERT_TRUE(ganz.has_value());
+  ASSERT_GT(ganz->data.size(), 8000u);
+  // The master's list knows the size the device reports for the whole copy.
+  clip.Groesse = static_cast<std::int32_t>((ganz->data.size() + 1023) / 1024);
+  ArchivListe({clip});
+
+  const struct {
+    const char* wozu;
+    std::size_t bytes;
+    bool nochmal;
+  } faelle[] = {
+      {"cut short", ganz->data.size() / 3, true},
+      {"another version, a little smaller", ganz->data.size() * 6 / 10, true},
+      {"the whole copy", ganz->data.size(), false},
+  };
+  for (const auto& f : faelle) {
+    fakecoder::FakeFormat kopie = *ganz;
+    kopie.data.resize(f.bytes);
+    device.fake.putFormat(kopie);
+    const std::size_t sendungenVorher = device.fake.requests('C');
+    EXPECT_EQ(Lauf({"Slaveabgleichen=1", "AllesAbgleichen=1", "IndexSlave=2"}), 0) << f.wozu;
+    EXPECT_EQ(device.fake.requests('C') - sendungenVorher, f.nochmal ? 1u : 0u) << f.wozu;
+    const auto danach = device.fake.format(kTyp, 170);
+    ASSERT_TRUE(danach.has_value()) << f.wozu;
+    EXPECT_EQ(danach->data, ganz->data) << f.wozu;
+  }
+}
+
+TEST(SlaveTeileTest, OnlyASizeBeyondTheRoundingsDiffers) {
+  const auto mit = [](std::int32_t kib) {
+    common::DatenArray e = Eintrag(7, "A");
+    e.Groesse = kib;
+    return e;
+  };
+  const struct {
+    std::int32_t master, slave;
+    bool anders;
+  } faelle[] = {
+      {2200, 1200, true}, {2200, 49, true}, {2200, 2200, false}, {2200, 2199, false}, {2200, 2244, false},
+      {2200, 2245, true}, {100, 98, false}, {100, 97, true},     {0, 49, false},      {2200, 0, false},
+  };
+  for (const auto& f : faelle) {
+    EXPECT_EQ(GroesseAnders(mit(f.master), mit(f.slave)), f.anders) << f.master << " / " << f.slave;
+  }
+  // In the clean-up a copy of another size under the same name is replaced.
+  const common::DatenArray master = mit(2200);
+  EXPECT_EQ(AufraeumenEntscheiden(mit(1200), &master), AufraeumAktion::Ersetzen);
+}
+
 }  // namespace
 }  // namespace kavro::kavrosync

@@ -1,5 +1,6 @@
 // Every window program as built, started offscreen into each of its start-up
-// windows and boxes: SIGTERM ends it in order (a normal exit, not the
+// windows and boxes: each request to end (SIGTERM, SIGINT, and SIGHUP of a
+// closed terminal or a logout) ends it in order (a normal exit, not the
 // signal's default death) within a few seconds, and a second start that
 // finds the first instance stuck says so. The programs name each window they
 // show on standard error (KAVRO_FENSTER_MELDEN), which tells the test where
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -25,6 +27,7 @@
 #include <sys/stat.h>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -76,10 +79,10 @@ public:
         }
     }
 
-    // SIGTERM, then the end within the grace period: true when it ended on its own.
-    bool beendetNachSigterm()
+    // The signal, then the end within the grace period: true when it ended on its own.
+    bool beendetNach(int signal)
     {
-        m_prozess.terminate();
+        ::kill(static_cast<pid_t>(m_prozess.processId()), signal);
         const bool zuEnde = m_prozess.waitForFinished(kEndeFrist);
         m_fehler += m_prozess.readAllStandardError().toStdString();
         return zuEnde && m_prozess.exitStatus() == QProcess::NormalExit;
@@ -138,15 +141,16 @@ void PrintTo(const Fall& f, std::ostream* os)
     *os << f.wozu;
 }
 
-class ProgrammEnde : public ::testing::TestWithParam<Fall>
+class ProgrammEnde : public ::testing::TestWithParam<std::tuple<Fall, int>>
 {
 protected:
     void SetUp() override { kavro::testsupport::QtAnwendungStarten(); }
 };
 
-TEST_P(ProgrammEnde, SigtermInAStartUpWindowEndsTheProgram)
+TEST_P(ProgrammEnde, ATerminationSignalInAStartUpWindowEndsTheProgram)
 {
-    const Fall& f = GetParam();
+    const Fall& f = std::get<0>(GetParam());
+    const int signal = std::get<1>(GetParam());
     TempDir ordner;
     for (const char* sub : {"run", "home", "inst", "tmp"})
         fs::create_directories(ordner / sub);
@@ -160,7 +164,7 @@ TEST_P(ProgrammEnde, SigtermInAStartUpWindowEndsTheProgram)
     Lauf lauf(ordner);
     lauf.starten(inst / f.name, argumente, inst);
     ASSERT_TRUE(lauf.gezeigt(f.gezeigt)) << f.wozu << "\n" << lauf.fehler();
-    EXPECT_TRUE(lauf.beendetNachSigterm()) << f.wozu << "\n" << lauf.fehler();
+    EXPECT_TRUE(lauf.beendetNach(signal)) << f.wozu << ", signal " << signal << "\n" << lauf.fehler();
     // Its work folder went with it.
     std::vector<std::string> uebrig;
     for (const auto& e : fs::recursive_directory_iterator(ordner / "tmp"))
@@ -314,11 +318,14 @@ TEST(KavroSyncClipSenden, SigtermBetweenItsConnectionsEndsTheRunWithoutTheClip)
     EXPECT_TRUE(uebrig.empty()) << ::testing::PrintToString(uebrig);
 }
 
-INSTANTIATE_TEST_SUITE_P(JedesProgramm, ProgrammEnde, ::testing::ValuesIn(kFaelle),
-                         [](const ::testing::TestParamInfo<Fall>& info) {
-                             std::string name = info.param.name;
+INSTANTIATE_TEST_SUITE_P(JedesProgramm, ProgrammEnde,
+                         ::testing::Combine(::testing::ValuesIn(kFaelle), ::testing::Values(SIGTERM, SIGINT, SIGHUP)),
+                         [](const ::testing::TestParamInfo<std::tuple<Fall, int>>& info) {
+                             std::string name = std::get<0>(info.param).name;
                              name.erase(0, name.rfind('/') + 1);
-                             return name + std::to_string(info.index);
+                             const int signal = std::get<1>(info.param);
+                             return name + std::to_string(info.index) +
+                                    (signal == SIGTERM ? "Sigterm" : signal == SIGINT ? "Sigint" : "Sighup");
                          });
 
 }  // namespace

@@ -74,10 +74,11 @@ TEST_F(FehlerCodesTest, ArchiveCodesNameTheFolder)
     EXPECT_EQ(GetError(1004, "/srv/archiv/4711", "unused"), "Archiv-Pfad:/srv/archiv/4711 existiert nicht");
     EXPECT_EQ(GetError(1005, "unused", "/srv/archiv/4711/Data"),
               "Archiv-Pfad:/srv/archiv/4711/Data für Redaktionsdaten existiert nicht.");
+    // The English wording is KavroSync's own, word for word.
     SprachOffsetSetzen(kOffsetEnglisch);
-    std::string englisch = GetError(1004, "/x");
-    EXPECT_NE(englisch.find("/x"), std::string::npos);
-    EXPECT_NE(englisch, "Archiv-Pfad:/x existiert nicht");
+    EXPECT_EQ(GetError(1004, "/srv/archiv/4711"), "Archiv-path:/srv/archiv/4711 not existing");
+    EXPECT_EQ(GetError(1005, "unused", "/srv/archiv/4711/Data"),
+              "Archiv-path:/srv/archiv/4711/Data for editorial-data not existing.");
 }
 
 TEST_F(FehlerCodesTest, CodesOutsideTheListHaveNoText)
