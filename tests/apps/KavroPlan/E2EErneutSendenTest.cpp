@@ -229,12 +229,14 @@ TEST_F(E2EErneutSendenTest, AnFtpJobWhoseScriptWasRefusedGoesOutAgainUnderItsPla
     ASSERT_TRUE(platzhalter) << listeText();
     EXPECT_EQ(formateMitNummer(*platzhalter).size(), 1u);
 
-    // The operator clears the number and ticks the row: it is selected.
-    r.Zellen[exchange::Spalte::Nr].clear();
+    // The operator ticks the row: it is selected (the number is its own
+    // placeholder's, not "already used"). Clearing the number then changes
+    // nothing: the row keeps its placeholder.
     if (!r.Auftrag.Senden)
         exchange::AuswahlUmschalten(exchange::Auftraege(), z);
     EXPECT_TRUE(r.Auftrag.Senden) << listeText();
     EXPECT_NE(r.Zellen[exchange::Spalte::Status], texts::GetTextSprache(951));
+    r.Zellen[exchange::Spalte::Nr].clear();
     uebertragen();
 
     EXPECT_EQ(zeile("film"), nullptr) << listeText() << boxenText() << logText();
