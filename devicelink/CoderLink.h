@@ -89,6 +89,12 @@ public:
     std::uint8_t AnswerCmd = 0;
     std::uint64_t TransferCount = 0;
     std::uint64_t ByteCount = 0;
+    // Bytes of the running transfer so far (files count them in ByteCount,
+    // clips in TransferCount, which a broken clip sets to all ones).
+    std::uint64_t sentBytes() const {
+        const std::uint64_t clip = TransferCount == ~std::uint64_t{0} ? 0 : TransferCount;
+        return ByteCount > clip ? ByteCount : clip;
+    }
     bool AckMode = false;
     bool LoggedIn = false;
     std::uint16_t MaxData = 0;

@@ -40,10 +40,21 @@ struct LinkSettings {
     std::chrono::milliseconds tcpConnectLimit{3000};
     // Pause after the TCP length information.
     std::chrono::milliseconds tcpLengthPause{200};
+    // A device confirms the length information only once it has filed what
+    // came: a clip of a hundred megabytes takes it seconds. The wait for that
+    // answer grows by one millisecond per this many bytes sent (0: no growth),
+    // on TCP and UDP alike; an early answer ends the wait.
+    std::uint32_t filingBytesPerMs = 8192;
     // How long a database update on the device may take.
     std::chrono::milliseconds updateLimit{180000};
     // Pause before a reset is sent.
     std::chrono::milliseconds resetPause{400};
 };
+
+// The time a device may take to file `bytes` before it confirms their length.
+inline std::chrono::milliseconds filingAllowance(const LinkSettings& s, std::uint64_t bytes) {
+    if (s.filingBytesPerMs == 0) return std::chrono::milliseconds(0);
+    return std::chrono::milliseconds(static_cast<std::int64_t>(bytes / s.filingBytesPerMs));
+}
 
 }  // namespace kavro::devicelink

@@ -180,12 +180,13 @@ bool TTcpLink::Receive() {
     AnswerCmd = LastCmd;
     if (TcpReadPos < TcpRxLen) return true;
     const bool dataCmd = LastCmd == 'A' || LastCmd == 'C' || LastCmd == 'F';
-    // The pause after the length information gives the device that much more
-    // time to confirm a whole file; it is spent waiting for the answer, so an
-    // early answer ends it.
+    // The pause after the length information, and the time the device needs
+    // to file what it got, give it that much more time to confirm a whole
+    // file; it is spent waiting for the answer, so an early answer ends it.
     const auto end = std::chrono::steady_clock::now() +
                      (dataCmd ? settings_.tcpDataAnswerLimit : settings_.tcpOtherAnswerLimit) +
-                     (LastCmd == 'A' ? settings_.tcpLengthPause : std::chrono::milliseconds(0));
+                     (LastCmd == 'A' ? settings_.tcpLengthPause + filingAllowance(settings_, sentBytes())
+                                     : std::chrono::milliseconds(0));
     // No message boundaries: read the answer to its known length.
     const std::size_t want = expectedAnswer();
     std::size_t got = 0;

@@ -14,6 +14,7 @@
 #include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
@@ -378,7 +379,13 @@ std::string TUdpLink::ErrorText() const {
 
 void TUdpLink::Send(std::uint8_t cmd, const std::uint8_t* data, std::size_t len) {
     LinkCode = 0;
-    const int wait = CmdTimeOut(cmd, TimeUnit);
+    int wait = CmdTimeOut(cmd, TimeUnit);
+    if (cmd == 'A' && wait > 0) {
+        // Each try of the length information waits as long as the device
+        // may take to file what it got (a unit is four socket waits).
+        const auto unit = std::max<std::int64_t>(1, 4 * settings_.socketWait.count());
+        wait += static_cast<int>(std::min<std::int64_t>(filingAllowance(settings_, sentBytes()).count() / unit, 1 << 20));
+    }
     if (cmd == 'F' && (IdentFlags & IdentFlagBits::BulkUdp) && len == kBulkBlock) {
         sendBulkBlock(data, wait);
     } else {

@@ -263,6 +263,16 @@ void AuftragsLauf::DateiUebertragenStart(int iZaehler) {
   const int zeile = liste_.AktuelleZeile;
   if (!liste_.GueltigeZeile(zeile)) return;
   if (Fenster.ZeilenFortschritt) Fenster.ZeilenFortschritt(zeile - 1, liste_.Anzahl());
+  {
+    // An FTP job sent again replaces the placeholder it left on the device,
+    // also when its number cell was cleared meanwhile.
+    AuftragsZeile& r = liste_.Zeile(zeile);
+    if (iZaehler == 1 && r.Auftrag.FtpAuftrag && r.Auftrag.DatenID > 0 && r.Auftrag.Senden &&
+        r.Zellen[Spalte::Nr].find_first_not_of(' ') == std::string::npos) {
+      r.Zellen[Spalte::Nr] = std::to_string(r.Auftrag.DatenID);
+      r.Auftrag.NrGueltig = 1;
+    }
+  }
   liste_.ZeilePruefen(zeile);
   AuftragsZeile& r = liste_.Zeile(zeile);
   common::TObj& a = r.Auftrag;
@@ -475,7 +485,8 @@ void AuftragsLauf::zeileEnde(int zeile, E code, const std::string& fehler) {
     a.InArbeit = 0;
   }
   if (a.Fehler) fehlgeschlagen = true;
-  if (a.Senden) a.Senden = 0;
+  // A job that failed for want of the device stays selected for the next run.
+  if (a.Senden && !(a.Fehler && ReaktionAuf(code).bleibtGewaehlt)) a.Senden = 0;
   if (fehlgeschlagen) alleOk_ = false;
   liste_.ZeileMelden(zeile);
   if (Fenster.ZeilenFortschritt) Fenster.ZeilenFortschritt(zeile, liste_.Anzahl());

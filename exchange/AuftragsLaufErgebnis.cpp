@@ -39,7 +39,8 @@ ErgebnisReaktion ReaktionAuf(TDateiUebertragenError code) {
     case E::KeineVerbindung:
       r.stopptLauf = true;
       r.keineVerbindung = true;
-      r.marke = FehlerMarke::FehlerSenden;
+      r.marke = FehlerMarke::Fehler;
+      r.bleibtGewaehlt = true;
       break;
     case E::ClipGrenze:
       r.stopptLauf = true;

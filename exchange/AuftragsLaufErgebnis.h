@@ -20,6 +20,9 @@ struct ErgebnisReaktion {
   FehlerMarke marke = FehlerMarke::Keine;  // the mark of a failed send
   int statusText = 0;          // a fixed status text (955, 700), 0: the send's error text
   bool keineVerbindung = false;  // status "Keine Verb." + " " + the error text
+  // The job stays selected and goes out with the next run: the device, not
+  // the job, failed (it is marked, but no mark keeps it from the next run).
+  bool bleibtGewaehlt = false;
 };
 
 ErgebnisReaktion ReaktionAuf(TDateiUebertragenError code);

@@ -292,7 +292,7 @@ bool Auftragsliste::BildNrGueltig(const std::string& sBildNr, int iZeile, std::s
   if (BildNrErsetzen) return true;
   // An FTP job whose script did not reach the account keeps the number of
   // its placeholder on the device: sent again, it replaces its own item.
-  if (GueltigeZeile(iZeile) && Zeile(iZeile).Auftrag.FtpAuftrag && Zeile(iZeile).Auftrag.NrGueltig) return true;
+  if (GueltigeZeile(iZeile) && EigenerPlatzhalter(Zeile(iZeile).Auftrag, nr)) return true;
   const bool logo = GueltigeZeile(iZeile) && Zeile(iZeile).Auftrag.LogoAuftrag;
   bool belegt = !logo && common::IndexAusBildNr(nr) >= 0;
   // Another queued job of the same kind that will take the number.

@@ -134,6 +134,12 @@ class Auftragsliste {
   // The number counts as used (ticking a row's box): above 7999, in another
   // row's number cell, or a catalogue item with that DatenID.
   bool NrInBenutzung(std::int32_t nr, int zeile) const;
+  // An FTP job whose link script did not reach the device's account keeps
+  // its placeholder on the device (its number in DatenID): that number is
+  // the job's own, and a new run replaces the placeholder under it.
+  static bool EigenerPlatzhalter(const common::TObj& a, std::int32_t nr) {
+    return a.FtpAuftrag && nr > 0 && a.DatenID == nr;
+  }
   // Checks a selected row before its transfer; other rows pass. Writes the
   // status cell and the error marks; false when the row is in error.
   bool ZeilePruefen(int zeile);

@@ -79,6 +79,13 @@ Zelle NaechsteZelle(Zelle z, int anzahlZeilen) {
   return z;
 }
 
+bool AuftragEntfernen(Auftragsliste& liste, int zeile) {
+  if (liste.UebertragungLaeuft || !liste.GueltigeZeile(zeile) || liste.Zeile(zeile).Auftrag.InArbeit) return false;
+  liste.ZeileLoeschen(zeile);
+  liste.StatusAktualisieren();
+  return true;
+}
+
 void AuswahlUmschalten(Auftragsliste& liste, int zeile) {
   if (!liste.GueltigeZeile(zeile)) return;
   AuftragsZeile& z = liste.Zeile(zeile);
@@ -87,12 +94,21 @@ void AuswahlUmschalten(Auftragsliste& liste, int zeile) {
   if (o.Senden) {
     if (!o.Fehler) o.Senden = o.Aktiv = 0;
   } else {
-    if (!liste.BildNrErsetzen) {
-      const auto nr = NrAusZelle(z.Zellen[Spalte::Nr]);
-      if (nr && liste.NrInBenutzung(*nr, zeile)) {
-        o.FehlerNr = o.Fehler = 1;
-        z.Zellen[Spalte::Status] = GetTextSprache(951);
+    // The number is checked afresh: a switch turned on since ("Überschreiben
+    // von Dateien ermöglichen") or a number typed since may make it valid.
+    if (!o.Kanalbild) {
+      std::string fehler;
+      o.FehlerNr = liste.BildNrGueltig(z.Zellen[Spalte::Nr], zeile, fehler) ? 0 : 1;
+      if (o.FehlerNr) {
+        o.Fehler = 1;
+        z.Zellen[Spalte::Status] = fehler;
       }
+    }
+    const auto nr = NrAusZelle(z.Zellen[Spalte::Nr]);
+    if (!o.FehlerNr && !liste.BildNrErsetzen && nr && !Auftragsliste::EigenerPlatzhalter(o, *nr) &&
+        liste.NrInBenutzung(*nr, zeile)) {
+      o.FehlerNr = o.Fehler = 1;
+      z.Zellen[Spalte::Status] = GetTextSprache(951);
     }
     if (!o.FehlerNr && !o.FehlerName) {
       o.Senden = o.Aktiv = 1;

@@ -48,6 +48,10 @@ Zelle NaechsteZelle(Zelle z, int anzahlZeilen);
 // replace-numbers) or it has a number or name error. A slave job writes the
 // choice to "checkslaveabgleich" of its device-list section. Then the status
 // line.
+// Del in the list, or "Entfernen" of its menu: the job leaves the list with
+// its record. Not during a run, nor for a row the run works on; true when
+// the row went.
+bool AuftragEntfernen(Auftragsliste& liste, int zeile);
 void AuswahlUmschalten(Auftragsliste& liste, int zeile);
 
 // Only content jobs get the folder and block choices.

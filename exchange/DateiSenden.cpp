@@ -33,6 +33,8 @@ class LaufGuard {
     s.GeraetSendetGerade = false;
     s.ThreadKonvertieren = nullptr;
     s.oprefix = nullptr;
+    // A failed send leaves no number for the next row to show.
+    s.SendeNrAnzeige = 0;
     laeuft = false;
   }
   LaufGuard(const LaufGuard&) = delete;

@@ -64,8 +64,10 @@ void JobsFehlgeschlagen(Auftragsliste& liste, const std::vector<int>& zeilen, co
     r.Auftrag.Fehler = 1;
     r.Auftrag.Erledigt = 0;
     // Its placeholder stays on the device under the number cell's number; a
-    // new run sends it again under that number.
+    // new run sends it again under that number (kept also when the cell is
+    // cleared, so the device never holds two placeholders of one job).
     r.Auftrag.NrGueltig = 1;
+    if (const auto nr = NrAusZelle(r.Zellen[Spalte::Nr])) r.Auftrag.DatenID = *nr;
     r.Zellen[Spalte::Status] = texts::GetTextSprache(kTextKeineFtpVerbindung) + " " + fehler;
     common::LogSchreiben("FTP job not passed on: " + r.Zellen[Spalte::Name]);
     liste.ZeileMelden(zeile);

@@ -11,6 +11,7 @@
 #include "common/Records.h"
 #include "common/texts/MsgBox.h"
 #include "common/texts/Sprache.h"
+#include "exchange/RedundanzRegeln.h"
 #include "exchange/SitzungsZugang.h"
 #include "exchange/Videotext.h"
 #include "devicelink/CoderLink.h"
@@ -105,6 +106,13 @@ bool KavroLinkStarten(bool indexModus) {
   if (!z.iniGeraeteNrKavroPage) return true;
   std::error_code ec;
   fs::remove(KavroLinkProtokollDatei(), ec);
+  // KavroLink takes as many pages as [EDITOR] PgCnt allows: the count the
+  // device reported at the connect is what it holds.
+  if (const std::int32_t seiten = z.oKavro.VideotextSeiten;
+      seiten > 0 && z.iniGeraeteNrKavroPage->readInteger("EDITOR", "PgCnt", kStandardSeitenAnzahl) != seiten) {
+    if (auto ok = z.iniGeraeteNrKavroPage->writeInteger("EDITOR", "PgCnt", seiten); !ok)
+      common::DatenLogSchreiben("[EDITOR] PgCnt could not be written: " + ok.error().text);
+  }
 
   const int tafeldatum = z.iniGeraeteNrKavroPage->readInteger("Transmit", "Tafeldatum", 3);
   std::string datum = ",1";

@@ -282,13 +282,17 @@ std::string LadedateiGeraeteName() {
 bool VideoTExtERstellen(devicelink::LinkView* gauge, std::string& sError) {
   sError.clear();
   VideotextArbeitsDateienLoeschen({".idk"});
-  if (!KavroLinkStarten(false)) {
-    sError = Text(2233);
-    return false;
-  }
+  const bool gebaut = KavroLinkStarten(false);
+  // KavroLink's protocol says why it built nothing: a version too old or a
+  // formula giving more pages than the device holds have boxes of their own
+  // (and no error text); only another failure is "KavroLink failed".
   const std::string protokoll = KavroLinkProtokollLesen();
   if (!KavroLinkVersionPruefen(protokoll, true, false)) return false;
   if (!KavroLinkVersionPruefen(protokoll, false, true)) return false;
+  if (!gebaut) {
+    sError = Text(2233);
+    return false;
+  }
 
   const fs::path ladedatei = VideotextArbeitsDatei(".dat");
   const bool da = Existiert(ladedatei);

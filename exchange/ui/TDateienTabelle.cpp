@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
@@ -21,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 #include <filesystem>
 
 #include "common/Zeitfunktionen.h"
@@ -434,6 +436,14 @@ void TDateienTabelle::aufbauen() {
   connect(grdDateien, &QTableView::clicked, this, [this](const QModelIndex& i) { zelleGeklickt(i); });
   connect(grdDateien, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { zelleDoppelklick(i); });
   connect(grdDateien->horizontalHeader(), &QHeaderView::sectionClicked, this, [this] { layoutZeilen(); });
+  grdDateien->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(grdDateien, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+    const QModelIndex i = grdDateien->indexAt(p);
+    if (!i.isValid()) return;
+    grdDateien->setCurrentIndex(i);
+    std::unique_ptr<QMenu> menue(ZeilenMenue(i.row() + 1));
+    menue->exec(grdDateien->viewport()->mapToGlobal(p));
+  });
   panel->addWidget(grdDateien, 1);
 
   Timer2 = new QTimer(this);
@@ -665,8 +675,9 @@ void TDateienTabelle::Timer2Timer() {
     r.Zellen[Spalte::Status] = *text;
     geaendert = true;
   }
-  // The clip length the device reported, for clips.
-  if (!r.Auftrag.IstBild && !r.Auftrag.Kanalbild) {
+  // The clip length the device reported, for clips (jobs without a file,
+  // such as the device update, have neither length nor number).
+  if (!r.Auftrag.IstBild && !r.Auftrag.Kanalbild && !IstOhneDatei(r.Auftrag)) {
     if (devicelink::FormatJob* job = status.oprefix.load(); job != nullptr && job->Ergebnis > 0) {
       if (auto zeit = ClipLaengeText(job->Ergebnis, r.Auftrag.FrameRate, lauf_->LetzteClipLaenge)) {
         r.Zellen[Spalte::Zeit] = *zeit;
@@ -680,6 +691,26 @@ void TDateienTabelle::Timer2Timer() {
     }
   }
   if (geaendert) liste_.ZeileMelden(zeile);
+}
+
+void TDateienTabelle::zeileEntfernen(int zeile) {
+  if (!AuftragEntfernen(liste_, zeile)) return;
+  GeklickteZelle.reset();
+  if (offenerEditor_) offenerEditor_->hide();
+}
+
+QMenu* TDateienTabelle::ZeilenMenue(int zeile) {
+  auto* menue = new QMenu(grdDateien);
+  QAction* entfernen = menue->addAction(text(1830));
+  entfernen->setShortcut(QKeySequence(Qt::Key_Delete));
+  entfernen->setEnabled(!liste_.UebertragungLaeuft && liste_.GueltigeZeile(zeile) &&
+                        !liste_.Zeile(zeile).Auftrag.InArbeit);
+  connect(entfernen, &QAction::triggered, this, [this, zeile] { zeileEntfernen(zeile); });
+  QAction* abarbeiten = menue->addAction(text(503));
+  abarbeiten->setShortcut(QKeySequence(Qt::Key_F10));
+  abarbeiten->setEnabled(btnLaden->isEnabled());
+  connect(abarbeiten, &QAction::triggered, this, [this] { btnLaden->click(); });
+  return menue;
 }
 
 bool TDateienTabelle::Angedockt() const {
@@ -791,6 +822,11 @@ bool TDateienTabelle::eventFilter(QObject* objekt, QEvent* e) {
     if (taste == Qt::Key_Return || taste == Qt::Key_Enter) {
       const QModelIndex i = grdDateien->currentIndex();
       if (i.isValid()) bearbeiten({i.row() + 1, i.column()}, Ausloeser::Enter);
+      return true;
+    }
+    if (taste == Qt::Key_Delete) {
+      const QModelIndex i = grdDateien->currentIndex();
+      if (i.isValid()) zeileEntfernen(i.row() + 1);
       return true;
     }
   }

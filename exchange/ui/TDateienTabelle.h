@@ -24,6 +24,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QProgressBar;
 class QPushButton;
 class QTableView;
@@ -124,6 +125,10 @@ class TDateienTabelle : public QWidget {
   // picture's panel is enabled with it.
   void SendenBildZeigen(bool aktiv);
 
+  // The menu of a job row (right click): "Entfernen" (Del) takes the job out
+  // of the list, "Abarbeiten" (F10) starts the run. The caller owns it.
+  QMenu* ZeilenMenue(int zeile);
+
   // The cell last clicked (grid row, column); none after a load.
   std::optional<Zelle> GeklickteZelle;
 
@@ -149,6 +154,7 @@ class TDateienTabelle : public QWidget {
   // Opens what the decision gives for a cell.
   void bearbeiten(Zelle z, Ausloeser ausloeser, std::optional<QPoint> maus = std::nullopt);
   void tabWeiter();
+  void zeileEntfernen(int zeile);
   // The open line editor moves one row up or down (not past the ends).
   void editorZeileWechseln(int schritt);
   void protokollOeffnen(int zeile);

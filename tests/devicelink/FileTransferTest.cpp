@@ -1,5 +1,6 @@
 // File and format transfer against the fake device: round trips, lost
 // datagrams, device error codes, length mismatches, time-outs and breaks.
+#include "devicelink/DeviceCommands.h"
 #include "devicelink/FileTransfer.h"
 #include "devicelink/LinkCodes.h"
 #include "FakeDevice.h"
@@ -320,6 +321,48 @@ TEST(FileFetch, LimitIsTheAnnouncedSizeOrWhatThePositionCounts) {
     EXPECT_EQ(fetchLimit({0, 0, 0x88, 0x13, 0}), 0xFFFFFFFFu);
     EXPECT_EQ(fetchLimit({0, 0, 0x88, 0x13, 0, 0}), 5000u);
     EXPECT_EQ(fetchLimit({0, 0, 0, 0, 0, 0, 9}), 0u);
+}
+
+// A device whose memory is full keeps nothing of what does not fit (no cut
+// file): a file or picture whose size no header announced fails at its length
+// information, which counts nothing kept; what fits goes in, and the free
+// space it reports is what is left.
+TEST(FullMemory, WhatDoesNotFitIsNotKeptAndTheSendFails) {
+    struct Case {
+        const char* name;
+        std::size_t size;
+        bool picture;  // a format of type 2 (three-byte header), else a file
+        bool fits;
+    };
+    const Case cases[] = {
+        {"file that fits", 20000, false, true},
+        {"file too large", 50000, false, false},
+        {"picture that fits", 20000, true, true},
+        {"picture too large", 50000, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fakecoder::FakeConfig cfg;
+        cfg.deviceType = c.picture ? 0x02 : 0x0C;
+        cfg.firmwareHighFirst = !c.picture;
+        cfg.memoryBytes = 3u << 20;
+        test::FakeDevice dev(cfg);
+        // What the memory holds already leaves 40,000 bytes.
+        dev.fake.putFile("belegt.bin", fakecoder::Bytes((3u << 20) - 40000, 0xAA));
+        test::TempDir dir;
+        const auto data = pattern(c.size, 3);
+        writeFile(dir / "Neu.bin", data);
+        auto link = dev.connect();
+        const bool sent = c.picture ? SendFrmtBig(*link, dir / "Neu.bin", 12, nullptr, 0, 2) : SendFile(*link, dir / "Neu.bin", "");
+        EXPECT_EQ(sent, c.fits);
+        if (c.picture) {
+            EXPECT_EQ(dev.fake.format(2, 12).has_value(), c.fits);
+            EXPECT_EQ(std::filesystem::exists(dev.fake.memoryDir() / "formats" / "2" / "12"), c.fits) << "no cut file";
+        } else {
+            EXPECT_EQ(dev.fake.file("Neu.bin").has_value(), c.fits) << "no cut file";
+        }
+        EXPECT_EQ(GetSpace(*link), 0u) << "less than a megabyte is left either way";
+    }
 }
 
 TEST(FormatSend, PictureGoesWithAThreeByteHeader) {

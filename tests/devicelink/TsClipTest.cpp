@@ -379,10 +379,11 @@ TEST(TsPrepared, ThousandPacketsGoAsSixBlocks) {
     EXPECT_EQ(Bytes(stored->data.begin(), stored->data.begin() + 174 * 188), Bytes(ts.begin(), ts.begin() + 174 * 188));
 }
 
-// The pause after the TCP length information is time the device has to
-// confirm the clip: a device that answers after the data answer limit but
-// within the pause keeps the clip sent over TCP; without the pause the link
-// takes the silence as a wrong count and the clip goes again over UDP.
+// The pause after the TCP length information, and the time the device may
+// take to file what it got (growing with the bytes sent), are time the device
+// has to confirm the clip: a device that answers after the data answer limit
+// but within them keeps the clip sent over TCP; without them the link takes
+// the silence as a wrong count and the clip goes again over UDP.
 TEST(TsPrepared, LateLengthConfirmationWithinThePauseKeepsTheTcpSend) {
     Bytes ts;
     const std::uint8_t pcr[6] = {0, 0, 0, 0, 0x7E, 0};
@@ -401,17 +402,21 @@ TEST(TsPrepared, LateLengthConfirmationWithinThePauseKeepsTheTcpSend) {
     writeFile(dir / "prepared.ts", ts);
     struct Case {
         int pauseMs;
+        std::uint32_t filingBytesPerMs;
         bool overTcp;
     };
-    // The device confirms 450 ms after the length information; the link waits 300 ms plus the pause.
-    for (const Case c : {Case{600, true}, Case{0, false}}) {
-        SCOPED_TRACE(c.pauseMs);
+    // The device confirms 450 ms after the length information; the link waits
+    // 300 ms plus the pause plus the filing time of 65,536 bytes (at 64 bytes
+    // a millisecond: about a second; without a rate: none).
+    for (const Case c : {Case{600, 0, true}, Case{0, 0, false}, Case{0, 64, true}}) {
+        SCOPED_TRACE(std::to_string(c.pauseMs) + " ms pause, filing " + std::to_string(c.filingBytesPerMs));
         fakecoder::FakeConfig cfg;
         cfg.deviceType = 0xC1;
         test::FakeDevice dev(cfg);
         dev.fake.addFault({'A', 1, 1, fakecoder::FaultAction::DelayAnswer, 450});
         dev.settings.tcpDataAnswerLimit = std::chrono::milliseconds(300);
         dev.settings.tcpLengthPause = std::chrono::milliseconds(c.pauseMs);
+        dev.settings.filingBytesPerMs = c.filingBytesPerMs;
         test::TempDir trace;
         dev.settings.traceDir = trace.path();
         test::RecordingView view;

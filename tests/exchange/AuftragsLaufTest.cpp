@@ -269,6 +269,39 @@ TEST_F(AuftragsLaufTest, ADeviceThatCannotBeReachedMarksEveryRowAndSendsNothing)
   EXPECT_EQ(device.fake.formatCount(), 0u);
 }
 
+// The device is lost after the run connected: the row it failed says "Keine
+// Verb.", the run stops there, and that row stays selected with the rows
+// after it (no mark keeps it from the next run); back again, the next run
+// sends them all.
+TEST_F(AuftragsLaufTest, ARowTheLostDeviceFailedStaysSelectedAndGoesOutWithTheNextRun) {
+  ASSERT_EQ(laden({LaufMedien::Get().mpeg2.string(), LaufMedien::Get().mpeg2.string()}), 1);
+  for (int z = 1; z <= 2; ++z) {
+    zelle(z, Spalte::Nr) = std::to_string(140 + z);
+    job(z).NrGueltig = 1;
+  }
+  // The run's own connect logs in; every later login goes unanswered.
+  device.fake.addFault({'O', 2, -1, fakecoder::FaultAction::DropRequest, 0});
+
+  lauf->btnLadenClick();
+
+  ASSERT_EQ(liste.Anzahl(), 2) << zeilen();
+  EXPECT_EQ(logText().find("Transfer run not started"), std::string::npos) << "the run itself connected";
+  EXPECT_TRUE(job(1).Fehler);
+  EXPECT_FALSE(job(1).FehlerSenden || job(1).Erledigt);
+  EXPECT_TRUE(job(1).Senden) << "selected for the next run";
+  EXPECT_EQ(zelle(1, Spalte::Status).rfind(Text(903), 0), 0u) << zeilen();
+  EXPECT_TRUE(job(2).Senden);
+  EXPECT_FALSE(job(2).Erledigt);
+  EXPECT_EQ(device.fake.formatCount(), 0u);
+
+  device.fake.clearFaults();
+  lauf->btnLadenClick();
+
+  EXPECT_TRUE(liste.Leer()) << zeilen() << logText();
+  EXPECT_TRUE(device.fake.format(14, 141));
+  EXPECT_TRUE(device.fake.format(14, 142));
+}
+
 TEST_F(AuftragsLaufTest, ADataFileIsMarkedDoneWhenSentAndInErrorWhenNot) {
   const fs::path daten = tmp / "liste.txt";
   std::ofstream(daten) << "Zeile 1\r\n";

@@ -148,6 +148,7 @@ TEST(AuftragsLaufErgebnis, EachSendCodeHasItsReaction) {
     FehlerMarke marke;
     int text;
     bool keineVerbindung;
+    bool bleibtGewaehlt = false;
   };
   const Fall faelle[] = {
       {E::OhneErgebnis, false, false, FehlerMarke::Keine, 0, false},
@@ -160,7 +161,8 @@ TEST(AuftragsLaufErgebnis, EachSendCodeHasItsReaction) {
       {E::Zeitueberschreitung, true, false, FehlerMarke::FehlerSenden, 0, false},
       {E::Geraetecode15, true, false, FehlerMarke::FehlerSenden, 0, false},
       {E::Anfang, true, false, FehlerMarke::FehlerSenden, 0, false},
-      {E::KeineVerbindung, false, true, FehlerMarke::FehlerSenden, 0, true},
+      // The device, not the job, failed: marked, and selected for the next run.
+      {E::KeineVerbindung, false, true, FehlerMarke::Fehler, 0, true, true},
       {E::ClipGrenze, false, true, FehlerMarke::FehlerSenden, 0, false},
   };
   for (const Fall& f : faelle) {
@@ -171,6 +173,7 @@ TEST(AuftragsLaufErgebnis, EachSendCodeHasItsReaction) {
     EXPECT_EQ(r.marke, f.marke) << c;
     EXPECT_EQ(r.statusText, f.text) << c;
     EXPECT_EQ(r.keineVerbindung, f.keineVerbindung) << c;
+    EXPECT_EQ(r.bleibtGewaehlt, f.bleibtGewaehlt) << c;
   }
   common::TObj a;
   MarkeSetzen(a, FehlerMarke::FehlerSenden);

@@ -542,11 +542,44 @@ TEST_F(AuftragslisteTest, ClickingTheBoxSelectsAndDeselects) {
   AuswahlUmschalten(liste, 3);
   EXPECT_FALSE(job(3).Senden);
   EXPECT_TRUE(job(3).FehlerNr && job(3).Fehler);
+  // "Überschreiben von Dateien ermöglichen" makes the used number valid: the
+  // next click selects the job (its number mark is checked afresh).
   liste.BildNrErsetzen = true;
-  job(3).FehlerNr = 0;
   AuswahlUmschalten(liste, 3);
   EXPECT_TRUE(job(3).Senden);
-  EXPECT_FALSE(job(3).Fehler);
+  EXPECT_FALSE(job(3).Fehler || job(3).FehlerNr);
+}
+
+// An FTP job whose link script did not reach the account keeps its
+// placeholder on the device and in the catalogue: that number is its own, so
+// its box selects it again without the overwrite switch; another job's
+// number stays refused.
+TEST_F(AuftragslisteTest, AnFtpJobsOwnPlaceholderNumberIsNotInUse) {
+  haken.ftp = {"ftp.example.org", "anna", "geheim", 21, "in"};
+  liste.UebertragungZuruecksetzen();
+  liste.Anfrage.FtpAuftrag = true;
+  liste.Anfrage.DateiListe = {"a.mpg", "b.mpg"};
+  ASSERT_EQ(liste.DateienLaden(0, false), 1);
+  haken.katalogDaten = {41, 42};
+  speicherMit(41);
+  speicherMit(42);
+  for (int z : {1, 2}) {
+    job(z).Senden = job(z).Aktiv = 0;
+    job(z).Fehler = 1;
+    job(z).NrGueltig = 1;
+  }
+  zelle(1, Spalte::Nr) = "41";
+  job(1).DatenID = 41;  // its placeholder
+  zelle(2, Spalte::Nr) = "42";
+  job(2).DatenID = 40;  // 42 is another item's
+  AuswahlUmschalten(liste, 1);
+  EXPECT_TRUE(job(1).Senden) << zelle(1, Spalte::Status);
+  EXPECT_FALSE(job(1).Fehler || job(1).FehlerNr);
+  EXPECT_TRUE(liste.ZeilePruefen(1)) << zelle(1, Spalte::Status);
+  AuswahlUmschalten(liste, 2);
+  EXPECT_FALSE(job(2).Senden);
+  EXPECT_TRUE(job(2).FehlerNr);
+  EXPECT_EQ(zelle(2, Spalte::Status), texts::GetTextSprache(951));
 }
 
 TEST_F(AuftragslisteTest, ClickingASlaveJobsBoxWritesTheDeviceList) {

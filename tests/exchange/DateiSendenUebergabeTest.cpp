@@ -228,6 +228,9 @@ TEST_F(DateiSendenUebergabeTest, KavroSyncsFailuresBecomeTheirResultCodes) {
     EXPECT_TRUE(SM_Connected());
     EXPECT_EQ(eintraege(), 0u);
     EXPECT_FALSE(common::BildNrImGeraetespeicher(21));
+    // The transfer window shows no number of a send that failed (its next
+    // row, a device update, must not show this one).
+    EXPECT_EQ(DateiSendenStatus().SendeNrAnzeige, 0);
   }
 }
 

@@ -4,6 +4,7 @@
 #include "AuftragsLaufFixture.h"
 
 #include "common/PasswortScrambler.h"
+#include "exchange/AuftragslisteBedienung.h"
 #include "exchange/FtpAuftraege.h"
 #include "exchange/FtpSitzung.h"
 #include "ftpserver/FtpTestServer.h"
@@ -153,13 +154,19 @@ TEST_F(FtpLaufTest, AJobWhoseScriptWasNotUploadedStaysInTheListFailed) {
 
   // With the server back, a new run of the same rows sends their
   // placeholders again under their numbers (no new item on the device),
-  // passes the script on and empties the list.
+  // passes the script on and empties the list. The operator ticks the rows
+  // (their numbers are their own placeholders', not "already used"), one of
+  // them after clearing its number: it keeps its placeholder all the same.
   server.Stoppen();
   server.StirbtBeimHochladen = false;
   ASSERT_NO_FATAL_FAILURE(serverStarten("pw-xant"));
   const std::string nummern = "/M:4711," + zelle(1, Spalte::Nr) + "\r\n/M:4711," + zelle(2, Spalte::Nr);
   const std::size_t formate = device.fake.formats().size();
-  for (int z = 1; z <= 2; ++z) job(z).Senden = 1;
+  zelle(2, Spalte::Nr).clear();
+  for (int z = 1; z <= 2; ++z) {
+    AuswahlUmschalten(liste, z);
+    EXPECT_TRUE(job(z).Senden) << z << ": " << zelle(z, Spalte::Status);
+  }
   lauf->btnLadenClick();
   EXPECT_TRUE(liste.Leer()) << zeilen() << logText();
   EXPECT_EQ(device.fake.formats().size(), formate);

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
@@ -419,6 +420,60 @@ TEST_F(TDateienTabelleTest, RunButtonsAndTheProgressOfTheCurrentRow) {
   QTest::mouseClick(fenster->btnAbbrechen, Qt::LeftButton);
   EXPECT_TRUE(liste.Leer());
   EXPECT_FALSE(fenster->btnLaden->isEnabled());
+}
+
+// Del on a row, or "Entfernen" of the row's menu (right click), takes the
+// job out of the list; during a run neither does, and the menu's entry is
+// off. The menu also starts the run ("Abarbeiten") when the button may.
+TEST_F(TDateienTabelleTest, DelAndTheRowMenuTakeAJobOutOfTheList) {
+  ASSERT_EQ(laden({"/m/a.mpg", "/m/b.mpg", "/m/c.mpg"}), 1);
+  fenster->grdDateien->setFocus();
+  fenster->grdDateien->setCurrentIndex(fenster->Modell->index(1, Spalte::Name));
+  QTest::keyClick(fenster->grdDateien, Qt::Key_Delete);
+  ASSERT_EQ(liste.Anzahl(), 2);
+  EXPECT_EQ(zelle(1, Spalte::Name), "a");
+  EXPECT_EQ(zelle(2, Spalte::Name), "c");
+  EXPECT_EQ(fenster->lblStatus->text(), "2 von 2 anstehend");
+
+  std::unique_ptr<QMenu> menue(fenster->ZeilenMenue(1));
+  const QList<QAction*> eintraege = menue->actions();
+  ASSERT_EQ(eintraege.size(), 2);
+  EXPECT_EQ(eintraege[0]->text().toStdString(), GetTextSprache(1830));
+  EXPECT_EQ(eintraege[1]->text().toStdString(), GetTextSprache(503));
+  EXPECT_TRUE(eintraege[0]->isEnabled());
+  EXPECT_EQ(eintraege[1]->isEnabled(), fenster->btnLaden->isEnabled());
+  eintraege[0]->trigger();
+  ASSERT_EQ(liste.Anzahl(), 1);
+  EXPECT_EQ(zelle(1, Spalte::Name), "c");
+
+  // During a run the list keeps its rows.
+  liste.UebertragungLaeuft = true;
+  std::unique_ptr<QMenu> imLauf(fenster->ZeilenMenue(1));
+  EXPECT_FALSE(imLauf->actions()[0]->isEnabled());
+  fenster->grdDateien->setCurrentIndex(fenster->Modell->index(0, Spalte::Name));
+  QTest::keyClick(fenster->grdDateien, Qt::Key_Delete);
+  EXPECT_EQ(liste.Anzahl(), 1);
+  liste.UebertragungLaeuft = false;
+}
+
+// The number the send routine reports goes into an empty number cell of the
+// row being sent, never into a device update's (it has no number).
+TEST_F(TDateienTabelleTest, TheSentNumberShowsInAFileRowOnly) {
+  ASSERT_EQ(laden({"/m/a.mpg"}), 1);
+  liste.UebertragungZuruecksetzen();
+  liste.Anfrage.GeraeteDatenAuftrag = true;
+  liste.Anfrage.DateiListe = {GetTextSprache(1862)};
+  ASSERT_EQ(liste.DateienLaden(0, false), 2);
+  liste.UebertragungLaeuft = true;
+  DateiSendenStatus().SendeNrAnzeige = 17;
+  for (int zeile : {2, 1}) {
+    liste.AktuelleZeile = zeile;
+    fenster->Timer2Timer();
+  }
+  EXPECT_EQ(zelle(1, Spalte::Nr), "17");
+  EXPECT_EQ(zelle(2, Spalte::Nr), "");
+  DateiSendenStatus().Zuruecksetzen();
+  liste.UebertragungLaeuft = false;
 }
 
 TEST_F(TDateienTabelleTest, RowStepAndByteBarsFollowTheRunAndResetAtItsEnd) {

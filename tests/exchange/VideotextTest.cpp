@@ -259,6 +259,42 @@ TEST_F(VideotextSenden, AFolderHoldingACommaIsRefusedAndKavroLinkNotStarted) {
   EXPECT_EQ(iniWert(editorIni(), "ZTWDatum", "news"), "");
 }
 
+// A formula that gives more pages than KavroLink may build: the box says so
+// (text 1089) and the send ends without an error text, never as "KavroLink
+// failed". KavroLink takes the page count the device reported: a device
+// that holds more pages than the editor's INI says gets them all.
+TEST_F(VideotextSenden, TooManyPagesShow1089AndTheDevicesPageCountCounts) {
+  seitenDatei("wetter", {{200, "Wetter"}, {201, "Morgen"}, {202, "Woche"}});
+  texts::MeldungenErlaubtSetzen(true);
+  struct Fall {
+    const char* was;
+    std::int32_t geraeteSeiten;  // as the device reported it at the connect; 0: none
+    bool gesendet;
+  };
+  ASSERT_TRUE(verbinden());
+  // news and wetter hold five pages; the editor's INI allows four.
+  for (const Fall f : {Fall{"the editor's count", 0, false}, Fall{"the device's count", 5, true}}) {
+    SCOPED_TRACE(f.was);
+    boxen.clear();
+    std::ofstream(editorIni(), std::ios::trunc) << "[EDITOR]\r\nPgCnt=4\r\n[Transmit]\r\nSenden=news+wetter\r\n";
+    common::Zustand().iniGeraeteNrKavroPage = std::make_shared<platform::IniFile>(editorIni());
+    common::Zustand().oKavro.VideotextSeiten = f.geraeteSeiten;
+    ASSERT_TRUE(ZTWDateienErmitteln());
+    senden();
+    EXPECT_EQ(fehler, "");
+    EXPECT_EQ(device.fake.file("ZLoad.OVL").has_value(), f.gesendet);
+    if (f.gesendet) {
+      EXPECT_TRUE(boxen.empty());
+      EXPECT_EQ(iniWert(editorIni(), "EDITOR", "PgCnt"), "5");
+    } else {
+      ASSERT_EQ(boxen.size(), 1u);
+      EXPECT_EQ(boxen[0].text, Text(1089) + "\r\n" + Text(1433));
+      EXPECT_EQ(boxen[0].caption, Text(1434));
+    }
+  }
+  texts::MeldungenErlaubtSetzen(false);
+}
+
 FakeConfig mitBenutzerK() {
   FakeConfig c = geraet209();
   c.userLetter = 'K';

@@ -467,8 +467,11 @@ bool TBlockHinzufuegen::editorSpeichern() {
   const common::TTabObjekt* o = (blockGrid ? katalog.grdBlock : katalog.grdGrafik).Objekt(editorZeile_);
   if (o && !o->block) {
     std::string fehler;
-    if (katalog.DateiNameAendern(o->DatenID, edtBearbeiten->text().toStdString(), &fehler))
+    if (katalog.DateiNameAendern(o->DatenID, edtBearbeiten->text().toStdString(), &fehler)) {
       exchange::Plan().bDatenGeaendert = true;
+      // The item's rows of the other grid show the new name at once too.
+      ansicht(blockGrid ? GridArt::Datei : GridArt::Block)->viewport()->update();
+    }
   }
   ansicht(editorGrid_)->LageAnwenden();
   return true;

@@ -30,6 +30,7 @@
 #include "platform/TempDir.h"
 #include "support/QtTestAnwendung.h"
 #include "support/fakecoder/FakeCoder.h"
+#include "support/fakecoder/FakeState.h"
 
 #include <QAction>
 #include <QApplication>
@@ -95,6 +96,9 @@ protected:
         m_fake = std::make_unique<fakecoder::FakeCoder>(cfg);
         std::string fehler;
         ASSERT_TRUE(m_fake->start(&fehler)) << fehler;
+        m_geraetKonfig = cfg;
+        // A restart comes back on the same port (the device list names it).
+        m_geraetKonfig.udpPort = m_fake->udpPort();
         // The device's clock runs with the PC's.
         m_fake->setClockOffset(std::chrono::seconds(0));
         // The device's own INI: its plan data go with it.
@@ -282,7 +286,28 @@ protected:
         return gezeigt;
     }
 
+    // The device goes off (as it does when it restarts): it answers nothing
+    // until geraetAn, and keeps its memory (its state file, as the fakecoder
+    // program keeps it). May be called from another thread than the test's.
+    void geraetAus()
+    {
+        ASSERT_TRUE(fakecoder::writeStateFile(*m_fake, m_installation.path() / "Geraet.state"));
+        m_fake->stop();
+    }
+
+    // The device is up again on its port with its memory, and knows no
+    // session of before.
+    void geraetAn()
+    {
+        m_fake = std::make_unique<fakecoder::FakeCoder>(m_geraetKonfig);
+        std::string fehler;
+        ASSERT_TRUE(fakecoder::readStateFile(*m_fake, m_installation.path() / "Geraet.state", &fehler)) << fehler;
+        ASSERT_TRUE(m_fake->start(&fehler)) << fehler;
+        m_fake->setClockOffset(std::chrono::seconds(0));
+    }
+
     std::unique_ptr<fakecoder::FakeCoder> m_fake;
+    fakecoder::FakeConfig m_geraetKonfig;
 };
 
 }  // namespace kavro::kavroplan::test

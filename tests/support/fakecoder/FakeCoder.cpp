@@ -236,6 +236,11 @@ void FakeCoder::serveDatagram(const std::uint8_t* dg, std::size_t size, const so
         s.lastReplies = replies;
     }
     std::vector<Fault> alle = faults;
+    if (pendingFilingMs_ > 0) {
+        // The device was busy filing a format: its answer comes once it is done.
+        alle.push_back({cmd, 1, 1, FaultAction::DelayAnswer, pendingFilingMs_});
+        pendingFilingMs_ = 0;
+    }
     if (s.slowList && (cmd == kNext || cmd == '*')) {
         alle.push_back({cmd, 1, 1, FaultAction::DelayAnswer, static_cast<int>(cfg_.indexAnswerDelay.count())});
     }

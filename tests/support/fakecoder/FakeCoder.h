@@ -83,6 +83,14 @@ struct FakeConfig {
     // Each answer of an index list (not the directory list) goes out after
     // this pause: a device slow to list its memory.
     std::chrono::milliseconds indexAnswerDelay{0};
+    // The device files a format before it confirms its length information: at
+    // this many bytes a millisecond (0: at once), over UDP and TCP alike. A
+    // large clip then keeps the PC waiting for the answer, as real devices do.
+    std::uint32_t filingBytesPerMs = 0;
+    // The size of the device's memory in bytes (0: whatever its folder takes):
+    // a format or file that does not fit is not kept, as when the folder
+    // fills up, and the free space it reports is what is left.
+    std::uint64_t memoryBytes = 0;
 };
 
 // The simulated device as the fakecoder program is by default: type CD
@@ -323,7 +331,17 @@ private:
     std::optional<std::uint16_t> takeFailure(std::uint8_t cmd);
     bool validName(const std::string& name) const;
     std::filesystem::path formatPath(std::uint8_t type, std::uint32_t number) const;
-    void storeFormat(FakeFormat f);
+    // False when the memory is full: nothing of the format is kept.
+    bool storeFormat(FakeFormat f);
+    // Files data under a path of the memory; false, with no cut file left,
+    // when it does not fit or the folder is full.
+    bool fileInto(const std::filesystem::path& p, const Bytes& data);
+    std::uint64_t usedBytes() const;
+    // A format header announces a size the memory can take (a full device
+    // refuses it with 399).
+    bool announcedFits(const Bytes& header) const;
+    // How long the device files `bytes` of a format before it answers.
+    int filingMs(std::size_t bytes) const;
     std::vector<FakeIndexItem> indexOfType(std::uint8_t type) const;
     // The plain files of the memory folder, as the directory list (type 255) shows them.
     std::vector<FakeIndexItem> plainFiles() const;
@@ -389,6 +407,7 @@ private:
     int indexCuts_ = 0;  // index lists still to break off
     std::map<std::string, std::pair<std::uint16_t, int>> fileSendFailures_;
     Bytes lastLengthInfo_;
+    int pendingFilingMs_ = 0;  // the answer to the length information waits this long
     std::vector<std::pair<std::uint8_t, std::uint32_t>> reloads_;
     int resets_ = 0;
     int dataUpdates_ = 0;

@@ -24,6 +24,7 @@ std::uint32_t readLe32(const Bytes& d, std::size_t at) {
 }
 
 constexpr std::uint16_t kNotFound = 2;
+constexpr std::uint16_t kOutOfSpace = 399;
 constexpr std::uint8_t kAudio = 4;
 
 // An audio clip may arrive with its description ahead of the data ("#MPL",
@@ -55,6 +56,19 @@ void reserveAnnounced(Bytes& incoming, const Bytes& header) {
     if (units > 0 && units <= kMostUnits) incoming.reserve(static_cast<std::size_t>(units) * 1024 / 8 * 9);
 }
 
+bool FakeCoder::announcedFits(const Bytes& header) const {
+    // The size at 5-8 in 1,024-byte units (+ 1), in the longer headers only.
+    if (cfg_.memoryBytes == 0 || header.size() < 9) return true;
+    const std::uint64_t announced = static_cast<std::uint64_t>(readLe32(header, 5)) * 1024;
+    const std::uint64_t used = usedBytes();
+    return used < cfg_.memoryBytes && announced <= cfg_.memoryBytes - used + 1024;
+}
+
+int FakeCoder::filingMs(std::size_t bytes) const {
+    if (cfg_.filingBytesPerMs == 0) return 0;
+    return static_cast<int>(bytes / cfg_.filingBytesPerMs);
+}
+
 void FakeCoder::registerFileHandlers() {
     handlers_['D'] = &FakeCoder::onSendFile;
     handlers_['C'] = &FakeCoder::onSendFormat;
@@ -83,6 +97,7 @@ std::vector<Reply> FakeCoder::onSendFile(Session& s, const Bytes& data) {
 std::vector<Reply> FakeCoder::onSendFormat(Session& s, const Bytes& h) {
     if (auto code = takeFailure('C')) return {{'C', result(*code)}};
     if (h.size() != 3 && h.size() != 9 && h.size() != 531) return {{'C', result(17)}};
+    if (!announcedFits(h)) return {{'C', result(kOutOfSpace)}};
     FakeFormat f;
     f.type = h[2];
     f.number = h[0] | h[1] << 8;
@@ -101,13 +116,15 @@ std::vector<Reply> FakeCoder::onSendFormat(Session& s, const Bytes& h) {
 
 std::vector<Reply> FakeCoder::onLength(Session& s, const Bytes& info) {
     lastLengthInfo_ = info;
-    const std::uint32_t received = static_cast<std::uint32_t>(s.incoming.size());
+    std::uint32_t received = static_cast<std::uint32_t>(s.incoming.size());
     // The transfer counts only when the PC's byte count is what arrived.
     if (s.receiving && info.size() >= 4 && readLe32(info, 0) == received) {
         if (s.receivingFile) {
-            std::ofstream out(memoryDir_ / s.incomingName, std::ios::binary | std::ios::trunc);
-            out.write(reinterpret_cast<const char*>(s.incoming.data()), static_cast<std::streamsize>(s.incoming.size()));
-            noteFileEvent({FileEvent::Kind::Sent, s.incomingName, {}});
+            if (fileInto(memoryDir_ / s.incomingName, s.incoming)) {
+                noteFileEvent({FileEvent::Kind::Sent, s.incomingName, {}});
+            } else {
+                received = 0;  // a full memory kept nothing: the count says so
+            }
         } else {
             FakeFormat f = s.incomingFormat;
             f.data = std::move(s.incoming);
@@ -115,7 +132,8 @@ std::vector<Reply> FakeCoder::onLength(Session& s, const Bytes& info) {
             // A clip's length information carries its content number word.
             if (info.size() >= 12) f.sub = static_cast<std::uint16_t>(readLe32(info, 8) & 0xFFFF);
             if (f.type == kAudio) takeAudioDescription(f);
-            storeFormat(std::move(f));
+            pendingFilingMs_ = filingMs(f.data.size());
+            if (!storeFormat(std::move(f))) received = 0;
         }
     }
     s.receiving = false;

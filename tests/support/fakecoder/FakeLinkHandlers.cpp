@@ -116,7 +116,12 @@ std::vector<Reply> FakeCoder::onQuery(Session&, const Bytes& data) {
     }
     case 100: {
         Bytes answer;
-        putLe32(answer, cfg_.freeSpace);
+        std::uint32_t free = cfg_.freeSpace;
+        if (cfg_.memoryBytes != 0) {
+            const std::uint64_t used = usedBytes();
+            free = static_cast<std::uint32_t>((used < cfg_.memoryBytes ? cfg_.memoryBytes - used : 0) >> 20);
+        }
+        putLe32(answer, free);
         return {{'q', answer}};
     }
     case 3: case 4: case 5: case 6: case 7: case 17: case 18: case 19: {

@@ -20,6 +20,7 @@ bool writeBytes(const fs::path& p, const Bytes& data) {
     fs::create_directories(p.parent_path(), ec);
     std::ofstream out(p, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+    out.close();
     return static_cast<bool>(out);
 }
 
@@ -44,10 +45,39 @@ fs::path FakeCoder::formatPath(std::uint8_t type, std::uint32_t number) const {
     return memoryDir_ / "formats" / std::to_string(type) / std::to_string(number);
 }
 
-void FakeCoder::storeFormat(FakeFormat f) {
+std::uint64_t FakeCoder::usedBytes() const {
+    std::uint64_t used = 0;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(memoryDir_, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        if (it->is_regular_file(ec)) used += it->file_size(ec);
+    }
+    return used;
+}
+
+bool FakeCoder::fileInto(const fs::path& p, const Bytes& data) {
+    std::error_code ec;
+    if (cfg_.memoryBytes != 0) {
+        const auto before = fs::is_regular_file(p, ec) ? fs::file_size(p, ec) : 0;
+        if (usedBytes() - before + data.size() > cfg_.memoryBytes) return false;
+    }
+    if (writeBytes(p, data)) return true;
+    // A full folder leaves a cut file: the device keeps nothing of it.
+    fs::remove(p, ec);
+    return false;
+}
+
+bool FakeCoder::storeFormat(FakeFormat f) {
+    const fs::path p = formatPath(f.type, f.number);
+    if (!fileInto(p, f.data)) {
+        // A format whose file went with the failed write is gone too.
+        std::error_code ec;
+        if (!fs::exists(p, ec)) formats_.erase({f.type, f.number});
+        return false;
+    }
     // Taken over whole: a clip of a hundred megabytes is not copied again.
-    writeBytes(formatPath(f.type, f.number), f.data);
     formats_[{f.type, f.number}] = std::move(f);
+    return true;
 }
 
 std::vector<FakeIndexItem> FakeCoder::indexOfType(std::uint8_t type) const {
@@ -107,7 +137,7 @@ std::optional<std::uint16_t> FakeCoder::takeFailure(std::uint8_t cmd) {
 
 void FakeCoder::putFile(const std::string& name, const Bytes& data) {
     std::lock_guard lock(mu_);
-    writeBytes(memoryDir_ / name, data);
+    fileInto(memoryDir_ / name, data);
 }
 
 std::optional<Bytes> FakeCoder::file(const std::string& name) const {

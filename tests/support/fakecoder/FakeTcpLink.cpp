@@ -86,6 +86,7 @@ void FakeCoder::serveTcp(int fd) {
     {
         std::lock_guard lock(mu_);
         if (auto code = takeFailure('C')) result = *code;
+        if (result == 0 && !announcedFits(header)) result = 399;  // a full device
     }
     if ((header[3] << 8 | header[4]) != check(static_cast<std::uint16_t>(header[9] | header[10] << 8))) result = 1;
     sendAll(fd, {static_cast<std::uint8_t>(result & 0xFF), static_cast<std::uint8_t>(result >> 8)});
@@ -124,7 +125,7 @@ void FakeCoder::serveTcp(int fd) {
             // The length information: the count arrived, kept only when it matches.
             const Bytes info(pending.get(), pending.get() + fill);
             const std::uint32_t count = info[0] | info[1] << 8 | info[2] << 16 | static_cast<std::uint32_t>(info[3]) << 24;
-            const auto received = static_cast<std::uint32_t>(data.size());
+            auto received = static_cast<std::uint32_t>(data.size());
             int delayMs = 0;
             {
                 std::lock_guard lock(mu_);
@@ -134,12 +135,14 @@ void FakeCoder::serveTcp(int fd) {
                     if (fault.action == FaultAction::DelayAnswer) delayMs = fault.value;
                 lastLengthInfo_ = info;
                 if (count == received) {
+                    delayMs += filingMs(data.size());
                     f.data = std::move(data);
                     if (info.size() >= 8) {
                         f.frames = info[4] | info[5] << 8 | info[6] << 16 | static_cast<std::uint32_t>(info[7]) << 24;
                     }
                     if (info.size() >= 12) f.sub = static_cast<std::uint16_t>(info[8] | info[9] << 8);
-                    storeFormat(std::move(f));
+                    // A full memory kept nothing: the count says so.
+                    if (!storeFormat(std::move(f))) received = 0;
                 }
             }
             if (delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));

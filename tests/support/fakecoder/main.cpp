@@ -76,6 +76,16 @@ const DeviceOption kDeviceOptions[] = {
          unsigned long n = 0;
          return number(v, 0xFFFFFFFFul, 10, n) && (c.freeSpace = static_cast<std::uint32_t>(n), true);
      }},
+    {"memory-size", "MB", "size of its memory: what does not fit is not kept, as with a full folder [its folder's]",
+     [](FakeConfig& c, const std::string& v) {
+         unsigned long n = 0;
+         return number(v, 0xFFFFFFFFul, 10, n) && (c.memoryBytes = static_cast<std::uint64_t>(n) << 20, true);
+     }},
+    {"filing-rate", "KB", "kilobytes a millisecond it files a format at before it confirms its length [at once]",
+     [](FakeConfig& c, const std::string& v) {
+         unsigned long n = 0;
+         return number(v, 0xFFFFFul, 10, n) && (c.filingBytesPerMs = static_cast<std::uint32_t>(n) * 1024, true);
+     }},
     {"address", "A", "loopback address it serves on, in 127.0.0.0/8 [127.0.0.1]",
      [](FakeConfig& c, const std::string& v) {
          in_addr a{};

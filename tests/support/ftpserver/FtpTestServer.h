@@ -25,6 +25,9 @@ class FtpTestServer {
   // Set before Starten: the server process ends as soon as an upload (STOR)
   // begins, as a server lost in the middle of it.
   bool StirbtBeimHochladen = false;
+  // Set before Starten: the first this many logins are refused (530) whatever
+  // their password, as a server that refuses and then lets in.
+  int VerweigerteAnmeldungen = 0;
   const std::string& Fehler() const { return fehler_; }
 
  private:

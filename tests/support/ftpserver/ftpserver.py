@@ -25,6 +25,8 @@ def main():
     p.add_argument("--banner", default="Kavro test FTP server ready.")
     p.add_argument("--die-on-stor", action="store_true",
                    help="the server process ends when an upload begins (a server lost mid-upload)")
+    p.add_argument("--refuse-logins", type=int, default=0,
+                   help="the first N logins are refused (530) whatever their password")
     args = p.parse_args()
 
     logging.basicConfig(level=logging.ERROR)
@@ -36,6 +38,18 @@ def main():
             def ftp_STOR(self, file, mode="w"):
                 os._exit(3)
         handler = DyingHandler
+    if args.refuse_logins > 0:
+        base = handler
+        refused = [0]
+
+        class RefusingHandler(base):
+            def ftp_PASS(self, line):
+                if refused[0] < args.refuse_logins:
+                    refused[0] += 1
+                    self.respond("530 Authentication failed.")
+                    return
+                return base.ftp_PASS(self, line)
+        handler = RefusingHandler
     handler.authorizer = authorizer
     handler.banner = args.banner
     server = FTPServer(("127.0.0.1", args.port), handler)
