@@ -20,6 +20,7 @@
 #include "exchange/RedundanzRegeln.h"
 #include "exchange/SchreibschutzBox.h"
 #include "exchange/VerbindenLauf.h"
+#include "exchange/VerbindungsMarke.h"
 #include "exchange/smTrans.h"
 #include "platform/IniFile.h"
 
@@ -404,7 +405,7 @@ void TrennenPublic(SitzungsAnzeige* anzeige) {
     common::GeraeteNrIniAktualisieren();
     if (SM_Connected()) {
       try {
-        devicelink::EraseFile(*SM().Verbindung(), "KAVRO.ini");
+        devicelink::EraseFile(*SM().Verbindung(), kVerbindungsMarke);
       } catch (const std::exception& e) {
         common::DatenLogSchreiben(std::string("TrennenPublic: ") + e.what());
       }
