@@ -193,8 +193,8 @@ void TGeraeteKonfiguration::FormShow()
         const QWidget* haupt = parentWidget() ? parentWidget()->window() : nullptr;
         const QRect lage = FensterLage(size(), style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this),
                                        haupt ? haupt->geometry() : QRect(), screen()->availableGeometry());
-        resize(lage.size());
-        move(lage.topLeft());
+        // The client area: the title bar stays above it on the screen.
+        setGeometry(lage);
     }
     chkSicherungNachfrage->setChecked(z.pfad.SicherungNachfrage);
     edtSicherungAnzahl->setText(QString::number(z.pfad.SicherungAnzahl));
