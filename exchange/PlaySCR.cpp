@@ -415,11 +415,14 @@ std::vector<std::string> PlaySCRText(const PlaySCRAuftrag& a, std::int32_t playe
   if (extern_) neuBerechnen = false;
   const auto gehalten = GehalteneKoerper().find(player);
   const bool koerperDa = gehalten != GehalteneKoerper().end();
-  const bool woche = !a.bHalt && z.oKavro.Clustergroesse == 16 && !angaben.Angehalten && plan.WochenplanVerfuegbar;
+  // A device being cleared gets the instant line alone: no week plan of
+  // whatever plan the tables still hold.
+  const bool woche = !a.bHalt && !a.bGeraetLeeren && z.oKavro.Clustergroesse == 16 && !angaben.Angehalten &&
+                     plan.WochenplanVerfuegbar;
   if (woche && neuBerechnen) {
     s.emplace_back("#PLAY");
     Anhaengen(s, Wochenplan(player, AlleEintraege()));
-  } else if ((woche && !a.bGeraetLeeren && koerperDa) || (!woche && extern_ && koerperDa)) {
+  } else if ((woche && koerperDa) || (!woche && extern_ && koerperDa)) {
     // The kept body comes without its "#PLAY" line; the device needs it.
     s.emplace_back("#PLAY");
     Anhaengen(s, gehalten->second);

@@ -21,6 +21,7 @@
 #include "exchange/SchreibschutzBox.h"
 #include "exchange/PlanZustand.h"
 #include "exchange/VerbindenLauf.h"
+#include "exchange/VerbindungsMarke.h"
 #include "exchange/smTrans.h"
 #include "platform/IniFile.h"
 
@@ -407,7 +408,7 @@ void TrennenPublic(SitzungsAnzeige* anzeige) {
     common::GeraeteNrIniAktualisieren();
     if (SM_Connected()) {
       try {
-        devicelink::EraseFile(*SM().Verbindung(), "KAVRO.ini");
+        devicelink::EraseFile(*SM().Verbindung(), kVerbindungsMarke);
       } catch (const std::exception& e) {
         common::DatenLogSchreiben(std::string("TrennenPublic: ") + e.what());
       }

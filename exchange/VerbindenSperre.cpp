@@ -14,6 +14,7 @@
 #include "exchange/SchreibschutzBox.h"
 #include "exchange/Verbinden.h"
 #include "exchange/VerbindenLauf.h"
+#include "exchange/VerbindungsMarke.h"
 #include "exchange/smTrans.h"
 #include "platform/IniFile.h"
 
@@ -28,7 +29,7 @@ using texts::GetTextSprache;
 namespace {
 
 constexpr std::uint8_t kVerzeichnisListe = 255;
-constexpr const char* kMarke = "KAVRO.ini";
+constexpr const char* kMarke = kVerbindungsMarke;
 constexpr const char* kSperre = "SendeplanAktuell";
 constexpr const char* kGeraet = "KavroDeck";
 constexpr std::uint16_t kManuelleStartliste = 0xFFFF;

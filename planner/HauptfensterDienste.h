@@ -68,6 +68,9 @@ struct HauptfensterDienste {
   // Runs the device choice again (new-device dialog, settings dialog after
   // saving a device): opens the plan of the chosen device.
   std::function<void()> cmbKundenNrChange;
+  // "Daten holen" of the main window: opens the chosen device's plan (the
+  // new-device dialog after adding a device).
+  std::function<void()> DatenHolen;
   // A progress text in the main window's message strip.
   std::function<void(const std::string& text)> StatusMessage;
 

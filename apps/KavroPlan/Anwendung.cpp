@@ -170,6 +170,12 @@ bool Anwendung::formenErzeugen(QString& fehler)
     kavro::planner::settings::ui::TLogoAnlegen(m_hauptfenster.get());
     // The channel-picture dialog, created once: the picture page's button opens it.
     kavro::planner::settings::ui::TKanalbilderAnlegen(m_hauptfenster.get());
+    // A device just added opens as "Daten holen" opens it, with the window's
+    // message line and the question for pending jobs.
+    planner::Hauptfenster().DatenHolen = [fenster = QPointer(m_hauptfenster.get())] {
+        if (fenster && fenster->menVerbinden->isEnabled())
+            fenster->menVerbinden->trigger();
+    };
     QObject::connect(m_hauptfenster->menGeraetKonfiguration, &QAction::triggered, [] {
         exchange::Rufen(planner::Einstellungen().Zeigen, "EinstellungsDienste.Zeigen", -1, std::string());
     });

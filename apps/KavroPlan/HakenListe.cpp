@@ -102,6 +102,7 @@ std::vector<Haken> SeamHaken()
     // HauptfensterDienste (planner/HauptfensterDienste.h)
     HAKEN(HauptfensterDienste, planner::Hauptfenster(), SprachEinstellung),
     HAKEN(HauptfensterDienste, planner::Hauptfenster(), cmbKundenNrChange),
+    HAKEN(HauptfensterDienste, planner::Hauptfenster(), DatenHolen),
     HAKEN(HauptfensterDienste, planner::Hauptfenster(), StatusMessage),
     HAKEN(HauptfensterDienste, planner::Hauptfenster(), GeraeteListeAnzeigen),
     HAKEN(HauptfensterDienste, planner::Hauptfenster(), GeraeteAuswahlSetzen),

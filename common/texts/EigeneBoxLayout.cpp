@@ -10,7 +10,14 @@ constexpr int kTextLinks = 20;
 constexpr int kTextOben = 20;
 constexpr int kMindestTaste = 100;
 constexpr int kEinzeiligHoehe = 151;
+// The title bar's window icon, its three buttons and the margins.
+constexpr int kTitelleisteRand = 140;
 }  // namespace
+
+int TitelMindestBreite(int titelBreite)
+{
+    return titelBreite > 0 ? titelBreite + kTitelleisteRand : 0;
+}
 
 EigeneBoxLage EigeneBoxAnordnen(const EigeneBoxMasse& m)
 {
@@ -40,7 +47,7 @@ EigeneBoxLage EigeneBoxAnordnen(const EigeneBoxMasse& m)
     // Width: the buttons with their gaps, or the text beside the picture.
     int nachTasten = summe + 20 * anzahl + 20;
     int nachText = m.textBreite + m.bildBreite + 60;
-    lage.breite = std::max(nachTasten, nachText);
+    lage.breite = std::max({nachTasten, nachText, TitelMindestBreite(m.titelBreite)});
     if (m.checkSichtbar)
         lage.check.breite = lage.breite - 2 * lage.check.x;
     if (m.check2Sichtbar)

@@ -26,6 +26,7 @@ struct EigeneBoxMasse
     int checkHoehe = 17;
     int bildBreite = 32;                 // the picture panel
     int bildHoehe = 32;
+    int titelBreite = 0;                 // the caption in the title bar's font
 };
 
 struct EigeneBoxLage
@@ -40,5 +41,10 @@ struct EigeneBoxLage
 };
 
 EigeneBoxLage EigeneBoxAnordnen(const EigeneBoxMasse& m);
+
+// How wide a box must be for its whole caption to show in its title bar:
+// the caption's width and the room the title bar's icon and buttons take.
+// 0 for an empty caption.
+int TitelMindestBreite(int titelBreite);
 
 }  // namespace kavro::texts

@@ -3,7 +3,12 @@
 // while they run (deleting the device memory, thumbnail refresh, device
 // initialisation, plan updates of the catalogue). Not modal: the caller sets
 // the caption and the button's text, shows the box, writes its progress into
-// lblText and polls AbbruchAngefordert().
+// lblText and polls AbbruchAngefordert(). It opens centred on its window
+// (or the screen) and stays inside the screen as its text grows; Return and
+// Enter press its button while it is enabled.
+#include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <QWidget>
 
 class QLabel;
@@ -32,16 +37,25 @@ class TLoeschen : public QWidget {
   QPushButton* btnAbbrechen = nullptr;
   QTimer* Timer1 = nullptr;
 
-  // One tick of Timer1: to the front unless kept behind, width after the
-  // text (at least kMindestBreite), button centred.
+  // One tick of Timer1: to the front unless kept behind, size after the
+  // text (at least kMindestBreite wide, the button below it), button
+  // centred, the whole box on the screen.
   void Timer1Timer();
+
+  // Where a box of this size goes: centred on the reference (the screen
+  // when there is none), moved into the screen as far as it fits.
+  static QPoint Lage(const QSize& groesse, const QRect& bezug, const QRect& bildschirm);
+  // Keeps a box already placed inside the screen.
+  static QPoint ImBildschirm(const QRect& box, const QRect& bildschirm);
 
  protected:
   void showEvent(QShowEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
 
  private:
   void btnAbbrechenClick();
+  QRect bildschirm() const;
 };
 
 }  // namespace kavro::exchange::ui

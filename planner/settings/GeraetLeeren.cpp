@@ -27,6 +27,7 @@
 #include "exchange/Standardbild.h"
 #include "exchange/Uhr.h"
 #include "exchange/Verbinden.h"
+#include "exchange/VerbindungsMarke.h"
 #include "exchange/smTrans.h"
 #include "planner/HauptfensterDienste.h"
 #include "planner/settings/GeraeteAktionen.h"
@@ -34,6 +35,7 @@
 #include "planner/settings/Wartung.h"
 #include "platform/Files.h"
 #include "platform/IniFile.h"
+#include "platform/TextCodec.h"
 
 namespace kavro::planner::settings {
 
@@ -93,6 +95,18 @@ fs::path GeraeteIniImDatenOrdner() {
   return fs::path(z.pfad.Data) / (std::to_string(z.oKavro.KundenNr) + ".ini");
 }
 
+// The INI object belongs to the current device (its file is named with the
+// device number).
+bool EigeneIni(const platform::IniFile& ini) {
+  return ini.path().filename() == std::to_string(Zustand().oKavro.KundenNr) + ".ini";
+}
+
+// The connection marker the session puts on the device while it is
+// connected: the session's own, erased when it disconnects.
+bool IstVerbindungsMarke(const std::string& name) {
+  return platform::foldCaseUtf8(name) == platform::foldCaseUtf8(exchange::kVerbindungsMarke);
+}
+
 // One run of the clearing; the closing steps run however it ends.
 class Leeren {
  public:
@@ -110,15 +124,29 @@ class Leeren {
       return GetTextSprache(603);
     }
     // A connection of its own does not set the device up: its players (each
-    // gets a standard picture and its key in the new INI) come from its
-    // play status.
-    if (!verbindungDa_) exchange::SpielerLesen();
+    // gets a standard picture, a stop script and its key in the new INI)
+    // come from its play status, never from a plan closed before.
+    if (!verbindungDa_) {
+      z.Player.clear();
+      exchange::SpielerLesen();
+    }
+    exchange::PlanZustand& plan = exchange::Plan();
+    spielerVorher_ = plan.PlayerNummern;
+    spielerAngabenVorher_ = plan.PlayerEinstellungen;
+    plan.PlayerNummern.clear();
+    plan.PlayerEinstellungen.clear();
+    for (const common::RPlayer& p : z.Player) {
+      exchange::PlanZustand::PlayerAngaben a;
+      a.Nr = p.Nr;
+      a.Typ = p.Typ;
+      plan.PlayerNummern.push_back(p.Nr);
+      plan.PlayerEinstellungen.push_back(a);
+    }
     // The standard pictures go through KavroSync, which needs the link for
     // itself: the session connects again afterwards, to the device this
     // connection set up.
     erstverbindungVorher_ = z.oKavro.ErstverbindungHergestellt;
     z.oKavro.ErstverbindungHergestellt = true;
-    exchange::PlanZustand& plan = exchange::Plan();
     externVorher_ = plan.ExternerZugriff;
     archivVorher_ = z.pfad.Duplikat;
     plan.bPlanOffen = true;
@@ -130,8 +158,9 @@ class Leeren {
     std::error_code ec;
     if (!z.pfad.Data_User.empty()) fs::create_directories(z.pfad.Data_User, ec);
     // The device INI in the data folder takes the clip numbers given out
-    // meanwhile; it is made anew at the end.
-    if (!z.iniGeraeteNr && !z.pfad.Data.empty())
+    // meanwhile; it is made anew at the end. Only this device's own INI:
+    // one of another device still open would be overwritten and sent here.
+    if ((!z.iniGeraeteNr || !EigeneIni(*z.iniGeraeteNr)) && !z.pfad.Data.empty())
       z.iniGeraeteNr = std::make_shared<platform::IniFile>(GeraeteIniImDatenOrdner());
 
     try {
@@ -143,6 +172,8 @@ class Leeren {
     Abschliessen();
     return fehler_;
   }
+
+  bool InhaltAngefasst() const { return inhaltAngefasst_; }
 
  private:
   void Text(int nr) {
@@ -219,6 +250,7 @@ class Leeren {
 
   void InhalteLoeschen() {
     Text(2193);
+    inhaltAngefasst_ = true;
     const common::PDatenArray liste = Zustand().Geraetespeicher;
     exchange::PlanDienste& dienste = exchange::Dienste();
     for (const common::DatenArray& d : liste) {
@@ -242,12 +274,14 @@ class Leeren {
     Text(2196);
     exchange::SitzungsZugang* s = Verbunden();
     if (!s) return;
-    s->SM_CheckFileList(255);
+    // The list as the device holds it now: a kept one may be another
+    // device's (a plan closed before) or name files erased since.
+    s->SM_GetFileList(255);
     const std::vector<std::string> zeilen = s->Verzeichnis() ? *s->Verzeichnis() : std::vector<std::string>{};
     for (const std::string& zeile : zeilen) {
       if (!IstNebendatei(zeile)) continue;
       const std::string name = exchange::SM_FileNameFromListLine(zeile);
-      if (name.empty() || !s->SM_FileExists(name)) continue;
+      if (name.empty() || IstVerbindungsMarke(name) || !s->SM_FileExists(name)) continue;
       if (!Loeschen(name)) Fehler(GetTextSprache(672) + " " + name);
     }
   }
@@ -340,6 +374,8 @@ class Leeren {
     z.oKavro.ErstverbindungHergestellt = erstverbindungVorher_;
     plan.bPlanOffen = false;
     plan.ExternerZugriff = externVorher_;
+    plan.PlayerNummern = spielerVorher_;
+    plan.PlayerEinstellungen = spielerAngabenVorher_;
     Rufen(Hauptfenster().DatenHolenFreigeben, "DatenHolenFreigeben");
     if (anzeige_.Schliessen) anzeige_.Schliessen();
   }
@@ -350,17 +386,29 @@ class Leeren {
   const LeerenAnzeige& anzeige_;
   std::string fehler_;
   bool offen_ = false;
+  bool inhaltAngefasst_ = false;
   bool externVorher_ = false;
   bool erstverbindungVorher_ = false;
   std::string archivVorher_;
+  std::vector<std::int32_t> spielerVorher_;
+  std::vector<exchange::PlanZustand::PlayerAngaben> spielerAngabenVorher_;
 };
 
 }  // namespace
 
 void LeerenPauseSetzen(std::function<void(std::chrono::milliseconds)> p) { pause() = std::move(p); }
 
+LeerenErgebnis GeraetLeerenLauf(GeraeteTab& tab, bool bVerbindungDa, bool bXMLSpeichern,
+                                const LeerenAnzeige& anzeige) {
+  Leeren lauf(tab, bVerbindungDa, bXMLSpeichern, anzeige);
+  LeerenErgebnis e;
+  e.Fehler = lauf.Ausfuehren();
+  e.InhaltAngefasst = lauf.InhaltAngefasst();
+  return e;
+}
+
 std::string GeraetLeeren(GeraeteTab& tab, bool bVerbindungDa, bool bXMLSpeichern, const LeerenAnzeige& anzeige) {
-  return Leeren(tab, bVerbindungDa, bXMLSpeichern, anzeige).Ausfuehren();
+  return GeraetLeerenLauf(tab, bVerbindungDa, bXMLSpeichern, anzeige).Fehler;
 }
 
 std::int32_t SteuerDatenLoeschen(GeraeteTab& tab, bool bXML, bool bZTW) {

@@ -38,6 +38,16 @@ void LeerenPauseSetzen(std::function<void(std::chrono::milliseconds)> pause);
 std::string GeraetLeeren(GeraeteTab& tab, bool bVerbindungDa = false, bool bXMLSpeichern = true,
                          const LeerenAnzeige& anzeige = {});
 
+// The same clearing, telling besides its errors whether it reached the
+// device's content: from then on the device's tables name clips it no
+// longer holds.
+struct LeerenErgebnis {
+  std::string Fehler;
+  bool InhaltAngefasst = false;
+};
+LeerenErgebnis GeraetLeerenLauf(GeraeteTab& tab, bool bVerbindungDa = false, bool bXMLSpeichern = true,
+                                const LeerenAnzeige& anzeige = {});
+
 // Erases the device's ".xml" files (bXML) and then its ".ztw" files (bZTW);
 // how many were erased (0 for a virtual device or when no connection came).
 std::int32_t SteuerDatenLoeschen(GeraeteTab& tab, bool bXML, bool bZTW);

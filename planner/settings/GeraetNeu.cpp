@@ -9,6 +9,7 @@
 #include "common/ZahlenTexte.h"
 #include "exchange/NichtVerdrahtet.h"
 #include "planner/HauptfensterDienste.h"
+#include "planner/settings/GeraetPruefung.h"
 #include "platform/IniFile.h"
 #include "platform/TextCodec.h"
 
@@ -61,7 +62,7 @@ std::optional<std::int32_t> GeraetAusNummerAnlegen(std::int32_t nr) {
   // An archive folder that is there already is taken as it is.
   if (!fs::exists(archiv, ec)) fs::create_directories(archiv / "Data", ec);
   if (ec) common::LogSchreiben("New device: \"" + archiv.string() + "\": " + ec.message());
-  if (!Schreiben(n, "DuplikatPfad", ".\\Data\\Archiv\\" + text) || !Schreiben(n, "Nr", text) ||
+  if (!Schreiben(n, "DuplikatPfad", StandardArchiv(nr)) || !Schreiben(n, "Nr", text) ||
       !Schreiben(n, "Name", text))
     return std::nullopt;
   return n;
@@ -96,6 +97,8 @@ int NeuesGeraetOeffnen(std::int32_t sektion) {
   }
   exchange::Rufen(haupt.GeraeteAuswahlSetzen, "Hauptfenster.GeraeteAuswahlSetzen", index);
   exchange::Rufen(haupt.cmbKundenNrChange, "Hauptfenster.cmbKundenNrChange");
+  // The change handler does not open a plan while this dialog is up.
+  exchange::Rufen(haupt.DatenHolen, "Hauptfenster.DatenHolen");
   return index;
 }
 

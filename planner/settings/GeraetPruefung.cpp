@@ -74,7 +74,7 @@ std::optional<PruefFehler> EingabenPruefen(const GeraeteEingaben& e) {
   return std::nullopt;
 }
 
-std::string StandardArchiv(std::int32_t nr) { return ".\\Data\\Archiv\\" + std::to_string(nr); }
+std::string StandardArchiv(std::int32_t nr) { return "./Data/Archiv/" + std::to_string(nr); }
 
 std::string ArchivOrdner(const std::string& archiv) {
   const fs::path p(common::GespeicherterPfad(archiv));

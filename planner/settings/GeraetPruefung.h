@@ -26,8 +26,9 @@ inline constexpr int kFramesJeSekunde = 25;
 // The checks of the fields alone (no disk): nothing when all pass.
 std::optional<PruefFehler> EingabenPruefen(const GeraeteEingaben& e);
 
-// The archive folder's text when the field is empty: ".\Data\Archiv\" and the
-// device number.
+// The archive folder's text of a device that names none (an empty field, a
+// new device): "./Data/Archiv/" and the device number, written with '/' as
+// every path the program writes.
 std::string StandardArchiv(std::int32_t nr);
 
 // The archive folder as a native path without a trailing "/"; empty when the

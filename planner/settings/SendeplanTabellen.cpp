@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <exception>
+#include <initializer_list>
 
 #include "common/FirmwareGrenzen.h"
 #include "common/Geraeteliste.h"
@@ -41,7 +42,22 @@ std::string katalogName(std::int32_t nummer) {
   return d.LadenDatenID(nummer) ? d.Name : std::string();
 }
 
-Gitter leeresGitter(int spalten) { return Gitter(1, Gitterzeile(static_cast<std::size_t>(spalten))); }
+// A grid of its title row alone: the column titles (column, text number),
+// the other cells empty.
+struct Spaltentitel {
+  int spalte;
+  int text;
+};
+Gitter leeresGitter(int spalten, std::initializer_list<Spaltentitel> titel) {
+  Gitter g(1, Gitterzeile(static_cast<std::size_t>(spalten)));
+  for (const Spaltentitel& t : titel) g.front()[static_cast<std::size_t>(t.spalte)] = GetTextSprache(t.text);
+  return g;
+}
+Gitter encoderGitter() { return leeresGitter(kEncoderSpalten, {{1, 844}, {3, 1356}, {5, 1140}, {6, 199}}); }
+Gitter logoGitter() {
+  return leeresGitter(kLogoSpalten, {{1, 851}, {3, 1356}, {4, 2243}, {6, 845}, {8, 2407}, {10, 1488}});
+}
+Gitter epgGitter() { return leeresGitter(kEPGSpalten, {{1, 851}, {3, 1356}, {4, 845}, {6, 2515}}); }
 
 void versteckteZeileFalls(Gitter& g, int spalten) {
   if (g.size() < 2) g.emplace_back(static_cast<std::size_t>(spalten));
@@ -135,7 +151,7 @@ std::string PlayerSchluessel(const std::string& stamm, std::int32_t player) {
 
 bool SendeplanTabellen::EncoderFuellen() {
   const SendeplanLage& l = Lage;
-  Encoder = leeresGitter(kEncoderSpalten);
+  Encoder = encoderGitter();
   EncoderGefuellt = false;
   const bool firmware = l.Firmware >= l.FwEncoder || l.Firmware >= l.FwPlayer || l.Virtuell;
   if (!firmware || (l.ControlerArt == 12 && l.Clustergroesse == 1)) {
@@ -171,9 +187,9 @@ bool SendeplanTabellen::EncoderFuellen() {
 }
 
 void SendeplanTabellen::Leeren() {
-  Encoder = leeresGitter(kEncoderSpalten);
-  Logo = leeresGitter(kLogoSpalten);
-  EPG = leeresGitter(kEPGSpalten);
+  Encoder = encoderGitter();
+  Logo = logoGitter();
+  EPG = epgGitter();
   for (Gitter* g : {&Encoder, &Logo, &EPG}) versteckteZeileFalls(*g, static_cast<int>(g->front().size()));
   EncoderGefuellt = false;
   LogoGruppeAktiv = false;
@@ -196,7 +212,7 @@ int SendeplanTabellen::EncoderZeileVon(std::int32_t nummer) const {
 void SendeplanTabellen::EPGLogoAktualisieren() {
   const SendeplanLage& l = Lage;
   EPGWahlen.clear();
-  EPG = leeresGitter(kEPGSpalten);
+  EPG = epgGitter();
   EPGSeitenWahl = {GetTextSprache(2241), GetTextSprache(2512), GetTextSprache(1136)};
 
   struct Quelle {
@@ -246,7 +262,7 @@ void SendeplanTabellen::EPGLogoAktualisieren() {
 
 void SendeplanTabellen::LogoAktualisieren() {
   const SendeplanLage& l = Lage;
-  Logo = leeresGitter(kLogoSpalten);
+  Logo = logoGitter();
   LogoGruppeAktiv = false;
   try {
     if (l.Firmware >= l.FwLogo) {

@@ -84,14 +84,16 @@ std::optional<std::string> WartungGeraetLeeren(GeraeteTab& tab, bool planOffen, 
   if (!Gefragt(1876, 1877, texts::kMbIconQuestion)) return std::nullopt;
   if (!GeraetLeerenMoeglich(planOffen, virtuell)) return std::nullopt;
   if (tab.Auswahl() >= 0) Rufen(Hauptfenster().GeraeteAuswahlSetzen, "GeraeteAuswahlSetzen", tab.Auswahl());
-  const std::string fehler = GeraetLeeren(tab, false, true, anzeige);
-  if (!fehler.empty()) return GetTextSprache(1880) + "\r\n" + fehler;
-  // Only the device is touched: no archive copy of the deletions.
-  std::string& archiv = common::Zustand().pfad.Duplikat;
-  const std::string archivVorher = archiv;
-  archiv.clear();
-  SteuerDatenLoeschen(tab, true, true);
-  archiv = archivVorher;
+  const LeerenErgebnis e = GeraetLeerenLauf(tab, false, true, anzeige);
+  if (e.Fehler.empty() || e.InhaltAngefasst) {
+    // Only the device is touched: no archive copy of the deletions.
+    std::string& archiv = common::Zustand().pfad.Duplikat;
+    const std::string archivVorher = archiv;
+    archiv.clear();
+    SteuerDatenLoeschen(tab, true, true);
+    archiv = archivVorher;
+  }
+  if (!e.Fehler.empty()) return GetTextSprache(1880) + "\r\n" + e.Fehler;
   return GetTextSprache(1878);
 }
 

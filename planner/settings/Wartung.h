@@ -41,8 +41,10 @@ std::optional<std::int32_t> WartungSteuerdatenLoeschen(GeraeteTab& tab, bool xml
 // Initialises the selected device after asking (1876/1877): clears it, then
 // deletes its control data with the archive path emptied meanwhile. The text
 // for the clearing window: 1878 on success, else 1880, a line break and the
-// collected errors. Nothing when the operator said No, a plan is open or the
-// device is virtual.
+// collected errors. A clearing that failed after it reached the device's
+// content deletes the control data too: tables naming clips the device no
+// longer holds would show every block empty. Nothing when the operator said
+// No, a plan is open or the device is virtual.
 std::optional<std::string> WartungGeraetLeeren(GeraeteTab& tab, bool planOffen, bool virtuell,
                                                const LeerenAnzeige& anzeige = {});
 

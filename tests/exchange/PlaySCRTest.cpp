@@ -235,6 +235,30 @@ TEST_F(PlayScriptTest, AnEntrysOwnLinesAreTheLinesOfItsScript) {
   EXPECT_TRUE(EintragSkriptZeilen(999999, 0).empty());
 }
 
+// A device being cleared stops on its instant line: whatever plan the tables
+// still hold (a week plan with entries, an autostart block) stays out of the
+// script, also when script numbers are given out anew.
+TEST_F(PlayScriptTest, AClearedDeviceGetsItsInstantLineAlone) {
+  AufGeraet(1001, 250);
+  const std::int32_t b = tabellen->Block("Nachrichten");
+  tabellen->Posten(b, 1, 1001, 250);
+  tabellen->Eintrag({.block = b, .tag = 3, .zeit = Frames(14, 30)});
+  const std::int32_t autostart = tabellen->Block("Autostart_1");
+  tabellen->Posten(autostart, 1, 1001, 250);
+  PlaySCRAuftrag a;
+  a.bPlaySCRSend = false;
+  a.sInstant = "#INSTANT /N /U0";
+  a.bSofort = true;
+  a.bGeraetLeeren = true;
+  a.bNeuBerechnen = true;
+  ASSERT_TRUE(PlaySCRErstellen(a, 0, common::TPlayerTyp::P_H264_AC3));
+  const auto z = Zeilen(0);
+  EXPECT_GE(Stelle(z, "#INSTANT /N /U0"), 0);
+  EXPECT_EQ(Stelle(z, "#PLAY"), -1);
+  EXPECT_EQ(Stelle(z, "#AUTO /U0"), -1);
+  EXPECT_EQ(Stelle(z, "!3-14:30:00:00 /U0 /ID:1"), -1);
+}
+
 TEST_F(PlayScriptTest, HaltingPlayerTwoRewritesPlayerOneWithoutTheHalt) {
   tabellen->Block("Autostart_1");
   tabellen->Block("Autostart_2");

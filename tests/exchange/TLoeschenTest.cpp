@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -55,6 +56,56 @@ TEST(TLoeschen, WidthFollowsTheTextAndTheButtonCancels) {
   EXPECT_TRUE(TLoeschen::AbbruchAngefordert());
   EXPECT_FALSE(box.isVisible());
   EXPECT_FALSE(box.Timer1->isActive());
+  TLoeschen::AbbruchSetzen(false);
+}
+
+// Where the box opens: centred on its window (the screen without one), and
+// moved into the screen where that would cut it; one larger than the screen
+// keeps its top left corner on it.
+TEST(TLoeschen, OpensCentredAndInsideTheScreen) {
+  struct Fall {
+    const char* name;
+    QSize box;
+    QRect bezug, schirm;
+    QPoint erwartet;
+  };
+  const QRect schirm(0, 0, 1280, 1000);
+  for (const Fall& f : {
+           Fall{"centred on the window", {300, 100}, QRect(100, 100, 600, 400), schirm, {250, 250}},
+           Fall{"no window: the screen's centre", {300, 100}, QRect(), schirm, {490, 450}},
+           Fall{"window at the bottom edge", {300, 100}, QRect(0, 900, 400, 200), schirm, {50, 900}},
+           Fall{"window off the right edge", {300, 100}, QRect(1200, 0, 400, 200), schirm, {980, 50}},
+           Fall{"larger than the screen", {1500, 1200}, QRect(0, 0, 100, 100), schirm, {0, 0}},
+           Fall{"second screen", {300, 100}, QRect(), QRect(1280, 0, 1280, 1000), {1770, 450}},
+       }) {
+    SCOPED_TRACE(f.name);
+    EXPECT_EQ(TLoeschen::Lage(f.box, f.bezug, f.schirm), f.erwartet);
+  }
+  EXPECT_EQ(TLoeschen::ImBildschirm(QRect(100, 941, 300, 120), schirm), QPoint(100, 880));
+}
+
+// Several lines of text (a clearing's errors): the box grows down so its
+// button stays inside it, and Return presses the enabled button.
+TEST(TLoeschen, TheButtonStaysInsideAndReturnPressesIt) {
+  anwendung();
+  TLoeschen box;
+  box.show();
+  box.lblText->setText("Gerät konnte nicht initialisiert werden.\nFehler 1\nFehler 2\nFehler 3");
+  box.Timer1Timer();
+  EXPECT_TRUE(box.rect().contains(box.btnAbbrechen->geometry()))
+      << box.height() << " " << box.btnAbbrechen->geometry().bottom();
+  EXPECT_GE(box.btnAbbrechen->y(), box.lblText->geometry().bottom());
+  const QRect schirm = box.screen()->availableGeometry();
+  EXPECT_TRUE(schirm.contains(box.frameGeometry()));
+
+  box.btnAbbrechen->setEnabled(false);
+  QTest::keyClick(&box, Qt::Key_Return);
+  EXPECT_TRUE(box.isVisible()) << "Return while the button is off";
+  EXPECT_FALSE(TLoeschen::AbbruchAngefordert());
+  box.btnAbbrechen->setEnabled(true);
+  QTest::keyClick(&box, Qt::Key_Return);
+  EXPECT_TRUE(TLoeschen::AbbruchAngefordert());
+  EXPECT_FALSE(box.isVisible());
   TLoeschen::AbbruchSetzen(false);
 }
 

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
+#include <QFont>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QKeyEvent>
@@ -26,6 +27,15 @@ QRect rechteck(const BoxRechteck& r)
     return QRect(r.x, r.y, r.breite, r.hoehe);
 }
 }  // namespace
+
+int TitelBreite(const QString& titel)
+{
+    if (titel.isEmpty())
+        return 0;
+    QFont schrift = QApplication::font();
+    schrift.setBold(true);
+    return QFontMetrics(schrift).horizontalAdvance(titel);
+}
 
 bool TastaturBenutzt()
 {
@@ -86,6 +96,7 @@ void TEigeneBox::anordnen()
     m.checkSichtbar = !chkCheck->isHidden();
     m.check2Sichtbar = !chkCheck2->isHidden();
     m.checkHoehe = chkCheck->sizeHint().height();
+    m.titelBreite = TitelBreite(windowTitle());
 
     EigeneBoxLage lage = EigeneBoxAnordnen(m);
     setFixedSize(lage.breite, lage.hoehe);

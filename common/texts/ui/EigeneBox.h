@@ -10,6 +10,9 @@ class QPushButton;
 
 namespace kavro::texts::ui {
 
+// Width of a caption in the title bar (its bold face of the program font).
+int TitelBreite(const QString& titel);
+
 // Set while the box is answered by keyboard, so that the key that closed the
 // box does not act again in the window below.
 bool TastaturBenutzt();

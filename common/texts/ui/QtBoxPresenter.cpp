@@ -1,5 +1,6 @@
 #include "common/texts/ui/QtBoxPresenter.h"
 
+#include "common/texts/EigeneBoxLayout.h"
 #include "common/texts/MsgBox.h"
 #include "common/texts/InputQuery.h"
 #include "common/texts/Sprache.h"
@@ -7,6 +8,7 @@
 #include "common/texts/ui/KnopfTexte.h"
 
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <map>
@@ -80,6 +82,14 @@ BoxAntwort standardBox(QWidget* parent, const BoxAnfrage& a)
 {
     QMessageBox box(symbolFuer(a.flags), QString::fromStdString(a.caption), QString::fromStdString(a.text),
                     tastenFuer(a.flags), parent);
+    // The whole caption shows in the title bar, however short the text.
+    if (auto* raster = qobject_cast<QGridLayout*>(box.layout())) {
+        const QMargins rand = raster->contentsMargins();
+        const int breite = TitelMindestBreite(TitelBreite(box.windowTitle())) - rand.left() - rand.right();
+        if (breite > 0)
+            raster->addItem(new QSpacerItem(breite, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), raster->rowCount(),
+                            0, 1, raster->columnCount());
+    }
     int gedrueckt = box.exec();
     for (const TasteZuId& t : kTasten)
         if (t.taste == gedrueckt)

@@ -69,9 +69,15 @@ void TGeraeteKonfiguration::aktionenAnlegen()
     grpWartung->setEnabled(true);
 
     Wartung = new TWartung(Geraete, this);
+    // The device was initialised: the dialog ends as its own close ends it
+    // (the clearing mark cleared, the session reset while no plan is open),
+    // without asking its pages again.
     Wartung->Haken.EinstellungenSchliessen = [this] {
         m_schliessenFertig = true;
-        hide();
+        m_schliesst = true;
+        FormClose();
+        done(QDialog::Rejected);
+        m_schliesst = false;
     };
     ArchivHakenSetzen(*this, *Wartung);
 

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
@@ -76,6 +77,12 @@ QTableWidget* gitter(const char* name, int spalten, QWidget* parent)
     g->verticalHeader()->hide();
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g->setSelectionMode(QAbstractItemView::NoSelection);
+    // Greyed with the page: a disabled grid takes the window's colour, as the
+    // page's other controls do, instead of staying white.
+    QPalette farben = g->palette();
+    farben.setColor(QPalette::Disabled, QPalette::Base, farben.color(QPalette::Disabled, QPalette::Window));
+    farben.setColor(QPalette::Disabled, QPalette::Text, farben.color(QPalette::Disabled, QPalette::WindowText));
+    g->setPalette(farben);
     return g;
 }
 
@@ -250,7 +257,9 @@ void SendeplanSeite::logoZeigen()
 
 void SendeplanSeite::epgZeigen()
 {
-    gitterFuellen(grdEPG, Tabellen.EPG, {0, 2, 5}, [](int) { return false; });
+    // Grey as the logo grid's rows while the plan is not open for editing here.
+    const bool aktiv = Tabellen.Lage.PlanOffen && m_offen;
+    gitterFuellen(grdEPG, Tabellen.EPG, {0, 2, 5}, [aktiv](int) { return !aktiv; });
     epgSteuerelementeAnlegen();
 }
 

@@ -20,11 +20,15 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "common/FirmwareGrenzen.h"
 #include "common/Log.h"
@@ -163,6 +167,18 @@ void TGeraeteKonfiguration::showEvent(QShowEvent* ereignis)
         FormShow();
 }
 
+QRect TGeraeteKonfiguration::FensterLage(const QSize& gewuenscht, int titelHoehe, const QRect& haupt,
+                                         const QRect& bildschirm)
+{
+    const int breite = std::min(gewuenscht.width(), bildschirm.width());
+    const int hoehe = std::min(gewuenscht.height(), bildschirm.height() - titelHoehe);
+    const int mitte = haupt.isValid() ? haupt.center().x() : bildschirm.center().x();
+    const int x = std::clamp(mitte - breite / 2, bildschirm.left(), bildschirm.right() + 1 - breite);
+    const int y = std::clamp(bildschirm.center().y() - (hoehe + titelHoehe) / 2 + titelHoehe,
+                             bildschirm.top() + titelHoehe, bildschirm.bottom() + 1 - hoehe);
+    return {x, y, breite, hoehe};
+}
+
 void TGeraeteKonfiguration::FormShow()
 {
     common::KavroZustand& z = common::Zustand();
@@ -173,9 +189,12 @@ void TGeraeteKonfiguration::FormShow()
     listeVerschieben(PageControl1->currentIndex());
     if (z.iniKavroDeck)
         edtSicherungPfad->setText(q(z.iniKavroDeck->readString("Sicherung", "Pfad", ".\\ztsave")));
-    if (QWidget* haupt = parentWidget()) {
-        const QRect schirm = screen() ? screen()->availableGeometry() : QRect(0, 0, width(), height());
-        move(haupt->geometry().center().x() - width() / 2, schirm.center().y() - height() / 2);
+    if (screen()) {
+        const QWidget* haupt = parentWidget() ? parentWidget()->window() : nullptr;
+        const QRect lage = FensterLage(size(), style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this),
+                                       haupt ? haupt->geometry() : QRect(), screen()->availableGeometry());
+        // The client area: the title bar stays above it on the screen.
+        setGeometry(lage);
     }
     chkSicherungNachfrage->setChecked(z.pfad.SicherungNachfrage);
     edtSicherungAnzahl->setText(QString::number(z.pfad.SicherungAnzahl));
@@ -387,7 +406,12 @@ void TGeraeteKonfiguration::BoxSichtbar(QWidget* box, bool b)
 void TGeraeteKonfiguration::TabAktivieren(QWidget* seite, bool b)
 {
     for (QWidget* kind : seite->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (kind != lstGeraete)
+        if (kind == lstGeraete)
+            continue;
+        // The page's scrolling content: its controls, the scroll bars stay.
+        if (auto* rollen = qobject_cast<QScrollArea*>(kind); rollen && rollen->widget())
+            TabAktivieren(rollen->widget(), b);
+        else
             kind->setEnabled(b);
     }
 }

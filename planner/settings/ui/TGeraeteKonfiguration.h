@@ -90,6 +90,10 @@ public:
     void FormActivate();
     // Shows the dialog modally, at a page (-1: as left) with a control focused.
     void Zeigen(int seite, const std::string& feld);
+    // Where the dialog goes on show (client area): its size, made no larger
+    // than the screen less the title bar; across centred on the main window
+    // (the screen without one), up and down on the screen; wholly on it.
+    static QRect FensterLage(const QSize& gewuenscht, int titelHoehe, const QRect& haupt, const QRect& bildschirm);
 
     // --- Device page.
     void GeraetKlick();

@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -101,8 +102,18 @@ QWidget* seite(const char* name, std::vector<QVBoxLayout*>& plaetze, bool mitLis
     } else {
         plaetze.push_back(nullptr);
     }
-    inhalt = new QVBoxLayout;
-    zeile->addLayout(inhalt, 1);
+    // The page's content scrolls when the screen is lower than the page:
+    // the device list with "Neu" and "Löschen" and the dialog's "Schließen"
+    // stay in sight on any screen.
+    auto* rollen = new QScrollArea(w);
+    rollen->setObjectName(QString::fromLatin1(name) + QStringLiteral("Inhalt"));
+    rollen->setWidgetResizable(true);
+    rollen->setFrameShape(QFrame::NoFrame);
+    auto* flaeche = new QWidget(rollen);
+    inhalt = new QVBoxLayout(flaeche);
+    inhalt->setContentsMargins(0, 0, 0, 0);
+    rollen->setWidget(flaeche);
+    zeile->addWidget(rollen, 1);
     return w;
 }
 

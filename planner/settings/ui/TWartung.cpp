@@ -223,9 +223,14 @@ void TWartung::btnGeraetLeerenClick()
     box->btnAbbrechen->setText(text(557));
     box->show();  // showing empties the text and the cancel mark
     box->lblText->setText(QString::fromStdString(*ergebnis));
+    // Laid out for the result at once: every line and the button in sight.
+    box->Timer1Timer();
     Timer1.start();
     box->btnAbbrechen->setEnabled(true);
     box->raise();
+    // The operator confirms with Return as with a click.
+    box->activateWindow();
+    box->btnAbbrechen->setFocus();
     btnGeraetLeeren->setEnabled(true);
 }
 

@@ -27,6 +27,25 @@ TEST(EigeneBoxLayout, OneLineTextGivesTheFixedHeight)
     EXPECT_EQ(l.bild.rechts(), l.breite - 20);
 }
 
+// The whole caption shows in the title bar: a long caption widens the box
+// past what its text and buttons need, a short one does not.
+TEST(EigeneBoxLayout, TheTitleBarCaptionWidensTheBox)
+{
+    EXPECT_EQ(TitelMindestBreite(0), 0);
+    EigeneBoxMasse m;
+    m.tastenTextBreiten = {20};
+    m.textBreite = 100;
+    m.textHoehe = 13;
+    const int ohneTitel = EigeneBoxAnordnen(m).breite;
+    m.titelBreite = 20;
+    EXPECT_EQ(EigeneBoxAnordnen(m).breite, ohneTitel);
+    m.titelBreite = 400;
+    const EigeneBoxLage l = EigeneBoxAnordnen(m);
+    EXPECT_EQ(l.breite, TitelMindestBreite(400));
+    EXPECT_GT(l.breite, 400);
+    EXPECT_EQ(l.bild.rechts(), l.breite - 20);
+}
+
 TEST(EigeneBoxLayout, LongCaptionWidensItsButton)
 {
     EigeneBoxMasse m;

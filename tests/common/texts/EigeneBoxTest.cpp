@@ -1,4 +1,5 @@
 // The own box shown through the Qt presenter, answered by a click.
+#include "common/texts/EigeneBoxLayout.h"
 #include "common/texts/MsgBox.h"
 #include "common/texts/Sprache.h"
 #include "common/texts/ui/EigeneBox.h"
@@ -93,6 +94,40 @@ TEST(QtBoxPresenter, StandardBoxAnswersWithItsButton)
     MeldungenErlaubtSetzen(true);
     wennGezeigt([](TEigeneBox*) { ADD_FAILURE() << "own box instead of the standard box"; });
     EXPECT_EQ(MsgBox("Weiter?", "Frage", kMbYesNo | kMbIconQuestion), kIdNo);
+    MeldungenErlaubtSetzen(false);
+    BoxPresenterSetzen(nullptr);
+}
+
+// Both boxes are wide enough for their whole caption in the title bar, also
+// when their text is a single short word.
+TEST(QtBoxPresenter, TheWholeCaptionFitsTheTitleBar)
+{
+    QtBoxPresenterInstallieren(nullptr);
+    MeldungenErlaubtSetzen(true);
+    const std::string caption = "Number of undo steps for the broadcast plan";
+    const int noetig = TitelMindestBreite(TitelBreite(QString::fromStdString(caption)));
+    ASSERT_GT(noetig, 0);
+    int breite = 0;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                breite = box->width();
+                box->button(QMessageBox::Ok)->click();
+                return;
+            }
+        ADD_FAILURE() << "no standard box shown";
+    });
+    MsgBox("x", caption, kMbOk | kMbIconWarning);
+    EXPECT_GE(breite, noetig);
+
+    bool checked = false;
+    breite = 0;
+    wennGezeigt([&](TEigeneBox* box) {
+        breite = box->width();
+        box->btnJa->click();
+    });
+    MsgBoxMitCheckOKButton("x", caption, "", checked, false);
+    EXPECT_GE(breite, noetig);
     MeldungenErlaubtSetzen(false);
     BoxPresenterSetzen(nullptr);
 }

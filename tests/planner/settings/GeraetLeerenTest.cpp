@@ -312,6 +312,65 @@ TEST_F(GeraetLeerenTest, OhneStandardbildDateiEndetEsNachSchrittFuenf) {
   EXPECT_EQ(getrennt, 1);
 }
 
+// The files the clearing removes come from the device as it is now, not
+// from a list kept since (a plan closed before, files gone meanwhile), and
+// the session's connection marker is left to the session.
+TEST_F(GeraetLeerenTest, DieDateilisteIstFrischUndDieVerbindungsmarkeBleibt) {
+  Status(65535);
+  device.fake.putFile("Weg.ini", exchange::test::bytes("x"));
+  device.fake.putFile("KAVRO.ini", {});
+  Hauptfenster().Verbinden = [this] {
+    ++verbunden;
+    if (!verbinden()) return false;
+    // The session lists the device, then the device changes.
+    exchange::SM_GetFileList(255);
+    std::filesystem::remove(device.fake.memoryDir() / "Weg.ini");
+    device.fake.putFile("Spaet.ini", exchange::test::bytes("x"));
+    return true;
+  };
+  EXPECT_EQ(GeraetLeeren(tab), "");
+  EXPECT_FALSE(device.fake.file("Spaet.ini"));
+  EXPECT_TRUE(device.fake.file("KAVRO.ini"));
+}
+
+// A plan closed before leaves its players and its device INI in the
+// session: the clearing stops, names and writes this device's own only.
+TEST_F(GeraetLeerenTest, NichtsEinesGeschlossenenPlansErreichtDasLeeren) {
+  Status(65535);
+  Plan().PlayerNummern = {1, 2, 3, 4};
+  Zustand().Player.resize(4);
+  for (std::size_t i = 0; i < 4; ++i) Zustand().Player[i].Nr = static_cast<std::int32_t>(i + 1);
+  const std::string fremd = "[KavroDeck]\r\nStandardbild=99\r\n";
+  std::ofstream(data("4712.ini"), std::ios::binary) << fremd;
+  Zustand().iniGeraeteNr = std::make_shared<platform::IniFile>(data("4712.ini"));
+  // The main window's stop script as it makes it: one per player of the plan.
+  Hauptfenster().SendeListeErstellen = [](const std::string& instant) {
+    std::vector<std::string> r;
+    for (const std::int32_t nr : Plan().PlayerNummern) {
+      const fs::path datei = fs::path(Zustand().pfad.Data_User) / ("PlaySCR" + std::to_string(nr) + ".dat");
+      const std::string name = nr == 1 ? "@PlaySCR.dat" : "@PlaySCR_" + std::to_string(nr) + ".dat";
+      if (!exchange::SkriptSchreiben(datei, {instant}) || !exchange::SM_SendFile(datei, name, nullptr, false))
+        return false;
+    }
+    return true;
+  };
+
+  EXPECT_EQ(GeraetLeeren(tab), "");
+  // The device's two players (its status) got a standard picture and a stop script.
+  EXPECT_EQ(formate().size(), 2u);
+  EXPECT_TRUE(device.fake.file("@PlaySCR.dat"));
+  EXPECT_TRUE(device.fake.file("@PlaySCR_2.dat"));
+  EXPECT_FALSE(device.fake.file("@PlaySCR_3.dat"));
+  EXPECT_FALSE(device.fake.file("@PlaySCR_4.dat"));
+  const std::string ini = geraeteDatei("4711.ini");
+  EXPECT_NE(ini.find("Standardbild_2="), std::string::npos) << ini;
+  EXPECT_EQ(ini.find("Standardbild_3="), std::string::npos) << ini;
+  EXPECT_FALSE(device.fake.file("4712.ini"));
+  EXPECT_EQ(common::test::DateiInhalt(data("4712.ini")), fremd);
+  // What the main window keeps of the closed plan is as it was.
+  EXPECT_EQ(Plan().PlayerNummern, (std::vector<std::int32_t>{1, 2, 3, 4}));
+}
+
 TEST_F(GeraetLeerenTest, SteuerdatenNurDieGewaehltenEndungen) {
   for (const char* name : {"Plan.xml", "Daten.XML", "4711.ztw", "news.ZTW", "bleibt.dat"})
     device.fake.putFile(name, exchange::test::bytes("x"));

@@ -34,6 +34,7 @@ class GeraetNeuTest : public ::testing::Test {
     Hauptfenster().GeraeteListeAnzeigen = [this] { aufrufe.push_back("GeraeteListeAnzeigen"); };
     Hauptfenster().GeraeteAuswahlSetzen = [this](int i) { aufrufe.push_back("GeraeteAuswahlSetzen " + std::to_string(i)); };
     Hauptfenster().cmbKundenNrChange = [this] { aufrufe.push_back("cmbKundenNrChange"); };
+    Hauptfenster().DatenHolen = [this] { aufrufe.push_back("DatenHolen"); };
     common::GeraeteLaden();
   }
   void TearDown() override {
@@ -72,7 +73,7 @@ TEST_F(GeraetNeuTest, FromANumberWritesAFreeSectionAndOpensIt) {
   ASSERT_TRUE(nr);
   const auto n = GeraetAusNummerAnlegen(*nr);
   ASSERT_EQ(n, 2);
-  EXPECT_EQ(deck().readString("Geraet2", "DuplikatPfad"), ".\\Data\\Archiv\\12345");
+  EXPECT_EQ(deck().readString("Geraet2", "DuplikatPfad"), "./Data/Archiv/12345");
   EXPECT_EQ(deck().readString("Geraet2", "Nr"), "12345");
   EXPECT_EQ(deck().readString("Geraet2", "Name"), "12345");
   EXPECT_TRUE(fs::is_directory(ordner.pfad() / "Data" / "Archiv" / "12345" / "Data"));
@@ -83,7 +84,7 @@ TEST_F(GeraetNeuTest, FromANumberWritesAFreeSectionAndOpensIt) {
   ASSERT_GE(index, 0);
   EXPECT_EQ(common::Zustand().oGeraete[static_cast<std::size_t>(index)].Nr, 12345);
   EXPECT_EQ(aufrufe, (std::vector<std::string>{"GeraeteListeAnzeigen", "GeraeteAuswahlSetzen " + std::to_string(index),
-                                               "cmbKundenNrChange"}));
+                                               "cmbKundenNrChange", "DatenHolen"}));
 }
 
 TEST_F(GeraetNeuTest, ASecondDeviceReusesAnExistingArchiveFolder) {

@@ -135,7 +135,7 @@ TEST_F(ArchivPruefungTest, OrtUndSchreibrechte) {
 TEST_F(ArchivPruefungTest, LeeresFeldWirdDasStandardArchiv) {
   GeraeteEingaben e = gueltig();
   EXPECT_FALSE(ArchivPruefen(e, common::Zustand().pfad).has_value());
-  EXPECT_EQ(e.Archiv, ".\\Data\\Archiv\\12");
+  EXPECT_EQ(e.Archiv, "./Data/Archiv/12");
   EXPECT_TRUE(std::filesystem::is_directory(ordner.pfad() / "Data" / "Archiv" / "12"));
 }
 

@@ -66,7 +66,7 @@ TEST_F(GeraeteTabTest, NeuerMasterUndSlaveGebenDieGoldeneDatei) {
   master.Port = 1;
   master.SendeDauer = "60";
   ASSERT_TRUE(neuSpeichern(master));
-  EXPECT_EQ(master.Archiv, ".\\Data\\Archiv\\12") << "the empty archive field gets the standard folder";
+  EXPECT_EQ(master.Archiv, "./Data/Archiv/12") << "the empty archive field gets the standard folder";
   EXPECT_TRUE(std::filesystem::is_directory(ordner.pfad() / "Data" / "Archiv" / "12"));
   EXPECT_EQ(tab.Auswahl(), 0);
   EXPECT_EQ(hauptfenster.protokoll.aufrufe,

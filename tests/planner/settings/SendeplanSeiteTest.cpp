@@ -5,6 +5,10 @@
 // the name field over column 3 renames the module.
 #include <gtest/gtest.h>
 
+#include <QColor>
+
+#include <QPalette>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
@@ -56,6 +60,27 @@ class SendeplanSeiteTest : public settings::test::SendeplanFixture {
 
   std::unique_ptr<SendeplanSeite> seite;
 };
+
+// With no plan open here the EPG rows are grey as the logo rows, and a
+// greyed page greys its three grids (window colour, grey text), none stays
+// white and black.
+TEST_F(SendeplanSeiteTest, OhneOffenenPlanSindDieGitterGrau) {
+  seite->Laden("Geraet2", false, false, false);
+  QApplication::processEvents();
+  ASSERT_GT(seite->grdEPG->rowCount(), 1);
+  for (int r = 1; r < seite->grdEPG->rowCount(); ++r) {
+    if (QTableWidgetItem* zelle = seite->grdEPG->item(r, 3)) {
+      EXPECT_EQ(zelle->foreground().color(), QColor(Qt::gray)) << r;
+    }
+  }
+  seite->setEnabled(false);
+  for (QTableWidget* g : {seite->grdEncoder, seite->grdLogo, seite->grdEPG}) {
+    const QPalette& p = g->palette();
+    EXPECT_EQ(p.color(QPalette::Disabled, QPalette::Base), p.color(QPalette::Disabled, QPalette::Window))
+        << g->objectName().toStdString();
+    EXPECT_NE(p.color(QPalette::Disabled, QPalette::Base), QColor(Qt::white)) << g->objectName().toStdString();
+  }
+}
 
 TEST_F(SendeplanSeiteTest, NeufuellenErsetztDieZeilenSteuerelemente) {
   EXPECT_EQ(seite->grdEncoder->rowCount(), 11);

@@ -3,12 +3,14 @@
 // modes, the EPG rows with their choices, and the choice lists.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "SendeplanFixture.h"
 #include "common/SonderInhalte.h"
+#include "common/texts/Sprache.h"
 #include "planner/settings/SendeplanTabellen.h"
 #include "planner/settings/SprachHinweise.h"
 
@@ -53,6 +55,37 @@ TEST_F(SendeplanTabellenTest, EncoderZeilenJeGeraet) {
     }
     ASSERT_EQ(static_cast<int>(t.Encoder.size()), f.datenzeilen + 1);
   }
+}
+
+// Each grid carries its column titles in its title row, emptied or filled,
+// in the program's language.
+TEST_F(SendeplanTabellenTest, TitelzeilenNennenDieSpalten) {
+  struct Fall {
+    const char* name;
+    const Gitter SendeplanTabellen::*gitter;
+    std::vector<std::pair<int, int>> titel;  // column, text number
+  };
+  const std::vector<Fall> faelle = {
+      {"encoder", &SendeplanTabellen::Encoder, {{1, 844}, {3, 1356}, {5, 1140}, {6, 199}}},
+      {"logo", &SendeplanTabellen::Logo, {{1, 851}, {3, 1356}, {4, 2243}, {6, 845}, {8, 2407}, {10, 1488}}},
+      {"EPG", &SendeplanTabellen::EPG, {{1, 851}, {3, 1356}, {4, 845}, {6, 2515}}},
+  };
+  SendeplanTabellen leer;
+  leer.Leeren();
+  const SendeplanTabellen geladen = Geladen();
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    for (const SendeplanTabellen* t : {static_cast<const SendeplanTabellen*>(&leer), &geladen}) {
+      const Gitterzeile& kopf = (t->*f.gitter).front();
+      for (std::size_t c = 0; c < kopf.size(); ++c) {
+        const auto it = std::find_if(f.titel.begin(), f.titel.end(),
+                                     [&](const auto& p) { return p.first == static_cast<int>(c); });
+        EXPECT_EQ(kopf[c], it == f.titel.end() ? std::string() : texts::GetTextSprache(it->second)) << c;
+      }
+    }
+  }
+  EXPECT_EQ(leer.EPG.front()[6], "Text");
+  EXPECT_EQ(leer.Encoder.front()[1], "Module für Sendeplanung");
 }
 
 TEST_F(SendeplanTabellenTest, EncoderZeilenTragenNummerCodeUndSchalter) {

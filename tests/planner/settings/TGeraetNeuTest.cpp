@@ -68,9 +68,11 @@ TEST_F(GeraetNeuFenster, ValidNumberAddsTheDeviceAndOpensItsPlan) {
   EXPECT_TRUE(boxen.gefragt.empty());
   const platform::IniFile deck(ordner.deck());
   EXPECT_EQ(deck.readString("Geraet2", "Nr"), "12345");
-  EXPECT_EQ(deck.readString("Geraet2", "DuplikatPfad"), ".\\Data\\Archiv\\12345");
+  EXPECT_EQ(deck.readString("Geraet2", "DuplikatPfad"), "./Data/Archiv/12345");
   EXPECT_EQ(hauptfenster.protokoll.von("cmbKundenNrChange").size(), 1u);
   ASSERT_EQ(hauptfenster.protokoll.von("GeraeteAuswahlSetzen").size(), 1u);
+  // The new device's plan is opened, as "Daten holen" opens it.
+  EXPECT_EQ(hauptfenster.protokoll.von("DatenHolen").size(), 1u);
 }
 
 TEST_F(GeraetNeuFenster, DropOfOneZipAddsTheDevice) {
@@ -102,6 +104,7 @@ TEST_F(GeraetNeuFenster, DropOfOneZipAddsTheDevice) {
   EXPECT_TRUE(hatSektion(2));
   EXPECT_EQ(platform::IniFile(ordner.deck()).readString("Geraet2", "Nr"), "4711");
   EXPECT_EQ(hauptfenster.protokoll.von("cmbKundenNrChange").size(), 1u);
+  EXPECT_EQ(hauptfenster.protokoll.von("DatenHolen").size(), 1u);
 }
 
 }  // namespace

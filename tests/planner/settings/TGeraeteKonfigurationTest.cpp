@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -100,6 +101,49 @@ TEST_F(LeereListeTest, OeffnetAufEinemNeuenGeraet) {
   EXPECT_FALSE(d.btnLoeschen->isEnabled());
   EXPECT_EQ(d.edtTimeOut->text(), "20");
   EXPECT_EQ(d.lstGeraete->parentWidget(), d.tabGeraeteKonfiguration);
+}
+
+// The dialog fits the screen it opens on: a screen lower than its 825
+// pixels makes it lower (the pages scroll), never higher than the screen;
+// across it stays centred on the main window as far as the screen allows.
+TEST(FensterLage, DerDialogPasstAufDenBildschirm) {
+  struct Fall {
+    const char* name;
+    QRect haupt, schirm, erwartet;
+  };
+  const QSize gross(785, 825);
+  for (const Fall& f : {
+           Fall{"1280x720", QRect(0, 0, 1280, 720), QRect(0, 0, 1280, 720), QRect(247, 30, 785, 690)},
+           Fall{"1920x1080", QRect(0, 0, 1920, 1080), QRect(0, 0, 1920, 1080), QRect(567, 142, 785, 825)},
+           Fall{"main window at the right edge", QRect(1400, 0, 500, 600), QRect(0, 0, 1920, 1080),
+                QRect(1135, 142, 785, 825)},
+           Fall{"no main window", QRect(), QRect(0, 0, 800, 600), QRect(7, 30, 785, 570)},
+           Fall{"screen right of another", QRect(1280, 0, 1280, 720), QRect(1280, 0, 1280, 720),
+                QRect(1527, 30, 785, 690)},
+       }) {
+    SCOPED_TRACE(f.name);
+    const QRect lage = TGeraeteKonfiguration::FensterLage(gross, 30, f.haupt, f.schirm);
+    EXPECT_EQ(lage, f.erwartet);
+    EXPECT_TRUE(f.schirm.contains(lage.adjusted(0, -30, 0, 0)));
+  }
+}
+
+// Shown on the (offscreen) screen, lower than the dialog: the dialog is on
+// the screen with "Neu", "Löschen" and "Schließen" inside it; the pages'
+// content scrolls.
+TEST_F(DialogTest, AufEinemNiedrigenBildschirmBleibenDieKnoepfeSichtbar) {
+  hauptfensterGeraet(2);
+  TGeraeteKonfiguration& d = zeigen();
+  const QRect schirm = d.screen()->availableGeometry();
+  ASSERT_LT(schirm.height(), 825) << "the test wants a screen lower than the dialog";
+  EXPECT_LE(d.height(), schirm.height());
+  EXPECT_TRUE(schirm.contains(d.geometry())) << d.geometry().y() << " " << d.geometry().height();
+  for (QWidget* w : {static_cast<QWidget*>(d.btnNeu), static_cast<QWidget*>(d.btnLoeschen),
+                     static_cast<QWidget*>(d.Button1)}) {
+    const QRect imDialog(w->mapTo(&d, QPoint(0, 0)), w->size());
+    EXPECT_TRUE(d.rect().contains(imDialog)) << w->objectName().toStdString();
+    EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString();
+  }
 }
 
 TEST_F(DialogTest, LaedtDasGeraetDesHauptfensters) {

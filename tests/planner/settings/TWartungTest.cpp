@@ -73,6 +73,20 @@ TEST_F(WartungFenster, InitialisierenNurOhnePlanAnEinemEchtenGeraet) {
   EXPECT_TRUE(w.grpSicherung->isHidden());
 }
 
+// Every group of the dialog shows its caption.
+TEST_F(WartungFenster, JedeGruppeTraegtIhrenTitel) {
+  TWartung w(tab);
+  struct Fall {
+    QGroupBox* gruppe;
+    int text;
+  };
+  for (const Fall f : {Fall{w.grpReset, 1044}, Fall{w.grpDaten, 1827}, Fall{w.grpGeraetLeeren, 1785}}) {
+    EXPECT_FALSE(f.gruppe->title().isEmpty()) << f.gruppe->objectName().toStdString();
+    EXPECT_EQ(f.gruppe->title().toStdString(), texts::GetTextSprache(f.text));
+  }
+  EXPECT_EQ(w.grpReset->title(), "Reset");
+}
+
 TEST_F(WartungFenster, DatenLoeschenFolgtDenBeidenHaekchen) {
   TWartung w(tab);
   w.show();
@@ -226,6 +240,22 @@ TEST_F(GeraeteAktionenFenster, AbgleichHaekchenWirdSofortGeschrieben) {
   const std::int32_t sektion = Zustand().oGeraete[static_cast<std::size_t>(d.Geraete.Auswahl())].Sektion;
   EXPECT_EQ(platform::IniFile(ordner.deck()).readString("Geraet" + std::to_string(sektion), "GeraeteSpeicherAbgleichen"),
             vorher ? "0" : "1");
+}
+
+// Once the device was initialised the maintenance dialog ends the settings
+// dialog as its own close does: the clearing mark is gone, the session of
+// no open plan is reset, so the main window's timed work runs again.
+TEST_F(GeraeteAktionenFenster, NachDemInitialisierenEndetDerDialogWieBeimSchliessen) {
+  TGeraeteKonfiguration& d = zeigen();
+  d.lstGeraete->setCurrentRow(0);
+  d.GeraetKlick();
+  exchange::Plan().bGeraetWirdGeleert = true;
+  const auto vorher = hauptfenster.protokoll.anzahl("oKavroZuruecksetzen");
+  ASSERT_TRUE(d.Wartung->Haken.EinstellungenSchliessen);
+  d.Wartung->Haken.EinstellungenSchliessen();
+  EXPECT_FALSE(d.isVisible());
+  EXPECT_FALSE(exchange::Plan().bGeraetWirdGeleert);
+  EXPECT_EQ(hauptfenster.protokoll.anzahl("oKavroZuruecksetzen"), vorher + 1);
 }
 
 TEST_F(GeraeteAktionenFenster, WartungZeigtDieGeraetenummer) {

@@ -11,6 +11,7 @@ HauptfensterFake::HauptfensterFake() : vorher_(planner::Hauptfenster()) {
   h.GeraeteListeAnzeigen = [this] { protokoll.merken("GeraeteListeAnzeigen"); };
   h.GeraeteAuswahlSetzen = [this](int index) { protokoll.merken("GeraeteAuswahlSetzen", index); };
   h.cmbKundenNrChange = [this] { protokoll.merken("cmbKundenNrChange"); };
+  h.DatenHolen = [this] { protokoll.merken("DatenHolen"); };
   h.VirtuellChange = [this] { protokoll.merken("VirtuellChange"); };
   h.MenuesFreigeben = [this](bool frei) { protokoll.merken("MenuesFreigeben", frei); };
   h.SprachEinstellung = [this](int offset) { protokoll.merken("SprachEinstellung", offset); };
