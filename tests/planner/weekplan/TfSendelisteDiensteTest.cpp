@@ -180,6 +180,11 @@ TEST_F(DiensteTest, AChangedBlockLengthResizesItsHelperLineBox)
     // Wednesday 10:00:20: the boxes stand in Wednesday's grid from 10:01 on.
     kavro::exchange::UhrSetzen(kavro::common::DatumZeit{
         std::chrono::local_days{std::chrono::year{2026} / 12 / 16} + std::chrono::hours{10} + std::chrono::seconds{20}});
+    // The block tick takes the device's time only with a working folder, which
+    // this window has not: the helper line follows the set clock, not the hour
+    // the test happens to run at (late in the evening a box would reach past
+    // midnight into a second one).
+    kavro::common::Zustand().GeraeteZeit = kavro::exchange::UhrJetzt();
     f.timBlockTimer();
     for (int t = 1; t <= 8; ++t) {
         auto g = std::make_shared<weekplan::TagesGrid>();
