@@ -182,6 +182,17 @@ bool Senden(const std::string& sBackup, devicelink::LinkView* gauge, std::string
   return tabellenOk;
 }
 
+// The plan closes without a send: the page editor and the working copies
+// go, the view follows.
+void OhneSendenSchliessen(bool bTrennen, SitzungsAnzeige& anzeige) {
+  Schliessen(&anzeige);
+  if (bTrennen) TrennenPublic(&anzeige);
+  Plan().bPlanOffen = false;
+  Rufen(Dienste().PlanAnsichtZuruecksetzen, "PlanAnsichtZuruecksetzen");
+  Rufen(Dienste().MenuesFreigeben, "MenuesFreigeben", false);
+  Rufen(Dienste().GeraeteKnoepfeAktualisieren, "GeraeteKnoepfeAktualisieren");
+}
+
 // A plan opened read-only is only shown: neither the device nor the archive
 // nor the device INI get anything from it (no connect either: a connect with
 // boxes off would take the other PC's device by force). Sending reports why
@@ -193,12 +204,7 @@ bool SchreibgeschuetztBeenden(TSendenArt Art, std::string& sFehler, bool bTrenne
     Anhaengen(sFehler, Text(1323));
     return false;
   }
-  Schliessen(&anzeige);
-  if (bTrennen) TrennenPublic(&anzeige);
-  Plan().bPlanOffen = false;
-  Rufen(Dienste().PlanAnsichtZuruecksetzen, "PlanAnsichtZuruecksetzen");
-  Rufen(Dienste().MenuesFreigeben, "MenuesFreigeben", false);
-  Rufen(Dienste().GeraeteKnoepfeAktualisieren, "GeraeteKnoepfeAktualisieren");
+  OhneSendenSchliessen(bTrennen, anzeige);
   return true;
 }
 
@@ -212,17 +218,6 @@ bool PlanGeaendert() {
   const PlanZustand& p = Plan();
   return !common::XMLGeaendertListe().empty() || p.bDatenGeaendert || p.bPlaySCRVeraltet || p.bVideotextGeaendert ||
          p.bVideotextSenden || p.bLogoGeaendert || p.bKanalbilderGeaendert || p.bNitGeaendert;
-}
-
-// The plan closes without a send: the page editor and the working copies
-// go, the view follows.
-void OhneSendenSchliessen(bool bTrennen, SitzungsAnzeige& anzeige) {
-  Schliessen(&anzeige);
-  if (bTrennen) TrennenPublic(&anzeige);
-  Plan().bPlanOffen = false;
-  Rufen(Dienste().PlanAnsichtZuruecksetzen, "PlanAnsichtZuruecksetzen");
-  Rufen(Dienste().MenuesFreigeben, "MenuesFreigeben", false);
-  Rufen(Dienste().GeraeteKnoepfeAktualisieren, "GeraeteKnoepfeAktualisieren");
 }
 
 // What the device holds against the plan this session edits: another PC
