@@ -28,6 +28,7 @@
 #include "exchange/SitzungsZugang.h"
 #include "platform/TextCodec.h"
 #include "support/TabellenImSpeicher.h"
+#include "support/TestOrdnerPfad.h"
 
 namespace kavro::exchange {
 namespace {
@@ -105,8 +106,7 @@ class Umbenennen : public ::testing::Test {
     Zustand().reset();
     Plan().reset();
     texts::VariablenFuellen(texts::PVariablen, 0);
-    ordner = fs::temp_directory_path() / ("kavro_renumber_" + std::to_string(::getpid()) + "_" +
-                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    ordner = testsupport::TestOrdnerPfad("kavro_renumber_");
     fs::remove_all(ordner);
     fs::create_directories(ordner / "archiv");
     form = std::make_unique<common::TDataSets>(ordner);

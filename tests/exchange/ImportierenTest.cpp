@@ -22,6 +22,7 @@
 #include "exchange/Importieren.h"
 #include "platform/Files.h"
 #include "platform/IniFile.h"
+#include "support/TestOrdnerPfad.h"
 
 namespace kavro::exchange {
 namespace {
@@ -69,8 +70,7 @@ class Import : public ::testing::Test {
  protected:
   void SetUp() override {
     Zustand().reset();
-    ordner = fs::temp_directory_path() / ("kavro_import_" + std::to_string(::getpid()) + "_" +
-                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    ordner = testsupport::TestOrdnerPfad("kavro_import_");
     fs::remove_all(ordner);
     common::RPfad& pfad = Zustand().pfad;
     pfad.Data = (ordner / "Data").string();

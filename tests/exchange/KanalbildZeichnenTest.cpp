@@ -14,6 +14,7 @@
 #include "common/Records.h"
 #include "platform/IniFile.h"
 #include "teletext/TafelDatei.h"
+#include "support/TestOrdnerPfad.h"
 
 namespace kavro::exchange {
 namespace {
@@ -49,8 +50,7 @@ QRect bereichVon(const QImage& bild, QRgb farbe, QRect in = {}) {
 class KanalbildZeichnenTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("kavro_kanalbild_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = testsupport::TestOrdnerPfad("kavro_kanalbild_");
     fs::remove_all(dir_);
     fs::create_directories(dir_ / "work");
     fs::create_directories(dir_ / "bilder");

@@ -27,6 +27,7 @@
 #include "exchange/PlanZustand.h"
 #include "exchange/SitzungsZugang.h"
 #include "support/TabellenImSpeicher.h"
+#include "support/TestOrdnerPfad.h"
 
 namespace kavro::exchange {
 namespace {
@@ -104,9 +105,7 @@ protected:
     Zustand().reset();
     Plan().reset();
     texts::VariablenFuellen(texts::PVariablen, 0);
-    ordner = fs::temp_directory_path() /
-             ("kavro_memlists_" + std::to_string(::getpid()) + "_" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    ordner = testsupport::TestOrdnerPfad("kavro_memlists_");
     fs::remove_all(ordner);
     fs::create_directories(ordner / "archiv");
     form = std::make_unique<common::TDataSets>(ordner);

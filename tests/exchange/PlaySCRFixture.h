@@ -27,6 +27,7 @@
 #include "platform/Files.h"
 #include "platform/IniFile.h"
 #include "support/TabellenImSpeicher.h"
+#include "support/TestOrdnerPfad.h"
 
 namespace kavro::exchange::test {
 
@@ -148,9 +149,7 @@ class PlanTabellen {
 class PlayScriptTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ordner = fs::temp_directory_path() / ("kavro_playscr_" + std::to_string(::getpid()) + "_" +
-                                          ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() +
-                                          "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    ordner = testsupport::TestOrdnerPfad("kavro_playscr_");
     fs::remove_all(ordner);
     fs::create_directories(ordner);
     Zustand().reset();

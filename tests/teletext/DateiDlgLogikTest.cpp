@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "teletext/TafelDatei.h"
+#include "support/TestOrdnerPfad.h"
 
 namespace kavro::teletext {
 namespace {
@@ -15,8 +16,7 @@ namespace fs = std::filesystem;
 class DateiDlgLogikTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("kavro_dateidlg_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = testsupport::TestOrdnerPfad("kavro_dateidlg_");
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }

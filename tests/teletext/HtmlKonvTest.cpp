@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <cstdlib>
 #include <fstream>
+#include "support/TestOrdnerPfad.h"
 
 namespace kavro::teletext {
 namespace {
@@ -52,8 +53,7 @@ class HtmlKonvTest : public ::testing::Test {
  protected:
   void SetUp() override {
     saved_ = ztSettings();
-    dir_ = fs::temp_directory_path() / ("kavro_htmlkonv_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = testsupport::TestOrdnerPfad("kavro_htmlkonv_");
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }

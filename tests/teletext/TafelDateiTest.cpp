@@ -12,6 +12,7 @@
 #include "platform/ErrorCodes.h"
 #include "teletext/SeitenSperre.h"
 #include "tests/teletext/SchreibGrenze.h"
+#include "support/TestOrdnerPfad.h"
 
 namespace kavro::teletext {
 namespace {
@@ -38,9 +39,7 @@ class TafelDateiTest : public ::testing::Test {
  protected:
   void SetUp() override {
     saved_ = ztSettings();
-    dir_ = fs::temp_directory_path() /
-           ("kavro_tafeldatei_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = testsupport::TestOrdnerPfad("kavro_tafeldatei_");
     fs::remove_all(dir_);
     fs::create_directories(dir_ / "KavroPage");
   }

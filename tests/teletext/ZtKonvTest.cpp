@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include "support/TestOrdnerPfad.h"
 
 namespace kavro::teletext {
 namespace {
@@ -82,8 +83,7 @@ class ZtKonvTest : public ::testing::Test {
  protected:
   void SetUp() override {
     saved_ = ztSettings();
-    dir_ = fs::temp_directory_path() / ("kavro_ztkonv_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = testsupport::TestOrdnerPfad("kavro_ztkonv_");
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }

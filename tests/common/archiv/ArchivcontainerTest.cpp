@@ -17,6 +17,7 @@
 #include "common/Archivcontainer.h"
 #include "common/texts/Sprache.h"
 #include "platform/ErrorCodes.h"
+#include "support/TestOrdnerPfad.h"
 
 namespace kavro::common {
 namespace {
@@ -75,8 +76,7 @@ struct Roh {
 class Archivcontainer : public ::testing::Test {
  protected:
   void SetUp() override {
-    ordner = fs::temp_directory_path() / ("kavro_container_" + std::to_string(::getpid()) + "_" +
-                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    ordner = testsupport::TestOrdnerPfad("kavro_container_");
     fs::remove_all(ordner);
     fs::create_directories(ordner / "quelle");
   }

@@ -9,6 +9,7 @@
 
 #include "common/texts/MsgBox.h"
 #include "common/texts/Sprache.h"
+#include "support/TestOrdnerPfad.h"
 
 namespace kavro::common {
 namespace {
@@ -52,9 +53,7 @@ PDatenArray GoldenEintraege() {
 class GeraeteSpeicherListeTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    ordner = fs::temp_directory_path() /
-             ("kavro_memlist_" + std::to_string(::getpid()) + "_" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    ordner = testsupport::TestOrdnerPfad("kavro_memlist_");
     fs::remove_all(ordner);
     fs::create_directories(ordner);
     Zustand().reset();

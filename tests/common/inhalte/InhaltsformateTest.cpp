@@ -14,6 +14,7 @@
 #include "common/texts/Sprache.h"
 #include "common/texts/Variablen.h"
 #include "platform/IniFile.h"
+#include "support/TestOrdnerPfad.h"
 
 namespace kavro::common {
 namespace {
@@ -188,9 +189,7 @@ class Speicherlisten : public ::testing::Test {
 protected:
   void SetUp() override {
     Zustand().reset();
-    ordner = fs::temp_directory_path() /
-             ("kavro_suche_" + std::to_string(::getpid()) + "_" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    ordner = testsupport::TestOrdnerPfad("kavro_suche_");
     fs::remove_all(ordner);
     fs::create_directories(ordner);
   }

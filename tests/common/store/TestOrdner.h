@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/DatenLog.h"
+#include "support/TestOrdnerPfad.h"
 
 namespace kavro::common::test {
 
@@ -31,9 +32,7 @@ inline void DateiSchreiben(const std::filesystem::path& datei, const std::string
 class TestOrdner {
  public:
   TestOrdner() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    pfad_ = std::filesystem::temp_directory_path() /
-            ("kavro_store_" + std::to_string(::getpid()) + "_" + (info ? info->name() : "x"));
+    pfad_ = testsupport::TestOrdnerPfad("kavro_store_");
     std::filesystem::remove_all(pfad_);
     std::filesystem::create_directories(pfad_);
   }

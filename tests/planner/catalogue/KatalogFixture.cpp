@@ -16,13 +16,12 @@
 #include "exchange/PlanZustand.h"
 #include "platform/IniFile.h"
 #include "support/TabellenImSpeicher.h"
+#include "support/TestOrdnerPfad.h"
 
 namespace kavro::planner::catalogue::test {
 
 void KatalogTest::SetUp() {
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  ordner = std::filesystem::temp_directory_path() /
-           ("kavro_katalog_" + std::to_string(::getpid()) + "_" + info->test_suite_name() + "_" + info->name());
+  ordner = testsupport::TestOrdnerPfad("kavro_katalog_");
   std::filesystem::remove_all(ordner);
   std::filesystem::create_directories(ordner);
 

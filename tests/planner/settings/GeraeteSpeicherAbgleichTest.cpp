@@ -30,6 +30,7 @@
 #include "support/TabellenImSpeicher.h"
 #include "support/plandienste/AufrufProtokoll.h"
 #include "support/plandienste/BoxSkript.h"
+#include "support/TestOrdnerPfad.h"
 
 namespace kavro::planner::settings {
 namespace {
@@ -72,8 +73,7 @@ RGeraeteSpeicherAbgleichen Eintrag(std::uint8_t unterschied, std::int32_t datenI
 class AbgleichTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    ordner = fs::temp_directory_path() / ("kavro_abgleich_" + std::to_string(::getpid()) + "_" + info->name());
+    ordner = testsupport::TestOrdnerPfad("kavro_abgleich_");
     fs::remove_all(ordner);
     fs::create_directories(ordner);
     Zustand().reset();

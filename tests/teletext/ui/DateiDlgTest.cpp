@@ -15,6 +15,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include "support/TestOrdnerPfad.h"
 
 namespace kavro::teletext {
 namespace {
@@ -24,8 +25,7 @@ namespace fs = std::filesystem;
 class DateiDlgTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("kavro_dlg_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = testsupport::TestOrdnerPfad("kavro_dlg_");
     fs::remove_all(dir_);
     fs::create_directories(dir_ / "KavroPage");
     for (const char* n : {"alpha.ZTW", "beta.ZTW"}) page(dir_ / "KavroPage" / n, 100);

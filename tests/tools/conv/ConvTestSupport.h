@@ -17,6 +17,7 @@
 #include "tools/conv/Console.h"
 #include "tools/conv/ConvMain.h"
 #include "tools/conv/RunState.h"
+#include "support/TestOrdnerPfad.h"
 
 namespace kavro::conv::test {
 
@@ -34,9 +35,7 @@ struct ScratchFolders {
 inline std::filesystem::path ScratchDir()
 {
     static ScratchFolders folders;
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    auto dir = std::filesystem::temp_directory_path() /
-               ("kavroconv_test_" + std::to_string(::getpid()) + "_" + info->test_suite_name() + "_" + info->name());
+    auto dir = kavro::testsupport::TestOrdnerPfad("kavroconv_test_");
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     folders.made.push_back(dir);
