@@ -164,7 +164,7 @@ struct HauptfensterDienste {
   // A catalogue panel's close button: the view menu entry is unticked and the
   // panel hidden, the docked panels are laid out again.
   std::function<void(const std::string& panel)> PanelSchliessen;
-  // The plan grid's day-column width and the height of one hour in pixels
+  // The width of the plan's day grids and the height of one hour in pixels
   // (29 x zoom): the move box of a dragged block takes them.
   std::function<int()> TagesSpaltenBreite;
   std::function<int()> StundenPixel;

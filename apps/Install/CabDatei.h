@@ -1,6 +1,7 @@
 #pragma once
 // The file table of a cabinet file (the "MSCF" format), for the build step
-// that marks members as executable or read-only after gcab made the cabinet.
+// that marks members as executable or read-only and gives them their local
+// times after gcab made the cabinet.
 //
 // Layout (little-endian): CFHEADER "MSCF", reserved 4, cbCabinet 4,
 // reserved 4, coffFiles 4, reserved 4, version 2, cFolders 2, cFiles 2,
@@ -11,6 +12,8 @@
 #include "platform/Result.h"
 
 #include <cstdint>
+#include <ctime>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -31,6 +34,15 @@ struct CabEintrag
     std::uint16_t zeit = 0;    // DOS time
     std::uint16_t attribute = 0;
     size_t attributPosition = 0;  // byte offset of the attribs field
+    size_t datumPosition = 0;     // byte offset of the date field (the time follows)
+};
+
+// A member's date and time as the cabinet stores them: the local wall-clock
+// time in DOS form (2-second steps, 1980 to 2107).
+struct DosZeit
+{
+    std::uint16_t datum = 0;
+    std::uint16_t zeit = 0;
 };
 
 // Reads the file table; every offset and length is checked against the data.
@@ -38,5 +50,19 @@ platform::Result<std::vector<CabEintrag>> CabEintraegeLesen(const std::string& c
 
 // Sets the attribs field of one entry in place.
 void CabAttributSetzen(std::string& cab, const CabEintrag& eintrag, std::uint16_t attribute);
+
+// A moment as the local DOS date and time of this process's time zone; odd
+// seconds round down, moments outside the DOS range take its first or last
+// second.
+DosZeit LokaleDosZeit(std::time_t zeit);
+
+// Sets the date and time fields of one entry in place.
+void CabZeitSetzen(std::string& cab, const CabEintrag& eintrag, DosZeit zeit);
+
+// gcab stores the UTC fields of a file's modification time, while a
+// cabinet's member time names the local time that the extracting side gives
+// the file: every member whose file lies below `ordner` (the folder gcab was
+// run in) gets its file's modification time as local DOS time.
+void CabZeitenAusOrdner(std::string& cab, const std::vector<CabEintrag>& eintraege, const std::filesystem::path& ordner);
 
 }  // namespace kavro::install

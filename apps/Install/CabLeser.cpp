@@ -273,10 +273,11 @@ platform::Result<void> mitgliedSchreiben(Decompressor& d, mscabd_file* f, const 
         ::chmod(temp.c_str(), modus);
     }
 
+    // The member's time to the second: the access time stays as it is.
     std::time_t zeit = mitgliedZeit(f);
     if (zeit != static_cast<std::time_t>(-1)) {
-        auto dauer = std::chrono::system_clock::from_time_t(zeit) - std::chrono::system_clock::now();
-        std::filesystem::last_write_time(temp, std::filesystem::file_time_type::clock::now() + dauer, ec);
+        const struct timespec zeiten[2] = {{0, UTIME_OMIT}, {zeit, 0}};
+        ::utimensat(AT_FDCWD, temp.c_str(), zeiten, 0);
     }
 
     std::filesystem::rename(temp, ziel, ec);

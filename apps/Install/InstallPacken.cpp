@@ -1,6 +1,7 @@
 // Build step: makes the installer of the suite. It marks the cabinet's
 // members that are programs (execute bit in the staging folder) with the
-// execute attribute, then writes the Install program followed by the readme
+// execute attribute and gives every member its file's time as local time
+// (gcab stores UTC), then writes the Install program followed by the readme
 // sections and the cabinet section.
 //
 //   InstallPacken <Install> <output> <staging folder> <cabinet> <Liesmich.txt> <Readme.txt>
@@ -46,6 +47,7 @@ int main(int argc, char** argv)
         if (::stat((staging / rel).c_str(), &st) == 0 && (st.st_mode & S_IXUSR))
             install::CabAttributSetzen(cabinet, e, e.attribute | install::kCabAttrExec);
     }
+    install::CabZeitenAusOrdner(cabinet, eintraege.value(), staging);
 
     auto programm = platform::readFile(argv[1]);
     if (!programm)

@@ -26,6 +26,7 @@
 #include "planner/catalogue/ui/KatalogLaufHaken.h"
 #include "planner/catalogue/ui/KatalogZeitmarkeKanalbilder.h"
 #include "planner/weekplan/EPGBearbeiten.h"
+#include "planner/weekplan/Pixelmass.h"
 #include "planner/weekplan/ui/PlanGitter.h"
 #include "planner/weekplan/ui/TfSendeliste.h"
 #include "planner/Fensterfabrik.h"
@@ -217,8 +218,9 @@ std::unique_ptr<KatalogTeile> KatalogVerdrahten(planner::weekplan::ui::TfSendeli
       m->StatusBar1[static_cast<std::size_t>(panel)]->setText(QString::fromStdString(text));
   };
   h.IstAktiv = [m] { return m->isActiveWindow(); };
-  h.TagesSpaltenBreite = [m] { return m->Plangitter ? m->Plangitter->Spaltenbreite() : 0; };
-  h.StundenPixel = [m] { return 29 * m->iZoom; };
+  // The move box is as wide as the entry the block becomes in a day grid.
+  h.TagesSpaltenBreite = [m] { return m->Plangitter ? m->Plangitter->TagesGridBreite() : 0; };
+  h.StundenPixel = [m] { return planner::weekplan::StundenPixel(m->iZoom); };
   h.AktuelleAnsicht = [m] { return m->AktuelleAnsicht; };
   h.StatusMessageText = [m] { return m->lblMessage ? m->lblMessage->text().toStdString() : std::string(); };
   h.AudioAuswahl = [m] {

@@ -22,6 +22,7 @@
 #include "planner/catalogue/ui/KatalogDropZiel.h"
 #include "planner/catalogue/ui/KatalogGridAnsicht.h"
 #include "planner/catalogue/ui/TBlockHinzufuegen.h"
+#include "planner/catalogue/VerschiebeBox.h"
 #include "planner/catalogue/ui/TBlockMove.h"
 
 namespace kavro::planner::catalogue::ui {
@@ -136,16 +137,8 @@ KatalogOrdnerMenue::KatalogOrdnerMenue(TBlockHinzufuegen& f, KatalogBlockMenue& 
   f.grdBlock->ZiehenBegonnen = [this, begonnen](ZiehArt z, const KatalogZiehDaten& d) {
     if (begonnen) begonnen(z, d);
     if (z != ZiehArt::Block) return;
-    // A block without a colour of its own shows in the plan's colour for
-    // such blocks, as its entries will.
-    KatalogZiehDaten box = d;
-    if (box.Farbe < 0) {
-      const KatalogFarben f =
-          exchange::Rufen(Hauptfenster().Farben, "HauptfensterDienste.Farben", KatalogFarben{});
-      box.Farbe = f.Farbe2;
-      box.SchriftFarbe = f.FontFarbe2;
-    }
-    BlockMove->Vorbereiten(box);
+    const KatalogFarben plan = exchange::Rufen(Hauptfenster().Farben, "HauptfensterDienste.Farben", KatalogFarben{});
+    BlockMove->Vorbereiten(d, VerschiebeBoxBestimmen(d, plan));
   };
   auto beendet = f.grdBlock->ZiehenBeendet;
   f.grdBlock->ZiehenBeendet = [this, beendet](ZiehArt z) {

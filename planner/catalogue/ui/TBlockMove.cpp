@@ -2,7 +2,6 @@
 
 #include <QLabel>
 #include <QPalette>
-#include <QVBoxLayout>
 
 namespace kavro::planner::catalogue::ui {
 
@@ -16,30 +15,33 @@ TBlockMove::TBlockMove(QWidget* parent)
   setObjectName("BlockMove");
   setAttribute(Qt::WA_ShowWithoutActivating);
   setAttribute(Qt::WA_TransparentForMouseEvents);
-  // Painted in its own colour, never its parent's: red until a block is set.
+  // Painted in its own colour, never its parent's.
   setAutoFillBackground(true);
-  QPalette p = palette();
-  p.setColor(QPalette::Window, Qt::red);
-  setPalette(p);
-  resize(143, 50);
+  // No layout: a layout would widen the box to its label's text and raise
+  // it to the text's height, while the box must keep the day column's width
+  // and the block's height.
   lblBLockMoveLabel = new QLabel(this);
   lblBLockMoveLabel->setObjectName("lblBLockMoveLabel");
   lblBLockMoveLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
-  auto* l = new QVBoxLayout(this);
-  l->setContentsMargins(0, 0, 0, 0);
-  l->addWidget(lblBLockMoveLabel);
+  lblBLockMoveLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  aussehenSetzen(VerschiebeBoxAussehen{});
 }
 
-void TBlockMove::Vorbereiten(const KatalogZiehDaten& d) {
+void TBlockMove::aussehenSetzen(const VerschiebeBoxAussehen& a) {
+  QPalette p = palette();
+  p.setColor(QPalette::Window, Farbe(a.Farbe));
+  p.setColor(QPalette::WindowText, Farbe(a.SchriftFarbe));
+  setPalette(p);
+  lblBLockMoveLabel->setPalette(p);
+  setFixedSize(a.Breite, a.Hoehe);
+  lblBLockMoveLabel->setGeometry(rect());
+}
+
+void TBlockMove::Vorbereiten(const KatalogZiehDaten& d, const VerschiebeBoxAussehen& aussehen) {
   BlockID = d.BlockID;
   Dauer = d.Dauer;
   sName = d.Name;
-  QPalette p = palette();
-  p.setColor(QPalette::Window, Farbe(d.Farbe));
-  p.setColor(QPalette::WindowText, Farbe(d.SchriftFarbe));
-  setPalette(p);
-  lblBLockMoveLabel->setPalette(p);
-  resize(d.BoxBreite > 0 ? d.BoxBreite : 143, d.BoxHoehe > 0 ? d.BoxHoehe : 50);
+  aussehenSetzen(aussehen);
 }
 
 void TBlockMove::Platzieren(const QPoint& cursorGlobal, const QString& zeit) {
@@ -52,6 +54,11 @@ void TBlockMove::Platzieren(const QPoint& cursorGlobal, const QString& zeit) {
 void TBlockMove::Beenden() {
   hide();
   sName.clear();
+}
+
+void TBlockMove::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  lblBLockMoveLabel->setGeometry(rect());
 }
 
 }  // namespace kavro::planner::catalogue::ui

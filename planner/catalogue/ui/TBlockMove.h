@@ -9,6 +9,7 @@
 #include <string>
 
 #include "planner/KatalogZiehen.h"
+#include "planner/catalogue/VerschiebeBox.h"
 
 class QLabel;
 
@@ -19,19 +20,27 @@ class TBlockMove : public QWidget {
  public:
   explicit TBlockMove(QWidget* parent = nullptr);
 
+  // Fills the box; its text is cut at the box's edge, the text never widens it.
   QLabel* lblBLockMoveLabel;
   // What the drop inserts.
   std::int32_t BlockID = 0;
   std::int32_t Dauer = 0;  // frames at 25/s
   std::string sName;
 
-  // Takes the dragged block's colours, size, ID, duration and name.
-  void Vorbereiten(const KatalogZiehDaten& d);
+  // Takes the dragged block's ID, duration and name, and the box's size and
+  // colours (VerschiebeBoxBestimmen).
+  void Vorbereiten(const KatalogZiehDaten& d, const VerschiebeBoxAussehen& aussehen);
   // Places the box with its centre on the cursor's x and its top 10 pixels
   // below it, showing "<time> <name>", and shows it.
   void Platzieren(const QPoint& cursorGlobal, const QString& zeit);
   // End of the drag: hidden, the name cleared.
   void Beenden();
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override;
+
+ private:
+  void aussehenSetzen(const VerschiebeBoxAussehen& a);
 };
 
 }  // namespace kavro::planner::catalogue::ui

@@ -190,7 +190,7 @@ void PlanGitter::AGridsAnordnen()
         if (!zeigen)
             continue;
         kopfAnzeige->setGeometry(lage.Links[i], 0, m_spaltenbreite, kopf);
-        m_grids[i]->setGeometry(lage.Links[i], 0, std::max(1, m_spaltenbreite - 3), TagesHoehe(m_zoom));
+        m_grids[i]->setGeometry(lage.Links[i], 0, TagesGridBreite(), TagesHoehe(m_zoom));
     }
     shpStrich->setVisible(lage.StrichLinks >= 0);
     scrStrich->setVisible(lage.StrichLinks >= 0);

@@ -7,6 +7,7 @@
 // for a new zoom or a shown weekday is the window's (Neuaufbau).
 #include <QWidget>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -50,6 +51,9 @@ public:
     // --- Layout (AGridsAnordnen): column width, headers, grids, scroll bar.
     void AGridsAnordnen();
     std::int32_t Spaltenbreite() const { return m_spaltenbreite; }
+    // A day grid's width: its column less the gap to the next one (what an
+    // entry of the day fills).
+    std::int32_t TagesGridBreite() const { return std::max(1, m_spaltenbreite - 3); }
 
     // --- Zoom.
     std::int32_t Zoom() const { return m_zoom; }

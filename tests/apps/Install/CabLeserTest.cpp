@@ -7,8 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 using namespace kavro::install;
@@ -54,25 +58,101 @@ TEST_F(CabLeserTest, ExtractsFoldersContentsAndModes)
     EXPECT_EQ(aus, "plan\n");
 }
 
+// Sets TZ for the life of the object and puts back what was there.
+class ZeitzoneSetzen
+{
+public:
+    explicit ZeitzoneSetzen(const char* tz)
+    {
+        if (const char* alt = std::getenv("TZ"))
+            m_alt = alt;
+        ::setenv("TZ", tz, 1);
+        ::tzset();
+    }
+    ~ZeitzoneSetzen()
+    {
+        if (m_alt)
+            ::setenv("TZ", m_alt->c_str(), 1);
+        else
+            ::unsetenv("TZ");
+        ::tzset();
+    }
+    ZeitzoneSetzen(const ZeitzoneSetzen&) = delete;
+    ZeitzoneSetzen& operator=(const ZeitzoneSetzen&) = delete;
+
+private:
+    std::optional<std::string> m_alt;
+};
+
+// A member's time is the local time of the file it was made of, in the cabinet
+// (what gcab stores is corrected by the build step) and on the extracted file,
+// in zones east and west of UTC and on both sides of summer time.
 TEST_F(CabLeserTest, MemberTimeBecomesTheFileTime)
 {
-    schreiben(quelle / "alt.txt", "alt");
-    std::tm t{};
-    t.tm_year = 2010 - 1900;
-    t.tm_mon = 10;
-    t.tm_mday = 17;
-    t.tm_hour = 12;
-    t.tm_min = 30;
-    t.tm_sec = 10;
-    t.tm_isdst = -1;
-    std::time_t zeit = std::mktime(&t);
-    auto ft = fs::file_time_type::clock::now() +
-              (std::chrono::system_clock::from_time_t(zeit) - std::chrono::system_clock::now());
-    fs::last_write_time(quelle / "alt.txt", ft);
-    fs::path cab = cabinetMachen(quelle, {"alt.txt"}, tmp / "alt.cab");
-    ASSERT_TRUE(TSTCabReader().ExtractFiles(cab, ziel).ok());
-    auto diff = fs::last_write_time(ziel / "alt.txt") - ft;
-    EXPECT_LE(std::chrono::abs(std::chrono::duration_cast<std::chrono::seconds>(diff)).count(), 2);
+    struct Fall
+    {
+        const char* tz;
+        int monat;  // 1..12
+    };
+    const Fall faelle[] = {{"UTC", 11},          {"Etc/GMT-1", 11},        {"Europe/Berlin", 11},
+                           {"Europe/Berlin", 7}, {"America/New_York", 11}, {"America/New_York", 7}};
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(std::string(f.tz) + " month " + std::to_string(f.monat));
+        ZeitzoneSetzen zone(f.tz);
+        TempOrdner t;
+        schreiben(t / "q/alt.txt", "alt");
+        std::tm lokal{};
+        lokal.tm_year = 2010 - 1900;
+        lokal.tm_mon = f.monat - 1;
+        lokal.tm_mday = 17;
+        lokal.tm_hour = 12;
+        lokal.tm_min = 30;
+        lokal.tm_sec = 10;
+        lokal.tm_isdst = -1;
+        const std::time_t zeit = std::mktime(&lokal);
+        const struct timespec zeiten[2] = {{zeit, 0}, {zeit, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, (t / "q/alt.txt").c_str(), zeiten, 0), 0);
+        fs::path cab = cabinetMachen(t / "q", {"alt.txt"}, t / "alt.cab");
+
+        auto liste = CabEintraegeLesen(lesen(cab));
+        ASSERT_TRUE(liste.ok());
+        ASSERT_EQ(liste.value().size(), 1u);
+        const CabEintrag& e = liste.value()[0];
+        EXPECT_EQ(e.datum, ((2010 - 1980) << 9) | (f.monat << 5) | 17);
+        EXPECT_EQ(e.zeit, (12 << 11) | (30 << 5) | (10 / 2));
+
+        ASSERT_TRUE(TSTCabReader().ExtractFiles(cab, t / "ziel").ok());
+        struct stat st{};
+        ASSERT_EQ(::stat((t / "ziel/alt.txt").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mtime, zeit);
+    }
+}
+
+TEST(CabDatei, LocalDosTimeOfAMoment)
+{
+    ZeitzoneSetzen zone("Europe/Berlin");
+    struct Fall
+    {
+        const char* name;
+        std::time_t zeit;
+        std::uint16_t datum;
+        std::uint16_t uhrzeit;
+    };
+    const Fall faelle[] = {
+        // 2010-11-17 11:30:11 UTC is 12:30:11 in Berlin; the odd second rounds down.
+        {"winter", 1289993411, ((2010 - 1980) << 9) | (11 << 5) | 17, (12 << 11) | (30 << 5) | 5},
+        // 2010-07-17 10:30:10 UTC is 12:30:10 summer time.
+        {"summer", 1279362610, ((2010 - 1980) << 9) | (7 << 5) | 17, (12 << 11) | (30 << 5) | 5},
+        // Before 1980 and after 2107 the first and last DOS second.
+        {"1970", 0, (1 << 5) | 1, 0},
+        {"2200", 7258118400, (127 << 9) | (12 << 5) | 31, (23 << 11) | (59 << 5) | 29},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const DosZeit d = LokaleDosZeit(f.zeit);
+        EXPECT_EQ(d.datum, f.datum);
+        EXPECT_EQ(d.zeit, f.uhrzeit);
+    }
 }
 
 TEST_F(CabLeserTest, LongerOldFileAndReadOnlyFileAreReplaced)

@@ -111,6 +111,7 @@ fs::path cabinetMachen(const fs::path& ordner, const std::vector<std::string>& m
                 a |= kCabAttrReadOnly;
             CabAttributSetzen(bytes, e, a);
         }
+        CabZeitenAusOrdner(bytes, eintraege.value(), ordner);
         EXPECT_TRUE(platform::writeFileAtomic(cab, bytes).ok());
     }
     return cab;

@@ -29,7 +29,8 @@ std::string lesen(const std::filesystem::path& p);
 unsigned modus(const std::filesystem::path& p);
 
 // Makes a cabinet of the files below ordner (relative names) with gcab; the
-// members whose file has an execute bit get the execute attribute.
+// members whose file has an execute bit get the execute attribute, and every
+// member its file's time as local time, as the build's installer step does.
 std::filesystem::path cabinetMachen(const std::filesystem::path& ordner, const std::vector<std::string>& mitglieder,
                                     const std::filesystem::path& cab);
 

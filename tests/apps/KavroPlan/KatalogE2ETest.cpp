@@ -20,12 +20,23 @@
 #include "planner/catalogue/ui/ArbeitsplatzPanel.h"
 #include "planner/catalogue/ui/KatalogGridAnsicht.h"
 #include "planner/catalogue/ui/TBlockHinzufuegen.h"
+#include "planner/catalogue/ui/TBlockMove.h"
+#include "planner/KatalogZiehen.h"
+#include "planner/weekplan/Pixelmass.h"
+#include "planner/weekplan/ui/PlanGitter.h"
+#include "planner/weekplan/ui/TagesGridAnzeige.h"
+#include "planner/weekplan/ui/TfSendeliste.h"
 #include "support/QtTestAnwendung.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QPixmap>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -296,4 +307,85 @@ TEST_F(KatalogE2E, ABlockRenamedInItsDialogShowsAtOnce)
 int main(int argc, char** argv)
 {
     return kavro::testsupport::QtTestsAusfuehren(argc, argv);
+}
+
+// A block heading dragged out of the catalogue over tomorrow's day of the
+// week plan: the move box the plan shows is as wide as that day column and
+// as high as the block lasts at the plan's scale, in the block's colour,
+// with the time under the cursor and the block's name in it.
+TEST_F(KatalogE2E, MoveBoxOverTheWeekPlanIsADayColumnWideAndAsHighAsTheBlock)
+{
+    starten();
+    constexpr std::int32_t zweiStunden = 2 * 60 * 60 * 25;
+    kavro::common::cDaten d;
+    d.Neu = true;
+    d.DatenID = 5;
+    d.BildNr = "5";
+    d.Name = "Spielfilm";
+    d.Zeit = zweiStunden;
+    d.Speichern();
+    kavro::common::cBlock b;
+    b.Neu = true;
+    b.Name = "Abendprogramm";
+    b.Player = 0;
+    b.Farbe = 0x00C0FF;  // 0x00BBGGRR
+    b.Speichern();
+    blockID = b.BlockID;
+    kavro::common::cDatenBlock z;
+    z.Neu = true;
+    z.BlockID = blockID;
+    z.DatenID = 5;
+    z.ZeitBlock = zweiStunden;
+    z.Zeile = 1;
+    z.ZeileFlag = true;
+    ASSERT_EQ(z.DatenDesBlocksSpeichern(), 1);
+    kavro::exchange::Rufen(kavro::planner::Katalog().BlockKatalogAktualisieren, "BlockKatalogAktualisieren");
+    QCoreApplication::processEvents();
+    const int kopf = katalog->katalog.KopfzeileSuchen(blockID, true);
+    ASSERT_GT(kopf, 0);
+    const kavro::common::TTabObjekt* kopfZeile = katalog->katalog.grdBlock.Objekt(kopf);
+    ASSERT_NE(kopfZeile, nullptr);
+    ASSERT_EQ(kopfZeile->Zeit, zweiStunden);
+
+    auto& haupt = fenster();
+    auto* box = katalog->findChild<kavro::planner::catalogue::ui::TBlockMove*>("BlockMove");
+    ASSERT_NE(box, nullptr);
+    kavro::planner::weekplan::ui::TagesGridAnzeige* morgen = haupt.Plangitter->Grid(2);
+    ASSERT_NE(morgen, nullptr);
+    int y = 0;
+    while (kavro::planner::weekplan::MinutenAnPosition(false, y, haupt.iZoom) < 10 * 60)
+        ++y;
+    const QPoint ueber(morgen->width() / 2, y);
+
+    bool angenommen = false;
+    bool gezeigt = false;
+    QSize groesse;
+    QImage bild;
+    QString text;
+    katalog->grdBlock->Starter = [&](QWidget*, std::unique_ptr<QMimeData> m) {
+        QDragEnterEvent e(ueber, Qt::CopyAction, m.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(morgen, &e);
+        angenommen = e.isAccepted();
+        QCoreApplication::processEvents();
+        gezeigt = box->isVisible();
+        groesse = box->size();
+        bild = box->grab().toImage();
+        text = box->lblBLockMoveLabel->text();
+    };
+    QWidget* v = katalog->grdBlock->viewport();
+    const QPoint p = katalog->grdBlock->ZellRechteck(kopf, TabelleBlock.ColName).center();
+    QTest::mousePress(v, Qt::LeftButton, Qt::NoModifier, p);
+    QMouseEvent ziehen(QEvent::MouseMove, QPointF(p + QPoint(6, 0)), QPointF(v->mapToGlobal(p + QPoint(6, 0))),
+                       Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(v, &ziehen);
+
+    ASSERT_TRUE(angenommen);
+    ASSERT_TRUE(gezeigt);
+    EXPECT_EQ(text, "10:00 Abendprogramm");
+    const int stunde = kavro::planner::weekplan::StundenPixel(haupt.iZoom);
+    EXPECT_EQ(groesse, QSize(morgen->width(), kavro::planner::VerschiebeBoxHoehe(stunde, zweiStunden)));
+    EXPECT_EQ(groesse.height(), 2 * stunde);
+    ASSERT_FALSE(bild.isNull());
+    EXPECT_EQ(bild.pixelColor(bild.width() - 2, bild.height() - 2), QColor(0xFF, 0xC0, 0x00));
+    EXPECT_FALSE(box->isVisible()) << "the drag is over";
 }

@@ -6,6 +6,7 @@
 #include <QLabel>
 
 #include "planner/KatalogZiehen.h"
+#include "planner/catalogue/VerschiebeBox.h"
 #include "planner/catalogue/ui/TBlockMove.h"
 
 namespace kavro::planner::catalogue::test {
@@ -34,13 +35,24 @@ TEST(BlockMove, FolgtDemCursorUndNimmtKeineEingabe) {
   d.SchriftFarbe = 0xFFFFFF;
   d.BoxBreite = 120;
   d.BoxHoehe = VerschiebeBoxHoehe(29, d.Dauer);
-  box.Vorbereiten(d);
+  box.Vorbereiten(d, VerschiebeBoxBestimmen(d, KatalogFarben{}));
   EXPECT_EQ(box.size(), QSize(120, 58));
   EXPECT_EQ(box.palette().color(QPalette::Window), QColor(255, 0, 0));
   box.Platzieren({300, 200}, "10:15:00");
   EXPECT_TRUE(box.isVisible());
   EXPECT_EQ(box.pos(), QPoint(240, 210));
   EXPECT_EQ(box.lblBLockMoveLabel->text(), "10:15:00 Wetter");
+  // Shown with its text, the box keeps its size; the label fills it.
+  EXPECT_EQ(box.size(), QSize(120, 58));
+  EXPECT_EQ(box.lblBLockMoveLabel->geometry(), QRect(0, 0, 120, 58));
+
+  // A short block in a narrow column: the text is cut, the box stays small.
+  d.BoxBreite = 30;
+  d.BoxHoehe = VerschiebeBoxHoehe(29, 250);
+  box.Vorbereiten(d, VerschiebeBoxBestimmen(d, KatalogFarben{}));
+  box.Platzieren({300, 200}, "10:15:00");
+  EXPECT_EQ(box.size(), QSize(30, 15));
+  EXPECT_EQ(box.pos(), QPoint(285, 210));
   EXPECT_EQ(box.BlockID, 12);
   EXPECT_EQ(box.Dauer, 180'000);
   // Half an hour at 29 pixels an hour is 14 pixels by the scale: 15.

@@ -7,6 +7,8 @@
 #include <QComboBox>
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QImage>
+#include <QPixmap>
 #include <QMenu>
 #include <QMimeData>
 #include <QTemporaryDir>
@@ -112,6 +114,19 @@ class DropFenster : public KatalogTest {
     auto m = std::make_unique<QMimeData>();
     m->setData(QString::fromLatin1(kKatalogMimeTyp), QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
     return m;
+  }
+  // A block heading pressed and moved with the left button: the grid starts
+  // its drag (through its Starter) and ends it before this returns.
+  void KopfZiehen(int zeile) {
+    QWidget* v = fenster->grdBlock->viewport();
+    const QPoint p = Zelle(GridArt::Block, zeile);
+    QMouseEvent runter(QEvent::MouseButtonPress, QPointF(p), QPointF(v->mapToGlobal(p)), Qt::LeftButton,
+                       Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(v, &runter);
+    const QPoint weiter = p + QPoint(6, 0);
+    QMouseEvent ziehen(QEvent::MouseMove, QPointF(weiter), QPointF(v->mapToGlobal(weiter)), Qt::NoButton,
+                       Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(v, &ziehen);
   }
   std::unique_ptr<QMimeData> Dateien(const QStringList& pfade) {
     auto m = std::make_unique<QMimeData>();
@@ -358,15 +373,7 @@ TEST_F(DropFenster, VerschiebeBoxFolgtDemBlockzug) {
     Bewegen(fenster->grdGrafik->viewport(), Leer(GridArt::Datei), m.get());
     ueberKatalogVerborgen = !box->isVisible();
   };
-  QWidget* v = fenster->grdBlock->viewport();
-  const QPoint p = Zelle(GridArt::Block, kopf);
-  QMouseEvent runter(QEvent::MouseButtonPress, QPointF(p), QPointF(v->mapToGlobal(p)), Qt::LeftButton,
-                     Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(v, &runter);
-  const QPoint weiter = p + QPoint(6, 0);
-  QMouseEvent ziehen(QEvent::MouseMove, QPointF(weiter), QPointF(v->mapToGlobal(weiter)), Qt::NoButton,
-                     Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(v, &ziehen);
+  KopfZiehen(kopf);
   EXPECT_TRUE(gezeigt);
   EXPECT_EQ(text, "10:15 Alpha");
   EXPECT_TRUE(ueberKatalogVerborgen);
@@ -374,6 +381,63 @@ TEST_F(DropFenster, VerschiebeBoxFolgtDemBlockzug) {
   EXPECT_FALSE(box->isVisible());
   Fenster().VerschiebeBoxPlatzieren(300, 200, "10:20");
   EXPECT_FALSE(box->isVisible());
+}
+
+// The box the plan shows is one day column wide and as high as the block
+// lasts at the plan's scale, in the block's colour (a block without one in
+// the colour its heading shows in the catalogue): the time and a long name
+// never widen or raise it.
+TEST_F(DropFenster, VerschiebeBoxIstSpaltenbreitBlockhochInDerBlockfarbe) {
+  auto* blockMenue = new ui::KatalogBlockMenue(*fenster);
+  auto* menue = new ui::KatalogOrdnerMenue(*fenster, *blockMenue);
+  ui::TBlockMove* box = menue->BlockMove;
+  ASSERT_NE(box, nullptr);
+  const std::int32_t abend = Block("Abendprogramm mit einem langen Namen", 0, 0x00C0FF);  // 0x00BBGGRR
+  Inhalt(4, "Spielfilm", 2 * 90'000);
+  Eintrag(abend, 4, 1, 2 * 90'000);  // two hours
+  katalog->Blockzustand.push_back({abend, false, true});
+  fenster->KatalogeAktualisieren();
+  QCoreApplication::processEvents();
+  const common::TTabObjekt* alphaKopf = katalog->grdBlock.Objekt(Kopf(GridArt::Block, alpha));
+  ASSERT_NE(alphaKopf, nullptr);
+  const QColor alphaFarbe(alphaKopf->Farbe & 0xFF, (alphaKopf->Farbe >> 8) & 0xFF, (alphaKopf->Farbe >> 16) & 0xFF);
+
+  struct Fall {
+    const char* name;
+    std::int32_t block;
+    int spaltenBreite;
+    int stundenPixel;
+    QSize groesse;
+    QColor farbe;
+  };
+  const Fall faelle[] = {
+      {"two hours at zoom 1", abend, 120, 29, {120, 58}, QColor(0xFF, 0xC0, 0x00)},
+      {"two hours at zoom 2 in a narrow column", abend, 40, 58, {40, 116}, QColor(0xFF, 0xC0, 0x00)},
+      {"half a minute without a colour", alpha, 120, 29, {120, 15}, alphaFarbe},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    hauptfenster->tagesSpaltenBreite = f.spaltenBreite;
+    hauptfenster->stundenPixel = f.stundenPixel;
+    bool gezeigt = false;
+    QSize groesse;
+    QImage bild;
+    fenster->grdBlock->Starter = [&](QWidget*, std::unique_ptr<QMimeData>) {
+      // The week plan's drag-over places and shows the box under the cursor.
+      Fenster().VerschiebeBoxPlatzieren(300, 200, "10:15");
+      QCoreApplication::processEvents();
+      gezeigt = box->isVisible();
+      groesse = box->size();
+      bild = box->grab().toImage();
+    };
+    KopfZiehen(Kopf(GridArt::Block, f.block));
+    ASSERT_TRUE(gezeigt);
+    EXPECT_EQ(groesse, f.groesse);
+    ASSERT_EQ(bild.size() / bild.devicePixelRatio(), f.groesse);
+    // Away from the text: the block's colour fills the box to its corner.
+    EXPECT_EQ(bild.pixelColor(bild.width() - 2, bild.height() - 2), f.farbe);
+    EXPECT_FALSE(box->isVisible());
+  }
 }
 
 // Marked items dragged with the right button inside the block grid end in

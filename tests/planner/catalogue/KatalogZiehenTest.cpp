@@ -1,8 +1,9 @@
 // The drag out of the catalogue: which drag a move starts, its header, and
-// the move box's height.
+// the move box's size and colours.
 #include <gtest/gtest.h>
 
 #include "planner/KatalogZiehen.h"
+#include "planner/catalogue/VerschiebeBox.h"
 #include "planner/catalogue/ZiehenStart.h"
 
 namespace kavro::planner::catalogue {
@@ -132,6 +133,49 @@ TEST_F(ZiehenEntscheidenTest, BlockKopfWirdZumZiehKopf) {
   EXPECT_EQ(d.Farbe, 0x00FF00);
   EXPECT_EQ(d.BoxBreite, 96);
   EXPECT_EQ(d.BoxHoehe, 58);
+}
+
+// The move box of a dragged block: the header's size, the block's colours or
+// the plan's colour 2 for a block without one, the designed box otherwise.
+TEST(VerschiebeBoxTest, GroesseUndFarbeAusDemZiehKopf) {
+  KatalogFarben plan;
+  plan.Farbe2 = 0x7F5F3F;
+  plan.FontFarbe2 = 0xFFFFFF;
+  struct Fall {
+    const char* name;
+    std::int32_t breite, hoehe, farbe, schrift;
+    VerschiebeBoxAussehen erwartet;
+  };
+  const Fall faelle[] = {
+      {"coloured block", 96, 58, 0x00C0FF, 0x000000, {96, 58, 0x00C0FF, 0x000000}},
+      {"black block with white text", 40, 15, 0x000000, 0xFFFFFF, {40, 15, 0x000000, 0xFFFFFF}},
+      {"no colour of its own", 96, 15, -1, 0, {96, 15, 0x7F5F3F, 0xFFFFFF}},
+      {"no plan shown", 0, 0, 0x00FF00, 0, {kBoxEntwurfBreite, kBoxEntwurfHoehe, 0x00FF00, 0}},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    KatalogZiehDaten d;
+    d.BoxBreite = f.breite;
+    d.BoxHoehe = f.hoehe;
+    d.Farbe = f.farbe;
+    d.SchriftFarbe = f.schrift;
+    const VerschiebeBoxAussehen a = VerschiebeBoxBestimmen(d, plan);
+    EXPECT_EQ(a.Breite, f.erwartet.Breite);
+    EXPECT_EQ(a.Hoehe, f.erwartet.Hoehe);
+    EXPECT_EQ(a.Farbe, f.erwartet.Farbe);
+    EXPECT_EQ(a.SchriftFarbe, f.erwartet.SchriftFarbe);
+  }
+  // From a heading to the box: one day column of 96 pixels, two hours at 29
+  // pixels an hour.
+  KatalogZiehDaten kopf;
+  kopf.Dauer = 2 * 90'000;
+  kopf.Farbe = -1;
+  kopf.BoxBreite = 96;
+  kopf.BoxHoehe = VerschiebeBoxHoehe(29, kopf.Dauer);
+  const VerschiebeBoxAussehen a = VerschiebeBoxBestimmen(kopf, plan);
+  EXPECT_EQ(a.Breite, 96);
+  EXPECT_EQ(a.Hoehe, 58);
+  EXPECT_EQ(a.Farbe, plan.Farbe2);
 }
 
 }  // namespace
