@@ -44,12 +44,12 @@ void MindestBreitenWahren(PanelLage& l, const std::vector<PanelEingang>& eintrae
       breite(i) -= anteil;
       genommen += anteil;
     }
-    // Shares rounded down to nothing: a pixel at a time from the roomiest.
+    // Shares rounded down to nothing: a pixel at a time from the geraeumigster.
     if (genommen == 0) {
-      int roomiest = oben.front();
+      int geraeumigster = oben.front();
       for (int i : oben)
-        if (breite(i) - mindest(i) > breite(roomiest) - mindest(roomiest)) roomiest = i;
-      --breite(roomiest);
+        if (breite(i) - mindest(i) > breite(geraeumigster) - mindest(geraeumigster)) geraeumigster = i;
+      --breite(geraeumigster);
       genommen = 1;
     }
     fehlt -= genommen;

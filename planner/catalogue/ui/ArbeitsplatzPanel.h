@@ -58,7 +58,8 @@ class ArbeitsplatzPanel : public QWidget {
   bool KannVor() const { return index_ + 1 < static_cast<int>(verlauf_.size()); }
 
   // The folder tree's width beside the file list; a hidden panel keeps the
-  // width for its next show. BaumBreite: 0 while nothing was laid out.
+  // width for its next show. BaumBreite: the laid-out width, else the one
+  // asked for (0: none).
   void BaumBreiteSetzen(int breite);
   int BaumBreite() const;
 

@@ -209,3 +209,15 @@ TEST(PanelAnordnung, WhenTheNarrowestWidthsDoNotFitTheViewsTakeMoreThanTheArea)
     EXPECT_EQ(platz(l, PanelSendeStatus), (Rechteck{612, 0, 300, 600}));
     EXPECT_EQ(l.breite, 912);
 }
+
+TEST(PanelAnordnung, ThePlansClockShowsTheDateWhereThePlanHasTheRoom)
+{
+    const struct
+    {
+        int plan, mindest, datum;
+        bool mitDatum;
+    } faelle[] = {{600, 430, 70, true}, {500, 430, 70, true}, {499, 430, 70, false}, {430, 430, 70, false},
+                  {430, 430, 0, true},  {430, 430, -5, true}};
+    for (const auto& f : faelle)
+        EXPECT_EQ(UhrMitDatum(f.plan, f.mindest, f.datum), f.mitDatum) << f.plan << " " << f.datum;
+}
