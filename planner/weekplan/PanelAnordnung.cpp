@@ -11,6 +11,61 @@ int StandardBreite(const std::string& name, int flaeche) {
   return 376;
 }
 
+namespace {
+
+// The views shrunk in proportion may still overrun the area (the splitters
+// do not shrink) and some may lie below their narrowest width: those get it
+// back, and what the row is still too wide comes first from the last view
+// (which reaches the right edge anyway), then from the others in proportion
+// to their room above their own narrowest width.
+void MindestBreitenWahren(PanelLage& l, const std::vector<PanelEingang>& eintraege, const std::vector<int>& oben,
+                          int W) {
+  auto breite = [&l](int i) -> int& { return l.platz[static_cast<std::size_t>(i)]->breite; };
+  auto mindest = [&eintraege](int i) { return eintraege[static_cast<std::size_t>(i)].mindestBreite; };
+  int gesamt = kSplitterDicke * (static_cast<int>(oben.size()) - 1);
+  for (int i : oben) {
+    breite(i) = std::max(breite(i), mindest(i));
+    gesamt += breite(i);
+  }
+  int fehlt = gesamt - W;
+  if (fehlt <= 0) return;
+  const int letzter = oben.back();
+  const int vomLetzten = std::min(fehlt, std::max(0, breite(letzter) - mindest(letzter)));
+  breite(letzter) -= vomLetzten;
+  fehlt -= vomLetzten;
+  while (fehlt > 0) {
+    long long raum = 0;
+    for (int i : oben) raum += std::max(0, breite(i) - mindest(i));
+    if (raum <= 0) return;  // every view at its narrowest: the area scrolls
+    int genommen = 0;
+    for (int i : oben) {
+      const int frei = std::max(0, breite(i) - mindest(i));
+      const int anteil = std::min(frei, static_cast<int>(frei * static_cast<long long>(fehlt) / raum));
+      breite(i) -= anteil;
+      genommen += anteil;
+    }
+    // Shares rounded down to nothing: a pixel at a time from the geraeumigster.
+    if (genommen == 0) {
+      int geraeumigster = oben.front();
+      for (int i : oben)
+        if (breite(i) - mindest(i) > breite(geraeumigster) - mindest(geraeumigster)) geraeumigster = i;
+      --breite(geraeumigster);
+      genommen = 1;
+    }
+    fehlt -= genommen;
+  }
+}
+
+}  // namespace
+
+int MindestBreite(const std::string& name) {
+  return name == kPanelNamen[PanelSendeStatus] ? StandardBreite(name, 0) : 0;
+}
+
+bool UhrMitDatum(int planBreite, int mindestNurZeit, int mehrMitDatum) {
+  return planBreite >= mindestNurZeit + std::max(0, mehrMitDatum);
+}
+
 PanelLage PanelsAnordnen(const std::vector<PanelEingang>& eintraege, int W, int H, int transferHoehe,
                          bool obenAngehakt) {
   const int n = static_cast<int>(eintraege.size());
@@ -35,7 +90,8 @@ PanelLage PanelsAnordnen(const std::vector<PanelEingang>& eintraege, int W, int 
   for (int i = 0; i < n; ++i) {
     const PanelEingang& e = eintraege[static_cast<std::size_t>(i)];
     if (!e.sichtbar) continue;
-    const int breite = e.gespeicherteBreite > 0 ? e.gespeicherteBreite : StandardBreite(e.name, W);
+    const int breite =
+        std::max(e.gespeicherteBreite > 0 ? e.gespeicherteBreite : StandardBreite(e.name, W), e.mindestBreite);
     if (e.zeile != 0) {
       int hoehe = transferHoehe;
       if (obenAngehakt) hoehe = std::min(hoehe, H - 200);
@@ -74,6 +130,7 @@ PanelLage PanelsAnordnen(const std::vector<PanelEingang>& eintraege, int W, int 
       Rechteck& r = *l.platz[static_cast<std::size_t>(i)];
       r.breite -= static_cast<int>(static_cast<double>(r.breite) / (W + ueberschuss) * ueberschuss);
     }
+    MindestBreitenWahren(l, eintraege, oben, W);
     int links = 0;
     bool erster = true;
     for (int i : oben) {
@@ -94,9 +151,11 @@ PanelLage PanelsAnordnen(const std::vector<PanelEingang>& eintraege, int W, int 
     if (Splitter* s = splitterVor(i)) s->platz.hoehe = obenHoehe;
   }
 
+  l.breite = W;
   if (!oben.empty()) {
     Rechteck& letzter = *l.platz[static_cast<std::size_t>(oben.back())];
-    letzter.breite = W - letzter.x;
+    letzter.breite = std::max(letzter.breite, W - letzter.x);
+    l.breite = std::max(W, letzter.rechts());
   }
   for (int i : oben) {
     if (i > PanelSendePlan) continue;

@@ -24,16 +24,31 @@ std::string FensterzustandText(Fensterzustand zustand) {
 }
 
 FensterWahl FensterBestimmen(const exchange::BenutzerEinstellungen& ini, Fensterzustand designZustand,
-                             const exchange::FensterRechteck& design, const std::vector<common::Rechteck>& monitore) {
+                             const exchange::FensterRechteck& design, const std::vector<common::Rechteck>& monitore,
+                             const common::Rechteck& frei) {
   FensterWahl wahl;
   wahl.zustand = FensterzustandAusText(ini.lesen(exchange::ini::WindowState)).value_or(designZustand);
   wahl.platz = design;
   const exchange::FensterRechteck gespeichert = ini.Fenster(exchange::ini::SendeplanSektion, design);
   wahl.platz.Left = gespeichert.Left;
   wahl.platz.Top = gespeichert.Top;
+  if (!frei.leer()) {
+    // The restored size never exceeds the screen either.
+    wahl.platz.Width = std::min(wahl.platz.Width, frei.rechts - frei.links);
+    wahl.platz.Height = std::min(wahl.platz.Height, frei.unten - frei.oben);
+  }
   if (wahl.zustand == Fensterzustand::Normal) {
-    wahl.platz.Width = gespeichert.Width;
-    wahl.platz.Height = gespeichert.Height;
+    const bool groesseGespeichert = ini.enthaelt(exchange::ini::SendeplanSektion, "Width") &&
+                                    ini.enthaelt(exchange::ini::SendeplanSektion, "Height") &&
+                                    gespeichert.Width > 0 && gespeichert.Height > 0;
+    const bool passt = frei.leer() || (gespeichert.Width <= frei.rechts - frei.links &&
+                                       gespeichert.Height <= frei.unten - frei.oben);
+    if (groesseGespeichert && passt) {
+      wahl.platz.Width = gespeichert.Width;
+      wahl.platz.Height = gespeichert.Height;
+    } else if (!frei.leer()) {
+      wahl.zustand = Fensterzustand::Max;
+    }
   }
   if (!monitore.empty())
     common::FensterPositionPruefen(monitore, wahl.platz.Width, wahl.platz.Height, wahl.platz.Left, wahl.platz.Top);

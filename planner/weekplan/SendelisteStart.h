@@ -31,9 +31,14 @@ struct FensterWahl {
 };
 // The stored state (or the design state) and place: Left and Top always,
 // Width and Height only in the normal state; the position is then kept on
-// the monitors for the window's size.
+// the monitors for the window's size. A normal window opens at its stored
+// size only when one is stored and fits the screen's free area (`frei`, the
+// screen less its panels; empty: unknown, every size fits); otherwise (a
+// first start, or a size stored on a larger screen) it opens maximised,
+// filling that area, and the design place is its size when it is restored.
 FensterWahl FensterBestimmen(const exchange::BenutzerEinstellungen& ini, Fensterzustand designZustand,
-                             const exchange::FensterRechteck& design, const std::vector<common::Rechteck>& monitore);
+                             const exchange::FensterRechteck& design, const std::vector<common::Rechteck>& monitore,
+                             const common::Rechteck& frei = {});
 
 // The entry of the device choice for the stored index [Sendeplan] Geraet,
 // and the current customer number: the stored entry and its device's number

@@ -1,5 +1,7 @@
 #include "planner/catalogue/ui/ArbeitsplatzPanel.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -51,6 +53,9 @@ ArbeitsplatzPanel::ArbeitsplatzPanel(QWidget* parent) : QWidget(parent) {
   JamShellCombo1->setEditable(true);
   JamShellCombo1->setMaxVisibleItems(16);
   JamShellCombo1->setInsertPolicy(QComboBox::NoInsert);
+  // A long folder would hold the panel as wide as its path; the box scrolls.
+  JamShellCombo1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  JamShellCombo1->setMinimumContentsLength(12);
   layout->addWidget(JamShellCombo1);
 
   SplitterArbeitsplatz = new QSplitter(Qt::Horizontal, this);
@@ -70,6 +75,9 @@ ArbeitsplatzPanel::ArbeitsplatzPanel(QWidget* parent) : QWidget(parent) {
   jamOrdnerStruktur->header()->setStretchLastSection(false);
   jamOrdnerStruktur->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
   jamOrdnerStruktur->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  // Never squeezed to its icons: a folder's first letters stay in view.
+  jamOrdnerStruktur->setMinimumWidth(jamOrdnerStruktur->indentation() * 2 + 16 +
+                                     jamOrdnerStruktur->fontMetrics().horizontalAdvance(QStringLiteral("Xxxxxxxx")));
 
   DateiModell = new QFileSystemModel(this);
   DateiModell->setFilter(QDir::AllEntries | QDir::AllDirs | QDir::NoDotAndDotDot);
@@ -84,6 +92,9 @@ ArbeitsplatzPanel::ArbeitsplatzPanel(QWidget* parent) : QWidget(parent) {
   jamArbeitsplatz->setSelectionBehavior(QAbstractItemView::SelectRows);
   jamArbeitsplatz->setSelectionMode(QAbstractItemView::ExtendedSelection);
   jamArbeitsplatz->setDragEnabled(true);
+  // A name is shown whole: a narrow list scrolls instead of shortening it.
+  jamArbeitsplatz->setTextElideMode(Qt::ElideNone);
+  jamArbeitsplatz->setMinimumWidth(80);
   jamDetails = new QTreeView(stapel_);
   jamDetails->setObjectName("jamDetails");
   jamDetails->setModel(Miniaturen);
@@ -140,6 +151,20 @@ bool ArbeitsplatzPanel::OrdnerSetzen(const QString& pfad, bool verlauf) {
   JamShellCombo1->setEditText(neu);
   emit OrdnerGewechselt(neu);
   return true;
+}
+
+void ArbeitsplatzPanel::BaumBreiteSetzen(int breite) {
+  baumBreite_ = std::max(breite, jamOrdnerStruktur->minimumWidth());
+  const QList<int> jetzt = SplitterArbeitsplatz->sizes();
+  const int summe = jetzt.size() == 2 ? jetzt[0] + jetzt[1] : 0;
+  SplitterArbeitsplatz->setSizes({baumBreite_, std::max(summe - baumBreite_, 1)});
+}
+
+int ArbeitsplatzPanel::BaumBreite() const {
+  const QList<int> jetzt = SplitterArbeitsplatz->sizes();
+  // Laid out once the panel was shown; before that the width asked for.
+  if (isVisible() && !jetzt.isEmpty() && jetzt[0] > 0) return jetzt[0];
+  return baumBreite_;
 }
 
 void ArbeitsplatzPanel::OrdnerHoch() {

@@ -57,6 +57,12 @@ class ArbeitsplatzPanel : public QWidget {
   bool KannZurueck() const { return index_ > 0; }
   bool KannVor() const { return index_ + 1 < static_cast<int>(verlauf_.size()); }
 
+  // The folder tree's width beside the file list; a hidden panel keeps the
+  // width for its next show. BaumBreite: the laid-out width, else the one
+  // asked for (0: none).
+  void BaumBreiteSetzen(int breite);
+  int BaumBreite() const;
+
   void FilterSetzen(const QStringList& masken);
   // 0 thumbnails, 1 large icons, 2 small icons, 3 list, 4 details.
   void AnsichtSetzen(int ansicht);
@@ -74,6 +80,7 @@ class ArbeitsplatzPanel : public QWidget {
   std::vector<QString> verlauf_;
   int index_ = -1;
   int ansicht_ = 3;
+  int baumBreite_ = 0;  // asked for, until the splitter lays it out
 };
 
 }  // namespace kavro::planner::catalogue::ui

@@ -191,11 +191,14 @@ void TBlockHinzufuegen::anlegen() {
   cmbFilter->setObjectName("cmbFilter");
   cmbFilter->setEditable(true);
   cmbFilter->setInsertPolicy(QComboBox::NoInsert);
+  // Its longest entry would hold the title row as wide as a list of masks;
+  // the box is an input and scrolls.
+  cmbFilter->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  cmbFilter->setMinimumContentsLength(6);
   for (const std::string& e : FilterEintraege()) cmbFilter->addItem(QString::fromStdString(e));
   cmbFilter->setCurrentIndex(kFilterAlle);
   imgAnsichtenArbeitsplatz = bildKnopf(Panel9, "imgAnsichtenArbeitsplatz", QStyle::SP_FileDialogDetailedView, {});
   for (QWidget* w : {static_cast<QWidget*>(Image2), static_cast<QWidget*>(Image4), static_cast<QWidget*>(Image5),
-                     static_cast<QWidget*>(Label12), static_cast<QWidget*>(cmbFilter),
                      static_cast<QWidget*>(imgAnsichtenArbeitsplatz)})
     Panel9->layout()->addWidget(w);
   btnKatalogARbeitsplatzClose = schliessKnopf(Panel9, "btnKatalogARbeitsplatzClose");
@@ -204,6 +207,18 @@ void TBlockHinzufuegen::anlegen() {
   panFTP->setObjectName("panFTP");
   panFTP->hide();
   apLayout->addWidget(Panel9);
+  // The file filter has a row of its own under the title: the title row keeps
+  // only the title and the picture buttons, so the panel stays narrow enough
+  // to stand beside the other views on a small screen.
+  auto* filterZeile = new QWidget(PanelKatalogArbeitsplatz);
+  filterZeile->setObjectName("Panel9Filter");
+  auto* filterLayout = new QHBoxLayout(filterZeile);
+  filterLayout->setContentsMargins(4, 0, 4, 0);
+  Label12->setParent(filterZeile);
+  cmbFilter->setParent(filterZeile);
+  filterLayout->addWidget(Label12);
+  filterLayout->addWidget(cmbFilter, 1);
+  apLayout->addWidget(filterZeile);
   apLayout->addWidget(panArbeitsplatz, 1);
   apLayout->addWidget(panFTP, 1);
 
@@ -659,15 +674,8 @@ void TBlockHinzufuegen::ArbeitsplatzEinstellen(const std::filesystem::path& prog
   if (auto ordner = ini.BrowserOrdner(programmOrdner))
     panArbeitsplatz->OrdnerSetzen(QString::fromStdString(ordner->string()));
   panArbeitsplatz->jamOrdnerStruktur->setVisible(BlockForm.TreeVisible);
-  if (BlockForm.TreeWidth > 0) {
-    QList<int> breiten = panArbeitsplatz->SplitterArbeitsplatz->sizes();
-    if (breiten.size() == 2) {
-      const int summe = breiten[0] + breiten[1];
-      breiten[0] = BlockForm.TreeWidth;
-      breiten[1] = std::max(0, summe - BlockForm.TreeWidth);
-      panArbeitsplatz->SplitterArbeitsplatz->setSizes(breiten);
-    }
-  }
+  // A shown tree without a width of its own (none stored yet) gets 120.
+  if (BlockForm.TreeVisible) panArbeitsplatz->BaumBreiteSetzen(BlockForm.TreeWidth > 0 ? BlockForm.TreeWidth : 120);
 }
 
 void TBlockHinzufuegen::EinstellungenSichern() {
@@ -682,7 +690,9 @@ void TBlockHinzufuegen::EinstellungenSichern() {
   // so a stored folder of another machine is not lost.
   if (!panArbeitsplatz->Ordner().isEmpty()) w.BrowserPfad = panArbeitsplatz->Ordner().toStdString();
   w.TreeVisible = !panArbeitsplatz->jamOrdnerStruktur->isHidden();
-  if (panArbeitsplatz->jamOrdnerStruktur->isVisible()) w.TreeWidth = panArbeitsplatz->jamOrdnerStruktur->width();
+  // The tree's width only once it was laid out: a panel never shown has none.
+  if (panArbeitsplatz->jamOrdnerStruktur->isVisible() && panArbeitsplatz->BaumBreite() > 0)
+    w.TreeWidth = panArbeitsplatz->BaumBreite();
   ini.BlockFormSchreiben(w);
 }
 

@@ -88,6 +88,16 @@ std::vector<common::Rechteck> monitore()
     return alle;
 }
 
+// The primary screen less its panels: a first start fills it.
+common::Rechteck freieFlaeche()
+{
+    const QScreen* schirm = QGuiApplication::primaryScreen();
+    if (!schirm)
+        return {};
+    const QRect r = schirm->availableGeometry();
+    return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
 QColor farbe(std::int32_t wert)
 {
     return common::ui::FarbeAusWert(exchange::FarbeInRgb(wert));
@@ -198,7 +208,8 @@ void TfSendeliste::FormCreate()
     cmbZoom->setCurrentText(QString::number(iZoom));
     Plangitter->AZoom(iZoom);
 
-    const FensterWahl fenster = FensterBestimmen(einstellungen, Fensterzustand::Normal, kDesignPlatz, monitore());
+    const FensterWahl fenster =
+        FensterBestimmen(einstellungen, Fensterzustand::Normal, kDesignPlatz, monitore(), freieFlaeche());
     setGeometry(fenster.platz.Left, fenster.platz.Top, fenster.platz.Width, fenster.platz.Height);
     if (fenster.zustand == Fensterzustand::Max)
         setWindowState(Qt::WindowMaximized);

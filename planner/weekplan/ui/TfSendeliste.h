@@ -143,6 +143,9 @@ public:
     // The popup of the week-plan menu button opens here (screen position).
     QPoint imgAnsichtSendeplanPopupPunkt() const;
     void imgAnsichtSendeplanMouseDown(Qt::MouseButtons tasten);
+    // The narrowest width at which view `eintrag` shows its title row and
+    // contents whole.
+    int PanelMindestBreite(int eintrag) const;
     // A splitter released d pixels from its origin.
     void APanelSplitterMouseUp(int eintrag, bool senkrecht, int d);
     // The splitters PanelsAnordnen made, in the order it made them.

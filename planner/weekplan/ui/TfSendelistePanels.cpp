@@ -25,7 +25,9 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QMenu>
+#include <QLabel>
 #include <QMouseEvent>
+#include <QScrollArea>
 #include <QTableWidget>
 #include <QToolButton>
 
@@ -262,16 +264,29 @@ void TfSendeliste::PanelsAnordnen()
         }
         m_splitter.clear();
 
+        // The plan's title row is measured with the clock's time alone; the
+        // date joins it where the plan has the room.
+        if (lblZeit && lblNurZeit) {
+            lblZeit->hide();
+            lblNurZeit->show();
+        }
         BenutzerEinstellungen einstellungen = BenutzerEinstellungen::Offen();
         std::vector<PanelEingang> eingang;
-        for (const RPanelArray& e : PanelArray)
-            eingang.push_back({e.Name, e.zeile, e.visible && e.vorhanden, einstellungen.PanelBreite(AktuelleAnsicht, e.Name)});
+        for (std::size_t i = 0; i < PanelArray.size(); ++i) {
+            const RPanelArray& e = PanelArray[i];
+            const bool da = e.visible && e.vorhanden;
+            eingang.push_back({e.Name, e.zeile, da, einstellungen.PanelBreite(AktuelleAnsicht, e.Name),
+                               da ? PanelMindestBreite(static_cast<int>(i)) : 0});
+        }
         bool obenAngehakt = false;
         for (int i = 0; i < PanelUebertragung && i < static_cast<int>(PanelAnsichten.size()); ++i)
             obenAngehakt = obenAngehakt || PanelAnsichten[static_cast<std::size_t>(i)]->isChecked();
-        const PanelLage lage = weekplan::PanelsAnordnen(eingang, Panel123->width(), Panel123->height(),
+        // The visible width: views that need more make the area scroll sideways.
+        const int flaeche = ScrollBox1->viewport()->width() > 0 ? ScrollBox1->viewport()->width() : Panel123->width();
+        const PanelLage lage = weekplan::PanelsAnordnen(eingang, flaeche, Panel123->height(),
                                                         einstellungen.lesen(ini::HoeheDateienUebertragen),
                                                         obenAngehakt);
+        Panel123->setMinimumWidth(lage.breite > flaeche ? lage.breite : 0);
 
         for (std::size_t i = 0; i < PanelArray.size(); ++i) {
             QWidget* panel = PanelArray[i].panel;
@@ -282,6 +297,13 @@ void TfSendeliste::PanelsAnordnen()
             const Rechteck& r = *lage.platz[i];
             panel->setGeometry(r.x, r.y, r.breite, r.hoehe);
             panel->show();
+        }
+        if (lblZeit && lblNurZeit && lage.platz[weekplan::PanelSendePlan]) {
+            const bool mitDatum =
+                UhrMitDatum(lage.platz[weekplan::PanelSendePlan]->breite, eingang[weekplan::PanelSendePlan].mindestBreite,
+                            lblZeit->minimumWidth() - lblNurZeit->minimumWidth());
+            lblZeit->setVisible(mitDatum);
+            lblNurZeit->setVisible(!mitDatum);
         }
         const QColor farbe2 =
             common::ui::FarbeAusWert(exchange::FarbeInRgb(einstellungen.lesen(ini::Farbe2)));
@@ -303,6 +325,20 @@ void TfSendeliste::PanelsAnordnen()
     } catch (const std::exception& fehler) {
         common::LogSchreiben(std::string("PanelsAnordnen: ") + fehler.what());
     }
+}
+
+int TfSendeliste::PanelMindestBreite(int eintrag) const
+{
+    const RPanelArray& e = PanelArray[static_cast<std::size_t>(eintrag)];
+    // A neighbour's view lies in its host; its own layout says what its
+    // title row and its contents need (the host's minimum is the neighbour's
+    // business).
+    const QString name = QString::fromStdString(e.Name);
+    const QWidget* ansicht = e.panel->objectName() == name ? e.panel : e.panel->findChild<QWidget*>(name);
+    if (!ansicht)
+        ansicht = e.panel;
+    const int inhalt = ansicht->minimumSizeHint().width();
+    return std::max(inhalt, weekplan::MindestBreite(e.Name));
 }
 
 void TfSendeliste::APanelSplitterMouseUp(int eintrag, bool senkrecht, int d)

@@ -18,6 +18,7 @@
 #include "devicelink/FakeDevice.h"
 #include "devicelink/PlayStatus.h"
 #include "exchange/Auftragsliste.h"
+#include "exchange/BenutzerEinstellungen.h"
 #include "exchange/PlanZustand.h"
 #include "exchange/smTrans.h"
 #include "planner/weekplan/Ansichten.h"
@@ -143,6 +144,8 @@ protected:
     {
         return PlanProgrammTest::starten({.vorDemZeigen = [this](TfSendeliste& f) {
             kavro::exchange::SM().EinstellungenSetzen(m_geraet->settings);
+            // A normal window of the test's size (a first start fills the screen).
+            f.setWindowState(Qt::WindowNoState);
             f.resize(1400, 900);
         }});
     }
@@ -364,6 +367,10 @@ TEST_F(HauptfensterTest, DayNamesFollowTheLanguageAndTheColumnWidth)
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(fall.name);
         f.SprachEinstellung(fall.offset);
+        // The plan panel keeps the width it was given beside the status
+        // view; in the wide window it is given most of the room.
+        kavro::exchange::BenutzerEinstellungen::Offen().PanelBreiteSchreiben(
+            f.AktuelleAnsicht, "PanelSendePlan", fall.breite > 1000 ? fall.breite - 700 : 0);
         f.resize(fall.breite, 900);
         QCoreApplication::processEvents();
         f.Plangitter->AGridsAnordnen();

@@ -132,3 +132,92 @@ TEST(PanelAnordnung, DraggedSplittersGiveTheWidthsAndHeightToStore)
     EXPECT_TRUE(h.breiten.empty());
     EXPECT_EQ(h.transferHoehe, 180);
 }
+
+// The five top-row views of "Individuell" in the view area of a 1280-pixel
+// wide window: none gets less than its narrowest width, and the view that
+// was hidden (F12 off) comes back at least that wide, although the views
+// left beside it stored the widths they stretched to meanwhile.
+TEST(PanelAnordnung, NoViewGetsLessThanItsNarrowestWidth)
+{
+    const int W = 1212;
+    const int mindest[] = {250, 150, 180, 420, 150};
+    auto e = liste();
+    for (int i = 0; i < PanelUebertragung; ++i) {
+        e[static_cast<std::size_t>(i)].sichtbar = true;
+        e[static_cast<std::size_t>(i)].mindestBreite = mindest[i];
+    }
+    e[PanelUebertragung].sichtbar = true;
+
+    const auto pruefen = [&](const PanelLage& l, const char* was) {
+        SCOPED_TRACE(was);
+        int rechts = 0;
+        for (int i = 0; i < PanelUebertragung; ++i) {
+            if (!e[static_cast<std::size_t>(i)].sichtbar)
+                continue;
+            const Rechteck r = platz(l, i);
+            EXPECT_GE(r.breite, mindest[i]) << i;
+            EXPECT_GE(r.x, rechts) << i;
+            rechts = r.rechts();
+        }
+        EXPECT_EQ(rechts, W);
+        EXPECT_EQ(l.breite, W);
+    };
+    const auto speichern = [&e](const PanelLage& l) {
+        for (const auto& [name, breite] : l.zuSchreiben)
+            for (PanelEingang& p : e)
+                if (p.name == name)
+                    p.gespeicherteBreite = breite;
+    };
+    // The defaults (376 x 3 + 800 + 150 + 4 splitters = 2102) shrink.
+    const PanelLage erst = PanelsAnordnen(e, W, 650, 150, true);
+    pruefen(erst, "defaults");
+    EXPECT_EQ(platz(erst, PanelSendeStatus).breite, 150);
+    speichern(erst);
+
+    // F12 off: the plan stretches to the right edge and stores that width.
+    e[PanelSendeStatus].sichtbar = false;
+    const PanelLage ohne = PanelsAnordnen(e, W, 650, 150, true);
+    pruefen(ohne, "status hidden");
+    speichern(ohne);
+    ASSERT_GT(e[PanelSendePlan].gespeicherteBreite, platz(erst, PanelSendePlan).breite);
+
+    // F12 on: without its narrowest width the status view came back at
+    // 150 - 150 / (1212 + 156) x 156 = 133 pixels.
+    e[PanelSendeStatus].sichtbar = true;
+    const PanelLage wieder = PanelsAnordnen(e, W, 650, 150, true);
+    pruefen(wieder, "status shown again");
+    EXPECT_EQ(platz(wieder, PanelSendeStatus).breite, 150);
+    auto ohneMindest = e;
+    ohneMindest[PanelSendeStatus].mindestBreite = 0;
+    EXPECT_LT(platz(PanelsAnordnen(ohneMindest, W, 650, 150, true), PanelSendeStatus).breite, 150);
+
+    // A width stored below the narrowest one (a splitter dragged far) is raised.
+    e[PanelBlock].gespeicherteBreite = 40;
+    pruefen(PanelsAnordnen(e, W, 650, 150, true), "stored too narrow");
+}
+
+TEST(PanelAnordnung, WhenTheNarrowestWidthsDoNotFitTheViewsTakeMoreThanTheArea)
+{
+    auto e = liste();
+    for (int i : {PanelArbeitsplatz, PanelSendePlan, PanelSendeStatus}) {
+        e[static_cast<std::size_t>(i)].sichtbar = true;
+        e[static_cast<std::size_t>(i)].mindestBreite = 300;
+    }
+    const PanelLage l = PanelsAnordnen(e, 800, 600, 150, false);
+    EXPECT_EQ(platz(l, PanelArbeitsplatz), (Rechteck{0, 0, 300, 600}));
+    EXPECT_EQ(platz(l, PanelSendePlan), (Rechteck{306, 0, 300, 600}));
+    EXPECT_EQ(platz(l, PanelSendeStatus), (Rechteck{612, 0, 300, 600}));
+    EXPECT_EQ(l.breite, 912);
+}
+
+TEST(PanelAnordnung, ThePlansClockShowsTheDateWhereThePlanHasTheRoom)
+{
+    const struct
+    {
+        int plan, mindest, datum;
+        bool mitDatum;
+    } faelle[] = {{600, 430, 70, true}, {500, 430, 70, true}, {499, 430, 70, false}, {430, 430, 70, false},
+                  {430, 430, 0, true},  {430, 430, -5, true}};
+    for (const auto& f : faelle)
+        EXPECT_EQ(UhrMitDatum(f.plan, f.mindest, f.datum), f.mitDatum) << f.plan << " " << f.datum;
+}

@@ -72,6 +72,54 @@ TEST_F(FensterTest, StateAndPlaceFromTheStoredValues)
     }
 }
 
+// On a screen whose free area is 1280 x 720 (below its 30-pixel panel): a
+// first start fills it; a stored size that fits is kept, one from a larger
+// screen is not, and the size the window takes when it is restored never
+// exceeds the screen.
+TEST_F(FensterTest, AFirstStartFillsTheScreenAndAStoredSizeThatFitsIsKept)
+{
+    const kavro::common::Rechteck frei{0, 30, 1280, 750};
+    struct Fall
+    {
+        const char* was;
+        std::vector<std::pair<std::string, std::string>> werte;
+        Fensterzustand zustand;
+        FensterRechteck platz;
+    };
+    const Fall faelle[] = {
+        {"nothing stored: maximised", {}, Fensterzustand::Max, {10, 20, 1024, 700}},
+        {"only the place stored: maximised", {{"Left", "40"}, {"Top", "50"}}, Fensterzustand::Max,
+         {40, 50, 1024, 700}},
+        {"a stored size that fits", {{"Left", "100"}, {"Top", "50"}, {"Width", "1024"}, {"Height", "600"}},
+         Fensterzustand::Normal, {100, 50, 1024, 600}},
+        {"exactly the free area", {{"Left", "0"}, {"Top", "30"}, {"Width", "1280"}, {"Height", "720"}},
+         Fensterzustand::Normal, {0, 30, 1280, 720}},
+        {"wider than the screen", {{"Left", "0"}, {"Top", "0"}, {"Width", "1600"}, {"Height", "700"}},
+         Fensterzustand::Max, {0, 0, 1024, 700}},
+        {"higher than the screen", {{"Left", "0"}, {"Top", "0"}, {"Width", "1000"}, {"Height", "900"}},
+         Fensterzustand::Max, {0, 0, 1024, 700}},
+        {"a stored size of 0", {{"Width", "0"}, {"Height", "0"}}, Fensterzustand::Max, {10, 20, 1024, 700}},
+        {"stored maximised", {{"WindowState", "Max"}, {"Width", "800"}, {"Height", "600"}}, Fensterzustand::Max,
+         {10, 20, 1024, 700}},
+        {"stored minimised keeps its state", {{"WindowState", "Min"}}, Fensterzustand::Min, {10, 20, 1024, 700}},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.was);
+        const FensterWahl wahl = FensterBestimmen(mit(fall.werte), Fensterzustand::Normal, m_design, m_monitore, frei);
+        EXPECT_EQ(wahl.zustand, fall.zustand);
+        EXPECT_EQ(wahl.platz.Left, fall.platz.Left);
+        EXPECT_EQ(wahl.platz.Top, fall.platz.Top);
+        EXPECT_EQ(wahl.platz.Width, fall.platz.Width);
+        EXPECT_EQ(wahl.platz.Height, fall.platz.Height);
+    }
+    // A design place larger than a small screen is cut to it.
+    const kavro::common::Rechteck klein{0, 0, 800, 600};
+    const FensterWahl wahl = FensterBestimmen(mit({}), Fensterzustand::Normal, m_design, m_monitore, klein);
+    EXPECT_EQ(wahl.zustand, Fensterzustand::Max);
+    EXPECT_EQ(wahl.platz.Width, 800);
+    EXPECT_EQ(wahl.platz.Height, 600);
+}
+
 TEST(SendelisteStart, DeviceChoiceFallsBackToTheFirstEntryWithoutCustomer)
 {
     const std::vector<std::int32_t> nummern{4711, 815, 12};

@@ -268,6 +268,9 @@ TEST_F(TfSendelisteTest, UnwritableDataStopsTheStartAndWritesNothing)
 TEST_F(TfSendelisteTest, ClosingTwiceRunsTheCloseOnceAndWritesTheSettings)
 {
     TfSendeliste& fenster = starten();
+    // A first start fills the screen; the operator makes the window normal again.
+    EXPECT_TRUE(fenster.isMaximized());
+    fenster.showNormal();
     benutzerSchreiben("Anzeige", "Ansicht", "R");
     fenster.iZoom = 4;
     EXPECT_TRUE(fenster.close());
