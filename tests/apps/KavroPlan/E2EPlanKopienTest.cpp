@@ -448,9 +448,11 @@ protected:
         return b;
     }
 
-    void andererPcSendetWaehrendAOffen()
+    // antwortAufAuftraege: to the question of PC A's first session about its
+    // waiting jobs (the standard picture); sent, PC A's list is empty again.
+    void andererPcSendetWaehrendAOffen(int antwortAufAuftraege = texts::kIdNo)
     {
-        planAnlegen();
+        planAnlegen(antwortAufAuftraege);
         if (HasFatalFailure())
             return;
         const fs::path pcB = zweiteInstallation();
@@ -568,6 +570,63 @@ INSTANTIATE_TEST_SUITE_P(Antworten, E2EZweiPcTest,
                                            ZweiterPc{"KeepInArchive", texts::kIdNo, false, false},
                                            ZweiterPc{"StayOpen", texts::kIdCancel, false, true}),
                          [](const ::testing::TestParamInfo<ZweiterPc>& i) { return std::string(i.param.name); });
+
+// The device update of the transfer list asks as the send does.
+struct GeraeteUpdate {
+    const char* name;
+    int antwort;        // to the question of the device update
+    bool geraetHatA;    // the device holds PC A's block afterwards
+};
+
+std::ostream& operator<<(std::ostream& o, const GeraeteUpdate& u) { return o << u.name; }
+
+class E2EZweiPcUpdateTest : public E2EZweiPcFixture, public ::testing::WithParamInterface<GeraeteUpdate>
+{
+};
+
+TEST_P(E2EZweiPcUpdateTest, TheDeviceUpdateOfTheTransferListAsksBeforeItOverwritesAnotherPcsPlan)
+{
+    const GeraeteUpdate& u = GetParam();
+    andererPcSendetWaehrendAOffen(texts::kIdYes);
+    if (HasFatalFailure())
+        return;
+
+    // The window's tick queues the device update for the edit.
+    ASSERT_TRUE(WartenBis([] {
+        const exchange::Auftragsliste& l = exchange::Auftraege();
+        for (int i = 1; i <= l.Anzahl(); ++i)
+            if (exchange::IstGeraeteUpdate(l.Zeile(i).Auftrag) && !l.Zeile(i).Auftrag.Erledigt)
+                return true;
+        return false;
+    })) << listeText();
+    boxen.clear();
+    antworten[text(2010)] = u.antwort;
+    uebertragen();
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(boxAnzahl(8990), 1) << boxenText() << logNeu();
+    EXPECT_EQ(unerwarteteBox(), "");
+    EXPECT_TRUE(exchange::Plan().bPlanOffen);
+    EXPECT_EQ(geraeteDatei("Block.xml").find("VonA") != std::string::npos, u.geraetHatA) << listeText();
+    EXPECT_EQ(kopienAufDemGeraet(), std::vector<std::string>{});
+    EXPECT_FALSE(exchange::SendeJournalOffen(archivData()).has_value()) << DateiText(archivData() / "Archiv.ini");
+    if (u.geraetHatA)
+        return;
+    EXPECT_EQ(geraeteDatei("Block.xml"), m_blockVonB);
+
+    // Not sent: closing asks again.
+    boxen.clear();
+    antworten[text(454)] = texts::kIdCancel;
+    antworten[text(2548)] = texts::kIdNo;
+    ASSERT_TRUE(schliessenMitFrage()) << boxenText() << logNeu();
+    EXPECT_TRUE(exchange::Plan().bPlanOffen);
+    EXPECT_EQ(geraeteDatei("Block.xml"), m_blockVonB);
+}
+
+INSTANTIATE_TEST_SUITE_P(Antworten, E2EZweiPcUpdateTest,
+                         ::testing::Values(GeraeteUpdate{"Overwrite", texts::kIdYes, true},
+                                           GeraeteUpdate{"SendNothing", texts::kIdNo, false}),
+                         [](const ::testing::TestParamInfo<GeraeteUpdate>& i) { return std::string(i.param.name); });
 
 // ---------------------------------------------------------------------------
 // The channel-picture settings of the open plan.
