@@ -423,9 +423,10 @@ TEST_F(E2EPlanKopienTest, LookingAtThePlanOfAnUnreachableDeviceChangesNoArchiveB
 
 // PC A opens the plan and places "VonA"; meanwhile PC B (a second
 // installation with its own archive, run as the child process) opens it,
-// places "VonB" and closes. Then PC A's play-status poll connects once more,
-// as its timer does while the status panel shows: every connect of PC A's
-// ends by handing the device PC A's copy of the device INI.
+// places "VonB" and closes. Then PC A asks the device for its play status
+// once more (through the developer menu's entry; the status timer connects
+// the same way, whenever the hour and the play-out make it ask): every
+// connect of PC A's ends by handing the device PC A's copy of the device INI.
 class E2EZweiPcFixture : public E2EPlanKopienTest
 {
 protected:
