@@ -14,6 +14,7 @@
 #include "common/texts/MsgBox.h"
 #include "common/texts/Sprache.h"
 #include "common/texts/Variablen.h"
+#include "exchange/AndererPlan.h"
 #include "exchange/AuftragsLauf.h"
 #include "exchange/Auftragsliste.h"
 #include "exchange/DatenHolenAuftraege.h"
@@ -208,9 +209,6 @@ bool SchreibgeschuetztBeenden(TSendenArt Art, std::string& sFehler, bool bTrenne
   return true;
 }
 
-constexpr int kTextAndererPc = 8990;        // "Der Sendeplan des Geräts wurde ... von einem anderen PC geändert"
-constexpr int kTextAndererPcSchliessen = 8991;  // "Ja: ihn ... überschreiben. Nein: ... Archiv ..."
-constexpr int kTextAndererPcSenden = 8992;  // "Soll er mit diesem Sendeplan überschrieben werden?"
 constexpr int kTextArchivVoll = 8993;       // "Das Archiv hat den Sendeplan nicht aufgenommen ..."
 
 // Whether the open plan holds anything the session changed or must send.
@@ -218,32 +216,6 @@ bool PlanGeaendert() {
   const PlanZustand& p = Plan();
   return !common::XMLGeaendertListe().empty() || p.bDatenGeaendert || p.bPlaySCRVeraltet || p.bVideotextGeaendert ||
          p.bVideotextSenden || p.bLogoGeaendert || p.bKanalbilderGeaendert || p.bNitGeaendert;
-}
-
-// What the device holds against the plan this session edits: another PC
-// sent it a plan since this one was read. Its edit would vanish under this
-// one without a word, so the operator decides (an end nobody attends keeps
-// this plan in the archive).
-enum class Ueberschreiben { Ja, ImArchiv, Nein };
-
-Ueberschreiben AnderenPlanPruefen(bool senden) {
-  const common::KavroGeraet& k = common::Zustand().oKavro;
-  if (!k.SendeplanBearbeiten || k.Wiederherstellung || !SendeJournalGewuenscht(true)) return Ueberschreiben::Ja;
-  const std::string jetzt = GeraeteStempel();
-  if (jetzt.empty() || jetzt == PlanBasis()) return Ueberschreiben::Ja;
-  common::DatenLogSchreiben("The device got the plan " + jetzt + " from another PC since this plan (" +
-                            (PlanBasis().empty() ? std::string("none") : PlanBasis()) + ") was read");
-  if (senden) {
-    const int a = Bedienerfrage(Text(kTextAndererPc) + "\r\n" + Text(kTextAndererPcSenden), Text(2010),
-                                texts::kMbYesNo | texts::kMbIconWarning);
-    return a == texts::kIdYes ? Ueberschreiben::Ja : Ueberschreiben::Nein;
-  }
-  if (EndeUnbeaufsichtigt()) return Ueberschreiben::ImArchiv;
-  const int a = Bedienerfrage(Text(kTextAndererPc) + "\r\n" + Text(kTextAndererPcSchliessen), Text(454),
-                              texts::kMbYesNoCancel | texts::kMbIconWarning);
-  if (a == texts::kIdYes) return Ueberschreiben::Ja;
-  if (a == texts::kIdNo) return Ueberschreiben::ImArchiv;
-  return Ueberschreiben::Nein;
 }
 
 bool Lauf(TSendenArt Art, std::string& sFehler, bool bTrennen, SitzungsAnzeige& anzeige) {
@@ -319,7 +291,7 @@ bool Lauf(TSendenArt Art, std::string& sFehler, bool bTrennen, SitzungsAnzeige& 
     return false;
   }
 
-  switch (AnderenPlanPruefen(senden)) {
+  switch (AnderenPlanPruefen(senden ? SendeAnlass::Senden : SendeAnlass::Schliessen, Bedienerfrage)) {
     case Ueberschreiben::Ja:
       break;
     case Ueberschreiben::ImArchiv:
@@ -329,7 +301,7 @@ bool Lauf(TSendenArt Art, std::string& sFehler, bool bTrennen, SitzungsAnzeige& 
       }
       [[fallthrough]];
     case Ueberschreiben::Nein:
-      Anhaengen(sFehler, Text(kTextAndererPc));
+      Anhaengen(sFehler, AndererPlanText());
       if (bTrennen) TrennenPublic(&anzeige);
       return false;
   }
@@ -439,6 +411,18 @@ std::uint8_t GeaenderteDatenSenden(SitzungsAnzeige* anzeige, devicelink::LinkVie
     (void)RedaktionsDatenSenden(false, false, true, {}, gauge, false);
     return 0;
   }
+  // The run's connect read the device's stamp: another PC's plan there is
+  // gone over only when the operator says so. Otherwise the changed tables
+  // are saved here and stay marked for the close or the next send, which
+  // ask again.
+  const BoxFrage frage = [](const std::string& text, const std::string& caption, unsigned flags) {
+    return texts::MsgBox(text, caption, flags);
+  };
+  if (AnderenPlanPruefen(SendeAnlass::Nachsenden, frage) != Ueberschreiben::Ja) {
+    (void)RedaktionsDatenSenden(false, false, true, {}, gauge, false);
+    if (!schonVerbunden) TrennenPublic(anzeige);
+    return 0;
+  }
   const std::uint8_t ergebnis = RedaktionsDatenSenden(false, true, true, {}, gauge, false);
   if (!schonVerbunden) TrennenPublic(anzeige);
   return ergebnis;
@@ -473,12 +457,15 @@ std::uint8_t RedaktionsDatenSenden(bool bLoeschen, bool bDatenSenden, bool bSpei
     const auto datum = common::DateiDatumLokal(fs::path(z.pfad.Duplikat_Data) / "Daten.xml");
     if (datum) {
       // The device INI keeps the same stamp: opening a plan compares it with
-      // the archive's tables to tell whether another PC changed them.
+      // the archive's tables to tell whether another PC changed them. Only
+      // a device that got the tables takes it (a device worked without is
+      // its archive): stamped otherwise, it would hide another PC's plan on
+      // it from the question before a send goes over it.
       const std::string stempel = common::FormatDateTime("yyyymmdd hhnnss", *datum);
       platform::IniFile archivIni(fs::path(z.pfad.Duplikat_Data) / "Archiv.ini");
       if (auto r = archivIni.writeString("Archiv", "XMLChanged", stempel); !r)
         common::DatenLogSchreiben("Archiv.ini: XMLChanged could not be written: " + r.error().text);
-      common::GEraetNrIniWritestring("Archiv", "XMLChanged", stempel);
+      if (bDatenSenden || k.Offline) common::GEraetNrIniWritestring("Archiv", "XMLChanged", stempel);
       // The device holds this plan now: later edits of the session build on it.
       if (bDatenSenden && !k.Offline) PlanBasisSetzen(stempel);
     }

@@ -44,6 +44,23 @@ void iniOeffnen(const fs::path& datei) {
   common::Zustand().iniGeraeteNr = std::make_shared<platform::IniFile>(datei);
 }
 
+// A connect within a session (the play-status poll, a transfer run) keeps the
+// session's copy of the device INI, and its disconnect hands that copy back
+// to the device. The plan stamp in it is the device's, though: another PC
+// may have sent the device its plan since this session read the INI, and
+// its stamp handed back older would hide that send from the question before
+// this plan goes over it. So the copy takes the stamp the device carries now.
+void GeraeteStempelUebernehmen(const fs::path& geraeteIni) {
+  const auto& sitzung = common::Zustand().iniGeraeteNr;
+  if (!sitzung) return;
+  const platform::IniFile geraet(geraeteIni);
+  if (!geraet.valueExists("Archiv", "XMLChanged")) return;
+  const std::string stempel = geraet.readString("Archiv", "XMLChanged");
+  if (stempel == sitzung->readString("Archiv", "XMLChanged")) return;
+  common::DatenLogSchreiben("The device carries the plan stamp " + stempel + ": the session's copy of its INI takes it");
+  common::GEraetNrIniWritestring("Archiv", "XMLChanged", stempel);
+}
+
 }  // namespace
 
 void VerbindenLauf::DateienAustauschen() {
@@ -82,7 +99,8 @@ void VerbindenLauf::DateienAustauschen() {
   if (!k_.Offline) {
     if (SM_FileExists(iniName, &anzeige_)) {
       bool da = false;
-      SM_ReceiveFile(iniName, x, da, &anzeige_);
+      if (SM_ReceiveFile(iniName, x, da, &anzeige_) && !k_.GeraetOeffnen && !k_.Schreibschutz)
+        GeraeteStempelUebernehmen(x);
     } else if (archiv && fs::exists(archivKopie, ec) && common::DateiKopieren(archivKopie, x)) {
       // The archive flags belong to the archive, not to this copy.
       platform::IniFile kopie(x);

@@ -23,6 +23,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -420,16 +421,13 @@ TEST_F(E2EPlanKopienTest, LookingAtThePlanOfAnUnreachableDeviceChangesNoArchiveB
 // ---------------------------------------------------------------------------
 // Two PCs on one device.
 
-struct ZweiterPc {
-    const char* name;
-    int antwort;        // to the question at the closing send
-    bool geraetHatA;    // the device holds PC A's block afterwards
-    bool offen;         // PC A's plan stays open
-};
-
-std::ostream& operator<<(std::ostream& o, const ZweiterPc& z) { return o << z.name; }
-
-class E2EZweiPcTest : public E2EPlanKopienTest, public ::testing::WithParamInterface<ZweiterPc>
+// PC A opens the plan and places "VonA"; meanwhile PC B (a second
+// installation with its own archive, run as the child process) opens it,
+// places "VonB" and closes. Then PC A asks the device for its play status
+// once more (through the developer menu's entry; the status timer connects
+// the same way, whenever the hour and the play-out make it ask): every
+// connect of PC A's ends by handing the device PC A's copy of the device INI.
+class E2EZweiPcFixture : public E2EPlanKopienTest
 {
 protected:
     // A second installation (PC B) of the same device list with its own
@@ -450,45 +448,101 @@ protected:
         fs::create_directories(fs::path(neu) / "Data");
         return b;
     }
+
+    // antwortAufAuftraege: to the question of PC A's first session about its
+    // waiting jobs (the standard picture); sent, PC A's list is empty again.
+    void andererPcSendetWaehrendAOffen(int antwortAufAuftraege = texts::kIdNo)
+    {
+        planAnlegen(antwortAufAuftraege);
+        if (HasFatalFailure())
+            return;
+        const fs::path pcB = zweiteInstallation();
+
+        starten();
+        alphaOeffnen();
+        if (HasFatalFailure())
+            return;
+        platzieren("VonA", kDonnerstag, kZeit1100);
+
+        {
+            KindProzess b(pcB, "VonB");
+            const std::optional<int> ende = b.warten();
+            ASSERT_EQ(ende, std::optional<int>(0)) << ereignisseText();
+        }
+        ASSERT_NE(geraeteDatei("Block.xml").find("VonB"), std::string::npos);
+        m_blockVonB = geraeteDatei("Block.xml");
+
+        auto* abfrage = fenster().findChild<QAction*>(QStringLiteral("PlayListeAktualisieren1"));
+        ASSERT_NE(abfrage, nullptr);
+        const std::size_t vorher = m_fake->fileEvents().size();
+        abfrage->trigger();
+        ASSERT_TRUE(WartenBis([&] { return m_fake->fileEvents().size() > vorher; })) << "the poll never connected";
+        QCoreApplication::processEvents();
+    }
+
+    // A box the test has no answer for: its caption and text ("" when none).
+    std::string unerwarteteBox() const
+    {
+        for (const texts::BoxAnfrage& b : boxen)
+            if (!antworten.count(b.caption))
+                return "[" + b.caption + "] " + b.text;
+        return {};
+    }
+
+    int boxAnzahl(int textNr) const
+    {
+        const std::string t = texts::GetTextSprache(textNr);
+        return static_cast<int>(std::count_if(boxen.begin(), boxen.end(), [&](const texts::BoxAnfrage& b) {
+            return b.text.find(t) != std::string::npos;
+        }));
+    }
+
+    // "Sendeplan schließen" with the question about the other PC's plan due:
+    // false at once when the close ends, or a box comes, without it.
+    bool schliessenMitFrage()
+    {
+        const int vorher = boxAnzahl(8990);
+        fenster().menVerbindungTrennen->trigger();
+        return WartenBis([&] {
+                   return boxAnzahl(8990) > vorher || !exchange::Plan().bPlanOffen || !unerwarteteBox().empty();
+               }) &&
+               boxAnzahl(8990) > vorher && !exchange::SendenLaeuft();
+    }
+
+    std::string m_blockVonB;
+};
+
+struct ZweiterPc {
+    const char* name;
+    int antwort;        // to the question at the closing send
+    bool geraetHatA;    // the device holds PC A's block afterwards
+    bool offen;         // PC A's plan stays open
+};
+
+std::ostream& operator<<(std::ostream& o, const ZweiterPc& z) { return o << z.name; }
+
+class E2EZweiPcTest : public E2EZweiPcFixture, public ::testing::WithParamInterface<ZweiterPc>
+{
 };
 
 TEST_P(E2EZweiPcTest, AnotherPcsPlanOnTheDeviceIsNotOverwrittenUnasked)
 {
     const ZweiterPc& z = GetParam();
-    planAnlegen();
+    andererPcSendetWaehrendAOffen();
     if (HasFatalFailure())
         return;
-    const fs::path pcB = zweiteInstallation();
-
-    // PC A opens the plan and edits it.
-    starten();
-    alphaOeffnen();
-    if (HasFatalFailure())
-        return;
-    platzieren("VonA", kDonnerstag, kZeit1100);
-
-    // PC B opens, adds its block and closes meanwhile.
-    {
-        KindProzess b(pcB, "VonB");
-        const std::optional<int> ende = b.warten();
-        ASSERT_EQ(ende, std::optional<int>(0)) << ereignisseText();
-    }
-    ASSERT_NE(geraeteDatei("Block.xml").find("VonB"), std::string::npos);
-    const std::string blockVonB = geraeteDatei("Block.xml");
 
     // PC A closes: asked first.
     boxen.clear();
     antworten[text(454)] = z.antwort;
     antworten[text(2548)] = texts::kIdNo;
-    fenster().menVerbindungTrennen->trigger();
-    ASSERT_TRUE(WartenBis([&] { return boxGezeigt(8990); })) << boxenText();
-    ASSERT_TRUE(WartenBis([&] { return exchange::Plan().bPlanOffen == z.offen && !exchange::SendenLaeuft(); }))
-        << boxenText();
+    ASSERT_TRUE(schliessenMitFrage()) << boxenText() << logNeu();
+    EXPECT_EQ(unerwarteteBox(), "");
     QCoreApplication::processEvents();
     EXPECT_EQ(exchange::Plan().bPlanOffen, z.offen);
     EXPECT_EQ(geraeteDatei("Block.xml").find("VonA") != std::string::npos, z.geraetHatA);
     if (!z.geraetHatA) {
-        EXPECT_EQ(geraeteDatei("Block.xml"), blockVonB);
+        EXPECT_EQ(geraeteDatei("Block.xml"), m_blockVonB);
         EXPECT_EQ(kopienAufDemGeraet(), std::vector<std::string>{});
     }
     if (z.offen)
@@ -507,18 +561,73 @@ TEST_P(E2EZweiPcTest, AnotherPcsPlanOnTheDeviceIsNotOverwrittenUnasked)
     if (HasFatalFailure())
         return;
     EXPECT_EQ(zeitenImPlan("VonA"), std::vector<std::int32_t>{kZeit1100});
-    fenster().menVerbindungTrennen->trigger();
-    ASSERT_TRUE(WartenBis([&] { return boxGezeigt(8990) && !exchange::SendenLaeuft(); })) << boxenText();
+    ASSERT_TRUE(schliessenMitFrage()) << boxenText();
     EXPECT_TRUE(exchange::Plan().bPlanOffen);
-    EXPECT_EQ(geraeteDatei("Block.xml"), blockVonB);
+    EXPECT_EQ(geraeteDatei("Block.xml"), m_blockVonB);
 }
 
 INSTANTIATE_TEST_SUITE_P(Antworten, E2EZweiPcTest,
                          ::testing::Values(ZweiterPc{"Overwrite", texts::kIdYes, true, false},
-                                           ZweiterPc{"KeepInArchive", texts::kIdNo, false, false}),
-                         // "Abbrechen" (the plan stays open) waited out its limit once on a fresh machine; it runs
-                         // again once the cause of that wait is found.
+                                           ZweiterPc{"KeepInArchive", texts::kIdNo, false, false},
+                                           ZweiterPc{"StayOpen", texts::kIdCancel, false, true}),
                          [](const ::testing::TestParamInfo<ZweiterPc>& i) { return std::string(i.param.name); });
+
+// The device update of the transfer list asks as the send does.
+struct GeraeteUpdate {
+    const char* name;
+    int antwort;        // to the question of the device update
+    bool geraetHatA;    // the device holds PC A's block afterwards
+};
+
+std::ostream& operator<<(std::ostream& o, const GeraeteUpdate& u) { return o << u.name; }
+
+class E2EZweiPcUpdateTest : public E2EZweiPcFixture, public ::testing::WithParamInterface<GeraeteUpdate>
+{
+};
+
+TEST_P(E2EZweiPcUpdateTest, TheDeviceUpdateOfTheTransferListAsksBeforeItOverwritesAnotherPcsPlan)
+{
+    const GeraeteUpdate& u = GetParam();
+    andererPcSendetWaehrendAOffen(texts::kIdYes);
+    if (HasFatalFailure())
+        return;
+
+    // The window's tick queues the device update for the edit.
+    ASSERT_TRUE(WartenBis([] {
+        const exchange::Auftragsliste& l = exchange::Auftraege();
+        for (int i = 1; i <= l.Anzahl(); ++i)
+            if (exchange::IstGeraeteUpdate(l.Zeile(i).Auftrag) && !l.Zeile(i).Auftrag.Erledigt)
+                return true;
+        return false;
+    })) << listeText();
+    boxen.clear();
+    antworten[text(2010)] = u.antwort;
+    uebertragen();
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(boxAnzahl(8990), 1) << boxenText() << logNeu();
+    EXPECT_EQ(unerwarteteBox(), "");
+    EXPECT_TRUE(exchange::Plan().bPlanOffen);
+    EXPECT_EQ(geraeteDatei("Block.xml").find("VonA") != std::string::npos, u.geraetHatA) << listeText();
+    EXPECT_EQ(kopienAufDemGeraet(), std::vector<std::string>{});
+    EXPECT_FALSE(exchange::SendeJournalOffen(archivData()).has_value()) << DateiText(archivData() / "Archiv.ini");
+    if (u.geraetHatA)
+        return;
+    EXPECT_EQ(geraeteDatei("Block.xml"), m_blockVonB);
+
+    // Not sent: closing asks again.
+    boxen.clear();
+    antworten[text(454)] = texts::kIdCancel;
+    antworten[text(2548)] = texts::kIdNo;
+    ASSERT_TRUE(schliessenMitFrage()) << boxenText() << logNeu();
+    EXPECT_TRUE(exchange::Plan().bPlanOffen);
+    EXPECT_EQ(geraeteDatei("Block.xml"), m_blockVonB);
+}
+
+INSTANTIATE_TEST_SUITE_P(Antworten, E2EZweiPcUpdateTest,
+                         ::testing::Values(GeraeteUpdate{"Overwrite", texts::kIdYes, true},
+                                           GeraeteUpdate{"SendNothing", texts::kIdNo, false}),
+                         [](const ::testing::TestParamInfo<GeraeteUpdate>& i) { return std::string(i.param.name); });
 
 // ---------------------------------------------------------------------------
 // The channel-picture settings of the open plan.
