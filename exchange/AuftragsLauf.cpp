@@ -51,9 +51,6 @@ constexpr int kTextErfolgreich = 950;
 constexpr int kTextKeineVerbindung = 903;
 constexpr int kTextDateiWirdUebertragen = 1774;
 constexpr int kTextUmbenennung = 104;
-constexpr int kTextEineDatei = 492;
-constexpr int kTextDateien = 536;
-constexpr int kTextFehlerhaft = 532;
 constexpr int kTextNichtGesendet = 1406;
 constexpr int kTextUpdateFehler = 1047;  // "Geräteaktualisierung fehlerhaft:"
 constexpr std::int32_t kVorschauHoehe = 35;
@@ -214,10 +211,7 @@ void AuftragsLauf::OhneVerbindungMarkieren() {
     ++fehler;
   }
   alleOk_ = false;
-  liste_.Status.Text = keineVerbindung;
-  liste_.Status.FehlerSichtbar = fehler > 0;
-  liste_.Status.FehlerText = fehler > 0 ? "(" + std::to_string(fehler) + " " + text(kTextFehlerhaft) + ")" : std::string();
-  if (liste_.StatusGeaendert) liste_.StatusGeaendert();
+  liste_.StatusNachLauf(LaufErgebnis::KeineVerbindung(fehler, grund));
   if (liste_.ZeilenGeaendert) liste_.ZeilenGeaendert();
   common::LogSchreiben("Transfer run not started: " + keineVerbindung);
 }
@@ -790,12 +784,7 @@ void AuftragsLauf::UebertragungBeenden(bool logoMitNr) {
     if (liste_.Leer() && fehler == 0) {
       liste_.ListeLeeren();
     } else {
-      liste_.Status.Text =
-          std::to_string(erledigt) + " " + text(erledigt == 1 ? kTextEineDatei : kTextDateien);
-      liste_.Status.FehlerSichtbar = fehler > 0;
-      liste_.Status.FehlerText =
-          fehler > 0 ? "(" + std::to_string(fehler) + " " + text(kTextFehlerhaft) + ")" : std::string();
-      if (liste_.StatusGeaendert) liste_.StatusGeaendert();
+      liste_.StatusNachLauf(LaufErgebnis::Uebertragen(erledigt, fehler));
     }
   }
 

@@ -382,7 +382,17 @@ bool Auftragsliste::MaxAnzClipsErreicht() {
   return true;
 }
 
+namespace {
+
+// "(2 fehlerhaft)", red beside the status line; empty without failures.
+std::string FehlerZusatz(int fehler) {
+  return fehler > 0 ? "(" + std::to_string(fehler) + " " + GetTextSprache(532) + ")" : std::string();
+}
+
+}  // namespace
+
 void Auftragsliste::StatusAktualisieren() {
+  laufErgebnis_.reset();
   int anstehend = 0;
   int fehlerhaft = 0;
   for (AuftragsZeile& z : zeilen_) {
@@ -401,9 +411,28 @@ void Auftragsliste::StatusAktualisieren() {
     Status.Text = std::to_string(anstehend) + " " + GetTextSprache(530) + " " + std::to_string(Anzahl()) + " " +
                   GetTextSprache(531);
     Status.FehlerSichtbar = fehlerhaft > 0;
-    Status.FehlerText = fehlerhaft > 0 ? "(" + std::to_string(fehlerhaft) + " " + GetTextSprache(532) + ")" : "";
+    Status.FehlerText = FehlerZusatz(fehlerhaft);
   }
   if (StatusGeaendert) StatusGeaendert();
+}
+
+void Auftragsliste::StatusNachLauf(const LaufErgebnis& ergebnis) {
+  laufErgebnis_ = ergebnis;
+  if (ergebnis.OhneVerbindung)
+    Status.Text = GetTextSprache(903) + (ergebnis.Grund.empty() ? "" : " " + ergebnis.Grund);
+  else
+    Status.Text = std::to_string(ergebnis.Erledigt) + " " + GetTextSprache(ergebnis.Erledigt == 1 ? 492 : 536);
+  Status.FehlerSichtbar = ergebnis.Fehler > 0;
+  Status.FehlerText = FehlerZusatz(ergebnis.Fehler);
+  if (StatusGeaendert) StatusGeaendert();
+}
+
+void Auftragsliste::StatusSpracheNeu() {
+  if (UebertragungLaeuft) return;
+  if (laufErgebnis_)
+    StatusNachLauf(*laufErgebnis_);
+  else
+    StatusAktualisieren();
 }
 
 std::vector<std::string> Auftragsliste::AnstehendeDateien() const {

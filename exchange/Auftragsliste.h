@@ -74,6 +74,19 @@ struct StatusZeile {
   bool AbbrechenAktiv = false;  // the cancel panel and picture: while the list has rows
 };
 
+// What a run left in the status line, kept as its counts so that a language
+// switch says it again: the files it transferred and the rows that failed,
+// or (OhneVerbindung) that it found no connection, with the link's reason.
+struct LaufErgebnis {
+  bool OhneVerbindung = false;
+  int Erledigt = 0;
+  int Fehler = 0;
+  std::string Grund;  // the link's own message
+
+  static LaufErgebnis Uebertragen(int erledigt, int fehler) { return {false, erledigt, fehler, {}}; }
+  static LaufErgebnis KeineVerbindung(int fehler, std::string grund) { return {true, 0, fehler, std::move(grund)}; }
+};
+
 class Auftragsliste {
  public:
   AuftragsAnfrage Anfrage;
@@ -151,8 +164,13 @@ class Auftragsliste {
   // The device's clip limit would be passed by the jobs that become new
   // clips: shows text 161 + limit + 163 and answers true.
   bool MaxAnzClipsErreicht();
-  // Rewrites the status line.
+  // Rewrites the status line: the jobs pending and failed.
   void StatusAktualisieren();
+  // The status line says a run's result, in the current language.
+  void StatusNachLauf(const LaufErgebnis& ergebnis);
+  // The language changed: the status line is said again in it (a run's
+  // own line waits for the run's next row).
+  void StatusSpracheNeu();
 
   // For opening a plan: source paths of the jobs still to send (active, not
   // done, with a file).
@@ -162,6 +180,8 @@ class Auftragsliste {
   std::string ordnerName(bool ohneDatei) const;
 
   std::vector<AuftragsZeile> zeilen_;
+  // The run's result the status line shows; none when it shows the pending jobs.
+  std::optional<LaufErgebnis> laufErgebnis_;
 };
 
 // The job kinds.

@@ -5,6 +5,7 @@
 #include "common/Log.h"
 #include "common/cDaten.h"
 #include "common/cVerzeichnis.h"
+#include "exchange/ClipName.h"
 
 namespace kavro::exchange {
 
@@ -22,7 +23,7 @@ std::int32_t DatenAusGeraetespeicherAnlegen(const common::RGeraeteSpeicherAbglei
   daten.Video = !eintrag.IstBild;
   daten.Format = eintrag.GeraetFormat;
   daten.SubNr = eintrag.GeraetSubNr;
-  daten.Name = eintrag.GeraetName;
+  daten.Name = ClipName(eintrag.GeraetName);
   daten.DatenID = eintrag.GeraetBildNr;
   daten.Speichern();
   if (daten.Neu) return 0;  // the row was not written

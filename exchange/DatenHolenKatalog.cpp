@@ -11,6 +11,7 @@
 #include "common/cDaten.h"
 #include "common/cVerzeichnis.h"
 #include "common/texts/Sprache.h"
+#include "exchange/ClipName.h"
 #include "exchange/InhaltEntfernen.h"
 #include "exchange/PlanZustand.h"
 
@@ -41,7 +42,7 @@ void Anlegen(const DatenArray& e) {
     d.DatenID = e.Nr;
     d.Neu = true;
     d.BildNr = std::to_string(e.BildNr);
-    d.Name = e.Name;
+    d.Name = ClipName(e.Name);
     d.SubNr = e.SubNr;
     d.Format = e.GrafikFormat;
     d.Grafik = e.Grafik;

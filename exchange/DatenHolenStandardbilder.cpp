@@ -10,6 +10,7 @@
 #include "common/texts/Sprache.h"
 #include "common/texts/Variablen.h"
 #include "exchange/Auftragsliste.h"
+#include "exchange/ClipName.h"
 #include "exchange/PlanZustand.h"
 
 namespace kavro::exchange {
@@ -26,7 +27,7 @@ void KatalogEintragAnlegen(std::int32_t nr) {
   d.DatenID = e.Nr;
   d.Neu = true;
   d.BildNr = std::to_string(e.BildNr);
-  d.Name = e.Name;
+  d.Name = ClipName(e.Name);
   d.Grafik = e.Grafik;
   d.Video = !e.Grafik;
   d.Format = e.GrafikFormat;

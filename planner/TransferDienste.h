@@ -38,6 +38,9 @@ struct TransferDienste {
   // job list are made anew.
   std::function<void()> BlockKombosFreigeben;
   std::function<void()> VerzeichnisKombosFreigeben;
+  // --- The language switch: the status line (a run's result, the pending
+  // jobs) is said again in the new language.
+  std::function<void()> StatusSpracheNeu;
 
   // --- The send-data timer: finished slave reconciles are taken over into
   // their rows and the run ends when none is left.

@@ -245,6 +245,7 @@ void Anwendung::transferVerdrahten()
     d.FensterZeigen = [t] { t->show(); t->raise(); };
     d.BlockKombosFreigeben = [t] { t->BlockKombosFreigeben(); };
     d.VerzeichnisKombosFreigeben = [t] { t->VerzeichnisKombosFreigeben(); };
+    d.StatusSpracheNeu = [t] { t->Liste().StatusSpracheNeu(); };
     // The transfer run: the send-data timer takes finished slave reconciles
     // over; opening a plan starts a run and renumbers imported items.
     d.SlaveThreadsUebernehmen = [t] { t->Lauf().SlaveThreadsUebernehmen(); };

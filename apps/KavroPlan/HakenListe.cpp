@@ -238,6 +238,7 @@ std::vector<Haken> SeamHaken()
     HAKEN(TransferDienste, planner::Transfer(), FensterZeigen),
     HAKEN(TransferDienste, planner::Transfer(), BlockKombosFreigeben),
     HAKEN(TransferDienste, planner::Transfer(), VerzeichnisKombosFreigeben),
+    HAKEN(TransferDienste, planner::Transfer(), StatusSpracheNeu),
     HAKEN(TransferDienste, planner::Transfer(), SlaveThreadsUebernehmen),
     HAKEN(TransferDienste, planner::Transfer(), AllesSenden),
     HAKEN(TransferDienste, planner::Transfer(), Abbrechen),

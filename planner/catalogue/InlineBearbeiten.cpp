@@ -13,6 +13,7 @@
 #include "common/texts/MsgBox.h"
 #include "common/texts/Sprache.h"
 #include "devicelink/DeviceCommands.h"
+#include "exchange/ClipName.h"
 #include "exchange/NichtVerdrahtet.h"
 #include "exchange/PlanZustand.h"
 #include "exchange/SitzungsZugang.h"
@@ -29,7 +30,6 @@ namespace {
 
 constexpr std::int32_t kGrenze = 65000;          // display time limit in frame steps
 constexpr std::int32_t kExternMindestens = 250;  // ten seconds
-constexpr std::size_t kKatalogNameLaenge = 35;   // longer names are cut to 34 + "~" in the catalogue
 constexpr std::size_t kVergleichLaenge = 34;
 constexpr std::size_t kGeraeteNameLaenge = 255;
 
@@ -52,7 +52,11 @@ std::int32_t EigeneFrames(std::int32_t iFPS, std::int32_t t) {
   return static_cast<std::int32_t>(std::trunc(common::FramerateAusCode(iFPS) * t / 25.0));
 }
 
-std::string Anfang(const std::string& s, std::size_t n) { return s.substr(0, std::min(n, s.size())); }
+// The first n characters (not bytes: an umlaut is never cut in half).
+std::string Anfang(const std::string& s, std::size_t n) {
+  const std::u32string zeichen = platform::decodeUtf8(s);
+  return zeichen.size() <= n ? s : platform::encodeUtf8(zeichen.substr(0, n));
+}
 
 // A device name: Windows-1252 without control characters.
 std::optional<std::string> GeraeteNameFehler(const std::string& name) {
@@ -198,8 +202,7 @@ bool Katalog::DateiNameAendern(std::int32_t iDatenID, const std::string& sName, 
   if (!inhalt.LadenDatenID(iDatenID)) return melden(GetTextSprache(252) + std::to_string(iDatenID));
   if (inhalt.Name == sName) return true;
 
-  const std::string katalogName =
-      sName.size() > kKatalogNameLaenge ? sName.substr(0, kVergleichLaenge) + "~" : sName;
+  const std::string katalogName = exchange::ClipName(sName);
   const common::DatenArray imGeraet = common::DatenAusBildNr(iDatenID);
   const bool nurKatalog = Anfang(imGeraet.Name, kVergleichLaenge) == Anfang(sName, kVergleichLaenge);
   if (!nurKatalog) {

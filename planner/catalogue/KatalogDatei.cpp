@@ -12,6 +12,7 @@
 #include "common/cVerzeichnis.h"
 #include "common/texts/Sprache.h"
 #include "exchange/BenutzerEinstellungen.h"
+#include "exchange/ClipName.h"
 #include "exchange/NichtVerdrahtet.h"
 #include "planner/catalogue/Katalog.h"
 #include "planner/catalogue/KatalogTabellen.h"
@@ -337,11 +338,13 @@ void Katalog::GeraeteSpeicherLaden(bool bolNeuLaden, bool ausdblKlick) {
       o->DatenID = o->BildNr = e.BildNr;
       o->ZeilenHoehe = 45;
       o->BildBreite = 35;
-      o->Name = e.Name;
       const std::int32_t vergleich = common::BildNrMitArchivVergleichen(e.BildNr);
       o->NichtImGeraet = vergleich == 1;
       o->ArchivUngleich = vergleich == 2;
-      if (o->ArchivUngleich) o->Name = common::DatenAusBildNrInArray(e.BildNr, zu.ArchivSpeicher).Name;
+      // The list holds the device's whole name; the catalogue shows it in
+      // its own form, as it does after a rename.
+      o->Name = exchange::ClipName(o->ArchivUngleich ? common::DatenAusBildNrInArray(e.BildNr, zu.ArchivSpeicher).Name
+                                                     : e.Name);
       grdGrafik.SetCell(t.ColName, zeile, o->Name);
       o->Zeit = e.Zeit;
       if (o->Zeit == 0 && (vergleich == 1 || vergleich == 2)) o->Zeit = e.Frames;

@@ -12,6 +12,7 @@
 #include "common/cDaten.h"
 #include "common/cVerzeichnis.h"
 #include "common/texts/Sprache.h"
+#include "exchange/ClipName.h"
 #include "exchange/NichtVerdrahtet.h"
 #include "exchange/PlanZustand.h"
 #include "planner/catalogue/Katalog.h"
@@ -66,8 +67,8 @@ void KopfEinsammeln(const TTabObjekt& kopf, bool blockGrid, std::vector<InBlockE
   } else {
     for (const common::DatenArray& e : common::Zustand().Geraetespeicher) {
       if (e.BildNr >= 8000) continue;
-      InBlockEintrag neu{e.BildNr, std::to_string(e.BildNr), e.Name, 0, VerzGeraetespeicher, e.Grafik,
-                         e.Zeit != 0 ? e.Zeit : e.Frames, 0};
+      InBlockEintrag neu{e.BildNr, std::to_string(e.BildNr), exchange::ClipName(e.Name), 0, VerzGeraetespeicher,
+                         e.Grafik, e.Zeit != 0 ? e.Zeit : e.Frames, 0};
       common::cDaten d;
       if (d.LadenDatenID(e.BildNr)) {
         neu.Name = d.Name;
@@ -87,7 +88,7 @@ void InhaltSatzSicherstellen(const InBlockEintrag& e) {
   d.Neu = true;
   d.DatenID = e.DatenID;
   d.BildNr = std::to_string(e.DatenID);
-  d.Name = e.Name;
+  d.Name = exchange::ClipName(e.Name);  // from the device memory list when the catalogue lacks it
   d.Grafik = e.Grafik;
   d.Video = !e.Grafik;
   d.Zeit = e.Zeit;

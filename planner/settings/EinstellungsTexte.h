@@ -28,6 +28,11 @@ inline constexpr int kTextArchivFestlegen = 1437;
 inline constexpr int kTextArchivOrt = 2465;
 inline constexpr int kTextListeNichtGespeichert = 8502;  // the device list could not be written
 
+// The port choice: 8339, 8338, the device number (its index is the port mode).
+inline constexpr int kTextPorts[] = {8503, 8504, 8505};
+// The hint of "Neu" on the device list.
+inline constexpr int kHinweisNeu = 8506;
+
 // Deleting a device.
 inline constexpr int kTextLoeschenFrage1 = 576;
 inline constexpr int kTextLoeschenFrage2 = 577;

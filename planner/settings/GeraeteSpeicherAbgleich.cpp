@@ -13,6 +13,7 @@
 #include "common/cVerzeichnis.h"
 #include "common/texts/MsgBox.h"
 #include "common/texts/Sprache.h"
+#include "exchange/ClipName.h"
 #include "exchange/DatenAusGeraetespeicher.h"
 #include "exchange/GeraeteAbfragen.h"
 #include "exchange/NichtVerdrahtet.h"
@@ -199,7 +200,7 @@ void NeuAufbauen(RGeraeteSpeicherAbgleichen& e, AbgleichErgebnis& ergebnis, bool
   daten.Neu = true;
   daten.DatenID = e.GeraetBildNr;
   daten.BildNr = std::to_string(e.GeraetBildNr);
-  daten.Name = e.GeraetName;
+  daten.Name = exchange::ClipName(e.GeraetName);
   daten.Grafik = bild;
   daten.Video = !bild;
   daten.SubNr = e.GeraetSubNr;
@@ -256,7 +257,7 @@ void GeraeteSpeicherAbgleich::zeileAnwenden(Lauf& lauf, RGeraeteSpeicherAbgleich
       return;
     }
     common::cDaten daten;
-    daten.FeldAendernDatenID(e.DatenID, "Name", Wert{e.GeraetName});
+    daten.FeldAendernDatenID(e.DatenID, "Name", Wert{exchange::ClipName(e.GeraetName)});
     ergebnis.Geaendert = true;
     InVerzeichnisNull(e.DatenID);
   } else if (e.Unterschied == 3 && uebernehmen) {

@@ -523,6 +523,34 @@ TEST_F(Katalogabgleich, ItemsWithoutArchiveCopyAreMarkedOnTheItem) {
   EXPECT_EQ(Plan().NichtArchiviert, std::vector<std::int32_t>{5});
 }
 
+// Items the opening makes from the device memory list (a clip the catalogue
+// lacks, a player's standard picture) take a name longer than the catalogue
+// keeps as its first 34 characters and "~" (characters, not bytes); the list
+// keeps the whole name.
+TEST_F(Katalogabgleich, LongDeviceNamesReachTheCatalogueCut) {
+  const std::string lang = "Wetterbericht für Übermorgen, Ölpreis";  // 37 characters, 40 bytes
+  const std::string gekuerzt = "Wetterbericht für Übermorgen, Ölpr~";
+  common::KavroZustand& z = common::Zustand();
+  z.Geraetespeicher[1].Name = lang;  // 9, new to the catalogue
+  common::DatenArray bild = eintrag(8, 1);
+  bild.Name = lang + " (Standard)";
+  bild.Grafik = true;
+  z.Geraetespeicher.push_back(bild);
+  z.Player = {common::RPlayer{}};
+  z.Player[0].Typ = common::TPlayerTyp::P_None;
+  z.Player[0].Standardbild = 8;
+  // In the opening's order: the standard pictures first.
+  StandardbilderAusArrayInDatenXML();
+  ProofGeraetespeicherArchivtxt(true);
+  const auto name = [](std::int32_t nr) {
+    common::cDaten d;
+    return d.LadenDatenID(nr) ? d.Name : std::string("<none>");
+  };
+  EXPECT_EQ(name(9), gekuerzt);
+  EXPECT_EQ(name(8), gekuerzt);
+  EXPECT_EQ(z.Geraetespeicher[1].Name, lang);
+}
+
 TEST_F(Katalogabgleich, AnUnreadMemoryListDeletesNothing) {
   common::Zustand().Geraetespeicher.clear();
   common::Zustand().ArchivSpeicher.clear();

@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "common/texts/Sprache.h"
@@ -175,6 +176,56 @@ TEST_F(TDateienTabelleTest, StatusLineWithTheRedErrorCountBesideIt) {
   job(3).Fehler = 0;
   liste.StatusAktualisieren();
   EXPECT_TRUE(fenster->lblStatusFehler->isHidden());
+}
+
+// What the status line says after a run (the files transferred, the rows
+// that failed, or no connection with the link's own reason) and the pending
+// jobs are said again in the new language after a switch; a run's own line
+// waits for its next row.
+TEST_F(TDateienTabelleTest, StatusLineIsSaidAgainAfterALanguageSwitch) {
+  ASSERT_EQ(laden({"/m/a.mpg", "/m/b.mpg"}), 1);
+  job(2).Fehler = 1;
+  struct Fall {
+    const char* was;
+    std::function<void()> setzen;
+    QString deutsch, englisch, fehlerDeutsch, fehlerEnglisch;
+  };
+  const Fall faelle[] = {
+      {"one file sent, one failed", [&] { liste.StatusNachLauf(LaufErgebnis::Uebertragen(1, 1)); },
+       QString::fromUtf8("1 Datei wurde übertragen"), "1 file was transferred", "(1 fehlerhaft)", "(1 failed)"},
+      {"three files sent", [&] { liste.StatusNachLauf(LaufErgebnis::Uebertragen(3, 0)); },
+       QString::fromUtf8("3 Dateien wurden übertragen"), "3 files were transferred", "", ""},
+      {"no connection", [&] { liste.StatusNachLauf(LaufErgebnis::KeineVerbindung(2, "(10.0.0.9)")); },
+       "Keine Verb. (10.0.0.9)", "No conn. (10.0.0.9)", "(2 fehlerhaft)", "(2 failed)"},
+      {"pending", [&] { liste.StatusAktualisieren(); }, "1 von 2 anstehend", "1 of 2 pending", "(1 fehlerhaft)",
+       "(1 failed)"}};
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.was);
+    texts::SprachOffsetSetzen(texts::kOffsetDeutsch);
+    f.setzen();
+    EXPECT_EQ(fenster->lblStatus->text(), f.deutsch);
+    EXPECT_EQ(fenster->lblStatusFehler->isHidden(), f.fehlerDeutsch.isEmpty());
+    texts::SprachOffsetSetzen(texts::kOffsetEnglisch);
+    liste.StatusSpracheNeu();
+    EXPECT_EQ(fenster->lblStatus->text(), f.englisch);
+    if (!f.fehlerEnglisch.isEmpty()) {
+      EXPECT_EQ(fenster->lblStatusFehler->text(), f.fehlerEnglisch);
+    }
+    EXPECT_EQ(fenster->lblStatusFehler->isHidden(), f.fehlerEnglisch.isEmpty());
+    texts::SprachOffsetSetzen(texts::kOffsetDeutsch);
+    liste.StatusSpracheNeu();
+    EXPECT_EQ(fenster->lblStatus->text(), f.deutsch);
+    if (!f.fehlerDeutsch.isEmpty()) {
+      EXPECT_EQ(fenster->lblStatusFehler->text(), f.fehlerDeutsch);
+    }
+  }
+  // During a run the row's own line stays until the run writes the next.
+  liste.StatusNachLauf(LaufErgebnis::Uebertragen(1, 0));
+  liste.UebertragungLaeuft = true;
+  texts::SprachOffsetSetzen(texts::kOffsetEnglisch);
+  liste.StatusSpracheNeu();
+  texts::SprachOffsetSetzen(texts::kOffsetDeutsch);
+  EXPECT_EQ(fenster->lblStatus->text(), QString::fromUtf8("1 Datei wurde übertragen"));
 }
 
 TEST_F(TDateienTabelleTest, ClickOnTheBoxOfAJobInErrorKeepsItSelected) {

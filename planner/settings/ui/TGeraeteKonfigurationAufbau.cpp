@@ -22,10 +22,12 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <iterator>
 
 #include "common/Records.h"
 #include "common/texts/Sprache.h"
 #include "common/texts/ui/TextTag.h"
+#include "planner/settings/EinstellungsTexte.h"
 #include "planner/settings/GeraetAnzeige.h"
 #include "planner/settings/NitSpalten.h"
 #include "planner/settings/ui/NitSeite.h"
@@ -177,8 +179,12 @@ void TGeraeteKonfiguration::auswahlTexteSetzen()
 {
     cmbSchema->setItemText(0, text(8745));
     cmbSchema->setItemText(1, text(8746));
-    // What the caption tags do not reach: the samples' labels, the list
-    // entries with "Nr.:", the master choice and the NIT headers.
+    // What the caption tags do not reach: the port choice, the hint of
+    // "Neu", the samples' labels, the list entries with "Nr.:", the master
+    // choice and the NIT headers.
+    for (int i = 0; i < cmbPort->count() && static_cast<std::size_t>(i) < std::size(kTextPorts); ++i)
+        cmbPort->setItemText(i, text(kTextPorts[static_cast<std::size_t>(i)]));
+    btnNeu->setToolTip(text(kHinweisNeu));
     for (FarbMusterFeld* muster : FarbMuster) {
         if (const int nr = muster->property("MusterText").toInt(); nr != 0) {
             muster->text = text(nr);
@@ -224,7 +230,6 @@ QWidget* TGeraeteKonfiguration::geraeteSeiteAnlegen()
     QVBoxLayout* inhalt = nullptr;
     QWidget* s = seite("tabGeraeteKonfiguration", m_listenPlatz, true, inhalt);
     btnNeu = knopf("btnNeu", 132, s);
-    btnNeu->setToolTip(QStringLiteral("Neues Gerät anlegen"));
     btnLoeschen = knopf("btnLoeschen", 134, s);
     auto* listenKnoepfe = new QHBoxLayout;
     listenKnoepfe->addWidget(btnNeu);
@@ -240,9 +245,9 @@ QWidget* TGeraeteKonfiguration::geraeteSeiteAnlegen()
     edtTimeOut = feld("edtTimeOut", grpGeraet);
     cmbPort = new QComboBox(grpGeraet);
     cmbPort->setObjectName("cmbPort");
-    // The choice's own texts, in every language.
-    cmbPort->addItems({QStringLiteral("Port: 8339 (Standard)"), QStringLiteral("Port: 8338 (Alternativ 1)"),
-                       QString::fromUtf8("Port: Geräte-Nr. (Alternativ 2)")});
+    // Its texts in the language: auswahlTexteSetzen.
+    for (std::size_t i = 0; i < std::size(kTextPorts); ++i)
+        cmbPort->addItem(QString());
     cmbPort->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     chkVirtuell = check("chkVirtuell", 450, grpGeraet);
     // Master and slave are a choice of their own, apart from the address options.

@@ -102,6 +102,7 @@ void TfSendeliste::SprachEinstellung(int offset)
     // Block") are made again in the new language.
     exchange::Rufen(Transfer().VerzeichnisKombosFreigeben, "TransferDienste.VerzeichnisKombosFreigeben");
     exchange::Rufen(Transfer().BlockKombosFreigeben, "TransferDienste.BlockKombosFreigeben");
+    exchange::Rufen(Transfer().StatusSpracheNeu, "TransferDienste.StatusSpracheNeu");
 
     // The settings dialog's hint table follows the language too.
     exchange::Rufen(Einstellungen().SpracheHintsLaden, "EinstellungsDienste.SpracheHintsLaden");

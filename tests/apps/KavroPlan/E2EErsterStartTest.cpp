@@ -216,8 +216,9 @@ TEST_F(E2EErsterStartTest, FileCatalogueShownAfterTheStartHoldsTheDeviceFolders)
 }
 
 // The transfer list titles its columns (the job and state columns have
-// none), and it, the plan panel's title and the device choice speak the
-// interface's language, also after a switch at run time.
+// none), and it, its status line with a run's result, the plan panel's
+// title and the device choice speak the interface's language, also after a
+// switch at run time.
 TEST_F(E2EErsterStartTest, TitlesFollowTheLanguageSwitch)
 {
     TfSendeliste& f = ersterStart();
@@ -225,22 +226,38 @@ TEST_F(E2EErsterStartTest, TitlesFollowTheLanguageSwitch)
     {
         int offset;
         std::vector<std::string> transfer;
-        QString plan, geraet;
+        QString plan, geraet, status, statusFehler;
     };
     const Sprache deutsch{texts::kOffsetDeutsch,
                           {"", "", "Nr.", "Vorschau", "Datei", "Dauer", "Verzeichnis", "Block", "Status", "Pfad"},
                           "Wochenplan",
-                          "Demo Nr.: 4711"};
+                          "Demo Nr.: 4711",
+                          QString::fromUtf8("1 Datei wurde übertragen"),
+                          "(1 fehlerhaft)"};
     const Sprache englisch{texts::kOffsetEnglisch,
                            {"", "", "No.", "Preview", "File", "Duration", "Folder", "Block", "Status", "Path"},
                            "Weekly plan",
-                           "Demo No.: 4711"};
+                           "Demo No.: 4711",
+                           "1 file was transferred",
+                           "(1 failed)"};
+    // A run's result as its end leaves it: one file sent, one job failed (its row stays).
+    exchange::Auftragsliste& liste = exchange::Auftraege();
+    const fs::path fehlt = m_home.path() / "fehlt.jpg";
+    std::ofstream(fehlt) << "x";
+    liste.UebertragungZuruecksetzen();
+    liste.Anfrage.DateiListe = {fehlt.string()};
+    ASSERT_GT(liste.DateienLaden(0, false), 0) << boxenText();
+    liste.Zeile(liste.Anzahl()).Auftrag.Fehler = 1;
+    liste.StatusNachLauf(exchange::LaufErgebnis::Uebertragen(1, 1));
+    const exchange::ui::TDateienTabelle& transfer = *m_anwendung->transfer();
     EXPECT_TRUE(m_anwendung->transfer()->grdDateien->horizontalHeader()->isVisible());
     for (const Sprache* s : {&deutsch, &englisch, &deutsch}) {
         SCOPED_TRACE(s->offset);
         if (s != &deutsch || texts::SprachOffset() != texts::kOffsetDeutsch)
             f.SprachEinstellung(s->offset);
         EXPECT_EQ(transferTitel(), s->transfer);
+        EXPECT_EQ(transfer.lblStatus->text(), s->status);
+        EXPECT_EQ(transfer.lblStatusFehler->text(), s->statusFehler);
         EXPECT_EQ(f.Label9->text(), s->plan);
         // The chosen device stays chosen, under its new label.
         EXPECT_TRUE(f.cmbKundenNr->currentText().endsWith(s->geraet)) << f.cmbKundenNr->currentText().toStdString();

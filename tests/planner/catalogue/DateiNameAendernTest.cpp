@@ -11,6 +11,7 @@
 #include "exchange/PlanZustand.h"
 #include "exchange/SitzungsFixture.h"
 #include "planner/catalogue/Katalog.h"
+#include "platform/TextCodec.h"
 #include "support/TabellenImSpeicher.h"
 #include "support/plandienste/HauptfensterFake.h"
 
@@ -74,6 +75,10 @@ class Umbenennen : public exchange::test::SitzungsTest {
     common::cDaten d;
     return d.LadenDatenID(kNr) ? d.Name : "";
   }
+  // A name as the device holds it: Windows-1252.
+  static std::string GeraeteText(const std::string& utf8) {
+    return platform::encodeFromUtf8(utf8, platform::CodePage::Cp1252).value();
+  }
   std::size_t Umbenennungen() {
     const auto j = device.fake.journal();
     return static_cast<std::size_t>(std::count_if(j.begin(), j.end(), [](const auto& e) { return e.cmd == 'v'; }));
@@ -90,16 +95,26 @@ class Umbenennen : public exchange::test::SitzungsTest {
   std::unique_ptr<Katalog> katalog;
 };
 
+// The catalogue's cut counts characters: an umlaut is one, never cut in half.
 TEST_F(Umbenennen, LangerNameGanzAufsGeraetGekuerztInDenKatalog) {
-  const std::string vierzig = kVierzig + "n";
-  ASSERT_EQ(vierzig.size(), 40u);
-  std::string fehler;
-  ASSERT_TRUE(katalog->DateiNameAendern(kNr, vierzig, &fehler)) << fehler;
-  const std::string katalogName = vierzig.substr(0, 34) + "~";
-  EXPECT_EQ(Namen(), (std::vector<std::string>{vierzig, vierzig, vierzig, katalogName, katalogName}));
-  EXPECT_EQ(Umbenennungen(), 1u);
-  EXPECT_TRUE(exchange::Plan().bDatenGeaendert);
-  EXPECT_FALSE(exchange::SM_Connected());  // disconnected afterwards
+  struct Fall {
+    std::string name;
+    std::string katalogName;
+  };
+  for (const Fall& f : {Fall{kVierzig + "n", kVierzig.substr(0, 34) + "~"},
+                        Fall{"Wetterbericht für Übermorgen, Ölpreis", "Wetterbericht für Übermorgen, Ölpr~"},
+                        Fall{"Wetterbericht für Übermorgen, Ölpre", "Wetterbericht für Übermorgen, Ölpre"}}) {
+    SCOPED_TRACE(f.name);
+    TearDown();
+    SetUp();
+    const std::size_t vorher = Umbenennungen();
+    std::string fehler;
+    ASSERT_TRUE(katalog->DateiNameAendern(kNr, f.name, &fehler)) << fehler;
+    EXPECT_EQ(Namen(), (std::vector<std::string>{GeraeteText(f.name), f.name, f.name, f.katalogName, f.katalogName}));
+    EXPECT_EQ(Umbenennungen() - vorher, 1u);
+    EXPECT_TRUE(exchange::Plan().bDatenGeaendert);
+    EXPECT_FALSE(exchange::SM_Connected());  // disconnected afterwards
+  }
 }
 
 TEST_F(Umbenennen, AbgelehntOderUnmoeglichAendertNichts) {
@@ -151,6 +166,27 @@ TEST_F(Umbenennen, OhneGeraetVirtuellOderNurNachZeichen34) {
   exchange::Plan().bDatenGeaendert = false;
   ASSERT_TRUE(katalog->DateiNameAendern(kNr, "Virtuell", nullptr));
   EXPECT_FALSE(exchange::Plan().bDatenGeaendert);
+}
+
+// Characters are compared, not bytes: with umlauts the first 34 bytes end
+// before the 34th character, where these two names differ, so the device
+// is renamed; a name differing only after it is not sent.
+TEST_F(Umbenennen, DieErsten34ZeichenZaehlenNichtBytes) {
+  const std::string geraet = "Wetterbericht für Übermorgen, Ölpreis";
+  common::Zustand().Geraetespeicher[0].Name = geraet;
+  struct Fall {
+    std::string neu;
+    bool geraetGefragt;
+  };
+  for (const Fall& f : {Fall{"Wetterbericht für Übermorgen, ÖlXYZ", true},
+                        Fall{"Wetterbericht für Übermorgen, ÖlXY Ende", false}}) {
+    SCOPED_TRACE(f.neu);
+    const std::size_t vorher = Umbenennungen();
+    ASSERT_TRUE(katalog->DateiNameAendern(kNr, f.neu, nullptr));
+    EXPECT_EQ(Umbenennungen() - vorher, f.geraetGefragt ? 1u : 0u);
+    EXPECT_EQ(common::Zustand().Geraetespeicher[0].Name, f.neu);
+  }
+  EXPECT_EQ(KatalogName(), "Wetterbericht für Übermorgen, ÖlXY~");
 }
 
 }  // namespace

@@ -260,6 +260,22 @@ TEST_F(InBlock, GanzeKoepfeGeraetespeicherUndSonderfaelle) {
   EXPECT_EQ(daten, (std::vector<std::int32_t>{3, 4, 7}));
 }
 
+// An item of the device memory without a content record gets one under
+// the catalogue's form of a long device name.
+TEST_F(InBlock, LangerGeraetenameKommtGekuerztInDenKatalog) {
+  ImGeraet(7, "Wetterbericht für Übermorgen, Ölpreis", 90, true);
+  KatalogGrid g = DateiGridAnlegen();
+  auto kopf = std::make_unique<common::TTabObjekt>();
+  kopf->block = kopf->Markiert = true;
+  kopf->blockid = VerzGeraetespeicher;
+  g.ObjektSetzen(g.ZeileAnhaengen(), std::move(kopf));
+  katalog->InBlockSpeichern(leer, 0, g, true, false, false);
+  common::cDaten neu;
+  ASSERT_TRUE(neu.LadenDatenID(7));
+  EXPECT_EQ(neu.Name, "Wetterbericht für Übermorgen, Ölpr~");
+  EXPECT_EQ(common::Zustand().Geraetespeicher.back().Name, "Wetterbericht für Übermorgen, Ölpreis");
+}
+
 TEST_F(InBlock, AutostartNameUndModulNullWerdenBeachtet) {
   const std::int32_t alt = Block("AUTOSTART");
   Inhalt(65100, "Modul ohne Datei", 0);

@@ -415,6 +415,34 @@ TEST_F(DateiGrid, ClipsImGeraetespeicherZeigenIhreLaenge) {
   EXPECT_EQ(zeiten, erwartet);
 }
 
+// The device may hold a name longer than the catalogue keeps (renamed
+// there): its row in the device memory folder shows the catalogue's form,
+// the first 34 characters and "~", also when the archive's differing copy
+// gives the name.
+TEST_F(DateiGrid, LangeGeraetenamenZeigenDieKatalogform) {
+  BenutzerSchreiben("LastFolder_3", VerzGeraetespeicher);
+  ImGeraet(5, "Wetterbericht für Übermorgen, Ölpreis", 350, false);
+  common::DatenArray anders;  // item 5 differs in the archive
+  anders.BildNr = 5;
+  anders.Name = "Sportschau vom Sonntag: Ärger im Tor";
+  anders.Frames = 300;
+  common::Zustand().ArchivSpeicher = {anders};
+  ImGeraet(6, "Wetterbericht für Übermorgen, Ölpre", 350, false);  // 35 characters stay whole
+  katalog->DateiKatalogLaden();
+  const KatalogGrid& g = katalog->grdGrafik;
+  const int kopf = katalog->KopfzeileSuchen(VerzGeraetespeicher, false);
+  ASSERT_TRUE(g.Objekt(kopf)->Minus);
+  std::map<std::int32_t, std::string> namen;
+  for (int r = kopf + 1; r < g.RowCount(); ++r) {
+    const common::TTabObjekt* o = g.Objekt(r);
+    if (!o || o->block) break;
+    namen[o->DatenID] = o->Name;
+    EXPECT_EQ(g.Cell(TabelleGrafik.ColName, r), o->Name);
+  }
+  EXPECT_EQ(namen[5], "Sportschau vom Sonntag: Ärger im T~");
+  EXPECT_EQ(namen[6], "Wetterbericht für Übermorgen, Ölpre");
+}
+
 TEST_F(DateiGrid, OrdnenNachMarkeRechnetMarkenVorher) {
   BenutzerSchreiben("LastFolder_3", oneil);
   katalog->grdGrafik.Sortierung(TabelleGrafik.ColName)->Aktiv = false;

@@ -307,6 +307,40 @@ TEST_F(AbgleichTest, NurGeraetUebernommenLandetMitNummerNameUndFramesInOrdnerNul
   EXPECT_EQ(Zustand().GeraeteSpeicherAbgleichListe[0].Unterschied, 3);
 }
 
+// A device name longer than the catalogue keeps reaches the catalogue as its
+// first 34 characters and "~" (characters, not bytes), whichever row takes it
+// over; the device memory list keeps the whole name.
+TEST_F(AbgleichTest, LangeGeraetenamenKommenGekuerztInDenKatalog) {
+  const std::string lang = "Wetterbericht für Übermorgen, Ölpreis";  // 37 characters, 40 bytes
+  const std::string gekuerzt = "Wetterbericht für Übermorgen, Ölpr~";
+  struct Fall {
+    const char* was;
+    std::uint8_t unterschied;
+    bool katalogHatEs;
+  };
+  for (const Fall& f :
+       {Fall{"only on the device", 1, false}, Fall{"changed file", 3, true}, Fall{"renamed", 2, true}}) {
+    SCOPED_TRACE(f.was);
+    TearDown();
+    SetUp();
+    if (f.katalogHatEs) Katalogeintrag(12, "Alt", 500, false);
+    Zustand().Geraetespeicher.push_back(GeraeteEintrag(12, lang, 750));
+    const AbgleichErgebnis r = Lauf({Eintrag(f.unterschied, f.katalogHatEs ? 12 : 0, 12, lang, 750, false)});
+    EXPECT_TRUE(r.Geaendert);
+    const auto item = Geladen(12);
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->Name, gekuerzt);
+    EXPECT_EQ(Zustand().Geraetespeicher[0].Name, lang);
+  }
+  // Exactly 35 characters stay whole.
+  TearDown();
+  SetUp();
+  const std::string passt = "Wetterbericht für Übermorgen, Ölpre";
+  Lauf({Eintrag(1, 0, 12, passt, 750, false)});
+  ASSERT_TRUE(Geladen(12));
+  EXPECT_EQ(Geladen(12)->Name, passt);
+}
+
 // Identifier 0 would match every catalogue item: such steps are skipped,
 // logged and the row counts as done.
 TEST_F(AbgleichTest, KennungNullLaesstDenKatalogStehen) {

@@ -28,6 +28,7 @@
 #include "common/GeaenderteTabellen.h"
 #include "common/Geraeteliste.h"
 #include "common/Tabellen.h"
+#include "common/texts/Sprache.h"
 #include "common/texts/ui/Spracheinstellung.h"
 #include "exchange/PlanZustand.h"
 #include "planner/FarbSchema.h"
@@ -302,20 +303,54 @@ TEST_F(DialogTest, EnglischBeschriftetDenOffenenDialogNeu) {
     QString englisch;
   };
   const auto texte = [&d] {
-    return std::vector<QString>{d.FarbMuster[1]->text, d.lstGeraete->item(1)->text(), d.cmbMasterDevices->itemText(1),
-                                d.grdNIT->item(0, 3)->text()};
+    return std::vector<QString>{d.FarbMuster[1]->text,         d.lstGeraete->item(1)->text(),
+                                d.cmbMasterDevices->itemText(1), d.grdNIT->item(0, 3)->text(),
+                                d.cmbPort->itemText(0),          d.cmbPort->itemText(1),
+                                d.cmbPort->itemText(2),          d.btnNeu->toolTip()};
   };
-  const std::vector<QString> englisch = {"Tuesday...", "   S- Ausspielung No.: 13", QString::fromUtf8("Käse-Studio No.: 12"),
-                                         "Transport stream ID"};
+  const std::vector<QString> englisch = {"Tuesday...",
+                                         "   S- Ausspielung No.: 13",
+                                         QString::fromUtf8("Käse-Studio No.: 12"),
+                                         "Transport stream ID",
+                                         "Port: 8339 (default)",
+                                         "Port: 8338 (alternative 1)",
+                                         "Port: device number (alternative 2)",
+                                         "Create a new device"};
   EXPECT_EQ(texte(), englisch);
+  // The port choice keeps the device's port, and is wide enough to read.
+  const auto portLesbar = [&d] {
+    EXPECT_EQ(d.cmbPort->count(), 3);
+    for (int i = 0; i < d.cmbPort->count(); ++i)
+      EXPECT_GE(d.cmbPort->sizeHint().width(), d.cmbPort->fontMetrics().horizontalAdvance(d.cmbPort->itemText(i)))
+          << d.cmbPort->itemText(i).toStdString();
+  };
+  d.cmbPort->setCurrentIndex(2);
+  portLesbar();
   d.RadioButton1->click();
   EXPECT_EQ(d.windowTitle(), "Einstellungen");
-  const std::vector<QString> deutsch = {"Dienstag...", "   S- Ausspielung Nr.: 13", QString::fromUtf8("Käse-Studio Nr.: 12"),
-                                        "Transportstrom-ID"};
+  const std::vector<QString> deutsch = {"Dienstag...",
+                                        "   S- Ausspielung Nr.: 13",
+                                        QString::fromUtf8("Käse-Studio Nr.: 12"),
+                                        "Transportstrom-ID",
+                                        "Port: 8339 (Standard)",
+                                        "Port: 8338 (Alternativ 1)",
+                                        QString::fromUtf8("Port: Geräte-Nr. (Alternativ 2)"),
+                                        QString::fromUtf8("Neues Gerät anlegen")};
   EXPECT_EQ(texte(), deutsch);
-  // The port choice has its own texts in every language, wide enough to read.
-  EXPECT_EQ(d.cmbPort->itemText(2), QString::fromUtf8("Port: Geräte-Nr. (Alternativ 2)"));
-  EXPECT_GE(d.cmbPort->sizeHint().width(), d.cmbPort->fontMetrics().horizontalAdvance(d.cmbPort->itemText(2)));
+  EXPECT_EQ(d.cmbPort->currentIndex(), 2);
+  portLesbar();
+}
+
+// Opened in an English session (no switch while it is open): the port
+// choice and the hint of "Neu" speak English as well.
+TEST_F(DialogTest, InEinerEnglischenSitzungIstDiePortwahlEnglisch) {
+  texts::SprachOffsetSetzen(texts::kOffsetEnglisch);
+  TGeraeteKonfiguration& d = zeigen();
+  const std::vector<QString> texte = {d.cmbPort->itemText(0), d.cmbPort->itemText(1), d.cmbPort->itemText(2),
+                                      d.btnNeu->toolTip()};
+  texts::SprachOffsetSetzen(texts::kOffsetDeutsch);
+  EXPECT_EQ(texte, (std::vector<QString>{"Port: 8339 (default)", "Port: 8338 (alternative 1)",
+                                         "Port: device number (alternative 2)", "Create a new device"}));
 }
 
 // What a user reads must show whole in both languages: every visible NIT

@@ -378,7 +378,7 @@ TEST_F(TfSendelisteTest, StartAndCloseCallTheNeighboursInOrder)
                               "SendelisteAnbindung.SicherungsOrdnerPruefen", "EinstellungsDienste.SpracheAnzeigen",
                               // The transfer list's folder and block boxes in the interface language.
                               "TransferDienste.VerzeichnisKombosFreigeben", "TransferDienste.BlockKombosFreigeben",
-                              "EinstellungsDienste.SpracheHintsLaden", "KatalogDienste.KatalogeAktualisieren",
+                              "TransferDienste.StatusSpracheNeu", "EinstellungsDienste.SpracheHintsLaden", "KatalogDienste.KatalogeAktualisieren",
                               "TransferDienste.StartVorbereiten",
                               // The catalogue's three panels and the transfer panel dock into the window.
                               "KatalogDienste.PanelAndocken", "KatalogDienste.PanelAndocken",

@@ -70,6 +70,7 @@ NahtRekorder::NahtRekorder()
     transfer.Abbrechen = merken("TransferDienste.Abbrechen");
     transfer.PlanZuruecksetzen = merken("TransferDienste.PlanZuruecksetzen");
     transfer.VerzeichnisKombosFreigeben = merken("TransferDienste.VerzeichnisKombosFreigeben");
+    transfer.StatusSpracheNeu = merken("TransferDienste.StatusSpracheNeu");
     transfer.BlockKombosFreigeben = merken("TransferDienste.BlockKombosFreigeben");
     transfer.PanelAndocken = [this](QWidget*) { aufrufe.emplace_back("TransferDienste.PanelAndocken"); };
     transfer.FarbenAktualisieren = [this](std::int32_t) { aufrufe.emplace_back("TransferDienste.FarbenAktualisieren"); };
