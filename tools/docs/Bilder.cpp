@@ -395,6 +395,9 @@ int PlanBilder(const fs::path& app, const fs::path& tmp)
         return 1;
     }
     auto& f = *anwendung.hauptfenster();
+    // The offscreen screen is smaller than the pictures' size, which makes the
+    // window open maximised on it; the pictures show it at a fixed size.
+    f.setWindowState(Qt::WindowNoState);
     f.resize(1280, 800);
     f.show();
     f.timRootSichern.stop();
