@@ -56,6 +56,9 @@ constexpr int kTextVerzeichnis = 79;
 constexpr int kTextGeraeteNr = 80;
 constexpr int kTextWiederherstellen = 69;
 constexpr int kTextDefekt = 550;
+constexpr int kTextEbeneHoch = 988;
+constexpr int kTextZurueck = 989;
+constexpr int kTextVorwaerts = 990;
 constexpr int kSpalteMax = 100;
 
 QLineEdit* feld(const char* name, QWidget* parent)
@@ -120,15 +123,15 @@ TDateienWiederherstellen::TDateienWiederherstellen(QWidget* parent) : QDialog(pa
     Image2 = new QToolButton(this);
     Image2->setObjectName("Image2");
     Image2->setArrowType(Qt::UpArrow);
-    Image2->setToolTip(QStringLiteral("Eine Ebene nach oben"));
+    Image2->setToolTip(text(kTextEbeneHoch));
     Image4 = new QToolButton(this);
     Image4->setObjectName("Image4");
     Image4->setArrowType(Qt::LeftArrow);
-    Image4->setToolTip(QStringLiteral("Zurück zu..."));
+    Image4->setToolTip(text(kTextZurueck));
     Image5 = new QToolButton(this);
     Image5->setObjectName("Image5");
     Image5->setArrowType(Qt::RightArrow);
-    Image5->setToolTip(QStringLiteral("Vorwärts zu..."));
+    Image5->setToolTip(text(kTextVorwaerts));
     for (QToolButton* b : {Image2, Image4, Image5})
         b->setAutoRaise(true);  // raised while hovered
 

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QTest>
 #include <QTextEdit>
 
@@ -124,6 +125,25 @@ TEST_F(WiederherstellenFenster, ShowsABackupFolder) {
   EXPECT_TRUE(d.lblError->isVisible());
   d.DatenAnzeigen(pfad(ordner.pfad() / "Data"));
   EXPECT_FALSE(d.btnSenden->isEnabled());
+}
+
+// The folder buttons' hints speak the session's language.
+TEST_F(WiederherstellenFenster, FolderButtonHintsFollowTheLanguage) {
+  struct Fall {
+    int offset;
+    const char* hoch;
+    const char* zurueck;
+    const char* vor;
+  };
+  for (const Fall& f : {Fall{texts::kOffsetDeutsch, "Eine Ebene nach oben", "Zurück zu...", "Vorwärts zu..."},
+                        Fall{texts::kOffsetEnglisch, "One level up", "Back to...", "Forward to..."}}) {
+    texts::SprachOffsetSetzen(f.offset);
+    TDateienWiederherstellen d;
+    EXPECT_EQ(d.Image2->toolTip().toStdString(), f.hoch);
+    EXPECT_EQ(d.Image4->toolTip().toStdString(), f.zurueck);
+    EXPECT_EQ(d.Image5->toolTip().toStdString(), f.vor);
+  }
+  texts::SprachOffsetSetzen(texts::kOffsetDeutsch);
 }
 
 TEST_F(WiederherstellenFenster, RestoreThroughTheButtonCloses) {
