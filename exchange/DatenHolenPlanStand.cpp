@@ -1,5 +1,6 @@
 #include "exchange/DatenHolenPlanStand.h"
 
+#include <chrono>
 #include <system_error>
 
 #include "common/DataSet.h"
@@ -45,6 +46,17 @@ std::string ArchivTabellenDatum(const fs::path& archivData) {
   if (archivData.empty()) return {};
   const auto datum = common::DateiDatumLokal(archivData / "Daten.xml");
   return datum ? common::FormatDateTime("yyyymmdd hhnnss", *datum) : std::string();
+}
+
+std::string NeuerArchivStempel(const fs::path& archivData, const std::string& geraeteStempel) {
+  std::string stempel = ArchivTabellenDatum(archivData);
+  if (stempel.empty() || stempel != geraeteStempel) return stempel;
+  const fs::path daten = archivData / "Daten.xml";
+  std::error_code ec;
+  const auto zeit = fs::last_write_time(daten, ec);
+  if (ec) return stempel;
+  fs::last_write_time(daten, zeit + std::chrono::seconds(1), ec);
+  return ec ? stempel : ArchivTabellenDatum(archivData);
 }
 
 std::vector<std::string> UnlesbareTabellen(const fs::path& ordner) {

@@ -30,6 +30,14 @@ ArchivStand ArchivStandVergleichen(const std::string& geraeteStempel, const std:
 // The date of archivData/Daten.xml as "yyyymmdd hhnnss"; empty without it.
 std::string ArchivTabellenDatum(const std::filesystem::path& archivData);
 
+// The stamp for tables just written to archivData, which the device is to
+// carry next: the date of its "Daten.xml", moved on by a second when it is
+// the device's present stamp. Stamps count whole seconds, and a plan written
+// in the second of the last send (by this PC or another) would otherwise
+// carry the stamp of the plan it replaces: a PC whose edit is based on that
+// plan could not tell that the device's plan changed. Empty without tables.
+std::string NeuerArchivStempel(const std::filesystem::path& archivData, const std::string& geraeteStempel);
+
 // The file names of the tables a plan is read from (not the thumbnails,
 // which start empty when missing).
 std::vector<std::string> PlanTabellenNamen();

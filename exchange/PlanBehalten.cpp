@@ -11,6 +11,7 @@
 #include "common/Log.h"
 #include "common/Records.h"
 #include "common/Zeitfunktionen.h"
+#include "exchange/DatenHolenPlanStand.h"
 #include "exchange/PlanZustand.h"
 #include "exchange/PlaySCR.h"
 #include "exchange/SendeJournal.h"
@@ -28,13 +29,6 @@ namespace {
 bool Existiert(const fs::path& p) {
   std::error_code ec;
   return fs::exists(p, ec);
-}
-
-// The date of the archive's "Daten.xml" as the stamps carry it.
-std::optional<std::string> DatenStempel(const fs::path& archivData) {
-  const auto datum = common::DateiDatumLokal(archivData / "Daten.xml");
-  if (!datum) return std::nullopt;
-  return common::FormatDateTime("yyyymmdd hhnnss", *datum);
 }
 
 }  // namespace
@@ -74,16 +68,11 @@ bool AenderungenImArchivBehalten() {
     const fs::path skript = PlaySCRDatei(nr - 1);
     if (Existiert(skript)) (void)SicherungKopieren(skript, archivData / skript.filename());
   }
-  std::optional<std::string> stempel = DatenStempel(archivData);
-  // The stamps count whole seconds: kept tables saved in the second of the
-  // last send would look like what the device holds.
+  // Kept tables saved in the second of the last send must not look like
+  // what the device holds.
   const std::string geraeteStempel = z.iniGeraeteNr ? z.iniGeraeteNr->readString("Archiv", "XMLChanged") : "";
-  if (stempel && *stempel == geraeteStempel) {
-    std::error_code ec;
-    const fs::path daten = archivData / "Daten.xml";
-    fs::last_write_time(daten, fs::last_write_time(daten, ec) + std::chrono::seconds(1), ec);
-    stempel = DatenStempel(archivData);
-  }
+  std::optional<std::string> stempel;
+  if (std::string s = NeuerArchivStempel(archivData, geraeteStempel); !s.empty()) stempel = std::move(s);
   if (!alle || !stempel) {
     common::LogSchreiben("The changes of device " + geraet + " could not all be kept in its archive " +
                          archivData.string() + "; they stay in " + z.pfad.Data_User);
@@ -123,10 +112,9 @@ bool BehaltenesArchivNeuer(const fs::path& archivData, const std::string& geraet
   const std::string behalten =
       platform::IniFile(archivData / "Archiv.ini").readString("Archiv", kNichtGesendetSchluessel);
   if (behalten.empty()) return false;
-  const std::optional<std::string> stempel = DatenStempel(archivData);
   // A later save into the archive (a send that reached the device) gave
   // "Daten.xml" a new date: the mark is spent.
-  return stempel && *stempel == behalten && behalten != geraeteStempel;
+  return ArchivTabellenDatum(archivData) == behalten && behalten != geraeteStempel;
 }
 
 }  // namespace kavro::exchange

@@ -19,6 +19,7 @@
 #include "exchange/Auftragsliste.h"
 #include "exchange/DatenHolenAuftraege.h"
 #include "exchange/DatenHolenKanalbilder.h"
+#include "exchange/DatenHolenPlanStand.h"
 #include "exchange/EPG.h"
 #include "exchange/Hilfslinie.h"
 #include "exchange/NichtVerdrahtet.h"
@@ -454,18 +455,20 @@ std::uint8_t RedaktionsDatenSenden(bool bLoeschen, bool bDatenSenden, bool bSpei
     return 0;
 
   if (bSpeichern && !z.pfad.Duplikat_Data.empty()) {
-    const auto datum = common::DateiDatumLokal(fs::path(z.pfad.Duplikat_Data) / "Daten.xml");
-    if (datum) {
-      // The device INI keeps the same stamp: opening a plan compares it with
-      // the archive's tables to tell whether another PC changed them. Only
-      // a device that got the tables takes it (a device worked without is
-      // its archive): stamped otherwise, it would hide another PC's plan on
-      // it from the question before a send goes over it.
-      const std::string stempel = common::FormatDateTime("yyyymmdd hhnnss", *datum);
+    // The device INI keeps the same stamp: opening a plan compares it with
+    // the archive's tables to tell whether another PC changed them. Only a
+    // device that got the tables takes it (a device worked without is its
+    // archive): stamped otherwise, it would hide another PC's plan on it
+    // from the question before a send goes over it. A device that takes it
+    // always gets a stamp other than the one it carries.
+    const bool geraetNimmtStempel = bDatenSenden || k.Offline;
+    const std::string stempel =
+        NeuerArchivStempel(z.pfad.Duplikat_Data, geraetNimmtStempel ? GeraeteStempel() : std::string());
+    if (!stempel.empty()) {
       platform::IniFile archivIni(fs::path(z.pfad.Duplikat_Data) / "Archiv.ini");
       if (auto r = archivIni.writeString("Archiv", "XMLChanged", stempel); !r)
         common::DatenLogSchreiben("Archiv.ini: XMLChanged could not be written: " + r.error().text);
-      if (bDatenSenden || k.Offline) common::GEraetNrIniWritestring("Archiv", "XMLChanged", stempel);
+      if (geraetNimmtStempel) common::GEraetNrIniWritestring("Archiv", "XMLChanged", stempel);
       // The device holds this plan now: later edits of the session build on it.
       if (bDatenSenden && !k.Offline) PlanBasisSetzen(stempel);
     }

@@ -37,6 +37,27 @@ TEST(ArchivStand, TheArchiveAgainstTheStampOfTheDevicesLastPlan) {
   }
 }
 
+// Two sends in one second: the second one's stamp is not the first one's,
+// and the archive's tables carry the stamp the device gets.
+TEST(NeuerArchivStempel, ADeviceTakingTheTablesGetsAStampOtherThanItsOwn) {
+  platform::test::TempDir tmp;
+  const fs::path ordner = tmp.path();
+  EXPECT_EQ(NeuerArchivStempel(ordner, ""), "");
+  std::ofstream(ordner / "Daten.xml") << "x";
+  const std::string datum = ArchivTabellenDatum(ordner);
+  ASSERT_EQ(datum.size(), 15U);
+
+  EXPECT_EQ(NeuerArchivStempel(ordner, ""), datum);
+  EXPECT_EQ(NeuerArchivStempel(ordner, "20000101 000000"), datum);
+  EXPECT_EQ(ArchivTabellenDatum(ordner), datum);
+
+  const std::string neu = NeuerArchivStempel(ordner, datum);
+  EXPECT_GT(neu, datum);
+  EXPECT_EQ(ArchivTabellenDatum(ordner), neu);
+  EXPECT_EQ(ArchivStandVergleichen(neu, ArchivTabellenDatum(ordner)), ArchivStand::Gleich);
+  EXPECT_NE(NeuerArchivStempel(ordner, neu), neu);
+}
+
 TEST(UnlesbareTabellen, CutEmptyAndForeignFilesAreNamedMissingOnesAreNot) {
   platform::test::TempDir tmp;
   const fs::path arbeit = tmp.path() / "arbeit";
