@@ -5,7 +5,7 @@
 // the file catalogue's folders once its view is shown, the transfer list's
 // column titles, and both after a language switch.
 #include "PlanResteFixture.h"
-#include "support/PlanProgrammFixture.h"
+#include "DemoGeraetFixture.h"
 
 #include "common/texts/Sprache.h"
 #include "exchange/Auftragsliste.h"
@@ -49,43 +49,15 @@ namespace {
 namespace fs = std::filesystem;
 using planner::catalogue::ui::TBlockHinzufuegen;
 
-class E2EErsterStartTest : public PlanProgrammTest
+class E2EErsterStartTest : public DemoGeraetTest
 {
 protected:
-    static constexpr int kDemo = 4711;
-
     void SetUp() override
     {
-        testsupport::QtAnwendungStarten();
-        zuhauseEinrichten(true);
-        zustandLeeren();
-        standardAntwort = texts::kIdCancel;
-        // The device of "./kavro run": logos, encoders, one player, and the
-        // demo's content and week plan, which it plays by the PC clock.
-        const fs::path speicher = m_installation.path() / "Device";
-        ASSERT_NO_FATAL_FAILURE(demoInhalt(speicher));
-        fakecoder::FakeConfig cfg = fakecoder::simulatedDevice();
-        cfg.customerNr = kDemo;
-        cfg.memoryDir = speicher;
-        m_fake = std::make_unique<fakecoder::FakeCoder>(cfg);
-        std::string fehler;
-        ASSERT_TRUE(m_fake->start(&fehler)) << fehler;
-        m_fake->setClockOffset(std::chrono::seconds(0));
-        ASSERT_TRUE(fakecoder::readStateFile(*m_fake, m_installation.path() / "Device.state", &fehler)) << fehler;
-
-        PlanInstallation& i = m_einrichtung;
-        i.geraete = {{.nr = kDemo, .name = "Demo", .ip = m_fake->address(), .timeOut = 10, .offline = false,
-                      .duplikatpfad = m_installation.path() / "Data" / "Archiv" / std::to_string(kDemo)}};
+        ASSERT_NO_FATAL_FAILURE(demoGeraetStarten());
+        m_einrichtung = demoInstallation();
         // The start's view as the demo stores it for a first start.
-        i.getDataOnLoad = true;
-        i.einstellungen = "[Anzeige]\r\nAnsicht=R\r\n";
-    }
-
-    void TearDown() override
-    {
-        beenden();
-        m_fake.reset();
-        ::unsetenv("TMPDIR");
+        m_einrichtung.einstellungen = "[Anzeige]\r\nAnsicht=R\r\n";
     }
 
     // The program as it starts: its window shows and, a second later, opens
@@ -94,36 +66,9 @@ protected:
     {
         // A closed program stores its view "Individuell": each start is a first one.
         einrichten(m_einrichtung);
-        TfSendeliste& f = starten();
-        f.timRootSichern.start();
-        EXPECT_TRUE(WartenBis([] { return exchange::Plan().bPlanOffen; })) << boxenText();
+        TfSendeliste& f = startenBisPlanOffen();
         EXPECT_EQ(common::Zustand().oKavro.KundenNr, kDemo);
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* k = qobject_cast<TBlockHinzufuegen*>(w))
-                m_katalog = k;
-        EXPECT_NE(m_katalog, nullptr);
         return f;
-    }
-
-    // The demo's content as KavroDemo writes it for "./kavro run": two
-    // pictures and two clips, the blocks "Demo Bilder" and "Demo Clips"
-    // every three hours of every day, each repeated until the next.
-    void demoInhalt(const fs::path& speicher)
-    {
-        const fs::path quelle = m_home.path() / "inhalt";
-        fs::create_directories(quelle);
-        for (const char* n : {"0101", "0102", "0103", "0104"})
-            std::ofstream(quelle / (std::string(n) + ".mpg"), std::ios::binary) << "demo " << n;
-        // Started directly, without a shell: the paths go through as they are.
-        const auto lauf = kavro::platform::runProcess(
-            KAVRODEMO_PROGRAMM, {speicher.string(), (m_installation.path() / "Device.state").string(),
-                                 // KavroConv counts a still-picture stream as 25 frames.
-                                 "101:p:25:Testbild:" + (quelle / "0101.mpg").string(),
-                                 "102:p:25:Farbbalken:" + (quelle / "0102.mpg").string(),
-                                 "103:c:200:Testclip:" + (quelle / "0103.mpg").string(),
-                                 "104:c:150:Mandelbrot:" + (quelle / "0104.mpg").string()});
-        ASSERT_TRUE(lauf.ok()) << lauf.error().text;
-        ASSERT_EQ(lauf.value().exitCode, 0) << lauf.value().err;
     }
 
     // The row of today's day grid that shows the block the device plays.
@@ -173,8 +118,6 @@ protected:
     }
 
     PlanInstallation m_einrichtung;
-    std::unique_ptr<fakecoder::FakeCoder> m_fake;
-    TBlockHinzufuegen* m_katalog = nullptr;
 };
 
 // However the operator shows the file catalogue after the start opened the

@@ -7,7 +7,7 @@
 // titles, the workstation's folder tree) and the zoom box shows its zoom; the
 // status view switched off and on with F12 comes back at a usable width.
 #include "support/AbgeschnitteneTexte.h"
-#include "support/PlanProgrammFixture.h"
+#include "DemoGeraetFixture.h"
 
 #include "common/texts/Sprache.h"
 #include "exchange/PlanZustand.h"
@@ -61,75 +61,21 @@ const bool kSchirmEingestellt = [] {
     return true;
 }();
 
-class KleinerSchirmTest : public PlanProgrammTest, public ::testing::WithParamInterface<const char*>
+class KleinerSchirmTest : public DemoGeraetTest, public ::testing::WithParamInterface<const char*>
 {
 protected:
-    static constexpr int kDemo = 4711;
-
     void SetUp() override
     {
         ASSERT_TRUE(kSchirmEingestellt);
-        testsupport::QtAnwendungStarten();
-        zuhauseEinrichten(true);
-        zustandLeeren();
-        standardAntwort = texts::kIdCancel;
-        const fs::path speicher = m_installation.path() / "Device";
-        ASSERT_NO_FATAL_FAILURE(demoInhalt(speicher));
-        fakecoder::FakeConfig cfg = fakecoder::simulatedDevice();
-        cfg.customerNr = kDemo;
-        cfg.memoryDir = speicher;
-        m_fake = std::make_unique<fakecoder::FakeCoder>(cfg);
-        std::string fehler;
-        ASSERT_TRUE(m_fake->start(&fehler)) << fehler;
-        m_fake->setClockOffset(std::chrono::seconds(0));
-        ASSERT_TRUE(fakecoder::readStateFile(*m_fake, m_installation.path() / "Device.state", &fehler)) << fehler;
-
-        PlanInstallation i;
-        i.geraete = {{.nr = kDemo, .name = "Demo", .ip = m_fake->address(), .timeOut = 10, .offline = false,
-                      .duplikatpfad = m_installation.path() / "Data" / "Archiv" / std::to_string(kDemo)}};
+        ASSERT_NO_FATAL_FAILURE(demoGeraetStarten());
+        PlanInstallation i = demoInstallation();
         i.sprache = GetParam();
-        i.getDataOnLoad = true;
         // The view of the start after a first close.
         i.einstellungen = "[Anzeige]\r\nAnsicht=M\r\n";
         einrichten(i);
     }
 
-    void TearDown() override
-    {
-        beenden();
-        m_fake.reset();
-        ::unsetenv("TMPDIR");
-    }
-
-    // The demo's content as KavroDemo writes it for "./kavro run".
-    void demoInhalt(const fs::path& speicher)
-    {
-        const fs::path quelle = m_home.path() / "inhalt";
-        fs::create_directories(quelle);
-        for (const char* n : {"0101", "0102", "0103", "0104"})
-            std::ofstream(quelle / (std::string(n) + ".mpg"), std::ios::binary) << "demo " << n;
-        const auto lauf = kavro::platform::runProcess(
-            KAVRODEMO_PROGRAMM, {speicher.string(), (m_installation.path() / "Device.state").string(),
-                                 "101:p:25:Testbild:" + (quelle / "0101.mpg").string(),
-                                 "102:p:25:Farbbalken:" + (quelle / "0102.mpg").string(),
-                                 "103:c:200:Testclip:" + (quelle / "0103.mpg").string(),
-                                 "104:c:150:Mandelbrot:" + (quelle / "0104.mpg").string()});
-        ASSERT_TRUE(lauf.ok()) << lauf.error().text;
-        ASSERT_EQ(lauf.value().exitCode, 0) << lauf.value().err;
-    }
-
-    // The program as it starts: its window shows and opens the device's plan.
-    TfSendeliste& starten()
-    {
-        TfSendeliste& f = PlanProgrammTest::starten();
-        f.timRootSichern.start();
-        EXPECT_TRUE(WartenBis([] { return exchange::Plan().bPlanOffen; })) << boxenText();
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* k = qobject_cast<TBlockHinzufuegen*>(w))
-                m_katalog = k;
-        EXPECT_NE(m_katalog, nullptr);
-        return f;
-    }
+    TfSendeliste& starten() { return startenBisPlanOffen(); }
 
     // What the window shows cut, once its layout has settled.
     std::vector<std::string> abgeschnitten(TfSendeliste& f)
@@ -140,8 +86,6 @@ protected:
         return testsupport::AbgeschnitteneTexte(f, {QStringLiteral("JamShellCombo1")});
     }
 
-    std::unique_ptr<fakecoder::FakeCoder> m_fake;
-    TBlockHinzufuegen* m_katalog = nullptr;
 };
 
 TEST_P(KleinerSchirmTest, AFirstStartFillsTheScreenAndNoCaptionIsCut)
