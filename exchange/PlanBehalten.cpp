@@ -1,16 +1,12 @@
 #include "exchange/PlanBehalten.h"
 
-#include <chrono>
-#include <optional>
 #include <system_error>
 #include <vector>
 
 #include "common/DataSets.h"
-#include "common/DateiFunktionen.h"
 #include "common/GeaenderteTabellen.h"
 #include "common/Log.h"
 #include "common/Records.h"
-#include "common/Zeitfunktionen.h"
 #include "exchange/DatenHolenPlanStand.h"
 #include "exchange/PlanZustand.h"
 #include "exchange/PlaySCR.h"
@@ -70,10 +66,8 @@ bool AenderungenImArchivBehalten() {
   }
   // Kept tables saved in the second of the last send must not look like
   // what the device holds.
-  const std::string geraeteStempel = z.iniGeraeteNr ? z.iniGeraeteNr->readString("Archiv", "XMLChanged") : "";
-  std::optional<std::string> stempel;
-  if (std::string s = NeuerArchivStempel(archivData, geraeteStempel); !s.empty()) stempel = std::move(s);
-  if (!alle || !stempel) {
+  const std::string stempel = NeuerArchivStempel(archivData, GeraeteStempel());
+  if (!alle || stempel.empty()) {
     common::LogSchreiben("The changes of device " + geraet + " could not all be kept in its archive " +
                          archivData.string() + "; they stay in " + z.pfad.Data_User);
     return false;
@@ -81,8 +75,8 @@ bool AenderungenImArchivBehalten() {
   // The archive's own stamp, and the mark that the device does not hold
   // these tables. The device INI keeps the stamp of what the device got.
   platform::IniFile archivIni(archivData / "Archiv.ini");
-  const auto geschrieben = archivIni.writeString("Archiv", "XMLChanged", *stempel);
-  const auto markiert = archivIni.writeString("Archiv", kNichtGesendetSchluessel, *stempel);
+  const auto geschrieben = archivIni.writeString("Archiv", "XMLChanged", stempel);
+  const auto markiert = archivIni.writeString("Archiv", kNichtGesendetSchluessel, stempel);
   // What the edit was based on: a device that got another plan since is
   // not overwritten by it without a question.
   const bool basis = BasisImArchivMerken(archivData, PlanBasis());
@@ -92,7 +86,7 @@ bool AenderungenImArchivBehalten() {
     return false;
   }
   common::LogSchreiben("The changes of device " + geraet + " could not be sent; they are kept in the archive " +
-                       archivData.string() + " (" + *stempel + ") and sent at the device's next opening");
+                       archivData.string() + " (" + stempel + ") and sent at the device's next opening");
   // The working copies go as a closed plan's do.
   (void)RedaktionsDatenSenden(true, false, false, {}, nullptr, false);
   return true;

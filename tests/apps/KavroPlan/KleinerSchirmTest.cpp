@@ -75,8 +75,6 @@ protected:
         einrichten(i);
     }
 
-    TfSendeliste& starten() { return startenBisPlanOffen(); }
-
     // What the window shows cut, once its layout has settled.
     std::vector<std::string> abgeschnitten(TfSendeliste& f)
     {
@@ -90,7 +88,7 @@ protected:
 
 TEST_P(KleinerSchirmTest, AFirstStartFillsTheScreenAndNoCaptionIsCut)
 {
-    TfSendeliste& f = starten();
+    TfSendeliste& f = startenBisPlanOffen();
     const QRect frei = f.screen()->availableGeometry();
     ASSERT_EQ(frei, QRect(0, 0, 1280, 720));
     EXPECT_TRUE(f.isMaximized());
@@ -120,7 +118,7 @@ TEST_P(KleinerSchirmTest, AFirstStartFillsTheScreenAndNoCaptionIsCut)
 // often it is switched.
 TEST_P(KleinerSchirmTest, TheStatusViewComesBackAtAUsableWidth)
 {
-    TfSendeliste& f = starten();
+    TfSendeliste& f = startenBisPlanOffen();
     f.AnsichtAnwenden('M');
     QAction* status = f.PanelAnsichten[weekplan::PanelSendeStatus];
     ASSERT_TRUE(status->isChecked());
@@ -149,7 +147,7 @@ TEST_P(KleinerSchirmTest, TheFolderTreeShowsNamesAtTheFirstAndTheNextStart)
 {
     for (const char* start : {"first", "second"}) {
         SCOPED_TRACE(start);
-        TfSendeliste& f = starten();
+        TfSendeliste& f = startenBisPlanOffen();
         f.AnsichtAnwenden('M');
         ASSERT_NE(m_katalog, nullptr);
         QTreeView* baum = m_katalog->panArbeitsplatz->jamOrdnerStruktur;
