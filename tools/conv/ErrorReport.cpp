@@ -55,6 +55,8 @@ constexpr ErrorEntry kErrorTable[] = {
     {kErrOutputOpen, "couldn't open output file", kDetail, "", true},
     {kErrNoStreamEvent, "no dsmcc_object in stream event description '", kPlaced, "'", true},
     {kErrTooManyWebFiles, "more than 129 web files in '", kPlaced, "'", true},
+    {kErrNameTooLong, "name too long for the carousel '", kPlaced, "'", true},
+    {kErrStateFile, "couldn't update the carousel's state file", kDetail, "", true},
     {kErrLogoHeightTooLarge, "logo height is to large; set it to ", kPlaced, "", false},
     {kErrInvalidLogoSize, "invalid logo size: ", kPlaced, "", true},
     {kErrCheckFailed, "Check failed: ", kPlaced, "", true},

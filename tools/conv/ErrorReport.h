@@ -40,6 +40,8 @@ enum ErrorCode : std::uint16_t {
     kErrOutputOpen = 0x0420,
     kErrNoStreamEvent = 0x0421,
     kErrTooManyWebFiles = 0x0422,
+    kErrNameTooLong = 0x0423,
+    kErrStateFile = 0x0424,
     kErrLogoHeightTooLarge = 0x0430,
     kErrInvalidLogoSize = 0x0431,
     kErrCheckFailed = 0x0500,

@@ -12,6 +12,7 @@
 #include "tools/conv/RunLog.h"
 #include "tools/conv/OutputFolder.h"
 #include "tools/conv/RunState.h"
+#include "tools/shared/OutsideProgram.h"
 #include "tools/shared/WriteFailure.h"
 
 namespace kavro::conv {
@@ -33,11 +34,11 @@ platform::Result<platform::ProcessResult> RunBeside(const fs::path& program, con
                                                     const std::function<void()>& meanwhile)
 {
     if (!meanwhile)
-        return platform::runProcess(program, args);
+        return tools::RunOutsideProgram(program, args);
     std::optional<platform::Result<platform::ProcessResult>> result;
     {
         // Joined at the end of the block, also when meanwhile throws.
-        std::jthread waiter([&] { result.emplace(platform::runProcess(program, args)); });
+        std::jthread waiter([&] { result.emplace(tools::RunOutsideProgram(program, args)); });
         meanwhile();
     }
     return std::move(*result);

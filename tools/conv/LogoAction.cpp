@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "platform/Process.h"
 #include "platform/RunTermination.h"
@@ -14,8 +15,10 @@
 #include "tools/conv/FontFile.h"
 #include "tools/conv/Geometry.h"
 #include "tools/conv/LogoFile.h"
+#include "tools/conv/OutputFolder.h"
 #include "tools/conv/PamFile.h"
 #include "tools/conv/RunLog.h"
+#include "tools/shared/OutsideProgram.h"
 
 namespace kavro::conv {
 
@@ -77,8 +80,9 @@ void FitLogoSize(const InputInfo& picture, Settings& s)
         ReportError(s, kErrInvalidLogoSize, std::to_string(width) + "x" + std::to_string(height));
 }
 
-ConvertCommand BuildConvertCommand(const std::string& program, const std::string& pamPath, const InputInfo& input,
-                                   const Settings& s, const std::string& labelText, const std::string& fontFile)
+ConvertCommand BuildConvertCommand(const std::string& program, const std::string& pamPath,
+                                   const std::string& previewPath, const InputInfo& input, const Settings& s,
+                                   const std::string& labelText, const std::string& fontFile)
 {
     ConvertCommand cmd;
     auto& a = cmd.args;
@@ -123,7 +127,7 @@ ConvertCommand BuildConvertCommand(const std::string& program, const std::string
     label();
     a.emplace_back(")");
     t += ") ";
-    a.insert(a.end(), {"-flatten", "-verbose", "-depth", "8", "(", "+clone", "-write", "PNG32:" + s.outputFile + ".png",
+    a.insert(a.end(), {"-flatten", "-verbose", "-depth", "8", "(", "+clone", "-write", "PNG32:" + previewPath,
                        "+delete", ")"});
     t += "-flatten -verbose -depth 8 ( +clone -write PNG32:" + Quoted(s.outputFile + ".png") + " +delete ) ";
     if (s.par != 1.0) {
@@ -136,7 +140,8 @@ ConvertCommand BuildConvertCommand(const std::string& program, const std::string
     return cmd;
 }
 
-void RenderTextLogo(const std::string& pamPath, const InputInfo& input, const Settings& s)
+void RenderTextLogo(const std::string& pamPath, const std::string& previewPath, const InputInfo& input,
+                    const Settings& s)
 {
     // convert's own font table differs between machines; fontconfig says
     // which file serves the stored name, and convert gets that file.
@@ -147,11 +152,11 @@ void RenderTextLogo(const std::string& pamPath, const InputInfo& input, const Se
     const auto program = platform::findProgram("convert", s.programFolder);
     const std::string text = ReadLabelText(!s.text.empty() ? s.text : input.path);
     const ConvertCommand cmd = BuildConvertCommand(program ? program->string() : s.programFolder + "convert", pamPath,
-                                                   input, s, text, font->path);
+                                                   previewPath, input, s, text, font->path);
     WriteLog(s, "ImageMagick:\n" + cmd.logText);
     if (!program)
         ReportError(s, kErrImageMagickFailed);
-    const auto result = platform::runProcess(*program, cmd.args);
+    const auto result = tools::RunOutsideProgram(*program, cmd.args);
     if (!result || result->exitCode != 0)
         ReportError(s, kErrImageMagickFailed);
 }
@@ -169,8 +174,12 @@ void LogoAction(const InputInfo& input, Settings& s)
                                             platform::WorkFile(tmpPam == input.path ? "" : tmpPam)};
     InputInfo samplesFrom;
     samplesFrom.path = tmpPam;
+    // The picture of a text logo shows beside the logo file only once that
+    // is written: a failed run leaves none.
+    std::optional<platform::WorkFile> preview;
     if (input.extension == "txt" || !s.text.empty()) {
-        RenderTextLogo(tmpPam, input, s);
+        preview.emplace(platform::workNameFor(s.outputFile + ".png"));
+        RenderTextLogo(tmpPam, preview->path().string(), input, s);
     } else if (input.extension == "pam") {
         // A PAM input is read as it is (the driver has read its size already).
         samplesFrom.path = input.path;
@@ -202,6 +211,10 @@ void LogoAction(const InputInfo& input, Settings& s)
     if (s.width == 0 || s.height == 0)
         ReportError(s, kErrInvalidLogoSize, std::to_string(s.width) + "x" + std::to_string(s.height));
     WriteLogoFile(samples, s);
+    if (preview) {
+        if (auto moved = preview->moveTo(s.outputFile + ".png"); !moved)
+            ReportOutputFailure(s, moved.error().text);
+    }
 }
 
 }  // namespace kavro::conv

@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::ofstream out(web / plainName(parts[i].substr(0, cut)), std::ios::binary);
         out.write(content.data(), static_cast<std::streamsize>(content.size()));
     }
-    const std::uint16_t version = UpdateStateFile(base / kStateFileName, "web");
+    const std::uint16_t version = UpdateStateFile(base / kStateFileName, "web").version;
     CarouselParams params = MakeCarouselParams(version, 0x1234, 40);
     ObjectList list = BuildObjectList(web.string(), params);
     if (!list.status) (void)BuildCarousel(list.objects, params, true);

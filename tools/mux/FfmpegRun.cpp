@@ -9,6 +9,7 @@
 
 #include "platform/Process.h"
 #include "tools/mux/MuxText.h"
+#include "tools/shared/OutsideProgram.h"
 #include "tools/shared/WriteFailure.h"
 
 namespace kavro::mux {
@@ -25,14 +26,17 @@ MuxStatus FindFfmpeg(const MuxSettings& s, std::string& program)
 MuxStatus RunFfmpeg(const MuxSettings& s, const FfmpegCommand& command, const std::string& capturePath,
                     const std::string& madeFile, int& status)
 {
-    const auto run = kavro::platform::runProcess(command.program(), command.arguments());
+    const auto run = kavro::tools::RunOutsideProgram(command.program(), command.arguments());
     const std::string said = run ? run->err : run.error().text + "\n";
     errno = 0;
     std::ofstream capture(capturePath, std::ios::binary | std::ios::trunc);
     capture << said;
     capture.close();
-    if (!capture)
-        return ReportFailure(s, 0x0005, capturePath + ": " + std::strerror(errno != 0 ? errno : EIO));
+    if (!capture) {
+        const int error = errno != 0 ? errno : EIO;
+        AppendLog(s, "\n" + said);  // the capture goes with the run's other files
+        return ReportFailure(s, 0x0005, capturePath + ": " + std::strerror(error));
+    }
     if (!run) {
         status = run.error().code != 0 ? run.error().code : -1;
         return {};

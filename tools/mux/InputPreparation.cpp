@@ -80,6 +80,15 @@ MuxStatus ConvertMp3ToTs(TsAnalysis& a, MuxSettings s)
     return {};
 }
 
+MuxStatus RefuseWritingOverInput(const std::string& input, const std::string& file, uint16_t code,
+                                 const MuxSettings& s)
+{
+    std::error_code ec;
+    if (std::filesystem::equivalent(input, file, ec))
+        return ReportFailure(s, code, file + " (the input file itself)");
+    return {};
+}
+
 MuxStatus PrepareInput(TsAnalysis& a, MuxSettings s)
 {
     bool isTs = false;

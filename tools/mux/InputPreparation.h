@@ -22,6 +22,12 @@ MuxStatus IsMp3File(const std::string& path, const MuxSettings& settings, bool& 
 
 MuxStatus ConvertMp3ToTs(TsAnalysis& analysis, MuxSettings settings);
 
+// A file the run would write over its input (whatever kind of input) is
+// refused with `code` (0x0004 for the output, 0x0005 for the temporary
+// stream) and "<file> (the input file itself)": the input would be lost.
+MuxStatus RefuseWritingOverInput(const std::string& input, const std::string& file, uint16_t code,
+                                 const MuxSettings& settings);
+
 // The mp3 command for `program` (exposed for the tests).
 FfmpegCommand Mp3Command(const std::string& program, const TsAnalysis& analysis, const MuxSettings& settings);
 

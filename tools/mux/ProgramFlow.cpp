@@ -20,25 +20,27 @@ int RunKavroMux(int argc, const char* const* argv)
     TsAnalysis analysis = DefaultTsAnalysis();
     if (ParseCommandLine(analysis, settings, argc, argv) == ParseOutcome::VersionShown)
         return 0;
-    // The encoder's files of a converted input belong to the run: gone when it
-    // is interrupted or done; a stopping error leaves them as they are.
     bool isTs = false;
     if (auto st = IsTransportStream(analysis.input_path, settings, isTs); st.stopped())
         return st.code();
+    // No kind of input is written over: refused before anything is made.
+    if (auto st = RefuseWritingOverInput(analysis.input_path, settings.output_path, 0x0004, settings); st.stopped())
+        return st.code();
+    if (!isTs) {
+        if (auto st = RefuseWritingOverInput(analysis.input_path, settings.temp_path, 0x0005, settings); st.stopped())
+            return st.code();
+    }
+    // The encoder's files of a converted input belong to the run: gone when
+    // it ends, however it ends (what ffmpeg said of a failure is in the log).
     std::vector<std::unique_ptr<platform::WorkFile>> encoderFiles;
     if (!isTs) {
         for (const std::string& name : EncoderFiles(settings))
             encoderFiles.push_back(std::make_unique<platform::WorkFile>(name));
     }
-    auto stopped = [&](const MuxStatus& st) {
-        for (auto& file : encoderFiles)
-            file->keep();
-        return st.code();
-    };
     if (auto st = PrepareInput(analysis, settings); st.stopped())
-        return stopped(st);
+        return st.code();
     if (auto st = RewriteTransportStream(analysis, settings); st.stopped())
-        return stopped(st);
+        return st.code();
     WriteReport(analysis, settings);
     std::ostream& out = *Console().out;
     if (settings.video_stream_type != 0)

@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "platform/RunTermination.h"
+#include "tools/mux/InputPreparation.h"
 #include "tools/mux/PacketWriters.h"
 #include "tools/shared/WriteFailure.h"
 
@@ -283,9 +284,8 @@ MuxStatus RewriteTransportStream(TsAnalysis& a, MuxSettings& s, size_t blockSize
     const uint64_t size = static_cast<uint64_t>(in.tellg());
     in.seekg(0);
     // Truncating the input itself would lose it before a byte is read.
-    std::error_code sameError;
-    if (std::filesystem::equivalent(a.input_path, s.output_path, sameError))
-        return ReportFailure(s, 0x0004, s.output_path + " (the input file itself)");
+    if (auto st = RefuseWritingOverInput(a.input_path, s.output_path, 0x0004, s); st.stopped())
+        return st;
     // Written under a work name beside the output and renamed when complete:
     // an interrupted run leaves nothing under the output's name, and what a
     // killed run left there goes with the next run.

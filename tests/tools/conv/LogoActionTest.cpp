@@ -72,7 +72,8 @@ TEST(ConvertCommand, PiecesOfTheTextLogoCommand)
     in.path = "/data/my text.txt";
     in.width = 512;
     in.height = 40;
-    ConvertCommand c = BuildConvertCommand("/usr/bin/convert", "/tmp/t.pam", in, s, "50% off", "/fonts/Sans.ttf");
+    ConvertCommand c = BuildConvertCommand("/usr/bin/convert", "/tmp/t.pam", "/data/.my logo.ELG~7~part.png", in, s,
+                                           "50% off", "/fonts/Sans.ttf");
     EXPECT_EQ(c.logText,
               "/usr/bin/convert -size 512x40 xc:none ( -repage +0+2 -fill #FFFFFF80 -size 512x40 -background none -font "
               "Arial -pointsize 36 -strokewidth 0 -gravity West label:@\"/data/my text.txt\" ) -flatten -verbose "
@@ -80,7 +81,7 @@ TEST(ConvertCommand, PiecesOfTheTextLogoCommand)
     const std::vector<std::string> expected = {
         "-size", "512x40", "xc:none", "(", "-repage", "+0+2", "-fill", "#FFFFFF80", "-size", "512x40", "-background",
         "none", "-font", "/fonts/Sans.ttf", "-pointsize", "36", "-strokewidth", "0", "-gravity", "West", "label:50%% off", ")",
-        "-flatten", "-verbose", "-depth", "8", "(", "+clone", "-write", "PNG32:/data/my logo.ELG.png", "+delete", ")",
+        "-flatten", "-verbose", "-depth", "8", "(", "+clone", "-write", "PNG32:/data/.my logo.ELG~7~part.png", "+delete", ")",
         "PAM:/tmp/t.pam"};
     EXPECT_EQ(c.args, expected);
 
@@ -93,7 +94,7 @@ TEST(ConvertCommand, PiecesOfTheTextLogoCommand)
     s.resolution = 1;
     s.par = 0.5;
     in.path = "/data/pic one.png";
-    c = BuildConvertCommand("convert", "t.pam", in, s, "x", "/fonts/Sans.ttf");
+    c = BuildConvertCommand("convert", "t.pam", "p.png", in, s, "x", "/fonts/Sans.ttf");
     EXPECT_EQ(c.logText,
               "convert /data/pic one.png -resize x80 ( -repage +2+4 -fill #000000 -size 512x40 -background none -font "
               "Arial -pointsize 20 -strokewidth 0 -gravity West label:@/data/t.txt -channel RGBA -blur 0x2 ) ( -repage "
@@ -102,7 +103,7 @@ TEST(ConvertCommand, PiecesOfTheTextLogoCommand)
               "+delete ) -resize 360x40! PAM:t.pam >NUL 2>NUL");
     EXPECT_EQ(c.args.front(), "/data/pic one.png");
     s.text.clear();
-    c = BuildConvertCommand("convert", "t.pam", in, s, "x", "/fonts/Sans.ttf");
+    c = BuildConvertCommand("convert", "t.pam", "p.png", in, s, "x", "/fonts/Sans.ttf");
     EXPECT_NE(c.logText.find("xc:none -fill #202020 -draw \"roundrectangle 0,0 511,39 5,5\" "), std::string::npos);
 }
 

@@ -80,6 +80,7 @@ protected:
         MakeMedia(dir / "in/clip.ts", {"-f", "lavfi", "-i", "testsrc=size=720x576:rate=25", "-f", "lavfi", "-i",
                                        "sine=sample_rate=48000", "-t", "0.4", "-c:v", "libx264", "-preset",
                                        "ultrafast", "-pix_fmt", "yuv420p", "-c:a", "ac3"});
+        WriteAll(dir / "in/empty.txt", "");  // a text logo of no text: convert refuses it
         // The same stream with its first 100 bytes cut: it starts mid-packet.
         WriteAll(dir / "in/cut.ts", ReadAll(dir / "in/clip.ts").substr(100));
         // An animated WebP, which ffmpeg writes but cannot decode.
@@ -157,6 +158,9 @@ TEST_F(ConvOutputs, FailuresNameTheirCauseAndLeaveNothing)
         {"a TS cut mid-packet", In("cut.ts"), {"-check"}, "", Folder::Ordinary, 0, 0x0500,
          "--> ERROR 0x0500 (Check failed: TS packet sync missing at the start)"},
         {"the same TS whole", In("clip.ts"), {"-check"}, "", Folder::Ordinary, 0, 0, ""},
+        // Neither the logo nor its picture (the output's name + ".png").
+        {"text logo of an empty text", In("empty.txt"), {"-logo"}, "x4.elg", Folder::Ordinary, 0, 0x1021,
+         "--> ERROR 0x1021 (while running imagemagick)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -197,7 +201,7 @@ TEST_F(ConvOutputs, FailuresNameTheirCauseAndLeaveNothing)
             EXPECT_EQ(Names(folder), std::vector<std::string>{}) << "files left beside the output";
         }
         EXPECT_FALSE(r.workFolderLeft) << "the run's work folder stayed";
-        EXPECT_EQ(Names(dir / "in").size(), 4u - (webpMade ? 0u : 1u)) << "files left beside the input";
+        EXPECT_EQ(Names(dir / "in").size(), 5u - (webpMade ? 0u : 1u)) << "files left beside the input";
     }
 }
 

@@ -162,13 +162,17 @@ TEST_F(KavroMuxEncode, Failures)
     // "ExitCode=" line that the program writes last on standard error.
     EXPECT_EQ(text.exitCode, 0x1001);
     EXPECT_NE(text.err.find("--> ERROR 0x1001 (while running ffmpeg - "), std::string::npos);
-    EXPECT_TRUE(fs::exists(dir.file("tmp.ts.txt")));  // kept for the post-mortem
-    // The capture is logged and its last line is the detail of the error.
-    const std::string capture = ReadAll(dir.file("tmp.ts.txt"));
-    ASSERT_FALSE(capture.empty());
-    const std::string lastLine = LastCaptureLine(capture);
-    EXPECT_NE(text.err.find("(while running ffmpeg - " + lastLine + ")"), std::string::npos);
-    EXPECT_NE(Log().find("\n" + capture), std::string::npos);
+    // The capture goes with the run's files; it is logged, and its last line
+    // is the detail of the error.
+    EXPECT_FALSE(fs::exists(dir.file("tmp.ts.txt")));
+    EXPECT_FALSE(fs::exists(dir.file("tmp.ts")));
+    const std::string lead = "(while running ffmpeg - ";
+    const auto detailAt = text.err.find(lead);
+    ASSERT_NE(detailAt, std::string::npos) << text.err;
+    const std::string detail =
+        text.err.substr(detailAt + lead.size(), text.err.find(")\n", detailAt) - detailAt - lead.size());
+    ASSERT_FALSE(detail.empty()) << text.err;
+    EXPECT_NE(Log().find("\n" + detail + "\n"), std::string::npos) << Log();
 
     const ProgramRun noFfmpeg = Mux(Fixture("pic.jpg"), {}, {"PATH=" + dir.path().string()});
     EXPECT_EQ(noFfmpeg.exitCode, 0x1000);

@@ -48,25 +48,33 @@ TEST(KavroMuxOutputs, FailuresNameTheirCauseAndLeaveNothing)
     const std::string tooLarge = std::strerror(EFBIG);
     const std::string ro = readOnly.path().string();
 
-    enum class Folder { Ordinary, ReadOnly, Full };
+    // Private: no "-t" (the temporary files go to the run's own work folder);
+    // Ordinary: "-t" into an ordinary folder.
+    enum class Folder { Private, Ordinary, ReadOnly, Full };
     const struct Case {
         const char* name;
         std::string input;
         Folder outputFolder;
-        Folder tmpFolder;  // Ordinary: no "-t"
+        Folder tmpFolder;
         std::uintmax_t limit;
         int code;
         std::string message;
     } cases[] = {
-        {"TS into a read-only folder", ts, Folder::ReadOnly, Folder::Ordinary, 0, 0x0004,
+        {"TS into a read-only folder", ts, Folder::ReadOnly, Folder::Private, 0, 0x0004,
          "--> ERROR 0x0004 (couldn't open output file " + ro + ": " + readOnly.reason() + ")"},
         {"still with its temporary files in a read-only folder", png, Folder::Ordinary, Folder::ReadOnly, 0, 0x0005,
          "--> ERROR 0x0005 (couldn't open temporary file " + ro + "/tmp.ts.txt: " + readOnly.reason() + ")"},
-        {"TS into a full folder", ts, Folder::Full, Folder::Ordinary, fs::file_size(ts) / 2, 0x0004,
+        {"TS into a full folder", ts, Folder::Full, Folder::Private, fs::file_size(ts) / 2, 0x0004,
          "--> ERROR 0x0004 (couldn't open output file " + dir.file("TS into a full folder") + ": " + tooLarge + ")"},
         {"still with its temporary files in a full folder", png, Folder::Ordinary, Folder::Full, 65536, 0x0005,
          "--> ERROR 0x0005 (couldn't open temporary file " + dir.file("tmp") + "/tmp.ts: " + tooLarge + ")"},
-        {"TS cut mid-packet", dir.file("cut.ts"), Folder::Ordinary, Folder::Ordinary, 0, 0x0110,
+        // The temporary stream is complete when the output fails: it goes all the same.
+        {"still into a read-only folder, its temporary files named", png, Folder::ReadOnly, Folder::Ordinary, 0,
+         0x0004, "--> ERROR 0x0004 (couldn't open output file " + ro + ": " + readOnly.reason() + ")"},
+        {"mp3 into a read-only folder, its temporary files named", Fixture("tone.mp3"), Folder::ReadOnly,
+         Folder::Ordinary, 0, 0x0004,
+         "--> ERROR 0x0004 (couldn't open output file " + ro + ": " + readOnly.reason() + ")"},
+        {"TS cut mid-packet", dir.file("cut.ts"), Folder::Ordinary, Folder::Private, 0, 0x0110,
          "--> ERROR 0x0110 (input is neither TS nor image file)"},
     };
     for (const Case& c : cases) {
@@ -76,7 +84,7 @@ TEST(KavroMuxOutputs, FailuresNameTheirCauseAndLeaveNothing)
         fs::create_directories(dir.path() / c.name);
         fs::create_directories(dir.path() / "tmp");
         std::vector<std::string> args = {c.input, "-l", dir.file("run.log"), "-o", (out / "out.ts").string()};
-        if (c.tmpFolder != Folder::Ordinary)
+        if (c.tmpFolder != Folder::Private)
             args.insert(args.end(), {"-t", (tmp / "tmp.ts").string()});
         ProgramRun r;
         {
@@ -91,6 +99,49 @@ TEST(KavroMuxOutputs, FailuresNameTheirCauseAndLeaveNothing)
         EXPECT_FALSE(fs::exists(out / "out.ts"));
         EXPECT_EQ(Names(dir.path() / c.name), std::vector<std::string>{}) << "files left beside the output";
         EXPECT_EQ(Names(dir.path() / "tmp"), std::vector<std::string>{}) << "temporary files left";
+    }
+}
+
+// An output or temporary stream named like the input would take its place:
+// refused for every kind of input before anything is written, however the
+// name is spelt.
+TEST(KavroMuxOutputs, NoInputIsWrittenOver)
+{
+    ScratchDir dir{"same"};
+    const struct Case {
+        const char* name;
+        std::string fixture;
+        const char* option;
+        int code;
+        const char* file;  // as the error names it
+    } cases[] = {
+        {"TS as output", "h264_mp2.ts", "-o", 0x0004, "couldn't open output file "},
+        {"JPEG as output", "pic.jpg", "-o", 0x0004, "couldn't open output file "},
+        {"PNG as output", "pic.png", "-o", 0x0004, "couldn't open output file "},
+        {"mp3 as output", "tone.mp3", "-o", 0x0004, "couldn't open output file "},
+        {"JPEG as temporary stream", "pic.jpg", "-t", 0x0005, "couldn't open temporary file "},
+        {"mp3 as temporary stream", "tone.mp3", "-t", 0x0005, "couldn't open temporary file "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path work = dir.path() / c.name;
+        fs::create_directories(work);
+        const std::string input = (work / c.fixture).string();
+        const std::string original = ReadAll(Fixture(c.fixture));
+        WriteAll(input, original);
+        for (const std::string& named : {input, (work / ".." / c.name / c.fixture).string()}) {
+            const ProgramRun r =
+                RunProgram(KavroMuxPath(), {input, "-l", dir.file("run.log"), c.option, named});
+            EXPECT_EQ(r.exitCode, c.code) << r.err;
+            EXPECT_NE(r.err.find(std::string("--> ERROR 0x000") + std::to_string(c.code) + " (" + c.file + named +
+                                 " (the input file itself))"),
+                      std::string::npos)
+                << r.err;
+            EXPECT_EQ(r.out, "");
+            EXPECT_TRUE(ReadAll(input) == original) << "the input was changed";
+            EXPECT_EQ(Names(work), std::vector<std::string>{c.fixture}) << "files left beside the input";
+            EXPECT_EQ(ReadAll(dir.file("run.log")).find("ffmpeg"), std::string::npos) << "an encoder ran";
+        }
     }
 }
 

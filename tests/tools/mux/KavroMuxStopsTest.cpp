@@ -5,11 +5,15 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <thread>
+
+#include <sys/prctl.h>
+#include <sys/wait.h>
 
 #include "platform/Process.h"
 #include "support/ChildProcesses.h"
@@ -75,10 +79,44 @@ TEST(KavroMuxStops, StreamsWithoutProgrammeOrPlayableVideoGiveNoOutput)
     }
 }
 
+// Makes this test the parent of what the programs it starts leave behind, so
+// that it learns how an orphaned ffmpeg ended.
+class AdoptsOrphans {
+public:
+    AdoptsOrphans() { ::prctl(PR_SET_CHILD_SUBREAPER, 1); }
+    ~AdoptsOrphans() { ::prctl(PR_SET_CHILD_SUBREAPER, 0); }
+    AdoptsOrphans(const AdoptsOrphans&) = delete;
+    AdoptsOrphans& operator=(const AdoptsOrphans&) = delete;
+};
+
+// How an orphan ended: false when it still runs at the deadline; its wait
+// status when it came to this test (its parent may have reaped it first).
+struct OrphanEnd {
+    bool ended = false;
+    std::optional<int> status;
+};
+OrphanEnd EndOfOrphan(int pid, std::chrono::seconds deadline)
+{
+    OrphanEnd end;
+    end.ended = kavro::test::WaitFor(
+        [&] {
+            int status = 0;
+            const int got = ::waitpid(pid, &status, WNOHANG);
+            if (got == pid)
+                end.status = status;
+            return got == pid || (got < 0 && errno == ECHILD && !kavro::test::ReadProcStat(pid).exists);
+        },
+        deadline);
+    return end;
+}
+
 // An mp3 file long enough that ffmpeg, reading it at its own pace, is surely
-// still encoding when the program is ended.
+// still encoding when the program is ended. Its ffmpeg is killed with it:
+// told to end in order, ffmpeg would first flush its encoders (seconds for a
+// large picture) and write files nobody removes.
 TEST(KavroMuxStops, EndedWhileEncodingLeavesNoChildAndNoOutput)
 {
+    const AdoptsOrphans adopts;
     ScratchDir dir{"interrupt"};
     fs::create_directories(dir.path() / "paced");
     const auto ffmpeg = kavro::platform::findProgram("ffmpeg", {});
@@ -117,7 +155,17 @@ TEST(KavroMuxStops, EndedWhileEncodingLeavesNoChildAndNoOutput)
         ASSERT_TRUE(encoding) << "ffmpeg never wrote";
         ASSERT_TRUE(result && result->ok());
         EXPECT_EQ((*result)->exitCode, 128 + signal) << (*result)->err;
-        EXPECT_TRUE(kavro::test::AllEnd(children, std::chrono::seconds(30))) << "ffmpeg outlived KavroMux";
+        ASSERT_EQ(children.size(), 1u);
+        const OrphanEnd end = EndOfOrphan(children[0], std::chrono::seconds(30));
+        ASSERT_TRUE(end.ended) << "ffmpeg outlived KavroMux";
+        // A KavroMux killed outright reaps nothing: its ffmpeg comes to this test.
+        if (signal == SIGKILL) {
+            EXPECT_TRUE(end.status.has_value()) << "ffmpeg was not left to this test";
+        }
+        if (end.status) {
+            EXPECT_TRUE(WIFSIGNALED(*end.status) && WTERMSIG(*end.status) == SIGKILL)
+                << "ffmpeg was not killed but ended on its own: status " << *end.status;
+        }
         EXPECT_FALSE(fs::exists(work / "out.ts"));
         if (signal == SIGTERM) {
             EXPECT_EQ(Names(work), std::vector<std::string>{"run.log"}) << "work files left behind";

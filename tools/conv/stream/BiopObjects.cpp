@@ -94,6 +94,8 @@ StreamStatus BuildStreamEventObject(CarouselObject& object)
     const std::vector<StreamEventDescription> descriptions = ParseEventDescription(object.content);
     if (descriptions.empty()) return StreamError{kErrNoStreamEvent, object.folder + "/" + object.name};
     const StreamEventDescription& d = descriptions.front();
+    for (const StreamEvent& e : d.events)
+        if (e.name.size() > kMaxNameLength) return StreamError{kErrNameTooLong, object.folder + "/" + object.name};
     const auto n = static_cast<std::uint16_t>(d.events.size());
 
     object.name = object.name.substr(0, object.name.size() - 3) + "obj";
@@ -151,6 +153,12 @@ ObjectList BuildObjectList(const std::string& folder, CarouselParams& params)
     if (scan.names.size() + 1 > kMaxModules) {
         list.status = StreamError{kErrTooManyWebFiles, folder};
         return list;
+    }
+    for (const std::string& name : scan.names) {
+        if (name.size() > kMaxNameLength) {
+            list.status = StreamError{kErrNameTooLong, folder + "/" + name};
+            return list;
+        }
     }
     for (const std::string& name : scan.names) {
         CarouselObject object;

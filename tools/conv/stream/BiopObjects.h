@@ -29,6 +29,9 @@ inline constexpr std::size_t kStreamEventHeaderSize = 27;
 inline constexpr std::size_t kMaxModules = 130;
 inline constexpr std::size_t kBlockSize = 4066;  // a full block makes a 4096-byte DDB section
 inline constexpr std::size_t kMaxModuleSize = 65535 * kBlockSize;
+// A binding's id and an event's name carry their length + 1 (the closing zero
+// byte) in one byte.
+inline constexpr std::size_t kMaxNameLength = 254;
 
 struct CarouselObject {
     std::uint16_t module_id = 0;
@@ -60,7 +63,8 @@ std::string MakeObjectReference(const std::string& kind, std::uint16_t moduleId,
 // inside the folder or cannot be read.
 StreamStatus BuildFileObject(CarouselObject& object, CarouselParams& params);
 // The stream event object of an .xml entry built as a file object; fails with
-// 0x0003 when the description holds no dsmcc_object.
+// 0x0421 when the description holds no dsmcc_object, with 0x0423 when an
+// event's name is longer than kMaxNameLength.
 StreamStatus BuildStreamEventObject(CarouselObject& object);
 std::string BuildServiceGateway(const std::vector<CarouselObject>& objects, const CarouselParams& params);
 
@@ -68,6 +72,9 @@ struct ObjectList {
     std::vector<CarouselObject> objects;
     StreamStatus status;
 };
+// Fails with the errors of the scan and the objects, with 0x0422 for more
+// than 129 web files and with 0x0423 for an entry name longer than
+// kMaxNameLength.
 ObjectList BuildObjectList(const std::string& folder, CarouselParams& params);
 
 }  // namespace kavro::conv::stream

@@ -3,9 +3,18 @@
 #include "tools/shared/NumberHelpers.h"
 #include "tools/shared/TextHelpers.h"
 
+#include "platform/FileLock.h"
+#include "platform/Files.h"
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
+#include <unistd.h>
 
 namespace kavro::conv::stream {
 
@@ -111,33 +120,120 @@ std::vector<StreamEventDescription> ParseEventDescription(const std::string& tex
     return result;
 }
 
-std::uint16_t UpdateStateFile(const fs::path& stateFile, const std::string& key)
+CountedVersion CountVersion(const std::string& stateText, const std::string& key)
 {
-    const fs::path temporary = stateFile.string() + "~";
-    std::ifstream in(stateFile, std::ios::binary);
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    std::uint16_t version = 0;
+    CountedVersion counted;
     bool matched = false;
-    if (in) {
-        std::string line;
-        while (std::getline(in, line)) {
-            const std::size_t comma = line.find(',');
-            if (line.substr(0, comma) == key && comma != std::string::npos) {
-                const std::uint64_t last = kavro::tools::TruncateToCount(kavro::tools::StringToDouble(line.substr(comma + 1)));
-                version = static_cast<std::uint16_t>((last + 1) % 65536);
-                matched = true;
-                out << key << ',' << version << '\n';
-            } else {
-                out << line << '\n';
-            }
+    std::size_t from = 0;
+    while (from < stateText.size()) {
+        std::size_t end = stateText.find('\n', from);
+        if (end == std::string::npos) end = stateText.size();
+        const std::string line = stateText.substr(from, end - from);
+        from = end + 1;
+        const std::size_t comma = line.find(',');
+        if (comma != std::string::npos && line.compare(0, comma, key) == 0) {
+            const std::uint64_t last =
+                kavro::tools::TruncateToCount(kavro::tools::StringToDouble(line.substr(comma + 1)));
+            counted.version = static_cast<std::uint16_t>((last + 1) % 65536);
+            matched = true;
+            counted.text += key + ',' + std::to_string(counted.version) + '\n';
+        } else {
+            counted.text += line + '\n';
         }
-        in.close();
     }
-    if (!matched) out << key << ',' << 0 << '\n';
-    out.close();
+    if (!matched) counted.text += key + ",0\n";
+    return counted;
+}
+
+namespace {
+
+// How long a run waits for the runs before it to finish counting.
+constexpr auto kStateLockWait = std::chrono::seconds(30);
+
+StreamError stateFileError(const std::string& detail)
+{
+    return StreamError{kErrStateFile, detail};
+}
+
+// Whether a new state file can be made in the file's folder (tried with a
+// file that goes at once) and the file, when there, opened for its lock: not
+// so in a read-only folder. Asking for permission alone would not tell: root
+// is granted it also where the file system makes no file.
+bool folderTakesStateFile(const fs::path& file)
+{
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    std::string probe = (folder / ("." + file.filename().string() + ".probe-XXXXXX")).string();
+    const int made = ::mkostemp(probe.data(), O_CLOEXEC);
+    if (made < 0) return false;
+    ::close(made);
+    ::unlink(probe.c_str());
+    const int existing = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+    if (existing >= 0) ::close(existing);
+    return existing >= 0 || errno == ENOENT;
+}
+
+// The whole file behind the descriptor.
+bool readAll(int fd, std::string& text)
+{
+    char buffer[65536];
+    for (off_t at = 0;;) {
+        const ssize_t n = ::pread(fd, buffer, sizeof buffer, at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) return true;
+        text.append(buffer, static_cast<std::size_t>(n));
+        at += n;
+    }
+}
+
+// The lock on the state file as it is now: a run that waited for the lock
+// may find the file replaced by the run before it, and then locks the new one.
+kavro::platform::Result<kavro::platform::FileLock> lockCurrent(const fs::path& file)
+{
+    using kavro::platform::FileLock;
+    const auto until = std::chrono::steady_clock::now() + kStateLockWait;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        auto lock = FileLock::tryLock(file, FileLock::Mode::Exclusive, std::max(left, std::chrono::milliseconds(0)));
+        if (!lock || lock->holdsCurrentFile()) return lock;
+    }
+}
+
+StateUpdate countIn(const fs::path& file, const std::string& key, const fs::path& startFrom)
+{
+    StateUpdate update;
+    update.file = file;
+    auto lock = lockCurrent(file);
+    if (!lock) {
+        update.status = stateFileError(lock.error().text);
+        return update;
+    }
+    std::string text;
+    if (!readAll(lock->fd(), text)) {
+        update.status = stateFileError("Cannot read \"" + file.string() + "\": " + std::strerror(errno));
+        return update;
+    }
+    const bool fresh = text.empty();
+    if (fresh && !startFrom.empty()) text = kavro::platform::readFile(startFrom).valueOr("");
+    const CountedVersion counted = CountVersion(text, key);
+    if (auto written = kavro::platform::writeFileAtomic(file, counted.text); !written) {
+        // An empty file is what the lock made of a missing one: it holds no count.
+        if (fresh) ::unlink(file.c_str());
+        update.status = stateFileError(written.error().text);
+        return update;
+    }
+    update.version = counted.version;
+    return update;
+}
+
+}  // namespace
+
+StateUpdate UpdateStateFile(const fs::path& stateFile, const std::string& key, const fs::path& fallback)
+{
+    if (fallback.empty() || folderTakesStateFile(stateFile)) return countIn(stateFile, key, {});
     std::error_code ec;
-    fs::rename(temporary, stateFile, ec);  // replaces the old file in one step
-    return version;
+    fs::create_directories(fallback.parent_path(), ec);
+    return countIn(fallback, key, stateFile);
 }
 
 CarouselParams MakeCarouselParams(std::uint16_t version, std::uint32_t carouselId, std::uint8_t componentTag)

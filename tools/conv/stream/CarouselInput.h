@@ -44,10 +44,35 @@ struct StreamEventDescription {
 // The dsmcc_object elements of an XML description, in order.
 std::vector<StreamEventDescription> ParseEventDescription(const std::string& text);
 
-// Reads and rewrites the state file (through "<state file>~") and returns the
-// version of this run: the folder's last version + 1 (mod 65536), or 0 for a
-// folder not in the file or a missing file.
-std::uint16_t UpdateStateFile(const std::filesystem::path& stateFile, const std::string& key);
+// The state file's text after a run for `key`, and that run's version: the
+// folder's line counted up (its last version + 1, mod 65536; every line of
+// the key when there are several, the last giving the version), or the line
+// "<key>,0" appended for a folder not in the text. Other lines stay as they
+// are and where they are.
+struct CountedVersion {
+    std::string text;
+    std::uint16_t version = 0;
+};
+CountedVersion CountVersion(const std::string& stateText, const std::string& key);
+
+// The run's version and the state file that keeps it; `status` is set when
+// the count could not be kept (0x0424), and the state file is then as it was.
+struct StateUpdate {
+    std::uint16_t version = 0;
+    std::filesystem::path file;
+    StreamStatus status;
+};
+
+// Counts the run in the state file. Runs at the same time count one after
+// the other: each holds a lock on the file from reading it to replacing it
+// with the new text (written whole to a temporary file of its own and
+// renamed over the old one), so no two runs share a version and no line is
+// lost. A write that fails (a full disk) leaves the old file and is
+// reported. When the state file's folder takes no file (a read-only program
+// folder) the count is kept in `fallback` instead (empty: no fallback),
+// which starts from the state file's lines the first time.
+StateUpdate UpdateStateFile(const std::filesystem::path& stateFile, const std::string& key,
+                            const std::filesystem::path& fallback = {});
 
 struct CarouselParams {
     std::uint16_t version = 0;

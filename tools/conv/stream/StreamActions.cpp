@@ -98,10 +98,17 @@ void FramesAction(InputInfo input, Settings settings)
 void DsmccAction(InputInfo input, Settings settings)
 {
     settings.carouselFlag = true;  // one section per 4096-byte slot
-    // Every run counts as a new version, also one that fails later.
-    const std::uint16_t version =
-        UpdateStateFile(std::filesystem::path(settings.programFolder + kStateFileName), input.path);
-    CarouselParams params = MakeCarouselParams(version, settings.carouselId, settings.componentTag);
+    // Every run counts as a new version, also one that fails later. A run
+    // whose version could not be kept stops: the next run would repeat it,
+    // and receivers would take its carousel for the one they have.
+    const std::filesystem::path stateFile = settings.programFolder + kStateFileName;
+    const StateUpdate counted =
+        UpdateStateFile(stateFile, input.path, kavro::platform::userConfigDir() / kStateFileName);
+    RaiseIfFailed(settings, counted.status);
+    if (counted.file != stateFile)
+        WriteLog(settings, "The program folder takes no state file: versions are counted in '" +
+                               counted.file.string() + "'");
+    CarouselParams params = MakeCarouselParams(counted.version, settings.carouselId, settings.componentTag);
     ObjectList list = BuildObjectList(input.path, params);
     RaiseIfFailed(settings, list.status);
     WriteLog(settings, carouselLog(list.objects, params));

@@ -76,27 +76,28 @@ TEST(CarouselInput, StateFileCountsVersionsPerFolder)
 {
     ScratchDir dir("state");
     const auto state = dir / "dsmcc.csv";
-    EXPECT_EQ(UpdateStateFile(state, "web"), 0);
+    EXPECT_EQ(UpdateStateFile(state, "web").version, 0);
     EXPECT_EQ(ReadAll(state), "web,0\n");
-    EXPECT_EQ(UpdateStateFile(state, "web"), 1);
-    EXPECT_EQ(UpdateStateFile(state, "other"), 0);
-    EXPECT_EQ(UpdateStateFile(state, "web"), 2);
+    EXPECT_EQ(UpdateStateFile(state, "web").version, 1);
+    EXPECT_EQ(UpdateStateFile(state, "other").version, 0);
+    EXPECT_EQ(UpdateStateFile(state, "web").version, 2);
     EXPECT_EQ(ReadAll(state), "web,2\nother,0\n");
-    EXPECT_FALSE(std::filesystem::exists(dir / "dsmcc.csv~"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1)
+        << "a temporary file was left";
 
     WriteAll(state, "a,7\nweb,65535\nb,x\n");
-    EXPECT_EQ(UpdateStateFile(state, "web"), 0);
+    EXPECT_EQ(UpdateStateFile(state, "web").version, 0);
     EXPECT_EQ(ReadAll(state), "a,7\nweb,0\nb,x\n");
-    EXPECT_EQ(UpdateStateFile(state, "b"), 1);  // a damaged number restarts at 1
+    EXPECT_EQ(UpdateStateFile(state, "b").version, 1);  // a damaged number restarts at 1
 
     // A number beyond any count (here the digits of a whole XML text that
     // landed in the state file) counts as the largest, so the version wraps to 0.
     WriteAll(state, std::string("web,\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF<ds-cc><dsmcc_object componen$_tag=\"7\">"
                                 "</dsmcc_object>") +
                         std::string(41, '0') + "</dsmcc>\n");
-    EXPECT_EQ(UpdateStateFile(state, "web"), 0);
+    EXPECT_EQ(UpdateStateFile(state, "web").version, 0);
     WriteAll(state, "web,0x" + std::string(30, 'F') + "\n");
-    EXPECT_EQ(UpdateStateFile(state, "web"), 0);
+    EXPECT_EQ(UpdateStateFile(state, "web").version, 0);
     EXPECT_EQ(ReadAll(state), "web,0\n");
 }
 
@@ -114,5 +115,23 @@ TEST(CarouselInput, TransactionIds)
         EXPECT_EQ(p.gateway_module_id, 0x6500);
         EXPECT_EQ(p.gateway_object_key, 0x65000000u);
         EXPECT_EQ(p.next_file_number, 1);
+    }
+}
+
+TEST(CarouselInput, CountingKeepsOtherLinesInTheirPlace)
+{
+    struct Case { const char* before; const char* key; const char* after; std::uint16_t version; };
+    const Case cases[] = {
+        {"", "web", "web,0\n", 0},
+        {"a,1\nweb,4\nb,2\n", "web", "a,1\nweb,5\nb,2\n", 5},
+        {"a,1\nb,2", "web", "a,1\nb,2\nweb,0\n", 0},          // a last line without its line end
+        {"webx,3\nwe,3\n", "web", "webx,3\nwe,3\nweb,0\n", 0},  // the key is the whole text before the comma
+        {"web,1\n\nweb,7\n", "web", "web,2\n\nweb,8\n", 8},     // every line of the key; the last one counts
+        {"web\n", "web", "web\nweb,0\n", 0},                      // no comma: no line of the key
+    };
+    for (const auto& c : cases) {
+        const CountedVersion counted = CountVersion(c.before, c.key);
+        EXPECT_EQ(counted.text, c.after) << c.before;
+        EXPECT_EQ(counted.version, c.version) << c.before;
     }
 }

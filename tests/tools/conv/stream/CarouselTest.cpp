@@ -10,9 +10,19 @@
 #include "tools/shared/Crc32Mpeg2.h"
 #include "StreamTestSupport.h"
 
+#include "tests/tools/support/UnwritableFolder.h"
+
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <map>
+#include <optional>
+#include <set>
 
 using namespace kavro::conv;
 using namespace kavro::conv::stream;
@@ -242,6 +252,123 @@ Settings carouselSettings(const ScratchDir& dir)
     return s;
 }
 
+// How a run of the action ended in a process of its own: its code (0 for a
+// run that went through) and what it said on standard error.
+struct ChildRun {
+    int code = -1;
+    std::string err;
+};
+
+// Starts the action in a child process whose files grow to `writeLimit`
+// bytes at most (0: no limit), as a full disk would let them; with a `go`
+// pipe the child waits until its write end closes before it runs. Finish
+// with finishChild.
+struct StartedChild {
+    pid_t pid = -1;
+    int said = -1;  // the child's standard error text
+};
+StartedChild startChild(const InputInfo& input, const Settings& settings, std::uintmax_t writeLimit = 0,
+                        const int* go = nullptr)
+{
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0) return {};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(pipeFds[0]);
+        if (go != nullptr) {
+            ::close(go[1]);
+            char ignored;
+            while (::read(go[0], &ignored, 1) < 0 && errno == EINTR) {
+            }
+        }
+        std::optional<kavro::tools::test::WriteLimit> limit;
+        if (writeLimit != 0) limit.emplace(writeLimit);
+        int code = 0;
+        kavro::conv::test::CapturedConsole console;
+        try {
+            DsmccAction(input, settings);
+        } catch (const RunStopped& stop) {
+            code = stop.code;
+        }
+        const std::string err = console.err.str();
+        for (std::size_t at = 0; at < err.size();) {
+            const ssize_t n = ::write(pipeFds[1], err.data() + at, err.size() - at);
+            if (n <= 0) break;
+            at += static_cast<std::size_t>(n);
+        }
+        ::_exit(code == 0 ? 0 : (code & 0xFF) != 0 ? (code & 0xFF) : 255);
+    }
+    ::close(pipeFds[1]);
+    return {pid, pipeFds[0]};
+}
+
+ChildRun finishChild(const StartedChild& child)
+{
+    ChildRun run;
+    if (child.pid < 0) return run;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(child.said, buffer, sizeof buffer)) != 0;) {
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) break;
+        run.err.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(child.said);
+    int status = 0;
+    while (::waitpid(child.pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return run;
+}
+
+ChildRun runInChild(const InputInfo& input, const Settings& settings, std::uintmax_t writeLimit = 0)
+{
+    return finishChild(startChild(input, settings, writeLimit));
+}
+
+// The lines of other folders a long-used state file holds.
+std::string otherFolders(int count)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i) text += "/srv/kavro/web" + std::to_string(i) + "," + std::to_string(i % 65536) + "\n";
+    return text;
+}
+
+// The version the last run wrote into the log.
+int loggedVersion(const std::string& log)
+{
+    const std::string label = "\nVersion:       0x";
+    const std::size_t at = log.rfind(label);
+    return at == std::string::npos ? -1 : std::stoi(log.substr(at + label.size(), 2), nullptr, 16);
+}
+
+std::set<std::string> names(const std::filesystem::path& folder)
+{
+    std::set<std::string> found;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) found.insert(e.path().filename().string());
+    return found;
+}
+
+// An environment variable set for the life of the object.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::string& value) : name_(name)
+    {
+        if (const char* old = std::getenv(name)) old_ = old;
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv()
+    {
+        if (old_) ::setenv(name_, old_->c_str(), 1);
+        else ::unsetenv(name_);
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
 }  // namespace
 
 TEST(Carousel, ObjectsOfAnEmptyFolder)
@@ -353,6 +480,8 @@ TEST(Carousel, DsmccActionBuildsADecodableCarousel)
     WriteAll(web / "logo.png", picture);
     WriteAll(web / "sub" / "inner.html", "not carried");
     WriteAll(web / "events.xml", kEvents);
+    const std::string longest = std::string(249, 'n') + ".html";  // id_length 255
+    WriteAll(web / longest, "the longest name");
 
     kavro::conv::test::CapturedConsole console;
     InputInfo input;
@@ -360,8 +489,9 @@ TEST(Carousel, DsmccActionBuildsADecodableCarousel)
     DsmccAction(input, carouselSettings(dir));
     const std::string carousel = ReadAll(dir / "web.hex");
     const Decoded d = decode(carousel);
-    EXPECT_EQ(d.files.size(), 2u);
+    EXPECT_EQ(d.files.size(), 3u);
     EXPECT_EQ(d.files.at("index.html"), "<html><body>Kavro</body></html>");
+    EXPECT_EQ(d.files.at(longest), "the longest name");
     EXPECT_EQ(d.files.at("logo.png"), picture);
     ASSERT_EQ(d.events.count("events.obj"), 1u);
     EXPECT_EQ(d.events.at("events.obj"),
@@ -389,23 +519,27 @@ TEST(Carousel, DsmccActionBuildsADecodableCarousel)
 
 TEST(Carousel, BadInputStopsWithNothingWritten)
 {
+    namespace fs = std::filesystem;
+    using Prepare = std::function<void(const fs::path& web, const fs::path& outside)>;
+    const std::string longName = std::string(250, 'a') + ".html";  // 255 bytes: id_length 256 fits no byte
     struct Case {
         const char* name;
-        std::function<void(const std::filesystem::path& web, const std::filesystem::path& outside)> prepare;
+        Prepare prepare;
         std::uint16_t code;
-        const char* argumentLeaf;  // the entry named in the error
+        std::string argumentLeaf;  // the entry named in the error
+        std::uintmax_t writeLimit = 0;  // files of the run grow to this size at most (a full disk)
     };
     const Case cases[] = {
         {"link out of the folder",
          [](const auto& web, const auto& outside) {
              WriteAll(outside / "secret.txt", "secret");
-             std::filesystem::create_symlink(outside / "secret.txt", web / "leak.html");
+             fs::create_symlink(outside / "secret.txt", web / "leak.html");
          },
          0x0003, "leak.html"},
-        {"dangling link", [](const auto& web, const auto&) { std::filesystem::create_symlink("nowhere", web / "x.css"); },
-         0x0003, "x.css"},
+        {"dangling link", [](const auto& web, const auto&) { fs::create_symlink("nowhere", web / "x.css"); }, 0x0003,
+         "x.css"},
         {"sub-folder named like a web file",
-         [](const auto& web, const auto&) { std::filesystem::create_directory(web / "pics.png"); }, 0x0003, "pics.png"},
+         [](const auto& web, const auto&) { fs::create_directory(web / "pics.png"); }, 0x0003, "pics.png"},
         {"description without a dsmcc_object",
          [](const auto& web, const auto&) { WriteAll(web / "bad.xml", "<?xml version=\"1.0\"?><dsmcc></dsmcc>"); },
          0x0421, "bad.xml"},
@@ -415,28 +549,158 @@ TEST(Carousel, BadInputStopsWithNothingWritten)
                  WriteAll(web / ("p" + std::to_string(i) + ".html"), "x");
          },
          0x0422, ""},
-        {"no folder", [](const auto& web, const auto&) { std::filesystem::remove_all(web); }, 0x0004, ""},
+        {"no folder", [](const auto& web, const auto&) { fs::remove_all(web); }, 0x0004, ""},
+        {"entry name of 255 bytes", [&](const auto& web, const auto&) { WriteAll(web / longName, "x"); }, 0x0423,
+         longName},
+        {"event name of 255 bytes",
+         [](const auto& web, const auto&) {
+             WriteAll(web / "long.xml", "<?xml version=\"1.0\"?><dsmcc><dsmcc_object component_tag=\"40\">"
+                                        "<stream_event stream_event_id=\"1\" stream_event_name=\"" +
+                                            std::string(255, 'e') + "\"/></dsmcc_object></dsmcc>");
+         },
+         0x0423, "long.xml"},
+        // The new state file would be larger than the limit; the old one is larger still.
+        {"full disk", [](const auto&, const auto&) {}, 0x0424, "", 65536},
     };
+    const std::string others = otherFolders(20000);
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         ScratchDir dir("dsmccbad");
         const auto web = dir / "web";
         const auto outside = dir / "outside";
-        std::filesystem::create_directories(web);
-        std::filesystem::create_directories(outside);
+        fs::create_directories(web);
+        fs::create_directories(outside);
         WriteAll(web / "index.html", "ok");
+        WriteAll(dir / "dsmcc.csv", others);
         c.prepare(web, outside);
-        kavro::conv::test::CapturedConsole console;
         InputInfo input;
         input.path = web.string();
-        try {
-            DsmccAction(input, carouselSettings(dir));
-            ADD_FAILURE() << c.name << ": no stop";
-        } catch (const RunStopped& stop) {
-            EXPECT_EQ(stop.code, c.code) << c.name;
+        const ChildRun run = runInChild(input, carouselSettings(dir), c.writeLimit);
+        EXPECT_EQ(run.code, c.code & 0xFF) << run.err;
+        if (c.code == 0x0424) {
+            // The version could not be kept: the run stops and the old count stays whole.
+            EXPECT_NE(run.err.find("--> ERROR 0x0424 (couldn't update the carousel's state file: "), std::string::npos)
+                << run.err;
+            EXPECT_NE(run.err.find((dir / "dsmcc.csv").string() + "\": " + std::strerror(EFBIG) + ")"),
+                      std::string::npos)
+                << run.err;
+            EXPECT_TRUE(ReadAll(dir / "dsmcc.csv") == others) << "the state file changed";
+        } else {
+            const std::string expected = !c.argumentLeaf.empty() ? (web / c.argumentLeaf).string() : web.string();
+            EXPECT_NE(run.err.find("'" + expected + "'"), std::string::npos) << run.err;
+            EXPECT_TRUE(ReadAll(dir / "dsmcc.csv") == others + web.string() + ",0\n");  // the run still counts
         }
-        const std::string expected = *c.argumentLeaf ? (web / c.argumentLeaf).string() : web.string();
-        EXPECT_NE(console.err.str().find("'" + expected + "'"), std::string::npos) << c.name << console.err.str();
-        EXPECT_FALSE(std::filesystem::exists(dir / "web.hex")) << c.name;
-        EXPECT_EQ(ReadAll(dir / "dsmcc.csv"), web.string() + ",0\n") << c.name;  // the run still counts
+        std::set<std::string> expectedNames{"KavroConv.log", "dsmcc.csv", "outside"};
+        if (fs::exists(web)) expectedNames.insert("web");
+        EXPECT_EQ(names(dir.path()), expectedNames) << "an output or a temporary file was left";
     }
+}
+
+TEST(Carousel, ReadOnlyProgramFolderCountsInTheUserFolder)
+{
+    ScratchDir dir("dsmccro");
+    const auto web = dir / "web";
+    std::filesystem::create_directories(web);
+    WriteAll(web / "index.html", "ok");
+    // Root writes into any folder, so a read-only folder is one of the
+    // system's; an ordinary user gets a folder of its own that keeps an
+    // older count, which goes on in the user's folder.
+    std::filesystem::create_directories(dir / "app");
+    WriteAll(dir / "app" / "dsmcc.csv", "other,3\n" + web.string() + ",6\n");
+    const kavro::tools::test::UnwritableFolder app(dir / "app");
+    if (app.reason().empty()) GTEST_SKIP() << "no folder here refuses a new file";
+    const bool carriesCount = app.path() == dir / "app";
+    const ScopedEnv config("XDG_CONFIG_HOME", (dir / "config").string());
+
+    Settings settings = carouselSettings(dir);
+    settings.programFolder = app.path().string() + "/";
+    InputInfo input;
+    input.path = web.string();
+    const int first = carriesCount ? 7 : 0;
+    for (int run = 0; run < 3; ++run) {
+        kavro::conv::test::CapturedConsole console;
+        try {
+            DsmccAction(input, settings);
+        } catch (const RunStopped& stop) {
+            FAIL() << "stopped with " << stop.code << ": " << console.err.str();
+        }
+        EXPECT_EQ(decode(ReadAll(dir / "web.hex")).module_version, first + run);
+        const std::string log = ReadAll(dir / "KavroConv.log");
+        EXPECT_EQ(loggedVersion(log), first + run);
+        EXPECT_NE(log.find("The program folder takes no state file: versions are counted in '" +
+                           (dir / "config" / "dsmcc.csv").string() + "'"),
+                  std::string::npos)
+            << log;
+        EXPECT_TRUE(console.err.str().empty()) << console.err.str();
+    }
+    EXPECT_EQ(ReadAll(dir / "config" / "dsmcc.csv"),
+              (carriesCount ? "other,3\n" : "") + web.string() + "," + std::to_string(first + 2) + "\n");
+    EXPECT_EQ(names(dir / "config"), std::set<std::string>{"dsmcc.csv"});
+    if (carriesCount) {
+        EXPECT_EQ(ReadAll(dir / "app" / "dsmcc.csv"), "other,3\n" + web.string() + ",6\n");
+    }
+}
+
+// Runs at the same time, on one folder and on others: each run gets a
+// version of its own, and the state file loses no line.
+TEST(Carousel, ParallelRunsGetVersionsOfTheirOwn)
+{
+    ScratchDir dir("dsmccpar");
+    const std::string others = otherFolders(20000);
+    WriteAll(dir / "dsmcc.csv", others);
+    const std::map<std::string, int> runsPerFolder = {{"a", 12}, {"b", 4}, {"c", 4}};
+    for (const auto& [folder, runs] : runsPerFolder) {
+        std::filesystem::create_directories(dir / folder);
+        WriteAll(dir / folder / "index.html", folder);
+    }
+    int go[2];
+    ASSERT_EQ(::pipe(go), 0);
+    struct Run {
+        std::string folder;
+        std::string tag;  // names its output and log
+        StartedChild child;
+    };
+    std::vector<Run> children;
+    for (const auto& [folder, runs] : runsPerFolder) {
+        for (int i = 0; i < runs; ++i) {
+            const std::string tag = folder + std::to_string(i);
+            Settings settings = carouselSettings(dir);
+            settings.outputFile = (dir / (tag + ".hex")).string();
+            settings.logFile = (dir / (tag + ".log")).string();
+            InputInfo input;
+            input.path = (dir / folder).string();
+            children.push_back({folder, tag, startChild(input, settings, 0, go)});
+        }
+    }
+    ::close(go[0]);
+    ::close(go[1]);  // all start at once
+    std::map<std::string, std::set<int>> versions;
+    for (const Run& r : children) {
+        const ChildRun run = finishChild(r.child);
+        EXPECT_EQ(run.code, 0) << r.tag << run.err;
+        versions[r.folder].insert(loggedVersion(ReadAll(dir / (r.tag + ".log"))));
+    }
+    std::string expectedLines;
+    for (const auto& [folder, runs] : runsPerFolder) {
+        std::set<int> all;
+        for (int v = 0; v < runs; ++v) all.insert(v);
+        EXPECT_EQ(versions[folder], all) << folder;
+        expectedLines += (dir / folder).string() + "," + std::to_string(runs - 1) + "\n";
+    }
+    const std::string state = ReadAll(dir / "dsmcc.csv");
+    ASSERT_TRUE(state.compare(0, others.size(), others) == 0) << "the other folders' lines changed";
+    // The folders' own lines come in the order of their first runs.
+    std::multiset<std::string> own, expectedOwn;
+    auto splitLines = [](const std::string& text, std::multiset<std::string>& into) {
+        for (std::size_t at = 0, end; at < text.size(); at = end + 1) {
+            end = text.find('\n', at);
+            into.insert(text.substr(at, end - at));
+        }
+    };
+    splitLines(state.substr(others.size()), own);
+    splitLines(expectedLines, expectedOwn);
+    EXPECT_EQ(own, expectedOwn);
+    for (const std::string& name : names(dir.path()))
+        EXPECT_TRUE(name == "dsmcc.csv" || name.size() <= 1 || name.ends_with(".hex") || name.ends_with(".log"))
+            << "left behind: " << name;
 }
