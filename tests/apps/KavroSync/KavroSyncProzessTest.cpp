@@ -523,9 +523,13 @@ TEST_F(KavroSyncProzess, EveryTerminationSignalStopsASlaveRunInOrder) {
           opt));
     });
     const auto ende = std::chrono::steady_clock::now() + kFrist;
-    while (fake.requests('*') == vorher && std::chrono::steady_clock::now() < ende)
+    // The signal goes to the run once both are known: its process (the
+    // runner names it on its own thread, which a loaded machine may not run
+    // for a while after the child started: a kill of process 0 would hit the
+    // test's own process group) and its wait for the device.
+    while ((pid.load() <= 0 || fake.requests('*') == vorher) && std::chrono::steady_clock::now() < ende)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    const bool dort = fake.requests('*') > vorher;
+    const bool dort = pid.load() > 0 && fake.requests('*') > vorher;
     const std::size_t zugriffe = schreibzugriffe();
     if (dort) ::kill(pid.load(), signal);
     fake.clearFaults();
