@@ -155,8 +155,14 @@ bool SendenPruefen(SendeLauf& lauf) {
     lauf.uebergabe = !k.RedundanzVerbindung && !d.bArchivDatei && UebergabeNutzen(k.DevCode, common::Zustand().pfad.App);
   }
 
-  // 4. The device's disk.
-  if (lauf.geraetOnline && !k.RedundanzVerbindung && SM().SM_Connected() && !GeraeteplatzPruefen(lauf)) return false;
+  // 4. The device's disk. A reconcile's archive copy works on the device
+  // through its archive, as the archive mode does: the copy is already in the
+  // device's form, so the PC's estimate with its reserve would refuse copies
+  // that fit; the device refuses what it cannot hold.
+  if (lauf.geraetOnline && !k.RedundanzVerbindung && !d.bArchivDatei && SM().SM_Connected() &&
+      !GeraeteplatzPruefen(lauf)) {
+    return false;
+  }
 
   // 5. The sub number. A number the device memory already holds gets a new
   // version even when the caller did not ask for a replacement (a file sent

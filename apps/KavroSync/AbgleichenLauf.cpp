@@ -303,8 +303,7 @@ void AbgleichenLauf::Starten() {
     common::GeraeteLaden();
     // A stop that came before a phase begins leaves that phase out.
     const auto gestoppt = [this] {
-      if (!BeendenAngefordert() && !bAbbrechen) return false;
-      StopVermerken();
+      if (!StopGefragt()) return false;
       exitCode_ = texts::kFehlerBenutzerAbbruch;
       return true;
     };
@@ -320,6 +319,8 @@ void AbgleichenLauf::Starten() {
 
 void AbgleichenLauf::MasterPhase(bool pruefen) {
   const std::string nummer = zahl(e_.iMaster) + ")";
+  // The run can be cancelled from its first step on.
+  senke_.AbgleichAbbrechenAktiv(true);
   zeilen_.TextSchreibenCaption(GetTextSprache(pruefen ? 2171 : 2169) + nummer);
   const fs::path sperre = MasterSperre();
   if (auto gehalten = common::AbgleichMarkeHalten(sperre); !gehalten) {
@@ -328,6 +329,7 @@ void AbgleichenLauf::MasterPhase(bool pruefen) {
     senke_.CaptionSetzen(GetTextSprache(pruefen ? 1997 : 1995));
     exitCode_ = texts::kFehlerAbgleichLaeuft;
     zeilen_.TextSchreibenCaption(texts::GetError(exitCode_));
+    senke_.AbgleichAbbrechenAktiv(false);
     return;
   }
   try {
@@ -343,6 +345,7 @@ void AbgleichenLauf::MasterPhase(bool pruefen) {
   } catch (...) {
     common::LogSchreiben(pruefen ? "MasterAbgleichPruefen: unknown exception" : "MasterAbgleichen: unknown exception");
   }
+  senke_.AbgleichAbbrechenAktiv(false);
   zeilen_.TextSchreibenCaption(GetTextSprache(pruefen ? 2172 : 2170) + nummer);
   common::AbgleichMarkeLoesen(sperre);
   ProtokollKopieren(zeilen_.MasterDatei());
@@ -350,6 +353,7 @@ void AbgleichenLauf::MasterPhase(bool pruefen) {
 }
 
 void AbgleichenLauf::SlavePhase() {
+  senke_.AbgleichAbbrechenAktiv(true);
   zeilen_.TextSchreibenCaption(GetTextSprache(2173) + zahl(e_.iSlave) + ")");
   const fs::path sperre = SlaveSperreLauf();
   if (auto gehalten = common::AbgleichMarkeHalten(sperre); !gehalten) common::LogSchreiben(gehalten.error().text);
@@ -361,6 +365,7 @@ void AbgleichenLauf::SlavePhase() {
   } catch (...) {
     common::LogSchreiben("SlaveAbgleichen: unknown exception");
   }
+  senke_.AbgleichAbbrechenAktiv(false);
   if (exitCode_ == 0 && iFehler != 0) exitCode_ = texts::kFehlerBeimSenden;
   zeilen_.TextSchreibenCaption(GetTextSprache(2174) + zahl(e_.iSlave) + GetTextSprache(2175) + zahl(exitCode_));
   std::error_code ec;
@@ -415,6 +420,7 @@ bool AbgleichenLauf::btnMasterabgleichClick() {
 void AbgleichenLauf::btnAbbrechenClick() { devicelink::UserBreak = true; }
 
 void AbgleichenLauf::btnAbgleichAbbrechenClick() {
+  stopAngefordert_ = true;
   devicelink::UserBreak = true;
   bAbbrechen = true;
   // A running content send reports the cancel as such.
@@ -428,12 +434,27 @@ void AbgleichenLauf::BeendenAnfordern() {
 
 void AbgleichenLauf::AbbruchErneuern() {
   // A phase clears the cancel at its start, and every connection object the
-  // link's break: while the run is to end, both are set again.
-  if (!BeendenAngefordert()) return;
+  // link's break: while the run is to stop, both are set again.
+  if (!stopAngefordert_ && !BeendenAngefordert()) return;
   if (!devicelink::UserBreak || !bAbbrechen) btnAbgleichAbbrechenClick();
   // Only while a phase runs: a request before or after the phases ends the
   // program without a run to stop.
   if (laeuft_ && !clipModus_) StopVermerken();
+}
+
+bool AbgleichenLauf::StopGefragt() {
+  if (!bAbbrechen && !stopAngefordert_ && !BeendenAngefordert()) return false;
+  if (!devicelink::UserBreak || !bAbbrechen) btnAbgleichAbbrechenClick();
+  StopVermerken();
+  return true;
+}
+
+void AbgleichenLauf::StopVergessen() {
+  if (BeendenAngefordert()) return;
+  stopAngefordert_ = false;
+  bAbbrechen = false;
+  devicelink::UserBreak = false;
+  exchange::DateiSendenStatus().DateiSendenAbbruch = false;
 }
 
 void AbgleichenLauf::StopVermerken() {

@@ -41,6 +41,9 @@ class AbgleichenLauf {
   // The window closes.
   void FormClose();
   void btnAbbrechenClick();
+  // The operator's cancel: it holds for the rest of the run (a new start
+  // from the master grid's button clears it), so the transfer in flight and
+  // every later step are broken off as a termination request breaks them.
   void btnAbgleichAbbrechenClick();
   // The window is closed while a timer body runs (by the operator or by a
   // termination request): the running phase or clip send is cancelled, and
@@ -59,6 +62,14 @@ class AbgleichenLauf {
   // 1026): when the stop is noticed, so the protocol shows where it came.
   void StopVermerken();
   bool StopVermerkt() const { return stopVermerkt_; }
+  // Whether the run is to stop (the operator's cancel, closing the window, a
+  // termination request). When it is, the link's break and the cancel are
+  // set again (a new connection clears the break) and the run line says
+  // once that the run was stopped. The phases ask it before every step.
+  bool StopGefragt();
+  // A new start by the operator (the master grid's button): an earlier
+  // cancel no longer holds; a termination request still does.
+  void StopVergessen();
   // Carries out the master check's rows; true when the window is to close now.
   bool btnMasterabgleichClick();
 
@@ -112,6 +123,7 @@ class AbgleichenLauf {
   bool timer2Gelaufen_ = false;
   bool beenden_ = false;
   bool stopVermerkt_ = false;
+  bool stopAngefordert_ = false;
   std::function<bool()> endeAngefragt_;
 };
 

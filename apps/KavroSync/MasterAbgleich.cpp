@@ -150,9 +150,9 @@ std::int64_t MasterAbgleich::TagSicherstellen(const fs::path& datei, std::int64_
   return tag;
 }
 
-void MasterAbgleich::ArchivRegistrieren() {
+bool MasterAbgleich::ArchivRegistrieren() {
   common::KavroZustand& z = common::Zustand();
-  if (!z.iniGeraeteNr) return;
+  if (!z.iniGeraeteNr) return true;
   const platform::IniFile archiv(fs::path(z.pfad.Duplikat_Data) / "Archiv.ini");
   std::string s = archiv.readString("Archiv", "ArchivErstellt", "");
   if (s.empty()) s = OrdnerDatum(z.pfad.Duplikat);
@@ -162,7 +162,54 @@ void MasterAbgleich::ArchivRegistrieren() {
   }
   if (const auto neu = ArchivSchluessel(eintraege, s)) common::GEraetNrIniWritestring("Archiv", *neu, s);
   common::GEraetNrIniWritestring("Archiv", "LastArchiv", s);
-  common::GeraeteNrIniSenden(false);
+  return common::GeraeteNrIniSenden(false);
+}
+
+std::int32_t MasterAbgleich::Hochladen(AbgleichenLauf& lauf, std::int32_t code, bool virtuell) {
+  common::KavroZustand& z = common::Zustand();
+  const SyncZeilen& zeilen = lauf.Zeilen();
+  exchange::SitzungsAnzeige& anzeige = lauf.Senke().Anzeige();
+  bool alles = true;
+  if (!lauf.StopGefragt() && dienste_.RedaktionsDatenSenden && !dienste_.RedaktionsDatenSenden(true, true)) {
+    common::LogSchreiben("Editorial data could not be saved or sent completely");
+    zeilen.TextSchreibenCaption(GetTextSprache(2276) + zahl(z.oKavro.KundenNr));
+    alles = false;
+  }
+  if (!lauf.StopGefragt() && !ArchivRegistrieren()) {
+    zeilen.TextSchreibenCaption(zahl(z.oKavro.KundenNr) + ".ini " + GetTextSprache(2110));
+    alles = false;
+  }
+  if (!lauf.StopGefragt() && !virtuell) {
+    const fs::path dateien = fs::path(z.pfad.Data_User) / common::GeraeteDateienDatei;
+    if (!exchange::SM_SendFile(dateien, std::string(common::GeraeteDateienDatei), &anzeige, false)) {
+      zeilen.TextSchreibenCaption(dateien.string() + " " + GetTextSprache(2110));
+      alles = false;
+    }
+  }
+  // The master device's own list goes beside the archive's, as the planning
+  // program puts it there after its sends: the sizes in it are in the
+  // device's form, by which a slave reconcile judges its copies.
+  if (!lauf.StopGefragt() && exchange::SM_Connected() && !lauf.Einstellungen().bGeraetespeicherAusArchiv) {
+    const fs::path liste = fs::path(z.pfad.Duplikat_Data) / common::GeraetespeicherDatei;
+    if (auto geschrieben = common::GeraetespeicherDateiSchreiben(liste, z.Geraetespeicher); !geschrieben) {
+      common::LogSchreiben(liste.string() + " could not be written: " + geschrieben.error().text);
+    }
+  }
+  // A stop during the uploads is the run's outcome; a device that stopped
+  // answering is a lost link; an upload it refused is one more failed
+  // action. Either way the device does not hold what the run reports.
+  if (lauf.StopGefragt()) return texts::kFehlerBenutzerAbbruch;
+  if (alles) return code;
+  // Whether the device still answers: a device gone silent leaves the
+  // session open until its next question.
+  std::vector<std::uint8_t> antwort;
+  if (!virtuell && !(exchange::SM_Connected() && exchange::SM_Status(antwort))) {
+    zeilen.TextSchreibenCaption(texts::GetError(texts::kFehlerVerbindungUnterbrochen));
+    return texts::kFehlerVerbindungUnterbrochen;
+  }
+  return code == texts::kMasterGeaendertPlan || code == texts::kMasterGeaendertPlanFehler
+             ? texts::kMasterGeaendertPlanFehler
+             : texts::kMasterGeaendertFehler;
 }
 
 void MasterAbgleich::Beenden(AbgleichenLauf& lauf) {
@@ -197,6 +244,15 @@ bool MasterAbgleich::MasterAbgleichen(AbgleichenLauf& lauf, TMasterAbgleichWas i
     lauf.ExitCodeSetzen(c);
     iExitCode = c;
   };
+  // A stop before the clip loop ends the pass at once: nothing more is
+  // fetched from or sent to the device.
+  const auto gestoppt = [&] {
+    if (!lauf.StopGefragt()) return false;
+    exchange::TrennenPublic(&anzeige);
+    ende(texts::kFehlerBenutzerAbbruch);
+    Beenden(lauf);
+    return true;
+  };
 
   // 2. The pass works in a folder of the master's own.
   if (dataUserBasis_.empty()) dataUserBasis_ = z.pfad.Data_User;
@@ -212,6 +268,7 @@ bool MasterAbgleich::MasterAbgleichen(AbgleichenLauf& lauf, TMasterAbgleichWas i
     Beenden(lauf);
     return false;
   }
+  if (gestoppt()) return true;
 
   // 4. Check and count only read: the session's write protection keeps the
   // device INI, the device-in-use lock and the marker untouched.
@@ -224,6 +281,7 @@ bool MasterAbgleich::MasterAbgleichen(AbgleichenLauf& lauf, TMasterAbgleichWas i
   // VerbindungErzwingen=1 takes the master over when another session holds it.
   k.VerbindungErzwungen = e.bVerbindungErzwingen;
   const bool verbunden = exchange::VerbindenPublic(true, false, &anzeige, false, true, true);
+  if (gestoppt()) return true;  // a connect the stop broke off is the stop's outcome
   if (!verbunden || (!exchange::SM_Connected() && !virtuell)) {
     const std::string grund = anzeige.message();
     exchange::TrennenPublic(&anzeige);
@@ -240,7 +298,10 @@ bool MasterAbgleich::MasterAbgleichen(AbgleichenLauf& lauf, TMasterAbgleichWas i
   // 5. Both memory lists.
   exchange::Plan().SlaveAbgleichAusArchiv = e.bGeraetespeicherAusArchiv;
   ListeLaden(fs::path(z.pfad.Duplikat_Data) / common::GeraetespeicherArchivDatei, z.ArchivSpeicher);
-  if (!exchange::GeraetespeicherHolen(&anzeige) && exchange::SM_Connected()) {
+  const bool listeGeholt = exchange::GeraetespeicherHolen(&anzeige);
+  // A list the stop broke off is no list the device broke off.
+  if (gestoppt()) return true;
+  if (!listeGeholt && exchange::SM_Connected()) {
     // The device broke off its list: judged against part of it, clips it
     // holds would count as missing and be sent again.
     zeilen.TextSchreibenCaption(GetTextSprache(641) + " " + anzeige.message());
@@ -262,6 +323,7 @@ bool MasterAbgleich::MasterAbgleichen(AbgleichenLauf& lauf, TMasterAbgleichWas i
     return false;
   }
   zeilen.TextSchreibenProtokoll(GetTextSprache(2041) + " " + z.pfad.Data_User);
+  if (gestoppt()) return true;
 
   // 7.
   if (ausfuehren) senke.AbgleichAbbrechenAktiv(true);
@@ -275,7 +337,7 @@ bool MasterAbgleich::MasterAbgleichen(AbgleichenLauf& lauf, TMasterAbgleichWas i
   const fs::path duplikat = z.pfad.Duplikat;
   const auto abgebrochen = [&] {
     anzeige.pump();
-    if (!lauf.bAbbrechen) return false;
+    if (!lauf.StopGefragt()) return false;
     ++fehler;
     return true;
   };
@@ -334,7 +396,7 @@ bool MasterAbgleich::MasterAbgleichen(AbgleichenLauf& lauf, TMasterAbgleichWas i
   }
 
   // 9. Logos.
-  if (!lauf.bAbbrechen) {
+  if (!lauf.StopGefragt()) {
     ListeLaden(fs::path(z.pfad.Duplikat_Data) / common::ArchivDateienDatei, z.ArchivDateien);
     const fs::path geraeteDateien = fs::path(z.pfad.Data_User) / common::GeraeteDateienDatei;
     bool da = false;
@@ -369,10 +431,9 @@ bool MasterAbgleich::MasterAbgleichen(AbgleichenLauf& lauf, TMasterAbgleichWas i
   }
 
   // 10. and 11.
-  if (lauf.bAbbrechen) {
+  if (lauf.StopGefragt()) {
     aktualisieren = false;
     code = texts::kFehlerBenutzerAbbruch;
-    lauf.StopVermerken();
   } else if (!exchange::SM_Connected() && !virtuell) {
     aktualisieren = false;
     code = texts::kFehlerVerbindungUnterbrochen;
@@ -405,18 +466,12 @@ bool MasterAbgleich::MasterAbgleichen(AbgleichenLauf& lauf, TMasterAbgleichWas i
   }
 
   // 13. to 15. Only a carry-out writes: editorial data, the archive's
-  // registration in the device INI and the device's file list.
+  // registration in the device INI and the device's file list; a stopped
+  // run and a lost link send none of them.
   iExitCode = code;
   exchange::Plan().SlaveAbgleichAusArchiv = false;
-  if (ausfuehren) {
-    if (dienste_.RedaktionsDatenSenden && !dienste_.RedaktionsDatenSenden(true, true)) {
-      common::LogSchreiben("Editorial data could not be saved or sent completely");
-    }
-    ArchivRegistrieren();
-    if (exchange::SM_Connected()) {
-      exchange::SM_SendFile(fs::path(z.pfad.Data_User) / common::GeraeteDateienDatei,
-                            std::string(common::GeraeteDateienDatei), &anzeige, false);
-    }
+  if (ausfuehren && code != texts::kFehlerBenutzerAbbruch && code != texts::kFehlerVerbindungUnterbrochen) {
+    code = Hochladen(lauf, code, virtuell);
   }
   exchange::TrennenPublic(&anzeige);
 
@@ -455,8 +510,7 @@ void MasterAbgleich::btnMasterabgleichClick(AbgleichenLauf& lauf) {
   exchange::SitzungsAnzeige& anzeige = senke.Anzeige();
   const SyncZeilen& zeilen = lauf.Zeilen();
   senke.MasterabgleichAktiv(false);
-  lauf.bAbbrechen = false;
-  devicelink::UserBreak = false;
+  lauf.StopVergessen();
 
   // 1. and 2.
   std::string meldung;
@@ -500,7 +554,7 @@ void MasterAbgleich::btnMasterabgleichClick(AbgleichenLauf& lauf) {
           common::DatenAusBildNrInArray(common::ErsteLogoNr + p.Nr, z.ArchivDateien);
       if (logo.BildNr == common::ErsteLogoNr + p.Nr) LogoEintragen(logo);
     }
-    if (lauf.bAbbrechen) break;
+    if (lauf.StopGefragt()) break;
   }
 
   // 4.

@@ -99,6 +99,17 @@ const common::DatenArray* Suchen(const common::PDatenArray& liste, std::int32_t 
 
 std::int64_t Code(const common::DatenArray& e) { return common::BildNrKodieren(e.GrafikFormat, e.SubNr, e.FrameRateCode); }
 
+// Log.txt names each copy that went to the slave again for its size.
+void GroesseVermerken(const common::DatenArray& master, const common::DatenArray& slave) {
+  common::LogSchreiben("Slave copy of " + zahl(slave.BildNr) + " held " + zahl(slave.Groesse) + " KiB, the master's " +
+                       zahl(master.Groesse) + " KiB: sent again");
+}
+
+// Whether a send of master entry m replaces the slave's copy s for its size alone.
+bool NurGroesseAnders(const common::DatenArray& m, const common::DatenArray* s) {
+  return s && s->Name == m.Name && Code(*s) == Code(m) && s->Frames == m.Frames && GroesseAnders(m, *s);
+}
+
 bool KatalogMarke(std::int32_t nr, bool common::cDaten::*marke) {
   common::cDaten d;
   return d.LadenDatenID(nr) && d.*marke;
@@ -110,6 +121,16 @@ std::string EpgZeileFuerSlave(std::string_view zeile, std::int32_t iSlave) {
   const std::size_t komma = zeile.find(',');
   if (komma == std::string_view::npos) return std::string(zeile);
   return zahl(iSlave) + std::string(zeile.substr(komma));
+}
+
+void MasterGroessen(common::PDatenArray& master, const fs::path& geraeteListe) {
+  common::PDatenArray geraet;
+  std::error_code ec;
+  if (fs::exists(geraeteListe, ec)) common::GeraetespeicherDateiInArray(geraeteListe, geraet);
+  for (common::DatenArray& m : master) {
+    const common::DatenArray* g = Suchen(geraet, m.BildNr);
+    m.Groesse = g && g->Name == m.Name && Code(*g) == Code(m) ? g->Groesse : 0;
+  }
 }
 
 bool GroesseAnders(const common::DatenArray& master, const common::DatenArray& slave) {
@@ -168,9 +189,10 @@ struct SlaveAbgleich::Lauf {
   // more goes to the slave. The first look that finds it says so in the run
   // lines.
   bool Abbruch() const {
-    const bool gestoppt = lauf.bAbbrechen || devicelink::UserBreak || lauf.BeendenAngefordert();
-    if (gestoppt) lauf.StopVermerken();
-    return gestoppt;
+    if (lauf.StopGefragt()) return true;
+    if (!devicelink::UserBreak) return false;
+    lauf.StopVermerken();
+    return true;
   }
   // A failed step; a transfer the stop broke off is no failure of its own.
   void Fehlschlag() const {
@@ -364,6 +386,7 @@ bool SlaveAbgleich::MasterLesen(Lauf& l) {
       l.Zeile(texts::GetError(texts::kFehlerRedaktionsdatenLaden));
     }
     l.master = z.Geraetespeicher;
+    MasterGroessen(l.master, fs::path(l.duplikatData) / common::GeraetespeicherDatei);
   }
   // 7.
   exchange::TrennenPublic(&l.anzeige);
@@ -545,6 +568,7 @@ void SlaveAbgleich::PlanKandidat(Lauf& l, std::int32_t n, int durchgang, std::in
   if (masterIndex < 0) return;
   common::DatenArray& m = l.master[static_cast<std::size_t>(masterIndex)];
   const common::DatenArray* s = Suchen(z.Geraetespeicher, n);
+  const common::DatenArray slaveKopie = s ? *s : common::DatenArray{};
   const bool anders = s && (s->GrafikFormat != m.GrafikFormat || s->SubNr != m.SubNr || s->Frames != m.Frames ||
                             GroesseAnders(m, *s));
   if (s && !anders) return;
@@ -573,6 +597,7 @@ void SlaveAbgleich::PlanKandidat(Lauf& l, std::int32_t n, int durchgang, std::in
       },
       2434);
   if (gesendet.ok) {
+    if (NurGroesseAnders(m, s ? &slaveKopie : nullptr)) GroesseVermerken(m, slaveKopie);
     l.Zeile(Kopf(m) + T(2431) + " (" + zahl(gesendet.versuch) + T(2432) + " Frames des Masters: " + zahl(m.Frames) +
             detail);
     if (l.Abbruch()) l.Zeile(T(2433));
@@ -596,10 +621,6 @@ void SlaveAbgleich::AufraeumenDurchgang(Lauf& l) {
     if (tun == AufraeumAktion::Ersetzen && m->Name == s.Name) {
       if (m->Frames != s.Frames) l.Zeile(T(2085) + " " + zahl(m->Frames) + " " + T(2086) + " " + zahl(s.Frames));
       if (m->SubNr != s.SubNr) l.Zeile(T(2087) + " " + zahl(m->SubNr) + " " + T(2088) + " " + zahl(s.SubNr));
-      if (GroesseAnders(*m, s)) {
-        common::LogSchreiben("Slave copy of " + zahl(s.BildNr) + " holds " + zahl(s.Groesse) + " KiB, the master's " +
-                             zahl(m->Groesse) + " KiB: sent again");
-      }
     }
     if (tun == AufraeumAktion::Umbenennen) {
       l.anzeige.setAction(Kopf(s) + T(1990) + " \"" + m->Name + "\"");
@@ -639,6 +660,7 @@ void SlaveAbgleich::AufraeumenDurchgang(Lauf& l) {
         },
         2440);
     if (ersetzt.ok) {
+      if (NurGroesseAnders(*m, &s)) GroesseVermerken(*m, s);
       l.Zeile(Kopf(*m) + T(2094) + " (" + zahl(ersetzt.versuch) + T(2438));
       if (l.Abbruch()) l.Zeile(T(2439));
     }
@@ -670,6 +692,7 @@ void SlaveAbgleich::FehlendeSenden(Lauf& l) {
         },
         2444);
     if (!gesendet.ok) continue;
+    if (NurGroesseAnders(m, s)) GroesseVermerken(m, *s);
     l.Zeile(Kopf(m) + T(2096) + " (" + zahl(gesendet.versuch) + T(2442));
     if (l.Abbruch()) l.Zeile(T(2443));
     DauerPruefen(l, m, gesendet.frames);
@@ -681,6 +704,9 @@ void SlaveAbgleich::FehlendeSenden(Lauf& l) {
 // nothing it holds is sent again or deleted for a gap in the list.
 bool SlaveAbgleich::SlaveListeHolen(Lauf& l) {
   if (exchange::GeraetespeicherHolen(&l.anzeige)) return true;
+  // A list the stop broke off is the stop (its run line says so), not a
+  // list the slave broke off.
+  if (l.Abbruch()) return false;
   l.Zeile(T(641) + " " + l.anzeige.message());
   l.Fehlschlag();
   return false;

@@ -9,10 +9,12 @@
 #include "apps/KavroSync/AbgleichPhasen.h"
 #include "apps/KavroSync/MasterDienste.h"
 
+#include "common/Records.h"
 #include "exchange/DateiSendenStatus.h"
 
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -46,6 +48,12 @@ enum class AufraeumAktion { Behalten, Umbenennen, Ersetzen, Loeschen };
 // sectors, the archive by the bytes sent), so a difference counts only
 // beyond 2 KiB and 2 %; a size of 0 is unknown and never differs.
 bool GroesseAnders(const common::DatenArray& master, const common::DatenArray& slave);
+// The master's sizes in the device's form, as the master device's own list
+// in its archive ("Geraetespeicher.txt") gives them: the archive list may
+// hold the archive files' sizes, which a copy on a device never has. An
+// entry that list lacks, or holds under another name or file number, gets
+// 0 (unknown): its copies are never judged by their size.
+void MasterGroessen(common::PDatenArray& master, const std::filesystem::path& geraeteListe);
 AufraeumAktion AufraeumenEntscheiden(const common::DatenArray& slave, const common::DatenArray* master);
 bool NochEinVersuch(exchange::TDateiUebertragenError art, int versuch, bool abbruch);
 

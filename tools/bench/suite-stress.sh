@@ -2,7 +2,9 @@
 # Runs the whole test suite several times in a row on a loaded machine: CTest
 # runs three test programs per core at once (the load CI meets when several
 # suites share a machine). Prints per run how many tests ran and which failed;
-# every run's full output is kept in <build>/stress/run-<n>.log.
+# every run's full output is kept in <build>/stress/run-<n>.log, and the whole
+# output of each failed test (never cut short) in
+# <build>/stress/run-<n>/<test>.log.
 #
 #   tools/bench/suite-stress.sh [-n runs] [-j parallel] [-b build-dir] [-- ctest options]
 #
@@ -47,7 +49,9 @@ for ((run = 1; run <= runs; run++)); do
   log=$logs/run-$run.log
   start=$(date +%s)
   rm -f "$build/Testing/Temporary/LastTestsFailed.log"
-  (cd "$build" && ctest -j "$parallel" --output-on-failure "$@") >"$log" 2>&1
+  rm -rf "$logs/run-$run"
+  # A failed test's output is kept whole: its cause is usually near its end.
+  (cd "$build" && ctest -j "$parallel" --output-on-failure --test-output-size-failed 20000000 "$@") >"$log" 2>&1
   rc=$?
   seconds=$(($(date +%s) - start))
   summary=$(grep -E '^[0-9]+% tests passed' "$log" | tail -1)
@@ -61,6 +65,17 @@ for ((run = 1; run <= runs; run++)); do
     # The failed tests with their reason and time, as CTest lists them at its end.
     if grep -q '^The following tests FAILED:' "$log"; then
       sed -n '/^The following tests FAILED:/,$p' "$log" | grep -E '^[[:space:]]+[0-9]+ - ' | sed 's/^[[:space:]]*/  failed: /'
+      # Each failed test's own output, from its result line to the next test's.
+      mkdir -p "$logs/run-$run"
+      sed -n '/^The following tests FAILED:/,$p' "$log" | grep -E '^[[:space:]]+[0-9]+ - ' |
+        sed -E 's/^[[:space:]]+[0-9]+ - ([^ ]+) .*/\1/' | while read -r name; do
+          out=$logs/run-$run/$(printf '%s' "$name" | tr '/' '_').log
+          awk -v name="$name" '
+            /^ *[0-9]+\/[0-9]+ Test +#[0-9]+: / { on = (index($0, ": " name " ") > 0) }
+            /^[0-9]+% tests passed/ { on = 0 }
+            on { print }' "$log" >"$out"
+          echo "    output: $out"
+        done
     else
       echo "  ctest ended with $rc; see $log"
     fi

@@ -333,9 +333,22 @@ TEST_F(AbgleichenLaufTest, CancelSetsTheBreaks) {
 TEST_F(AbgleichenLaufTest, EndingTheRunHoldsTheBreakThatNewConnectionsClear) {
   auto l = lauf({});
   devicelink::UserBreak = false;
-  // The operator's cancel is one break: a new connection clears it for good.
+  // The operator's cancel holds for the run: a new connection clears the
+  // link's break, the next wait sets it again, and so does the next step's question.
   l->btnAbgleichAbbrechenClick();
   { devicelink::TCoderLink neu(nullptr, devicelink::LinkSettings{}); }
+  EXPECT_FALSE(devicelink::UserBreak);
+  l->AbbruchErneuern();
+  EXPECT_TRUE(devicelink::UserBreak);
+  { devicelink::TCoderLink neu(nullptr, devicelink::LinkSettings{}); }
+  l->bAbbrechen = false;
+  EXPECT_TRUE(l->StopGefragt());
+  EXPECT_TRUE(devicelink::UserBreak);
+  EXPECT_TRUE(l->bAbbrechen);
+  // A new start by the operator forgets it.
+  l->StopVergessen();
+  EXPECT_FALSE(l->StopGefragt());
+  EXPECT_FALSE(devicelink::UserBreak);
   l->AbbruchErneuern();
   EXPECT_FALSE(devicelink::UserBreak);
   // A run told to end sets it again at the next wait, and the cancel a phase's start cleared.
@@ -347,6 +360,9 @@ TEST_F(AbgleichenLaufTest, EndingTheRunHoldsTheBreakThatNewConnectionsClear) {
   l->AbbruchErneuern();
   EXPECT_TRUE(devicelink::UserBreak);
   EXPECT_TRUE(l->bAbbrechen);
+  // A termination request is not forgotten by a new start.
+  l->StopVergessen();
+  EXPECT_TRUE(l->StopGefragt());
   devicelink::UserBreak = false;
 
   // So does a termination request that the window has not taken in yet.

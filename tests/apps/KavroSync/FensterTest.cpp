@@ -10,6 +10,7 @@
 #include "common/SystemInfo.h"
 #include "common/texts/FehlerCodes.h"
 #include "common/texts/Sprache.h"
+#include "devicelink/CoderLink.h"
 #include "platform/IniFile.h"
 #include "support/QtTestAnwendung.h"
 #include "support/TestFrist.h"
@@ -132,6 +133,49 @@ TEST_F(FensterTest, ClosingDuringAPhaseStopsItAndKeepsItsCode) {
   EXPECT_TRUE(abgebrochen);
   EXPECT_EQ(f.Lauf().ExitCode(), 1026);
   EXPECT_FALSE(fs::exists(tmp / "prot" / "Masterabgleich4711"));
+}
+
+// "Abbrechen" is there from the phase's first step (before the phase has
+// reached its device) and its click stops the phase for good: a step that
+// clears the link's break at its start still hears it.
+TEST_F(FensterTest, TheCancelButtonStopsAPhaseFromItsFirstStep) {
+  sprache("Deutsch");
+  AbgleichPhasen phasen;
+  bool aktivBeimStart = false;
+  bool gehoert = false;
+  phasen.SlaveAbgleichen = [&](AbgleichenLauf& l, std::int32_t& fehler) {
+    aktivBeimStart = true;
+    // A new connection clears the link's break; the run asks again.
+    const auto ende = std::chrono::steady_clock::now() + testsupport::Frist(std::chrono::seconds(20));
+    while (!gehoert && std::chrono::steady_clock::now() < ende) {
+      l.Senke().Warten(std::chrono::milliseconds(10));
+      devicelink::UserBreak = false;
+      l.bAbbrechen = false;
+      gehoert = l.StopGefragt();
+    }
+    fehler = 0;
+    if (gehoert) l.ExitCodeSetzen(texts::kFehlerBenutzerAbbruch);
+    return false;
+  };
+  TAbgleichenFenster f(SyncParameter("x", {"Master=4711", "Slave=4712", "Slaveabgleichen=1", "Fenster=1",
+                                           "Schliessen=1", "Archiv=" + (tmp / "Archiv").string(),
+                                           "ProtokollPfad=" + (tmp / "prot").string()}),
+                       inst / "App", std::move(phasen));
+  QTimer klick;
+  QObject::connect(&klick, &QTimer::timeout, [&] {
+    if (!aktivBeimStart || !f.btnAbgleichAbbrechen()->isEnabled()) return;
+    klick.stop();
+    QTest::mouseClick(f.btnAbgleichAbbrechen(), Qt::LeftButton);
+  });
+  klick.start(10);
+  f.show();
+  ASSERT_TRUE(geschlossen(f));
+  EXPECT_TRUE(gehoert);
+  EXPECT_EQ(f.Lauf().ExitCode(), texts::kFehlerBenutzerAbbruch);
+  EXPECT_NE(f.Memo1()->toPlainText().toStdString().find(texts::GetError(texts::kFehlerBenutzerAbbruch)),
+            std::string::npos);
+  EXPECT_FALSE(f.btnAbgleichAbbrechen()->isEnabled());
+  devicelink::UserBreak = false;
 }
 
 TEST_F(FensterTest, CheckRowsKeepTheWindowOpenTheComboChoosesAndTheButtonCarriesOut) {

@@ -27,6 +27,7 @@
 #include <sys/wait.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <optional>
@@ -74,6 +75,29 @@ struct Lauf {
   std::string err;
 };
 
+// What a failed expectation about a run shows: the exit code it got, its
+// standard error, and every protocol file and Log.txt the run left below
+// `ordner` (the test's folder), line by line, so that a failure in a loaded
+// suite tells its cause without a rerun.
+std::string bericht(int code, const std::string& err, const fs::path& ordner) {
+  std::string text = "\n--- exit code " + std::to_string(code) + "\n--- standard error:\n" + err;
+  std::vector<fs::path> dateien;
+  std::error_code ec;
+  for (const auto& e : fs::recursive_directory_iterator(ordner, ec)) {
+    const std::string name = e.path().filename().string();
+    if (e.is_regular_file() && (name == "Log.txt" || name.starts_with("MasterAbgleich") ||
+                                name.starts_with("SlaveAbgleich")) && name.ends_with(".txt")) {
+      dateien.push_back(e.path());
+    }
+  }
+  std::sort(dateien.begin(), dateien.end());
+  for (const fs::path& datei : dateien) {
+    text += "\n--- " + fs::relative(datei, ordner).string() + ":\n";
+    for (const std::string& zeile : zeilen(lies(datei))) text += zeile + "\n";
+  }
+  return text;
+}
+
 class KavroSyncProzess : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -84,6 +108,8 @@ class KavroSyncProzess : public ::testing::Test {
     ::chmod((tmp / "run").c_str(), 0700);
     fs::create_directories(archiv / "Data");
   }
+
+  std::string bericht(const Lauf& l) const { return kavrosync::bericht(l.code, l.err, tmp.path()); }
 
   Lauf starte(const std::vector<std::string>& args) {
     platform::RunOptions opt;
@@ -144,7 +170,7 @@ TEST_F(KavroSyncProzess, ClipSendAgainstTheDevice) {
   const std::string n36(36, 'n');
   const Lauf l = starte({"SendClip=1", "Schliessen=1", "TimeStamp=" + ergebnis.string(), "IndexIni=1",
                          "Pfad=" + clip.string(), "ClipNr=17", "SubNr=8193", "Name=" + n36});
-  EXPECT_EQ(l.code, 0) << l.err;
+  EXPECT_EQ(l.code, 0) << bericht(l);
   const std::vector<std::string> z = zeilen(lies(ergebnis));
   ASSERT_EQ(z.size(), 4u) << lies(ergebnis);
   EXPECT_EQ(z[0], "alt");
@@ -194,7 +220,7 @@ TEST_F(KavroSyncProzess, MasterReconcileAgainstTheDevice) {
                                          "Protokoll=1", "Schliessen=1", "IndexMaster=1",
                                          "ProtokollPfad=" + (tmp / "prot").string()};
   Lauf l = starte(args);
-  EXPECT_EQ(l.code, 3000) << l.err;
+  EXPECT_EQ(l.code, 3000) << bericht(l);
   const auto f = fake.format(14, 13);
   ASSERT_TRUE(f.has_value());
   EXPECT_EQ(f->sub, common::BildNrKodieren(0x0600, 1, 25));
@@ -202,7 +228,7 @@ TEST_F(KavroSyncProzess, MasterReconcileAgainstTheDevice) {
   const std::string protokoll = lies(inst / "Data" / "MasterAbgleich4711.txt");
   EXPECT_NE(protokoll.find("Master-Abgleich Ende (4711)"), std::string::npos) << protokoll;
   l = starte(args);
-  EXPECT_EQ(l.code, 0) << l.err;
+  EXPECT_EQ(l.code, 0) << bericht(l);
 }
 
 TEST_F(KavroSyncProzess, ExitCodesOfTheStartChecks) {
@@ -217,7 +243,7 @@ TEST_F(KavroSyncProzess, ExitCodesOfTheStartChecks) {
   };
   for (const Fall& f : faelle) {
     const Lauf l = starte(f.args);
-    EXPECT_EQ(l.code, f.code) << l.err;
+    EXPECT_EQ(l.code, f.code) << bericht(l);
   }
   // What a plain wait sees: status 235 and the full code as the last line of standard error.
   const std::string err = rohesStderr({"Archiv=", "Slaveabgleichen=1", "Slave=0", "Schliessen=1"});
@@ -232,14 +258,14 @@ TEST_F(KavroSyncProzess, AMasterLockHeldByAnotherProcessGives1008) {
   ASSERT_TRUE(fremd);
   const Lauf l = starte({"Master=4711", "Slave=0", "Archiv=" + archiv.string(), "MasterAbgleichen=1", "Protokoll=1",
                          "Schliessen=1", "ProtokollPfad=" + prot.string()});
-  EXPECT_EQ(l.code, 1008) << l.err;
+  EXPECT_EQ(l.code, 1008) << bericht(l);
   EXPECT_TRUE(fs::exists(prot / "Masterabgleich4711"));
   fremd->release();
   // Left behind by a run that ended: cleared, the run goes on.
   const Lauf zweiter = starte({"Master=4711", "Slave=0", "Archiv=" + archiv.string(), "MasterAbgleichen=1",
                                "Schliessen=1", "ProtokollPfad=" + prot.string()});
   // The phase runs: without IndexMaster= the device list must name this archive for 4711, and it names none.
-  EXPECT_EQ(zweiter.code, 3008) << zweiter.err;
+  EXPECT_EQ(zweiter.code, 3008) << bericht(zweiter);
   EXPECT_FALSE(fs::exists(prot / "Masterabgleich4711"));
 }
 
@@ -250,7 +276,7 @@ TEST_F(KavroSyncProzess, ProtocolOfAllThreePhases) {
                                          "ProtokollPfad=" + prot.string()};
   Lauf l = starte(args);
   // Only the check runs; the device list names no archive for 4711, so the device cannot be made current.
-  EXPECT_EQ(l.code, 3008) << l.err;
+  EXPECT_EQ(l.code, 3008) << bericht(l);
   const std::string master = lies(prot / "MasterAbgleich4711.txt");
   EXPECT_NE(master.find("Fehler beim 'KavroSetzen':"), std::string::npos) << master;
   EXPECT_NE(master.find("Version: 1.0.9.7 Master abgleichen wird auf AUS zur\xFC" "ckgesetzt"), std::string::npos)
@@ -287,7 +313,7 @@ TEST_F(KavroSyncProzess, ClipSendToTheFakeProgramWithItsStateFile) {
   ASSERT_FALSE(clip.empty());
   const Lauf l = starte({"SendClip=1", "Schliessen=1", "TimeStamp=" + (tmp / "e.txt").string(), "IndexIni=1",
                          "Pfad=" + clip.string(), "ClipNr=17", "SubNr=8193", "Name=Neu"});
-  EXPECT_EQ(l.code, 0) << l.err;
+  EXPECT_EQ(l.code, 0) << bericht(l);
   EXPECT_NE(lies(tmp / "e.txt").find("ClipSend:OK"), std::string::npos) << lies(tmp / "e.txt");
   // The fake writes its state file when it ends: wait for its end, however
   // long a loaded machine takes.
@@ -363,7 +389,7 @@ TEST_F(KavroSyncProzess, SlaveReconcileAgainstTheFakeProgram) {
   const Lauf l = starte({"Master=4711", "Slave=4712", "Archiv=" + archiv.string(), "Slaveabgleichen=1",
                          "AllesAbgleichen=1", "Protokoll=1", "Schliessen=1", "IndexMaster=1", "IndexSlave=2",
                          "ProtokollPfad=" + (tmp / "prot").string()});
-  EXPECT_EQ(l.code, 0) << l.err;
+  EXPECT_EQ(l.code, 0) << bericht(l);
   // The master's archive is the run's source only: its scripts, its INI and
   // its tables are as they were, and nothing of the slave was added.
   EXPECT_EQ(aenderungen(archivVorher, ordnerInhalt(archiv)), "");
@@ -435,11 +461,11 @@ TEST_F(KavroSyncProzess, AKilledSlaveRunBlocksNothingThatVerbindungErzwingenCann
   fake.clearFaults();
 
   Lauf l = starte(args);
-  EXPECT_EQ(l.code, 3008) << l.err;
+  EXPECT_EQ(l.code, 3008) << bericht(l);
   std::vector<std::string> mit = args;
   mit.push_back("VerbindungErzwingen=1");
   l = starte(mit);
-  EXPECT_EQ(l.code, 0) << l.err;
+  EXPECT_EQ(l.code, 0) << bericht(l);
   EXPECT_TRUE(fake.file("@PlaySCR.dat").has_value());
 }
 
@@ -497,9 +523,13 @@ TEST_F(KavroSyncProzess, EveryTerminationSignalStopsASlaveRunInOrder) {
           opt));
     });
     const auto ende = std::chrono::steady_clock::now() + kFrist;
-    while (fake.requests('*') == vorher && std::chrono::steady_clock::now() < ende)
+    // The signal goes to the run once both are known: its process (the
+    // runner names it on its own thread, which a loaded machine may not run
+    // for a while after the child started: a kill of process 0 would hit the
+    // test's own process group) and its wait for the device.
+    while ((pid.load() <= 0 || fake.requests('*') == vorher) && std::chrono::steady_clock::now() < ende)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    const bool dort = fake.requests('*') > vorher;
+    const bool dort = pid.load() > 0 && fake.requests('*') > vorher;
     const std::size_t zugriffe = schreibzugriffe();
     if (dort) ::kill(pid.load(), signal);
     fake.clearFaults();
@@ -507,9 +537,10 @@ TEST_F(KavroSyncProzess, EveryTerminationSignalStopsASlaveRunInOrder) {
     ASSERT_TRUE(dort) << "the run never got to the device";
     ASSERT_TRUE(ergebnis && ergebnis->ok());
     EXPECT_FALSE((*ergebnis)->timedOut);
-    EXPECT_EQ((*ergebnis)->exitCode, texts::kFehlerBenutzerAbbruch) << (*ergebnis)->err;
-    EXPECT_EQ(schreibzugriffe(), zugriffe);
-    EXPECT_FALSE(fake.file("@EPG_Data.csv").has_value());
+    const std::string wasWar = kavrosync::bericht((*ergebnis)->exitCode, (*ergebnis)->err, prot);
+    EXPECT_EQ((*ergebnis)->exitCode, texts::kFehlerBenutzerAbbruch) << wasWar;
+    EXPECT_EQ(schreibzugriffe(), zugriffe) << wasWar;
+    EXPECT_FALSE(fake.file("@EPG_Data.csv").has_value()) << wasWar;
     const std::string protokoll = lies(prot / "SlaveAbgleich4712.txt");
     EXPECT_NE(protokoll.find("Abbruch durch Benutzer"), std::string::npos) << protokoll;
     EXPECT_NE(protokoll.find("Abgleich beendet"), std::string::npos) << protokoll;
@@ -561,7 +592,7 @@ TEST_F(KavroSyncProzess, AnUnusableSlaveLeavesNothingInTheMastersArchive) {
     const Lauf l = starte({"Master=4711", "Slave=4712", "Archiv=" + archiv.string(), "Slaveabgleichen=1", f.alles,
                            "Protokoll=1", "Schliessen=1", "IndexMaster=1", "IndexSlave=2",
                            "ProtokollPfad=" + prot.string()});
-    EXPECT_EQ(l.code, 3008) << f.wozu << ": " << l.err;
+    EXPECT_EQ(l.code, 3008) << f.wozu << ": " << bericht(l);
     EXPECT_EQ(aenderungen(vorher, ordnerInhalt(archiv)), "") << f.wozu;
     const std::string protokoll = lies(prot / "SlaveAbgleich4712.txt");
     EXPECT_NE(protokoll.find("Verbindung konnte nicht hergestellt werden  (4712)"), std::string::npos)
@@ -639,7 +670,7 @@ TEST_F(KavroSyncProzess, AMemoryListRightAfterTheDeviceStartedIsWholeOrAFailure)
     const Lauf l = starte({"Master=4711", "Slave=0", "Archiv=" + archiv.string(), "Masterabgleichpruefen=1",
                            "MasterAbgleichAnzahlAnzeigen=1", "Protokoll=1", "Schliessen=1", "IndexMaster=1",
                            "ProtokollPfad=" + prot.string()});
-    EXPECT_EQ(l.code, f.code) << f.wozu << ": " << l.err;
+    EXPECT_EQ(l.code, f.code) << f.wozu << ": " << bericht(l);
     const std::string protokoll = lies(prot / "MasterAbgleich4711.txt");
     // The protocol is written in Windows-1252.
     EXPECT_EQ(protokoll.find("-Liste konnte nicht korrekt geladen werden") != std::string::npos, f.code != 0)

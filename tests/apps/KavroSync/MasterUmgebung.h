@@ -50,6 +50,11 @@ inline std::int32_t& ClipFrames() {
   static std::int32_t frames = 25;
   return frames;
 }
+// The bytes a device keeps of the test clip (its form on the device; set once per suite).
+inline std::size_t& ClipBytes() {
+  static std::size_t bytes = 0;
+  return bytes;
+}
 
 inline common::DatenArray Eintrag(std::int32_t nr, const std::string& name, std::int32_t format = kMpeg2,
                                   std::int32_t sub = 1) {
@@ -71,7 +76,10 @@ class MasterUmgebung : public ::testing::Test {
     devicelink::test::FakeDevice messung(geraet209());
     auto link = messung.connect();
     devicelink::FormatJob job;
-    if (!clip_.empty() && link && devicelink::SendFrmtBig(*link, clip_, 1, &job, 0, kTyp)) ClipFrames() = job.Ergebnis;
+    if (!clip_.empty() && link && devicelink::SendFrmtBig(*link, clip_, 1, &job, 0, kTyp)) {
+      ClipFrames() = job.Ergebnis;
+      if (const auto form = messung.fake.format(kTyp, 1)) ClipBytes() = form->data.size();
+    }
   }
   static void TearDownTestSuite() {
     delete clipOrdner_;

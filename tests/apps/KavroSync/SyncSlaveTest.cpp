@@ -524,14 +524,19 @@ struct StopFall {
   const char* wozu;
   int zeile;              // the run line of the step after which the request comes
   const char* vor = "";   // what that line holds before the text
+  bool beiListe = false;  // the request comes later, while the next memory list comes
 };
 
 void PrintTo(const StopFall& f, std::ostream* os) { *os << f.wozu; }
 
-class SyncSlaveStop : public SyncSlave, public ::testing::WithParamInterface<StopFall> {};
+// Who stops: the window's "Abbrechen" or a termination request.
+enum class Stopper { Knopf, Signal };
+
+class SyncSlaveStop : public SyncSlave, public ::testing::WithParamInterface<std::tuple<StopFall, Stopper>> {};
 
 TEST_P(SyncSlaveStop, NothingChangesTheSlaveAfterTheStopAndTheRunEndsWith1026) {
-  const StopFall& f = GetParam();
+  const StopFall& f = std::get<0>(GetParam());
+  const bool knopf = std::get<1>(GetParam()) == Stopper::Knopf;
   const auto imPlan = Eintrag(160, "Im Plan");
   const auto fehlt = Eintrag(161, "Fehlt");
   ArchivListe({imPlan, fehlt});
@@ -549,14 +554,28 @@ TEST_P(SyncSlaveStop, NothingChangesTheSlaveAfterTheStopAndTheRunEndsWith1026) {
   bool gestoppt = false;
   std::size_t zugriffeBeimStopp = 0;
   std::size_t zeilenBeimStopp = 0;
-  senke.beiMemo = [&](const std::string& zeile) {
-    if (gestoppt || zeile.find(marke) == std::string::npos) return;
+  bool knopfAktiv = false;
+  std::optional<std::size_t> listen;  // lists asked for when the line came
+  const auto stoppen = [&] {
     gestoppt = true;
     zugriffeBeimStopp = Schreibzugriffe();
     zeilenBeimStopp = senke.memo.size();
+    knopfAktiv = !senke.abgleichAbbrechen.empty() && senke.abgleichAbbrechen.back();
+    if (knopf) lauf->btnAbgleichAbbrechenClick();
+  };
+  senke.beiMemo = [&](const std::string& zeile) {
+    if (gestoppt || listen || zeile.find(marke) == std::string::npos) return;
+    if (f.beiListe) {
+      listen = device.fake.requests('*');
+    } else {
+      stoppen();
+    }
+  };
+  senke.anzeige.beimPumpen = [&] {
+    if (!gestoppt && listen && device.fake.requests('*') > *listen) stoppen();
   };
   // As ProgrammEnde notes a signal: the flag only, no pump has run yet.
-  const auto anfrage = [&] { return gestoppt; };
+  const auto anfrage = [&] { return !knopf && gestoppt; };
   std::vector<std::string> args = {"Master=4711", "Slave=4712", "Archiv=" + archiv.string(), "Protokoll=1",
                                    "Schliessen=1", "IndexMaster=1", "ProtokollPfad=" + (tmp / "lauf").string(),
                                    "Slaveabgleichen=1", "AllesAbgleichen=1", "IndexSlave=2"};
@@ -570,9 +589,15 @@ TEST_P(SyncSlaveStop, NothingChangesTheSlaveAfterTheStopAndTheRunEndsWith1026) {
   ASSERT_EQ(lauf->FormShow(), AbgleichenLauf::Start::Abgleich);
   lauf->Timer1();
   senke.beiMemo = {};
+  senke.anzeige.beimPumpen = {};
 
   ASSERT_TRUE(gestoppt) << f.wozu << ": the run never wrote its line";
-  EXPECT_EQ(lauf->ExitCode(), texts::kFehlerBenutzerAbbruch) << f.wozu;
+  // The button can be pressed from the phase's start on.
+  EXPECT_TRUE(knopfAktiv) << f.wozu;
+  EXPECT_EQ(lauf->ExitCode(), texts::kFehlerBenutzerAbbruch) << f.wozu << ::testing::PrintToString(senke.memo);
+  // A list or transfer the stop broke off is reported as the stop.
+  EXPECT_FALSE(MemoHat(GetTextSprache(641))) << f.wozu;
+  EXPECT_FALSE(MemoHat(GetTextSprache(2126))) << f.wozu;
   EXPECT_EQ(Schreibzugriffe(), zugriffeBeimStopp) << f.wozu;
   const std::string stopp = texts::GetError(texts::kFehlerBenutzerAbbruch);
   const auto stopZeilen = std::count_if(senke.memo.begin(), senke.memo.end(),
@@ -591,18 +616,24 @@ TEST_P(SyncSlaveStop, NothingChangesTheSlaveAfterTheStopAndTheRunEndsWith1026) {
 
 INSTANTIATE_TEST_SUITE_P(
     Schritte, SyncSlaveStop,
-    ::testing::Values(StopFall{"at the phase's start, before the slave is reached", 2173},
+    ::testing::Combine(::testing::Values(StopFall{"at the phase's start, before the slave is reached", 2173},
                       StopFall{"connected, before the clock", 2081},
                       StopFall{"after the clock", 2082},
+                      StopFall{"while the slave's list comes", 2082, "", true},
                       StopFall{"the plan's scripts sent, before its clip", 2426},
                       StopFall{"after the plan's clip", 2431},
                       StopFall{"after the clean-up deleted a surplus clip", 2091, "103 \"Ueberzaehlig\" "},
+                      StopFall{"while the missing-files pass fetches the list", 2091, "103 \"Ueberzaehlig\" ", true},
                       StopFall{"after a logo", 2097},
                       StopFall{"after the slave's INI", 2107, "4712.ini "},
                       StopFall{"after the EPG", 2113},
                       StopFall{"after the load file", 2119},
                       StopFall{"after the editorial data", 2136}),
-    [](const ::testing::TestParamInfo<StopFall>& info) { return "Zeile" + std::to_string(info.param.zeile); });
+                       ::testing::Values(Stopper::Knopf, Stopper::Signal)),
+    [](const auto& info) {
+      return "Zeile" + std::to_string(std::get<0>(info.param).zeile) + (std::get<0>(info.param).beiListe ? "Liste" : "") +
+             (std::get<1>(info.param) == Stopper::Knopf ? "Knopf" : "Signal");
+    });
 
 // A slave that holds a file under the master's name, frames and number but
 // with other bytes (cut short, or another version of another size) gets it
@@ -617,8 +648,13 @@ TEST_F(SyncSlave, ACopyOfAnotherSizeIsSentAgain) {
   const auto ganz = device.fake.format(kTyp, 170);
   ASSERT_TRUE(ganz.has_value());
   ASSERT_GT(ganz->data.size(), 8000u);
-  // The master's list knows the size the device reports for the whole copy.
-  clip.Groesse = static_cast<std::int32_t>((ganz->data.size() + 1023) / 1024);
+  // The master device's own list in the archive knows the size a device
+  // reports for the whole copy; the archive's list gives the archive file's
+  // size, in another form, by which no copy on a device is judged.
+  common::DatenArray amMaster = clip;
+  amMaster.Groesse = static_cast<std::int32_t>((ganz->data.size() + 1023) / 1024);
+  ASSERT_TRUE(static_cast<bool>(common::GeraetespeicherDateiSchreiben(archivData / "Geraetespeicher.txt", {amMaster})));
+  clip.Groesse = static_cast<std::int32_t>(fs::file_size(ArchivClipDatei(archiv, 170, false)) / 1024);
   ArchivListe({clip});
 
   const struct {
@@ -640,8 +676,90 @@ TEST_F(SyncSlave, ACopyOfAnotherSizeIsSentAgain) {
     const auto danach = device.fake.format(kTyp, 170);
     ASSERT_TRUE(danach.has_value()) << f.wozu;
     EXPECT_EQ(danach->data, ganz->data) << f.wozu;
+    // Log.txt names the copy sent again for its size, and only that one.
+    const std::string log = lies(tmp / ("lauf" + std::to_string(laeufe)) / "Log.txt");
+    EXPECT_EQ(log.find("Slave copy of 170 held " + std::to_string((f.bytes + 1023) / 1024) + " KiB") != std::string::npos,
+              f.nochmal)
+        << f.wozu << "\n" << log;
+    EXPECT_EQ(log.find("Slave copy of") != std::string::npos, f.nochmal) << f.wozu << "\n" << log;
   }
 }
+
+// A master list whose sizes are not those of the copies on a device (a demo
+// archive's list gives the archive files' sizes, in another form than the
+// device keeps: here one eighth less) is no measure of the slave's copies:
+// the first run sends what the slave lacks, the second sends nothing.
+TEST_F(SyncSlave, ArchiveFileSizesSendNothingTwice) {
+  common::PDatenArray liste;
+  for (std::int32_t n = 190; n < 193; ++n) {
+    liste.push_back(Eintrag(n, "Clip " + std::to_string(n)));
+    ArchivClip(liste.back(), Code(kMpeg2));
+    liste.back().Groesse = static_cast<std::int32_t>(test::ClipBytes() / 1024 * 7 / 8);
+  }
+  ArchivListe(liste);
+  Tabellen();
+  ASSERT_EQ(Lauf({"Slaveabgleichen=1", "AllesAbgleichen=1", "IndexSlave=2"}), 0);
+  EXPECT_EQ(device.fake.requests('C'), 3u);
+  const auto kopie = device.fake.format(kTyp, 190);
+  ASSERT_TRUE(kopie.has_value());
+  common::DatenArray aufDemGeraet = liste.front();
+  aufDemGeraet.Groesse = static_cast<std::int32_t>((kopie->data.size() + 1023) / 1024);
+  // The two forms differ beyond the roundings: judged by the archive's sizes, every copy would go again.
+  ASSERT_TRUE(GroesseAnders(liste.front(), aufDemGeraet)) << liste.front().Groesse << " / " << aufDemGeraet.Groesse;
+
+  EXPECT_EQ(Lauf({"Slaveabgleichen=1", "AllesAbgleichen=1", "IndexSlave=2"}), 0);
+  EXPECT_EQ(device.fake.requests('C'), 3u);
+  EXPECT_EQ(lies(tmp / ("lauf" + std::to_string(laeufe)) / "Log.txt").find("Slave copy of"), std::string::npos);
+}
+
+// A slave with a small memory gets what fits: the PC does not refuse a copy
+// by its own estimate with its reserve; only the device's refusal of what it
+// cannot hold counts (one failed step per refused copy, not tried again).
+struct SpeicherFall {
+  const char* wozu;
+  std::size_t kopien;  // whole copies of the test clip the memory holds
+  std::size_t da;      // copies that arrive
+  std::int32_t code;
+};
+
+void PrintTo(const SpeicherFall& f, std::ostream* os) { *os << f.wozu; }
+
+class SyncSlaveKlein : public SyncSlave, public ::testing::WithParamInterface<SpeicherFall> {
+ public:
+  SyncSlaveKlein()
+      : SyncSlave([](fakecoder::FakeConfig& c) {
+          EinPlayer(c);
+          // Half a copy more, and room for the scripts, lists and tables.
+          c.memoryBytes = GetParam().kopien * test::ClipBytes() + test::ClipBytes() / 2 + 64 * 1024;
+        }) {}
+};
+
+TEST_P(SyncSlaveKlein, WhatFitsIsSentAndTheDeviceRefusesTheRest) {
+  const SpeicherFall& f = GetParam();
+  ASSERT_GT(test::ClipBytes(), 0u);
+  common::PDatenArray liste;
+  for (std::int32_t n = 195; n < 198; ++n) {
+    liste.push_back(Eintrag(n, "Clip " + std::to_string(n)));
+    ArchivClip(liste.back(), Code(kMpeg2));
+  }
+  ArchivListe(liste);
+  Tabellen();
+  EXPECT_EQ(Lauf({"Slaveabgleichen=1", "AllesAbgleichen=1", "IndexSlave=2"}), f.code)
+      << ::testing::PrintToString(senke.memo);
+  std::size_t da = 0;
+  for (std::int32_t n = 195; n < 198; ++n) da += device.fake.format(kTyp, static_cast<std::uint32_t>(n)).has_value();
+  EXPECT_EQ(da, f.da);
+  // The PC's own estimate refused nothing: every copy was offered to the device.
+  EXPECT_FALSE(MemoHat(GetTextSprache(1084)));
+  EXPECT_GE(device.fake.requests('C'), 3u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Speicher, SyncSlaveKlein,
+                         ::testing::Values(SpeicherFall{"room for all three", 3, 3, 0},
+                                           SpeicherFall{"room for two", 2, 2, 1}),
+                         [](const ::testing::TestParamInfo<SpeicherFall>& info) {
+                           return "Platz" + std::to_string(info.param.kopien);
+                         });
 
 TEST(SlaveTeileTest, OnlyASizeBeyondTheRoundingsDiffers) {
   const auto mit = [](std::int32_t kib) {
