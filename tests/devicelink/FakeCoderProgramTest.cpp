@@ -1,5 +1,6 @@
 // The standalone fake device program: started, found, logged in to, stopped.
 #include "devicelink/DeviceCommands.h"
+#include "devicelink/FileTransfer.h"
 #include "devicelink/PlayStatus.h"
 #include "devicelink/UdpLink.h"
 #include "FakeDevice.h"
@@ -235,6 +236,64 @@ TEST(FakeCoderProgram, ListsRightAfterTheStart) {
         ::kill(pid.value(), SIGTERM);
         EXPECT_TRUE(endsWithin(pid.value(), std::chrono::seconds(30))) << c.what;
     }
+}
+
+// A hostile device: --garble scrambles the answers of the commands named
+// (here the index lists, '*'), so a list still ends with its entries
+// garbage, while every other answer (a file fetch, the fast list '+')
+// stays intact.
+TEST(FakeCoderProgram, GarbledListsBesideIntactFetches) {
+    const auto program = std::filesystem::path(KAVRO_BIN_DIR) / "tests/support/fakecoder/fakecoder";
+    struct Case {
+        const char* what;
+        std::vector<std::string> options;
+        bool garbled;
+    };
+    const Case cases[] = {
+        {"honest", {}, false},
+        {"index lists garbled", {"--garble", "*"}, true},
+        {"index lists and a number garbled", {"--garble", "*,250", "--garble-seed", "7"}, true},
+    };
+    for (const Case& c : cases) {
+        test::TempDir dir;
+        const std::filesystem::path memory = dir / "memory";
+        std::filesystem::create_directories(memory);
+        std::ofstream(memory / "Plan.xml", std::ios::binary) << "<plan>intact</plan>";
+        std::ofstream state(dir / "state", std::ios::binary);
+        for (int n = 1; n <= 8; ++n) state << "format 14 " << n << " 8193 25 Clip " << n << "\n";
+        state.close();
+        std::vector<std::string> args = {"--kdnr", "815", "--type", "D1", "--firmware", "1280", "--port-file",
+                                         (dir / "ports").string(), "--memory", memory.string(), "--state",
+                                         (dir / "state").string()};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        auto pid = platform::startDetached(program, args);
+        ASSERT_TRUE(pid) << c.what;
+        const int port = portOf(dir / "ports");
+        ASSERT_GT(port, 0) << c.what;
+        {
+            test::RecordingView view;
+            TUdpLink link("127.0.0.1:" + std::to_string(port), 0, &view, 815, 0, LinkSettings{});
+            ASSERT_TRUE(link.LoggedIn) << c.what;
+            std::vector<std::string> list;
+            const int n = GetIdxList(link, list, 14);
+            std::size_t clips = 0;
+            for (const std::string& line : list) clips += line.find("Clip ") != std::string::npos;
+            EXPECT_EQ(clips, c.garbled ? 0u : 8u) << c.what << ": " << n << " entries";
+            std::vector<IdxEintrag> fast;
+            EXPECT_EQ(GetIdxFast(link, fast, 14, 0), 8) << c.what;
+            ASSERT_TRUE(GetFile(link, "Plan.xml", dir / "fetched.xml")) << c.what;
+            const auto bytes = test::readFile(dir / "fetched.xml");
+            EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "<plan>intact</plan>") << c.what;
+        }
+        ::kill(pid.value(), SIGTERM);
+        EXPECT_TRUE(endsWithin(pid.value(), std::chrono::seconds(30))) << c.what;
+    }
+    // A value that names no command is refused.
+    test::TempDir dir;
+    auto bad = platform::startDetached(program, {"--garble", "**", "--port-file", (dir / "ports").string()});
+    ASSERT_TRUE(bad);
+    EXPECT_TRUE(endsWithin(bad.value(), std::chrono::seconds(10)));
+    EXPECT_FALSE(std::filesystem::exists(dir / "ports"));
 }
 
 }  // namespace

@@ -50,6 +50,7 @@ void closeFd(int& fd) {
 
 FakeCoder::FakeCoder(FakeConfig config) : cfg_(std::move(config)) {
     held_ = cfg_.heldBy.has_value();
+    garbleRng_.seed(cfg_.garbleSeed);
     memoryDir_ = cfg_.memoryDir;
     if (memoryDir_.empty()) {
         std::string tmpl = (std::filesystem::temp_directory_path() / "fakecoder-XXXXXX").string();
@@ -230,6 +231,8 @@ void FakeCoder::serveDatagram(const std::uint8_t* dg, std::size_t size, const so
         // Any other request ends what an index list's faults did.
         if (cmd != kNext && cmd != '*') s.listCut = s.slowList = false;
         if (auto it = handlers_.find(cmd); it != handlers_.end()) replies = (this->*(it->second))(s, data);
+        // Scrambled before it is kept: a retry gets the same garbage again.
+        garbleLocked(replies);
         s.lastSeq = seq;
         s.lastCmd = cmd;
         s.lastData = std::move(data);

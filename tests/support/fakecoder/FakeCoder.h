@@ -18,6 +18,8 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <random>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -91,6 +93,12 @@ struct FakeConfig {
     // a format or file that does not fit is not kept, as when the folder
     // fills up, and the free space it reports is what is left.
     std::uint64_t memoryBytes = 0;
+    // A hostile device: every answer whose command byte is in this set goes
+    // out with its data scrambled (same length, each byte changed; an answer
+    // without data, such as a list's end, stays as it is), so a list still
+    // ends but its entries are garbage. Every other answer stays intact.
+    std::set<std::uint8_t> garbledAnswers;
+    std::uint32_t garbleSeed = 1;  // the scrambling is the same run after run
 };
 
 // The simulated device as the fakecoder program is by default: type CD
@@ -216,6 +224,11 @@ public:
     // `entries` entries: the list's end never comes, the device answers no
     // further "next" request of it.
     void cutIndexLists(std::size_t entries, int times = 1);
+    // From now on the answers of these commands carry scrambled data (see
+    // FakeConfig::garbledAnswers); an empty set makes the device honest again.
+    void garbleAnswers(std::set<std::uint8_t> commands);
+    // Answers scrambled so far.
+    std::size_t garbledCount() const;
     // The next `times` requests of a command get this 2-byte result (device error code).
     void failNext(std::uint8_t cmd, std::uint16_t result, int times = 1);
     // Sends ('D') of the file with this name get this result, `times` times
@@ -403,6 +416,10 @@ private:
     std::map<std::uint8_t, std::size_t> synthetic_;
     std::vector<PageImage> pages_;
     std::map<std::uint8_t, std::pair<std::uint16_t, int>> failures_;
+    std::mt19937 garbleRng_;
+    std::size_t garbled_ = 0;
+    // Scrambles the data of the answers whose command is chosen (mu_ held).
+    void garbleLocked(std::vector<Reply>& replies);
     std::size_t indexCutEntries_ = 0;
     int indexCuts_ = 0;  // index lists still to break off
     std::map<std::string, std::pair<std::uint16_t, int>> fileSendFailures_;

@@ -5,6 +5,7 @@
 #include "FakeProfile.h"
 #include "FakeState.h"
 
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <set>
 #include <string>
 
 #include <arpa/inet.h>
@@ -33,6 +35,24 @@ bool number(const std::string& text, unsigned long max, int base, unsigned long&
     const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
     value = std::strtoul(text.c_str(), &end, hex ? 16 : base);
     return end && *end == '\0' && value <= max;
+}
+
+// "--garble *,+,42": command bytes as characters (not digits) or numbers.
+bool garbledCommands(const std::string& v, std::set<std::uint8_t>& commands) {
+    std::set<std::uint8_t> chosen;
+    std::size_t start = 0;
+    while (start <= v.size()) {
+        const std::size_t comma = v.find(',', start);
+        const std::string item = v.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        unsigned long n = 0;
+        if (item.size() == 1 && !std::isdigit(static_cast<unsigned char>(item[0]))) chosen.insert(static_cast<std::uint8_t>(item[0]));
+        else if (number(item, 255, 10, n)) chosen.insert(static_cast<std::uint8_t>(n));
+        else return false;
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    commands = std::move(chosen);
+    return true;
 }
 
 // The device's own settings (the rest of the profile is in FakeProfile.h).
@@ -107,6 +127,14 @@ const DeviceOption kDeviceOptions[] = {
      [](FakeConfig& c, const std::string& v) { return !v.empty() && (c.memoryDir = v, true); }},
     {"held-by", "NAME", "another user holds the device until a take-over",
      [](FakeConfig& c, const std::string& v) { return (c.heldBy = kavro::fakecoder::Holder{v, "10.1.2.3"}, true); }},
+    {"garble", "CMDS", "a hostile device: the answers of these commands carry scrambled data, e.g. '*' (the index\n"
+                       "                             lists) or '*,+' (a character, or a number 0-255, each); others stay intact",
+     [](FakeConfig& c, const std::string& v) { return garbledCommands(v, c.garbledAnswers); }},
+    {"garble-seed", "N", "seed of the scrambling [1]",
+     [](FakeConfig& c, const std::string& v) {
+         unsigned long n = 0;
+         return number(v, 0xFFFFFFFFul, 10, n) && (c.garbleSeed = static_cast<std::uint32_t>(n), true);
+     }},
     {"list-delay", "MS", "every answer of an index list comes that many ms late [0]",
      [](FakeConfig& c, const std::string& v) {
          unsigned long n = 0;
