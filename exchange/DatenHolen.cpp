@@ -29,6 +29,7 @@
 #include "exchange/DatenHolenSicherung.h"
 #include "exchange/DatenHolenSonderDaten.h"
 #include "exchange/DatenHolenStandardbilder.h"
+#include "exchange/Ersatzplan.h"
 #include "exchange/GeraeteZeitPruefen.h"
 #include "exchange/GeraetespeicherHolen.h"
 #include "exchange/NichtVerdrahtet.h"
@@ -132,7 +133,16 @@ void Ablauf::LadefehlerMelden(bool ausArchiv) {
     // that did not arrive is where the load stopped.
     if (!ausArchiv && !geholt && !unlesbar && namen.empty()) namen.push_back(name);
   }
-  if (!planVorhanden) return;
+  if (!planVorhanden) {
+    // The source names no table: a device never sent to, or one whose
+    // directory list cannot be trusted (see Ersatzplan.h).
+    const ErsatzplanLage lage = ErsatzplanLageErmitteln(z.pfad.Duplikat_Data, s, z.pfad.Data_User);
+    if (lage.ErsetztEtwas())
+      nurAnzeigen_ = !ErsatzplanFreigeben(lage, [](const std::string& text, const std::string& caption, unsigned flags) {
+        return texts::MsgBox(text, caption, flags);
+      });
+    return;
+  }
   std::string liste;
   for (const std::string& n : namen.empty() ? fehlend : namen) liste += (liste.empty() ? "" : ", ") + n;
   common::LogSchreiben("The plan tables could not be read (" + liste + "): the plan is opened read-only");
@@ -245,7 +255,8 @@ void Ablauf::TabellenLaden(bool ausArchiv, bool listenGelesen, ArchivStand stand
   StandardbilderAusArrayInDatenXML();
   // Only a list fetched whole is compared: an empty list of a failed fetch
   // would propose removing what the device holds.
-  if (!ausArchiv && listenGelesen) {
+  // A plan only shown changes nothing on the device or in the catalogue.
+  if (!ausArchiv && listenGelesen && !nurAnzeigen_) {
     Status(1955);
     if (Rufen(Dienste().GeraetespeicherVergleichen, "GeraetespeicherVergleichen", false))
       Rufen(Dienste().GeraetespeicherAbgleichen, "GeraetespeicherAbgleichen");
@@ -451,7 +462,7 @@ Ergebnis Ablauf::Lauf() {
       Status(2230);
       Rufen(Dienste().DateikatalogNeuAufbauen, "DateikatalogNeuAufbauen");
     }
-    ProofFilesInArchiv();
+    if (!nurAnzeigen_) ProofFilesInArchiv();
   }
 
   // 14. Backups, and the session ends. The plan counts as open from here:

@@ -9,9 +9,9 @@
 #include "common/cDaten.h"
 #include "common/cVerzeichnis.h"
 #include "common/texts/MsgBox.h"
-#include "common/texts/Sprache.h"
 #include "devicelink/DeviceCommands.h"
 #include "exchange/GeraeteAbfragen.h"
+#include "exchange/LoeschFehler.h"
 #include "exchange/SitzungsZugang.h"
 
 namespace kavro::exchange {
@@ -55,8 +55,8 @@ bool ClipAusGeraetLoeschen(std::int32_t nummer) {
     GeraetespeicherEintragEntfernen(nummer);
     return true;
   }
-  texts::MsgBox(texts::GetTextSprache(415) + " \"" + name + "\" " + texts::GetTextSprache(416) + "\r\n",
-                texts::GetTextSprache(417), texts::kMbIconError);
+  if (!LoeschFehlerSammeln(name, nummer, {}))
+    texts::MsgBox(LoeschFehlerText({LoeschFehlerName(name, nummer)}), LoeschFehlerTitel(), texts::kMbIconError);
   return false;
 }
 

@@ -18,6 +18,7 @@
 #include "devicelink/DeviceCommands.h"
 #include "exchange/GeraeteAbfragen.h"
 #include "exchange/InhaltEntfernen.h"
+#include "exchange/LoeschFehler.h"
 #include "exchange/NichtVerdrahtet.h"
 #include "exchange/PlanZustand.h"
 #include "exchange/SitzungsZugang.h"
@@ -334,13 +335,16 @@ bool KatalogEntfernen::DateiLoeschenAusGeraetespeicher(std::int32_t datenID, boo
   if (!erfolg) {
     if (grund.empty())
       grund = exchange::Rufen(Hauptfenster().StatusMessageText, "HauptfensterDienste.StatusMessageText", std::string());
-    const bool boxOffen = box_.Sichtbar && box_.Sichtbar();
-    if (boxOffen && box_.MeldungOffen) box_.MeldungOffen(true);
-    const int antwort = texts::MsgBox(GetTextSprache(415) + " \"" + name + "\" " + std::to_string(datenID) + ") " +
-                                          GetTextSprache(416) + "\r\n" + grund,
-                                      GetTextSprache(417), texts::kMbIconError | texts::kMbOkCancel);
-    if (antwort == texts::kIdCancel) cancel = true;
-    if (boxOffen && box_.MeldungOffen) box_.MeldungOffen(false);
+    // A run over many items (the reconciliation) gathers its failures into
+    // one box; a single deletion asks at once, and Cancel stops its run.
+    if (!exchange::LoeschFehlerSammeln(name, datenID, grund)) {
+      const bool boxOffen = box_.Sichtbar && box_.Sichtbar();
+      if (boxOffen && box_.MeldungOffen) box_.MeldungOffen(true);
+      const int antwort = texts::MsgBox(exchange::LoeschFehlerText({exchange::LoeschFehlerName(name, datenID)}, grund),
+                                        exchange::LoeschFehlerTitel(), texts::kMbIconError | texts::kMbOkCancel);
+      if (antwort == texts::kIdCancel) cancel = true;
+      if (boxOffen && box_.MeldungOffen) box_.MeldungOffen(false);
+    }
   }
   if (sitzung && sitzung->SM_Connected() && sitzung->Verbindung() && box_.FreierSpeicher)
     box_.FreierSpeicher(devicelink::GetSpace(*sitzung->Verbindung()));

@@ -16,6 +16,7 @@
 #include "exchange/ClipName.h"
 #include "exchange/DatenAusGeraetespeicher.h"
 #include "exchange/GeraeteAbfragen.h"
+#include "exchange/LoeschFehler.h"
 #include "exchange/NichtVerdrahtet.h"
 #include "exchange/PlanDienste.h"
 #include "exchange/PlanZustand.h"
@@ -285,12 +286,16 @@ AbgleichErgebnis GeraeteSpeicherAbgleich::btnOKClick(AbgleichAbsender absender) 
   OKFrei = false;
   plan.bPlaySCRVeraltet = false;
   int zeile = 0;
+  // The device deletions the run could not carry out: a line each in the
+  // log, one box for all of them at the end.
+  exchange::LoeschFehlerSammlung loeschFehler;
   try {
     lauf.ergebnis.Gelaufen = true;
     for (std::size_t i = 0; i < liste.size() && !lauf.ende; ++i) {
       zeile = static_cast<int>(i) + 1;
       zeileAnwenden(lauf, liste[i], zeile);
     }
+    loeschFehler.Melden();
     lauf.ergebnis.Abgebrochen = lauf.ende;
     zeile = 0;
     exchange::Rufen(exchange::Dienste().KatalogAnzahlAktualisieren, "KatalogAnzahlAktualisieren",
@@ -305,6 +310,7 @@ AbgleichErgebnis GeraeteSpeicherAbgleich::btnOKClick(AbgleichAbsender absender) 
     lauf.ergebnis.FehlerZeile = zeile;
     lauf.ergebnis.Fehlermeldung = GetTextSprache(1921) + " " + std::to_string(zeile);
     Protokoll(lauf.ergebnis.Fehlermeldung + " (" + fehler.what() + ")");
+    loeschFehler.Melden();
     texts::MsgBox(lauf.ergebnis.Fehlermeldung);
   }
   OKFrei = true;

@@ -1,7 +1,10 @@
 // Opening a device's plan end to end against the fake device in a temporary
 // installation (App, Data, an archive folder): the lists fetched, the
 // catalogue brought in line, the session ended; and the refusals.
+#include <algorithm>
 #include <fstream>
+#include <iterator>
+#include <map>
 
 #include "DatenHolenFixture.h"
 #include "common/DataSets.h"
@@ -13,6 +16,8 @@
 #include "exchange/DatenHolenAuftraege.h"
 #include "exchange/ProgrammEndeLage.h"
 #include "exchange/DatenHolenPruefungen.h"
+#include "exchange/DatenHolenPlanStand.h"
+#include "exchange/Ersatzplan.h"
 #include "exchange/Auftragsliste.h"
 
 namespace kavro::exchange::test {
@@ -222,6 +227,69 @@ TEST_F(PlanOeffnen, TablesThatCannotBeLoadedGiveAnEmptyPlanAndReason1297) {
   // The empty plan has special items only; the archive's item is not in it.
   EXPECT_FALSE(ImKatalog(5));
   EXPECT_TRUE(Plan().bPlanOffen);
+}
+
+// Tables that cannot be loaded from a device whose lists come garbled (its
+// directory names none of them, although it hands each one out): the empty
+// stand-in would go over the device's plan, so the opening asks, naming the
+// risk. No (or no box shown) opens it read-only and leaves the device's
+// memory uncompared; Yes lets it be edited. A device that holds no table
+// (never sent to) gives its empty plan without a question.
+TEST_F(PlanOeffnen, AnEmptyStandInForTablesTheDeviceHoldsIsEditedOnlyWhenTheOperatorSaysSo) {
+  struct Fall {
+    const char* was;
+    bool geraetHatPlan;
+    int antwort;
+    bool gefragt;
+    bool schreibschutz;
+  };
+  const Fall faelle[] = {
+      {"the device holds the plan, answered No", true, texts::kIdNo, true, true},
+      {"the device holds the plan, no box shown", true, 0, true, true},
+      {"the device holds the plan, answered Yes", true, texts::kIdYes, true, false},
+      {"a device never sent to", false, texts::kIdNo, false, false},
+  };
+  // The tables a plan sent earlier left on the device.
+  ArchivTabellen({5});
+  std::map<std::string, std::vector<std::uint8_t>> plan;
+  for (const std::string& t : PlanTabellenNamen()) {
+    std::ifstream in(tmp / "Archiv" / "Data" / t, std::ios::binary);
+    plan[t].assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  fs::remove_all(tmp / "Archiv" / "Data");
+  fs::create_directories(tmp / "Archiv" / "Data");
+  ArbeitsTabellen();
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.was);
+    for (const auto& [name, inhalt] : plan) {
+      if (f.geraetHatPlan) device.fake.putFile(name, inhalt);
+      else fs::remove(device.fake.memoryDir() / name);
+    }
+    device.fake.garbleAnswers({'*'});
+    common::Zustand().oKavro.Schreibschutz = false;
+    boxen.clear();
+    status.clear();
+    fenster.leeren();
+    antworten = {f.antwort};
+    ASSERT_EQ(DatenHolen(auftrag()), Ergebnis::Geoeffnet);
+    device.fake.garbleAnswers({});
+    EXPECT_GT(device.fake.garbledCount(), 0u);
+    // The load failed (status 1953); the first reason, 1296, names the empty archive.
+    EXPECT_TRUE(statusGezeigt(1953));
+    const ErsatzplanLage lage{.geraet = true, .archiv = false};
+    const bool gefragt = std::any_of(boxen.begin(), boxen.end(), [&](const texts::BoxAnfrage& b) {
+      return b.caption == texts::GetTextSprache(1953) && b.text == ErsatzplanFrage(lage);
+    });
+    EXPECT_EQ(gefragt, f.gefragt);
+    EXPECT_EQ(common::Zustand().oKavro.Schreibschutz, f.schreibschutz);
+    // A plan only shown compares nothing with the device's garbled memory list.
+    EXPECT_EQ(fenster.anzahl("GeraetespeicherVergleichen"), f.schreibschutz ? 0u : 1u);
+    // The device's tables are untouched by the look (no probe copy left behind).
+    for (const auto& [name, inhalt] : plan) {
+      EXPECT_EQ(device.fake.file(name).has_value(), f.geraetHatPlan) << name;
+      EXPECT_FALSE(fs::exists(fs::path(common::Zustand().pfad.Data_User) / ("Probe" + name))) << name;
+    }
+  }
 }
 
 TEST_F(PlanOeffnen, WithoutTablesInTheArchiveTheyComeFromTheDeviceWithReason1296) {

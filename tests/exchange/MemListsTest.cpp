@@ -10,6 +10,7 @@
 #include "common/DataSets.h"
 #include "common/FirmwareGrenzen.h"
 #include "common/GeraeteSpeicherSuche.h"
+#include "common/Log.h"
 #include "common/Records.h"
 #include "common/Tabellen.h"
 #include "common/cBlock.h"
@@ -24,6 +25,7 @@
 #include "exchange/GeraeteAbfragen.h"
 #include "exchange/GeraetespeicherHolen.h"
 #include "exchange/InhaltEntfernen.h"
+#include "exchange/LoeschFehler.h"
 #include "exchange/PlanZustand.h"
 #include "exchange/SitzungsZugang.h"
 #include "support/TabellenImSpeicher.h"
@@ -370,6 +372,56 @@ TEST_F(MemLists, ClipRemovalTakesFormatArchiveFilesAndListEntries) {
   EXPECT_TRUE(dev.fake.format(kArt, 34).has_value());
   EXPECT_FALSE(fs::exists(archiv / "0034.ts"));
   EXPECT_FALSE(common::BildNrImGeraetespeicher(34));
+}
+
+// A run over many items gathers the removals the device refuses: no box
+// while it runs, a log line each, then one box that names them in quotes
+// (an item the catalogue does not know by its number), at most ten and how
+// many more. Without a run each refusal has its box at once.
+TEST_F(MemLists, RefusedRemovalsOfARunGiveOneBoxAndALogLineEach) {
+  common::LogKontextSetzen({ordner, "1.0.0.0", "pc_user", [] { return 4711; }});
+  struct Fall {
+    const char* was;
+    std::vector<std::int32_t> nummern;  // none of them on the device
+    std::string namen;                  // between text 415 and text 416
+  };
+  const auto q = [](const std::string& n) { return "\"" + n + "\""; };
+  std::string zehn;
+  for (std::int32_t n = 61; n <= 70; ++n) zehn += (n == 61 ? "" : ", ") + q("Clip " + std::to_string(n));
+  const Fall faelle[] = {
+      {"one item", {61}, q("Clip 61")},
+      {"an item the catalogue does not know", {11823}, q("11823")},
+      {"three", {61, 11823, 62}, q("Clip 61") + ", " + q("11823") + ", " + q("Clip 62")},
+      {"twelve", {61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71, 72},
+       zehn + " (2 " + texts::GetTextSprache(8955) + ")"},
+  };
+  for (std::int32_t n = 61; n <= 72; ++n) Inhalt(n, "Clip " + std::to_string(n), false);
+  for (const Fall& f : faelle) {
+    boxen.clear();
+    const auto logVorher = fs::exists(ordner / "Log.txt") ? fs::file_size(ordner / "Log.txt") : 0u;
+    {
+      LoeschFehlerSammlung sammlung;
+      for (const std::int32_t n : f.nummern) EXPECT_FALSE(ClipAusGeraetLoeschen(n)) << f.was;
+      EXPECT_TRUE(boxen.empty()) << f.was;
+      EXPECT_EQ(sammlung.Anzahl(), f.nummern.size()) << f.was;
+    }
+    ASSERT_EQ(boxen.size(), 1u) << f.was;
+    EXPECT_EQ(boxen[0].caption, texts::GetTextSprache(417));
+    EXPECT_EQ(boxen[0].text, texts::GetTextSprache(415) + " " + f.namen + " " + texts::GetTextSprache(416) + "\r\n")
+        << f.was;
+    std::ifstream in(ordner / "Log.txt", std::ios::binary);
+    in.seekg(static_cast<std::streamoff>(logVorher));
+    std::size_t zeilen = 0;
+    for (std::string zeile; std::getline(in, zeile);) zeilen += zeile.find("Delete impossible") != std::string::npos;
+    EXPECT_EQ(zeilen, f.nummern.size()) << f.was;
+  }
+
+  // After the run each refusal has its own box again.
+  boxen.clear();
+  EXPECT_FALSE(ClipAusGeraetLoeschen(61));
+  EXPECT_FALSE(ClipAusGeraetLoeschen(62));
+  EXPECT_EQ(boxen.size(), 2u);
+  common::LogKontextSetzen({});
 }
 
 TEST_F(MemLists, EntryRemovalKeepsTheOrderOfTheOthers) {

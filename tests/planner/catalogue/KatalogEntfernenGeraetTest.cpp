@@ -12,6 +12,7 @@
 #include "common/cBlock.h"
 #include "common/cDaten.h"
 #include "common/texts/Sprache.h"
+#include "exchange/LoeschFehler.h"
 #include "exchange/PlanZustand.h"
 #include "exchange/SitzungsFixture.h"
 #include "planner/catalogue/Katalog.h"
@@ -230,12 +231,26 @@ TEST_F(GeraetEntfernen, StandardbildAbgelehntBleibtUeberall) {
     EXPECT_FALSE(entfernen->DateiLoeschenAusGeraetespeicher(5, cancel));
     EXPECT_EQ(cancel, antwort == texts::kIdCancel);
     ASSERT_EQ(boxen.size(), 1u);
-    EXPECT_EQ(boxen[0].text, GetTextSprache(415) + " \"Clip 5\" 5) " + GetTextSprache(416) + "\r\n" + GetTextSprache(970));
+    EXPECT_EQ(boxen[0].text, GetTextSprache(415) + " \"Clip 5\" " + GetTextSprache(416) + "\r\n" + GetTextSprache(970));
     EXPECT_EQ(boxen[0].caption, GetTextSprache(417));
     EXPECT_EQ(boxen[0].flags, texts::kMbIconError | texts::kMbOkCancel);
   }
   EXPECT_EQ(meldung, (std::vector<bool>{true, false, true, false}));
   EXPECT_TRUE(device.fake.format(14, 5).has_value());
+
+  // In a run that gathers its refusals (the unattended reconciliation) the
+  // refusal waits for the run's one box, with its reason, and stops nothing.
+  boxen.clear();
+  {
+    exchange::LoeschFehlerSammlung sammlung;
+    bool cancel = false;
+    EXPECT_FALSE(entfernen->DateiLoeschenAusGeraetespeicher(5, cancel));
+    EXPECT_FALSE(cancel);
+    EXPECT_TRUE(boxen.empty());
+  }
+  ASSERT_EQ(boxen.size(), 1u);
+  EXPECT_EQ(boxen[0].text, GetTextSprache(415) + " \"Clip 5\" " + GetTextSprache(416) + "\r\n" + GetTextSprache(970));
+  EXPECT_EQ(boxen[0].caption, GetTextSprache(417));
   EXPECT_TRUE(imArchiv("0005.mpg") && imArchiv("0005.ts"));
   EXPECT_TRUE(imSpeicher(5));
   EXPECT_TRUE(imKatalog(5));
