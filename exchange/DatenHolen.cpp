@@ -252,10 +252,11 @@ void Ablauf::TabellenLaden(bool ausArchiv, bool listenGelesen, ArchivStand stand
   } else if (allesSenden) {
     BehalteneTabellenMarkieren();
   }
-  StandardbilderAusArrayInDatenXML();
+  // A plan only shown changes nothing on the device or in the catalogue:
+  // it queues no standard picture, and it reconciles nothing.
+  if (!nurAnzeigen_) StandardbilderAusArrayInDatenXML();
   // Only a list fetched whole is compared: an empty list of a failed fetch
   // would propose removing what the device holds.
-  // A plan only shown changes nothing on the device or in the catalogue.
   if (!ausArchiv && listenGelesen && !nurAnzeigen_) {
     Status(1955);
     if (Rufen(Dienste().GeraetespeicherVergleichen, "GeraetespeicherVergleichen", false))
