@@ -403,6 +403,20 @@ bool SendFrmtBig(TCoderLink& link, const fs::path& localFile, std::uint32_t numb
     return SendFrmt(link, localFile, number, job, clipValue, type);
 }
 
+namespace {
+
+// A fetch into a folder that is not there could store no byte: the device is
+// not asked, and the report names the folder rather than a full disk.
+bool fetchFolderThere(TCoderLink& link, const fs::path& localFile) {
+    const fs::path folder = localFile.parent_path();
+    std::error_code ec;
+    if (folder.empty() || fs::is_directory(folder, ec)) return true;
+    ReportLinkError(link, 1998, "Folder not found: " + folder.string(), false);
+    return false;
+}
+
+}  // namespace
+
 bool GetFile(TCoderLink& link, const std::string& deviceName, fs::path localFile) {
     if (!link.HddCoder) {
         ReportLinkError(link, 1992, "Wrong Coder-Type !", true);
@@ -411,6 +425,7 @@ bool GetFile(TCoderLink& link, const std::string& deviceName, fs::path localFile
     if (!link.LoggedIn) return false;
     link.AckMode = false;
     if (localFile.empty()) localFile = deviceName;
+    if (!fetchFolderThere(link, localFile)) return false;
     const auto wireName = toDevice(link, deviceName, 1992);
     if (!wireName) return false;
     link.Send('E', *wireName);
@@ -431,6 +446,7 @@ bool GetFrmt(TCoderLink& link, fs::path localFile, std::uint32_t number, std::ui
         ReportLinkError(link, 1092, "File not found: ", false);
         return false;
     }
+    if (!fetchFolderThere(link, localFile)) return false;
     link.AckMode = false;
     std::vector<std::uint8_t> msg;
     putLe16(msg, number & 0xFFFF);

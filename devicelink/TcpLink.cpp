@@ -150,10 +150,18 @@ void TTcpLink::Send(std::uint8_t cmd, const std::uint8_t* data, std::size_t len)
     }
     LinkCode = 0;
     if (LastCmd == 'F') {
-        // The device answers every block before the next one goes.
+        // The device answers every block before the next one goes. A device
+        // that stopped answering (hung, or the cable pulled) may still leave
+        // room in the socket's buffers: without its answer within the limit
+        // the transfer ends here, or it would creep on one block a limit.
         TcpRxLen = 0;
         TcpReadPos = 0;
-        if (!Receive() && SocketError != 0) {
+        if (!Receive()) {
+            if (UserBreak) {
+                setTarget(LinkCodes::UserBreak);
+                return;
+            }
+            if (SocketError == 0) SocketError = socketErrorNumber(ETIMEDOUT);
             WinsockFehler(*this, SocketError, Reports::SendTcp, "No AnswerTCP");
             return;
         }

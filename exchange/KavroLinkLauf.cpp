@@ -66,7 +66,10 @@ fs::path VideotextArbeitsDatei(std::string_view endung) {
   return platform::privateWorkDir() / (Nummer() + std::string(endung));
 }
 
-fs::path KavroLinkProtokollDatei() { return fs::path(common::Zustand().pfad.App) / "LkProt.txt"; }
+// KavroLink writes its protocol into the folder it runs in: the private work
+// folder, where the rest of its output lands too (the App folder may be
+// read-only).
+fs::path KavroLinkProtokollDatei() { return platform::privateWorkDir() / "LkProt.txt"; }
 
 std::string KavroLinkProtokollLesen() {
   return platform::decodeToUtf8(common::DateiLesen(KavroLinkProtokollDatei()), platform::CodePage::Cp1252);
@@ -137,11 +140,21 @@ bool KavroLinkStarten(bool indexModus) {
 
   const fs::path app = z.pfad.App;
   const auto programm = platform::findProgram("KavroLink", app);
+  // KavroLink reads the formula's page files from "KavroPage" below the
+  // folder it runs in: there the work folder links to the page folder for
+  // the run.
+  const fs::path ordner = KavroLinkProtokollDatei().parent_path();
+  const fs::path seitenLink = ordner / "KavroPage";
+  fs::remove(seitenLink, ec);
+  fs::create_directory_symlink(z.pfad.KavroPage.empty() ? app / "KavroPage" : fs::path(z.pfad.KavroPage), seitenLink,
+                               ec);
+  if (ec) common::DatenLogSchreiben("KavroLink: the page folder cannot be linked: " + ec.message());
   int exitCode = 0;
   std::string fehlerText;
   std::string ausgabe;
   const bool gestartet =
-      programm && common::ProzessAusfuehren(*programm, {"/p1", job}, app, exitCode, fehlerText, ausgabe);
+      programm && common::ProzessAusfuehren(*programm, {"/p1", job}, ordner, exitCode, fehlerText, ausgabe);
+  fs::remove(seitenLink, ec);
   if (!gestartet) {
     common::DatenLogSchreiben("KavroLink could not be started: " + common::BefehlszeileText("KavroLink", {"/p1", job}));
     return false;

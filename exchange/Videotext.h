@@ -5,10 +5,11 @@
 // send, the device load file built from them by KavroLink, its send and the
 // tidy-up of page files the formula no longer names.
 //
-// KavroLink runs in the App folder (it reads the page folder "KavroPage"
-// there and writes its protocol "LkProt.txt" there); what it builds
-// (<n>.ztw, .flo, .idw, .idk and the load file <n>.dat, n the device number)
-// lands in the private work folder. Errors end as texts of the caller's
+// KavroLink runs in the private work folder (the App folder may be
+// read-only): it reads the page files from "KavroPage" there, a link to the
+// page folder made for the run, and writes its protocol "LkProt.txt" there;
+// what it builds (<n>.ztw, .flo, .idw, .idk and the load file <n>.dat, n the
+// device number) lands there too. Errors end as texts of the caller's
 // error string and as lines of the log; nothing is thrown.
 #include <chrono>
 #include <filesystem>

@@ -8,6 +8,7 @@
 #include "devicelink/FileTransfer.h"
 #include "devicelink/FormatJob.h"
 #include "platform/Files.h"
+#include "platform/TextCodec.h"
 
 #include <algorithm>
 #include <charconv>
@@ -21,10 +22,16 @@ namespace dl = devicelink;
 namespace {
 
 // A list appears under its name only when it is whole (work name, rename);
-// a list there before stays as it was when the write fails.
-bool schreibeZeilen(const std::string& datei, const std::vector<std::string>& zeilen) {
+// a list there before stays as it was when the write fails. Its lines are in
+// the link's code page, as the device's names and the protocol are, so that
+// a name taken from it into a parameter file names the same file again.
+bool schreibeZeilen(const std::string& datei, const std::vector<std::string>& zeilen, platform::CodePage seite) {
     std::string text;
-    for (const auto& z : zeilen) text += z + "\r\n";
+    for (const auto& z : zeilen) {
+        const auto bytes = platform::encodeFromUtf8(z, seite);
+        if (!bytes.ok()) return false;
+        text += bytes.value() + "\r\n";
+    }
     return platform::writeFileAtomic(datei, text).ok();
 }
 
@@ -84,7 +91,7 @@ bool LinkLauf::geraeteBefehl(Befehl b, const std::string& zeile) {
             const auto [ordner, lokal] = teile(ab(zeile, 5));
             std::vector<std::string> liste;
             dl::GetDir(link, ordner, liste, 1);
-            if (!schreibeZeilen(lokal, liste)) {
+            if (!schreibeZeilen(lokal, liste, link.settings().codePage)) {
                 setMessage("write file: " + lokal + " not possible (exception)");
                 fehler_ = true;
             }
@@ -95,7 +102,7 @@ bool LinkLauf::geraeteBefehl(Befehl b, const std::string& zeile) {
             std::string datei = ab(zeile, 5);
             if (datei.empty()) datei = "freesize.txt";
             const auto frei = dl::GetSpace(link);
-            if (!schreibeZeilen(datei, {std::to_string(frei)})) {
+            if (!schreibeZeilen(datei, {std::to_string(frei)}, link.settings().codePage)) {
                 setMessage("write file: " + datei + " not possible (exception)");
                 fehler_ = true;
             }
@@ -195,19 +202,26 @@ void LinkLauf::formatIndex(const std::string& zeile) {
     if (istNeuerTyp() && typ == 140) typ = 142;
     setAction("Hole FormatIndex:" + std::to_string(typ));
     std::vector<std::string> zeilen;
+    int anzahl = 0;
     if (typ >= 128 && typ <= 254) {
         std::vector<dl::IdxEintrag> eintraege;
-        dl::GetIdxFast(*link_, eintraege, typ, 0);
+        anzahl = dl::GetIdxFast(*link_, eintraege, typ, 0);
         for (const auto& e : eintraege) {
             char text[64];
             std::snprintf(text, sizeof text, "PLY: %4u   REP: %4u", e.Nr, e.Extra);
             zeilen.emplace_back(text);
         }
     } else {
-        dl::GetIdxList(*link_, zeilen, typ);
+        anzahl = dl::GetIdxList(*link_, zeilen, typ);
         std::sort(zeilen.begin(), zeilen.end());
     }
-    if (!schreibeZeilen(datei, zeilen)) {
+    if (anzahl < 0) {
+        // The link's report stays the message; a list broken off is no
+        // directory, so no file is written and one from before stays.
+        fehler_ = true;
+        return;
+    }
+    if (!schreibeZeilen(datei, zeilen, link_->settings().codePage)) {
         setMessage("write file: " + datei + " not possible (exception)");
         fehler_ = true;
     }

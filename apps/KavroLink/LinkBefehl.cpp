@@ -46,7 +46,15 @@ constexpr std::array kSchluessel{
 
 }  // namespace
 
-std::string befehlsZeile(std::string_view line) { return std::string(line.substr(0, kMaxZeile)); }
+std::string befehlsZeile(std::string_view line) {
+    // Characters, not bytes: a name beyond ASCII is never cut inside a letter.
+    std::size_t zeichen = 0;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if ((static_cast<unsigned char>(line[i]) & 0xC0) == 0x80) continue;  // inside a letter
+        if (zeichen++ == kMaxZeile) return std::string(line.substr(0, i));
+    }
+    return std::string(line);
+}
 
 Befehl erkenneBefehl(std::string_view line) {
     line = line.substr(0, kMaxZeile);

@@ -47,6 +47,10 @@ LinkFenster::LinkFenster(LinkLauf& lauf, QWidget* parent)
                     }});
 }
 
+bool ohneBildschirm(std::string_view plattform) { return plattform == "offscreen" || plattform == "minimal"; }
+
+void LinkFenster::ohneBoxen() { lauf_.setHooks({[] { QApplication::processEvents(); }, [this] { zeige(); }, {}}); }
+
 devicelink::PromptAnswer LinkFenster::frage(const std::string& text, devicelink::PromptButtons knoepfe, bool fehler) {
     using devicelink::PromptAnswer;
     using devicelink::PromptButtons;

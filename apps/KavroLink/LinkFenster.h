@@ -10,12 +10,22 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include <string_view>
+
 namespace kavro::kavrolink {
+
+// True when windows of the Qt platform plug-in of that name reach no screen
+// ("offscreen", "minimal"): a run there has nobody to answer a box.
+bool ohneBildschirm(std::string_view plattform);
 
 class LinkFenster : public QWidget {
     Q_OBJECT
 public:
     explicit LinkFenster(LinkLauf& lauf, QWidget* parent = nullptr);
+
+    // The run shows no boxes: their texts go to the protocol and set the
+    // error flag (a run nobody watches must not wait for a click).
+    void ohneBoxen();
 
     // Runs the arguments; true when the window should close at once.
     bool starte(const std::vector<std::string>& args);

@@ -11,6 +11,7 @@
 
 #include <charconv>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace kavro::kavrolink {
@@ -34,11 +35,21 @@ std::vector<std::string> befehlsliste(const std::vector<std::string>& args, std:
             if (fehler) *fehler = "Parameter file not found: " + name;
             return {};
         }
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        // Editors on Windows begin a UTF-8 file with a byte-order mark: it is
+        // no part of the first command.
+        if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
+        // Files written on Windows hold names in its code page, files written
+        // here in UTF-8: a file that reads as UTF-8 is taken as such (text in
+        // the code page with letters beyond ASCII practically never does). A
+        // malformed sequence would come back as a replacement character.
+        const bool utf8 = platform::encodeUtf8(platform::decodeUtf8(text)) == text;
         std::vector<std::string> lines;
+        std::istringstream zeilen(text);
         std::string line;
-        while (std::getline(in, line)) {
+        while (std::getline(zeilen, line)) {
             if (!line.empty() && line.back() == '\r') line.pop_back();
-            lines.push_back(platform::decodeToUtf8(line, platform::CodePage::Cp1252));
+            lines.push_back(utf8 ? line : platform::decodeToUtf8(line, platform::CodePage::Cp1252));
         }
         return lines;
     }
@@ -80,8 +91,13 @@ void LinkLauf::pump() {
     if (hooks_.pump) hooks_.pump();
 }
 dl::PromptAnswer LinkLauf::ask(const std::string& text, dl::PromptButtons buttons, bool errorIcon) {
-    // Without a window nobody can answer: the caller takes its careful way.
-    return hooks_.frage ? hooks_.frage(text, buttons, errorIcon) : dl::PromptAnswer::None;
+    if (hooks_.frage) return hooks_.frage(text, buttons, errorIcon);
+    // Nobody can answer a run without its window: the text goes to the
+    // protocol, the command counts as failed and the caller takes its
+    // careful way, so that a scripted run goes on instead of waiting.
+    protokoll_.schreibe(text);
+    fehler_ = true;
+    return dl::PromptAnswer::None;
 }
 std::string LinkLauf::uiText(int number) const { return texts::GetLangText(number); }
 

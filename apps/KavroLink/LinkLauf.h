@@ -38,7 +38,9 @@ std::optional<std::uint32_t> seitenKey(const std::string& arg);
 struct LinkHooks {
     std::function<void()> pump;            // keeps the window alive during waits
     std::function<void()> geaendert;       // a label or the gauge changed
-    // Shows a question box and returns the operator's answer.
+    // Shows a question box and returns the operator's answer. Without it the
+    // run has nobody to ask: the text goes to the protocol and sets the error
+    // flag, and the careful answer is taken.
     std::function<devicelink::PromptAnswer(const std::string&, devicelink::PromptButtons, bool)> frage;
 };
 

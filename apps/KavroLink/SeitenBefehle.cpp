@@ -79,7 +79,11 @@ std::optional<std::uint32_t> seitenKey(const std::string& arg) {
     if (nummer < 0x100 || nummer > 0xFFF) return std::nullopt;
     unsigned unterseite = 0;
     if (punkt != std::string::npos) {
-        const auto sub = zahl(arg.substr(punkt + 1, 2));
+        // At most two digits: a longer sub-page is no sub-page the device
+        // knows, and cutting it would name another one.
+        const std::string subText = arg.substr(punkt + 1);
+        if (subText.size() > 2) return std::nullopt;
+        const auto sub = zahl(subText);
         if (!sub || *sub < 0) return std::nullopt;
         unterseite = static_cast<unsigned>(*sub);
     }

@@ -27,6 +27,9 @@ int main(int argc, char** argv) {
     // Serial devices, IPX ports and the CAPI library of this machine.
     lauf.setTransporte(kavro::devicelink::SchnittstellenLesen(kavro::teletext::ztSettings().IniDatei));
     kavro::kavrolink::LinkFenster fenster(lauf);
+    // A run whose window reaches no screen is a scripted one: nobody could
+    // answer a box.
+    if (kavro::kavrolink::ohneBildschirm(QGuiApplication::platformName().toStdString())) fenster.ohneBoxen();
     ende.SchliessenSetzen([&fenster, &lauf] {
         // Not the operator's break: no further command runs, also after a wait.
         lauf.beenden();

@@ -82,7 +82,7 @@ TEST_F(VideotextTest, ADeviceWithoutAnyTeletextIsNoFaultAndSendsNothing) {
   std::string fehler = "unberuehrt";
   ZTWDateienSenden("", nullptr, true, fehler, true, true);
   EXPECT_EQ(fehler, "");
-  EXPECT_FALSE(fs::exists(tmp / "App" / "LkProt.txt"));
+  EXPECT_FALSE(fs::exists(KavroLinkProtokollDatei()));
   EXPECT_FALSE(device.fake.file("ZLoad.OVL").has_value());
 
   // An installed suite: the shared page folder holds the page files of the
@@ -196,8 +196,11 @@ TEST_F(VideotextSenden, TheLoadFileReachesTheDeviceWhichReloadsAndCopiesAreKept)
   EXPECT_EQ(std::string(geladen->begin(), geladen->end()), archiv);
   EXPECT_EQ(device.fake.dataUpdates(), 1);
   EXPECT_FALSE(Videotext().ZTWGeaendert);
-  // The real KavroLink passed the version check; its protocol stays.
+  // The real KavroLink passed the version check; its protocol stays in the
+  // work folder, none goes into the App folder.
   EXPECT_NE(KavroLinkProtokollLesen().find("KavroLink Version: 3.01"), std::string::npos);
+  EXPECT_EQ(KavroLinkProtokollDatei().parent_path(), platform::privateWorkDir());
+  EXPECT_FALSE(fs::exists(tmp / "App" / "LkProt.txt"));
 
   for (const char* name : {"news.ztw", "wetter.ztw"}) {
     EXPECT_TRUE(fs::exists(archivDaten() / name)) << name;
@@ -231,11 +234,11 @@ TEST_F(VideotextSenden, NothingIsSentWithoutAChangeOrAForce) {
   senden(false);
   EXPECT_EQ(fehler, "");
   EXPECT_FALSE(device.fake.file("ZLoad.OVL").has_value());
-  EXPECT_FALSE(fs::exists(tmp / "App" / "LkProt.txt"));
+  EXPECT_FALSE(fs::exists(KavroLinkProtokollDatei()));
   // Another system writing the device's plan keeps its hands off as well.
   Plan().ExternerZugriff = true;
   senden(true);
-  EXPECT_FALSE(fs::exists(tmp / "App" / "LkProt.txt"));
+  EXPECT_FALSE(fs::exists(KavroLinkProtokollDatei()));
 }
 
 TEST_F(VideotextSenden, AMissingFormulaPartStopsTheSendBeforeKavroLink) {
@@ -244,7 +247,7 @@ TEST_F(VideotextSenden, AMissingFormulaPartStopsTheSendBeforeKavroLink) {
   EXPECT_FALSE(ZTWDateienErmitteln());
   senden();
   EXPECT_EQ(fehler, Text(1944));
-  EXPECT_FALSE(fs::exists(tmp / "App" / "LkProt.txt"));
+  EXPECT_FALSE(fs::exists(KavroLinkProtokollDatei()));
   EXPECT_FALSE(device.fake.file("ZLoad.OVL").has_value());
 }
 
@@ -253,7 +256,7 @@ TEST_F(VideotextSenden, AFolderHoldingACommaIsRefusedAndKavroLinkNotStarted) {
   ASSERT_TRUE(ZTWDateienErmitteln());
   senden();
   EXPECT_EQ(fehler, Text(2233));
-  EXPECT_FALSE(fs::exists(tmp / "App" / "LkProt.txt"));
+  EXPECT_FALSE(fs::exists(KavroLinkProtokollDatei()));
   EXPECT_TRUE(geloggt("KavroLink not started"));
   // Nothing was recorded as sent.
   EXPECT_EQ(iniWert(editorIni(), "ZTWDatum", "news"), "");

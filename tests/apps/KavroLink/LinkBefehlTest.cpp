@@ -76,6 +76,13 @@ TEST(LinkBefehl, NurDieGeraetebefehleBrauchenEinenLink) {
 
 TEST(LinkBefehl, LangeZeilenWerdenAbgeschnittenUndDerSchluesselIstGross) {
     EXPECT_EQ(befehlsZeile(std::string(300, 'x')).size(), 255u);
+    // 255 letters, not bytes: a UTF-8 name is cut between letters.
+    std::string umlaute = "/A:";
+    for (int i = 0; i < 300; ++i) umlaute += "\xC3\xBC";  // "ü"
+    const std::string geschnitten = befehlsZeile(umlaute);
+    EXPECT_EQ(geschnitten.size(), 3u + 2u * 252u);
+    EXPECT_EQ(geschnitten.substr(geschnitten.size() - 2), "\xC3\xBC");
+    EXPECT_EQ(befehlsZeile("/A:\xC3\xBC"), "/A:\xC3\xBC");
     EXPECT_EQ(befehlsSchluessel("/ld:xyz"), "/LD");
     EXPECT_EQ(befehlsSchluessel("/e"), "/E");
 }

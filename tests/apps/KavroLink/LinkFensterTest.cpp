@@ -110,6 +110,33 @@ TEST_F(LinkFensterTest, FragenZeigenDieKnoepfeUndGebenDieAntwort) {
     }
 }
 
+// Without boxes (a run no screen shows) a question opens no box: its text
+// goes to the protocol, the run counts as failed, and the careful answer is
+// taken. Which platforms show no screen is the program's choice.
+TEST_F(LinkFensterTest, OhneBoxenGehtDieFrageInsProtokoll) {
+    fenster_.ohneBoxen();
+    fenster_.show();
+    ASSERT_TRUE(fenster_.starte({"/p1", "/D:20"}));
+    ASSERT_EQ(lauf_.exitCode(), 0);
+    bool boxGesehen = false;
+    QTimer::singleShot(0, [&] {
+        if (auto* box = QApplication::activeModalWidget()) {
+            boxGesehen = true;
+            box->close();
+        }
+    });
+    EXPECT_EQ(lauf_.ask("File not found: x.txt", devicelink::PromptButtons::Ok, true), devicelink::PromptAnswer::None);
+    QApplication::processEvents();
+    EXPECT_FALSE(boxGesehen);
+    EXPECT_EQ(lauf_.exitCode(), 1);
+    EXPECT_NE(test::lies(tmp_.path() / "LkProt.txt").find(": File not found: x.txt\r\n"), std::string::npos);
+
+    EXPECT_TRUE(ohneBildschirm("offscreen"));
+    EXPECT_TRUE(ohneBildschirm("minimal"));
+    EXPECT_FALSE(ohneBildschirm("xcb"));
+    EXPECT_FALSE(ohneBildschirm("wayland"));
+}
+
 }  // namespace
 }  // namespace kavro::kavrolink
 

@@ -123,7 +123,10 @@ TEST_F(LinkLaufTest, SendeClipOhneNummerBeendetDenLauf) {
 TEST(LinkSeiten, SeitenargumentWirdHexadezimalGelesen) {
     const std::pair<const char*, std::optional<std::uint32_t>> faelle[] = {
         {"150", 0x150u}, {"1A0", 0x1A0u}, {"100.3", 0x30100u}, {"8FF.12", 0xC08FFu},
-        {"FF", std::nullopt}, {"1000", std::nullopt}, {"abc.x", std::nullopt}, {"", std::nullopt}};
+        {"160.03", 0x30160u}, {"160.99", 0x630160u},
+        {"FF", std::nullopt}, {"1000", std::nullopt}, {"abc.x", std::nullopt}, {"", std::nullopt},
+        // A sub-page has at most two digits: "100" is not sub-page 10.
+        {"160.100", std::nullopt}, {"160.010", std::nullopt}, {"160.", std::nullopt}, {"160.-1", std::nullopt}};
     for (const auto& [arg, key] : faelle) EXPECT_EQ(seitenKey(arg), key) << arg;
 }
 

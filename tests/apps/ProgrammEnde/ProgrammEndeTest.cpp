@@ -239,12 +239,14 @@ const Fall kFaelle[] = {
      [](const TempDir& o, auto& a) { return ersteHaengt(o, a, "kavropage"); }, "does not respond"},
     {"KavroLink: its window without commands", KAVROLINK_PROGRAMM, "KavroLink",
      [](const TempDir&, auto&) { return QStringList{}; }, "KavroLink"},
-    {"KavroLink: a file to send is missing", KAVROLINK_PROGRAMM, "KavroLink",
+    // Offscreen nobody could answer a box: a file to send that is missing
+    // goes to the protocol, and the run goes on to its wait.
+    {"KavroLink: a run waits after a missing file", KAVROLINK_PROGRAMM, "KavroLink",
      [](const TempDir&, auto& a) {
          const std::uint16_t port = geraet(a);
-         return QStringList{QString("/L:U127.0.0.1:%1").arg(port), "/A:Fehlt.gcy,FEHLT.GCY"};
+         return QStringList{QString("/L:U127.0.0.1:%1").arg(port), "/A:Fehlt.gcy,FEHLT.GCY", "/W"};
      },
-     "File not found"},
+     "KavroLink"},
     // A clip send without "Schliessen=1" keeps its window until it is closed;
     // the device does not answer, so it is still calling it.
     {"KavroSync: its clip-send window", KAVROSYNC_PROGRAMM, "App/bin/KavroSync",
