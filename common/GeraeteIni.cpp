@@ -1,5 +1,6 @@
 #include "common/GeraeteIni.h"
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -187,6 +188,26 @@ void ArchivIniWriteString(std::string_view schluessel, std::string_view wert) {
   if (archiv.readString("Archiv", schluessel) != wert) geraeteIniSchreiben(sektion, schluessel, alt);
 }
 
+void PlayerEinstellungenLesen(const platform::IniFile& ini, RPlayer& p) {
+  const std::string s = PlayerSuffix(p.Nr);
+  p.Bitrate = ini.readInteger("KavroDeck", "Bitrate" + s, kBitrateVorgabe);
+  const int start = ini.readInteger("KavroDeck", "BlockStartStandard" + s, kBlockStartVorgabe);
+  p.BlockStart = static_cast<TBlockStart>(std::clamp(start, 0, 2));
+  p.Standardbild = ini.readInteger("KavroDeck", "Standardbild" + s, kStandardbildVorgabe);
+}
+
+namespace {
+
+// A player setting whose missing key already stands for its value is not
+// written.
+void PlayerWertSchreiben(const std::string& schluessel, std::int32_t wert, std::int32_t vorgabe) {
+  const platform::IniFile* ini = Zustand().iniGeraeteNr.get();
+  if (wert == vorgabe && ini && !ini->valueExists("KavroDeck", schluessel)) return;
+  GEraetNrIniWriteInteger("KavroDeck", schluessel, wert);
+}
+
+}  // namespace
+
 void GeraeteNrIniAktualisieren() {
   KavroZustand& z = Zustand();
   if (!geraeteIni() || (z.oKavro.Schreibschutz && !z.oKavro.RedundanzVerbindung)) return;
@@ -199,8 +220,9 @@ void GeraeteNrIniAktualisieren() {
   GEraetNrIniWriteBool("KavroDeck", "VideotextDatenaustausch", z.oKavro.VideotextBearbeiten);
   for (const RPlayer& p : z.Player) {
     GEraetNrIniWriteInteger("KavroDeck", "Standardbild" + PlayerSuffix(p.Nr), p.Standardbild);
-    GEraetNrIniWriteInteger("KavroDeck", "Bitrate" + PlayerSuffix(p.Nr), p.Bitrate);
-    GEraetNrIniWriteInteger("KavroDeck", "BlockStartStandard" + PlayerSuffix(p.Nr), static_cast<int>(p.BlockStart));
+    PlayerWertSchreiben("Bitrate" + PlayerSuffix(p.Nr), p.Bitrate, kBitrateVorgabe);
+    PlayerWertSchreiben("BlockStartStandard" + PlayerSuffix(p.Nr), static_cast<std::int32_t>(p.BlockStart),
+                        kBlockStartVorgabe);
   }
   GeraeteNrIniSenden(false);
 }

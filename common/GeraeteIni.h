@@ -12,7 +12,13 @@
 #include <filesystem>
 #include <string_view>
 
+namespace kavro::platform {
+class IniFile;
+}
+
 namespace kavro::common {
+
+struct RPlayer;
 
 // The pause after a failed try (1 s; tests set 0).
 void IniWiederholPauseSetzen(std::chrono::milliseconds pause);
@@ -31,7 +37,18 @@ void GeraeteNrKavroPageIniEraseSection(std::string_view sektion);
 // Archive flag ("ArchivGeändert", "ArchivErstellt", "logoupdated", any case)
 // into the per-device INI and [Archiv] of Duplikat_Data/"Archiv.ini".
 void ArchivIniWriteString(std::string_view schluessel, std::string_view wert);
-// Session-end keys, then GeraeteNrIniSenden(false).
+// A player's settings in [KavroDeck] of a device INI (key suffix "_" + the
+// player number above player 1), and what a missing key stands for: bit
+// rate 0, default block start 1 (after the clip end), standard picture 0.
+inline constexpr std::int32_t kBitrateVorgabe = 0;
+inline constexpr std::int32_t kBlockStartVorgabe = 1;
+inline constexpr std::int32_t kStandardbildVorgabe = 0;
+// Reads the player's bit rate, default block start and standard picture.
+void PlayerEinstellungenLesen(const platform::IniFile& ini, RPlayer& p);
+// Session-end keys, then GeraeteNrIniSenden(false). A player's bit rate and
+// default block start are written where the INI holds them already or where
+// they differ from what their missing key stands for: a device INI made
+// anew (an initialised device) keeps only its standard pictures.
 void GeraeteNrIniAktualisieren();
 // Upload of the per-device INI and its copy into the archive. False when the
 // upload was due and did not reach the device (no link, no INI, a refused

@@ -329,6 +329,10 @@ Ergebnis Ablauf::Lauf() {
   // 2. A clean view, and the chosen device made current.
   Rufen(Dienste().PlanAnsichtZuruecksetzen, "PlanAnsichtZuruecksetzen");
   Rufen(Dienste().SitzungZuruecksetzen, "SitzungZuruecksetzen");
+  // The opening is the chosen device's first connection: one made before
+  // (the plan of another device, closed just now) says nothing about this
+  // device, which opens from its archive when it cannot be reached.
+  k.ErstverbindungHergestellt = false;
   const common::RGeraet gewaehlt = z.oGeraete[static_cast<std::size_t>(a_.geraeteIndex)];
   std::string meldung;
   if (!common::oKavroSetzenPublic(gewaehlt.Nr, gewaehlt.Sektion, &meldung, true, gewaehlt.Duplikatpfad)) {

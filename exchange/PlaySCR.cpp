@@ -12,6 +12,7 @@
 #include "common/FirmwareGrenzen.h"
 #include "common/GeraeteSpeicherSuche.h"
 #include "common/Log.h"
+#include "common/ScriptNummer.h"
 #include "common/SonderInhalte.h"
 #include "common/TabellenZugriff.h"
 #include "common/Zeitfunktionen.h"
@@ -72,6 +73,7 @@ bool Bannermodus(std::int32_t player) {
 
 // The program's own version, four numbers joined by ".".
 std::string Programmversion() { return kavro::kVersionText; }
+std::int32_t SkriptVersion() { return common::VersionInZahl(Programmversion()); }
 std::string VersionMitDoppelpunkt() {
   std::string v = Programmversion();
   std::replace(v.begin(), v.end(), '.', ':');
@@ -193,7 +195,9 @@ std::vector<std::string> EintragZeilen(const Eintrag& e, const std::vector<Eintr
   std::string start = "!" + std::to_string(TagZiffer(e.Tag)) + "-" + ZeitText(e.Zeit) + ":00";
   if (e.Wiederholen) start += " /R";
   if (AudioSchalter()) start += e.Audio ? " /U" + std::to_string(e.Audiokanal) : std::string(" /U0");
-  start += " /ID:" + std::to_string(e.ScriptID != 0 ? e.ScriptID : e.ID);
+  // The number the device's play status will name the entry by, in the
+  // form the version this script declares stands for.
+  start += " /ID:" + std::to_string(common::ScriptNummer(e.ID, e.ScriptID, SkriptVersion()));
   if (e.Clipende) start += " /C";
   if (e.Blockende) start += " /B";
   zeilen.push_back(start);
@@ -473,7 +477,7 @@ bool PlaySCRAlleErstellen(const PlaySCRAuftrag& a, std::int32_t iPlayer) {
 bool SendeListeErstellen(const PlaySCRAuftrag& auftrag, std::int32_t iPlayer) {
   Rufen(Dienste().StatusTextSetzen, "PlanDienste.StatusTextSetzen", texts::GetTextSprache(1428));
   const bool ok = PlaySCRAlleErstellen(auftrag, iPlayer);
-  if (ok) Zustand().oKavro.PlaySCRVersion = common::VersionInZahl(Programmversion());
+  if (ok) Zustand().oKavro.PlaySCRVersion = SkriptVersion();
   Rufen(Dienste().StatusTextSetzen, "PlanDienste.StatusTextSetzen", std::string());
   return ok;
 }

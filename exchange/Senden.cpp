@@ -30,6 +30,7 @@
 #include "exchange/ProgrammEndeLage.h"
 #include "exchange/SendeJournal.h"
 #include "exchange/SendenSicherung.h"
+#include "exchange/SchreibschutzBox.h"
 #include "exchange/SendenTabellen.h"
 #include "exchange/SitzungsAnzeige.h"
 #include "exchange/SitzungsZugang.h"
@@ -101,6 +102,14 @@ bool Verbinden(SitzungsAnzeige* anzeige) {
   const bool vorher = k.GeraetOeffnen;
   k.GeraetOeffnen = true;
   bool ok = false;
+  // Another PC holding the device is the operator's to answer (force the
+  // connection or not), as boxes were before the run.
+  const HalterFrageFuer halterFrage([](const std::string& text, const std::string& caption) {
+    texts::MeldungenErlaubtSetzen(MeldungenVorher());
+    const int antwort = SchreibschutzBox(text, caption, texts::kMbIconError, kTastenErzwingenAbbrechen);
+    texts::MeldungenErlaubtSetzen(false);
+    return antwort;
+  });
   try {
     ok = VerbindenPublic(true, true, anzeige);
   } catch (const std::exception& e) {
@@ -210,7 +219,8 @@ bool SchreibgeschuetztBeenden(TSendenArt Art, std::string& sFehler, bool bTrenne
   return true;
 }
 
-constexpr int kTextArchivVoll = 8993;       // "Das Archiv hat den Sendeplan nicht aufgenommen ..."
+constexpr int kTextArchivVoll = 8993;
+constexpr int kTextLaufFehler = 1047;       // "Geräteaktualisierung fehlerhaft:"       // "Das Archiv hat den Sendeplan nicht aufgenommen ..."
 
 // Whether the open plan holds anything the session changed or must send.
 bool PlanGeaendert() {
@@ -292,7 +302,14 @@ bool Lauf(TSendenArt Art, std::string& sFehler, bool bTrennen, SitzungsAnzeige& 
     return false;
   }
 
-  switch (AnderenPlanPruefen(senden ? SendeAnlass::Senden : SendeAnlass::Schliessen, Bedienerfrage)) {
+  // While the operator is asked, the message line says what the run waits
+  // for, not the last file the connect fetched.
+  const BoxFrage frage = [&anzeige](const std::string& text, const std::string& caption, unsigned flags) {
+    anzeige.meldungRot(false);
+    anzeige.setMessage(caption);
+    return Bedienerfrage(text, caption, flags);
+  };
+  switch (AnderenPlanPruefen(senden ? SendeAnlass::Senden : SendeAnlass::Schliessen, frage)) {
     case Ueberschreiben::Ja:
       break;
     case Ueberschreiben::ImArchiv:
@@ -399,6 +416,14 @@ bool SendenFunc1(TSendenArt Art, std::string& sFehler, bool bTrennen, SitzungsAn
   }
   SendenAufraeumen();
   Status(std::string());
+  // A run that failed leaves its reason in the message line (the last file
+  // it moved went well, the run did not).
+  if (!ok || !sFehler.empty()) {
+    std::string grund = sFehler.substr(0, sFehler.find_first_of("\r\n"));
+    while (grund.ends_with(" -- ")) grund.erase(grund.size() - 4);
+    a.meldungRot(true);
+    a.setMessage(Text(kTextLaufFehler) + (grund.empty() ? std::string() : " " + grund));
+  }
   return ok && sFehler.empty();
 }
 

@@ -142,6 +142,18 @@ bool GeraeteKennungLesen() {
   return true;
 }
 
+namespace {
+HalterFrage& EigeneHalterFrage() {
+  static HalterFrage frage;
+  return frage;
+}
+}  // namespace
+
+HalterFrageFuer::HalterFrageFuer(HalterFrage frage) : vorher_(std::move(EigeneHalterFrage())) {
+  EigeneHalterFrage() = std::move(frage);
+}
+HalterFrageFuer::~HalterFrageFuer() { EigeneHalterFrage() = std::move(vorher_); }
+
 void VerbindenPauseSetzen(VerbindenPause pause) {
   std::lock_guard lock(g_pauseMutex);
   g_pause = std::move(pause);
@@ -245,11 +257,14 @@ void VerbindenLauf::LinkOeffnen() {
   try {
     bool verbunden = false;
     bool ohneBox = false;
+    std::string gehaltenVon;
     for (int aufruf = 1;; ++aufruf) {
       VerbindungsHalter halter;
       std::uint8_t code = 0;
       verbunden = SM_Connect(k_.ipAdresse, k_.TimeOut, k_.Erzwingen * k_.KundenNr, halter, code, k_.Port, &anzeige_);
       if (verbunden) break;
+      gehaltenVon = code == devicelink::LinkCodes::CoderBusy ? halter.name + " (" + halter.adresse + GetTextSprache(1424)
+                                                           : std::string();
       SM_Disconnect();
       if (code != devicelink::LinkCodes::CoderBusy) break;
       // Held by another PC at link level; after the third call the result stands.
@@ -261,7 +276,9 @@ void VerbindenLauf::LinkOeffnen() {
         const std::string text =
             halter.name + " (" + halter.adresse + GetTextSprache(1424) + "\n" + GetTextSprache(1735);
         const int antwort =
-            SchreibschutzBox(text, GetTextSprache(710), texts::kMbIconError, kTastenErzwingenAbbrechen);
+            EigeneHalterFrage()
+                ? EigeneHalterFrage()(text, GetTextSprache(710))
+                : SchreibschutzBox(text, GetTextSprache(710), texts::kMbIconError, kTastenErzwingenAbbrechen);
         if (antwort != texts::kIdErzwingen) {
           ohneBox = true;
           break;
@@ -276,7 +293,12 @@ void VerbindenLauf::LinkOeffnen() {
       k_.Erzwingen = -1;
       pausieren(anzeige_);
     }
-    if (!verbunden) OhneGeraetWeiter(meldungAnzeigen_ && !ohneBox);
+    if (!verbunden) {
+      // The message line names who holds the device, not the device's own
+      // question of the link.
+      if (!gehaltenVon.empty()) anzeige_.setMessage(gehaltenVon);
+      OhneGeraetWeiter(meldungAnzeigen_ && !ohneBox);
+    }
   } catch (const std::exception& e) {
     common::DatenLogSchreiben(std::string("VerbindenPublic: ") + e.what());
     OhneGeraetWeiter(meldungAnzeigen_);

@@ -45,6 +45,24 @@ bool SpielerLesen();
 // marker and closes the link.
 void TrennenPublic(SitzungsAnzeige* anzeige = nullptr);
 
+// Who answers when another PC holds the device at the link (result 159,
+// text: the holder, its address and whether to connect anyway): 46 forces
+// the connection. Unset, the question goes through SchreibschutzBox as the
+// boxes stand. A run that switched its boxes off while the operator is
+// there (the plan's send and close) asks through its own for as long as the
+// object lives.
+using HalterFrage = std::function<int(const std::string& text, const std::string& caption)>;
+class HalterFrageFuer {
+ public:
+  explicit HalterFrageFuer(HalterFrage frage);
+  ~HalterFrageFuer();
+  HalterFrageFuer(const HalterFrageFuer&) = delete;
+  HalterFrageFuer& operator=(const HalterFrageFuer&) = delete;
+
+ private:
+  HalterFrage vorher_;
+};
+
 // The pause before a forced connect (1 s). Empty: the default wait, which
 // keeps the window alive; tests put in their own.
 using VerbindenPause = std::function<void(std::chrono::milliseconds)>;

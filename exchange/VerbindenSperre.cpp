@@ -162,11 +162,7 @@ void VerbindenLauf::SpielerAufstellen() {
   if (!z.iniGeraeteNr) return;
   const platform::IniFile& ini = *z.iniGeraeteNr;
   for (common::RPlayer& p : z.Player) {
-    const std::string s = common::PlayerSuffix(p.Nr);
-    p.Bitrate = ini.readInteger(kGeraet, "Bitrate" + s, 0);
-    const int start = ini.readInteger(kGeraet, "BlockStartStandard" + s, 1);
-    p.BlockStart = static_cast<common::TBlockStart>(std::clamp(start, 0, 2));
-    p.Standardbild = ini.readInteger(kGeraet, "Standardbild" + s, 0);
+    common::PlayerEinstellungenLesen(ini, p);
     // A connect of an open plan (a send, the closing) sets the players up
     // again from the device; what the operator set for them in this session
     // (bit rate, default block start) is not in the device's INI yet (the

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "common/PlanZeitRechnung.h"
+#include "common/ScriptNummer.h"
 #include "common/SonderInhalte.h"
 #include "common/Zeitfunktionen.h"
 #include "common/texts/Sprache.h"
@@ -14,7 +15,6 @@ namespace kavro::planner::catalogue {
 
 namespace {
 
-constexpr std::int32_t kScriptIDSchwelle = 8000510;
 constexpr std::int32_t kErsteSonderNr = 65024;  // $FE00
 // Rounds the start simulation may take before it gives up.
 constexpr int kSimulationRunden = 100000;
@@ -140,7 +140,7 @@ std::size_t BlockZeileAnhaengen(Abspielliste& l, const BlockZeilenAngaben& a, bo
   } else {
     std::optional<AbspielEintrag> e;
     if (a.nr > 0) {
-      if (n.ScriptVersion < kScriptIDSchwelle) {
+      if (!common::ScriptNummerNachScriptID(n.ScriptVersion)) {
         if (n.EintragNachID) e = n.EintragNachID(a.nr);
       } else if (n.EintragNachScriptID) {
         e = n.EintragNachScriptID(a.nr);

@@ -13,6 +13,7 @@
 #include "common/GeraeteChecks.h"
 #include "common/GeraeteIni.h"
 #include "common/GeraeteSpeicherSuche.h"
+#include "common/Geraeteliste.h"
 #include "common/Log.h"
 #include "common/Records.h"
 #include "common/texts/Sprache.h"
@@ -357,9 +358,12 @@ class Leeren {
     fs::create_directories(datei.parent_path(), ec);
     std::ofstream(datei, std::ios::binary | std::ios::trunc).flush();
     z.iniGeraeteNr = std::make_shared<platform::IniFile>(datei);
-    for (const common::RPlayer& p : z.Player) {
-      const std::string schluessel = p.Nr > 1 ? "Standardbild_" + std::to_string(p.Nr) : "Standardbild";
-      common::GEraetNrIniWriteInteger("KavroDeck", schluessel, p.Standardbild);
+    for (common::RPlayer& p : z.Player) {
+      common::GEraetNrIniWriteInteger("KavroDeck", "Standardbild" + common::PlayerSuffix(p.Nr), p.Standardbild);
+      // The players take what the new INI stands for (its bit rate and
+      // default block start are the missing keys' defaults): the end of the
+      // session then writes nothing else into it.
+      common::PlayerEinstellungenLesen(*z.iniGeraeteNr, p);
     }
     // A device left without its INI is not initialised: the operator is told.
     if (!common::GeraeteNrIniSenden(true)) Fehler(GetTextSprache(674) + " " + datei.filename().string());

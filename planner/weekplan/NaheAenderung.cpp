@@ -39,11 +39,8 @@ std::string PostenVerbinden(const std::vector<std::string>& zeilen) {
 const SkriptBlockZeile* SkriptZeileSuchen(const std::vector<SkriptBlockZeile>& skript, const FaelligerEintrag& e,
                                           std::int32_t scriptVersion) {
   for (const SkriptBlockZeile& z : skript) {
-    if (scriptVersion < kScriptIDSchwelle) {
-      if (z.ScriptNr == e.ID) return &z;
-    } else if (z.ScriptNr == e.ScriptID && z.Zeitmarke == e.Zeit) {
-      return &z;
-    }
+    if (z.ScriptNr != common::ScriptNummer(e.ID, e.ScriptID, scriptVersion)) continue;
+    if (!common::ScriptNummerNachScriptID(scriptVersion) || z.Zeitmarke == e.Zeit) return &z;
   }
   return nullptr;
 }
@@ -95,7 +92,7 @@ NaheAenderungErgebnis NaheAenderungPruefen(const NaheAenderungEingabe& e, const 
 
   // A line of the script whose plan entry was deleted after the last send.
   if (e.WarnungOffen || ignoriert) return r;
-  const bool nachScriptID = e.ScriptVersion >= kScriptIDSchwelle;
+  const bool nachScriptID = common::ScriptNummerNachScriptID(e.ScriptVersion);
   for (const SkriptBlockZeile& z : e.Skript) {
     if (z.ScriptNr < 1 || z.Zeitmarke < von || z.Zeitmarke > bis) continue;
     if (q.EintragDa && q.EintragDa(z.ScriptNr, nachScriptID, z.Zeitmarke)) break;

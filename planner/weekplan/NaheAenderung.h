@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "common/Records.h"
+#include "common/ScriptNummer.h"
 #include "exchange/NichtVerdrahtet.h"
 #include "exchange/PlanZustand.h"
 #include "planner/TransferDienste.h"
@@ -24,7 +25,7 @@ namespace kavro::planner::weekplan {
 
 // From this play-script version on, a start line's number is the entry's
 // ScriptID (before it, the entry's ID).
-inline constexpr std::int32_t kScriptIDSchwelle = 8000510;
+using common::kScriptIDSchwelle;
 
 // One start line of today's play script with its items (as today's script
 // reader fills the record).

@@ -8,6 +8,7 @@
 #include "common/GeraeteChecks.h"
 #include "common/Log.h"
 #include "common/Records.h"
+#include "common/ScriptNummer.h"
 #include "common/Zeitfunktionen.h"
 #include "common/cBlock.h"
 #include "common/cDaten.h"
@@ -53,9 +54,8 @@ std::int32_t PlayerIndex(std::int32_t senderID) { return senderID >= 0 && sender
 LaufenderEintrag EintragZurScriptNr(std::int32_t scriptNr) {
   LaufenderEintrag l;
   if (scriptNr == 0 || scriptNr == kHandstart) return l;
-  const bool nachID = common::Zustand().oKavro.PlaySCRVersion < common::FirmwareVersion().VersScriptID;
   common::cBlockZeiten e;
-  e.SetFilter(Filter::gleich(nachID ? "ID" : "ScriptID", scriptNr));
+  e.SetFilter(Filter::gleich(common::ScriptNummerSpalte(common::Zustand().oKavro.PlaySCRVersion), scriptNr));
   if (e.Anzahl() < 1) return l;
   e.Laden();
   l.gefunden = true;

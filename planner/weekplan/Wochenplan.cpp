@@ -8,6 +8,7 @@
 
 #include "common/Log.h"
 #include "common/PlanZeitRechnung.h"
+#include "common/ScriptNummer.h"
 #include "common/Textfunktionen.h"
 #include "common/Zeitfunktionen.h"
 #include "common/texts/Sprache.h"
@@ -297,7 +298,7 @@ std::int32_t Wochenplan::EintragZumScript(std::int32_t scriptNr) {
   if (scriptNr == 0 || scriptNr == kHandstart || !Lesbar()) return 0;
   const WochenplanEingaben& e = Lesen(false).e;
   for (const Planeintrag& p : e.Eintraege)
-    if (p.Hauptblock() && p.SenderID == e.SenderID && (e.ScriptIDAbFirmware ? p.ScriptID : p.ID) == scriptNr)
+    if (p.Hauptblock() && p.SenderID == e.SenderID && common::ScriptNummer(p.ID, p.ScriptID, e.ScriptVersion) == scriptNr)
       return p.ID;
   return 0;
 }

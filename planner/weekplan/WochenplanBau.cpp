@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "common/PlanZeitRechnung.h"
+#include "common/ScriptNummer.h"
 #include "common/Textfunktionen.h"
 #include "common/Zeitfunktionen.h"
 #include "planner/weekplan/Pixelmass.h"
@@ -202,9 +203,9 @@ TabellenObjekt WochenplanBau::ZeileEinfuegen(std::int32_t id, std::int32_t start
   const Planeintrag* haupt = p->Hauptblock() ? p : Eintrag(p->HauptBlockID);
   if (haupt == nullptr) haupt = p;
 
-  o->ScriptID = e_.ScriptIDAbFirmware ? p->ScriptID : p->ID;
+  o->ScriptID = common::ScriptNummer(p->ID, p->ScriptID, e_.ScriptVersion);
   if (p->Farbe < 0) {
-    const std::int32_t hauptScript = e_.ScriptIDAbFirmware ? haupt->ScriptID : haupt->ID;
+    const std::int32_t hauptScript = common::ScriptNummer(haupt->ID, haupt->ScriptID, e_.ScriptVersion);
     const bool aktuell = hauptScript == e_.AktuellerBlock.ScriptNr || o->ScriptID == e_.LaufenderBlock.ScriptNr;
     o->bManuellerStart = o->bInaktiv = !aktuell;
   }
@@ -519,7 +520,7 @@ void WochenplanBau::SpalteBauen(const std::shared_ptr<TagesGrid>& grid, int spal
       } else if (l.ScriptNr != 0 && l.ScriptNr != kHandstart &&
                  (l.Wiederholen || l.Dauer == -1 || l.Beginn + l.Dauer > kTag)) {
         for (const Planeintrag& p : e_.Eintraege)
-          if (p.Hauptblock() && (e_.ScriptIDAbFirmware ? p.ScriptID : p.ID) == l.ScriptNr) hinein = Hinein{false, &p};
+          if (p.Hauptblock() && common::ScriptNummer(p.ID, p.ScriptID, e_.ScriptVersion) == l.ScriptNr) hinein = Hinein{false, &p};
       }
     }
   }

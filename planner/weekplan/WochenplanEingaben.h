@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/Records.h"
+#include "common/ScriptNummer.h"
 #include "planner/weekplan/TagesGrid.h"
 
 namespace kavro::planner::weekplan {
@@ -75,7 +76,9 @@ struct WochenplanEingaben {
   std::vector<TabellenObjekt> SelektierteObjekte;
   std::vector<PBlockArray> EingefuegteBlockzeiten;
 
-  bool ScriptIDAbFirmware = true;  // the device firmware reaches the ScriptID threshold
+  // The version of the device's play script: which number its start lines
+  // give an entry (common/ScriptNummer.h).
+  std::int32_t ScriptVersion = common::kScriptIDSchwelle;
   bool AudioAbFirmware = true;     // ... the audio threshold, or the device is virtual
   bool SendestatusAngezeigt = false;
   // The weekday menu's ticks, index weekday - 1.

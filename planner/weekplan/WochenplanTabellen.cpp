@@ -229,8 +229,8 @@ WochenplanEingaben WochenplanLageLesen(std::int32_t senderID, const WochenplanAn
   e.ManuellerBlockTag = plan.ManuellerBlockTag;
   e.AnstehenderBlock = plan.AnstehenderBlock;
   e.LaufenderBlockGeloescht = ansicht.LaufenderBlockGeloescht;
-  // The play script numbers an entry by its ScriptID once it has one.
-  e.ScriptIDAbFirmware = true;
+  // The numbers the device's play script gives the entries.
+  e.ScriptVersion = common::Zustand().oKavro.PlaySCRVersion;
   e.AudioAbFirmware = common::FirmwareAb(common::FirmwareVersion().FwAudio) || common::GeraetVirtuell();
   e.SendestatusAngezeigt = ansicht.SendestatusAngezeigt;
   e.TagSichtbar = ansicht.TagSichtbar;

@@ -184,28 +184,35 @@ std::ptrdiff_t Stelle(const std::vector<std::string>& zeilen, const std::string&
   return it == zeilen.end() ? -1 : it - zeilen.begin();
 }
 
+// Every entry gets a ScriptID; the start lines of this program's scripts
+// (a version below the ScriptID threshold) carry the entries' row IDs, the
+// number the play status names them by.
 TEST_F(PlayScriptTest, TheWeekPlanPutsSundayFirstAndGivesEveryEntryAScriptID) {
   AufGeraet(1001, 250);
   const std::int32_t b = tabellen->Block("Nachrichten");
   tabellen->Posten(b, 1, 1001, 250);
   const std::int32_t sonntag = tabellen->Eintrag({.block = b, .tag = 7, .zeit = Frames(6, 0)});
   const std::int32_t montag = tabellen->Eintrag({.block = b, .tag = 1, .zeit = Frames(5, 0), .scriptID = 40});
-  tabellen->Eintrag({.block = b, .tag = 3, .zeit = Frames(14, 30), .zyklus = "110000", .scriptID = 17});
+  const std::int32_t mittwoch =
+      tabellen->Eintrag({.block = b, .tag = 3, .zeit = Frames(14, 30), .zyklus = "110000", .scriptID = 17});
   PlaySCRAuftrag a;
   a.bPlaySCRSend = false;
   ASSERT_TRUE(PlaySCRErstellen(a, 0, common::TPlayerTyp::P_H264_AC3));
 
-  // The entry without a number got the next one, and the script carries it.
+  // The entry without a number got the next one; the script names each
+  // entry by its row.
   EXPECT_EQ(tabellen->EintragsWert(sonntag, "ScriptID"), 41);
   EXPECT_EQ(tabellen->EintragsWert(montag, "ScriptID"), 40);
+  ASSERT_NE(sonntag, 41);
+  ASSERT_NE(mittwoch, 17);
   const auto z = Zeilen(0);
-  const auto sonntagsStart = Stelle(z, "!0-06:00:00:00 /U0 /ID:41");
+  const auto sonntagsStart = Stelle(z, "!0-06:00:00:00 /U0 /ID:" + std::to_string(sonntag));
   const auto montagsTrenner = Stelle(z, ";---Montag---");
   ASSERT_GE(sonntagsStart, 0);
   ASSERT_GE(montagsTrenner, 0);
   EXPECT_LT(sonntagsStart, montagsTrenner);
   EXPECT_EQ(Stelle(z, ";---Sonntag---"), sonntagsStart - 1);
-  EXPECT_GE(Stelle(z, "!3-14:30:00:00 /U0 /ID:17 /C"), 0);
+  EXPECT_GE(Stelle(z, "!3-14:30:00:00 /U0 /ID:" + std::to_string(mittwoch) + " /C"), 0);
 }
 
 // The lines of one entry, as the block timer compares them, are the lines the
@@ -225,7 +232,7 @@ TEST_F(PlayScriptTest, AnEntrysOwnLinesAreTheLinesOfItsScript) {
   const auto z = Zeilen(0);
   const std::vector<std::string> eigene = EintragSkriptZeilen(sonntag, 0);
   ASSERT_EQ(eigene.size(), 3u);
-  EXPECT_EQ(eigene[0], "!0-06:00:00:00 /U0 /ID:8");
+  EXPECT_EQ(eigene[0], "!0-06:00:00:00 /U0 /ID:" + std::to_string(sonntag));
   const auto start = Stelle(z, eigene[0]);
   ASSERT_GE(start, 0);
   for (std::size_t i = 0; i < eigene.size(); ++i) EXPECT_EQ(z[static_cast<std::size_t>(start) + i], eigene[i]);

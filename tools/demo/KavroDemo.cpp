@@ -18,6 +18,8 @@
 #include "common/DataSets.h"
 #include "common/GeraeteSpeicherListe.h"
 #include "common/Inhaltsnummer.h"
+#include "common/ScriptNummer.h"
+#include "common/ZahlenTexte.h"
 #include "common/cBlock.h"
 #include "common/cDaten.h"
 
@@ -48,6 +50,10 @@ constexpr std::int32_t kPictureTime = 250;  // a picture is shown 10 s
 constexpr std::int32_t kPictureFormat = 0x0100;
 constexpr std::int32_t kClipFormat = 0x0400;
 constexpr std::int32_t kSubNr = 1;
+// The version the script declares ("VERS = 1:0:0:0"): it says which number
+// of an entry its start lines carry, and so which the device reports.
+constexpr const char* kScriptVersionText = "1:0:0:0";
+const std::int32_t kScriptVersion = kavro::common::VersionInZahl(kScriptVersionText);
 
 std::int32_t format(const Item& i) { return i.picture ? kPictureFormat : kClipFormat; }
 
@@ -242,7 +248,8 @@ int main(int argc, char** argv) {
             e.Neu = true;
             e.Speichern();
             std::string& out = tag == 7 ? sunday : week;
-            out += "!" + std::to_string(tag % 7) + "-" + hhmm(s.zeit) + " /R /U0 /ID:" + std::to_string(e.ScriptID) +
+            out += "!" + std::to_string(tag % 7) + "-" + hhmm(s.zeit) + " /R /U0 /ID:" +
+                   std::to_string(kavro::common::ScriptNummer(e.ID, e.ScriptID, kScriptVersion)) +
                    "\r\n" + itemLine(items, s.pictures) + "\r\n";
         }
     }
@@ -262,7 +269,7 @@ int main(int argc, char** argv) {
                   ";Abspielliste \"QUNA 4 Profi\": @PlaySCR.dat // V 1.15 - 10.03.12\r\n"
                   ";KavroDemo\r\n;Player: 1\r\n"
                   ";=================================================\r\n\r\n"
-                  "#CONFIG\r\nVERS = 1:0:0:0\r\n\r\n#AUTO /U0\r\n\r\n\r\n#PLAY\r\n"
+                  "#CONFIG\r\nVERS = " << kScriptVersionText << "\r\n\r\n#AUTO /U0\r\n\r\n\r\n#PLAY\r\n"
                << sunday << week << "#END\r\n";
         if (!script) return 1;
     }

@@ -62,12 +62,12 @@ int mnuBlockZeitmarkeClick(TBlockHinzufuegen& f) {
     dlg.AudioListe.emplace_back(QString::fromStdString(name), code);
   const int ergebnis = dlg.exec();
   if (ergebnis == QDialog::Accepted) {
-    // The day the block went to is built again; the heading's plan mark
-    // follows while the file catalogue is shown.
+    // The day the block went to is built again; the heading counts the
+    // block's placements anew whichever catalogue shows (its plan mark
+    // and the file catalogue's uses follow while that is shown).
     const std::int32_t tag = dlg.cmbWochentag->currentIndex() + 1;
     exchange::Rufen(Hauptfenster().WochenplanTagLaden, "HauptfensterDienste.WochenplanTagLaden", tag);
-    if (exchange::Rufen(Hauptfenster().DateiKatalogAngezeigt, "HauptfensterDienste.DateiKatalogAngezeigt", false))
-      k.BlockImPlanAktualisieren(blockID, false);
+    k.BlockImPlanAktualisieren(blockID, true);
   }
   f.grdBlock->NeuLaden();
   return ergebnis;

@@ -13,6 +13,7 @@
 // the seams at planner/'s top and SendelisteAnbindung.
 #include <QMainWindow>
 #include <QPoint>
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <cstdint>
@@ -102,6 +103,11 @@ public:
     // After a plan opening's connect: what the device can do.
     void GeraeteEinstellungenLesen();
     void GeraeteFunktionenAnzeigen();
+    // "Daten Senden" (F9, the send picture): the open plan saved and sent.
+    // While the program's own status poll holds the device, the send waits
+    // until the poll let go (it is never refused as if another user held
+    // the device); a key pressed again meanwhile adds nothing.
+    void DatenSendenBedienen();
     // EPG of the device on or off (the settings' send-plan page): the menu
     // "EPG bearbeiten", the EPG panel and its picture.
     void EPGAnzeigen(bool an);
@@ -464,6 +470,9 @@ private:
     int m_audioAuswahl = 0;
     std::unique_ptr<exchange::SitzungsAnzeige> m_anzeige;  // message line of device work
     std::unique_ptr<PlayoutAnzeige> m_playout;  // status panel, start and halt
+    bool m_sendenWartet = false;  // "Daten Senden" waits for the status poll
+    QElapsedTimer m_sendenWartetSeit;
+    void DatenSendenNachAbfrage();
 };
 
 }  // namespace kavro::planner::weekplan::ui

@@ -6,6 +6,7 @@
 #include "common/GeraeteIni.h"
 #include "common/Geraeteliste.h"
 #include "common/Log.h"
+#include "planner/weekplan/ui/PlayoutAnzeige.h"
 #include "common/Records.h"
 #include "common/texts/MsgBox.h"
 #include "common/texts/Sprache.h"
@@ -105,11 +106,7 @@ void TfSendeliste::geraetVerdrahten()
     connect(bertragungabbrechen1, &QAction::triggered, this, [this] { bertragungabbrechen1Click(); });
     // "Daten Senden" (F9) and the send picture of the top bar: the open plan
     // saved and sent, with this window's message line and gauge.
-    const auto senden = [this] {
-        (void)DatenSenden([this](std::string& fehler) {
-            return exchange::SendenFunc1(exchange::TSendenArt::Senden, fehler, true, m_anzeige.get());
-        });
-    };
+    const auto senden = [this] { DatenSendenBedienen(); };
     connect(menSenden, &QAction::triggered, this, senden);
     connect(imgSenden, &QToolButton::clicked, this, senden);
     // "Daten wiederherstellen ...": the restore dialog of the settings room.
@@ -193,6 +190,39 @@ void TfSendeliste::geraetVerdrahten()
         return exchange::SendeListeErstellen(a, -1);
     };
     oKavroZuruecksetzen();
+}
+
+namespace {
+// How often a waiting send looks whether the status poll let go, and how
+// long it waits at most (a poll lasts a few device answers).
+constexpr int kSendenWartenSchrittMs = 20;
+constexpr qint64 kSendenWartenHoechstensMs = 30000;
+}  // namespace
+
+void TfSendeliste::DatenSendenBedienen()
+{
+    if (m_sendenWartet)
+        return;
+    m_sendenWartet = true;
+    m_sendenWartetSeit.start();
+    DatenSendenNachAbfrage();
+}
+
+void TfSendeliste::DatenSendenNachAbfrage()
+{
+    // The key came in while the poll let the window draw: the poll holds
+    // the device and goes on with it once this returns.
+    const bool abfrageLaeuft = m_playout && m_playout->Status.Beschaeftigt();
+    if (abfrageLaeuft && m_sendenWartetSeit.elapsed() < kSendenWartenHoechstensMs) {
+        QTimer::singleShot(kSendenWartenSchrittMs, this, [this] { DatenSendenNachAbfrage(); });
+        return;
+    }
+    if (abfrageLaeuft)
+        common::LogSchreiben("Daten Senden: the status poll did not let go of the device");
+    m_sendenWartet = false;
+    (void)DatenSenden([this](std::string& fehler) {
+        return exchange::SendenFunc1(exchange::TSendenArt::Senden, fehler, true, m_anzeige.get());
+    });
 }
 
 void TfSendeliste::cmbKundenNrChange()

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace kavro::kavroplan::test {
 
@@ -43,12 +44,16 @@ protected:
         fakecoder::FakeConfig cfg = fakecoder::simulatedDevice();
         cfg.customerNr = kDemo;
         cfg.memoryDir = speicher;
+        geraetAnpassen(cfg);
         m_fake = std::make_unique<fakecoder::FakeCoder>(cfg);
         std::string fehler;
         ASSERT_TRUE(m_fake->start(&fehler)) << fehler;
         m_fake->setClockOffset(std::chrono::seconds(0));
         ASSERT_TRUE(fakecoder::readStateFile(*m_fake, m_installation.path() / "Device.state", &fehler)) << fehler;
     }
+
+    // What a test changes of the simulated device before it starts.
+    virtual void geraetAnpassen(fakecoder::FakeConfig&) {}
 
     // The device list of the demo installation (the device with its archive),
     // the plan opened at the start.
@@ -84,6 +89,8 @@ protected:
 
     std::unique_ptr<fakecoder::FakeCoder> m_fake;
     planner::catalogue::ui::TBlockHinzufuegen* m_katalog = nullptr;
+    // The demo's archive filled as "./kavro run" fills it (set before demoGeraetStarten).
+    bool m_mitArchiv = false;
 
 private:
     void demoInhalt(const std::filesystem::path& speicher)
@@ -94,13 +101,17 @@ private:
         for (const char* n : {"0101", "0102", "0103", "0104"})
             std::ofstream(quelle / (std::string(n) + ".mpg"), std::ios::binary) << "demo " << n;
         // Started directly, without a shell: the paths go through as they are.
-        const auto lauf = kavro::platform::runProcess(
-            KAVRODEMO_PROGRAMM, {speicher.string(), (m_installation.path() / "Device.state").string(),
-                                 // KavroConv counts a still-picture stream as 25 frames.
-                                 "101:p:25:Testbild:" + (quelle / "0101.mpg").string(),
-                                 "102:p:25:Farbbalken:" + (quelle / "0102.mpg").string(),
-                                 "103:c:200:Testclip:" + (quelle / "0103.mpg").string(),
-                                 "104:c:150:Mandelbrot:" + (quelle / "0104.mpg").string()});
+        std::vector<std::string> argumente = {speicher.string(), (m_installation.path() / "Device.state").string()};
+        // As "./kavro run" makes it: the archive holds what a send leaves there.
+        if (m_mitArchiv)
+            argumente.push_back("--archive=" + (m_installation.path() / "Data" / "Archiv" / std::to_string(kDemo)).string());
+        // KavroConv counts a still-picture stream as 25 frames.
+        for (const std::string& item : {"101:p:25:Testbild:" + (quelle / "0101.mpg").string(),
+                                        "102:p:25:Farbbalken:" + (quelle / "0102.mpg").string(),
+                                        "103:c:200:Testclip:" + (quelle / "0103.mpg").string(),
+                                        "104:c:150:Mandelbrot:" + (quelle / "0104.mpg").string()})
+            argumente.push_back(item);
+        const auto lauf = kavro::platform::runProcess(KAVRODEMO_PROGRAMM, argumente);
         ASSERT_TRUE(lauf.ok()) << lauf.error().text;
         ASSERT_EQ(lauf.value().exitCode, 0) << lauf.value().err;
     }

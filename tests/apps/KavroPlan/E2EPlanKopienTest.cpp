@@ -367,6 +367,10 @@ TEST_F(E2EPlanKopienTest, AFullArchiveStopsTheSendWithABoxAndKeepsThePlanOpen)
     ASSERT_TRUE(gemeldet) << boxenText() << logNeu();
     EXPECT_TRUE(boxGezeigt(640)) << boxenText();
     EXPECT_TRUE(exchange::Plan().bPlanOffen);
+    // The status bar tells of the failure, not of the last file the close moved.
+    EXPECT_TRUE(WartenBis([] { return !exchange::SendenLaeuft(); }));
+    EXPECT_EQ(fenster().lblMessage->text().toStdString().find("Transfer OK"), std::string::npos)
+        << fenster().lblMessage->text().toStdString();
     EXPECT_EQ(archivTabellen(), archivVorher);
     EXPECT_EQ(geraeteDatei("Block.xml"), blockVorher) << "the device got a plan its archive lacks";
     EXPECT_EQ(kopienAufDemGeraet(), std::vector<std::string>{});
@@ -430,6 +434,16 @@ TEST_F(E2EPlanKopienTest, LookingAtThePlanOfAnUnreachableDeviceChangesNoArchiveB
 class E2EZweiPcFixture : public E2EPlanKopienTest
 {
 protected:
+    // The status bar while the question about the other PC's plan waits.
+    int antwort(const texts::BoxAnfrage& a) override
+    {
+        if (a.text.find(texts::GetTextSprache(8990)) != std::string::npos && m_anwendung &&
+            m_anwendung->hauptfenster())
+            m_meldungBeiFrage = fenster().lblMessage->text().toStdString();
+        return E2EPlanKopienTest::antwort(a);
+    }
+    std::string m_meldungBeiFrage = "(never asked)";
+
     // A second installation (PC B) of the same device list with its own
     // archive.
     fs::path zweiteInstallation()
@@ -540,6 +554,14 @@ TEST_P(E2EZweiPcTest, AnotherPcsPlanOnTheDeviceIsNotOverwrittenUnasked)
     EXPECT_EQ(unerwarteteBox(), "");
     QCoreApplication::processEvents();
     EXPECT_EQ(exchange::Plan().bPlanOffen, z.offen);
+    // The status bar never reads as if the close were done while it waits
+    // for the question, nor after the close did not go.
+    EXPECT_EQ(m_meldungBeiFrage.find("Transfer OK"), std::string::npos) << m_meldungBeiFrage;
+    EXPECT_NE(m_meldungBeiFrage, "(never asked)");
+    if (z.offen) {
+        EXPECT_EQ(fenster().lblMessage->text().toStdString().find("Transfer OK"), std::string::npos)
+            << fenster().lblMessage->text().toStdString();
+    }
     EXPECT_EQ(geraeteDatei("Block.xml").find("VonA") != std::string::npos, z.geraetHatA);
     if (!z.geraetHatA) {
         EXPECT_EQ(geraeteDatei("Block.xml"), m_blockVonB);

@@ -194,6 +194,10 @@ protected:
         const std::string nr = iniWert(ini, "Standardbild");
         ASSERT_FALSE(nr.empty()) << ini;
         EXPECT_EQ(iniWert(ini, "Standardbild_2"), "") << ini;
+        // Nothing but the standard pictures: no bit rate, no default block
+        // start (a missing key stands for "nach Clipende").
+        EXPECT_EQ(iniWert(ini, "Bitrate"), "") << ini;
+        EXPECT_EQ(iniWert(ini, "BlockStartStandard"), "") << ini;
         const std::vector<fakecoder::FakeFormat> formate = m_fake->formats();
         ASSERT_FALSE(formate.empty()) << liste;
         for (const fakecoder::FakeFormat& f : formate)

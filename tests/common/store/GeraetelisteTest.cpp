@@ -312,6 +312,49 @@ TEST_F(GeraeteIniSchreiben, SitzungsendeUndArchivkopie) {
             log.end());
 }
 
+// The end of a session leaves a player's bit rate and default block start
+// out of an INI that does not hold them while they are what their missing
+// key stands for (an initialised device's new INI keeps only its standard
+// pictures); what the INI holds, or a value of its own, is written. Each row
+// is read back as the next connect reads it.
+TEST_F(GeraeteIniSchreiben, PlayerWerteNurWoSieEtwasSagen) {
+  struct Fall {
+    const char* vorher;  // [KavroDeck] before the session's end
+    std::int32_t bitrate;
+    TBlockStart start;
+    const char* bitrateDanach;  // "" for no key
+    const char* startDanach;
+  };
+  const Fall faelle[] = {
+      {"", 0, TBlockStart::Clipende, "", ""},
+      {"", 0, TBlockStart::Sofort, "", "0"},
+      {"", 6000, TBlockStart::Blockende, "6000", "2"},
+      {"Bitrate=4000\r\nBlockStartStandard=2\r\n", 0, TBlockStart::Clipende, "0", "1"},
+  };
+  Zustand().oKavro.SendeplanBearbeiten = true;
+  GeraeteSitzung().verbunden = [] { return false; };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(std::string("before: ") + f.vorher + " bit rate " + std::to_string(f.bitrate));
+    const auto datei = ordner / "Data" / "4711.ini";
+    DateiSchreiben(datei, std::string("[KavroDeck]\r\nStandardbild=5\r\n") + f.vorher);
+    Zustand().iniGeraeteNr = std::make_shared<platform::IniFile>(datei);
+    RPlayer p;
+    p.Standardbild = 5;
+    p.Bitrate = f.bitrate;
+    p.BlockStart = f.start;
+    Zustand().Player = {p};
+    GeraeteNrIniAktualisieren();
+    const platform::IniFile& ini = *Zustand().iniGeraeteNr;
+    EXPECT_EQ(ini.readString("KavroDeck", "Bitrate"), f.bitrateDanach);
+    EXPECT_EQ(ini.readString("KavroDeck", "BlockStartStandard"), f.startDanach);
+    RPlayer gelesen;
+    PlayerEinstellungenLesen(ini, gelesen);
+    EXPECT_EQ(gelesen.Bitrate, f.bitrate);
+    EXPECT_EQ(gelesen.BlockStart, f.start);
+    EXPECT_EQ(gelesen.Standardbild, 5);
+  }
+}
+
 TEST_F(GeraeteIniSchreiben, PlayScriptStatus) {
   std::filesystem::create_directories(Zustand().pfad.Data_User);
   RPlayer eins;

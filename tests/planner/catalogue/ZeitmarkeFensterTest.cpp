@@ -154,6 +154,9 @@ TEST_F(ZeitmarkeFenster, BlockmenueSetztDieZeitmarkeDesBlocks) {
   EXPECT_EQ(tag, 3);
   EXPECT_EQ(Anzahl(), vorher + 1);
   EXPECT_EQ(hauptfenster->protokoll.von("WochenplanTagLaden"), std::vector<std::string>{"WochenplanTagLaden(3)"});
+  // The heading counts the new placement, also with the file catalogue not shown.
+  EXPECT_EQ(katalog->grdBlock.Cell(TabelleBlock.ColEnde, katalog->KopfzeileSuchen(block, true)),
+            std::to_string(vorher + 1) + texts::GetTextSprache(837));
   Hauptfenster().AudioAuswahl = nullptr;
 }
 

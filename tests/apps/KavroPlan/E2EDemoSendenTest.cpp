@@ -1,0 +1,233 @@
+// The demo device, whose tables another writer (KavroDemo) put there, end
+// to end: a time mark set from the catalogue and sent with F9 leaves the
+// device with the archive's tables, and after a manual start a new time
+// mark plays under its own name in the play-out status (the number the
+// script carries after "/ID:" finds its entry again).
+#include "DemoGeraetFixture.h"
+
+#include "common/Records.h"
+#include "common/Zeitfunktionen.h"
+#include "common/cBlock.h"
+#include "exchange/Senden.h"
+#include "exchange/smTrans.h"
+#include "planner/catalogue/Katalog.h"
+#include "planner/catalogue/ui/KatalogZeitmarkeKanalbilder.h"
+#include "planner/catalogue/ui/TZeitEingabe.h"
+#include "planner/catalogue/ui/TZeitmarke.h"
+#include "planner/weekplan/Ansichten.h"
+#include "planner/weekplan/WochenplanTabellen.h"
+#include "planner/weekplan/ui/PlayoutAnzeige.h"
+#include "planner/weekplan/ui/TfSendeliste.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <string>
+
+namespace kavro::kavroplan::test {
+namespace {
+
+namespace fs = std::filesystem;
+using planner::weekplan::ui::TfSendeliste;
+
+constexpr std::int32_t kFramesMinute = 1500;
+constexpr std::int32_t kMittwoch = 3;
+constexpr std::int32_t kZeit0550 = 5 * 90000 + 50 * kFramesMinute;
+
+std::string Datei(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class E2EDemoSendenTest : public DemoGeraetTest
+{
+protected:
+    void SetUp() override
+    {
+        m_mitArchiv = true;
+        ASSERT_NO_FATAL_FAILURE(demoGeraetStarten());
+        einrichten(demoInstallation());
+    }
+
+    std::string text(int nr) const { return texts::GetTextSprache(nr); }
+
+    // Four players, as the demo's device is often run.
+    void geraetAnpassen(fakecoder::FakeConfig& cfg) override
+    {
+        if (cfg.profile)
+            cfg.profile->players.resize(4, cfg.profile->players.front());
+    }
+
+    fs::path archivData() const { return m_installation.path() / "Data" / "Archiv" / std::to_string(kDemo) / "Data"; }
+
+    std::string geraeteDatei(const std::string& name) const
+    {
+        const auto d = m_fake->file(name);
+        return d ? std::string(d->begin(), d->end()) : std::string();
+    }
+
+    static std::int32_t blockID(const std::string& name)
+    {
+        common::cBlock b;
+        b.SetFilter(common::Filter::gleich("Name", common::Wert{name}));
+        b.AlleLaden();
+        return b.Bloecke.empty() ? 0 : b.Bloecke.front()->BlockID;
+    }
+
+    // "Zeitmarke setzen ..." of the block catalogue on the block's heading,
+    // the dialog given a weekday and a start and confirmed with OK.
+    void zeitmarkeSetzen(const std::string& block, std::int32_t tag, std::int32_t zeit)
+    {
+        ASSERT_NE(m_katalog, nullptr);
+        planner::catalogue::Katalog& k = m_katalog->katalog;
+        const std::int32_t id = blockID(block);
+        ASSERT_GT(id, 0) << block;
+        k.BlockLaden();
+        const int kopf = k.KopfzeileSuchen(id, true);
+        ASSERT_GT(kopf, 0) << block;
+        k.grdBlock.Row = kopf;
+        bool gezeigt = false;
+        QTimer::singleShot(0, [&] {
+            auto* d = qobject_cast<planner::catalogue::ui::TZeitmarke*>(QApplication::activeModalWidget());
+            if (!d)
+                return;
+            gezeigt = true;
+            d->cmbWochentag->setCurrentIndex(tag - 1);
+            d->oZeitEingabe->FramesSetzen(zeit);
+            d->btnOK->click();
+        });
+        EXPECT_EQ(planner::catalogue::ui::mnuBlockZeitmarkeClick(*m_katalog), QDialog::Accepted) << boxenText();
+        EXPECT_TRUE(gezeigt);
+    }
+
+    // The plan's entries of a block at a weekday and start.
+    static int eintraege(std::int32_t block, std::int32_t tag, std::int32_t zeit)
+    {
+        common::cBlockZeiten z;
+        z.SetFilter(common::Filter::gleich("BlockID", block) && common::Filter::gleich("Tag", tag) &&
+                    common::Filter::gleich("Zeit", zeit));
+        z.AlleLaden();
+        return static_cast<int>(z.BlockZeiten.size());
+    }
+};
+
+// F9 after a time mark on a device whose tables the demo wrote: the device
+// gets the tables the archive holds (not only the play script and the
+// stamp), so that a second PC reading the plan from the device finds the
+// entry the device plays.
+TEST_F(E2EDemoSendenTest, F9AfterATimeMarkLeavesTheDeviceWithTheArchivesTables)
+{
+    TfSendeliste& f = startenBisPlanOffen();
+    if (HasFatalFailure())
+        return;
+    const std::string zeitenVorher = geraeteDatei("Blockzeit.xml");
+    ASSERT_FALSE(zeitenVorher.empty()) << "the demo wrote no tables to the device";
+
+    zeitmarkeSetzen("Demo Clips", kMittwoch, kZeit0550);
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(eintraege(blockID("Demo Clips"), kMittwoch, kZeit0550), 1) << boxenText();
+
+    f.menSenden->trigger();
+    ASSERT_TRUE(WartenBis([&] { return geraeteDatei("@PlaySCR.dat").find("!3-05:50:00:00") != std::string::npos; },
+                          std::chrono::seconds(60)))
+        << boxenText();
+    ASSERT_TRUE(WartenBis([] { return !exchange::SendenLaeuft() && !exchange::SM_Connected(); }));
+    const std::string zeitenArchiv = Datei(archivData() / "Blockzeit.xml");
+    ASSERT_NE(zeitenArchiv.find("\"" + std::to_string(kZeit0550) + "\""), std::string::npos) << zeitenArchiv;
+    EXPECT_NE(geraeteDatei("Blockzeit.xml"), zeitenVorher);
+    for (const char* tabelle : {"Daten.xml", "Block.xml", "DatenBlock.xml", "Blockzeit.xml"})
+        EXPECT_EQ(geraeteDatei(tabelle), Datei(archivData() / tabelle)) << tabelle << "\n" << boxenText();
+}
+
+// A manual start ("Sofort") takes the next entry ID; a time mark set after
+// it gets another ID than its ScriptID. Sent with F9 and played by the
+// device, the play-out status names the block of that time mark, and the
+// week plan finds the entry by the number the device reports.
+TEST_F(E2EDemoSendenTest, ATimeMarkAfterAManualStartPlaysUnderItsOwnName)
+{
+    TfSendeliste& f = startenBisPlanOffen();
+    if (HasFatalFailure())
+        return;
+    auto* statusAnsicht = f.findChild<QAction*>("Sendestatus1");
+    ASSERT_NE(statusAnsicht, nullptr);
+    if (!statusAnsicht->isChecked())
+        statusAnsicht->trigger();
+    ASSERT_TRUE(planner::weekplan::Ansicht().SendestatusAngezeigt);
+
+    const std::int32_t bilder = blockID("Demo Bilder");
+    const std::int32_t clips = blockID("Demo Clips");
+    ASSERT_GT(bilder, 0);
+    ASSERT_GT(clips, 0);
+    m_katalog->katalog.BlockStartenPublic(bilder, common::TBlockStart::Sofort, false, false, 0);
+    ASSERT_TRUE(WartenBis([&] { return geraeteDatei("@PlaySCR.dat").find("#INSTANT") != std::string::npos; }))
+        << boxenText();
+
+    // Three minutes ahead on the device's clock (the device runs with the PC's): past the
+    // near-term check, which would ask about it.
+    const common::DatumZeit jetzt = common::PcZeitJetzt();
+    const std::int32_t minute = common::DatumZeitInFrames(jetzt) / kFramesMinute * kFramesMinute;
+    std::int32_t tag = common::WochentagHeute();
+    std::int32_t zeit = minute + 3 * kFramesMinute;
+    // The demo's blocks start on the full hour; the time mark keeps clear of them.
+    if (zeit % 90000 == 0)
+        zeit += kFramesMinute;
+    if (zeit >= 24 * 90000) {
+        zeit -= 24 * 90000;
+        tag = tag % 7 + 1;
+    }
+    zeitmarkeSetzen("Demo Clips", tag, zeit);
+    if (HasFatalFailure())
+        return;
+    common::cBlockZeiten neu;
+    neu.SetFilter(common::Filter::gleich("BlockID", clips) && common::Filter::gleich("Tag", tag) &&
+                  common::Filter::gleich("Zeit", zeit));
+    neu.AlleLaden();
+    ASSERT_EQ(neu.BlockZeiten.size(), 1u) << boxenText();
+    const std::int32_t eintrag = neu.BlockZeiten.front()->ID;
+
+    f.menSenden->trigger();
+    char startzeile[32];
+    std::snprintf(startzeile, sizeof startzeile, "!%d-%02d:%02d:00:00", tag % 7, zeit / 90000,
+                  zeit / kFramesMinute % 60);
+    ASSERT_TRUE(WartenBis([&] { return geraeteDatei("@PlaySCR.dat").find(startzeile) != std::string::npos; },
+                          std::chrono::seconds(60)))
+        << startzeile << "\n" << boxenText() << geraeteDatei("@PlaySCR.dat");
+    ASSERT_TRUE(WartenBis([] { return !exchange::SendenLaeuft() && !exchange::SM_Connected(); }));
+
+    // The device's clock just past the time mark: it plays the block (once, 14 s).
+    const auto bis = std::chrono::seconds((zeit + 50) / 25) - std::chrono::seconds(common::DatumZeitInFrames(jetzt) / 25);
+    m_fake->setClockOffset(bis + std::chrono::hours(24) * ((tag - common::WochentagHeute() + 7) % 7));
+    const std::string zeile = [&] {
+        const std::string skript = geraeteDatei("@PlaySCR.dat");
+        const std::size_t p = skript.find(startzeile);
+        return skript.substr(p, skript.find('\r', p) - p);
+    }();
+    const std::size_t id = zeile.find("/ID:");
+    ASSERT_NE(id, std::string::npos) << zeile;
+    const std::int32_t nummer = std::stoi(zeile.substr(id + 4));
+
+    bool erreicht = f.Playout().PlayListAnzeigen(0, true);
+    ASSERT_TRUE(erreicht) << boxenText();
+    EXPECT_EQ(exchange::Plan().LaufenderBlock.ScriptNr, nummer) << zeile;
+    EXPECT_EQ(f.Playout().Status.Kopf, text(967) + ": Demo Clips") << zeile;
+    EXPECT_EQ(exchange::Plan().LaufenderBlock.BlockID, clips);
+    EXPECT_EQ(planner::weekplan::WochenplanModell().EintragZumScript(nummer), eintrag) << zeile;
+}
+
+}  // namespace
+}  // namespace kavro::kavroplan::test
+
+int main(int argc, char** argv)
+{
+    return kavro::testsupport::QtTestsAusfuehren(argc, argv);
+}
