@@ -24,14 +24,16 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 // Walks the frames of an audio payload by their own headers: the frame count,
-// or -1 when a frame does not start with a sync or the last one is cut.
-long wholeFrames(const std::uint8_t* p, std::size_t n) {
+// or -1 when a frame does not start with a sync or (unless `cutLast`) the last one is cut.
+long wholeFrames(const std::uint8_t* p, std::size_t n, bool cutLast = false) {
     long frames = 0;
     std::size_t at = 0;
     while (at < n) {
-        if (at + 4 > n || p[at] != 0xFF || p[at + 1] <= 0xEF) return -1;
+        if (at + 4 > n) return cutLast ? frames : -1;
+        if (p[at] != 0xFF || p[at + 1] <= 0xEF) return -1;
         const std::uint32_t len = AudioFrameLength(p + at);
-        if (len <= 4 || at + len > n) return -1;
+        if (len <= 4) return -1;
+        if (at + len > n) return cutLast ? frames : -1;
         at += len;
         ++frames;
     }
@@ -151,12 +153,16 @@ TEST_P(ClipAudioFraming, InternalRecordsHoldWholeFrames) {
         if (r.kind == RecordKinds::Audio) audioRecords.push_back(&r);
     ASSERT_GT(audioRecords.size(), 1u);
     long frames = 0;
-    // All but the last: the last holds what was left of a frame the clip cut.
-    for (std::size_t i = 0; i + 1 < audioRecords.size(); ++i) {
+    // The last may hold what was left of a frame the clip cut; that one is not counted.
+    for (std::size_t i = 0; i < audioRecords.size(); ++i) {
         const Bytes& d = audioRecords[i]->data;
         ASSERT_GE(d.size(), 9u);
-        const long here = wholeFrames(d.data() + 9 + d[8], d.size() - 9 - d[8]);
-        EXPECT_GT(here, 0) << "record " << i << " of " << audioRecords.size();
+        const bool last = i + 1 == audioRecords.size();
+        const long here = wholeFrames(d.data() + 9 + d[8], d.size() - 9 - d[8], last);
+        if (!last) {
+            EXPECT_GT(here, 0) << "record " << i << " of " << audioRecords.size();
+        }
+        EXPECT_GE(here, 0) << "record " << i << " of " << audioRecords.size();
         frames += std::max(here, 0L);
     }
     double audio = 0;
@@ -170,8 +176,8 @@ INSTANTIATE_TEST_SUITE_P(Clips, ClipAudioFraming, ::testing::ValuesIn(kCases),
 
 TEST(AudioFrames, WholeFramesAreWalkedByTheirOwnHeaders) {
     // Layer II, 128 kbit/s at 44.1 kHz: 417 bytes, 418 with the padding bit.
-    const std::uint8_t plain[4] = {0xFF, 0xFD, 0x90, 0x00};
-    const std::uint8_t padded[4] = {0xFF, 0xFD, 0x92, 0x00};
+    const std::uint8_t plain[4] = {0xFF, 0xFD, 0x80, 0x00};
+    const std::uint8_t padded[4] = {0xFF, 0xFD, 0x82, 0x00};
     ASSERT_EQ(AudioFrameLength(plain), 417u);
     ASSERT_EQ(AudioFrameLength(padded), 418u);
     Bytes run;

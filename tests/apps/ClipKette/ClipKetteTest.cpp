@@ -71,11 +71,18 @@ long pakete(const fs::path& datei, const char* strom) {
     return std::strtol(r->out.c_str(), nullptr, 10);
 }
 
-// What ffmpeg says while it decodes the sound of a file: empty when every frame decodes.
+// What ffmpeg says while it decodes the sound of a file: empty when every frame decodes. The
+// rebuilt program stream of the internal records repeats a packet's time stamp on the
+// frames carried over from the one before; that is about its time stamps, not its sound.
 std::string tonFehler(const fs::path& datei) {
     auto r = platform::runProcess(tool("ffmpeg"), {"-v", "error", "-i", datei.string(), "-map", "0:a:0", "-f", "null", "-"});
     if (!r) return "ffmpeg did not run";
-    return r->exitCode == 0 ? r->err : "exit " + std::to_string(r->exitCode) + ": " + r->err;
+    if (r->exitCode != 0) return "exit " + std::to_string(r->exitCode) + ": " + r->err;
+    std::istringstream zeilen(r->err);
+    std::string fehler;
+    for (std::string zeile; std::getline(zeilen, zeile);)
+        if (zeile.find("non monotonically increasing dts") == std::string::npos) fehler += zeile + "\n";
+    return fehler;
 }
 
 // The transport-stream packets of a type-14 format: each 32 KiB block holds packets, then zeros.
@@ -196,7 +203,8 @@ protected:
         if (!f) return -1;
         const fs::path empfangen = tmp_ / (wo + (formatTyp == 14 ? ".ts" : ".mpg"));
         schreibe(empfangen, formatTyp == 14 ? tsPakete(f->data) : programmStrom(f->data, linkKonstante_));
-        EXPECT_EQ(pakete(empfangen, "v:0"), bilder);
+        // The rebuilt program stream ends with the two closing pictures of a fetched clip.
+        EXPECT_EQ(pakete(empfangen, "v:0"), bilder + (formatTyp == 14 ? 0 : 2));
         // Sound as long as the picture (within a few frames), never cut short.
         const long audio = pakete(empfangen, "a:0");
         EXPECT_NEAR(audio * 1152.0 / GetParam().tonRate, bilder * 0.040, 0.1) << audio << " audio frames";
