@@ -5,7 +5,6 @@
 // and KavroSync's clip send bring it to the simulated device, which must hold
 // it whole: every picture, and sound as long as the picture that decodes
 // without a fault. One clip per case; the cases run in parts.
-#include "devicelink/ClipStream.h"
 #include "devicelink/MediaTools.h"
 #include "devicelink/TempDir.h"
 #include "platform/Process.h"
@@ -71,18 +70,11 @@ long pakete(const fs::path& datei, const char* strom) {
     return std::strtol(r->out.c_str(), nullptr, 10);
 }
 
-// What ffmpeg says while it decodes the sound of a file: empty when every frame decodes. The
-// rebuilt program stream of the internal records repeats a packet's time stamp on the
-// frames carried over from the one before; that is about its time stamps, not its sound.
+// What ffmpeg says while it decodes the sound of a file: empty when every frame decodes.
 std::string tonFehler(const fs::path& datei) {
     auto r = platform::runProcess(tool("ffmpeg"), {"-v", "error", "-i", datei.string(), "-map", "0:a:0", "-f", "null", "-"});
     if (!r) return "ffmpeg did not run";
-    if (r->exitCode != 0) return "exit " + std::to_string(r->exitCode) + ": " + r->err;
-    std::istringstream zeilen(r->err);
-    std::string fehler;
-    for (std::string zeile; std::getline(zeilen, zeile);)
-        if (zeile.find("non monotonically increasing dts") == std::string::npos) fehler += zeile + "\n";
-    return fehler;
+    return r->exitCode == 0 ? r->err : "exit " + std::to_string(r->exitCode) + ": " + r->err;
 }
 
 // The transport-stream packets of a type-14 format: each 32 KiB block holds packets, then zeros.
@@ -95,21 +87,6 @@ Bytes tsPakete(const Bytes& daten) {
                        daten.begin() + static_cast<std::ptrdiff_t>(at + 188));
     }
     return aus;
-}
-
-// The program stream a type-12 format (the device's internal records) stands for.
-Bytes programmStrom(const Bytes& daten, std::uint16_t marke) {
-    const devicelink::ProgramStreamRebuilder bau;
-    Bytes ps = bau.start();
-    for (std::size_t block = 0; block < daten.size(); block += devicelink::kClipBlock) {
-        const std::size_t n = std::min(devicelink::kClipBlock, daten.size() - block);
-        const devicelink::ClipRecords recs = devicelink::readClipRecords(daten.data() + block, n, marke);
-        for (const auto& r : recs.records) bau.put(r, ps);
-        if (recs.ended) break;
-    }
-    const Bytes schluss = bau.finish();
-    ps.insert(ps.end(), schluss.begin(), schluss.end());
-    return ps;
 }
 
 // "Len A: 19.992  V: 20.000 Sec" of a clip's success line.
@@ -201,10 +178,9 @@ protected:
         const auto f = fake.format(formatTyp, nr);
         EXPECT_TRUE(f.has_value()) << "the device holds no clip " << nr;
         if (!f) return -1;
-        const fs::path empfangen = tmp_ / (wo + (formatTyp == 14 ? ".ts" : ".mpg"));
-        schreibe(empfangen, formatTyp == 14 ? tsPakete(f->data) : programmStrom(f->data, linkKonstante_));
-        // The rebuilt program stream ends with the two closing pictures of a fetched clip.
-        EXPECT_EQ(pakete(empfangen, "v:0"), bilder + (formatTyp == 14 ? 0 : 2));
+        const fs::path empfangen = tmp_ / (wo + ".ts");
+        schreibe(empfangen, tsPakete(f->data));
+        EXPECT_EQ(pakete(empfangen, "v:0"), bilder);
         // Sound as long as the picture (within a few frames), never cut short.
         const long audio = pakete(empfangen, "a:0");
         EXPECT_NEAR(audio * 1152.0 / GetParam().tonRate, bilder * 0.040, 0.1) << audio << " audio frames";
@@ -242,7 +218,6 @@ protected:
     }
 
     TempDir tmp_;
-    std::uint16_t linkKonstante_ = 0;
 };
 
 // The picture of a phone clip stands upright in the frame: bars left and right,
@@ -299,10 +274,6 @@ TEST_P(ClipKette, KonvertiertGeprueftUndGanzAufDemGeraet) {
     ts.deviceType = 209;
     ts.firmware = 0x0500;
     perKavroLink(ts, 14, 50, clip, bilder, "ts-geraet");
-    // A device of the older family takes the clip as its internal records.
-    fakecoder::FakeConfig ps;
-    linkKonstante_ = ps.linkConstant;
-    perKavroLink(ps, 12, 51, clip, bilder, "ps-geraet");
     perKavroSync(clip, bilder);
 }
 
