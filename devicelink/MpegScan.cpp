@@ -155,6 +155,26 @@ std::uint32_t AudioFrameLength(const std::uint8_t* h) {
     return static_cast<std::uint32_t>(144000 * bitrate / rate + padding);
 }
 
+std::uint32_t frameLengthAt(const std::uint8_t* h, std::uint32_t clipLength) {
+    if (h[0] != 0xFF || h[1] <= 0xEF) return clipLength;
+    const std::uint32_t own = AudioFrameLength(h);
+    return own > 4 ? own : clipLength;
+}
+
+std::size_t wholeAudioFrames(const std::uint8_t* d, std::size_t size, std::uint32_t clipLength, std::uint32_t& frames) {
+    frames = 0;
+    if (clipLength <= 4) return 0;
+    std::size_t at = 0;
+    while (at + 4 <= size) {
+        const std::size_t len = frameLengthAt(d + at, clipLength);
+        if (at + len > size) break;
+        at += len;
+        ++frames;
+    }
+    // A frame whose header is cut by the end counts only once its bytes are here.
+    return at;
+}
+
 std::size_t firstStartCode(const std::uint8_t* d, std::size_t size) {
     for (std::size_t i = 0; i + 3 <= size; ++i) {
         if (d[i] == 0 && d[i + 1] == 0 && d[i + 2] == 1) return i;

@@ -75,6 +75,16 @@ std::string framesText(std::uint32_t frames);
 // the sampling rate is not valid).
 std::uint32_t AudioFrameLength(const std::uint8_t* header);
 
+// The length of the frame whose header is `header`: its own length when the
+// header carries a frame sync and a valid length, else `clipLength`. Streams at
+// 44.1 kHz pad single frames by a byte, so one length per clip drifts off the
+// frame boundaries within a few frames.
+std::uint32_t frameLengthAt(const std::uint8_t* header, std::uint32_t clipLength);
+
+// Whole frames at the start of an audio byte run: frames are walked by their
+// own headers; `frames` gets their number, the result is their bytes.
+std::size_t wholeAudioFrames(const std::uint8_t* data, std::size_t size, std::uint32_t clipLength, std::uint32_t& frames);
+
 // Position of the first 00 00 01 prefix, or `size` when there is none.
 std::size_t firstStartCode(const std::uint8_t* data, std::size_t size);
 

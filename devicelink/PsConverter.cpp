@@ -157,10 +157,16 @@ bool Converter::audioPacket(std::size_t pos, std::size_t pesLen) {
         if (result_.audioFrameLength == 0) say(hexPos("No AudioFrameLen at Pos: 0x%x", pos));
     }
     audioRest_.insert(audioRest_.end(), payload, payload + payloadLen);
-    const std::size_t frameLen = result_.audioFrameLength > 4 ? result_.audioFrameLength : audioRest_.size();
-    const std::size_t frames = frameLen ? audioRest_.size() / frameLen : 0;
+    // Whole frames go now, a frame cut by the packet's end waits for the next packet.
+    std::uint32_t frames = 0;
+    std::size_t bytes = 0;
+    if (result_.audioFrameLength > 4) {
+        bytes = wholeAudioFrames(audioRest_.data(), audioRest_.size(), result_.audioFrameLength, frames);
+    } else {
+        frames = audioRest_.empty() ? 0 : 1;
+        bytes = audioRest_.size();
+    }
     if (frames == 0) return true;
-    const std::size_t bytes = frames * frameLen;
     // The packet's header, its header data made even, then the whole frames.
     std::vector<std::uint8_t> rec(p, p + 9 + hdrLen);
     if (hdrLen % 2) {
@@ -172,7 +178,7 @@ bool Converter::audioPacket(std::size_t pos, std::size_t pesLen) {
     rec[4] = static_cast<std::uint8_t>(len >> 8);
     rec[5] = static_cast<std::uint8_t>(len & 0xFF);
     audioRest_.erase(audioRest_.begin(), audioRest_.begin() + static_cast<std::ptrdiff_t>(bytes));
-    result_.audioFrames += static_cast<std::uint32_t>(frames);
+    result_.audioFrames += frames;
     out_.record(RecordKinds::Audio, rec);
     return true;
 }

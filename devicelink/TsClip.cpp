@@ -72,6 +72,7 @@ std::int32_t SendTsClip(TCoderLink& link, const fs::path& file, std::uint16_t nu
 
     std::int32_t length = 0;
     std::uint32_t counted = 0;
+    std::uint32_t audioFrames = 0;  // audio frames a converted program stream carried
     const std::uint8_t* d = clip.data();
     const std::size_t size = clip.size();
     const bool isTs = size > 188 && d[0] == 0x47 && d[188] == 0x47;
@@ -205,6 +206,7 @@ std::int32_t SendTsClip(TCoderLink& link, const fs::path& file, std::uint16_t nu
             if (r.code != 0 && link.target() == 0) link.setTarget(static_cast<std::uint8_t>(r.code));
             if (UserBreak) link.setTarget(LinkCodes::UserBreak);
             counted = r.pictures;
+            audioFrames = r.audioFrames;
         }
     }
     traceTs.close();
@@ -216,7 +218,7 @@ std::int32_t SendTsClip(TCoderLink& link, const fs::path& file, std::uint16_t nu
     if (answer == ClipEnd::Accepted && end.code == 0 && length != 0) {
         if (job) job->Ergebnis = length;
         if (counted == static_cast<std::uint32_t>(length)) {
-            view.setMessage(clipOkText(std::chrono::steady_clock::now() - started, 0, counted));
+            view.setMessage(clipOkText(std::chrono::steady_clock::now() - started, audioFrames, counted));
         } else {
             char buf[96];
             std::snprintf(buf, sizeof buf, "TxOK; PlyTime: %u  FrCnt: %u Frames", static_cast<unsigned>(length), counted);

@@ -125,6 +125,7 @@ PsToTsResult AnalyseTs(const std::uint8_t* d, std::size_t size, std::size_t pos,
     int pesSincePack = 0;
     std::uint32_t frameLen = 0;
     std::size_t audioDebt = 0;  // bytes of the next audio payloads already sent
+    bool audioEnded = false;    // the audio reached the video's length
     const std::uint64_t maxAudioFrames = static_cast<std::uint64_t>(hooks.lengthFrames) * 5 / 3;
 
     // Payload of the audio packet at `p` (start and length), or nothing.
@@ -136,6 +137,43 @@ PsToTsResult AnalyseTs(const std::uint8_t* d, std::size_t size, std::size_t pos,
         start = p + 9 + hdr;
         len = 6 + pesLen - 9 - hdr;
         return true;
+    };
+
+    // The next audio packet from `from` on, walking the packs and packets by
+    // their lengths (a byte search would find start codes inside video data).
+    const auto nextAudioPacket = [&](std::size_t p) {
+        while (p + 6 <= size) {
+            if (d[p] != 0 || d[p + 1] != 0 || d[p + 2] != 1) {
+                ++p;
+                continue;
+            }
+            const std::uint8_t c = d[p + 3];
+            if (c == 0xC0) return p;
+            if (c == 0xB9) break;
+            if (c == 0xBA) {
+                if (p + 14 > size) break;
+                p += 14 + (d[p + 13] & 7);
+            } else if (c >= 0xBB) {
+                p += 6 + (static_cast<std::size_t>(d[p + 4]) << 8 | d[p + 5]);
+            } else {
+                ++p;
+            }
+        }
+        return size;
+    };
+    // Copies up to `n` audio bytes that follow in the audio packets from `from` on; returns how many.
+    const auto audioBytesAfter = [&](std::size_t from, std::uint8_t* to, std::size_t n) {
+        std::size_t got = 0;
+        for (std::size_t p = nextAudioPacket(from); got < n && p < size; p = nextAudioPacket(p)) {
+            std::size_t s2 = 0;
+            std::size_t l2 = 0;
+            if (!audioPayload(p, s2, l2)) break;
+            const std::size_t take = std::min(n - got, l2);
+            std::copy_n(d + s2, take, to + got);
+            got += take;
+            p = s2 + l2;
+        }
+        return got;
     };
 
     const auto fail = [&](const std::string& text, int code) {
@@ -198,7 +236,9 @@ PsToTsResult AnalyseTs(const std::uint8_t* d, std::size_t size, std::size_t pos,
             if (!audioPayload(pos, start, len)) return fail("PS Packet (Audio) too long: " + std::to_string(pesLen), 135);
             const std::size_t hdr = d[pos + 8];
             if (3 + hdr >= 179) return fail(at("A-PES HDR Err2 (Len) at  Pos: 0x%x", pos), 135);
-            if (audioDebt >= len) {
+            if (audioEnded) {
+                // The clip's audio reached the video's length: the rest is dropped.
+            } else if (audioDebt >= len) {
                 audioDebt -= len;
             } else {
                 start += audioDebt;
@@ -209,13 +249,29 @@ PsToTsResult AnalyseTs(const std::uint8_t* d, std::size_t size, std::size_t pos,
                     frameLen = len >= 4 ? AudioFrameLength(d + start) : 0;
                     if (frameLen == 0) say(at("No AudioFrameLen at Pos: 0x%x", pos));
                 }
-                const std::size_t fl = frameLen > 4 ? frameLen : len;
-                std::uint64_t frames = (len + fl - 1) / fl;
+                // The frames that start in this packet, each measured by its own header; a
+                // header cut by the packet's end is read on in the next audio packets.
+                const std::size_t next = pos + 6 + pesLen;
+                std::vector<std::size_t> lengths;
+                if (frameLen > 4) {
+                    for (std::size_t off = 0; off < len; off += lengths.back()) {
+                        std::uint8_t head4[4];
+                        const std::size_t have = std::min<std::size_t>(4, len - off);
+                        std::copy_n(d + start + off, have, head4);
+                        const std::size_t got = have + audioBytesAfter(next, head4 + have, 4 - have);
+                        lengths.push_back(got == 4 ? frameLengthAt(head4, frameLen) : frameLen);
+                    }
+                } else {
+                    lengths.push_back(len);
+                }
+                std::uint64_t frames = lengths.size();
                 if (maxAudioFrames && result.audioFrames + frames > maxAudioFrames) {
                     frames = maxAudioFrames > result.audioFrames ? maxAudioFrames - result.audioFrames : 0;
+                    audioEnded = true;
                 }
+                std::size_t need = 0;
+                for (std::uint64_t k = 0; k < frames; ++k) need += lengths[static_cast<std::size_t>(k)];
                 if (frames > 0) {
-                    const std::size_t need = static_cast<std::size_t>(frames) * fl;
                     std::vector<std::uint8_t> head(d + pos, d + pos + 9 + hdr);
                     const std::size_t outLen = need + 3 + hdr;
                     head[4] = static_cast<std::uint8_t>(outLen >> 8);
@@ -225,20 +281,15 @@ PsToTsResult AnalyseTs(const std::uint8_t* d, std::size_t size, std::size_t pos,
                     audio.put(d + start, here);
                     // Frames that run on into the next audio packets take their bytes from there.
                     std::size_t missing = need - here;
-                    std::size_t scanPos = pos + 6 + pesLen;
-                    while (missing > 0 && scanPos + 4 <= size) {
-                        if (d[scanPos] == 0 && d[scanPos + 1] == 0 && d[scanPos + 2] == 1 && d[scanPos + 3] == 0xC0) {
-                            std::size_t s2 = 0;
-                            std::size_t l2 = 0;
-                            if (!audioPayload(scanPos, s2, l2)) break;
-                            const std::size_t take = std::min(missing, l2);
-                            audio.put(d + s2, take);
-                            audioDebt += take;
-                            missing -= take;
-                            scanPos = s2 + l2;
-                        } else {
-                            ++scanPos;
-                        }
+                    for (std::size_t p = nextAudioPacket(next); missing > 0 && p < size; p = nextAudioPacket(p)) {
+                        std::size_t s2 = 0;
+                        std::size_t l2 = 0;
+                        if (!audioPayload(p, s2, l2)) break;
+                        const std::size_t take = std::min(missing, l2);
+                        audio.put(d + s2, take);
+                        audioDebt += take;
+                        missing -= take;
+                        p = s2 + l2;
                     }
                     if (missing > 0) {
                         // The clip ends inside a frame: stuffing keeps the packet's length right.

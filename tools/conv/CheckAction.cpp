@@ -7,6 +7,7 @@
 #include "tools/conv/ErrorReport.h"
 #include "tools/conv/RunLog.h"
 #include "tools/shared/TsPacketStart.h"
+#include "tools/shared/TsStructure.h"
 
 namespace kavro::conv {
 
@@ -176,6 +177,10 @@ void CheckAction(InputInfo input, Settings s)
     // path (KavroMux) does not, so such a file is no sendable stream.
     if (input.container == "mpegts" && !tools::StartsWithTsPackets(input.path))
         errors += "TS packet sync missing at the start; ";
+    else if (input.container == "mpegts")
+        // What KavroMux refuses in the body of the stream, the check refuses as well.
+        if (const auto structure = tools::ScanTsFile(input.path); !structure.finding.empty())
+            errors += structure.finding + "; ";
     const std::string description = DescribeInput(analysis, input);
     ConOut() << description;
     WriteLog(s, description);

@@ -94,7 +94,8 @@ std::optional<int> PrepareRun(InputInfo& input, Settings& s, int argc, const cha
     }
     ParseOptions(input, s, argc, argv);
 
-    if (s.outputFile.empty())
+    const bool outputNamed = !s.outputFile.empty();
+    if (!outputNamed)
         DeriveOutputName(s, input);
     if (s.tmpPrefix.empty())
         s.tmpPrefix = DefaultTmpPrefix(s.outputFile);
@@ -135,6 +136,12 @@ std::optional<int> PrepareRun(InputInfo& input, Settings& s, int argc, const cha
                            s.doFrames || s.doDsmcc || s.doReplace;
     if (!anyAction) {
         ReportError(s, kErrNoAction);
+        // A mistyped action word must not cost the operator a file: the chosen
+        // conversion replaces an output only when it was named.
+        std::error_code ec;
+        if (!outputNamed && std::filesystem::exists(s.outputFile, ec))
+            ReportError(s, kErrOutputOpen,
+                        s.outputFile + ": the file exists, and the run names no action (-conv, or -o, replaces it)");
         if (input.videoCodec == "mjpeg")
             s.doStill = true;
         else

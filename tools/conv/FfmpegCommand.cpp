@@ -5,6 +5,7 @@
 
 #include "tools/conv/ErrorReport.h"
 #include "tools/conv/Geometry.h"
+#include "tools/shared/PictureDemuxer.h"
 #include "tools/shared/TextHelpers.h"
 
 namespace kavro::conv {
@@ -256,6 +257,11 @@ std::optional<FfmpegCommand> BuildFfmpegCommand(const std::string& program, cons
         addWords({"-an"});
         break;
     case FfmpegKind::ProgramStream:
+        // A clip without sound gets silence as long as its picture: the check refuses a
+        // program stream without audio, and the devices expect one. A single picture stays as it is.
+        if (input.audioCodec.empty() && !input.videoCodec.empty() && !tools::IsPictureDemuxer(input.container))
+            addWords({"-f", "lavfi", "-i", "anullsrc=channel_layout=stereo:sample_rate=48000", "-map", "0:v:0", "-map",
+                      "1:a:0", "-shortest"});
         addWords({"-threads", "2", "-f", "vob", "-vcodec", "mpeg2video", "-bf", "2", "-flags", "ilme", "-r", "25",
                   "-sws_flags", "lanczos"});
         addFilter();

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <sstream>
+#include <utility>
 
 #include "tools/conv/ErrorReport.h"
 #include "tools/shared/FfmpegVersion.h"
@@ -63,6 +64,8 @@ public:
             ++pos_;
         return !AtEnd();
     }
+    // The word `ahead` words on, or nothing past the end.
+    const Word* Peek(std::size_t ahead) const { return pos_ + ahead < words_.size() ? &words_[pos_ + ahead] : nullptr; }
     std::string Take()
     {
         if (AtEnd())
@@ -74,6 +77,36 @@ private:
     std::vector<Word> words_;
     std::size_t pos_ = 0;
 };
+
+// The display rotation in the lines that follow a video stream line (its
+// metadata and side data, up to the next stream or input): "displaymatrix:
+// rotation of -90.00 degrees", as phones record it. 0 without one.
+double DisplayRotation(const Scanner& s)
+{
+    for (std::size_t i = 0; const Word* w = s.Peek(i); ++i) {
+        if (w->firstOfLine && (w->text == "Stream" || w->text == "Input" || w->text == "Output"))
+            return 0.0;
+        const Word* a = s.Peek(i + 1);
+        const Word* b = s.Peek(i + 2);
+        const Word* value = s.Peek(i + 3);
+        if (w->text == "displaymatrix:" && a && a->text == "rotation" && b && b->text == "of" && value)
+            return tools::StringToDouble(value->text);
+    }
+    return 0.0;
+}
+
+// ffmpeg hands over the frames of a clip turned by a quarter as they are
+// displayed: the picture is fitted by its displayed size and aspect.
+void TurnByQuarter(InputInfo& input)
+{
+    std::swap(input.width, input.height);
+    if (input.sar > 0.0)
+        input.sar = 1.0 / input.sar;
+    if (input.dar > 0.0)
+        input.dar = 1.0 / input.dar;
+    if (const auto colon = input.aspectText.find(':'); colon != std::string::npos)
+        input.aspectText = input.aspectText.substr(colon + 1) + ":" + input.aspectText.substr(0, colon);
+}
 
 void ReadVideoStream(Scanner& s, InputInfo& input, const Settings& settings, ProbeFindings& found)
 {
@@ -130,6 +163,9 @@ void ReadVideoStream(Scanner& s, InputInfo& input, const Settings& settings, Pro
         if (w == "tbr,") {
             input.frameRate = tools::StringToDouble(previous);
             found.videoFound = true;
+            const long quarters = std::lround(DisplayRotation(s) / 90.0);
+            if (quarters % 2 != 0)
+                TurnByQuarter(input);
             return;
         }
         previous = w;

@@ -11,6 +11,7 @@
 #include "platform/RunTermination.h"
 #include "tools/mux/InputPreparation.h"
 #include "tools/mux/PacketWriters.h"
+#include "tools/shared/TsStructure.h"
 #include "tools/shared/WriteFailure.h"
 
 namespace kavro::mux {
@@ -23,6 +24,8 @@ struct PassState {
     EmitterState emitter;
     TsPacketState packets;
     std::string packet;  // the packet in hand, its room kept from packet to packet
+    kavro::tools::TsStructureWatch structure;
+    uint64_t packetIndex = 0;
 };
 
 uint8_t At(std::string_view s, size_t i)
@@ -43,6 +46,12 @@ MuxStatus ProcessChunk(TsAnalysis& a, MuxSettings& s, std::string_view input, bo
     while (input.size() - q >= a.packet_size) {
         if (static_cast<uint8_t>(input[q + syncOffset]) != 0x47)
             return ReportFailure(s, 0x0205, "");
+        // Scrambled packets or a program table that changes: the output would
+        // play nothing, or lose all after the change, without a word.
+        if (!pass.structure.take(reinterpret_cast<const uint8_t*>(input.data() + q + syncOffset), pass.packetIndex++)) {
+            (void)ReportFailure(s, 0x0201, pass.structure.finding());
+            return MuxStatus(0x0201);
+        }
         packet.resize(188);  // the analysis may have given the last one another size
         std::memcpy(packet.data(), input.data() + q + syncOffset, 188);
         packet[1] = static_cast<char>(At(packet, 1) & 0x5F);  // no error or priority bit from the input
@@ -238,7 +247,7 @@ MuxStatus RewriteInto(TsAnalysis& a, MuxSettings& s, size_t blockSize, std::ifst
         if (!outFile)
             return WriteFailed(s, writeFailed);
         if (st.stopped())
-            return st;  // the output stays as far as it was analysed
+            return st;
     }
     in.close();
 
@@ -307,11 +316,8 @@ MuxStatus RewriteTransportStream(TsAnalysis& a, MuxSettings& s, size_t blockSize
         AppendLog(s, "\nthe converted stream delivers a PES after its PTS: no output");
         return MuxStatus(0x0201);
     }
-    if (st.stopped()) {
-        // A run stopped by an error keeps what it wrote under the output's name.
-        (void)work.moveTo(s.output_path);
-        return st;
-    }
+    if (st.stopped())
+        return st;  // a refused stream leaves nothing under the output's name
     if (!outFile)  // the close flushed the rest, or could not
         return OutputFailure(s);
     if (auto moved = work.moveTo(s.output_path); !moved)

@@ -28,6 +28,10 @@ protected:
         MakeMedia(dir / "hd.ts", {"-f", "lavfi", "-i", "testsrc=size=1280x720:rate=25", "-f", "lavfi", "-i",
                                   "sine=sample_rate=48000", "-t", "0.4", "-c:v", "libx264", "-preset", "ultrafast",
                                   "-pix_fmt", "yuv420p", "-c:a", "ac3"});
+        // Streams on other PIDs (0x200, 0x201), as a second clip joined behind hd.ts has them.
+        MakeMedia(dir / "hd200.ts", {"-f", "lavfi", "-i", "testsrc=size=1280x720:rate=25", "-f", "lavfi", "-i",
+                                     "sine=sample_rate=48000", "-t", "0.4", "-c:v", "libx264", "-preset", "ultrafast",
+                                     "-pix_fmt", "yuv420p", "-c:a", "mp2", "-mpegts_start_pid", "0x200"});
         MakeMedia(dir / "aac.ts", {"-f", "lavfi", "-i", "testsrc=size=720x576:rate=25", "-f", "lavfi", "-i",
                                    "sine=sample_rate=48000", "-t", "0.2", "-c:v", "libx264", "-preset", "ultrafast",
                                    "-pix_fmt", "yuv420p", "-c:a", "aac"});
@@ -127,6 +131,52 @@ TEST_F(ConvMedia, PillarboxesFourThreeIntoWideFrame)
     EXPECT_NE(log.find(":ff0000\""), std::string::npos) << log;  // the border colour, red
 }
 
+TEST_F(ConvMedia, ClipWithoutSoundGetsSilenceAndPassesItsOwnCheck)
+{
+    // sd43.mp4 has a picture only.
+    ASSERT_EQ(Tool("ffprobe", {"-v", "error", "-select_streams", "a", "-show_entries", "stream=codec_name", "-of", "csv=p=0",
+                               P("sd43.mp4")}),
+              "");
+    const auto r = Conv({P("sd43.mp4"), "-conv", "-f", "PAL", "-o", P("silent.mpg")});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(Tool("ffprobe", {"-v", "error", "-select_streams", "a:0", "-show_entries",
+                               "stream=codec_name,sample_rate,channels", "-of", "default=noprint_wrappers=1", P("silent.mpg")}),
+              "codec_name=mp2\nsample_rate=48000\nchannels=2\n");
+    // As long as the picture: one second, not a stream that runs on with sound alone.
+    const auto duration = [&](const char* stream) {
+        return std::stod(Tool("ffprobe", {"-v", "error", "-select_streams", stream, "-show_entries", "stream=duration",
+                                          "-of", "csv=p=0", P("silent.mpg")})
+                             .value_or("0"));
+    };
+    EXPECT_NEAR(duration("a:0"), duration("v:0"), 0.05);
+    const auto check = Conv({P("silent.mpg"), "-check", "-f", "PAL"});
+    EXPECT_EQ(check.code, 0) << check.err;
+    EXPECT_TRUE(check.out.ends_with("Input seems to be valid\n\n--> Done\n")) << check.out;
+}
+
+TEST_F(ConvMedia, RunNamingNoActionKeepsAnExistingOutput)
+{
+    // A mistyped action: the automatic conversion goes to sd43.mpg beside the input.
+    WriteAll(P("sd43.mpg"), "the operator's earlier work");
+    auto r = Conv({P("sd43.mp4"), "-bogus"});
+    EXPECT_EQ(r.code, 0x420);
+    EXPECT_NE(r.err.find("--> ERROR 0x0002 (no action specified)"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("--> ERROR 0x0420 (couldn't open output file: " + P("sd43.mpg") +
+                         ": the file exists, and the run names no action (-conv, or -o, replaces it))"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(ReadAll(P("sd43.mpg")), "the operator's earlier work");
+    // Named, the output is replaced; without a file there, the conversion goes ahead.
+    r = Conv({P("sd43.mp4"), "-bogus", "-o", P("sd43.mpg")});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(ReadAll(P("sd43.mpg")), "the operator's earlier work");
+    fs::remove(P("sd43.mpg"));
+    r = Conv({P("sd43.mp4"), "-bogus"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_GT(fs::file_size(P("sd43.mpg")), 1000u);
+    fs::remove(P("sd43.mpg"));
+}
+
 TEST_F(ConvMedia, SnapshotsHaveTheRequestedHeight)
 {
     struct Case { std::string input; std::vector<std::string> options; std::string output; std::string size; };
@@ -158,10 +208,32 @@ TEST_F(ConvMedia, SnapshotPastTheEndIsAnErrorNotAnOldPicture)
     EXPECT_TRUE(fs::exists(P("late.jpg")));
 }
 
+// The stream with the scrambling bits set ("10") on every packet of one PID.
+std::string Scrambled(std::string ts, unsigned pid)
+{
+    for (std::size_t at = 0; at + 188 <= ts.size(); at += 188) {
+        const unsigned packetPid = (static_cast<unsigned char>(ts[at + 1]) & 0x1Fu) << 8 | static_cast<unsigned char>(ts[at + 2]);
+        if (packetPid == pid)
+            ts[at + 3] = static_cast<char>((static_cast<unsigned char>(ts[at + 3]) & 0x3F) | 0x80);
+    }
+    return ts;
+}
+
 TEST_F(ConvMedia, CheckAcceptsAndRefusesByTheRules)
 {
+    // What KavroMux refuses in the body of a stream, the check refuses alike.
+    const std::string hd = ReadAll(P("hd.ts"));
+    WriteAll(P("scrambled.ts"), Scrambled(hd, 0x100));
+    WriteAll(P("joined.ts"), hd + ReadAll(P("hd200.ts")));
+    WriteAll(P("zeros.ts"), hd);
+    fs::resize_file(P("zeros.ts"), hd.size() + (std::uintmax_t{4} << 30));  // 4 GB of zeros, a sparse file
     struct Case { std::string input; std::vector<std::string> options; int code; std::string out; std::string err; };
+    const std::string refusedHd = "H.264 HD (1280x720; 16:9); AC3";
+    const std::string failed = "\n--> ERROR 0x0500 (Check failed: ";
     const Case cases[] = {
+        {"scrambled.ts", {}, 0x500, refusedHd, failed + "scrambled packets (PID 0x0100 at packet "},
+        {"joined.ts", {}, 0x500, refusedHd, failed + "the program table changes (PMT at packet "},
+        {"zeros.ts", {}, 0x500, refusedHd, failed + "TS packet sync lost at byte " + std::to_string(hd.size()) + ")\n"},
         {"hd.ts", {}, 0, "H.264 HD (1280x720; 16:9); AC3\n\nInput seems to be valid\n\n--> Done\n", ""},
         {"hd.ts", {"-f", "HD1080"}, 0, "H.264 HD (1280x720; 16:9); AC3\n\nInput seems to be valid\n\n--> Done\n", ""},
         {"hd.ts", {"-f", "PAL"}, 0x500, "H.264 HD (1280x720; 16:9); AC3",
@@ -177,8 +249,14 @@ TEST_F(ConvMedia, CheckAcceptsAndRefusesByTheRules)
         SCOPED_TRACE(c.input);
         EXPECT_EQ(r.code, c.code);
         EXPECT_EQ(r.out, c.out);
-        EXPECT_EQ(r.err, c.err);
+        // A text that ends in the middle names a packet that depends on the muxer.
+        if (c.err.ends_with("\n") || c.err.empty())
+            EXPECT_EQ(r.err, c.err);
+        else
+            EXPECT_EQ(r.err.substr(0, c.err.size()), c.err) << r.err;
     }
+    for (const char* made : {"scrambled.ts", "joined.ts", "zeros.ts"})
+        fs::remove(P(made));
 }
 
 TEST_F(ConvMedia, ConvertedStreamPassesTheCheckAndIsCounted)

@@ -98,6 +98,28 @@ TEST(FfmpegCommand, ProgramStreamCommandIsPinned)
               "2>o.mpg~tmp_ffmpeg.txt");
 }
 
+TEST(FfmpegCommand, ProgramStreamOfAClipWithoutSoundGetsSilence)
+{
+    const Settings s = Pal(false);
+    const std::string silence = "[-f][lavfi][-i][anullsrc=channel_layout=stereo:sample_rate=48000][-map][0:v:0][-map][1:a:0]"
+                                "[-shortest]";
+    struct Case { const char* video; const char* audio; bool silent; };
+    for (const auto& c : {Case{"h264", "", true}, Case{"h264", "aac", false}, Case{"mpeg2video", "mp2", false},
+                          Case{"", "", false}}) {
+        InputInfo in = Input("in.mp4", 640, 480);
+        in.videoCodec = c.video;
+        in.audioCodec = c.audio;
+        const auto cmd = BuildFfmpegCommand("ffmpeg", "e.txt", "o.mpg", in, s, " -acodec mp2 -ac 2 -ab 256k -ar 48000");
+        ASSERT_TRUE(cmd);
+        const std::string args = Join(cmd->args);
+        SCOPED_TRACE(std::string(c.video) + "/" + c.audio);
+        // The silence is a second input: its options come before the output's.
+        EXPECT_EQ(args.starts_with("[-y][-i][in.mp4]" + silence + "[-threads][2][-f][vob]"), c.silent) << args;
+        EXPECT_EQ(args.find("anullsrc") != std::string::npos, c.silent) << args;
+        EXPECT_EQ(cmd->logText.find(" -f lavfi -i anullsrc=") != std::string::npos, c.silent) << cmd->logText;
+    }
+}
+
 TEST(FfmpegCommand, RawVideoCommandQuantiserWinsOverBitRate)
 {
     Settings s = Pal(false);

@@ -37,6 +37,9 @@ TEST(ProbeParser, CapturedOutputsOfDebianAndOlderBuilds)
         {"ffmpeg51_deep_png.txt", "png_pipe", "png", "rgba64be", 32, 32, "1:1", 1, 1, 25, 0, "", 0, true, false},
         {"ffmpeg51_hd_mp4.txt", "mov,mp4,m4a,3gp,3g2,mj2", "h264", "yuv444p", 1280, 720, "16:9", 16.0 / 9, 1, 25, 50,
          "aac", 44100, true, true},
+        // A phone's clip, coded 1280x720 and shown turned by a quarter: ffmpeg hands over upright frames.
+        {"ffmpeg51_phone_mp4.txt", "mov,mp4,m4a,3gp,3g2,mj2", "h264", "yuv420p", 720, 1280, "9:16", 9.0 / 16, 1, 25, 25,
+         "aac", 48000, true, true},
         {"ffmpeg51_ps_mpg.txt", "mpeg", "mpeg2video", "yuv420p", 720, 576, "16:9", 16.0 / 9, 64.0 / 45, 25, 25, "mp2",
          48000, true, true},
         // The service name carries "version 9 Stream #0:7: Video: ... 9999x9999": never read.

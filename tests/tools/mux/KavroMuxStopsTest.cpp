@@ -48,27 +48,50 @@ std::vector<std::string> Names(const fs::path& folder)
     return names;
 }
 
+// The stream with the scrambling bits set ("10") on every packet of one PID.
+std::string Scrambled(std::string ts, uint16_t pid)
+{
+    for (size_t at = 0; at + 188 <= ts.size(); at += 188) {
+        const uint16_t packetPid =
+            static_cast<uint16_t>(((static_cast<uint8_t>(ts[at + 1]) & 0x1F) << 8) | static_cast<uint8_t>(ts[at + 2]));
+        if (packetPid == pid)
+            ts[at + 3] = static_cast<char>((static_cast<uint8_t>(ts[at + 3]) & 0x3F) | 0x80);
+    }
+    return ts;
+}
+
 TEST(KavroMuxStops, StreamsWithoutProgrammeOrPlayableVideoGiveNoOutput)
 {
     ScratchDir dir{"stops"};
     const std::string h264 = ReadAll(Fixture("h264_mp2.ts"));
     // ffmpeg's muxer puts the PMT on PID 0x1000.
     ASSERT_NE(WithoutPid(h264, 0x1000).size(), h264.size());
+    ASSERT_NE(Scrambled(h264, 0x100), h264);
     const struct {
         const char* name;
         std::string stream;
         int code;
         const char* line;
+        uint64_t zerosAfter = 0;  // the file goes on with this many zero bytes (a sparse file)
     } cases[] = {
         {"no PAT", WithoutPid(h264, 0x0000), 0x0206, "--> ERROR 0x0206 (while reading PAT)"},
         {"no PMT", WithoutPid(h264, 0x1000), 0x0208, "--> ERROR 0x0208 (while reading PMT)"},
         {"MPEG-2 video", ReadAll(Fixture("mpeg2_mp2.ts")), 0x0210, "--> ERROR 0x0210 (didn't found H.264 video stream)"},
+        // A device has no key; the packets would pass without a word and play nothing.
+        {"scrambled video", Scrambled(h264, 0x100), 0x0201, "--> ERROR 0x0201 (TS is invalid; scrambled packets (PID 0x0100 at packet "},
+        // Two clips joined: all after the change would be lost without a word.
+        {"program table changes", h264 + ReadAll(Fixture("h264_ac3_pid200.ts")), 0x0201,
+         "--> ERROR 0x0201 (TS is invalid; the program table changes (PMT at packet "},
+        // A stream followed by 4 GB of zeros: the same refusal as the check's, and no part of an output.
+        {"zeros after the stream", h264, 0x0205, "--> ERROR 0x0205 (lost ts packet sync)", uint64_t{4} << 30},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const fs::path work = dir.path() / c.name;
         fs::create_directories(work);
         WriteAll((work / "in.ts").string(), c.stream);
+        if (c.zerosAfter != 0)
+            fs::resize_file(work / "in.ts", c.stream.size() + c.zerosAfter);
         const ProgramRun r = RunProgram(
             KavroMuxPath(), {(work / "in.ts").string(), "-l", (work / "run.log").string(), "-o", (work / "out.ts").string()});
         EXPECT_EQ(r.exitCode, c.code) << r.err;

@@ -184,7 +184,8 @@ TEST_F(Rewrite, LostSyncAndGarbage)
     bytes[188 * 300] = 0x00;  // packet 300 loses its sync byte
     EXPECT_EQ(RunOn(bytes).code(), 0x0205);
     EXPECT_EQ(console.err(), "--> ERROR 0x0205 (lost ts packet sync)\n");
-    EXPECT_GE(ReadAll(dir.file("out.ts")).size(), 188u);
+    // What was written before the loss is no stream a device should get: no output.
+    EXPECT_FALSE(std::filesystem::exists(dir.file("out.ts")));
     EXPECT_EQ(RunOn("garbage, not a stream").code(), 0x0205);
     EXPECT_EQ(RunOn("").code(), 0x0205);
 }

@@ -50,6 +50,11 @@ const std::map<std::string, std::vector<std::string>>& Recipes()
          {"-f", "lavfi", "-i", "testsrc=size=352x288:rate=25", "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=48000",
           "-t", "6", "-c:v", "libx264", "-preset", "ultrafast", "-b:v", "3M", "-pix_fmt", "yuv420p", "-g", "25",
           "-c:a", "mp2", "-f", "mpegts"}},
+        // Its streams on other PIDs (0x200, 0x201), as a second clip joined behind another has them.
+        {"h264_ac3_pid200.ts",
+         {"-f", "lavfi", "-i", "testsrc=size=176x144:rate=25", "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=48000",
+          "-t", "1", "-c:v", "libx264", "-preset", "veryfast", "-pix_fmt", "yuv420p", "-g", "25", "-c:a", "ac3",
+          "-mpegts_start_pid", "0x200", "-f", "mpegts"}},
         {"mpeg2_mp2.ts",
          {"-f", "lavfi", "-i", "testsrc=size=176x144:rate=25", "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=48000",
           "-t", "1", "-c:v", "mpeg2video", "-c:a", "mp2", "-f", "mpegts"}},

@@ -1,0 +1,141 @@
+#include "tools/shared/TsStructure.h"
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+
+namespace kavro::tools {
+
+namespace {
+
+std::string Hex(unsigned value, int digits)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%0*x", digits, value);
+    return text;
+}
+
+// The section that starts in this packet, when it lies in it whole: from
+// its table id to the end of its CRC. Empty otherwise.
+std::vector<std::uint8_t> WholeSection(const std::uint8_t* p)
+{
+    if (!(p[1] & 0x40) || !(p[3] & 0x10))
+        return {};
+    std::size_t at = 4;
+    if (p[3] & 0x20)
+        at += 1 + p[4];
+    if (at >= 188)
+        return {};
+    at += 1 + p[at];  // pointer field
+    if (at + 3 > 188)
+        return {};
+    const std::size_t length = static_cast<std::size_t>(p[at + 1] & 0x0F) << 8 | p[at + 2];
+    if (at + 3 + length > 188 || length < 9)
+        return {};
+    return {p + at, p + at + 3 + length};
+}
+
+}  // namespace
+
+void TsStructureWatch::tableSeen(Program& table, std::vector<std::uint32_t> entries, const char* what,
+                                 std::uint64_t index)
+{
+    if (!table.known) {
+        table.entries = std::move(entries);
+        table.known = true;
+        return;
+    }
+    if (entries != table.entries)
+        finding_ = std::string("the program table changes (") + what + " at packet " + std::to_string(index) + ")";
+}
+
+bool TsStructureWatch::take(const std::uint8_t* p, std::uint64_t index)
+{
+    if (!finding_.empty())
+        return false;
+    const unsigned pid = static_cast<unsigned>(p[1] & 0x1F) << 8 | p[2];
+    // Scrambling control (top two bits of byte 3): a device has no key.
+    if ((p[3] & 0xC0) != 0 && pid != 0x1FFF) {
+        finding_ = "scrambled packets (PID " + Hex(pid, 4) + " at packet " + std::to_string(index) + ")";
+        return false;
+    }
+    if (pid != 0 && pid != pmtPid_)
+        return true;
+    const std::vector<std::uint8_t> section = WholeSection(p);
+    if (section.empty())
+        return true;
+    // Program loop or stream loop: between the fixed header and the CRC.
+    const std::size_t end = section.size() - 4;
+    std::vector<std::uint32_t> entries;
+    if (pid == 0 && section[0] == 0x00) {
+        for (std::size_t at = 8; at + 4 <= end; at += 4) {
+            const unsigned number = static_cast<unsigned>(section[at]) << 8 | section[at + 1];
+            const unsigned pmt = static_cast<unsigned>(section[at + 2] & 0x1F) << 8 | section[at + 3];
+            if (number != 0)
+                entries.push_back(number << 16 | pmt);
+        }
+        if (pmtPid_ == 0x2000 && !entries.empty())
+            pmtPid_ = entries.front() & 0x1FFF;
+        tableSeen(pat_, std::move(entries), "PAT", index);
+    } else if (pid == pmtPid_ && section[0] == 0x02 && end >= 12) {
+        std::size_t at = 12 + (static_cast<std::size_t>(section[10] & 0x0F) << 8 | section[11]);
+        while (at + 5 <= end) {
+            const unsigned type = section[at];
+            const unsigned es = static_cast<unsigned>(section[at + 1] & 0x1F) << 8 | section[at + 2];
+            entries.push_back(type << 16 | es);
+            at += 5 + (static_cast<std::size_t>(section[at + 3] & 0x0F) << 8 | section[at + 4]);
+        }
+        tableSeen(pmt_, std::move(entries), "PMT", index);
+    }
+    return finding_.empty();
+}
+
+TsFileStructure ScanTsFile(const std::string& path)
+{
+    TsFileStructure result;
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return result;
+    result.readable = true;
+    constexpr std::size_t kBlock = 1 << 20;
+    const auto buffer = std::make_unique_for_overwrite<std::uint8_t[]>(kBlock + 192);
+    std::size_t packetSize = 0;
+    std::size_t filled = 0;
+    std::uint64_t consumed = 0;  // file offset of buffer[0]
+    std::uint64_t index = 0;
+    TsStructureWatch watch;
+    for (;;) {
+        in.read(reinterpret_cast<char*>(buffer.get() + filled), static_cast<std::streamsize>(kBlock + 192 - filled));
+        filled += static_cast<std::size_t>(in.gcount());
+        if (packetSize == 0) {
+            if (filled >= 189 && buffer[0] == 0x47 && buffer[188] == 0x47)
+                packetSize = 188;
+            else if (filled >= 197 && buffer[4] == 0x47 && buffer[196] == 0x47)
+                packetSize = 192;
+            else
+                return result;
+        }
+        const std::size_t sync = packetSize - 188;
+        std::size_t at = 0;
+        for (; at + packetSize <= filled; at += packetSize, ++index) {
+            if (buffer[at + sync] != 0x47) {
+                result.finding = "TS packet sync lost at byte " + std::to_string(consumed + at + sync);
+                return result;
+            }
+            if (!watch.take(buffer.get() + at + sync, index)) {
+                result.finding = watch.finding();
+                return result;
+            }
+        }
+        const bool ended = !in;
+        std::copy(buffer.get() + at, buffer.get() + filled, buffer.get());
+        consumed += at;
+        filled -= at;
+        if (ended)
+            break;
+    }
+    // A piece of a packet at the end is dropped, as KavroMux drops it.
+    return result;
+}
+
+}  // namespace kavro::tools
