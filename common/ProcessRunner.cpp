@@ -1,5 +1,6 @@
 #include "common/ProcessRunner.h"
 
+#include "platform/Files.h"
 #include "platform/Process.h"
 
 namespace fs = std::filesystem;
@@ -29,9 +30,7 @@ fs::path programmImOrdner(const fs::path& programm, const fs::path& ordner)
 
 fs::path TempOrdnerHolen()
 {
-    std::error_code ec;
-    fs::path tmp = fs::temp_directory_path(ec);
-    return ec ? fs::path("/tmp") : tmp;
+    return platform::tempFolder();
 }
 
 bool ProzessAusfuehren(const fs::path& programm, const std::vector<std::string>& argumente,

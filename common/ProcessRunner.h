@@ -53,7 +53,7 @@ bool ProzessLaeuft(int prozessId);
 std::optional<int> ShellStarten(const std::filesystem::path& datei, const std::vector<std::string>& parameter,
                                 const std::filesystem::path& ordner);
 
-// The temporary folder.
+// The temporary folder (platform::tempFolder).
 std::filesystem::path TempOrdnerHolen();
 
 // The program and its arguments as one line for a log, arguments that hold

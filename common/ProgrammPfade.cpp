@@ -57,6 +57,18 @@ fs::path AppOrdnerBestimmen(std::string_view argv0)
     return platform::appFolderOf(ProgrammOrdnerBestimmen(argv0));
 }
 
+fs::path ArbeitsOrdnerBestimmen(std::string_view argv0)
+{
+    std::error_code ec;
+    const fs::path aktuell = fs::current_path(ec);
+    if (ec)
+        return AppOrdnerBestimmen(argv0);
+    const fs::path programm = ProgrammOrdnerBestimmen(argv0);
+    if (fs::equivalent(aktuell, programm, ec) && !ec)
+        return platform::appFolderOf(programm);
+    return aktuell;
+}
+
 fs::path GeraeteListeDatei(const RPfad& pfad)
 {
     return fs::path(pfad.Data) / "KavroDeck.ini";

@@ -33,6 +33,12 @@ std::filesystem::path ProgrammOrdnerBestimmen(std::string_view argv0);
 // (platform::appFolderOf).
 std::filesystem::path AppOrdnerBestimmen(std::string_view argv0);
 
+// The folder a program that lives in App works in (the page editor keeps
+// its page folder there): the current folder, or the App folder when the
+// program was started from its own "bin" folder (by hand, "./KavroPage" in
+// "App/bin"), where its page folder would take the program's own name.
+std::filesystem::path ArbeitsOrdnerBestimmen(std::string_view argv0);
+
 // The names of the folder set, without touching the disk (the log can be
 // pointed at `Data` before anything is created).
 void PfadeBestimmen(const std::filesystem::path& programmOrdner, RPfad& pfad);

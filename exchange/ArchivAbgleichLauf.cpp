@@ -99,6 +99,9 @@ void ArchivAbgleichen(Auftragsliste& liste, int zeile, SitzungsAnzeige* anzeige)
     common::DatenLogSchreiben("Archive reconcile: " + common::BefehlszeileText(*programm, argumente));
     platform::RunOptions optionen;
     optionen.workDir = app;
+    // Told to end, the program passes the request on: KavroSync stops after
+    // the file it is sending and ends in order, and the run waits for that.
+    optionen.askToEnd = &platform::endRequested();
     if (anzeige != nullptr) optionen.pump = [anzeige] { anzeige->pump(); };
     const auto lauf = platform::runProcess(*programm, argumente, optionen);
     if (lauf) {
@@ -116,6 +119,8 @@ void ArchivAbgleichen(Auftragsliste& liste, int zeile, SitzungsAnzeige* anzeige)
   r.Zellen[Spalte::Status] = ergebnis.statusText;
   liste.ZeileMelden(zeile);
 
+  // An ending program does not connect again for lists it will not show.
+  if (platform::endRequested()) return;
   wiederVerbinden(anzeige);
   Rufen(Dienste().DateiKatalogAktualisieren, "DateiKatalogAktualisieren");
 }

@@ -29,6 +29,7 @@
 #include "exchange/smTrans.h"
 #include "platform/Files.h"
 #include "platform/IniFile.h"
+#include "platform/Process.h"
 
 #include <algorithm>
 #include <exception>
@@ -228,7 +229,7 @@ void AuftragsLauf::timThreadTimer() {
   inDurchlauf_ = true;
   try {
     durchlauf(1);
-    if (!abbruch_ && !schlussNachZeile_) Rufen(Dienste().FTPUebertragen, "FTPUebertragen");
+    if (!abbruch_ && !EndeAngefragt()) Rufen(Dienste().FTPUebertragen, "FTPUebertragen");
     // A job the link script refused stays in the list in error.
     for (int z = 1; z <= liste_.Anzahl(); ++z) {
       const common::TObj& o = liste_.Zeile(z).Auftrag;
@@ -246,7 +247,7 @@ void AuftragsLauf::timThreadTimer() {
 }
 
 void AuftragsLauf::durchlauf(int pass) {
-  for (liste_.AktuelleZeile = 1; liste_.AktuelleZeile <= liste_.Anzahl() && !abbruch_ && !schlussNachZeile_;
+  for (liste_.AktuelleZeile = 1; liste_.AktuelleZeile <= liste_.Anzahl() && !abbruch_ && !EndeAngefragt();
        ++liste_.AktuelleZeile) {
     DateiUebertragenStart(pass);
   }
@@ -255,7 +256,8 @@ void AuftragsLauf::durchlauf(int pass) {
 
 void AuftragsLauf::DateiUebertragenStart(int iZaehler) {
   const int zeile = liste_.AktuelleZeile;
-  if (!liste_.GueltigeZeile(zeile)) return;
+  // After a termination request no job starts (the close takes over).
+  if (!liste_.GueltigeZeile(zeile) || EndeAngefragt()) return;
   if (Fenster.ZeilenFortschritt) Fenster.ZeilenFortschritt(zeile - 1, liste_.Anzahl());
   {
     // An FTP job sent again replaces the placeholder it left on the device,
@@ -388,6 +390,8 @@ void AuftragsLauf::logoAuftrag(int zeile, bool& logoMitNr) {
   KonvertierWarten warten;
   if (Meldung != nullptr) warten.pump = [this] { Meldung->pump(); };
   warten.abbruch = &abbruch_;
+  // A picture being prepared is given up at once when the program is told to end.
+  warten.ende = &platform::endRequested();
   if (LogoSenden(r.Zellen[Spalte::Quelle], Gauge, false, fehler, a, nr, warten)) {
     r.Zellen[Spalte::Nr] = std::to_string(nr);
     a.Zeilenhoehe = kVorschauHoehe;
@@ -543,12 +547,14 @@ bool AuftragsLauf::DAteiUebertragen(const std::string& quelle, const std::string
   KonvertierWarten warten;
   if (Meldung != nullptr) warten.pump = [this] { Meldung->pump(); };
   warten.abbruch = &abbruch_;
+  // A picture being prepared is given up at once when the program is told to end.
+  warten.ende = &platform::endRequested();
   bool thumbnail = false;
   if (!fertigKonvertiert) {
     std::string fehler;
     const bool ok = ThumbNailErstellen(datei, grafik, thumbnail, fehler, code, kanalbild ? 1 : kGewoehnlichesBild,
                                        25.0, 0, kanalbild ? kanalbildFarbe : -1, CheckIgnoreLesen(), warten);
-    if (abbruch_) {
+    if (abbruch_ || EndeAngefragt()) {
       ergebnis.code = E::Abgebrochen;
       return false;
     }
@@ -586,6 +592,12 @@ bool AuftragsLauf::DAteiUebertragen(const std::string& quelle, const std::string
   std::int32_t nummer = 0;
   DateiSendenDaten gesendet;
   for (int versuch = 1; versuch <= kMaxSendeVersuche; ++versuch) {
+    // Told to end between the preparation and the send (or between two
+    // tries): the file is not sent.
+    if (EndeAngefragt()) {
+      ergebnis.code = E::Abgebrochen;
+      return false;
+    }
     if (!k.Offline && !LaufVerbinden(Meldung)) {
       if (versuch == 1) {
         ergebnis.code = E::KeineVerbindung;
@@ -740,6 +752,8 @@ void AuftragsLauf::NachDieserZeileBeenden() {
   alleOk_ = false;
 }
 
+bool AuftragsLauf::EndeAngefragt() const { return schlussNachZeile_ || platform::endRequested().load(); }
+
 void AuftragsLauf::abbrechen() {
   // Ends a running conversion's converter and asks the direct send to stop.
   DateiSendenStatus().Abbrechen();
@@ -807,7 +821,9 @@ void AuftragsLauf::UebertragungBeenden(bool logoMitNr) {
   TrennenPublic(Meldung);
   LaufZustandSetzen(slaveAktiv);
   Rufen(Dienste().BlockArrayZeichnen, "BlockArrayZeichnen");
-  Rufen(Dienste().RedaktionsDatenSenden, "RedaktionsDatenSenden");
+  // A run ended by a termination request sends nothing more: the program's
+  // close saves and sends the plan with every change of the run.
+  if (!EndeAngefragt()) Rufen(Dienste().RedaktionsDatenSenden, "RedaktionsDatenSenden");
   endet_ = false;
 }
 

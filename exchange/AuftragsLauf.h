@@ -94,10 +94,15 @@ class AuftragsLauf {
   // btnAbbrechen: outside a run empties the list; during a run ends a
   // running conversion and asks the run to stop after the current step.
   void btnAbbrechenClick();
-  // The program ends: the run finishes the row it works on and then ends as
-  // it does (its end saves and sends the changed data); the rows not reached
-  // stay in the list.
+  // The program ends: a file being sent is finished, a picture being
+  // prepared is given up, no further step or row starts, and the run ends
+  // without sending the changed data (the program's close does); the rows
+  // not reached stay in the list.
   void NachDieserZeileBeenden();
+  // A termination request came: NachDieserZeileBeenden, or a signal the
+  // window has not taken in yet (platform::endRequested). The run asks
+  // before every row and between the steps of a row.
+  bool EndeAngefragt() const;
 
   // Works the row AktuelleZeile in pass iZaehler (1: FTP jobs, 2: the rest).
   void DateiUebertragenStart(int iZaehler);

@@ -50,6 +50,12 @@ constexpr std::array<std::pair<int, const char*>, 19> kStatusTexte = {{
     {0, ""},
 }};
 
+// A picture larger than this on a side is read scaled down to fit (its
+// aspect kept): 8000 x 8000 pixels would take 256 MB, more than a picture
+// reader takes at once, and nothing made of a picture here (a still of at
+// most HD size, a thumbnail, a channel picture) needs more.
+constexpr int kGroessteSeite = 4096;
+
 QString qPfad(const fs::path& p)
 {
     return QString::fromStdString(p.string());
@@ -111,7 +117,8 @@ fs::path UeberConvertAlsPng(const fs::path& datei)
     std::string ausgabe;
     // A large picture keeps convert busy for a minute: a program told to end
     // does not wait for a picture it will not use.
-    const bool gestartet = common::ProzessAusfuehren(*programm, {quelle, "png:" + ziel.string()},
+    const std::string grenze = std::to_string(kGroessteSeite) + "x" + std::to_string(kGroessteSeite) + ">";
+    const bool gestartet = common::ProzessAusfuehren(*programm, {quelle, "-resize", grenze, "png:" + ziel.string()},
                                                      platform::privateWorkDir(), exitCode, fehler, ausgabe,
                                                      &platform::endRequested());
     if (!gestartet || exitCode != 0 || fs::file_size(ziel, ec) == 0) {
@@ -127,6 +134,9 @@ int MitQtLesen(const fs::path& datei, QImage& bild)
 {
     QImageReader leser(qPfad(datei));
     leser.setDecideFormatFromContent(true);
+    const QSize groesse = leser.size();
+    if (groesse.isValid() && (groesse.width() > kGroessteSeite || groesse.height() > kGroessteSeite))
+        leser.setScaledSize(groesse.scaled(kGroessteSeite, kGroessteSeite, Qt::KeepAspectRatio));
     bild = leser.read();
     if (!bild.isNull())
         return 0;

@@ -9,6 +9,8 @@
 // error: Unknown Image format"): a missing file is
 // status 10, a format nobody reads 13, anything else 1. Files Qt cannot read
 // (PCX, TIFF, TGA) are first turned into a PNG by ImageMagick's `convert`.
+// A picture larger than 4096 pixels on a side is read scaled down to fit,
+// its aspect kept.
 #include <cstdint>
 #include <filesystem>
 #include <string>

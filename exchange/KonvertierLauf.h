@@ -15,12 +15,16 @@ namespace kavro::exchange {
 
 // How a long conversion waits: the pump keeps a window alive (a no-op in
 // console programs and tests); the cancel flag, when set, ends the running
-// converter and its children.
+// converter and its children. So does the end flag (the program was told to
+// end: a picture being prepared is given up at once).
 struct KonvertierWarten {
   std::function<void()> pump;
   const std::atomic<bool>* abbruch = nullptr;
+  const std::atomic<bool>* ende = nullptr;
 
-  bool abgebrochen() const { return abbruch != nullptr && abbruch->load(); }
+  bool abgebrochen() const {
+    return (abbruch != nullptr && abbruch->load()) || (ende != nullptr && ende->load());
+  }
 };
 
 struct WerkzeugErgebnis {

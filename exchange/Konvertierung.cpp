@@ -108,7 +108,9 @@ class QuellKopie {
 };
 
 // The worker threads never call the window's pump; they keep the cancel flag.
-KonvertierWarten OhnePump(const KonvertierWarten& warten) { return KonvertierWarten{nullptr, warten.abbruch}; }
+KonvertierWarten OhnePump(const KonvertierWarten& warten) {
+  return KonvertierWarten{nullptr, warten.abbruch, warten.ende};
+}
 
 // True when a pixel of the picture differs from its top-left pixel by more
 // than the tolerance in one channel; scanned column by column.

@@ -62,10 +62,7 @@ fs::path appendRelative(fs::path base, std::string_view rel)
 // someone else.
 fs::path privateTempDir(const std::string& stem)
 {
-    std::error_code ec;
-    fs::path tmp = fs::temp_directory_path(ec);
-    if (ec)
-        tmp = "/tmp";
+    const fs::path tmp = tempFolder();
     const fs::path dir = tmp / (stem + "-" + std::to_string(::geteuid()));
     if (ensurePrivateDir(dir))
         return dir;

@@ -72,6 +72,12 @@ std::filesystem::path userConfigDir();
 // $XDG_RUNTIME_DIR when usable, else a private folder (0700) under the
 // temporary folder: home of lock files that die with the session.
 std::filesystem::path runtimeDir();
+// The temporary folder: $TMPDIR when it names a folder this user may enter
+// and write into, else "/tmp". A TMPDIR that is missing or cannot be written
+// (a read-only or foreign folder) is passed over alike, so the work still
+// runs instead of failing on the first file.
+std::filesystem::path tempFolder();
+
 // The process's own work folder for the temporary files of conversions:
 // made on first use with a fresh name (mode 0700) inside the user's private
 // "kavro-work-<uid>" in the temporary folder, and removed with what it holds
@@ -80,8 +86,17 @@ std::filesystem::path runtimeDir();
 // names there; a child gets the paths it needs on its command line. A folder
 // left by a process that died without its end (kill -9, a crash) is removed
 // by the next process that makes its own. A new one is made when the
-// temporary folder changes (TMPDIR) or the folder was removed.
+// temporary folder changes (TMPDIR) or the folder was removed. The programs
+// this process runs and waits for (runProcess) get it as their temporary
+// folder, so what they leave there (an ImageMagick pixel cache of a picture
+// given up) goes with it.
 std::filesystem::path privateWorkDir();
+
+// Removes the process's work folders with what they hold, and the user's
+// folder when that is left empty: for a program that ends by a signal,
+// whose exit handlers do not run. Safe in a signal handler (system calls
+// only, no allocation, no locks).
+void removePrivateWorkDirsNow();
 
 // A folder that only this user may enter: created (0700) when missing; false
 // when it is a link, not a folder, or owned by someone else.

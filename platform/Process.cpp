@@ -1,6 +1,7 @@
 #include "platform/Process.h"
 
 #include "platform/ExitCode.h"
+#include "platform/Files.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -403,8 +404,15 @@ Result<ProcessResult> runProcess(const fs::path& programIn, const std::vector<st
     setup.workDir = options.workDir.empty() ? nullptr : options.workDir.c_str();
     setup.deathSignal = options.deathSignal;
 
+    // The child's temporary files go into this process's work folder, whose
+    // clean-up takes them: a picture tool ended half-way leaves a pixel cache
+    // as large as the picture. What the caller sets itself comes after, and wins.
+    const std::string temp = privateWorkDir().string();
+    std::vector<std::string> env = {"TMPDIR=" + temp, "MAGICK_TEMPORARY_PATH=" + temp, "MAGICK_TMPDIR=" + temp};
+    env.insert(env.end(), options.extraEnv.begin(), options.extraEnv.end());
+
     SigpipeGuard sigpipe;
-    auto spawned = spawn(program.value(), args, setup, options.extraEnv);
+    auto spawned = spawn(program.value(), args, setup, env);
     if (!spawned)
         return spawned.error();
     const pid_t pid = spawned.value();
@@ -426,6 +434,7 @@ Result<ProcessResult> runProcess(const fs::path& programIn, const std::vector<st
     int status = 0;
     bool exited = false;
     bool killed = false;
+    bool asked = false;
     bool lost = false;
 
     while (outR.get() >= 0 || errR.get() >= 0 || !exited) {
@@ -441,6 +450,11 @@ Result<ProcessResult> runProcess(const fs::path& programIn, const std::vector<st
                 killed = true;
                 inW.close();
             }
+        }
+        // Not reaped yet: the id is still this child's.
+        if (!killed && !asked && !exited && options.askToEnd && options.askToEnd->load()) {
+            ::kill(pid, SIGTERM);
+            asked = true;
         }
         pollfd fds[3];
         nfds_t n = 0;

@@ -25,7 +25,13 @@ struct RunOptions
     std::chrono::milliseconds timeout{0};  // 0 = none; the child is killed when it runs longer
     std::function<void()> pump;     // called every few milliseconds while waiting
     const std::atomic<bool>* cancel = nullptr;  // set to kill the child
-    std::vector<std::string> extraEnv;  // "NAME=value", added to (or replacing in) the caller's
+    // Set: the child is asked once to end (SIGTERM, so one of the suite's
+    // programs ends its run in order) and is waited for as it ends.
+    const std::atomic<bool>* askToEnd = nullptr;
+    // "NAME=value", added to (or replacing in) the caller's. The child's
+    // temporary folder (TMPDIR, and ImageMagick's) is this process's work
+    // folder (privateWorkDir) unless named here.
+    std::vector<std::string> extraEnv;
     std::function<void(int pid)> started;  // told the child's process id once it runs
     // Sent to the child when the thread that started it ends (also when this
     // program is killed): a child never outlives its caller. SIGTERM lets the

@@ -1,6 +1,7 @@
 #include "platform/RunTermination.h"
 
 #include "platform/ErrorCodes.h"
+#include "platform/Files.h"
 #include "platform/Process.h"
 
 #include <atomic>
@@ -59,6 +60,8 @@ void onTermination(int sig)
         if (s.state.load() == kArmed)
             ::unlink(s.path);
     }
+    // The exit handlers that would remove the work folder do not run.
+    removePrivateWorkDirsNow();
     // Ends by the same signal once the handler returns (it is blocked until then).
     ::signal(sig, SIG_DFL);
     ::kill(::getpid(), sig);

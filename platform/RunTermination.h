@@ -1,7 +1,8 @@
 #pragma once
 // How a console program ends when it is told to (SIGTERM, SIGINT, SIGHUP):
 // at once, as an interrupted run. The children it waits for are killed, its
-// work files (outputs not yet complete, temporary files) are removed, and it
+// work files (outputs not yet complete, temporary files) and its work folder
+// (privateWorkDir) are removed, and it
 // ends by the same signal, so that its caller sees what ended it. An output
 // is written under a work name in its own folder and renamed when complete,
 // so its final name never shows a part.

@@ -6,11 +6,17 @@
 // programs it starts do not keep it). A folder whose lock can be taken
 // belongs to a process that ended without removing it: the next process that
 // makes its own folder removes it. At the end of the process its folders go,
-// and the user's folder too when it is left empty.
+// and the user's folder too when it is left empty; a program that ends by a
+// signal removes them from its handler (removePrivateWorkDirsNow), which
+// finds them in fixed slots.
 #include "platform/Files.h"
 
+#include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
 #include <optional>
@@ -28,12 +34,107 @@ namespace {
 constexpr const char* kStamm = "kavro-work";
 constexpr int kVersuche = 20;
 
+// The folders as a signal handler reads them: a slot's paths are only
+// looked at once it is armed.
+constexpr int kSlots = 8;
+enum SlotZustand : int { kFrei = 0, kFuellen = 1, kScharf = 2 };
+struct Slot
+{
+    std::atomic<int> zustand{kFrei};
+    char ordner[PATH_MAX];
+    char basis[PATH_MAX];  // empty: the folder lies beside the user's folder
+};
+Slot g_slots[kSlots];
+
+void slotBelegen(const fs::path& ordner, const fs::path& basis, bool inBasis)
+{
+    if (ordner.native().size() >= PATH_MAX || basis.native().size() >= PATH_MAX)
+        return;
+    for (Slot& s : g_slots) {
+        int frei = kFrei;
+        if (!s.zustand.compare_exchange_strong(frei, kFuellen))
+            continue;
+        std::memcpy(s.ordner, ordner.c_str(), ordner.native().size() + 1);
+        if (inBasis)
+            std::memcpy(s.basis, basis.c_str(), basis.native().size() + 1);
+        else
+            s.basis[0] = '\0';
+        s.zustand.store(kScharf);
+        return;
+    }
+}
+
+void slotFreigeben(const fs::path& ordner)
+{
+    for (Slot& s : g_slots) {
+        if (s.zustand.load() == kScharf && ordner.native() == s.ordner)
+            s.zustand.store(kFrei);
+    }
+}
+
+// Removes `name` in the folder `eltern` with what it holds, `tiefe` levels
+// down at most; system calls only (safe in a signal handler).
+void baumEntfernen(int eltern, const char* name, int tiefe)
+{
+    if (::unlinkat(eltern, name, 0) == 0 || (errno != EISDIR && errno != EPERM))
+        return;
+    const int fd = ::openat(eltern, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0) {
+        alignas(8) char puffer[4096];
+        // Entries removed while the folder is read may hide others: read it
+        // again until a pass removes nothing.
+        for (int durchgang = 0; durchgang < 64; ++durchgang) {
+            bool entfernt = false;
+            ::lseek(fd, 0, SEEK_SET);
+            for (;;) {
+                const ssize_t n = ::getdents64(fd, puffer, sizeof puffer);
+                if (n <= 0)
+                    break;
+                for (ssize_t pos = 0; pos < n;) {
+                    const auto* e = reinterpret_cast<const struct dirent64*>(puffer + pos);
+                    pos += e->d_reclen;
+                    if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0)
+                        continue;
+                    if (tiefe > 0) {
+                        baumEntfernen(fd, e->d_name, tiefe - 1);
+                    } else {
+                        ::unlinkat(fd, e->d_name, 0);
+                    }
+                    entfernt = true;
+                }
+            }
+            if (!entfernt)
+                break;
+        }
+        ::close(fd);
+    }
+    ::unlinkat(eltern, name, AT_REMOVEDIR);
+}
+
+}  // namespace
+
 fs::path tempFolder()
 {
     std::error_code ec;
-    fs::path tmp = fs::temp_directory_path(ec);
-    return ec ? fs::path("/tmp") : tmp;
+    const fs::path tmp = fs::temp_directory_path(ec);
+    if (!ec && ::access(tmp.c_str(), W_OK | X_OK) == 0)
+        return tmp;
+    return "/tmp";
 }
+
+void removePrivateWorkDirsNow()
+{
+    for (Slot& s : g_slots) {
+        if (s.zustand.load() != kScharf)
+            continue;
+        baumEntfernen(AT_FDCWD, s.ordner, 16);
+        // Only removed when empty: another process's folder keeps it.
+        if (s.basis[0] != '\0')
+            ::rmdir(s.basis);
+    }
+}
+
+namespace {
 
 // A folder name this file makes: digits, '.', six characters of mkdtemp.
 bool istOrdnerName(const std::string& name)
@@ -100,12 +201,19 @@ public:
     {
         const std::lock_guard<std::mutex> sperre(m_mutex);
         uebernehmenNachFork();
-        const fs::path basis = tempFolder() / (std::string(kStamm) + "-" + std::to_string(::geteuid()));
-        if (!m_ordner.empty() && m_ordner.back().basis == basis
+        const fs::path basis = basisIn(tempFolder());
+        if (!m_ordner.empty() && m_ordner.back().fuer == basis
             && gleicherOrdner(m_ordner.back().fd, m_ordner.back().pfad))
             return m_ordner.back().pfad;
-        if (auto neu = anlegen(basis))
+        if (auto neu = anlegen(basis, basis))
             return *neu;
+        // A temporary folder that takes no folder although it looked
+        // writable (one of the system's that even root cannot write): "/tmp",
+        // as for a TMPDIR that cannot be written.
+        if (const fs::path ersatz = basisIn("/tmp"); ersatz != basis) {
+            if (auto neu = anlegen(ersatz, basis))
+                return *neu;
+        }
         // No private folder of its own could be made: the user's folder, as
         // before, so that the work still runs.
         return basis;
@@ -118,6 +226,7 @@ public:
         if (::getpid() != m_prozess)
             return;
         for (const Ordner& o : m_ordner) {
+            slotFreigeben(o.pfad);
             if (gleicherOrdner(o.fd, o.pfad)) {
                 std::error_code ec;
                 fs::remove_all(o.pfad, ec);
@@ -136,6 +245,7 @@ public:
 private:
     struct Ordner {
         fs::path pfad;
+        fs::path fuer;        // the user's folder it stands for (of the temporary folder asked for)
         fs::path basis;       // the user's folder for the temporary folder it was made in
         bool inBasis = true;  // false for one made beside that folder
         int fd = -1;          // holds the lock
@@ -143,19 +253,26 @@ private:
 
     ArbeitsOrdner() = default;
 
+    static fs::path basisIn(const fs::path& temp)
+    {
+        return temp / (std::string(kStamm) + "-" + std::to_string(::geteuid()));
+    }
+
     // A child made by fork without exec has the parent's list: the folders
     // stay the parent's, the child makes its own.
     void uebernehmenNachFork()
     {
         if (::getpid() == m_prozess)
             return;
-        for (const Ordner& o : m_ordner)
+        for (const Ordner& o : m_ordner) {
+            slotFreigeben(o.pfad);
             ::close(o.fd);
+        }
         m_ordner.clear();
         m_prozess = ::getpid();
     }
 
-    std::optional<fs::path> anlegen(const fs::path& basis)
+    std::optional<fs::path> anlegen(const fs::path& basis, const fs::path& fuer)
     {
         for (int versuch = 0; versuch < kVersuche; ++versuch) {
             // Another process may remove the user's folder when it leaves it
@@ -167,7 +284,7 @@ private:
             // folder lies beside it, just as private.
             const fs::path vorlage = eigeneBasis
                                          ? basis / (std::to_string(::getpid()) + ".XXXXXX")
-                                         : tempFolder() / (basis.filename().string() + "-XXXXXX");
+                                         : basis.parent_path() / (basis.filename().string() + "-XXXXXX");
             std::string name = vorlage.string();
             if (::mkdtemp(name.data()) == nullptr) {
                 if (errno == ENOENT)
@@ -183,7 +300,8 @@ private:
                 ::close(fd);
                 continue;
             }
-            m_ordner.push_back({name, basis, eigeneBasis, fd});
+            m_ordner.push_back({name, fuer, basis, eigeneBasis, fd});
+            slotBelegen(name, basis, eigeneBasis);
             return fs::path(name);
         }
         return std::nullopt;

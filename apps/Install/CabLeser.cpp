@@ -12,6 +12,8 @@
 #include <deque>
 #include <ctime>
 #include <memory>
+#include <set>
+#include <csignal>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -289,6 +291,39 @@ platform::Result<void> mitgliedSchreiben(Decompressor& d, mscabd_file* f, const 
     return {};
 }
 
+// The process id in the temporary name of a member being written
+// ("<name>.kavro-<pid>.tmp"), 0 for any other name.
+pid_t teilPid(const std::string& name)
+{
+    static const std::string kMitte = ".kavro-";
+    static const std::string kEnde = ".tmp";
+    if (name.size() <= kMitte.size() + kEnde.size() || name.compare(name.size() - kEnde.size(), kEnde.size(), kEnde) != 0)
+        return 0;
+    const std::size_t mitte = name.rfind(kMitte, name.size() - kEnde.size());
+    if (mitte == std::string::npos || mitte == 0)
+        return 0;
+    const std::string ziffern = name.substr(mitte + kMitte.size(), name.size() - kEnde.size() - mitte - kMitte.size());
+    if (ziffern.empty() || ziffern.size() > 9 || ziffern.find_first_not_of("0123456789") != std::string::npos)
+        return 0;
+    return static_cast<pid_t>(std::stol(ziffern));
+}
+
+// Removes in the folder the members' temporary files that an installer
+// which did not end (killed on the way) left: only those whose process no
+// longer runs, so that a second installer at work keeps its own.
+void verwaisteTeileEntfernen(const std::filesystem::path& ordner)
+{
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(ordner, ec), ende; !ec && it != ende; it.increment(ec)) {
+        const pid_t pid = teilPid(it->path().filename().string());
+        if (pid <= 0 || pid == ::getpid() || ::kill(pid, 0) == 0 || errno != ESRCH)
+            continue;
+        std::error_code weg;
+        if (it->is_regular_file(weg))
+            std::filesystem::remove(it->path(), weg);
+    }
+}
+
 }  // namespace
 
 std::string CabFehlerText(int nummer)
@@ -375,6 +410,11 @@ platform::Result<void> TSTCabReader::ExtractFiles(const std::filesystem::path& c
     std::filesystem::create_directories(zielOrdner, ec);
     if (ec)
         return cabFehler(CabFehler::Schreiben, zielOrdner.string(), ec.value());
+    std::set<std::filesystem::path> ordner;
+    for (const auto& [f, ziel] : plan) {
+        if (ordner.insert(ziel.parent_path()).second)
+            verwaisteTeileEntfernen(ziel.parent_path());
+    }
     for (auto& [f, ziel] : plan) {
         if (dontOverwriteReadOnlyFiles && std::filesystem::exists(ziel, ec) && nurLesbar(ziel))
             continue;

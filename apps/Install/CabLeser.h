@@ -6,7 +6,9 @@
 // absolute or climbs out with ".." refuses the whole cabinet before any file
 // is written. A file is written to a temporary name in its folder and then
 // renamed over the old one, so an older, longer file leaves nothing behind
-// and a read-only one is replaced. The member's date and time (local time)
+// and a read-only one is replaced; such temporary files that an installer
+// killed on the way left ("<name>.kavro-<pid>.tmp" of a process that no
+// longer runs) are removed from the folders written to. The member's date and time (local time)
 // become the file's modification time; the read-only attribute takes the
 // write bits away, the execute attribute gives the execute bits.
 #include "platform/Result.h"

@@ -229,8 +229,12 @@ Installation::Vorbereitung Installation::PrepareFolder()
             fehler = errno;
         }
         const std::string sicherung = platform::SicherungsOrdnerIn(ordner).string();
-        if (::mkdir(sicherung.c_str(), 0777) != 0 && fehler == 0)
-            fehler = errno;
+        if (::mkdir(sicherung.c_str(), 0777) != 0) {
+            if (fehler == 0)
+                fehler = errno;
+        } else {
+            m_sicherungAngelegt = sicherung;
+        }
         if (fehler != 0) {
             m_sicht.beep();
             m_sicht.fehler(TextFormat(text(2), {std::to_string(fehler), sicherung}));
@@ -261,9 +265,15 @@ Installation::Vorbereitung Installation::PrepareFolder()
     fs::path alteSchrift = dir() / "ZTEXT.FON";
     if (fs::exists(alteSchrift, ec) && !fs::remove(alteSchrift, ec))
         return Vorbereitung::SchriftGesperrt;
-    fs::path schrift = dir() / "ZT.FON";
-    if (fs::exists(schrift, ec)) {
-        fs::path alt = dir() / "ZT.OLD";
+    // The font is replaced by the extraction: one that cannot be renamed
+    // (in use, or in a folder that cannot be written) stops the installation
+    // here, before the backup. The suite keeps its font in App; older
+    // installations kept it at the top.
+    for (const fs::path& ordner : {dir(), dir() / "App"}) {
+        const fs::path schrift = ordner / "ZT.FON";
+        if (!fs::exists(schrift, ec))
+            continue;
+        const fs::path alt = ordner / "ZT.OLD";
         fs::rename(schrift, alt, ec);
         if (ec)
             return Vorbereitung::SchriftGesperrt;
@@ -320,6 +330,18 @@ void Installation::DeleteFiles(const fs::path& ordner, const std::string& maske)
 
 platform::Result<void> Installation::InstallFiles()
 {
+    auto r = dateienInstallieren();
+    if (!r && !m_sicherungAngelegt.empty()) {
+        // The backup folder this installation made stays only with something in it.
+        std::error_code ec;
+        if (fs::is_empty(m_sicherungAngelegt, ec))
+            fs::remove(m_sicherungAngelegt, ec);
+    }
+    return r;
+}
+
+platform::Result<void> Installation::dateienInstallieren()
+{
     if (!betretbar(dir())) {
         int fehler = errno;
         m_sicht.memo(TextFormat(text(3), {std::to_string(fehler)}));
@@ -340,8 +362,8 @@ platform::Result<void> Installation::InstallFiles()
     if (VorherigeInstallationImOrdner()) {
         m_sicht.memo(text(9));
         const fs::path sicherung = platform::SicherungsOrdnerIn(dir());
-        if (!betretbar(sicherung))
-            fs::create_directory(sicherung, ec);
+        if (!betretbar(sicherung) && fs::create_directory(sicherung, ec))
+            m_sicherungAngelegt = sicherung;
         for (const char* maske : {"*.EXE", "*.HLP", "*.DLL", "*.FON", "*.CNF", "*.CHY", "*.CHW"})
             BackupFiles(dir(), maske, "", sicherung);
         // The page files in use lie in App/KavroPage; older installations

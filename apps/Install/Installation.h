@@ -63,7 +63,8 @@ public:
     Vorbereitung PrepareFolder();
 
     // Backup, extraction, the device configuration kept. An error ends the
-    // installation at that point (the wizard keeps its buttons disabled).
+    // installation at that point (the wizard keeps its buttons disabled);
+    // a backup folder it made and left empty goes again.
     platform::Result<void> InstallFiles();
 
     void FinishInstallation();
@@ -87,6 +88,7 @@ public:
     static void DeleteFiles(const std::filesystem::path& ordner, const std::string& maske);
 
 private:
+    platform::Result<void> dateienInstallieren();
     // Removes the program files that older installations kept in App (they
     // are in App/bin now).
     void AlteProgrammorteRaeumen();
@@ -99,6 +101,9 @@ private:
 
     InstallZustand& m_z;
     InstallSicht& m_sicht;
+    // The backup folder this installation made (removed again, while empty,
+    // when the files cannot be installed).
+    std::filesystem::path m_sicherungAngelegt;
 };
 
 // The reason an INI entry could not be written, in the wizard's language.

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <filesystem>
+#include <string_view>
 
 #include "apps/KavroPage/EditorStart.h"
 #include "common/ProgrammPfade.h"
@@ -18,7 +19,8 @@ int main(int argc, char** argv) {
   // the settings are written.
   ProgrammEnde ende;
   std::vector<std::string> argumente(argv + 1, argv + argc);
-  EditorStart start(std::filesystem::current_path(), kavro::common::AppOrdnerBestimmen(argc > 0 ? argv[0] : ""),
+  const std::string_view argv0 = argc > 0 ? argv[0] : "";
+  EditorStart start(kavro::common::ArbeitsOrdnerBestimmen(argv0), kavro::common::AppOrdnerBestimmen(argv0),
                     argumente);
   if (start.zweiteInstanz()) {
     if (start.ersteAntwortet()) return 0;

@@ -141,6 +141,46 @@ TEST_F(BildPixelTest, PicturesQtCannotReadComeThroughConvert) {
   EXPECT_EQ(fehler, "GDI+ Fehler: Unknown Image format");
 }
 
+// A picture larger than a picture reader takes at once (8000 x 8000 pixels:
+// 256 MB) is read scaled down to 4096 pixels on its longer side, its aspect
+// and its layout kept; through Qt (JPEG) and through convert (PCX) alike.
+TEST_F(BildPixelTest, AVeryLargePictureIsReadScaledDown) {
+  const struct {
+    const char* name;
+    const char* groesse;
+    QSize erwartet;
+  } faelle[] = {
+      {"riesig.jpg", "8000x8000", QSize(4096, 4096)},
+      {"breit.jpg", "8000x6000", QSize(4096, 3072)},
+      {"breit.pcx", "5000x500", QSize(4096, 410)},
+  };
+  for (const auto& f : faelle) {
+    // Red above, blue below, made by ffmpeg (and then convert for the PCX).
+    const std::string groesse = f.groesse;
+    const std::string hoehe = groesse.substr(groesse.find('x') + 1);
+    const fs::path jpg = ordner / (std::string(f.name) + ".quelle.jpg");
+    ausfuehren("ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "color=c=red:s=" + groesse,
+                          "-vf", "drawbox=x=0:y=ih/2:w=iw:h=ih/2:color=blue:t=fill", "-frames:v", "1", "-q:v", "5",
+                          "-y", jpg.string()});
+    const fs::path datei = ordner / f.name;
+    if (datei.extension() == ".pcx")
+      ausfuehren("convert", {jpg.string(), datei.string()});
+    else
+      fs::rename(jpg, datei);
+    QImage bild;
+    std::string fehler;
+    ASSERT_TRUE(BildLadenGDIPlus(datei, bild, fehler)) << f.name << ": " << fehler;
+    EXPECT_EQ(bild.size(), f.erwartet) << f.name;
+    const QRgb oben = bild.pixel(bild.width() / 2, bild.height() / 4);
+    const QRgb unten = bild.pixel(bild.width() / 2, bild.height() * 3 / 4);
+    EXPECT_GT(qRed(oben), 200) << f.name;
+    EXPECT_LT(qBlue(oben), 60) << f.name;
+    EXPECT_GT(qBlue(unten), 200) << f.name;
+    EXPECT_LT(qRed(unten), 60) << f.name;
+    fs::remove(datei);
+  }
+}
+
 TEST(MittlereFarbeTest, MeanOfTheClippedBlock) {
   // Left half black, right half white, last row red.
   QImage bild(8, 8, QImage::Format_RGB32);

@@ -15,11 +15,13 @@
 //   run-child                    start "sleep 60000" through runProcess, print its pid, wait for it
 //   detach <ends|outlives>       start "sleep 60000" without waiting, print its pid, wait to be killed
 //   workdir [hold]               print the own work folder, leave a file in it, end (or wait to be killed)
+//   workdir ending               as a console tool: leave files and a folder in the work folder, wait for a signal
 #include "platform/FileLock.h"
 #include "platform/Files.h"
 #include "platform/ExitCode.h"
 #include "platform/IniFile.h"
 #include "platform/Process.h"
+#include "platform/RunTermination.h"
 #include "platform/SessionLock.h"
 
 #include <cstdio>
@@ -167,6 +169,21 @@ int main(int argc, char** argv)
     }
     if (mode == "grandchild")
         return grandchildMode();
+    if (mode == "workdir" && argc == 3 && std::string(argv[2]) == "ending") {
+        // A console tool ends by the signal itself: no exit handler runs.
+        endRunOnTermination();
+        const std::filesystem::path dir = privateWorkDir();
+        std::filesystem::create_directories(dir / "child-tmp" / "deeper");
+        for (const char* name : {"work.mpg", "child-tmp/magick-cache", "child-tmp/deeper/x"}) {
+            std::FILE* f = std::fopen((dir / name).c_str(), "w");
+            if (f == nullptr)
+                return 3;
+            std::fputs("left behind", f);
+            std::fclose(f);
+        }
+        std::printf("%s\n", dir.c_str());
+        holdUntilKilled();
+    }
     if (mode == "workdir" && (argc == 2 || (argc == 3 && std::string(argv[2]) == "hold")))
         return workdirMode(argc == 3);
     if (mode == "ignore-input")

@@ -1,11 +1,14 @@
 #include "platform/Process.h"
 
+#include "platform/Files.h"
+
 #include "ChildHelper.h"
 #include "TempDir.h"
 
 #include <csignal>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -154,6 +157,81 @@ TEST(Process, WorkingFolderAndEnvironment)
     EXPECT_EQ(run({"env", "KAVRO_TEST_VALUE"}, options).out, "ein Wert\n");
     EXPECT_EQ(run({"env", "HOME"}, options).out, "/elsewhere\n");
     EXPECT_EQ(run({"env", "KAVRO_TEST_VALUE"}).out, "<unset>\n");
+}
+
+// A child's temporary folder is the caller's own work folder, so that what a
+// child leaves there goes with it; a folder the caller names itself wins.
+TEST(Process, TheChildsTemporaryFolderIsTheCallersWorkFolder)
+{
+    const std::string eigener = privateWorkDir().string() + "\n";
+    for (const char* name : {"TMPDIR", "MAGICK_TEMPORARY_PATH", "MAGICK_TMPDIR"})
+        EXPECT_EQ(run({"env", name}).out, eigener) << name;
+    RunOptions options;
+    options.extraEnv = {"TMPDIR=/elsewhere"};
+    EXPECT_EQ(run({"env", "TMPDIR"}, options).out, "/elsewhere\n");
+}
+
+// The real ImageMagick ended half-way (as a picture given up is) leaves its
+// pixel cache in the caller's work folder, not in the temporary folder.
+TEST(Process, AConvertEndedHalfWayLeavesItsCacheInTheCallersWorkFolder)
+{
+    const auto convert = findProgram("convert", {});
+    ASSERT_TRUE(convert) << "ImageMagick's convert is part of the suite's packages";
+    TempDir tmp;
+    const char* alt = std::getenv("TMPDIR");
+    const std::optional<std::string> vorher = alt ? std::optional<std::string>(alt) : std::nullopt;
+    ::setenv("TMPDIR", tmp.path().c_str(), 1);
+    const fs::path work = privateWorkDir();
+    const auto cacheIn = [](const fs::path& ordner) {
+        std::vector<fs::path> caches;
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(ordner, ec))
+            if (e.path().filename().string().rfind("magick-", 0) == 0)
+                caches.push_back(e.path());
+        return caches;
+    };
+    // No memory for pixels: the cache goes to disk at once, and the blur takes long.
+    std::atomic<bool> cancel{false};
+    RunOptions options;
+    options.cancel = &cancel;
+    options.timeout = std::chrono::seconds(120);
+    options.pump = [&] {
+        if (!cacheIn(work).empty())
+            cancel = true;
+    };
+    const auto r = runProcess(*convert,
+                              {"-limit", "memory", "0", "-limit", "map", "0", "-size", "3000x3000", "xc:gray",
+                               "-blur", "0x40", (tmp.path() / "aus.png").string()},
+                              options);
+    if (vorher)
+        ::setenv("TMPDIR", vorher->c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
+    ASSERT_TRUE(r.ok()) << r.error().text;
+    EXPECT_TRUE(r.value().cancelled) << r.value().err;
+    EXPECT_FALSE(cacheIn(work).empty());
+    EXPECT_TRUE(cacheIn(tmp.path()).empty());
+    for (const fs::path& c : cacheIn(work))
+        fs::remove(c);
+}
+
+// Asked to end, the child gets SIGTERM once (the suite's programs end in
+// order on it) and is waited for; it is not killed.
+TEST(Process, AChildAskedToEndGetsSigtermAndIsWaitedFor)
+{
+    std::atomic<bool> ende{false};
+    int pumped = 0;
+    RunOptions options;
+    options.askToEnd = &ende;
+    options.timeout = std::chrono::seconds(60);
+    options.pump = [&] {
+        if (++pumped == 3)
+            ende = true;
+    };
+    const ProcessResult r = run({"sleep", "60000"}, options);
+    EXPECT_EQ(r.exitCode, 128 + SIGTERM);
+    EXPECT_FALSE(r.cancelled);
+    EXPECT_FALSE(r.timedOut);
 }
 
 TEST(Process, TimeoutAndCancelKillTheChild)

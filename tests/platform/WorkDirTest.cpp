@@ -5,6 +5,7 @@
 #include "ChildHelper.h"
 #include "TempDir.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
@@ -128,4 +129,46 @@ TEST_F(WorkDirTest, TheUsersFolderGoesWithTheLastProcessThatUsedIt)
     EXPECT_EQ(fs::path(dir).parent_path(), usersFolder());
     EXPECT_EQ(only.wait(), 0);
     EXPECT_FALSE(fs::exists(usersFolder()));
+}
+
+// A console tool that a signal ends (SIGTERM, SIGINT, SIGHUP: it dies by the
+// signal, and no exit handler runs) takes its work folder with what it holds
+// with it, and the user's folder when it was the last to use it.
+TEST_F(WorkDirTest, AConsoleToolEndedByASignalLeavesNoWorkFolder)
+{
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        Child tool({"workdir", "ending"});
+        const fs::path dir = tool.readLine();
+        ASSERT_FALSE(dir.empty());
+        ASSERT_TRUE(fs::exists(dir / "child-tmp" / "deeper" / "x"));
+        ::kill(tool.pid(), signal);
+        EXPECT_EQ(tool.wait(), -1) << "ended by the signal, not by an exit";
+        EXPECT_FALSE(fs::exists(dir)) << dir;
+        EXPECT_FALSE(fs::exists(usersFolder()));
+    }
+}
+
+// A temporary folder that exists but takes no folder (read-only; for root,
+// who writes into any folder whatever its mode, one of the kernel's) is
+// passed over as a missing one is: the work folder lies in /tmp.
+TEST_F(WorkDirTest, ATemporaryFolderThatCannotBeWrittenIsPassedOverForTmp)
+{
+    const bool root = ::geteuid() == 0;
+    const fs::path gesperrt = root ? fs::path("/sys") : m_tmp / "gesperrt";
+    if (!root) {
+        fs::create_directory(gesperrt);
+        fs::permissions(gesperrt, fs::perms::owner_read | fs::perms::owner_exec);
+    }
+    for (const fs::path& tmp : {gesperrt, m_tmp / "fehlt"}) {
+        SCOPED_TRACE(tmp);
+        ::setenv("TMPDIR", tmp.c_str(), 1);
+        const fs::path dir = privateWorkDir();
+        EXPECT_EQ(dir.parent_path().parent_path(), fs::path("/tmp")) << dir;
+        EXPECT_TRUE(onlyForTheUser(dir)) << dir;
+        EXPECT_EQ(privateWorkDir(), dir) << "made once, not on every use";
+        EXPECT_NE(tempFolder(), m_tmp / "fehlt");
+    }
+    if (!root)
+        fs::permissions(gesperrt, fs::perms::owner_all);
 }

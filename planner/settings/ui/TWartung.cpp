@@ -139,7 +139,9 @@ TWartung::TWartung(GeraeteTab& tab, QWidget* parent) : QDialog(parent), m_tab(ta
 exchange::ui::TLoeschen* TWartung::Loeschen()
 {
     if (!m_loeschen) {
-        m_loeschen = new exchange::ui::TLoeschen(parentWidget() ? parentWidget()->window() : nullptr);
+        // Owned by the window it opens over; without one by this dialog,
+        // so that it goes with it.
+        m_loeschen = new exchange::ui::TLoeschen(parentWidget() ? parentWidget()->window() : this);
         m_loeschen->setObjectName("Loeschen");
     }
     return m_loeschen;

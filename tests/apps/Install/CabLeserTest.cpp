@@ -14,6 +14,8 @@
 #include <optional>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 using namespace kavro::install;
 using namespace kavro::install::test;
@@ -162,6 +164,36 @@ TEST_F(CabLeserTest, LongerOldFileAndReadOnlyFileAreReplaced)
     schreiben(ziel / "App/bin/KavroConv", "old", 0555);
     ASSERT_TRUE(TSTCabReader().ExtractFiles(cab, ziel).ok());
     EXPECT_EQ(lesen(ziel / "KavroPlan"), "#!/bin/sh\necho plan\n");
+    EXPECT_EQ(lesen(ziel / "App/bin/KavroConv"), "#!/bin/sh\necho conv\n");
+}
+
+// An installer killed while it wrote a member left "<name>.kavro-<pid>.tmp"
+// beside it: the next installation removes those of a process that no
+// longer runs, in every folder it writes to. Those of an installer still at
+// work stay, as does any other file.
+TEST_F(CabLeserTest, LeftoversOfADeadInstallerGoWithTheNextInstallation)
+{
+    fs::path cab = suiteCab();
+    const pid_t tot = ::fork();
+    if (tot == 0)
+        ::_exit(0);
+    ASSERT_GT(tot, 0);
+    ASSERT_EQ(::waitpid(tot, nullptr, 0), tot);
+    const std::string toterName = ".kavro-" + std::to_string(tot) + ".tmp";
+    const std::string lebenderName = ".kavro-" + std::to_string(::getppid()) + ".tmp";
+    const std::vector<fs::path> reste = {ziel / ("KavroPlan" + toterName), ziel / ("App/bin/libkavro.so" + toterName),
+                                         ziel / ("App/bin/KavroConv" + toterName)};
+    const std::vector<fs::path> bleiben = {ziel / ("App/bin/KavroConv" + lebenderName),
+                                           ziel / "App/bin/notiz.kavro-x1.tmp", ziel / "App/bin/notiz.tmp"};
+    for (const fs::path& p : reste)
+        schreiben(p, "halb");
+    for (const fs::path& p : bleiben)
+        schreiben(p, "eigen");
+    ASSERT_TRUE(TSTCabReader().ExtractFiles(cab, ziel).ok());
+    for (const fs::path& p : reste)
+        EXPECT_FALSE(fs::exists(p)) << p;
+    for (const fs::path& p : bleiben)
+        EXPECT_EQ(lesen(p), "eigen") << p;
     EXPECT_EQ(lesen(ziel / "App/bin/KavroConv"), "#!/bin/sh\necho conv\n");
 }
 

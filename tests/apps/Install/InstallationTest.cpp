@@ -2,6 +2,7 @@
 
 #include "InstallTestHilfen.h"
 #include "common/texts/Language.h"
+#include "platform/Files.h"
 #include "platform/IniFile.h"
 #include "platform/Process.h"
 #include "teletext/SchreibGrenze.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <unistd.h>
 
 using namespace kavro::install;
 using namespace kavro::install::test;
@@ -235,6 +237,77 @@ TEST_F(InstallationTest, FolderQuestionsAndFailures)
     fs::create_directories(tmp / "gesperrt/ZTEXT.FON/inhalt");
     z.installDir = (tmp / "gesperrt").string();
     EXPECT_EQ(Installation(z, sicht).PrepareFolder(), Installation::Vorbereitung::SchriftGesperrt);
+}
+
+// The font that the extraction replaces cannot be renamed (here a folder
+// holds the place of its renamed name, which stops root too): at the top, as
+// older installations kept it, or in App, where the suite keeps it. Either
+// stops the installation before the backup.
+TEST_F(InstallationTest, ALockedFontStopsBeforeTheBackupAtTheTopAndInApp)
+{
+    for (const char* ort : {"oben", "App"}) {
+        SCOPED_TRACE(ort);
+        const fs::path ordner = tmp / (std::string("schrift-") + ort);
+        const fs::path schriftOrdner = std::string(ort) == "App" ? ordner / "App" : ordner;
+        schreiben(ordner / "KavroPlan", "alt", 0755);
+        schreiben(schriftOrdner / "ZT.FON", "font");
+        fs::create_directories(schriftOrdner / "ZT.OLD" / "inhalt");
+        z.installDir = ordner.string();
+        z.wPath = ordner.string();
+        EXPECT_EQ(Installation(z, sicht).PrepareFolder(), Installation::Vorbereitung::SchriftGesperrt);
+        EXPECT_EQ(lesen(schriftOrdner / "ZT.FON"), "font");
+        EXPECT_FALSE(fs::exists(ordner / "ztSave"));
+    }
+}
+
+// A temporary folder that exists but cannot be written (read-only; for
+// root, who writes into any folder whatever its mode, one of the kernel's) is
+// passed over as a missing one is: the installer's work folder lies in /tmp
+// and the installation runs. An installation that fails on the way keeps no
+// backup folder it made and left empty.
+TEST_F(InstallationTest, AnUnwritableTemporaryFolderIsPassedOverAndAFailureLeavesNoEmptyBackup)
+{
+    const bool root = ::geteuid() == 0;
+    const fs::path gesperrt = root ? fs::path("/sys") : tmp / "gesperrt";
+    if (!root) {
+        fs::create_directories(gesperrt);
+        fs::permissions(gesperrt, fs::perms::owner_read | fs::perms::owner_exec);
+    }
+    const char* alt = std::getenv("TMPDIR");
+    const std::string vorher = alt ? alt : "";
+    ::setenv("TMPDIR", gesperrt.c_str(), 1);
+    // As the installer's start takes it.
+    z.tempDir = kavro::platform::privateWorkDir();
+    installieren(tmp / "KavroW");
+    if (alt)
+        ::setenv("TMPDIR", vorher.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
+    if (!root)
+        fs::permissions(gesperrt, fs::perms::owner_all);
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(z.tempDir.parent_path().parent_path(), fs::path("/tmp"));
+    EXPECT_EQ(lesen(tmp / "KavroW/KavroPlan"), "#!/bin/sh\necho neu\n");
+
+    // A new folder whose files cannot be installed (an installer without its cabinet).
+    schreiben(tmp / "Install", "only a program, no sections", 0755);
+    z.installDir = (tmp / "Neu").string();
+    z.wPath = z.installDir;
+    Installation inst(z, sicht);
+    ASSERT_EQ(inst.PrepareFolder(), Installation::Vorbereitung::Weiter);
+    ASSERT_TRUE(fs::is_directory(tmp / "Neu/ztSave"));
+    EXPECT_FALSE(inst.InstallFiles().ok());
+    EXPECT_FALSE(fs::exists(tmp / "Neu/ztSave"));
+    // A backup folder with something in it stays.
+    fs::create_directories(tmp / "Neu2");
+    z.installDir = (tmp / "Neu2").string();
+    z.wPath = z.installDir;
+    schreiben(tmp / "Neu2/ztSave/alt.txt", "gesichert");
+    Installation zweite(z, sicht);
+    ASSERT_EQ(zweite.PrepareFolder(), Installation::Vorbereitung::Weiter);
+    EXPECT_FALSE(zweite.InstallFiles().ok());
+    EXPECT_EQ(lesen(tmp / "Neu2/ztSave/alt.txt"), "gesichert");
 }
 
 TEST_F(InstallationTest, AnEmptyPathIsRefusedBeforeAnythingIsMade)

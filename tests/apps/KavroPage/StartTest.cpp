@@ -126,6 +126,37 @@ TEST_F(KavroPageStart, EveryTerminationSignalEndsTheEditorAsItsClose) {
   }
 }
 
+// Started by hand in the folder that holds it ("./KavroPage" in App/bin),
+// the editor works in its App folder: the page folder, the font and its
+// settings file are the installation's, and nothing takes the program's place.
+TEST_F(KavroPageStart, StartedByHandFromAppBinWorksInItsAppFolder) {
+  const fs::path app = ordner_.pfad() / "inst" / "App";
+  fs::create_directories(app / "bin");
+  fs::create_directories(app / "KavroPage");
+  fs::create_symlink(KAVROPAGE_PROGRAMM, app / "bin" / "KavroPage");
+  fs::create_symlink(fs::path(KAVRO_BIN_DIR) / "App" / "ZT.FON", app / "ZT.FON");
+  teletext::test::EditorOrdner::SeitenDatei(app / "KavroPage" / "NEWS.ZTW", {MakePageKey(100, 0), MakePageKey(999, 0)});
+  auto pid = platform::startDetached(app / "bin" / "KavroPage", {"/I:" + ini_.string()}, app / "bin");
+  ASSERT_TRUE(pid.ok()) << pid.error().text;
+  common::ui::EinzelInstanz pruefer(kAnwendungsTitel);
+  for (int i = 0; i < 2000 && !fs::exists(pruefer.sockelPfad()) && platform::processRunning(pid.value()); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(fs::exists(pruefer.sockelPfad())) << "the editor did not come up";
+  // Up with its window: a second start finds it answering from its event loop.
+  auto zweiter = Lauf({"/I:" + ini_.string()});
+  ASSERT_TRUE(zweiter.ok()) << zweiter.error().text;
+  ASSERT_EQ(zweiter->exitCode, 0);
+  ::kill(pid.value(), SIGTERM);
+  for (int i = 0; i < 2000 && platform::processRunning(pid.value()); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_FALSE(platform::processRunning(pid.value()));
+  // It opened the installation's page file and wrote its settings beside it.
+  EXPECT_EQ(platform::IniFile(ini_).readString(teletext::editor::kSektion, "AutoOpen"), "NEWS.ZTW");
+  EXPECT_TRUE(fs::exists(app / "KavroPage.CNF"));
+  EXPECT_TRUE(fs::is_symlink(app / "bin" / "KavroPage"));
+  EXPECT_FALSE(fs::exists(app / "bin" / "KavroPage.CNF"));
+}
+
 TEST_F(KavroPageStart, OpenArgumentAndEditorFolderFailure) {
   // "/O:" names the page file with any extension.
   EditorStart start(ordner_.pfad(), KAVRO_BIN_DIR, {"/I:" + ini_.string(), "/O:news.txt"});

@@ -2,7 +2,8 @@
 // an unsent week-plan edit saves and sends the plan as the window's close
 // does, and asks nothing (nobody is there to answer); with a transfer job
 // waiting it does not run the job; in the middle of a send the run ends
-// after its current row and saves with its device still known. When the
+// after its current row and saves with its device still known; while a
+// picture is prepared the tool is ended and nothing more starts. When the
 // device cannot be reached, the edit is kept in the archive, and the next
 // opening takes it from there and queues the device update "Archiv wurde
 // verändert". "Sendeplan schließen" answered "Ja" carries the jobs out and
@@ -13,6 +14,7 @@
 #include "common/Zeitfunktionen.h"
 #include "exchange/DatenHolenAuftraege.h"
 #include "exchange/PlanBehalten.h"
+#include "platform/Files.h"
 #include "support/ChildProcesses.h"
 
 #include <atomic>
@@ -20,6 +22,7 @@
 #include <fstream>
 #include <sys/stat.h>
 #include <thread>
+#include <tuple>
 #include <unistd.h>
 
 namespace kavro::kavroplan::test {
@@ -205,52 +208,96 @@ TEST_F(E2EProgrammEndeUdpTest, SigtermMidSendEndsTheRunBetweenRowsAndSavesWithTh
               common::FormatDateTime("yyyymmdd hhnnss", *datum));
 }
 
-// SIGTERM while a queued picture is prepared: the outside picture tool that
-// reads it (convert, for a format the program cannot read itself; here one
-// that would take minutes, as convert does with a very large picture) is
-// ended at once with what it started, the run gives the picture up, and the
-// program ends without waiting for the tool. The picture never reaches the
-// device.
-TEST_F(E2EProgrammEndeTest, SigtermWhileAPictureIsPreparedEndsItsToolAndTheProgram)
+// A picture being prepared when the program is told to end, and a second
+// job waiting after it: which tool prepares the picture.
+struct VorbereitungsFall
 {
+    const char* wozu;
+    const char* werkzeug;  // the stand-in's name in App/bin
+    const char* endung;    // of the pictures queued
+};
+
+void PrintTo(const VorbereitungsFall& f, std::ostream* os)
+{
+    *os << f.wozu;
+}
+
+const VorbereitungsFall kVorbereitungen[] = {
+    // convert reads a picture the program cannot read itself (as with a very
+    // large one, for minutes).
+    {"convert reads the picture", "convert", ".pcx"},
+    // KavroConv makes the still of a picture the program read.
+    {"KavroConv makes the still", "KavroConv", ".jpg"},
+};
+
+class E2EProgrammEndeVorbereitungTest : public E2EProgrammEndeTest,
+                                        public ::testing::WithParamInterface<std::tuple<VorbereitungsFall, int>>
+{
+};
+
+// Each request to end (SIGTERM, SIGINT, SIGHUP) while a queued picture is
+// prepared: the tool that prepares it is ended at once with what it started
+// (its temporary file lies in the program's private work folder, whose
+// clean-up takes it), the run gives the picture up and starts nothing more:
+// no thumbnail, no send of it, not the job waiting after it. The program
+// ends without waiting for the tool; nothing reaches the device but the
+// closing send, and the log names the job that was not run.
+TEST_P(E2EProgrammEndeVorbereitungTest, ARequestWhileAPictureIsPreparedStartsNothingMore)
+{
+    const VorbereitungsFall& fall = std::get<0>(GetParam());
+    const int signal = std::get<1>(GetParam());
     starten();
     alphaOeffnen();
     if (HasFatalFailure())
         return;
     uebertragen();
     exchange::Auftraege().ListeLeeren();
+
+    // The stand-in notes each call; for the picture it prepares it leaves a
+    // temporary file where a child's temporary files go, says it is there
+    // and works "for minutes". Any other call of KavroConv goes to the real one.
     const fs::path bin = m_installation.path() / "App" / "bin";
-    fs::create_directories(bin);
-    std::ofstream(bin / "convert", std::ios::binary) << "#!/bin/sh\nsleep 600 &\nexec sleep 600\n";
-    ::chmod((bin / "convert").c_str(), 0755);
-    // A picture the program hands to convert: a format it cannot read itself.
-    const fs::path bild = m_home.path() / "Gross.pcx";
-    std::ofstream(bild, std::ios::binary) << std::string(4096, '\x0a');
-    einreihen({bild});
+    const fs::path protokoll = m_home.path() / "werkzeug.txt";
+    const fs::path marke = m_home.path() / "werkzeug.laeuft";
+    const std::string vorbereiten = std::string(fall.werkzeug) == "convert" ? "*" : "*\" -still \"*";
+    std::string skript = "#!/bin/sh\necho \"$*\" >> '" + protokoll.string() + "'\ncase \" $* \" in\n" + vorbereiten +
+                         ")\n  printf cache > \"${MAGICK_TEMPORARY_PATH:-${TMPDIR:-/tmp}}/werkzeug-cache-$$\"\n"
+                         "  : > '" + marke.string() + "'\n  sleep 600 &\n  exec sleep 600;;\nesac\n";
+    if (std::string(fall.werkzeug) == "KavroConv")
+        skript += std::string("exec '") + KAVROCONV_PROGRAMM + "' \"$@\"\n";
+    fs::remove(bin / fall.werkzeug);
+    std::ofstream(bin / fall.werkzeug, std::ios::binary) << skript;
+    ::chmod((bin / fall.werkzeug).c_str(), 0755);
+
+    fs::path erstes = m_home.path() / (std::string("Erstes") + fall.endung);
+    fs::path zweites = m_home.path() / (std::string("Zweites") + fall.endung);
+    if (std::string(fall.endung) == ".jpg") {
+        erstes = bild("Erstes", Qt::blue);
+        zweites = bild("Zweites", Qt::green);
+    } else {
+        std::ofstream(erstes, std::ios::binary) << std::string(4096, '\x0a');
+        std::ofstream(zweites, std::ios::binary) << std::string(4096, '\x0a');
+    }
+    einreihen({erstes, zweites});
     const std::size_t formateVorher = m_fake->count('C');
+    const std::size_t logVorher = DateiText(logDatei()).size();
     boxen.clear();
 
-    // The request comes once the tool runs (whichever thread waits for it).
+    // The request comes once the tool prepares the picture (whichever thread waits for it).
     std::vector<int> werkzeug;
     std::atomic<bool> gesendet{false};
     std::atomic<bool> aufhoeren{false};
     std::thread wache([&] {
         while (!aufhoeren && !gesendet) {
-            std::vector<int> kinder = kavro::test::ChildrenOf(::getpid());
-            // Only the stand-in (before and after its exec) counts.
-            std::erase_if(kinder, [](int pid) {
-                std::string name;
-                std::getline(std::ifstream("/proc/" + std::to_string(pid) + "/comm"), name);
-                return name != "convert" && name != "sleep";
-            });
-            if (!kinder.empty()) {
+            if (fs::exists(marke)) {
                 // What the tool started runs in its group: it must go as well.
+                std::vector<int> kinder = kavro::test::ChildrenOf(::getpid());
                 for (const int kind : std::vector<int>(kinder)) {
                     for (const int enkel : kavro::test::ChildrenOf(kind))
                         kinder.push_back(enkel);
                 }
                 werkzeug = kinder;
-                ::kill(::getpid(), SIGTERM);
+                ::kill(::getpid(), signal);
                 gesendet = true;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -260,14 +307,47 @@ TEST_F(E2EProgrammEndeTest, SigtermWhileAPictureIsPreparedEndsItsToolAndTheProgr
     const bool zu = WartenBis([] { return exchange::Plan().bFensterGeschlossen; });
     aufhoeren = true;
     wache.join();
-    ASSERT_TRUE(gesendet) << "the tool never ran\n" << boxenText() << listeText();
+    ASSERT_TRUE(gesendet) << "the tool never prepared the picture\n" << DateiText(protokoll) << boxenText()
+                          << listeText();
     ASSERT_TRUE(zu) << boxenText() << listeText();
     EXPECT_TRUE(kavro::test::AllEnd(
         werkzeug, std::chrono::duration_cast<std::chrono::seconds>(testsupport::Frist(std::chrono::seconds(10)))));
     EXPECT_TRUE(kavro::test::ChildrenOf(::getpid()).empty());
+
+    // The tool ran once: for the first picture, and for nothing after the request.
+    const std::string aufrufe = DateiText(protokoll);
+    std::size_t vorbereitet = 0;
+    for (std::size_t p = aufrufe.find(erstes.filename().string()); p != std::string::npos;
+         p = aufrufe.find(erstes.filename().string(), p + 1))
+        ++vorbereitet;
+    EXPECT_EQ(vorbereitet, 1u) << aufrufe;
+    EXPECT_EQ(aufrufe.find("Zweites"), std::string::npos) << aufrufe;
+    EXPECT_EQ(aufrufe.find("-snap"), std::string::npos) << aufrufe;
+    // Neither picture reached the device, nor was any content sent.
     EXPECT_EQ(m_fake->count('C'), formateVorher);
-    EXPECT_EQ(geraeteDatei("Daten.xml").find("Gross"), std::string::npos);
+    EXPECT_EQ(geraeteDatei("Daten.xml").find("Erstes"), std::string::npos);
+    EXPECT_EQ(geraeteDatei("Daten.xml").find("Zweites"), std::string::npos);
+    const std::string log = logSeit(logVorher);
+    EXPECT_NE(log.find("the waiting jobs were not run"), std::string::npos) << log;
+    EXPECT_NE(log.find("Zweites"), std::string::npos) << log;
+
+    // The tool's temporary file lies in the program's own work folder and nowhere else.
+    std::vector<fs::path> caches;
+    for (const auto& e : fs::recursive_directory_iterator(m_home.path() / "tmp"))
+        if (e.path().filename().string().rfind("werkzeug-cache-", 0) == 0)
+            caches.push_back(e.path());
+    ASSERT_EQ(caches.size(), 1u) << ::testing::PrintToString(caches);
+    EXPECT_EQ(caches[0].parent_path(), platform::privateWorkDir());
 }
+
+INSTANTIATE_TEST_SUITE_P(JedesSignal, E2EProgrammEndeVorbereitungTest,
+                         ::testing::Combine(::testing::ValuesIn(kVorbereitungen),
+                                            ::testing::Values(SIGTERM, SIGINT, SIGHUP)),
+                         [](const ::testing::TestParamInfo<std::tuple<VorbereitungsFall, int>>& info) {
+                             const int signal = std::get<1>(info.param);
+                             return std::string(std::get<0>(info.param).werkzeug) +
+                                    (signal == SIGTERM ? "Sigterm" : signal == SIGINT ? "Sigint" : "Sighup");
+                         });
 
 // The device cannot be reached as the program ends: SIGTERM keeps the edit
 // in the archive; the next opening (the device back) takes the plan from

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -141,6 +142,21 @@ TEST_F(WartungFenster, InitialisierenZeigtDenFehlerUndSchliesstNachOk) {
   EXPECT_FALSE(w.Timer1.isActive());
   EXPECT_EQ(einstellungenZu, 1);
   EXPECT_FALSE(TWartung::Offen());
+}
+
+// The clearing window of a maintenance dialog without a parent window
+// belongs to the dialog: it goes with it (no window is left behind).
+TEST_F(WartungFenster, DasLoeschfensterGehtMitDemDialog) {
+  QPointer<exchange::ui::TLoeschen> box;
+  {
+    TWartung w(tab);
+    ASSERT_EQ(w.parentWidget(), nullptr);
+    box = w.Loeschen();
+    ASSERT_FALSE(box.isNull());
+    EXPECT_EQ(box->parentWidget(), &w);
+    EXPECT_TRUE(box->isWindow());
+  }
+  EXPECT_TRUE(box.isNull());
 }
 
 TEST_F(WartungFenster, SicherungsfrageMitAnzahlUndNurOkErlaubt) {

@@ -50,6 +50,8 @@ Ran RunBuilt(const std::vector<std::string>& args)
     platform::RunOptions options;
     options.timeout = std::chrono::seconds(300);
     options.started = [&pid](int p) { pid = p; };
+    // Started as a user starts it: in the temporary folder where the check looks.
+    options.extraEnv = {"TMPDIR=" + fs::temp_directory_path().string()};
     const auto r = platform::runProcess(std::string(KAVRO_BIN_DIR) + "/tools/conv/KavroConv", args, options);
     if (!r)
         return {};
