@@ -179,7 +179,7 @@ TEST_F(DateiJobsTest, SaveToOntoAnExistingFileAsksOnce) {
       auto* name = dlg->findChild<QLineEdit*>("fileNameEdit");
       ASSERT_NE(name, nullptr);
       name->setText(QString::fromStdString(Seiten("ZIEL.ZTW").string()));
-      dlg->accept();  // as its save button does
+      static_cast<QDialog*>(dlg)->accept();  // as its save button does
     }
   });
   bediener.start(5);
