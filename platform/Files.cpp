@@ -164,6 +164,31 @@ Result<std::string> readFile(const fs::path& path)
     return data;
 }
 
+namespace {
+
+// The writer of a temporary file holds a lock on it from its making until it
+// has been renamed into place: a clean-up that can take the lock knows the
+// writer is gone (the lock dies with its process, also on kill -9).
+bool tempSperren(int fd)
+{
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    return ::fcntl(fd, F_OFD_SETLK, &fl) == 0;
+}
+
+// Whether the name still names the open file (a clean-up may have removed it).
+bool nenntDatei(const char* pfad, int fd)
+{
+    struct stat offen {}, benannt {};
+    return ::fstat(fd, &offen) == 0 && ::lstat(pfad, &benannt) == 0 && offen.st_dev == benannt.st_dev
+           && offen.st_ino == benannt.st_ino;
+}
+
+constexpr std::string_view kTempZeichen = ".tmp-";
+
+}  // namespace
+
 Result<void> writeFileAtomic(const fs::path& linkOrPath, std::string_view bytes)
 {
     // A link keeps pointing where it did: the file it names is replaced.
@@ -171,10 +196,30 @@ Result<void> writeFileAtomic(const fs::path& linkOrPath, std::string_view bytes)
     const fs::path path = fs::is_symlink(linkOrPath, linkError) ? fs::weakly_canonical(linkOrPath, linkError)
                                                                  : linkOrPath;
     const fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
-    std::string templ = (dir / ("." + path.filename().string() + ".tmp-XXXXXX")).string();
-    const int fd = ::mkostemp(templ.data(), O_CLOEXEC);
+    const std::string muster = (dir / ("." + path.filename().string() + std::string(kTempZeichen) + "XXXXXX")).string();
+    std::string templ;
+    int fd = -1;
+    // A clean-up that found the file before it was locked removes it: a new one is made.
+    for (int versuch = 0; versuch < 3 && fd < 0; ++versuch) {
+        templ = muster;
+        fd = ::mkostemp(templ.data(), O_CLOEXEC);
+        if (fd < 0)
+            return ioError("Cannot create a temporary file for", path, errno);
+        if (!tempSperren(fd) || !nenntDatei(templ.c_str(), fd)) {
+            ::close(fd);
+            fd = -1;
+        }
+    }
     if (fd < 0)
-        return ioError("Cannot create a temporary file for", path, errno);
+        return ioError("Cannot lock a temporary file for", path, EAGAIN);
+    // Holds the lock past the close below until the file has its name.
+    const int halter = ::dup(fd);
+    if (halter < 0) {
+        const int err = errno;
+        ::close(fd);
+        ::unlink(templ.c_str());
+        return ioError("Cannot create a temporary file for", path, err);
+    }
 
     mode_t mode = 0644;
     struct stat st {};
@@ -189,6 +234,7 @@ Result<void> writeFileAtomic(const fs::path& linkOrPath, std::string_view bytes)
         const int err = errno;
         ::close(fd);
         ::unlink(templ.c_str());
+        ::close(halter);
         return ioError(what, path, err);
     };
     size_t done = 0;
@@ -208,17 +254,42 @@ Result<void> writeFileAtomic(const fs::path& linkOrPath, std::string_view bytes)
     if (::close(fd) != 0) {
         const int err = errno;
         ::unlink(templ.c_str());
+        ::close(halter);
         return ioError("Cannot write", path, err);
     }
     if (::rename(templ.c_str(), path.c_str()) != 0) {
         const int err = errno;
         ::unlink(templ.c_str());
+        ::close(halter);
         return ioError("Cannot replace", path, err);
     }
+    ::close(halter);
     // The folder is not flushed: after a power loss the rename may be lost,
     // which leaves the old file whole, and flushing it doubled the cost of
     // every INI write.
     return success();
+}
+
+int removeOrphanedTempFiles(const fs::path& dir)
+{
+    int entfernt = 0;
+    std::error_code ec;
+    for (const auto& eintrag : fs::directory_iterator(dir, ec)) {
+        const std::string name = eintrag.path().filename().string();
+        if (name.size() < 2 || name[0] != '.' || name.find(kTempZeichen) == std::string::npos)
+            continue;
+        std::error_code typFehler;
+        if (!eintrag.is_regular_file(typFehler) || eintrag.is_symlink(typFehler))
+            continue;
+        const int fd = ::open(eintrag.path().c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0)
+            continue;
+        // Removed while locked, and only the file that was locked.
+        if (tempSperren(fd) && nenntDatei(eintrag.path().c_str(), fd) && ::unlink(eintrag.path().c_str()) == 0)
+            ++entfernt;
+        ::close(fd);
+    }
+    return entfernt;
 }
 
 uint32_t packDosDateTime(const DosDateTime& dt)

@@ -46,7 +46,14 @@ Result<std::string> readFile(const std::filesystem::path& path);
 // part: a temporary file in the same folder, flushed to disk, renamed over
 // the old one. A new file gets mode 0644 (less the umask); an existing file
 // keeps its mode; a link stays a link and the file it names is replaced.
+// The temporary file is "." + name + ".tmp-" + six characters, locked by its
+// writer (an open-file-description lock) until it has its name.
 Result<void> writeFileAtomic(const std::filesystem::path& path, std::string_view bytes);
+
+// Removes the temporary files of writeFileAtomic in `dir` whose writer died
+// before it finished: only those no live writer holds locked. The number
+// removed.
+int removeOrphanedTempFiles(const std::filesystem::path& dir);
 
 // DOS date and time in one 32-bit word: date in the high half
 // (year-1980 << 9 | month << 5 | day), time in the low half

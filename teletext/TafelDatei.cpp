@@ -283,17 +283,31 @@ Result<void> TTafelDatei::WriteIndexFile() {
   return IndexDateiSchreiben(indexPfad_, seitenPfad_, std::span(Index).subspan(1, static_cast<std::size_t>(SatzAnzahl)));
 }
 
+Result<void> TTafelDatei::Sichern() {
+  if (!IsOpen() || nurLesen_) return {};
+  Result<void> ergebnis;
+  // As SaveAndMove: a page file that went away is not made anew.
+  if (AktEintrag >= 1 && AktEintrag <= SatzAnzahl && fs::exists(seitenPfad_)) {
+    if (auto w = SaveCurrent(); !w) {
+      Notice(w.error());
+      ergebnis = w;
+    }
+  }
+  std::error_code ec;
+  const std::uintmax_t groesse = fs::file_size(seitenPfad_, ec);
+  if (ec || groesse != static_cast<std::uintmax_t>(SatzAnzahl) * kTafelSatzGroesse) {
+    Notice(literal("Error CloseZt: File inconsistent"));
+  }
+  if (auto w = WriteIndexFile(); !w) {
+    Notice(w.error());
+    if (ergebnis) ergebnis = w;
+  }
+  return ergebnis;
+}
+
 void TTafelDatei::Close() {
   if (!IsOpen()) return;
-  if (!nurLesen_) {
-    SaveAndMove(Speichern);
-    std::error_code ec;
-    const std::uintmax_t groesse = fs::file_size(seitenPfad_, ec);
-    if (ec || groesse != static_cast<std::uintmax_t>(SatzAnzahl) * kTafelSatzGroesse) {
-      Notice(literal("Error CloseZt: File inconsistent"));
-    }
-    if (auto w = WriteIndexFile(); !w) Notice(w.error());
-  }
+  (void)Sichern();
   ResetState();
 }
 

@@ -115,6 +115,10 @@ class TTafelDatei {
   // Saves the current page, writes the index stamped with the page file's
   // time and releases the lock. A read-only object writes nothing.
   void Close();
+  // What Close writes, with the file kept open and locked: afterwards the
+  // page file and its index on disk are whole and can be copied. Every
+  // problem is also reported through Hinweis; the error is the first one.
+  Result<void> Sichern();
 
   // --- Pages ---
   void SaveAndMove(int modus);

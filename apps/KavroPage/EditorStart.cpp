@@ -9,6 +9,8 @@
 #include "teletext/ZtDef.h"
 #include "teletext/editor/EditorKonfig.h"
 #include "common/texts/ui/KnopfTexte.h"
+#include "common/ui/ProgrammEnde.h"
+#include "platform/Files.h"
 #include "teletext/ui/DateiDlg.h"
 
 namespace kavro::kavropage {
@@ -17,6 +19,12 @@ namespace fs = std::filesystem;
 using namespace teletext::editor;
 
 namespace {
+
+// The options of the run: from the INI that "/I:" names, else the built-in
+// answers of the absent manager program with the program INI.
+EditorOptionen OptionenDesLaufs(bool mitIni, const platform::IniFile& ini, std::string& misch) {
+  return mitIni ? OptionenAusIni(ini, misch) : OptionenOhneManager(ini);
+}
 
 QMessageBox::StandardButton Zeigen(QWidget* eltern, bool fehler, const std::string& text) {
   const QString t = QString::fromStdString(text);
@@ -60,6 +68,14 @@ bool EditorStart::zweiteInstanz() {
   return true;
 }
 
+QString EditorStart::keineAntwortText() const {
+  teletext::InitZtDef();
+  const platform::IniFile ini(kommandozeile_.Ini ? fs::path(*kommandozeile_.Ini) : teletext::ztSettings().IniDatei);
+  std::string misch;
+  const bool deutsch = OptionenDesLaufs(kommandozeile_.Ini.has_value(), ini, misch).UiSprache == 0;
+  return common::ui::KeineAntwortText(kAnwendungsTitel, deutsch);
+}
+
 bool EditorStart::formenErzeugen(QString& fehler) {
   teletext::InitZtDef();
   teletext::ZtSettings& z = teletext::ztSettings();
@@ -69,15 +85,9 @@ bool EditorStart::formenErzeugen(QString& fehler) {
   platform::IniFile ini(iniDatei_);
 
   const EditorKonfig konfig = KonfigLesen(startOrdner_ / kKonfigDatei);
-  EditorOptionen optionen;
-  if (kommandozeile_.Ini) {
-    std::string misch;
-    optionen = OptionenAusIni(ini, misch);
-    if (!misch.empty()) z.MischFormel = misch;
-  } else {
-    // No manager program exists on this platform: its answers are -1.
-    optionen = OptionenOhneManager(ini);
-  }
+  std::string misch;
+  EditorOptionen optionen = OptionenDesLaufs(kommandozeile_.Ini.has_value(), ini, misch);
+  if (!misch.empty()) z.MischFormel = misch;
   // Only three font sets exist; anything else is the Western one.
   if (optionen.Zeichensatz < 0 || optionen.Zeichensatz > 2) optionen.Zeichensatz = 0;
   z.MaxTafeln = static_cast<std::uint16_t>(std::clamp(optionen.PgCnt, 1, 65535));
@@ -98,6 +108,10 @@ bool EditorStart::formenErzeugen(QString& fehler) {
     fehler = "KavroPage-Path: no create!";
     return false;
   }
+  // A copy into the page folder that its editor did not live to finish
+  // ("Speichern nach ..." ended by a kill) leaves a hidden temporary file;
+  // one that a running editor is still writing stays.
+  (void)platform::removeOrphanedTempFiles(startOrdner_ / "KavroPage");
 
   fs::path font = startOrdner_ / "ZT.FON";
   for (const fs::path& p : {programmOrdner_ / "ZT.FON", programmOrdner_ / "App" / "ZT.FON"})

@@ -32,6 +32,9 @@ class EditorStart : public QObject {
   bool zweiteInstanz();
   // After zweiteInstanz(): whether the running instance answered.
   bool ersteAntwortet() const { return ersteAntwortet_; }
+  // What the second start says when the running instance does not answer,
+  // in the language the session would have had.
+  QString keineAntwortText() const;
   // Creates the editor and its main window and opens the start file; false
   // with the reason when the editor folder cannot be made.
   bool formenErzeugen(QString& fehler);

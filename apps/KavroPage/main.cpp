@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
                     argumente);
   if (start.zweiteInstanz()) {
     if (start.ersteAntwortet()) return 0;
-    QMessageBox::warning(nullptr, kAnwendungsTitel, kavro::common::ui::KeineAntwortText(kAnwendungsTitel));
+    QMessageBox::warning(nullptr, kAnwendungsTitel, start.keineAntwortText());
     return 1;
   }
   QString fehler;

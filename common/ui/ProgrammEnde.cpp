@@ -226,7 +226,12 @@ bool ProgrammEnde::eventFilter(QObject* objekt, QEvent* ereignis)
 
 QString KeineAntwortText(const QString& programm)
 {
-    if (QLocale::system().language() == QLocale::German)
+    return KeineAntwortText(programm, QLocale::system().language() == QLocale::German);
+}
+
+QString KeineAntwortText(const QString& programm, bool deutsch)
+{
+    if (deutsch)
         return programm + QStringLiteral(" läuft bereits, antwortet aber nicht.\nBeenden Sie das laufende "
                                          "Programm, bevor Sie es neu starten.");
     return programm + QStringLiteral(" is already running but does not respond.\nEnd the running program "

@@ -67,7 +67,10 @@ private:
 };
 
 // What a second start tells the operator when the running instance of
-// `programm` does not answer: it runs but is stuck, and must be ended.
+// `programm` does not answer: it runs but is stuck, and must be ended. In
+// German or English as the program's session is; without that, as the
+// system's language is.
+QString KeineAntwortText(const QString& programm, bool deutsch);
 QString KeineAntwortText(const QString& programm);
 
 }  // namespace kavro::common::ui

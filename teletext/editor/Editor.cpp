@@ -248,10 +248,14 @@ bool TEditor::CloseCurrentFile() {
     const Antwort a = Frage ? Frage(ZtText(textnr::AenderungenSpeichern, "NoName")) : Antwort::Nein;
     if (a == Antwort::Abbruch) return false;
     if (a == Antwort::Ja) {
+      // The untitled file stays open and locked while its name is asked: no
+      // other editor starts its own untitled file over these pages meanwhile,
+      // and a cancelled or failed save leaves the file as it was, open.
+      if (!anzeige_->Sichern()) return false;  // reported through the notice hook
       const fs::path pfad = anzeige_->SeitenPfad();
-      anzeige_->Close();
       const std::optional<std::string> neu = SpeichernAlsDialog ? SpeichernAlsDialog(pfad) : std::nullopt;
       if (!neu) return false;
+      anzeige_->Close();
       if (!neu->empty()) geschlossen = SeitenOrdner() / (*neu + ".ZTW");
     } else {
       anzeige_->Close();
@@ -275,22 +279,28 @@ void TEditor::ShowUntitled() {
 Result<void> TEditor::SpeichernAls() {
   if (!DateiOffen()) return Error{kAbgebrochen, {}};
   const int eintrag = anzeige_->AktEintrag;
+  // Written out but kept open and locked while the name is asked, so that a
+  // cancelled or failed save leaves the file open as it was.
+  if (auto s = anzeige_->Sichern(); !s) return s.error();
   const fs::path pfad = anzeige_->SeitenPfad();
+  const std::optional<std::string> neu = SpeichernAlsDialog ? SpeichernAlsDialog(pfad) : std::nullopt;
+  if (!neu || neu->empty()) return Error{kAbgebrochen, {}};
   anzeige_->Close();
-  std::optional<std::string> neu = SpeichernAlsDialog ? SpeichernAlsDialog(pfad) : std::nullopt;
-  // The file is open again either under its new name or under the old one.
-  const std::string name = neu && !neu->empty() ? *neu + ".ZTW" : pfad.filename().string();
-  auto r = anzeige_->Open(name, true, false);
+  auto r = anzeige_->Open(*neu + ".ZTW", true, false);
   if (!r) {
+    // The copy was taken meanwhile: the file it was made from is opened again.
     Melden(r.error());
-    ShowUntitled();
-    return r;
+    if (!anzeige_->Open(pfad.filename(), true, false)) {
+      ShowUntitled();
+      return r;
+    }
   }
   anzeige_->GotoEntry(std::min(eintrag, anzeige_->SatzAnzahl));
-  titel_ = "Kavro - Edit  [ " + QString::fromStdString(anzeige_->DateiTitel) + " ]";
+  titel_ = IstScratch() ? QString("Kavro - Edit  [ NoName ]")
+                        : "Kavro - Edit  [ " + QString::fromStdString(anzeige_->DateiTitel) + " ]";
   emit titelGeaendert(titel_);
   emit dateiZustand(true);
-  if (!neu || neu->empty()) return Error{kAbgebrochen, {}};
+  if (!r) return r;
   return {};
 }
 

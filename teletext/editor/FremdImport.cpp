@@ -11,6 +11,7 @@
 #include "teletext/editor/ImportEp1.h"
 #include "teletext/editor/ImportEtt.h"
 #include "teletext/editor/ImportNewsMax.h"
+#include "teletext/editor/ImportNummern.h"
 #include "teletext/editor/ImportOpera.h"
 #include "teletext/editor/ImportText.h"
 #include "teletext/editor/ImportTratec.h"
@@ -177,13 +178,18 @@ Result<FremdImportErgebnis> ImportPages(TEditor& ed, const ImportAuftrag& a, con
   const bool warEinfuegen = e.InsertMode, warMosaik = e.MosaikEingabe;
   e.SetInsertMode(true);
   e.MosaikEingabe = false;
+  // The numbers a source carries are its own: only those a page file may
+  // hold are taken. Asked numbers are checked by the dialog.
+  ImportNummern nummern;
   while (!l.Ende) {
     s.Zellen.fill(kImportZelle);
     l.ReadPage(z);
     if (l.Gelesen) {
       ++erg.gelesen;
       if (l.Konvertieren()) ConvertPage(s.Zellen);
-      if (z.unterNr < 100) {
+      if (z.unterNr >= 100) {
+        melden(ZtText(textnr::ZuVieleUntertafeln), true);
+      } else if (art.nummerFragen || nummern.Nehmen(s.Tafel.TafelNr, z.unterNr)) {
         if (leeren) {
           const TafelSatz seite = s.Tafel;
           const TafelZellen zellen = s.Zellen;
@@ -201,8 +207,6 @@ Result<FremdImportErgebnis> ImportPages(TEditor& ed, const ImportAuftrag& a, con
           // A page that could not be written (a full disk): the rest would fail alike.
           if (r.error().code != teletext::textnr::DateiVoll) break;
         }
-      } else {
-        melden(ZtText(textnr::ZuVieleUntertafeln), true);
       }
     }
     ++z.unterNr;
@@ -210,6 +214,8 @@ Result<FremdImportErgebnis> ImportPages(TEditor& ed, const ImportAuftrag& a, con
   e.SetInsertMode(warEinfuegen);
   e.MosaikEingabe = warMosaik;
   if (!l.Hinweis.empty()) melden(ZtText(textnr::ZuVieleUntertafeln) + "\n" + l.Hinweis, true);
+  erg.uebersprungen = nummern.Uebersprungen();
+  if (erg.uebersprungen > 0) melden(ZtText(textnr::NummernUebersprungen, std::to_string(erg.uebersprungen)), false);
 
   s.AktEintrag = std::clamp(ersterNeuer, 1, std::max(s.SatzAnzahl, 1));
   s.SortIndex();

@@ -65,6 +65,7 @@ inline constexpr int Binaer = 71;
 inline constexpr int TafelImport = 72;
 inline constexpr int AblageImport = 73;
 inline constexpr int ZuVieleUntertafeln = 74;
+inline constexpr int NummernUebersprungen = 118;
 }  // namespace textnr
 
 struct ImportAuftrag {
@@ -94,6 +95,7 @@ struct ImportDienste {
 struct FremdImportErgebnis {
   int gelesen = 0;      // pages the source gave
   int hinzugefuegt = 0; // pages added to the file
+  int uebersprungen = 0; // pages whose number the file may not hold (ImportNummern)
   bool abgebrochen = false;
 };
 

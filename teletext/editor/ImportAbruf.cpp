@@ -16,10 +16,10 @@ void AbrufLeser::ReadPage(LeserZiel& z) {
   Ende = datei_.AmEnde();
   Gelesen = false;
   if (!b.IstSeite()) return;
-  // A number with a digit A..F names no page of a page file (it would be
-  // page 0): such a block is skipped, as the pages 190..199 are.
+  // A number with a digit A..F reads as page 0, which the import run skips
+  // with every other number a page file may not hold.
   const int nr = HexAlsDezimal(le::get16(b.bytes, 0)).value_or(0);
-  if (nr == 0 || (nr >= 190 && nr <= 199)) return;
+  if (nr >= 190 && nr <= 199) return;
   Gelesen = true;
   BlockInZellen(b, z.seite.Zellen);
   z.seite.Tafel.TafelNr = static_cast<std::uint16_t>(nr);

@@ -2,8 +2,8 @@
 // Retrieved page data (".ztx"): binary page blocks whose header row holds
 //   0 page number (2, its hexadecimal digits read as decimal) | 2 sub-page
 //   3 national option | 4 character set
-// Pages 190..199 are skipped, and so is a block whose number has a digit
-// A..F (or is 0): no page of a page file has the number 0.
+// Pages 190..199 are skipped. A number with a digit A..F is read as 0, a
+// number no page file holds: the import run skips it (ImportNummern).
 #include "teletext/editor/ImportBinaer.h"
 
 namespace kavro::teletext::editor {

@@ -1,5 +1,6 @@
 #include "platform/Files.h"
 
+#include "ChildHelper.h"
 #include "TempDir.h"
 
 #include <fstream>
@@ -106,6 +107,45 @@ TEST(Files, AtomicWriteReplacesWholeFileAndKeepsMode)
     for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.path()))
         ++entries;
     EXPECT_EQ(entries, 1);
+}
+
+// What a writer killed mid-write left goes; what a live writer is writing
+// stays, however often a clean-up runs beside it.
+TEST(Files, OnlyTheTempFilesOfDeadWritersAreRemoved)
+{
+    TempDir dir;
+    touch(dir / "Seite.ZTW");
+    touch(dir / ".versteckt");
+    touch(dir / "Seite.ZTW.tmp-kein-punkt");
+    touch(dir / ".Seite.ZTW.tmp-a1b2c3", "left by an older writer");
+    EXPECT_EQ(removeOrphanedTempFiles(dir.path()), 1);
+    EXPECT_FALSE(fs::exists(dir / ".Seite.ZTW.tmp-a1b2c3"));
+    for (const char* bleibt : {"Seite.ZTW", ".versteckt", "Seite.ZTW.tmp-kein-punkt"})
+        EXPECT_TRUE(fs::exists(dir / bleibt)) << bleibt;
+
+    auto temps = [&] {
+        int n = 0;
+        for (const auto& e : fs::directory_iterator(dir.path()))
+            n += e.path().filename().string().rfind(".gross.bin.tmp-", 0) == 0;
+        return n;
+    };
+    // The writer is killed at some point of its loop; most points lie inside a write.
+    bool liegenGeblieben = false;
+    for (int runde = 0; runde < 50 && !liegenGeblieben; ++runde) {
+        test::Child schreiber({"rewrite", (dir / "gross.bin").string()});
+        ASSERT_EQ(schreiber.readLine(), "ready");
+        for (int i = 0; i < 100; ++i)
+            removeOrphanedTempFiles(dir.path());
+        int status = 0;
+        ASSERT_EQ(::waitpid(schreiber.pid(), &status, WNOHANG), 0) << "the live writer failed: " << schreiber.readLine();
+        schreiber.kill();
+        liegenGeblieben = temps() > 0;
+        if (liegenGeblieben) {
+            EXPECT_EQ(removeOrphanedTempFiles(dir.path()), 1);
+            EXPECT_EQ(temps(), 0);
+        }
+    }
+    EXPECT_TRUE(liegenGeblieben);
 }
 
 TEST(Files, AtomicWriteThroughALinkKeepsTheLink)

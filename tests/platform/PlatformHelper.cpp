@@ -16,6 +16,8 @@
 //   detach <ends|outlives>       start "sleep 60000" without waiting, print its pid, wait to be killed
 //   workdir [hold]               print the own work folder, leave a file in it, end (or wait to be killed)
 //   workdir ending               as a console tool: leave files and a folder in the work folder, wait for a signal
+//   rewrite <file>               print "ready", then write the file anew (4 MB) until killed;
+//                                a failed write prints "failed" and ends with 1
 #include "platform/FileLock.h"
 #include "platform/Files.h"
 #include "platform/ExitCode.h"
@@ -154,6 +156,18 @@ int main(int argc, char** argv)
     }
     if (mode == "cat")
         return catMode();
+    if (mode == "rewrite" && argc == 3) {
+        const std::string bytes(4u << 20, 'k');
+        std::printf("ready\n");
+        std::fflush(stdout);
+        for (;;) {
+            if (!kavro::platform::writeFileAtomic(argv[2], bytes)) {
+                std::printf("failed\n");
+                std::fflush(stdout);
+                return 1;
+            }
+        }
+    }
     if (mode == "spew" && (argc == 3 || argc == 4)) {
         spewMode(std::atol(argv[2]));
         return argc == 4 ? std::atoi(argv[3]) : 0;

@@ -621,7 +621,9 @@ void TMainForm::SpeichernNach() {
   SpeichernNachDienste d;
   d.NameFragen = [&]() -> std::optional<fs::path> {
     const QString start = QString::fromStdString((editor_.StartOrdner() / s.Save2Path / editor_.Anzeige().DateiName).string());
-    const QString n = QFileDialog::getSaveFileName(this, Text(15), start, "Kavro 6.xx  (*.ztw)");
+    // An existing target is asked about once, by text 104 below.
+    const QString n = QFileDialog::getSaveFileName(this, Text(15), start, "Kavro 6.xx  (*.ztw)", nullptr,
+                                                   QFileDialog::DontConfirmOverwrite);
     if (n.isEmpty()) return std::nullopt;
     s.Save2Path = fs::path(n.toStdString()).parent_path().string() + "/";
     return fs::path(n.toStdString());

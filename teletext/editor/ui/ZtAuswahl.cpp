@@ -78,8 +78,8 @@ TZtAuswahl::TZtAuswahl(QWidget* parent) : QDialog(parent), liste_(new TZtBrowser
   loeschBtn_ = knopf("DelBtn", Text(textnr::LoeschenKnopf));
   itvBtn_ = knopf("ItvBtn", "==> iTV");
   okBtn_ = knopf("OKBtn", "OK");
-  abbrechenBtn_ = knopf("CancelBtn", "Abbrechen");
-  hilfeBtn_ = knopf("HelpBtn", "Hilfe");
+  abbrechenBtn_ = knopf("CancelBtn", Text(1001));
+  hilfeBtn_ = knopf("HelpBtn", Text(1002));
   hilfeBtn_->setEnabled(false);  // no help files in this build
   connect(druckBtn_, &QPushButton::clicked, this, [this] {
     if (Drucken) Drucken();

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "apps/KavroPage/EditorStart.h"
+#include "platform/FileLock.h"
 #include "platform/IniFile.h"
 #include "platform/Process.h"
 #include "tests/teletext/editor/SeitenDateien.h"
@@ -155,6 +156,37 @@ TEST_F(KavroPageStart, StartedByHandFromAppBinWorksInItsAppFolder) {
   EXPECT_TRUE(fs::exists(app / "KavroPage.CNF"));
   EXPECT_TRUE(fs::is_symlink(app / "bin" / "KavroPage"));
   EXPECT_FALSE(fs::exists(app / "bin" / "KavroPage.CNF"));
+}
+
+// A second start whose first instance is stuck says so in the language the
+// session is set to, not in the system's.
+TEST_F(KavroPageStart, TheNoAnswerBoxSpeaksTheSessionsLanguage) {
+  struct Fall {
+    int sprache;
+    const char* worte;
+  };
+  for (const Fall& f : {Fall{0, "KavroPage l\u00e4uft bereits, antwortet aber nicht."},
+                        Fall{1, "KavroPage is already running but does not respond."}}) {
+    ASSERT_TRUE(platform::IniFile(ini_).writeInteger("EDITOR", "Language", f.sprache).ok());
+    EditorStart start(ordner_.pfad(), KAVRO_BIN_DIR, {"/I:" + ini_.string()});
+    EXPECT_TRUE(start.keineAntwortText().startsWith(QString::fromUtf8(f.worte))) << start.keineAntwortText().toStdString();
+  }
+}
+
+// A start clears the page folder of the temporary files that a killed
+// editor left, and leaves the one another editor is writing.
+TEST_F(KavroPageStart, TheStartRemovesTheTempFilesOfDeadWritersOnly) {
+  const fs::path seiten = ordner_.pfad() / "KavroPage";
+  std::ofstream(seiten / ".work.ZTW.tmp-Xy12ab") << std::string(3000, 'w');
+  std::ofstream(seiten / ".news.ZTW.tmp-Lebt01") << "being written";
+  auto schreiber = platform::FileLock::tryLock(seiten / ".news.ZTW.tmp-Lebt01", platform::FileLock::Mode::Exclusive);
+  ASSERT_TRUE(schreiber.ok()) << schreiber.error().text;
+  EditorStart start(ordner_.pfad(), KAVRO_BIN_DIR, {"/I:" + ini_.string()});
+  QString fehler;
+  ASSERT_TRUE(start.formenErzeugen(fehler)) << fehler.toStdString();
+  EXPECT_FALSE(fs::exists(seiten / ".work.ZTW.tmp-Xy12ab"));
+  EXPECT_TRUE(fs::exists(seiten / ".news.ZTW.tmp-Lebt01"));
+  EXPECT_TRUE(fs::exists(seiten / "NEWS.ZTW"));
 }
 
 TEST_F(KavroPageStart, OpenArgumentAndEditorFolderFailure) {

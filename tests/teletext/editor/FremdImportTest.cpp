@@ -326,8 +326,11 @@ TEST_F(FremdImportTest, RetrievedDataSkipsPages190To199AndHexNumbersAndReadsTheL
   ASSERT_EQ(warnungen_.size(), 1u);
   EXPECT_NE(warnungen_[0].find("Der Re-Import von abgerufenen Daten erzeugt zwar"), std::string::npos);
   EXPECT_EQ(erg.hinzugefuegt, 2);
-  // A number with a digit A..F, or 0, names no page: the block is skipped.
+  // A number with a digit A..F, or 0, names no page: the block is skipped
+  // and counted; the pages 190..199 are left without a word.
   EXPECT_EQ(Seiten(), (std::vector<PageKey>{MakePageKey(150, 2), MakePageKey(300, 0)}));
+  EXPECT_EQ(erg.uebersprungen, 3);
+  EXPECT_EQ(meldungen_, (std::vector<std::string>{ZtText(118, "3")}));
   // Entry 1 is shown afterwards.
   EXPECT_EQ(editor_.Anzeige().AktEintrag, 1);
   const TTafelAnzeige& a = Laden(MakePageKey(150, 2));
@@ -381,6 +384,57 @@ TEST_F(FremdImportTest, OperaFileRowsAndNumbers) {
   EXPECT_EQ(Seiten(), (std::vector<PageKey>{MakePageKey(300, 0), MakePageKey(301, 3)}));
   EXPECT_EQ(Zeichen(Laden(MakePageKey(300, 0)), 22).substr(0, 5), "Unten");
   EXPECT_EQ(TitelText(editor_.Anzeige().Tafel.Titel), "Opera: o.vtt");
+}
+
+// An OPERA file may carry numbers no page file holds; those pages are left
+// and counted, the rest imported.
+TEST_F(FremdImportTest, OperaPagesWhoseNumbersTheFileMayNotHoldAreSkippedAndCounted) {
+  struct Satz {
+    int nr;
+    int unter;
+  };
+  struct Fall {
+    const char* was;
+    std::vector<Satz> saetze;
+    std::vector<PageKey> seiten;
+    int uebersprungen;
+    int erster;  // the record the first page comes from (a key read again does not replace it)
+  };
+  const Fall faelle[] = {
+      {"page 0, a key twice, a deleted and a too large number", {{0, 0}, {150, 1}, {150, 1}, {32000, 1}, {5000, 1}},
+       {MakePageKey(150, 0)}, 4, 1},
+      {"the edges of the visible pages", {{99, 1}, {100, 1}, {999, 1}, {1000, 1}, {29999, 1}},
+       {MakePageKey(100, 0), MakePageKey(999, 0)}, 3, 1},
+      {".00 after sub-pages", {{200, 1}, {200, 2}, {200, 0}}, {MakePageKey(200, 1), MakePageKey(200, 2)}, 1, 0},
+      {"sub-pages after .00", {{201, 0}, {201, 1}, {201, 2}, {202, 0}}, {MakePageKey(201, 0), MakePageKey(202, 0)}, 2, 0},
+      {"one key three times", {{300, 2}, {300, 2}, {300, 3}, {300, 2}}, {MakePageKey(300, 2), MakePageKey(300, 3)}, 2, 0},
+      {"nothing to skip", {{400, 1}, {400, 2}, {401, 7}},
+       {MakePageKey(400, 1), MakePageKey(400, 2), MakePageKey(401, 7)}, 0, 0},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.was);
+    Bytes datei;
+    for (std::size_t i = 0; i < f.saetze.size(); ++i) {
+      Bytes satz(1128, ' ');
+      satz.replace(0, 2, Le16(f.saetze[i].nr));
+      satz[2] = static_cast<char>(f.saetze[i].unter);
+      satz.replace(28 + 40, 40, Zeile40("R" + std::to_string(i)));
+      datei += satz;
+    }
+    Schreiben(quelle_ / "o.vtt", datei);
+    meldungen_.clear();
+    const auto erg = Import(ImportOpera, quelle_ / "o.vtt");
+    EXPECT_EQ(Seiten(), f.seiten);
+    EXPECT_EQ(erg.gelesen, static_cast<int>(f.saetze.size()));
+    EXPECT_EQ(erg.uebersprungen, f.uebersprungen);
+    EXPECT_EQ(erg.hinzugefuegt, static_cast<int>(f.seiten.size()));
+    if (f.uebersprungen > 0) {
+      EXPECT_EQ(meldungen_, (std::vector<std::string>{ZtText(118, std::to_string(f.uebersprungen))}));
+    } else {
+      EXPECT_TRUE(meldungen_.empty());
+    }
+    EXPECT_EQ(Zeichen(Laden(f.seiten.front()), 0).substr(0, 3), "R" + std::to_string(f.erster) + " ");
+  }
 }
 
 TEST_F(FremdImportTest, EttPageTakesItsTextRows) {

@@ -10,10 +10,12 @@
 #include <iterator>
 
 #include "teletext/DateiDlgLogik.h"
+#include "teletext/SeitenSperre.h"
 #include "teletext/TafelIndexDatei.h"
 #include "teletext/ZtTexte.h"
 #include "teletext/editor/DateiImport.h"
 #include "teletext/editor/Editor.h"
+#include "tests/teletext/SchreibGrenze.h"
 #include "tests/teletext/editor/SeitenDateien.h"
 
 namespace kavro::teletext::editor {
@@ -37,6 +39,12 @@ struct Arbeitsplatz {
   }
   void Tippen(const std::string& text) {
     for (char c : text) editor.PageBoxKey(static_cast<std::uint8_t>(c));
+  }
+  // The characters of the page shown.
+  std::string SeitenText() const {
+    std::string t;
+    for (const TafelZelle& z : const_cast<TEditor&>(editor).Anzeige().Zellen) t += static_cast<char>(z.Zeichen);
+    return t;
   }
   TEditor editor;
   std::vector<std::string> meldungen;
@@ -235,6 +243,121 @@ TEST_F(ZweiEditorenTest, AFileHeldByOneIsNeverCopiedOverByTheOther) {
   EXPECT_EQ(SeitenVon(news), (std::vector<PageKey>{MakePageKey(100, 0), MakePageKey(300, 0), MakePageKey(301, 0),
                                                    MakePageKey(302, 0), MakePageKey(999, 0)}));
   EXPECT_TRUE(b_.meldungen.empty()) << b_.meldungen.front();
+}
+
+// What an editor shows and holds of its open file; a close that did not
+// happen leaves all of it as it was.
+struct Stand {
+  bool offen = false;
+  bool scratch = false;
+  QString titel;
+  int aktEintrag = 0;
+  int satzAnzahl = 0;
+  int topEintrag = 0;
+  std::vector<PageKey> seiten;
+  std::string text;
+  bool operator==(const Stand&) const = default;
+};
+
+Stand StandVon(Arbeitsplatz& p) {
+  TTafelAnzeige& a = p.editor.Anzeige();
+  Stand s{p.editor.DateiOffen(), p.editor.IstScratch(), p.editor.Titel(), a.AktEintrag, a.SatzAnzahl, a.TopEintrag,
+          {}, p.SeitenText()};
+  for (int i = 1; i <= a.TopEintrag; ++i) s.seiten.push_back(MakePageKey(a.Index[i].TafelNr, a.Index[i].UnterNr));
+  return s;
+}
+
+// Every way a close (or a save as) of the untitled file can end without a
+// new name: the file stays open with its lock and its pages, the other
+// editor cannot start an untitled file over it, and what is typed afterwards
+// is kept.
+TEST_F(ZweiEditorenTest, AnUntitledFileThatWasNotSavedStaysOpenWithItsLockAndPages) {
+  test::EditorOrdner::SeitenDatei(Seiten("WORK.ZTW"), {MakePageKey(100, 0), MakePageKey(200, 0), MakePageKey(999, 0)});
+  enum class Ende { FrageAbgebrochen, NameAbgebrochen, NameBelegt, SchreibenFehlgeschlagen };
+  struct Fall {
+    const char* was;
+    bool schliessen;  // the close; else "save as"
+    Ende ende;
+    int fehlerCode;   // of the save the dialog tried (0: none tried)
+  };
+  const int belegt = kavro::teletext::textnr::ExistiertInBenutzung;
+  const Fall faelle[] = {
+      {"close, cancel at the question", true, Ende::FrageAbgebrochen, 0},
+      {"close, cancel in the name dialog", true, Ende::NameAbgebrochen, 0},
+      {"close, name held by the other", true, Ende::NameBelegt, belegt},
+      {"close, the copy cannot be written", true, Ende::SchreibenFehlgeschlagen, platform::kErrFileIo},
+      {"save as, cancel in the name dialog", false, Ende::NameAbgebrochen, 0},
+      {"save as, name held by the other", false, Ende::NameBelegt, belegt},
+      {"save as, the copy cannot be written", false, Ende::SchreibenFehlgeschlagen, platform::kErrFileIo},
+  };
+  const fs::path scratch = Seiten(kScratchName);
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.was);
+    ASSERT_TRUE(a_.editor.Neu().ok());
+    ASSERT_TRUE(a_.editor.NeueTafel(MakePageKey(300, 0), "Wetter").ok());
+    a_.Tippen("Sonnig");
+    ASSERT_TRUE(b_.editor.OeffnenName("WORK.ZTW").ok());
+    const std::string work = Inhalt(Seiten("WORK.ZTW"));
+
+    std::optional<platform::Error> versucht;
+    a_.editor.Frage = [&](const std::string&) { return f.ende == Ende::FrageAbgebrochen ? Antwort::Abbruch : Antwort::Ja; };
+    a_.editor.SpeichernAlsDialog = [&](const fs::path& aktuell) -> std::optional<std::string> {
+      if (f.ende == Ende::NameAbgebrochen) return std::nullopt;
+      DateiDlgLogik logik(ordner_.pfad() / "KavroPage");
+      std::optional<test::SchreibGrenze> grenze;
+      if (f.ende == Ende::SchreibenFehlgeschlagen) grenze.emplace(kTafelSatzGroesse);
+      auto r = logik.SaveFileAs(aktuell, f.ende == Ende::NameBelegt ? "work" : "KOPIE",
+                                [](const std::string&) { return true; });
+      if (r) return r.value();
+      versucht = r.error();
+      return std::nullopt;
+    };
+
+    const Stand vorher = StandVon(a_);
+    if (f.schliessen) {
+      EXPECT_FALSE(a_.editor.CloseCurrentFile());
+    } else {
+      EXPECT_FALSE(a_.editor.SpeichernAls().ok());
+    }
+    EXPECT_EQ(versucht.has_value(), f.fehlerCode != 0);
+    if (versucht) {
+      EXPECT_EQ(versucht->code, f.fehlerCode) << versucht->text;
+    }
+    EXPECT_FALSE(fs::exists(Seiten("KOPIE.ZTW")));
+    EXPECT_EQ(Inhalt(Seiten("WORK.ZTW")), work);
+
+    // Nothing changed for A: the same file, page, caption and pages, and the lock still held.
+    EXPECT_TRUE(StandVon(a_) == vorher);
+    EXPECT_TRUE(SeitenSperre::Belegt(scratch));
+    EXPECT_TRUE(a_.meldungen.empty()) << a_.meldungen.front();
+
+    // B cannot start an untitled file over A's pages.
+    ASSERT_TRUE(b_.editor.CloseCurrentFile());
+    auto neu = b_.editor.Neu();
+    ASSERT_FALSE(neu.ok());
+    EXPECT_EQ(neu.error().code, kavro::teletext::textnr::DateiInBenutzung);
+    b_.meldungen.clear();
+
+    // A types on; a close under a free name keeps every page and every word.
+    a_.Tippen("Regen");
+    a_.editor.Frage = [](const std::string&) { return Antwort::Ja; };
+    a_.editor.SpeichernAlsDialog = [this](const fs::path& aktuell) -> std::optional<std::string> {
+      DateiDlgLogik logik(ordner_.pfad() / "KavroPage");
+      auto r = logik.SaveFileAs(aktuell, "GERETTET", [](const std::string&) { return true; });
+      if (!r) return std::nullopt;
+      return r.value();
+    };
+    ASSERT_TRUE(a_.editor.CloseCurrentFile());
+    EXPECT_FALSE(SeitenSperre::Belegt(scratch));
+    EXPECT_EQ(SeitenVon(Seiten("GERETTET.ZTW")),
+              (std::vector<PageKey>{MakePageKey(100, 0), MakePageKey(300, 0), MakePageKey(999, 0)}));
+    ASSERT_TRUE(a_.editor.OeffnenName("GERETTET.ZTW").ok());
+    a_.editor.Anzeige().GotoEntry(a_.editor.Anzeige().FindPage(300).second);
+    EXPECT_NE(a_.SeitenText().find("SonnigRegen"), std::string::npos);
+    ASSERT_TRUE(a_.editor.CloseCurrentFile());
+    fs::remove(Seiten("GERETTET.ZTW"));
+    fs::remove(Seiten("GERETTET.IDW"));
+  }
 }
 
 }  // namespace

@@ -156,6 +156,31 @@ TEST_F(AuswahlFensterTest, PageImportChoosesTargetsInTheImportDialog) {
   EXPECT_NE(editor_.Sektion.PgImpDim, 0);
 }
 
+// The page-import overview speaks the session's language on every button.
+TEST_F(AuswahlFensterTest, ImportDialogButtonsFollowTheLanguage) {
+  test::EditorOrdner::SeitenDatei(ordner_.pfad() / "QUELLE.ZTW", {MakePageKey(150, 0)});
+  form_->ImportQuelleOeffnen = [this](TTafelDatei& q) {
+    return q.OpenImportSource(editor_.Anzeige(), ordner_.pfad() / "QUELLE.ZTW", false).ok();
+  };
+  struct Fall {
+    int sprache;
+    QString abbrechen;
+    QString hilfe;
+  };
+  for (const Fall& f : {Fall{0, "&Abbruch", "&Hilfe"}, Fall{1, "&Cancel", "&Help"}}) {
+    texts::UiSpracheSetzen(f.sprache);
+    QStringList texte;
+    form_->ImportDialogAusfuehren = [&](TZtAuswahl& d) {
+      texte << d.findChild<QPushButton*>("CancelBtn")->text() << d.findChild<QPushButton*>("HelpBtn")->text();
+      return false;
+    };
+    form_->Aktion("PgImportZTW")->trigger();
+    EXPECT_EQ(texte, (QStringList{f.abbrechen, f.hilfe})) << f.sprache;
+  }
+  texts::UiSpracheSetzen(0);
+  EXPECT_EQ(editor_.Anzeige().TopEintrag, 5);  // nothing imported
+}
+
 TEST_F(AuswahlFensterTest, SpecialCharacterButtonsTypeRawPositionsIntoTheActivePage) {
   if (editor_.Anzeige().FontFehlt()) GTEST_SKIP() << "no teletext font";
   form_->Aktion("SonZItem")->trigger();

@@ -6,7 +6,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -147,6 +149,46 @@ TEST_F(DateiJobsTest, CancelInTheOpenDialogOpensTheFileThatWasOpen) {
   form_->Aktion("FileOpenItem")->trigger();
   EXPECT_FALSE(editor_.DateiOffen());
   EXPECT_TRUE(meldungen_.empty());
+}
+
+// "Save to" onto a file that exists asks once, with its own question: the
+// save dialog does not ask first.
+TEST_F(DateiJobsTest, SaveToOntoAnExistingFileAsksOnce) {
+  Datei(Seiten("NEWS.ZTW"), {100, 101, 150});
+  Datei(Seiten("ZIEL.ZTW"), {100, 200});
+  const std::string ziel = Lesen(Seiten("ZIEL.ZTW"));
+  ASSERT_TRUE(editor_.OeffnenName("NEWS.ZTW").ok());
+  editor_.Sektion.Save2Path = "KavroPage/";
+  // The boxes in turn, each answered Cancel (or No where it has no Cancel);
+  // the save dialog is given the existing name once and closed after that.
+  QStringList fragen;
+  int dialoge = 0;
+  QTimer bediener;
+  QObject::connect(&bediener, &QTimer::timeout, [&] {
+    QWidget* w = QApplication::activeModalWidget();
+    if (auto* box = qobject_cast<QMessageBox*>(w)) {
+      fragen << box->text();
+      QAbstractButton* b = box->button(QMessageBox::Cancel) ? box->button(QMessageBox::Cancel) : box->button(QMessageBox::No);
+      ASSERT_NE(b, nullptr);
+      b->click();
+    } else if (auto* dlg = qobject_cast<QFileDialog*>(w)) {
+      if (dialoge++ > 0) {
+        dlg->reject();
+        return;
+      }
+      auto* name = dlg->findChild<QLineEdit*>("fileNameEdit");
+      ASSERT_NE(name, nullptr);
+      name->setText(QString::fromStdString(Seiten("ZIEL.ZTW").string()));
+      static_cast<QDialog*>(dlg)->accept();  // as its save button does
+    }
+  });
+  bediener.start(5);
+  form_->Aktion("SaveToItem")->trigger();
+  bediener.stop();
+  EXPECT_EQ(dialoge, 1);
+  EXPECT_EQ(fragen, QStringList{QString::fromStdString(ZtText(104, "ZIEL.ZTW"))});
+  EXPECT_EQ(Lesen(Seiten("ZIEL.ZTW")), ziel);  // Cancel copies nothing
+  EXPECT_TRUE(meldungen_.empty()) << meldungen_.front();
 }
 
 TEST_F(DateiJobsTest, ExportsWriteTheChosenFileThroughTheirSaveDialog) {
