@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/DataSetSortierung.h"
+#include "common/ScriptNummer.h"
 #include "common/TabellenZugriff.h"
 #include "exchange/PlaySCRFixture.h"
 #include "planner/weekplan/Wochenplan.h"
@@ -116,6 +117,17 @@ TEST_F(WochenplanTabellenTest, ColumnsFromThePlanTables)
   EXPECT_EQ(e.Bloecke.at(spaet).Dauer, Frames(3, 0));
   EXPECT_EQ(e.Bloecke.count(schleife), 1u);
 
+  // The row carries the number the play script names the entry by: its
+  // ScriptID for scripts that carry ScriptIDs, its row ID for older ones.
+  for (const std::int32_t version : {kavro::common::kScriptIDSchwelle - 1, kavro::common::kScriptIDSchwelle}) {
+    WochenplanEingaben ev = e;
+    ev.ScriptVersion = version;
+    WochenplanBau bauV(ev);
+    auto grid = bauV.GridAnlegen(1);
+    bauV.SpalteBauen(grid, 1);
+    EXPECT_EQ(grid->Zeilen.back().Objekt->ScriptID, version < kavro::common::kScriptIDSchwelle ? montag : 7) << version;
+  }
+  e.ScriptVersion = kavro::common::kScriptIDSchwelle;
   WochenplanBau bau(e);
   auto montagGrid = bau.GridAnlegen(1);
   bau.SpalteBauen(montagGrid, 1);
