@@ -40,6 +40,15 @@ EditorStart::EditorStart(fs::path startOrdner, fs::path programmOrdner, std::vec
       instanz_(kAnwendungsTitel) {}
 
 EditorStart::~EditorStart() {
+  // The editor closes a file still open after its window is gone (an end
+  // requested before the window showed): what that close reports shows
+  // without the window, and nothing asks through it.
+  if (editor_) {
+    editor_->Meldung = [](const std::string& text, bool fehler) { Zeigen(nullptr, fehler, text); };
+    editor_->Frage = nullptr;
+    editor_->Bestaetigen = nullptr;
+    editor_->SpeichernAlsDialog = nullptr;
+  }
   hauptfenster_.reset();
   editor_.reset();
 }

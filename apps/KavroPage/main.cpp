@@ -2,6 +2,7 @@
 // "/H:<manager window>".
 #include <QApplication>
 #include <QMessageBox>
+#include <csignal>
 #include <filesystem>
 #include <string_view>
 
@@ -12,6 +13,10 @@
 int main(int argc, char** argv) {
   using namespace kavro::kavropage;
   using kavro::common::ui::ProgrammEnde;
+  // A write past the size limit of the session (a quota, "ulimit -f") fails
+  // as a full disk does, with its reason shown, instead of killing the editor
+  // with its pages half written.
+  std::signal(SIGXFSZ, SIG_IGN);
   QApplication app(argc, argv);
   app.setApplicationName(kAnwendungsTitel);
   // A termination request ends the program in order from here on, whatever

@@ -4,12 +4,14 @@
 #include <signal.h>
 
 #include <QApplication>
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <thread>
 
 #include "apps/KavroPage/EditorStart.h"
 #include "platform/FileLock.h"
+#include "platform/Files.h"
 #include "platform/IniFile.h"
 #include "platform/Process.h"
 #include "tests/teletext/editor/SeitenDateien.h"
@@ -156,6 +158,38 @@ TEST_F(KavroPageStart, StartedByHandFromAppBinWorksInItsAppFolder) {
   EXPECT_TRUE(fs::exists(app / "KavroPage.CNF"));
   EXPECT_TRUE(fs::is_symlink(app / "bin" / "KavroPage"));
   EXPECT_FALSE(fs::exists(app / "bin" / "KavroPage.CNF"));
+}
+
+// A session whose file size is limited ("ulimit -f", a quota) meets the
+// limit as a full disk: the editor's close, whose writes cross it, ends the
+// editor in order and leaves the page file whole, instead of the editor
+// being killed by the limit's signal.
+TEST_F(KavroPageStart, AFileSizeLimitFailsTheWritesAndDoesNotKillTheEditor) {
+  const fs::path seiten = ordner_.pfad() / "KavroPage" / "NEWS.ZTW";
+  const auto vorher = platform::readFile(seiten);
+  ASSERT_TRUE(vorher.ok());
+  ASSERT_GT(vorher->size(), 1000u);
+  common::ui::EinzelInstanz pruefer(kAnwendungsTitel);
+  std::atomic<bool> beenden{false};
+  platform::RunOptions o;
+  o.timeout = std::chrono::seconds(60);
+  o.workDir = ordner_.pfad();
+  o.askToEnd = &beenden;
+  // Asked to end once its window is up: the close saves the open page.
+  o.pump = [&] {
+    QCoreApplication::processEvents();
+    if (fs::exists(pruefer.sockelPfad())) beenden = true;
+  };
+  auto lauf = platform::runProcess("prlimit", {"--fsize=1000", "--", KAVROPAGE_PROGRAMM, "/I:" + ini_.string(),
+                                               "/O:NEWS.ZTW"},
+                                   o);
+  ASSERT_TRUE(lauf.ok()) << lauf.error().text;
+  EXPECT_TRUE(beenden.load()) << "the editor did not come up";
+  EXPECT_FALSE(lauf->timedOut);
+  EXPECT_NE(lauf->exitCode, 128 + SIGXFSZ) << "killed by the file size limit";
+  EXPECT_LT(lauf->exitCode, 128) << lauf->err << lauf->out;
+  // The file keeps its pages: nothing was cut off or added.
+  EXPECT_EQ(fs::file_size(seiten), vorher->size());
 }
 
 // A second start whose first instance is stuck says so in the language the
