@@ -140,6 +140,10 @@ std::string BildToMPEG2Lauf(const fs::path& quelle, fs::path& ziel, TBlockGrafik
   if (endung == ".mpg" || endung == ".mp2" || endung == ".mpv")
     return "\"*" + quelle.extension().string() + "\" " + Text(957);
 
+  // Given up before it is read: reading a very large picture takes seconds
+  // that cannot be cut short, and neither that nor a converter is a step to
+  // start after the wait was cancelled.
+  if (warten.abgebrochen()) return Text(955);
   const QuellKopie kopie(quelle);
   const fs::path& q = kopie.pfad();
   QImage bild;
@@ -154,6 +158,8 @@ std::string BildToMPEG2Lauf(const fs::path& quelle, fs::path& ziel, TBlockGrafik
     }
     geladen = true;
   }
+  // Cancelled while the picture was read: no converter starts.
+  if (warten.abgebrochen()) return Text(955);
 
   const std::vector<std::string> optionen = BildOptionen(e, woher, farbe);
   WerkzeugErgebnis lauf;

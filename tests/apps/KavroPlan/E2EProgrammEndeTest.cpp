@@ -13,6 +13,7 @@
 #include "common/DateiFunktionen.h"
 #include "common/Zeitfunktionen.h"
 #include "exchange/DatenHolenAuftraege.h"
+#include "exchange/Konvertierung.h"
 #include "exchange/PlanBehalten.h"
 #include "platform/Files.h"
 #include "support/ChildProcesses.h"
@@ -348,6 +349,65 @@ INSTANTIATE_TEST_SUITE_P(JedesSignal, E2EProgrammEndeVorbereitungTest,
                              return std::string(std::get<0>(info.param).werkzeug) +
                                     (signal == SIGTERM ? "Sigterm" : signal == SIGINT ? "Sigint" : "Sighup");
                          });
+
+// A request that comes while the program itself reads a very large queued
+// picture (seconds it cannot cut short): once the read is over no converter
+// starts, neither for that picture nor for the job waiting after it, and
+// nothing of either reaches the device.
+TEST_F(E2EProgrammEndeTest, ARequestWhileAVeryLargePictureIsReadStartsNoConverter)
+{
+    starten();
+    alphaOeffnen();
+    if (HasFatalFailure())
+        return;
+    uebertragen();
+    exchange::Auftraege().ListeLeeren();
+
+    // KavroConv notes each call and passes it on to the real one.
+    const fs::path bin = m_installation.path() / "App" / "bin";
+    const fs::path protokoll = m_home.path() / "werkzeug.txt";
+    fs::remove(bin / "KavroConv");
+    std::ofstream(bin / "KavroConv", std::ios::binary)
+        << "#!/bin/sh\necho \"$*\" >> '" + protokoll.string() + "'\nexec '" + KAVROCONV_PROGRAMM + "' \"$@\"\n";
+    ::chmod((bin / "KavroConv").c_str(), 0755);
+
+    const fs::path gross = m_home.path() / "Gross.jpg";
+    {
+        QImage b(8000, 8000, QImage::Format_RGB888);
+        b.fill(Qt::red);
+        ASSERT_TRUE(b.save(QString::fromStdString(gross.string()), "JPG"));
+    }
+    einreihen({gross, bild("Zweites", Qt::green)});
+    const std::size_t formateVorher = m_fake->count('C');
+    boxen.clear();
+
+    // The request comes as the picture's preparation begins with the read.
+    std::atomic<bool> gesendet{false};
+    std::atomic<bool> aufhoeren{false};
+    std::thread wache([&] {
+        while (!aufhoeren && !gesendet) {
+            if (exchange::ThreadBildKonvertieren.load() != nullptr) {
+                ::kill(::getpid(), SIGTERM);
+                gesendet = true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    fenster().Dateienbertragen1->trigger();
+    const bool zu = WartenBis([] { return exchange::Plan().bFensterGeschlossen; });
+    aufhoeren = true;
+    wache.join();
+    ASSERT_TRUE(gesendet) << "the picture was never prepared\n" << boxenText() << listeText();
+    ASSERT_TRUE(zu) << boxenText() << listeText();
+
+    const std::string aufrufe = DateiText(protokoll);
+    EXPECT_EQ(aufrufe.find("Gross"), std::string::npos) << aufrufe;
+    EXPECT_EQ(aufrufe.find("Zweites"), std::string::npos) << aufrufe;
+    EXPECT_EQ(aufrufe.find("-still"), std::string::npos) << aufrufe;
+    EXPECT_EQ(m_fake->count('C'), formateVorher);
+    EXPECT_EQ(geraeteDatei("Daten.xml").find("Gross"), std::string::npos);
+    EXPECT_EQ(geraeteDatei("Daten.xml").find("Zweites"), std::string::npos);
+}
 
 // The device cannot be reached as the program ends: SIGTERM keeps the edit
 // in the archive; the next opening (the device back) takes the plan from
