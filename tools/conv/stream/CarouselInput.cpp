@@ -130,7 +130,9 @@ CountedVersion CountVersion(const std::string& stateText, const std::string& key
         if (end == std::string::npos) end = stateText.size();
         const std::string line = stateText.substr(from, end - from);
         from = end + 1;
-        const std::size_t comma = line.find(',');
+        // The number is all after the last comma: a folder's name may hold
+        // commas of its own, and its line must still be found again.
+        const std::size_t comma = line.rfind(',');
         if (comma != std::string::npos && line.compare(0, comma, key) == 0) {
             const std::uint64_t last =
                 kavro::tools::TruncateToCount(kavro::tools::StringToDouble(line.substr(comma + 1)));
