@@ -192,8 +192,8 @@ TEST(KavroMuxOutputs, NoOwnFileIsWrittenOverByTheLog)
             EXPECT_NE(r.err.find(c.message + log + " (the input file itself))"), std::string::npos) << r.err;
             EXPECT_FALSE(r.out.empty()) << "no result line";
             const std::string stream = ReadAll(output);
-            ASSERT_GT(stream.size(), 188u * 2);
-            EXPECT_TRUE(stream[0] == 0x47 && stream[188] == 0x47) << "the output is no transport stream";
+            EXPECT_TRUE(stream.size() > 188 * 2 && stream[0] == 0x47 && stream[188] == 0x47)
+                << "the output is no transport stream";
             EXPECT_EQ(stream.find("KavroMux"), std::string::npos) << "log lines in the stream";
             std::vector<std::string> left = {c.fixture, "out.ts"};
             std::sort(left.begin(), left.end());
