@@ -156,8 +156,10 @@ std::optional<int> PrepareRun(InputInfo& input, Settings& s, int argc, const cha
     }
 
     // Nor is an output written over an input (-tag -w and -replace change
-    // the input in place by design, and -check and -frames write none).
-    const bool writesOutput = s.doConvert || s.doStill || s.doSnapshot || s.doLogo || s.doDsmcc;
+    // the input in place by design, as may the edit of a logo file's place,
+    // which reads it whole first; -check and -frames write none).
+    const bool editsLogo = s.doLogo && input.extension == "elg";
+    const bool writesOutput = s.doConvert || s.doStill || s.doSnapshot || (s.doLogo && !editsLogo) || s.doDsmcc;
     if (writesOutput && NamesARunInput(input, s.doDsmcc, s.outputFile))
         ReportError(s, kErrOutputOpen, s.outputFile + " (the input file itself)");
     // A text logo's picture goes beside it under the output's name + ".png".

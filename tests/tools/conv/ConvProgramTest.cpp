@@ -143,6 +143,26 @@ TEST(ConvProgram, CarouselVersionsCountOnForFoldersNamedWithCommas)
     EXPECT_EQ(ReadAll(p.dir / "dsmcc.csv"), "we,6\nwe,b,10\nother,3\nwe,b,2024,1\n");
 }
 
+// A run killed while it wrote the new count left it under its temporary
+// name; the next run, holding the lock no writer works without, removes it
+// and nothing else.
+TEST(ConvProgram, CarouselRemovesTheCountAKilledRunLeft)
+{
+    const Program p = CopyProgram();
+    std::filesystem::create_directory(p.dir / "web");
+    WriteAll(p.dir / "web" / "index.html", "<html></html>");
+    WriteAll(p.dir / "dsmcc.csv", "web,4\n");
+    WriteAll(p.dir / ".dsmcc.csv.tmp-Ab3xYz", "web,5\n");
+    WriteAll(p.dir / ".dsmcc.csv.tmp-notours", "kept");
+    WriteAll(p.dir / ".other.csv.tmp-Ab3xYz", "kept");
+    const auto r = RunProgram(p, {"web", "-dsmcc"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(ReadAll(p.dir / "dsmcc.csv"), "web,5\n");
+    EXPECT_FALSE(fs::exists(p.dir / ".dsmcc.csv.tmp-Ab3xYz"));
+    EXPECT_TRUE(fs::exists(p.dir / ".dsmcc.csv.tmp-notours"));
+    EXPECT_TRUE(fs::exists(p.dir / ".other.csv.tmp-Ab3xYz"));
+}
+
 TEST(DeriveOutputName, ExtensionByActionAndCaseSensitiveCompare)
 {
     struct Case { const char* input; const char* action; const char* output; };

@@ -279,6 +279,26 @@ TEST_F(ConvOutputs, NoInputIsWrittenOver)
     }
 }
 
+// A logo file's place is changed in the file itself: it is read whole before
+// the new one is written, so naming it as the output is no loss.
+TEST_F(ConvOutputs, LogoFileIsMovedInPlace)
+{
+    const fs::path folder = dir / "inplace";
+    fs::create_directories(folder);
+    WriteAll(folder / "logo.txt", "Kavro");
+    const std::string logo = (folder / "logo.elg").string();
+    const Ran made = RunBuilt({(folder / "logo.txt").string(), "-logo", "-o", logo, "-l", Log()});
+    ASSERT_EQ(made.code, 0) << made.err;
+    const std::string before = ReadAll(logo);
+    const Ran moved = RunBuilt({logo, "-logo", "-top", "7", "-o", (folder / "." / "logo.elg").string(), "-l", Log()});
+    EXPECT_EQ(moved.code, 0) << moved.err;
+    const std::string after = ReadAll(logo);
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_EQ(static_cast<unsigned char>(after[8]) | static_cast<unsigned char>(after[9]) << 8, 7) << "top";
+    EXPECT_TRUE(after.substr(16) == before.substr(16)) << "the logo's picture changed";
+    EXPECT_EQ(Names(folder), (std::vector<std::string>{"logo.elg", "logo.elg.png", "logo.txt"}));
+}
+
 // A run killed while ffmpeg writes leaves its hidden work file; the next run
 // into that folder removes it, and leaves the work of a running process.
 TEST_F(ConvOutputs, NextRunRemovesWhatAKilledRunLeft)
@@ -292,18 +312,30 @@ TEST_F(ConvOutputs, NextRunRemovesWhatAKilledRunLeft)
     ASSERT_TRUE(platform::runProcess("true", {}, options));
     const std::string stale = ".o~" + std::to_string(ended) + "~part.mpg";
     const std::string live = ".o~" + std::to_string(::getpid()) + "~part.mpg";
-    // A text logo's picture, too, is written under a work name.
-    const std::string stalePicture = ".logo.elg~" + std::to_string(ended) + "~part.png";
     WriteAll(out / stale, "half a stream");
     WriteAll(out / live, "a stream in the making");
     const Ran r = RunBuilt({In("clip.ts"), "-snap", "-o", (out / "thumb.jpg").string(), "-l", Log()});
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(Names(out), (std::vector<std::string>{live, "thumb.jpg"}));
-    WriteAll(out / stalePicture, "half a picture");
+    // A logo file and a carousel are made whole in memory and written under
+    // a work name too; so is a text logo's picture.
+    for (const std::string& left : {".logo.elg~" + std::to_string(ended) + "~part.png",
+                                    ".logo~" + std::to_string(ended) + "~part.elg",
+                                    ".web~" + std::to_string(ended) + "~part.hex"})
+        WriteAll(out / left, "half a file");
     WriteAll(dir / "logo.txt", "Kavro");
     const Ran logo = RunBuilt({(dir / "logo.txt").string(), "-logo", "-o", (out / "logo.elg").string(), "-l", Log()});
     EXPECT_EQ(logo.code, 0) << logo.err;
-    EXPECT_EQ(Names(out), (std::vector<std::string>{live, "logo.elg", "logo.elg.png", "thumb.jpg"}));
+    fs::create_directories(dir / "killed-web");
+    WriteAll(dir / "killed-web/index.html", "<html>Kavro</html>");
+    // A copy of the program: a carousel's versions are counted beside it.
+    const fs::path program = dir / "killed-bin/KavroConv";
+    fs::create_directories(program.parent_path());
+    fs::copy_file(fs::path(KAVRO_BIN_DIR) / "tools/conv/KavroConv", program);
+    const Ran carousel =
+        RunBuilt({(dir / "killed-web").string(), "-dsmcc", "-o", (out / "web.hex").string(), "-l", Log()}, program);
+    EXPECT_EQ(carousel.code, 0) << carousel.err;
+    EXPECT_EQ(Names(out), (std::vector<std::string>{live, "logo.elg", "logo.elg.png", "thumb.jpg", "web.hex"}));
 }
 
 }  // namespace

@@ -201,6 +201,22 @@ kavro::platform::Result<kavro::platform::FileLock> lockCurrent(const fs::path& f
     }
 }
 
+// Every run writes the new state file under a temporary name of its own
+// while it holds the lock: one found by the holder of the lock was left by a
+// run that was killed, and goes.
+void removeLeftTemporaries(const fs::path& file)
+{
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    const std::string prefix = "." + file.filename().string() + ".tmp-";
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        std::error_code gone;
+        if (name.size() == prefix.size() + 6 && name.starts_with(prefix) && it->is_regular_file(gone))
+            fs::remove(it->path(), gone);
+    }
+}
+
 StateUpdate countIn(const fs::path& file, const std::string& key, const fs::path& startFrom)
 {
     StateUpdate update;
@@ -210,6 +226,7 @@ StateUpdate countIn(const fs::path& file, const std::string& key, const fs::path
         update.status = stateFileError(lock.error().text);
         return update;
     }
+    removeLeftTemporaries(file);
     std::string text;
     if (!readAll(lock->fd(), text)) {
         update.status = stateFileError("Cannot read \"" + file.string() + "\": " + std::strerror(errno));
