@@ -143,6 +143,28 @@ TEST(ConvProgram, CarouselVersionsCountOnForFoldersNamedWithCommas)
     EXPECT_EQ(ReadAll(p.dir / "dsmcc.csv"), "we,6\nwe,b,10\nother,3\nwe,b,2024,1\n");
 }
 
+// The state file holds one line per folder: a folder whose name holds a line
+// end cannot be counted, so its run stops before it writes a carousel, and
+// the other folders' lines stay as they were.
+TEST(ConvProgram, CarouselOfAFolderNamedWithALineEndIsRefused)
+{
+    const Program p = CopyProgram();
+    for (const char* folder : {"nl\nx", "cr\rx"}) {
+        SCOPED_TRACE(folder);
+        std::filesystem::create_directory(p.dir / folder);
+        WriteAll(p.dir / folder / "index.html", "<html></html>");
+        WriteAll(p.dir / "dsmcc.csv", "x,57\n");
+        const auto r = RunProgram(p, {folder, "-dsmcc", "-o", "out.hex"});
+        EXPECT_EQ(r.exitCode, 0x0424) << r.err;
+        EXPECT_NE(r.err.find("--> ERROR 0x0424 (couldn't update the carousel's state file: the folder's name holds a "
+                             "line end: '" + std::string(folder) + "')"),
+                  std::string::npos)
+            << r.err;
+        EXPECT_EQ(ReadAll(p.dir / "dsmcc.csv"), "x,57\n");
+        EXPECT_FALSE(fs::exists(p.dir / "out.hex"));
+    }
+}
+
 // A run killed while it wrote the new count left it under its temporary
 // name; the next run, holding the lock no writer works without, removes it
 // and nothing else.

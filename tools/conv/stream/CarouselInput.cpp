@@ -249,6 +249,14 @@ StateUpdate countIn(const fs::path& file, const std::string& key, const fs::path
 
 StateUpdate UpdateStateFile(const fs::path& stateFile, const std::string& key, const fs::path& fallback)
 {
+    // One line per folder: a name with a line end would never be found again
+    // (every run version 0) and its second half would count as another folder.
+    if (key.find_first_of("\r\n") != std::string::npos) {
+        StateUpdate refused;
+        refused.file = stateFile;
+        refused.status = stateFileError("the folder's name holds a line end: '" + key + "'");
+        return refused;
+    }
     if (fallback.empty() || folderTakesStateFile(stateFile)) return countIn(stateFile, key, {});
     std::error_code ec;
     fs::create_directories(fallback.parent_path(), ec);
