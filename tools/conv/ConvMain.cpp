@@ -13,6 +13,7 @@
 #include "tools/conv/PamFile.h"
 #include "tools/conv/Probe.h"
 #include "tools/conv/RunLog.h"
+#include "tools/conv/RunInputs.h"
 #include "tools/conv/RunPrintouts.h"
 #include "tools/conv/RunState.h"
 #include "tools/conv/stream/EarlyAnalysis.h"
@@ -102,6 +103,12 @@ std::optional<int> PrepareRun(InputInfo& input, Settings& s, int argc, const cha
     if (s.logFile.empty())
         s.logFile = s.programFolder + "KavroConv.log";
 
+    // A log named like an input would empty it before it is read: the run
+    // goes on without a log, as for one that cannot be opened.
+    if (NamesARunInput(input, s.doDsmcc, s.logFile)) {
+        CurrentRun().logBroken = true;
+        ReportError(s, kErrLogOpen, s.logFile);
+    }
     WriteLog(s, "");
     WriteLog(s, header);
     PrintCommandLine(s, argc, argv);
@@ -147,6 +154,18 @@ std::optional<int> PrepareRun(InputInfo& input, Settings& s, int argc, const cha
         else
             s.doConvert = true;
     }
+
+    // Nor is an output written over an input (-tag -w and -replace change
+    // the input in place by design, as may the edit of a logo file's place,
+    // which reads it whole first; -check and -frames write none).
+    const bool editsLogo = s.doLogo && input.extension == "elg";
+    const bool writesOutput = s.doConvert || s.doStill || s.doSnapshot || (s.doLogo && !editsLogo) || s.doDsmcc;
+    if (writesOutput && NamesARunInput(input, s.doDsmcc, s.outputFile))
+        ReportError(s, kErrOutputOpen, s.outputFile + " (the input file itself)");
+    // A text logo's picture goes beside it under the output's name + ".png".
+    const bool textLogo = s.doLogo && (input.extension == "txt" || !s.text.empty());
+    if (textLogo && NamesARunInput(input, false, s.outputFile + ".png"))
+        ReportError(s, kErrOutputOpen, s.outputFile + ".png (the input file itself)");
 
     if (s.doDsmcc)
         WriteLog(s, "\nInput:\n- Path: " + input.path);

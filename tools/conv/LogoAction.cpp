@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -178,6 +179,8 @@ void LogoAction(const InputInfo& input, Settings& s)
     // is written: a failed run leaves none.
     std::optional<platform::WorkFile> preview;
     if (input.extension == "txt" || !s.text.empty()) {
+        // What a killed run left there under its work name goes first.
+        platform::removeStaleWorkFiles(std::filesystem::path(s.outputFile).parent_path());
         preview.emplace(platform::workNameFor(s.outputFile + ".png"));
         RenderTextLogo(tmpPam, preview->path().string(), input, s);
     } else if (input.extension == "pam") {

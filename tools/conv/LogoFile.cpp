@@ -7,6 +7,7 @@
 #include "platform/Files.h"
 #include "tools/conv/ErrorReport.h"
 #include "tools/conv/Geometry.h"
+#include "tools/conv/OutputFolder.h"
 #include "tools/conv/RunLog.h"
 #include "tools/shared/TextHelpers.h"
 
@@ -49,7 +50,7 @@ std::string LogoDetails(const Settings& s, std::uint16_t width, std::uint16_t he
 // In one step: the output's name never shows a part.
 bool WriteBytes(const std::string& path, const std::string& bytes)
 {
-    return platform::writeFileAtomic(path, bytes).ok();
+    return WriteWholeOutput(path, bytes).ok();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "platform/Files.h"
 #include "tools/mux/MuxErrors.h"
 #include "tools/mux/MuxText.h"
+#include "tools/shared/SameFile.h"
 #include "tools/shared/TextHelpers.h"
 
 namespace kavro::mux {
@@ -14,6 +15,13 @@ namespace {
 
 void StartLog(const MuxSettings& s, int argc, const char* const* argv)
 {
+    // A log that names the input would empty it before a byte is read: the
+    // run goes on without a log, as for one that cannot be opened.
+    if (argc > 1 && argv[1] && kavro::tools::SameFile(argv[1], s.log_path)) {
+        Console().log_unusable = true;
+        (void)ReportFailure(s, 0x1100, " " + s.log_path + " (the input file itself)");
+        return;
+    }
     AppendLog(s, "");  // truncates
     AppendLog(s, s.version_line);
     LogCommandLine(s, argc, argv);

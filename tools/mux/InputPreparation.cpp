@@ -7,6 +7,7 @@
 #include "tools/mux/FfmpegRun.h"
 #include "tools/mux/MuxText.h"
 #include "tools/mux/StillEncoding.h"
+#include "tools/shared/SameFile.h"
 #include "tools/shared/TsPacketStart.h"
 
 namespace kavro::mux {
@@ -83,9 +84,15 @@ MuxStatus ConvertMp3ToTs(TsAnalysis& a, MuxSettings s)
 MuxStatus RefuseWritingOverInput(const std::string& input, const std::string& file, uint16_t code,
                                  const MuxSettings& s)
 {
-    std::error_code ec;
-    if (std::filesystem::equivalent(input, file, ec))
+    if (kavro::tools::SameFile(input, file))
         return ReportFailure(s, code, file + " (the input file itself)");
+    return {};
+}
+
+MuxStatus RefuseWritingOverLog(const std::string& file, uint16_t code, const MuxSettings& s)
+{
+    if (!Console().log_unusable && kavro::tools::SameFile(s.log_path, file))
+        return ReportFailure(s, code, file + " (the log file itself)");
     return {};
 }
 

@@ -28,6 +28,10 @@ MuxStatus ConvertMp3ToTs(TsAnalysis& analysis, MuxSettings settings);
 MuxStatus RefuseWritingOverInput(const std::string& input, const std::string& file, uint16_t code,
                                  const MuxSettings& settings);
 
+// The output or the temporary stream named like the log (which the run
+// writes from its start) is refused alike: "<file> (the log file itself)".
+MuxStatus RefuseWritingOverLog(const std::string& file, uint16_t code, const MuxSettings& settings);
+
 // The mp3 command for `program` (exposed for the tests).
 FfmpegCommand Mp3Command(const std::string& program, const TsAnalysis& analysis, const MuxSettings& settings);
 

@@ -47,7 +47,7 @@ const ErrorEntry kErrors[] = {
     {0x1000, "ffmpeg not found", false, true, ""},
     {0x1001, "while running ffmpeg - ", true, true, ""},
     {0x1002, "wrong version of ffmpeg", false, true, ""},
-    {0x1100, "couldn't open log file", false, false, ""},
+    {0x1100, "couldn't open log file", true, false, ""},
 };
 
 const ErrorEntry* FindError(uint16_t code)

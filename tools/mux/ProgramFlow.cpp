@@ -30,6 +30,13 @@ int RunKavroMux(int argc, const char* const* argv)
         if (auto st = RefuseWritingOverInput(analysis.input_path, settings.temp_path, 0x0005, settings); st.stopped())
             return st.code();
     }
+    // Nor is the log: its lines would end up in the stream, or the stream in it.
+    if (auto st = RefuseWritingOverLog(settings.output_path, 0x0004, settings); st.stopped())
+        return st.code();
+    if (!isTs) {
+        if (auto st = RefuseWritingOverLog(settings.temp_path, 0x0005, settings); st.stopped())
+            return st.code();
+    }
     // The encoder's files of a converted input belong to the run: gone when
     // it ends, however it ends (what ffmpeg said of a failure is in the log).
     std::vector<std::unique_ptr<platform::WorkFile>> encoderFiles;

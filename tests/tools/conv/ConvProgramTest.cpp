@@ -110,6 +110,81 @@ TEST(ConvProgram, CarouselTakesAFolderWithoutProbe)
     EXPECT_EQ(log.find("call of ffmpeg"), std::string::npos);
 }
 
+// Each run on a folder is a new version of its carousel, also for a folder
+// whose name holds commas (the state file's separator): its line is found
+// again, counted up and kept once, and a folder named like its first part
+// keeps a count of its own. The version is read back from the carousel.
+TEST(ConvProgram, CarouselVersionsCountOnForFoldersNamedWithCommas)
+{
+    const Program p = CopyProgram();
+    for (const char* folder : {"we", "we,b", "we,b,2024"}) {
+        std::filesystem::create_directory(p.dir / folder);
+        WriteAll(p.dir / folder / "index.html", "<html></html>");
+    }
+    WriteAll(p.dir / "dsmcc.csv", "we,5\nwe,b,7\nother,3\n");
+    const struct Run {
+        const char* folder;
+        int version;
+    } runs[] = {{"we,b", 8}, {"we,b", 9}, {"we", 6}, {"we,b,2024", 0}, {"we,b,2024", 1}, {"we,b", 10}};
+    for (const Run& run : runs) {
+        SCOPED_TRACE(std::string(run.folder) + " run for version " + std::to_string(run.version));
+        const auto r = RunProgram(p, {run.folder, "-dsmcc", "-o", "out.hex"});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        const std::string carousel = ReadAll(p.dir / "out.hex");
+        ASSERT_GE(carousel.size(), 8192u);
+        // The DSI's transaction id carries the low six bits of the version
+        // in bits 16 to 21 and toggles bit 0 with every version.
+        const unsigned id = static_cast<unsigned char>(carousel[12]) << 24 |
+                            static_cast<unsigned char>(carousel[13]) << 16 |
+                            static_cast<unsigned char>(carousel[14]) << 8 | static_cast<unsigned char>(carousel[15]);
+        EXPECT_EQ((id >> 16) & 0x3F, static_cast<unsigned>(run.version));
+        EXPECT_EQ(id & 1, static_cast<unsigned>(run.version & 1));
+    }
+    EXPECT_EQ(ReadAll(p.dir / "dsmcc.csv"), "we,6\nwe,b,10\nother,3\nwe,b,2024,1\n");
+}
+
+// The state file holds one line per folder: a folder whose name holds a line
+// end cannot be counted, so its run stops before it writes a carousel, and
+// the other folders' lines stay as they were.
+TEST(ConvProgram, CarouselOfAFolderNamedWithALineEndIsRefused)
+{
+    const Program p = CopyProgram();
+    for (const char* folder : {"nl\nx", "cr\rx"}) {
+        SCOPED_TRACE(folder);
+        std::filesystem::create_directory(p.dir / folder);
+        WriteAll(p.dir / folder / "index.html", "<html></html>");
+        WriteAll(p.dir / "dsmcc.csv", "x,57\n");
+        const auto r = RunProgram(p, {folder, "-dsmcc", "-o", "out.hex"});
+        EXPECT_EQ(r.exitCode, 0x0424) << r.err;
+        EXPECT_NE(r.err.find("--> ERROR 0x0424 (couldn't update the carousel's state file: the folder's name holds a "
+                             "line end: '" + std::string(folder) + "')"),
+                  std::string::npos)
+            << r.err;
+        EXPECT_EQ(ReadAll(p.dir / "dsmcc.csv"), "x,57\n");
+        EXPECT_FALSE(fs::exists(p.dir / "out.hex"));
+    }
+}
+
+// A run killed while it wrote the new count left it under its temporary
+// name; the next run, holding the lock no writer works without, removes it
+// and nothing else.
+TEST(ConvProgram, CarouselRemovesTheCountAKilledRunLeft)
+{
+    const Program p = CopyProgram();
+    std::filesystem::create_directory(p.dir / "web");
+    WriteAll(p.dir / "web" / "index.html", "<html></html>");
+    WriteAll(p.dir / "dsmcc.csv", "web,4\n");
+    WriteAll(p.dir / ".dsmcc.csv.tmp-Ab3xYz", "web,5\n");
+    WriteAll(p.dir / ".dsmcc.csv.tmp-notours", "kept");
+    WriteAll(p.dir / ".other.csv.tmp-Ab3xYz", "kept");
+    const auto r = RunProgram(p, {"web", "-dsmcc"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(ReadAll(p.dir / "dsmcc.csv"), "web,5\n");
+    EXPECT_FALSE(fs::exists(p.dir / ".dsmcc.csv.tmp-Ab3xYz"));
+    EXPECT_TRUE(fs::exists(p.dir / ".dsmcc.csv.tmp-notours"));
+    EXPECT_TRUE(fs::exists(p.dir / ".other.csv.tmp-Ab3xYz"));
+}
+
 TEST(DeriveOutputName, ExtensionByActionAndCaseSensitiveCompare)
 {
     struct Case { const char* input; const char* action; const char* output; };

@@ -44,7 +44,8 @@ bool WorkFolderOf(int pid)
     return false;
 }
 
-Ran RunBuilt(const std::vector<std::string>& args)
+Ran RunBuilt(const std::vector<std::string>& args,
+             const fs::path& program = fs::path(KAVRO_BIN_DIR) / "tools/conv/KavroConv")
 {
     int pid = 0;
     platform::RunOptions options;
@@ -52,7 +53,7 @@ Ran RunBuilt(const std::vector<std::string>& args)
     options.started = [&pid](int p) { pid = p; };
     // Started as a user starts it: in the temporary folder where the check looks.
     options.extraEnv = {"TMPDIR=" + fs::temp_directory_path().string()};
-    const auto r = platform::runProcess(std::string(KAVRO_BIN_DIR) + "/tools/conv/KavroConv", args, options);
+    const auto r = platform::runProcess(program, args, options);
     if (!r)
         return {};
     return {r->exitCode, r->out, r->err, pid != 0 && WorkFolderOf(pid)};
@@ -207,6 +208,97 @@ TEST_F(ConvOutputs, FailuresNameTheirCauseAndLeaveNothing)
     }
 }
 
+// No file of a run is written over what the run reads: an output named like
+// the input (or, for a carousel, like a web file of its folder) is refused
+// before anything is made; a log named so would empty it at once, so the run
+// goes on without a log. However the name is spelt, the operator's files stay.
+TEST_F(ConvOutputs, NoInputIsWrittenOver)
+{
+    const fs::path own = dir / "own";
+    fs::create_directories(own);
+    // A copy of the program: a carousel's versions are counted beside it.
+    const fs::path program = own / "KavroConv";
+    fs::copy_file(fs::path(KAVRO_BIN_DIR) / "tools/conv/KavroConv", program);
+    const struct Case {
+        const char* name;
+        const char* input;
+        std::vector<std::string> args;  // "@" stands for the run's folder spelt anew
+        int code;
+        std::string message;
+        std::vector<std::string> made;  // beside the inputs
+    } cases[] = {
+        {"still over its picture", "pic.jpg", {"-still", "-o", "@pic.jpg"}, 0x0420,
+         "--> ERROR 0x0420 (couldn't open output file: @pic.jpg (the input file itself))", {}},
+        {"snapshot over its picture", "pic.jpg", {"-snap", "-o", "@pic.jpg"}, 0x0420,
+         "--> ERROR 0x0420 (couldn't open output file: @pic.jpg (the input file itself))", {}},
+        {"text logo over its text", "logo.txt", {"-logo", "-o", "@logo.txt"}, 0x0420,
+         "--> ERROR 0x0420 (couldn't open output file: @logo.txt (the input file itself))", {}},
+        {"text logo's picture over the input", "pic.png", {"-logo", "-text", "Kavro", "-o", "@pic"}, 0x0420,
+         "--> ERROR 0x0420 (couldn't open output file: @pic.png (the input file itself))", {}},
+        {"carousel over a web file", "web", {"-dsmcc", "-o", "@web/index.html"}, 0x0420,
+         "--> ERROR 0x0420 (couldn't open output file: @web/index.html (the input file itself))", {}},
+        {"snapshot's log over its picture", "pic.jpg", {"-snap", "-o", "@thumb.jpg", "-l", "@pic.jpg"}, 0,
+         "--> ERROR 0x1010 (couldn't open log file '@pic.jpg')", {"thumb.jpg"}},
+        {"text logo's log over its text", "logo.txt", {"-logo", "-o", "@logo.elg", "-l", "@logo.txt"}, 0,
+         "--> ERROR 0x1010 (couldn't open log file '@logo.txt')", {"logo.elg", "logo.elg.png"}},
+        {"carousel's log over a web file", "web", {"-dsmcc", "-o", "@web.hex", "-l", "@web/style.css"}, 0,
+         "--> ERROR 0x1010 (couldn't open log file '@web/style.css')", {"web.hex"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = own / c.name;
+        fs::create_directories(folder / "web");
+        fs::copy_file(In("pic.jpg"), folder / "pic.jpg");
+        fs::copy_file(In("pic.jpg"), folder / "pic.png");
+        WriteAll(folder / "logo.txt", "Kavro");
+        WriteAll(folder / "web/index.html", "<html>Kavro</html>");
+        WriteAll(folder / "web/style.css", "body{}");
+        const std::string picture = ReadAll(folder / "pic.jpg");
+        const std::string spelt = (folder / ".." / c.name).string() + "/";
+        std::vector<std::string> args = {(folder / c.input).string()};
+        for (const std::string& a : c.args)
+            args.push_back(a.starts_with("@") ? spelt + a.substr(1) : a);
+        if (std::find(args.begin(), args.end(), "-l") == args.end())
+            args.insert(args.end(), {"-l", Log()});
+        const Ran r = RunBuilt(args, program);
+        EXPECT_EQ(r.code, c.code) << r.err;
+        std::string message = c.message;
+        message.replace(message.find('@'), 1, spelt);
+        EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
+        EXPECT_TRUE(ReadAll(folder / "pic.jpg") == picture) << "the picture changed";
+        EXPECT_TRUE(ReadAll(folder / "pic.png") == picture) << "the picture changed";
+        EXPECT_EQ(ReadAll(folder / "logo.txt"), "Kavro");
+        EXPECT_EQ(ReadAll(folder / "web/index.html"), "<html>Kavro</html>");
+        EXPECT_EQ(ReadAll(folder / "web/style.css"), "body{}");
+        EXPECT_EQ(Names(folder / "web"), (std::vector<std::string>{"index.html", "style.css"}));
+        std::vector<std::string> expected = {"logo.txt", "pic.jpg", "pic.png", "web"};
+        expected.insert(expected.end(), c.made.begin(), c.made.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(Names(folder), expected);
+        EXPECT_FALSE(r.workFolderLeft) << "the run's work folder stayed";
+    }
+}
+
+// A logo file's place is changed in the file itself: it is read whole before
+// the new one is written, so naming it as the output is no loss.
+TEST_F(ConvOutputs, LogoFileIsMovedInPlace)
+{
+    const fs::path folder = dir / "inplace";
+    fs::create_directories(folder);
+    WriteAll(folder / "logo.txt", "Kavro");
+    const std::string logo = (folder / "logo.elg").string();
+    const Ran made = RunBuilt({(folder / "logo.txt").string(), "-logo", "-o", logo, "-l", Log()});
+    ASSERT_EQ(made.code, 0) << made.err;
+    const std::string before = ReadAll(logo);
+    const Ran moved = RunBuilt({logo, "-logo", "-top", "7", "-o", (folder / "." / "logo.elg").string(), "-l", Log()});
+    EXPECT_EQ(moved.code, 0) << moved.err;
+    const std::string after = ReadAll(logo);
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_EQ(static_cast<unsigned char>(after[8]) | static_cast<unsigned char>(after[9]) << 8, 7) << "top";
+    EXPECT_TRUE(after.substr(16) == before.substr(16)) << "the logo's picture changed";
+    EXPECT_EQ(Names(folder), (std::vector<std::string>{"logo.elg", "logo.elg.png", "logo.txt"}));
+}
+
 // A run killed while ffmpeg writes leaves its hidden work file; the next run
 // into that folder removes it, and leaves the work of a running process.
 TEST_F(ConvOutputs, NextRunRemovesWhatAKilledRunLeft)
@@ -225,6 +317,25 @@ TEST_F(ConvOutputs, NextRunRemovesWhatAKilledRunLeft)
     const Ran r = RunBuilt({In("clip.ts"), "-snap", "-o", (out / "thumb.jpg").string(), "-l", Log()});
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(Names(out), (std::vector<std::string>{live, "thumb.jpg"}));
+    // A logo file and a carousel are made whole in memory and written under
+    // a work name too; so is a text logo's picture.
+    for (const std::string& left : {".logo.elg~" + std::to_string(ended) + "~part.png",
+                                    ".logo~" + std::to_string(ended) + "~part.elg",
+                                    ".web~" + std::to_string(ended) + "~part.hex"})
+        WriteAll(out / left, "half a file");
+    WriteAll(dir / "logo.txt", "Kavro");
+    const Ran logo = RunBuilt({(dir / "logo.txt").string(), "-logo", "-o", (out / "logo.elg").string(), "-l", Log()});
+    EXPECT_EQ(logo.code, 0) << logo.err;
+    fs::create_directories(dir / "killed-web");
+    WriteAll(dir / "killed-web/index.html", "<html>Kavro</html>");
+    // A copy of the program: a carousel's versions are counted beside it.
+    const fs::path program = dir / "killed-bin/KavroConv";
+    fs::create_directories(program.parent_path());
+    fs::copy_file(fs::path(KAVRO_BIN_DIR) / "tools/conv/KavroConv", program);
+    const Ran carousel =
+        RunBuilt({(dir / "killed-web").string(), "-dsmcc", "-o", (out / "web.hex").string(), "-l", Log()}, program);
+    EXPECT_EQ(carousel.code, 0) << carousel.err;
+    EXPECT_EQ(Names(out), (std::vector<std::string>{live, "logo.elg", "logo.elg.png", "thumb.jpg", "web.hex"}));
 }
 
 }  // namespace

@@ -145,6 +145,72 @@ TEST(KavroMuxOutputs, NoInputIsWrittenOver)
     }
 }
 
+// The log is written from the run's start: named like the input it would
+// empty it before a byte is read, so the run goes on without a log and the
+// input stays; named like the output or the temporary stream, its lines would
+// land in the stream (or the stream in it), so the run is refused before
+// anything is encoded. However the name is spelt.
+TEST(KavroMuxOutputs, NoOwnFileIsWrittenOverByTheLog)
+{
+    ScratchDir dir{"samelog"};
+    enum class Log { Input, Output, Temporary };
+    const struct Case {
+        const char* name;
+        std::string fixture;
+        Log log;
+        int code;
+        std::string message;  // before the log's name
+    } cases[] = {
+        {"log named like a TS input", "h264_mp2.ts", Log::Input, 0, "--> ERROR 0x1100 (couldn't open log file "},
+        {"log named like a JPEG input", "pic.jpg", Log::Input, 0, "--> ERROR 0x1100 (couldn't open log file "},
+        {"log named like an mp3 input", "tone.mp3", Log::Input, 0, "--> ERROR 0x1100 (couldn't open log file "},
+        {"log named like the output of a TS", "h264_mp2.ts", Log::Output, 0x0004,
+         "--> ERROR 0x0004 (couldn't open output file "},
+        {"log named like the output of a JPEG", "pic.jpg", Log::Output, 0x0004,
+         "--> ERROR 0x0004 (couldn't open output file "},
+        {"log named like the temporary stream of a JPEG", "pic.jpg", Log::Temporary, 0x0005,
+         "--> ERROR 0x0005 (couldn't open temporary file "},
+        {"log named like the temporary stream of an mp3", "tone.mp3", Log::Temporary, 0x0005,
+         "--> ERROR 0x0005 (couldn't open temporary file "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path work = dir.path() / c.name;
+        fs::create_directories(work);
+        const std::string input = (work / c.fixture).string();
+        const std::string original = ReadAll(Fixture(c.fixture));
+        WriteAll(input, original);
+        const std::string output = (work / "out.ts").string();
+        const std::string temporary = (work / "tmp.ts").string();
+        const std::string named = c.log == Log::Input ? input : c.log == Log::Output ? output : temporary;
+        // The log's name spelt another way than the file it meets.
+        const std::string log = (work / ".." / c.name / fs::path(named).filename()).string();
+        const ProgramRun r = RunProgram(KavroMuxPath(), {input, "-l", log, "-o", output, "-t", temporary});
+        EXPECT_EQ(r.exitCode, c.code) << r.err;
+        EXPECT_TRUE(ReadAll(input) == original) << "the input was changed";
+        if (c.log == Log::Input) {
+            EXPECT_NE(r.err.find(c.message + log + " (the input file itself))"), std::string::npos) << r.err;
+            EXPECT_FALSE(r.out.empty()) << "no result line";
+            const std::string stream = ReadAll(output);
+            EXPECT_TRUE(stream.size() > 188 * 2 && stream[0] == 0x47 && stream[188] == 0x47)
+                << "the output is no transport stream";
+            EXPECT_EQ(stream.find("KavroMux"), std::string::npos) << "log lines in the stream";
+            std::vector<std::string> left = {c.fixture, "out.ts"};
+            std::sort(left.begin(), left.end());
+            EXPECT_EQ(Names(work), left);
+        } else {
+            EXPECT_NE(r.err.find(c.message + named + " (the log file itself))"), std::string::npos) << r.err;
+            EXPECT_EQ(r.out, "");
+            const std::string logged = ReadAll(named);
+            EXPECT_TRUE(logged.starts_with("Kavro - KavroMux")) << "the log is gone";
+            EXPECT_EQ(logged.find("ffmpeg"), std::string::npos) << "an encoder ran";
+            std::vector<std::string> left = {c.fixture, fs::path(named).filename().string()};
+            std::sort(left.begin(), left.end());
+            EXPECT_EQ(Names(work), left);
+        }
+    }
+}
+
 // A run killed while it wrote leaves its hidden work file; the next run into
 // that folder removes it, and leaves the work of a running process.
 TEST(KavroMuxOutputs, NextRunRemovesWhatAKilledRunLeft)

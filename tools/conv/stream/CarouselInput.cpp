@@ -130,7 +130,9 @@ CountedVersion CountVersion(const std::string& stateText, const std::string& key
         if (end == std::string::npos) end = stateText.size();
         const std::string line = stateText.substr(from, end - from);
         from = end + 1;
-        const std::size_t comma = line.find(',');
+        // The number is all after the last comma: a folder's name may hold
+        // commas of its own, and its line must still be found again.
+        const std::size_t comma = line.rfind(',');
         if (comma != std::string::npos && line.compare(0, comma, key) == 0) {
             const std::uint64_t last =
                 kavro::tools::TruncateToCount(kavro::tools::StringToDouble(line.substr(comma + 1)));
@@ -199,6 +201,22 @@ kavro::platform::Result<kavro::platform::FileLock> lockCurrent(const fs::path& f
     }
 }
 
+// Every run writes the new state file under a temporary name of its own
+// while it holds the lock: one found by the holder of the lock was left by a
+// run that was killed, and goes.
+void removeLeftTemporaries(const fs::path& file)
+{
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    const std::string prefix = "." + file.filename().string() + ".tmp-";
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        std::error_code gone;
+        if (name.size() == prefix.size() + 6 && name.starts_with(prefix) && it->is_regular_file(gone))
+            fs::remove(it->path(), gone);
+    }
+}
+
 StateUpdate countIn(const fs::path& file, const std::string& key, const fs::path& startFrom)
 {
     StateUpdate update;
@@ -208,6 +226,7 @@ StateUpdate countIn(const fs::path& file, const std::string& key, const fs::path
         update.status = stateFileError(lock.error().text);
         return update;
     }
+    removeLeftTemporaries(file);
     std::string text;
     if (!readAll(lock->fd(), text)) {
         update.status = stateFileError("Cannot read \"" + file.string() + "\": " + std::strerror(errno));
@@ -230,6 +249,14 @@ StateUpdate countIn(const fs::path& file, const std::string& key, const fs::path
 
 StateUpdate UpdateStateFile(const fs::path& stateFile, const std::string& key, const fs::path& fallback)
 {
+    // One line per folder: a name with a line end would never be found again
+    // (every run version 0) and its second half would count as another folder.
+    if (key.find_first_of("\r\n") != std::string::npos) {
+        StateUpdate refused;
+        refused.file = stateFile;
+        refused.status = stateFileError("the folder's name holds a line end: '" + key + "'");
+        return refused;
+    }
     if (fallback.empty() || folderTakesStateFile(stateFile)) return countIn(stateFile, key, {});
     std::error_code ec;
     fs::create_directories(fallback.parent_path(), ec);

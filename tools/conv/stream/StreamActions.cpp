@@ -115,7 +115,7 @@ void DsmccAction(InputInfo input, Settings settings)
 
     // Built whole in memory and written in one step: no half-written carousel.
     const std::string output = BuildCarousel(list.objects, params, settings.carouselFlag);
-    if (auto written = kavro::platform::writeFileAtomic(settings.outputFile, output); !written)
+    if (auto written = WriteWholeOutput(settings.outputFile, output); !written)
         ReportOutputFailure(settings, written.error().text);
     WriteLog(settings, addressLog(list.objects, settings.outputFile));
 }
