@@ -4,7 +4,10 @@
 // KavroConv -conv converts it, its -check passes it, and KavroLink's "/SF:"
 // and KavroSync's clip send bring it to the simulated device, which must hold
 // it whole: every picture, and sound as long as the picture that decodes
-// without a fault. One clip per case; the cases run in parts.
+// without a fault. Both kinds of device: one that keeps the player's transport
+// stream and an older one that keeps its own clip records. One clip per case;
+// the cases run in parts.
+#include "devicelink/ClipStream.h"
 #include "devicelink/MediaTools.h"
 #include "devicelink/TempDir.h"
 #include "platform/Process.h"
@@ -71,10 +74,18 @@ long pakete(const fs::path& datei, const char* strom) {
 }
 
 // What ffmpeg says while it decodes the sound of a file: empty when every frame decodes.
-std::string tonFehler(const fs::path& datei) {
+// With `pesKoepfe`, lines of the null muxer about two packets of one time stamp
+// are left out: a clip record keeps the header of the packet it came from, so a
+// frame carried over from the packet before shares that packet's time stamp.
+std::string tonFehler(const fs::path& datei, bool pesKoepfe = false) {
     auto r = platform::runProcess(tool("ffmpeg"), {"-v", "error", "-i", datei.string(), "-map", "0:a:0", "-f", "null", "-"});
     if (!r) return "ffmpeg did not run";
-    return r->exitCode == 0 ? r->err : "exit " + std::to_string(r->exitCode) + ": " + r->err;
+    if (r->exitCode != 0) return "exit " + std::to_string(r->exitCode) + ": " + r->err;
+    std::istringstream zeilen(r->err);
+    std::string zeile, rest;
+    while (std::getline(zeilen, zeile))
+        if (!pesKoepfe || zeile.find("non monotonically increasing dts to muxer") == std::string::npos) rest += zeile + "\n";
+    return rest;
 }
 
 // The transport-stream packets of a type-14 format: each 32 KiB block holds packets, then zeros.
@@ -108,6 +119,7 @@ struct Fall {
     bool gedreht = false;                    // marked to be shown turned by a quarter, as phones record
     std::vector<std::string> konvertierung;  // KavroConv's options after -conv; none: the source goes as it is
     int tonRate = 48000;                     // of the clip that is sent (-conv makes 48 kHz)
+    bool psGeraet = true;                    // also sent to an older device that keeps clip records
 };
 
 std::vector<std::string> bild(const char* groesse, int sekunden) {
@@ -141,7 +153,7 @@ const Fall kFaelle[] = {
     {"Clip5min44kHz",
      mit(mit(bild("320x240", 300), ton(44100)),
          mit(kH264, {"-b:v", "200k", "-t", "300", "-c:a", "aac", "-b:a", "64k"})),
-     "mp4", false, {"-f", "PAL", "-hr", "-b", "2M"}},
+     "mp4", false, {"-f", "PAL", "-hr", "-b", "2M"}, 48000, false},
 };
 
 class ClipKette : public ::testing::TestWithParam<Fall> {
@@ -166,7 +178,7 @@ protected:
         const Laengen l = okLaengen(protokoll);
         EXPECT_NEAR(l.video, bilder * 0.040, 0.001) << protokoll;
         // The line counts 24 ms an audio frame: the frames that reached the device.
-        const long audio = pruefeGeraet(fake, formatTyp, nr, bilder, wo);
+        const long audio = pruefeGeraet(fake, formatTyp, nr, bilder, wo, cfg.linkConstant);
         EXPECT_NEAR(l.audio, audio * 0.024, 0.05) << protokoll;
         return protokoll;
     }
@@ -174,17 +186,31 @@ protected:
     // The clip on the device, whole: every picture, the sound as long and decoding cleanly.
     // The audio frames on the device.
     long pruefeGeraet(const fakecoder::FakeCoder& fake, std::uint8_t formatTyp, std::uint32_t nr, long bilder,
-                      const std::string& wo) {
+                      const std::string& wo, std::uint16_t marker = fakecoder::FakeConfig{}.linkConstant) {
         const auto f = fake.format(formatTyp, nr);
         EXPECT_TRUE(f.has_value()) << "the device holds no clip " << nr;
         if (!f) return -1;
-        const fs::path empfangen = tmp_ / (wo + ".ts");
-        schreibe(empfangen, tsPakete(f->data));
-        EXPECT_EQ(pakete(empfangen, "v:0"), bilder);
+        const fs::path empfangen = tmp_ / (wo + (formatTyp == 12 ? ".mpg" : ".ts"));
+        if (formatTyp == 12) {
+            // The records read back as the device plays them: a program stream.
+            const auto recs = devicelink::readClipRecords(f->data.data(), f->data.size(), marker);
+            EXPECT_TRUE(recs.consistent);
+            EXPECT_TRUE(recs.ended);
+            const devicelink::ProgramStreamRebuilder rb;
+            Bytes ps = rb.start();
+            for (const auto& r : recs.records) rb.put(r, ps);
+            ps.insert(ps.end(), {0x00, 0x00, 0x01, 0xB9});
+            schreibe(empfangen, ps);
+            EXPECT_EQ(f->frames, static_cast<std::uint32_t>(bilder));
+            EXPECT_EQ(pakete(empfangen, "v:0"), bilder);
+        } else {
+            schreibe(empfangen, tsPakete(f->data));
+            EXPECT_EQ(pakete(empfangen, "v:0"), bilder);
+        }
         // Sound as long as the picture (within a few frames), never cut short.
         const long audio = pakete(empfangen, "a:0");
         EXPECT_NEAR(audio * 1152.0 / GetParam().tonRate, bilder * 0.040, 0.1) << audio << " audio frames";
-        EXPECT_EQ(tonFehler(empfangen), "");
+        EXPECT_EQ(tonFehler(empfangen, formatTyp == 12), "");
         return audio;
     }
 
@@ -274,6 +300,11 @@ TEST_P(ClipKette, KonvertiertGeprueftUndGanzAufDemGeraet) {
     ts.deviceType = 209;
     ts.firmware = 0x0500;
     perKavroLink(ts, 14, 50, clip, bilder, "ts-geraet");
+    if (fall.psGeraet) {
+        fakecoder::FakeConfig ps;
+        ps.deviceType = 0xC5;  // an older device with its own memory: clip records
+        perKavroLink(ps, 12, 51, clip, bilder, "ps-geraet");
+    }
     perKavroSync(clip, bilder);
 }
 
