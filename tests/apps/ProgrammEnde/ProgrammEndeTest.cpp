@@ -235,8 +235,9 @@ const Fall kFaelle[] = {
     // Started in a folder where a file holds the place of its page folder.
     {"KavroPage: the page folder cannot be made", KAVROPAGE_PROGRAMM, "KavroPage",
      [](const TempDir&, auto&) { return QStringList{}; }, "KavroPage-Path: no create!"},
+    // A session without settings speaks German, and so does the box.
     {"KavroPage: the first instance does not answer", KAVROPAGE_PROGRAMM, "bin/KavroPage",
-     [](const TempDir& o, auto& a) { return ersteHaengt(o, a, "kavropage"); }, "does not respond"},
+     [](const TempDir& o, auto& a) { return ersteHaengt(o, a, "kavropage"); }, "antwortet aber nicht"},
     {"KavroLink: its window without commands", KAVROLINK_PROGRAMM, "KavroLink",
      [](const TempDir&, auto&) { return QStringList{}; }, "KavroLink"},
     // Offscreen nobody could answer a box: a file to send that is missing
