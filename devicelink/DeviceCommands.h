@@ -68,6 +68,8 @@ int GetIdx(TCoderLink& link, std::vector<IdxEintrag>& entries, std::uint8_t type
 int GetIdxList(TCoderLink& link, std::vector<std::string>& list, std::uint8_t type);
 int GetIdxFast(TCoderLink& link, std::vector<IdxEintrag>& entries, std::uint8_t type, std::uint8_t subType);
 int GetAudioIdx(TCoderLink& link, std::vector<IdxEintrag>& entries);
+// The entries of a device folder, `perLine` a line; the count, or -1 when the
+// device broke the list off (the link's report in the message line).
 int GetDir(TCoderLink& link, std::string path, std::vector<std::string>& list, int perLine);
 
 // Display text of one index answer entry in its layout (grouped 64-byte entry,

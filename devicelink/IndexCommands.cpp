@@ -210,35 +210,35 @@ int GetAudioIdx(TCoderLink& link, std::vector<IdxEintrag>& entries) { return Get
 int GetDir(TCoderLink& link, std::string path, std::vector<std::string>& list, int perLine) {
     if (!link.HddCoder) {
         ReportLinkError(link, 1040, "Wrong Coder-Type !", false);
-        return 0;
+        return -1;
     }
     if (perLine < 1) perLine = 1;
     if (!path.empty() && path.back() == '\\') path += "*.*";
     list.clear();
     const auto wirePath = toDevice(link, path, 1040);
-    if (!wirePath) return 0;
+    if (!wirePath) return -1;
     link.Send(')', *wirePath);
     if (link.target() != 0) {
         ReportLinkError(link, 1040, "", false);
-        return 0;
+        return -1;
     }
     int count = 0;
     std::string line;
     for (int n = 1;; ++n) {
         if (n > kMaxListAnswers) {
             endlessList(link, 1041, "GetDir2");
-            return 0;
+            return -1;
         }
         if (!link.Receive()) {
             ReportLinkError(link, 1041, "GetDir0", false);
             link.AckMode = false;
-            return 0;
+            return -1;
         }
         if (link.AnswerCmd != ')') {
             link.skipAnswer(0);
             ReportLinkError(link, 1041, "GetDir1", false);
             link.AckMode = false;
-            return 0;
+            return -1;
         }
         const std::vector<std::uint8_t> a = readAnswer(link);
         if (a.empty()) break;

@@ -90,7 +90,12 @@ bool LinkLauf::geraeteBefehl(Befehl b, const std::string& zeile) {
         case Befehl::HoleDir: {
             const auto [ordner, lokal] = teile(ab(zeile, 5));
             std::vector<std::string> liste;
-            dl::GetDir(link, ordner, liste, 1);
+            if (dl::GetDir(link, ordner, liste, 1) < 0) {
+                // A directory broken off is no directory: the link's report
+                // stays the message, and a list from before stays as it was.
+                fehler_ = true;
+                return true;
+            }
             if (!schreibeZeilen(lokal, liste, link.settings().codePage)) {
                 setMessage("write file: " + lokal + " not possible (exception)");
                 fehler_ = true;
@@ -102,6 +107,12 @@ bool LinkLauf::geraeteBefehl(Befehl b, const std::string& zeile) {
             std::string datei = ab(zeile, 5);
             if (datei.empty()) datei = "freesize.txt";
             const auto frei = dl::GetSpace(link);
+            // Without the device's answer there is no free space to write:
+            // a 0 would read as a full device.
+            if (link.target() != 0) {
+                fehler_ = true;
+                return true;
+            }
             if (!schreibeZeilen(datei, {std::to_string(frei)}, link.settings().codePage)) {
                 setMessage("write file: " + datei + " not possible (exception)");
                 fehler_ = true;

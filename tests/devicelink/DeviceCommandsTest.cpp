@@ -191,7 +191,7 @@ TEST(IndexCommands, EndlessListsAreGivenUp) {
         {"single", false, [](TCoderLink& l) { std::vector<IdxEintrag> e; return GetIdx(l, e, 14); }, -1, "GetIdx3"},
         {"fast", true, [](TCoderLink& l) { std::vector<IdxEintrag> e; return GetIdxFast(l, e, 14, 0); }, -1, "GetIdx3"},
         {"lines", false, [](TCoderLink& l) { std::vector<std::string> e; return GetIdxList(l, e, 14); }, -1, "GetIdx3"},
-        {"folder", false, [](TCoderLink& l) { std::vector<std::string> e; return GetDir(l, "\\", e, 1); }, 0, "GetDir2"},
+        {"folder", false, [](TCoderLink& l) { std::vector<std::string> e; return GetDir(l, "\\", e, 1); }, -1, "GetDir2"},
     };
     for (const auto& c : cases) {
         fakecoder::FakeConfig cfg;

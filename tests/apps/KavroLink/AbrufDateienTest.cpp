@@ -239,6 +239,14 @@ const Fall kFaelle[] = {
     // The directory in the code page of the device and the protocol.
     {"GD_Codeseite", "/GD:*.*,@dir.txt", Ort::Ordner, "Connected", 0, {"dir.txt"}, kGroesseFrei, false, Liste::Argumente,
      [](fakecoder::FakeCoder& f) { f.putFile("GR\xDCSSE.TXT", {1, 2, 3}); }, {}, {}, "  GR\xDCSSE.TXT"},
+    // A directory the device breaks off after its first entry, and a free
+    // space it does not answer, are no list: nothing written, the error flag.
+    {"GD_Abgebrochen", "/GD:*.*,@dir.txt", Ort::Ordner, "Error: 1041 (GetDir0)", 1, {}, 0, false, Liste::Argumente,
+     [](fakecoder::FakeCoder& f) { f.addFault({127, 1, -1, fakecoder::FaultAction::DropRequest}); }},
+    {"GX_Ordner", "/GX:@frei.txt", Ort::Ordner, "Connected", 0, {"frei.txt"}, kGroesseFrei, false, Liste::Argumente,
+     {}, {}, {}, "123456\r\n"},
+    {"GX_Abgebrochen", "/GX:@frei.txt", Ort::Ordner, "Error: 1042 (GetSpace0)", 1, {}, 0, false, Liste::Argumente,
+     [](fakecoder::FakeCoder& f) { f.addFault({'q', 2, -1, fakecoder::FaultAction::DropRequest}); }},
     {"GF_Fehlt", "/GF:0,@index.txt", Ort::Fehlt, "write file: @index.txt not possible (exception)", 1, {}, 0, false},
     {"GX_Fehlt", "/GX:@frei.txt", Ort::Fehlt, "write file: @frei.txt not possible (exception)", 1, {}, 0, false},
     // Page numbers: only one that parses reaches the device.
