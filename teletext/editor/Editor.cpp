@@ -1,6 +1,9 @@
 #include "teletext/editor/Editor.h"
 
 #include <algorithm>
+#include <fstream>
+#include <functional>
+#include <iterator>
 
 #include "teletext/ZtTexte.h"
 #include "teletext/editor/SeitenLayout.h"
@@ -224,8 +227,47 @@ void TEditor::Geoeffnet() {
   NachOeffnen();
 }
 
+namespace {
+
+// What a file holds, as its size and a hash of its bytes (timestamps are too
+// coarse to tell two writes close together apart).
+std::optional<std::pair<std::uintmax_t, std::size_t>> DateiStand(const fs::path& p) {
+  std::ifstream ein(p, std::ios::binary);
+  if (!ein) return std::nullopt;
+  const std::string inhalt{std::istreambuf_iterator<char>(ein), std::istreambuf_iterator<char>()};
+  if (ein.bad()) return std::nullopt;
+  return std::pair{static_cast<std::uintmax_t>(inhalt.size()), std::hash<std::string>{}(inhalt)};
+}
+
+bool GleicherInhalt(const fs::path& a, const fs::path& b) {
+  std::ifstream ea(a, std::ios::binary);
+  std::ifstream eb(b, std::ios::binary);
+  if (!ea || !eb) return false;
+  return std::equal(std::istreambuf_iterator<char>(ea), std::istreambuf_iterator<char>(),
+                    std::istreambuf_iterator<char>(eb), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+Result<void> TEditor::ScratchRestKlaeren() {
+  const fs::path scratch = SeitenOrdner() / kScratchName;
+  const auto stand = DateiStand(scratch);
+  if (!stand || stand == scratchEntschieden_) return {};
+  if (GleicherInhalt(scratch, startOrdner_ / kLeerVorlage)) return {};
+  // Opened under its lock: while another editor holds it, 109 and nothing changes.
+  if (auto r = anzeige_->Open(kScratchName, true, false); !r) {
+    Melden(r.error());
+    ShowUntitled();
+    return r;
+  }
+  Geoeffnet();
+  if (!CloseCurrentFile()) return Error{kAbgebrochen, {}};
+  return {};
+}
+
 Result<void> TEditor::Neu() {
   if (!CloseCurrentFile()) return Error{kAbgebrochen, {}};
+  if (auto k = ScratchRestKlaeren(); !k) return k;
   auto r = anzeige_->OpenScratch(startOrdner_ / kLeerVorlage);
   if (!r) {
     Melden(r.error());
@@ -260,6 +302,7 @@ bool TEditor::CloseCurrentFile() {
     } else {
       anzeige_->Close();
     }
+    scratchEntschieden_ = DateiStand(SeitenOrdner() / kScratchName);
   }
   Sektion.AutoOpen = war;
   zuletztGeschlossen_ = geschlossen;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Result.h"
@@ -116,6 +117,12 @@ class TEditor : public QObject {
   const std::filesystem::path& ZuletztGeschlossen() const { return zuletztGeschlossen_; }
   void ShowUntitled();
   platform::Result<void> SpeichernAls();
+  // Before the scratch file is started anew (new file, import): pages left in
+  // it by an editor that ended or was killed without closing it are opened
+  // and go through the close question; an error or a cancel stops the command
+  // (the left pages then stay open). The template's own content and what
+  // this editor itself closed through the question are not asked again.
+  platform::Result<void> ScratchRestKlaeren();
 
   // --- Pages ---
   // With a template entry its page is the new page's base.
@@ -157,6 +164,9 @@ class TEditor : public QObject {
   QString titel_;
   std::vector<std::string> startMeldungen_;
   std::filesystem::path zuletztGeschlossen_;
+  // Size and content hash of the scratch file as this editor last closed it
+  // through the close question.
+  std::optional<std::pair<std::uintmax_t, std::size_t>> scratchEntschieden_;
 };
 
 // Captions of the main window.

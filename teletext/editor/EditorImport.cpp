@@ -19,6 +19,7 @@ Result<void> TEditor::DateiImportieren(const fs::path& datei) {
     return art.error();
   }
   if (!CloseCurrentFile()) return Error{kAbgebrochen, {}};
+  if (auto k = ScratchRestKlaeren(); !k) return k;
   UndoClear();
   // Written only while this editor holds the scratch file's lock (109 while
   // another editor has it open), and opened under that lock.

@@ -187,9 +187,17 @@ Result<FremdImportErgebnis> ImportPages(TEditor& ed, const ImportAuftrag& a, con
     if (l.Gelesen) {
       ++erg.gelesen;
       if (l.Konvertieren()) ConvertPage(s.Zellen);
-      if (z.unterNr >= 100) {
+      // Numbers the user asked for run on past the last sub-page only when the
+      // text is too long: said as such. A source's own numbers out of range
+      // (a damaged sub-page byte among them) are counted with the skipped pages.
+      bool nehmen = true;
+      if (!art.nummerFragen) {
+        nehmen = nummern.Nehmen(s.Tafel.TafelNr, z.unterNr);
+      } else if (z.unterNr >= 100) {
+        nehmen = false;
         melden(ZtText(textnr::ZuVieleUntertafeln), true);
-      } else if (art.nummerFragen || nummern.Nehmen(s.Tafel.TafelNr, z.unterNr)) {
+      }
+      if (nehmen) {
         if (leeren) {
           const TafelSatz seite = s.Tafel;
           const TafelZellen zellen = s.Zellen;

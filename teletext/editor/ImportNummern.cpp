@@ -5,10 +5,11 @@ namespace kavro::teletext::editor {
 namespace {
 constexpr int kErsteTafel = 100;
 constexpr int kLetzteTafel = 999;
+constexpr int kLetzteUnterNr = 99;
 }  // namespace
 
 bool ImportNummern::Nehmen(std::uint16_t tafelNr, int unterNr) {
-  bool erlaubt = tafelNr >= kErsteTafel && tafelNr <= kLetzteTafel;
+  bool erlaubt = tafelNr >= kErsteTafel && tafelNr <= kLetzteTafel && unterNr >= 0 && unterNr <= kLetzteUnterNr;
   if (erlaubt) {
     auto it = gelesen_.find(tafelNr);
     if (it != gelesen_.end()) {

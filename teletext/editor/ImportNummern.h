@@ -1,7 +1,8 @@
 #pragma once
 // Which of the page numbers an import source carries a page file may hold:
 // a visible page 100..999 (0 is no page, 1000 and above are hidden pages,
-// 30000 and above mark deleted records), each key once, and a page either
+// 30000 and above mark deleted records), a sub-page 0..99 (a damaged
+// record may carry any byte there), each key once, and a page either
 // as .00 alone or as sub-pages, never both. A source from another system
 // (or a damaged one) may carry any of these; such pages are skipped and
 // counted, so the import can say how many it left.

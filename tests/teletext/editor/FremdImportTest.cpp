@@ -358,8 +358,8 @@ TEST_F(FremdImportTest, ComoExportNumbersAndSubPages) {
                                       Bytes(500, 'k'));
   const auto erg = Import(ImportComo, quelle_ / "como.exp");
   EXPECT_EQ(erg.gelesen, 5);  // the unused record and the short one at the end are no pages
-  // Sub-page 255 + 1 is refused, not wrapped round to 0.
-  EXPECT_EQ(meldungen_, (std::vector<std::string>{ZtText(74)}));
+  // Sub-page 255 + 1 is skipped and counted, not wrapped round to 0.
+  EXPECT_EQ(meldungen_, (std::vector<std::string>{ZtText(118, "1")}));
   // A page that came only as sub-page 1 is stored as sub-page 0.
   EXPECT_EQ(Seiten(), (std::vector<PageKey>{MakePageKey(150, 0), MakePageKey(160, 1), MakePageKey(160, 2),
                                             MakePageKey(998, 0)}));
@@ -408,6 +408,8 @@ TEST_F(FremdImportTest, OperaPagesWhoseNumbersTheFileMayNotHoldAreSkippedAndCoun
       {".00 after sub-pages", {{200, 1}, {200, 2}, {200, 0}}, {MakePageKey(200, 1), MakePageKey(200, 2)}, 1, 0},
       {"sub-pages after .00", {{201, 0}, {201, 1}, {201, 2}, {202, 0}}, {MakePageKey(201, 0), MakePageKey(202, 0)}, 2, 0},
       {"one key three times", {{300, 2}, {300, 2}, {300, 3}, {300, 2}}, {MakePageKey(300, 2), MakePageKey(300, 3)}, 2, 0},
+      {"damaged sub-page bytes", {{500, 100}, {500, 1}, {501, 255}, {500, 99}, {502, 200}},
+       {MakePageKey(500, 1), MakePageKey(500, 99)}, 3, 1},
       {"nothing to skip", {{400, 1}, {400, 2}, {401, 7}},
        {MakePageKey(400, 1), MakePageKey(400, 2), MakePageKey(401, 7)}, 0, 0},
   };

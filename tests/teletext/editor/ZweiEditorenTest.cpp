@@ -360,5 +360,102 @@ TEST_F(ZweiEditorenTest, AnUntitledFileThatWasNotSavedStaysOpenWithItsLockAndPag
   }
 }
 
+// An editor that ended or was killed with pages in its untitled file leaves
+// them there, unlocked. The next "new" or import does not copy over them
+// unasked: the left pages are opened and go through the close question.
+TEST_F(ZweiEditorenTest, PagesLeftInTheUntitledFileAreAskedForBeforeItIsStartedAnew) {
+  const fs::path scratch = Seiten(kScratchName);
+  fs::create_directories(ordner_.pfad() / "fremd");
+  test::EditorOrdner::SeitenDatei(ordner_.pfad() / "fremd" / "QUELLE.ZTW", {MakePageKey(500, 0)});
+  const std::vector<PageKey> links{MakePageKey(100, 0), MakePageKey(300, 0), MakePageKey(999, 0)};
+  const std::vector<PageKey> leer{MakePageKey(100, 0), MakePageKey(999, 0)};
+  struct Fall {
+    const char* was;
+    Antwort antwort;
+    bool importieren;               // else "new"
+    std::vector<PageKey> danach;    // of the file open afterwards
+    bool gerettet;                  // the left pages saved under a name
+  };
+  const Fall faelle[] = {
+      {"new, cancel keeps the left pages open", Antwort::Abbruch, false, links, false},
+      {"new, no drops them", Antwort::Nein, false, leer, false},
+      {"new, yes saves them under a name", Antwort::Ja, false, leer, true},
+      {"import, cancel keeps the left pages open", Antwort::Abbruch, true, links, false},
+      {"import, yes saves them under a name", Antwort::Ja, true, {MakePageKey(500, 0)}, true},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.was);
+    // What a killed editor leaves: the untitled file with its pages, no lock.
+    test::EditorOrdner::SeitenDatei(scratch, {MakePageKey(100, 0), MakePageKey(300, 0), MakePageKey(999, 0)});
+    fs::remove(Seiten("NoName.ID$"));
+    const std::string links_inhalt = Inhalt(scratch);
+    std::vector<std::string> fragen;
+    b_.editor.Frage = [&](const std::string& t) {
+      fragen.push_back(t);
+      return f.antwort;
+    };
+    b_.editor.SpeichernAlsDialog = [this](const fs::path& aktuell) -> std::optional<std::string> {
+      DateiDlgLogik logik(ordner_.pfad() / "KavroPage");
+      auto r = logik.SaveFileAs(aktuell, "RETTUNG", [](const std::string&) { return true; });
+      if (!r) return std::nullopt;
+      return r.value();
+    };
+    auto r = f.importieren ? b_.editor.DateiImportieren(ordner_.pfad() / "fremd" / "QUELLE.ZTW") : b_.editor.Neu();
+    EXPECT_EQ(fragen, std::vector<std::string>{ZtText(textnr::AenderungenSpeichern, "NoName")});
+    EXPECT_EQ(r.ok(), f.antwort != Antwort::Abbruch);
+    ASSERT_TRUE(b_.editor.DateiOffen());
+    EXPECT_TRUE(b_.editor.IstScratch());
+    std::vector<PageKey> offen;
+    for (int i = 1; i <= b_.editor.Anzeige().TopEintrag; ++i) {
+      offen.push_back(MakePageKey(b_.editor.Anzeige().Index[i].TafelNr, b_.editor.Anzeige().Index[i].UnterNr));
+    }
+    EXPECT_EQ(offen, f.danach);
+    if (f.antwort == Antwort::Abbruch) {
+      EXPECT_EQ(Inhalt(scratch), links_inhalt);
+    }
+    EXPECT_EQ(fs::exists(Seiten("RETTUNG.ZTW")), f.gerettet);
+    if (f.gerettet) {
+      EXPECT_EQ(SeitenVon(Seiten("RETTUNG.ZTW")), links);
+    }
+    EXPECT_TRUE(b_.meldungen.empty()) << b_.meldungen.front();
+
+    b_.editor.Frage = [](const std::string&) { return Antwort::Nein; };
+    ASSERT_TRUE(b_.editor.CloseCurrentFile());
+    fs::remove(Seiten("RETTUNG.ZTW"));
+    fs::remove(Seiten("RETTUNG.IDW"));
+  }
+
+  // Only pages are asked for: the template as copied, and what an editor
+  // itself already answered for on closing, are started anew without a question.
+  int gefragt = 0;
+  a_.editor.Frage = [&](const std::string&) {
+    ++gefragt;
+    return Antwort::Nein;
+  };
+  fs::copy_file(ordner_.pfad() / kLeerVorlage, scratch, fs::copy_options::overwrite_existing);
+  ASSERT_TRUE(a_.editor.Neu().ok());
+  EXPECT_EQ(gefragt, 0);
+  ASSERT_TRUE(a_.editor.NeueTafel(MakePageKey(300, 0), "Wetter").ok());
+  a_.editor.SeiteSpeichern();
+  ASSERT_TRUE(a_.editor.CloseCurrentFile());
+  EXPECT_EQ(gefragt, 1);
+  ASSERT_TRUE(a_.editor.Neu().ok());
+  EXPECT_EQ(gefragt, 1);
+  EXPECT_EQ(a_.editor.Anzeige().SatzAnzahl, 2);
+  ASSERT_TRUE(a_.editor.NeueTafel(MakePageKey(300, 0), "Wetter").ok());
+  a_.editor.SeiteSpeichern();
+  ASSERT_TRUE(a_.editor.CloseCurrentFile());
+  // The other editor did not answer for A's pages: it is asked.
+  int bGefragt = 0;
+  b_.editor.Frage = [&](const std::string&) {
+    ++bGefragt;
+    return Antwort::Nein;
+  };
+  ASSERT_TRUE(b_.editor.Neu().ok());
+  EXPECT_EQ(bGefragt, 1);
+  EXPECT_EQ(b_.editor.Anzeige().SatzAnzahl, 2);
+  ASSERT_TRUE(b_.editor.CloseCurrentFile());
+}
+
 }  // namespace
 }  // namespace kavro::teletext::editor
