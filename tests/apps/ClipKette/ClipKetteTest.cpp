@@ -153,7 +153,7 @@ const Fall kFaelle[] = {
     {"Clip5min44kHz",
      mit(mit(bild("320x240", 300), ton(44100)),
          mit(kH264, {"-b:v", "200k", "-t", "300", "-c:a", "aac", "-b:a", "64k"})),
-     "mp4", false, {"-f", "PAL", "-hr", "-b", "2M"}, 48000, false},
+     "mp4", false, {"-f", "PAL", "-hr", "-b", "2M"}},
 };
 
 class ClipKette : public ::testing::TestWithParam<Fall> {

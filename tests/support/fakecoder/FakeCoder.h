@@ -5,6 +5,7 @@
 // answers, decoys from a foreign port). One handler per command.
 #pragma once
 
+#include "FakeIncoming.h"
 #include "FakePlayout.h"
 #include "FakeProfile.h"
 
@@ -27,10 +28,6 @@
 #include <netinet/in.h>
 
 namespace kavro::fakecoder {
-
-// Reserves room for the data a 9- or 531-byte format header announces (its
-// size field), so a large clip arrives without its buffer growing step by step.
-void reserveAnnounced(Bytes& incoming, const Bytes& header);
 
 // Pseudo command number for faults on the search port.
 constexpr int kSearchCommand = 0x100;
@@ -306,7 +303,7 @@ private:
         bool receivingFile = false;
         std::string incomingName;
         FakeFormat incomingFormat;
-        Bytes incoming;
+        FakeIncoming incoming;
         // An outgoing file or format for 'G' requests.
         bool sending = false;
         Bytes outgoing;

@@ -44,18 +44,6 @@ void takeAudioDescription(FakeFormat& f) {
 
 }  // namespace
 
-void reserveAnnounced(Bytes& incoming, const Bytes& header) {
-    // The size at 5-8 in 1,024-byte units (+ 1); a header that announces more
-    // than any test sends gets no reservation rather than a huge one. A clip
-    // arrives somewhat larger than its file (blocks filled up, packets split),
-    // so an eighth more is kept: growing the buffer near the end would copy
-    // the whole clip once more.
-    constexpr std::uint32_t kMostUnits = 1u << 20;  // 1 GiB
-    if (header.size() < 9) return;
-    const std::uint32_t units = readLe32(header, 5);
-    if (units > 0 && units <= kMostUnits) incoming.reserve(static_cast<std::size_t>(units) * 1024 / 8 * 9);
-}
-
 bool FakeCoder::announcedFits(const Bytes& header) const {
     // The size at 5-8 in 1,024-byte units (+ 1), in the longer headers only.
     if (cfg_.memoryBytes == 0 || header.size() < 9) return true;
@@ -110,7 +98,6 @@ std::vector<Reply> FakeCoder::onSendFormat(Session& s, const Bytes& h) {
     s.receivingFile = false;
     s.incomingFormat = f;
     s.incoming.clear();
-    reserveAnnounced(s.incoming, h);
     return {{'C', result(0)}};
 }
 
@@ -120,14 +107,14 @@ std::vector<Reply> FakeCoder::onLength(Session& s, const Bytes& info) {
     // The transfer counts only when the PC's byte count is what arrived.
     if (s.receiving && info.size() >= 4 && readLe32(info, 0) == received) {
         if (s.receivingFile) {
-            if (fileInto(memoryDir_ / s.incomingName, s.incoming)) {
+            if (fileInto(memoryDir_ / s.incomingName, s.incoming.take())) {
                 noteFileEvent({FileEvent::Kind::Sent, s.incomingName, {}});
             } else {
                 received = 0;  // a full memory kept nothing: the count says so
             }
         } else {
             FakeFormat f = s.incomingFormat;
-            f.data = std::move(s.incoming);
+            f.data = s.incoming.take();
             if (info.size() >= 8) f.frames = readLe32(info, 4);
             // A clip's length information carries its content number word.
             if (info.size() >= 12) f.sub = static_cast<std::uint16_t>(readLe32(info, 8) & 0xFFFF);

@@ -140,8 +140,11 @@ std::vector<Reply> FakeCoder::onQuery(Session&, const Bytes& data) {
 }
 
 void FakeCoder::acceptData(Session& s, const std::uint8_t* data, std::size_t len) {
-    Bytes& sink = s.receiving ? s.incoming : looseData_;
-    sink.insert(sink.end(), data, data + len);
+    if (s.receiving) {
+        s.incoming.append(data, len);
+    } else {
+        looseData_.insert(looseData_.end(), data, data + len);
+    }
 }
 
 std::vector<Reply> FakeCoder::onBye(Session& s, const Bytes&) {

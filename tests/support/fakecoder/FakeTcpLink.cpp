@@ -98,8 +98,7 @@ void FakeCoder::serveTcp(int fd) {
     // A block is read into one reused buffer and answered as soon as it is
     // whole; filing it into the clip comes after the answer, while the PC
     // prepares its next block.
-    Bytes data;
-    reserveAnnounced(data, header);
+    FakeIncoming data;
     const auto pending = std::make_unique_for_overwrite<std::uint8_t[]>(kBlock);
     std::size_t fill = 0;
     static constexpr std::uint8_t kBlockAnswer[2] = {0, 0};
@@ -117,7 +116,7 @@ void FakeCoder::serveTcp(int fd) {
                 ++tcpBlocks_;
             }
             sendAll(fd, kBlockAnswer, sizeof kBlockAnswer);
-            data.insert(data.end(), pending.get(), pending.get() + kBlock);
+            data.append(pending.get(), kBlock);
             fill = 0;
             continue;
         }
@@ -136,7 +135,7 @@ void FakeCoder::serveTcp(int fd) {
                 lastLengthInfo_ = info;
                 if (count == received) {
                     delayMs += filingMs(data.size());
-                    f.data = std::move(data);
+                    f.data = data.take();
                     if (info.size() >= 8) {
                         f.frames = info[4] | info[5] << 8 | info[6] << 16 | static_cast<std::uint32_t>(info[7]) << 24;
                     }
