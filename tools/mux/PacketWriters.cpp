@@ -5,6 +5,8 @@
 #include "tools/shared/Crc32Mpeg2.h"
 #include "tools/shared/PesTimestamp.h"
 
+#include <cstring>
+
 namespace kavro::mux {
 
 namespace {
@@ -126,8 +128,13 @@ std::string BuildPcrPacket(uint16_t pidField, uint8_t counter, uint64_t pcrBase,
 void AppendPcrPacket(std::string& out, uint16_t pidField, uint8_t counter, uint64_t pcrBase, uint64_t opcrBase)
 {
     const size_t at = out.size();
-    out.append(188, '\xFF');
-    char* p = out.data() + at;
+    out.resize(at + 188);
+    WritePcrPacket(out.data() + at, pidField, counter, pcrBase, opcrBase);
+}
+
+void WritePcrPacket(char* p, uint16_t pidField, uint8_t counter, uint64_t pcrBase, uint64_t opcrBase)
+{
+    std::memset(p, 0xFF, 188);
     p[0] = 0x47;
     p[1] = static_cast<char>(pidField >> 8);
     p[2] = static_cast<char>(pidField & 0xFF);

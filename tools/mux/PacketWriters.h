@@ -24,6 +24,9 @@ std::string SetEntryPid(const std::string& entry, uint16_t pid);
 std::string BuildPcrPacket(uint16_t pidField, uint8_t counter, uint64_t pcrBase, uint64_t opcrBase);
 // The same packet appended to out (the rewriting pass allocates nothing per packet).
 void AppendPcrPacket(std::string& out, uint16_t pidField, uint8_t counter, uint64_t pcrBase, uint64_t opcrBase);
+// The same packet written over the 188 bytes at `p` (the rewriting pass writes
+// it where it goes in the output block).
+void WritePcrPacket(char* p, uint16_t pidField, uint8_t counter, uint64_t pcrBase, uint64_t opcrBase);
 // Also fixes `duration_ms`, `fps` (with video) and `next_pts` in the analysis.
 // A zero timing divisor with video reports 0x0601.
 MuxStatus BuildStartPacket(const MuxSettings& settings, TsAnalysis& analysis, std::string& packet);

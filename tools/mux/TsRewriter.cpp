@@ -7,6 +7,7 @@
 #include <memory>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "platform/RunTermination.h"
 #include "tools/mux/InputPreparation.h"
@@ -18,6 +19,58 @@ namespace kavro::mux {
 
 namespace {
 
+// The output of the pass: each packet is written where it goes in one block,
+// and the block leaves with one write when the next packet would not fit.
+// Nothing leaves before the program tables, so until then the block grows
+// (only at the start of a stream).
+class OutputBlock {
+public:
+    OutputBlock(size_t blockSize, std::ostream& file) : limit_(blockSize), buf_(blockSize + 188), file_(file) {}
+
+    // Room for n bytes at the end of the output, to be filled by the caller.
+    char* room(size_t n)
+    {
+        if (open_ && fill_ > 0 && fill_ + n > limit_)
+            flush();
+        if (fill_ + n > buf_.size())
+            buf_.resize(std::max(2 * buf_.size(), fill_ + n));
+        char* p = buf_.data() + fill_;
+        fill_ += n;
+        return p;
+    }
+    size_t size() const { return fill_; }
+    bool isOpen() const { return open_; }
+    // The tables are written: blocks may follow them.
+    void open() { open_ = true; }
+    void flush()
+    {
+        if (fill_ > 0)
+            file_.write(buf_.data(), static_cast<std::streamsize>(fill_));
+        fill_ = 0;
+    }
+    void discard() { fill_ = 0; }
+
+private:
+    size_t limit_;
+    std::vector<char> buf_;
+    size_t fill_ = 0;
+    bool open_ = false;
+    std::ostream& file_;
+};
+
+// A string as the output (single groups, the tests' view of the emitter).
+struct StringOutput {
+    std::string& s;
+    char* room(size_t n)
+    {
+        const size_t at = s.size();
+        s.resize(at + n);
+        return s.data() + at;
+    }
+};
+
+template <class Output>
+void WriteGroup(const MuxSettings& s, PacketGroup& g, EmitterState& e, Output& out);
 
 struct PassState {
     PacketGroup group;
@@ -37,7 +90,7 @@ uint8_t At(std::string_view s, size_t i)
 // analysis; appends what the emitter gives to `out` and sets `used` to the
 // bytes of the whole packets taken. An incomplete packet stays.
 MuxStatus ProcessChunk(TsAnalysis& a, MuxSettings& s, std::string_view input, bool last, PassState& pass,
-                       std::string& out, size_t& used)
+                       OutputBlock& out, size_t& used)
 {
     size_t q = 0;
     const size_t syncOffset = a.packet_size == 192 ? 4 : 0;
@@ -60,28 +113,20 @@ MuxStatus ProcessChunk(TsAnalysis& a, MuxSettings& s, std::string_view input, bo
         if (auto st = AnalyseTsPacket(pid, a, s, packet, pass.group, pass.packets, closes); st.stopped())
             return st;
         if (closes)
-            AppendPacketGroup(s, pass.group, pass.emitter, out);
+            WriteGroup(s, pass.group, pass.emitter, out);
         q += a.packet_size;
     }
     used = q;
     if (last) {
         pass.group.has_video = false;
         pass.group.prev_pcr = pass.group.cur_pcr;
-        AppendPacketGroup(s, pass.group, pass.emitter, out);
+        WriteGroup(s, pass.group, pass.emitter, out);
     }
     return {};
 }
 
-}  // namespace
-
-std::string EmitPacketGroup(const MuxSettings& s, PacketGroup& g, EmitterState& e)
-{
-    std::string out;
-    AppendPacketGroup(s, g, e, out);
-    return out;
-}
-
-void AppendPacketGroup(const MuxSettings& s, PacketGroup& g, EmitterState& e, std::string& out)
+template <class Output>
+void WriteGroup(const MuxSettings& s, PacketGroup& g, EmitterState& e, Output& out)
 {
     const uint64_t n = g.packets.size();
     if (n == 0) {
@@ -106,7 +151,6 @@ void AppendPacketGroup(const MuxSettings& s, PacketGroup& g, EmitterState& e, st
             e.min_pcr_step = opcr;
         opcr = e.min_pcr_step;
     }
-    out.reserve(out.size() + (n + n / (spacing == 0 ? 1 : spacing) + 2) * 188);
     uint64_t pcr = g.prev_pcr;
     for (uint64_t h = 0; h < n; ++h) {
         const PacketView p = g.packets[h];
@@ -114,7 +158,7 @@ void AppendPacketGroup(const MuxSettings& s, PacketGroup& g, EmitterState& e, st
             if (h > 0)
                 pcr += step;
             const uint8_t cc = s.pcr_pid == s.video_pid ? e.video_cc : 0;
-            AppendPcrPacket(out, s.pcr_pid, cc, pcr, opcr);
+            WritePcrPacket(out.room(188), s.pcr_pid, cc, pcr, opcr);
         }
         const uint16_t pid = static_cast<uint16_t>((At(p, 1) & 0x1F) << 8 | At(p, 2));
         const bool hasPayload = (At(p, 3) & 0x10) != 0;
@@ -127,18 +171,33 @@ void AppendPacketGroup(const MuxSettings& s, PacketGroup& g, EmitterState& e, st
         } else if (pid == s.audio_pid[0] || pid == s.audio_pid[1]) {
             const int i = pid == s.audio_pid[1] ? 1 : 0;
             if (pusi)  // an adaptation-only PCR on the audio PID, interpolated at this packet
-                AppendPcrPacket(out, s.audio_pid[i], e.audio_cc[i],
-                                g.prev_pcr + (g.cur_pcr - g.prev_pcr) * h / n, 10);
+                WritePcrPacket(out.room(188), s.audio_pid[i], e.audio_cc[i],
+                               g.prev_pcr + (g.cur_pcr - g.prev_pcr) * h / n, 10);
             if (hasPayload)
                 e.audio_cc[i] = (e.audio_cc[i] + 1) & 0x0F;
             counter = e.audio_cc[i];
         }
         if (counter >= 0)
             p[3] = static_cast<char>((At(p, 3) & 0xF0) | counter);
-        out.append(p.data(), p.size());
+        std::memcpy(out.room(p.size()), p.data(), p.size());
     }
     g.packets.clear();
     g.has_video = false;
+}
+
+}  // namespace
+
+std::string EmitPacketGroup(const MuxSettings& s, PacketGroup& g, EmitterState& e)
+{
+    std::string out;
+    AppendPacketGroup(s, g, e, out);
+    return out;
+}
+
+void AppendPacketGroup(const MuxSettings& s, PacketGroup& g, EmitterState& e, std::string& out)
+{
+    StringOutput o{out};
+    WriteGroup(s, g, e, o);
 }
 
 MuxStatus RewriteTransportStream(TsAnalysis& a, MuxSettings& s)
@@ -195,14 +254,12 @@ MuxStatus RewriteInto(TsAnalysis& a, MuxSettings& s, size_t blockSize, std::ifst
     size_t head = 0;
     size_t visible = 0;
     size_t filled = 0;
-    std::string buffer;     // output not written yet
+    OutputBlock output(blockSize, outFile);
     uint64_t chunkPos = 0;  // bytes handed to the analysis, as a run of 64 KiB reads would
     uint64_t filePos = 0;
     bool fileEnded = false;
     bool first = true;
-    bool wroteTables = false;
     bool last = false;
-    buffer.reserve(blockSize + kChunk);
     while (!last) {
         const uint64_t want = chunkPos + kChunk <= size ? kChunk : size - chunkPos;
         last = chunkPos + kChunk > size;
@@ -232,17 +289,18 @@ MuxStatus RewriteInto(TsAnalysis& a, MuxSettings& s, size_t blockSize, std::ifst
             first = false;
         }
         size_t used = 0;
-        const auto st = ProcessChunk(a, s, pending, last, pass, buffer, used);
+        const auto st = ProcessChunk(a, s, pending, last, pass, output, used);
         head += used;
-        if (!wroteTables && (buffer.size() >= kChunk || (last && !buffer.empty()))) {
+        if (!output.isOpen() && (output.size() >= kChunk || (last && output.size() > 0))) {
             const std::string tables = BuildPat(s) + BuildPmt(s, a);
             outFile.write(tables.data(), static_cast<std::streamsize>(tables.size()));
-            wroteTables = true;
+            output.open();
         }
-        if (st.stopped() || buffer.size() >= blockSize || (last && !buffer.empty())) {
-            if (wroteTables)
-                outFile.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-            buffer.clear();
+        if (st.stopped() || last) {
+            if (output.isOpen())
+                output.flush();
+            else
+                output.discard();
         }
         if (!outFile)
             return WriteFailed(s, writeFailed);
