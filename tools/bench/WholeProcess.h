@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -64,11 +65,15 @@ struct Contender {
     double median() const { return Median(seconds); }
 };
 
-// rounds rounds, each running every contender once in turn.
-inline void RunSideBySide(std::vector<Contender>& contenders, int rounds)
+// rounds rounds, each running every contender once in turn. `settle`, when
+// given, runs untimed before each run (a program that writes much should not
+// pay for the pages its predecessor left to write back).
+inline void RunSideBySide(std::vector<Contender>& contenders, int rounds, const std::function<void()>& settle = {})
 {
     for (int round = 0; round < rounds; ++round)
         for (Contender& c : contenders) {
+            if (settle)
+                settle();
             const ProcessRun run = RunQuiet(c.args);
             c.seconds.push_back(run.seconds);
             c.maxRssKb = std::max(c.maxRssKb, run.maxRssKb);

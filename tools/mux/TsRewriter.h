@@ -7,7 +7,8 @@
 //   bytes 188..375  PAT
 //   from 376        PMT, then the emitted groups
 // Memory stays bounded by two blocks plus the packets between two input PCRs;
-// nothing is allocated per packet.
+// nothing is allocated per packet. Each output packet is written where it goes
+// in the output block, which leaves with one write when it is full.
 #include <array>
 #include <cstdint>
 #include <limits>
@@ -33,8 +34,9 @@ std::string EmitPacketGroup(const MuxSettings& settings, PacketGroup& group, Emi
 // The same, appended to out.
 void AppendPacketGroup(const MuxSettings& settings, PacketGroup& group, EmitterState& emitter, std::string& out);
 
-// Bytes read and written at once (bench_mux_throughput compares sizes).
-inline constexpr size_t kRewriteBlockSize = 1 << 20;
+// Bytes read and written at once (bench_mux_throughput compares sizes: from
+// 256 KiB on the pass runs no faster, and the blocks stay in the cache).
+inline constexpr size_t kRewriteBlockSize = 256 << 10;
 
 MuxStatus RewriteTransportStream(TsAnalysis& analysis, MuxSettings& settings);
 // The same with another block size; a successful run writes the same bytes

@@ -8,16 +8,24 @@
 //     counts the parent's until it starts its program), and
 //  2. times the rewriting pass alone in this process with several block sizes
 //     (the figure that chose kRewriteBlockSize).
+// Before each timed run the previous output goes and the work folder's file
+// system writes back what is dirty (untimed): every contender starts alike,
+// none pays for the pages the one before it wrote.
 #include "tools/bench/WholeProcess.h"
 #include "tools/mux/MuxErrors.h"
 #include "tools/mux/TsRewriter.h"
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 using kavro::bench::Contender;
 
@@ -29,6 +37,27 @@ bool Ffmpeg(std::vector<std::string> args)
 {
     args.insert(args.begin(), {"ffmpeg", "-v", "error", "-y"});
     return kavro::bench::RunQuiet(args).exitCode == 0;
+}
+
+// The output goes and what is dirty on the work folder's file system is written back.
+void Settle(const fs::path& work, const fs::path& out)
+{
+    std::error_code ec;
+    fs::remove(out, ec);
+    const int fd = ::open(work.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::syncfs(fd);
+        ::close(fd);
+    }
+}
+
+std::string CpuModel()
+{
+    std::ifstream in("/proc/cpuinfo");
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("model name", 0) == 0)
+            return line.substr(line.find(':') + 2);
+    return "?";
 }
 
 }  // namespace
@@ -53,6 +82,7 @@ int main(int argc, char** argv)
     if (!Ffmpeg({"-stream_loop", std::to_string(loops), "-i", clip, "-c", "copy", "-f", "mpegts", big})) return 1;
     fs::remove(clip);
     const double mb = static_cast<double>(fs::file_size(big)) / 1e6;
+    std::printf("machine: %s, %u threads\n", CpuModel().c_str(), std::thread::hardware_concurrency());
     std::printf("transport stream: %.1f MB, load average %.1f\n", mb, kavro::bench::LoadAverage());
 
     std::vector<Contender> contenders = {
@@ -66,16 +96,17 @@ int main(int argc, char** argv)
         const std::string before = env;
         contenders.push_back({"KavroMux (KAVRO_BENCH_BEFORE)", {before + "/KavroMux", big, "-o", out, "-l", (work / "run.log").string()}, {}});
     }
-    kavro::bench::RunSideBySide(contenders, 5);
+    kavro::bench::RunSideBySide(contenders, 5, [&] { Settle(work, out); });
     std::printf("whole processes, median of 5 rounds side by side:\n");
     kavro::bench::PrintTable(contenders, mb);
     std::printf("KavroMux: %.2fx as fast as ffmpeg -c copy, at %.0f %% of cp's speed\n",
                 contenders[1].median() / contenders[0].median(), 100 * contenders[2].median() / contenders[0].median());
     std::printf("rewriting pass alone (this process, analysis included), median of 5:\n");
-    for (const std::size_t blockSize : {std::size_t{65536}, std::size_t{256} << 10, std::size_t{1} << 20,
-                                        std::size_t{4} << 20}) {
+    for (const std::size_t blockSize : {std::size_t{64} << 10, std::size_t{128} << 10, std::size_t{256} << 10,
+                                        std::size_t{512} << 10, std::size_t{1} << 20, std::size_t{4} << 20}) {
         std::vector<double> seconds;
         for (int round = 0; round < 5; ++round) {
+            Settle(work, out);
             std::ostringstream quiet;
             kavro::mux::Console().err = &quiet;  // the PCR warnings of a looped clip are not the point here
             kavro::mux::TsAnalysis analysis = kavro::mux::DefaultTsAnalysis();
