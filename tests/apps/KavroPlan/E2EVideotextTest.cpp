@@ -13,6 +13,8 @@
 #include "E2EGeraetFixture.h"
 
 #include "MischTestHilfen.h"
+#include "common/DateiFunktionen.h"
+#include "common/ZahlenTexte.h"
 #include "exchange/ProgrammEndeLage.h"
 #include "exchange/Videotext.h"
 #include "planner/weekplan/ui/HauptfensterBefehle.h"
@@ -35,19 +37,22 @@ protected:
         E2EGeraetTest::SetUp();
         if (HasFatalFailure())
             return;
-        // "Sendeplan schließen" and the other questions are answered Yes.
+        // "Sendeplan schließen" and the other questions are answered Yes; the
+        // jobs waiting at a close are not sent.
         standardAntwort = texts::kIdYes;
+        antworten[texts::GetTextSprache(2548)] = texts::kIdNo;
     }
 
     void konfigurieren(fakecoder::FakeConfig& cfg) override
     {
-        // The device reports 200 teletext pages.
+        // The device reports 200 teletext pages, and its player carries
+        // teletext (slot 2, bits 16-18 of its slot word).
         devicelink::RPlayStatus p1;
         p1.PlanByte = 1;
         p1.Status = 4;
         p1.ClusterBits = 24;
-        p1.SlotWoerter[1] = 0x1F;
-        p1.SlotWoerter[4] = 0x1F;
+        p1.SlotWoerter[1] = 0x2001F;
+        p1.SlotWoerter[4] = 0x2001F;
         p1.SeitenAnzahl = 200;
         cfg.playStatus = {devicelink::writePlayStatus(p1)};
     }
@@ -85,7 +90,6 @@ protected:
     }
 
     std::string ztwDatum() const { return platform::IniFile(editorIni()).readString("ZTWDatum", kSeiten); }
-    std::string ladedatei() const { return geraeteDatei("ZLoad.OVL"); }
 
     // F9 once the main window offers the send; waits for the send's end.
     void f9()
@@ -93,8 +97,10 @@ protected:
         TfSendeliste& f = fenster();
         ASSERT_TRUE(WartenBis([&] { return f.menSenden->isEnabled(); }, std::chrono::seconds(30)))
             << "nothing waits to be sent: " << exchange::Plan().sSendenGrundCaption << boxenText();
+        const std::string logVorher = logText();
         f.menSenden->trigger();
         ASSERT_TRUE(WartenBis([] { return !exchange::SendenLaeuft(); })) << boxenText();
+        ASSERT_GT(logText().size(), logVorher.size()) << "F9 sent nothing: " << boxenText();
         QCoreApplication::processEvents();
     }
 
@@ -103,6 +109,16 @@ protected:
     {
         fenster().menVerbindungTrennen->trigger();
         ASSERT_TRUE(WartenBis([] { return !exchange::Plan().bPlanOffen; })) << boxenText();
+        skripteUebernehmen();  // the device plays what it was sent
+    }
+
+    // Load files the device took (each one a build of the page files sent).
+    int ladungen() const
+    {
+        int n = 0;
+        for (const fakecoder::FileEvent& e : m_fake->fileEvents())
+            n += e.kind == fakecoder::FileEvent::Kind::Sent && e.name == "ZLoad.OVL" ? 1 : 0;
+        return n;
     }
 
     // The plan opened with its page file changed since its last send (an
@@ -112,20 +128,18 @@ protected:
     void ersterSend()
     {
         speichern("Erste Fassung", 0);
+        fs::create_directories(editorIni().parent_path());
+        std::ofstream(editorIni(), std::ios::binary)
+            << "[EDITOR]\r\nChnPic=1\r\n[Transmit]\r\nSenden=" << kSeiten << "\r\n[ZTWDatum]\r\n" << kSeiten
+            << "=20000101 000000\r\n";
         PlanProgrammTest::starten({.wieMain = true, .meldungen = true});
-        alphaOeffnen();
-        if (HasFatalFailure())
-            return;
-        ASSERT_EQ(platform::IniFile(editorIni()).readString("Transmit", "Senden"), kSeiten);
-        ASSERT_TRUE(platform::IniFile(editorIni()).writeString("ZTWDAtum", kSeiten, "20000101 000000").ok());
-        ASSERT_NO_FATAL_FAILURE(schliessen());
         alphaOeffnen();
         if (HasFatalFailure())
             return;
         EXPECT_TRUE(exchange::Videotext().ZTWGeaendert);
         EXPECT_TRUE(exchange::Plan().bVideotextGeaendert);
         ASSERT_NO_FATAL_FAILURE(f9());
-        ASSERT_FALSE(ladedatei().empty()) << boxenText() << logText();
+        ASSERT_EQ(ladungen(), 1) << boxenText() << logText();
         ASSERT_EQ(ztwDatum(), stempel());
         ASSERT_FALSE(exchange::Videotext().ZTWGeaendert);
     }
@@ -151,7 +165,6 @@ protected:
 TEST_F(E2EVideotextTest, AnEditInKavroPageAfterTheFirstSendReachesTheDevice)
 {
     ASSERT_NO_FATAL_FAILURE(ersterSend());
-    const std::string ersteLadedatei = ladedatei();
     const int updates = m_fake->dataUpdates();
 
     auto* befehle = fenster().findChild<planner::weekplan::ui::HauptfensterBefehle*>();
@@ -169,30 +182,32 @@ TEST_F(E2EVideotextTest, AnEditInKavroPageAfterTheFirstSendReachesTheDevice)
     EXPECT_TRUE(exchange::Videotext().ZTWGeaendert);
 
     ASSERT_NO_FATAL_FAILURE(f9());
-    EXPECT_NE(ladedatei(), ersteLadedatei) << logText();
+    EXPECT_EQ(ladungen(), 2) << logText();
     EXPECT_GT(m_fake->dataUpdates(), updates);
     EXPECT_EQ(ztwDatum(), stempel());
     EXPECT_FALSE(exchange::Videotext().ZTWGeaendert);
 
     // Closed, edited, opened again: the opening finds the change.
     ASSERT_NO_FATAL_FAILURE(schliessen());
-    const std::string zweiteLadedatei = ladedatei();
+    const int vorher = ladungen();
     speichern("Dritte Fassung", 10);
     alphaOeffnen();
     EXPECT_TRUE(exchange::Videotext().ZTWGeaendert);
     EXPECT_TRUE(exchange::Plan().bVideotextGeaendert);
     ASSERT_NO_FATAL_FAILURE(f9());
-    EXPECT_NE(ladedatei(), zweiteLadedatei) << logText();
+    EXPECT_EQ(ladungen(), vorher + 1) << logText();
     EXPECT_EQ(ztwDatum(), stempel());
 }
 
 // The editor saves the page file while a send has read it: the date recorded
-// is that of the file read, so the later save is found after the send
-// (closing and opening the plan again too) and the next send takes it.
+// is that of the file read, so the later save is found after the send and the
+// next send (here the plan's close) takes it.
 TEST_F(E2EVideotextTest, APageFileSavedDuringASendGoesWithTheNextSend)
 {
     ASSERT_NO_FATAL_FAILURE(ersterSend());
     speichern("Zweite Fassung", 5);
+    pruefen();
+    ASSERT_TRUE(exchange::Plan().bVideotextGeaendert);
     const std::string gelesen = stempel();
     m_fake->setFileEventHook([this](const fakecoder::FileEvent& e) {
         if (e.kind == fakecoder::FileEvent::Kind::Sent && e.name == "ZLoad.OVL")
@@ -200,16 +215,16 @@ TEST_F(E2EVideotextTest, APageFileSavedDuringASendGoesWithTheNextSend)
     });
     ASSERT_NO_FATAL_FAILURE(f9());
     m_fake->setFileEventHook({});
+    EXPECT_EQ(ladungen(), 2);
     EXPECT_EQ(ztwDatum(), gelesen);
     EXPECT_NE(stempel(), gelesen);
-    const std::string zweiteLadedatei = ladedatei();
 
-    ASSERT_NO_FATAL_FAILURE(schliessen());
-    alphaOeffnen();
-    EXPECT_TRUE(exchange::Videotext().ZTWGeaendert);
+    // Back in the window after the send: the newer save is a change.
+    pruefen();
     EXPECT_TRUE(exchange::Plan().bVideotextGeaendert);
-    ASSERT_NO_FATAL_FAILURE(f9());
-    EXPECT_NE(ladedatei(), zweiteLadedatei) << logText();
+    EXPECT_TRUE(exchange::Videotext().ZTWGeaendert);
+    ASSERT_NO_FATAL_FAILURE(schliessen());
+    EXPECT_EQ(ladungen(), 3) << logText();
     EXPECT_EQ(ztwDatum(), stempel());
 }
 
@@ -219,7 +234,6 @@ TEST_F(E2EVideotextTest, APageFileSavedDuringASendGoesWithTheNextSend)
 TEST_F(E2EVideotextTest, AFailedLoadFileSendIsSentAgainByTheNextRun)
 {
     ASSERT_NO_FATAL_FAILURE(ersterSend());
-    const std::string ersteLadedatei = ladedatei();
     speichern("Zweite Fassung", 5);
     pruefen();
     ASSERT_TRUE(exchange::Videotext().ZTWGeaendert);
@@ -248,12 +262,13 @@ TEST_F(E2EVideotextTest, AFailedLoadFileSendIsSentAgainByTheNextRun)
     EXPECT_TRUE(exchange::Videotext().ZTWGeaendert);
     EXPECT_NE(ztwDatum(), stempel());
 
+    // The device restarted on its memory (its file events start afresh).
     ASSERT_NO_FATAL_FAILURE(geraetAn());
-    EXPECT_EQ(ladedatei(), ersteLadedatei);
+    EXPECT_EQ(ladungen(), 0);
     boxen.clear();
     ASSERT_NO_FATAL_FAILURE(f9());
     EXPECT_FALSE(boxGezeigt(301)) << boxenText();
-    EXPECT_NE(ladedatei(), ersteLadedatei) << logText();
+    EXPECT_EQ(ladungen(), 1) << logText();
     EXPECT_EQ(ztwDatum(), stempel());
     EXPECT_FALSE(exchange::Videotext().ZTWGeaendert);
 }
@@ -265,7 +280,6 @@ TEST_F(E2EVideotextTest, AFailedLoadFileSendIsSentAgainByTheNextRun)
 TEST_F(E2EVideotextTest, TooManyPagesAreShownAndTheRestOfTheUpdateGoesOut)
 {
     ASSERT_NO_FATAL_FAILURE(ersterSend());
-    const std::string ersteLadedatei = ladedatei();
     const std::string text = texts::GetTextSprache(1089) + "\r\n" + texts::GetTextSprache(1433);
     struct Fall {
         const char* was;
@@ -292,7 +306,7 @@ TEST_F(E2EVideotextTest, TooManyPagesAreShownAndTheRestOfTheUpdateGoesOut)
         EXPECT_NE(logText().find(texts::GetTextSprache(1089)), std::string::npos);
         // The plan went, the teletext did not.
         EXPECT_NE(geraeteDatei("Block.xml").find(std::string("Block ") + fall.was), std::string::npos);
-        EXPECT_EQ(ladedatei(), ersteLadedatei);
+        EXPECT_EQ(ladungen(), 1);
         EXPECT_TRUE(exchange::Videotext().ZTWGeaendert);
     }
 }
