@@ -64,7 +64,10 @@ protected:
         i.programme.push_back({"KavroPage", KAVROPAGE_PROGRAMM});
     }
 
-    fs::path seitenDatei() const { return m_installation.path() / "App" / "KavroPage" / (std::string(kSeiten) + ".ztw"); }
+    fs::path seitenDatei() const
+    {
+        return m_installation.path() / "App" / "KavroPage" / (std::string(kSeiten) + ".ztw");
+    }
 
     // The page file as the editor leaves it: `anzahl` pages from 100 on, the
     // first one's row 1 reading `text`, saved `minuten` minutes after the
@@ -73,7 +76,7 @@ protected:
     {
         std::vector<teletext::TafelSatz> saetze;
         for (int n = 0; n < anzahl; ++n)
-            saetze.push_back(kavrolink::test::seite(static_cast<std::uint16_t>(100 + n % 800)));
+            saetze.push_back(kavrolink::test::seite(static_cast<std::uint16_t>(100 + n)));
         std::copy(text.begin(), text.end(), saetze[0].Text.begin() + 41);
         kavrolink::test::schreibeSeitenDatei(seitenDatei(), saetze);
         if (!m_basis)
