@@ -68,10 +68,10 @@ std::vector<std::string> LokalePfade(const QMimeData* daten) {
   return pfade;
 }
 
-// A batch send or slave reconcile runs, or the settings dialog clears a
-// device: page files are not checked meanwhile.
-// A send run reads the page files and records their stamps of before the
-// read: a save during it is found once it ended.
+// A batch send or slave reconcile runs, the settings dialog clears a device,
+// or a send runs: page files are not checked meanwhile. (A send records the
+// stamps the files had when it read them: a save during it is found once it
+// ended.)
 bool Beschaeftigt() {
   return exchange::SlaveThreads().Anzahl() > 0 || exchange::SlaveDialogThreads().Anzahl() > 0 ||
          Plan().bGeraetWirdGeleert || exchange::SendenLaeuft();
