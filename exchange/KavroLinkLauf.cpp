@@ -12,6 +12,7 @@
 #include "common/texts/MsgBox.h"
 #include "common/texts/Sprache.h"
 #include "exchange/RedundanzRegeln.h"
+#include "exchange/Senden.h"
 #include "exchange/SitzungsZugang.h"
 #include "exchange/Videotext.h"
 #include "devicelink/CoderLink.h"
@@ -83,11 +84,13 @@ bool KavroLinkVersionPruefen(std::string_view protokoll, bool versionPruefen, bo
         VersionsNummer(zeile) < kMindestVersion) {
       const std::string text = Text(1684) + " 17.11.2010 " + Text(1685) + "\r\n" + Text(1686) + " " +
                                common::Zustand().pfad.App + " " + Text(1687);
-      texts::MsgBox(text, Text(1433), texts::kMbIconError);
+      LaufMeldung(text, Text(1433), texts::kMbIconError);
       return false;
     }
     if (anzahlPruefen && zeile.find(kZuVieleTafeln) != std::string::npos) {
-      texts::MsgBox(Text(1089) + "\r\n" + Text(1433), Text(1434), texts::kMbIconError);
+      // Shown also in the middle of a send: the rest of the update goes out,
+      // the teletext does not.
+      LaufMeldung(Text(1089) + "\r\n" + Text(1433), Text(1434), texts::kMbIconError);
       return false;
     }
   }

@@ -380,6 +380,13 @@ bool Lauf(TSendenArt Art, std::string& sFehler, bool bTrennen, SitzungsAnzeige& 
 
 bool SendenLaeuft() { return Laeuft(); }
 
+int LaufMeldung(std::string_view text, std::string_view caption, unsigned flags) {
+  if (!Laeuft()) return texts::MsgBox(text, caption, flags);
+  texts::LogSchreibenUeberSenke(std::string(text));
+  if (EndeUnbeaufsichtigt() || !MeldungenVorher()) return 0;
+  return Bedienerfrage(std::string(text), std::string(caption), flags);
+}
+
 std::string ErsetzungsFrage(const std::string& dateien) {
   return texts::PVariablen.Datei + " \"" + dateien + "\" " + Text(453);
 }

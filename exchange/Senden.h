@@ -11,6 +11,7 @@
 // " -- "; only the session check and the connect end a run early.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace kavro::devicelink {
 class LinkView;
@@ -46,6 +47,12 @@ void SendenAufraeumen();
 
 // A run is going on.
 bool SendenLaeuft();
+
+// A message the operator must see although a run switched boxes off (the
+// run goes on after it): its text goes to the log, and the box shows as
+// boxes were before the run; nobody is asked in a run without a window or
+// after a termination request (answer 0). Outside a run an ordinary box.
+int LaufMeldung(std::string_view text, std::string_view caption, unsigned flags);
 
 // The text of the question before closing while replacements are pending:
 // the word "Datei", the unfinished file jobs in double quotes, text 453.

@@ -231,9 +231,26 @@ void EigeneSeitendateiMerken() {
   Videotext().EigeneSeitendateiDatum = datei ? std::optional<std::string>(Datum(*datei)) : std::nullopt;
 }
 
+void SeitendateiGeaendert(const std::string& name) {
+  VideotextZustand& v = Videotext();
+  PlanZustand& plan = Plan();
+  // The first change found gives the reason.
+  if (!v.ZTWGeaendert || !plan.bVideotextGeaendert) plan.sSendenGrundCaption = Text(1079) + " " + name + Text(1188);
+  v.ZTWGeaendert = true;
+  const common::KavroGeraet& k = common::Zustand().oKavro;
+  // Only a device that sends its teletext waits for a send.
+  if (k.VideotextBearbeiten && !k.Slave) plan.bVideotextGeaendert = true;
+}
+
 bool ZTWDateienErmitteln() {
   common::KavroZustand& z = common::Zustand();
   VideotextZustand& v = Videotext();
+  // The marks belong to one device: another device's pending change is not
+  // this one's.
+  if (v.Geraet != z.oKavro.KundenNr) {
+    v = VideotextZustand{};
+    v.Geraet = z.oKavro.KundenNr;
+  }
   z.ZTWDateien.clear();
   EigeneSeitendateiMerken();
   if (!z.iniGeraeteNrKavroPage) return false;
@@ -262,10 +279,9 @@ bool ZTWDateienErmitteln() {
     }
     common::ZTWDatei eintrag{teile[i], static_cast<std::int32_t>(i + 1), Datum(*datei)};
     const std::string gespeichert = ini.readString("ZTWDatum", teile[i]);
-    if (!v.ZTWGeaendert && !gespeichert.empty()) {
-      v.ZTWGeaendert = gespeichert != eintrag.Datum;
-      if (v.ZTWGeaendert) Plan().sSendenGrundCaption = Text(1079) + " " + teile[i] + Text(1188);
-    }
+    // Every reading compares, whatever an earlier one found: a file saved
+    // after its last send is pending until a send took it.
+    if (!gespeichert.empty() && gespeichert != eintrag.Datum) SeitendateiGeaendert(teile[i]);
     z.ZTWDateien.push_back(std::move(eintrag));
   }
   return alle;
@@ -299,8 +315,11 @@ bool VideoTExtERstellen(devicelink::LinkView* gauge, std::string& sError) {
   if (da) {
     if (const auto archiv = ArchivDaten()) KopierenOderLoggen(ladedatei, *archiv / (Nummer() + ".dat"));
   }
-  if (SitzungsZugang* s = Verbunden(); s != nullptr && da) {
-    if (!s->SM_SendFile(ladedatei, LadedateiGeraeteName(), gauge, true)) {
+  if (da && !common::Zustand().oKavro.Offline) {
+    if (SitzungsZugang* s = Verbunden(); s == nullptr) {
+      // The session went (the device is gone): the load file did not go out.
+      sError = Text(1691);
+    } else if (!s->SM_SendFile(ladedatei, LadedateiGeraeteName(), gauge, true)) {
       devicelink::TCoderLink* link = s->Verbindung();
       if (link == nullptr || link->LinkCode != 0) sError = Text(1691);
     } else {
@@ -308,7 +327,9 @@ bool VideoTExtERstellen(devicelink::LinkView* gauge, std::string& sError) {
       if (link == nullptr || !devicelink::UpdateCoderData(*link)) sError = Text(1319);
     }
   }
-  Videotext().ZTWGeaendert = false;
+  // Only a load file the device took ends the change: after a failure the
+  // next run sends the teletext again.
+  if (sError.empty()) Videotext().ZTWGeaendert = false;
   VideotextArbeitsDateienLoeschen({".dat", ".idk", ".idw", ".flo", ".ztw"});
   return sError.empty();
 }
@@ -340,6 +361,17 @@ void ZTWDateienSenden(const std::string& sBackup, devicelink::LinkView* gauge, b
         }
       }
     }
+    // The stamps of the page files as KavroLink and the send read them: a
+    // file saved while this runs keeps a newer stamp than the one recorded
+    // and counts as changed afterwards.
+    std::vector<std::string> stempel;
+    for (const common::ZTWDatei& d : z.ZTWDateien) {
+      const auto datei = SeitenDatei(d.Datei);
+      stempel.push_back(datei ? Datum(*datei) : std::string());
+    }
+    const auto eigene = SeitenDatei(Nummer());
+    const std::optional<std::string> eigenerStempel =
+        eigene ? std::optional<std::string>(Datum(*eigene)) : std::nullopt;
     if (videotextErstellen) {
       // A build that a box stopped leaves the change pending: the page
       // files are not recorded as sent.
@@ -349,7 +381,8 @@ void ZTWDateienSenden(const std::string& sBackup, devicelink::LinkView* gauge, b
       common::GeraeteNrKavroPageIniEraseSection("ZTWDatum");
 
     const auto archiv = ArchivDaten();
-    for (common::ZTWDatei& d : z.ZTWDateien) {
+    for (std::size_t i = 0; i < z.ZTWDateien.size(); ++i) {
+      common::ZTWDatei& d = z.ZTWDateien[i];
       const auto datei = SeitenDatei(d.Datei);
       SitzungsZugang* s = Verbunden();
       if (datei && s != nullptr && ((k.Master && k.VideotextDatenaustausch) || k.RedundanzVerbindung)) {
@@ -358,13 +391,13 @@ void ZTWDateienSenden(const std::string& sBackup, devicelink::LinkView* gauge, b
       }
       if (!datei) continue;
       if (archiv) KopierenOderLoggen(*datei, *archiv / (d.Datei + ".ztw"));
-      d.Datum = Datum(*datei);
+      d.Datum = i < stempel.size() && !stempel[i].empty() ? stempel[i] : Datum(*datei);
       common::GEraetNrKavroPageIniWritestring("ZTWDAtum", d.Datei, d.Datum);
       if (!sBackup.empty()) KopierenOderLoggen(*datei, fs::path(sBackup) / (d.Datei + ".ztw"));
       Warten(std::chrono::milliseconds(1000));
     }
 
-    EigeneSeitendateiMerken();
+    v.EigeneSeitendateiDatum = eigenerStempel;
     if (v.MischformelGeaendert) {
       v.MischformelGeaendert = false;
       VerwaisteDateienLoeschen();

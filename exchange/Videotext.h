@@ -12,6 +12,7 @@
 // device number) lands there too. Errors end as texts of the caller's
 // error string and as lines of the log; nothing is thrown.
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
@@ -28,8 +29,10 @@ namespace kavro::exchange {
 
 // The teletext state of the open device.
 struct VideotextZustand {
+  // The device (customer number) these marks belong to.
+  std::int32_t Geraet = 0;
   // A page file differs from the date stored when it was last sent; cleared
-  // once the load file went out.
+  // only once the load file went out (a failed send leaves it set).
   bool ZTWGeaendert = false;
   // The settings changed the mixing formula: the next send removes page
   // files that the formula no longer names.
@@ -60,10 +63,17 @@ std::vector<std::string> FormelTeile(std::string_view formel);
 // fault of the formula: opening and sending go on without teletext.
 bool KeinVideotextAngelegt(std::string_view formel, const std::filesystem::path& seitenOrdner);
 
+// A page file of the device changed (name without ".ztw", empty for the
+// device's own file): ZTWGeaendert, the send reason and, for a device that
+// sends its teletext, the plan's teletext mark (bVideotextGeaendert).
+void SeitendateiGeaendert(const std::string& name);
+
 // Fills Zustand().ZTWDateien from the formula (an empty formula with exactly
-// one page file in the page folder takes that file and is stored). Sets
-// ZTWGeaendert and the send reason when a page file's date differs from the
-// stored one. True when the formula is not empty and every part exists.
+// one page file in the page folder takes that file and is stored). Every
+// call compares each page file's date with the one stored at its last send
+// ([ZTWDatum]); a difference counts as a change (SeitendateiGeaendert). The
+// marks of another device are dropped first. True when the formula is not
+// empty and every part exists.
 bool ZTWDateienErmitteln();
 // Notes whether the device's own page file (the customer number + ".ztw")
 // is in the page folder, and its stamp now (EigeneSeitendateiDatum).

@@ -99,8 +99,9 @@ struct KatalogDienste {
   // A new catalogue folder of that name is shown; its ID is given.
   std::function<void(std::int32_t verzeichnisID)> VerzeichnisAnzeigen;
   // --- The main window's "EPG bearbeiten": the BlockID of the first marked
-  // block heading of the block grid (0 none).
-  std::function<std::int32_t()> MarkierterBlock;
+  // block heading of the block grid, without a marked one the first block
+  // heading from row 1 down (0: the grid holds none).
+  std::function<std::int32_t()> EPGBlock;
 
   // --- The player buttons: the name of the catalogue's item with this
   // content number (a player's own item 100000 + SenderID, an external

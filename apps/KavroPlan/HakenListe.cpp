@@ -207,7 +207,7 @@ std::vector<Haken> SeamHaken()
     HAKEN(KatalogDienste, planner::Katalog(), InNeuenBlockSpeichern),
     HAKEN(KatalogDienste, planner::Katalog(), FilterEndungen),
     HAKEN(KatalogDienste, planner::Katalog(), VerzeichnisAnzeigen),
-    HAKEN(KatalogDienste, planner::Katalog(), MarkierterBlock),
+    HAKEN(KatalogDienste, planner::Katalog(), EPGBlock),
     HAKEN(KatalogDienste, planner::Katalog(), InhaltName),
     HAKEN(KatalogDienste, planner::Katalog(), BlockImKatalogZeigen),
     HAKEN(KatalogDienste, planner::Katalog(), ManuellerStartFreigeben),

@@ -14,7 +14,7 @@
 namespace kavro::planner::weekplan {
 
 bool menEPGbearbeitenClick() {
-  const std::int32_t blockID = exchange::Rufen(Katalog().MarkierterBlock, "KatalogDienste.MarkierterBlock", 0);
+  const std::int32_t blockID = exchange::Rufen(Katalog().EPGBlock, "KatalogDienste.EPGBlock", 0);
   if (blockID == 0) return false;
   exchange::Rufen(Einstellungen().EPGLogoNeuLaden, "EinstellungsDienste.EPGLogoNeuLaden");
   Fensterfabrik::BlockDialogDaten d;

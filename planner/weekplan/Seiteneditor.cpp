@@ -87,7 +87,15 @@ bool Seiteneditor::btnVideoTextClick(const SeiteneditorEingaben& e) {
     return false;
   }
   m_pid = pid;
+  m_laufende.push_back(pid);
   return true;
+}
+
+bool Seiteneditor::BeendeteAbholen() {
+  const auto vorher = m_laufende.size();
+  // ProzessLaeuft reaps an ended child.
+  std::erase_if(m_laufende, [](int pid) { return !common::ProzessLaeuft(pid); });
+  return m_laufende.size() != vorher;
 }
 
 void Seiteneditor::FormelZurueckPruefen(bool schliessen) {
@@ -138,6 +146,8 @@ VideotextPruefung ApplicationEvents1Activate(const std::function<bool()>& bescha
   plan.sSendenGrundCaption = texts::GetTextSprache(kTextVideotextDatei) + " " + *geaendert +
                              texts::GetTextSprache(kTextWurdeVeraendert);
   plan.bVideotextGeaendert = true;
+  // The send of the plan builds and sends the teletext only for this mark.
+  exchange::Videotext().ZTWGeaendert = true;
   return VideotextPruefung::Geaendert;
 }
 

@@ -59,10 +59,17 @@ class Seiteneditor {
   // The last start's argument vector (empty: none given).
   const std::vector<std::string>& Argumente() const { return m_argumente; }
   int ProzessId() const { return m_pid; }
+  // Collects every editor started here that has ended (so none is left as a
+  // zombie until this program ends); true when one ended since the last call.
+  bool BeendeteAbholen();
+  // An editor started here still runs.
+  bool EditorLaeuft() const { return !m_laufende.empty(); }
 
  private:
   void formelZurueck();
   int m_pid = 0;
+  // Every editor started and not yet seen ending.
+  std::vector<int> m_laufende;
   std::optional<std::string> m_alteFormel;
   // The device INI the formula belongs to: once another device's plan is
   // open (or none) it is not written into that one.

@@ -360,7 +360,6 @@ TEST_F(VideotextSenden, AfterAFormulaChangeOnlyTheDroppedPageFileIsRemoved) {
   EXPECT_TRUE(geloggt("c.ztw, which was no longer available in mixed form, was deleted by 4711"));
 }
 
-
 TEST_F(VideotextSenden225, PageFilesOfTheDevicesOtherFormulasAreKept) {
   ASSERT_TRUE(verbinden());
   common::KavroGeraet& k = common::Zustand().oKavro;
@@ -384,6 +383,111 @@ TEST_F(VideotextSenden225, PageFilesOfTheDevicesOtherFormulasAreKept) {
   // The device's list was only borrowed: the page list is the formula's again.
   EXPECT_EQ(common::Zustand().ZTWDateien.size(), 2u);
   EXPECT_FALSE(fs::exists(tmp / "Data" / "4711" / "Tmpstudio2.ini"));
+}
+
+// Every reading of the page list compares each page file with the date
+// stored at its last send, also when an earlier reading already found a
+// change; a change marks the plan for sending only on a device that sends
+// its teletext, and the marks of another device are not this one's.
+TEST_F(VideotextTest, EveryReadingComparesAndMarksThePlanOfADeviceThatSendsTeletext) {
+  seitenDatei("news", {{100, "Nachrichten"}});
+  seitenDatei("wetter", {{200, "Wetter"}});
+  {
+    platform::IniFile ini(editorIni());
+    ASSERT_TRUE(ini.writeString("ZTWDAtum", "news", kAltesDatum).ok());
+  }
+  struct Fall {
+    const char* was;
+    bool slave;
+    bool planMarke;
+  };
+  for (const Fall f : {Fall{"master", false, true}, Fall{"slave", true, false}}) {
+    SCOPED_TRACE(f.was);
+    Plan().reset();
+    Videotext() = {};
+    common::Zustand().oKavro.Slave = f.slave;
+    ASSERT_TRUE(ZTWDateienErmitteln());
+    EXPECT_TRUE(Videotext().ZTWGeaendert);
+    EXPECT_EQ(Plan().bVideotextGeaendert, f.planMarke);
+    EXPECT_EQ(Plan().sSendenGrundCaption, Text(1079) + " news" + Text(1188));
+    // The plan's mark went with a send of the plan data; the next reading
+    // (the next opening) finds the change again.
+    Plan().bVideotextGeaendert = false;
+    ASSERT_TRUE(ZTWDateienErmitteln());
+    EXPECT_EQ(Plan().bVideotextGeaendert, f.planMarke);
+  }
+  common::Zustand().oKavro.Slave = false;
+
+  // Another device's pending change is dropped when this device's list is read.
+  {
+    platform::IniFile ini(editorIni());
+    ASSERT_TRUE(ini.writeString("ZTWDAtum", "news", common::Zustand().ZTWDateien[0].Datum).ok());
+  }
+  Videotext() = {};
+  Videotext().Geraet = 815;
+  Videotext().ZTWGeaendert = true;
+  ASSERT_TRUE(ZTWDateienErmitteln());
+  EXPECT_FALSE(Videotext().ZTWGeaendert);
+  EXPECT_EQ(Videotext().Geraet, 4711);
+}
+
+// A load file the device does not take leaves the change pending: nothing is
+// recorded as sent, and the next send builds and sends the teletext. Only a
+// load file that went out ends the change.
+TEST_F(VideotextSenden, AFailedLoadFileSendLeavesTheChangeForTheNextSend) {
+  ASSERT_TRUE(verbinden());
+  {
+    platform::IniFile ini(editorIni());
+    ASSERT_TRUE(ini.writeString("ZTWDAtum", "news", kAltesDatum).ok());
+  }
+  ASSERT_TRUE(ZTWDateienErmitteln());
+  ASSERT_TRUE(Videotext().ZTWGeaendert);
+  // The device refuses the load file (every try of the send).
+  device.fake.failFileSend("ZLoad.OVL", 5);
+  senden(false);
+  EXPECT_EQ(fehler, Text(1691));
+  EXPECT_FALSE(device.fake.file("ZLoad.OVL").has_value());
+  EXPECT_TRUE(Videotext().ZTWGeaendert);
+  EXPECT_EQ(iniWert(editorIni(), "ZTWDatum", "news"), kAltesDatum);
+
+  device.fake.failFileSend("ZLoad.OVL", 5, 0);
+  senden(false);
+  EXPECT_EQ(fehler, "");
+  EXPECT_TRUE(device.fake.file("ZLoad.OVL").has_value());
+  EXPECT_FALSE(Videotext().ZTWGeaendert);
+  EXPECT_EQ(iniWert(editorIni(), "ZTWDatum", "news"), common::Zustand().ZTWDateien[0].Datum);
+
+  // A device that is not worked without but whose session is gone got
+  // nothing: that is no success either.
+  SM().Zuruecksetzen();
+  Videotext().ZTWGeaendert = true;
+  senden(false);
+  EXPECT_EQ(fehler, Text(1691));
+  EXPECT_TRUE(Videotext().ZTWGeaendert);
+}
+
+// A page file saved while the send reads it: the stamp recorded is the one of
+// the file that was read, so the newer save counts as changed afterwards.
+TEST_F(VideotextSenden, APageFileSavedDuringTheSendCountsAsChangedAfterIt) {
+  ASSERT_TRUE(verbinden());
+  ASSERT_TRUE(ZTWDateienErmitteln());
+  const std::string gelesen = common::Zustand().ZTWDateien[0].Datum;
+  const fs::path news = seitenOrdner() / "news.ztw";
+  device.fake.setFileEventHook([&](const FileEvent& e) {
+    if (e.kind != FileEvent::Kind::Sent || e.name != "ZLoad.OVL") return;
+    // The editor saves the file again (a later time than the one read).
+    seitenDatei("news", {{100, "Nachrichten neu"}});
+    fs::last_write_time(news, fs::last_write_time(news) + std::chrono::minutes(2));
+  });
+  senden();
+  device.fake.setFileEventHook({});
+  EXPECT_EQ(fehler, "");
+  EXPECT_EQ(iniWert(editorIni(), "ZTWDatum", "news"), gelesen);
+  EXPECT_EQ(common::Zustand().ZTWDateien[0].Datum, gelesen);
+  EXPECT_FALSE(Videotext().ZTWGeaendert);
+  ASSERT_TRUE(ZTWDateienErmitteln());
+  EXPECT_TRUE(Videotext().ZTWGeaendert);
+  EXPECT_EQ(Plan().sSendenGrundCaption, Text(1079) + " news" + Text(1188));
 }
 
 }  // namespace

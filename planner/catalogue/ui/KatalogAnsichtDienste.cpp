@@ -34,11 +34,16 @@ void AnsichtDiensteEintragen(TBlockHinzufuegen& f, KatalogDienste& dienste) {
         exchange::Rufen(Hauptfenster().Farben, "HauptfensterDienste.Farben", KatalogFarben{});
     common::ui::SplitterFarbeSetzen(*fenster->Panel7, farben.Farbe2);
   };
-  dienste.MarkierterBlock = [fenster]() -> std::int32_t {
+  dienste.EPGBlock = [fenster]() -> std::int32_t {
     const KatalogGrid& g = fenster->katalog.grdBlock;
-    for (int r = 1; r < g.RowCount(); ++r)
-      if (const common::TTabObjekt* o = g.Objekt(r); o && o->block && o->Markiert) return o->blockid;
-    return 0;
+    std::int32_t erster = 0;
+    for (int r = 1; r < g.RowCount(); ++r) {
+      const common::TTabObjekt* o = g.Objekt(r);
+      if (!o || !o->block) continue;
+      if (o->Markiert) return o->blockid;
+      if (erster == 0) erster = o->blockid;
+    }
+    return erster;
   };
   dienste.BlockImKatalogZeigen = [fenster](std::int32_t blockID) {
     if (!fenster->Markierung) return;

@@ -68,11 +68,13 @@ std::vector<std::string> LokalePfade(const QMimeData* daten) {
   return pfade;
 }
 
-// A batch send or slave reconcile runs, or the settings dialog clears a
-// device: page files are not checked meanwhile.
+// A batch send or slave reconcile runs, the settings dialog clears a device,
+// or a send runs: page files are not checked meanwhile. (A send records the
+// stamps the files had when it read them: a save during it is found once it
+// ended.)
 bool Beschaeftigt() {
   return exchange::SlaveThreads().Anzahl() > 0 || exchange::SlaveDialogThreads().Anzahl() > 0 ||
-         Plan().bGeraetWirdGeleert;
+         Plan().bGeraetWirdGeleert || exchange::SendenLaeuft();
 }
 
 void HilfeOeffnen(const char* datei) {
@@ -89,6 +91,15 @@ HauptfensterBefehle::HauptfensterBefehle(TfSendeliste& f) : QObject(&f), m_fenst
     connect(f.menVideotext, &QAction::triggered, this, &HauptfensterBefehle::btnVideoTextClick);
     connect(f.imgVideoText, &QToolButton::clicked, this, &HauptfensterBefehle::btnVideoTextClick);
     connect(&f.timVideoText, &QTimer::timeout, this, &HauptfensterBefehle::ApplicationEvents1Activate);
+    m_editorWache.setInterval(1000);
+    connect(&m_editorWache, &QTimer::timeout, this, [this] {
+        // An editor that ended is reaped; what it saved last is looked at
+        // now, whether or not the watch timer still runs.
+        if (m_editor.BeendeteAbholen())
+            ApplicationEvents1Activate();
+        if (!m_editor.EditorLaeuft())
+            m_editorWache.stop();
+    });
     connect(f.menKanalbildErzeugen, &QAction::triggered, this, &HauptfensterBefehle::menKanalbildErzeugenClick);
     connect(f.Image1, &QToolButton::clicked, this, &HauptfensterBefehle::menKanalbildErzeugenClick);
     connect(f.menDatenSichern, &QAction::triggered, this, &HauptfensterBefehle::menDatenSichernClick);
@@ -203,7 +214,8 @@ void HauptfensterBefehle::btnVideoTextClick()
     e.wiederhergestellteIni = WiederhergestellteIni;
     e.sprachIndex = m_fenster.iSprachIndex;
     m_fenster.timVideoText.start();
-    m_editor.btnVideoTextClick(e);
+    if (m_editor.btnVideoTextClick(e))
+        m_editorWache.start();
 }
 
 void HauptfensterBefehle::ApplicationEvents1Activate()

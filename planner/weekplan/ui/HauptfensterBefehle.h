@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
+#include <QTimer>
 
 #include <cstdint>
 #include <string>
@@ -55,6 +56,9 @@ public:
     void popUebertragenNeuClick();
 
     Seiteneditor& Editor() { return m_editor; }
+    // Once a second while an editor started here runs: an ended editor is
+    // collected and its last save checked at once (the page-file check).
+    QTimer& EditorWache() { return m_editorWache; }
     // The device INI a restore brought back (set by whoever shows the
     // restored plan); the editor gets it while a restore runs without a plan.
     std::string WiederhergestellteIni;
@@ -78,6 +82,7 @@ private:
     void dropZieleEinrichten();
     TfSendeliste& m_fenster;
     Seiteneditor m_editor;
+    QTimer m_editorWache;
     ShellDropZiel m_drop;
     DateienInPlanErgebnis m_ergebnis;
     QAction* m_popInBlock = nullptr;

@@ -712,7 +712,7 @@ TEST_F(KatalogFensterTest, LaufHakenFrischenZeilenUndLogosAuf) {
 // What the main window asks of the catalogue's look: the name of a content
 // number's item for a player button, the marked block heading its "EPG
 // bearbeiten" opens, and the splitters in Farbe2 after the colours were read.
-TEST_F(KatalogFensterTest, NamenMarkierterBlockUndSplitterfarbe) {
+TEST_F(KatalogFensterTest, NamenEPGBlockUndSplitterfarbe) {
   TBlockHinzufuegen& f = oeffnen();
   KatalogDienste d;
   int vorher = 0;
@@ -723,13 +723,24 @@ TEST_F(KatalogFensterTest, NamenMarkierterBlockUndSplitterfarbe) {
   EXPECT_EQ(d.InhaltName(100001), std::optional<std::string>("Studio Nord"));
   EXPECT_FALSE(d.InhaltName(100002).has_value());
 
-  EXPECT_EQ(d.MarkierterBlock(), 0);
   const int kurzKopf = kopfzeile(kurz);
+  const int langKopf = kopfzeile(lang);
   ASSERT_GT(kurzKopf, 0);
-  katalog->grdBlock.Objekt(kurzKopf)->Markiert = true;
-  EXPECT_EQ(d.MarkierterBlock(), kurz);
-  katalog->grdBlock.Objekt(kopfzeile(lang))->Markiert = true;
-  EXPECT_EQ(d.MarkierterBlock(), katalog->grdBlock.Objekt(std::min(kurzKopf, kopfzeile(lang)))->blockid);
+  ASSERT_GT(langKopf, 0);
+  // Nothing marked: the first block heading from row 1 down.
+  int ersterKopf = 0;
+  for (int r = 1; r < katalog->grdBlock.RowCount() && ersterKopf == 0; ++r)
+    if (katalog->grdBlock.Objekt(r) && katalog->grdBlock.Objekt(r)->block) ersterKopf = r;
+  ASSERT_GT(ersterKopf, 0);
+  EXPECT_EQ(d.EPGBlock(), katalog->grdBlock.Objekt(ersterKopf)->blockid);
+  // A marked heading further down is the one.
+  const int spaeter = std::max(kurzKopf, langKopf);
+  ASSERT_GT(spaeter, ersterKopf);
+  katalog->grdBlock.Objekt(spaeter)->Markiert = true;
+  EXPECT_EQ(d.EPGBlock(), katalog->grdBlock.Objekt(spaeter)->blockid);
+  // Of two marked headings the upper one.
+  katalog->grdBlock.Objekt(std::min(kurzKopf, langKopf))->Markiert = true;
+  EXPECT_EQ(d.EPGBlock(), katalog->grdBlock.Objekt(std::min(kurzKopf, langKopf))->blockid);
 
   hauptfenster->farben.Farbe2 = 0x0000FF;  // red
   d.FarbenAktualisieren();

@@ -1,6 +1,7 @@
 // "EPG bearbeiten" of the main window: the block dialog on its EPG page for
-// the catalogue's marked block, with the main window's audio choice, after
-// the settings dialog refreshed its lists; nothing without a marked block.
+// the catalogue's block (marked, or else the first), with the main window's
+// audio choice, after the settings dialog refreshed its lists; nothing
+// without a block.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -18,7 +19,7 @@ namespace {
 class EPGBearbeitenTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Katalog().MarkierterBlock = [this] { return markiert; };
+    Katalog().EPGBlock = [this] { return markiert; };
     Einstellungen().EPGLogoNeuLaden = [this] { reihenfolge.push_back("EPGLogoNeuLaden"); };
     Hauptfenster().AudioAuswahl = [] {
       return std::vector<std::pair<std::string, std::int32_t>>{{"Audio intern", 0}, {"Kanal A", 1}};
@@ -29,7 +30,7 @@ class EPGBearbeitenTest : public ::testing::Test {
     };
   }
   void TearDown() override {
-    Katalog().MarkierterBlock = nullptr;
+    Katalog().EPGBlock = nullptr;
     Einstellungen().EPGLogoNeuLaden = nullptr;
     Hauptfenster().AudioAuswahl = nullptr;
     Fenster().BlockDialog = nullptr;

@@ -2,7 +2,10 @@
 // script in the test's App folder) records its arguments, its working folder
 // and the INI it was given; page files are touched in a temporary page folder.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <chrono>
 #include <filesystem>
@@ -50,6 +53,7 @@ class SeiteneditorTest : public ::testing::Test {
     fs::remove_all(ordner);
     Zustand().reset();
     exchange::Plan().reset();
+    exchange::Videotext() = {};
     common::RPfad& p = Zustand().pfad;
     p.App = (ordner / "App").string();
     p.Data = (ordner / "Data").string();
@@ -168,6 +172,39 @@ TEST_F(SeiteneditorTest, AFormulaOfAClosedPlanNeverReachesAnotherDevice) {
   EXPECT_EQ(platform::IniFile(andere).readString("Transmit", "Senden"), "Andere");
 }
 
+// Each editor started is collected once it ends (none stays a zombie until
+// the program ends), whichever start it was.
+TEST_F(SeiteneditorTest, EveryStartedEditorIsCollectedOnceItEnds) {
+  common::GEraetNrKavroPageIniWritestring("Transmit", "Senden", "Haupt");
+  Seiteneditor editor;
+  std::vector<int> pids;
+  for (int i = 0; i < 2; ++i) {
+    fs::remove(protokoll);
+    ASSERT_TRUE(editor.btnVideoTextClick({true, false, {}, 0}));
+    Aufruf();
+    pids.push_back(editor.ProzessId());
+  }
+  ASSERT_NE(pids[0], pids[1]);
+  EXPECT_FALSE(editor.BeendeteAbholen());
+  EXPECT_TRUE(editor.EditorLaeuft());
+
+  std::ofstream(weiter).put('x');
+  bool beendet = false;
+  const auto ende = std::chrono::steady_clock::now() + kavro::testsupport::Frist(std::chrono::seconds(10));
+  while (editor.EditorLaeuft() && std::chrono::steady_clock::now() < ende) {
+    beendet = editor.BeendeteAbholen() || beendet;
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  }
+  EXPECT_TRUE(beendet);
+  EXPECT_FALSE(editor.EditorLaeuft());
+  // Reaped: neither is a child of this process any more.
+  for (const int pid : pids) {
+    errno = 0;
+    EXPECT_EQ(::waitpid(pid, nullptr, WNOHANG), -1) << pid;
+    EXPECT_EQ(errno, ECHILD) << pid;
+  }
+}
+
 TEST_F(SeiteneditorTest, WithoutPlanTheEditorGetsItsGeneralIniAndDuringARestoreTheRestoredOne) {
   Seiteneditor editor;
   ASSERT_TRUE(editor.btnVideoTextClick({false, false, {}, 1}));
@@ -226,8 +263,11 @@ TEST_F(SeiteneditorTest, ATouchedPageFileMarksThePlanOnce) {
   EXPECT_FALSE(plan.bVideotextGeaendert);
   plan.bPlanOffen = true;
 
+  EXPECT_FALSE(exchange::Videotext().ZTWGeaendert);
   EXPECT_EQ(ApplicationEvents1Activate(nie), VideotextPruefung::Geaendert);
   EXPECT_TRUE(plan.bVideotextGeaendert);
+  // The send of the plan builds the teletext for this change.
+  EXPECT_TRUE(exchange::Videotext().ZTWGeaendert);
   EXPECT_EQ(plan.sSendenGrundCaption, "Videotext-Datei Wetter.ztw wurde verändert");
   // Once marked, later checks only stop the timer.
   plan.sSendenGrundCaption.clear();

@@ -182,6 +182,11 @@ void FakeCoder::clearFaults() {
     faults_.clear();
 }
 
+void FakeCoder::goneAtFileSend(const std::string& name) {
+    std::lock_guard lock(mu_);
+    goneAtFileSend_ = name;
+}
+
 std::vector<Fault> FakeCoder::faultsFor(int cmd) {
     const int n = ++seen_[cmd];
     const int total = cmd == kSearchCommand ? 0 : ++seen_[-1];
@@ -217,6 +222,15 @@ void FakeCoder::serveDatagram(const std::uint8_t* dg, std::size_t size, const so
     // data) is a retry: answered again, never executed twice.
     const bool retry = s.lastSeq == seq && s.lastCmd == cmd && s.lastData == data;
     journal_.push_back({seq, cmd, data, retry, false});
+    if (cmd == 'D' && goneAtFileSend_ && std::string(data.begin(), data.end()) == *goneAtFileSend_) {
+        goneAtFileSend_.reset();
+        Fault weg;
+        weg.times = -1;
+        weg.action = FaultAction::DropRequest;
+        faults_.push_back({weg, seen_[-1]});
+        journal_.back().dropped = true;
+        return;
+    }
     for (const Fault& f : faults) {
         if (f.action == FaultAction::DropRequest) {
             journal_.back().dropped = true;

@@ -231,6 +231,11 @@ public:
     // Sends ('D') of the file with this name get this result, `times` times
     // (-1: every one from now on); nothing of it is stored.
     void failFileSend(const std::string& name, std::uint16_t result, int times = -1);
+    // The device goes silent the moment the PC asks to send it the file with
+    // this name (once): that request and every one after it go unanswered,
+    // as when the device went off, until clearFaults (or a new device on its
+    // state file).
+    void goneAtFileSend(const std::string& name);
     // The last length information ('A') the PC sent, and the reloads and resets it asked for.
     Bytes lastLengthInfo() const;
     std::vector<std::pair<std::uint8_t, std::uint32_t>> reloads() const;
@@ -420,6 +425,7 @@ private:
     std::size_t indexCutEntries_ = 0;
     int indexCuts_ = 0;  // index lists still to break off
     std::map<std::string, std::pair<std::uint16_t, int>> fileSendFailures_;
+    std::optional<std::string> goneAtFileSend_;
     Bytes lastLengthInfo_;
     int pendingFilingMs_ = 0;  // the answer to the length information waits this long
     std::vector<std::pair<std::uint8_t, std::uint32_t>> reloads_;

@@ -1,0 +1,318 @@
+// The device's teletext in the whole program against the simulated device
+// (a device of 200 pages), with the real KavroLink and KavroPage of the
+// build: every change of a page file reaches the device, and the operator
+// is told when it cannot.
+// - an edit while KavroPage runs, after the session's first send: the
+//   editor's end is collected (no zombie), the change is found, F9 sends it;
+//   an edit while the plan is closed is found at the next opening;
+// - a page file saved while a send reads it is sent by the next send;
+// - the device gone the moment the load file goes: the change stays pending
+//   and the send after the device's restart sends the teletext;
+// - a formula of 300 pages on the 200-page device: a box says so, the rest of
+//   the update goes out; a run nobody attends shows no box.
+#include "E2EGeraetFixture.h"
+
+#include "MischTestHilfen.h"
+#include "common/DateiFunktionen.h"
+#include "common/ZahlenTexte.h"
+#include "exchange/ProgrammEndeLage.h"
+#include "exchange/Videotext.h"
+#include "planner/weekplan/ui/HauptfensterBefehle.h"
+#include "support/ChildProcesses.h"
+
+#include <atomic>
+#include <csignal>
+#include <thread>
+
+namespace kavro::kavroplan::test {
+namespace {
+
+constexpr const char* kSeiten = "tt3";
+
+class E2EVideotextTest : public E2EGeraetTest
+{
+protected:
+    void SetUp() override
+    {
+        E2EGeraetTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        // "Sendeplan schließen" and the other questions are answered Yes; the
+        // jobs waiting at a close are not sent.
+        standardAntwort = texts::kIdYes;
+        antworten[texts::GetTextSprache(2548)] = texts::kIdNo;
+    }
+
+    void konfigurieren(fakecoder::FakeConfig& cfg) override
+    {
+        // The device reports 200 teletext pages, and its player carries
+        // teletext (slot 2, bits 16-18 of its slot word).
+        devicelink::RPlayStatus p1;
+        p1.PlanByte = 1;
+        p1.Status = 4;
+        p1.ClusterBits = 24;
+        p1.SlotWoerter[1] = 0x2001F;
+        p1.SlotWoerter[4] = 0x2001F;
+        p1.SeitenAnzahl = 200;
+        cfg.playStatus = {devicelink::writePlayStatus(p1)};
+    }
+
+    void installieren(PlanInstallation& i) override
+    {
+        i.geraete[0].videotext = true;
+        i.programme.push_back({"KavroLink", KAVROLINK_PROGRAMM});
+        i.programme.push_back({"KavroPage", KAVROPAGE_PROGRAMM});
+    }
+
+    fs::path seitenDatei() const
+    {
+        return m_installation.path() / "App" / "KavroPage" / (std::string(kSeiten) + ".ztw");
+    }
+
+    // The page file as the editor leaves it: `anzahl` pages from 100 on, the
+    // first one's row 1 reading `text`, saved `minuten` minutes after the
+    // file's first version (page-file dates count in seconds).
+    void speichern(const std::string& text, int minuten, int anzahl = 1)
+    {
+        std::vector<teletext::TafelSatz> saetze;
+        for (int n = 0; n < anzahl; ++n)
+            saetze.push_back(kavrolink::test::seite(static_cast<std::uint16_t>(100 + n)));
+        std::copy(text.begin(), text.end(), saetze[0].Text.begin() + 41);
+        kavrolink::test::schreibeSeitenDatei(seitenDatei(), saetze);
+        if (!m_basis)
+            m_basis = fs::last_write_time(seitenDatei()) - std::chrono::hours(1);
+        fs::last_write_time(seitenDatei(), *m_basis + std::chrono::minutes(minuten));
+    }
+
+    // The main window is activated: its page-file check runs.
+    void pruefen()
+    {
+        QEvent aktiviert(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(&fenster(), &aktiviert);
+        QCoreApplication::processEvents();
+    }
+
+    std::string ztwDatum() const { return platform::IniFile(editorIni()).readString("ZTWDatum", kSeiten); }
+
+    // F9 once the main window offers the send; waits for the send's end.
+    void f9()
+    {
+        TfSendeliste& f = fenster();
+        ASSERT_TRUE(WartenBis([&] { return f.menSenden->isEnabled(); }, std::chrono::seconds(30)))
+            << "nothing waits to be sent: " << exchange::Plan().sSendenGrundCaption << boxenText();
+        const std::string logVorher = logText();
+        f.menSenden->trigger();
+        ASSERT_TRUE(WartenBis([] { return !exchange::SendenLaeuft(); })) << boxenText();
+        ASSERT_GT(logText().size(), logVorher.size()) << "F9 sent nothing: " << boxenText();
+        QCoreApplication::processEvents();
+    }
+
+    // "Sendeplan schließen" (Ctrl+F4).
+    void schliessen()
+    {
+        fenster().menVerbindungTrennen->trigger();
+        ASSERT_TRUE(WartenBis([] { return !exchange::Plan().bPlanOffen; })) << boxenText();
+        skripteUebernehmen();  // the device plays what it was sent
+    }
+
+    // Load files the device took (each one a build of the page files sent).
+    int ladungen() const
+    {
+        int n = 0;
+        for (const fakecoder::FileEvent& e : m_fake->fileEvents())
+            n += e.kind == fakecoder::FileEvent::Kind::Sent && e.name == "ZLoad.OVL" ? 1 : 0;
+        return n;
+    }
+
+    // The plan opened with its page file changed since its last send (an
+    // older date recorded): the opening marks the plan, and the session's
+    // first send sends the teletext. The device holds the load file and the
+    // page file's date is recorded.
+    void ersterSend()
+    {
+        speichern("Erste Fassung", 0);
+        fs::create_directories(editorIni().parent_path());
+        std::ofstream(editorIni(), std::ios::binary)
+            << "[EDITOR]\r\nChnPic=1\r\n[Transmit]\r\nSenden=" << kSeiten << "\r\n[ZTWDatum]\r\n" << kSeiten
+            << "=20000101 000000\r\n";
+        PlanProgrammTest::starten({.wieMain = true, .meldungen = true});
+        alphaOeffnen();
+        if (HasFatalFailure())
+            return;
+        EXPECT_TRUE(exchange::Videotext().ZTWGeaendert);
+        EXPECT_TRUE(exchange::Plan().bVideotextGeaendert);
+        ASSERT_NO_FATAL_FAILURE(f9());
+        ASSERT_EQ(ladungen(), 1) << boxenText() << logText();
+        ASSERT_EQ(ztwDatum(), stempel());
+        ASSERT_FALSE(exchange::Videotext().ZTWGeaendert);
+    }
+
+    std::string stempel() const
+    {
+        return common::DatumZeitStempel(*common::DateiDatum(seitenDatei()));
+    }
+
+    std::string logText() const
+    {
+        return DateiText(m_installation.path() / "Data" / "Log.txt") +
+               DateiText(m_installation.path() / "Data" / std::to_string(kAlpha) / "Log.txt");
+    }
+
+    std::optional<fs::file_time_type> m_basis;
+};
+
+// After the session's first send the operator edits the page file in
+// KavroPage (F4) and leaves it: the editor is collected, the change marks the
+// plan and F9 sends the new teletext. An edit made while the plan is closed
+// is found when it is opened again.
+TEST_F(E2EVideotextTest, AnEditInKavroPageAfterTheFirstSendReachesTheDevice)
+{
+    ASSERT_NO_FATAL_FAILURE(ersterSend());
+    const int updates = m_fake->dataUpdates();
+
+    auto* befehle = fenster().findChild<planner::weekplan::ui::HauptfensterBefehle*>();
+    ASSERT_NE(befehle, nullptr);
+    fenster().menVideotext->trigger();
+    const int pid = befehle->Editor().ProzessId();
+    ASSERT_GT(pid, 0) << logText();
+    ASSERT_TRUE(kavro::test::ReadProcStat(pid).exists);
+    speichern("Zweite Fassung", 5);
+    ASSERT_EQ(::kill(pid, SIGTERM), 0);
+    // Ended, collected (not left as a zombie), and the change is marked.
+    EXPECT_TRUE(WartenBis([&] { return !kavro::test::ReadProcStat(pid).exists; }, std::chrono::seconds(30)))
+        << "state " << kavro::test::ReadProcStat(pid).state;
+    EXPECT_TRUE(WartenBis([] { return exchange::Plan().bVideotextGeaendert; }, std::chrono::seconds(30)));
+    EXPECT_TRUE(exchange::Videotext().ZTWGeaendert);
+
+    ASSERT_NO_FATAL_FAILURE(f9());
+    EXPECT_EQ(ladungen(), 2) << logText();
+    EXPECT_GT(m_fake->dataUpdates(), updates);
+    EXPECT_EQ(ztwDatum(), stempel());
+    EXPECT_FALSE(exchange::Videotext().ZTWGeaendert);
+
+    // Closed, edited, opened again: the opening finds the change.
+    ASSERT_NO_FATAL_FAILURE(schliessen());
+    const int vorher = ladungen();
+    speichern("Dritte Fassung", 10);
+    alphaOeffnen();
+    EXPECT_TRUE(exchange::Videotext().ZTWGeaendert);
+    EXPECT_TRUE(exchange::Plan().bVideotextGeaendert);
+    ASSERT_NO_FATAL_FAILURE(f9());
+    EXPECT_EQ(ladungen(), vorher + 1) << logText();
+    EXPECT_EQ(ztwDatum(), stempel());
+}
+
+// The editor saves the page file while a send has read it: the date recorded
+// is that of the file read, so the later save is found after the send and the
+// next send (here the plan's close) takes it.
+TEST_F(E2EVideotextTest, APageFileSavedDuringASendGoesWithTheNextSend)
+{
+    ASSERT_NO_FATAL_FAILURE(ersterSend());
+    speichern("Zweite Fassung", 5);
+    pruefen();
+    ASSERT_TRUE(exchange::Plan().bVideotextGeaendert);
+    const std::string gelesen = stempel();
+    m_fake->setFileEventHook([this](const fakecoder::FileEvent& e) {
+        if (e.kind == fakecoder::FileEvent::Kind::Sent && e.name == "ZLoad.OVL")
+            speichern("Dritte Fassung", 10);
+    });
+    ASSERT_NO_FATAL_FAILURE(f9());
+    m_fake->setFileEventHook({});
+    EXPECT_EQ(ladungen(), 2);
+    EXPECT_EQ(ztwDatum(), gelesen);
+    EXPECT_NE(stempel(), gelesen);
+
+    // Back in the window after the send: the newer save is a change.
+    pruefen();
+    EXPECT_TRUE(exchange::Plan().bVideotextGeaendert);
+    EXPECT_TRUE(exchange::Videotext().ZTWGeaendert);
+    ASSERT_NO_FATAL_FAILURE(schliessen());
+    EXPECT_EQ(ladungen(), 3) << logText();
+    EXPECT_EQ(ztwDatum(), stempel());
+}
+
+// The device goes the moment the load file is sent: the send fails and the
+// change stays pending. The device back on its memory, the next send sends
+// the teletext.
+TEST_F(E2EVideotextTest, AFailedLoadFileSendIsSentAgainByTheNextRun)
+{
+    ASSERT_NO_FATAL_FAILURE(ersterSend());
+    speichern("Zweite Fassung", 5);
+    pruefen();
+    ASSERT_TRUE(exchange::Videotext().ZTWGeaendert);
+
+    m_fake->goneAtFileSend("ZLoad.OVL");
+    std::atomic<bool> aus{false};
+    std::atomic<bool> aufhoeren{false};
+    std::thread wache([&] {
+        while (!aufhoeren && !aus) {
+            for (const fakecoder::JournalEntry& e : m_fake->journal())
+                if (e.dropped && e.cmd == 'D' && std::string(e.data.begin(), e.data.end()) == "ZLoad.OVL")
+                    aus = true;
+            if (aus)
+                geraetAus();
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    boxen.clear();
+    ASSERT_NO_FATAL_FAILURE(f9());
+    aufhoeren = true;
+    wache.join();
+    ASSERT_TRUE(aus) << logText();
+    // The send failed and said so; the teletext is still to be sent.
+    EXPECT_TRUE(boxGezeigt(301)) << boxenText();
+    EXPECT_TRUE(exchange::Videotext().ZTWGeaendert);
+    EXPECT_NE(ztwDatum(), stempel());
+
+    // The device restarted on its memory (its file events start afresh).
+    ASSERT_NO_FATAL_FAILURE(geraetAn());
+    EXPECT_EQ(ladungen(), 0);
+    boxen.clear();
+    ASSERT_NO_FATAL_FAILURE(f9());
+    EXPECT_FALSE(boxGezeigt(301)) << boxenText();
+    EXPECT_EQ(ladungen(), 1) << logText();
+    EXPECT_EQ(ztwDatum(), stempel());
+    EXPECT_FALSE(exchange::Videotext().ZTWGeaendert);
+}
+
+// 300 pages for a device of 200: the box "Videotext senden" says the formula
+// gave too many pages, the log keeps the line, the rest of the update goes
+// out and the teletext stays to be sent. A run nobody attends (the program
+// told to end) shows no box.
+TEST_F(E2EVideotextTest, TooManyPagesAreShownAndTheRestOfTheUpdateGoesOut)
+{
+    ASSERT_NO_FATAL_FAILURE(ersterSend());
+    const std::string text = texts::GetTextSprache(1089) + "\r\n" + texts::GetTextSprache(1433);
+    struct Fall {
+        const char* was;
+        bool unbeaufsichtigt;
+    };
+    int minuten = 5;
+    for (const Fall fall : {Fall{"attended", false}, Fall{"after a termination request", true}}) {
+        SCOPED_TRACE(fall.was);
+        speichern("Viele Tafeln", minuten += 5, 300);
+        pruefen();
+        ASSERT_TRUE(exchange::Plan().bVideotextGeaendert);
+        platzieren(std::string("Block ") + fall.was, 1, 20 * 3600 * 25);
+        exchange::EndeUnbeaufsichtigt() = fall.unbeaufsichtigt;
+        boxen.clear();
+        ASSERT_NO_FATAL_FAILURE(f9());
+        exchange::EndeUnbeaufsichtigt() = false;
+
+        int gezeigt = 0;
+        for (const texts::BoxAnfrage& b : boxen)
+            if (b.caption == texts::GetTextSprache(1434) && b.text == text)
+                ++gezeigt;
+        EXPECT_EQ(gezeigt, fall.unbeaufsichtigt ? 0 : 1) << boxenText();
+        EXPECT_FALSE(boxGezeigt(301)) << "the update as a whole went through: " << boxenText();
+        EXPECT_NE(logText().find(texts::GetTextSprache(1089)), std::string::npos);
+        // The plan went, the teletext did not.
+        EXPECT_NE(geraeteDatei("Block.xml").find(std::string("Block ") + fall.was), std::string::npos);
+        EXPECT_EQ(ladungen(), 1);
+        EXPECT_TRUE(exchange::Videotext().ZTWGeaendert);
+    }
+}
+
+}  // namespace
+}  // namespace kavro::kavroplan::test
