@@ -425,6 +425,7 @@ bool SlaveAbgleich::SlaveVerbinden(Lauf& l) {
     // slave: the run says it was stopped, not that the slave was not reached.
     if (l.Abbruch()) {
       Gestoppt(l);
+      l.Zeile(T(2139));
       return false;
     }
     l.Zeile(T(2078) + zahl(l.e.iSlave) + T(2079) + " " + grund);

@@ -1,7 +1,8 @@
 // The demo's four items as KavroDemo takes them, made small by Debian's
-// ffmpeg: two one-frame still pictures and two clips of two and one seconds,
-// MPEG-2 program streams as the demo makes them; KavroDemo sends each to the
-// device as a send does, so they must be real streams.
+// ffmpeg: two one-frame still pictures and two clips of eight and six
+// seconds (as long as the demo's own, so a block of them plays on while a
+// test looks), MPEG-2 program streams as the demo makes them; KavroDemo sends
+// each to the device as a send does, so they must be real streams.
 #pragma once
 
 #include "devicelink/MediaTools.h"
@@ -13,8 +14,8 @@
 namespace kavro::kavroplan::test {
 
 // The clips' lengths at 25 frames a second, as the device measures them.
-constexpr int kTestclipFrames = 50;
-constexpr int kMandelbrotFrames = 25;
+constexpr int kTestclipFrames = 200;
+constexpr int kMandelbrotFrames = 150;
 
 // The items "101:p:Testbild:<ordner>/0101.mpg" ... (empty when ffmpeg failed).
 inline std::vector<std::string> demoQuellen(const std::filesystem::path& ordner) {
