@@ -174,6 +174,7 @@ bool AbgleichenLauf::Timer1() {
   timer1Gelaufen_ = true;
   LaufMarke marke(laeuft_);
   Starten();
+  if (startGescheitert_ && !e_.bFenster) return true;
   return e_.bSchliessen && !bOffenLassen;
 }
 
@@ -188,10 +189,17 @@ bool AbgleichenLauf::Timer2() {
 }
 
 bool AbgleichenLauf::Fehler(std::int32_t code) {
-  exitCode_ = code;
-  const common::RPfad& p = common::Zustand().pfad;
-  zeilen_.TextSchreibenCaption(texts::GetError(code, p.Duplikat, p.Duplikat_Data));
+  StartGescheitert(code);
   return false;
+}
+
+void AbgleichenLauf::StartGescheitert(std::int32_t code) {
+  exitCode_ = code;
+  startGescheitert_ = true;
+  const common::RPfad& p = common::Zustand().pfad;
+  const std::string text = texts::GetError(code, p.Duplikat, p.Duplikat_Data);
+  zeilen_.TextSchreibenCaption(text);
+  startFehler_ = "KavroSync: " + text;
 }
 
 bool AbgleichenLauf::SperreFreimachen(bool an, int caption) {
@@ -202,8 +210,7 @@ bool AbgleichenLauf::SperreFreimachen(bool an, int caption) {
   e_.bMasterAbgleichen = false;
   e_.bSlaveAbgleichen = false;
   e_.bMasterAbgleichPruefen = false;
-  exitCode_ = texts::kFehlerAbgleichLaeuft;
-  zeilen_.TextSchreibenCaption(texts::GetError(exitCode_));
+  StartGescheitert(texts::kFehlerAbgleichLaeuft);
   return false;
 }
 

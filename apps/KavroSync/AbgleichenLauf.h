@@ -33,7 +33,10 @@ class AbgleichenLauf {
                  SyncZeilen::Uhr uhr = {});
 
   Start FormShow();
-  // The timer bodies; true when the window is to close now.
+  // The timer bodies; true when the window is to close now. A run that could
+  // not start (its start checks failed: no archive, no slave, the device in
+  // a reconcile already) ends at once without a window (Fenster= not "1"):
+  // no one could read its lines there, and its caller waits for its code.
   bool Timer1();
   bool Timer2();
   // The reconciliation driver.
@@ -78,7 +81,8 @@ class AbgleichenLauf {
   bool ClipModus() const { return clipModus_; }
   std::int32_t ExitCode() const { return exitCode_; }
   void ExitCodeSetzen(std::int32_t code) { exitCode_ = code; }
-  // Why the run could not start (stderr of the program); empty when it did.
+  // Why the run could not start (stderr of the program: the missing
+  // installation, or the text of a failed start check); empty when it did.
   const std::string& StartFehler() const { return startFehler_; }
 
   // What the phases read and set.
@@ -107,6 +111,8 @@ class AbgleichenLauf {
   void SlavePhase();
   void ProtokollKopieren(const std::filesystem::path& datei);
   bool Fehler(std::int32_t code);
+  // A failed start check: its code, and its text as a run line and for stderr.
+  void StartGescheitert(std::int32_t code);
 
   SyncParameter parameter_;
   std::filesystem::path app_;
@@ -117,6 +123,7 @@ class AbgleichenLauf {
   LaufEinstellungen e_;
   std::int32_t exitCode_ = 0;
   std::string startFehler_;
+  bool startGescheitert_ = false;
   bool clipModus_ = false;
   bool laeuft_ = false;
   bool timer1Gelaufen_ = false;

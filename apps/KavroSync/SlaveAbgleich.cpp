@@ -421,13 +421,15 @@ bool SlaveAbgleich::SlaveVerbinden(Lauf& l) {
   if (!exchange::VerbindenPublic(true, false, &l.anzeige, false, true, true) || !exchange::SM_Connected()) {
     const std::string grund = l.anzeige.message();
     exchange::TrennenPublic(&l.anzeige);
-    l.Zeile(T(2078) + zahl(l.e.iSlave) + T(2079) + " " + grund);
-    // A connect the stop broke off is the stop's outcome, not an unusable slave.
+    // A connect the stop broke off is the stop's outcome, not an unusable
+    // slave: the run says it was stopped, not that the slave was not reached.
     if (l.Abbruch()) {
       Gestoppt(l);
-    } else {
-      l.iFehler = texts::kFehlerBeimSenden;
+      l.Zeile(T(2139));
+      return false;
     }
+    l.Zeile(T(2078) + zahl(l.e.iSlave) + T(2079) + " " + grund);
+    l.iFehler = texts::kFehlerBeimSenden;
     return false;
   }
   // The content send connects anew after a device time-out only to a device

@@ -3,18 +3,21 @@
 // week plan and a device that plays it.
 //
 //   KavroDemo MEMORY STATE [--archive=FOLDER] ITEM...
-//   ITEM: number:p|c:frames:name:file   (p a still picture, c a clip)
+//   ITEM: number:p|c:name:file   (p a still picture, c a clip)
 //
-// Each file becomes a format of the device (MEMORY/formats/14/<number>, a
-// "format" line of the fakecoder state file STATE); the plan tables are
-// written with the program's own store into MEMORY, where KavroPlan fetches
-// them when it opens the device's plan, with the play script the device
-// plays ("@PlaySCR.act"): every day from 06:00 a block of the pictures and
-// one of the clips in turn, every three hours, each repeated until the next.
+// Each file goes to the device as a send puts it there (DemoGeraet.h): the
+// device MEMORY keeps it in its own form as a format (MEMORY/formats/14/
+// <number>, a "format" line of the fakecoder state file STATE) with the
+// length the send measured; the plan tables are written with the program's
+// own store into MEMORY, where KavroPlan fetches them when it opens the
+// device's plan, with the play script the device plays ("@PlaySCR.act"):
+// every day from 06:00 a block of the pictures and one of the clips in turn,
+// every three hours, each repeated until the next.
 // With --archive the device's archive folder (which holds the items' files)
 // gets in its "Data" folder what a send leaves there: the plan tables, the
-// play script and the memory lists of the device and of the archive, so
-// that a plan opened from the archive without the device finds every item.
+// play script and the memory lists of the device and of the archive (both
+// with the sizes the device holds), so that a plan opened from the archive
+// without the device finds every item.
 #include "common/DataSets.h"
 #include "common/GeraeteSpeicherListe.h"
 #include "common/Inhaltsnummer.h"
@@ -22,7 +25,9 @@
 #include "common/ZahlenTexte.h"
 #include "common/cBlock.h"
 #include "common/cDaten.h"
+#include "tools/demo/DemoGeraet.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -43,7 +48,6 @@ struct Item {
     fs::path file;
 };
 
-constexpr std::uint8_t kFormatType = 14;   // the video formats of a controller of kind 14
 constexpr std::int32_t kPictureTime = 250;  // a picture is shown 10 s
 // The content formats the files are made in (demo.sh): an MPEG-2 SD 4:3 still
 // picture, an MPEG-2 SD 16:9 clip with MP2 sound.
@@ -66,20 +70,19 @@ bool parseItem(const std::string& text, Item& item) {
     std::vector<std::string> parts;
     std::istringstream in(text);
     std::string p;
-    while (parts.size() < 4 && std::getline(in, p, ':')) parts.push_back(p);
+    while (parts.size() < 3 && std::getline(in, p, ':')) parts.push_back(p);
     std::string rest;
     std::getline(in, rest);
-    if (parts.size() != 4 || rest.empty()) return false;
+    if (parts.size() != 3 || rest.empty()) return false;
     try {
         item.nr = std::stoi(parts[0]);
-        item.frames = std::stoi(parts[2]);
     } catch (const std::exception&) {
         return false;
     }
     item.picture = parts[1] == "p";
-    item.name = parts[3];
+    item.name = parts[2];
     item.file = rest;
-    return item.nr > 0 && item.nr < 65024 && item.frames > 0 && (parts[1] == "p" || parts[1] == "c");
+    return item.nr > 0 && item.nr < 65024 && !item.name.empty() && (parts[1] == "p" || parts[1] == "c");
 }
 
 std::string hhmm(std::int32_t frames) {
@@ -115,39 +118,17 @@ std::string itemLine(const std::vector<Item>& items, bool pictures) {
         if (i.picture != pictures) continue;
         if (!line.empty()) line += ",";
         line += std::to_string(i.nr);
-        if (i.picture) line += "-" + std::to_string(kPictureTime / i.frames);
+        if (i.picture) line += "-" + std::to_string(std::max(1, kPictureTime / i.frames));
     }
     return line;
 }
 
-// The memory list entry of an item as the device lists it (the device's own
-// line form, read by the program's reader).
-bool listenEintrag(const Item& i, kavro::common::DatenArray& eintrag) {
-    std::error_code ec;
-    const auto bytes = fs::file_size(i.file, ec);
-    char line[512];
-    std::snprintf(line, sizeof line, " %5d/%d: (%7d fr, %8.3fMB: %3d) %s", static_cast<int>(i.nr), int(word(i)),
-                  static_cast<int>(i.frames), ec ? 0.0 : static_cast<double>(bytes) / (1024.0 * 1024.0), 0,
-                  i.name.c_str());
-    auto gelesen = kavro::common::GeraetespeicherZeileLesen(line);
-    if (!gelesen) return false;
-    eintrag = gelesen.value();
-    return true;
-}
-
-// What a send leaves in the archive's data folder.
-int archivSchreiben(const fs::path& data, const std::vector<Item>& items, kavro::common::TDataSets& form, const fs::path& script) {
+// What a send leaves in the archive's data folder (the device's memory list
+// stands for both lists: a send records in each what the device holds).
+int archivSchreiben(const fs::path& data, const kavro::common::PDatenArray& liste, kavro::common::TDataSets& form,
+                    const fs::path& script) {
     std::error_code ec;
     fs::create_directories(data, ec);
-    kavro::common::PDatenArray liste;
-    for (const Item& i : items) {
-        kavro::common::DatenArray e;
-        if (!listenEintrag(i, e)) {
-            std::cerr << "KavroDemo: no list line for item " << i.nr << "\n";
-            return 1;
-        }
-        liste.push_back(e);
-    }
     for (const std::string_view name : {kavro::common::GeraetespeicherDatei, kavro::common::GeraetespeicherArchivDatei}) {
         if (auto ok = kavro::common::GeraetespeicherDateiSchreiben(data / name, liste); !ok) {
             std::cerr << "KavroDemo: " << (data / name) << ": " << ok.error().text << "\n";
@@ -174,7 +155,7 @@ int archivSchreiben(const fs::path& data, const std::vector<Item>& items, kavro:
 
 int main(int argc, char** argv) {
     if (argc < 4) {
-        std::cerr << "usage: KavroDemo MEMORY STATE number:p|c:frames:name:file ...\n";
+        std::cerr << "usage: KavroDemo MEMORY STATE [--archive=FOLDER] number:p|c:name:file ...\n";
         return 2;
     }
     const fs::path memory = argv[1];
@@ -194,21 +175,18 @@ int main(int argc, char** argv) {
         items.push_back(i);
     }
 
-    // The device's formats.
-    std::error_code ec;
-    fs::create_directories(memory / "formats" / std::to_string(kFormatType), ec);
-    std::ofstream lines(state, std::ios::app);
-    for (const Item& i : items) {
-        fs::copy_file(i.file, memory / "formats" / std::to_string(kFormatType) / std::to_string(i.nr),
-                      fs::copy_options::overwrite_existing, ec);
-        if (ec) {
-            std::cerr << "KavroDemo: " << i.file << ": " << ec.message() << "\n";
-            return 1;
-        }
-        lines << "format " << int(kFormatType) << ' ' << i.nr << ' ' << word(i) << ' ' << i.frames << ' ' << i.name << '\n';
+    // The device's formats, as a send puts them there.
+    std::vector<kavro::demo::GeraetInhalt> inhalte;
+    for (const Item& i : items) inhalte.push_back({i.nr, i.name, i.file, word(i), 0});
+    kavro::common::PDatenArray liste;
+    if (std::string fehler; !kavro::demo::AufsGeraetSenden(memory, state, inhalte, liste, fehler)) {
+        std::cerr << "KavroDemo: " << fehler << "\n";
+        return 1;
     }
+    for (std::size_t n = 0; n < items.size(); ++n) items[n].frames = inhalte[n].frames;
 
     // The plan tables, written by the program's store.
+    std::error_code ec;
     const fs::path work = memory / ".demo-tables";
     fs::create_directories(work, ec);
     kavro::common::TDataSets form(work);
@@ -273,7 +251,7 @@ int main(int argc, char** argv) {
                << sunday << week << "#END\r\n";
         if (!script) return 1;
     }
-    const int rc = archive.empty() ? 0 : archivSchreiben(archive / "Data", items, form, memory / "@PlaySCR.act");
+    const int rc = archive.empty() ? 0 : archivSchreiben(archive / "Data", liste, form, memory / "@PlaySCR.act");
     kavro::common::DatenFormSetzen(nullptr);
     fs::remove_all(work, ec);
     return rc;

@@ -4,12 +4,14 @@
 # simulated play-out device (tests/support/fakecoder) runs on the loopback
 # interface, on an address of its own at the devices' standard port, for as
 # long as KavroPlan runs, under a device record "Demo" (customer number 4711)
-# that points at that address. On its first
-# start the device gets a few pictures and clips made with ffmpeg (also kept
-# in the device's archive folder) and a week plan that plays them, written by
-# KavroDemo with the program's own store; the archive's data folder gets what
-# a send leaves there (tables, play script, memory lists), so a plan opened
-# from the archive without the device (--no-demo) keeps every item. The device's memory lives in
+# that points at that address. On its first start the device gets a few
+# pictures and clips made with ffmpeg (kept as they are in the device's
+# archive folder, on the device in its own form, as a send puts them there)
+# and a week plan that plays them, written by KavroDemo with the program's own
+# store; the archive's data folder gets what a send leaves there (tables, play
+# script, memory lists with the sizes the device holds), so a plan opened from
+# the archive without the device (--no-demo) keeps every item, and a slave of
+# the demo device gets each clip once. The device's memory lives in
 # <demo>/Device, so what KavroPlan sends stays there for the next start.
 
 demo_pid=
@@ -52,19 +54,16 @@ demo_ini_set() {
 }
 
 # demo_picture SOURCE OUT: a still picture of the ffmpeg test source SOURCE as the device plays pictures, an MPEG-2
-# still-picture program stream made by KavroConv from a PNG (as an import makes it); prints its frame count.
+# still-picture program stream made by KavroConv from a PNG (as an import makes it).
 demo_picture() {
-  local source=$1 out=$2 conv=$build_dir/tools/conv/KavroConv frames
+  local source=$1 out=$2 conv=$build_dir/tools/conv/KavroConv
   ffmpeg -hide_banner -loglevel error -y -f lavfi -i "$source" -frames:v 1 "${out%.mpg}.png" || return 1
   [ -x "$conv" ] || { echo "kavro: KavroConv is not built, the demo has no pictures" >&2; return 1; }
-  "$conv" "${out%.mpg}.png" -still -o "$out" >/dev/null 2>&1 || return 1
-  frames=$("$conv" "$out" -frames 2>/dev/null | sed -n 's/^\([0-9][0-9]*\) frames$/\1/p' | head -n 1)
-  [ -n "$frames" ] && [ "$frames" -gt 0 ] || return 1
-  echo "$frames"
+  "$conv" "${out%.mpg}.png" -still -o "$out" >/dev/null 2>&1 && [ -s "$out" ]
 }
 
-# demo_content BASE: pictures and clips made with ffmpeg (the pictures through KavroConv), on the device and in its
-# archive folder; the clips are MPEG-2 program streams.
+# demo_content BASE: pictures and clips made with ffmpeg (the pictures through KavroConv), in the device's archive
+# folder as MPEG-2 program streams and on the device as a send puts them there (KavroDemo sends them).
 demo_content() {
   local base=$1 tmp
   local memory=$base/Device/4711 archive=$base/Data/Archiv/4711
@@ -74,9 +73,8 @@ demo_content() {
   tmp=$(mktemp -d)
   local f=(-hide_banner -loglevel error -y)
   local v=(-c:v mpeg2video -b:v 4M -pix_fmt yuv420p -s 720x576 -r 25 -aspect 16:9)
-  local bild1 bild2
-  bild1=$(demo_picture testsrc=size=720x576:rate=25 "$tmp/0101.mpg") &&
-  bild2=$(demo_picture smptehdbars=size=720x576:rate=25 "$tmp/0102.mpg") &&
+  demo_picture testsrc=size=720x576:rate=25 "$tmp/0101.mpg" &&
+  demo_picture smptehdbars=size=720x576:rate=25 "$tmp/0102.mpg" &&
   ffmpeg "${f[@]}" -f lavfi -i testsrc2=size=720x576:rate=25:duration=8 -f lavfi -i sine=frequency=440:duration=8 \
     "${v[@]}" -c:a mp2 -b:a 192k -ar 48000 -f vob "$tmp/0103.mpg" &&
   ffmpeg "${f[@]}" -f lavfi -i mandelbrot=size=720x576:rate=25 -f lavfi -i sine=frequency=660:duration=6 \
@@ -84,8 +82,8 @@ demo_content() {
   cp "$tmp"/*.mpg "$archive/"
   rm -f "$tmp"/*.png
   "$build_dir/tools/demo/KavroDemo" "$memory" "$base/Device/4711.state" --archive="$archive" \
-    "101:p:$bild1:Testbild:$tmp/0101.mpg" "102:p:$bild2:Farbbalken:$tmp/0102.mpg" \
-    "103:c:200:Testclip:$tmp/0103.mpg" "104:c:150:Mandelbrot:$tmp/0104.mpg"
+    "101:p:Testbild:$tmp/0101.mpg" "102:p:Farbbalken:$tmp/0102.mpg" \
+    "103:c:Testclip:$tmp/0103.mpg" "104:c:Mandelbrot:$tmp/0104.mpg"
   local rc=$?
   rm -rf "$tmp"
   return $rc

@@ -4,6 +4,7 @@
 // demo's content and week plan as KavroDemo writes them (two pictures, two
 // clips, the blocks "Demo Bilder" and "Demo Clips" every three hours), its
 // clock the PC's. The test target defines KAVRODEMO_PROGRAMM.
+#include "DemoQuellen.h"
 #include "support/PlanProgrammFixture.h"
 
 #include "exchange/PlanZustand.h"
@@ -95,22 +96,14 @@ protected:
 private:
     void demoInhalt(const std::filesystem::path& speicher)
     {
-        namespace fs = std::filesystem;
-        const fs::path quelle = m_home.path() / "inhalt";
-        fs::create_directories(quelle);
-        for (const char* n : {"0101", "0102", "0103", "0104"})
-            std::ofstream(quelle / (std::string(n) + ".mpg"), std::ios::binary) << "demo " << n;
+        const std::vector<std::string> items = demoQuellen(m_home.path() / "inhalt");
+        ASSERT_EQ(items.size(), 4u) << "ffmpeg made no demo content";
         // Started directly, without a shell: the paths go through as they are.
         std::vector<std::string> argumente = {speicher.string(), (m_installation.path() / "Device.state").string()};
         // As "./kavro run" makes it: the archive holds what a send leaves there.
         if (m_mitArchiv)
             argumente.push_back("--archive=" + (m_installation.path() / "Data" / "Archiv" / std::to_string(kDemo)).string());
-        // KavroConv counts a still-picture stream as 25 frames.
-        for (const std::string& item : {"101:p:25:Testbild:" + (quelle / "0101.mpg").string(),
-                                        "102:p:25:Farbbalken:" + (quelle / "0102.mpg").string(),
-                                        "103:c:200:Testclip:" + (quelle / "0103.mpg").string(),
-                                        "104:c:150:Mandelbrot:" + (quelle / "0104.mpg").string()})
-            argumente.push_back(item);
+        argumente.insert(argumente.end(), items.begin(), items.end());
         const auto lauf = kavro::platform::runProcess(KAVRODEMO_PROGRAMM, argumente);
         ASSERT_TRUE(lauf.ok()) << lauf.error().text;
         ASSERT_EQ(lauf.value().exitCode, 0) << lauf.value().err;

@@ -1,12 +1,14 @@
 // The plan KavroDemo writes for "./kavro run", read as the program and the
-// simulated device read it: the device memory and the catalogue agree (the
-// comparison after opening the plan proposes nothing, so nothing rewrites
-// the items' times), each block lasts what its rows say, and the device
-// keeps each picture on air for its time in the block.
+// simulated device read it: the device holds each item as a send puts it
+// there, the device memory and the catalogue agree (the comparison after
+// opening the plan proposes nothing, so nothing rewrites the items' times),
+// each block lasts what its rows say, and the device keeps each picture on
+// air for its time in the block.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -22,6 +24,9 @@
 #include "common/cBlock.h"
 #include "common/cDaten.h"
 #include "common/texts/Sprache.h"
+#include "DemoQuellen.h"
+#include "devicelink/FakeDevice.h"
+#include "devicelink/FileTransfer.h"
 #include "planner/weekplan/GeraetespeicherVergleich.h"
 #include "platform/Process.h"
 #include "support/fakecoder/FakePlayout.h"
@@ -32,9 +37,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono;
 
-// KavroConv counts a still-picture stream as 25 frames.
-constexpr std::int32_t kStillFrames = 25;
-
 class DemoPlanTest : public ::testing::Test
 {
 protected:
@@ -44,17 +46,12 @@ protected:
         common::Zustand().reset();
         m_ordner = fs::temp_directory_path() / ("kavro-demoplan-" + std::to_string(::getpid()));
         fs::remove_all(m_ordner);
-        fs::create_directories(m_ordner / "inhalt");
-        for (const char* n : {"0101", "0102", "0103", "0104"})
-            std::ofstream(m_ordner / "inhalt" / (std::string(n) + ".mpg"), std::ios::binary) << "demo " << n;
-        const fs::path q = m_ordner / "inhalt";
-        const std::string still = std::to_string(kStillFrames);
-        const auto lauf = platform::runProcess(
-            KAVRODEMO_PROGRAMM,
-            {(m_ordner / "Device").string(), (m_ordner / "Device.state").string(),
-             "--archive=" + (m_ordner / "Archiv").string(), "101:p:" + still + ":Testbild:" + (q / "0101.mpg").string(),
-             "102:p:" + still + ":Farbbalken:" + (q / "0102.mpg").string(),
-             "103:c:200:Testclip:" + (q / "0103.mpg").string(), "104:c:150:Mandelbrot:" + (q / "0104.mpg").string()});
+        m_items = demoQuellen(m_ordner / "inhalt");
+        ASSERT_EQ(m_items.size(), 4u) << "ffmpeg made no demo content";
+        std::vector<std::string> argumente = {(m_ordner / "Device").string(), (m_ordner / "Device.state").string(),
+                                              "--archive=" + (m_ordner / "Archiv").string()};
+        argumente.insert(argumente.end(), m_items.begin(), m_items.end());
+        const auto lauf = platform::runProcess(KAVRODEMO_PROGRAMM, argumente);
         ASSERT_TRUE(lauf.ok()) << lauf.error().text;
         ASSERT_EQ(lauf.value().exitCode, 0) << lauf.value().err;
 
@@ -94,9 +91,58 @@ protected:
         return 0;
     }
 
+    // The frame count the device list gives an item.
+    static std::int32_t listenFrames(std::int32_t nr)
+    {
+        for (const common::DatenArray& e : common::Zustand().Geraetespeicher)
+            if (e.BildNr == nr)
+                return e.Frames;
+        ADD_FAILURE() << "no list entry " << nr;
+        return 0;
+    }
+
     fs::path m_ordner;
+    std::vector<std::string> m_items;
     std::unique_ptr<common::TDataSets> m_form;
 };
+
+// The device holds each item byte for byte as a send of its file puts it on
+// a device (its own form, not the file), and both memory lists in the
+// archive give the size it holds: a slave reconcile judges its copies by
+// that size, so a list of the files' sizes would send every clip again on
+// every run.
+TEST_F(DemoPlanTest, TheDeviceHoldsWhatASendPutsThereAndTheListsSaySo)
+{
+    common::PDatenArray archivListe;
+    common::GeraetespeicherDateiInArray(m_ordner / "Archiv" / "Data" / common::GeraetespeicherArchivDatei, archivListe);
+    ASSERT_EQ(archivListe.size(), common::Zustand().Geraetespeicher.size());
+    devicelink::test::FakeDevice geraet(fakecoder::simulatedDevice());
+    auto link = geraet.connect();
+    ASSERT_TRUE(link && link->LoggedIn);
+    for (std::size_t n = 0; n < m_items.size(); ++n) {
+        const common::DatenArray& e = common::Zustand().Geraetespeicher[n];
+        SCOPED_TRACE(e.BildNr);
+        const fs::path quelle = m_ordner / "inhalt" / ("0" + std::to_string(e.BildNr) + ".mpg");
+        devicelink::FormatJob job;
+        job.VideoTitle = e.Name;
+        ASSERT_TRUE(devicelink::SendFrmtBig(*link, quelle, static_cast<std::uint32_t>(e.BildNr), &job,
+                                            common::BildNrKodieren(e.GrafikFormat, e.SubNr, e.FrameRateCode), 14));
+        const auto gesendet = geraet.fake.format(14, static_cast<std::uint32_t>(e.BildNr));
+        ASSERT_TRUE(gesendet.has_value());
+        std::ifstream datei(m_ordner / "Device" / "formats" / "14" / std::to_string(e.BildNr), std::ios::binary);
+        const std::string demo{std::istreambuf_iterator<char>(datei), std::istreambuf_iterator<char>()};
+        EXPECT_TRUE(demo == std::string(gesendet->data.begin(), gesendet->data.end()))
+            << "the demo device holds " << demo.size() << " bytes, a send puts " << gesendet->data.size();
+        EXPECT_NE(demo.size(), fs::file_size(quelle)) << "the device form is not the file";
+        EXPECT_EQ(e.Frames, job.Ergebnis);
+        // The lists count kibibytes; the device's own rounding.
+        EXPECT_LE(std::abs(static_cast<std::int64_t>(e.Groesse) - static_cast<std::int64_t>(demo.size() / 1024)), 1)
+            << e.Groesse;
+        EXPECT_EQ(archivListe[n].BildNr, e.BildNr);
+        EXPECT_EQ(archivListe[n].Groesse, e.Groesse);
+        EXPECT_EQ(archivListe[n].Frames, e.Frames);
+    }
+}
 
 // What the device lists is what the catalogue holds: opening the plan finds
 // nothing to reconcile, which would otherwise rewrite the items' times in
@@ -146,7 +192,11 @@ TEST_F(DemoPlanTest, BlocksLastWhatTheirRowsSay)
         std::int32_t dauer;
         bool bilder;
     };
-    for (const Fall& f : {Fall{"Demo Bilder", 2 * 250, true}, Fall{"Demo Clips", 200 + 150, false}}) {
+    // The clips last what the device measured of them.
+    ASSERT_EQ(listenFrames(103), kTestclipFrames);
+    ASSERT_EQ(listenFrames(104), kMandelbrotFrames);
+    for (const Fall& f :
+         {Fall{"Demo Bilder", 2 * 250, true}, Fall{"Demo Clips", kTestclipFrames + kMandelbrotFrames, false}}) {
         SCOPED_TRACE(f.block);
         common::cDatenBlock zeilen;
         zeilen.AlleLadenBlockID(blockID(f.block));

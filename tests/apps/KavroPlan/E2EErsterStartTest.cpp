@@ -241,7 +241,7 @@ TEST_F(E2EErsterStartTest, DemoPictureBlockLastsItsTimesAfterOpening)
         if (const auto* o = g.Objekt(r); o && o->block)
             dauer[g.Cell(t.ColName, r)] = g.Cell(t.ColZeit, r);
     EXPECT_EQ(dauer["Demo Bilder"], common::FramesInZeitMitTag(2 * 250, 25)) << ::testing::PrintToString(dauer);
-    EXPECT_EQ(dauer["Demo Clips"], common::FramesInZeitMitTag(200 + 150, 25)) << ::testing::PrintToString(dauer);
+    EXPECT_EQ(dauer["Demo Clips"], common::FramesInZeitMitTag(kTestclipFrames + kMandelbrotFrames, 25)) << ::testing::PrintToString(dauer);
     common::cDatenBlock zeilen;
     zeilen.AlleLaden();
     ASSERT_EQ(zeilen.DatenBlockAlle.size(), 4u);

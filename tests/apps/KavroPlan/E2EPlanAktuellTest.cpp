@@ -5,6 +5,7 @@
 // is named and its plan only shown, never saved over the real one; and an
 // archive older than the device's plan is never sent over it unasked.
 #include "E2EPlanAktuellFixture.h"
+#include "DemoQuellen.h"
 
 #include "common/DataSet.h"
 #include "common/Records.h"
@@ -338,18 +339,13 @@ int demoZeilen(common::DataSet& zeilen)
 TEST_F(E2EDemoArchivTest, APlanOpenedFromTheDemoArchiveWithoutTheDeviceKeepsEveryItem)
 {
     // What the demo makes: four items, their files in the archive folder.
-    const fs::path quellen = m_home.path() / "demo";
-    fs::create_directories(quellen);
+    const std::vector<std::string> items = demoQuellen(m_home.path() / "demo");
+    ASSERT_EQ(items.size(), 4u) << "ffmpeg made no demo content";
     std::vector<std::string> argumente = {(m_home.path() / "geraet").string(), (m_home.path() / "state").string(),
                                           "--archive=" + archiv(815).string()};
-    const std::vector<std::string> items = {"101:p:1:Testbild", "102:p:1:Farbbalken", "103:c:200:Testclip",
-                                            "104:c:150:Mandelbrot"};
-    for (const std::string& i : items) {
-        const std::string nr = i.substr(0, 3);
-        std::ofstream(quellen / (nr + ".mpg"), std::ios::binary) << std::string(4096, 'x');
-        fs::copy_file(quellen / (nr + ".mpg"), archiv(815) / ("0" + nr + ".mpg"));
-        argumente.push_back(i + ":" + (quellen / (nr + ".mpg")).string());
-    }
+    for (const char* nr : {"0101", "0102", "0103", "0104"})
+        fs::copy_file(m_home.path() / "demo" / (std::string(nr) + ".mpg"), archiv(815) / (std::string(nr) + ".mpg"));
+    argumente.insert(argumente.end(), items.begin(), items.end());
     QProcess demo;
     QStringList args;
     for (const std::string& a : argumente)

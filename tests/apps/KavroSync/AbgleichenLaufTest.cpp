@@ -318,6 +318,39 @@ TEST_F(AbgleichenLaufTest, TheTimerRunsOnceAndClosesUnlessKeptOpen) {
   EXPECT_FALSE(ohne->Timer1());
 }
 
+// A run that could not start ends at once without a window, with its code
+// and the code's text for standard error; with the window shown it stays for
+// the operator to read, unless Schliessen=1. A run that started keeps the
+// window as Schliessen= says, with or without the window shown.
+TEST_F(AbgleichenLaufTest, ARunThatCouldNotStartEndsAtOnceWithoutAWindow) {
+  struct Fall {
+    std::vector<std::string> args;
+    std::int32_t code;
+    bool schliesst;
+  };
+  const std::string a = "Archiv=" + archiv.string();
+  const std::vector<Fall> faelle = {
+      {{"Master=4711", "MasterAbgleichen=1"}, 1003, true},
+      {{"Master=4711", "MasterAbgleichen=1", "Archiv=" + (tmp / "fehlt").string()}, 1004, true},
+      {{"Slaveabgleichen=1", "Slave=0", a}, 1002, true},
+      {{"Master=4711", "MasterAbgleichen=1", "Fenster=1"}, 1003, false},
+      {{"Master=4711", "MasterAbgleichen=1", "Fenster=1", "Schliessen=1"}, 1003, true},
+      {{"Master=4711", "MasterAbgleichen=1", a}, 0, false},
+      {{"Master=4711", "MasterAbgleichen=1", a, "Schliessen=1"}, 0, true},
+  };
+  for (const Fall& f : faelle) {
+    std::string name;
+    for (const std::string& arg : f.args) name += arg + " ";
+    SCOPED_TRACE(name);
+    auto l = lauf(f.args);
+    ASSERT_EQ(l->FormShow(), AbgleichenLauf::Start::Abgleich);
+    EXPECT_EQ(l->Timer1(), f.schliesst);
+    EXPECT_EQ(l->ExitCode(), f.code);
+    const common::RPfad& p = common::Zustand().pfad;
+    EXPECT_EQ(l->StartFehler(), f.code == 0 ? "" : "KavroSync: " + texts::GetError(f.code, p.Duplikat, p.Duplikat_Data));
+  }
+}
+
 TEST_F(AbgleichenLaufTest, CancelSetsTheBreaks) {
   auto l = lauf({});
   devicelink::UserBreak = false;

@@ -4,6 +4,8 @@
 // the result file of a clip send and the protocol files.
 #include "SyncGeraet.h"
 
+#include "apps/KavroPlan/DemoQuellen.h"
+
 #include "common/DataSets.h"
 #include "common/DateiSperre.h"
 #include "common/GeraeteSpeicherListe.h"
@@ -245,6 +247,11 @@ TEST_F(KavroSyncProzess, ExitCodesOfTheStartChecks) {
     const Lauf l = starte(f.args);
     EXPECT_EQ(l.code, f.code) << bericht(l);
   }
+  // Without a window and without Schliessen=1 too: a run that could not
+  // start ends at once, its code's text on standard error.
+  const Lauf ohneFenster = starte({"Masterabgleichen=1", "Master=4711"});
+  EXPECT_EQ(ohneFenster.code, 1003) << bericht(ohneFenster);
+  EXPECT_NE(ohneFenster.err.find("KavroSync: Kein Archiv-Pfad angegeben\n"), std::string::npos) << ohneFenster.err;
   // What a plain wait sees: status 235 and the full code as the last line of standard error.
   const std::string err = rohesStderr({"Archiv=", "Slaveabgleichen=1", "Slave=0", "Schliessen=1"});
   EXPECT_EQ(rohStatus, 235);
@@ -412,6 +419,56 @@ TEST_F(KavroSyncProzess, SlaveReconcileAgainstTheFakeProgram) {
   EXPECT_NE(st.find("\nupdates 1\n"), std::string::npos) << st;
 }
 
+
+// The demo device as "./kavro run" prepares it (KavroDemo), the master of a
+// slave: a slave reconcile sends each item once, arriving byte for byte as
+// the demo device holds it, and the next run sends nothing: the master's
+// list gives the sizes its device holds, the sizes the slave's copies have.
+TEST_F(KavroSyncProzess, ASlaveOfTheDemoDeviceGetsEachItemOnceAndThenNothing) {
+  const fs::path demo = tmp / "demo";
+  const std::vector<std::string> items = kavroplan::test::demoQuellen(tmp / "quellen");
+  ASSERT_EQ(items.size(), 4u) << "ffmpeg made no demo content";
+  std::vector<std::string> argumente = {(demo / "4711").string(), (demo / "4711.state").string(),
+                                        "--archive=" + archiv.string()};
+  argumente.insert(argumente.end(), items.begin(), items.end());
+  const auto vorbereitet = platform::runProcess(KAVRODEMO_PROGRAMM, argumente);
+  ASSERT_TRUE(vorbereitet.ok()) << vorbereitet.error().text;
+  ASSERT_EQ(vorbereitet->exitCode, 0) << vorbereitet->err;
+  // The archive keeps the files as they were made.
+  for (const char* nr : {"0101", "0102", "0103", "0104"}) {
+    fs::copy_file(tmp / "quellen" / (std::string(nr) + ".mpg"), archiv / (std::string(nr) + ".mpg"));
+  }
+
+  fakecoder::FakeConfig c = test::geraet209();
+  c.customerNr = 4712;
+  c.identFlags = 0x03;  // every format announcement through the UDP link, where the fake counts it
+  fakecoder::FakeCoder slave(c);
+  ASSERT_TRUE(slave.start());
+  schreibe(inst / "Data" / "KavroDeck.ini",
+           "[Geraet1]\r\nNr=4711\r\nName=Demo\r\nIPAuto=0\r\nIP=127.0.0.1:1\r\n"
+           "[Geraet2]\r\nNr=4712\r\nName=Slave\r\nMaster=0\r\nSlave=1\r\nMasterDevice=1\r\nIPAuto=0\r\nIP=127.0.0.1:" +
+               std::to_string(slave.udpPort()) + "\r\n" + test::timeOutZeile());
+  fs::create_symlink(KAVROCONV_PROGRAMM, inst / "App" / "bin" / "KavroConv");
+  common::DateiSperrenAlleAufheben();
+  const std::vector<std::string> args = {"Master=4711", "Slave=4712", "Archiv=" + archiv.string(), "Slaveabgleichen=1",
+                                         "AllesAbgleichen=1", "Protokoll=1", "Schliessen=1", "IndexMaster=1",
+                                         "IndexSlave=2", "ProtokollPfad=" + (tmp / "prot").string()};
+  Lauf l = starte(args);
+  EXPECT_EQ(l.code, 0) << bericht(l);
+  for (const std::uint32_t nr : {101u, 102u, 103u, 104u}) {
+    const auto kopie = slave.format(14, nr);
+    ASSERT_TRUE(kopie.has_value()) << nr << bericht(l);
+    EXPECT_TRUE(lies(demo / "4711" / "formats" / "14" / std::to_string(nr)) ==
+                std::string(kopie->data.begin(), kopie->data.end()))
+        << nr;
+  }
+  const std::size_t gesendet = slave.requests('C');
+  EXPECT_GE(gesendet, 4u);
+
+  l = starte(args);
+  EXPECT_EQ(l.code, 0) << bericht(l);
+  EXPECT_EQ(slave.requests('C'), gesendet) << "the second run sent formats again" << bericht(l);
+}
 
 // A slave run killed mid-way (kill -9, while it waits for the device's
 // answer) leaves its session held at the device. The next run cannot

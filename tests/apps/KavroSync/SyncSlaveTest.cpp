@@ -525,6 +525,7 @@ struct StopFall {
   int zeile;              // the run line of the step after which the request comes
   const char* vor = "";   // what that line holds before the text
   bool beiListe = false;  // the request comes later, while the next memory list comes
+  bool beimVerbinden = false;  // the request comes later, once the slave got the link's first datagram
 };
 
 void PrintTo(const StopFall& f, std::ostream* os) { *os << f.wozu; }
@@ -556,6 +557,7 @@ TEST_P(SyncSlaveStop, NothingChangesTheSlaveAfterTheStopAndTheRunEndsWith1026) {
   std::size_t zeilenBeimStopp = 0;
   bool knopfAktiv = false;
   std::optional<std::size_t> listen;  // lists asked for when the line came
+  std::optional<std::size_t> datagramme;  // what the slave had received when the line came
   const auto stoppen = [&] {
     gestoppt = true;
     zugriffeBeimStopp = Schreibzugriffe();
@@ -564,15 +566,18 @@ TEST_P(SyncSlaveStop, NothingChangesTheSlaveAfterTheStopAndTheRunEndsWith1026) {
     if (knopf) lauf->btnAbgleichAbbrechenClick();
   };
   senke.beiMemo = [&](const std::string& zeile) {
-    if (gestoppt || listen || zeile.find(marke) == std::string::npos) return;
+    if (gestoppt || listen || datagramme || zeile.find(marke) == std::string::npos) return;
     if (f.beiListe) {
       listen = device.fake.requests('*');
+    } else if (f.beimVerbinden) {
+      datagramme = device.fake.journal().size();
     } else {
       stoppen();
     }
   };
   senke.anzeige.beimPumpen = [&] {
     if (!gestoppt && listen && device.fake.requests('*') > *listen) stoppen();
+    if (!gestoppt && datagramme && device.fake.journal().size() > *datagramme) stoppen();
   };
   // As ProgrammEnde notes a signal: the flag only, no pump has run yet.
   const auto anfrage = [&] { return !knopf && gestoppt; };
@@ -598,6 +603,7 @@ TEST_P(SyncSlaveStop, NothingChangesTheSlaveAfterTheStopAndTheRunEndsWith1026) {
   // A list or transfer the stop broke off is reported as the stop.
   EXPECT_FALSE(MemoHat(GetTextSprache(641))) << f.wozu;
   EXPECT_FALSE(MemoHat(GetTextSprache(2126))) << f.wozu;
+  EXPECT_FALSE(MemoHat(GetTextSprache(2078) + "4712")) << f.wozu << ::testing::PrintToString(senke.memo);
   EXPECT_EQ(Schreibzugriffe(), zugriffeBeimStopp) << f.wozu;
   const std::string stopp = texts::GetError(texts::kFehlerBenutzerAbbruch);
   const auto stopZeilen = std::count_if(senke.memo.begin(), senke.memo.end(),
@@ -617,6 +623,7 @@ TEST_P(SyncSlaveStop, NothingChangesTheSlaveAfterTheStopAndTheRunEndsWith1026) {
 INSTANTIATE_TEST_SUITE_P(
     Schritte, SyncSlaveStop,
     ::testing::Combine(::testing::Values(StopFall{"at the phase's start, before the slave is reached", 2173},
+                      StopFall{"while the slave is being connected", 2173, "", false, true},
                       StopFall{"connected, before the clock", 2081},
                       StopFall{"after the clock", 2082},
                       StopFall{"while the slave's list comes", 2082, "", true},
@@ -632,6 +639,7 @@ INSTANTIATE_TEST_SUITE_P(
                        ::testing::Values(Stopper::Knopf, Stopper::Signal)),
     [](const auto& info) {
       return "Zeile" + std::to_string(std::get<0>(info.param).zeile) + (std::get<0>(info.param).beiListe ? "Liste" : "") +
+             (std::get<0>(info.param).beimVerbinden ? "Verbinden" : "") +
              (std::get<1>(info.param) == Stopper::Knopf ? "Knopf" : "Signal");
     });
 
