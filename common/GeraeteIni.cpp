@@ -209,8 +209,8 @@ void PlayerWertSchreiben(const std::string& schluessel, std::int32_t wert, std::
 
 }  // namespace
 
-void PlayerWerteSchreiben() {
-  for (const RPlayer& p : Zustand().Player) {
+void PlayerWerteSchreiben(const std::vector<RPlayer>& player) {
+  for (const RPlayer& p : player) {
     GEraetNrIniWriteInteger("KavroDeck", "Standardbild" + PlayerSuffix(p.Nr), p.Standardbild);
     PlayerWertSchreiben("Bitrate" + PlayerSuffix(p.Nr), p.Bitrate, kBitrateVorgabe);
     PlayerWertSchreiben("BlockStartStandard" + PlayerSuffix(p.Nr), static_cast<std::int32_t>(p.BlockStart),
@@ -228,7 +228,7 @@ void GeraeteNrIniAktualisieren() {
   GEraetNrIniWriteInteger("KavroDeck", "Geräte-Nr", z.oKavro.KundenNr);
   GEraetNrIniWriteBool("KavroDeck", "Sendeplandatenaustausch", z.oKavro.SendeplanBearbeiten);
   GEraetNrIniWriteBool("KavroDeck", "VideotextDatenaustausch", z.oKavro.VideotextBearbeiten);
-  PlayerWerteSchreiben();
+  PlayerWerteSchreiben(z.Player);
   GeraeteNrIniSenden(false);
 }
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string_view>
+#include <vector>
 
 namespace kavro::platform {
 class IniFile;
@@ -47,7 +48,7 @@ inline constexpr std::int32_t kStandardbildVorgabe = 0;
 void PlayerEinstellungenLesen(const platform::IniFile& ini, RPlayer& p);
 // Each player's standard picture, bit rate and default block start into the
 // device INI (the latter two as GeraeteNrIniAktualisieren writes them).
-void PlayerWerteSchreiben();
+void PlayerWerteSchreiben(const std::vector<RPlayer>& player);
 // Session-end keys, then GeraeteNrIniSenden(false). A player's bit rate and
 // default block start are written where the INI holds them already or where
 // they differ from what their missing key stands for: a device INI made

@@ -189,7 +189,9 @@ VerbindenLauf::VerbindenLauf(bool erstVerbindung, bool meldungAnzeigen, Sitzungs
       schreibschutzKnopf_(schreibschutzKnopf),
       pruefen_(pruefen),
       k_(common::Zustand().oKavro),
-      status_(devicelink::kCmdBufferSize, 0) {}
+      status_(devicelink::kCmdBufferSize, 0) {
+  if (Plan().bPlanOffen && !k_.Schreibschutz) sitzungsPlayer_ = common::Zustand().Player;
+}
 
 std::string VerbindenLauf::Nummer() const { return std::to_string(k_.KundenNr); }
 

@@ -56,6 +56,9 @@ class VerbindenLauf {
   std::string benutzer_;
   // The play status: state words of the players and the reply itself.
   std::vector<std::uint16_t> zustaende_;
+  // The players of the open plan as the session left them when this connect
+  // began (the device check sets them up anew from the device).
+  std::vector<common::RPlayer> sitzungsPlayer_;
   std::vector<std::uint8_t> status_;
   // This connect keeps the session's copy of the device INI (it took what
   // the device holds, with the session's own changes over it).

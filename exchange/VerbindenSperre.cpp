@@ -92,7 +92,7 @@ void VerbindenLauf::DateienAustauschen() {
   // own: they go into the copy first, and are read back from it afterwards.
   sitzungsKopie_ = z.iniGeraeteNr && z.iniGeraeteNr->path().filename() == iniName &&
                    (!k_.GeraetOeffnen || (Plan().bPlanOffen && common::GeraeteIniStandBekannt()));
-  if (sitzungsKopie_ && Plan().bPlanOffen) common::PlayerWerteSchreiben();
+  if (sitzungsKopie_ && Plan().bPlanOffen) common::PlayerWerteSchreiben(sitzungsPlayer_);
   bool geholt = false;
   if (!k_.Offline) {
     if (SM_FileExists(iniName, &anzeige_)) {
@@ -165,7 +165,7 @@ void VerbindenLauf::SpielerAufstellen() {
   if (!z.iniGeraeteNr) return;
   const platform::IniFile& ini = *z.iniGeraeteNr;
   // Within a session the copy holds what the operator set for the players
-  // (DateienAustauschen put it there).
+  // (DateienAustauschen put it there before the device's INI came).
   for (common::RPlayer& p : z.Player) common::PlayerEinstellungenLesen(ini, p);
 }
 

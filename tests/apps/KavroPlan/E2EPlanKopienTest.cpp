@@ -692,11 +692,11 @@ TEST_P(E2EZweiPcGeraeteIniTest, TheOtherPcsDeviceSettingsSurviveThisPcsSessionEn
     andererPcSendetWaehrendAOffen(texts::kIdNo, aBearbeitet, "900,2");
     if (HasFatalFailure())
         return;
-    {
-        const platform::IniFile nachB(geraeteIni());
-        ASSERT_EQ(nachB.readInteger("KavroDeck", "Bitrate", 0), 900) << m_iniVonB;
-        ASSERT_EQ(nachB.readInteger("KavroDeck", "BlockStartStandard", 1), 2) << m_iniVonB;
-    }
+    const platform::IniDocument vonB = platform::IniDocument::parse(m_iniVonB);
+    ASSERT_NE(vonB.find("KavroDeck", "Bitrate"), nullptr) << m_iniVonB;
+    ASSERT_EQ(*vonB.find("KavroDeck", "Bitrate"), "900");
+    ASSERT_NE(vonB.find("KavroDeck", "BlockStartStandard"), nullptr) << m_iniVonB;
+    ASSERT_EQ(*vonB.find("KavroDeck", "BlockStartStandard"), "2");
 
     boxen.clear();
     antworten[text(454)] = g.antwort;
@@ -706,7 +706,6 @@ TEST_P(E2EZweiPcGeraeteIniTest, TheOtherPcsDeviceSettingsSurviveThisPcsSessionEn
     QCoreApplication::processEvents();
 
     const std::string blockstart = g.aSetztBlockstart ? "0" : "2";
-    const platform::IniDocument vonB = platform::IniDocument::parse(m_iniVonB);
     const platform::IniDocument jetzt = platform::IniDocument::parse(geraeteDatei(std::to_string(kAlpha) + ".ini"));
     const auto eigeneMarke = [](const std::string& sektion) {
         for (const char* s : {"SendeplanAktuell", "SendeplanZuletzt", "Archiv"})
