@@ -7,6 +7,7 @@
 
 #include "common/DateiFunktionen.h"
 #include "common/DatenLog.h"
+#include "common/GeraeteIniStand.h"
 #include "common/GeraeteSitzungDienste.h"
 #include "common/Geraeteliste.h"
 #include "common/Records.h"
@@ -208,6 +209,15 @@ void PlayerWertSchreiben(const std::string& schluessel, std::int32_t wert, std::
 
 }  // namespace
 
+void PlayerWerteSchreiben(const std::vector<RPlayer>& player) {
+  for (const RPlayer& p : player) {
+    GEraetNrIniWriteInteger("KavroDeck", "Standardbild" + PlayerSuffix(p.Nr), p.Standardbild);
+    PlayerWertSchreiben("Bitrate" + PlayerSuffix(p.Nr), p.Bitrate, kBitrateVorgabe);
+    PlayerWertSchreiben("BlockStartStandard" + PlayerSuffix(p.Nr), static_cast<std::int32_t>(p.BlockStart),
+                        kBlockStartVorgabe);
+  }
+}
+
 void GeraeteNrIniAktualisieren() {
   KavroZustand& z = Zustand();
   if (!geraeteIni() || (z.oKavro.Schreibschutz && !z.oKavro.RedundanzVerbindung)) return;
@@ -218,12 +228,7 @@ void GeraeteNrIniAktualisieren() {
   GEraetNrIniWriteInteger("KavroDeck", "Geräte-Nr", z.oKavro.KundenNr);
   GEraetNrIniWriteBool("KavroDeck", "Sendeplandatenaustausch", z.oKavro.SendeplanBearbeiten);
   GEraetNrIniWriteBool("KavroDeck", "VideotextDatenaustausch", z.oKavro.VideotextBearbeiten);
-  for (const RPlayer& p : z.Player) {
-    GEraetNrIniWriteInteger("KavroDeck", "Standardbild" + PlayerSuffix(p.Nr), p.Standardbild);
-    PlayerWertSchreiben("Bitrate" + PlayerSuffix(p.Nr), p.Bitrate, kBitrateVorgabe);
-    PlayerWertSchreiben("BlockStartStandard" + PlayerSuffix(p.Nr), static_cast<std::int32_t>(p.BlockStart),
-                        kBlockStartVorgabe);
-  }
+  PlayerWerteSchreiben(z.Player);
   GeraeteNrIniSenden(false);
 }
 
@@ -240,6 +245,8 @@ bool GeraeteNrIniSenden(bool erzwingen) {
     if (!GeraeteSitzung().dateiSenden || !GeraeteSitzung().dateiSenden(ini->path(), name)) {
       DatenLogSchreiben("GeraeteNrIniSenden NOT ok");
       gesendet = false;
+    } else {
+      GeraeteIniStandMerken();
     }
   }
   std::error_code ec;
@@ -259,8 +266,13 @@ bool GeraeteNrIniSenden(bool erzwingen) {
   // session without it changes the archive's INI only for what the operator
   // set, never for its own marks.
   if (k.Offline && !k.oGeraet.OfflineArbeiten && NurSitzungsVermerke(quelle, ziel)) return gesendet;
-  if (std::filesystem::exists(quelle, ec) && !DateiKopieren(quelle, ziel)) {
-    DatenLogSchreiben("Error in GeraeteNrIniSenden: " + quelle.string() + " could not be copied");
+  if (std::filesystem::exists(quelle, ec)) {
+    if (!DateiKopieren(quelle, ziel)) {
+      DatenLogSchreiben("Error in GeraeteNrIniSenden: " + quelle.string() + " could not be copied");
+    } else if (k.Offline && ini->path().filename() == name) {
+      // Without the device its archive copy stands in for it.
+      GeraeteIniStandMerken();
+    }
   }
   return gesendet;
 }

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string_view>
+#include <vector>
 
 namespace kavro::platform {
 class IniFile;
@@ -45,6 +46,9 @@ inline constexpr std::int32_t kBlockStartVorgabe = 1;
 inline constexpr std::int32_t kStandardbildVorgabe = 0;
 // Reads the player's bit rate, default block start and standard picture.
 void PlayerEinstellungenLesen(const platform::IniFile& ini, RPlayer& p);
+// Each player's standard picture, bit rate and default block start into the
+// device INI (the latter two as GeraeteNrIniAktualisieren writes them).
+void PlayerWerteSchreiben(const std::vector<RPlayer>& player);
 // Session-end keys, then GeraeteNrIniSenden(false). A player's bit rate and
 // default block start are written where the INI holds them already or where
 // they differ from what their missing key stands for: a device INI made

@@ -106,6 +106,7 @@ std::optional<PfadFehler> PfadeEinrichten(const fs::path& programmOrdner, RPfad&
     const fs::path liste = GeraeteListeDatei(pfad);
     std::error_code ec;
     platform::IniFile ini(liste);
+    ini.keepModificationTime(true);
     if (!fs::exists(liste, ec)) {
         if (auto ok = ini.writeString("Installation", "Alias", ""); !ok)
             nichtGespeichert(liste, ok.error().text);

@@ -57,9 +57,12 @@ class VerbindenLauf {
   // The play status: state words of the players and the reply itself.
   std::vector<std::uint16_t> zustaende_;
   // The players of the open plan as the session left them when this connect
-  // began (SpielerAufstellen keeps what the operator set for them).
+  // began (the device check sets them up anew from the device).
   std::vector<common::RPlayer> sitzungsPlayer_;
   std::vector<std::uint8_t> status_;
+  // This connect keeps the session's copy of the device INI (it took what
+  // the device holds, with the session's own changes over it).
+  bool sitzungsKopie_ = false;
   // The device of an open plan did not answer: the call fails instead of
   // switching to working without the device.
   bool nichtErreichbar_ = false;

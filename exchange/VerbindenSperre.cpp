@@ -5,12 +5,14 @@
 #include "common/DatenLog.h"
 #include "common/FirmwareGrenzen.h"
 #include "common/GeraeteIni.h"
+#include "common/GeraeteIniStand.h"
 #include "common/Geraeteliste.h"
 #include "common/Records.h"
 #include "common/ZahlenTexte.h"
 #include "common/texts/MsgBox.h"
 #include "common/texts/Sprache.h"
 #include "devicelink/PlayStatus.h"
+#include "exchange/PlanZustand.h"
 #include "exchange/SchreibschutzBox.h"
 #include "exchange/Verbinden.h"
 #include "exchange/VerbindenLauf.h"
@@ -40,25 +42,10 @@ bool leereDateiAnlegen(const fs::path& datei) {
   return static_cast<bool>(aus);
 }
 
+// The session's copy, opened on what the device holds (or on a new file).
 void iniOeffnen(const fs::path& datei) {
   common::Zustand().iniGeraeteNr = std::make_shared<platform::IniFile>(datei);
-}
-
-// A connect within a session (the play-status poll, a transfer run) keeps the
-// session's copy of the device INI, and its disconnect hands that copy back
-// to the device. The plan stamp in it is the device's, though: another PC
-// may have sent the device its plan since this session read the INI, and
-// its stamp handed back older would hide that send from the question before
-// this plan goes over it. So the copy takes the stamp the device carries now.
-void GeraeteStempelUebernehmen(const fs::path& geraeteIni) {
-  const auto& sitzung = common::Zustand().iniGeraeteNr;
-  if (!sitzung) return;
-  const platform::IniFile geraet(geraeteIni);
-  if (!geraet.valueExists("Archiv", "XMLChanged")) return;
-  const std::string stempel = geraet.readString("Archiv", "XMLChanged");
-  if (stempel == sitzung->readString("Archiv", "XMLChanged")) return;
-  common::DatenLogSchreiben("The device carries the plan stamp " + stempel + ": the session's copy of its INI takes it");
-  common::GEraetNrIniWritestring("Archiv", "XMLChanged", stempel);
+  common::GeraeteIniStandMerken();
 }
 
 }  // namespace
@@ -96,26 +83,40 @@ void VerbindenLauf::DateienAustauschen() {
   const std::string iniName = Nummer() + ".ini";
   const fs::path x = Datei(Nummer() + "X.ini");
   const fs::path archivKopie = fs::path(z.pfad.Duplikat_Data) / iniName;
+  // A connect within a session (the play-status poll, a transfer run, a send
+  // or the closing of the open plan) keeps the session's copy of the device
+  // INI, and its disconnect hands that copy back to the device. Another PC
+  // may have changed the device's INI since this session read it, so the
+  // copy takes what the device holds now, with what this session changed
+  // laid over it. The players' settings of the open plan are the session's
+  // own: they go into the copy first, and are read back from it afterwards.
+  sitzungsKopie_ = z.iniGeraeteNr && z.iniGeraeteNr->path().filename() == iniName &&
+                   (!k_.GeraetOeffnen || (Plan().bPlanOffen && common::GeraeteIniStandBekannt()));
+  if (sitzungsKopie_ && Plan().bPlanOffen) common::PlayerWerteSchreiben(sitzungsPlayer_);
+  bool geholt = false;
   if (!k_.Offline) {
     if (SM_FileExists(iniName, &anzeige_)) {
       bool da = false;
-      if (SM_ReceiveFile(iniName, x, da, &anzeige_) && !k_.GeraetOeffnen && !k_.Schreibschutz)
-        GeraeteStempelUebernehmen(x);
+      geholt = SM_ReceiveFile(iniName, x, da, &anzeige_);
     } else if (archiv && fs::exists(archivKopie, ec) && common::DateiKopieren(archivKopie, x)) {
       // The archive flags belong to the archive, not to this copy.
       platform::IniFile kopie(x);
       (void)kopie.deleteKey(kGeraet, "ArchivErstellt");
       (void)kopie.deleteKey(kGeraet, "ArchivGeändert");
+      geholt = true;
     }
   } else if (archiv) {
+    // Without the device its archive copy stands in for it.
     if (fs::exists(archivKopie, ec)) {
-      common::DateiKopieren(archivKopie, x);
+      geholt = common::DateiKopieren(archivKopie, x);
     } else if (!k_.ArchivGesperrt && !leereDateiAnlegen(archivKopie)) {
       common::DatenLogSchreiben("Archive copy could not be created: " + archivKopie.string());
     }
   }
 
-  if (k_.GeraetOeffnen) {
+  if (sitzungsKopie_) {
+    if (geholt) common::GeraeteIniAbgleichen(x);
+  } else if (k_.GeraetOeffnen) {
     const fs::path ini = Datei(iniName);
     z.iniGeraeteNr.reset();
     fs::remove(ini, ec);
@@ -123,6 +124,8 @@ void VerbindenLauf::DateienAustauschen() {
       common::DatenLogSchreiben("Error while copying " + x.string() + " to " + ini.string());
     }
     iniOeffnen(ini);
+  }
+  if (k_.GeraetOeffnen) {
     if (k_.Offline) {
       // Without the device its stored slot words and player states stand in.
       const platform::IniFile& g = *z.iniGeraeteNr;
@@ -161,18 +164,9 @@ void VerbindenLauf::SpielerAufstellen() {
   common::GrafikEinstellungenLaden(k_.oGeraet.Sektion, 0);
   if (!z.iniGeraeteNr) return;
   const platform::IniFile& ini = *z.iniGeraeteNr;
-  for (common::RPlayer& p : z.Player) {
-    common::PlayerEinstellungenLesen(ini, p);
-    // A connect of an open plan (a send, the closing) sets the players up
-    // again from the device; what the operator set for them in this session
-    // (bit rate, default block start) is not in the device's INI yet (the
-    // end of the session writes it there) and stays.
-    for (const common::RPlayer& e : sitzungsPlayer_) {
-      if (e.Nr != p.Nr) continue;
-      p.Bitrate = e.Bitrate;
-      p.BlockStart = e.BlockStart;
-    }
-  }
+  // Within a session the copy holds what the operator set for the players
+  // (DateienAustauschen put it there before the device's INI came).
+  for (common::RPlayer& p : z.Player) common::PlayerEinstellungenLesen(ini, p);
 }
 
 bool VerbindenLauf::SperrePruefen(bool& fertig) {
@@ -181,7 +175,8 @@ bool VerbindenLauf::SperrePruefen(bool& fertig) {
   const fs::path x = Datei(Nummer() + "X.ini");
   const fs::path ini = Datei(Nummer() + ".ini");
   if (k_.VerbindungErzwungen) {
-    if (fs::exists(x, ec)) {
+    // The session's copy took what the device holds already.
+    if (!sitzungsKopie_ && fs::exists(x, ec)) {
       z.iniGeraeteNr.reset();
       common::DateiKopieren(x, ini);
       iniOeffnen(ini);

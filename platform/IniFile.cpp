@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cstring>
 #include <set>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -384,7 +385,17 @@ Result<void> IniFile::update(Edit edit)
         m_loaded = false;
         if (!changed.value())
             return success();
-        return writeFileAtomic(m_path, doc.bytes());
+        // The time of the file as it was before this write (a file the lock
+        // just made has none worth keeping).
+        struct stat vorher {};
+        const bool zeitHalten = m_keepTime && ::fstat(lock->fd(), &vorher) == 0 && !bytes.value().empty();
+        auto written = writeFileAtomic(m_path, doc.bytes());
+        if (written && zeitHalten) {
+            const struct timespec zeiten[2] = {{0, UTIME_OMIT}, vorher.st_mtim};
+            if (::utimensat(AT_FDCWD, m_path.c_str(), zeiten, 0) != 0)
+                return Error{kErrFileIo, "Cannot keep the time of \"" + m_path.string() + "\": " + std::strerror(errno)};
+        }
+        return written;
     }
     return Error{kErrLocked, "\"" + m_path.string() + "\" keeps being replaced by another program."};
 }

@@ -83,6 +83,12 @@ public:
 
     const std::filesystem::path& path() const { return m_path; }
 
+    // Writes through this object leave the file's last-write time as it was
+    // (a file whose time means something to its readers: the device list's
+    // time is the installation stamp). A file made by the write gets the
+    // time of its making.
+    void keepModificationTime(bool keep) { m_keepTime = keep; }
+
     std::string readString(std::string_view section, std::string_view key, std::string_view def = {}) const;
     // Decimal, "$FF" or "0x1F" (32 bits; 8 hex digits wrap to negative); the
     // default when missing or not a number.
@@ -120,6 +126,7 @@ private:
     mutable bool m_loaded = false;
     mutable uint64_t m_stamp[4] = {};
     mutable Error m_readError;
+    bool m_keepTime = false;
 };
 
 // "$FF", "0x1F", "-12" -> value; false when not a 32-bit number.

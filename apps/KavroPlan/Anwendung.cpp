@@ -409,6 +409,7 @@ void Anwendung::sicherungsOrdnerPruefen()
     using namespace kavro::common;
     RPfad& pfad = Zustand().pfad;
     platform::IniFile geraeteListe(GeraeteListeDatei(pfad));
+    geraeteListe.keepModificationTime(true);
     // A warning, as the other boxes of the start show theirs with an icon:
     // the program goes on with the folder it falls back to.
     SicherungsPfadPruefen(pfad, geraeteListe, [](int nr) { return texts::GetTextSprache(nr); }, true,

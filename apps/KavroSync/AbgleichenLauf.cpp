@@ -5,6 +5,7 @@
 
 #include "apps/KavroSync/ClipSenden.h"
 #include "apps/KavroSync/SyncOrdner.h"
+#include "common/GeraetelisteStempel.h"
 #include "common/AbgleichMarke.h"
 #include "common/DateiFunktionen.h"
 #include "common/DatenLog.h"
@@ -144,7 +145,7 @@ AbgleichenLauf::Start AbgleichenLauf::FormShow() {
 
   // 7. to 10.
   e_.bFenster = parameter_.Schalter("Fenster=");
-  z.iniKavroDeck = std::make_shared<platform::IniFile>(daten / "KavroDeck.ini");
+  z.iniKavroDeck = common::GeraetelisteOeffnen(daten / "KavroDeck.ini");
   SpracheSetzen();
   senke_.GridVorbereiten();
 

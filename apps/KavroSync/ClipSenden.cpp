@@ -1,5 +1,6 @@
 #include "apps/KavroSync/ClipSenden.h"
 
+#include "common/GeraetelisteStempel.h"
 #include "common/DateiFunktionen.h"
 #include "common/Geraeteliste.h"
 #include "common/Log.h"
@@ -83,7 +84,7 @@ bool ClipSenden::funcClipSenden() {
 
   // 8. to 11.: the device of the device list's section IndexIni becomes current.
   common::KavroZustand& z = common::Zustand();
-  z.iniKavroDeck = std::make_shared<platform::IniFile>(daten_ / "KavroDeck.ini");
+  z.iniKavroDeck = common::GeraetelisteOeffnen(daten_ / "KavroDeck.ini");
   z.iniBenutzer = std::make_shared<platform::IniFile>(daten_ / (common::PcUser() + ".ini"));
   const std::int32_t kundenNr = z.iniKavroDeck->readInteger("Geraet" + std::to_string(c_.IndexIni), "Nr", 0);
   if (kundenNr == 0) {

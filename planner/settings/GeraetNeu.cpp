@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "common/GeraetelisteStempel.h"
 #include "common/DateiFunktionen.h"
 #include "common/Geraeteliste.h"
 #include "common/Log.h"
@@ -28,6 +29,7 @@ bool Schreiben(std::int32_t sektion, const std::string& schluessel, const std::s
   if (!deck) return false;
   auto r = deck->writeString(Sektion(sektion), schluessel, wert);
   if (!r) common::LogSchreiben("New device: [" + Sektion(sektion) + "] " + schluessel + ": " + r.error().text);
+  if (r) common::GeraetelisteBearbeitet();
   return static_cast<bool>(r);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/GeraetelisteStempel.h"
 #include "common/Geraeteliste.h"
 #include "common/Log.h"
 #include "common/texts/MsgBox.h"
@@ -117,6 +118,7 @@ bool GeraeteTab::GeraetSpeichern(GeraeteEingaben& e) {
     listeNichtGespeichert(ok.error().text);
     return false;
   }
+  common::GeraetelisteBearbeitet();
 
   common::GeraeteLaden();
   Laden();
@@ -201,6 +203,7 @@ void GeraeteTab::btnLoeschenClick() {
     listeNichtGespeichert(ok.error().text);
     return;
   }
+  common::GeraetelisteBearbeitet();
   // The deleted master's section number goes to the next new device: its
   // slaves must not silently become that device's slaves.
   if (const auto ok = SlavesLoesen(*z.iniKavroDeck, sektion); !ok) listeNichtGespeichert(ok.error().text);

@@ -5,7 +5,9 @@
 #include "ChildHelper.h"
 #include "TempDir.h"
 
+#include <chrono>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace kavro::platform;
@@ -320,4 +322,64 @@ TEST(IniFile, TwoProcessesWritingDifferentKeysKeepBoth)
     }
     EXPECT_EQ(ini.readSection("Werte").size(), 2u * kKeys);
     EXPECT_EQ(ini.readSections().size(), 3u);
+}
+
+namespace {
+
+// A last-write time an hour back, so that a write now cannot meet it by chance.
+std::filesystem::file_time_type StundeZurueck(const std::filesystem::path& p)
+{
+    const auto zeit = std::filesystem::last_write_time(p) - std::chrono::hours(1);
+    std::filesystem::last_write_time(p, zeit);
+    return zeit;
+}
+
+}  // namespace
+
+// A file whose time means something keeps it through every kind of write,
+// and readers still see each change; a file the write makes gets a time.
+TEST(IniFile, WritesThatKeepTheFileTimeStillReachEveryReader)
+{
+    TempDir dir;
+    const std::filesystem::path datei = dir.path() / "KavroDeck.ini";
+    {
+        IniFile neu(datei);
+        neu.keepModificationTime(true);
+        ASSERT_TRUE(neu.writeString("Installation", "Alias", "").ok());
+        EXPECT_TRUE(std::filesystem::exists(datei));
+    }
+    ASSERT_TRUE(IniFile(datei).writeString("Geraet1", "DevCode", "1").ok());
+    const auto zeit = StundeZurueck(datei);
+
+    IniFile halten(datei);
+    halten.keepModificationTime(true);
+    IniFile leser(datei);
+    EXPECT_EQ(leser.readString("Geraet1", "DevCode"), "1");
+    struct Schritt {
+        const char* name;
+        std::function<Result<void>()> schreiben;
+        std::function<bool()> gelesen;
+    };
+    const Schritt schritte[] = {
+        {"changed value", [&] { return halten.writeInteger("Geraet1", "DevCode", 205); },
+         [&] { return leser.readInteger("Geraet1", "DevCode") == 205; }},
+        {"same value", [&] { return halten.writeInteger("Geraet1", "DevCode", 205); },
+         [&] { return leser.readInteger("Geraet1", "DevCode") == 205; }},
+        {"new section", [&] { return halten.writeString("Sicherung", "Anzahl", "30"); },
+         [&] { return leser.readString("Sicherung", "Anzahl") == "30"; }},
+        {"deleted key", [&] { return halten.deleteKey("Geraet1", "DevCode"); },
+         [&] { return !leser.valueExists("Geraet1", "DevCode"); }},
+        {"erased section", [&] { return halten.eraseSection("Sicherung"); },
+         [&] { return !leser.sectionExists("Sicherung"); }},
+    };
+    for (const Schritt& s : schritte) {
+        SCOPED_TRACE(s.name);
+        ASSERT_TRUE(s.schreiben().ok());
+        EXPECT_TRUE(s.gelesen());
+        EXPECT_EQ(std::filesystem::last_write_time(datei), zeit);
+    }
+
+    // Any other writer moves the time.
+    ASSERT_TRUE(leser.writeString("Geraet1", "Name", "Alpha").ok());
+    EXPECT_GT(std::filesystem::last_write_time(datei), zeit);
 }

@@ -4,6 +4,7 @@
 
 #include "planner/weekplan/PlanBearbeitung.h"
 
+#include "common/GeraetelisteStempel.h"
 #include "common/DateiFunktionen.h"
 #include "common/DateiSperre.h"
 #include "common/Geraeteliste.h"
@@ -178,7 +179,7 @@ void TfSendeliste::FormCreate()
     const fs::path listenDatei = common::GeraeteListeDatei(z.pfad);
     std::error_code ec;
     const bool listeNeu = !fs::exists(listenDatei, ec);
-    z.iniKavroDeck = std::make_shared<platform::IniFile>(listenDatei);
+    z.iniKavroDeck = common::GeraetelisteOeffnen(listenDatei);
     platform::IniFile& deck = *z.iniKavroDeck;
     if (listeNeu)
         (void)deck.writeString("Installation", "Alias", "");

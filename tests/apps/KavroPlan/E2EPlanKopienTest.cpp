@@ -24,6 +24,8 @@
 #include <QLineEdit>
 
 #include <algorithm>
+#include <cstdio>
+#include <functional>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -78,6 +80,9 @@ constexpr std::int32_t kZeit1100 = 11 * 90000;
 
 constexpr const char* kKindInstallation = "KAVRO_E2E_KIND_INSTALLATION";
 constexpr const char* kKindBlock = "KAVRO_E2E_KIND_BLOCK";
+// "<bit rate>,<block start>": the child's channel-picture settings of its
+// player before it closes.
+constexpr const char* kKindKanalbild = "KAVRO_E2E_KIND_KANALBILD";
 
 void VollerOrdnerSetzen(const fs::path& ordner)
 {
@@ -89,7 +94,7 @@ void VollerOrdnerSetzen(const fs::path& ordner)
 class KindProzess
 {
 public:
-    KindProzess(const fs::path& installation, const std::string& block)
+    KindProzess(const fs::path& installation, const std::string& block, const std::string& kanalbild = {})
     {
         // Everything the child needs is made before the fork: after it the
         // child only execs. The parent's shard settings would hide the
@@ -101,6 +106,8 @@ public:
         }
         m_umgebung.push_back(std::string(kKindInstallation) + "=" + installation.string());
         m_umgebung.push_back(std::string(kKindBlock) + "=" + block);
+        if (!kanalbild.empty())
+            m_umgebung.push_back(std::string(kKindKanalbild) + "=" + kanalbild);
         std::vector<char*> envp;
         for (std::string& s : m_umgebung)
             envp.push_back(s.data());
@@ -465,7 +472,9 @@ protected:
 
     // antwortAufAuftraege: to the question of PC A's first session about its
     // waiting jobs (the standard picture); sent, PC A's list is empty again.
-    void andererPcSendetWaehrendAOffen(int antwortAufAuftraege = texts::kIdNo)
+    void andererPcSendetWaehrendAOffen(int antwortAufAuftraege = texts::kIdNo,
+                                       const std::function<void()>& aBearbeitet = {},
+                                       const std::string& kanalbildVonB = {})
     {
         planAnlegen(antwortAufAuftraege);
         if (HasFatalFailure())
@@ -477,14 +486,17 @@ protected:
         if (HasFatalFailure())
             return;
         platzieren("VonA", kDonnerstag, kZeit1100);
+        if (aBearbeitet)
+            aBearbeitet();
 
         {
-            KindProzess b(pcB, "VonB");
+            KindProzess b(pcB, "VonB", kanalbildVonB);
             const std::optional<int> ende = b.warten();
             ASSERT_EQ(ende, std::optional<int>(0)) << ereignisseText();
         }
         ASSERT_NE(geraeteDatei("Block.xml").find("VonB"), std::string::npos);
         m_blockVonB = geraeteDatei("Block.xml");
+        m_iniVonB = geraeteDatei(std::to_string(kAlpha) + ".ini");
 
         auto* abfrage = fenster().findChild<QAction*>(QStringLiteral("PlayListeAktualisieren1"));
         ASSERT_NE(abfrage, nullptr);
@@ -524,6 +536,7 @@ protected:
     }
 
     std::string m_blockVonB;
+    std::string m_iniVonB;
 };
 
 struct ZweiterPc {
@@ -651,6 +664,93 @@ INSTANTIATE_TEST_SUITE_P(Antworten, E2EZweiPcUpdateTest,
                                            GeraeteUpdate{"SendNothing", texts::kIdNo, false}),
                          [](const ::testing::TestParamInfo<GeraeteUpdate>& i) { return std::string(i.param.name); });
 
+// What PC B stored in the device's INI while PC A's plan was open stays,
+// whichever way PC A's plan ends; only what PC A itself changed goes over
+// it. Every key of the device's INI as PC B left it is compared, the marks
+// of who worked on the device last and the plan stamp aside.
+struct GeraeteIniNachB {
+    const char* name;
+    int antwort;          // to the question at the closing send
+    bool aSetztBlockstart;  // PC A sets its default block start to "Sofort"
+};
+
+std::ostream& operator<<(std::ostream& o, const GeraeteIniNachB& g) { return o << g.name; }
+
+class E2EZweiPcGeraeteIniTest : public E2EZweiPcFixture, public ::testing::WithParamInterface<GeraeteIniNachB>
+{
+};
+
+TEST_P(E2EZweiPcGeraeteIniTest, TheOtherPcsDeviceSettingsSurviveThisPcsSessionEnd)
+{
+    const GeraeteIniNachB& g = GetParam();
+    const auto aBearbeitet = [&] {
+        if (!g.aSetztBlockstart)
+            return;
+        ASSERT_FALSE(common::Zustand().Player.empty());
+        common::Zustand().Player.front().BlockStart = common::TBlockStart::Sofort;
+    };
+    andererPcSendetWaehrendAOffen(texts::kIdNo, aBearbeitet, "900,2");
+    if (HasFatalFailure())
+        return;
+    const platform::IniDocument vonB = platform::IniDocument::parse(m_iniVonB);
+    ASSERT_NE(vonB.find("KavroDeck", "Bitrate"), nullptr) << m_iniVonB;
+    ASSERT_EQ(*vonB.find("KavroDeck", "Bitrate"), "900");
+    ASSERT_NE(vonB.find("KavroDeck", "BlockStartStandard"), nullptr) << m_iniVonB;
+    ASSERT_EQ(*vonB.find("KavroDeck", "BlockStartStandard"), "2");
+
+    boxen.clear();
+    antworten[text(454)] = g.antwort;
+    antworten[text(2548)] = texts::kIdNo;
+    ASSERT_TRUE(schliessenMitFrage()) << boxenText() << logNeu();
+    ASSERT_TRUE(WartenBis([] { return !exchange::SendenLaeuft(); }));
+    QCoreApplication::processEvents();
+
+    const std::string blockstart = g.aSetztBlockstart ? "0" : "2";
+    const platform::IniDocument jetzt = platform::IniDocument::parse(geraeteDatei(std::to_string(kAlpha) + ".ini"));
+    const auto eigeneMarke = [](const std::string& sektion) {
+        for (const char* s : {"SendeplanAktuell", "SendeplanZuletzt", "Archiv"})
+            if (platform::foldCaseUtf8(sektion) == platform::foldCaseUtf8(s))
+                return true;
+        return false;
+    };
+    int verglichen = 0;
+    for (const std::string& sektion : vonB.sections()) {
+        if (eigeneMarke(sektion))
+            continue;
+        for (const std::string& schluessel : vonB.keys(sektion)) {
+            SCOPED_TRACE("[" + sektion + "] " + schluessel);
+            const std::string* w = jetzt.find(sektion, schluessel);
+            ASSERT_NE(w, nullptr) << geraeteDatei(std::to_string(kAlpha) + ".ini");
+            if (sektion == "KavroDeck" && schluessel == "BlockStartStandard")
+                EXPECT_EQ(*w, blockstart);
+            else
+                EXPECT_EQ(*w, *vonB.find(sektion, schluessel));
+            ++verglichen;
+        }
+    }
+    EXPECT_GT(verglichen, 5) << m_iniVonB;
+    // PC A's archive keeps the device's INI as PC A handed it back.
+    const platform::IniFile archivIni(archivData() / (std::to_string(kAlpha) + ".ini"));
+    EXPECT_EQ(archivIni.readString("KavroDeck", "Bitrate"), "900");
+    EXPECT_EQ(archivIni.readString("KavroDeck", "BlockStartStandard"), blockstart);
+    // So does PC A's next opening.
+    if (exchange::Plan().bPlanOffen)
+        return;
+    skripteUebernehmen();
+    alphaOeffnen();
+    if (HasFatalFailure())
+        return;
+    ASSERT_FALSE(common::Zustand().Player.empty());
+    EXPECT_EQ(common::Zustand().Player.front().Bitrate, 900);
+    EXPECT_EQ(static_cast<int>(common::Zustand().Player.front().BlockStart), std::stoi(blockstart));
+}
+
+INSTANTIATE_TEST_SUITE_P(Antworten, E2EZweiPcGeraeteIniTest,
+                         ::testing::Values(GeraeteIniNachB{"Overwrite", texts::kIdYes, false},
+                                           GeraeteIniNachB{"KeepInArchiveWithOwnBlockStart", texts::kIdNo, true},
+                                           GeraeteIniNachB{"StayOpen", texts::kIdCancel, false}),
+                         [](const ::testing::TestParamInfo<GeraeteIniNachB>& i) { return std::string(i.param.name); });
+
 // ---------------------------------------------------------------------------
 // The channel-picture settings of the open plan.
 
@@ -759,6 +859,15 @@ TEST(E2EPlanKopienKind, OpensPlacesAndCloses)
     b.Selektion.MausZeit = kZeit1100;
     ASSERT_GT(b.Einfuegen.BlockAusKatalogEinfuegen(neu.BlockID, 0), 0);
     exchange::Plan().PlaySCRVeraltetSetzen(block);
+    if (const char* kanalbild = std::getenv(kKindKanalbild)) {
+        // As the channel-picture page of the settings sets them.
+        int bitrate = 0;
+        int start = 0;
+        ASSERT_EQ(std::sscanf(kanalbild, "%d,%d", &bitrate, &start), 2);
+        ASSERT_FALSE(common::Zustand().Player.empty());
+        common::Zustand().Player.front().Bitrate = bitrate;
+        common::Zustand().Player.front().BlockStart = static_cast<common::TBlockStart>(start);
+    }
 
     f.menVerbindungTrennen->trigger();
     ASSERT_TRUE(WartenBis([] { return !exchange::Plan().bPlanOffen; }));

@@ -3,6 +3,7 @@
 #include "TestOrdner.h"
 #include "common/DatenLog.h"
 #include "common/GeraeteIni.h"
+#include "common/GeraeteIniStand.h"
 #include "common/GeraeteSitzungDienste.h"
 #include "common/Geraeteliste.h"
 #include "common/Records.h"
@@ -390,6 +391,95 @@ TEST_F(GeraeteIniSchreiben, SlotModusUndOrdner) {
   EXPECT_TRUE(std::filesystem::exists(ordner / "Archiv"));
   EXPECT_TRUE(IstGeheimerSchluessel("FTPPasswort"));
   EXPECT_FALSE(IstGeheimerSchluessel("SlotModus"));
+}
+
+
+// Another PC changed the device's INI while this session had it open: the
+// session's copy takes what the device holds now, and keeps only what the
+// session itself changed since its last exchange with the device.
+TEST(GeraeteIniZusammenfuehren, NurWasDieSitzungGeaendertHatGehtUeberDasGeraet) {
+  const auto doc = [](const char* text) { return platform::IniDocument::parse(text); };
+  const platform::IniDocument stand = doc("[K]\na=1\nb=1\nc=1\nf=1\n[S]\nx=1\n");
+  const platform::IniDocument sitzung = doc("[K]\na=1\nb=2\nd=5\nf=1\n");
+  const platform::IniDocument geraet = doc("[K]\na=9\nb=9\nc=1\ne=7\nf=3\n[S]\nx=1\ny=2\n[N]\nz=1\n");
+  const platform::IniDocument e = IniZusammenfuehren(geraet, sitzung, stand);
+  struct Fall {
+    const char* sektion;
+    const char* schluessel;
+    const char* wert;  // nullptr: the key is gone
+    const char* warum;
+  };
+  const Fall faelle[] = {
+      {"K", "a", "9", "only the other PC changed it"},
+      {"K", "b", "2", "both changed it: the session's is the later"},
+      {"K", "c", nullptr, "the session deleted it"},
+      {"K", "d", "5", "the session added it"},
+      {"K", "e", "7", "the other PC added it"},
+      {"K", "f", "3", "the session wrote what it had read"},
+      {"S", "x", nullptr, "the session erased the section"},
+      {"S", "y", nullptr, "the session erased the section"},
+      {"N", "z", "1", "a section only the device has"},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(std::string(f.sektion) + "/" + f.schluessel + ": " + f.warum);
+    const std::string* w = e.find(f.sektion, f.schluessel);
+    if (!f.wert) {
+      EXPECT_EQ(w, nullptr) << *w;
+    } else {
+      ASSERT_NE(w, nullptr);
+      EXPECT_EQ(*w, f.wert);
+    }
+  }
+}
+
+TEST_F(GeraeteIniSchreiben, AbgleichMitDemGeraetBehaeltNurDieEigenenAenderungen) {
+  const std::filesystem::path geraet = ordner / "Data" / "4711X.ini";
+  platform::IniFile& sitzung = *Zustand().iniGeraeteNr;
+  // Fetched at the opening; the session sets its own bit rate.
+  GeraeteIniStandMerken();
+  GEraetNrIniWriteInteger("KavroDeck", "Bitrate", 500);
+  // Meanwhile another PC left its block start and plan stamp on the device.
+  std::filesystem::copy_file(ordner / "Data" / "4711.ini", geraet);
+  platform::IniFile anderer(geraet);
+  ASSERT_TRUE(anderer.writeString("KavroDeck", "BlockStartStandard", "2").ok());
+  ASSERT_TRUE(anderer.writeString("KavroDeck", "Bitrate", "900").ok());
+  ASSERT_TRUE(anderer.writeString("Archiv", "XMLChanged", "20261216 101500").ok());
+  ASSERT_TRUE(GeraeteIniAbgleichen(geraet));
+  EXPECT_EQ(sitzung.readString("KavroDeck", "BlockStartStandard"), "2");
+  EXPECT_EQ(sitzung.readString("KavroDeck", "Bitrate"), "500");
+  EXPECT_EQ(sitzung.readString("Archiv", "XMLChanged"), "20261216 101500");
+  EXPECT_EQ(sitzung.readString("KavroDeck", "Geräte-Nr"), "4711");
+
+  // Handed back: the device holds the session's bit rate, and a later
+  // change of another PC's is no longer overruled by it.
+  GeraeteSitzung().verbunden = [] { return true; };
+  GeraeteSitzung().dateiSenden = [](const std::filesystem::path&, std::string_view) { return true; };
+  ASSERT_TRUE(GeraeteNrIniSenden(false));
+  ASSERT_TRUE(anderer.writeString("KavroDeck", "Bitrate", "700").ok());
+  ASSERT_TRUE(GeraeteIniAbgleichen(geraet));
+  EXPECT_EQ(sitzung.readString("KavroDeck", "Bitrate"), "700");
+  // A failed hand-back leaves the session's change its own.
+  GEraetNrIniWriteInteger("KavroDeck", "Bitrate", 600);
+  GeraeteSitzung().dateiSenden = [](const std::filesystem::path&, std::string_view) { return false; };
+  EXPECT_FALSE(GeraeteNrIniSenden(false));
+  ASSERT_TRUE(GeraeteIniAbgleichen(geraet));
+  EXPECT_EQ(sitzung.readString("KavroDeck", "Bitrate"), "600");
+}
+
+TEST_F(GeraeteIniSchreiben, OhneBekanntenStandNimmtDieKopieNurDenPlanstempelDesGeraets) {
+  const std::filesystem::path geraet = ordner / "Data" / "4711X.ini";
+  GEraetNrIniWritestring("Archiv", "XMLChanged", "20261201 080000");
+  GEraetNrIniWriteInteger("KavroDeck", "Bitrate", 500);
+  DateiSchreiben(geraet, "[KavroDeck]\r\nBitrate=900\r\nLogoTop=40\r\n[Archiv]\r\nXMLChanged=20261216 101500\r\n");
+  // A copy another step opened: no state of the device is known for it.
+  Zustand().iniGeraeteNr = std::make_shared<platform::IniFile>(ordner / "Data" / "4711.ini");
+  ASSERT_FALSE(GeraeteIniStandBekannt());
+  ASSERT_TRUE(GeraeteIniAbgleichen(geraet));
+  const platform::IniFile& sitzung = *Zustand().iniGeraeteNr;
+  EXPECT_EQ(sitzung.readString("KavroDeck", "Bitrate"), "500");
+  EXPECT_EQ(sitzung.readString("KavroDeck", "LogoTop"), "40");
+  EXPECT_EQ(sitzung.readString("Archiv", "XMLChanged"), "20261216 101500");
+  EXPECT_TRUE(GeraeteIniStandBekannt());
 }
 
 }  // namespace

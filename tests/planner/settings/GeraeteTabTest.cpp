@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "EinstellungsOrdner.h"
 #include "common/Geraeteliste.h"
+#include "common/GeraetelisteStempel.h"
 #include "exchange/PlanZustand.h"
 #include "planner/settings/GeraeteSchluessel.h"
 #include "planner/settings/GeraeteTab.h"
@@ -399,6 +402,55 @@ TEST_F(GeraeteTabTest, NeuesGeraetVorbereiten) {
   EXPECT_TRUE(v.AbgleichAutomatisch);
   EXPECT_EQ(v.BildFormate, (std::vector<std::string>{"HD", "SD 16:9", "SD 4:3"}));
   EXPECT_EQ(v.BildFormatIndex, 2);
+}
+
+
+// The device list's time is the installation stamp: the program's own
+// writes keep it, the operator's save and delete of a device move it.
+TEST_F(GeraeteTabTest, NurDieBearbeitungDerGeraetelisteBewegtDenInstallationsstempel) {
+  GeraeteEingaben vier = geraet("4", "Vier");
+  ASSERT_TRUE(neuSpeichern(vier));
+  GeraeteEingaben fuenf = geraet("5", "Fünf");
+  ASSERT_TRUE(neuSpeichern(fuenf));
+  Zustand().iniKavroDeck = common::GeraetelisteOeffnen(ordner.deck());
+  ASSERT_TRUE(common::GeraeteLaden());
+  tab.Laden();
+  const auto zurueck = [&] {
+    const auto zeit = std::filesystem::last_write_time(ordner.deck()) - std::chrono::hours(1);
+    std::filesystem::last_write_time(ordner.deck(), zeit);
+    return zeit;
+  };
+  struct Schritt {
+    const char* was;
+    std::function<void()> tun;
+    bool bewegt;
+  };
+  tab.Haken.GeraetKlick = [](int) {};
+  const Schritt schritte[] = {
+      {"the program's own write", [&] { ASSERT_TRUE(Zustand().iniKavroDeck->writeInteger("Sicherung", "Anzahl", 30).ok()); },
+       false},
+      {"a device edited and saved",
+       [&] {
+         bearbeiten(0);
+         vier.Name = "Vier neu";
+         ASSERT_TRUE(tab.GeraetSpeichern(vier));
+       },
+       true},
+      {"a device deleted",
+       [&] {
+         tab.AuswahlSetzen(1);
+         boxen.antworten({texts::kIdYes});
+         tab.btnLoeschenClick();
+         ASSERT_EQ(Zustand().oGeraete.size(), 1u);
+       },
+       true},
+  };
+  for (const Schritt& s : schritte) {
+    SCOPED_TRACE(s.was);
+    const auto vorher = zurueck();
+    s.tun();
+    EXPECT_EQ(std::filesystem::last_write_time(ordner.deck()) != vorher, s.bewegt);
+  }
 }
 
 }  // namespace
