@@ -9,17 +9,28 @@
 namespace kavro::exchange {
 namespace {
 
-constexpr int kZeilenJeBlick = 16;
+constexpr int kSprungFehler = 1;
+constexpr int kSprungAbbruch = 2;
 
 // libjpeg reports a fatal error through error_exit, which must not return:
-// it jumps back into JpegLesen.
+// it jumps back into the decoding. So does a stop the progress monitor
+// sees: libjpeg calls it before each line and while a progressive picture's
+// scans are read in (all of them before the first line comes out).
 struct Fehlerziel {
   jpeg_error_mgr basis;
+  jpeg_progress_mgr fortschritt;
+  const std::function<bool()>* abgebrochen;
   std::jmp_buf sprung;
 };
 
 [[noreturn]] void fehlerAusgang(j_common_ptr info) {
-  std::longjmp(reinterpret_cast<Fehlerziel*>(info->err)->sprung, 1);
+  std::longjmp(reinterpret_cast<Fehlerziel*>(info->err)->sprung, kSprungFehler);
+}
+
+void fortschrittPruefen(j_common_ptr info) {
+  auto* ziel = reinterpret_cast<Fehlerziel*>(info->err);
+  const bool stopp = *ziel->abgebrochen && (*ziel->abgebrochen)();
+  if (stopp) std::longjmp(ziel->sprung, kSprungAbbruch);
 }
 
 // Warnings (a file cut short) are not errors; they are not printed either.
@@ -58,12 +69,20 @@ unsigned achtelFuer(unsigned seite, int groessteSeite) {
 // The decoding itself, between setjmp and the end of the decoder: only
 // objects without destructors live here, so the jump back skips nothing.
 JpegLesung dekodieren(jpeg_decompress_struct& info, Fehlerziel& fehler, std::FILE* f, int groessteSeite,
-                      const std::function<bool()>& abgebrochen, QImage& ziel) {
-  if (setjmp(fehler.sprung) != 0) {
-    jpeg_destroy_decompress(&info);
-    return JpegLesung::Fehler;
+                      QImage& ziel) {
+  switch (setjmp(fehler.sprung)) {
+    case 0:
+      break;
+    case kSprungAbbruch:
+      jpeg_destroy_decompress(&info);
+      return JpegLesung::Abgebrochen;
+    default:
+      jpeg_destroy_decompress(&info);
+      return JpegLesung::Fehler;
   }
   jpeg_create_decompress(&info);
+  fehler.fortschritt.progress_monitor = fortschrittPruefen;
+  info.progress = &fehler.fortschritt;
   jpeg_stdio_src(&info, f);
   jpeg_read_header(&info, TRUE);
   info.scale_num = achtelFuer(std::max(info.image_width, info.image_height), groessteSeite);
@@ -77,12 +96,8 @@ JpegLesung dekodieren(jpeg_decompress_struct& info, Fehlerziel& fehler, std::FIL
     return JpegLesung::Fehler;
   }
   jpeg_start_decompress(&info);
+  // libjpeg asks the progress monitor before each line.
   while (info.output_scanline < info.output_height) {
-    if (info.output_scanline % kZeilenJeBlick == 0 && abgebrochen && abgebrochen()) {
-      jpeg_abort_decompress(&info);
-      jpeg_destroy_decompress(&info);
-      return JpegLesung::Abgebrochen;
-    }
     JSAMPROW zeile = ziel.scanLine(static_cast<int>(info.output_scanline));
     jpeg_read_scanlines(&info, &zeile, 1);
   }
@@ -102,8 +117,9 @@ JpegLesung JpegLesen(const std::filesystem::path& datei, int groessteSeite, cons
   info.err = jpeg_std_error(&fehler.basis);
   fehler.basis.error_exit = fehlerAusgang;
   fehler.basis.output_message = keineMeldung;
+  fehler.abgebrochen = &abgebrochen;
   QImage ziel;
-  const JpegLesung ergebnis = dekodieren(info, fehler, f.get(), groessteSeite, abgebrochen, ziel);
+  const JpegLesung ergebnis = dekodieren(info, fehler, f.get(), groessteSeite, ziel);
   if (ergebnis == JpegLesung::Gelesen) bild = std::move(ziel);
   return ergebnis;
 }

@@ -19,7 +19,8 @@ enum class JpegLesung {
 
 // Reads datei when its first bytes are a JPEG's, at the largest n/8 of its
 // size (n 1..8) whose longer side is at most groessteSeite (1/8 when even
-// that is larger). abgebrochen (may be empty) is asked every 16 lines.
+// that is larger). abgebrochen (may be empty) is asked as the decoder goes:
+// while a progressive picture is read in and for every line.
 JpegLesung JpegLesen(const std::filesystem::path& datei, int groessteSeite, const std::function<bool()>& abgebrochen,
                      QImage& bild);
 

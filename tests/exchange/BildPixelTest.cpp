@@ -187,23 +187,39 @@ TEST_F(BildPixelTest, AVeryLargePictureIsReadScaledDown) {
 
 // The read of a very large JPEG asks the stop as it goes and ends at the
 // first yes: the picture is left as it was, no error text is made, and no
-// other reader (convert) takes the file up.
+// other reader (convert) takes the file up. A progressive JPEG is read in
+// whole before its first line comes out: the stop is asked meanwhile too.
 TEST_F(BildPixelTest, AStopEndsTheReadOfAVeryLargeJpegAtOnce) {
-  const fs::path datei = ordner / "riesig.jpg";
+  const fs::path einfach = ordner / "riesig.jpg";
   ausfuehren("ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "color=c=red:s=8000x8000", "-frames:v", "1", "-q:v", "5",
-                        "-y", datei.string()});
-  // Before the first line, and a few lines down.
-  for (const int jaBeiFrage : {1, 3}) {
-    QImage bild(7, 7, QImage::Format_RGB32);
-    bild.fill(Qt::green);
-    std::string fehler = "vorher";
-    int fragen = 0;
-    EXPECT_FALSE(BildLadenGDIPlus(datei, bild, fehler, [&] { return ++fragen == jaBeiFrage; })) << jaBeiFrage;
-    EXPECT_EQ(fragen, jaBeiFrage) << "the read went on after the stop";
-    EXPECT_TRUE(fehler.empty()) << fehler;
-    EXPECT_EQ(bild.size(), QSize(7, 7));
-    EXPECT_EQ(bild.pixel(3, 3), QColor(Qt::green).rgb());
+                        "-y", einfach.string()});
+  const fs::path gestuft = ordner / "gestuft.jpg";
+  ausfuehren("convert", {"-size", "6000x400", "gradient:red-blue", "-interlace", "JPEG", gestuft.string()});
+  // Before the first line, and a little later.
+  for (const fs::path& datei : {einfach, gestuft}) {
+    for (const int jaBeiFrage : {1, 3}) {
+      QImage bild(7, 7, QImage::Format_RGB32);
+      bild.fill(Qt::green);
+      std::string fehler = "vorher";
+      int fragen = 0;
+      EXPECT_FALSE(BildLadenGDIPlus(datei, bild, fehler, [&] { return ++fragen == jaBeiFrage; })) << datei;
+      EXPECT_EQ(fragen, jaBeiFrage) << datei << ": the read went on after the stop";
+      EXPECT_TRUE(fehler.empty()) << fehler;
+      EXPECT_EQ(bild.size(), QSize(7, 7));
+      EXPECT_EQ(bild.pixel(3, 3), QColor(Qt::green).rgb());
+    }
   }
+  // Without a stop the progressive picture is read, scaled by the decoder;
+  // the stop was asked while it was read in as well as for every line.
+  QImage bild;
+  std::string fehler;
+  int fragen = 0;
+  ASSERT_TRUE(BildLadenGDIPlus(gestuft, bild, fehler, [&] { return ++fragen < 0; })) << fehler;
+  EXPECT_EQ(bild.size(), QSize(3750, 250));
+  EXPECT_GT(fragen, bild.height());
+  // Red above, blue below.
+  EXPECT_GT(qRed(bild.pixel(2, 2)), 200);
+  EXPECT_GT(qBlue(bild.pixel(2, 247)), 200);
   // Nothing of a convert run lies in the work folder.
   for (const auto& e : fs::directory_iterator(platform::privateWorkDir()))
     EXPECT_EQ(e.path().filename().string().rfind("BildLaden-", 0), std::string::npos) << e.path();
