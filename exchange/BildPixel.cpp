@@ -1,10 +1,10 @@
 #include "exchange/BildPixel.h"
 
 #include "common/ProcessRunner.h"
-#include "exchange/JpegLesen.h"
 #include "common/Records.h"
 #include "common/texts/MsgBox.h"
 #include "common/texts/Sprache.h"
+#include "exchange/JpegLesen.h"
 #include "platform/Files.h"
 #include "platform/Process.h"
 

@@ -1,12 +1,12 @@
 #pragma once
 // What the time-mark dialog shows when the catalogue's block menu opens it
-// for a block: one minute after the device clock's current minute, today,
-// no placement, the block's length, the chosen player's default start, and
-// repeating ticked for week plans above 20,000.
+// for a block: one minute after the current minute, today (both by the clock
+// the week plan's "today" follows), no placement, the block's length, the
+// chosen player's default start, and repeating ticked for week plans above
+// 20,000.
 #include <cstdint>
 
 #include "common/Records.h"
-
 #include "planner/HauptfensterDienste.h"
 #include "planner/catalogue/Zeitmarke.h"
 
