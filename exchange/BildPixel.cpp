@@ -4,6 +4,7 @@
 #include "common/Records.h"
 #include "common/texts/MsgBox.h"
 #include "common/texts/Sprache.h"
+#include "exchange/JpegLesen.h"
 #include "platform/Files.h"
 #include "platform/Process.h"
 
@@ -128,14 +129,28 @@ fs::path UeberConvertAlsPng(const fs::path& datei)
     return ziel;
 }
 
+// Status of a read given up on request (no picture library number: it is
+// never shown, the caller reports the stop).
+constexpr int kBildStatusAbgebrochen = -1;
+
 // Reads with Qt (format from the content, as the picture library did);
-// 0 or the status of the failure.
-int MitQtLesen(const fs::path& datei, QImage& bild)
+// 0 or the status of the failure. A JPEG too large to take whole is decoded
+// scaled and line by line, so that abgebrochen ends the read at once.
+int MitQtLesen(const fs::path& datei, QImage& bild, const std::function<bool()>& abgebrochen)
 {
     QImageReader leser(qPfad(datei));
     leser.setDecideFormatFromContent(true);
     const QSize groesse = leser.size();
-    if (groesse.isValid() && (groesse.width() > kGroessteSeite || groesse.height() > kGroessteSeite))
+    const bool zuGross = groesse.isValid() && (groesse.width() > kGroessteSeite || groesse.height() > kGroessteSeite);
+    if (zuGross && leser.format() == "jpeg") {
+        switch (JpegLesen(datei, kGroessteSeite, abgebrochen, bild)) {
+        case JpegLesung::Gelesen: return 0;
+        case JpegLesung::Abgebrochen: return kBildStatusAbgebrochen;
+        case JpegLesung::KeinJpeg:
+        case JpegLesung::Fehler: break;
+        }
+    }
+    if (zuGross)
         leser.setScaledSize(groesse.scaled(kGroessteSeite, kGroessteSeite, Qt::KeepAspectRatio));
     bild = leser.read();
     if (!bild.isNull())
@@ -185,16 +200,21 @@ std::string GDIPlusStatusText(int status, bool zeigen)
     return text;
 }
 
-bool BildLadenGDIPlus(const fs::path& datei, QImage& bild, std::string& fehler)
+bool BildLadenGDIPlus(const fs::path& datei, QImage& bild, std::string& fehler,
+                      const std::function<bool()>& abgebrochen)
 {
     QImage gelesen;
-    int status = MitQtLesen(datei, gelesen);
+    int status = MitQtLesen(datei, gelesen, abgebrochen);
+    if (status == kBildStatusAbgebrochen) {
+        fehler.clear();
+        return false;
+    }
     // Qt may also take a format it lacks (TGA has no signature) for broken
     // data of another: convert gets every file Qt could not read.
     if (status != 0 && status != kBildStatusNichtGefunden) {
         const fs::path png = UeberConvertAlsPng(datei);
         if (!png.empty()) {
-            status = MitQtLesen(png, gelesen);
+            status = MitQtLesen(png, gelesen, abgebrochen);
             std::error_code ec;
             fs::remove(png, ec);
         }

@@ -10,9 +10,10 @@
 // status 10, a format nobody reads 13, anything else 1. Files Qt cannot read
 // (PCX, TIFF, TGA) are first turned into a PNG by ImageMagick's `convert`.
 // A picture larger than 4096 pixels on a side is read scaled down to fit,
-// its aspect kept.
+// its aspect kept (a JPEG scaled while it is decoded, by n/8).
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include <QImage>
@@ -32,7 +33,10 @@ std::string GDIPlusStatusText(int status, bool zeigen = false);
 // Reads the picture file into `bild` (Format_RGB32; transparent parts become
 // black). False with `fehler` = text 8977 + " " + status text when it cannot
 // be read; `bild` is then left as it was. Safe to call from a worker thread.
-bool BildLadenGDIPlus(const std::filesystem::path& datei, QImage& bild, std::string& fehler);
+// `abgebrochen` (may be empty) cuts a very large JPEG's read short: false
+// with `fehler` empty, once it answers true.
+bool BildLadenGDIPlus(const std::filesystem::path& datei, QImage& bild, std::string& fehler,
+                      const std::function<bool()>& abgebrochen = {});
 
 // The mean colour (0xRRGGBB) of the block of rows y .. y + hoehe and columns
 // x .. x + breite (both inclusive), clipped to the picture: where the block

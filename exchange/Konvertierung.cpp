@@ -140,9 +140,8 @@ std::string BildToMPEG2Lauf(const fs::path& quelle, fs::path& ziel, TBlockGrafik
   if (endung == ".mpg" || endung == ".mp2" || endung == ".mpv")
     return "\"*" + quelle.extension().string() + "\" " + Text(957);
 
-  // Given up before it is read: reading a very large picture takes seconds
-  // that cannot be cut short, and neither that nor a converter is a step to
-  // start after the wait was cancelled.
+  // Given up before it is read: neither the read nor a converter is a step
+  // to start after the wait was cancelled.
   if (warten.abgebrochen()) return Text(955);
   const QuellKopie kopie(quelle);
   const fs::path& q = kopie.pfad();
@@ -151,8 +150,11 @@ std::string BildToMPEG2Lauf(const fs::path& quelle, fs::path& ziel, TBlockGrafik
   if (q.has_extension()) {
     std::string ladeFehler;
     try {
-      if (!BildLadenGDIPlus(q, bild, ladeFehler))
+      // A very large picture's read takes seconds; the cancel ends it.
+      if (!BildLadenGDIPlus(q, bild, ladeFehler, [&warten] { return warten.abgebrochen(); })) {
+        if (warten.abgebrochen()) return Text(955);
         return ladeFehler.empty() ? Text(1636) : Text(1637) + " " + ladeFehler;
+      }
     } catch (const std::exception& ausnahme) {
       return Text(1638) + " " + ausnahme.what();
     }

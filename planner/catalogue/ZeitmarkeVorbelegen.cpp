@@ -1,6 +1,9 @@
 #include "planner/catalogue/ZeitmarkeVorbelegen.h"
 
+#include <chrono>
+
 #include "common/Records.h"
+#include "common/Zeitfunktionen.h"
 #include "common/cDaten.h"
 
 namespace kavro::planner::catalogue {
@@ -17,8 +20,11 @@ std::int32_t StartStandardDesPlayers(const Wochenplanwahl& wahl) {
   return static_cast<std::int32_t>(player[static_cast<std::size_t>(sender)].BlockStart);
 }
 
-void ZeitmarkeFuerBlock(Zeitmarke& p, std::int32_t blockID, const Wochenplanwahl& wahl, std::int32_t minute,
-                        std::int32_t tag) {
+void ZeitmarkeFuerBlock(Zeitmarke& p, std::int32_t blockID, const Wochenplanwahl& wahl, common::DatumZeit jetzt) {
+  using namespace std::chrono;
+  const local_days heute = floor<days>(jetzt);
+  const std::int32_t tag = static_cast<std::int32_t>(weekday{heute}.iso_encoding());
+  const auto minute = static_cast<std::int32_t>(floor<minutes>(jetzt - heute).count()) * kEineMinute;
   p.iBlockZeitID = 0;
   p.iBlockID = blockID;
   p.iZeit = minute + kEineMinute;
@@ -33,6 +39,10 @@ void ZeitmarkeFuerBlock(Zeitmarke& p, std::int32_t blockID, const Wochenplanwahl
   p.iDauer = zeilen.DauerErmittelnBlockID(blockID);
   p.iStartStandard = StartStandardDesPlayers(wahl);
   p.bWiederholen = wahl.Gewaehlt() > kWiederholendeWochenplaeneAb;
+}
+
+void ZeitmarkeFuerBlock(Zeitmarke& p, std::int32_t blockID, const Wochenplanwahl& wahl) {
+  ZeitmarkeFuerBlock(p, blockID, wahl, common::JetztAmGeraet());
 }
 
 }  // namespace kavro::planner::catalogue

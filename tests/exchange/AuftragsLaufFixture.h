@@ -20,6 +20,7 @@
 #include "exchange/PlanZustand.h"
 #include "exchange/SlaveAbgleich.h"
 #include "platform/Files.h"
+#include "support/QtThreadsEnde.h"
 #include "support/TabellenImSpeicher.h"
 #include "support/plandienste/AufrufProtokoll.h"
 #include "toolstub/ToolStub.h"
@@ -106,6 +107,8 @@ class AuftragsLaufTest : public SitzungsTest {
  protected:
   void SetUp() override {
     SitzungsTest::SetUp();
+    // Pictures are converted and scaled on Qt's pool: its threads end with the tests.
+    testsupport::QtThreadsAmEndeBeenden();
     ASSERT_TRUE(LaufMedien::Get().gemacht);
     const char* alt = std::getenv("TMPDIR");
     tmpAlt_ = alt ? std::optional<std::string>(alt) : std::nullopt;

@@ -4,9 +4,11 @@
 
 #include "common/texts/MsgBox.h"
 #include "common/texts/Sprache.h"
+#include "platform/Files.h"
 
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
@@ -142,16 +144,18 @@ TEST_F(BildPixelTest, PicturesQtCannotReadComeThroughConvert) {
 }
 
 // A picture larger than a picture reader takes at once (8000 x 8000 pixels:
-// 256 MB) is read scaled down to 4096 pixels on its longer side, its aspect
-// and its layout kept; through Qt (JPEG) and through convert (PCX) alike.
+// 256 MB) is read scaled down to fit 4096 pixels on its longer side, its
+// aspect and its layout kept: a JPEG by the decoder at the largest eighth
+// of its size that fits, a PCX through convert.
 TEST_F(BildPixelTest, AVeryLargePictureIsReadScaledDown) {
   const struct {
     const char* name;
     const char* groesse;
     QSize erwartet;
   } faelle[] = {
-      {"riesig.jpg", "8000x8000", QSize(4096, 4096)},
-      {"breit.jpg", "8000x6000", QSize(4096, 3072)},
+      {"riesig.jpg", "8000x8000", QSize(4000, 4000)},
+      {"breit.jpg", "8000x6000", QSize(4000, 3000)},
+      {"schmal.jpg", "600x4200", QSize(525, 3675)},
       {"breit.pcx", "5000x500", QSize(4096, 410)},
   };
   for (const auto& f : faelle) {
@@ -179,6 +183,46 @@ TEST_F(BildPixelTest, AVeryLargePictureIsReadScaledDown) {
     EXPECT_LT(qRed(unten), 60) << f.name;
     fs::remove(datei);
   }
+}
+
+// The read of a very large JPEG asks the stop as it goes and ends at the
+// first yes: the picture is left as it was, no error text is made, and no
+// other reader (convert) takes the file up. A progressive JPEG is read in
+// whole before its first line comes out: the stop is asked meanwhile too.
+TEST_F(BildPixelTest, AStopEndsTheReadOfAVeryLargeJpegAtOnce) {
+  const fs::path einfach = ordner / "riesig.jpg";
+  ausfuehren("ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "color=c=red:s=8000x8000", "-frames:v", "1", "-q:v", "5",
+                        "-y", einfach.string()});
+  const fs::path gestuft = ordner / "gestuft.jpg";
+  ausfuehren("convert", {"-size", "6000x400", "gradient:red-blue", "-interlace", "JPEG", gestuft.string()});
+  // Before the first line, and a little later.
+  for (const fs::path& datei : {einfach, gestuft}) {
+    for (const int jaBeiFrage : {1, 3}) {
+      QImage bild(7, 7, QImage::Format_RGB32);
+      bild.fill(Qt::green);
+      std::string fehler = "vorher";
+      int fragen = 0;
+      EXPECT_FALSE(BildLadenGDIPlus(datei, bild, fehler, [&] { return ++fragen == jaBeiFrage; })) << datei;
+      EXPECT_EQ(fragen, jaBeiFrage) << datei << ": the read went on after the stop";
+      EXPECT_TRUE(fehler.empty()) << fehler;
+      EXPECT_EQ(bild.size(), QSize(7, 7));
+      EXPECT_EQ(bild.pixel(3, 3), QColor(Qt::green).rgb());
+    }
+  }
+  // Without a stop the progressive picture is read, scaled by the decoder;
+  // the stop was asked while it was read in as well as for every line.
+  QImage bild;
+  std::string fehler;
+  int fragen = 0;
+  ASSERT_TRUE(BildLadenGDIPlus(gestuft, bild, fehler, [&] { return ++fragen < 0; })) << fehler;
+  EXPECT_EQ(bild.size(), QSize(3750, 250));
+  EXPECT_GT(fragen, bild.height());
+  // Red above, blue below.
+  EXPECT_GT(qRed(bild.pixel(2, 2)), 200);
+  EXPECT_GT(qBlue(bild.pixel(2, 247)), 200);
+  // Nothing of a convert run lies in the work folder.
+  for (const auto& e : fs::directory_iterator(platform::privateWorkDir()))
+    EXPECT_EQ(e.path().filename().string().rfind("BildLaden-", 0), std::string::npos) << e.path();
 }
 
 TEST(MittlereFarbeTest, MeanOfTheClippedBlock) {

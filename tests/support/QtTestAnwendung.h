@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QTimer>
 
+#include "support/QtThreadsEnde.h"
+
 namespace kavro::testsupport {
 
 // Starts the program's QApplication unless one runs already.
@@ -18,6 +20,7 @@ inline void QtAnwendungStarten() {
   static char name[] = "test";
   static char* argv[] = {name, nullptr};
   new QApplication(argc, argv);
+  QtThreadsAmEndeBeenden();
 }
 
 // The main of a window test program: every test runs inside one QApplication.

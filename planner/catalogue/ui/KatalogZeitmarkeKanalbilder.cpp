@@ -53,7 +53,7 @@ int mnuBlockZeitmarkeClick(TBlockHinzufuegen& f) {
       exchange::Rufen(Hauptfenster().WochenplanWahl, "HauptfensterDienste.WochenplanWahl", Wochenplanwahl{});
   TZeitmarke dlg(f.window());
   Zeitmarke& p = dlg.Parameter;
-  ZeitmarkeFuerBlock(p, o->blockid, wahl, common::GeraeteMinuteInFrames(), common::WochentagHeute());
+  ZeitmarkeFuerBlock(p, o->blockid, wahl);
   const std::int32_t blockID = p.iBlockID;
   p.BlockImPlanAktualisieren = [&k](std::int32_t id) { k.BlockImPlanAktualisieren(id, false); };
   for (const auto& [name, code] :

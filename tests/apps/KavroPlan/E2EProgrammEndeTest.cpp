@@ -351,9 +351,8 @@ INSTANTIATE_TEST_SUITE_P(JedesSignal, E2EProgrammEndeVorbereitungTest,
                          });
 
 // A request that comes while the program itself reads a very large queued
-// picture (seconds it cannot cut short): once the read is over no converter
-// starts, neither for that picture nor for the job waiting after it, and
-// nothing of either reaches the device.
+// picture: the read stops, no converter starts, neither for that picture
+// nor for the job waiting after it, and nothing of either reaches the device.
 TEST_F(E2EProgrammEndeTest, ARequestWhileAVeryLargePictureIsReadStartsNoConverter)
 {
     starten();

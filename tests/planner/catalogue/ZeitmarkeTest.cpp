@@ -4,6 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -11,6 +16,7 @@
 #include "common/cBlock.h"
 #include "common/texts/Sprache.h"
 #include "common/Records.h"
+#include "common/Zeitfunktionen.h"
 #include "planner/catalogue/Zeitmarke.h"
 #include "planner/catalogue/ZeitmarkeVorbelegen.h"
 #include "support/plandienste/BoxSkript.h"
@@ -19,6 +25,14 @@ namespace kavro::planner::catalogue::test {
 namespace {
 
 constexpr std::int32_t H = 90'000;  // one hour in frames
+
+// A local time in the week of Monday 22 March 2027 (its Sunday is the night
+// summer time begins in Europe): weekday tag (1 Monday .. 7 Sunday) at a time
+// of day in frames.
+common::DatumZeit ImWochenlauf(std::int32_t tag, std::int32_t frames) {
+  using namespace std::chrono;
+  return common::DatumZeit{local_days{year{2027} / March / 22} + days{tag - 1} + seconds{frames / 25}};
+}
 
 class ZeitmarkeTest : public KatalogTest {
  protected:
@@ -305,7 +319,7 @@ TEST_F(ZeitmarkeTest, VorbelegungAusDemBlockmenue) {
   for (const Fall& f : faelle) {
     Zeitmarke p;
     p.iBlockZeitID = 77;
-    ZeitmarkeFuerBlock(p, block, wahl(f.sender), f.minute, f.tag);
+    ZeitmarkeFuerBlock(p, block, wahl(f.sender), ImWochenlauf(f.tag, f.minute + 17 * 25));
     EXPECT_EQ(p.iBlockZeitID, 0) << f.sender;
     EXPECT_EQ(p.iBlockID, block);
     EXPECT_EQ(p.iZeit, f.zeit) << f.sender << " " << f.minute;
@@ -319,6 +333,71 @@ TEST_F(ZeitmarkeTest, VorbelegungAusDemBlockmenue) {
   }
   // Nothing chosen: no player's default.
   EXPECT_EQ(StartStandardDesPlayers(Wochenplanwahl{}), 0);
+}
+
+// The block menu's day and start come from one clock, the one the week
+// plan's "today" follows: the device's once connected, else the PC's, in
+// the PC's time zone on every weekday and through the night summer time
+// begins. Day from one clock and minute from another turned a Sunday into
+// Monday 00:00 when the other clock stood at 23:59 of Saturday.
+TEST_F(ZeitmarkeTest, VorbelegungNimmtTagUndMinuteVonEinerUhr) {
+  std::optional<std::string> tzVorher;
+  if (const char* tz = std::getenv("TZ")) tzVorher = tz;
+  ::setenv("TZ", "Europe/Berlin", 1);
+  ::tzset();
+  using namespace std::chrono;
+  const auto utc = [](unsigned tag, int stunde, int minute, int sekunde = 0) {
+    return system_clock::time_point{sys_days{year{2027} / March / tag} + hours{stunde} + minutes{minute} +
+                                    seconds{sekunde}};
+  };
+  struct Fall {
+    const char* was;
+    system_clock::time_point pc;
+    std::optional<common::DatumZeit> geraet;  // the device clock once connected
+    std::optional<common::DatumZeit> uebrig;  // the device time left behind, not connected
+    std::int32_t tag, zeit;
+  };
+  const Fall faelle[] = {
+      {"Monday", utc(22, 11, 0), {}, {}, 1, 12 * H + 1500},
+      {"Tuesday", utc(23, 11, 0), {}, {}, 2, 12 * H + 1500},
+      {"Wednesday", utc(24, 11, 0), {}, {}, 3, 12 * H + 1500},
+      {"Thursday", utc(25, 11, 0), {}, {}, 4, 12 * H + 1500},
+      {"Friday", utc(26, 11, 0), {}, {}, 5, 12 * H + 1500},
+      {"Saturday", utc(27, 11, 0), {}, {}, 6, 12 * H + 1500},
+      {"Sunday", utc(28, 11, 0), {}, {}, 7, 13 * H + 1500},
+      {"Saturday 23:59:30 CET: Sunday's first minute", utc(27, 22, 59, 30), {}, {}, 7, 0},
+      {"Sunday 01:52 CET, before the clock change", utc(28, 0, 52, 40), {}, {}, 7, H + 53 * 1500},
+      {"Sunday 01:59 CET, the last minute before it", utc(28, 0, 59, 59), {}, {}, 7, 2 * H},
+      {"Sunday 03:00 CEST, the first minute after it", utc(28, 1, 0, 10), {}, {}, 7, 3 * H + 1500},
+      {"Sunday 23:59 CEST: Monday's first minute", utc(28, 21, 59, 0), {}, {}, 1, 0},
+      {"not connected, a device time of Saturday 23:59 left behind", utc(28, 0, 52), {},
+       ImWochenlauf(6, 23 * H + 59 * 1500 + 30 * 25), 7, H + 53 * 1500},
+      {"connected, the device two hours behind the PC", utc(28, 0, 52), ImWochenlauf(6, 23 * H + 52 * 1500), {}, 6,
+       23 * H + 53 * 1500},
+      {"connected, the device on Sunday 01:52 while the PC is on Monday", utc(29, 0, 0),
+       ImWochenlauf(7, H + 52 * 1500), {}, 7, H + 53 * 1500},
+  };
+  for (const Fall& f : faelle) {
+    common::PcZeitpunktFestlegen(f.pc);
+    common::KavroZustand& z = common::Zustand();
+    z.oKavro.ErstverbindungHergestellt = f.geraet.has_value();
+    z.GeraeteZeit = f.geraet ? *f.geraet : f.uebrig ? *f.uebrig : common::PcZeitJetzt();
+    Zeitmarke p;
+    ZeitmarkeFuerBlock(p, block, Wochenplanwahl{});
+    EXPECT_EQ(p.iTag, f.tag) << f.was;
+    EXPECT_EQ(p.iZeit, f.zeit) << f.was;
+    // The week plan's "today" agrees with the day proposed at any time but 23:59.
+    if (f.zeit != 0) {
+      EXPECT_EQ(common::WochentagHeute(), f.tag) << f.was;
+    }
+  }
+  common::PcZeitpunktFestlegen(std::nullopt);
+  if (tzVorher) {
+    ::setenv("TZ", tzVorher->c_str(), 1);
+  } else {
+    ::unsetenv("TZ");
+  }
+  ::tzset();
 }
 
 }  // namespace
