@@ -29,6 +29,10 @@ class TAbgleichenFenster : public QWidget, public AbgleichenSenke {
   ~TAbgleichenFenster() override;
 
   AbgleichenLauf& Lauf() { return *lauf_; }
+  // The clip send's window stands with the window whose window-system id the
+  // text holds (the caller's main window, "Eltern="); nothing for a text
+  // that is no id.
+  void ElternFensterSetzen(const std::string& kennung);
   // Ends the run's event loop when the window closes (the program's main loop).
   bool Beendet() const { return beendet_; }
 

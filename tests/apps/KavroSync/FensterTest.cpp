@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QTest>
+#include <QWindow>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -101,6 +102,31 @@ TEST_F(FensterTest, ClipSendLayoutAndItsPlace) {
   platform::IniFile ini(inst / "Data" / (common::PcUser() + ".ini"));
   EXPECT_EQ(ini.readInteger("ClipSend", "Left", -1), f.x());
   EXPECT_EQ(ini.readInteger("ClipSend", "Top", -1), f.y());
+}
+
+// The clip send's window is the transient of the caller's main window named
+// by "Eltern=" (so the window system keeps it with that window, not over
+// another program's); a text that is no id leaves it on its own.
+TEST_F(FensterTest, TheClipSendWindowStandsWithItsCallersWindow) {
+  QWidget rufer;
+  rufer.show();
+  const std::uint64_t id = static_cast<std::uint64_t>(rufer.winId());
+  ASSERT_NE(id, 0u);
+  struct Fall {
+    std::string eltern;
+    bool mitEltern;
+  };
+  for (const Fall& f : {Fall{std::to_string(id), true}, Fall{"12x", false}, Fall{"", false}, Fall{"0", false}}) {
+    SCOPED_TRACE(f.eltern);
+    std::vector<std::string> argumente = {"SendClip=1", "Schliessen=1"};
+    if (!f.eltern.empty()) argumente.push_back("Eltern=" + f.eltern);
+    TAbgleichenFenster fenster(SyncParameter("x", argumente), inst / "App");
+    fenster.winId();
+    ASSERT_NE(fenster.windowHandle(), nullptr);
+    QWindow* eltern = fenster.windowHandle()->transientParent();
+    EXPECT_EQ(eltern != nullptr, f.mitEltern);
+    if (eltern) EXPECT_EQ(static_cast<std::uint64_t>(eltern->winId()), id);
+  }
 }
 
 TEST_F(FensterTest, ClosingDuringAPhaseStopsItAndKeepsItsCode) {
