@@ -172,15 +172,25 @@ TAbgleichenFenster::TAbgleichenFenster(SyncParameter parameter, std::filesystem:
 
 TAbgleichenFenster::~TAbgleichenFenster() = default;
 
-void TAbgleichenFenster::ElternFensterSetzen(const std::string& kennung) {
+std::optional<std::uint64_t> FensterKennung(const std::string& text) {
   std::uint64_t id = 0;
-  const auto [ende, fehler] = std::from_chars(kennung.data(), kennung.data() + kennung.size(), id);
-  if (fehler != std::errc() || ende != kennung.data() + kennung.size() || id == 0) return;
-  QWindow* eltern = QWindow::fromWinId(static_cast<WId>(id));
+  const auto [ende, fehler] = std::from_chars(text.data(), text.data() + text.size(), id);
+  if (fehler != std::errc() || ende != text.data() + text.size() || id == 0) return std::nullopt;
+  return id;
+}
+
+void TAbgleichenFenster::ElternFensterSetzen(const std::string& kennung) {
+  const auto id = FensterKennung(kennung);
+  if (!id) return;
+  QWindow* eltern = QWindow::fromWinId(static_cast<WId>(*id));
   if (eltern == nullptr) return;
   // The stand-in of the foreign window goes with this one.
   static_cast<QObject*>(eltern)->setParent(this);
-  winId();                  // the native window, so that it can name its parent
+  ElternFensterSetzen(eltern);
+}
+
+void TAbgleichenFenster::ElternFensterSetzen(QWindow* eltern) {
+  winId();  // the native window, so that it can name its parent
   if (QWindow* eigenes = windowHandle()) eigenes->setTransientParent(eltern);
 }
 

@@ -104,29 +104,28 @@ TEST_F(FensterTest, ClipSendLayoutAndItsPlace) {
   EXPECT_EQ(ini.readInteger("ClipSend", "Top", -1), f.y());
 }
 
-// The clip send's window is the transient of the caller's main window named
-// by "Eltern=" (so the window system keeps it with that window, not over
-// another program's); a text that is no id leaves it on its own.
+// The clip send's window is the transient of the caller's main window (so
+// the window system keeps it with that window, not over another program's);
+// "Eltern=" names that window by a whole positive number only.
 TEST_F(FensterTest, TheClipSendWindowStandsWithItsCallersWindow) {
-  QWidget rufer;
-  rufer.show();
-  const std::uint64_t id = static_cast<std::uint64_t>(rufer.winId());
-  ASSERT_NE(id, 0u);
   struct Fall {
-    std::string eltern;
-    bool mitEltern;
+    std::string text;
+    std::optional<std::uint64_t> id;
   };
-  for (const Fall& f : {Fall{std::to_string(id), true}, Fall{"12x", false}, Fall{"", false}, Fall{"0", false}}) {
-    SCOPED_TRACE(f.eltern);
-    std::vector<std::string> argumente = {"SendClip=1", "Schliessen=1"};
-    if (!f.eltern.empty()) argumente.push_back("Eltern=" + f.eltern);
-    TAbgleichenFenster fenster(SyncParameter("x", argumente), inst / "App");
-    fenster.winId();
-    ASSERT_NE(fenster.windowHandle(), nullptr);
-    QWindow* eltern = fenster.windowHandle()->transientParent();
-    EXPECT_EQ(eltern != nullptr, f.mitEltern);
-    if (eltern) EXPECT_EQ(static_cast<std::uint64_t>(eltern->winId()), id);
-  }
+  for (const Fall& f : {Fall{"60817415", 60817415u}, Fall{"12x", std::nullopt}, Fall{"", std::nullopt},
+                        Fall{"0", std::nullopt}, Fall{"-5", std::nullopt}, Fall{" 7", std::nullopt}})
+    EXPECT_EQ(FensterKennung(f.text), f.id) << f.text;
+
+  QWindow rufer;
+  rufer.create();
+  TAbgleichenFenster fenster(SyncParameter("x", {"SendClip=1", "Schliessen=1"}), inst / "App");
+  fenster.ElternFensterSetzen(&rufer);
+  ASSERT_NE(fenster.windowHandle(), nullptr);
+  EXPECT_EQ(fenster.windowHandle()->transientParent(), &rufer);
+  // An id that names no window leaves it on its own.
+  TAbgleichenFenster allein(SyncParameter("x", {"SendClip=1", "Schliessen=1", "Eltern=12x"}), inst / "App");
+  allein.winId();
+  EXPECT_EQ(allein.windowHandle()->transientParent(), nullptr);
 }
 
 TEST_F(FensterTest, ClosingDuringAPhaseStopsItAndKeepsItsCode) {
