@@ -17,6 +17,7 @@
 #include "devicelink/LinkCodes.h"
 #include "exchange/ClipName.h"
 #include "exchange/DateiSendenLauf.h"
+#include "exchange/PlanZustand.h"
 #include "exchange/Verbinden.h"
 #include "exchange/smTrans.h"
 #include "platform/Files.h"
@@ -40,14 +41,16 @@ bool UebergabeNutzen(std::int32_t devCode, const fs::path& app) {
 }
 
 std::vector<std::string> UebergabeArgumente(const UebergabeAuftrag& a) {
-  return {"SendClip=1",
-          "Schliessen=1",
-          "TimeStamp=" + a.antwortDatei.string(),
-          "IndexIni=" + std::to_string(a.indexIni),
-          "Pfad=" + a.datei,
-          "ClipNr=" + std::to_string(a.clipNr),
-          "SubNr=" + std::to_string(a.dateiNr),
-          "Name=" + a.name};
+  std::vector<std::string> argumente = {"SendClip=1",
+                                        "Schliessen=1",
+                                        "TimeStamp=" + a.antwortDatei.string(),
+                                        "IndexIni=" + std::to_string(a.indexIni),
+                                        "Pfad=" + a.datei,
+                                        "ClipNr=" + std::to_string(a.clipNr),
+                                        "SubNr=" + std::to_string(a.dateiNr),
+                                        "Name=" + a.name};
+  if (a.elternFenster != 0) argumente.push_back("Eltern=" + std::to_string(a.elternFenster));
+  return argumente;
 }
 
 UebergabeAntwort UebergabeAntwortAuswerten(const std::optional<std::string>& inhalt) {
@@ -160,6 +163,7 @@ bool UebergabeSenden(SendeLauf& lauf) {
   auftrag.clipNr = lauf.ziel;
   auftrag.dateiNr = lauf.dateiNr;
   auftrag.name = ClipName(d.sName);
+  auftrag.elternFenster = Plan().HauptfensterKennung;
   const fs::path programm = platform::findProgram("KavroSync", z.pfad.App).value_or(fs::path("KavroSync"));
   const std::vector<std::string> argumente = UebergabeArgumente(auftrag);
   common::LogSchreiben("DateiSenden->" + common::BefehlszeileText(programm, argumente));

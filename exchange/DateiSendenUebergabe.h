@@ -35,6 +35,9 @@ struct UebergabeAuftrag {
   std::int32_t clipNr = 0;      // the target number
   std::uint16_t dateiNr = 0;    // sub number, format and rate code
   std::string name;             // already cut for the device
+  // The window system's id of the planning program's main window (0: none):
+  // KavroSync's window stands with it, never over another program's.
+  std::uint64_t elternFenster = 0;
 };
 std::vector<std::string> UebergabeArgumente(const UebergabeAuftrag& auftrag);
 

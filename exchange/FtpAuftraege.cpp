@@ -229,6 +229,15 @@ FtpUebertragenErgebnis FTPUebertragen(Auftragsliste& liste) {
                            " FTP jobs)");
     } else {
       e.Fehler = hoch.error().text;
+      // The server may hold what arrived before it refused (an empty or cut
+      // script the service would take for a whole one): it goes, and the
+      // number is free again.
+      if (auto weg = ftp.Loeschen(e.EntfernterName); weg) {
+        common::LogSchreiben("Link script upload failed (" + e.Fehler + "); " + e.EntfernterName + " removed");
+      } else {
+        common::LogSchreiben("Link script upload failed (" + e.Fehler + "); " + e.EntfernterName +
+                             " not removed: " + weg.error().text);
+      }
     }
   } else {
     e.Fehler = namen.error().text;

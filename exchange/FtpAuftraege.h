@@ -80,7 +80,9 @@ struct FtpUebertragenErgebnis {
 // "LinkScript.dat" into the per-user data folder (mode 0600), uploads it to
 // the [XANT] account of the per-device INI under the smallest free number
 // and deletes it again, also after a failure. An unreachable server (or an
-// upload that fails) shows text 1773 with the error text; the run goes on,
+// upload that fails: the server's refusing reply, such as "452 ... No space
+// left on device") shows text 1773 with the error text, and what the failed
+// upload left under its name on the account is deleted; the run goes on,
 // and every job of the script stays in the list in error with that text (its
 // placeholder is on the device, its file is not): it is not done.
 FtpUebertragenErgebnis FTPUebertragen(Auftragsliste& liste);

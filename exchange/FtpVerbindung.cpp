@@ -27,15 +27,23 @@ std::size_t textSammeln(char* daten, std::size_t groesse, std::size_t anzahl, vo
   return groesse * anzahl;
 }
 
-// The server's replies arrive line by line; the login reply is every line
-// of code 230 (also the continuation lines "230-...").
+// What the server answered on the control connection.
+struct Antworten {
+  std::string Anmeldung;   // every line of code 230 (also "230-..." lines)
+  std::string Ablehnung;   // the last reply of code 4xx or 5xx
+};
+
+// The server's replies arrive line by line.
 std::size_t antwortSammeln(char* daten, std::size_t groesse, std::size_t anzahl, void* ziel) {
   std::string_view zeile(daten, groesse * anzahl);
   while (!zeile.empty() && (zeile.back() == '\r' || zeile.back() == '\n')) zeile.remove_suffix(1);
+  auto& a = *static_cast<Antworten*>(ziel);
   if (zeile.substr(0, 3) == "230") {
-    auto& text = *static_cast<std::string*>(ziel);
-    if (!text.empty()) text += "\r\n";
-    text += zeile;
+    if (!a.Anmeldung.empty()) a.Anmeldung += "\r\n";
+    a.Anmeldung += zeile;
+  } else if (zeile.size() >= 3 && (zeile[0] == '4' || zeile[0] == '5') && zeile[1] >= '0' && zeile[1] <= '9' &&
+             zeile[2] >= '0' && zeile[2] <= '9') {
+    a.Ablehnung = std::string(zeile);
   }
   return groesse * anzahl;
 }
@@ -48,20 +56,28 @@ class Aufruf {
     if (!handle_) return;
     FtpOptionenSetzen(handle_.get(), z, t, fehlerPuffer_);
     curl_easy_setopt(handle_.get(), CURLOPT_URL, url.c_str());
+    curl_easy_setopt(handle_.get(), CURLOPT_HEADERFUNCTION, &antwortSammeln);
+    curl_easy_setopt(handle_.get(), CURLOPT_HEADERDATA, &antworten_);
   }
   CURL* handle() const { return handle_.get(); }
+  const Antworten& antworten() const { return antworten_; }
 
+  // A failure names the server's refusal as it answered ("452 ... No space
+  // left on device") when it refused; else what the client found (no
+  // answer in time, no connection).
   platform::Result<void> ausfuehren() {
     if (!handle_) return platform::Error{kFtpFehlerBasis, "libcurl cannot be started"};
     const CURLcode code = curl_easy_perform(handle_.get());
     if (code == CURLE_OK) return {};
     std::string text = fehlerPuffer_[0] != '\0' ? std::string(fehlerPuffer_) : curl_easy_strerror(code);
+    if (!antworten_.Ablehnung.empty()) text = antworten_.Ablehnung;
     return platform::Error{kFtpFehlerBasis + static_cast<int>(code), text};
   }
 
  private:
   CurlZeiger handle_;
   char fehlerPuffer_[CURL_ERROR_SIZE];
+  Antworten antworten_;
 };
 
 std::string escapen(const std::string& teil) {
@@ -131,15 +147,10 @@ std::string FtpVerbindung::url(const std::string& name) const { return FtpUrl(zu
 
 platform::Result<std::string> FtpVerbindung::Anmelden() const {
   Aufruf a(zugang_, zeiten_, url({}));
-  std::string antwort;
-  if (a.handle() != nullptr) {
-    // Connect and log in only: no transfer follows.
-    curl_easy_setopt(a.handle(), CURLOPT_CONNECT_ONLY, 1L);
-    curl_easy_setopt(a.handle(), CURLOPT_HEADERFUNCTION, &antwortSammeln);
-    curl_easy_setopt(a.handle(), CURLOPT_HEADERDATA, &antwort);
-  }
+  // Connect and log in only: no transfer follows.
+  if (a.handle() != nullptr) curl_easy_setopt(a.handle(), CURLOPT_CONNECT_ONLY, 1L);
   if (auto r = a.ausfuehren(); !r) return r.error();
-  return antwort;
+  return a.antworten().Anmeldung;
 }
 
 platform::Result<std::vector<std::string>> FtpVerbindung::NamenListen() const {
@@ -174,6 +185,24 @@ platform::Result<void> FtpVerbindung::Hochladen(const std::filesystem::path& dat
     curl_easy_setopt(a.handle(), CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(a.handle(), CURLOPT_READDATA, f.get());
     if (!ec) curl_easy_setopt(a.handle(), CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(groesse));
+  }
+  return a.ausfuehren();
+}
+
+platform::Result<void> FtpVerbindung::Loeschen(const std::string& name) const {
+  if (name.empty() || name.find_first_of("\r\n/") != std::string::npos)
+    return platform::Error{kFtpFehlerBasis + CURLE_BAD_FUNCTION_ARGUMENT, "no file name: " + name};
+  Aufruf a(zugang_, zeiten_, url({}));
+  struct Liste {
+    curl_slist* l = nullptr;
+    ~Liste() { curl_slist_free_all(l); }
+  } befehle;
+  const std::string dele = "DELE " + name;
+  befehle.l = curl_slist_append(nullptr, dele.c_str());
+  if (a.handle() != nullptr) {
+    // The command alone: no listing, no transfer.
+    curl_easy_setopt(a.handle(), CURLOPT_NOBODY, 1L);
+    curl_easy_setopt(a.handle(), CURLOPT_QUOTE, befehle.l);
   }
   return a.ausfuehren();
 }

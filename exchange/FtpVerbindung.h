@@ -51,8 +51,12 @@ class FtpVerbindung {
   platform::Result<std::string> Anmelden() const;
   // The names in the remote folder (files and folders alike).
   platform::Result<std::vector<std::string>> NamenListen() const;
-  // Stores the local file as `name` in the remote folder.
+  // Stores the local file as `name` in the remote folder. A refusal is named
+  // by the server's reply ("452 ..."); a server that refuses an upload may
+  // have kept what arrived of it under that name.
   platform::Result<void> Hochladen(const std::filesystem::path& datei, const std::string& name) const;
+  // Deletes the file `name` of the remote folder (DELE).
+  platform::Result<void> Loeschen(const std::string& name) const;
 
  private:
   std::string url(const std::string& name) const;

@@ -36,6 +36,9 @@ struct PlanZustand {
   // start until that dialog closes; the main window's timed device work
   // pauses meanwhile.
   bool bGeraetWirdGeleert = false;
+  // The window system's id of the main window once it shows (0: none); the
+  // programs it starts with a window of their own stand with it.
+  std::uint64_t HauptfensterKennung = 0;
 
   bool bPlaySCRVeraltet = false;     // the play script must be made again
   std::string sSendenGrundCaption;   // why: the first reason stays until the script is made

@@ -96,6 +96,11 @@ std::unique_ptr<KatalogTeile> KatalogVerdrahten(planner::weekplan::ui::TfSendeli
   teile->katalog->DiensteEintragen(k);
   f->DiensteEintragen(k);
   planner::catalogue::ui::AnsichtDiensteEintragen(*f, k);
+  // After a language switch the FTP panel's titles and own texts follow too.
+  k.KatalogeAktualisieren = [f, ftpPanel] {
+    f->KatalogeAktualisieren();
+    ftpPanel->SpracheNeu();
+  };
   k.ArbeitsplatzEinstellen = [f, programmOrdner] { f->ArbeitsplatzEinstellen(programmOrdner); };
   // The menu entries on logos, the reconciliation flag and the block dialog;
   // the settings dialog's EPG list opens the block dialog on its EPG page.

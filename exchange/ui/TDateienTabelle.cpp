@@ -82,6 +82,10 @@ QWidget* DateienDelegate::createEditor(QWidget* parent, const QStyleOptionViewIt
       fenster.komboWahl(kombo->property("Zeile").toInt(), spalte, i);
     });
     fenster_.kombos_[{zeile, spalte}] = kombo;
+    // Del on the row's closed drop-down takes the row out; Esc in its open
+    // list is the list's own.
+    kombo->installEventFilter(&fenster_);
+    kombo->view()->installEventFilter(&fenster_);
     return kombo;
   }
   auto* editor = new QLineEdit(parent);
@@ -713,6 +717,17 @@ QMenu* TDateienTabelle::ZeilenMenue(int zeile) {
   return menue;
 }
 
+bool TDateienTabelle::EingabeOffen() const {
+  if (popupEsc_ || (offenerEditor_ && offenerEditor_->isVisible())) return true;
+  QWidget* popup = QApplication::activePopupWidget();
+  return popup != nullptr && PanelDateiUebertragung && PanelDateiUebertragung->isAncestorOf(popup);
+}
+
+void TDateienTabelle::TasteAbbrechen() {
+  if (EingabeOffen()) return;
+  lauf_->btnAbbrechenClick();
+}
+
 bool TDateienTabelle::Angedockt() const {
   return host_ && PanelDateiUebertragung && PanelDateiUebertragung->parentWidget() == host_.data();
 }
@@ -812,6 +827,35 @@ bool TDateienTabelle::eventFilter(QObject* objekt, QEvent* e) {
                                                                                           : Qt::ArrowCursor);
     }
     return false;
+  }
+  // Del is the row menu's "Entfernen" wherever the row has the focus: the
+  // main window's own Del (its plan's) must not take it first.
+  const auto entf = [](QEvent* ereignis) {
+    const auto* t = static_cast<QKeyEvent*>(ereignis);
+    return t->key() == Qt::Key_Delete && (t->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+  };
+  auto* kombo = qobject_cast<QComboBox*>(objekt);
+  if ((objekt == grdDateien || kombo) && e->type() == QEvent::ShortcutOverride && entf(e)) {
+    e->accept();
+    return true;
+  }
+  if (kombo && e->type() == QEvent::KeyPress && entf(e)) {
+    const int zeile = kombo->property("Zeile").toInt();
+    // The drop-down goes with its row: the row leaves after this event.
+    QTimer::singleShot(0, this, [this, zeile] { zeileEntfernen(zeile); });
+    return true;
+  }
+  if (!kombo && objekt->parent() && qobject_cast<QComboBox*>(objekt->parent()->parent()) &&
+      (e->type() == QEvent::ShortcutOverride || e->type() == QEvent::KeyPress) &&
+      static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
+    // The open list of a drop-down keeps Esc: it closes, and a window key
+    // handled while this key is still being delivered leaves the list alone.
+    popupEsc_ = true;
+    QTimer::singleShot(0, this, [this] { popupEsc_ = false; });
+    if (e->type() == QEvent::ShortcutOverride) {
+      e->accept();
+      return true;
+    }
   }
   if (objekt == grdDateien && e->type() == QEvent::KeyPress) {
     const int taste = static_cast<QKeyEvent*>(e)->key();

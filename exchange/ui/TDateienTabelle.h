@@ -125,6 +125,13 @@ class TDateienTabelle : public QWidget {
   // picture's panel is enabled with it.
   void SendenBildZeigen(bool aktiv);
 
+  // The window's Esc (the main window's "Übertragung abbrechen"): the button
+  // "Abbrechen", unless one of the list's drop-downs or cell editors is open:
+  // then the key is theirs alone (it closes them).
+  void TasteAbbrechen();
+  // A drop-down or cell editor of the list is open.
+  bool EingabeOffen() const;
+
   // The menu of a job row (right click): "Entfernen" (Del) takes the job out
   // of the list, "Abarbeiten" (F10) starts the run. The caller owns it.
   QMenu* ZeilenMenue(int zeile);
@@ -177,6 +184,8 @@ class TDateienTabelle : public QWidget {
   QPointer<QWidget> host_;
   QPointer<QWidget> gridViewport_;
   std::optional<QPoint> mausPosition_;
+  // An Esc that a drop-down's open list took is still being delivered.
+  bool popupEsc_ = false;
 };
 
 }  // namespace kavro::exchange::ui

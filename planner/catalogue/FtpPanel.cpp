@@ -172,9 +172,28 @@ FtpAktion FtpPanel::Verbinden(int zeile) {
 void FtpPanel::listingKopf() {
   Breiten = {0, kBreite, kBreite, 100, 0};
   Zeilen.assign(1, FtpGridZeile{});
+  listingTitel();
+}
+
+void FtpPanel::listingTitel() {
   Zeilen[0].Zellen[1] = GetTextSprache(902);
   Zeilen[0].Zellen[2] = GetTextSprache(1961);
   Zeilen[0].Zellen[3] = GetTextSprache(1068);
+}
+
+void FtpPanel::SpracheNeu() {
+  if (Zeilen.empty()) return;
+  if (!FTPVerbunden) {
+    Zeilen[0].Zellen[1] = GetTextSprache(1356);
+    Zeilen[0].Zellen[2] = GetTextSprache(1962);
+    for (FtpGridZeile& z : Zeilen)
+      if (z.Art == FtpZeilenArt::NeueVerbindung) z.Zellen[1] = GetTextSprache(467);
+    return;
+  }
+  const int row = Row;
+  listingTitel();
+  FTPInhaltSortierenFiltern();
+  Row = row < static_cast<int>(Zeilen.size()) ? row : 1;
 }
 
 bool FtpPanel::FTPInhaltLaden() {

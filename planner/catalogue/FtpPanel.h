@@ -122,9 +122,14 @@ class FtpPanel {
   // starts (no plan open, not connected, not a file, or a name the link
   // script cannot carry: then StatusText says why).
   std::optional<FtpZiehDaten> ZiehDaten(int zeile, bool planOffen);
+  // After a language switch: the title cells and the texts the panel wrote
+  // itself (the new-connection row, " KB", the kinds) in the language now
+  // set; the rows, the sort order and the current row stay.
+  void SpracheNeu();
 
  private:
   void listingKopf();
+  void listingTitel();
 };
 
 // The extensions the FTP listing shows for the workstation filter (lower

@@ -32,6 +32,7 @@ constexpr int kTextNichtAnhaengen = 694;     // "An dem Block kann nichts angeha
 constexpr int kTextWirdAusgespielt = 701;    // "Dieser oder ein zugehöriger Block werden aktuell ausgespielt."
 constexpr int kTextGesperrt = 702;           // "... Dieser fällt in den gesperrten Bereich."
 constexpr int kTextBlockNicht = 704;         // "Der Block kann nicht eingefügt werden."
+constexpr int kTextBlockLeer = 8994;         // "Der Block ist leer ... nicht in den Sendeplan eingefügt."
 
 const std::string kZeilenwechsel = "\r\n";
 
@@ -369,6 +370,16 @@ bool BlockEinfuegen::BloeckeEinfuegen(std::int32_t zielZeit, std::int32_t zielTa
   if (q_.UndoAdd) q_.UndoAdd();
   if (q_.Sanduhr) q_.Sanduhr(false);
   return ergebnis;
+}
+
+bool BlockEinfuegen::LeererKatalogblock(std::int32_t iBlock) {
+  if (iBlock <= 0) return false;
+  common::cDatenBlock zeilen;
+  zeilen.AlleLadenBlockID(iBlock);
+  if (!zeilen.DatenBlockAlle.empty()) return false;
+  texts::MsgBox(T(kTextBlockLeer), T(kTextBlockEinfuegen), texts::kMbOk | texts::kMbIconInformation);
+  zugVerstecken();
+  return true;
 }
 
 std::int32_t BlockEinfuegen::BlockAusKatalogEinfuegen(std::int32_t iBlock, std::int32_t dauer) {

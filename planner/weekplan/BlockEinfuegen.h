@@ -66,6 +66,12 @@ class BlockEinfuegen {
   // ZielObjekt when set, else at MausTag / MausZeit. The new entry's ID, 0
   // when nothing was inserted.
   std::int32_t BlockAusKatalogEinfuegen(std::int32_t iBlock, std::int32_t dauer);
+  // A catalogue block dropped on the plan that holds no items (its heading
+  // shows 00:00:00:00) would stand there without length and play nothing:
+  // the operator is told so in a box, the move box goes, and true says that
+  // the drop places nothing. false for a block with items (and for an
+  // autostart block, named by a negative number).
+  bool LeererKatalogblock(std::int32_t iBlock);
 
   // The check of the model's chosen week plan.
   bool Erlaubt(std::int32_t tag, std::int32_t zeit, std::string& grund) const;

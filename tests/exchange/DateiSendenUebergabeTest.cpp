@@ -104,6 +104,19 @@ TEST(DateiSendenUebergabeRegeln, TheReasonIsShownWithoutTheLinesOpening) {
   for (const auto& f : faelle) EXPECT_EQ(UebergabeAntwortAuswerten(f.inhalt).text, grund) << f.wozu;
 }
 
+// KavroSync learns the main window it is to stand with, when there is one.
+TEST(DateiSendenUebergabeRegeln, TheMainWindowGoesAlongWhenThereIsOne) {
+  UebergabeAuftrag a;
+  a.name = "clip";
+  const std::vector<std::string> ohne = UebergabeArgumente(a);
+  EXPECT_EQ(ohne.back(), "Name=clip");
+  a.elternFenster = 0x3a00007;
+  const std::vector<std::string> mit = UebergabeArgumente(a);
+  ASSERT_EQ(mit.size(), ohne.size() + 1);
+  EXPECT_TRUE(std::equal(ohne.begin(), ohne.end(), mit.begin()));
+  EXPECT_EQ(mit.back(), "Eltern=" + std::to_string(0x3a00007));
+}
+
 TEST(DateiSendenUebergabeRegeln, AnswerFilesOfTheSameSecondNeverShareAName) {
   const fs::path a = UebergabeAntwortDatei();
   const fs::path b = UebergabeAntwortDatei();

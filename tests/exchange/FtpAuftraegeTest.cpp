@@ -231,6 +231,22 @@ TEST_F(FtpServerTest, AWrongPasswordAndAStoppedServerGiveErrorTexts) {
   EXPECT_FALSE(weg.error().text.empty());
 }
 
+// Deleting a remote file: it goes; a name that is not there is refused with
+// the server's answer; a name that would add a command is refused before.
+TEST_F(FtpServerTest, DeletingARemoteFileNamesTheServersRefusal) {
+  schreiben(wurzel() / "LinkScript.004", "x");
+  const FtpVerbindung ftp(zugang(), {std::chrono::seconds(5), std::chrono::seconds(20)});
+  const auto weg = ftp.Loeschen("LinkScript.004");
+  ASSERT_TRUE(weg) << weg.error().text;
+  EXPECT_FALSE(fs::exists(wurzel() / "LinkScript.004"));
+  const auto nochmal = ftp.Loeschen("LinkScript.004");
+  ASSERT_FALSE(nochmal);
+  EXPECT_EQ(nochmal.error().text.rfind("550 ", 0), 0u) << nochmal.error().text;
+  schreiben(wurzel() / "b", "x");
+  EXPECT_FALSE(ftp.Loeschen("a\r\nDELE b"));
+  EXPECT_TRUE(fs::exists(wurzel() / "b"));
+}
+
 // FTPUebertragen with the account in the per-device INI.
 class LinkScriptHochladenTest : public FtpServerTest {
  protected:
@@ -292,6 +308,30 @@ TEST_F(LinkScriptHochladenTest, AnUnreachableServerShows1773WithTheErrorAndLeave
   EXPECT_TRUE(a.Fehler);
   EXPECT_FALSE(a.Erledigt);
   EXPECT_EQ(liste.Zeile(1).Zellen[Spalte::Status], texts::GetTextSprache(1773) + " " + e.Fehler);
+}
+
+// A full server creates the file and refuses the data: the message names
+// its answer (not a time-out), and what it kept of the script is deleted, so
+// that no empty script stays on the account and the number is free again.
+TEST_F(LinkScriptHochladenTest, AFullServerIsNamedByItsAnswerAndKeepsNoPartOfTheScript) {
+  server.Stoppen();
+  server.FreieBytes = 0;
+  ASSERT_TRUE(server.Starten(wurzel(), "xant", "s3cret!", Zustand().iniGeraeteNr->readInteger("XANT", "Port", 0)))
+      << server.Fehler();
+  kavro::test::BoxSkript boxen;
+  const FtpUebertragenErgebnis e = FTPUebertragen(liste);
+  EXPECT_FALSE(e.Hochgeladen);
+  EXPECT_EQ(e.EntfernterName, "LinkScript.000");
+  EXPECT_EQ(e.Fehler.rfind("452 ", 0), 0u) << e.Fehler;
+  EXPECT_NE(e.Fehler.find("No space left on device"), std::string::npos) << e.Fehler;
+  ASSERT_EQ(boxen.gefragt.size(), 1u);
+  EXPECT_EQ(boxen.gefragt[0].text, texts::GetTextSprache(1773) + "\r\n" + e.Fehler);
+  EXPECT_EQ(liste.Zeile(1).Zellen[Spalte::Status], texts::GetTextSprache(1773) + " " + e.Fehler);
+  EXPECT_TRUE(liste.Zeile(1).Auftrag.Fehler);
+  std::vector<std::string> dort;
+  for (const auto& d : fs::directory_iterator(wurzel())) dort.push_back(d.path().filename().string());
+  EXPECT_TRUE(dort.empty()) << dort.front();
+  EXPECT_FALSE(fs::exists(skriptDatei()));
 }
 
 TEST_F(LinkScriptHochladenTest, WithoutQualifyingRowsNothingIsWrittenOrSent) {

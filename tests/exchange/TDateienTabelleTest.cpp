@@ -5,6 +5,7 @@
 // catalogue and the main window are the recording fake of their hooks.
 #include "exchange/ui/TDateienTabelle.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
@@ -505,6 +507,98 @@ TEST_F(TDateienTabelleTest, DelAndTheRowMenuTakeAJobOutOfTheList) {
   QTest::keyClick(fenster->grdDateien, Qt::Key_Delete);
   EXPECT_EQ(liste.Anzahl(), 1);
   liste.UebertragungLaeuft = false;
+}
+
+// Docked in a main window whose hidden actions carry Del and Esc for the
+// whole window (as the planning program's do: Esc is this window's cancel),
+// the keys go where the operator has them: a drop-down or editor that is
+// open takes its Esc and closes, the list keeps its jobs; Del takes out the
+// row that has the focus, wherever in the row it is. The keys come as the X
+// server sends them, to the main window, so its shortcuts have their say.
+TEST_F(TDateienTabelleTest, KeysOfTheDockedListGoToTheOpenDropDownOrTheFocusedRow) {
+  QMainWindow haupt;
+  auto* host = new QWidget(&haupt);
+  new QVBoxLayout(host);
+  haupt.setCentralWidget(host);
+  int fremdesEntfernen = 0;
+  auto* entfernen = new QAction(&haupt);
+  entfernen->setShortcut(Qt::Key_Delete);
+  haupt.addAction(entfernen);
+  QObject::connect(entfernen, &QAction::triggered, [&] { ++fremdesEntfernen; });
+  int abgebrochen = 0;
+  auto* abbrechen = new QAction(&haupt);
+  abbrechen->setShortcut(Qt::Key_Escape);
+  haupt.addAction(abbrechen);
+  QObject::connect(abbrechen, &QAction::triggered, [&] {
+    ++abgebrochen;
+    fenster->TasteAbbrechen();
+  });
+  fenster->PanelAndocken(host);
+  haupt.resize(1000, 400);
+  haupt.show();
+  haupt.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&haupt));
+  ASSERT_EQ(laden({"/m/a.mpg", "/m/b.mpg", "/m/c.mpg"}), 1);
+  // The main window active again (a pop-up took that from it).
+  const auto taste = [&](Qt::Key k) {
+    if (!QApplication::activePopupWidget()) {
+      haupt.activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&haupt));
+    }
+    QTest::keyClick(haupt.windowHandle(), k);
+  };
+
+  // Esc on an open folder or block drop-down closes it and nothing else.
+  for (const char* name : {"VerzeichnisCombo2", "BlockCombo2"}) {
+    SCOPED_TRACE(name);
+    auto* kombo = fenster->grdDateien->findChild<QComboBox*>(name);
+    ASSERT_NE(kombo, nullptr);
+    haupt.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&haupt));
+    kombo->setFocus();
+    kombo->showPopup();
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
+    taste(Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }));
+    EXPECT_EQ(liste.Anzahl(), 3);
+    // The same key straight into the pop-up (where a test sends it).
+    kombo->showPopup();
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }));
+    EXPECT_EQ(liste.Anzahl(), 3);
+  }
+  // Esc in the name editor closes the editor only.
+  klick(2, Spalte::Name);
+  ASSERT_NE(editor("edtBearbeiten"), nullptr);
+  editor("edtBearbeiten")->setFocus();
+  taste(Qt::Key_Escape);
+  EXPECT_EQ(liste.Anzahl(), 3);
+
+  // Del on the row whose status cell is current, and on a row's closed drop-down.
+  fenster->grdDateien->setFocus();
+  fenster->grdDateien->setCurrentIndex(fenster->Modell->index(1, Spalte::Status));
+  taste(Qt::Key_Delete);
+  ASSERT_EQ(liste.Anzahl(), 2);
+  EXPECT_EQ(zelle(1, Spalte::Name), "a");
+  EXPECT_EQ(zelle(2, Spalte::Name), "c");
+  auto* kombo = fenster->grdDateien->findChild<QComboBox*>("BlockCombo2");
+  ASSERT_NE(kombo, nullptr);
+  kombo->setFocus();
+  taste(Qt::Key_Delete);
+  ASSERT_EQ(liste.Anzahl(), 1);
+  EXPECT_EQ(zelle(1, Spalte::Name), "a");
+  EXPECT_EQ(fremdesEntfernen, 0) << "the main window's Del is for its plan";
+
+  // With nothing open, Esc is the window's cancel: outside a run the list empties.
+  const int vorher = abgebrochen;
+  haupt.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&haupt));
+  fenster->grdDateien->setFocus();
+  taste(Qt::Key_Escape);
+  EXPECT_EQ(abgebrochen, vorher + 1);
+  EXPECT_TRUE(liste.Leer());
+  fenster->PanelAndocken(nullptr);
 }
 
 // The number the send routine reports goes into an empty number cell of the

@@ -16,8 +16,10 @@
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
+#include <charconv>
 
 namespace kavro::kavrosync::ui {
 
@@ -150,11 +152,17 @@ TAbgleichenFenster::TAbgleichenFenster(SyncParameter parameter, std::filesystem:
   haupt->addWidget(panel2_);
 
   const bool clipSenden = parameter.Schalter("SendClip=");
+  const std::string eltern = parameter.GetParameter("Eltern=");
   lauf_ = std::make_unique<AbgleichenLauf>(std::move(parameter), std::move(app), *this, std::move(phasen));
   // The clip send runs while the operator works in the planning program: its
   // window shows without taking the focus (which would close the menu open
-  // there and take the keys typed into it).
-  if (clipSenden) setAttribute(Qt::WA_ShowWithoutActivating);
+  // there and take the keys typed into it), and it stands with the main
+  // window of the planning program that started it (the window system keeps
+  // it above that one only), never over another program's window.
+  if (clipSenden) {
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    ElternFensterSetzen(eltern);
+  }
   connect(btnAbbrechen_, &QPushButton::clicked, this, [this] { lauf_->btnAbbrechenClick(); });
   connect(btnAbgleichAbbrechen_, &QPushButton::clicked, this, [this] { lauf_->btnAbgleichAbbrechenClick(); });
   connect(btnMasterabgleich_, &QPushButton::clicked, this, [this] {
@@ -163,6 +171,28 @@ TAbgleichenFenster::TAbgleichenFenster(SyncParameter parameter, std::filesystem:
 }
 
 TAbgleichenFenster::~TAbgleichenFenster() = default;
+
+std::optional<std::uint64_t> FensterKennung(const std::string& text) {
+  std::uint64_t id = 0;
+  const auto [ende, fehler] = std::from_chars(text.data(), text.data() + text.size(), id);
+  if (fehler != std::errc() || ende != text.data() + text.size() || id == 0) return std::nullopt;
+  return id;
+}
+
+void TAbgleichenFenster::ElternFensterSetzen(const std::string& kennung) {
+  const auto id = FensterKennung(kennung);
+  if (!id) return;
+  QWindow* eltern = QWindow::fromWinId(static_cast<WId>(*id));
+  if (eltern == nullptr) return;
+  // The stand-in of the foreign window goes with this one.
+  static_cast<QObject*>(eltern)->setParent(this);
+  ElternFensterSetzen(eltern);
+}
+
+void TAbgleichenFenster::ElternFensterSetzen(QWindow* eltern) {
+  winId();  // the native window, so that it can name its parent
+  if (QWindow* eigenes = windowHandle()) eigenes->setTransientParent(eltern);
+}
 
 exchange::SitzungsAnzeige& TAbgleichenFenster::Anzeige() { return *anzeige_; }
 

@@ -18,8 +18,16 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
+#include <cstdint>
+#include <string>
+
+class QWindow;
 
 namespace kavro::kavrosync::ui {
+
+// The window-system id a text names ("Eltern="): a whole positive number.
+std::optional<std::uint64_t> FensterKennung(const std::string& text);
 
 class TAbgleichenFenster : public QWidget, public AbgleichenSenke {
   Q_OBJECT
@@ -29,6 +37,11 @@ class TAbgleichenFenster : public QWidget, public AbgleichenSenke {
   ~TAbgleichenFenster() override;
 
   AbgleichenLauf& Lauf() { return *lauf_; }
+  // The clip send's window stands with the window whose window-system id the
+  // text holds (the caller's main window, "Eltern="); nothing for a text
+  // that is no id.
+  void ElternFensterSetzen(const std::string& kennung);
+  void ElternFensterSetzen(QWindow* eltern);
   // Ends the run's event loop when the window closes (the program's main loop).
   bool Beendet() const { return beendet_; }
 

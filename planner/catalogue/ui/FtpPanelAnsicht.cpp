@@ -196,6 +196,11 @@ void FtpPanelAnsicht::popFTPClick() {
   }
 }
 
+void FtpPanelAnsicht::SpracheNeu() {
+  Modell.SpracheNeu();
+  Anzeigen();
+}
+
 void FtpPanelAnsicht::FTPLIsteLaden() {
   Modell.FTPLIsteLaden();
   Anzeigen();

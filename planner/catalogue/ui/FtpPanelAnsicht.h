@@ -75,6 +75,8 @@ class FtpPanelAnsicht : public QObject {
   void grdFTPTopLeftChanged();
   // Shows the model's rows.
   void Anzeigen();
+  // After a language switch: the titles and the panel's own texts anew.
+  void SpracheNeu();
 
  protected:
   bool eventFilter(QObject* ziel, QEvent* e) override;

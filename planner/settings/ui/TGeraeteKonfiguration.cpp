@@ -675,6 +675,8 @@ void TGeraeteKonfiguration::freigabenAnwenden(const Freigaben& f)
     TabAktivieren(tabSendeplan, f.SendeplanSeite);
     BoxAktivieren(grpUndo, f.Undo);
     BoxAktivieren(Sendeplan->grpSendenAenderungen, f.Undo);
+    // The EPG group is the open device's alone (grey, as its neighbours, otherwise).
+    BoxAktivieren(Sendeplan->BoxEPG, f.Epg);
     TabAktivieren(tabNIT, f.NitSeite);
     PageControl1->setTabEnabled(SeiteVideotext, f.VideotextSeite);
     Videotext->setEnabled(f.VideotextPanel);

@@ -239,6 +239,13 @@ bool PlanMaus::ziehen(TagesGridAnzeige& g, QDropEvent& e, bool ablegen)
         e.ignore();
         return true;
     }
+    // An empty block places nothing: the operator is told why.
+    if (m_b.Einfuegen.LeererKatalogblock(zug->BlockID)) {
+        e.ignore();
+        if (Fokus)
+            Fokus();
+        return true;
+    }
     sel.MausZeit = minute * 1500;
     sel.ZielObjekt = nullptr;
     if (zug->Knopf == 2 && !o->Text.empty() && o->BlockID != -2) {

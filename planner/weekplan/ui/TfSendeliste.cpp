@@ -539,6 +539,8 @@ void TfSendeliste::FormClose()
 void TfSendeliste::showEvent(QShowEvent* ereignis)
 {
     QMainWindow::showEvent(ereignis);
+    // The clip send's window (KavroSync) stands with this one.
+    exchange::Plan().HauptfensterKennung = static_cast<std::uint64_t>(winId());
     if (m_gezeigt)
         return;
     m_gezeigt = true;

@@ -613,15 +613,17 @@ void TfSendeliste::menVerbindungTrennenClick()
 // The keys reach the transfer window wherever its panel is (docked or not).
 void TfSendeliste::Dateienbertragen1Click()
 {
-    if (exchange::Plan().bProgrammBeenden)
+    if (exchange::Plan().bProgrammBeenden || QApplication::activePopupWidget())
         return;
     exchange::Rufen(Transfer().AllesSenden, "TransferDienste.AllesSenden");
 }
 
 void TfSendeliste::bertragungabbrechen1Click()
 {
-    // A text input keeps its own Esc; the off-screen focus sink is none.
-    if (exchange::Plan().bProgrammBeenden || (EingabeHatFokus() && QApplication::focusWidget() != Edit2))
+    // A text input keeps its own Esc (the off-screen focus sink is none), as
+    // does an open pop-up (a drop-down's list, a menu): the key closes it.
+    if (exchange::Plan().bProgrammBeenden || (EingabeHatFokus() && QApplication::focusWidget() != Edit2) ||
+        QApplication::activePopupWidget() != nullptr)
         return;
     exchange::Rufen(Transfer().Abbrechen, "TransferDienste.Abbrechen");
 }

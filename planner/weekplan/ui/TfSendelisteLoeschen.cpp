@@ -145,14 +145,14 @@ void TfSendeliste::loeschenVerdrahten()
     };
 
     // The hidden main-menu commands act on the grid clicked last; not while
-    // a text input has the keys.
+    // a text input or an open pop-up (a drop-down's list) has the keys.
     const std::pair<QAction*, MenueBefehl> menue[] = {{Entfernen1, MenueBefehl::Entfernen},
                                                       {Lschen1, MenueBefehl::Loeschen},
                                                       {AllesMarkieren1, MenueBefehl::AllesMarkieren},
                                                       {Eigenschaften1, MenueBefehl::Eigenschaften}};
     for (const auto& [aktion, befehl] : menue) {
         connect(aktion, &QAction::triggered, this, [this, &b, befehl = befehl] {
-            if (exchange::Plan().bProgrammBeenden || EingabeHatFokus())
+            if (exchange::Plan().bProgrammBeenden || EingabeHatFokus() || QApplication::activePopupWidget())
                 return;
             MenueBefehlAusfuehren(befehl, b.Selektion, TastenBefehle);
         });

@@ -259,5 +259,69 @@ TEST_F(E2EErneutSendenTest, AnFtpJobWhoseScriptWasRefusedGoesOutAgainUnderItsPla
     EXPECT_TRUE(common::BildNrImGeraetespeicher(*platzhalter));
 }
 
+// The device's link-script account is on a full disk: the server takes the
+// script's name and refuses its bytes ("452 ... No space left on device").
+// The box and the row name that answer, no empty script stays on the
+// account, and once the server has room again the next run passes the job
+// on as the account's first script.
+TEST_F(E2EErneutSendenTest, AFullServerIsNamedAndKeepsNoEmptyScript)
+{
+    const fs::path wurzel = m_home.path() / "ftp";
+    fs::create_directories(wurzel);
+    kavro::test::FtpTestServer server;
+    server.FreieBytes = 0;
+    ASSERT_TRUE(server.Starten(wurzel, "xant", "pw-xant")) << server.Fehler();
+    const std::string ini = "[KavroDeck]\r\nSendeplandatenaustausch=1\r\n[SendeplanAktuell]\r\nUhrzeit=-1\r\n"
+                            "[XANT]\r\nAdresse=127.0.0.1\r\nUser=xant\r\nPass=" +
+                            common::PasswortVerschluesseln("pw-xant").value() + "\r\nPort=" +
+                            std::to_string(server.Port()) + "\r\nPassive=0\r\n";
+    m_fake->putFile(std::to_string(kAlpha) + ".ini", {ini.begin(), ini.end()});
+
+    starten();
+    alphaOeffnen();
+    if (HasFatalFailure())
+        return;
+    exchange::Auftraege().ListeLeeren();
+    exchange::Dienste().KatalogFtpVerbindung = [] {
+        return exchange::KatalogFtp{"media.example.org", "anna", "geheim", 21, "in"};
+    };
+    const std::int32_t blockID = neuerBlock("Voll");
+    inBlockEinreihen({"clip.mpg"}, blockID, true);
+    if (HasFatalFailure())
+        return;
+    boxen.clear();
+    uebertragen();
+
+    const std::string antwort = "452 Transfer aborted. No space left on device.";
+    EXPECT_TRUE(boxGezeigt(1773)) << boxenText();
+    EXPECT_NE(boxenText().find(antwort), std::string::npos) << boxenText();
+    EXPECT_EQ(boxenText().find("timeout"), std::string::npos) << boxenText();
+    const int z = zeilenNr("clip");
+    ASSERT_GT(z, 0) << listeText();
+    exchange::AuftragsZeile& r = exchange::Auftraege().Zeile(z);
+    EXPECT_EQ(r.Zellen[exchange::Spalte::Status], texts::GetTextSprache(1773) + " " + antwort) << listeText();
+    const auto dateien = [&wurzel] {
+        std::vector<std::string> namen;
+        for (const auto& e : fs::directory_iterator(wurzel))
+            namen.push_back(e.path().filename().string());
+        std::sort(namen.begin(), namen.end());
+        return namen;
+    };
+    EXPECT_EQ(dateien(), std::vector<std::string>{}) << "no empty script on the account";
+
+    // The server has room again, on the same address.
+    const int port = server.Port();
+    server.Stoppen();
+    server.FreieBytes = -1;
+    ASSERT_TRUE(server.Starten(wurzel, "xant", "pw-xant", port)) << server.Fehler();
+    if (!r.Auftrag.Senden)
+        exchange::AuswahlUmschalten(exchange::Auftraege(), z);
+    boxen.clear();
+    uebertragen();
+    EXPECT_EQ(zeile("clip"), nullptr) << listeText() << boxenText() << logText();
+    EXPECT_EQ(dateien(), std::vector<std::string>{"LinkScript.000"});
+    EXPECT_NE(DateiText(wurzel / "LinkScript.000").find("clip"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace kavro::kavroplan::test

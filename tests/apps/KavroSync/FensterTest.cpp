@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QTest>
+#include <QWindow>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -101,6 +102,30 @@ TEST_F(FensterTest, ClipSendLayoutAndItsPlace) {
   platform::IniFile ini(inst / "Data" / (common::PcUser() + ".ini"));
   EXPECT_EQ(ini.readInteger("ClipSend", "Left", -1), f.x());
   EXPECT_EQ(ini.readInteger("ClipSend", "Top", -1), f.y());
+}
+
+// The clip send's window is the transient of the caller's main window (so
+// the window system keeps it with that window, not over another program's);
+// "Eltern=" names that window by a whole positive number only.
+TEST_F(FensterTest, TheClipSendWindowStandsWithItsCallersWindow) {
+  struct Fall {
+    std::string text;
+    std::optional<std::uint64_t> id;
+  };
+  for (const Fall& f : {Fall{"60817415", 60817415u}, Fall{"12x", std::nullopt}, Fall{"", std::nullopt},
+                        Fall{"0", std::nullopt}, Fall{"-5", std::nullopt}, Fall{" 7", std::nullopt}})
+    EXPECT_EQ(FensterKennung(f.text), f.id) << f.text;
+
+  QWindow rufer;
+  rufer.create();
+  TAbgleichenFenster fenster(SyncParameter("x", {"SendClip=1", "Schliessen=1"}), inst / "App");
+  fenster.ElternFensterSetzen(&rufer);
+  ASSERT_NE(fenster.windowHandle(), nullptr);
+  EXPECT_EQ(fenster.windowHandle()->transientParent(), &rufer);
+  // An id that names no window leaves it on its own.
+  TAbgleichenFenster allein(SyncParameter("x", {"SendClip=1", "Schliessen=1", "Eltern=12x"}), inst / "App");
+  allein.winId();
+  EXPECT_EQ(allein.windowHandle()->transientParent(), nullptr);
 }
 
 TEST_F(FensterTest, ClosingDuringAPhaseStopsItAndKeepsItsCode) {

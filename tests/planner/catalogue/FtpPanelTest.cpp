@@ -244,6 +244,38 @@ TEST_F(FtpPanelTest, BrowsingFoldersFilterSortAndBackToTheConnectionList) {
   keinPasswortImLog();
 }
 
+// A language switch re-captions the grid in the language now set, in both
+// of its forms, and the texts the panel wrote itself; rows, order and the
+// current row stay.
+TEST_F(FtpPanelTest, ALanguageSwitchCaptionsTheGridAnew) {
+  const auto titel = [this] {
+    return std::vector<std::string>{panel.Zeilen[0].Zellen[1], panel.Zeilen[0].Zellen[2], panel.Zeilen[0].Zellen[3]};
+  };
+  texts::SprachOffsetSetzen(texts::kOffsetEnglisch);
+  panel.FTPLIsteLaden();
+  ASSERT_EQ(panel.Zeilen[0].Zellen[2], GetTextSprache(1962));
+  texts::SprachOffsetSetzen(texts::kOffsetDeutsch);
+  panel.SpracheNeu();
+  EXPECT_EQ(panel.Zeilen[0].Zellen[1], "Name");
+  EXPECT_EQ(panel.Zeilen[0].Zellen[2], "Adresse");
+  EXPECT_EQ(panel.Zeilen.back().Zellen[1], "Neue FTP-Verbindung herstellen");
+  EXPECT_EQ(panel.Zeilen.back().Art, FtpZeilenArt::NeueVerbindung);
+
+  texts::SprachOffsetSetzen(texts::kOffsetEnglisch);
+  verbinden();
+  ASSERT_EQ(titel(), (std::vector<std::string>{"File", "Date", "Size"}));
+  const std::vector<std::string> reihe = spalte1();
+  panel.Row = zeileVon("c.mpg");
+  texts::SprachOffsetSetzen(texts::kOffsetDeutsch);
+  panel.SpracheNeu();
+  EXPECT_EQ(titel(), (std::vector<std::string>{"Datei", "Datum", "Größe"}));
+  EXPECT_EQ(spalte1(), reihe);
+  EXPECT_EQ(panel.Row, zeileVon("c.mpg"));
+  EXPECT_EQ(panel.Zeilen[static_cast<std::size_t>(zeileVon("sub dir"))].Zellen[4], "Ordner");
+  EXPECT_EQ(panel.Zeilen[static_cast<std::size_t>(zeileVon("c.mpg"))].Zellen[4], "Datei");
+  EXPECT_TRUE(panel.FTPVerbunden);
+}
+
 TEST_F(FtpPanelTest, FailuresLeaveThePanelOnTheConnectionList) {
   const auto ergebnis = [this](std::int32_t nr) {
     const FtpAktion a = panel.Verbinden(verbindungsZeile(nr));

@@ -399,6 +399,11 @@ TEST_F(EinstellungenE2E, OhnePlanZeigtAktualisierenWasDasGeraetMeldet) {
   EXPECT_FALSE(d.Geraete.Tab.NeuesGeraet);
   EXPECT_EQ(d.edtNr->text().toStdString(), N());
   EXPECT_TRUE(d.edtNr->isEnabled());
+  // The send-plan groups of the open device alone are grey together, the
+  // EPG group with them.
+  for (QWidget* gruppe : std::initializer_list<QWidget*>{d.Sendeplan->BoxExterneKanaele, d.Sendeplan->BoxEPG,
+                                                         d.Sendeplan->grdEPG})
+    EXPECT_FALSE(gruppe->isEnabled()) << gruppe->objectName().toStdString();
   EXPECT_EQ(d.edtFirmware->text(), "");
   QTest::mouseClick(d.btnFreierSpeicher, Qt::LeftButton);
   EXPECT_EQ(d.edtFirmware->text(), "5.00");

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/texts/Sprache.h"
 #include "exchange/PlanZustand.h"
 #include "planner/Fensterfabrik.h"
 #include "planner/KatalogZiehen.h"
@@ -142,6 +143,43 @@ TEST_F(PlanMausTest, KatalogblockAufDienstag1015) {
   alle = Eintraege();
   ASSERT_EQ(alle.size(), 1u);
   EXPECT_EQ(alle[0].Zeit, 922500);
+}
+
+// A block without items (its heading shows 00:00:00:00) dropped on the plan
+// places nothing, and the operator reads why in the program's language; the
+// move box goes. A block with items dropped the same way is placed.
+TEST_F(PlanMausTest, EinLeererBlockWirdNichtPlatziertUndDerBedienerErfaehrtWarum) {
+  const std::int32_t leer = tabellen->Block("Leer");
+  Zeigen();
+  std::vector<std::string> box;
+  const planner::Fensterfabrik vorher = planner::Fenster();
+  planner::Fenster().VerschiebeBoxPlatzieren = [&](int, int, const std::string&) { box.push_back("da"); };
+  planner::Fenster().VerschiebeBoxBeenden = [&] { box.push_back("weg"); };
+  planner::KatalogZiehDaten d = Blockzug();
+  d.BlockID = leer;
+  d.Dauer = 0;
+  d.Name = "Leer";
+  const auto zug = Zug(d);
+  const QPoint p(30, Hoehe(10 * 60 + 15));
+  for (const int sprache : {texts::kOffsetDeutsch, texts::kOffsetEnglisch}) {
+    texts::SprachOffsetSetzen(sprache);
+    box.clear();
+    BoxSkript boxen;
+    EXPECT_FALSE(Ablegen(2, p, *zug));
+    ASSERT_EQ(boxen.gefragt.size(), 1u);
+    EXPECT_EQ(boxen.gefragt[0].text, texts::GetTextSprache(8994));
+    EXPECT_NE(boxen.gefragt[0].text.find(sprache == texts::kOffsetDeutsch ? "leer" : "empty"), std::string::npos);
+    EXPECT_EQ(boxen.gefragt[0].caption, texts::GetTextSprache(661));
+    ASSERT_FALSE(box.empty());
+    EXPECT_EQ(box.back(), "weg");
+    EXPECT_TRUE(Eintraege().empty());
+  }
+  texts::SprachOffsetSetzen(texts::kOffsetDeutsch);
+  BoxSkript boxen;
+  EXPECT_TRUE(Ablegen(2, p, *Zug(Blockzug())));
+  EXPECT_TRUE(boxen.gefragt.empty());
+  EXPECT_EQ(Eintraege().size(), 1u);
+  planner::Fenster() = vorher;
 }
 
 // What the grids refuse for a block: today's past, a foreign payload.

@@ -25,6 +25,10 @@ bool FtpTestServer::Starten(const std::filesystem::path& wurzel, const std::stri
   std::vector<std::string> argumente = {KAVRO_FTP_PYTHON, KAVRO_FTP_SKRIPT, "--root", wurzel.string(), "--user",
                                         benutzer,         "--password",     passwort, "--port", p};
   if (StirbtBeimHochladen) argumente.push_back("--die-on-stor");
+  if (FreieBytes >= 0) {
+    argumente.push_back("--free-bytes");
+    argumente.push_back(std::to_string(FreieBytes));
+  }
   if (VerweigerteAnmeldungen > 0) {
     argumente.push_back("--refuse-logins");
     argumente.push_back(std::to_string(VerweigerteAnmeldungen));

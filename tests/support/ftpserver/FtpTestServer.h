@@ -28,6 +28,11 @@ class FtpTestServer {
   // Set before Starten: the first this many logins are refused (530) whatever
   // their password, as a server that refuses and then lets in.
   int VerweigerteAnmeldungen = 0;
+  // Set before Starten: the server's disk holds only this many more bytes
+  // (negative: no limit). An upload past them fails as on a full disk: the
+  // file is created, the write fails, and the server answers the transfer
+  // with its "No space left on device" reply.
+  long long FreieBytes = -1;
   const std::string& Fehler() const { return fehler_; }
 
  private:

@@ -6,6 +6,7 @@ first line of its standard output, then serves until its standard input is
 closed or it is terminated.
 """
 import argparse
+import errno
 import logging
 import os
 import sys
@@ -27,6 +28,8 @@ def main():
                    help="the server process ends when an upload begins (a server lost mid-upload)")
     p.add_argument("--refuse-logins", type=int, default=0,
                    help="the first N logins are refused (530) whatever their password")
+    p.add_argument("--free-bytes", type=int, default=-1,
+                   help="the disk holds only this many more bytes: a write past them fails with ENOSPC")
     args = p.parse_args()
 
     logging.basicConfig(level=logging.ERROR)
@@ -50,6 +53,57 @@ def main():
                     return
                 return base.ftp_PASS(self, line)
         handler = RefusingHandler
+    if args.free_bytes >= 0:
+        base_fs = handler.abstracted_fs
+        free = [args.free_bytes]
+
+        class FullFile(object):
+            """A file on a nearly full disk: each write that does not fit
+            fails as the system's write does (nothing of it is written)."""
+
+            def __init__(self, f):
+                self._f = f
+                self.name = f.name
+                self.closed = False
+
+            def write(self, data):
+                if len(data) > free[0]:
+                    raise OSError(errno.ENOSPC, os.strerror(errno.ENOSPC))
+                free[0] -= len(data)
+                return self._f.write(data)
+
+            def close(self):
+                self.closed = True
+                self._f.close()
+
+            def __getattr__(self, attr):
+                return getattr(self._f, attr)
+
+        class FullFS(base_fs):
+            def open(self, filename, mode):
+                f = base_fs.open(self, filename, mode)
+                if "w" in mode or "a" in mode or "+" in mode:
+                    return FullFile(f)
+                return f
+
+        class FullDTP(handler.dtp_handler):
+            def handle_error(self):
+                # The answer a server gives for a full disk (pyftpdlib would
+                # lose the reason on the way).
+                err = sys.exc_info()[1]
+                cause = err.args[0] if err is not None and err.args else None
+                if isinstance(cause, OSError) and cause.errno == errno.ENOSPC:
+                    self._resp = ("452 Transfer aborted. No space left on device.", logging.warning)
+                    self.close()
+                    return
+                handler.dtp_handler.handle_error(self)
+
+        base = handler
+
+        class FullHandler(base):
+            abstracted_fs = FullFS
+            dtp_handler = FullDTP
+        handler = FullHandler
     handler.authorizer = authorizer
     handler.banner = args.banner
     server = FTPServer(("127.0.0.1", args.port), handler)
