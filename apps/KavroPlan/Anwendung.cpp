@@ -310,10 +310,11 @@ void Anwendung::transferVerdrahten()
         t->BlockKombosFreigeben();
         t->VerzeichnisKombosFreigeben();
     };
-    // Esc of the main window is this window's "Abbrechen"; closing the plan
+    // Esc of the main window is this window's "Abbrechen" (unless one of its
+    // drop-downs or editors has the key); closing the plan
     // (or opening another) cancels its work as that button does, clears the
     // free space shown and makes its block and folder choices anew.
-    d.Abbrechen = [t] { t->Lauf().btnAbbrechenClick(); };
+    d.Abbrechen = [t] { t->TasteAbbrechen(); };
     d.PlanZuruecksetzen = [t] {
         t->Lauf().btnAbbrechenClick();
         t->edtDiskFree->clear();
