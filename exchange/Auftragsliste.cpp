@@ -15,6 +15,7 @@
 #include "exchange/PlanDienste.h"
 #include "exchange/PlanZustand.h"
 #include "exchange/SitzungsZugang.h"
+#include "exchange/Standardbild.h"
 #include "platform/IniFile.h"
 
 namespace kavro::exchange {
@@ -191,7 +192,11 @@ std::int32_t Auftragsliste::DateienLaden(std::int32_t iNrErsetzen, bool bolStand
     TObj& o = zeile.Auftrag;
     auto& zellen = zeile.Zellen;
     zellen[Spalte::Quelle] = eintrag;
-    if (geraeteUpdate) zellen[Spalte::Status] = Rufen(Dienste().SendenGrundAbholen, "PlanDienste.SendenGrundAbholen", std::string());
+    if (geraeteUpdate) {
+      zellen[Spalte::Status] = Rufen(Dienste().SendenGrundAbholen, "PlanDienste.SendenGrundAbholen", std::string());
+      const int grund = Plan().iSendenGrundNr;
+      if (grund != 0 && zellen[Spalte::Status] == GetTextSprache(grund)) zeile.StatusNr = grund;
+    }
     if (ohneDatei) {
       zellen[Spalte::Name] = eintrag;  // a job title keeps all of its text
     } else if (a.MitEndung) {
@@ -429,6 +434,26 @@ void Auftragsliste::StatusNachLauf(const LaufErgebnis& ergebnis) {
 
 void Auftragsliste::StatusSpracheNeu() {
   if (UebertragungLaeuft) return;
+  // Rows queued in the former language: a status that is one text and the
+  // name the program gave a standard picture follow the language.
+  for (int r = 1; r <= Anzahl(); ++r) {
+    AuftragsZeile& z = Zeile(r);
+    if (z.Auftrag.Erledigt) continue;
+    bool geaendert = false;
+    if (z.StatusNr != 0) {
+      z.Zellen[Spalte::Status] = GetTextSprache(z.StatusNr);
+      geaendert = true;
+    }
+    if (z.Auftrag.PlayerNr > 0) {
+      if (auto name = StandardbildNameNeu(z.Zellen[Spalte::Name], z.Auftrag.PlayerNr);
+          name && *name != z.Zellen[Spalte::Name]) {
+        z.Zellen[Spalte::Name] = *name;
+        z.Auftrag.Name = *name;
+        geaendert = true;
+      }
+    }
+    if (geaendert) ZeileMelden(r);
+  }
   if (laufErgebnis_)
     StatusNachLauf(*laufErgebnis_);
   else

@@ -14,6 +14,7 @@
 #include "common/texts/Sprache.h"
 #include "common/texts/Variablen.h"
 #include "exchange/PlanZustand.h"
+#include "exchange/Standardbild.h"
 #include "platform/IniFile.h"
 
 namespace kavro::exchange {
@@ -73,6 +74,13 @@ void SonderNamenSprachePruefen() {
     if (daten.Name == jetzt) continue;
     if (daten.Name == SonderName(nr, texts::kOffsetDeutsch) || daten.Name == SonderName(nr, texts::kOffsetEnglisch))
       common::cDaten().FeldAendernDatenID(nr, "Name", common::Wert{jetzt});
+  }
+  // The players' standard pictures the program sent under its own name.
+  for (const common::RPlayer& p : common::Zustand().Player) {
+    common::cDaten daten;
+    if (p.Standardbild <= 0 || !daten.LadenDatenID(p.Standardbild)) continue;
+    if (const auto name = StandardbildNameNeu(daten.Name, p.Nr); name && *name != daten.Name)
+      common::cDaten().FeldAendernDatenID(p.Standardbild, "Name", common::Wert{*name});
   }
 }
 

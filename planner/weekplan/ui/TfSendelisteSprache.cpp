@@ -54,7 +54,9 @@ std::optional<std::int32_t> ersterRedundanzNr()
 
 void TfSendeliste::SprachEinstellung(int offset)
 {
+    const int alterOffset = kavro::texts::SprachOffset();
     kavro::texts::ui::Spracheinstellung(offset);
+    exchange::Plan().SendenGrundSpracheNeu(alterOffset);
     iSprachIndex = offset == 0 ? 0 : 1;
 
     const common::KavroGeraet& k = common::Zustand().oKavro;
