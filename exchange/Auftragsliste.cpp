@@ -14,6 +14,7 @@
 #include "exchange/NichtVerdrahtet.h"
 #include "exchange/PlanDienste.h"
 #include "exchange/PlanZustand.h"
+#include "exchange/SendenGrund.h"
 #include "exchange/SitzungsZugang.h"
 #include "exchange/Standardbild.h"
 #include "platform/IniFile.h"
@@ -192,11 +193,7 @@ std::int32_t Auftragsliste::DateienLaden(std::int32_t iNrErsetzen, bool bolStand
     TObj& o = zeile.Auftrag;
     auto& zellen = zeile.Zellen;
     zellen[Spalte::Quelle] = eintrag;
-    if (geraeteUpdate) {
-      zellen[Spalte::Status] = Rufen(Dienste().SendenGrundAbholen, "PlanDienste.SendenGrundAbholen", std::string());
-      const int grund = Plan().iSendenGrundNr;
-      if (grund != 0 && zellen[Spalte::Status] == GetTextSprache(grund)) zeile.StatusNr = grund;
-    }
+    if (geraeteUpdate) zellen[Spalte::Status] = Rufen(Dienste().SendenGrundAbholen, "PlanDienste.SendenGrundAbholen", std::string());
     if (ohneDatei) {
       zellen[Spalte::Name] = eintrag;  // a job title keeps all of its text
     } else if (a.MitEndung) {
@@ -440,9 +437,14 @@ void Auftragsliste::StatusSpracheNeu() {
     AuftragsZeile& z = Zeile(r);
     if (z.Auftrag.Erledigt) continue;
     bool geaendert = false;
-    if (z.StatusNr != 0) {
-      z.Zellen[Spalte::Status] = GetTextSprache(z.StatusNr);
-      geaendert = true;
+    // The standard picture's findings and the reason to send.
+    for (const int nr : {2552, 972, 973, SendenGrundNr()}) {
+      std::string& status = z.Zellen[Spalte::Status];
+      if (nr == 0 || status.empty() || status == GetTextSprache(nr)) continue;
+      if (status == GetTextSprache(nr, texts::kOffsetDeutsch) || status == GetTextSprache(nr, texts::kOffsetEnglisch)) {
+        status = GetTextSprache(nr);
+        geaendert = true;
+      }
     }
     if (z.Auftrag.PlayerNr > 0) {
       if (auto name = StandardbildNameNeu(z.Zellen[Spalte::Name], z.Auftrag.PlayerNr);

@@ -46,9 +46,6 @@ inline constexpr std::int32_t StandardZeilenhoehe = 24;
 struct AuftragsZeile {
   common::TObj Auftrag;
   std::array<std::string, Spalte::Anzahl> Zellen;
-  // The text number when the status cell holds that one text alone (0:
-  // another text): a change of language reads it again.
-  int StatusNr = 0;
 };
 
 // The request that DateienLaden queues; callers reset it with

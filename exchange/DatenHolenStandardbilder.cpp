@@ -12,6 +12,7 @@
 #include "exchange/Auftragsliste.h"
 #include "exchange/ClipName.h"
 #include "exchange/PlanZustand.h"
+#include "exchange/SendenGrund.h"
 #include "exchange/Standardbild.h"
 
 namespace kavro::exchange {
@@ -46,7 +47,7 @@ int StandardbilderAusArrayInDatenXML() {
     KatalogEintragAnlegen(p.Standardbild);
     std::string fehler;
     if (common::StandardLogoPruefen(p.Standardbild, p.Typ, fehler)) continue;
-    Plan().SendenNoetig(1295);
+    SendenNoetig(1295);
     Auftragsliste& liste = Auftraege();
     liste.UebertragungZuruecksetzen();
     liste.Anfrage.DateiListe = {(std::filesystem::path(z.pfad.App) / "Standard.jpg").string()};
@@ -57,8 +58,6 @@ int StandardbilderAusArrayInDatenXML() {
     r.Zellen[Spalte::Name] = StandardbildName(p.Nr, texts::SprachOffset(), 2242);
     r.Auftrag.Name = r.Zellen[Spalte::Name];
     r.Zellen[Spalte::Status] = fehler;
-    for (const int nr : {2552, 972, 973})
-      if (fehler == texts::GetTextSprache(nr)) r.StatusNr = nr;
     liste.ZeileMelden(zeile);
     ++eingereiht;
   }

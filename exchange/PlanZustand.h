@@ -52,13 +52,6 @@ struct PlanZustand {
     bDatenGeaendert = true;
     if (sSendenGrundCaption.empty()) sSendenGrundCaption = grund;
   }
-  // The same for a reason that is one numbered text: a change of language
-  // reads it again (SendenGrundSpracheNeu).
-  void SendenNoetig(int grundNr);
-  int iSendenGrundNr = 0;  // the number of the reason's text when it was given as one
-  // A reason given as one numbered text in the language of `alterOffset`
-  // takes the text of the language now chosen.
-  void SendenGrundSpracheNeu(int alterOffset);
   // Opening a plan: teletext pages or settings must be sent.
   bool bVideotextSenden = false;
   // The settings dialog changed the channel pictures or the network table

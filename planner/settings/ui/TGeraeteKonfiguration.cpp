@@ -51,6 +51,27 @@ namespace kavro::planner::settings::ui {
 
 namespace {
 
+// The dialog's width at which no page scrolls sideways: what the dialog has
+// beside a page's content (the device list, frames, margins), measured on
+// the page shown, plus the widest content with room for the downward
+// scroll bar.
+int BreiteOhneQuerRollen(const QWidget& dialog, const QTabWidget& seiten)
+{
+    const QScrollArea* gezeigt = nullptr;
+    int inhalt = 0;
+    for (const QScrollArea* rollen : seiten.findChildren<QScrollArea*>()) {
+        if (!rollen->objectName().endsWith(QStringLiteral("Inhalt")) || !rollen->widget())
+            continue;
+        inhalt = std::max(inhalt, rollen->widget()->minimumSizeHint().width() +
+                                      rollen->verticalScrollBar()->sizeHint().width());
+        if (rollen->parentWidget() == seiten.currentWidget())
+            gezeigt = rollen;
+    }
+    if (!gezeigt || gezeigt->width() <= 0)
+        return dialog.width();
+    return dialog.width() - gezeigt->width() + inhalt;
+}
+
 using exchange::Rufen;
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
@@ -194,7 +215,7 @@ void TGeraeteKonfiguration::FormShow()
         const QWidget* haupt = parentWidget() ? parentWidget()->window() : nullptr;
         // As wide as the widest page needs, so that no page scrolls sideways
         // (its "Speichern" out of sight) where the screen has the room.
-        const QSize gewuenscht(std::max(width(), breiteOhneQuerRollen()), height());
+        const QSize gewuenscht(std::max(width(), BreiteOhneQuerRollen(*this, *PageControl1)), height());
         const QRect lage = FensterLage(gewuenscht, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this),
                                        haupt ? haupt->geometry() : QRect(), screen()->availableGeometry());
         // The client area: the title bar stays above it on the screen.
@@ -239,26 +260,6 @@ void TGeraeteKonfiguration::seiteZeigen(int seite)
     }
     m_vorherigeSeite = seite;
     listeVerschieben(seite);
-}
-
-int TGeraeteKonfiguration::breiteOhneQuerRollen() const
-{
-    // What the dialog has beside a page's content (the device list, frames,
-    // margins), measured on the page shown, plus the widest content with
-    // room for the downward scroll bar.
-    const QScrollArea* gezeigt = nullptr;
-    int inhalt = 0;
-    for (const QScrollArea* rollen : PageControl1->findChildren<QScrollArea*>()) {
-        if (!rollen->objectName().endsWith(QStringLiteral("Inhalt")) || !rollen->widget())
-            continue;
-        inhalt = std::max(inhalt, rollen->widget()->minimumSizeHint().width() +
-                                      rollen->verticalScrollBar()->sizeHint().width());
-        if (rollen->parentWidget() == PageControl1->currentWidget())
-            gezeigt = rollen;
-    }
-    if (!gezeigt || gezeigt->width() <= 0)
-        return width();
-    return width() - gezeigt->width() + inhalt;
 }
 
 void TGeraeteKonfiguration::listeVerschieben(int seite)

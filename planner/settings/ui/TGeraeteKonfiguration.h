@@ -249,8 +249,6 @@ private:
     // The items of the choices that carry texts, in the current language.
     void auswahlTexteSetzen();
     void listeVerschieben(int seite);
-    // The dialog's width at which no page scrolls sideways.
-    int breiteOhneQuerRollen() const;
     // Makes a page the active one without the saving of a page change.
     void seiteZeigen(int seite);
     void listeFuellen();
