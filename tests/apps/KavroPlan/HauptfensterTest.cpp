@@ -54,6 +54,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QGroupBox>
+#include <QRadioButton>
 #include <QCheckBox>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -675,12 +676,11 @@ TEST_F(HauptfensterTest, EveryPictureButtonOfTheBarsOpensWhatItStandsFor)
         EXPECT_EQ(h.knopf->toolTip().toStdString(), text(h.hinweis));
     }
     // The zoom pictures zoom in and out as the zoom box does.
-    const int vorher = f.cmbZoom->currentIndex();
+    const QString vorher = f.cmbZoom->currentText();
     QTest::mouseClick(f.imgZoomPlus, Qt::LeftButton);
-    const int groesser = f.cmbZoom->currentIndex();
-    EXPECT_NE(groesser, vorher);
+    EXPECT_NE(f.cmbZoom->currentText(), vorher);
     QTest::mouseClick(f.imgZoomMinus, Qt::LeftButton);
-    EXPECT_EQ(f.cmbZoom->currentIndex(), vorher);
+    EXPECT_EQ(f.cmbZoom->currentText(), vorher);
 }
 
 // A language switch while the program runs reaches every window already

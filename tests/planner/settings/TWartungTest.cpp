@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QWindow>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -165,6 +167,11 @@ TEST_F(WartungFenster, DasErgebnisfensterNimmtOkUndReturnUeberDemModalenDialog) 
     exchange::ui::TLoeschen* box = w.Loeschen();
     ASSERT_TRUE(box->isVisible());
     ASSERT_TRUE(box->btnAbbrechen->isEnabled());
+    // Qt blocks every window but the modal one and the windows it owns.
+    bool frei = false;
+    for (const QWindow* w = box->windowHandle(); w; w = w->transientParent())
+      frei = frei || w == QGuiApplication::modalWindow();
+    ASSERT_TRUE(frei) << "the clearing window is blocked by the modal maintenance dialog";
     if (mitReturn) {
       // Return reaches the window that has the keyboard: the one Qt makes
       // active, which a blocked window never is.
