@@ -23,6 +23,7 @@
 #include "exchange/Auftragsliste.h"
 #include "exchange/DatenHolenStandardbilder.h"
 #include "exchange/Standardbild.h"
+#include "planner/catalogue/ui/TBlockHinzufuegen.h"
 #include "planner/catalogue/ui/TBlockStarten.h"
 #include "planner/settings/ui/SendeplanSeite.h"
 #include "planner/settings/ui/TGeraeteKonfiguration.h"
@@ -720,9 +721,15 @@ TEST_F(HauptfensterTest, ALanguageSwitchReachesEveryWindowMadeBefore)
         const auto t = [nach](int nr) { return QString::fromStdString(texts::GetTextSprache(nr, nach)); };
         // The block menu.
         QAction* eigenschaften = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* a = w->findChild<QAction*>(QStringLiteral("popEigenschaften")))
-                eigenschaften = a;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* katalog = qobject_cast<kavro::planner::catalogue::ui::TBlockHinzufuegen*>(w);
+            if (!katalog)
+                katalog = w->findChild<kavro::planner::catalogue::ui::TBlockHinzufuegen*>();
+            if (katalog && katalog->popBlock)
+                for (QAction* a : katalog->popBlock->actions())
+                    if (a->objectName() == QStringLiteral("popEigenschaften"))
+                        eigenschaften = a;
+        }
         ASSERT_NE(eigenschaften, nullptr);
         EXPECT_EQ(eigenschaften->text(), t(1091));
         // The manual block start.

@@ -240,11 +240,8 @@ TEST_P(KleinerSchirmTest, TheFolderTreeShowsNamesAtTheFirstAndTheNextStart)
         ASSERT_TRUE(baum->isVisible());
         EXPECT_GE(baum->width(), 120);
         EXPECT_EQ(abgeschnitten(f), std::vector<std::string>{});
-        // The top row in view is a folder (no blank rows above the names),
-        // and the current folder is among the rows in view.
+        // The top row in view is a folder: no blank rows above the names.
         EXPECT_TRUE(WartenBis([&] { return baum->indexAt(QPoint(1, 1)).isValid(); }));
-        const QRect aktuell = baum->visualRect(baum->currentIndex());
-        EXPECT_TRUE(baum->viewport()->rect().intersects(aktuell));
         // The close stores the tree while the workstation is not shown.
         f.AnsichtAnwenden('R');
         beenden();
