@@ -14,7 +14,9 @@
 #include "exchange/NichtVerdrahtet.h"
 #include "exchange/PlanDienste.h"
 #include "exchange/PlanZustand.h"
+#include "exchange/SendenGrund.h"
 #include "exchange/SitzungsZugang.h"
+#include "exchange/Standardbild.h"
 #include "platform/IniFile.h"
 
 namespace kavro::exchange {
@@ -429,6 +431,31 @@ void Auftragsliste::StatusNachLauf(const LaufErgebnis& ergebnis) {
 
 void Auftragsliste::StatusSpracheNeu() {
   if (UebertragungLaeuft) return;
+  // Rows queued in the former language: a status that is one text and the
+  // name the program gave a standard picture follow the language.
+  for (int r = 1; r <= Anzahl(); ++r) {
+    AuftragsZeile& z = Zeile(r);
+    if (z.Auftrag.Erledigt) continue;
+    bool geaendert = false;
+    // The standard picture's findings and the reason to send.
+    for (const int nr : {2552, 972, 973, SendenGrundNr()}) {
+      std::string& status = z.Zellen[Spalte::Status];
+      if (nr == 0 || status.empty() || status == GetTextSprache(nr)) continue;
+      if (status == GetTextSprache(nr, texts::kOffsetDeutsch) || status == GetTextSprache(nr, texts::kOffsetEnglisch)) {
+        status = GetTextSprache(nr);
+        geaendert = true;
+      }
+    }
+    if (z.Auftrag.PlayerNr > 0) {
+      if (auto name = StandardbildNameNeu(z.Zellen[Spalte::Name], z.Auftrag.PlayerNr);
+          name && *name != z.Zellen[Spalte::Name]) {
+        z.Zellen[Spalte::Name] = *name;
+        z.Auftrag.Name = *name;
+        geaendert = true;
+      }
+    }
+    if (geaendert) ZeileMelden(r);
+  }
   if (laufErgebnis_)
     StatusNachLauf(*laufErgebnis_);
   else

@@ -14,6 +14,7 @@
 #include "common/texts/Sprache.h"
 #include "common/texts/Variablen.h"
 #include "exchange/PlanZustand.h"
+#include "exchange/Standardbild.h"
 #include "platform/IniFile.h"
 
 namespace kavro::exchange {
@@ -71,8 +72,22 @@ void SonderNamenSprachePruefen() {
     if (!daten.LadenDatenID(nr)) continue;
     const std::string jetzt = SonderName(nr, texts::SprachOffset());
     if (daten.Name == jetzt) continue;
-    if (daten.Name == SonderName(nr, texts::kOffsetDeutsch) || daten.Name == SonderName(nr, texts::kOffsetEnglisch))
-      common::cDaten().FeldAendernDatenID(nr, "Name", common::Wert{jetzt});
+    bool vomProgramm = false;
+    for (const int sprache : {texts::kOffsetDeutsch, texts::kOffsetEnglisch}) {
+      // Also the name an input got while its code was not read ("Encoder "):
+      // it never told the inputs apart.
+      const std::string ohneCode = texts::GetTextSprache(1054, sprache);
+      vomProgramm = vomProgramm || daten.Name == SonderName(nr, sprache) ||
+                    (nr != common::ErsteLogoNr && (daten.Name == ohneCode || daten.Name == ohneCode + " "));
+    }
+    if (vomProgramm) common::cDaten().FeldAendernDatenID(nr, "Name", common::Wert{jetzt});
+  }
+  // The players' standard pictures the program sent under its own name.
+  for (const common::RPlayer& p : common::Zustand().Player) {
+    common::cDaten daten;
+    if (p.Standardbild <= 0 || !daten.LadenDatenID(p.Standardbild)) continue;
+    if (const auto name = StandardbildNameNeu(daten.Name, p.Nr); name && *name != daten.Name)
+      common::cDaten().FeldAendernDatenID(p.Standardbild, "Name", common::Wert{*name});
   }
 }
 

@@ -12,6 +12,8 @@
 #include "exchange/Auftragsliste.h"
 #include "exchange/ClipName.h"
 #include "exchange/PlanZustand.h"
+#include "exchange/SendenGrund.h"
+#include "exchange/Standardbild.h"
 
 namespace kavro::exchange {
 
@@ -45,7 +47,7 @@ int StandardbilderAusArrayInDatenXML() {
     KatalogEintragAnlegen(p.Standardbild);
     std::string fehler;
     if (common::StandardLogoPruefen(p.Standardbild, p.Typ, fehler)) continue;
-    Plan().SendenNoetig(texts::GetTextSprache(1295));
+    SendenNoetig(1295);
     Auftragsliste& liste = Auftraege();
     liste.UebertragungZuruecksetzen();
     liste.Anfrage.DateiListe = {(std::filesystem::path(z.pfad.App) / "Standard.jpg").string()};
@@ -53,8 +55,7 @@ int StandardbilderAusArrayInDatenXML() {
     if (zeile <= 0) continue;
     AuftragsZeile& r = liste.Zeile(zeile);
     r.Auftrag.PlayerNr = p.Nr;
-    r.Zellen[Spalte::Name] =
-        texts::PVariablen.KavroStandardbild + " (" + texts::GetTextSprache(2242) + " " + std::to_string(p.Nr) + ")";
+    r.Zellen[Spalte::Name] = StandardbildName(p.Nr, texts::SprachOffset(), 2242);
     r.Auftrag.Name = r.Zellen[Spalte::Name];
     r.Zellen[Spalte::Status] = fehler;
     liste.ZeileMelden(zeile);

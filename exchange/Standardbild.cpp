@@ -13,8 +13,19 @@
 
 namespace kavro::exchange {
 
-std::string StandardbildName(std::int32_t player) {
-  return texts::GetTextSprache(2005) + " (" + texts::GetTextSprache(679) + " " + std::to_string(player) + ")";
+std::string StandardbildName(std::int32_t player) { return StandardbildName(player, texts::SprachOffset()); }
+
+std::string StandardbildName(std::int32_t player, int sprachOffset, int spieler) {
+  return texts::GetTextSprache(2005, sprachOffset) + " (" + texts::GetTextSprache(spieler, sprachOffset) + " " +
+         std::to_string(player) + ")";
+}
+
+std::optional<std::string> StandardbildNameNeu(const std::string& name, std::int32_t player) {
+  for (const int spieler : {679, 2242})
+    for (const int sprache : {texts::kOffsetDeutsch, texts::kOffsetEnglisch})
+      if (name == StandardbildName(player, sprache, spieler))
+        return StandardbildName(player, texts::SprachOffset(), spieler);
+  return std::nullopt;
 }
 
 bool StandardbildKopieren(const std::string& ziel) {

@@ -5,12 +5,21 @@
 // sends it (PlanDienste::StandardbildSenden). Clearing a device and the
 // picture settings both send standard pictures through here.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace kavro::exchange {
 
 // "Kavro-Standardbild (P<n>)" in the operator's language (texts 2005, 679).
 std::string StandardbildName(std::int32_t player);
+// The same in the language of `sprachOffset`; `spieler` the text number of
+// the player's label (679 "P"; a job queued when a plan opens says 2242
+// "Player").
+std::string StandardbildName(std::int32_t player, int sprachOffset, int spieler = 679);
+// A name the program gave player `player`'s standard picture, in either
+// language and either form, in the language now chosen; nothing for a name
+// the operator gave.
+std::optional<std::string> StandardbildNameNeu(const std::string& name, std::int32_t player);
 
 // Copies the installation's standard picture ("Standard.jpg" of the App
 // folder) to `ziel`; false when there is none or it cannot be copied.

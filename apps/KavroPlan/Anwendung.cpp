@@ -13,6 +13,7 @@
 #include "common/SystemInfo.h"
 #include "common/texts/MsgBox.h"
 #include "common/texts/Sprache.h"
+#include "common/texts/Variablen.h"
 #include "common/texts/ui/QtBoxPresenter.h"
 #include "exchange/BenutzerEinstellungen.h"
 #include "exchange/DatenHolenAuftraege.h"
@@ -403,6 +404,9 @@ void Anwendung::StartSpracheSetzen(const kavro::common::RPfad& pfad)
         sprache = platform::IniFile(BenutzerIniDatei(pfad)).readString("Einstellungen", "Sprache", "");
     if (auto offset = texts::SprachOffsetAusEinstellung(sprache, texts::LocaleErmitteln()))
         texts::SprachOffsetSetzen(*offset);
+    // The texts the program keeps (the encoder inputs' codes, the standard
+    // picture's name) are there from the start, whatever the setting said.
+    texts::VariablenFuellen(texts::PVariablen, texts::SprachOffset());
 }
 
 void Anwendung::sicherungsOrdnerPruefen()

@@ -12,7 +12,8 @@ Freigaben FreigabenBestimmen(const FreigabeLage& l) {
   f.Kanalbild = false;  // enabled and then disabled again for any device
   f.Bearbeiten = !l.PlanOffen;
   f.Archiv = !l.PlanOffen;
-  f.Undo = l.Clustergroesse == 16;
+  const bool antwort = l.PlanOffen && l.OffenesGeraet && l.SitzungClustergroesse != 0;
+  f.Undo = (antwort ? l.SitzungClustergroesse : l.Clustergroesse) == 16;
   f.Stammdaten = true;
   f.UhrSetzen = !l.Virtuell;
   f.Liste = !l.PlanOffen;

@@ -27,6 +27,10 @@ struct FreigabeLage {
   bool SitzungVideotextBearbeiten = false;
   bool NimmtPlandatenAn = true;   // the device accepts plan data
   std::int32_t ExternerZugriff = 0;  // external access mode; 0 = none
+  // The cluster size the device answered (0: not known). The device list
+  // holds one only when a device type was chosen; the open device's own
+  // answer is the size it has.
+  std::int32_t SitzungClustergroesse = 0;
   bool EncoderGefuellt = false;   // the encoder grid was filled
   bool TafelAnzahlWaehlbar = false;
   bool Flof = false;

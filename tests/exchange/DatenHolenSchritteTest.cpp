@@ -417,6 +417,18 @@ TEST_F(SonderDaten, TheProgramsNamesFollowTheLanguage) {
   texts::VariablenFuellen(texts::PVariablen, texts::kOffsetEnglisch);
   SonderDatenAnlegen(false);
   common::cDaten().FeldAendernDatenID(B, "Name", common::Wert{std::string("Studio")});
+  // An input named while its code was not read, and player 1's standard
+  // picture sent under the program's name.
+  constexpr std::int32_t C = 65282, Bild = 4000;
+  common::cDaten().FeldAendernDatenID(C, "Name", common::Wert{texts::GetTextSprache(1054, texts::kOffsetEnglisch) + " "});
+  z.Player = {{1, common::TPlayerTyp::P_MPEG2}};
+  z.Player[0].Standardbild = Bild;
+  common::cDaten bild;
+  bild.DatenID = Bild;
+  bild.Neu = true;
+  bild.Name = "Kavro-Default Image (P 1)";
+  bild.Grafik = true;
+  bild.Speichern();
   struct Fall {
     std::int32_t nr;
     std::string englisch, deutsch;
@@ -424,7 +436,10 @@ TEST_F(SonderDaten, TheProgramsNamesFollowTheLanguage) {
   const Fall faelle[] = {{L, "Standard picture", "Standard-Bild"},
                          {A, texts::GetTextSprache(1054, texts::kOffsetEnglisch) + " A",
                           texts::GetTextSprache(1054, texts::kOffsetDeutsch) + " A"},
-                         {B, "Studio", "Studio"}};
+                         {B, "Studio", "Studio"},
+                         {C, texts::GetTextSprache(1054, texts::kOffsetEnglisch) + " ",
+                          texts::GetTextSprache(1054, texts::kOffsetDeutsch) + " C"},
+                         {Bild, "Kavro-Default Image (P 1)", "Kavro-Standardbild (P 1)"}};
   const auto name = [](std::int32_t nr) {
     common::cDaten d;
     return d.LadenDatenID(nr) ? d.Name : std::string("<fehlt>");

@@ -56,6 +56,7 @@
 #include <functional>
 #include <iostream>
 #include <map>
+#include <unistd.h>
 #include <set>
 #include <vector>
 #include <string>
@@ -613,8 +614,21 @@ int main(int argc, char** argv)
     g_bilder = fs::absolute(argv[2]);
     const fs::path app = fs::absolute(argv[3]);
     fs::create_directories(g_bilder);
+    // KavroPlan's dialogs take the width their pages need where the screen
+    // has it: its pictures are made on a screen of an office PC's size (the
+    // platform's default screen of 800 x 600 would squeeze them).
+    const fs::path schirm = fs::temp_directory_path() / ("kavro-bilder-schirm-" + std::to_string(::getpid()) + ".json");
+    const char* plattform = std::getenv("QT_QPA_PLATFORM");
+    if (programm == "plan" && (!plattform || std::string(plattform) == "offscreen")) {
+        std::ofstream(schirm) << R"({"synchronousWindowSystemEvents": false, "windowFrameMargins": false, "screens": [)"
+                              << R"({"name": "Buero", "x": 0, "y": 0, "width": 1600, "height": 1000, "logicalDpi": 96,)"
+                              << R"( "logicalBaseDpi": 96, "dpr": 1}]})";
+        ::setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + schirm.string()).c_str(), 1);
+    }
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication anwendung(argc, argv);
+    std::error_code schirmWeg;
+    fs::remove(schirm, schirmWeg);
     char vorlage[] = "/tmp/kavro-bilder-XXXXXX";
     const char* tmpOrdner = ::mkdtemp(vorlage);
     if (!tmpOrdner) {

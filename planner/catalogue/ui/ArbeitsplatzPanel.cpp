@@ -75,6 +75,21 @@ ArbeitsplatzPanel::ArbeitsplatzPanel(QWidget* parent) : QWidget(parent) {
   jamOrdnerStruktur->header()->setStretchLastSection(false);
   jamOrdnerStruktur->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
   jamOrdnerStruktur->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  jamOrdnerStruktur->setTextElideMode(Qt::ElideNone);
+  // The folders come in after the first show, one level at a time: once a
+  // level on the way to the current folder is there, the column takes the
+  // width of its names and the view goes down to the folder again (before,
+  // it held the place it was scrolled to while the rows above were missing).
+  connect(OrdnerModell, &QFileSystemModel::directoryLoaded, this, [this](const QString& geladen) {
+    const QString weg = QDir::cleanPath(geladen);
+    if (ordner_ != weg && !ordner_.startsWith(weg == QStringLiteral("/") ? weg : weg + QLatin1Char('/'))) return;
+    jamOrdnerStruktur->resizeColumnToContents(0);
+    const QModelIndex baum = OrdnerModell->index(ordner_);
+    if (!baum.isValid()) return;
+    jamOrdnerStruktur->setCurrentIndex(baum);
+    jamOrdnerStruktur->scrollTo(baum);
+    jamOrdnerStruktur->horizontalScrollBar()->setValue(0);
+  });
   // Never squeezed to its icons: a folder's first letters stay in view.
   jamOrdnerStruktur->setMinimumWidth(jamOrdnerStruktur->indentation() * 2 + 16 +
                                      jamOrdnerStruktur->fontMetrics().horizontalAdvance(QStringLiteral("Xxxxxxxx")));

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "common/texts/Sprache.h"
+#include "common/texts/ui/TextTag.h"
 #include "exchange/NichtVerdrahtet.h"
 #include "planner/HauptfensterDienste.h"
 #include "planner/catalogue/KatalogLogos.h"
@@ -26,6 +27,8 @@ QString text(int nr) { return QString::fromStdString(texts::GetTextSprache(nr));
 
 QAction* Eintrag(QMenu* m, QWidget* grid, const char* name, int textNr, const QKeySequence& taste = {}) {
   QAction* a = m->addAction(text(textNr));
+  // Tagged: a language switch re-captions the entry.
+  texts::ui::textTagSetzen(a, textNr);
   a->setObjectName(name);
   a->setShortcut(taste);
   a->setShortcutContext(Qt::WidgetWithChildrenShortcut);

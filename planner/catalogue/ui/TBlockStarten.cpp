@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "common/texts/Sprache.h"
+#include "common/texts/ui/TextTag.h"
 #include "common/ui/BildKnopfDruck.h"
 
 namespace kavro::planner::catalogue::ui {
@@ -92,16 +93,27 @@ TBlockStarten::TBlockStarten(QWidget* parent) : QDialog(parent) {
 }
 
 void TBlockStarten::SprachTexte() {
-  using texts::GetTextSprache;
-  setWindowTitle(Q(GetTextSprache(61)));
-  Label1->setText(Q(GetTextSprache(62)));
-  GroupBox1->setTitle(Q(GetTextSprache(793)));
-  optStartSofort->setText(Q(GetTextSprache(741)));
-  optStartClipende->setText(Q(GetTextSprache(742)));
-  optStartBlockende->setText(Q(GetTextSprache(743)));
-  chkWiederholen->setText(Q(GetTextSprache(744)));
-  chkZufall->setText(Q(GetTextSprache(794)));
-  btnStartSofort->setText(Q(GetTextSprache(740)));
+  // Tagged: a language switch while the dialog lives re-captions it as every
+  // other window.
+  const std::pair<QObject*, int> texte[] = {{this, 61},
+                                            {Label1, 62},
+                                            {GroupBox1, 793},
+                                            {optStartSofort, 741},
+                                            {optStartClipende, 742},
+                                            {optStartBlockende, 743},
+                                            {chkWiederholen, 744},
+                                            {chkZufall, 794},
+                                            {btnStartSofort, 740}};
+  for (const auto& [objekt, nr] : texte) texts::ui::textTagSetzen(objekt, nr);
+  setWindowTitle(Q(texts::GetTextSprache(61)));
+  Label1->setText(Q(texts::GetTextSprache(62)));
+  GroupBox1->setTitle(Q(texts::GetTextSprache(793)));
+  optStartSofort->setText(Q(texts::GetTextSprache(741)));
+  optStartClipende->setText(Q(texts::GetTextSprache(742)));
+  optStartBlockende->setText(Q(texts::GetTextSprache(743)));
+  chkWiederholen->setText(Q(texts::GetTextSprache(744)));
+  chkZufall->setText(Q(texts::GetTextSprache(794)));
+  btnStartSofort->setText(Q(texts::GetTextSprache(740)));
 }
 
 void TBlockStarten::BlockSetzen(std::int32_t blockID, const std::string& name, std::int32_t audioVorwahl) {

@@ -1,5 +1,7 @@
 #include "planner/settings/ui/KanalbildSeite.h"
 
+#include <iterator>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -41,6 +43,10 @@ namespace {
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 QString text(int nr) { return q(texts::GetTextSprache(nr)); }
+
+// The block-start choice: start at once, soft start after the running clip,
+// soft start after the running block.
+constexpr int kBlockstartTexte[] = {2384, 2385, 2386};
 
 // The frames entry "hh:mm:ss:ff": a masked edit that overwrites.
 QLineEdit* zeitFeld(const char* name, QWidget* parent)
@@ -158,8 +164,7 @@ KanalbildSeite::KanalbildSeite(QWidget* parent) : QWidget(parent)
     GroupBox7 = gruppe("GroupBox7", 2462, this);
     cmbBlockstartStandard = new QComboBox(GroupBox7);
     cmbBlockstartStandard->setObjectName("cmbBlockstartStandard");
-    // Immediately, after the running clip, after the running block.
-    for (int nr : {2369, 2370, 2371})
+    for (int nr : kBlockstartTexte)
         cmbBlockstartStandard->addItem(text(nr));
     (new QHBoxLayout(GroupBox7))->addWidget(cmbBlockstartStandard);
 
@@ -325,9 +330,8 @@ void KanalbildSeite::TexteSetzen()
         cmbPlayer->setItemText(i, text(679) + " " + QString::number(m_player[static_cast<std::size_t>(i)]));
     for (int i = 0; i < cmbFormat->count() && i < static_cast<int>(m_formatTexte.size()); ++i)
         cmbFormat->setItemText(i, text(m_formatTexte[static_cast<std::size_t>(i)]));
-    const int blockstart[] = {2369, 2370, 2371};
-    for (int i = 0; i < cmbBlockstartStandard->count() && i < 3; ++i)
-        cmbBlockstartStandard->setItemText(i, text(blockstart[i]));
+    for (int i = 0; i < cmbBlockstartStandard->count() && i < static_cast<int>(std::size(kBlockstartTexte)); ++i)
+        cmbBlockstartStandard->setItemText(i, text(kBlockstartTexte[static_cast<std::size_t>(i)]));
 }
 
 void KanalbildSeite::cmbFormatChange()

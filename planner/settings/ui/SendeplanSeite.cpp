@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -83,6 +84,10 @@ QTableWidget* gitter(const char* name, int spalten, QWidget* parent)
     farben.setColor(QPalette::Disabled, QPalette::Base, farben.color(QPalette::Disabled, QPalette::Window));
     farben.setColor(QPalette::Disabled, QPalette::Text, farben.color(QPalette::Disabled, QPalette::WindowText));
     g->setPalette(farben);
+    // The title row and three rows stay in sight: on a low screen the page
+    // scrolls instead of squeezing a grid to its title.
+    g->setMinimumHeight(4 * g->verticalHeader()->defaultSectionSize() + 2 * g->frameWidth() +
+                        g->horizontalScrollBar()->sizeHint().height());
     return g;
 }
 
@@ -112,6 +117,15 @@ void gitterFuellen(QTableWidget* g, const Gitter& daten, const std::vector<int>&
     if (SendeplanTabellen::NurVersteckteZeile(daten)) g->setRowHidden(1, true);
     for (int c = 0; c < g->columnCount(); ++c)
         g->setColumnHidden(c, std::find(versteckt.begin(), versteckt.end(), c) != versteckt.end());
+    // A column is at least as wide as its bold title.
+    for (int c = 0; c < g->columnCount(); ++c) {
+        const QTableWidgetItem* titel = g->item(0, c);
+        if (!titel || titel->text().isEmpty() || g->isColumnHidden(c))
+            continue;
+        const int breite = QFontMetrics(titel->font()).horizontalAdvance(titel->text()) + 12;
+        if (g->columnWidth(c) < breite)
+            g->setColumnWidth(c, breite);
+    }
 }
 
 QComboBox* auswahlBox(const QString& name, const Auswahl& a, QWidget* parent)
@@ -155,6 +169,7 @@ SendeplanSeite::SendeplanSeite(QWidget* parent) : QWidget(parent)
     texts::ui::textTagSetzen(panellogo, 2257);
     chkLogo = new QCheckBox(text(1963), panellogo);
     chkLogo->setObjectName("chkLogo");
+    texts::ui::textTagSetzen(chkLogo, 1963);
     chkLogo->setEnabled(false);
     grdLogo = gitter("grdLogo", kLogoSpalten, panellogo);
     grdLogo->setColumnWidth(1, 40);
@@ -176,10 +191,13 @@ SendeplanSeite::SendeplanSeite(QWidget* parent) : QWidget(parent)
 
     grpSendenAenderungen = new QGroupBox(text(842), this);
     grpSendenAenderungen->setObjectName("grpSendenAenderungen");
+    texts::ui::textTagSetzen(grpSendenAenderungen, 842);
     chkSendenIgnorieren = new QCheckBox(text(846), grpSendenAenderungen);
     chkSendenIgnorieren->setObjectName("chkSendenIgnorieren");
+    texts::ui::textTagSetzen(chkSendenIgnorieren, 846);
     chkSendenAuto = new QCheckBox(text(807), grpSendenAenderungen);
     chkSendenAuto->setObjectName("chkSendenAuto");
+    texts::ui::textTagSetzen(chkSendenAuto, 807);
     edtSendevorhalt = new QLineEdit(grpSendenAenderungen);
     edtSendevorhalt->setObjectName("edtSendeDauer");
     // Room for the longest lead time, 3600 seconds, and a little more.
@@ -187,9 +205,14 @@ SendeplanSeite::SendeplanSeite(QWidget* parent) : QWidget(parent)
     auto* optionen = new QHBoxLayout(grpSendenAenderungen);
     optionen->addWidget(chkSendenIgnorieren);
     optionen->addWidget(chkSendenAuto);
-    optionen->addWidget(new QLabel(text(113), grpSendenAenderungen));
+    const auto beschriftung = [this](int nr) {
+        auto* l = new QLabel(text(nr), grpSendenAenderungen);
+        texts::ui::textTagSetzen(l, nr);
+        return l;
+    };
+    optionen->addWidget(beschriftung(113));
     optionen->addWidget(edtSendevorhalt);
-    optionen->addWidget(new QLabel(text(112), grpSendenAenderungen));
+    optionen->addWidget(beschriftung(112));
     layout->addWidget(grpSendenAenderungen);
 
     connect(grdEncoder, &QTableWidget::cellClicked, this, [this](int r, int c) { grdEncoderMouseUp(r, c); });

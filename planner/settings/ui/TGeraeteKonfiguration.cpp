@@ -21,6 +21,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -49,6 +50,27 @@
 namespace kavro::planner::settings::ui {
 
 namespace {
+
+// The dialog's width at which no page scrolls sideways: what the dialog has
+// beside a page's content (the device list, frames, margins), measured on
+// the page shown, plus the widest content with room for the downward
+// scroll bar.
+int BreiteOhneQuerRollen(const QWidget& dialog, const QTabWidget& seiten)
+{
+    const QScrollArea* gezeigt = nullptr;
+    int inhalt = 0;
+    for (const QScrollArea* rollen : seiten.findChildren<QScrollArea*>()) {
+        if (!rollen->objectName().endsWith(QStringLiteral("Inhalt")) || !rollen->widget())
+            continue;
+        inhalt = std::max(inhalt, rollen->widget()->minimumSizeHint().width() +
+                                      rollen->verticalScrollBar()->sizeHint().width());
+        if (rollen->parentWidget() == seiten.currentWidget())
+            gezeigt = rollen;
+    }
+    if (!gezeigt || gezeigt->width() <= 0)
+        return dialog.width();
+    return dialog.width() - gezeigt->width() + inhalt;
+}
 
 using exchange::Rufen;
 
@@ -191,7 +213,10 @@ void TGeraeteKonfiguration::FormShow()
         edtSicherungPfad->setText(q(z.iniKavroDeck->readString("Sicherung", "Pfad", ".\\ztsave")));
     if (screen()) {
         const QWidget* haupt = parentWidget() ? parentWidget()->window() : nullptr;
-        const QRect lage = FensterLage(size(), style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this),
+        // As wide as the widest page needs, so that no page scrolls sideways
+        // (its "Speichern" out of sight) where the screen has the room.
+        const QSize gewuenscht(std::max(width(), BreiteOhneQuerRollen(*this, *PageControl1)), height());
+        const QRect lage = FensterLage(gewuenscht, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this),
                                        haupt ? haupt->geometry() : QRect(), screen()->availableGeometry());
         // The client area: the title bar stays above it on the screen.
         setGeometry(lage);
@@ -609,6 +634,7 @@ void TGeraeteKonfiguration::geraetLaden(int index)
         lage.Virtuell = g.OfflineArbeiten;
         lage.Slave = g.Slave;
         lage.Clustergroesse = g.Clustergroesse;
+        lage.SitzungClustergroesse = z.oKavro.Clustergroesse;
         lage.ControlerArt = g.ControlerArt;
         lage.DevCode = offenesGeraet && z.oKavro.DevCode != 0 ? z.oKavro.DevCode
                                                               : deckZahl(g.Sektion, "DevCode");

@@ -130,7 +130,9 @@ void TGeraeteKonfiguration::seitenAnlegen()
 
     lstGeraete = new QListWidget(this);
     lstGeraete->setObjectName("lstGeraete");
-    lstGeraete->setMinimumWidth(220);
+    // 220 pixels: the pages beside it keep their room on a 1280 pixel
+    // screen; a longer entry scrolls in the list.
+    lstGeraete->setFixedWidth(220);
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName("PageControl1");

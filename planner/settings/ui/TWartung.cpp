@@ -139,9 +139,10 @@ TWartung::TWartung(GeraeteTab& tab, QWidget* parent) : QDialog(parent), m_tab(ta
 exchange::ui::TLoeschen* TWartung::Loeschen()
 {
     if (!m_loeschen) {
-        // Owned by the window it opens over; without one by this dialog,
-        // so that it goes with it.
-        m_loeschen = new exchange::ui::TLoeschen(parentWidget() ? parentWidget()->window() : this);
+        // Owned by this dialog, which runs modal: a window of any other
+        // owner would be blocked by it, so that neither "OK" nor Return
+        // reached the clearing window. It goes with the dialog.
+        m_loeschen = new exchange::ui::TLoeschen(this);
         m_loeschen->setObjectName("Loeschen");
     }
     return m_loeschen;

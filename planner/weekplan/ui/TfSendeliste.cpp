@@ -283,11 +283,12 @@ void TfSendeliste::FormShow()
     const SprachWahl sprache = SpracheBestimmen(einstellungen.lesen(ini::Sprache), locale);
     if (!sprache.zuSchreiben.empty())
         einstellungen.schreiben(ini::Sprache, std::string_view(sprache.zuSchreiben));
-    if (sprache.offset) {
-        iSprachIndex = *sprache.offset == 0 ? 0 : 1;
-        exchange::Rufen(Einstellungen().SpracheAnzeigen, "EinstellungsDienste.SpracheAnzeigen", iSprachIndex);
-        SprachEinstellung(*sprache.offset);
-    }
+    // A value the choice does not know keeps the language the start set up;
+    // the settings still tick it and every window is captioned in it.
+    const int offset = sprache.offset.value_or(kavro::texts::SprachOffset());
+    iSprachIndex = offset == 0 ? 0 : 1;
+    exchange::Rufen(Einstellungen().SpracheAnzeigen, "EinstellungsDienste.SpracheAnzeigen", iSprachIndex);
+    SprachEinstellung(offset);
 
     const bool schreibbar = common::OrdnerSchreibbar(z.pfad.Pfad) && common::IniDateienSchreibbar(z.pfad.Data) &&
                             common::OrdnerSchreibbar(z.pfad.Data);

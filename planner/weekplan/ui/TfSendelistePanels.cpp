@@ -113,6 +113,9 @@ void TfSendeliste::panelsVerdrahten()
     d.Dateibertragung1Click = [this] { PanelAnsichten[PanelUebertragung]->trigger(); };
     connect(Image4, &QToolButton::clicked, this, [this] { Image4Click(); });
     connect(menBlock, &QAction::triggered, this, [this] { Image4Click(); });
+    // The right bar's wrench is the menu's "Einstellungen": it opens what the
+    // menu entry opens, and only while the entry may be used.
+    connect(Image2, &QToolButton::clicked, menGeraetKonfiguration, &QAction::trigger);
     connect(btnSendeplanClose, &QToolButton::clicked, this, [this] { btnSendeplanCloseClick(); });
     connect(btnSendeStatusClose, &QToolButton::clicked, this, [this] { btnSendeStatusCloseClick(); });
     connect(imgAnsichtSendeplan, &QToolButton::pressed, this,

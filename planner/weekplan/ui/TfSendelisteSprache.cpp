@@ -12,6 +12,7 @@
 #include "exchange/NichtVerdrahtet.h"
 #include "exchange/PlanDienste.h"
 #include "exchange/PlanZustand.h"
+#include "exchange/SendenGrund.h"
 #include "planner/EinstellungsDienste.h"
 #include "planner/HauptfensterDienste.h"
 #include "planner/KatalogDienste.h"
@@ -54,7 +55,9 @@ std::optional<std::int32_t> ersterRedundanzNr()
 
 void TfSendeliste::SprachEinstellung(int offset)
 {
+    const int alterOffset = kavro::texts::SprachOffset();
     kavro::texts::ui::Spracheinstellung(offset);
+    exchange::SendenGrundSpracheNeu(alterOffset);
     iSprachIndex = offset == 0 ? 0 : 1;
 
     const common::KavroGeraet& k = common::Zustand().oKavro;

@@ -13,11 +13,20 @@
 #include "common/TabellenZugriff.h"
 #include "common/Zeitfunktionen.h"
 #include "common/cBlock.h"
+#include "common/cDaten.h"
 #include "common/texts/MsgBox.h"
 #include "common/texts/Sprache.h"
+#include "common/texts/Variablen.h"
+#include "platform/IniFile.h"
 #include "devicelink/FakeDevice.h"
 #include "devicelink/PlayStatus.h"
 #include "exchange/Auftragsliste.h"
+#include "exchange/DatenHolenStandardbilder.h"
+#include "exchange/Standardbild.h"
+#include "planner/catalogue/ui/TBlockHinzufuegen.h"
+#include "planner/catalogue/ui/TBlockStarten.h"
+#include "planner/settings/ui/SendeplanSeite.h"
+#include "planner/settings/ui/TGeraeteKonfiguration.h"
 #include "exchange/BenutzerEinstellungen.h"
 #include "exchange/PlanZustand.h"
 #include "exchange/smTrans.h"
@@ -44,6 +53,10 @@
 #include <QMenuBar>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
+#include <QGroupBox>
+#include <QRadioButton>
+#include <QCheckBox>
 #include <QToolButton>
 #include <QWheelEvent>
 
@@ -614,6 +627,160 @@ TEST_F(HauptfensterTest, EveryPictureButtonShowsAPictureOfItsOwn)
     // The plan's repeat and audio marks have pictures too.
     EXPECT_FALSE(weekplan::ui::Knopfbild(QStringLiteral("imgRepeat")).isNull());
     EXPECT_FALSE(weekplan::ui::Knopfbild(QStringLiteral("imgAudio")).isNull());
+}
+
+// The picture buttons of the bars do what the menu entries they stand for
+// do, with and without a plan open: the wrench opens the settings dialog as
+// "Bearbeiten" -> "Einstellungen" does, the block picture shows the
+// catalogue, the zoom pictures zoom; each names its purpose in its hint.
+TEST_F(HauptfensterTest, EveryPictureButtonOfTheBarsOpensWhatItStandsFor)
+{
+    einrichten(einPlayer(), kFreiesGeraet);
+    TfSendeliste& f = starten();
+    // What a click shows modally (closed again at once), and the main
+    // window's state afterwards.
+    const auto modalBeim = [](const std::function<void()>& ausloesen) {
+        QString gesehen;
+        QTimer::singleShot(0, [&gesehen] {
+            if (QWidget* m = QApplication::activeModalWidget()) {
+                gesehen = m->objectName();
+                m->close();
+            }
+        });
+        ausloesen();
+        QCoreApplication::processEvents();
+        return gesehen;
+    };
+    for (const bool planOffen : {false, true}) {
+        SCOPED_TRACE(planOffen ? "plan open" : "no plan");
+        if (planOffen)
+            oeffnen(f);
+        const QString ausMenue = modalBeim([&f] { f.menGeraetKonfiguration->trigger(); });
+        ASSERT_EQ(ausMenue, QStringLiteral("GeraeteKonfiguration"));
+        EXPECT_EQ(modalBeim([&f] { QTest::mouseClick(f.Image2, Qt::LeftButton); }), ausMenue);
+        EXPECT_EQ(f.Image2->toolTip().toStdString(), text(887));
+
+        f.PanelAnsichten[weekplan::PanelBlock]->setChecked(false);
+        QTest::mouseClick(f.Image4, Qt::LeftButton);
+        EXPECT_TRUE(f.PanelAnsichten[weekplan::PanelBlock]->isChecked()) << "the block catalogue is shown";
+    }
+    const struct
+    {
+        QToolButton* knopf;
+        int hinweis;
+    } hinweise[] = {{f.Image4, 1138},   {f.imgZoomPlus, 984}, {f.imgZoomMinus, 985}, {f.imgSenden, 424},
+                    {f.imgHolen, 425},  {f.imgUndo, 426},     {f.imgRedo, 473},      {f.imgHalt, 1343},
+                    {f.imgStart, 703},  {f.imgVideoText, 1344}, {f.imgEPG, 1966},    {f.Image2, 887},
+                    {f.Image1, 1727}};
+    for (const auto& h : hinweise) {
+        SCOPED_TRACE(h.knopf->objectName().toStdString());
+        EXPECT_EQ(h.knopf->toolTip().toStdString(), text(h.hinweis));
+    }
+    // The zoom pictures zoom in and out as the zoom box does.
+    const QString vorher = f.cmbZoom->currentText();
+    QTest::mouseClick(f.imgZoomPlus, Qt::LeftButton);
+    EXPECT_NE(f.cmbZoom->currentText(), vorher);
+    QTest::mouseClick(f.imgZoomMinus, Qt::LeftButton);
+    EXPECT_EQ(f.cmbZoom->currentText(), vorher);
+}
+
+// A language switch while the program runs reaches every window already
+// made: the block menu's entries, the manual block start, the settings
+// dialog's send options, a transfer row queued before the switch with its
+// status and the send reason, and the standard picture the program named.
+TEST_F(HauptfensterTest, ALanguageSwitchReachesEveryWindowMadeBefore)
+{
+    namespace ex = kavro::exchange;
+    einrichten(einPlayer(), kFreiesGeraet);
+    TfSendeliste& f = starten();
+    oeffnen(f);
+    kavro::common::KavroZustand& z = kavro::common::Zustand();
+    ASSERT_FALSE(z.Player.empty());
+    for (const int von : {texts::kOffsetEnglisch, texts::kOffsetDeutsch}) {
+        const int nach = von == texts::kOffsetDeutsch ? texts::kOffsetEnglisch : texts::kOffsetDeutsch;
+        SCOPED_TRACE(nach == texts::kOffsetDeutsch ? "to German" : "to English");
+        f.SprachEinstellung(von);
+        // Made in the former language: the manual start dialog, the standard
+        // picture of player 1 under the program's name, and a standard
+        // picture job with its reason, as opening a plan queues it.
+        kavro::planner::catalogue::ui::TBlockStarten handstart(&f);
+        kavro::common::cDaten bild;
+        bild.DatenID = 5000 + von / 1000;
+        bild.Neu = true;
+        bild.Name = ex::StandardbildName(z.Player[0].Nr);
+        bild.Grafik = true;
+        bild.Speichern();
+        ex::Auftraege().ListeLeeren();
+        ex::Plan().PlaySCRErstellt();
+        z.Player[0].Standardbild = 0;
+        z.Player[0].Typ = kavro::common::TPlayerTyp::P_H264_MPEG1;
+        ASSERT_EQ(ex::StandardbilderAusArrayInDatenXML(), 1);
+        z.Player[0].Standardbild = bild.DatenID;
+
+        f.SprachEinstellung(nach);
+        const auto t = [nach](int nr) { return QString::fromStdString(texts::GetTextSprache(nr, nach)); };
+        // The block menu.
+        QAction* eigenschaften = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* katalog = qobject_cast<kavro::planner::catalogue::ui::TBlockHinzufuegen*>(w);
+            if (!katalog)
+                katalog = w->findChild<kavro::planner::catalogue::ui::TBlockHinzufuegen*>();
+            if (katalog && katalog->popBlock)
+                for (QAction* a : katalog->popBlock->actions())
+                    if (a->objectName() == QStringLiteral("popEigenschaften"))
+                        eigenschaften = a;
+        }
+        ASSERT_NE(eigenschaften, nullptr);
+        EXPECT_EQ(eigenschaften->text(), t(1091));
+        // The manual block start.
+        EXPECT_EQ(handstart.windowTitle(), t(61));
+        EXPECT_EQ(handstart.GroupBox1->title(), t(793));
+        EXPECT_EQ(handstart.optStartClipende->text(), t(742));
+        // The settings dialog's send options.
+        const auto* seite = m_anwendung->einstellungen()->Sendeplan;
+        EXPECT_EQ(seite->grpSendenAenderungen->title(), t(842));
+        EXPECT_EQ(seite->chkSendenIgnorieren->text(), t(846));
+        EXPECT_EQ(seite->chkSendenAuto->text(), t(807));
+        QStringList beschriftungen;
+        for (const QLabel* l : seite->grpSendenAenderungen->findChildren<QLabel*>())
+            beschriftungen << l->text();
+        EXPECT_TRUE(beschriftungen.contains(t(113))) << beschriftungen.join('|').toStdString();
+        // The queued job and the reason to send.
+        ASSERT_EQ(ex::Auftraege().Anzahl(), 1);
+        const ex::AuftragsZeile& zeile = ex::Auftraege().Zeile(1);
+        EXPECT_EQ(zeile.Zellen[ex::Spalte::Status], texts::GetTextSprache(2552, nach));
+        EXPECT_EQ(zeile.Zellen[ex::Spalte::Name], ex::StandardbildName(z.Player[0].Nr, nach, 2242));
+        EXPECT_EQ(ex::Plan().sSendenGrundCaption, texts::GetTextSprache(1295, nach));
+        // The standard picture the program named.
+        kavro::common::cDaten gelesen;
+        ASSERT_TRUE(gelesen.LadenDatenID(bild.DatenID));
+        EXPECT_EQ(gelesen.Name, ex::StandardbildName(z.Player[0].Nr, nach));
+    }
+}
+
+// A language setting the program does not know ("0" where "Deutsch" was
+// meant) keeps the language the start set up, and the program shows it as
+// chosen: the settings tick it, the picture buttons have their hints and
+// the texts the program keeps (the encoder inputs' codes) are read.
+TEST_F(HauptfensterTest, AnUnknownLanguageSettingKeepsTheLanguageTickedAndApplied)
+{
+    for (const int offset : {texts::kOffsetDeutsch, texts::kOffsetEnglisch}) {
+        SCOPED_TRACE(offset);
+        einrichten(einPlayer(), kFreiesGeraet);
+        ASSERT_TRUE(kavro::platform::IniFile(m_installation / "Data" / (kavro::common::PcUser() + ".ini"))
+                        .writeString("Einstellungen", "Sprache", "0"));
+        texts::SprachOffsetSetzen(offset);
+        texts::PVariablen = {};
+        TfSendeliste& f = starten();
+        EXPECT_EQ(texts::SprachOffset(), offset);
+        EXPECT_EQ(m_anwendung->einstellungen()->RadioButton1->isChecked(), offset == texts::kOffsetDeutsch);
+        EXPECT_EQ(m_anwendung->einstellungen()->RadioButton2->isChecked(), offset == texts::kOffsetEnglisch);
+        EXPECT_EQ(f.Image2->toolTip().toStdString(), text(887));
+        EXPECT_EQ(texts::PVariablen.EncA, text(1967));
+        beenden();
+        zustandLeeren();
+    }
+    texts::SprachOffsetSetzen(texts::kOffsetDeutsch);
 }
 
 int main(int argc, char** argv)

@@ -1,4 +1,5 @@
-// The main window on a 1280 x 720 screen, as a newcomer meets it: the whole
+// The main window on a small screen (1280 x 720 or 1366 x 768, one program
+// each), as a newcomer meets it: the whole
 // program (the windows the start-up makes, wired as the program wires them)
 // on the installation "./kavro run" lays out (the device "Demo" with its
 // demo content on the simulated device), offscreen on a screen of that size,
@@ -13,6 +14,7 @@
 #include "exchange/PlanZustand.h"
 #include "planner/catalogue/ui/ArbeitsplatzPanel.h"
 #include "planner/catalogue/ui/TBlockHinzufuegen.h"
+#include "planner/settings/ui/TGeraeteKonfiguration.h"
 #include "planner/weekplan/Ansichten.h"
 #include "planner/weekplan/PanelAnordnung.h"
 #include "planner/weekplan/ui/TfSendeliste.h"
@@ -26,6 +28,13 @@
 #include <QLabel>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
+#include <QLineEdit>
+#include <QGroupBox>
+#include <QPushButton>
 #include <QSplitter>
 #include <QTreeView>
 
@@ -43,8 +52,11 @@ namespace fs = std::filesystem;
 using planner::catalogue::ui::TBlockHinzufuegen;
 namespace weekplan = planner::weekplan;
 
-// Before any QApplication: the offscreen platform gets one screen of 1280 x
-// 720 without window frames (its configuration file lives as long as the
+constexpr int kBreite = KAVRO_SCHIRM_BREITE;
+constexpr int kHoehe = KAVRO_SCHIRM_HOEHE;
+
+// Before any QApplication: the offscreen platform gets one screen of that
+// size without window frames (its configuration file lives as long as the
 // test program).
 const bool kSchirmEingestellt = [] {
     char muster[] = "/tmp/kavro-schirm-XXXXXX";
@@ -53,13 +65,87 @@ const bool kSchirmEingestellt = [] {
         return false;
     ::close(fd);
     std::ofstream(muster) << R"({"synchronousWindowSystemEvents": false, "windowFrameMargins": false, "screens": [)"
-                          << R"({"name": "Klein", "x": 0, "y": 0, "width": 1280, "height": 720, "logicalDpi": 96,)"
-                          << R"( "logicalBaseDpi": 96, "dpr": 1}]})";
+                          << R"({"name": "Klein", "x": 0, "y": 0, "width": )" << kBreite << R"(, "height": )"
+                          << kHoehe << R"(, "logicalDpi": 96,)" << R"( "logicalBaseDpi": 96, "dpr": 1}]})";
     static const std::string datei = muster;
     std::atexit([] { std::remove(datei.c_str()); });
     ::setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + datei).c_str(), 1);
     return true;
 }();
+
+std::string rechteck(const QRect& r)
+{
+    return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+           std::to_string(r.height());
+}
+
+// The controls of a settings page out of sight: a page that scrolls
+// sideways, and a control whose rectangle leaves the page's visible area
+// sideways (downwards the page may scroll).
+std::vector<std::string> seiteAusserSicht(QWidget& seite)
+{
+    std::vector<std::string> funde;
+    for (const QScrollArea* rollen : seite.findChildren<QScrollArea*>()) {
+        if (!rollen->isVisibleTo(&seite) || qobject_cast<const QAbstractItemView*>(rollen))
+            continue;
+        if (rollen->horizontalScrollBar()->maximum() > 0)
+            funde.push_back(rollen->objectName().toStdString() + " scrolls sideways by " +
+                            std::to_string(rollen->horizontalScrollBar()->maximum()) + " px");
+    }
+    // Group titles are captions too.
+    for (const QGroupBox* g : seite.findChildren<QGroupBox*>()) {
+        if (!g->isVisibleTo(&seite) || g->title().isEmpty())
+            continue;
+        const int noetig = g->fontMetrics().horizontalAdvance(g->title()) + 12;
+        if (noetig > g->width())
+            funde.push_back("QGroupBox " + g->objectName().toStdString() + ": \"" + g->title().toStdString() +
+                            "\" needs " + std::to_string(noetig) + " px, has " + std::to_string(g->width()));
+    }
+    const QRect sicht(seite.mapToGlobal(QPoint(0, 0)), seite.size());
+    for (const QWidget* w : seite.findChildren<QWidget*>()) {
+        const bool steuerelement = qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLineEdit*>(w) ||
+                                   qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractItemView*>(w);
+        if (!steuerelement || !w->isVisibleTo(&seite) || w->width() <= 0)
+            continue;
+        // Inside a grid's cell it is the grid's content.
+        bool inGitter = false;
+        for (const QWidget* p = w->parentWidget(); p && p != &seite; p = p->parentWidget())
+            if (qobject_cast<const QAbstractItemView*>(p))
+                inGitter = true;
+        if (inGitter)
+            continue;
+        const QRect r(w->mapToGlobal(QPoint(0, 0)), w->size());
+        if (r.left() < sicht.left() || r.right() > sicht.right())
+            funde.push_back(std::string(w->metaObject()->className()) + " " + w->objectName().toStdString() +
+                            " at " + rechteck(r) + " outside " + rechteck(sicht));
+    }
+    return funde;
+}
+
+// Grids whose title row (row 0, drawn bold) is cut or that show only one
+// row below it.
+std::vector<std::string> gitterZuKlein(QWidget& seite)
+{
+    std::vector<std::string> funde;
+    for (const QTableWidget* g : seite.findChildren<QTableWidget*>()) {
+        if (!g->isVisibleTo(&seite) || g->rowCount() == 0 || !g->isEnabled())
+            continue;
+        const std::string name = g->objectName().toStdString();
+        for (int c = 0; c < g->columnCount(); ++c) {
+            const QTableWidgetItem* kopf = g->item(0, c);
+            if (!kopf || g->isColumnHidden(c) || kopf->text().isEmpty())
+                continue;
+            const int noetig = QFontMetrics(kopf->font()).horizontalAdvance(kopf->text()) + 6;
+            if (noetig > g->columnWidth(c))
+                funde.push_back(name + ": title \"" + kopf->text().toStdString() + "\" needs " +
+                                std::to_string(noetig) + " px, has " + std::to_string(g->columnWidth(c)));
+        }
+        if (g->rowCount() > 1 && g->viewport()->height() < 3 * g->rowHeight(0))
+            funde.push_back(name + " shows less than three rows (" + std::to_string(g->viewport()->height()) +
+                            " px)");
+    }
+    return funde;
+}
 
 class KleinerSchirmTest : public DemoGeraetTest, public ::testing::WithParamInterface<const char*>
 {
@@ -90,7 +176,7 @@ TEST_P(KleinerSchirmTest, AFirstStartFillsTheScreenAndNoCaptionIsCut)
 {
     TfSendeliste& f = startenBisPlanOffen();
     const QRect frei = f.screen()->availableGeometry();
-    ASSERT_EQ(frei, QRect(0, 0, 1280, 720));
+    ASSERT_EQ(frei, QRect(0, 0, kBreite, kHoehe));
     EXPECT_TRUE(f.isMaximized());
     EXPECT_EQ(f.geometry(), frei);
 
@@ -154,12 +240,58 @@ TEST_P(KleinerSchirmTest, TheFolderTreeShowsNamesAtTheFirstAndTheNextStart)
         ASSERT_TRUE(baum->isVisible());
         EXPECT_GE(baum->width(), 120);
         EXPECT_EQ(abgeschnitten(f), std::vector<std::string>{});
+        // The top row in view is a folder: no blank rows above the names.
+        EXPECT_TRUE(WartenBis([&] { return baum->indexAt(QPoint(1, 1)).isValid(); }));
         // The close stores the tree while the workstation is not shown.
         f.AnsichtAnwenden('R');
         beenden();
         zustandLeeren();
         m_katalog = nullptr;
     }
+}
+
+// The settings dialog on the small screen, with the plan open: the dialog
+// stands whole on the screen, and on each of its pages every control is in
+// sight without sideways scrolling (the page may scroll downwards), no
+// caption is cut, and the send-plan grids show their title rows whole and
+// more than one row.
+TEST_P(KleinerSchirmTest, TheSettingsDialogFitsTheScreen)
+{
+    TfSendeliste& f = startenBisPlanOffen();
+    planner::settings::ui::TGeraeteKonfiguration* d = m_anwendung->einstellungen();
+    ASSERT_NE(d, nullptr);
+    std::vector<std::string> befunde;
+    bool geprueft = false;
+    QTimer::singleShot(0, [&] {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        const QRect frei = d->screen()->availableGeometry();
+        if (!frei.contains(d->frameGeometry()))
+            befunde.push_back("the dialog " + rechteck(d->frameGeometry()) + " leaves the screen");
+        QTabWidget* seiten = d->PageControl1;
+        for (int s = 0; s < seiten->count(); ++s) {
+            if (!seiten->isTabEnabled(s))
+                continue;
+            seiten->setCurrentIndex(s);
+            for (int i = 0; i < 5; ++i)
+                QCoreApplication::processEvents();
+            const std::string seite = seiten->tabText(s).toStdString();
+            for (const std::string& b : seiteAusserSicht(*seiten->widget(s)))
+                befunde.push_back(seite + ": " + b);
+            for (const std::string& b : testsupport::AbgeschnitteneTexte(*seiten->widget(s)))
+                befunde.push_back(seite + ": " + b);
+            for (const std::string& b : gitterZuKlein(*seiten->widget(s)))
+                befunde.push_back(seite + ": " + b);
+        }
+        // The buttons below the pages.
+        for (const std::string& b : testsupport::AbgeschnitteneTexte(*d->Button1))
+            befunde.push_back(b);
+        geprueft = true;
+        d->close();
+    });
+    f.menGeraetKonfiguration->trigger();
+    EXPECT_TRUE(geprueft);
+    EXPECT_EQ(befunde, std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Sprachen, KleinerSchirmTest, ::testing::Values("Deutsch", "Englisch"),

@@ -144,6 +144,22 @@ TEST(Freigaben, Tabelle) {
     l.Clustergroesse = 16;
     faelle.push_back({"Cluster 16 ohne Plan", l, {{"Undo", true}}});
   }
+  // The device list may hold no cluster size (no type was chosen): the open
+  // device's answer decides; another device's session answer does not.
+  for (const int antwort : {0, 1, 16}) {
+    FreigabeLage l = offenesGeraet();
+    l.Clustergroesse = 0;
+    l.SitzungClustergroesse = antwort;
+    faelle.push_back({"offen, Liste ohne Cluster, Antwort " + std::to_string(antwort), l, {{"Undo", antwort == 16}}});
+    l.OffenesGeraet = false;
+    faelle.push_back({"anderes Gerät, Antwort " + std::to_string(antwort), l, {{"Undo", false}}});
+  }
+  {
+    FreigabeLage l = offenesGeraet();
+    l.Clustergroesse = 16;
+    l.SitzungClustergroesse = 1;
+    faelle.push_back({"Antwort vor der Liste", l, {{"Undo", false}}});
+  }
   {
     FreigabeLage l = offenesGeraet();
     l.Slave = true;

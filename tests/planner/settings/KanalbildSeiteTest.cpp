@@ -18,11 +18,13 @@
 #include <QTest>
 
 #include <memory>
+#include <vector>
 #include <string>
 
 #include "EinstellungsOrdner.h"
 #include "common/FirmwareGrenzen.h"
 #include "common/texts/MsgBox.h"
+#include "common/texts/Sprache.h"
 #include "common/texts/ui/TextTag.h"
 #include "exchange/BildSchluessel.h"
 #include "exchange/PlanZustand.h"
@@ -103,6 +105,31 @@ TEST_F(KanalbildSeiteTest, TypedStandingTimesAreShownWholeAndStoredPerPlayer) {
   EXPECT_EQ(deck("Geraet1", "KanalBildStandzeit_2"), std::to_string(5 * 60 * 25 + 20 * 25));
   EXPECT_EQ(deck("Geraet1", "KanalBildStandzeit"), "-");
   EXPECT_EQ(deck("Geraet1", "GrafikStandzeit"), std::to_string(frames->Frames));
+}
+
+// The default block start offers the soft starts by their full names, in
+// either language, and keeps its choice when the language changes.
+TEST_F(KanalbildSeiteTest, TheBlockStartChoiceNamesTheSoftStarts) {
+  const struct {
+    int offset;
+    std::vector<std::string> texte;
+  } faelle[] = {
+      {texts::kOffsetDeutsch, {"Start sofort", "Softstart nach Clipende", "Softstart nach Blockende"}},
+      {texts::kOffsetEnglisch,
+       {"Start immediately", "Soft start after end of clip", "Soft start after end of block"}},
+  };
+  seite->cmbBlockstartStandard->setCurrentIndex(2);
+  for (const auto& fall : faelle) {
+    SCOPED_TRACE(fall.offset);
+    texts::SprachOffsetSetzen(fall.offset);
+    seite->TexteSetzen();
+    std::vector<std::string> gezeigt;
+    for (int i = 0; i < seite->cmbBlockstartStandard->count(); ++i)
+      gezeigt.push_back(seite->cmbBlockstartStandard->itemText(i).toStdString());
+    EXPECT_EQ(gezeigt, fall.texte);
+    EXPECT_EQ(seite->cmbBlockstartStandard->currentIndex(), 2);
+  }
+  texts::SprachOffsetSetzen(texts::kOffsetDeutsch);
 }
 
 TEST_F(KanalbildSeiteTest, FormatAndBorderOfAKind12Device) {

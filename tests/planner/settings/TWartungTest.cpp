@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QWindow>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -142,6 +144,48 @@ TEST_F(WartungFenster, InitialisierenZeigtDenFehlerUndSchliesstNachOk) {
   EXPECT_FALSE(w.Timer1.isActive());
   EXPECT_EQ(einstellungenZu, 1);
   EXPECT_FALSE(TWartung::Offen());
+}
+
+// The maintenance dialog runs modal over the settings dialog: the clearing
+// window it shows takes the operator's click and Return, and one "OK" closes
+// it with the maintenance dialog and asks the settings dialog to close.
+TEST_F(WartungFenster, DasErgebnisfensterNimmtOkUndReturnUeberDemModalenDialog) {
+  for (const bool mitReturn : {false, true}) {
+    SCOPED_TRACE(mitReturn ? "Return" : "click");
+    QWidget einstellungen;
+    einstellungen.show();
+    TWartung w(tab, &einstellungen);
+    int einstellungenZu = 0;
+    w.Haken.EinstellungenSchliessen = [&] { ++einstellungenZu; };
+    tab.AuswahlSetzen(0);
+    w.setWindowModality(Qt::ApplicationModal);
+    w.show();
+    ASSERT_EQ(QApplication::activeModalWidget(), &w);
+    boxen.antworten({texts::kIdYes});
+    hauptfenster.verbinden = false;
+    QTest::mouseClick(w.btnGeraetLeeren, Qt::LeftButton);
+    exchange::ui::TLoeschen* box = w.Loeschen();
+    ASSERT_TRUE(box->isVisible());
+    ASSERT_TRUE(box->btnAbbrechen->isEnabled());
+    // Qt blocks every window but the modal one and the windows it owns.
+    bool frei = false;
+    for (const QWindow* w = box->windowHandle(); w; w = w->transientParent())
+      frei = frei || w == QGuiApplication::modalWindow();
+    ASSERT_TRUE(frei) << "the clearing window is blocked by the modal maintenance dialog";
+    if (mitReturn) {
+      // Return reaches the window that has the keyboard: the one Qt makes
+      // active, which a blocked window never is.
+      box->activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(box));
+      QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : box, Qt::Key_Return);
+    } else {
+      QTest::mouseClick(box->btnAbbrechen, Qt::LeftButton);
+    }
+    EXPECT_FALSE(box->isVisible());
+    w.Timer1Timer();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(einstellungenZu, 1);
+  }
 }
 
 // The clearing window of a maintenance dialog without a parent window
