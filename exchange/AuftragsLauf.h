@@ -147,7 +147,7 @@ class AuftragsLauf {
   // ("Keine Verb." and the reason; a device update as a failed update).
   void OhneVerbindungMarkieren();
   void durchlauf(int pass);
-  void zeileEnde(int zeile, TDateiUebertragenError code, const std::string& fehler);
+  void zeileEnde(AuftragsZeile& r, TDateiUebertragenError code, const std::string& fehler);
   void dateiAuftrag(int zeile, TDateiUebertragenError& code, std::string& fehler);
   void datenDateiAuftrag(int zeile, TDateiUebertragenError& code, std::string& fehler);
   void logoAuftrag(int zeile, bool& logoMitNr);
@@ -163,6 +163,9 @@ class AuftragsLauf {
   // The passes wait for the window's timer.
   bool geplant_ = false;
   bool logoMitNr_ = false;
+  // A finished slave reconcile was marked in its row while the run was busy;
+  // the list is tidied once it is not.
+  bool uebernommen_ = false;
 };
 
 }  // namespace kavro::exchange
