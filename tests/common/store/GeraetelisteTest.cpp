@@ -144,7 +144,7 @@ TEST_F(Geraete, GeraetSetzen) {
   EXPECT_EQ(k.KundenNr, 4711);
   EXPECT_EQ(k.ipAdresse, "10.0.0.5");
   EXPECT_EQ(k.TimeOut, 30);
-  EXPECT_EQ(k.GeraeteIndex, 1);
+  EXPECT_EQ(k.GeraeteIndex, 0);  // Studio heads the list
   EXPECT_EQ(k.oGeraet.Name, "Studio");
   EXPECT_TRUE(std::filesystem::is_directory(ordner / "Data" / "4711"));
   EXPECT_EQ(Zustand().pfad.DataGeraet, (ordner / "Data" / "4711").string());
