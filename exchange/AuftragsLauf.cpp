@@ -157,6 +157,7 @@ void AuftragsLauf::btnLadenClick() {
   std::error_code ec;
   fs::remove(arbeitsDatei("Bild.mpg"), ec);
   if (Laeuft() || inDurchlauf_ || liste_.Leer()) return;
+  wiederaufnahme_ = false;
   liste_.Status.Text.clear();
   liste_.Status.FehlerText.clear();
   liste_.Status.FehlerSichtbar = false;
@@ -838,6 +839,13 @@ void AuftragsLauf::UebertragungBeenden(bool logoMitNr) {
       devicelink::ReloadFormats(*link);
     }
   }
+  if (nurListe_) {
+    // Slave runs made again at a start, without a plan: their device work
+    // ended in KavroSync; there is no device INI or plan to send here.
+    LaufZustandSetzen(slaveAktiv);
+    endet_ = false;
+    return;
+  }
   common::GeraeteNrIniSenden(false);
   TrennenPublic(Meldung);
   LaufZustandSetzen(slaveAktiv);
@@ -857,7 +865,15 @@ void AuftragsLauf::SlaveThreadsUebernehmen() {
   if (!uebernommen_ || inDurchlauf_ || endet_) return;
   uebernommen_ = false;
   alleOk_ = false;
+  nurListe_ = wiederaufnahme_ && !Plan().bPlanOffen;
   UebertragungBeenden(false);
+  nurListe_ = false;
+  if (!Laeuft()) wiederaufnahme_ = false;
+}
+
+void AuftragsLauf::WiederaufnahmeBeginnen() {
+  wiederaufnahme_ = true;
+  LaufZustandSetzen(true);
 }
 
 }  // namespace kavro::exchange

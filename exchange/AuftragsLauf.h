@@ -131,6 +131,10 @@ class AuftragsLauf {
   // The send-data timer: finished slave reconciles into their rows; the run
   // ends again when something was taken over.
   void SlaveThreadsUebernehmen();
+  // Slave runs of a killed session were made again at the start: the run
+  // state is on until they are taken over; taken over without a plan open,
+  // they end the run without its device work (no INI, no plan to send).
+  void WiederaufnahmeBeginnen();
 
   bool Laeuft() const { return liste_.UebertragungLaeuft; }
   // A run or its end (which saves and sends the changed data after the run
@@ -166,6 +170,10 @@ class AuftragsLauf {
   // A finished slave reconcile was marked in its row while the run was busy;
   // the list is tidied once it is not.
   bool uebernommen_ = false;
+  // The end tidies the list only (slave runs taken over without a plan).
+  bool nurListe_ = false;
+  // Slave runs made again at the start are going on.
+  bool wiederaufnahme_ = false;
 };
 
 }  // namespace kavro::exchange

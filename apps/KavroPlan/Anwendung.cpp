@@ -245,7 +245,7 @@ void Anwendung::abgebrocheneSlaveLaeufeWiederaufnehmen()
         return;
     if (exchange::SlaveLaeufeWiederaufnehmen(exchange::Auftraege(), laeufe) == 0)
         return;
-    m_transfer->Lauf().LaufZustandSetzen(true);
+    m_transfer->Lauf().WiederaufnahmeBeginnen();
     m_hauptfenster->StatusMessage(texts::GetTextSprache(8986));
 }
 

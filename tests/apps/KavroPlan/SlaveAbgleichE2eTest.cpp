@@ -42,6 +42,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -168,7 +169,9 @@ protected:
                                 {.nr = 4712, .name = "Beta", .ip = adresse(m_slave), .timeOut = 10, .weitere = slave},
                                 {.nr = 4713, .name = "Gamma", .ip = adresse(m_slave2), .timeOut = 10, .weitere = slave}},
                     // The programs KavroPlan starts: the built ones.
-                    .programme = {{"KavroSync", KAVROSYNC_PROGRAMM}, {"KavroConv", KAVROCONV_PROGRAMM}}});
+                    .programme = {{"KavroSync", KAVROSYNC_PROGRAMM},
+                                  {"KavroConv", KAVROCONV_PROGRAMM},
+                                  {"KavroMux", KAVROMUX_PROGRAMM}}});
 
         // The master's archive: its tables, play script and memory list.
         const fs::path daten = archiv() / "Data";
@@ -459,13 +462,13 @@ TEST_F(SlaveAbgleichE2e, PicturesAndClipsQueuedAfterTheSlaveRowsKeepTheirOwnFile
     const auto clip = [&](const std::string& name, const std::string& quelle) {
         EXPECT_TRUE(kavro::devicelink::test::ffmpeg({"-f", "lavfi", "-i", quelle, "-f", "lavfi", "-i",
                                                      "sine=frequency=440:sample_rate=48000", "-t", "1", "-c:v",
-                                                     "mpeg2video", "-g", "12", "-c:a", "mp2", "-f", "mpegts"},
+                                                     "libx264", "-aspect", "16:9", "-c:a", "mp2", "-f", "mpegts"},
                                                     medien / name));
         return medien / name;
     };
     const std::vector<fs::path> inhalte = {bild("bildA.png", Qt::red), bild("bildB.jpg", Qt::blue),
-                                           clip("clipA.mpg", "testsrc=size=352x288:rate=25"),
-                                           clip("clipB.mpg", "smptebars=size=352x288:rate=25")};
+                                           clip("clipA.ts", "testsrc=size=352x288:rate=25"),
+                                           clip("clipB.ts", "smptebars=size=352x288:rate=25")};
 
     auto& f = starten();
     const int alpha = f.cmbKundenNr->findText("Alpha", Qt::MatchContains);
@@ -483,7 +486,9 @@ TEST_F(SlaveAbgleichE2e, PicturesAndClipsQueuedAfterTheSlaveRowsKeepTheirOwnFile
                 zeilen.push_back(z);
         return zeilen;
     };
-    // A change of the plan: the send-data timer queues its jobs.
+    // The opening's own jobs (the device's standard picture) are not this
+    // test's; then a change of the plan: the send-data timer queues its jobs.
+    liste.ListeLeeren();
     kavro::exchange::Plan().PlaySCRVeraltetSetzen("Test");
     ASSERT_TRUE(warten([&] { return slaveZeilen().size() == 2; }, 20000)) << liste.Anzahl();
 
@@ -491,8 +496,9 @@ TEST_F(SlaveAbgleichE2e, PicturesAndClipsQueuedAfterTheSlaveRowsKeepTheirOwnFile
     liste.UebertragungZuruecksetzen();
     for (const fs::path& p : inhalte)
         liste.Anfrage.DateiListe.push_back(p.string());
-    ASSERT_GT(liste.DateienLaden(0, false), 3);
-    ASSERT_EQ(liste.Anzahl(), 7);
+    // (The waiting device update makes way for them, as for any new file.)
+    ASSERT_EQ(liste.DateienLaden(0, false), 3);
+    ASSERT_EQ(liste.Anzahl(), 6);
 
     m_anwendung->transfer()->Lauf().btnLadenClick();
     const auto fertig = [&] {
@@ -509,10 +515,12 @@ TEST_F(SlaveAbgleichE2e, PicturesAndClipsQueuedAfterTheSlaveRowsKeepTheirOwnFile
         gesendet[fmt.name].push_back(fmt);
     for (const char* name : {"bildA", "bildB", "clipA", "clipB"})
         EXPECT_EQ(gesendet[name].size(), 1u) << name;
-    if (gesendet["bildA"].size() == 1 && gesendet["bildB"].size() == 1)
+    if (gesendet["bildA"].size() == 1 && gesendet["bildB"].size() == 1) {
         EXPECT_NE(gesendet["bildA"][0].data, gesendet["bildB"][0].data) << "one picture sent under both names";
-    if (gesendet["clipA"].size() == 1 && gesendet["clipB"].size() == 1)
+    }
+    if (gesendet["clipA"].size() == 1 && gesendet["clipB"].size() == 1) {
         EXPECT_NE(gesendet["clipA"][0].data, gesendet["clipB"][0].data);
+    }
 
     // No content row stays: each was marked done and tidied away. The
     // unreachable slave's row stays failed with its result and protocol.
@@ -672,8 +680,9 @@ TEST(SlaveAbgleichKind, StartsTheSlaveRunsOfASend)
     emit f.cmbKundenNr->activated(alpha);
     f.menVerbinden->trigger();
     ASSERT_TRUE(kavro::kavroplan::test::WartenBis([] { return kavro::exchange::Plan().bPlanOffen; }));
-    kavro::exchange::Plan().PlaySCRVeraltetSetzen("Kind");
     auto& liste = kavro::exchange::Auftraege();
+    liste.ListeLeeren();
+    kavro::exchange::Plan().PlaySCRVeraltetSetzen("Kind");
     ASSERT_TRUE(kavro::kavroplan::test::WartenBis([&] {
         int slaves = 0;
         for (int z = 1; z <= liste.Anzahl(); ++z)
