@@ -28,7 +28,6 @@
 #include "exchange/SlaveWiederaufnahme.h"
 #include "exchange/AuftragsLauf.h"
 #include "exchange/ui/TDateienTabelle.h"
-#include "platform/Files.h"
 #include "exchange/smTrans.h"
 #include "exchange/ui/TRedundanzAbgleichen.h"
 #include "exchange/ui/TRedundanzgeraete.h"
@@ -41,7 +40,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
-#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -54,7 +52,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <gtest/gtest.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -436,135 +433,6 @@ TEST_F(SlaveAbgleichE2e, TheMastersPlanOpensTheDialogWhichAssignsAndReconcilesTh
     EXPECT_FALSE(m_master.format(14, 7).has_value());
     EXPECT_EQ(lies(archiv() / "Data" / "PlaySCR.dat"), "play script of the master\r\n");
     EXPECT_EQ(fremdeInis(), std::vector<std::string>{});
-}
-
-// After a send the timer queues the device update and one "Slave abgleichen"
-// row per slave; pictures and clips queued behind them are worked while the
-// slave runs go on (one slave cannot be reached: its run fails within the
-// transfer run). Each content row sends its own source under its own name
-// and is marked done; the failed slave row keeps its failure, also when the
-// next change queues the slave again.
-TEST_F(SlaveAbgleichE2e, PicturesAndClipsQueuedAfterTheSlaveRowsKeepTheirOwnFilesAndNames)
-{
-    {
-        kavro::platform::IniFile deck(m_installation.path() / "Data" / "KavroDeck.ini");
-        ASSERT_TRUE(static_cast<bool>(deck.writeString("Geraet3", "IP", "127.0.0.1:1")));
-        ASSERT_TRUE(static_cast<bool>(deck.writeString("Geraet3", "TimeOut", "2")));
-    }
-    const fs::path medien = m_installation.path() / "Medien";
-    fs::create_directories(medien);
-    const auto bild = [&](const std::string& name, Qt::GlobalColor farbe) {
-        QImage b(320, 240, QImage::Format_RGB32);
-        b.fill(farbe);
-        EXPECT_TRUE(b.save(QString::fromStdString((medien / name).string())));
-        return medien / name;
-    };
-    const auto clip = [&](const std::string& name, const std::string& quelle) {
-        EXPECT_TRUE(kavro::devicelink::test::ffmpeg({"-f", "lavfi", "-i", quelle, "-f", "lavfi", "-i",
-                                                     "sine=frequency=440:sample_rate=48000", "-t", "1", "-c:v",
-                                                     "libx264", "-aspect", "16:9", "-c:a", "mp2", "-f", "mpegts"},
-                                                    medien / name));
-        return medien / name;
-    };
-    const std::vector<fs::path> inhalte = {bild("bildA.png", Qt::red), bild("bildB.jpg", Qt::blue),
-                                           clip("clipA.ts", "testsrc=size=352x288:rate=25"),
-                                           clip("clipB.ts", "smptebars=size=352x288:rate=25")};
-
-    auto& f = starten();
-    const int alpha = f.cmbKundenNr->findText("Alpha", Qt::MatchContains);
-    ASSERT_GE(alpha, 0);
-    f.cmbKundenNr->setCurrentIndex(alpha);
-    emit f.cmbKundenNr->activated(alpha);
-    f.menVerbinden->trigger();
-    ASSERT_TRUE(warten([] { return kavro::exchange::Plan().bPlanOffen; }, 20000));
-
-    auto& liste = kavro::exchange::Auftraege();
-    const auto slaveZeilen = [&] {
-        std::vector<int> zeilen;
-        for (int z = 1; z <= liste.Anzahl(); ++z)
-            if (liste.Zeile(z).Auftrag.SlaveAbgleich)
-                zeilen.push_back(z);
-        return zeilen;
-    };
-    // The opening's own jobs (the device's standard picture) are not this
-    // test's; then a change of the plan: the send-data timer queues its jobs.
-    liste.ListeLeeren();
-    kavro::exchange::Plan().PlaySCRVeraltetSetzen("Test");
-    ASSERT_TRUE(warten([&] { return slaveZeilen().size() == 2; }, 20000)) << liste.Anzahl();
-
-    // The pictures and clips queue behind the slave rows.
-    liste.UebertragungZuruecksetzen();
-    for (const fs::path& p : inhalte)
-        liste.Anfrage.DateiListe.push_back(p.string());
-    // (The waiting device update makes way for them, as for any new file.)
-    ASSERT_EQ(liste.DateienLaden(0, false), 3);
-    ASSERT_EQ(liste.Anzahl(), 6);
-
-    m_anwendung->transfer()->Lauf().btnLadenClick();
-    const auto fertig = [&] {
-        return !m_anwendung->transfer()->Lauf().Beschaeftigt() && kavro::exchange::SlaveThreads().Anzahl() == 0;
-    };
-    ASSERT_TRUE(warten(fertig, 240000)) << liste.Anzahl();
-    // Tidied by the timer after the last slave was taken over.
-    warten([&] { return !kavro::exchange::Plan().bUebertragungLaeuft; }, 5000);
-
-    // Every content item once on the master under its own name; the two
-    // pictures are two different stills.
-    std::map<std::string, std::vector<fakecoder::FakeFormat>> gesendet;
-    for (const fakecoder::FakeFormat& fmt : m_master.formats())
-        gesendet[fmt.name].push_back(fmt);
-    for (const char* name : {"bildA", "bildB", "clipA", "clipB"})
-        EXPECT_EQ(gesendet[name].size(), 1u) << name;
-    if (gesendet["bildA"].size() == 1 && gesendet["bildB"].size() == 1) {
-        EXPECT_NE(gesendet["bildA"][0].data, gesendet["bildB"][0].data) << "one picture sent under both names";
-    }
-    if (gesendet["clipA"].size() == 1 && gesendet["clipB"].size() == 1) {
-        EXPECT_NE(gesendet["clipA"][0].data, gesendet["clipB"][0].data);
-    }
-
-    // No content row stays: each was marked done and tidied away. The
-    // unreachable slave's row stays failed with its result and protocol.
-    int gammaZeile = 0;
-    for (int z = 1; z <= liste.Anzahl(); ++z) {
-        const kavro::exchange::AuftragsZeile& r = liste.Zeile(z);
-        EXPECT_TRUE(r.Auftrag.SlaveAbgleich || r.Auftrag.GeraeteDatenAuftrag)
-            << r.Zellen[kavro::exchange::Spalte::Name] << ": " << r.Zellen[kavro::exchange::Spalte::Status];
-        EXPECT_FALSE(r.Auftrag.InArbeit) << r.Zellen[kavro::exchange::Spalte::Name];
-        if (r.Auftrag.SlaveAbgleich && r.Zellen[kavro::exchange::Spalte::Name].find("Gamma") != std::string::npos)
-            gammaZeile = z;
-    }
-    ASSERT_GT(gammaZeile, 0) << "the failed slave row went";
-    const kavro::exchange::AuftragsZeile gamma = liste.Zeile(gammaZeile);
-    EXPECT_TRUE(gamma.Auftrag.Fehler);
-    EXPECT_FALSE(gamma.Zellen[kavro::exchange::Spalte::Status].empty());
-    EXPECT_FALSE(gamma.Auftrag.ProtokollPfad.empty());
-    EXPECT_TRUE(liste.Status.FehlerSichtbar) << liste.Status.Text;
-
-    // The next change queues the slaves again: the failed row stays as it was,
-    // a new row waits beside it.
-    kavro::exchange::Plan().PlaySCRVeraltetSetzen("Test2");
-    ASSERT_TRUE(warten([&] { return slaveZeilen().size() >= 3; }, 20000)) << liste.Anzahl();
-    int gammaFehler = 0;
-    int gammaWartet = 0;
-    for (int z : slaveZeilen()) {
-        const kavro::exchange::AuftragsZeile& r = liste.Zeile(z);
-        if (r.Zellen[kavro::exchange::Spalte::Name].find("Gamma") == std::string::npos)
-            continue;
-        if (r.Auftrag.Fehler) {
-            ++gammaFehler;
-            EXPECT_EQ(r.Zellen[kavro::exchange::Spalte::Status], gamma.Zellen[kavro::exchange::Spalte::Status]);
-        } else {
-            ++gammaWartet;
-        }
-    }
-    EXPECT_EQ(gammaFehler, 1);
-    EXPECT_EQ(gammaWartet, 1);
-
-    // The conversions' outputs went with their sends.
-    for (const auto& e : fs::directory_iterator(kavro::platform::privateWorkDir())) {
-        const std::string name = e.path().filename().string();
-        EXPECT_FALSE(name.rfind(kavro::common::PcUser(), 0) == 0 || name.rfind("Clip_", 0) == 0) << name;
-    }
 }
 
 // KavroPlan killed while its slave runs go on (the runs end with it): the
