@@ -123,15 +123,24 @@ bool GeraeteLaden() {
   GeraeteSortieren(z.oGeraeteAlle, "Name,Nr", true);
 
   z.oGeraete.clear();
+  // A slave whose master is listed stands under it, also when its section
+  // does not say "Master=0" (the key's default makes every device a master):
+  // each device is listed once.
+  const auto untergeordnet = [&](const RGeraet& g) {
+    if (!g.Slave) return false;
+    return std::any_of(z.oGeraeteAlle.begin(), z.oGeraeteAlle.end(), [&](const RGeraet& m) {
+      return m.Master && m.Sektion == g.MasterDevice && m.Sektion != g.Sektion;
+    });
+  };
   std::vector<std::int32_t> platziert;
   for (const RGeraet& master : z.oGeraeteAlle) {
-    if (!master.Master) continue;
+    if (!master.Master || untergeordnet(master)) continue;
     RGeraet m = master;
     m.Kennung = m.OfflineArbeiten ? "V-" : "M-";
     z.oGeraete.push_back(m);
+    platziert.push_back(master.Sektion);
     for (const RGeraet& slave : z.oGeraeteAlle) {
-      // A device that is master and slave is listed once, as a master.
-      if (!slave.Slave || slave.Master || slave.MasterDevice != master.Sektion) continue;
+      if (!slave.Slave || slave.MasterDevice != master.Sektion || slave.Sektion == master.Sektion) continue;
       RGeraet s = slave;
       s.Kennung = "   S-";
       z.oGeraete.push_back(s);
@@ -139,7 +148,7 @@ bool GeraeteLaden() {
     }
   }
   for (const RGeraet& slave : z.oGeraeteAlle) {
-    if (!slave.Slave || slave.Master) continue;
+    if (!slave.Slave) continue;
     if (std::find(platziert.begin(), platziert.end(), slave.Sektion) != platziert.end()) continue;
     RGeraet s = slave;
     s.Kennung = "S-";

@@ -84,7 +84,7 @@ void ArchivAbgleichen(Auftragsliste& liste, int zeile, SitzungsAnzeige* anzeige)
     a.Fehler = 1;
     a.Erledigt = 1;
     r.Zellen[Spalte::Status] = text(kTextNichtVirtuell);
-    liste.ZeileMelden(zeile);
+    liste.ZeileMelden(r);
     return;
   }
   TrennenPublic(anzeige);
@@ -117,7 +117,7 @@ void ArchivAbgleichen(Auftragsliste& liste, int zeile, SitzungsAnzeige* anzeige)
   if (ergebnis.ok) a.Erledigt = 1;
   a.GeraeteDatenAuftrag = 0;
   r.Zellen[Spalte::Status] = ergebnis.statusText;
-  liste.ZeileMelden(zeile);
+  liste.ZeileMelden(r);
 
   // An ending program does not connect again for lists it will not show.
   if (platform::endRequested()) return;
@@ -145,7 +145,7 @@ void GeraeteAktualisieren(Auftragsliste& liste, int zeile, SitzungsAnzeige* anze
     // the update as a whole failed.
     if (anzeige != nullptr) anzeige->setMessage(r.Zellen[Spalte::Status]);
   }
-  liste.ZeileMelden(zeile);
+  liste.ZeileMelden(r);
 }
 
 bool SlaveAbgleichStartenFuer(Auftragsliste& liste, int zeile,
@@ -160,7 +160,7 @@ bool SlaveAbgleichStartenFuer(Auftragsliste& liste, int zeile,
   if (slave == nullptr) {
     a.Fehler = 1;
     r.Zellen[Spalte::Status] = text(kTextNichtGestartet);
-    liste.ZeileMelden(zeile);
+    liste.ZeileMelden(r);
     return false;
   }
   if (pause) {
@@ -173,7 +173,7 @@ bool SlaveAbgleichStartenFuer(Auftragsliste& liste, int zeile,
   SlaveThreads().Hinzufuegen(std::move(thread));
   t->Resume();
   a.InArbeit = 1;
-  liste.ZeileMelden(zeile);
+  liste.ZeileMelden(r);
   return true;
 }
 

@@ -36,6 +36,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 
 namespace kavro::exchange {
 
@@ -156,6 +157,7 @@ void AuftragsLauf::btnLadenClick() {
   std::error_code ec;
   fs::remove(arbeitsDatei("Bild.mpg"), ec);
   if (Laeuft() || inDurchlauf_ || liste_.Leer()) return;
+  wiederaufnahme_ = false;
   liste_.Status.Text.clear();
   liste_.Status.FehlerText.clear();
   liste_.Status.FehlerSichtbar = false;
@@ -270,7 +272,11 @@ void AuftragsLauf::DateiUebertragenStart(int iZaehler) {
     }
   }
   liste_.ZeilePruefen(zeile);
-  AuftragsZeile& r = liste_.Zeile(zeile);
+  // Held for the row's whole work: its waits let the window queue and
+  // remove rows (a drop, the send-data timer), and the row's record, its
+  // source and its name stay this row's whatever happens around it.
+  const std::shared_ptr<AuftragsZeile> gehalten = liste_.ZeileHalten(zeile);
+  AuftragsZeile& r = *gehalten;
   common::TObj& a = r.Auftrag;
   LetzteClipLaenge = 0;
   bool fehlgeschlagen = a.Fehler != 0;
@@ -302,7 +308,7 @@ void AuftragsLauf::DateiUebertragenStart(int iZaehler) {
 
   if (Fenster.ZeileZeigen) Fenster.ZeileZeigen(zeile);
   r.Zellen[Spalte::Status] = text(kTextWirdUebertragen);
-  liste_.ZeileMelden(zeile);
+  liste_.ZeileMelden(r);
   const std::string quelle = r.Zellen[Spalte::Quelle];
   std::error_code ec;
   if (a.StandardBild && !a.FtpAuftrag && !fs::exists(quelle, ec)) {
@@ -325,7 +331,7 @@ void AuftragsLauf::DateiUebertragenStart(int iZaehler) {
                          " " + text(kTextZeileWirdUebertragen);
     if (liste_.StatusGeaendert) liste_.StatusGeaendert();
     a.InArbeit = 1;
-    liste_.ZeileMelden(zeile);
+    liste_.ZeileMelden(r);
 
     if (a.Kanalbild) {
       const std::int32_t frames = ZellFrames(r);
@@ -358,7 +364,10 @@ void AuftragsLauf::DateiUebertragenStart(int iZaehler) {
       dateiAuftrag(zeile, code, fehler);
     }
   }
-  zeileEnde(zeile, code, fehler);
+  // Rows queued or removed above it meanwhile: the pass goes on after this row.
+  const int jetzt = liste_.ZeilenNr(r);
+  liste_.AktuelleZeile = jetzt > 0 ? jetzt : std::max(zeile - 1, 0);
+  zeileEnde(r, code, fehler);
 }
 
 void AuftragsLauf::datenDateiAuftrag(int zeile, E& code, std::string& fehler) {
@@ -378,7 +387,7 @@ void AuftragsLauf::datenDateiAuftrag(int zeile, E& code, std::string& fehler) {
     r.Zellen[Spalte::Status] = fehler;
     code = E::Fehler;
   }
-  liste_.ZeileMelden(zeile);
+  liste_.ZeileMelden(r);
 }
 
 void AuftragsLauf::logoAuftrag(int zeile, bool& logoMitNr) {
@@ -403,7 +412,7 @@ void AuftragsLauf::logoAuftrag(int zeile, bool& logoMitNr) {
   } else {
     r.Zellen[Spalte::Status] = fehler;
   }
-  liste_.ZeileMelden(zeile);
+  liste_.ZeileMelden(r);
 }
 
 void AuftragsLauf::dateiAuftrag(int zeile, E& code, std::string& fehler) {
@@ -456,11 +465,10 @@ void AuftragsLauf::dateiAuftrag(int zeile, E& code, std::string& fehler) {
     r.Zellen[Spalte::Status] = reaktion.statusText != 0 ? text(reaktion.statusText) : fehler;
     if (!a.NrGueltig) r.Zellen[Spalte::Nr].clear();
   }
-  liste_.ZeileMelden(zeile);
+  liste_.ZeileMelden(r);
 }
 
-void AuftragsLauf::zeileEnde(int zeile, E code, const std::string& fehler) {
-  AuftragsZeile& r = liste_.Zeile(zeile);
+void AuftragsLauf::zeileEnde(AuftragsZeile& r, E code, const std::string& fehler) {
   common::TObj& a = r.Auftrag;
   a.Aktiv = a.Senden;
   if (a.Senden) {
@@ -486,8 +494,8 @@ void AuftragsLauf::zeileEnde(int zeile, E code, const std::string& fehler) {
   // A job that failed for want of the device stays selected for the next run.
   if (a.Senden && !(a.Fehler && ReaktionAuf(code).bleibtGewaehlt)) a.Senden = 0;
   if (fehlgeschlagen) alleOk_ = false;
-  liste_.ZeileMelden(zeile);
-  if (Fenster.ZeilenFortschritt) Fenster.ZeilenFortschritt(zeile, liste_.Anzahl());
+  liste_.ZeileMelden(r);
+  if (Fenster.ZeilenFortschritt) Fenster.ZeilenFortschritt(liste_.AktuelleZeile, liste_.Anzahl());
 }
 
 bool AuftragsLauf::DAteiUebertragen(const std::string& quelle, const std::string& name, int zeile,
@@ -495,7 +503,9 @@ bool AuftragsLauf::DAteiUebertragen(const std::string& quelle, const std::string
                                    std::int32_t nrOhneZeile, std::int32_t kanalbildFarbe) {
   common::KavroZustand& z = common::Zustand();
   common::KavroGeraet& k = z.oKavro;
-  common::TObj* a = liste_.GueltigeZeile(zeile) ? &liste_.Zeile(zeile).Auftrag : nullptr;
+  // The row by its record: the waits below may move it in the list.
+  const std::shared_ptr<AuftragsZeile> zeilenSatz = liste_.ZeileHalten(zeile);
+  common::TObj* a = zeilenSatz ? &zeilenSatz->Auftrag : nullptr;
   if (!k.Offline) TrennenPublic(Meldung);
   const bool kanalbild = a == nullptr || a->Kanalbild;
 
@@ -550,10 +560,18 @@ bool AuftragsLauf::DAteiUebertragen(const std::string& quelle, const std::string
   // A picture being prepared is given up at once when the program is told to end.
   warten.ende = &platform::endRequested();
   bool thumbnail = false;
+  // What the conversions made for this job goes once the job is over.
+  struct ArbeitsDateien {
+    std::vector<fs::path> dateien;
+    ~ArbeitsDateien() {
+      for (const fs::path& d : dateien) ArbeitsDateiEntfernen(d);
+    }
+  } arbeitsDateien;
   if (!fertigKonvertiert) {
     std::string fehler;
     const bool ok = ThumbNailErstellen(datei, grafik, thumbnail, fehler, code, kanalbild ? 1 : kGewoehnlichesBild,
                                        25.0, 0, kanalbild ? kanalbildFarbe : -1, CheckIgnoreLesen(), warten);
+    if (datei != quelle) arbeitsDateien.dateien.emplace_back(datei);
     if (abbruch_ || EndeAngefragt()) {
       ergebnis.code = E::Abgebrochen;
       return false;
@@ -569,7 +587,7 @@ bool AuftragsLauf::DAteiUebertragen(const std::string& quelle, const std::string
     a->Vorschau = dateiBytes(ThumbJpgDatei());
     a->Zeilenhoehe = kVorschauHoehe;
     a->VorschauVorhanden = 1;
-    if (liste_.GueltigeZeile(zeile)) liste_.ZeileMelden(zeile);
+    liste_.ZeileMelden(*zeilenSatz);
   }
 
   DateiSendenDaten d;
@@ -581,8 +599,8 @@ bool AuftragsLauf::DAteiUebertragen(const std::string& quelle, const std::string
   d.oMessage = Meldung;
   d.oGauge = Gauge;
   d.iFrameRateCode = rateCode;
-  if (a != nullptr && liste_.GueltigeZeile(zeile)) {
-    const AuftragsZeile& r = liste_.Zeile(zeile);
+  if (zeilenSatz) {
+    const AuftragsZeile& r = *zeilenSatz;
     if (a->NrGueltig) d.iNummer = NrAusZelle(r.Zellen[Spalte::Nr]).value_or(0);
     d.iDauer = ZellFrames(r);
   } else if (a == nullptr && nrOhneZeile > 0) {
@@ -612,6 +630,7 @@ bool AuftragsLauf::DAteiUebertragen(const std::string& quelle, const std::string
     }
     gesendet = d;
     nummer = DateiSendenAufrufen(gesendet) ? gesendet.iNummer : 0;
+    if (gesendet.strDatei != d.strDatei) arbeitsDateien.dateien.emplace_back(gesendet.strDatei);
     ergebnis.code = gesendet.ErrorCode;
     ergebnis.fehler = gesendet.sError;
     if (nummer != 0) break;
@@ -764,6 +783,8 @@ void AuftragsLauf::abbrechen() {
 
 void AuftragsLauf::UebertragungBeenden(bool logoMitNr) {
   endet_ = true;
+  // Slave rows marked before this end are tidied by it.
+  uebernommen_ = false;
   if (Fenster.EditorenVerbergen) Fenster.EditorenVerbergen();
   abbruch_ = false;
   liste_.Abbrechen = false;
@@ -775,6 +796,7 @@ void AuftragsLauf::UebertragungBeenden(bool logoMitNr) {
       Fenster.Schliessen();
     }
   } else {
+    SlaveFehlerUeberholt(liste_);
     liste_.StatusAktualisieren();
     int erledigt = 0;
     int fehler = 0;
@@ -817,6 +839,13 @@ void AuftragsLauf::UebertragungBeenden(bool logoMitNr) {
       devicelink::ReloadFormats(*link);
     }
   }
+  if (nurListe_) {
+    // Slave runs made again at a start, without a plan: their device work
+    // ended in KavroSync; there is no device INI or plan to send here.
+    LaufZustandSetzen(slaveAktiv);
+    endet_ = false;
+    return;
+  }
   common::GeraeteNrIniSenden(false);
   TrennenPublic(Meldung);
   LaufZustandSetzen(slaveAktiv);
@@ -828,9 +857,23 @@ void AuftragsLauf::UebertragungBeenden(bool logoMitNr) {
 }
 
 void AuftragsLauf::SlaveThreadsUebernehmen() {
-  if (SlaveAbgleicheUebernehmen(liste_) == 0) return;
+  if (SlaveAbgleicheUebernehmen(liste_) > 0) uebernommen_ = true;
+  // While the passes work (or the run's end tidies the list) a finished
+  // slave reconcile only marks its row: ending the run here would remove
+  // rows under the row being sent. The run's own end, or the next tick after
+  // it, tidies the list.
+  if (!uebernommen_ || inDurchlauf_ || endet_) return;
+  uebernommen_ = false;
   alleOk_ = false;
+  nurListe_ = wiederaufnahme_ && !Plan().bPlanOffen;
   UebertragungBeenden(false);
+  nurListe_ = false;
+  if (!Laeuft()) wiederaufnahme_ = false;
+}
+
+void AuftragsLauf::WiederaufnahmeBeginnen() {
+  wiederaufnahme_ = true;
+  LaufZustandSetzen(true);
 }
 
 }  // namespace kavro::exchange

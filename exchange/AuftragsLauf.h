@@ -131,6 +131,10 @@ class AuftragsLauf {
   // The send-data timer: finished slave reconciles into their rows; the run
   // ends again when something was taken over.
   void SlaveThreadsUebernehmen();
+  // Slave runs of a killed session were made again at the start: the run
+  // state is on until they are taken over; taken over without a plan open,
+  // they end the run without its device work (no INI, no plan to send).
+  void WiederaufnahmeBeginnen();
 
   bool Laeuft() const { return liste_.UebertragungLaeuft; }
   // A run or its end (which saves and sends the changed data after the run
@@ -147,7 +151,7 @@ class AuftragsLauf {
   // ("Keine Verb." and the reason; a device update as a failed update).
   void OhneVerbindungMarkieren();
   void durchlauf(int pass);
-  void zeileEnde(int zeile, TDateiUebertragenError code, const std::string& fehler);
+  void zeileEnde(AuftragsZeile& r, TDateiUebertragenError code, const std::string& fehler);
   void dateiAuftrag(int zeile, TDateiUebertragenError& code, std::string& fehler);
   void datenDateiAuftrag(int zeile, TDateiUebertragenError& code, std::string& fehler);
   void logoAuftrag(int zeile, bool& logoMitNr);
@@ -163,6 +167,13 @@ class AuftragsLauf {
   // The passes wait for the window's timer.
   bool geplant_ = false;
   bool logoMitNr_ = false;
+  // A finished slave reconcile was marked in its row while the run was busy;
+  // the list is tidied once it is not.
+  bool uebernommen_ = false;
+  // The end tidies the list only (slave runs taken over without a plan).
+  bool nurListe_ = false;
+  // Slave runs made again at the start are going on.
+  bool wiederaufnahme_ = false;
 };
 
 }  // namespace kavro::exchange

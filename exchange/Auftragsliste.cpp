@@ -80,6 +80,20 @@ void Auftragsliste::ZeileMelden(int zeile) const {
   if (ZeileGeaendert) ZeileGeaendert(zeile);
 }
 
+void Auftragsliste::ZeileMelden(const AuftragsZeile& zeile) const {
+  if (const int nr = ZeilenNr(zeile); nr > 0) ZeileMelden(nr);
+}
+
+int Auftragsliste::ZeilenNr(const AuftragsZeile& zeile) const {
+  for (std::size_t i = 0; i < zeilen_.size(); ++i)
+    if (zeilen_[i].get() == &zeile) return static_cast<int>(i) + 1;
+  return 0;
+}
+
+std::shared_ptr<AuftragsZeile> Auftragsliste::ZeileHalten(int zeile) const {
+  return GueltigeZeile(zeile) ? zeilen_[static_cast<std::size_t>(zeile - 1)] : nullptr;
+}
+
 void Auftragsliste::ZeileLoeschen(int zeile) {
   if (!GueltigeZeile(zeile)) return;
   zeilen_.erase(zeilen_.begin() + (zeile - 1));
@@ -116,8 +130,8 @@ std::int32_t Auftragsliste::DateienLaden(std::int32_t iNrErsetzen, bool bolStand
   }
   if (a.ArchivAbgleichAuftrag) {
     if (z.oKavro.Offline) return 0;
-    for (const AuftragsZeile& zeile : zeilen_)
-      if (zeile.Auftrag.ArchivAbgleich) return 0;
+    for (const auto& zeile : zeilen_)
+      if (zeile->Auftrag.ArchivAbgleich) return 0;
   }
 
   // 2. The main window's transfer panel comes on.
@@ -132,10 +146,10 @@ std::int32_t Auftragsliste::DateienLaden(std::int32_t iNrErsetzen, bool bolStand
   if (!ohneDatei) {
     const std::string nrText = std::to_string(iNrErsetzen);
     for (std::size_t i = zeilen_.size(); i-- > 0;) {
-      const TObj& o = zeilen_[i].Auftrag;
+      const TObj& o = zeilen_[i]->Auftrag;
       const bool update = IstGeraeteUpdate(o) && !o.Erledigt && !o.InArbeit;
       const bool gleicheNr = iNrErsetzen > 0 && o.Aktiv && (o.LogoAuftrag != 0) == a.LogoAuftrag &&
-                             ohneRaender(zeilen_[i].Zellen[Spalte::Nr]) == nrText;
+                             ohneRaender(zeilen_[i]->Zellen[Spalte::Nr]) == nrText;
       if (update || gleicheNr) {
         zeilen_.erase(zeilen_.begin() + static_cast<std::ptrdiff_t>(i));
         entfernt = true;
@@ -164,7 +178,7 @@ std::int32_t Auftragsliste::DateienLaden(std::int32_t iNrErsetzen, bool bolStand
   // 6. One channel-picture job at most.
   if (a.KanalbildAuftrag) {
     for (std::size_t i = 0; i < zeilen_.size(); ++i) {
-      TObj& o = zeilen_[i].Auftrag;
+      TObj& o = zeilen_[i]->Auftrag;
       if (!o.Kanalbild) continue;
       o.Senden = o.Aktiv = 1;
       ZeileMelden(static_cast<int>(i) + 1);
@@ -238,7 +252,7 @@ std::int32_t Auftragsliste::DateienLaden(std::int32_t iNrErsetzen, bool bolStand
       o.FtpPfad = ftp.Ordner.empty() ? eintrag : ftp.Ordner + "/" + eintrag;
       zellen[Spalte::Quelle] = "ftp://" + ftp.Host + "/" + o.FtpPfad;
     }
-    zeilen_.push_back(std::move(zeile));
+    zeilen_.push_back(std::make_shared<AuftragsZeile>(std::move(zeile)));
   }
   const bool hinzugefuegt = Anzahl() >= ersteZeile;
   if (hinzugefuegt && ZeilenGeaendert) ZeilenGeaendert();
@@ -376,8 +390,8 @@ void Auftragsliste::BildNrnPruefen() {
 
 bool Auftragsliste::MaxAnzClipsErreicht() {
   std::int32_t neu = 0;
-  for (const AuftragsZeile& z : zeilen_)
-    if (z.Auftrag.Aktiv && !z.Auftrag.Erledigt && ohneRaender(z.Zellen[Spalte::Nr]).empty()) ++neu;
+  for (const auto& z : zeilen_)
+    if (z->Auftrag.Aktiv && !z->Auftrag.Erledigt && ohneRaender(z->Zellen[Spalte::Nr]).empty()) ++neu;
   if (!common::ClipGrenzeErreicht(neu)) return false;
   texts::MsgBox(GetTextSprache(161) + " " + std::to_string(common::ClipGrenze) + " " + GetTextSprache(163),
                 GetTextSprache(164), texts::kMbIconWarning);
@@ -397,7 +411,8 @@ void Auftragsliste::StatusAktualisieren() {
   laufErgebnis_.reset();
   int anstehend = 0;
   int fehlerhaft = 0;
-  for (AuftragsZeile& z : zeilen_) {
+  for (const auto& zeiger : zeilen_) {
+    AuftragsZeile& z = *zeiger;
     if (z.Auftrag.Senden && !z.Auftrag.Fehler) ++anstehend;
     if (z.Auftrag.Fehler) {
       ++fehlerhaft;
@@ -464,7 +479,8 @@ void Auftragsliste::StatusSpracheNeu() {
 
 std::vector<std::string> Auftragsliste::AnstehendeDateien() const {
   std::vector<std::string> dateien;
-  for (const AuftragsZeile& z : zeilen_) {
+  for (const auto& zeiger : zeilen_) {
+    const AuftragsZeile& z = *zeiger;
     const TObj& o = z.Auftrag;
     if (o.Aktiv && !o.Erledigt && !IstOhneDatei(o) && !o.Kanalbild && !o.FtpAuftrag)
       dateien.push_back(z.Zellen[Spalte::Quelle]);

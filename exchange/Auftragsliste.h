@@ -17,6 +17,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -119,12 +120,20 @@ class Auftragsliste {
   int Anzahl() const { return static_cast<int>(zeilen_.size()); }
   bool Leer() const { return zeilen_.empty(); }
   bool GueltigeZeile(int zeile) const { return zeile >= 1 && zeile <= Anzahl(); }
-  AuftragsZeile& Zeile(int zeile) { return zeilen_.at(static_cast<std::size_t>(zeile - 1)); }
-  const AuftragsZeile& Zeile(int zeile) const { return zeilen_.at(static_cast<std::size_t>(zeile - 1)); }
+  AuftragsZeile& Zeile(int zeile) { return *zeilen_.at(static_cast<std::size_t>(zeile - 1)); }
+  const AuftragsZeile& Zeile(int zeile) const { return *zeilen_.at(static_cast<std::size_t>(zeile - 1)); }
+  // A row keeps its record while it is held, wherever rows are queued or
+  // removed around it (and after it left the list): the run holds the row it
+  // works on across every wait in which the window may change the list.
+  std::shared_ptr<AuftragsZeile> ZeileHalten(int zeile) const;
+  // The grid row of a row record now; 0 when it left the list.
+  int ZeilenNr(const AuftragsZeile& zeile) const;
   // Removes one row with its record.
   void ZeileLoeschen(int zeile);
   // Tells the window that a row's cells or marks changed.
   void ZeileMelden(int zeile) const;
+  // The same for a row record, wherever it stands now (nothing when it left).
+  void ZeileMelden(const AuftragsZeile& zeile) const;
 
   // Queues one job per entry of Anfrage.DateiListe. iNrErsetzen: the number
   // of the first job (0: none; above 0 a job of the same logo kind with that
@@ -179,7 +188,7 @@ class Auftragsliste {
  private:
   std::string ordnerName(bool ohneDatei) const;
 
-  std::vector<AuftragsZeile> zeilen_;
+  std::vector<std::shared_ptr<AuftragsZeile>> zeilen_;
   // The run's result the status line shows; none when it shows the pending jobs.
   std::optional<LaufErgebnis> laufErgebnis_;
 };
@@ -187,6 +196,12 @@ class Auftragsliste {
 // The job kinds.
 inline bool IstGeraeteUpdate(const common::TObj& a) { return a.GeraeteDatenAuftrag && !a.ArchivAbgleich; }
 inline bool IstOhneDatei(const common::TObj& a) { return a.GeraeteDatenAuftrag || a.ArchivAbgleich || a.SlaveAbgleich; }
+// A new reconcile job of the slave (section) replaces the slave's row only
+// while that row merely waits: a row whose reconcile runs keeps it (its result
+// comes back into it), and a failed row keeps showing its failure and log.
+inline bool SlaveZeileWeicht(const common::TObj& a, std::int32_t slaveSektion) {
+  return a.SlaveAbgleich && a.SlaveIndex == slaveSektion && !a.Erledigt && !a.InArbeit && !a.Fehler;
+}
 
 // The one job list of this process: the transfer window shows it, the main
 // window, the catalogue, the settings and opening a plan queue into it.

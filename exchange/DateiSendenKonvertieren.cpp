@@ -38,7 +38,7 @@ fs::path KonvertierZiel(std::int32_t nummer) {
     std::snprintf(name, sizeof name, "%.4d.ts", static_cast<int>(nummer));
     return fs::path(archiv) / name;
   }
-  return platform::privateWorkDir() / ("Clip_" + common::PcUser() + ".ts");
+  return EigeneArbeitsDatei("Clip_" + common::PcUser(), ".ts");
 }
 
 void Warten(SendeLauf& lauf) {

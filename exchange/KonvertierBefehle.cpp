@@ -3,6 +3,8 @@
 #include "common/SystemInfo.h"
 #include "platform/Files.h"
 
+#include <atomic>
+
 namespace fs = std::filesystem;
 
 namespace kavro::exchange {
@@ -93,7 +95,20 @@ std::vector<std::string> ClipArgumente(const fs::path& quelle, TPlayerTyp player
 fs::path MuxLogDatei() { return platform::privateWorkDir() / ("KavroMuxLog_" + common::PcUser() + ".log"); }
 
 fs::path BildZielDatei(TPlayerTyp playerTyp) {
-  return platform::privateWorkDir() / (common::PcUser() + (playerTyp == TPlayerTyp::P_MPEG2 ? ".mpg" : ".ts"));
+  return EigeneArbeitsDatei(common::PcUser(), playerTyp == TPlayerTyp::P_MPEG2 ? ".mpg" : ".ts");
+}
+
+fs::path EigeneArbeitsDatei(const std::string& stamm, const std::string& endung) {
+  // Counted through the process: two files queued one after the other (or a
+  // conversion left by one row while the next starts) never share a name.
+  static std::atomic<std::uint32_t> zaehler{0};
+  return platform::privateWorkDir() / (stamm + "_" + std::to_string(++zaehler) + endung);
+}
+
+void ArbeitsDateiEntfernen(const fs::path& datei) {
+  std::error_code ec;
+  if (datei.empty() || !fs::equivalent(datei.parent_path(), platform::privateWorkDir(), ec)) return;
+  fs::remove(datei, ec);
 }
 
 fs::path ClipLogDatei(const fs::path& archivOrdner, std::int32_t clipNr) {

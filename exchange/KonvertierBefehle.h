@@ -68,9 +68,15 @@ std::vector<std::string> ClipArgumente(const std::filesystem::path& quelle, comm
 // The KavroMux log of picture conversions: "KavroMuxLog_<host>_<user>.log" in
 // the private work folder (KavroConv's is common::KonverterLogDatei()).
 std::filesystem::path MuxLogDatei();
-// The converted still: "<host>_<user>.mpg" (MPEG-2 players) or ".ts" in the
-// private work folder.
+// The converted still: "<host>_<user>_<n>.mpg" (MPEG-2 players) or ".ts" in
+// the private work folder, a new name for every conversion.
 std::filesystem::path BildZielDatei(common::TPlayerTyp playerTyp);
+// A file of its own in the private work folder: stamm + "_" + a number this
+// process has not given before + endung.
+std::filesystem::path EigeneArbeitsDatei(const std::string& stamm, const std::string& endung);
+// Removes a conversion's output once it was sent; files outside the private
+// work folder (a source sent as it is, an archive copy) are left alone.
+void ArbeitsDateiEntfernen(const std::filesystem::path& datei);
 // The log of a clip conversion: "<archive>/<ClipNr>_h264.log" when the
 // device has an archive folder, else MuxLogDatei().
 std::filesystem::path ClipLogDatei(const std::filesystem::path& archivOrdner, std::int32_t clipNr);

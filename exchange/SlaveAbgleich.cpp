@@ -6,6 +6,8 @@
 #include "common/ZahlenTexte.h"
 #include "common/texts/Sprache.h"
 #include "exchange/RedundanzRegeln.h"
+#include "exchange/SlaveWiederaufnahme.h"
+#include "exchange/smTrans.h"
 #include "platform/Process.h"
 
 #include <algorithm>
@@ -43,7 +45,9 @@ TThreadSlaveAbgleichen::TThreadSlaveAbgleichen(common::RGeraet master, common::R
     : Master(std::move(master)),
       Slave(std::move(slave)),
       AllesAbgleichen(allesAbgleichen),
-      app_(common::Zustand().pfad.App) {}
+      app_(common::Zustand().pfad.App),
+      datenUser_(common::Zustand().pfad.Data_User),
+      linkEinstellungen_(SM().Einstellungen()) {}
 
 TThreadSlaveAbgleichen::~TThreadSlaveAbgleichen() { Warten(); }
 
@@ -102,6 +106,10 @@ void TThreadSlaveAbgleichen::Execute() {
   Gestartet = true;
   Fehlgeschlagen = false;
 
+  // Kept while KavroSync runs: a program killed meanwhile finds it at its
+  // next start and makes the run again.
+  SlaveLaufMerken(datenUser_, Master, Slave);
+  if (HaltLoesen) SlaveHaltLoesen(Slave, linkEinstellungen_);
   const std::vector<std::string> argumente = SlaveAbgleichArgumente(Master, Slave, AllesAbgleichen, ordner);
   AbgleichErgebnis ergebnis;
   const auto programm = platform::findProgram("KavroSync", app);
@@ -127,6 +135,7 @@ void TThreadSlaveAbgleichen::Execute() {
     ergebnis_ = ergebnis.text;
     protokollPfad_ = (fs::path(ordner) / ("SlaveAbgleich" + std::to_string(Slave.Nr) + ".txt")).string();
   }
+  SlaveLaufVergessen(datenUser_, Slave);
   Fehlgeschlagen = ergebnis.fehlgeschlagen;
   Laeuft = false;
 }

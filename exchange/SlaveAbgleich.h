@@ -6,6 +6,7 @@
 // thread that has started and no longer runs is taken over (joined and
 // dropped from the list).
 #include "common/Records.h"
+#include "devicelink/LinkSettings.h"
 
 #include <atomic>
 #include <chrono>
@@ -33,6 +34,9 @@ class TThreadSlaveAbgleichen {
   const common::RGeraet Master;
   const common::RGeraet Slave;
   const bool AllesAbgleichen;
+  // Before KavroSync the slave is taken back from a killed session of this
+  // PC that still holds it (a run made again at the next start).
+  bool HaltLoesen = false;
   std::atomic<bool> Gestartet{false};
   std::atomic<bool> Laeuft{false};
   std::atomic<bool> Fehlgeschlagen{false};
@@ -44,6 +48,9 @@ class TThreadSlaveAbgleichen {
   void Execute();
 
   const std::string app_;  // the App folder when the thread was made
+  // The per-user data folder, where the run keeps its record while it runs.
+  const std::string datenUser_;
+  const devicelink::LinkSettings linkEinstellungen_;
   mutable std::mutex sperre_;
   std::string ergebnis_;
   std::string protokollPfad_;

@@ -3,6 +3,8 @@
 #include "exchange/Auftragsliste.h"
 #include "exchange/SlaveAbgleich.h"
 
+#include <set>
+
 namespace kavro::exchange {
 
 int SlaveAbgleicheUebernehmen(Auftragsliste& liste) {
@@ -28,6 +30,22 @@ int SlaveAbgleicheUebernehmen(Auftragsliste& liste) {
   }
   if (!fertig.empty()) liste.StatusAktualisieren();
   return static_cast<int>(fertig.size());
+}
+
+int SlaveFehlerUeberholt(Auftragsliste& liste) {
+  std::set<std::int32_t> spaeterBeendet;
+  int entfernt = 0;
+  for (int zeile = liste.Anzahl(); zeile >= 1; --zeile) {
+    const common::TObj& o = liste.Zeile(zeile).Auftrag;
+    if (!o.SlaveAbgleich || o.InArbeit || !(o.Erledigt || o.Fehler)) continue;
+    if (o.Fehler && spaeterBeendet.count(o.SlaveIndex) != 0) {
+      liste.ZeileLoeschen(zeile);
+      ++entfernt;
+      continue;
+    }
+    spaeterBeendet.insert(o.SlaveIndex);
+  }
+  return entfernt;
 }
 
 }  // namespace kavro::exchange

@@ -11,4 +11,10 @@ class Auftragsliste;
 // The number of threads taken over (joined and dropped from SlaveThreads).
 int SlaveAbgleicheUebernehmen(Auftragsliste& liste);
 
+// A failed slave row stays until a later reconcile row of the same slave has
+// ended: done (the slave is in step again) or failed (that row shows the newer
+// failure). Removes the rows so overtaken; the number removed. Called where
+// the list is tidied, never while a run works on its rows.
+int SlaveFehlerUeberholt(Auftragsliste& liste);
+
 }  // namespace kavro::exchange

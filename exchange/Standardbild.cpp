@@ -72,6 +72,9 @@ std::int32_t StandardbildVorbereitenUndSenden(const std::string& datei, const st
   d.iNummer = clipNr;
   const std::int32_t nummer = DateiSendenPublic(d);
   if (nummer == 0 && fehler) *fehler = d.sError;
+  // The conversion's output was sent (or given up): it is not needed again.
+  if (strDatei != datei) ArbeitsDateiEntfernen(strDatei);
+  if (d.strDatei != strDatei) ArbeitsDateiEntfernen(d.strDatei);
   return nummer;
 }
 

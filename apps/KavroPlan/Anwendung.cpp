@@ -18,6 +18,7 @@
 #include "exchange/BenutzerEinstellungen.h"
 #include "exchange/DatenHolenAuftraege.h"
 #include "exchange/FtpAuftraege.h"
+#include "exchange/SlaveWiederaufnahme.h"
 #include "exchange/Verbinden.h"
 #include "planner/weekplan/PlanBearbeitung.h"
 #include "planner/weekplan/SendelisteAnbindung.h"
@@ -230,7 +231,23 @@ bool Anwendung::formenErzeugen(QString& fehler)
     // A hook left empty is a button that does nothing: the log names it.
     for (const std::string& name : UnverdrahteteHaken(m_einstellungen))
         LogSchreiben("not wired: " + name);
+    abgebrocheneSlaveLaeufeWiederaufnehmen();
     return true;
+}
+
+void Anwendung::abgebrocheneSlaveLaeufeWiederaufnehmen()
+{
+    // Slave reconciles of an earlier session of this PC that was killed while
+    // they ran: their slaves are taken back from that session and the runs
+    // made again in the transfer list, which says so in their rows.
+    const auto& z = common::Zustand();
+    const auto laeufe = exchange::AbgebrocheneSlaveLaeufe(z.pfad.Data_User, z.oGeraeteAlle);
+    if (laeufe.empty() || !m_transfer)
+        return;
+    if (exchange::SlaveLaeufeWiederaufnehmen(exchange::Auftraege(), laeufe) == 0)
+        return;
+    m_transfer->Lauf().WiederaufnahmeBeginnen();
+    m_hauptfenster->StatusMessage(texts::GetTextSprache(8986));
 }
 
 void Anwendung::transferVerdrahten()

@@ -71,6 +71,8 @@ private:
     static void sicherungsOrdnerPruefen();
     // Creates the transfer window and fills the main window's seam to it.
     void transferVerdrahten();
+    // Slave runs a killed earlier session left unfinished are made again.
+    void abgebrocheneSlaveLaeufeWiederaufnehmen();
     void dateiDialogeVerdrahten();
 
     std::filesystem::path m_programmOrdner;

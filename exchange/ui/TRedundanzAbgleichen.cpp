@@ -27,6 +27,11 @@ namespace kavro::exchange::ui {
 namespace {
 
 QString text(int nr) { return QString::fromStdString(texts::GetTextSprache(nr)); }
+
+constexpr int kTextSlaveAbgleich = 1378;  // "Slave-Abgleich"
+constexpr int kTextHinzufuegen = 8984;
+constexpr int kTextEntfernen = 1830;
+constexpr int kTextDatenSenden = 424;
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
 const QColor kKopfFarbe(0xF0, 0xF0, 0xF0);
@@ -71,8 +76,8 @@ SlaveDialog::Umgebung TRedundanzAbgleichen::verdrahten(TRedundanzAbgleichen* f, 
 TRedundanzAbgleichen::TRedundanzAbgleichen(QWidget* parent, SlaveDialog::Umgebung umgebung)
     : QDialog(parent), logik_(SlaveDialog::Umgebung{}) {
   setObjectName("RedundanzAbgleichen");
-  texts::ui::textTagSetzen(this, 1378);
-  setWindowTitle("Slave-Abgleich");
+  texts::ui::textTagSetzen(this, kTextSlaveAbgleich);
+  setWindowTitle(text(kTextSlaveAbgleich));
   setMinimumSize(kMinBreite, kMinHoehe);
 
   timThread = new QTimer(this);
@@ -104,14 +109,15 @@ TRedundanzAbgleichen::TRedundanzAbgleichen(QWidget* parent, SlaveDialog::Umgebun
   grdRedundanz->hide();
 
   auto knopf = [this](const char* name, const QString& t, int tag) {
-    auto* b = new QPushButton(t, this);
+    auto* b = new QPushButton(tag ? text(tag) : t, this);
     b->setObjectName(name);
     if (tag) texts::ui::textTagSetzen(b, tag);
     return b;
   };
-  btnSlaveAdd = knopf("btnSlaveAdd", "Hinzufügen", 0);
-  btnSlaveDel = knopf("btnSlaveDel", "Entfernen", 0);
-  btnRedundanzStart = knopf("btnRedundanzStart", "Daten Senden", 0);
+  // The visible buttons speak the session's language (and follow a switch).
+  btnSlaveAdd = knopf("btnSlaveAdd", {}, kTextHinzufuegen);
+  btnSlaveDel = knopf("btnSlaveDel", {}, kTextEntfernen);
+  btnRedundanzStart = knopf("btnRedundanzStart", {}, kTextDatenSenden);
   btnMasterPruefen = knopf("btnMasterPruefen", "Master prüfen", 0);
   btnMasterAbgleichen = knopf("btnMasterAbgleichen", "Master abgleichen", 0);
   btnClose = knopf("btnClose", "Schließen", 0);

@@ -22,6 +22,11 @@ namespace kavro::exchange::ui {
 namespace {
 
 QString text(int nr) { return QString::fromStdString(texts::GetTextSprache(nr)); }
+
+constexpr int kTextStapelSenden = 1733;  // "Stapel-Senden"
+constexpr int kTextSenden = 8985;
+constexpr int kTextHinzufuegen = 8984;
+constexpr int kTextEntfernen = 1830;
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
 const QColor kKopfFarbe(0xF0, 0xF0, 0xF0);
@@ -42,8 +47,8 @@ TStapelsenden::TStapelsenden(QWidget* parent, StapelSenden::Umgebung umgebung)
         return umgebung;
       }()) {
   setObjectName("Stapelsenden");
-  texts::ui::textTagSetzen(this, 1733);
-  setWindowTitle("Stapel-Senden");
+  texts::ui::textTagSetzen(this, kTextStapelSenden);
+  setWindowTitle(text(kTextStapelSenden));
 
   grdStapelSenden = new QTableWidget(1, kStapelSpalten, this);
   grdStapelSenden->setObjectName("grdStapelSenden");
@@ -61,12 +66,16 @@ TStapelsenden::TStapelsenden(QWidget* parent, StapelSenden::Umgebung umgebung)
   }
   grdStapelSenden->viewport()->installEventFilter(this);
 
-  btnSenden = new QPushButton("Senden", this);
-  btnSenden->setObjectName("btnSenden");
-  btnAdd = new QPushButton("Hinzufügen", this);
-  btnAdd->setObjectName("btnAdd");
-  btnDel = new QPushButton("Entfernen", this);
-  btnDel->setObjectName("btnDel");
+  // The buttons speak the session's language (and follow a switch).
+  const auto knopf = [this](const char* name, int tag) {
+    auto* b = new QPushButton(text(tag), this);
+    b->setObjectName(name);
+    texts::ui::textTagSetzen(b, tag);
+    return b;
+  };
+  btnSenden = knopf("btnSenden", kTextSenden);
+  btnAdd = knopf("btnAdd", kTextHinzufuegen);
+  btnDel = knopf("btnDel", kTextEntfernen);
   btnDel->setEnabled(false);
 
   auto* knoepfe = new QHBoxLayout;

@@ -61,6 +61,35 @@ GeraeteWahl GeraetWaehlen(std::int32_t gespeichert, const std::vector<std::int32
   return {anzahl > 0 ? 0 : -1, 0};
 }
 
+std::string LabelOhneKennung(std::string_view label) {
+  const std::size_t start = label.find_first_not_of(' ');
+  if (start == std::string_view::npos) return {};
+  label.remove_prefix(start);
+  for (std::string_view kennung : {"M-", "V-", "S-"}) {
+    if (label.substr(0, kennung.size()) == kennung) {
+      label.remove_prefix(kennung.size());
+      break;
+    }
+  }
+  return std::string(label);
+}
+
+GeraeteWahl GeraetWaehlen(std::int32_t gespeichert, const std::vector<std::int32_t>& nummern,
+                          std::string_view gespeichertesLabel, const std::vector<std::string>& labels) {
+  const std::string gesucht = LabelOhneKennung(gespeichertesLabel);
+  if (!gesucht.empty() && labels.size() == nummern.size()) {
+    int treffer = -1;
+    int anzahl = 0;
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+      if (LabelOhneKennung(labels[i]) != gesucht) continue;
+      treffer = static_cast<int>(i);
+      ++anzahl;
+    }
+    if (anzahl == 1) return {treffer, nummern[static_cast<std::size_t>(treffer)]};
+  }
+  return GeraetWaehlen(gespeichert, nummern);
+}
+
 int SprachOffsetAusLocale(std::string_view locale) {
   std::string text = "xx";
   for (char c : locale) text += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

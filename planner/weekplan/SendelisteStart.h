@@ -49,6 +49,15 @@ struct GeraeteWahl {
   std::int32_t kundenNr = 0;
 };
 GeraeteWahl GeraetWaehlen(std::int32_t gespeichert, const std::vector<std::int32_t>& nummern);
+// The same, the stored entry found by the label stored at the last close
+// ([Sendeplan] GeraeteNr) first: the entry whose label without its prefix
+// ("M-", "V-", "   S-", "S-") is the stored label's, when exactly one is;
+// so a device keeps being chosen when its prefix or place in the list
+// changed since (a label stored by an older version). Else by the index.
+GeraeteWahl GeraetWaehlen(std::int32_t gespeichert, const std::vector<std::int32_t>& nummern,
+                          std::string_view gespeichertesLabel, const std::vector<std::string>& labels);
+// A device label without its list prefix: "   S-Beta Nr.: 4712" -> "Beta Nr.: 4712".
+std::string LabelOhneKennung(std::string_view label);
 
 // --- Language.
 // The offset for a locale: German when "xx" + the lower-case locale holds

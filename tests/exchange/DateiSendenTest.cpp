@@ -460,7 +460,9 @@ TEST_F(DateiSendenTest, AnAudioFileWithTheOptionIsConvertedAndCountsAudioFrames)
   ASSERT_EQ(DateiSendenPublic(d), 60) << d.sError << "\n" << logText();
   EXPECT_EQ(d.iFormat, 5888);
   EXPECT_EQ(d.iFrameRateCode, 65536) << "audio frames";
-  EXPECT_EQ(fs::path(d.strDatei), platform::privateWorkDir() / ("Clip_" + common::PcUser() + ".ts"));
+  EXPECT_EQ(fs::path(d.strDatei).parent_path(), platform::privateWorkDir());
+  EXPECT_EQ(fs::path(d.strDatei).filename().string().rfind("Clip_" + common::PcUser() + "_", 0), 0u) << d.strDatei;
+  EXPECT_EQ(fs::path(d.strDatei).extension(), ".ts");
   EXPECT_NE(logText().find(Medien::Get().mp3.string() + " as a audio-file"), std::string::npos) << logText();
   const auto format = device.fake.format(14, 60);
   ASSERT_TRUE(format);
@@ -540,13 +542,14 @@ TEST_F(DateiSendenTest, CancelDuringAConversionEndsTheConverterAndRemovesItsOutp
   langsam.verzoegerung = 60s;
   ASSERT_TRUE(toolstub::SkriptSchreiben(app / "bin" / "KavroMux", langsam));
   // The output exists while the converter runs.
-  const fs::path ausgabe = platform::privateWorkDir() / ("Clip_" + common::PcUser() + ".ts");
+  fs::path ausgabe;
 
   int pid = -1;
   anzeige.beimPumpen = [&] {
     TThreadKonvertieren* t = DateiSendenStatus().ThreadKonvertieren.load();
     if (!t || t->ProzessID.load() <= 0) return;
     pid = t->ProzessID.load();
+    ausgabe = t->Ziel;
     std::ofstream(ausgabe) << "halb";
     DateiSendenStatus().Abbrechen();
   };
@@ -558,6 +561,7 @@ TEST_F(DateiSendenTest, CancelDuringAConversionEndsTheConverterAndRemovesItsOutp
   EXPECT_EQ(d.sError, Text(720));
   ASSERT_GT(pid, 0);
   EXPECT_NE(::kill(pid, 0), 0) << "the converter is gone";
+  EXPECT_EQ(ausgabe.parent_path(), platform::privateWorkDir());
   EXPECT_FALSE(fs::exists(ausgabe));
   EXPECT_EQ(DateiSendenStatus().ThreadKonvertieren.load(), nullptr);
   EXPECT_EQ(eintraege(), 0u);

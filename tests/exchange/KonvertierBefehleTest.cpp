@@ -5,6 +5,7 @@
 #include "common/KonverterAbfrage.h"
 #include "common/SystemInfo.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -87,8 +88,26 @@ TEST_F(KonvertierDateienTest, FilesLiveInThePrivateWorkFolder) {
   // The process's own folder in the user's folder of the test's temporary folder.
   EXPECT_EQ(arbeit.parent_path().parent_path(), ordner / "tmp");
   const std::string pcUser = common::PcUser();
-  EXPECT_EQ(BildZielDatei(TPlayerTyp::P_MPEG2), arbeit / (pcUser + ".mpg"));
-  EXPECT_EQ(BildZielDatei(TPlayerTyp::P_H264_AC3), arbeit / (pcUser + ".ts"));
+  // Every conversion gets a name of its own: two pictures queued one after
+  // the other never write (or send) one file.
+  const fs::path still1 = BildZielDatei(TPlayerTyp::P_MPEG2);
+  const fs::path still2 = BildZielDatei(TPlayerTyp::P_MPEG2);
+  const fs::path ts = BildZielDatei(TPlayerTyp::P_H264_AC3);
+  for (const fs::path& p : {still1, still2, ts}) {
+    EXPECT_EQ(p.parent_path(), arbeit);
+    EXPECT_EQ(p.filename().string().rfind(pcUser + "_", 0), 0u) << p;
+  }
+  EXPECT_EQ(still1.extension(), ".mpg");
+  EXPECT_EQ(ts.extension(), ".ts");
+  EXPECT_NE(still1, still2);
+  EXPECT_NE(still1.stem(), ts.stem());
+  // A sent output goes; a file outside the work folder is never touched.
+  std::ofstream(still1) << "x";
+  std::ofstream(ordner / "quelle.mpg") << "x";
+  ArbeitsDateiEntfernen(still1);
+  ArbeitsDateiEntfernen(ordner / "quelle.mpg");
+  EXPECT_FALSE(fs::exists(still1));
+  EXPECT_TRUE(fs::exists(ordner / "quelle.mpg"));
   EXPECT_EQ(MuxLogDatei(), arbeit / ("KavroMuxLog_" + pcUser + ".log"));
   EXPECT_EQ(common::KonverterLogDatei(), arbeit / ("KavroConvLog_" + pcUser + ".log"));
   EXPECT_EQ(ClipLogDatei(ordner / "Archiv", 17), ordner / "Archiv" / "17_h264.log");

@@ -30,6 +30,15 @@
 namespace kavro::exchange::test {
 namespace {
 
+// A conversion's output: a file of its own in the private work folder,
+// named after the PC user, with the kind's extension.
+void eigeneAusgabe(const fs::path& ziel, const std::string& endung) {
+  EXPECT_EQ(ziel.parent_path(), platform::privateWorkDir()) << ziel;
+  EXPECT_EQ(ziel.filename().string().rfind(common::PcUser() + "_", 0), 0u) << ziel;
+  EXPECT_EQ(ziel.extension(), endung) << ziel;
+}
+
+
 using common::TPlayerTyp;
 using namespace std::chrono_literals;
 
@@ -101,7 +110,8 @@ TEST_F(KonvertierungTest, PictureUnderAnOddPathBecomesAnMpeg2StillAndATransportS
   double fps = 0;
   std::string fehler = BildToMPEG2(quelle, ziel, 0, -1, frames, fps, einstellungen(TPlayerTyp::P_MPEG2));
   ASSERT_EQ(fehler, "") << logText();
-  EXPECT_EQ(ziel, platform::privateWorkDir() / (common::PcUser() + ".mpg"));
+  eigeneAusgabe(ziel, ".mpg");
+  const fs::path still = ziel;
   EXPECT_EQ(videoCodec(ziel), "mpeg2video");
   EXPECT_EQ(frames, 0) << "an MPEG-2 still reports no frames";
   keineQuellKopie();
@@ -110,7 +120,8 @@ TEST_F(KonvertierungTest, PictureUnderAnOddPathBecomesAnMpeg2StillAndATransportS
   BildEinstellungen h264 = einstellungen(TPlayerTyp::P_H264_MPEG1, 14, 256);
   fehler = BildToMPEG2(quelle, ziel, 0, -1, frames, fps, h264);
   ASSERT_EQ(fehler, "") << logText();
-  EXPECT_EQ(ziel, platform::privateWorkDir() / (common::PcUser() + ".ts"));
+  eigeneAusgabe(ziel, ".ts");
+  EXPECT_NE(ziel.stem(), still.stem()) << "each conversion writes its own file";
   EXPECT_EQ(videoCodec(ziel), "h264");
   EXPECT_GT(frames, 0);
   EXPECT_DOUBLE_EQ(fps, 25.0);
@@ -473,7 +484,7 @@ TEST_F(KonvertierungTest, PictureIsConvertedAndThumbnailedFromTheClip) {
   EXPECT_TRUE(grafik);
   EXPECT_TRUE(image);
   EXPECT_EQ(code, 5);
-  EXPECT_EQ(datei, (platform::privateWorkDir() / (common::PcUser() + ".mpg")).string());
+  eigeneAusgabe(datei, ".mpg");
   EXPECT_EQ(videoCodec(datei), "mpeg2video");
   EXPECT_EQ(SnapshotSekunde.load(), 0);
   EXPECT_GT(gepumpt, 0) << "the window is kept alive while the picture thread runs";
@@ -716,7 +727,7 @@ TEST_F(KonvertierungTest, PictureThreadReportsTheConversion) {
   thread.Starten();
   AufFertigWarten(thread.Fertig, {});
   EXPECT_EQ(thread.Fehler, "");
-  EXPECT_EQ(thread.Ziel, platform::privateWorkDir() / (common::PcUser() + ".ts"));
+  eigeneAusgabe(thread.Ziel, ".ts");
   EXPECT_EQ(thread.Frames, 25);
   EXPECT_DOUBLE_EQ(thread.FPS, 25.0);
   const auto runs = aufrufe("KavroMux");

@@ -10,6 +10,7 @@
 #include "exchange/Auftragsliste.h"
 #include "exchange/SlaveAbgleich.h"
 #include "exchange/SlaveAbgleichUebernahme.h"
+#include "exchange/SlaveWiederaufnahme.h"
 #include "platform/IniFile.h"
 #include "support/plandienste/TransferHakenFake.h"
 #include "toolstub/ToolStub.h"
@@ -211,6 +212,91 @@ TEST_F(SlaveAbgleichTest, FinishedRunsAreTakenOverIntoTheirJobRows) {
   EXPECT_EQ(fs::path(o.ProtokollPfad).filename(), "SlaveAbgleich12.txt");
   EXPECT_EQ(liste.Zeile(eigen).Zellen[Spalte::Status], texts::GetError(3001));
   EXPECT_EQ(liste.Zeile(fremd).Auftrag.InArbeit, 1);
+}
+
+// Which slave rows a new reconcile job of the slave replaces, and which
+// failed rows the tidying drops: a failure shows until a later run of the
+// same slave has ended.
+TEST_F(SlaveAbgleichTest, AFailedSlaveRowStaysUntilALaterRunOfItsSlaveEnded) {
+  kavro::test::TransferHakenFake hauptfenster;
+  struct Zeile {
+    std::int32_t sektion;
+    bool inArbeit, fehler, erledigt;
+  };
+  const auto obj = [](const Zeile& z) {
+    common::TObj o;
+    o.SlaveAbgleich = 1;
+    o.SlaveIndex = z.sektion;
+    o.InArbeit = z.inArbeit;
+    o.Fehler = z.fehler;
+    o.Erledigt = z.erledigt;
+    return o;
+  };
+  // SlaveZeileWeicht: only a merely waiting row of that slave.
+  EXPECT_TRUE(SlaveZeileWeicht(obj({2, false, false, false}), 2));
+  EXPECT_FALSE(SlaveZeileWeicht(obj({2, false, false, false}), 3)) << "another slave";
+  EXPECT_FALSE(SlaveZeileWeicht(obj({2, true, false, false}), 2)) << "its run goes on";
+  EXPECT_FALSE(SlaveZeileWeicht(obj({2, false, true, false}), 2)) << "it shows a failure";
+  EXPECT_FALSE(SlaveZeileWeicht(obj({2, false, false, true}), 2)) << "done";
+  common::TObj datei;
+  EXPECT_FALSE(SlaveZeileWeicht(datei, 0)) << "no slave job";
+
+  struct Fall {
+    const char* name;
+    std::vector<Zeile> zeilen;
+    std::vector<std::int32_t> bleiben;  // sections of the rows left, in order
+  };
+  const Fall faelle[] = {
+      {"alone", {{2, false, true, false}}, {2}},
+      {"a later failure", {{2, false, true, false}, {2, false, true, false}}, {2}},
+      {"a later success", {{2, false, true, false}, {3, false, true, false}, {2, false, false, true}}, {3, 2}},
+      {"the later run still goes on", {{2, false, true, false}, {2, true, false, false}}, {2, 2}},
+      {"a waiting row is no end", {{2, false, true, false}, {2, false, false, false}}, {2, 2}},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    Auftragsliste liste;
+    for (const Zeile& z : f.zeilen) {
+      liste.UebertragungZuruecksetzen();
+      liste.Anfrage.DateiListe = {"Slave abgleichen"};
+      liste.Anfrage.SlaveAbgleichAuftrag = true;
+      liste.Anfrage.SlaveGeraet.Sektion = z.sektion;
+      const int nr = liste.DateienLaden(0, false);
+      ASSERT_GT(nr, 0);
+      liste.Zeile(nr).Auftrag = obj(z);
+    }
+    const int vorher = liste.Anzahl();
+    EXPECT_EQ(SlaveFehlerUeberholt(liste), vorher - static_cast<int>(f.bleiben.size()));
+    std::vector<std::int32_t> bleiben;
+    for (int z = 1; z <= liste.Anzahl(); ++z) bleiben.push_back(liste.Zeile(z).Auftrag.SlaveIndex);
+    EXPECT_EQ(bleiben, f.bleiben);
+  }
+}
+
+// A run keeps its record while KavroSync runs; a record left behind (the
+// program was killed) names the run at the next start, by the devices of
+// the list, and is gone once read.
+TEST_F(SlaveAbgleichTest, ARunsRecordOutlivesAKilledProgramOnly) {
+  stub(0);
+  const fs::path daten = tmp / "Data" / "pc_user";
+  fs::create_directories(daten);
+  common::Zustand().pfad.Data_User = daten.string();
+  lauf();
+  EXPECT_FALSE(fs::exists(SlaveLaufDatei(daten, slave.Sektion))) << "a run that ended leaves no record";
+
+  SlaveLaufMerken(daten, master, slave);
+  common::RGeraet fremd = slave;
+  fremd.Sektion = 9;  // no longer in the device list
+  SlaveLaufMerken(daten, master, fremd);
+  ASSERT_TRUE(fs::exists(SlaveLaufDatei(daten, slave.Sektion)));
+  const auto laeufe = AbgebrocheneSlaveLaeufe(daten, {master, slave});
+  ASSERT_EQ(laeufe.size(), 1u);
+  EXPECT_EQ(laeufe[0].master.Nr, 4711);
+  EXPECT_EQ(laeufe[0].slave.Nr, 12);
+  EXPECT_FALSE(fs::exists(SlaveLaufDatei(daten, slave.Sektion)));
+  EXPECT_FALSE(fs::exists(SlaveLaufDatei(daten, 9)));
+  EXPECT_TRUE(AbgebrocheneSlaveLaeufe(daten, {master, slave}).empty());
+  EXPECT_TRUE(AbgebrocheneSlaveLaeufe({}, {master, slave}).empty());
 }
 
 }  // namespace

@@ -203,6 +203,35 @@ TEST_F(SlaveDialogeFenster, BatchSlaveRowsAreSetIn) {
   EXPECT_FALSE(g->item(2, kStapelSpalteName)->icon().isNull());
 }
 
+// Both dialogs speak the session's language: caption and buttons in English
+// for an English session, in German for a German one.
+TEST_F(SlaveDialogeFenster, CaptionsAndButtonsInTheSessionsLanguage) {
+  struct Fall {
+    int offset;
+    const char* slaveTitel;
+    const char* stapelTitel;
+    const char* hinzufuegen;
+    const char* senden;
+  };
+  for (const Fall& fall : {Fall{texts::kOffsetEnglisch, "Slave reconcile", "Batch send", "Add", "Send data"},
+                           Fall{texts::kOffsetDeutsch, "Slave-Abgleich", "Stapel-Senden", "Hinzufügen",
+                                "Daten Senden"}}) {
+    SCOPED_TRACE(fall.slaveTitel);
+    texts::SprachOffsetSetzen(fall.offset);
+    ui::TRedundanzAbgleichen slave(nullptr, {});
+    EXPECT_EQ(slave.windowTitle(), QString::fromUtf8(fall.slaveTitel));
+    EXPECT_EQ(slave.btnSlaveAdd->text(), QString::fromUtf8(fall.hinzufuegen));
+    EXPECT_EQ(slave.btnRedundanzStart->text(), QString::fromUtf8(fall.senden));
+    EXPECT_EQ(slave.btnSlaveDel->text().toStdString(), GetTextSprache(1830));
+    ui::TStapelsenden stapel(nullptr, {});
+    EXPECT_EQ(stapel.windowTitle(), QString::fromUtf8(fall.stapelTitel));
+    EXPECT_EQ(stapel.btnAdd->text(), QString::fromUtf8(fall.hinzufuegen));
+    EXPECT_EQ(stapel.btnSenden->text().toStdString(), GetTextSprache(8985));
+    EXPECT_NE(stapel.btnSenden->text(), slave.btnRedundanzStart->text());
+  }
+  texts::SprachOffsetSetzen(texts::kOffsetDeutsch);
+}
+
 // The batch send's runs report back only through the slave dialog's polling
 // timer: the program's pair of windows makes that dialog (unshown) when the
 // batch starts runs, and the menu's slave dialog is that same one.

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <utility>
 
 namespace kavro::kavrosync::ui {
 
@@ -92,11 +93,9 @@ TAbgleichenFenster::TAbgleichenFenster(SyncParameter parameter, std::filesystem:
   panelText_ = new QLabel(panel1_);
   panelText_->setGeometry(8, 0, 600, kPanel1Hoehe);
   btnMasterabgleich_ = beschriftet(new QPushButton(panel1_), 1497);
-  btnMasterabgleich_->setGeometry(8, 8, kKnopfBreite, kKnopfHoehe);
   btnAbgleichAbbrechen_ = beschriftet(new QPushButton(panel1_), 2422);
-  btnAbgleichAbbrechen_->setGeometry(16 + kKnopfBreite, 8, kKnopfBreite, kKnopfHoehe);
   btnAbbrechen_ = beschriftet(new QPushButton(panel1_), 2421);
-  btnAbbrechen_->setGeometry(24 + 2 * kKnopfBreite, 8, kKnopfBreite / 2, kKnopfHoehe);
+  KnoepfeAnordnen();
   btnAbbrechen_->hide();
   for (QPushButton* b : {btnMasterabgleich_, btnAbgleichAbbrechen_, btnAbbrechen_}) b->setEnabled(false);
 
@@ -251,7 +250,22 @@ void TAbgleichenFenster::GridVorbereiten() {
 
 void TAbgleichenFenster::Spracheinstellung(int offset) {
   texts::ui::Spracheinstellung(offset);
+  KnoepfeAnordnen();
   GridVorbereiten();
+}
+
+void TAbgleichenFenster::KnoepfeAnordnen() {
+  // Each button at least its design width and as wide as its caption needs
+  // in the current language, side by side.
+  const auto breite = [](QPushButton* b, int mindestens) { return std::max(mindestens, b->sizeHint().width()); };
+  int x = 8;
+  for (const auto& [knopf, mindestens] : {std::pair{btnMasterabgleich_, kKnopfBreite},
+                                          std::pair{btnAbgleichAbbrechen_, kKnopfBreite},
+                                          std::pair{btnAbbrechen_, kKnopfBreite / 2}}) {
+    knopf->setGeometry(x, 8, breite(knopf, mindestens), kKnopfHoehe);
+    x += knopf->width() + 8;
+  }
+  KnopfRechtsAusrichten();
 }
 
 void TAbgleichenFenster::MasterGridZeigen(AbgleichGrid& grid) {

@@ -91,6 +91,8 @@ class TAbgleichenFenster : public QWidget, public AbgleichenSenke {
   class FensterAnzeige;
   void TimerAbgelaufen(bool clip);
   void KnopfRechtsAusrichten();
+  // The panel's buttons fit their captions in the current language.
+  void KnoepfeAnordnen();
   // Writes one grid row's cells from the rows behind the table.
   void GridZeileSchreiben(int zeile);
   // The pointer moved onto a cell of the master grid.

@@ -218,9 +218,19 @@ void TfSendeliste::FormCreate()
         setWindowState(Qt::WindowMinimized);
 
     std::vector<std::int32_t> nummern;
-    for (const common::RGeraet& g : z.oGeraete)
-        nummern.push_back(g.Nr);
-    const GeraeteWahl wahl = GeraetWaehlen(einstellungen.lesen(ini::Geraet), nummern);
+    std::vector<std::string> labels;
+    for (int i = 0; i < cmbKundenNr->count() && i < static_cast<int>(z.oGeraete.size()); ++i) {
+        nummern.push_back(z.oGeraete[static_cast<std::size_t>(i)].Nr);
+        labels.push_back(cmbKundenNr->itemText(i).toStdString());
+    }
+    if (nummern.size() != z.oGeraete.size()) {
+        nummern.clear();
+        labels.clear();
+        for (const common::RGeraet& g : z.oGeraete)
+            nummern.push_back(g.Nr);
+    }
+    const GeraeteWahl wahl =
+        GeraetWaehlen(einstellungen.lesen(ini::Geraet), nummern, einstellungen.lesen(ini::GeraeteNr), labels);
     cmbKundenNr->setCurrentIndex(wahl.index);
     z.oKavro.KundenNr = wahl.kundenNr;
 

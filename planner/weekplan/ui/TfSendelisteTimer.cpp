@@ -81,12 +81,10 @@ std::vector<TaktAuftrag> Auftraege() {
 void AuftragEinreihen(const TaktNeuerAuftrag& neu) {
     exchange::Auftragsliste& l = exchange::Auftraege();
     if (neu.Slave) {
-        // The slave's rows not done yet make way for the new job.
-        for (int i = l.Anzahl(); i >= 1; --i) {
-            const common::TObj& o = l.Zeile(i).Auftrag;
-            if (o.SlaveAbgleich != 0 && o.SlaveIndex == neu.Slave->Sektion && o.Erledigt == 0)
+        // The slave's rows still waiting make way for the new job.
+        for (int i = l.Anzahl(); i >= 1; --i)
+            if (exchange::SlaveZeileWeicht(l.Zeile(i).Auftrag, neu.Slave->Sektion))
                 l.ZeileLoeschen(i);
-        }
     }
     l.UebertragungZuruecksetzen();
     l.Anfrage.DateiListe = {neu.Text};

@@ -24,6 +24,10 @@
 #include "devicelink/PlayStatus.h"
 #include "exchange/Auftragsliste.h"
 #include "exchange/PlanZustand.h"
+#include "exchange/SlaveAbgleich.h"
+#include "exchange/SlaveWiederaufnahme.h"
+#include "exchange/AuftragsLauf.h"
+#include "exchange/ui/TDateienTabelle.h"
 #include "exchange/smTrans.h"
 #include "exchange/ui/TRedundanzAbgleichen.h"
 #include "exchange/ui/TRedundanzgeraete.h"
@@ -36,15 +40,24 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 
+#include <atomic>
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
 
 namespace fs = std::filesystem;
 namespace texts = kavro::texts;
@@ -79,6 +92,63 @@ fakecoder::FakeConfig geraet(std::uint16_t nr)
     return c;
 }
 
+constexpr const char* kKindInstallation = "KAVRO_E2E_SLAVE_KIND_INSTALLATION";
+
+// This test program run again as a child process on the test's installation
+// and devices (the test SlaveAbgleichKind below), ended with SIGKILL as
+// "kill -9" ends a program.
+class KindProzess
+{
+public:
+    explicit KindProzess(const fs::path& installation)
+    {
+        for (char** e = environ; *e; ++e) {
+            const std::string s(*e);
+            if (s.rfind("GTEST_", 0) != 0)
+                m_umgebung.push_back(s);
+        }
+        m_umgebung.push_back(std::string(kKindInstallation) + "=" + installation.string());
+        std::vector<char*> envp;
+        for (std::string& s : m_umgebung)
+            envp.push_back(s.data());
+        envp.push_back(nullptr);
+        std::string programm = fs::read_symlink("/proc/self/exe").string();
+        std::string filter = "--gtest_filter=SlaveAbgleichKind.*";
+        char* argv[] = {programm.data(), filter.data(), nullptr};
+        const pid_t eltern = ::getpid();
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (::getppid() != eltern)
+                ::_exit(126);
+            ::execve(argv[0], argv, envp.data());
+            ::_exit(127);
+        }
+        m_pid = pid;
+    }
+    ~KindProzess() { toeten(); }
+    KindProzess(const KindProzess&) = delete;
+    KindProzess& operator=(const KindProzess&) = delete;
+
+    void toeten()
+    {
+        const pid_t pid = m_pid.exchange(-1);
+        if (pid <= 0)
+            return;
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+    }
+    bool laeuft() const
+    {
+        const pid_t pid = m_pid.load();
+        return pid > 0 && ::waitpid(pid, nullptr, WNOHANG) == 0;
+    }
+
+private:
+    std::vector<std::string> m_umgebung;
+    std::atomic<pid_t> m_pid{-1};
+};
+
 class SlaveAbgleichE2e : public kavro::kavroplan::test::PlanProgrammTest
 {
 protected:
@@ -96,7 +166,9 @@ protected:
                                 {.nr = 4712, .name = "Beta", .ip = adresse(m_slave), .timeOut = 10, .weitere = slave},
                                 {.nr = 4713, .name = "Gamma", .ip = adresse(m_slave2), .timeOut = 10, .weitere = slave}},
                     // The programs KavroPlan starts: the built ones.
-                    .programme = {{"KavroSync", KAVROSYNC_PROGRAMM}, {"KavroConv", KAVROCONV_PROGRAMM}}});
+                    .programme = {{"KavroSync", KAVROSYNC_PROGRAMM},
+                                  {"KavroConv", KAVROCONV_PROGRAMM},
+                                  {"KavroMux", KAVROMUX_PROGRAMM}}});
 
         // The master's archive: its tables, play script and memory list.
         const fs::path daten = archiv() / "Data";
@@ -363,6 +435,81 @@ TEST_F(SlaveAbgleichE2e, TheMastersPlanOpensTheDialogWhichAssignsAndReconcilesTh
     EXPECT_EQ(fremdeInis(), std::vector<std::string>{});
 }
 
+// KavroPlan killed while its slave runs go on (the runs end with it): the
+// next start takes the slaves back, makes the runs again in the transfer list
+// and says so; afterwards the batch send reaches both slaves.
+TEST_F(SlaveAbgleichE2e, AKilledProgramsSlaveRunsAreMadeAgainAtTheNextStart)
+{
+    const fs::path userDaten = m_installation.path() / "Data" / kavro::common::PcUser();
+    const auto aufzeichnungen = [&] {
+        int n = 0;
+        for (const std::int32_t sektion : {2, 3})
+            n += fs::exists(kavro::exchange::SlaveLaufDatei(userDaten, sektion)) ? 1 : 0;
+        return n;
+    };
+    {
+        KindProzess kind(m_installation.path());
+        // Both runs have started (each keeps its record while KavroSync runs).
+        if (!warten([&] { return aufzeichnungen() == 2 || !kind.laeuft(); }, 180000) || aufzeichnungen() != 2)
+            FAIL() << "the slave runs did not start: " << lies(userDaten / ".." / "Log.txt");
+        kind.toeten();
+    }
+    ASSERT_EQ(aufzeichnungen(), 2) << "the killed program left its runs' records";
+
+    boxen.clear();
+    auto& f = starten();
+    auto& liste = kavro::exchange::Auftraege();
+    const QString wiederholt = QString::fromStdString(texts::GetTextSprache(8986));
+    ASSERT_EQ(liste.Anzahl(), 2) << "one row per broken-off run";
+    for (int z = 1; z <= 2; ++z) {
+        const kavro::exchange::AuftragsZeile& r = liste.Zeile(z);
+        EXPECT_TRUE(r.Auftrag.SlaveAbgleich);
+        EXPECT_TRUE(r.Auftrag.InArbeit);
+        EXPECT_EQ(r.Zellen[kavro::exchange::Spalte::Status], wiederholt.toStdString());
+    }
+    EXPECT_EQ(f.lblMessage->text(), wiederholt);
+    EXPECT_EQ(aufzeichnungen(), 2) << "the runs made again keep their records while they run";
+
+    // The runs end and are taken over; both slaves hold the master's clip.
+    ASSERT_TRUE(warten([&] { return kavro::exchange::SlaveThreads().Anzahl() == 0 && liste.Anzahl() == 0; }, 180000))
+        << (liste.Anzahl() > 0 ? liste.Zeile(1).Zellen[kavro::exchange::Spalte::Status] : std::string());
+    EXPECT_EQ(aufzeichnungen(), 0);
+    for (const auto* slave : {&m_slave, &m_slave2}) {
+        const auto clip = slave->format(14, 7);
+        ASSERT_TRUE(clip.has_value());
+        EXPECT_EQ(clip->name, "Clip sieben");
+    }
+    for (const auto& b : boxen)
+        ADD_FAILURE() << "box: " << b.text;
+    beenden();
+
+    // "Stapel-Senden" reaches both slaves again.
+    {
+        kavro::platform::IniFile deck(m_installation.path() / "Data" / "KavroDeck.ini");
+        ASSERT_TRUE(static_cast<bool>(deck.writeInteger("Geraet1", "AutoAbgleichen", 1)));
+    }
+    const std::string masterIni = "[Redundanzgeraete]\r\nMaster=1\r\nListe=4712(0),4713(0)\r\n";
+    m_master.putFile("4711.ini", fakecoder::Bytes(masterIni.begin(), masterIni.end()));
+    auto& g = starten();
+    g.menStapelSenden->trigger();
+    kavro::exchange::ui::TStapelsenden* stapel = nullptr;
+    ASSERT_TRUE(warten(
+        [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<kavro::exchange::ui::TStapelsenden*>(w); d && d->isVisible())
+                    stapel = d;
+            return stapel != nullptr;
+        },
+        20000));
+    QTableWidget* grid = stapel->grdStapelSenden;
+    ASSERT_EQ(grid->rowCount(), 4);
+    QTest::mouseClick(stapel->btnSenden, Qt::LeftButton);
+    const QString fertig = QString::fromStdString(texts::GetTextSprache(1623));
+    const auto status = [&](int zeile) { return grid->item(zeile, 6) ? grid->item(zeile, 6)->text() : QString(); };
+    if (!warten([&] { return status(2) == fertig && status(3) == fertig; }, 180000))
+        ADD_FAILURE() << "batch send: " << status(2).toStdString() << " / " << status(3).toStdString();
+}
+
 TEST_F(SlaveAbgleichE2e, BatchSendWithTheArchivePathStoredRelativeToTheInstallation)
 {
     stapelSenden(".\\Archive\\4711");
@@ -371,6 +518,47 @@ TEST_F(SlaveAbgleichE2e, BatchSendWithTheArchivePathStoredRelativeToTheInstallat
 TEST_F(SlaveAbgleichE2e, BatchSendWithTheArchivePathStoredAsItsFolder)
 {
     stapelSenden(archiv().string());
+}
+
+// The program as the child process of the kill test runs it: it opens the
+// master's plan, a change queues the device update and the slave jobs, and
+// "Abarbeiten" starts the slave runs; then it waits to be killed.
+TEST(SlaveAbgleichKind, StartsTheSlaveRunsOfASend)
+{
+    const char* installation = std::getenv(kKindInstallation);
+    if (!installation)
+        GTEST_SKIP() << "runs only as the child process of the kill test";
+    kavro::testsupport::QtAnwendungStarten();
+    kavro::common::Zustand().reset();
+    kavro::exchange::Plan().reset();
+    kavro::exchange::Auftraege().ListeLeeren();
+    kavro::exchange::SM().Zuruecksetzen();
+    texts::SprachOffsetSetzen(texts::kOffsetDeutsch);
+    kavro::kavroplan::Anwendung anwendung{fs::path(installation)};
+    QString fehler;
+    ASSERT_TRUE(anwendung.formenErzeugen(fehler)) << fehler.toStdString();
+    texts::BoxPresenterSetzen([](const texts::BoxAnfrage&) { return texts::BoxAntwort{texts::kIdNo, false}; });
+    auto& f = *anwendung.hauptfenster();
+    f.show();
+    f.timRootSichern.stop();
+    QCoreApplication::processEvents();
+    const int alpha = f.cmbKundenNr->findText("Alpha", Qt::MatchContains);
+    ASSERT_GE(alpha, 0);
+    f.cmbKundenNr->setCurrentIndex(alpha);
+    emit f.cmbKundenNr->activated(alpha);
+    f.menVerbinden->trigger();
+    ASSERT_TRUE(kavro::kavroplan::test::WartenBis([] { return kavro::exchange::Plan().bPlanOffen; }));
+    auto& liste = kavro::exchange::Auftraege();
+    liste.ListeLeeren();
+    kavro::exchange::Plan().PlaySCRVeraltetSetzen("Kind");
+    ASSERT_TRUE(kavro::kavroplan::test::WartenBis([&] {
+        int slaves = 0;
+        for (int z = 1; z <= liste.Anzahl(); ++z)
+            slaves += liste.Zeile(z).Auftrag.SlaveAbgleich ? 1 : 0;
+        return slaves == 2;
+    }));
+    anwendung.transfer()->Lauf().btnLadenClick();
+    kavro::kavroplan::test::WartenBis([] { return false; }, std::chrono::seconds(240));
 }
 
 int main(int argc, char** argv) { return kavro::testsupport::QtTestsMitSchleifenendeAusfuehren(argc, argv); }

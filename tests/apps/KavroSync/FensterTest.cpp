@@ -65,6 +65,11 @@ TEST_F(FensterTest, ReconcileLayoutInTheOperatorsLanguage) {
   EXPECT_EQ(f.PageControl1()->currentIndex(), 0);
   for (QPushButton* b : {f.btnMasterabgleich(), f.btnAbgleichAbbrechen(), f.btnAbbrechen()}) EXPECT_FALSE(b->isEnabled());
   EXPECT_TRUE(f.btnAbbrechen()->isHidden());
+  // The English captions are longer than the German: each button takes the
+  // width its caption needs, and the second starts after the first.
+  for (QPushButton* b : {f.btnMasterabgleich(), f.btnAbgleichAbbrechen()})
+    EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
+  EXPECT_GT(f.btnAbgleichAbbrechen()->x(), f.btnMasterabgleich()->geometry().right());
   // A reconcile the operator watches takes the focus as any window does.
   EXPECT_FALSE(f.testAttribute(Qt::WA_ShowWithoutActivating));
   ASSERT_EQ(f.grdRedundanz()->columnCount(), 5);

@@ -51,16 +51,18 @@ TEST_F(Geraete, ReihenfolgeKennungenUndVorgaben) {
   EXPECT_EQ(z.oGeraeteAlle.size(), 6u);
   std::vector<std::string> liste;
   for (const RGeraet& g : z.oGeraete) liste.push_back(g.Kennung + g.Name + "/" + std::to_string(g.Nr));
-  EXPECT_EQ(liste, (std::vector<std::string>{"M-Beides/8", "M-Studio/4711", "   S-Ausspielung/12", "V-Virtuell/99",
+  // Each device once: "Beides" (master and slave of Studio) stands under its
+  // master; the slave of a master not in the list comes last.
+  EXPECT_EQ(liste, (std::vector<std::string>{"M-Studio/4711", "   S-Ausspielung/12", "   S-Beides/8", "V-Virtuell/99",
                                              "S-ausspielung/3"}));
-  const RGeraet& studio = z.oGeraete[1];
+  const RGeraet& studio = z.oGeraete[0];
   EXPECT_EQ(studio.IP, "10.0.0.5");
   EXPECT_EQ(studio.TimeOut, 30);
   EXPECT_EQ(studio.Port, 1);
   EXPECT_EQ(studio.SendeDauer, 500);
   EXPECT_EQ(studio.Sektion, 1);
   EXPECT_EQ(studio.Duplikatpfad, ".\\Data\\Archiv\\4711");
-  const RGeraet& slave = z.oGeraete[2];
+  const RGeraet& slave = z.oGeraete[1];
   EXPECT_TRUE(slave.IPAuto);
   EXPECT_EQ(slave.TimeOut, 20);
   EXPECT_EQ(slave.SendeDauer, 750);
@@ -73,7 +75,7 @@ TEST_F(Geraete, ReihenfolgeKennungenUndVorgaben) {
   EXPECT_FALSE(virtuell.Slave) << "Slave defaults to not Master";
   EXPECT_EQ(virtuell.MasterDevice, -1);
   EXPECT_TRUE(virtuell.OfflineArbeiten);
-  EXPECT_EQ(z.oGeraete[0].PlayerTyp, TPlayerTyp::P_H264_AC3);
+  EXPECT_EQ(z.oGeraete[2].PlayerTyp, TPlayerTyp::P_H264_AC3);
   EXPECT_EQ(FreieGeraeteSektion(), 9);
   EXPECT_EQ(FreierUserIniIndex(), 2);
   EXPECT_EQ(GeraeteNameHolen(12, true), "Ausspielung");
@@ -92,7 +94,7 @@ TEST_F(Geraete, MigrationUndGeschriebeneSchalter) {
   EXPECT_EQ(deck.readString("Geraet2", "SendeplanBearbeiten"), "1");
   EXPECT_FALSE(deck.sectionExists("Geraet5") && deck.valueExists("Geraet5", "SendeplanBearbeiten"))
       << "skipped sections are not touched";
-  const RGeraet& studio = Zustand().oGeraete[1];
+  const RGeraet& studio = Zustand().oGeraete[0];
   EXPECT_FALSE(studio.ThumbnailSpeichern);
   EXPECT_TRUE(studio.ZeitAuto);
   EXPECT_FALSE(studio.SendeplanBearbeiten);
@@ -143,7 +145,7 @@ TEST_F(Geraete, GeraetSetzen) {
   EXPECT_EQ(k.KundenNr, 4711);
   EXPECT_EQ(k.ipAdresse, "10.0.0.5");
   EXPECT_EQ(k.TimeOut, 30);
-  EXPECT_EQ(k.GeraeteIndex, 1);
+  EXPECT_EQ(k.GeraeteIndex, 0);  // Studio heads the list
   EXPECT_EQ(k.oGeraet.Name, "Studio");
   EXPECT_TRUE(std::filesystem::is_directory(ordner / "Data" / "4711"));
   EXPECT_EQ(Zustand().pfad.DataGeraet, (ordner / "Data" / "4711").string());

@@ -135,6 +135,31 @@ TEST(SendelisteStart, DeviceChoiceFallsBackToTheFirstEntryWithoutCustomer)
     EXPECT_EQ(GeraetWaehlen(0, {}).kundenNr, 0);
 }
 
+TEST(SendelisteStart, DeviceChoiceFindsTheStoredLabelWhateverItsPrefix)
+{
+    // The slaves now stand under their master ("   S-"); a label stored when
+    // they were listed as masters of their own ("M-", further down) still
+    // chooses them, and the index only when no label says otherwise.
+    const std::vector<std::int32_t> nummern{4711, 4712, 4713, 99};
+    const std::vector<std::string> labels{"M-Alpha Nr.: 4711", "   S-Beta Nr.: 4712", "   S-Gamma Nr.: 4713",
+                                          "V-Virtuell Nr.: 99"};
+    struct Fall {
+        std::int32_t index;
+        std::string label;
+        int erwartet;
+    };
+    for (const Fall& f : {Fall{0, "M-Gamma Nr.: 4713", 2}, Fall{3, "M-Beta Nr.: 4712", 1},
+                          Fall{1, "   S-Beta Nr.: 4712", 1}, Fall{2, "S-Virtuell Nr.: 99", 3},
+                          Fall{2, "", 2}, Fall{1, "M-Weg Nr.: 5", 1}, Fall{7, "M-Weg Nr.: 5", 0}}) {
+        SCOPED_TRACE(f.label);
+        const GeraeteWahl wahl = GeraetWaehlen(f.index, nummern, f.label, labels);
+        EXPECT_EQ(wahl.index, f.erwartet);
+        EXPECT_EQ(wahl.kundenNr, f.index == 7 && f.erwartet == 0 ? 0 : nummern[static_cast<std::size_t>(f.erwartet)]);
+    }
+    EXPECT_EQ(LabelOhneKennung("   S-Beta Nr.: 4712"), "Beta Nr.: 4712");
+    EXPECT_EQ(LabelOhneKennung("Beta"), "Beta");
+}
+
 TEST(SendelisteStart, LanguageFromTheSettingOrTheLocale)
 {
     struct Fall
