@@ -4,10 +4,13 @@
 // is told when it cannot.
 // - an edit while KavroPage runs, after the session's first send: the
 //   editor's end is collected (no zombie), the change is found, F9 sends it;
-//   an edit while the plan is closed is found at the next opening;
-// - a page file saved while a send reads it is sent by the next send;
+//   an edit while the plan is closed is found at the next opening, a
+//   reopening without one sends nothing;
+// - a page file saved while a send reads it is sent by the next send, also
+//   when the editor stays open and nobody switches windows (the close);
 // - the device gone the moment the load file goes: the change stays pending
-//   and the send after the device's restart sends the teletext;
+//   and the send after the device's restart (F9 or the device update the
+//   transfer list queued) sends the teletext;
 // - a formula of 300 pages on the 200-page device: a box says so, the rest of
 //   the update goes out; a run nobody attends shows no box.
 #include "E2EGeraetFixture.h"
