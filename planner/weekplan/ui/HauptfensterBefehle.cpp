@@ -213,25 +213,30 @@ void HauptfensterBefehle::btnVideoTextClick()
 
 void HauptfensterBefehle::editorWachen()
 {
-    // An editor that ended is reaped at once; what it saved last is looked at
-    // as soon as no run reads the page files.
-    if (m_editor.BeendeteAbholen())
+    // An editor that ended is reaped at once (a slave's formula goes back
+    // now); what it saved last is looked at as soon as no run reads the page
+    // files.
+    if (m_editor.BeendeteAbholen()) {
         m_editorEndePruefen = true;
+        m_editor.FormelZurueckPruefen();
+    }
     if (Plan().bProgrammBeenden) {
         m_editorWache.stop();
         return;
     }
-    if (!Beschaeftigt()) {
-        if (m_editorEndePruefen) {
-            m_editorEndePruefen = false;
-            ApplicationEvents1Activate();
-        } else {
-            // While the editor runs, a save after the last send (also one
-            // made while that send ran) marks the plan without waiting for
-            // the operator to switch windows.
-            if (weekplan::ApplicationEvents1Activate(Beschaeftigt, EigeneSeitendatei()) == VideotextPruefung::Geaendert)
-                pruefungZeigen(VideotextPruefung::Geaendert, false);
-        }
+    if (Beschaeftigt())
+        return;
+    // While the editor runs, a save after the last send (also one made while
+    // that send ran) marks the plan without waiting for the operator to
+    // switch windows.
+    const VideotextPruefung r = weekplan::ApplicationEvents1Activate(Beschaeftigt, EigeneSeitendatei());
+    if (m_editorEndePruefen && r != VideotextPruefung::TimerAus) {
+        // The ended editor's check counts only once no earlier mark stands:
+        // a send clears the plan's mark after its run is over.
+        m_editorEndePruefen = false;
+        pruefungZeigen(r, true);
+    } else if (r == VideotextPruefung::Geaendert) {
+        pruefungZeigen(r, false);
     }
     if (!m_editor.EditorLaeuft() && !m_editorEndePruefen)
         m_editorWache.stop();

@@ -26,6 +26,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <mutex>
 #include <thread>
 
 namespace kavro::kavroplan::test {
@@ -268,9 +269,10 @@ TEST_F(E2EVideotextTest, APageFileSavedDuringASendGoesWithTheNextSend)
     EXPECT_EQ(ztwDatum(), stempel());
 }
 
-// KavroPage stays open while the operator saves in it during a send and
-// comes back to KavroPlan before the send ends: the save is found after the
-// send without another switch of windows, and the plan's close sends it.
+// The operator saves in KavroPage while a send runs and comes back to
+// KavroPlan before the send ends; KavroPage stays open. The save is found once
+// the send is over, without another switch of windows, and the plan's close
+// sends it.
 TEST_F(E2EVideotextTest, ASaveInTheOpenEditorDuringASendGoesWithTheClose)
 {
     ASSERT_NO_FATAL_FAILURE(ersterSend());
@@ -282,24 +284,36 @@ TEST_F(E2EVideotextTest, ASaveInTheOpenEditorDuringASendGoesWithTheClose)
     speichern("Zweite Fassung", 5);
     pruefen();
     ASSERT_TRUE(exchange::Plan().bVideotextGeaendert);
-    m_fake->setFileEventHook([this](const fakecoder::FileEvent& e) {
-        if (e.kind == fakecoder::FileEvent::Kind::Sent && e.name == "ZLoad.OVL")
-            speichern("Dritte Fassung", 10);
+    // (The editor may write the file it holds on its own as well: the
+    // stamps compared are those seen, not those the test set.)
+    std::mutex m;
+    std::string dritte;
+    m_fake->setFileEventHook([&](const fakecoder::FileEvent& e) {
+        if (e.kind != fakecoder::FileEvent::Kind::Sent || e.name != "ZLoad.OVL")
+            return;
+        speichern("Dritte Fassung", 10);
+        const std::lock_guard<std::mutex> sperre(m);
+        dritte = stempel();
     });
     ASSERT_NO_FATAL_FAILURE(f9());
     m_fake->setFileEventHook({});
     ASSERT_EQ(ladungen(), 2);
-    const std::string dritte = stempel();
-    EXPECT_NE(ztwDatum(), dritte);
-    EXPECT_TRUE(WartenBis([] { return exchange::Plan().bVideotextGeaendert; }, std::chrono::seconds(10)))
-        << "the save during the send is not marked";
-    EXPECT_TRUE(exchange::Videotext().ZTWGeaendert);
+    const std::string gesendet = ztwDatum();
+    {
+        const std::lock_guard<std::mutex> sperre(m);
+        ASSERT_FALSE(dritte.empty());
+        EXPECT_NE(gesendet, dritte) << "the save during the send is recorded as sent";
+    }
     EXPECT_TRUE(kavro::test::ReadProcStat(pid).exists);
+    // The save is found: the plan is marked (or the window's own device
+    // update has sent it already).
+    EXPECT_TRUE(WartenBis([this] { return exchange::Plan().bVideotextGeaendert || ladungen() > 2; },
+                          std::chrono::seconds(10)))
+        << "the save during the send is not marked";
     ASSERT_NO_FATAL_FAILURE(schliessen());
-    EXPECT_EQ(ladungen(), 3) << logText();
-    // (The editor, closed with the plan, may save once more: that save is
-    // the next opening's.)
-    EXPECT_EQ(ztwDatum(), dritte);
+    EXPECT_GE(ladungen(), 3) << logText();
+    EXPECT_NE(ztwDatum(), gesendet);
+    EXPECT_FALSE(exchange::Videotext().ZTWGeaendert);
 }
 
 // The device goes the moment the load file is sent: the send fails and the
