@@ -92,14 +92,7 @@ HauptfensterBefehle::HauptfensterBefehle(TfSendeliste& f) : QObject(&f), m_fenst
     connect(f.imgVideoText, &QToolButton::clicked, this, &HauptfensterBefehle::btnVideoTextClick);
     connect(&f.timVideoText, &QTimer::timeout, this, &HauptfensterBefehle::ApplicationEvents1Activate);
     m_editorWache.setInterval(1000);
-    connect(&m_editorWache, &QTimer::timeout, this, [this] {
-        // An editor that ended is reaped; what it saved last is looked at
-        // now, whether or not the watch timer still runs.
-        if (m_editor.BeendeteAbholen())
-            ApplicationEvents1Activate();
-        if (!m_editor.EditorLaeuft())
-            m_editorWache.stop();
-    });
+    connect(&m_editorWache, &QTimer::timeout, this, &HauptfensterBefehle::editorWachen);
     connect(f.menKanalbildErzeugen, &QAction::triggered, this, &HauptfensterBefehle::menKanalbildErzeugenClick);
     connect(f.Image1, &QToolButton::clicked, this, &HauptfensterBefehle::menKanalbildErzeugenClick);
     connect(f.menDatenSichern, &QAction::triggered, this, &HauptfensterBefehle::menDatenSichernClick);
@@ -218,12 +211,47 @@ void HauptfensterBefehle::btnVideoTextClick()
         m_editorWache.start();
 }
 
+void HauptfensterBefehle::editorWachen()
+{
+    // An editor that ended is reaped at once (a slave's formula goes back
+    // now); what it saved last is looked at as soon as no run reads the page
+    // files.
+    if (m_editor.BeendeteAbholen()) {
+        m_editorEndePruefen = true;
+        m_editor.FormelZurueckPruefen();
+    }
+    if (Plan().bProgrammBeenden) {
+        m_editorWache.stop();
+        return;
+    }
+    if (Beschaeftigt())
+        return;
+    // While the editor runs, a save after the last send (also one made while
+    // that send ran) marks the plan without waiting for the operator to
+    // switch windows.
+    const VideotextPruefung r = weekplan::ApplicationEvents1Activate(Beschaeftigt, EigeneSeitendatei());
+    if (m_editorEndePruefen && r != VideotextPruefung::TimerAus) {
+        // The ended editor's check counts only once no earlier mark stands:
+        // a send clears the plan's mark after its run is over.
+        m_editorEndePruefen = false;
+        pruefungZeigen(r, true);
+    } else if (r == VideotextPruefung::Geaendert) {
+        pruefungZeigen(r, false);
+    }
+    if (!m_editor.EditorLaeuft() && !m_editorEndePruefen)
+        m_editorWache.stop();
+}
+
 void HauptfensterBefehle::ApplicationEvents1Activate()
 {
     if (Plan().bProgrammBeenden)
         return;
     m_editor.FormelZurueckPruefen();
-    const VideotextPruefung r = weekplan::ApplicationEvents1Activate(Beschaeftigt, EigeneSeitendatei());
+    pruefungZeigen(weekplan::ApplicationEvents1Activate(Beschaeftigt, EigeneSeitendatei()), true);
+}
+
+void HauptfensterBefehle::pruefungZeigen(VideotextPruefung r, bool aktiviert)
+{
     if (r == VideotextPruefung::Geaendert) {
         m_fenster.panelSenden->setEnabled(true);
         m_fenster.menSenden->setEnabled(true);
@@ -231,7 +259,8 @@ void HauptfensterBefehle::ApplicationEvents1Activate()
     }
     // The settings dialog's teletext page follows what was found; its
     // failures must not stop the watch.
-    if (r == VideotextPruefung::Geaendert || (r == VideotextPruefung::Nichts && Plan().bPlanOffen && !Beschaeftigt())) {
+    if (r == VideotextPruefung::Geaendert ||
+        (aktiviert && r == VideotextPruefung::Nichts && Plan().bPlanOffen && !Beschaeftigt())) {
         try {
             Rufen(Einstellungen().FormActivate, "EinstellungsDienste.FormActivate");
         } catch (const std::exception& fehler) {

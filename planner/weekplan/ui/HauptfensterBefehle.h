@@ -56,8 +56,9 @@ public:
     void popUebertragenNeuClick();
 
     Seiteneditor& Editor() { return m_editor; }
-    // Once a second while an editor started here runs: an ended editor is
-    // collected and its last save checked at once (the page-file check).
+    // Once a second while an editor started here runs: a page file saved
+    // since the last send marks the plan, an ended editor is collected and
+    // its last save checked; during a run both wait for its end.
     QTimer& EditorWache() { return m_editorWache; }
     // The device INI a restore brought back (set by whoever shows the
     // restored plan); the editor gets it while a restore runs without a plan.
@@ -80,9 +81,18 @@ private:
     };
     void DateienInPlanEinfuegen(std::int32_t blockID);
     void dropZieleEinrichten();
+    // The editor watch's tick (EditorWache).
+    void editorWachen();
+    // The window follows a page-file check: a change lights the send
+    // controls; `aktiviert`: the check of the window's activation, which
+    // also refreshes the settings dialog's teletext page.
+    void pruefungZeigen(VideotextPruefung r, bool aktiviert);
     TfSendeliste& m_fenster;
     Seiteneditor m_editor;
     QTimer m_editorWache;
+    // An editor ended while a run read the page files: its last save is
+    // still to be looked at.
+    bool m_editorEndePruefen = false;
     ShellDropZiel m_drop;
     DateienInPlanErgebnis m_ergebnis;
     QAction* m_popInBlock = nullptr;

@@ -4,10 +4,13 @@
 // is told when it cannot.
 // - an edit while KavroPage runs, after the session's first send: the
 //   editor's end is collected (no zombie), the change is found, F9 sends it;
-//   an edit while the plan is closed is found at the next opening;
-// - a page file saved while a send reads it is sent by the next send;
+//   an edit while the plan is closed is found at the next opening, a
+//   reopening without one sends nothing;
+// - a page file saved while a send reads it is sent by the next send, also
+//   when the editor stays open and nobody switches windows (the close);
 // - the device gone the moment the load file goes: the change stays pending
-//   and the send after the device's restart sends the teletext;
+//   and the send after the device's restart (F9 or the device update the
+//   transfer list queued) sends the teletext;
 // - a formula of 300 pages on the 200-page device: a box says so, the rest of
 //   the update goes out; a run nobody attends shows no box.
 #include "E2EGeraetFixture.h"
@@ -15,6 +18,7 @@
 #include "MischTestHilfen.h"
 #include "common/DateiFunktionen.h"
 #include "common/ZahlenTexte.h"
+#include "exchange/Auftragsliste.h"
 #include "exchange/ProgrammEndeLage.h"
 #include "exchange/Videotext.h"
 #include "planner/weekplan/ui/HauptfensterBefehle.h"
@@ -22,6 +26,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <mutex>
 #include <thread>
 
 namespace kavro::kavroplan::test {
@@ -147,6 +152,30 @@ protected:
         ASSERT_FALSE(exchange::Videotext().ZTWGeaendert);
     }
 
+    // F9 while the device goes off the moment the load file is sent (it
+    // keeps its memory; geraetAn brings it back).
+    void f9OhneGeraetBeiLadedatei()
+    {
+        m_fake->goneAtFileSend("ZLoad.OVL");
+        std::atomic<bool> aus{false};
+        std::atomic<bool> aufhoeren{false};
+        std::thread wache([&] {
+            while (!aufhoeren && !aus) {
+                for (const fakecoder::JournalEntry& e : m_fake->journal())
+                    if (e.dropped && e.cmd == 'D' && std::string(e.data.begin(), e.data.end()) == "ZLoad.OVL")
+                        aus = true;
+                if (aus)
+                    geraetAus();
+                else
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        });
+        f9();
+        aufhoeren = true;
+        wache.join();
+        ASSERT_TRUE(aus) << logText();
+    }
+
     std::string stempel() const
     {
         return common::DatumZeitStempel(*common::DateiDatum(seitenDatei()));
@@ -200,6 +229,15 @@ TEST_F(E2EVideotextTest, AnEditInKavroPageAfterTheFirstSendReachesTheDevice)
     ASSERT_NO_FATAL_FAILURE(f9());
     EXPECT_EQ(ladungen(), vorher + 1) << logText();
     EXPECT_EQ(ztwDatum(), stempel());
+
+    // Opened again with nothing edited: nothing waits, closing sends no teletext.
+    ASSERT_NO_FATAL_FAILURE(schliessen());
+    alphaOeffnen();
+    pruefen();
+    EXPECT_FALSE(exchange::Videotext().ZTWGeaendert);
+    EXPECT_FALSE(exchange::Plan().bVideotextGeaendert) << exchange::Plan().sSendenGrundCaption;
+    ASSERT_NO_FATAL_FAILURE(schliessen());
+    EXPECT_EQ(ladungen(), vorher + 1) << logText();
 }
 
 // The editor saves the page file while a send has read it: the date recorded
@@ -231,6 +269,53 @@ TEST_F(E2EVideotextTest, APageFileSavedDuringASendGoesWithTheNextSend)
     EXPECT_EQ(ztwDatum(), stempel());
 }
 
+// The operator saves in KavroPage while a send runs and comes back to
+// KavroPlan before the send ends; KavroPage stays open. The save is found once
+// the send is over, without another switch of windows, and the plan's close
+// sends it.
+TEST_F(E2EVideotextTest, ASaveInTheOpenEditorDuringASendGoesWithTheClose)
+{
+    ASSERT_NO_FATAL_FAILURE(ersterSend());
+    auto* befehle = fenster().findChild<planner::weekplan::ui::HauptfensterBefehle*>();
+    ASSERT_NE(befehle, nullptr);
+    fenster().menVideotext->trigger();
+    const int pid = befehle->Editor().ProzessId();
+    ASSERT_GT(pid, 0) << logText();
+    speichern("Zweite Fassung", 5);
+    pruefen();
+    ASSERT_TRUE(exchange::Plan().bVideotextGeaendert);
+    // (The editor may write the file it holds on its own as well: the
+    // stamps compared are those seen, not those the test set.)
+    std::mutex m;
+    std::string dritte;
+    m_fake->setFileEventHook([&](const fakecoder::FileEvent& e) {
+        if (e.kind != fakecoder::FileEvent::Kind::Sent || e.name != "ZLoad.OVL")
+            return;
+        speichern("Dritte Fassung", 10);
+        const std::lock_guard<std::mutex> sperre(m);
+        dritte = stempel();
+    });
+    ASSERT_NO_FATAL_FAILURE(f9());
+    m_fake->setFileEventHook({});
+    ASSERT_EQ(ladungen(), 2);
+    const std::string gesendet = ztwDatum();
+    {
+        const std::lock_guard<std::mutex> sperre(m);
+        ASSERT_FALSE(dritte.empty());
+        EXPECT_NE(gesendet, dritte) << "the save during the send is recorded as sent";
+    }
+    EXPECT_TRUE(kavro::test::ReadProcStat(pid).exists);
+    // The save is found: the plan is marked (or the window's own device
+    // update has sent it already).
+    EXPECT_TRUE(WartenBis([this] { return exchange::Plan().bVideotextGeaendert || ladungen() > 2; },
+                          std::chrono::seconds(10)))
+        << "the save during the send is not marked";
+    ASSERT_NO_FATAL_FAILURE(schliessen());
+    EXPECT_GE(ladungen(), 3) << logText();
+    EXPECT_NE(ztwDatum(), gesendet);
+    EXPECT_FALSE(exchange::Videotext().ZTWGeaendert);
+}
+
 // The device goes the moment the load file is sent: the send fails and the
 // change stays pending. The device back on its memory, the next send sends
 // the teletext.
@@ -241,25 +326,8 @@ TEST_F(E2EVideotextTest, AFailedLoadFileSendIsSentAgainByTheNextRun)
     pruefen();
     ASSERT_TRUE(exchange::Videotext().ZTWGeaendert);
 
-    m_fake->goneAtFileSend("ZLoad.OVL");
-    std::atomic<bool> aus{false};
-    std::atomic<bool> aufhoeren{false};
-    std::thread wache([&] {
-        while (!aufhoeren && !aus) {
-            for (const fakecoder::JournalEntry& e : m_fake->journal())
-                if (e.dropped && e.cmd == 'D' && std::string(e.data.begin(), e.data.end()) == "ZLoad.OVL")
-                    aus = true;
-            if (aus)
-                geraetAus();
-            else
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-    });
     boxen.clear();
-    ASSERT_NO_FATAL_FAILURE(f9());
-    aufhoeren = true;
-    wache.join();
-    ASSERT_TRUE(aus) << logText();
+    ASSERT_NO_FATAL_FAILURE(f9OhneGeraetBeiLadedatei());
     // The send failed and said so; the teletext is still to be sent.
     EXPECT_TRUE(boxGezeigt(301)) << boxenText();
     EXPECT_TRUE(exchange::Videotext().ZTWGeaendert);
@@ -271,6 +339,38 @@ TEST_F(E2EVideotextTest, AFailedLoadFileSendIsSentAgainByTheNextRun)
     boxen.clear();
     ASSERT_NO_FATAL_FAILURE(f9());
     EXPECT_FALSE(boxGezeigt(301)) << boxenText();
+    EXPECT_EQ(ladungen(), 1) << logText();
+    EXPECT_EQ(ztwDatum(), stempel());
+    EXPECT_FALSE(exchange::Videotext().ZTWGeaendert);
+}
+
+// The same failure, retried by the device update the transfer list queued
+// for the plan left unsent ("Abarbeiten" once the device is back): the
+// update sends the teletext and only then counts as done.
+TEST_F(E2EVideotextTest, AFailedLoadFileSendIsSentByTheQueuedUpdate)
+{
+    ASSERT_NO_FATAL_FAILURE(ersterSend());
+    // What the opening queued first (the device's standard picture).
+    ASSERT_NO_FATAL_FAILURE(uebertragen());
+    speichern("Zweite Fassung", 5);
+    pruefen();
+    boxen.clear();
+    ASSERT_NO_FATAL_FAILURE(f9OhneGeraetBeiLadedatei());
+    ASSERT_TRUE(boxGezeigt(301)) << boxenText();
+
+    const auto update = [] {
+        const exchange::Auftragsliste& liste = exchange::Auftraege();
+        for (int z = 1; z <= liste.Anzahl(); ++z)
+            if (exchange::IstGeraeteUpdate(liste.Zeile(z).Auftrag))
+                return z;
+        return 0;
+    };
+    ASSERT_TRUE(WartenBis([&] { return update() > 0; }, std::chrono::seconds(30))) << listeText();
+    ASSERT_NO_FATAL_FAILURE(geraetAn());
+    boxen.clear();
+    ASSERT_NO_FATAL_FAILURE(uebertragen());
+    // Done rows leave the list: a failed update would stay.
+    EXPECT_TRUE(exchange::Auftraege().Leer()) << listeText() << boxenText();
     EXPECT_EQ(ladungen(), 1) << logText();
     EXPECT_EQ(ztwDatum(), stempel());
     EXPECT_FALSE(exchange::Videotext().ZTWGeaendert);
