@@ -175,7 +175,7 @@ struct SlaveAbgleich::Lauf {
   std::int32_t slaveIndex = -1;
   common::PDatenArray master;          // the master's memory list from the archive
   std::set<std::int32_t> gesendet;     // numbers sent in this run: never deleted or replaced later
-  std::set<std::int32_t> aufgegeben;   // refused or missing in this run: not offered again in a later pass
+  std::set<std::int32_t> aufgegeben;   // refused by the slave in this run: not offered again in a later pass
   std::vector<std::string> encoder;    // the master's [Encoder] lines
   std::string logoUpdated;
   bool logosGeaendert = false;
@@ -510,9 +510,9 @@ SlaveAbgleich::Sendung SlaveAbgleich::ArchivSenden(
       return ergebnis;
     }
     if (!NochEinVersuch(d.ErrorCode, versuch, false)) {
-      // What the device refused (no room, a format it does not take) or an
-      // archive file that is missing fails again in the next block or pass.
-      if (d.ErrorCode == E::Fehler || d.ErrorCode == E::QuelleFehlt) l.aufgegeben.insert(m.BildNr);
+      // What the device refused (no room, a format it does not take) is
+      // refused again in the next block or pass: each offer costs a transfer.
+      if (d.ErrorCode == E::Fehler) l.aufgegeben.insert(m.BildNr);
       l.Fehlschlag();
       return ergebnis;
     }
