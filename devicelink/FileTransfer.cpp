@@ -94,6 +94,9 @@ bool CheckFileHeader(TCoderLink& link, std::uint8_t expectedCmd) {
     const int result = lo | hi << 8;
     if (result == 0) return true;
     if (result == 399) {
+        // A refusal, not a lost answer: the caller must not take it for a
+        // silent device and reconnect to try the same file again.
+        link.setTarget(LinkCodes::DiskFull);
         ReportLinkError(link, 1095, "Device out of disk space!", false);
     } else if (result <= 255) {
         link.setTarget(static_cast<std::uint8_t>(result));

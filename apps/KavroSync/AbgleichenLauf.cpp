@@ -152,6 +152,7 @@ AbgleichenLauf::Start AbgleichenLauf::FormShow() {
   // 11.
   senke_.Anzeige().pump();
   if (!e_.bFenster) senke_.Minimieren();
+  abgleichGeplant_ = true;
   return Start::Abgleich;
 }
 
@@ -394,7 +395,13 @@ void AbgleichenLauf::ProtokollKopieren(const fs::path& datei) {
   senke_.Warten(kNachKopieWarten);
 }
 
+void AbgleichenLauf::VorDemLaufBeendet() {
+  // A caller reading 0 would take the devices for reconciled.
+  if (abgleichGeplant_ && !timer1Gelaufen_ && exitCode_ == 0) exitCode_ = texts::kFehlerBenutzerAbbruch;
+}
+
 void AbgleichenLauf::FormClose() {
+  VorDemLaufBeendet();
   try {
     if (exchange::SM_Connected()) return;
     if (!clipModus_) {

@@ -80,6 +80,9 @@ class AbgleichenLauf {
   bool Laeuft() const { return laeuft_; }
   bool ClipModus() const { return clipModus_; }
   std::int32_t ExitCode() const { return exitCode_; }
+  // The program ends (its window closed, a termination request) before the
+  // reconcile it was started for began: that run was stopped, never done.
+  void VorDemLaufBeendet();
   void ExitCodeSetzen(std::int32_t code) { exitCode_ = code; }
   // Why the run could not start (stderr of the program: the missing
   // installation, or the text of a failed start check); empty when it did.
@@ -127,6 +130,7 @@ class AbgleichenLauf {
   bool clipModus_ = false;
   bool laeuft_ = false;
   bool timer1Gelaufen_ = false;
+  bool abgleichGeplant_ = false;  // FormShow set up a reconcile for Timer1
   bool timer2Gelaufen_ = false;
   bool beenden_ = false;
   bool stopVermerkt_ = false;

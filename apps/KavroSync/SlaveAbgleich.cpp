@@ -175,6 +175,7 @@ struct SlaveAbgleich::Lauf {
   std::int32_t slaveIndex = -1;
   common::PDatenArray master;          // the master's memory list from the archive
   std::set<std::int32_t> gesendet;     // numbers sent in this run: never deleted or replaced later
+  std::set<std::int32_t> aufgegeben;   // refused by the slave in this run: not offered again in a later pass
   std::vector<std::string> encoder;    // the master's [Encoder] lines
   std::string logoUpdated;
   bool logosGeaendert = false;
@@ -509,6 +510,9 @@ SlaveAbgleich::Sendung SlaveAbgleich::ArchivSenden(
       return ergebnis;
     }
     if (!NochEinVersuch(d.ErrorCode, versuch, false)) {
+      // What the device refused (no room, a format it does not take) is
+      // refused again in the next block or pass: each offer costs a transfer.
+      if (d.ErrorCode == E::Fehler) l.aufgegeben.insert(m.BildNr);
       l.Fehlschlag();
       return ergebnis;
     }
@@ -578,7 +582,7 @@ void SlaveAbgleich::PlanKandidat(Lauf& l, std::int32_t n, int durchgang, std::in
     l.Zeile("Beitrag " + zahl(n) + " nicht abgleichen");
     return;
   }
-  if (l.gesendet.count(n)) return;
+  if (l.gesendet.count(n) || l.aufgegeben.count(n)) return;
   const common::DatenArray leer;
   const common::DatenArray& sv = s ? *s : leer;
   const fs::path datei = ArchivClipDatei(l.duplikat, n, common::IstNichtMPEG2Format(m.GrafikFormat));
@@ -641,6 +645,7 @@ void SlaveAbgleich::AufraeumenDurchgang(Lauf& l) {
       continue;
     }
     if (l.gesendet.count(s.BildNr)) continue;
+    if (tun == AufraeumAktion::Ersetzen && l.aufgegeben.count(s.BildNr)) continue;
     if (tun == AufraeumAktion::Loeschen) {
       l.anzeige.setAction(Kopf(s) + T(1991));
       if (befehl("DelFrmt", [&](devicelink::TCoderLink& lk) {
@@ -679,7 +684,7 @@ void SlaveAbgleich::FehlendeSenden(Lauf& l) {
     if (l.Abbruch()) break;
     const common::DatenArray* s = Suchen(slave, m.BildNr);
     if (s && s->Name == m.Name && Code(*s) == Code(m) && !GroesseAnders(m, *s)) continue;
-    if (l.gesendet.count(m.BildNr) || KatalogMarke(m.BildNr, &common::cDaten::Blind) ||
+    if (l.gesendet.count(m.BildNr) || l.aufgegeben.count(m.BildNr) || KatalogMarke(m.BildNr, &common::cDaten::Blind) ||
         KatalogMarke(m.BildNr, &common::cDaten::NichtAbgleichen)) {
       continue;
     }

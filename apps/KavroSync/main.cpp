@@ -63,6 +63,8 @@ int main(int argc, char** argv) {
     const bool gestoppt = common::ui::ProgrammEnde::Angefordert() && !fenster.isVisible();
     if (!fenster.Beendet() && !gestoppt) QApplication::exec();
     ende.SchliessenSetzen({});
+    // Told to end while the window came up: its close never ran.
+    if (gestoppt) fenster.Lauf().VorDemLaufBeendet();
     code = fenster.Lauf().ExitCode();
     startFehler = fenster.Lauf().StartFehler();
     texts::BoxPresenterSetzen({});

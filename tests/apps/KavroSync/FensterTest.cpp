@@ -165,6 +165,39 @@ TEST_F(FensterTest, ClosingDuringAPhaseStopsItAndKeepsItsCode) {
   EXPECT_FALSE(fs::exists(tmp / "prot" / "Masterabgleich4711"));
 }
 
+// A window closed (by the operator, or by a termination request) before its
+// reconcile began ends the program as a stopped run: the phase never runs,
+// and the code is 1026, never the 0 that would count the devices as
+// reconciled. A run that went through keeps its own code.
+TEST_F(FensterTest, ClosingBeforeTheRunBeganIsAStopNotASuccess) {
+  sprache("Deutsch");
+  for (const bool vorher : {true, false}) {
+    SCOPED_TRACE(vorher ? "closed before the run" : "closed after the run");
+    bool gelaufen = false;
+    AbgleichPhasen phasen;
+    phasen.SlaveAbgleichen = [&](AbgleichenLauf&, std::int32_t& iFehler) {
+      gelaufen = true;
+      iFehler = 0;
+      return false;
+    };
+    TAbgleichenFenster f(SyncParameter("x", {"Master=4711", "Slave=4712", "IndexSlave=1", "Slaveabgleichen=1",
+                                             "Fenster=1", "Archiv=" + (tmp / "Archiv").string(),
+                                             "ProtokollPfad=" + (tmp / "prot").string()}),
+                         inst / "App", phasen);
+    f.show();
+    if (!vorher) {
+      ASSERT_TRUE(QTest::qWaitFor([&] { return gelaufen && !f.Lauf().Laeuft(); },
+                                  testsupport::FristMs(std::chrono::seconds(20))));
+    }
+    f.close();
+    ASSERT_TRUE(f.Beendet());
+    EXPECT_EQ(gelaufen, !vorher);
+    EXPECT_EQ(f.Lauf().ExitCode(), vorher ? texts::kFehlerBenutzerAbbruch : 0);
+    common::DateiSperrenAlleAufheben();
+    common::Zustand().reset();
+  }
+}
+
 // "Abbrechen" is there from the phase's first step (before the phase has
 // reached its device) and its click stops the phase for good: a step that
 // clears the link's break at its start still hears it.

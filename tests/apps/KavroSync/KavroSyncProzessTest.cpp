@@ -470,6 +470,61 @@ TEST_F(KavroSyncProzess, ASlaveOfTheDemoDeviceGetsEachItemOnceAndThenNothing) {
   EXPECT_EQ(slave.requests('C'), gesendet) << "the second run sent formats again" << bericht(l);
 }
 
+// The demo device's master on a slave whose memory holds all but one of its
+// clips: what fits arrives, and the one the slave refuses for want of room
+// is offered once (neither again for every block of the plan that shows it
+// nor once more in the pass of the missing files, each time after a new
+// connection), one failed step. The next run offers it once again.
+TEST_F(KavroSyncProzess, ASlaveWithoutRoomForOneClipOffersItOnceARun) {
+  const fs::path demo = tmp / "demo";
+  const std::vector<std::string> items = kavroplan::test::demoQuellen(tmp / "quellen");
+  ASSERT_EQ(items.size(), 4u) << "ffmpeg made no demo content";
+  std::vector<std::string> argumente = {(demo / "4711").string(), (demo / "4711.state").string(),
+                                        "--archive=" + archiv.string()};
+  argumente.insert(argumente.end(), items.begin(), items.end());
+  const auto vorbereitet = platform::runProcess(KAVRODEMO_PROGRAMM, argumente);
+  ASSERT_TRUE(vorbereitet.ok()) << vorbereitet.error().text;
+  ASSERT_EQ(vorbereitet->exitCode, 0) << vorbereitet->err;
+  for (const char* nr : {"0101", "0102", "0103", "0104"}) {
+    fs::copy_file(tmp / "quellen" / (std::string(nr) + ".mpg"), archiv / (std::string(nr) + ".mpg"));
+  }
+  // Room for every item but half of the smaller clip: whichever clip goes last does not fit.
+  std::uintmax_t alle = 0;
+  for (const char* nr : {"101", "102", "103", "104"}) alle += fs::file_size(demo / "4711" / "formats" / "14" / nr);
+  const std::uintmax_t kleinererClip = std::min(fs::file_size(demo / "4711" / "formats" / "14" / "103"),
+                                                fs::file_size(demo / "4711" / "formats" / "14" / "104"));
+  ASSERT_GT(kleinererClip, 256u * 1024u);
+
+  fakecoder::FakeConfig c = test::geraet209();
+  c.customerNr = 4712;
+  c.identFlags = 0x03;
+  c.memoryBytes = alle - kleinererClip / 2 + 64 * 1024;
+  fakecoder::FakeCoder slave(c);
+  ASSERT_TRUE(slave.start());
+  schreibe(inst / "Data" / "KavroDeck.ini",
+           "[Geraet1]\r\nNr=4711\r\nName=Demo\r\nIPAuto=0\r\nIP=127.0.0.1:1\r\n"
+           "[Geraet2]\r\nNr=4712\r\nName=Slave\r\nMaster=0\r\nSlave=1\r\nMasterDevice=1\r\nIPAuto=0\r\nIP=127.0.0.1:" +
+               std::to_string(slave.udpPort()) + "\r\n" + test::timeOutZeile());
+  fs::create_symlink(KAVROCONV_PROGRAMM, inst / "App" / "bin" / "KavroConv");
+  common::DateiSperrenAlleAufheben();
+  for (int lauf = 1; lauf <= 2; ++lauf) {
+    SCOPED_TRACE(lauf);
+    const fs::path prot = tmp / ("prot" + std::to_string(lauf));
+    const Lauf l = starte({"Master=4711", "Slave=4712", "Archiv=" + archiv.string(), "Slaveabgleichen=1",
+                           "AllesAbgleichen=1", "Protokoll=1", "Schliessen=1", "IndexMaster=1", "IndexSlave=2",
+                           "ProtokollPfad=" + prot.string()});
+    EXPECT_EQ(l.code, 1) << bericht(l);
+    std::size_t da = 0;
+    for (const std::uint32_t nr : {101u, 102u, 103u, 104u}) da += slave.format(14, nr).has_value();
+    EXPECT_EQ(da, 3u) << bericht(l);
+    std::size_t abgelehnt = 0;
+    for (const std::string& zeile : zeilen(lies(prot / "SlaveAbgleich4712.txt"))) {
+      abgelehnt += zeile.find("1095") != std::string::npos;
+    }
+    EXPECT_EQ(abgelehnt, 1u) << bericht(l);
+  }
+}
+
 // A slave run killed mid-way (kill -9, while it waits for the device's
 // answer) leaves its session held at the device. The next run cannot
 // connect without the switch (3008); with VerbindungErzwingen=1 it takes the
