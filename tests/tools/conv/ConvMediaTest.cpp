@@ -154,6 +154,29 @@ TEST_F(ConvMedia, ClipWithoutSoundGetsSilenceAndPassesItsOwnCheck)
     EXPECT_TRUE(check.out.ends_with("Input seems to be valid\n\n--> Done\n")) << check.out;
 }
 
+TEST_F(ConvMedia, ConversionToEveryFormatPassesItsOwnCheck)
+{
+    // The picture rate follows the format: an NTSC frame at 25 pictures a second
+    // is no NTSC stream, and the check with the same format refuses it.
+    struct Case { std::string format; std::string size; std::string rate; };
+    const Case cases[] = {
+        {"PAL", "width=720\nheight=576\n", "25/1"},
+        {"PALw", "width=720\nheight=576\n", "25/1"},
+        {"NTSC", "width=720\nheight=480\n", "30000/1001"},
+        {"NTSCw", "width=720\nheight=480\n", "30000/1001"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        const std::string output = P("format_" + c.format + ".mpg");
+        const auto r = Conv({P("sd43.mp4"), "-conv", "-f", c.format, "-o", output});
+        ASSERT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(Probe(output, "stream=width,height,r_frame_rate"), c.size + "r_frame_rate=" + c.rate + "\n");
+        const auto check = Conv({output, "-check", "-f", c.format});
+        EXPECT_EQ(check.code, 0) << check.err;
+        EXPECT_TRUE(check.out.ends_with("Input seems to be valid\n\n--> Done\n")) << check.out;
+    }
+}
+
 TEST_F(ConvMedia, RunNamingNoActionKeepsAnExistingOutput)
 {
     // A mistyped action: the automatic conversion goes to sd43.mpg beside the input.
