@@ -248,6 +248,8 @@ TEST_F(ConvMedia, CheckAcceptsAndRefusesByTheRules)
     const std::string hd = ReadAll(P("hd.ts"));
     WriteAll(P("scrambled.ts"), Scrambled(hd, 0x100));
     WriteAll(P("joined.ts"), hd + ReadAll(P("hd200.ts")));
+    // Two clips on one program table, each with its own clock: KavroMux stops where the PCR falls back.
+    WriteAll(P("twice.ts"), hd + hd);
     WriteAll(P("zeros.ts"), hd);
     fs::resize_file(P("zeros.ts"), hd.size() + (std::uintmax_t{4} << 30));  // 4 GB of zeros, a sparse file
     struct Case { std::string input; std::vector<std::string> options; int code; std::string out; std::string err; };
@@ -256,6 +258,7 @@ TEST_F(ConvMedia, CheckAcceptsAndRefusesByTheRules)
     const Case cases[] = {
         {"scrambled.ts", {}, 0x500, refusedHd, failed + "scrambled packets (PID 0x0100 at packet "},
         {"joined.ts", {}, 0x500, refusedHd, failed + "the program table changes (PMT at packet "},
+        {"twice.ts", {}, 0x500, refusedHd, failed + "PCR error; "},
         {"zeros.ts", {}, 0x500, refusedHd, failed + "TS packet sync lost at byte " + std::to_string(hd.size()) + ")\n"},
         {"hd.ts", {}, 0, "H.264 HD (1280x720; 16:9); AC3\n\nInput seems to be valid\n\n--> Done\n", ""},
         {"hd.ts", {"-f", "HD1080"}, 0, "H.264 HD (1280x720; 16:9); AC3\n\nInput seems to be valid\n\n--> Done\n", ""},
@@ -278,7 +281,7 @@ TEST_F(ConvMedia, CheckAcceptsAndRefusesByTheRules)
         else
             EXPECT_EQ(r.err.substr(0, c.err.size()), c.err) << r.err;
     }
-    for (const char* made : {"scrambled.ts", "joined.ts", "zeros.ts"})
+    for (const char* made : {"scrambled.ts", "joined.ts", "twice.ts", "zeros.ts"})
         fs::remove(P(made));
 }
 
