@@ -262,8 +262,10 @@ std::optional<FfmpegCommand> BuildFfmpegCommand(const std::string& program, cons
         if (input.audioCodec.empty() && !input.videoCodec.empty() && !tools::IsPictureDemuxer(input.container))
             addWords({"-f", "lavfi", "-i", "anullsrc=channel_layout=stereo:sample_rate=48000", "-map", "0:v:0", "-map",
                       "1:a:0", "-shortest"});
-        addWords({"-threads", "2", "-f", "vob", "-vcodec", "mpeg2video", "-bf", "2", "-flags", "ilme", "-r", "25",
-                  "-sws_flags", "lanczos"});
+        // An NTSC format plays 29.97 pictures a second: a clip at 25 would be refused by
+        // the check and by the devices' NTSC players.
+        addWords({"-threads", "2", "-f", "vob", "-vcodec", "mpeg2video", "-bf", "2", "-flags", "ilme", "-r",
+                  s.formatNTSC ? "30000/1001" : "25", "-sws_flags", "lanczos"});
         addFilter();
         addAspect();
         addRateControl();

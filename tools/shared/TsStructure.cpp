@@ -1,5 +1,6 @@
 #include "tools/shared/TsStructure.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -49,6 +50,40 @@ void TsStructureWatch::tableSeen(Program& table, std::vector<std::uint32_t> entr
         finding_ = std::string("the program table changes (") + what + " at packet " + std::to_string(index) + ")";
 }
 
+namespace {
+
+// The stream types whose packets start the clock's watch, as KavroMux takes
+// them: H.264 and H.265 video, MPEG audio, AC-3 and AAC.
+bool IsMediaType(unsigned type)
+{
+    switch (type) {
+    case 0x1B: case 0x24: case 0x03: case 0x04: case 0x06: case 0x81: case 0x0F: case 0x11:
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+void TsStructureWatch::clockSeen(const std::uint8_t* p, unsigned pid, std::uint64_t index)
+{
+    const bool adaptation = (p[3] & 0x20) != 0;
+    if (pid == pcrPid_ && adaptation && p[4] > 0 && (p[5] & 0x10) != 0) {
+        const std::uint64_t pcr = (static_cast<std::uint64_t>(p[6]) << 25 | static_cast<std::uint64_t>(p[7]) << 17 |
+                                   static_cast<std::uint64_t>(p[8]) << 9 | static_cast<std::uint64_t>(p[9]) << 1 |
+                                   p[10] >> 7);
+        if (mediaStarted_ && pcr <= lastPcr_) {
+            finding_ = "PCR error; " + std::to_string(pcr) + " <= " + std::to_string(lastPcr_) + " (PID " +
+                       Hex(pid, 4) + " at packet " + std::to_string(index) + ")";
+            return;
+        }
+        lastPcr_ = pcr;
+    }
+    if ((p[3] & 0x10) != 0 && std::find(mediaPids_.begin(), mediaPids_.end(), pid) != mediaPids_.end())
+        mediaStarted_ = true;
+}
+
 bool TsStructureWatch::take(const std::uint8_t* p, std::uint64_t index)
 {
     if (!finding_.empty())
@@ -58,6 +93,11 @@ bool TsStructureWatch::take(const std::uint8_t* p, std::uint64_t index)
     if ((p[3] & 0xC0) != 0 && pid != 0x1FFF) {
         finding_ = "scrambled packets (PID " + Hex(pid, 4) + " at packet " + std::to_string(index) + ")";
         return false;
+    }
+    if (watchClock_) {
+        clockSeen(p, pid, index);
+        if (!finding_.empty())
+            return false;
     }
     if (pid != 0 && pid != pmtPid_)
         return true;
@@ -83,8 +123,12 @@ bool TsStructureWatch::take(const std::uint8_t* p, std::uint64_t index)
             const unsigned type = section[at];
             const unsigned es = static_cast<unsigned>(section[at + 1] & 0x1F) << 8 | section[at + 2];
             entries.push_back(type << 16 | es);
+            if (!pmt_.known && IsMediaType(type))
+                mediaPids_.push_back(static_cast<std::uint16_t>(es));
             at += 5 + (static_cast<std::size_t>(section[at + 3] & 0x0F) << 8 | section[at + 4]);
         }
+        if (!pmt_.known)
+            pcrPid_ = static_cast<std::uint16_t>((section[8] & 0x1F) << 8 | section[9]);
         tableSeen(pmt_, std::move(entries), "PMT", index);
     }
     return finding_.empty();
@@ -103,7 +147,7 @@ TsFileStructure ScanTsFile(const std::string& path)
     std::size_t filled = 0;
     std::uint64_t consumed = 0;  // file offset of buffer[0]
     std::uint64_t index = 0;
-    TsStructureWatch watch;
+    TsStructureWatch watch(true);
     for (;;) {
         in.read(reinterpret_cast<char*>(buffer.get() + filled), static_cast<std::streamsize>(kBlock + 192 - filled));
         filled += static_cast<std::size_t>(in.gcount());

@@ -16,6 +16,13 @@ namespace kavro::tools {
 // Follows the packets of one stream, one 188-byte packet at a time.
 class TsStructureWatch {
 public:
+    // With `watchClock`, also the clock: a PCR of the program's PCR PID that
+    // does not rise once the first picture or sound has come (two clips
+    // joined on one program table, each with its own clock, say) is found
+    // as KavroMux's analysis finds it, where it stops the run. KavroMux's own
+    // pass leaves that to its analysis.
+    explicit TsStructureWatch(bool watchClock = false) : watchClock_(watchClock) {}
+
     // Takes the packet at index `index` (counted from 0); false once the
     // stream is found unfit (the first finding stays).
     bool take(const std::uint8_t* packet, std::uint64_t index);
@@ -29,10 +36,17 @@ private:
     };
     void tableSeen(Program& table, std::vector<std::uint32_t> entries, const char* what, std::uint64_t index);
 
+    void clockSeen(const std::uint8_t* packet, unsigned pid, std::uint64_t index);
+
     Program pat_;
     Program pmt_;
     std::uint16_t pmtPid_ = 0x2000;  // none yet
     std::string finding_;
+    bool watchClock_ = false;
+    std::uint16_t pcrPid_ = 0x2000;          // of the first PMT; none yet
+    std::vector<std::uint16_t> mediaPids_;   // its video and sound streams
+    bool mediaStarted_ = false;
+    std::uint64_t lastPcr_ = 0;
 };
 
 // The whole file: the packet size (188, or 192 with a 4-byte prefix) taken

@@ -154,6 +154,29 @@ TEST_F(ConvMedia, ClipWithoutSoundGetsSilenceAndPassesItsOwnCheck)
     EXPECT_TRUE(check.out.ends_with("Input seems to be valid\n\n--> Done\n")) << check.out;
 }
 
+TEST_F(ConvMedia, ConversionToEveryFormatPassesItsOwnCheck)
+{
+    // The picture rate follows the format: an NTSC frame at 25 pictures a second
+    // is no NTSC stream, and the check with the same format refuses it.
+    struct Case { std::string format; std::string size; std::string rate; };
+    const Case cases[] = {
+        {"PAL", "width=720\nheight=576\n", "25/1"},
+        {"PALw", "width=720\nheight=576\n", "25/1"},
+        {"NTSC", "width=720\nheight=480\n", "30000/1001"},
+        {"NTSCw", "width=720\nheight=480\n", "30000/1001"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        const std::string output = P("format_" + c.format + ".mpg");
+        const auto r = Conv({P("sd43.mp4"), "-conv", "-f", c.format, "-o", output});
+        ASSERT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(Probe(output, "stream=width,height,r_frame_rate"), c.size + "r_frame_rate=" + c.rate + "\n");
+        const auto check = Conv({output, "-check", "-f", c.format});
+        EXPECT_EQ(check.code, 0) << check.err;
+        EXPECT_TRUE(check.out.ends_with("Input seems to be valid\n\n--> Done\n")) << check.out;
+    }
+}
+
 TEST_F(ConvMedia, RunNamingNoActionKeepsAnExistingOutput)
 {
     // A mistyped action: the automatic conversion goes to sd43.mpg beside the input.
@@ -225,6 +248,8 @@ TEST_F(ConvMedia, CheckAcceptsAndRefusesByTheRules)
     const std::string hd = ReadAll(P("hd.ts"));
     WriteAll(P("scrambled.ts"), Scrambled(hd, 0x100));
     WriteAll(P("joined.ts"), hd + ReadAll(P("hd200.ts")));
+    // Two clips on one program table, each with its own clock: KavroMux stops where the PCR falls back.
+    WriteAll(P("twice.ts"), hd + hd);
     WriteAll(P("zeros.ts"), hd);
     fs::resize_file(P("zeros.ts"), hd.size() + (std::uintmax_t{4} << 30));  // 4 GB of zeros, a sparse file
     struct Case { std::string input; std::vector<std::string> options; int code; std::string out; std::string err; };
@@ -233,6 +258,7 @@ TEST_F(ConvMedia, CheckAcceptsAndRefusesByTheRules)
     const Case cases[] = {
         {"scrambled.ts", {}, 0x500, refusedHd, failed + "scrambled packets (PID 0x0100 at packet "},
         {"joined.ts", {}, 0x500, refusedHd, failed + "the program table changes (PMT at packet "},
+        {"twice.ts", {}, 0x500, refusedHd, failed + "PCR error; "},
         {"zeros.ts", {}, 0x500, refusedHd, failed + "TS packet sync lost at byte " + std::to_string(hd.size()) + ")\n"},
         {"hd.ts", {}, 0, "H.264 HD (1280x720; 16:9); AC3\n\nInput seems to be valid\n\n--> Done\n", ""},
         {"hd.ts", {"-f", "HD1080"}, 0, "H.264 HD (1280x720; 16:9); AC3\n\nInput seems to be valid\n\n--> Done\n", ""},
@@ -255,7 +281,7 @@ TEST_F(ConvMedia, CheckAcceptsAndRefusesByTheRules)
         else
             EXPECT_EQ(r.err.substr(0, c.err.size()), c.err) << r.err;
     }
-    for (const char* made : {"scrambled.ts", "joined.ts", "zeros.ts"})
+    for (const char* made : {"scrambled.ts", "joined.ts", "twice.ts", "zeros.ts"})
         fs::remove(P(made));
 }
 

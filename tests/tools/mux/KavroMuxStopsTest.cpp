@@ -82,6 +82,8 @@ TEST(KavroMuxStops, StreamsWithoutProgrammeOrPlayableVideoGiveNoOutput)
         // Two clips joined: all after the change would be lost without a word.
         {"program table changes", h264 + ReadAll(Fixture("h264_ac3_pid200.ts")), 0x0201,
          "--> ERROR 0x0201 (TS is invalid; the program table changes (PMT at packet "},
+        // Two clips on one program table: the second's clock starts again, which the check refuses alike.
+        {"one clip twice", h264 + h264, 0x0200, "--> ERROR 0x0200 (PCR error; "},
         // A stream followed by 4 GB of zeros: the same refusal as the check's, and no part of an output.
         {"zeros after the stream", h264, 0x0205, "--> ERROR 0x0205 (lost ts packet sync)", uint64_t{4} << 30},
     };
