@@ -400,6 +400,31 @@ bool Auftragsliste::MaxAnzClipsErreicht() {
 
 namespace {
 
+// The title of a job without a file (the device update, the archive
+// reconcile, a slave reconcile: "Slave abgleichen \"name\"") in the language
+// now chosen, when it is the program's title in either language; nothing
+// when the row is no such job or the title is not one the program gave.
+std::optional<std::string> AuftragsTitelNeu(const TObj& o, const std::string& titel) {
+  int nr = 0;
+  if (o.SlaveAbgleich) {
+    nr = 445;
+  } else if (o.ArchivAbgleich) {
+    nr = 2584;
+  } else if (o.GeraeteDatenAuftrag) {
+    nr = 1862;
+  } else {
+    return std::nullopt;
+  }
+  for (const int offset : {texts::kOffsetDeutsch, texts::kOffsetEnglisch}) {
+    const std::string alt = GetTextSprache(nr, offset);
+    if (alt.empty()) continue;
+    // A slave's title goes on with its name; the others are the text alone.
+    const bool passt = o.SlaveAbgleich ? titel.rfind(alt + " ", 0) == 0 : titel == alt;
+    if (passt) return GetTextSprache(nr) + titel.substr(alt.size());
+  }
+  return std::nullopt;
+}
+
 // "(2 fehlerhaft)", red beside the status line; empty without failures.
 std::string FehlerZusatz(int fehler) {
   return fehler > 0 ? "(" + std::to_string(fehler) + " " + GetTextSprache(532) + ")" : std::string();
@@ -466,6 +491,14 @@ void Auftragsliste::StatusSpracheNeu() {
           name && *name != z.Zellen[Spalte::Name]) {
         z.Zellen[Spalte::Name] = *name;
         z.Auftrag.Name = *name;
+        geaendert = true;
+      }
+    }
+    // A job without a file shows its title as its name and its path.
+    for (const int spalte : {Spalte::Name, Spalte::Quelle}) {
+      if (auto titel = AuftragsTitelNeu(z.Auftrag, z.Zellen[spalte]); titel && *titel != z.Zellen[spalte]) {
+        if (spalte == Spalte::Name) z.Auftrag.Name = *titel;
+        z.Zellen[spalte] = *titel;
         geaendert = true;
       }
     }

@@ -208,6 +208,63 @@ TEST_F(E2EErsterStartTest, TitlesFollowTheLanguageSwitch)
     }
 }
 
+// The jobs without a file carry the program's titles as their name and
+// path: queued in German, they follow each switch (a slave's name stays).
+TEST_F(E2EErsterStartTest, TitlesOfJobsWithoutAFileFollowTheLanguageSwitch)
+{
+    TfSendeliste& f = ersterStart();
+    exchange::Auftragsliste& liste = exchange::Auftraege();
+    const auto einreihen = [&liste](const std::string& titel, bool update, bool archiv, bool slave) {
+        liste.UebertragungZuruecksetzen();
+        liste.Anfrage.DateiListe = {titel};
+        liste.Anfrage.GeraeteDatenAuftrag = update;
+        liste.Anfrage.ArchivAbgleichAuftrag = archiv;
+        liste.Anfrage.SlaveAbgleichAuftrag = slave;
+        ASSERT_GT(liste.DateienLaden(0, false), 0) << titel;
+    };
+    // The row of a job kind; 0 when there is none.
+    enum Art { Update, Archiv, Slave };
+    const auto zeileVon = [&liste](Art art) {
+        for (int r = 1; r <= liste.Anzahl(); ++r) {
+            const common::TObj& o = liste.Zeile(r).Auftrag;
+            if ((art == Update && exchange::IstGeraeteUpdate(o)) || (art == Archiv && o.ArchivAbgleich) ||
+                (art == Slave && o.SlaveAbgleich))
+                return r;
+        }
+        return 0;
+    };
+    const auto pruefen = [&](Art art, const std::string& titel) {
+        const int r = zeileVon(art);
+        ASSERT_GT(r, 0) << titel;
+        const exchange::AuftragsZeile& z = liste.Zeile(r);
+        EXPECT_EQ(z.Zellen[exchange::Spalte::Name], titel);
+        EXPECT_EQ(z.Zellen[exchange::Spalte::Quelle], titel);
+        EXPECT_EQ(z.Auftrag.Name, titel);
+        const QModelIndex name = m_anwendung->transfer()->Modell->index(r - 1, exchange::Spalte::Name);
+        EXPECT_EQ(name.data().toString().toStdString(), titel) << "the grid shows it";
+    };
+    ASSERT_NO_FATAL_FAILURE(einreihen("Slave abgleichen \"Zweit\"", false, false, true));
+    ASSERT_NO_FATAL_FAILURE(einreihen("Gerätedaten aktualisieren", true, false, false));
+    const struct
+    {
+        int offset;
+        std::string update, slave;
+    } sprachen[] = {{texts::kOffsetEnglisch, "Update device data", "Reconcile slave \"Zweit\""},
+                    {texts::kOffsetDeutsch, "Gerätedaten aktualisieren", "Slave abgleichen \"Zweit\""}};
+    for (const auto& s : sprachen) {
+        SCOPED_TRACE(s.offset);
+        f.SprachEinstellung(s.offset);
+        pruefen(Update, s.update);
+        pruefen(Slave, s.slave);
+    }
+    // The archive reconcile takes the device update's place.
+    ASSERT_NO_FATAL_FAILURE(einreihen("Archiv Abgleichen", true, true, false));
+    f.SprachEinstellung(texts::kOffsetEnglisch);
+    pruefen(Archiv, "Reconcile archive");
+    f.SprachEinstellung(texts::kOffsetDeutsch);
+    pruefen(Archiv, "Archiv Abgleichen");
+}
+
 // The block the device plays when the plan opens is drawn at once as the
 // running block: its name in today's column, in the running colour.
 TEST_F(E2EErsterStartTest, RunningBlockIsDrawnWhenThePlanOpens)
