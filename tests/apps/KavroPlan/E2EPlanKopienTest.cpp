@@ -4,8 +4,9 @@
 // takes nothing (a full disk) stops the send with a box and keeps the plan
 // open; a plan of an unreachable device that was only looked at changes no
 // byte of the archive; a second PC's plan on the device is not overwritten
-// unasked; and the bit rate and block start of the channel-picture settings
-// reach the device's INI when the plan closes.
+// unasked; the bit rate and block start of the channel-picture settings
+// reach the device's INI when the plan closes; and a program killed in the
+// middle of a content run leaves no clip outside its block and no row lost.
 //
 // A killed program is a real one: this test program runs itself again as a
 // child process (the test E2EPlanKopienKind below) on the installation and
@@ -846,8 +847,8 @@ INSTANTIATE_TEST_SUITE_P(Schluesse, E2EKanalbildWerteTest,
 // A program killed in the middle of a content run.
 
 // The child sends six pictures into the block "Vorher" of the saved plan and
-// is killed once four items reached the device (its standard picture may be
-// one of them). The next opening enters the clips the run delivered into the
+// is killed once four of them reached the device (the last one perhaps before
+// the child saw it arrive). The next opening enters the clips the run delivered into the
 // block, puts the rows it did not reach back into the transfer list with
 // their block, and says both in a box: no clip is lost, none is both. The
 // rows put back then go as any row; the closing save clears the record.
@@ -899,7 +900,7 @@ TEST_F(E2EPlanKopienTest, AKilledContentRunIsFinishedByTheNextOpening)
             return f.number == static_cast<std::uint32_t>(z.nummer) && f.name == z.name;
         })) << z.name << " is not on the device as " << z.nummer;
     }
-    ASSERT_GE(geliefert.size(), 2u);
+    ASSERT_GE(geliefert.size(), 3u);
     ASSERT_LE(geliefert.size(), 4u);
 
     uebernehmenErlauben();
