@@ -17,12 +17,12 @@ namespace kavro::exchange {
 
 namespace {
 
-constexpr int kTextUnterbrochen = 8986;
-constexpr int kTextEingetragen = 8987;
-constexpr int kTextEingereiht = 8988;
-constexpr int kTextTitel = 8989;
-constexpr int kTextOhneEintrag = 8984;
-constexpr int kTextNichtEingereiht = 8985;
+constexpr int kTextUnterbrochen = 8966;
+constexpr int kTextEingetragen = 8967;
+constexpr int kTextEingereiht = 8968;
+constexpr int kTextTitel = 8969;
+constexpr int kTextOhneEintrag = 8959;
+constexpr int kTextNichtEingereiht = 8965;
 
 std::string Text(int nr) { return texts::GetTextSprache(nr); }
 

@@ -911,7 +911,7 @@ TEST_F(E2EPlanKopienTest, AKilledContentRunIsFinishedByTheNextOpening)
         ADD_FAILURE() << boxenText() << logNeu();
         return;
     }
-    EXPECT_TRUE(boxGezeigt(8989)) << boxenText();
+    EXPECT_TRUE(boxGezeigt(8969)) << boxenText();
     EXPECT_EQ(clipsImBlock("Vorher"), geliefert) << boxenText() << logNeu();
     std::set<std::string> inDerListe;
     const exchange::Auftragsliste& liste = exchange::Auftraege();
@@ -945,7 +945,7 @@ TEST_F(E2EPlanKopienTest, AKilledContentRunIsFinishedByTheNextOpening)
     alphaOeffnen();
     if (HasFatalFailure())
         return;
-    EXPECT_FALSE(boxGezeigt(8989)) << boxenText();
+    EXPECT_FALSE(boxGezeigt(8969)) << boxenText();
     EXPECT_EQ(clipsImBlock("Vorher"), alle);
 }
 
