@@ -17,6 +17,7 @@
 #include "exchange/BildPixel.h"
 #include "exchange/DateiNrUmbenennen.h"
 #include "exchange/FtpAuftraege.h"
+#include "exchange/InhaltJournal.h"
 #include "exchange/Konvertierung.h"
 #include "exchange/LogoSenden.h"
 #include "exchange/NichtVerdrahtet.h"
@@ -97,6 +98,13 @@ std::int32_t BlockPlayer(std::int32_t blockID) {
   if (!block.LadenBlockID(blockID)) return 0;
   const auto anzahl = static_cast<std::int32_t>(common::Zustand().Player.size());
   return block.Player >= 0 && block.Player < anzahl ? block.Player + 1 : 0;
+}
+
+// A content job the run sends through the content send (dateiAuftrag); a
+// standard picture is made afresh by the opening that needs it.
+bool IstInhaltsAuftrag(const common::TObj& a) {
+  return a.Senden && !a.Erledigt && !a.FtpAuftrag && !IstOhneDatei(a) && !a.Kanalbild && !a.MitEndung &&
+         !a.LogoAuftrag && !a.StandardBild;
 }
 
 // The time cell of a row, read with the number its number cell holds.
@@ -229,6 +237,7 @@ void AuftragsLauf::JetztAbarbeiten() {
 void AuftragsLauf::timThreadTimer() {
   if (inDurchlauf_ || !Laeuft()) return;
   inDurchlauf_ = true;
+  journalBeginnen();
   try {
     durchlauf(1);
     if (!abbruch_ && !EndeAngefragt()) Rufen(Dienste().FTPUebertragen, "FTPUebertragen");
@@ -246,6 +255,18 @@ void AuftragsLauf::timThreadTimer() {
   }
   inDurchlauf_ = false;
   UebertragungBeenden(logoMitNr_);
+}
+
+void AuftragsLauf::journalBeginnen() {
+  if (common::Zustand().oKavro.Slave) return;
+  std::vector<InhaltJournalZeile> zeilen;
+  for (int z = 1; z <= liste_.Anzahl(); ++z) {
+    const AuftragsZeile& r = liste_.Zeile(z);
+    const common::TObj& a = r.Auftrag;
+    if (!IstInhaltsAuftrag(a) || Auftragsliste::ZeileFehlerhaft(a)) continue;
+    zeilen.push_back({0, a.BlockID, a.VerzeichnisID, r.Zellen[Spalte::Name], r.Zellen[Spalte::Quelle]});
+  }
+  if (!zeilen.empty()) InhaltJournalBeginnen(InhaltJournalDatei(), zeilen);
 }
 
 void AuftragsLauf::durchlauf(int pass) {
@@ -443,6 +464,8 @@ void AuftragsLauf::dateiAuftrag(int zeile, E& code, std::string& fehler) {
   code = e.code;
   fehler = e.fehler;
   if (ok) {
+    if (IstInhaltsAuftrag(a))
+      InhaltJournalGeliefert(InhaltJournalDatei(), r.Zellen[Spalte::Quelle], a.BlockID, e.nummer);
     if (a.StandardBild) {
       Rufen(Dienste().StandardLogoSetzen, "StandardLogoSetzen", e.nummer, a.PlayerNr);
       auto& player = common::Zustand().Player;

@@ -150,6 +150,8 @@ class AuftragsLauf {
   // The connect at the start failed: every selected row not done shows it
   // ("Keine Verb." and the reason; a device update as a failed update).
   void OhneVerbindungMarkieren();
+  // Notes the content jobs of the run before it starts (InhaltJournal.h).
+  void journalBeginnen();
   void durchlauf(int pass);
   void zeileEnde(AuftragsZeile& r, TDateiUebertragenError code, const std::string& fehler);
   void dateiAuftrag(int zeile, TDateiUebertragenError& code, std::string& fehler);

@@ -32,6 +32,7 @@
 #include "exchange/Ersatzplan.h"
 #include "exchange/GeraeteZeitPruefen.h"
 #include "exchange/GeraetespeicherHolen.h"
+#include "exchange/InhaltJournalNachholen.h"
 #include "exchange/NichtVerdrahtet.h"
 #include "exchange/PlanBehalten.h"
 #include "exchange/PlanDienste.h"
@@ -468,6 +469,9 @@ Ergebnis Ablauf::Lauf() {
       Rufen(Dienste().DateikatalogNeuAufbauen, "DateikatalogNeuAufbauen");
     }
     if (!nurAnzeigen_) ProofFilesInArchiv();
+    // A content run the tables never took in: its clips into their blocks,
+    // its rows not reached back into the list.
+    if (!nurAnzeigen_ && !k.Slave) InhaltJournalNachholen();
   }
 
   // 14. Backups, and the session ends. The plan counts as open from here:

@@ -17,6 +17,8 @@
 #include "common/texts/Sprache.h"
 #include "devicelink/DeviceCommands.h"
 #include "devicelink/LinkView.h"
+#include "exchange/InhaltJournal.h"
+#include "exchange/PlanZustand.h"
 #include "exchange/SendeJournal.h"
 #include "exchange/SendenSicherung.h"
 #include "exchange/SitzungsZugang.h"
@@ -293,6 +295,11 @@ std::uint8_t TabellenSpeichernUndSenden(bool bLoeschen, bool bDatenSenden, bool 
       }
       ArchivSammeln() = false;
       if (!ArchivTabellenErsetzen(alleOk)) return 0;
+      // The archive holds the tables with every block row of the content
+      // delivered so far (a save while a plan is being opened precedes the
+      // rows a cut-off run left to enter).
+      if (alleOk && ArchivFehler().empty() && !z.pfad.Duplikat_Data.empty() && Plan().bPlanOffen)
+        InhaltJournalGesichert(InhaltJournalDatei(), Plan().bUebertragungLaeuft);
     }
     if (alleOk && SendeJournalGewuenscht(bDatenSenden) && !SendeJournalSchreiben(z.pfad.Duplikat_Data, PlanBasis())) {
       ArchivFehler().push_back(Text(640) + " " + (fs::path(z.pfad.Duplikat_Data) / "Archiv.ini").string());
@@ -306,7 +313,11 @@ std::uint8_t TabellenSpeichernUndSenden(bool bLoeschen, bool bDatenSenden, bool 
         }
       }
     }
-    if (alleOk) return !KopierSchema() || KopienUmbenennen(objGauge) ? 1 : 0;
+    if (alleOk) {
+      if (KopierSchema() && !KopienUmbenennen(objGauge)) return 0;
+      if (bDatenSenden && Plan().bPlanOffen) InhaltJournalGesichert(InhaltJournalDatei(), Plan().bUebertragungLaeuft);
+      return 1;
+    }
     if (KopierSchema()) KopienLoeschen();
     if (!texts::MeldungenErlaubt()) return 0;
     const int antwort = texts::MsgBox(Text(689) + "\r\n" + Text(692), Text(693), texts::kMbOkCancel | texts::kMbIconError);

@@ -4,8 +4,9 @@
 // takes nothing (a full disk) stops the send with a box and keeps the plan
 // open; a plan of an unreachable device that was only looked at changes no
 // byte of the archive; a second PC's plan on the device is not overwritten
-// unasked; and the bit rate and block start of the channel-picture settings
-// reach the device's INI when the plan closes.
+// unasked; the bit rate and block start of the channel-picture settings
+// reach the device's INI when the plan closes; and a program killed in the
+// middle of a content run leaves no clip outside its block and no row lost.
 //
 // A killed program is a real one: this test program runs itself again as a
 // child process (the test E2EPlanKopienKind below) on the installation and
@@ -15,6 +16,7 @@
 
 #include "common/Records.h"
 #include "common/ui/ProgrammEnde.h"
+#include "exchange/InhaltJournal.h"
 #include "exchange/SendeJournal.h"
 #include "planner/settings/ui/KanalbildSeite.h"
 #include "planner/settings/ui/TGeraeteKonfiguration.h"
@@ -33,6 +35,8 @@
 #include <dlfcn.h>
 #include <mutex>
 #include <optional>
+#include <set>
+#include <thread>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -83,6 +87,9 @@ constexpr const char* kKindBlock = "KAVRO_E2E_KIND_BLOCK";
 // "<bit rate>,<block start>": the child's channel-picture settings of its
 // player before it closes.
 constexpr const char* kKindKanalbild = "KAVRO_E2E_KIND_KANALBILD";
+// The folder whose pictures the child sends into its block (see
+// E2EPlanKopienKind.SendsIntoTheBlock).
+constexpr const char* kKindClips = "KAVRO_E2E_KIND_CLIPS";
 
 void VollerOrdnerSetzen(const fs::path& ordner)
 {
@@ -94,7 +101,8 @@ void VollerOrdnerSetzen(const fs::path& ordner)
 class KindProzess
 {
 public:
-    KindProzess(const fs::path& installation, const std::string& block, const std::string& kanalbild = {})
+    KindProzess(const fs::path& installation, const std::string& block, const std::string& kanalbild = {},
+                const std::string& clips = {})
     {
         // Everything the child needs is made before the fork: after it the
         // child only execs. The parent's shard settings would hide the
@@ -108,12 +116,15 @@ public:
         m_umgebung.push_back(std::string(kKindBlock) + "=" + block);
         if (!kanalbild.empty())
             m_umgebung.push_back(std::string(kKindKanalbild) + "=" + kanalbild);
+        if (!clips.empty())
+            m_umgebung.push_back(std::string(kKindClips) + "=" + clips);
         std::vector<char*> envp;
         for (std::string& s : m_umgebung)
             envp.push_back(s.data());
         envp.push_back(nullptr);
         std::string programm = fs::read_symlink("/proc/self/exe").string();
-        std::string filter = "--gtest_filter=E2EPlanKopienKind.*";
+        std::string filter = std::string("--gtest_filter=E2EPlanKopienKind.") +
+                             (clips.empty() ? "OpensPlacesAndCloses" : "SendsIntoTheBlock");
         char* argv[] = {programm.data(), filter.data(), nullptr};
         const pid_t eltern = ::getpid();
         const pid_t pid = ::fork();
@@ -197,6 +208,24 @@ protected:
             return;
         skripteUebernehmen();
         beenden();
+    }
+
+    // The names of the catalogue items in the open plan's block of that name.
+    static std::set<std::string> clipsImBlock(const std::string& blockName)
+    {
+        std::set<std::string> namen;
+        common::cBlock bloecke;
+        bloecke.SetFilter(common::Filter::gleich("Name", common::Wert{blockName}));
+        bloecke.AlleLaden();
+        for (const auto& b : bloecke.Bloecke) {
+            common::cDatenBlock zeilen;
+            zeilen.AlleLadenBlockID(b->BlockID);
+            for (const auto& z : zeilen.DatenBlockAlle) {
+                common::cDaten daten;
+                namen.insert(daten.LadenDatenID(z->DatenID) ? daten.Name : "(no item " + std::to_string(z->DatenID) + ")");
+            }
+        }
+        return namen;
     }
 
     std::vector<std::string> kopienAufDemGeraet() const
@@ -814,25 +843,131 @@ INSTANTIATE_TEST_SUITE_P(Schluesse, E2EKanalbildWerteTest,
                          ::testing::Values(Schluss{"ClosePlan", false}, Schluss{"Sigterm", true}),
                          [](const ::testing::TestParamInfo<Schluss>& i) { return std::string(i.param.name); });
 
+// ---------------------------------------------------------------------------
+// A program killed in the middle of a content run.
+
+// The child sends six pictures into the block "Vorher" of the saved plan and
+// is killed once four of them reached the device (the last one perhaps before
+// the child saw it arrive). The next opening enters the clips the run delivered into the
+// block, puts the rows it did not reach back into the transfer list with
+// their block, and says both in a box: no clip is lost, none is both. The
+// rows put back then go as any row; the closing save clears the record.
+TEST_F(E2EPlanKopienTest, AKilledContentRunIsFinishedByTheNextOpening)
+{
+    planAnlegen();
+    if (HasFatalFailure())
+        return;
+    const fs::path clips = m_home.path() / "Clips";
+    fs::create_directories(clips);
+    const Qt::GlobalColor farben[] = {Qt::red, Qt::green, Qt::blue, Qt::cyan, Qt::magenta, Qt::darkYellow};
+    std::set<std::string> alle;
+    for (int i = 0; i < 6; ++i) {
+        const std::string name = "Clip" + std::to_string(i + 1);
+        fs::rename(bild(name, farben[i]), clips / (name + ".jpg"));
+        alle.insert(name);
+    }
+
+    const std::size_t vorher = m_fake->formatCount();
+    {
+        KindProzess kind(m_installation.path(), "Vorher", {}, clips.string());
+        std::atomic<bool> aufhoeren{false};
+        std::thread wache([&] {
+            while (!aufhoeren && m_fake->formatCount() < vorher + 4)
+                std::this_thread::yield();
+            if (!aufhoeren)
+                kind.toeten();
+        });
+        const std::optional<int> ende = kind.warten();
+        aufhoeren = true;
+        wache.join();
+        ASSERT_TRUE(ende.has_value()) << "the child did not end";
+        ASSERT_TRUE(kind.getoetet()) << "the run ended before four items arrived (exit " << *ende << ")";
+    }
+    // What the killed run noted: the clips it saw delivered have numbers.
+    fs::path journal;
+    for (const auto& e : fs::recursive_directory_iterator(m_installation.path() / "Data"))
+        if (e.path().filename() == "Inhaltssenden.ini")
+            journal = e.path();
+    const std::vector<exchange::InhaltJournalZeile> notiert = exchange::InhaltJournalLesen(journal);
+    ASSERT_EQ(notiert.size(), 6u) << journal;
+    std::set<std::string> geliefert;
+    const std::vector<fakecoder::FakeFormat> formate = m_fake->formats();
+    for (const exchange::InhaltJournalZeile& z : notiert) {
+        if (z.nummer == 0)
+            continue;
+        geliefert.insert(z.name);
+        EXPECT_TRUE(std::any_of(formate.begin(), formate.end(), [&](const fakecoder::FakeFormat& f) {
+            return f.number == static_cast<std::uint32_t>(z.nummer) && f.name == z.name;
+        })) << z.name << " is not on the device as " << z.nummer;
+    }
+    ASSERT_GE(geliefert.size(), 3u);
+    ASSERT_LE(geliefert.size(), 4u);
+
+    uebernehmenErlauben();
+    starten();
+    logMarkieren();
+    alphaOeffnen();
+    if (HasFatalFailure()) {
+        ADD_FAILURE() << boxenText() << logNeu();
+        return;
+    }
+    EXPECT_TRUE(boxGezeigt(8969)) << boxenText();
+    EXPECT_EQ(clipsImBlock("Vorher"), geliefert) << boxenText() << logNeu();
+    std::set<std::string> inDerListe;
+    const exchange::Auftragsliste& liste = exchange::Auftraege();
+    for (int z = 1; z <= liste.Anzahl(); ++z) {
+        const std::string name = liste.Zeile(z).Zellen[exchange::Spalte::Name];
+        if (alle.count(name)) {
+            EXPECT_TRUE(inDerListe.insert(name).second) << name << " queued twice\n" << listeText();
+        }
+    }
+    std::set<std::string> rest;
+    std::set_difference(alle.begin(), alle.end(), geliefert.begin(), geliefert.end(),
+                        std::inserter(rest, rest.end()));
+    EXPECT_EQ(inDerListe, rest) << listeText();
+    // The box names each of them under its heading.
+    for (const std::string& name : alle)
+        EXPECT_NE(boxenText().find(name), std::string::npos) << name << "\n" << boxenText();
+
+    // Sent now, the rows put back join the block.
+    uebertragen();
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(clipsImBlock("Vorher"), alle) << listeText() << logNeu();
+    schliessen(texts::kIdNo);
+    if (HasFatalFailure())
+        return;
+    EXPECT_FALSE(fs::exists(journal));
+
+    // Reopened from the device: it got the block with all six.
+    skripteUebernehmen();
+    boxen.clear();
+    alphaOeffnen();
+    if (HasFatalFailure())
+        return;
+    EXPECT_FALSE(boxGezeigt(8969)) << boxenText();
+    EXPECT_EQ(clipsImBlock("Vorher"), alle);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
-// The program as a child process runs it (started by the tests above, which
-// name the installation and the block): it opens Alpha, places the block on
-// Thursday 11:00 and closes the plan; waiting jobs are not run.
-TEST(E2EPlanKopienKind, OpensPlacesAndCloses)
+// The program as a child process (started by the tests above).
+
+static void KindVorbereiten()
 {
-    const char* installation = std::getenv(kKindInstallation);
-    const char* block = std::getenv(kKindBlock);
-    if (!installation || !block)
-        GTEST_SKIP() << "runs only as the child process of the tests above";
     testsupport::QtAnwendungStarten();
     common::Zustand().reset();
     exchange::Plan().reset();
     exchange::Auftraege().ListeLeeren();
     exchange::SM().Zuruecksetzen();
     texts::SprachOffsetSetzen(texts::kOffsetDeutsch);
-    Anwendung anwendung{fs::path(installation)};
+}
+
+// The child's program opens Alpha; the jobs question is answered "Nein",
+// every other box "Abbrechen".
+static void KindOeffnen(Anwendung& anwendung)
+{
     QString fehler;
     ASSERT_TRUE(anwendung.formenErzeugen(fehler)) << fehler.toStdString();
     texts::BoxPresenterSetzen([](const texts::BoxAnfrage& a) {
@@ -848,6 +983,56 @@ TEST(E2EPlanKopienKind, OpensPlacesAndCloses)
     emit f.cmbKundenNr->activated(i);
     f.menVerbinden->trigger();
     ASSERT_TRUE(exchange::Plan().bPlanOffen);
+}
+
+// It sends every picture of the folder kKindClips names into the block of
+// the saved plan that kKindBlock names, as one run; the test that started it
+// kills it in the middle of the run.
+TEST(E2EPlanKopienKind, SendsIntoTheBlock)
+{
+    const char* installation = std::getenv(kKindInstallation);
+    const char* block = std::getenv(kKindBlock);
+    const char* clips = std::getenv(kKindClips);
+    if (!installation || !block || !clips)
+        GTEST_SKIP() << "runs only as the child process of the tests above";
+    KindVorbereiten();
+    Anwendung anwendung{fs::path(installation)};
+    KindOeffnen(anwendung);
+    if (HasFatalFailure())
+        return;
+    common::cBlock bloecke;
+    bloecke.SetFilter(common::Filter::gleich("Name", common::Wert{std::string(block)}));
+    bloecke.AlleLaden();
+    ASSERT_EQ(bloecke.Bloecke.size(), 1u);
+    std::vector<std::string> dateien;
+    for (const auto& e : fs::directory_iterator(clips))
+        dateien.push_back(e.path().string());
+    std::sort(dateien.begin(), dateien.end());
+    exchange::Auftragsliste& liste = exchange::Auftraege();
+    liste.ListeLeeren();
+    liste.UebertragungZuruecksetzen();
+    liste.Anfrage.DateiListe = dateien;
+    liste.Anfrage.BlockID = bloecke.Bloecke.front()->BlockID;
+    ASSERT_GT(liste.DateienLaden(0, false), 0);
+    anwendung.hauptfenster()->Dateienbertragen1->trigger();
+    EXPECT_TRUE(WartenBis([&] { return !anwendung.transfer()->Lauf().Laeuft(); }, std::chrono::minutes(8)));
+    texts::BoxPresenterSetzen(nullptr);
+}
+
+// It opens Alpha, places the block on Thursday 11:00 and closes the plan;
+// waiting jobs are not run.
+TEST(E2EPlanKopienKind, OpensPlacesAndCloses)
+{
+    const char* installation = std::getenv(kKindInstallation);
+    const char* block = std::getenv(kKindBlock);
+    if (!installation || !block)
+        GTEST_SKIP() << "runs only as the child process of the tests above";
+    KindVorbereiten();
+    Anwendung anwendung{fs::path(installation)};
+    KindOeffnen(anwendung);
+    if (HasFatalFailure())
+        return;
+    TfSendeliste& f = *anwendung.hauptfenster();
 
     common::cBlock neu;
     neu.Neu = true;

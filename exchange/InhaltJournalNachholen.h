@@ -1,0 +1,27 @@
+#pragma once
+// Opening a device's plan after a content run that its tables never took in
+// (InhaltJournal.h): the clips the run delivered get their block and folder
+// rows as the finished run would have made them, the rows it did not reach
+// go back into the transfer list, and a box tells the operator both.
+#include <string>
+#include <vector>
+
+namespace kavro::exchange {
+
+struct InhaltNachgeholt {
+  std::vector<std::string> eingetragen;   // delivered, now in their blocks and folders
+  std::vector<std::string> ohneEintrag;   // delivered, but the catalogue has no record of it
+  std::vector<std::string> eingereiht;    // not delivered, back in the transfer list
+  std::vector<std::string> nichtEingereiht;  // not delivered, and the list refused them
+
+  bool leer() const {
+    return eingetragen.empty() && ohneEintrag.empty() && eingereiht.empty() && nichtEingereiht.empty();
+  }
+};
+
+// Works the current device's record off; the record itself stays until the
+// plan's tables are saved. Says what it did in a box (none when nothing was
+// noted) and marks the plan to be sent.
+InhaltNachgeholt InhaltJournalNachholen();
+
+}  // namespace kavro::exchange
