@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "common/DatenLog.h"
 #include "common/Records.h"
@@ -15,14 +16,38 @@ constexpr const char* kStempelSektion = "Archiv";
 constexpr const char* kStempel = "XMLChanged";
 
 // The state belongs to one INI object: a copy opened anew starts without.
+// A session may open another device's copy while its own is set aside (a
+// slave checked while the master's plan is open) and take its own back
+// afterwards, so each object keeps its state while it lives.
 struct Stand {
   std::weak_ptr<platform::IniFile> ini;
   std::string bytes;
 };
 
-Stand& stand() {
-  static Stand s;
+std::vector<Stand>& staende() {
+  static std::vector<Stand> s;
   return s;
+}
+
+// The state of the session's copy open now, or nothing.
+Stand* stand() {
+  const auto& ini = Zustand().iniGeraeteNr;
+  if (!ini) return nullptr;
+  for (Stand& s : staende())
+    if (s.ini.lock() == ini) return &s;
+  return nullptr;
+}
+
+void merken(std::string bytes) {
+  const auto& ini = Zustand().iniGeraeteNr;
+  if (!ini) return;
+  auto& alle = staende();
+  std::erase_if(alle, [](const Stand& s) { return s.ini.expired(); });
+  if (Stand* s = stand()) {
+    s->bytes = std::move(bytes);
+    return;
+  }
+  alle.push_back({ini, std::move(bytes)});
 }
 
 std::string dateiBytes(const std::filesystem::path& datei) {
@@ -62,19 +87,12 @@ platform::IniDocument IniZusammenfuehren(const platform::IniDocument& geraetJetz
 void GeraeteIniStandMerken() {
   const auto& ini = Zustand().iniGeraeteNr;
   if (!ini) return;
-  stand() = {ini, dateiBytes(ini->path())};
+  merken(dateiBytes(ini->path()));
 }
 
-void GeraeteIniStandMerken(std::string_view bytes) {
-  const auto& ini = Zustand().iniGeraeteNr;
-  if (!ini) return;
-  stand() = {ini, std::string(bytes)};
-}
+void GeraeteIniStandMerken(std::string_view bytes) { merken(std::string(bytes)); }
 
-bool GeraeteIniStandBekannt() {
-  const auto& ini = Zustand().iniGeraeteNr;
-  return ini && stand().ini.lock() == ini;
-}
+bool GeraeteIniStandBekannt() { return stand() != nullptr; }
 
 bool GeraeteIniAbgleichen(const std::filesystem::path& geraetJetzt) {
   const auto& ini = Zustand().iniGeraeteNr;
@@ -83,8 +101,8 @@ bool GeraeteIniAbgleichen(const std::filesystem::path& geraetJetzt) {
   const platform::IniDocument geraet = platform::IniDocument::parse(jetzt);
   const platform::IniDocument sitzung = platform::IniDocument::parse(dateiBytes(ini->path()));
   platform::IniDocument basis;
-  if (GeraeteIniStandBekannt()) {
-    basis = platform::IniDocument::parse(stand().bytes);
+  if (const Stand* s = stand()) {
+    basis = platform::IniDocument::parse(s->bytes);
   } else if (const std::string* s = sitzung.find(kStempelSektion, kStempel)) {
     (void)basis.set(kStempelSektion, kStempel, *s);
   }

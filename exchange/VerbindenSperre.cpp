@@ -95,7 +95,16 @@ void VerbindenLauf::DateienAustauschen() {
   if (sitzungsKopie_ && Plan().bPlanOffen) common::PlayerWerteSchreiben(sitzungsPlayer_);
   bool geholt = false;
   if (!k_.Offline) {
-    if (SM_FileExists(iniName, &anzeige_)) {
+    bool aufDemGeraet = SM_FileExists(iniName, &anzeige_);
+    // The file list at hand may be another device's (a slave checked while
+    // this plan is open): the session's copy is compared with what this
+    // device holds, never with the archive's older copy.
+    if (!aufDemGeraet && sitzungsKopie_ && SM_Connected()) {
+      SM_GetFileList(kVerzeichnisListe, &anzeige_);
+      SM_CheckFileList(static_cast<std::uint8_t>(k_.ControlerArt), &anzeige_);
+      aufDemGeraet = SM_FileExists(iniName, &anzeige_);
+    }
+    if (aufDemGeraet) {
       bool da = false;
       geholt = SM_ReceiveFile(iniName, x, da, &anzeige_);
     } else if (archiv && fs::exists(archivKopie, ec) && common::DateiKopieren(archivKopie, x)) {

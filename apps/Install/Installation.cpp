@@ -434,6 +434,18 @@ void Installation::FinishInstallation()
         if (auto p = platform::findNoCase(dir(), alt))
             fs::remove(*p, ec);
 
+    // The device list's last-write time is the installation stamp the
+    // programs compare with what a device last worked with (its teletext is
+    // renewed when they differ). The programs keep that time at their own
+    // writes, so the installation of an existing folder moves it here; the
+    // list itself stays as the operator left it.
+    if (auto daten = platform::findNoCase(dir(), "Data"))
+        if (auto liste = platform::findNoCase(*daten, "KavroDeck.ini"); liste && fs::is_regular_file(*liste, ec)) {
+            fs::last_write_time(*liste, fs::file_time_type::clock::now(), ec);
+            if (ec)
+                m_sicht.memo(liste->string() + ": " + ec.message());
+        }
+
     // A new user's configuration folder may not exist yet.
     fs::create_directories(m_z.iniDatei.parent_path(), ec);
     platform::IniFile ini(m_z.iniDatei);

@@ -131,11 +131,25 @@ TEST_F(InstalledSuiteTest, InstallStartAndInstallAgain)
     EXPECT_TRUE(editorIni.valueExists("KavroPage", "SonderZ"));
     EXPECT_EQ(fs::file_size(app / "KavroPage" / "TEST.IDW"), 2u * 35u);  // pages 100 and 999
 
+    // The device list's time is the installation stamp: an hour old, a start
+    // of the program keeps it; the next installation moves it to its own
+    // time and leaves the list's content as it was.
+    const fs::path liste = ordner / "Data" / "KavroDeck.ini";
+    const auto stundeAlt = fs::last_write_time(liste) - std::chrono::hours(1);
+    fs::last_write_time(liste, stundeAlt);
+    kavroPlanStartet();
+    EXPECT_EQ(fs::last_write_time(liste), stundeAlt);
+    const std::string listeVorher = lesen(liste);
+
     // Again over the used installation: everything replaced, the old program
     // backed up, the pages kept, no error.
     const std::string geaendert = "#!/bin/sh\necho changed by the operator\n";
     schreiben(ordner / "KavroPlan", geaendert, 0755);
+    const auto vorInstallation = fs::file_time_type::clock::now() - std::chrono::seconds(1);
     installieren();
+    EXPECT_LE(std::chrono::duration_cast<std::chrono::seconds>(vorInstallation - fs::last_write_time(liste)).count(), 0)
+        << "seconds the device list's time lies before the installation";
+    EXPECT_EQ(lesen(liste), listeVorher);
     EXPECT_EQ(lesen(ordner / "KavroPlan"), lesen(fs::path(KAVRO_BIN_DIR) / "apps/Install/suite/KavroPlan"));
     EXPECT_EQ(lesen(ordner / "ztSave" / "KavroPlan"), geaendert);
     EXPECT_TRUE(fs::exists(app / "KavroPage" / "TEST.ZTW"));

@@ -18,6 +18,8 @@
 #include "platform/Files.h"
 #include "support/ChildProcesses.h"
 
+#include <QImageWriter>
+
 #include <atomic>
 #include <csignal>
 #include <fstream>
@@ -351,10 +353,18 @@ INSTANTIATE_TEST_SUITE_P(JedesSignal, E2EProgrammEndeVorbereitungTest,
                          });
 
 // A request that comes while the program itself reads a very large queued
-// picture: the read stops, no converter starts, neither for that picture
-// nor for the job waiting after it, and nothing of either reaches the device.
-TEST_F(E2EProgrammEndeTest, ARequestWhileAVeryLargePictureIsReadStartsNoConverter)
+// picture, baseline or progressive (whose scans the decoder reads in before
+// its first line): the read stops, no converter starts, neither for that
+// picture nor for the job waiting after it, nothing of either reaches the
+// device, and the temporary folder holds nothing but the program's own work
+// folder, whose clean-up takes what is in it.
+class E2EGrossesBildTest : public E2EProgrammEndeTest, public ::testing::WithParamInterface<bool>
 {
+};
+
+TEST_P(E2EGrossesBildTest, ARequestWhileAVeryLargePictureIsReadStartsNoConverter)
+{
+    const bool progressiv = GetParam();
     starten();
     alphaOeffnen();
     if (HasFatalFailure())
@@ -374,7 +384,15 @@ TEST_F(E2EProgrammEndeTest, ARequestWhileAVeryLargePictureIsReadStartsNoConverte
     {
         QImage b(8000, 8000, QImage::Format_RGB888);
         b.fill(Qt::red);
-        ASSERT_TRUE(b.save(QString::fromStdString(gross.string()), "JPG"));
+        QImageWriter w(QString::fromStdString(gross.string()), "JPG");
+        w.setProgressiveScanWrite(progressiv);
+        ASSERT_TRUE(w.write(b)) << w.errorString().toStdString();
+    }
+    {
+        // The writer marks a progressive picture with its start-of-frame
+        // marker SOF2, a baseline one with SOF0.
+        const std::string kopf = DateiText(gross).substr(0, 4096);
+        EXPECT_NE(kopf.find(progressiv ? "\xFF\xC2" : "\xFF\xC0"), std::string::npos);
     }
     einreihen({gross, bild("Zweites", Qt::green)});
     const std::size_t formateVorher = m_fake->count('C');
@@ -406,7 +424,24 @@ TEST_F(E2EProgrammEndeTest, ARequestWhileAVeryLargePictureIsReadStartsNoConverte
     EXPECT_EQ(m_fake->count('C'), formateVorher);
     EXPECT_EQ(geraeteDatei("Daten.xml").find("Gross"), std::string::npos);
     EXPECT_EQ(geraeteDatei("Daten.xml").find("Zweites"), std::string::npos);
+    EXPECT_TRUE(kavro::test::ChildrenOf(::getpid()).empty());
+    // Anything a reader or a tool left would lie beside the work folder.
+    const fs::path eigener = platform::privateWorkDir();
+    std::vector<fs::path> fremd;
+    for (auto e = fs::recursive_directory_iterator(m_home.path() / "tmp"); e != fs::recursive_directory_iterator();
+         ++e) {
+        if (e->path() == eigener)
+            e.disable_recursion_pending();
+        else if (e->path() != eigener.parent_path())
+            fremd.push_back(e->path());
+    }
+    EXPECT_EQ(fremd, std::vector<fs::path>{});
 }
+
+INSTANTIATE_TEST_SUITE_P(Kodierungen, E2EGrossesBildTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& i) {
+                             return std::string(i.param ? "Progressive" : "Baseline");
+                         });
 
 // The device cannot be reached as the program ends: SIGTERM keeps the edit
 // in the archive; the next opening (the device back) takes the plan from

@@ -510,6 +510,77 @@ TEST_F(SlaveAbgleichE2e, AKilledProgramsSlaveRunsAreMadeAgainAtTheNextStart)
         ADD_FAILURE() << "batch send: " << status(2).toStdString() << " / " << status(3).toStdString();
 }
 
+// Another PC stores its channel-picture settings in the master's INI while
+// this PC's plan is open. Then a slave is assigned, which checks the slave in
+// a session of its own and writes the assignment into the master's INI, and
+// the plan is closed. Each connect to the master hands its INI back with only
+// what this PC changed over what the master holds: the other PC's settings
+// stay, as they do without a slave in between.
+TEST_F(SlaveAbgleichE2e, AnotherPcsSettingsOnTheMasterSurviveItsCloseAfterASlaveCheck)
+{
+    // The settings as this PC reads them at the opening.
+    const std::string vorher = "[KavroDeck]\r\nBitrate=500\r\nBlockStartStandard=1\r\n";
+    m_master.putFile("4711.ini", fakecoder::Bytes(vorher.begin(), vorher.end()));
+    auto& f = starten();
+    const int alpha = f.cmbKundenNr->findText("Alpha", Qt::MatchContains);
+    ASSERT_GE(alpha, 0);
+    f.cmbKundenNr->setCurrentIndex(alpha);
+    emit f.cmbKundenNr->activated(alpha);
+    f.menVerbinden->trigger();
+    ASSERT_TRUE(warten([] { return kavro::exchange::Plan().bPlanOffen; }, 20000));
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(kavro::common::Zustand().Player.empty());
+    ASSERT_EQ(kavro::common::Zustand().Player.front().Bitrate, 500);
+
+    // The other PC's session on the master.
+    auto ini = kavro::platform::IniDocument::parse(datei(m_master, "4711.ini"));
+    ASSERT_TRUE(static_cast<bool>(ini.set("KavroDeck", "Bitrate", "900")));
+    ASSERT_TRUE(static_cast<bool>(ini.set("KavroDeck", "BlockStartStandard", "2")));
+    const std::string vonB = ini.bytes();
+    m_master.putFile("4711.ini", fakecoder::Bytes(vonB.begin(), vonB.end()));
+
+    f.menSlaveAbgleichen->trigger();
+    kavro::exchange::ui::TRedundanzAbgleichen* dialog = nullptr;
+    ASSERT_TRUE(warten(
+        [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<kavro::exchange::ui::TRedundanzAbgleichen*>(w); d && d->isVisible())
+                    dialog = d;
+            return dialog != nullptr;
+        },
+        5000));
+    // "Hinzufügen" checks each slave it assigns.
+    QTimer::singleShot(0, [&] {
+        auto* liste = qobject_cast<kavro::exchange::ui::TRedundanzgeraete*>(QApplication::activeModalWidget());
+        if (!liste)
+            return;
+        QTableWidget* g = liste->grdGeraete;
+        for (int zeile = 0; zeile < g->rowCount(); ++zeile)
+            if (g->item(zeile, 1) && g->item(zeile, 1)->text().contains("4712"))
+                QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualItemRect(g->item(zeile, 1)).center());
+        QTest::mouseClick(liste->btnOK, Qt::LeftButton);
+    });
+    QTest::mouseClick(dialog->btnSlaveAdd, Qt::LeftButton);
+    ASSERT_EQ(dialog->grdSlave->rowCount(), 3) << "the slave was not assigned";
+    dialog->close();
+    QCoreApplication::processEvents();
+
+    // The slave's reconcile job waits: not run now.
+    boxen.clear();
+    antworten[texts::GetTextSprache(2548)] = texts::kIdNo;
+    f.menVerbindungTrennen->trigger();
+    ASSERT_TRUE(warten([] { return !kavro::exchange::Plan().bPlanOffen; }, 20000)) << boxenText();
+    const auto jetzt = kavro::platform::IniDocument::parse(datei(m_master, "4711.ini"));
+    for (const auto& [schluessel, wert] :
+         std::vector<std::pair<std::string, std::string>>{{"Bitrate", "900"}, {"BlockStartStandard", "2"}}) {
+        const std::string* w = jetzt.find("KavroDeck", schluessel);
+        ASSERT_NE(w, nullptr) << schluessel << "\n" << datei(m_master, "4711.ini");
+        EXPECT_EQ(*w, wert) << schluessel;
+    }
+    // The assignment this PC made stays as well.
+    EXPECT_NE(datei(m_master, "4711.ini").find("Liste=4712(0)"), std::string::npos) << datei(m_master, "4711.ini");
+}
+
 TEST_F(SlaveAbgleichE2e, BatchSendWithTheArchivePathStoredRelativeToTheInstallation)
 {
     stapelSenden(".\\Archive\\4711");
