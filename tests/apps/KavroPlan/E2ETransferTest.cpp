@@ -116,24 +116,6 @@ protected:
     kavro::exchange::ui::TDateienTabelle& transfer() { return *m_anwendung->transfer(); }
     kavro::exchange::AuftragsLauf& lauf() { return transfer().Lauf(); }
 
-    // Files dragged from the file manager onto a grid row.
-    void ablegen(kavro::planner::catalogue::ui::KatalogGridAnsicht* g, int zeile, const std::vector<fs::path>& dateien)
-    {
-        QMimeData daten;
-        QList<QUrl> urls;
-        for (const fs::path& d : dateien)
-            urls << QUrl::fromLocalFile(QString::fromStdString(d.string()));
-        daten.setUrls(urls);
-        const QPoint p = g->ZellRechteck(zeile, TabelleBlock.ColName).center();
-        QDragEnterEvent rein(p, Qt::CopyAction, &daten, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(g->viewport(), &rein);
-        QDragMoveEvent ueber(p, Qt::CopyAction, &daten, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(g->viewport(), &ueber);
-        QDropEvent ab(QPointF(p), Qt::CopyAction, &daten, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(g->viewport(), &ab);
-        QCoreApplication::processEvents();
-    }
-
     // "Abarbeiten" as the operator clicks it, once the main window enabled
     // it; waits for the run's end.
     void abarbeiten()

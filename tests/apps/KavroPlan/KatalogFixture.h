@@ -8,10 +8,18 @@
 #include "common/cBlock.h"
 #include "exchange/PlanDienste.h"
 #include "planner/KatalogDienste.h"
+#include "planner/catalogue/KatalogTabellen.h"
+#include "planner/catalogue/ui/KatalogGridAnsicht.h"
 #include "planner/catalogue/ui/TBlockHinzufuegen.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
+
+#include <filesystem>
+#include <vector>
 
 namespace kavro::kavroplan::test {
 
@@ -44,6 +52,25 @@ protected:
         exchange::Rufen(planner::Katalog().BlockKatalogAktualisieren, "BlockKatalogAktualisieren");
         QCoreApplication::processEvents();
         return katalog->katalog.KopfzeileSuchen(blockID, true);
+    }
+
+    // Files dragged from the file manager and dropped on a grid row.
+    static void ablegen(planner::catalogue::ui::KatalogGridAnsicht* g, int zeile,
+                        const std::vector<std::filesystem::path>& dateien)
+    {
+        QMimeData daten;
+        QList<QUrl> urls;
+        for (const std::filesystem::path& d : dateien)
+            urls << QUrl::fromLocalFile(QString::fromStdString(d.string()));
+        daten.setUrls(urls);
+        const QPoint p = g->ZellRechteck(zeile, planner::catalogue::TabelleBlock.ColName).center();
+        QDragEnterEvent rein(p, Qt::CopyAction, &daten, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(g->viewport(), &rein);
+        QDragMoveEvent ueber(p, Qt::CopyAction, &daten, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(g->viewport(), &ueber);
+        QDropEvent ab(QPointF(p), Qt::CopyAction, &daten, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(g->viewport(), &ab);
+        QCoreApplication::processEvents();
     }
 
     planner::catalogue::ui::TBlockHinzufuegen* katalog = nullptr;

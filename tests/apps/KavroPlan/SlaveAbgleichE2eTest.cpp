@@ -6,12 +6,13 @@
 // list dialog (which checks each slave and writes the INI files); "Daten
 // Senden" runs KavroSync's slave reconcile for each; the results come back
 // and the dialog closes.
-#include "support/PlanProgrammFixture.h"
+#include "KatalogFixture.h"
 
 #include "common/DataSets.h"
 #include "common/DateiSperre.h"
 #include "common/GeraeteSpeicherListe.h"
 #include "common/Records.h"
+#include "common/cDaten.h"
 #include "common/SystemInfo.h"
 #include "common/texts/FehlerCodes.h"
 #include "common/texts/MsgBox.h"
@@ -32,7 +33,9 @@
 #include "exchange/ui/TRedundanzAbgleichen.h"
 #include "exchange/ui/TRedundanzgeraete.h"
 #include "exchange/ui/TStapelsenden.h"
+#include "platform/Files.h"
 #include "platform/IniFile.h"
+#include "platform/Process.h"
 #include "support/QtTestAnwendung.h"
 #include "support/fakecoder/FakeCoder.h"
 
@@ -52,6 +55,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <gtest/gtest.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -77,8 +82,8 @@ void schreibe(const fs::path& p, const std::string& text)
     std::ofstream(p, std::ios::binary) << text;
 }
 
-// A device of code 209 with firmware 5.00 and one player, as the master and
-// its slave both are.
+// A device of code 209 with firmware 5.00 and one MPEG-2 player, as the
+// master and its slaves all are.
 fakecoder::FakeConfig geraet(std::uint16_t nr)
 {
     fakecoder::FakeConfig c;
@@ -88,6 +93,8 @@ fakecoder::FakeConfig geraet(std::uint16_t nr)
     c.identFlags = 0x03;
     kavro::devicelink::RPlayStatus p1;
     p1.PlanByte = 1;
+    // An MPEG-2 player, as the archive's clip is.
+    p1.SlotWoerter[1] = p1.SlotWoerter[4] = 0x1F;
     c.playStatus = {kavro::devicelink::writePlayStatus(p1)};
     return c;
 }
@@ -149,7 +156,7 @@ private:
     std::atomic<pid_t> m_pid{-1};
 };
 
-class SlaveAbgleichE2e : public kavro::kavroplan::test::PlanProgrammTest
+class SlaveAbgleichE2e : public kavro::kavroplan::test::KatalogProgrammTest
 {
 protected:
     void SetUp() override
@@ -157,7 +164,7 @@ protected:
         ASSERT_TRUE(m_master.start());
         ASSERT_TRUE(m_slave.start());
         ASSERT_TRUE(m_slave2.start());
-        PlanProgrammTest::SetUp();
+        KatalogProgrammTest::SetUp();
 
         const auto adresse = [](const fakecoder::FakeCoder& f) { return "127.0.0.1:" + std::to_string(f.udpPort()); };
         const std::string slave = "Slave=1\r\nMasterDevice=1\r\n";
@@ -169,6 +176,9 @@ protected:
                     .programme = {{"KavroSync", KAVROSYNC_PROGRAMM},
                                   {"KavroConv", KAVROCONV_PROGRAMM},
                                   {"KavroMux", KAVROMUX_PROGRAMM}}});
+        // The installation's standard picture, as the build makes it.
+        fs::create_symlink(fs::path(KAVRO_BIN_DIR) / "App" / "Standard.jpg",
+                           m_installation.path() / "App" / "Standard.jpg");
 
         // The master's archive: its tables, play script and memory list.
         const fs::path daten = archiv() / "Data";
@@ -208,7 +218,7 @@ protected:
 
     void TearDown() override
     {
-        PlanProgrammTest::TearDown();
+        KatalogProgrammTest::TearDown();
         m_master.stop();
         m_slave.stop();
         m_slave2.stop();
@@ -433,6 +443,234 @@ TEST_F(SlaveAbgleichE2e, TheMastersPlanOpensTheDialogWhichAssignsAndReconcilesTh
     EXPECT_FALSE(m_master.format(14, 7).has_value());
     EXPECT_EQ(lies(archiv() / "Data" / "PlaySCR.dat"), "play script of the master\r\n");
     EXPECT_EQ(fremdeInis(), std::vector<std::string>{});
+}
+
+// The colour a picture format shows: its first frame decoded by ffmpeg and
+// averaged to one pixel (red, green, blue); empty when it does not decode.
+std::vector<int> Bildfarbe(const fakecoder::FakeFormat& f, const fs::path& ordner)
+{
+    const fs::path quelle = ordner / (std::to_string(f.number) + ".mpg");
+    schreibe(quelle, std::string(f.data.begin(), f.data.end()));
+    const fs::path pixel = ordner / (std::to_string(f.number) + ".rgb");
+    if (!kavro::devicelink::test::ffmpeg({"-i", quelle.string(), "-frames:v", "1", "-vf", "scale=1:1:flags=area",
+                                          "-f", "rawvideo", "-pix_fmt", "rgb24"},
+                                         pixel))
+        return {};
+    const std::string rgb = lies(pixel);
+    if (rgb.size() < 3)
+        return {};
+    return {static_cast<unsigned char>(rgb[0]), static_cast<unsigned char>(rgb[1]), static_cast<unsigned char>(rgb[2])};
+}
+
+// After a send the timer queues the device update and one "Slave abgleichen"
+// row per slave; two pictures and two clips dropped on "Autostart_1" queue
+// behind them. "Abarbeiten" works them while the slave runs go on: each goes
+// to the master from its own source under its own name and number (the
+// pictures are the pictures dropped, placed in the block), every row ends
+// done, and "Abarbeiten" again sends nothing a second time.
+TEST_F(SlaveAbgleichE2e, PicturesAndClipsQueuedAfterTheSlaveRowsAreEachSentOnceUnderTheirOwnNames)
+{
+    const fs::path medien = m_installation.path() / "Medien";
+    fs::create_directories(medien);
+    // The operator's pictures, made by ImageMagick: bildA red, bildB blue.
+    const auto bild = [&](const std::string& name, const std::string& farbe) {
+        const fs::path p = medien / name;
+        const auto lauf = kavro::platform::runProcess(kavro::devicelink::test::tool("convert"),
+                                                      {"-size", "320x240", "xc:" + farbe, p.string()});
+        EXPECT_TRUE(lauf && lauf.value().exitCode == 0 && fs::exists(p)) << name;
+        return p;
+    };
+    const auto clip = [&](const std::string& name, const std::string& quelle) {
+        const fs::path p = medien / name;
+        EXPECT_TRUE(kavro::devicelink::test::ffmpeg({"-f", "lavfi", "-i", quelle, "-f", "lavfi", "-i",
+                                                     "sine=frequency=440:sample_rate=48000", "-t", "1", "-c:v",
+                                                     "libx264", "-pix_fmt", "yuv420p", "-aspect", "16:9", "-c:a",
+                                                     "mp2", "-f", "mpegts"},
+                                                    p))
+            << name;
+        return p;
+    };
+    const std::vector<fs::path> inhalte = {bild("bildA.png", "red"), bild("bildB.jpg", "blue"),
+                                           clip("clipA.ts", "testsrc=size=352x288:rate=25"),
+                                           clip("clipB.ts", "smptebars=size=352x288:rate=25")};
+
+    standardAntwort = texts::kIdYes;
+    katalogOeffnen("Alpha", Qt::MatchContains);
+    ASSERT_NE(katalog, nullptr);
+    auto& liste = kavro::exchange::Auftraege();
+    const auto zeilenText = [&] {
+        std::string t;
+        for (int z = 1; z <= liste.Anzahl(); ++z)
+            t += std::to_string(z) + ": " + liste.Zeile(z).Zellen[kavro::exchange::Spalte::Name] + " / " +
+                 liste.Zeile(z).Zellen[kavro::exchange::Spalte::Status] + "\n";
+        return t + boxenText();
+    };
+    const auto slaveZeilen = [&] {
+        int n = 0;
+        for (int z = 1; z <= liste.Anzahl(); ++z)
+            n += liste.Zeile(z).Auftrag.SlaveAbgleich ? 1 : 0;
+        return n;
+    };
+    // A change of the plan: the send-data timer queues its jobs.
+    kavro::exchange::Plan().PlaySCRVeraltetSetzen("Test");
+    ASSERT_TRUE(warten([&] { return slaveZeilen() == 2; }, 20000)) << zeilenText();
+
+    // The pictures and clips dropped on the block "Autostart_1".
+    kavro::planner::catalogue::Katalog& k = katalog->katalog;
+    int kopf = 0;
+    for (int r = 1; r < k.grdBlock.RowCount() && kopf == 0; ++r)
+        if (k.grdBlock.Cell(kavro::planner::catalogue::TabelleBlock.ColName, r) == "Autostart_1")
+            kopf = r;
+    ASSERT_GT(kopf, 0) << "no block Autostart_1";
+    const std::int32_t block = k.grdBlock.Objekt(kopf)->blockid;
+    const int vorher = liste.Anzahl();
+    ablegen(katalog->grdBlock, kopf, inhalte);
+    ASSERT_TRUE(warten([&] { return liste.Anzahl() >= vorher + 3; }, 20000)) << zeilenText();
+    // They queue behind the slave rows.
+    int ersteSlaveZeile = 0;
+    int ersteInhaltsZeile = 0;
+    for (int z = 1; z <= liste.Anzahl(); ++z) {
+        const auto& r = liste.Zeile(z);
+        if (r.Auftrag.SlaveAbgleich && ersteSlaveZeile == 0)
+            ersteSlaveZeile = z;
+        for (const fs::path& p : inhalte)
+            if (r.Zellen[kavro::exchange::Spalte::Quelle] == p.string() && ersteInhaltsZeile == 0)
+                ersteInhaltsZeile = z;
+    }
+    ASSERT_GT(ersteInhaltsZeile, 0) << zeilenText();
+    EXPECT_LT(ersteSlaveZeile, ersteInhaltsZeile) << zeilenText();
+
+    // "Abarbeiten": the slave runs start, the items behind them are worked
+    // while they go on; each content row goes once it is done. (The items
+    // placed in the block change the plan: the timer queues the device
+    // update and the slaves anew, unmarked.)
+    kavro::exchange::AuftragsLauf& lauf = m_anwendung->transfer()->Lauf();
+    QPushButton* laden = m_anwendung->transfer()->btnLaden;
+    ASSERT_TRUE(warten([&] { return laden->isEnabled(); }, 10000)) << zeilenText();
+    laden->click();
+    const auto inhaltsZeilen = [&] {
+        int n = 0;
+        for (int z = 1; z <= liste.Anzahl(); ++z)
+            for (const fs::path& p : inhalte)
+                n += liste.Zeile(z).Zellen[kavro::exchange::Spalte::Quelle] == p.string() ? 1 : 0;
+        return n;
+    };
+    const auto fertig = [&] {
+        return !lauf.Beschaeftigt() && kavro::exchange::SlaveThreads().Anzahl() == 0 && inhaltsZeilen() == 0;
+    };
+    ASSERT_TRUE(warten(fertig, 240000)) << zeilenText();
+    for (int z = 1; z <= liste.Anzahl(); ++z) {
+        const kavro::exchange::AuftragsZeile& r = liste.Zeile(z);
+        EXPECT_FALSE(r.Auftrag.InArbeit || r.Auftrag.Fehler) << zeilenText();
+        EXPECT_TRUE(r.Auftrag.SlaveAbgleich || r.Auftrag.GeraeteDatenAuftrag) << zeilenText();
+    }
+
+    // Each item once on the master under its own name, placed in the block
+    // under its own number.
+    std::map<std::string, std::vector<fakecoder::FakeFormat>> gesendet;
+    for (const fakecoder::FakeFormat& fmt : m_master.formats())
+        if (fmt.number != 7)
+            gesendet[fmt.name].push_back(fmt);
+    for (const char* name : {"bildA", "bildB", "clipA", "clipB"})
+        ASSERT_EQ(gesendet[name].size(), 1u) << name << "\n" << zeilenText();
+    kavro::common::cDatenBlock zeilen;
+    zeilen.AlleLadenBlockID(block);
+    std::set<std::int32_t> imBlock;
+    for (const auto& z : zeilen.DatenBlockAlle)
+        imBlock.insert(z->DatenID);
+    std::set<std::int32_t> nummern;
+    for (const char* name : {"bildA", "bildB", "clipA", "clipB"})
+        nummern.insert(static_cast<std::int32_t>(gesendet[name][0].number));
+    EXPECT_EQ(nummern.size(), 4u);
+    for (const std::int32_t nr : nummern)
+        EXPECT_EQ(imBlock.count(nr), 1u) << "number " << nr << " is not in the block";
+    // Each picture holds its own source: bildA red, bildB blue.
+    const std::vector<int> rot = Bildfarbe(gesendet["bildA"][0], m_home.path());
+    const std::vector<int> blau = Bildfarbe(gesendet["bildB"][0], m_home.path());
+    ASSERT_EQ(rot.size(), 3u) << "bildA does not decode";
+    ASSERT_EQ(blau.size(), 3u) << "bildB does not decode";
+    EXPECT_TRUE(rot[0] > 160 && rot[1] < 90 && rot[2] < 90) << rot[0] << "," << rot[1] << "," << rot[2];
+    EXPECT_TRUE(blau[2] > 160 && blau[0] < 90 && blau[1] < 90) << blau[0] << "," << blau[1] << "," << blau[2];
+    EXPECT_NE(gesendet["clipA"][0].data, gesendet["clipB"][0].data);
+    // The conversions' outputs went with their sends.
+    for (const auto& e : fs::directory_iterator(kavro::platform::privateWorkDir())) {
+        const std::string name = e.path().filename().string();
+        EXPECT_NE(name.rfind(kavro::common::PcUser() + "_", 0), 0u) << name;
+    }
+
+    // "Abarbeiten" again works the new device update and slave rows and
+    // sends no item a second time.
+    const std::size_t anzahl = m_master.formats().size();
+    lauf.btnLadenClick();
+    ASSERT_TRUE(warten([&] { return !lauf.Beschaeftigt() && kavro::exchange::SlaveThreads().Anzahl() == 0; },
+                       240000));
+    EXPECT_EQ(m_master.formats().size(), anzahl);
+    kavro::common::cDatenBlock danach;
+    danach.AlleLadenBlockID(block);
+    EXPECT_EQ(danach.DatenBlockAlle.size(), zeilen.DatenBlockAlle.size());
+    for (const auto& b : boxen)
+        ADD_FAILURE() << "box: " << b.text;
+}
+
+// A slave that stops answering after its row was queued: its run fails, the
+// row stays marked with the run's text and protocol and the status line
+// counts it. The slave back and the plan changed again, a new row waits
+// beside the failed one; its run ends well and both rows go.
+TEST_F(SlaveAbgleichE2e, ASlaveDownDuringTheRunKeepsItsFailedRowUntilALaterRunOfItEnded)
+{
+    katalogOeffnen("Alpha", Qt::MatchContains);
+    auto& liste = kavro::exchange::Auftraege();
+    const auto zeilenText = [&] {
+        std::string t;
+        for (int z = 1; z <= liste.Anzahl(); ++z)
+            t += std::to_string(z) + ": " + liste.Zeile(z).Zellen[kavro::exchange::Spalte::Name] + " / " +
+                 liste.Zeile(z).Zellen[kavro::exchange::Spalte::Status] + "\n";
+        return t + boxenText();
+    };
+    // The rows of slave Gamma: failed and other.
+    const auto gamma = [&](bool fehler) {
+        std::vector<kavro::exchange::AuftragsZeile> zeilen;
+        for (int z = 1; z <= liste.Anzahl(); ++z) {
+            const kavro::exchange::AuftragsZeile& r = liste.Zeile(z);
+            if (r.Auftrag.SlaveAbgleich && r.Zellen[kavro::exchange::Spalte::Name].find("Gamma") != std::string::npos &&
+                static_cast<bool>(r.Auftrag.Fehler) == fehler)
+                zeilen.push_back(r);
+        }
+        return zeilen;
+    };
+    kavro::exchange::Plan().PlaySCRVeraltetSetzen("Test");
+    ASSERT_TRUE(warten([&] { return gamma(false).size() == 1; }, 20000)) << zeilenText();
+
+    // Gamma goes down: it answers nothing any more.
+    m_slave2.addFault({.command = -1, .nth = 1, .times = -1, .action = fakecoder::FaultAction::DropRequest});
+    kavro::exchange::AuftragsLauf& lauf = m_anwendung->transfer()->Lauf();
+    lauf.btnLadenClick();
+    const auto ruhig = [&] { return !lauf.Beschaeftigt() && kavro::exchange::SlaveThreads().Anzahl() == 0; };
+    ASSERT_TRUE(warten(ruhig, 240000)) << zeilenText();
+    // The send-data timer takes the ended runs over.
+    ASSERT_TRUE(warten([&] { return gamma(true).size() == 1 && liste.Anzahl() == 1; }, 20000))
+        << "the failed slave row went: " << zeilenText();
+    EXPECT_TRUE(gamma(false).empty()) << zeilenText();
+    const kavro::exchange::AuftragsZeile fehlgeschlagen = gamma(true)[0];
+    EXPECT_FALSE(fehlgeschlagen.Zellen[kavro::exchange::Spalte::Status].empty());
+    EXPECT_FALSE(fehlgeschlagen.Auftrag.ProtokollPfad.empty());
+    EXPECT_TRUE(liste.Status.FehlerSichtbar) << liste.Status.Text;
+    // Beta followed the master.
+    EXPECT_TRUE(m_slave.format(14, 7).has_value());
+
+    // Gamma is back; the next change queues it again beside the failed row.
+    m_slave2.clearFaults();
+    kavro::exchange::Plan().PlaySCRVeraltetSetzen("Test2");
+    ASSERT_TRUE(warten([&] { return gamma(false).size() == 1; }, 20000)) << zeilenText();
+    ASSERT_EQ(gamma(true).size(), 1u) << zeilenText();
+    EXPECT_EQ(gamma(true)[0].Zellen[kavro::exchange::Spalte::Status],
+              fehlgeschlagen.Zellen[kavro::exchange::Spalte::Status]);
+
+    // Its run ends well: no Gamma row is left, and Gamma holds the clip.
+    lauf.btnLadenClick();
+    ASSERT_TRUE(warten([&] { return ruhig() && gamma(false).empty() && gamma(true).empty(); }, 240000))
+        << zeilenText();
+    EXPECT_TRUE(m_slave2.format(14, 7).has_value());
 }
 
 // KavroPlan killed while its slave runs go on (the runs end with it): the
