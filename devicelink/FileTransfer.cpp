@@ -400,6 +400,11 @@ bool SendFrmtBig(TCoderLink& link, const fs::path& localFile, std::uint32_t numb
             }
         }
         if (sent) return true;
+        // A transfer the operator broke off is not started again over UDP.
+        if (UserBreak || link.target() == LinkCodes::UserBreak) {
+            link.setTarget(LinkCodes::UserBreak);
+            return false;
+        }
         link.view().setAction("BigTCP is BUSY, try UDP:");
     }
     link.view().setAction(withArgument(link.view().action(), "UDP"));

@@ -504,7 +504,8 @@ SlaveAbgleich::Sendung SlaveAbgleich::ArchivSenden(
       ergebnis.frames = d.iFrames;
       return ergebnis;
     }
-    fehlerZeile(versuch, d.sError);
+    // A transfer the stop broke off is no failed attempt: the stop says it.
+    if (!d.bAbgebrochen) fehlerZeile(versuch, d.sError);
     if (l.Abbruch()) {
       l.Zeile(T(abbruchText));
       return ergebnis;

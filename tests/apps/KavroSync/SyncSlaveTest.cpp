@@ -516,7 +516,8 @@ TEST_F(SyncSlaveNop, TheOnlyClipReportedAtByte88IsDeletedAndSentAgain) {
 
 // A stop request (a termination signal, "Abbrechen", closing the window)
 // that comes at a step of a full slave run: the run asks for it before every
-// transfer and pass, so no request that changes the slave goes out after it;
+// transfer and pass, and between the data blocks of a transfer, so no request
+// that changes the slave goes out after it and a broken-off clip is not kept;
 // the run says it was stopped (once), leaves no marker and ends with 1026.
 // The request is noted as a signal is, before any wait of the link takes it
 // in: the run must see it by itself.
@@ -526,6 +527,7 @@ struct StopFall {
   const char* vor = "";   // what that line holds before the text
   bool beiListe = false;  // the request comes later, while the next memory list comes
   bool beimVerbinden = false;  // the request comes later, once the slave got the link's first datagram
+  bool beiDaten = false;  // the request comes later, once the slave got the first data block of the clip
 };
 
 void PrintTo(const StopFall& f, std::ostream* os) { *os << f.wozu; }
@@ -533,7 +535,16 @@ void PrintTo(const StopFall& f, std::ostream* os) { *os << f.wozu; }
 // Who stops: the window's "Abbrechen" or a termination request.
 enum class Stopper { Knopf, Signal };
 
-class SyncSlaveStop : public SyncSlave, public ::testing::WithParamInterface<std::tuple<StopFall, Stopper>> {};
+// The slave takes clips over its bulk TCP link, whose answers come without a
+// wait: a stop during a transfer is seen between its blocks, not in a wait.
+class SyncSlaveStop : public SyncSlave, public ::testing::WithParamInterface<std::tuple<StopFall, Stopper>> {
+ public:
+  SyncSlaveStop()
+      : SyncSlave([](fakecoder::FakeConfig& c) {
+          EinPlayer(c);
+          c.identFlags |= devicelink::IdentFlagBits::BulkTcp;
+        }) {}
+};
 
 TEST_P(SyncSlaveStop, NothingChangesTheSlaveAfterTheStopAndTheRunEndsWith1026) {
   const StopFall& f = std::get<0>(GetParam());
@@ -558,6 +569,10 @@ TEST_P(SyncSlaveStop, NothingChangesTheSlaveAfterTheStopAndTheRunEndsWith1026) {
   bool knopfAktiv = false;
   std::optional<std::size_t> listen;  // lists asked for when the line came
   std::optional<std::size_t> datagramme;  // what the slave had received when the line came
+  std::optional<std::size_t> bloecke;  // data blocks the slave had received when the line came
+  const auto datenBloecke = [&] {
+    return device.fake.requests('F') + device.fake.requests('I') + static_cast<std::size_t>(device.fake.tcpBlocks());
+  };
   const auto stoppen = [&] {
     gestoppt = true;
     zugriffeBeimStopp = Schreibzugriffe();
@@ -566,11 +581,13 @@ TEST_P(SyncSlaveStop, NothingChangesTheSlaveAfterTheStopAndTheRunEndsWith1026) {
     if (knopf) lauf->btnAbgleichAbbrechenClick();
   };
   senke.beiMemo = [&](const std::string& zeile) {
-    if (gestoppt || listen || datagramme || zeile.find(marke) == std::string::npos) return;
+    if (gestoppt || listen || datagramme || bloecke || zeile.find(marke) == std::string::npos) return;
     if (f.beiListe) {
       listen = device.fake.requests('*');
     } else if (f.beimVerbinden) {
       datagramme = device.fake.journal().size();
+    } else if (f.beiDaten) {
+      bloecke = datenBloecke();
     } else {
       stoppen();
     }
@@ -578,6 +595,10 @@ TEST_P(SyncSlaveStop, NothingChangesTheSlaveAfterTheStopAndTheRunEndsWith1026) {
   senke.anzeige.beimPumpen = [&] {
     if (!gestoppt && listen && device.fake.requests('*') > *listen) stoppen();
     if (!gestoppt && datagramme && device.fake.journal().size() > *datagramme) stoppen();
+    if (!gestoppt && bloecke && datenBloecke() > *bloecke) stoppen();
+    // During a transfer the window's pump hands a noted termination request
+    // to the link, as it does in the program.
+    if (gestoppt && bloecke && !knopf) lauf->AbbruchErneuern();
   };
   // As ProgrammEnde notes a signal: the flag only, no pump has run yet.
   const auto anfrage = [&] { return !knopf && gestoppt; };
@@ -608,12 +629,16 @@ TEST_P(SyncSlaveStop, NothingChangesTheSlaveAfterTheStopAndTheRunEndsWith1026) {
   const std::string stopp = texts::GetError(texts::kFehlerBenutzerAbbruch);
   const auto stopZeilen = std::count_if(senke.memo.begin(), senke.memo.end(),
                                         [&](const std::string& z) { return z.find(stopp) != std::string::npos; });
-  EXPECT_EQ(stopZeilen, 1) << f.wozu;
+  EXPECT_EQ(stopZeilen, 1) << f.wozu << ::testing::PrintToString(senke.memo);
   // It is said after the step it followed, and the run's end is said.
   for (std::size_t i = 0; i < zeilenBeimStopp && i < senke.memo.size(); ++i) {
     EXPECT_EQ(senke.memo[i].find(stopp), std::string::npos) << f.wozu << ": " << senke.memo[i];
   }
   EXPECT_TRUE(MemoHat(GetTextSprache(2139))) << f.wozu;
+  // A clip whose transfer the stop broke off is not left on the slave, whole or in part.
+  if (f.beiDaten) {
+    EXPECT_FALSE(device.fake.format(kTyp, 160).has_value()) << f.wozu;
+  }
   EXPECT_FALSE(fs::exists(lauf->SlaveSperreApp())) << f.wozu;
   EXPECT_FALSE(fs::exists(lauf->SlaveSperreLauf())) << f.wozu;
   const std::string p = lies(tmp / "lauf" / "SlaveAbgleich4712.txt");
@@ -628,6 +653,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StopFall{"after the clock", 2082},
                       StopFall{"while the slave's list comes", 2082, "", true},
                       StopFall{"the plan's scripts sent, before its clip", 2426},
+                      StopFall{"during the plan's clip transfer", 2426, "", false, false, true},
                       StopFall{"after the plan's clip", 2431},
                       StopFall{"after the clean-up deleted a surplus clip", 2091, "103 \"Ueberzaehlig\" "},
                       StopFall{"while the missing-files pass fetches the list", 2091, "103 \"Ueberzaehlig\" ", true},
@@ -640,6 +666,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) {
       return "Zeile" + std::to_string(std::get<0>(info.param).zeile) + (std::get<0>(info.param).beiListe ? "Liste" : "") +
              (std::get<0>(info.param).beimVerbinden ? "Verbinden" : "") +
+             (std::get<0>(info.param).beiDaten ? "Daten" : "") +
              (std::get<1>(info.param) == Stopper::Knopf ? "Knopf" : "Signal");
     });
 
