@@ -21,6 +21,7 @@
 #include "planner/settings/ui/KanalbildSeite.h"
 #include "planner/settings/ui/TGeraeteKonfiguration.h"
 #include "platform/IniFile.h"
+#include "support/TestKindProzess.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -37,11 +38,9 @@
 #include <optional>
 #include <set>
 #include <thread>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-extern char** environ;
 
 namespace {
 
@@ -98,92 +97,38 @@ void VollerOrdnerSetzen(const fs::path& ordner)
 }
 
 // This test program run again as a child process (see the file's head).
-class KindProzess
+class KindProzess : public kavro::testsupport::TestKindProzess
 {
 public:
     KindProzess(const fs::path& installation, const std::string& block, const std::string& kanalbild = {},
                 const std::string& clips = {})
+        : TestKindProzess(std::string("E2EPlanKopienKind.") + (clips.empty() ? "OpensPlacesAndCloses" : "SendsIntoTheBlock"),
+                          umgebung(installation, block, kanalbild, clips))
     {
-        // Everything the child needs is made before the fork: after it the
-        // child only execs. The parent's shard settings would hide the
-        // child's one test.
-        for (char** e = environ; *e; ++e) {
-            const std::string s(*e);
-            if (s.rfind("GTEST_", 0) != 0)
-                m_umgebung.push_back(s);
-        }
-        m_umgebung.push_back(std::string(kKindInstallation) + "=" + installation.string());
-        m_umgebung.push_back(std::string(kKindBlock) + "=" + block);
-        if (!kanalbild.empty())
-            m_umgebung.push_back(std::string(kKindKanalbild) + "=" + kanalbild);
-        if (!clips.empty())
-            m_umgebung.push_back(std::string(kKindClips) + "=" + clips);
-        std::vector<char*> envp;
-        for (std::string& s : m_umgebung)
-            envp.push_back(s.data());
-        envp.push_back(nullptr);
-        std::string programm = fs::read_symlink("/proc/self/exe").string();
-        std::string filter = std::string("--gtest_filter=E2EPlanKopienKind.") +
-                             (clips.empty() ? "OpensPlacesAndCloses" : "SendsIntoTheBlock");
-        char* argv[] = {programm.data(), filter.data(), nullptr};
-        const pid_t eltern = ::getpid();
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            // The child ends with this process.
-            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-            if (::getppid() != eltern)
-                ::_exit(126);
-            ::execve(argv[0], argv, envp.data());
-            ::_exit(127);
-        }
-        m_pid = pid;
     }
-    ~KindProzess() { toeten(); }
-    KindProzess(const KindProzess&) = delete;
-    KindProzess& operator=(const KindProzess&) = delete;
-
-    // SIGKILL, as "kill -9" ends a program; reaped before this returns (also
-    // from the simulated device's thread).
-    void toeten()
-    {
-        const pid_t pid = m_pid.exchange(-1);
-        if (pid <= 0)
-            return;
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, nullptr, 0);
-        m_getoetet = true;
-    }
-    bool getoetet() const { return m_getoetet; }
 
     // Waits for the child's end: its exit code (-1 when a signal ended it),
     // nothing at the deadline.
     std::optional<int> warten()
     {
         std::optional<int> code;
-        const bool zuEnde = WartenBis(
-            [&] {
-                const pid_t pid = m_pid.load();
-                if (pid <= 0) {
-                    code = -1;
-                    return true;
-                }
-                int status = 0;
-                const pid_t r = ::waitpid(pid, &status, WNOHANG);
-                if (r == 0)
-                    return false;
-                pid_t erwartet = pid;
-                m_pid.compare_exchange_strong(erwartet, -1);
-                code = r == pid && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-                return true;
-            },
-            std::chrono::seconds(240), std::chrono::milliseconds(50));
+        const bool zuEnde = WartenBis([&] { return (code = beendet()).has_value(); }, std::chrono::seconds(240),
+                                      std::chrono::milliseconds(50));
         return zuEnde ? code : std::nullopt;
     }
 
 private:
-    std::vector<std::string> m_umgebung;
-    std::atomic<pid_t> m_pid{-1};
-    std::atomic<bool> m_getoetet{false};
+    static std::vector<std::string> umgebung(const fs::path& installation, const std::string& block,
+                                             const std::string& kanalbild, const std::string& clips)
+    {
+        std::vector<std::string> u{std::string(kKindInstallation) + "=" + installation.string(),
+                                   std::string(kKindBlock) + "=" + block};
+        if (!kanalbild.empty())
+            u.push_back(std::string(kKindKanalbild) + "=" + kanalbild);
+        if (!clips.empty())
+            u.push_back(std::string(kKindClips) + "=" + clips);
+        return u;
+    }
 };
 
 class E2EPlanKopienTest : public E2EPlanAktuellTest

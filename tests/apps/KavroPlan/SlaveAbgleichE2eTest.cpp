@@ -37,6 +37,7 @@
 #include "platform/IniFile.h"
 #include "platform/Process.h"
 #include "support/QtTestAnwendung.h"
+#include "support/TestKindProzess.h"
 #include "support/fakecoder/FakeCoder.h"
 
 #include <QAction>
@@ -58,11 +59,9 @@
 #include <map>
 #include <set>
 #include <gtest/gtest.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-extern char** environ;
 
 namespace fs = std::filesystem;
 namespace texts = kavro::texts;
@@ -104,56 +103,13 @@ constexpr const char* kKindInstallation = "KAVRO_E2E_SLAVE_KIND_INSTALLATION";
 // This test program run again as a child process on the test's installation
 // and devices (the test SlaveAbgleichKind below), ended with SIGKILL as
 // "kill -9" ends a program.
-class KindProzess
+class KindProzess : public kavro::testsupport::TestKindProzess
 {
 public:
     explicit KindProzess(const fs::path& installation)
+        : TestKindProzess("SlaveAbgleichKind.*", {std::string(kKindInstallation) + "=" + installation.string()})
     {
-        for (char** e = environ; *e; ++e) {
-            const std::string s(*e);
-            if (s.rfind("GTEST_", 0) != 0)
-                m_umgebung.push_back(s);
-        }
-        m_umgebung.push_back(std::string(kKindInstallation) + "=" + installation.string());
-        std::vector<char*> envp;
-        for (std::string& s : m_umgebung)
-            envp.push_back(s.data());
-        envp.push_back(nullptr);
-        std::string programm = fs::read_symlink("/proc/self/exe").string();
-        std::string filter = "--gtest_filter=SlaveAbgleichKind.*";
-        char* argv[] = {programm.data(), filter.data(), nullptr};
-        const pid_t eltern = ::getpid();
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-            if (::getppid() != eltern)
-                ::_exit(126);
-            ::execve(argv[0], argv, envp.data());
-            ::_exit(127);
-        }
-        m_pid = pid;
     }
-    ~KindProzess() { toeten(); }
-    KindProzess(const KindProzess&) = delete;
-    KindProzess& operator=(const KindProzess&) = delete;
-
-    void toeten()
-    {
-        const pid_t pid = m_pid.exchange(-1);
-        if (pid <= 0)
-            return;
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, nullptr, 0);
-    }
-    bool laeuft() const
-    {
-        const pid_t pid = m_pid.load();
-        return pid > 0 && ::waitpid(pid, nullptr, WNOHANG) == 0;
-    }
-
-private:
-    std::vector<std::string> m_umgebung;
-    std::atomic<pid_t> m_pid{-1};
 };
 
 class SlaveAbgleichE2e : public kavro::kavroplan::test::KatalogProgrammTest
