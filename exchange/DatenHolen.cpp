@@ -42,6 +42,7 @@
 #include "exchange/Verbinden.h"
 #include "exchange/Videotext.h"
 #include "platform/IniFile.h"
+#include "platform/Process.h"
 
 namespace kavro::exchange {
 
@@ -381,7 +382,9 @@ Ergebnis Ablauf::Lauf() {
     k.oGeraet.OfflineArbeiten = false;
     k.Offline = false;
     Stopp(Ergebnis::OfflineAbgeschaltet);
-    Rufen(Dienste().EinstellungenZeigen, "EinstellungenZeigen", 0, false);
+    // A program told to end (the box of the failed connect answered by the
+    // request) shows no settings to set the device up.
+    if (!platform::endRequested()) Rufen(Dienste().EinstellungenZeigen, "EinstellungenZeigen", 0, false);
     return Ergebnis::OfflineAbgeschaltet;
   }
 
@@ -495,7 +498,8 @@ Ergebnis Ablauf::Lauf() {
   } else if (k.VideotextBearbeiten && !k.SendeplanBearbeiten && !einstellungenOeffnen) {
     Rufen(Dienste().SeiteneditorStarten, "SeiteneditorStarten");
   }
-  if (einstellungenOeffnen) Rufen(Dienste().EinstellungenZeigen, "EinstellungenZeigen", 3, true);
+  if (einstellungenOeffnen && !platform::endRequested())
+    Rufen(Dienste().EinstellungenZeigen, "EinstellungenZeigen", 3, true);
 
   // 16. Idle again.
   HolenMenuesFreigeben();

@@ -1,5 +1,6 @@
 #include "common/ui/ProgrammEnde.h"
 
+#include "platform/Files.h"
 #include "platform/Process.h"
 
 #include <QAbstractButton>
@@ -15,6 +16,8 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstdint>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -54,12 +57,34 @@ void abbrechen(QDialog* dialog)
     dialog->reject();
 }
 
+// Requests that come this soon after the first are the same request: a
+// closed terminal sends SIGHUP twice (the shell passes its own on, and the
+// kernel sends one when the shell ends), a logout sends SIGTERM and SIGHUP
+// at once. Only a request after this is a second one.
+constexpr std::int64_t kGleicheAnforderungNs = 2'000'000'000;
+
+std::atomic<std::int64_t> g_ersteAnforderungNs{0};
+
+std::int64_t jetztNs()
+{
+    timespec t{};
+    ::clock_gettime(CLOCK_MONOTONIC, &t);  // async-signal-safe
+    return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
 void signalEmpfangen(int nummer)
 {
+    const std::int64_t jetzt = jetztNs();
     // A second request while the first is still being carried out: the
-    // program is stuck, so it ends at once.
-    if (g_signalEmpfangen.exchange(true))
+    // program is stuck, so it ends at once. What a closed terminal or a
+    // logout sends together counts once: it must not cut the close short.
+    if (g_signalEmpfangen.exchange(true)) {
+        if (jetzt - g_ersteAnforderungNs.load() < kGleicheAnforderungNs)
+            return;
+        platform::removePrivateWorkDirsNow();
         ::_exit(128 + nummer);
+    }
+    g_ersteAnforderungNs = jetzt;
     // Only async-signal-safe work here. A tool that only prepares something
     // for this program stops now (it may run on the thread that would turn
     // the event loop).
@@ -87,6 +112,9 @@ ProgrammEnde::ProgrammEnde(std::chrono::milliseconds frist) : m_frist(frist)
     struct sigaction art {};
     art.sa_handler = signalEmpfangen;
     sigemptyset(&art.sa_mask);
+    // The handler runs whole before the next request is taken in.
+    for (const int nummer : kEndeSignale)
+        sigaddset(&art.sa_mask, nummer);
     art.sa_flags = SA_RESTART;
     for (const int nummer : kEndeSignale)
         ::sigaction(nummer, &art, nullptr);
@@ -94,16 +122,21 @@ ProgrammEnde::ProgrammEnde(std::chrono::milliseconds frist) : m_frist(frist)
 
 ProgrammEnde::~ProgrammEnde()
 {
-    for (const int nummer : kEndeSignale)
-        ::signal(nummer, SIG_DFL);
+    // The handler stays: a request that comes while the program ends (the
+    // second signal of a closed terminal, after the first ended it) must not
+    // kill it before its exit has cleaned up. Without the pipe it only notes
+    // the request.
     if (qApp)
         qApp->removeEventFilter(this);
     delete m_melder;
     m_melder = nullptr;
+    // Forgotten before closed: a request that comes meanwhile never writes
+    // into a descriptor the number of which was given out again.
     for (int& fd : g_rohr) {
-        if (fd >= 0)
-            ::close(fd);
+        const int alt = fd;
         fd = -1;
+        if (alt >= 0)
+            ::close(alt);
     }
     if (g_instanz == this)
         g_instanz = nullptr;

@@ -11,7 +11,8 @@
 //     ends its event loops; without a main window yet it ends them at once;
 //   - leaves it to the start-up code to ask Angefordert() after each box and
 //     not go on (a start that stops shows no further boxes).
-// A second signal while the first is pending ends the process at once.
+// A second signal while the first is pending ends the process at once; the
+// signals a closed terminal or a logout sends together count as one.
 //
 // With the environment variable KAVRO_FENSTER_MELDEN set, each window that
 // shows is named on standard error ("Kavro: shown: <title>", a message box

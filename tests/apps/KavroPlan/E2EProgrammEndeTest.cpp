@@ -27,6 +27,7 @@
 #include <thread>
 #include <tuple>
 #include <unistd.h>
+#include <vector>
 
 namespace kavro::kavroplan::test {
 namespace {
@@ -88,9 +89,34 @@ protected:
     std::string logSeit(std::size_t vorher) const { return DateiText(logDatei()).substr(vorher); }
 };
 
-// SIGTERM with an unsent edit and the device up: the closing send saves and
-// sends the plan, and nobody is asked about the device update that waits.
-TEST_F(E2EProgrammEndeTest, SigtermSavesAndSendsAnUnsentEdit)
+// The requests to end as they come: one, or those a closed terminal (the
+// shell's SIGHUP and the kernel's) or a logout (SIGTERM, then SIGHUP at once)
+// sends together, which are one request and must not cut the close short.
+struct Anforderung
+{
+    const char* name;
+    std::vector<int> signale;
+};
+
+const Anforderung kAnforderungen[] = {
+    {"Sigterm", {SIGTERM}},
+    {"ClosedTerminal", {SIGHUP, SIGHUP}},
+    {"Logout", {SIGTERM, SIGHUP}},
+};
+
+void PrintTo(const Anforderung& a, std::ostream* os)
+{
+    *os << a.name;
+}
+
+class E2EProgrammEndeAnforderungTest : public E2EProgrammEndeTest,
+                                       public ::testing::WithParamInterface<Anforderung>
+{
+};
+
+// A request with an unsent edit and the device up: the closing send saves
+// and sends the plan, and nobody is asked about the device update that waits.
+TEST_P(E2EProgrammEndeAnforderungTest, ARequestSavesAndSendsAnUnsentEdit)
 {
     starten();
     alphaOeffnen();
@@ -100,9 +126,9 @@ TEST_F(E2EProgrammEndeTest, SigtermSavesAndSendsAnUnsentEdit)
     const std::int32_t blockID = planAendern();
     boxen.clear();
 
-    sigterm();
-    if (HasFatalFailure())
-        return;
+    for (const int signal : GetParam().signale)
+        ::raise(signal);
+    ASSERT_TRUE(WartenBis([] { return exchange::Plan().bFensterGeschlossen; })) << boxenText();
     EXPECT_TRUE(boxen.empty()) << boxenText();
     EXPECT_FALSE(exchange::Plan().bPlanOffen);
     EXPECT_TRUE(geraetHatEdit()) << geraeteDatei("Blockzeit.xml");
@@ -119,6 +145,11 @@ TEST_F(E2EProgrammEndeTest, SigtermSavesAndSendsAnUnsentEdit)
     EXPECT_TRUE(planHatBlock(blockID));
     EXPECT_NE(exchange::Plan().sSendenGrundCaption, text(1300));
 }
+
+INSTANTIATE_TEST_SUITE_P(JedeArt, E2EProgrammEndeAnforderungTest, ::testing::ValuesIn(kAnforderungen),
+                         [](const ::testing::TestParamInfo<Anforderung>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // SIGTERM with a content job waiting: the job is not run (a run could take
 // minutes), the log names it, the plan is sent and the program ends.

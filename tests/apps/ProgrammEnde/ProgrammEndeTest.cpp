@@ -15,6 +15,7 @@
 
 #include <QDeadlineTimer>
 #include <QProcess>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,9 @@
 #include <memory>
 #include <sys/stat.h>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -228,6 +231,17 @@ const Fall kFaelle[] = {
          return QStringList{};
      },
      "No write access to the root folder", "nas/Sicherung"},
+    // A first start whose device does not answer: the box that says so is
+    // answered by the request, and the settings a first start would show
+    // after it to set the device up never show.
+    {"KavroPlan: a first start whose device does not answer", KAVROPLAN_PROGRAMM, "KavroPlan",
+     [](const TempDir& o, auto&) {
+         schreibe(o / "inst" / "Data" / "KavroDeck.ini",
+                  "[Installation]\r\nAlias=\r\n[Geraet1]\r\nNr=4711\r\nName=Studio\r\nIPAuto=0\r\n"
+                  "IP=127.0.0.1:9\r\nTimeOut=10\r\n");
+         return QStringList{};
+     },
+     "Connection to the device", "shown: Settings"},
     {"KavroPlan: the first instance does not answer", KAVROPLAN_PROGRAMM, "KavroPlan",
      [](const TempDir& o, auto& a) { return ersteHaengt(o, a, "kavroplan"); }, "does not respond"},
     {"KavroPage: no teletext font", KAVROPAGE_PROGRAMM, "bin/KavroPage",
@@ -320,6 +334,112 @@ TEST(KavroSyncClipSenden, SigtermBetweenItsConnectionsEndsTheRunWithoutTheClip)
         uebrig.push_back(e.path().string());
     EXPECT_TRUE(uebrig.empty()) << ::testing::PrintToString(uebrig);
 }
+
+// The requests a closed terminal sends (the shell passes its SIGHUP on and
+// the kernel sends one when the shell ends) or a logout sends (SIGTERM and
+// SIGHUP at once) come together: they are one request, and the program ends
+// in order as after one, with its own code, never cut short by the signal's
+// number as a stuck program is.
+// Whether `signal` was taken in by the process: no longer pending for it nor
+// for any of its threads (or the process has ended). Signals of one kind
+// sent before that would merge into one.
+bool angenommen(pid_t pid, int signal)
+{
+    const unsigned long long bit = 1ull << (signal - 1);
+    const auto ausstehend = [bit](const fs::path& status) {
+        std::ifstream in(status);
+        std::string zeile;
+        while (std::getline(in, zeile)) {
+            // A process that ended takes nothing in any more.
+            if (zeile.rfind("State:", 0) == 0 && zeile.find('Z') != std::string::npos)
+                return false;
+            if (zeile.rfind("SigPnd:", 0) == 0 || zeile.rfind("ShdPnd:", 0) == 0) {
+                if (std::stoull(zeile.substr(zeile.find(':') + 1), nullptr, 16) & bit)
+                    return true;
+            }
+        }
+        return false;
+    };
+    const fs::path prozess = "/proc/" + std::to_string(pid);
+    QDeadlineTimer frist(kEndeFrist);
+    while (!frist.hasExpired()) {
+        bool offen = ausstehend(prozess / "status");
+        std::error_code ec;
+        for (fs::directory_iterator it(prozess / "task", ec), ende; !offen && !ec && it != ende; it.increment(ec))
+            offen = ausstehend(it->path() / "status");
+        if (!offen || ec)
+            return true;
+        QThread::msleep(5);
+    }
+    return false;
+}
+
+class ProgrammEndeZusammen : public ::testing::TestWithParam<std::tuple<Fall, std::vector<int>>>
+{
+protected:
+    void SetUp() override { kavro::testsupport::QtAnwendungStarten(); }
+};
+
+TEST_P(ProgrammEndeZusammen, RequestsThatComeTogetherEndTheProgramInOrder)
+{
+    const Fall& f = std::get<0>(GetParam());
+    const std::vector<int>& signale = std::get<1>(GetParam());
+    TempDir ordner;
+    for (const char* sub : {"run", "home", "inst", "tmp"})
+        fs::create_directories(ordner / sub);
+    ::chmod((ordner / "run").c_str(), 0700);
+    const fs::path inst = ordner / "inst";
+    fs::create_directories((inst / f.name).parent_path());
+    fs::create_symlink(f.programm, inst / f.name);
+    std::vector<std::function<void()>> aufraeumen;
+    const QStringList argumente = f.vorbereiten(ordner, aufraeumen);
+
+    Lauf lauf(ordner);
+    lauf.starten(inst / f.name, argumente, inst);
+    ASSERT_TRUE(lauf.gezeigt(f.gezeigt)) << f.wozu << "\n" << lauf.fehler();
+    const pid_t pid = static_cast<pid_t>(lauf.prozess().processId());
+    // As a closed terminal sends them: the shell's SIGHUP is taken in before
+    // the kernel's comes.
+    for (const int signal : signale) {
+        ::kill(pid, signal);
+        ASSERT_TRUE(angenommen(pid, signal)) << f.wozu;
+    }
+    EXPECT_TRUE(lauf.prozess().waitForFinished(kEndeFrist)) << f.wozu;
+    EXPECT_EQ(lauf.prozess().exitStatus(), QProcess::NormalExit) << f.wozu;
+    // 128 + the signal's number is the code of an end cut short.
+    EXPECT_LT(lauf.prozess().exitCode(), 128) << f.wozu << "\n" << lauf.fehler();
+    std::vector<std::string> uebrig;
+    for (const auto& e : fs::recursive_directory_iterator(ordner / "tmp"))
+        uebrig.push_back(e.path().string());
+    EXPECT_TRUE(uebrig.empty()) << f.wozu << ": " << ::testing::PrintToString(uebrig);
+    for (auto& a : aufraeumen)
+        a();
+}
+
+const Fall& fall(std::string_view wozu)
+{
+    for (const Fall& f : kFaelle) {
+        if (f.wozu == wozu)
+            return f;
+    }
+    throw std::logic_error("no such case");
+}
+
+// One program of each kind: the planner, the page editor, the sync tool's window and the installer.
+const Fall kZusammenFaelle[] = {fall("KavroPlan: the first instance does not answer"),
+                                fall("KavroPage: no teletext font"), fall("KavroSync: its clip-send window"),
+                                fall("Install: its wizard")};
+
+INSTANTIATE_TEST_SUITE_P(JedesProgramm, ProgrammEndeZusammen,
+                         ::testing::Combine(::testing::ValuesIn(kZusammenFaelle),
+                                            ::testing::Values(std::vector<int>{SIGHUP, SIGHUP},
+                                                              std::vector<int>{SIGTERM, SIGHUP})),
+                         [](const ::testing::TestParamInfo<std::tuple<Fall, std::vector<int>>>& info) {
+                             std::string name = std::get<0>(info.param).name;
+                             name.erase(0, name.rfind('/') + 1);
+                             return name + std::to_string(info.index) +
+                                    (std::get<1>(info.param).front() == SIGHUP ? "ClosedTerminal" : "Logout");
+                         });
 
 INSTANTIATE_TEST_SUITE_P(JedesProgramm, ProgrammEnde,
                          ::testing::Combine(::testing::ValuesIn(kFaelle), ::testing::Values(SIGTERM, SIGINT, SIGHUP)),
