@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstring>
 #include <limits.h>
+#include <pthread.h>
 #include <string>
 #include <unistd.h>
 
@@ -79,6 +80,31 @@ void endRunOnTermination()
         sigaddset(&action.sa_mask, sig);
     for (int sig : kEndingSignals)
         ::sigaction(sig, &action, nullptr);
+}
+
+namespace {
+
+sigset_t endingSignals()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    for (int sig : kEndingSignals)
+        sigaddset(&set, sig);
+    return set;
+}
+
+}  // namespace
+
+void holdTerminationRequests()
+{
+    const sigset_t set = endingSignals();
+    ::pthread_sigmask(SIG_BLOCK, &set, nullptr);
+}
+
+void takeOverTerminationRequests()
+{
+    const sigset_t set = endingSignals();
+    ::pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
 }
 
 fs::path workNameFor(const fs::path& output)
