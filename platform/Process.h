@@ -37,6 +37,12 @@ struct RunOptions
     // program is killed): a child never outlives its caller. SIGTERM lets the
     // suite's own programs end their runs in order.
     int deathSignal = SIGTERM;
+    // The child is one of the suite's programs, which take the termination
+    // requests over themselves: it starts with them held, so that a request
+    // sent at once (askToEnd, the death signal) waits for its handler instead
+    // of ending it by the signal's death before its first line ran. Never for
+    // an outside tool, which would not take them over.
+    bool takesOverEndRequests = false;
 };
 
 struct ProcessResult

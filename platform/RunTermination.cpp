@@ -69,21 +69,6 @@ void onTermination(int sig)
     errno = savedErrno;
 }
 
-}  // namespace
-
-void endRunOnTermination()
-{
-    struct sigaction action {};
-    action.sa_handler = onTermination;
-    sigemptyset(&action.sa_mask);
-    for (int sig : kEndingSignals)
-        sigaddset(&action.sa_mask, sig);
-    for (int sig : kEndingSignals)
-        ::sigaction(sig, &action, nullptr);
-}
-
-namespace {
-
 sigset_t endingSignals()
 {
     sigset_t set;
@@ -105,6 +90,17 @@ void takeOverTerminationRequests()
 {
     const sigset_t set = endingSignals();
     ::pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+}
+
+void endRunOnTermination()
+{
+    struct sigaction action {};
+    action.sa_handler = onTermination;
+    action.sa_mask = endingSignals();
+    for (int sig : kEndingSignals)
+        ::sigaction(sig, &action, nullptr);
+    // A request its starter held (or that came before) is taken in now.
+    takeOverTerminationRequests();
 }
 
 fs::path workNameFor(const fs::path& output)

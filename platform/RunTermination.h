@@ -12,7 +12,8 @@
 
 namespace kavro::platform {
 
-// Installs the handlers; once, at the start of main.
+// Installs the handlers; once, at the start of main. A request that the
+// program's starter held is taken in then.
 void endRunOnTermination();
 
 // A window program puts its handler in place only once its application object
