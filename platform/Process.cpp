@@ -2,6 +2,7 @@
 
 #include "platform/ExitCode.h"
 #include "platform/Files.h"
+#include "platform/RunTermination.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -173,10 +174,8 @@ constexpr int kDefaultedSignals[] = {SIGPIPE, SIGINT, SIGTERM, SIGCHLD, SIGHUP, 
         fail(errno);
     sigset_t mask;
     sigemptyset(&mask);
-    if (c.holdEndRequests) {
-        for (const int sig : {SIGTERM, SIGINT, SIGHUP})
-            sigaddset(&mask, sig);
-    }
+    if (c.holdEndRequests)
+        mask = terminationSignals();
     ::sigprocmask(SIG_SETMASK, &mask, nullptr);
     ::execve(program, argv, envp);
     childFails(report, errno);

@@ -69,7 +69,9 @@ void onTermination(int sig)
     errno = savedErrno;
 }
 
-sigset_t endingSignals()
+}  // namespace
+
+sigset_t terminationSignals()
 {
     sigset_t set;
     sigemptyset(&set);
@@ -78,17 +80,15 @@ sigset_t endingSignals()
     return set;
 }
 
-}  // namespace
-
 void holdTerminationRequests()
 {
-    const sigset_t set = endingSignals();
+    const sigset_t set = terminationSignals();
     ::pthread_sigmask(SIG_BLOCK, &set, nullptr);
 }
 
 void takeOverTerminationRequests()
 {
-    const sigset_t set = endingSignals();
+    const sigset_t set = terminationSignals();
     ::pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
 }
 
@@ -96,7 +96,7 @@ void endRunOnTermination()
 {
     struct sigaction action {};
     action.sa_handler = onTermination;
-    action.sa_mask = endingSignals();
+    action.sa_mask = terminationSignals();
     for (int sig : kEndingSignals)
         ::sigaction(sig, &action, nullptr);
     // A request its starter held (or that came before) is taken in now.

@@ -8,6 +8,7 @@
 // so its final name never shows a part.
 #include "platform/Result.h"
 
+#include <csignal>
 #include <filesystem>
 
 namespace kavro::platform {
@@ -23,6 +24,8 @@ void endRunOnTermination();
 // that the program's starter held when it started the program.
 void holdTerminationRequests();
 void takeOverTerminationRequests();  // once the handler is in place
+// The termination requests (SIGTERM, SIGINT, SIGHUP) as a signal set.
+sigset_t terminationSignals();
 
 // The work name of an output: in the output's folder, hidden, with the
 // process id and the output's extension (which tells a converter the format).
