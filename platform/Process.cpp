@@ -531,7 +531,7 @@ Result<ProcessResult> runProcess(const fs::path& programIn, const std::vector<st
 }
 
 Result<int> startDetached(const fs::path& programIn, const std::vector<std::string>& args, const fs::path& workDir,
-                          ChildLife life)
+                          ChildLife life, bool takesOverEndRequests)
 {
     auto program = resolveProgram(programIn);
     if (!program)
@@ -542,6 +542,7 @@ Result<int> startDetached(const fs::path& programIn, const std::vector<std::stri
     setup.workDir = workDir.empty() ? nullptr : workDir.c_str();
     setup.newSession = true;
     setup.deathSignal = life == ChildLife::EndsWithParent ? SIGTERM : 0;
+    setup.holdEndRequests = takesOverEndRequests;
     return spawn(program.value(), args, setup, {});
 }
 

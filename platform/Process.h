@@ -75,8 +75,10 @@ enum class ChildLife { EndsWithParent, Outlives };
 // A child that ends with its parent must be started by a thread that lives as
 // long as the child may run (the main thread): the signal follows the end of
 // the starting thread.
+// `takesOverEndRequests`: one of the suite's programs, started as RunOptions says.
 Result<int> startDetached(const std::filesystem::path& program, const std::vector<std::string>& args,
-                          const std::filesystem::path& workDir = {}, ChildLife life = ChildLife::EndsWithParent);
+                          const std::filesystem::path& workDir = {}, ChildLife life = ChildLife::EndsWithParent,
+                          bool takesOverEndRequests = false);
 
 // Kills every child that runProcess is waiting for in this program, with
 // what it started. Safe in a signal handler.
