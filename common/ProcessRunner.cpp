@@ -60,10 +60,11 @@ bool ProzessAusfuehren(const fs::path& programm, const std::vector<std::string>&
 }
 
 bool ProzessStarten(const fs::path& programm, const std::vector<std::string>& parameter, const fs::path& arbeitsOrdner,
-                    int& prozessId)
+                    int& prozessId, bool eigenesProgramm)
 {
     const fs::path ordner = ordnerOderTemp(arbeitsOrdner);
-    auto pid = platform::startDetached(programmImOrdner(programm, ordner), parameter, ordner);
+    auto pid = platform::startDetached(programmImOrdner(programm, ordner), parameter, ordner,
+                                       platform::ChildLife::EndsWithParent, eigenesProgramm);
     prozessId = pid ? pid.value() : 0;
     return pid.ok();
 }

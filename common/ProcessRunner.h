@@ -38,9 +38,11 @@ bool ProzessAusfuehren(const std::filesystem::path& programm, const std::vector<
 // Starts the program without waiting (working folder as above); true and
 // its process id when started, else false and id 0. The program ends with
 // this one (it is sent SIGTERM when this one ends, also when killed); call it
-// from the main thread.
+// from the main thread. `eigenesProgramm`: one of the suite's programs, which
+// takes a request to end in whenever it comes, also one sent at its start
+// (platform::RunOptions::takesOverEndRequests); never for an outside tool.
 bool ProzessStarten(const std::filesystem::path& programm, const std::vector<std::string>& parameter,
-                    const std::filesystem::path& arbeitsOrdner, int& prozessId);
+                    const std::filesystem::path& arbeitsOrdner, int& prozessId, bool eigenesProgramm = false);
 
 // True while the process runs; a negative id is never found. A finished
 // child of this program is reaped here, so none is left behind.

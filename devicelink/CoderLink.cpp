@@ -71,4 +71,11 @@ void Delay(LinkView& view, std::chrono::milliseconds ms) {
     }
 }
 
+bool BreakBeforeBlock(TCoderLink& link) {
+    link.view().pump();
+    if (!UserBreak) return false;
+    link.setTarget(LinkCodes::UserBreak);
+    return true;
+}
+
 }  // namespace kavro::devicelink

@@ -120,6 +120,14 @@ int CmdTimeOut(std::uint8_t cmd, int linkDefault);
 // Waits the given time while keeping the view alive; ends early on UserBreak.
 void Delay(LinkView& view, std::chrono::milliseconds ms);
 
+// The turn a transfer gives its view before each data block. A device that
+// answers every block at once leaves the link no wait in which the window
+// could take a cancel or a termination request, so the view is pumped here.
+// True when a break is asked for: the link's result is then the user break
+// and the caller sends no further block (the device drops what it got of a
+// transfer whose length exchange never comes or does not match).
+bool BreakBeforeBlock(TCoderLink& link);
+
 // Bit 0: bulk UDP blocks, bit 1: grouped index answers, bit 2: bulk TCP link.
 namespace IdentFlagBits {
 constexpr std::uint8_t BulkUdp = 0x01;

@@ -167,7 +167,7 @@ namespace {
 
 // One data block; on a modem link a failed block is repeated up to six times.
 void sendDataBlock(TCoderLink& link, const std::uint8_t* data, std::size_t len, std::uint64_t& blockNr, int& repeats) {
-    if (len == 0) return;
+    if (len == 0 || BreakBeforeBlock(link)) return;
     link.ByteCount += len;
     link.view().setGaugePos(blockNr);
     link.Send('F', data, len);
@@ -242,7 +242,8 @@ bool SendStreamData(TCoderLink& link, const std::vector<std::uint8_t>& stream) {
     link.AckMode = true;
     link.ByteCount = 0;
     std::uint64_t blockNr = 1;
-    for (std::size_t off = 0; off < stream.size() && link.target() != LinkCodes::UserBreak; off += kBlock) {
+    for (std::size_t off = 0; off < stream.size() && link.target() != LinkCodes::UserBreak && !BreakBeforeBlock(link);
+         off += kBlock) {
         const std::size_t n = std::min(kBlock, stream.size() - off);
         link.ByteCount += n;
         link.view().setGaugePos(blockNr++);

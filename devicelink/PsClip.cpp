@@ -60,10 +60,14 @@ std::int32_t SendPsClip(TCoderLink& link, const fs::path& file, std::uint32_t nu
 
     const auto sendBlock = [&link](const std::uint8_t* data, std::size_t size) {
         if (link.target() != 0) return false;
+        // The view's turn before the block; a break asked for there (or while
+        // the block went out, which marks the block with 255 although it went
+        // through) is the operator's to decide, which the conversion asks
+        // before its next packet: the block in hand goes whole, as keeping or
+        // going on needs it.
+        if (BreakBeforeBlock(link)) link.setTarget(0);
         link.Send('F', data, size);
         link.TransferCount += size;
-        // A break that came while the block went out marks the block with 255
-        // although it went through; the conversion asks the operator next.
         if (link.target() == LinkCodes::UserBreak && UserBreak) link.setTarget(0);
         return link.target() == 0;
     };
@@ -87,7 +91,7 @@ std::int32_t SendPsClip(TCoderLink& link, const fs::path& file, std::uint32_t nu
         link.ByteCount = first;
         if (isInternalClip(clip.data(), clip.size(), link.settings().linkConstant)) {
             view.setMessage("QDRN intern stream found !");
-            for (std::size_t off = 0; off < clip.size() && link.target() == 0 && !UserBreak; off += kClipBlock) {
+            for (std::size_t off = 0; off < clip.size() && link.target() == 0 && !BreakBeforeBlock(link); off += kClipBlock) {
                 const std::size_t n = std::min(kClipBlock, clip.size() - off);
                 link.Send('F', clip.data() + off, n);
                 link.TransferCount += n;

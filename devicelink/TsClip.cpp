@@ -64,15 +64,7 @@ std::int32_t SendTsClip(TCoderLink& link, const fs::path& file, std::uint16_t nu
     std::ofstream traceTxt(folder / "TSF.ts.txt", std::ios::trunc);
 
     const auto sendBlock = [&link](const std::uint8_t* data, std::size_t size) {
-        if (link.target() != 0) return false;
-        // A device that answers each block at once leaves the link no wait in
-        // which the window could take a cancel: it gets its turn before every
-        // block, and a break asked for ends the transfer there.
-        link.view().pump();
-        if (UserBreak) {
-            link.setTarget(LinkCodes::UserBreak);
-            return false;
-        }
+        if (link.target() != 0 || BreakBeforeBlock(link)) return false;
         link.Send('F', data, size);
         link.TransferCount += size;
         return link.target() == 0;

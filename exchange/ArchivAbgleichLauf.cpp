@@ -99,6 +99,8 @@ void ArchivAbgleichen(Auftragsliste& liste, int zeile, SitzungsAnzeige* anzeige)
     common::DatenLogSchreiben("Archive reconcile: " + common::BefehlszeileText(*programm, argumente));
     platform::RunOptions optionen;
     optionen.workDir = app;
+    // KavroSync takes a request to end in whenever it comes, also one sent at its start.
+    optionen.takesOverEndRequests = true;
     // Told to end, the program passes the request on: KavroSync stops after
     // the file it is sending and ends in order, and the run waits for that.
     optionen.askToEnd = &platform::endRequested();

@@ -170,7 +170,7 @@ bool UebergabeSenden(SendeLauf& lauf) {
 
   int pid = 0;
   bool abgebrochen = false;
-  if (common::ProzessStarten(programm, argumente, z.pfad.App, pid)) {
+  if (common::ProzessStarten(programm, argumente, z.pfad.App, pid, true)) {
     s.UebergabeProzessId = pid;
     while (common::ProzessLaeuft(pid)) {
       if (s.DateiSendenAbbruch) {

@@ -119,6 +119,8 @@ void TThreadSlaveAbgleichen::Execute() {
     common::DatenLogSchreiben("Slave reconcile: " + common::BefehlszeileText(*programm, argumente));
     platform::RunOptions optionen;
     optionen.workDir = app;
+    // KavroSync takes a request to end in whenever it comes, also one sent at its start.
+    optionen.takesOverEndRequests = true;
     auto lauf = platform::runProcess(*programm, argumente, optionen);
     if (lauf) {
       ergebnis = SlaveAbgleichErgebnis(lauf->exitCode);

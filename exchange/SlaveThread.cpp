@@ -122,6 +122,8 @@ bool TSlaveThread::ausfuehren(const std::vector<std::string>& argumente, std::st
     common::DatenLogSchreiben("KavroSync: " + common::BefehlszeileText(*programm, argumente));
     platform::RunOptions optionen;
     optionen.workDir = app_;
+    // KavroSync takes a request to end in whenever it comes, also one sent at its start.
+    optionen.takesOverEndRequests = true;
     auto lauf = platform::runProcess(*programm, argumente, optionen);
     if (lauf) {
       code = lauf->exitCode;

@@ -47,7 +47,11 @@ bool smTrans::SM_SendFile(const std::filesystem::path& quelle, const std::string
       gesendet = false;
     }
     if (gesendet) break;
-    if (fragenWennNichtGesendet) {
+    // A send the operator (or a termination request) broke off is neither
+    // asked about nor tried again: the device dropped the part it got.
+    const bool abgebrochen =
+        devicelink::UserBreak || (verbindung_ && verbindung_->target() == devicelink::LinkCodes::UserBreak);
+    if (fragenWennNichtGesendet && !abgebrochen) {
       const int antwort = sm_msgbox(quelle.string() + " " + GetTextSprache(1602) + "\r\n" + GetTextSprache(1603),
                                     GetTextSprache(1604), texts::kMbIconError | texts::kMbYesNo);
       if (Nein(antwort)) break;
@@ -56,7 +60,7 @@ bool smTrans::SM_SendFile(const std::filesystem::path& quelle, const std::string
       NeuVerbinden();
     } catch (const std::exception&) {
     }
-    if (!fragenWennNichtGesendet) break;
+    if (!fragenWennNichtGesendet || abgebrochen) break;
   }
   // The device holds the file now: a fetch in this session that checks the
   // directory first must find it (the cache was read before the upload).

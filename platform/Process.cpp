@@ -2,6 +2,7 @@
 
 #include "platform/ExitCode.h"
 #include "platform/Files.h"
+#include "platform/RunTermination.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -113,6 +114,7 @@ struct ChildSetup
     const char* workDir = nullptr;  // nullptr: the caller's
     bool newSession = false;        // else a process group of its own
     int deathSignal = SIGTERM;      // sent when the starting thread ends; 0: none
+    bool holdEndRequests = false;   // SIGTERM, SIGINT and SIGHUP stay blocked across the exec
 };
 
 // Signals whose disposition the child gets back as the default: a caller
@@ -170,9 +172,11 @@ constexpr int kDefaultedSignals[] = {SIGPIPE, SIGINT, SIGTERM, SIGCHLD, SIGHUP, 
     ::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
     if (c.workDir && ::chdir(c.workDir) != 0)
         fail(errno);
-    sigset_t none;
-    sigemptyset(&none);
-    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    sigset_t mask;
+    sigemptyset(&mask);
+    if (c.holdEndRequests)
+        mask = terminationSignals();
+    ::sigprocmask(SIG_SETMASK, &mask, nullptr);
     ::execve(program, argv, envp);
     childFails(report, errno);
 }
@@ -403,6 +407,7 @@ Result<ProcessResult> runProcess(const fs::path& programIn, const std::vector<st
     setup.err = errW.get();
     setup.workDir = options.workDir.empty() ? nullptr : options.workDir.c_str();
     setup.deathSignal = options.deathSignal;
+    setup.holdEndRequests = options.takesOverEndRequests;
 
     // The child's temporary files go into this process's work folder, whose
     // clean-up takes them: a picture tool ended half-way leaves a pixel cache
@@ -526,7 +531,7 @@ Result<ProcessResult> runProcess(const fs::path& programIn, const std::vector<st
 }
 
 Result<int> startDetached(const fs::path& programIn, const std::vector<std::string>& args, const fs::path& workDir,
-                          ChildLife life)
+                          ChildLife life, bool takesOverEndRequests)
 {
     auto program = resolveProgram(programIn);
     if (!program)
@@ -537,6 +542,7 @@ Result<int> startDetached(const fs::path& programIn, const std::vector<std::stri
     setup.workDir = workDir.empty() ? nullptr : workDir.c_str();
     setup.newSession = true;
     setup.deathSignal = life == ChildLife::EndsWithParent ? SIGTERM : 0;
+    setup.holdEndRequests = takesOverEndRequests;
     return spawn(program.value(), args, setup, {});
 }
 

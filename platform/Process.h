@@ -37,6 +37,12 @@ struct RunOptions
     // program is killed): a child never outlives its caller. SIGTERM lets the
     // suite's own programs end their runs in order.
     int deathSignal = SIGTERM;
+    // The child is one of the suite's programs, which take the termination
+    // requests over themselves: it starts with them held, so that a request
+    // sent at once (askToEnd, the death signal) waits for its handler instead
+    // of ending it by the signal's death before its first line ran. Never for
+    // an outside tool, which would not take them over.
+    bool takesOverEndRequests = false;
 };
 
 struct ProcessResult
@@ -69,8 +75,10 @@ enum class ChildLife { EndsWithParent, Outlives };
 // A child that ends with its parent must be started by a thread that lives as
 // long as the child may run (the main thread): the signal follows the end of
 // the starting thread.
+// `takesOverEndRequests`: one of the suite's programs, started as RunOptions says.
 Result<int> startDetached(const std::filesystem::path& program, const std::vector<std::string>& args,
-                          const std::filesystem::path& workDir = {}, ChildLife life = ChildLife::EndsWithParent);
+                          const std::filesystem::path& workDir = {}, ChildLife life = ChildLife::EndsWithParent,
+                          bool takesOverEndRequests = false);
 
 // Kills every child that runProcess is waiting for in this program, with
 // what it started. Safe in a signal handler.

@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstring>
 #include <limits.h>
+#include <pthread.h>
 #include <string>
 #include <unistd.h>
 
@@ -70,15 +71,36 @@ void onTermination(int sig)
 
 }  // namespace
 
+sigset_t terminationSignals()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    for (int sig : kEndingSignals)
+        sigaddset(&set, sig);
+    return set;
+}
+
+void holdTerminationRequests()
+{
+    const sigset_t set = terminationSignals();
+    ::pthread_sigmask(SIG_BLOCK, &set, nullptr);
+}
+
+void takeOverTerminationRequests()
+{
+    const sigset_t set = terminationSignals();
+    ::pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+}
+
 void endRunOnTermination()
 {
     struct sigaction action {};
     action.sa_handler = onTermination;
-    sigemptyset(&action.sa_mask);
-    for (int sig : kEndingSignals)
-        sigaddset(&action.sa_mask, sig);
+    action.sa_mask = terminationSignals();
     for (int sig : kEndingSignals)
         ::sigaction(sig, &action, nullptr);
+    // A request its starter held (or that came before) is taken in now.
+    takeOverTerminationRequests();
 }
 
 fs::path workNameFor(const fs::path& output)

@@ -8,12 +8,24 @@
 // so its final name never shows a part.
 #include "platform/Result.h"
 
+#include <csignal>
 #include <filesystem>
 
 namespace kavro::platform {
 
-// Installs the handlers; once, at the start of main.
+// Installs the handlers; once, at the start of main. A request that the
+// program's starter held is taken in then.
 void endRunOnTermination();
+
+// A window program puts its handler in place only once its application object
+// stands, which takes a while: from the first line of its main the requests
+// are held (blocked) instead, and the handler takes over a request that came
+// meanwhile as it takes any later one. Taking over also lets through requests
+// that the program's starter held when it started the program.
+void holdTerminationRequests();
+void takeOverTerminationRequests();  // once the handler is in place
+// The termination requests (SIGTERM, SIGINT, SIGHUP) as a signal set.
+sigset_t terminationSignals();
 
 // The work name of an output: in the output's folder, hidden, with the
 // process id and the output's extension (which tells a converter the format).

@@ -6,6 +6,7 @@
 #include "common/texts/ui/FehlerAnwendung.h"
 #include "common/ui/ProgrammEnde.h"
 #include "platform/Files.h"
+#include "platform/RunTermination.h"
 #include "teletext/ZtDef.h"
 
 #include <QGuiApplication>
@@ -15,6 +16,8 @@
 
 int main(int argc, char** argv)
 {
+    // A termination request during the set-up below is held until ProgrammEnde takes it in.
+    kavro::platform::holdTerminationRequests();
     kavro::texts::ui::FehlerAnwendung app(argc, argv);
     using namespace kavro;
     // A termination request ends the installer in order, whatever box shows.

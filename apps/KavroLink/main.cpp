@@ -4,11 +4,14 @@
 #include "common/texts/Language.h"
 #include "common/ui/ProgrammEnde.h"
 #include "devicelink/Schnittstellen.h"
+#include "platform/RunTermination.h"
 #include "teletext/ZtDef.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    // A termination request during the set-up below is held until ProgrammEnde takes it in.
+    kavro::platform::holdTerminationRequests();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KavroLink"));
     // A termination request breaks the running command (as closing the

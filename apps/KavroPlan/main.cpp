@@ -4,11 +4,14 @@
 #include "common/texts/ui/FehlerAnwendung.h"
 #include "common/ui/FensterHelferUi.h"
 #include "common/ui/ProgrammEnde.h"
+#include "platform/RunTermination.h"
 
 #include <QMessageBox>
 
 int main(int argc, char** argv)
 {
+    // A termination request during the set-up below is held until ProgrammEnde takes it in.
+    kavro::platform::holdTerminationRequests();
     using namespace kavro::kavroplan;
     using kavro::common::ui::ProgrammEnde;
     // An exception that escapes an event handler is reported, not fatal.

@@ -18,12 +18,15 @@
 #include "exchange/smTrans.h"
 #include "exchange/ui/SchreibschutzDialog.h"
 #include "platform/ExitCode.h"
+#include "platform/RunTermination.h"
 
 #include <QApplication>
 
 #include <iostream>
 
 int main(int argc, char** argv) {
+  // A termination request during the set-up below is held until ProgrammEnde takes it in.
+  kavro::platform::holdTerminationRequests();
   using namespace kavro;
   // The arguments as the caller gave them, before Qt takes its own out.
   std::vector<std::string> argumente;

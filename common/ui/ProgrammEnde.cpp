@@ -2,6 +2,7 @@
 
 #include "platform/Files.h"
 #include "platform/Process.h"
+#include "platform/RunTermination.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -100,8 +101,10 @@ ProgrammEnde::ProgrammEnde(std::chrono::milliseconds frist) : m_frist(frist)
     g_instanz = this;
     m_melden = !qEnvironmentVariableIsEmpty("KAVRO_FENSTER_MELDEN");
     qApp->installEventFilter(this);
-    if (::pipe2(g_rohr, O_CLOEXEC | O_NONBLOCK) != 0)
+    if (::pipe2(g_rohr, O_CLOEXEC | O_NONBLOCK) != 0) {
+        platform::takeOverTerminationRequests();
         return;
+    }
     m_melder = new QSocketNotifier(g_rohr[0], QSocketNotifier::Read, this);
     connect(m_melder, &QSocketNotifier::activated, this, [this] {
         char puffer[16];
@@ -118,6 +121,9 @@ ProgrammEnde::ProgrammEnde(std::chrono::milliseconds frist) : m_frist(frist)
     art.sa_flags = SA_RESTART;
     for (const int nummer : kEndeSignale)
         ::sigaction(nummer, &art, nullptr);
+    // A request that came while the program set itself up was held since the
+    // first line of its main: it is taken in now, as any later one is.
+    platform::takeOverTerminationRequests();
 }
 
 ProgrammEnde::~ProgrammEnde()

@@ -13,6 +13,8 @@
 //     not go on (a start that stops shows no further boxes).
 // A second signal while the first is pending ends the process at once; the
 // signals a closed terminal or a logout sends together count as one.
+// A request before the ProgrammEnde exists is held from the first line of
+// main (platform::holdTerminationRequests) and taken in once it exists.
 //
 // With the environment variable KAVRO_FENSTER_MELDEN set, each window that
 // shows is named on standard error ("Kavro: shown: <title>", a message box

@@ -79,7 +79,7 @@ bool Seiteneditor::btnVideoTextClick(const SeiteneditorEingaben& e) {
   const fs::path app = z.pfad.App;
   // The editor lives in "App/bin": "App/KavroPage" is the page folder.
   const auto programm = platform::findProgram(kSeiteneditorProgramm, app);
-  if (!programm || !common::ProzessStarten(*programm, m_argumente, app, pid)) {
+  if (!programm || !common::ProzessStarten(*programm, m_argumente, app, pid, true)) {
     common::LogSchreiben("The page editor could not be started: " +
                          common::BefehlszeileText(kSeiteneditorProgramm, m_argumente));
     if (m_alteFormel) formelZurueck();

@@ -126,6 +126,30 @@ TEST_F(SitzungsLeitung, TheOperatorEndsTheRetriesWithNoAndASecondTrySucceeds) {
   EXPECT_EQ(device.fake.file("Files.txt"), bytes("1 2 3"));
 }
 
+// A send the operator breaks off (Cancel, or a termination request the
+// window's pump takes in) is not a failure to ask about or to try again: one
+// try, no box, and the device keeps nothing of the file.
+TEST_F(SitzungsLeitung, ASendBrokenOffIsNeitherAskedAboutNorTriedAgain) {
+  ASSERT_TRUE(verbinden());
+  texts::MeldungenErlaubtSetzen(true);
+  const std::filesystem::path datei = tmp / "Gross.bin";
+  devicelink::test::writeFile(datei, std::vector<std::uint8_t>(256 * 1024, 0x5A));
+  struct AbbrechendeAnzeige : devicelink::LinkView {
+    void pump() override {
+      if (++pumpen == 20) devicelink::UserBreak = true;
+    }
+    int pumpen = 0;
+  } anzeige;
+  antworten = {texts::kIdYes, texts::kIdYes};  // a question would have the send tried again
+
+  EXPECT_FALSE(SM_SendFile(datei, "Gross.bin", &anzeige, true));
+  devicelink::UserBreak = false;
+  EXPECT_GE(anzeige.pumpen, 20);
+  EXPECT_EQ(device.fake.requests('D'), 1u);
+  EXPECT_TRUE(boxen.empty());
+  EXPECT_FALSE(device.fake.file("Gross.bin").has_value());
+}
+
 TEST_F(SitzungsLeitung, NothingIsSentWithoutAConnectionOrASourceFile) {
   const std::filesystem::path datei = tmp / "Files.txt";
   devicelink::test::writeFile(datei, bytes("x"));

@@ -183,6 +183,20 @@ int main(int argc, char** argv)
     }
     if (mode == "grandchild")
         return grandchildMode();
+    if (mode == "workdir" && argc == 3 && std::string(argv[2]) == "late") {
+        // A tool that takes the termination requests over only after its
+        // first steps: its work folder and a file in it, then the handler.
+        const std::filesystem::path dir = privateWorkDir();
+        std::FILE* f = std::fopen((dir / "work.mpg").c_str(), "w");
+        if (f == nullptr)
+            return 3;
+        std::fputs("made before the handler", f);
+        std::fclose(f);
+        std::printf("%s\n", dir.c_str());
+        std::fflush(stdout);
+        endRunOnTermination();
+        holdUntilKilled();
+    }
     if (mode == "workdir" && argc == 3 && std::string(argv[2]) == "ending") {
         // A console tool ends by the signal itself: no exit handler runs.
         endRunOnTermination();

@@ -234,6 +234,27 @@ TEST(Process, AChildAskedToEndGetsSigtermAndIsWaitedFor)
     EXPECT_FALSE(r.timedOut);
 }
 
+// One of the suite's programs, started so: a request to end sent the moment
+// it runs (before its first line, while it sets itself up) is not its death
+// by the signal but waits for the program's handler, which ends the run in
+// order (here: its work folder goes).
+TEST(Process, AChildThatTakesTheRequestsOverGetsThemWheneverTheyCome)
+{
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        RunOptions options;
+        options.takesOverEndRequests = true;
+        options.timeout = std::chrono::seconds(60);
+        options.started = [signal](int pid) { ::kill(pid, signal); };
+        const ProcessResult r = run({"workdir", "late"}, options);
+        EXPECT_EQ(r.exitCode, 128 + signal) << r.err;
+        EXPECT_FALSE(r.timedOut);
+        const std::string dir = r.out.substr(0, r.out.find('\n'));
+        ASSERT_FALSE(dir.empty()) << "ended before its first line";
+        EXPECT_FALSE(fs::exists(dir)) << dir;
+    }
+}
+
 TEST(Process, TimeoutAndCancelKillTheChild)
 {
     RunOptions late;

@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <optional>
+
 namespace kavro::kavrosync {
 namespace {
 
@@ -28,17 +30,26 @@ class ClipSendenTest : public ::testing::Test {
   static void SetUpTestSuite() {
     clipOrdner_ = new test::TempDir();
     clip_ = test::testClip(clipOrdner_->path());
+    // For the older device, which takes program-stream clips: PAL, MPEG-2 video and audio.
+    psClip_ = clipOrdner_->path() / "Clip 1.mpg";
+    if (!devicelink::test::ffmpeg({"-f", "lavfi", "-i", "testsrc=size=720x576:rate=25", "-f", "lavfi", "-i",
+                                   "sine=frequency=440:sample_rate=48000", "-t", "1", "-c:v", "mpeg2video", "-b:v",
+                                   "3M", "-g", "12", "-c:a", "mp2", "-b:a", "192k", "-f", "vob"},
+                                  psClip_)) {
+      psClip_.clear();
+    }
   }
   static void TearDownTestSuite() {
     delete clipOrdner_;
     clipOrdner_ = nullptr;
   }
 
-  ClipSendenTest() : device([] {
-                       fakecoder::FakeConfig c = test::geraet209();
-                       c.identFlags = 0x03;  // no TCP bulk link: every block goes through the UDP link
-                       return c;
-                     }()) {}
+  static fakecoder::FakeConfig standardGeraet() {
+    fakecoder::FakeConfig c = test::geraet209();
+    c.identFlags = 0x03;  // no TCP bulk link: every block goes through the UDP link
+    return c;
+  }
+  explicit ClipSendenTest(fakecoder::FakeConfig c = standardGeraet()) : device(std::move(c)) {}
 
   void SetUp() override {
     ASSERT_FALSE(clip_.empty());
@@ -82,6 +93,7 @@ class ClipSendenTest : public ::testing::Test {
   test::RekorderSenke senke;
   static inline test::TempDir* clipOrdner_ = nullptr;
   static inline fs::path clip_;
+  static inline fs::path psClip_;
 };
 
 TEST_F(ClipSendenTest, ASendLeavesOneLineAndTheClipUnderItsName) {
@@ -180,6 +192,88 @@ TEST_F(ClipSendenTest, CancelDuringTheTransferWritesAFailureLine) {
   EXPECT_TRUE(z[0].ends_with(" ErrorCode=255 (0xFF)")) << z[0];
   EXPECT_FALSE(device.fake.format(14, 17).has_value());
 }
+
+// A stop while the clip goes out, to either kind of device, over each link
+// the clip may take: Cancel, or a termination request, which the window's
+// pump hands to the link as the program does. Each device answers every
+// block at once, so the stop is seen between the blocks: the transfer ends
+// within a block of it, the device keeps nothing of the clip, and the result
+// line gives the link's result of a break (255), never "ClipSend:OK".
+struct ClipStopFall {
+  const char* wozu;
+  std::uint8_t geraeteTyp;  // 193: program-stream clips (type 12), 209: transport-stream clips (type 14)
+  std::uint8_t identFlags;  // 0x04: the bulk TCP link
+};
+
+void PrintTo(const ClipStopFall& f, std::ostream* os) { *os << f.wozu; }
+
+enum class ClipStopper { Knopf, Signal };
+
+class ClipSendenStop : public ClipSendenTest,
+                       public ::testing::WithParamInterface<std::tuple<ClipStopFall, ClipStopper>> {
+ public:
+  ClipSendenStop() : ClipSendenTest(geraet(std::get<0>(GetParam()))) {}
+  static fakecoder::FakeConfig geraet(const ClipStopFall& f) {
+    fakecoder::FakeConfig c = test::geraet209();
+    c.deviceType = f.geraeteTyp;
+    c.identFlags = f.identFlags;
+    return c;
+  }
+};
+
+TEST_P(ClipSendenStop, TheTransferEndsWithinABlockAndTheDeviceKeepsNothing) {
+  const ClipStopFall& f = std::get<0>(GetParam());
+  const bool knopf = std::get<1>(GetParam()) == ClipStopper::Knopf;
+  const bool ps = f.geraeteTyp == 193;
+  const fs::path datei = ps ? psClip_ : clip_;
+  ASSERT_FALSE(datei.empty());
+  const auto bloecke = [this] {
+    return device.fake.requests('F') + device.fake.requests('I') + static_cast<std::size_t>(device.fake.tcpBlocks());
+  };
+  std::vector<std::string> args = {"Schliessen=1", "TimeStamp=" + ergebnis.string(), "IndexIni=1", "Pfad=" + datei.string(),
+                                   "ClipNr=17", "SubNr=1", "Name=Clip"};
+  args.insert(args.begin(), "SendClip=1");
+  AbgleichenLauf lauf(SyncParameter("KavroSync", args), inst / "App", senke);
+  bool signal = false;
+  lauf.EndeAngefragtSetzen([&signal] { return signal; });
+  std::optional<std::size_t> beimStopp;
+  senke.anzeige.beimPumpen = [&] {
+    if (!beimStopp && bloecke() >= 3) {
+      beimStopp = bloecke();
+      // As ProgrammEnde notes a signal: the flag only.
+      if (knopf) {
+        lauf.btnAbbrechenClick();
+      } else {
+        signal = true;
+      }
+    }
+    if (signal) lauf.AbbruchErneuern();
+  };
+  ASSERT_EQ(lauf.FormShow(), AbgleichenLauf::Start::ClipSenden);
+  lauf.Timer2();
+  ASSERT_TRUE(beimStopp.has_value()) << f.wozu << ": the transfer never began";
+  // At most the rest of the block under way: one block is 32 KiB, 32 datagrams of
+  // the UDP link, or 25 parts and the query of a bulk block.
+  EXPECT_LE(bloecke() - *beimStopp, 32u) << f.wozu;
+  const std::vector<std::string> z = zeilen(lies(ergebnis));
+  ASSERT_EQ(z.size(), 1u) << lies(ergebnis);
+  EXPECT_NE(z[0].find("Fehler beim Senden von"), std::string::npos) << z[0];
+  EXPECT_TRUE(z[0].ends_with(" ErrorCode=255 (0xFF)")) << z[0];
+  EXPECT_FALSE(device.fake.format(ps ? 12 : 14, 17).has_value()) << f.wozu;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Geraete, ClipSendenStop,
+    ::testing::Combine(::testing::Values(ClipStopFall{"program-stream device, UDP link", 193, 0x02},
+                                         ClipStopFall{"program-stream device, bulk UDP blocks", 193, 0x03},
+                                         ClipStopFall{"transport-stream device, UDP link", 209, 0x02},
+                                         ClipStopFall{"transport-stream device, bulk TCP link", 209, 0x07}),
+                       ::testing::Values(ClipStopper::Knopf, ClipStopper::Signal)),
+    [](const auto& info) {
+      const ClipStopFall& f = std::get<0>(info.param);
+      return std::string(f.geraeteTyp == 193 ? "Ps" : "Ts") + std::to_string(f.identFlags) +
+             (std::get<1>(info.param) == ClipStopper::Knopf ? "Knopf" : "Signal");
+    });
 
 TEST_F(ClipSendenTest, ArgumentErrors) {
   struct Fall {

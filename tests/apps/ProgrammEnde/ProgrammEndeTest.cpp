@@ -6,6 +6,7 @@
 // show on standard error (KAVRO_FENSTER_MELDEN), which tells the test where
 // the program stands. A program leaves nothing in its temporary folder.
 #include "devicelink/MediaTools.h"
+#include "platform/ExitCode.h"
 #include "platform/FileLock.h"
 #include "platform/Files.h"
 #include "platform/TempDir.h"
@@ -27,6 +28,7 @@
 #include <memory>
 #include <sys/stat.h>
 #include <optional>
+#include <pthread.h>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -47,6 +49,19 @@ class Lauf
 {
 public:
     explicit Lauf(const TempDir& ordner) : m_ordner(ordner) {}
+
+    // Started as a starter that holds the termination requests starts it:
+    // one sent at once is pending from the program's first instruction on.
+    void gehalten()
+    {
+        m_prozess.setChildProcessModifier([] {
+            sigset_t anfragen;
+            sigemptyset(&anfragen);
+            for (const int signal : {SIGTERM, SIGINT, SIGHUP})
+                sigaddset(&anfragen, signal);
+            ::pthread_sigmask(SIG_BLOCK, &anfragen, nullptr);
+        });
+    }
 
     void starten(const fs::path& programm, const QStringList& argumente, const fs::path& arbeitsOrdner)
     {
@@ -334,6 +349,207 @@ TEST(KavroSyncClipSenden, SigtermBetweenItsConnectionsEndsTheRunWithoutTheClip)
         uebrig.push_back(e.path().string());
     EXPECT_TRUE(uebrig.empty()) << ::testing::PrintToString(uebrig);
 }
+
+// A request to end that comes at once, while the program still sets itself up
+// (its application object, before any window or box): the program takes it in
+// as soon as it can and ends as its own close does, with the code of a stop
+// and without its work folder, never by the signal's death. The request is
+// sent as soon as the program runs; its starter holds the requests, so that
+// it is pending whatever the program has got to by then (a request held by
+// the starter reaches the program too).
+struct SofortFall
+{
+    const char* wozu;
+    const char* programm;
+    const char* name;
+    std::function<QStringList(const TempDir&)> vorbereiten;
+    int code;  // the code of the stop (the full code, also past the status byte)
+};
+
+void PrintTo(const SofortFall& f, std::ostream* os)
+{
+    *os << f.wozu;
+}
+
+class ProgrammEndeSofort : public ::testing::TestWithParam<std::tuple<SofortFall, int>>
+{
+protected:
+    void SetUp() override { kavro::testsupport::QtAnwendungStarten(); }
+};
+
+TEST_P(ProgrammEndeSofort, ARequestWhileTheProgramSetsItselfUpEndsItAsItsClose)
+{
+    const SofortFall& f = std::get<0>(GetParam());
+    const int signal = std::get<1>(GetParam());
+    TempDir ordner;
+    for (const char* sub : {"run", "home", "inst", "tmp"})
+        fs::create_directories(ordner / sub);
+    ::chmod((ordner / "run").c_str(), 0700);
+    const fs::path inst = ordner / "inst";
+    fs::create_directories((inst / f.name).parent_path());
+    fs::create_symlink(f.programm, inst / f.name);
+    const QStringList argumente = f.vorbereiten(ordner);
+
+    Lauf lauf(ordner);
+    lauf.gehalten();
+    lauf.starten(inst / f.name, argumente, inst);
+    ASSERT_TRUE(lauf.prozess().waitForStarted(kStartFrist)) << f.wozu;
+    ::kill(static_cast<pid_t>(lauf.prozess().processId()), signal);
+    ASSERT_TRUE(lauf.prozess().waitForFinished(kStartFrist)) << f.wozu << ": the request was never taken in";
+    const std::string fehler = lauf.prozess().readAllStandardError().toStdString();
+    ASSERT_EQ(lauf.prozess().exitStatus(), QProcess::NormalExit) << f.wozu << ", signal " << signal << "\n" << fehler;
+    EXPECT_EQ(kavro::platform::fullExitCode(lauf.prozess().exitCode(), fehler), f.code) << f.wozu << "\n" << fehler;
+    std::vector<std::string> uebrig;
+    for (const auto& e : fs::recursive_directory_iterator(ordner / "tmp"))
+        uebrig.push_back(e.path().string());
+    EXPECT_TRUE(uebrig.empty()) << f.wozu << ": " << ::testing::PrintToString(uebrig);
+}
+
+const SofortFall kSofort[] = {
+    {"KavroPlan", KAVROPLAN_PROGRAMM, "KavroPlan", [](const TempDir&) { return QStringList{}; }, 0},
+    {"KavroPage", KAVROPAGE_PROGRAMM, "bin/KavroPage", [](const TempDir&) { return QStringList{}; }, 0},
+    // A request ends a run of KavroLink with 1, as a run broken off during a device command.
+    {"KavroLink", KAVROLINK_PROGRAMM, "KavroLink", [](const TempDir&) { return QStringList{}; }, 1},
+    // A master reconcile that could start: told to end before its run began, it did nothing.
+    {"KavroSync: a reconcile", KAVROSYNC_PROGRAMM, "App/bin/KavroSync",
+     [](const TempDir& o) {
+         schreibe(o / "inst" / "Data" / "KavroDeck.ini", "[Geraet1]\r\nNr=4711\r\nName=Studio\r\n");
+         fs::create_directories(o / "archiv" / "Data");
+         return QStringList{"Master=4711", "Slave=0", QString::fromStdString("Archiv=" + (o / "archiv").string()),
+                            "MasterAbgleichen=1", "Schliessen=1",
+                            QString::fromStdString("ProtokollPfad=" + (o / "prot").string())};
+     },
+     1026},
+    {"Install", INSTALL_PROGRAMM, "Install", [](const TempDir&) { return QStringList{}; }, 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(JedesProgramm, ProgrammEndeSofort,
+                         ::testing::Combine(::testing::ValuesIn(kSofort), ::testing::Values(SIGTERM, SIGINT, SIGHUP)),
+                         [](const ::testing::TestParamInfo<std::tuple<SofortFall, int>>& info) {
+                             std::string name = std::get<0>(info.param).name;
+                             name.erase(0, name.rfind('/') + 1);
+                             const int signal = std::get<1>(info.param);
+                             return name + (signal == SIGTERM ? "Sigterm" : signal == SIGINT ? "Sigint" : "Sighup");
+                         });
+
+// A termination request in the middle of a transfer of realistic size (a clip
+// of several megabytes to the older program-stream device or to a
+// transport-stream device, a file sent by KavroLink): the program breaks the
+// transfer off between its blocks and ends in order. The device keeps nothing
+// of it, the run reports the stop (never a success), and the temporary folder
+// is empty. The device answers each datagram a little late, so the whole
+// transfer would take several seconds: the request comes once part of it went.
+struct TransferFall
+{
+    const char* wozu;
+    std::uint8_t geraeteTyp;  // 193: program-stream clips, 209: transport-stream clips
+    const char* format;       // the clip's container for ffmpeg; empty: KavroLink sends a plain file
+    int code;                 // the exit code of the stopped run
+};
+
+void PrintTo(const TransferFall& f, std::ostream* os)
+{
+    *os << f.wozu;
+}
+
+class TransferEnde : public ::testing::TestWithParam<TransferFall>
+{
+protected:
+    void SetUp() override { kavro::testsupport::QtAnwendungStarten(); }
+};
+
+TEST_P(TransferEnde, SigtermDuringATransferBreaksItOffAndLeavesNothingOnTheDevice)
+{
+    const TransferFall& f = GetParam();
+    TempDir ordner;
+    for (const char* sub : {"run", "home", "inst/App/bin", "inst/Data", "tmp"})
+        fs::create_directories(ordner / sub);
+    ::chmod((ordner / "run").c_str(), 0700);
+    const bool clip = f.format[0] != 0;
+    kavro::fakecoder::FakeConfig cfg;
+    // KavroLink logs in without a customer number of its own.
+    cfg.customerNr = clip ? 4711 : 0;
+    cfg.deviceType = f.geraeteTyp;
+    cfg.firmware = 0x0500;
+    cfg.identFlags = 0x02;  // every block in datagrams of the UDP link, each answered
+    kavro::fakecoder::FakeCoder fake(cfg);
+    ASSERT_TRUE(fake.start());
+
+    const fs::path datei = ordner / (clip ? "clip.mpg" : "gross.bin");
+    if (clip) {
+        ASSERT_TRUE(kavro::devicelink::test::ffmpeg(
+            {"-f", "lavfi", "-i", "testsrc=size=720x576:rate=25", "-f", "lavfi", "-i",
+             "sine=frequency=440:sample_rate=48000", "-t", "10", "-c:v", "mpeg2video", "-b:v", "6M", "-minrate", "6M", "-maxrate", "6M", "-bufsize", "1835k",
+             "-g", "12", "-c:a",
+             "mp2", "-b:a", "192k", "-f", f.format},
+            datei));
+    } else {
+        std::ofstream aus(datei, std::ios::binary);
+        std::string block(1 << 20, '\0');
+        for (std::size_t i = 0; i < block.size(); ++i)
+            block[i] = static_cast<char>(i * 7 + i / 251);
+        for (int mb = 0; mb < 4; ++mb)
+            aus << block;
+    }
+    const std::size_t datagramme = fs::file_size(datei) / 1440;
+    ASSERT_GT(datagramme, 2000u);
+    fake.addFault({'F', 1, -1, kavro::fakecoder::FaultAction::DelayAnswer, 2});
+
+    Lauf lauf(ordner);
+    const fs::path ergebnis = ordner / "e.txt";
+    if (clip) {
+        fs::create_symlink(KAVROSYNC_PROGRAMM, ordner / "inst" / "App" / "bin" / "KavroSync");
+        schreibe(ordner / "inst" / "Data" / "KavroDeck.ini",
+                 "[Geraet1]\r\nNr=4711\r\nName=Studio\r\nIPAuto=0\r\nIP=" + fake.address() + "\r\nTimeOut=50\r\n");
+        lauf.starten(ordner / "inst" / "App" / "bin" / "KavroSync",
+                     {"SendClip=1", "IndexIni=1", QString::fromStdString("Pfad=" + datei.string()), "ClipNr=17",
+                      "SubNr=1", "Name=Neu", "Schliessen=1", QString::fromStdString("TimeStamp=" + ergebnis.string())},
+                     ordner / "inst");
+    } else {
+        fs::create_symlink(KAVROLINK_PROGRAMM, ordner / "inst" / "KavroLink");
+        lauf.starten(ordner / "inst" / "KavroLink",
+                     {QString("/L:U%1").arg(QString::fromStdString(fake.address())),
+                      QString::fromStdString("/A:" + datei.string() + ",GROSS.BIN")},
+                     ordner / "inst");
+    }
+    // Part of the transfer went: the request comes in its middle.
+    QDeadlineTimer frist(kStartFrist);
+    while (fake.requests('F') < 200 && !frist.hasExpired() && lauf.prozess().state() != QProcess::NotRunning)
+        lauf.prozess().waitForFinished(10);
+    ASSERT_GE(fake.requests('F'), 200u) << f.wozu << ": the transfer never began\n"
+                                        << lauf.prozess().readAllStandardError().toStdString();
+    lauf.prozess().terminate();
+    ASSERT_TRUE(lauf.prozess().waitForFinished(kEndeFrist)) << f.wozu << ": the run did not end";
+    const std::string fehler = lauf.prozess().readAllStandardError().toStdString();
+    EXPECT_EQ(lauf.prozess().exitStatus(), QProcess::NormalExit) << f.wozu << "\n" << fehler;
+    EXPECT_EQ(kavro::platform::fullExitCode(lauf.prozess().exitCode(), fehler), f.code) << f.wozu << "\n" << fehler;
+    // Broken off: not the whole of it went, and the device kept nothing.
+    EXPECT_LT(fake.requests('F'), datagramme) << f.wozu;
+    if (clip) {
+        EXPECT_FALSE(fake.format(12, 17).has_value()) << f.wozu;
+        EXPECT_FALSE(fake.format(14, 17).has_value()) << f.wozu;
+        std::ifstream in(ergebnis, std::ios::binary);
+        const std::string zeilen{std::istreambuf_iterator<char>(in), {}};
+        EXPECT_EQ(zeilen.find("ClipSend:OK"), std::string::npos) << zeilen;
+        EXPECT_NE(zeilen.find("ErrorCode=255"), std::string::npos) << f.wozu << ": " << zeilen;
+    } else {
+        EXPECT_FALSE(fake.file("GROSS.BIN").has_value()) << f.wozu;
+    }
+    std::vector<std::string> uebrig;
+    for (const auto& e : fs::recursive_directory_iterator(ordner / "tmp"))
+        uebrig.push_back(e.path().string());
+    EXPECT_TRUE(uebrig.empty()) << f.wozu << ": " << ::testing::PrintToString(uebrig);
+}
+
+INSTANTIATE_TEST_SUITE_P(Geraete, TransferEnde,
+                         ::testing::Values(TransferFall{"KavroSync: a clip to the program-stream device", 193, "vob", 0},
+                                           TransferFall{"KavroSync: a clip to a transport-stream device", 209,
+                                                        "mpegts", 0},
+                                           TransferFall{"KavroLink: a file", 209, "", 1}),
+                         [](const ::testing::TestParamInfo<TransferFall>& info) {
+                             return std::string(info.param.format[0] ? "KavroSync" : "KavroLink") +
+                                    std::to_string(info.param.geraeteTyp) + std::to_string(info.index);
+                         });
 
 // The requests a closed terminal sends (the shell passes its SIGHUP on and
 // the kernel sends one when the shell ends) or a logout sends (SIGTERM and
