@@ -76,6 +76,10 @@ public:
         if (m_beimLaden != 0) {
             umgebung.insert("LD_PRELOAD", SIGNALBEIMLADEN_BIBLIOTHEK);
             umgebung.insert("KAVRO_SIGNAL_BEIM_LADEN", QString::number(m_beimLaden));
+            // In a sanitized build the preloaded library comes before the
+            // sanitizer's runtime, which then refuses to start unless told.
+            const QString asan = umgebung.value("ASAN_OPTIONS");
+            umgebung.insert("ASAN_OPTIONS", (asan.isEmpty() ? QString() : asan + ":") + "verify_asan_link_order=0");
         }
         umgebung.insert("QT_QPA_PLATFORM", "offscreen");
         umgebung.insert("KAVRO_FENSTER_MELDEN", "1");
