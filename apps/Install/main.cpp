@@ -6,6 +6,7 @@
 #include "common/texts/ui/FehlerAnwendung.h"
 #include "common/ui/ProgrammEnde.h"
 #include "platform/Files.h"
+#include "platform/HoldTerminationAtLoad.h"
 #include "platform/RunTermination.h"
 #include "teletext/ZtDef.h"
 

@@ -4,6 +4,7 @@
 #include "common/texts/Language.h"
 #include "common/ui/ProgrammEnde.h"
 #include "devicelink/Schnittstellen.h"
+#include "platform/HoldTerminationAtLoad.h"
 #include "platform/RunTermination.h"
 #include "teletext/ZtDef.h"
 

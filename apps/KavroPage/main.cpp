@@ -9,6 +9,7 @@
 #include "apps/KavroPage/EditorStart.h"
 #include "common/ProgrammPfade.h"
 #include "common/ui/ProgrammEnde.h"
+#include "platform/HoldTerminationAtLoad.h"
 #include "platform/RunTermination.h"
 
 int main(int argc, char** argv) {

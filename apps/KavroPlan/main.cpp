@@ -4,6 +4,7 @@
 #include "common/texts/ui/FehlerAnwendung.h"
 #include "common/ui/FensterHelferUi.h"
 #include "common/ui/ProgrammEnde.h"
+#include "platform/HoldTerminationAtLoad.h"
 #include "platform/RunTermination.h"
 
 #include <QMessageBox>

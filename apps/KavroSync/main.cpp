@@ -18,6 +18,7 @@
 #include "exchange/smTrans.h"
 #include "exchange/ui/SchreibschutzDialog.h"
 #include "platform/ExitCode.h"
+#include "platform/HoldTerminationAtLoad.h"
 #include "platform/RunTermination.h"
 
 #include <QApplication>

@@ -63,9 +63,24 @@ public:
         });
     }
 
+    // Started by hand, not held: the program sends itself `signal` from a
+    // preloaded library's initialisation, before its main runs.
+    void signalBeimLaden(int signal)
+    {
+        m_beimLaden = signal;
+    }
+
     void starten(const fs::path& programm, const QStringList& argumente, const fs::path& arbeitsOrdner)
     {
         QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
+        if (m_beimLaden != 0) {
+            umgebung.insert("LD_PRELOAD", SIGNALBEIMLADEN_BIBLIOTHEK);
+            umgebung.insert("KAVRO_SIGNAL_BEIM_LADEN", QString::number(m_beimLaden));
+            // In a sanitized build the preloaded library comes before the
+            // sanitizer's runtime, which then refuses to start unless told.
+            const QString asan = umgebung.value("ASAN_OPTIONS");
+            umgebung.insert("ASAN_OPTIONS", (asan.isEmpty() ? QString() : asan + ":") + "verify_asan_link_order=0");
+        }
         umgebung.insert("QT_QPA_PLATFORM", "offscreen");
         umgebung.insert("KAVRO_FENSTER_MELDEN", "1");
         umgebung.insert("XDG_RUNTIME_DIR", pfad(m_ordner / "run"));
@@ -123,6 +138,7 @@ private:
     const TempDir& m_ordner;
     QProcess m_prozess;
     std::string m_fehler;
+    int m_beimLaden = 0;  // signalBeimLaden
 };
 
 // The lock of a program's running instance, held as a stuck first instance
@@ -377,10 +393,12 @@ protected:
     void SetUp() override { kavro::testsupport::QtAnwendungStarten(); }
 };
 
-TEST_P(ProgrammEndeSofort, ARequestWhileTheProgramSetsItselfUpEndsItAsItsClose)
+// How the request reaches the program: held by its starter and sent once it
+// runs, or sent while its libraries initialise (a start by hand).
+enum class SofortWeg { Gehalten, BeimLaden };
+
+void SofortPruefen(const SofortFall& f, int signal, SofortWeg weg)
 {
-    const SofortFall& f = std::get<0>(GetParam());
-    const int signal = std::get<1>(GetParam());
     TempDir ordner;
     for (const char* sub : {"run", "home", "inst", "tmp"})
         fs::create_directories(ordner / sub);
@@ -391,10 +409,14 @@ TEST_P(ProgrammEndeSofort, ARequestWhileTheProgramSetsItselfUpEndsItAsItsClose)
     const QStringList argumente = f.vorbereiten(ordner);
 
     Lauf lauf(ordner);
-    lauf.gehalten();
+    if (weg == SofortWeg::Gehalten)
+        lauf.gehalten();
+    else
+        lauf.signalBeimLaden(signal);
     lauf.starten(inst / f.name, argumente, inst);
     ASSERT_TRUE(lauf.prozess().waitForStarted(kStartFrist)) << f.wozu;
-    ::kill(static_cast<pid_t>(lauf.prozess().processId()), signal);
+    if (weg == SofortWeg::Gehalten)
+        ::kill(static_cast<pid_t>(lauf.prozess().processId()), signal);
     ASSERT_TRUE(lauf.prozess().waitForFinished(kStartFrist)) << f.wozu << ": the request was never taken in";
     const std::string fehler = lauf.prozess().readAllStandardError().toStdString();
     ASSERT_EQ(lauf.prozess().exitStatus(), QProcess::NormalExit) << f.wozu << ", signal " << signal << "\n" << fehler;
@@ -403,6 +425,18 @@ TEST_P(ProgrammEndeSofort, ARequestWhileTheProgramSetsItselfUpEndsItAsItsClose)
     for (const auto& e : fs::recursive_directory_iterator(ordner / "tmp"))
         uebrig.push_back(e.path().string());
     EXPECT_TRUE(uebrig.empty()) << f.wozu << ": " << ::testing::PrintToString(uebrig);
+}
+
+TEST_P(ProgrammEndeSofort, ARequestWhileTheProgramSetsItselfUpEndsItAsItsClose)
+{
+    SofortPruefen(std::get<0>(GetParam()), std::get<1>(GetParam()), SofortWeg::Gehalten);
+}
+
+// Started by hand, the program loads Qt and its libraries before its main
+// runs, which takes a while on a busy machine: a request then is held too.
+TEST_P(ProgrammEndeSofort, ARequestWhileItsLibrariesLoadEndsItAsItsClose)
+{
+    SofortPruefen(std::get<0>(GetParam()), std::get<1>(GetParam()), SofortWeg::BeimLaden);
 }
 
 const SofortFall kSofort[] = {
