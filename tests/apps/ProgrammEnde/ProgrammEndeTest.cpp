@@ -159,6 +159,29 @@ void schreibe(const fs::path& datei, const std::string& text)
     std::ofstream(datei, std::ios::binary) << text;
 }
 
+// The folders of one run (runtime, home, installation, temporary folder), with
+// the program linked into the installation under `name` ("bin/KavroPage" for a
+// program in a folder of it); gives the installation folder.
+fs::path einrichten(const TempDir& ordner, const fs::path& programm, const fs::path& name)
+{
+    for (const char* sub : {"run", "home", "inst", "tmp"})
+        fs::create_directories(ordner / sub);
+    ::chmod((ordner / "run").c_str(), 0700);
+    const fs::path inst = ordner / "inst";
+    fs::create_directories((inst / name).parent_path());
+    fs::create_symlink(programm, inst / name);
+    return inst;
+}
+
+// What a run left in its temporary folder: nothing, when it ended in order.
+std::vector<std::string> uebrigImTmp(const TempDir& ordner)
+{
+    std::vector<std::string> uebrig;
+    for (const auto& e : fs::recursive_directory_iterator(ordner / "tmp"))
+        uebrig.push_back(e.path().string());
+    return uebrig;
+}
+
 struct Fall
 {
     const char* wozu;
@@ -186,12 +209,7 @@ TEST_P(ProgrammEnde, ATerminationSignalInAStartUpWindowEndsTheProgram)
     const Fall& f = std::get<0>(GetParam());
     const int signal = std::get<1>(GetParam());
     TempDir ordner;
-    for (const char* sub : {"run", "home", "inst", "tmp"})
-        fs::create_directories(ordner / sub);
-    ::chmod((ordner / "run").c_str(), 0700);
-    const fs::path inst = ordner / "inst";
-    fs::create_directories((inst / f.name).parent_path());
-    fs::create_symlink(f.programm, inst / f.name);
+    const fs::path inst = einrichten(ordner, f.programm, f.name);
     std::vector<std::function<void()>> aufraeumen;
     const QStringList argumente = f.vorbereiten(ordner, aufraeumen);
 
@@ -200,10 +218,7 @@ TEST_P(ProgrammEnde, ATerminationSignalInAStartUpWindowEndsTheProgram)
     ASSERT_TRUE(lauf.gezeigt(f.gezeigt)) << f.wozu << "\n" << lauf.fehler();
     EXPECT_TRUE(lauf.beendetNach(signal)) << f.wozu << ", signal " << signal << "\n" << lauf.fehler();
     // Its work folder went with it.
-    std::vector<std::string> uebrig;
-    for (const auto& e : fs::recursive_directory_iterator(ordner / "tmp"))
-        uebrig.push_back(e.path().string());
-    EXPECT_TRUE(uebrig.empty()) << f.wozu << ": " << ::testing::PrintToString(uebrig);
+    EXPECT_EQ(uebrigImTmp(ordner), std::vector<std::string>{}) << f.wozu;
     // A start that stopped shows none of its later boxes.
     if (f.nie) {
         EXPECT_EQ(lauf.fehler().find(f.nie), std::string::npos) << f.wozu << "\n" << lauf.fehler();
@@ -319,10 +334,7 @@ TEST(KavroSyncClipSenden, SigtermBetweenItsConnectionsEndsTheRunWithoutTheClip)
 {
     kavro::testsupport::QtAnwendungStarten();
     TempDir ordner;
-    for (const char* sub : {"run", "home", "inst/App/bin", "inst/Data", "tmp"})
-        fs::create_directories(ordner / sub);
-    ::chmod((ordner / "run").c_str(), 0700);
-    fs::create_symlink(KAVROSYNC_PROGRAMM, ordner / "inst" / "App" / "bin" / "KavroSync");
+    einrichten(ordner, KAVROSYNC_PROGRAMM, "App/bin/KavroSync");
     const fs::path clip = ordner / "clip.ts";
     ASSERT_TRUE(kavro::devicelink::test::ffmpeg(
         {"-f", "lavfi", "-i", "testsrc=size=352x288:rate=25", "-t", "1", "-c:v", "mpeg2video", "-f", "mpegts"}, clip));
@@ -360,10 +372,7 @@ TEST(KavroSyncClipSenden, SigtermBetweenItsConnectionsEndsTheRunWithoutTheClip)
     const std::string zeilen{std::istreambuf_iterator<char>(in), {}};
     EXPECT_EQ(zeilen.find("ClipSend:OK"), std::string::npos) << zeilen;
     EXPECT_FALSE(zeilen.empty());
-    std::vector<std::string> uebrig;
-    for (const auto& e : fs::recursive_directory_iterator(ordner / "tmp"))
-        uebrig.push_back(e.path().string());
-    EXPECT_TRUE(uebrig.empty()) << ::testing::PrintToString(uebrig);
+    EXPECT_EQ(uebrigImTmp(ordner), std::vector<std::string>{});
 }
 
 // A request to end that comes at once, while the program still sets itself up
@@ -400,12 +409,7 @@ enum class SofortWeg { Gehalten, BeimLaden };
 void SofortPruefen(const SofortFall& f, int signal, SofortWeg weg)
 {
     TempDir ordner;
-    for (const char* sub : {"run", "home", "inst", "tmp"})
-        fs::create_directories(ordner / sub);
-    ::chmod((ordner / "run").c_str(), 0700);
-    const fs::path inst = ordner / "inst";
-    fs::create_directories((inst / f.name).parent_path());
-    fs::create_symlink(f.programm, inst / f.name);
+    const fs::path inst = einrichten(ordner, f.programm, f.name);
     const QStringList argumente = f.vorbereiten(ordner);
 
     Lauf lauf(ordner);
@@ -421,10 +425,7 @@ void SofortPruefen(const SofortFall& f, int signal, SofortWeg weg)
     const std::string fehler = lauf.prozess().readAllStandardError().toStdString();
     ASSERT_EQ(lauf.prozess().exitStatus(), QProcess::NormalExit) << f.wozu << ", signal " << signal << "\n" << fehler;
     EXPECT_EQ(kavro::platform::fullExitCode(lauf.prozess().exitCode(), fehler), f.code) << f.wozu << "\n" << fehler;
-    std::vector<std::string> uebrig;
-    for (const auto& e : fs::recursive_directory_iterator(ordner / "tmp"))
-        uebrig.push_back(e.path().string());
-    EXPECT_TRUE(uebrig.empty()) << f.wozu << ": " << ::testing::PrintToString(uebrig);
+    EXPECT_EQ(uebrigImTmp(ordner), std::vector<std::string>{}) << f.wozu;
 }
 
 TEST_P(ProgrammEndeSofort, ARequestWhileTheProgramSetsItselfUpEndsItAsItsClose)
@@ -496,10 +497,9 @@ TEST_P(TransferEnde, SigtermDuringATransferBreaksItOffAndLeavesNothingOnTheDevic
 {
     const TransferFall& f = GetParam();
     TempDir ordner;
-    for (const char* sub : {"run", "home", "inst/App/bin", "inst/Data", "tmp"})
-        fs::create_directories(ordner / sub);
-    ::chmod((ordner / "run").c_str(), 0700);
     const bool clip = f.format[0] != 0;
+    const fs::path name = clip ? "App/bin/KavroSync" : "KavroLink";
+    const fs::path programm = einrichten(ordner, clip ? KAVROSYNC_PROGRAMM : KAVROLINK_PROGRAMM, name) / name;
     kavro::fakecoder::FakeConfig cfg;
     // KavroLink logs in without a customer number of its own.
     cfg.customerNr = clip ? 4711 : 0;
@@ -532,16 +532,14 @@ TEST_P(TransferEnde, SigtermDuringATransferBreaksItOffAndLeavesNothingOnTheDevic
     Lauf lauf(ordner);
     const fs::path ergebnis = ordner / "e.txt";
     if (clip) {
-        fs::create_symlink(KAVROSYNC_PROGRAMM, ordner / "inst" / "App" / "bin" / "KavroSync");
         schreibe(ordner / "inst" / "Data" / "KavroDeck.ini",
                  "[Geraet1]\r\nNr=4711\r\nName=Studio\r\nIPAuto=0\r\nIP=" + fake.address() + "\r\nTimeOut=50\r\n");
-        lauf.starten(ordner / "inst" / "App" / "bin" / "KavroSync",
+        lauf.starten(programm,
                      {"SendClip=1", "IndexIni=1", QString::fromStdString("Pfad=" + datei.string()), "ClipNr=17",
                       "SubNr=1", "Name=Neu", "Schliessen=1", QString::fromStdString("TimeStamp=" + ergebnis.string())},
                      ordner / "inst");
     } else {
-        fs::create_symlink(KAVROLINK_PROGRAMM, ordner / "inst" / "KavroLink");
-        lauf.starten(ordner / "inst" / "KavroLink",
+        lauf.starten(programm,
                      {QString("/L:U%1").arg(QString::fromStdString(fake.address())),
                       QString::fromStdString("/A:" + datei.string() + ",GROSS.BIN")},
                      ordner / "inst");
@@ -569,10 +567,7 @@ TEST_P(TransferEnde, SigtermDuringATransferBreaksItOffAndLeavesNothingOnTheDevic
     } else {
         EXPECT_FALSE(fake.file("GROSS.BIN").has_value()) << f.wozu;
     }
-    std::vector<std::string> uebrig;
-    for (const auto& e : fs::recursive_directory_iterator(ordner / "tmp"))
-        uebrig.push_back(e.path().string());
-    EXPECT_TRUE(uebrig.empty()) << f.wozu << ": " << ::testing::PrintToString(uebrig);
+    EXPECT_EQ(uebrigImTmp(ordner), std::vector<std::string>{}) << f.wozu;
 }
 
 INSTANTIATE_TEST_SUITE_P(Geraete, TransferEnde,
@@ -635,12 +630,7 @@ TEST_P(ProgrammEndeZusammen, RequestsThatComeTogetherEndTheProgramInOrder)
     const Fall& f = std::get<0>(GetParam());
     const std::vector<int>& signale = std::get<1>(GetParam());
     TempDir ordner;
-    for (const char* sub : {"run", "home", "inst", "tmp"})
-        fs::create_directories(ordner / sub);
-    ::chmod((ordner / "run").c_str(), 0700);
-    const fs::path inst = ordner / "inst";
-    fs::create_directories((inst / f.name).parent_path());
-    fs::create_symlink(f.programm, inst / f.name);
+    const fs::path inst = einrichten(ordner, f.programm, f.name);
     std::vector<std::function<void()>> aufraeumen;
     const QStringList argumente = f.vorbereiten(ordner, aufraeumen);
 
@@ -658,10 +648,7 @@ TEST_P(ProgrammEndeZusammen, RequestsThatComeTogetherEndTheProgramInOrder)
     EXPECT_EQ(lauf.prozess().exitStatus(), QProcess::NormalExit) << f.wozu;
     // 128 + the signal's number is the code of an end cut short.
     EXPECT_LT(lauf.prozess().exitCode(), 128) << f.wozu << "\n" << lauf.fehler();
-    std::vector<std::string> uebrig;
-    for (const auto& e : fs::recursive_directory_iterator(ordner / "tmp"))
-        uebrig.push_back(e.path().string());
-    EXPECT_TRUE(uebrig.empty()) << f.wozu << ": " << ::testing::PrintToString(uebrig);
+    EXPECT_EQ(uebrigImTmp(ordner), std::vector<std::string>{}) << f.wozu;
     for (auto& a : aufraeumen)
         a();
 }
