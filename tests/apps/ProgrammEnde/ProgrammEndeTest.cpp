@@ -198,6 +198,35 @@ void PrintTo(const Fall& f, std::ostream* os)
     *os << f.wozu;
 }
 
+// The case's program started in folders of its own; what the case holds for
+// the run (a device, a stuck first instance's lock) is let go with it.
+class FallLauf
+{
+public:
+    explicit FallLauf(const Fall& f)
+        : m_inst(einrichten(m_ordner, f.programm, f.name)), m_argumente(f.vorbereiten(m_ordner, m_aufraeumen)),
+          m_lauf(m_ordner)
+    {
+        m_lauf.starten(m_inst / f.name, m_argumente, m_inst);
+    }
+
+    ~FallLauf()
+    {
+        for (auto& a : m_aufraeumen)
+            a();
+    }
+
+    const TempDir& ordner() const { return m_ordner; }
+    Lauf& lauf() { return m_lauf; }
+
+private:
+    TempDir m_ordner;
+    fs::path m_inst;
+    std::vector<std::function<void()>> m_aufraeumen;
+    QStringList m_argumente;
+    Lauf m_lauf;
+};
+
 class ProgrammEnde : public ::testing::TestWithParam<std::tuple<Fall, int>>
 {
 protected:
@@ -208,23 +237,16 @@ TEST_P(ProgrammEnde, ATerminationSignalInAStartUpWindowEndsTheProgram)
 {
     const Fall& f = std::get<0>(GetParam());
     const int signal = std::get<1>(GetParam());
-    TempDir ordner;
-    const fs::path inst = einrichten(ordner, f.programm, f.name);
-    std::vector<std::function<void()>> aufraeumen;
-    const QStringList argumente = f.vorbereiten(ordner, aufraeumen);
-
-    Lauf lauf(ordner);
-    lauf.starten(inst / f.name, argumente, inst);
+    FallLauf run(f);
+    Lauf& lauf = run.lauf();
     ASSERT_TRUE(lauf.gezeigt(f.gezeigt)) << f.wozu << "\n" << lauf.fehler();
     EXPECT_TRUE(lauf.beendetNach(signal)) << f.wozu << ", signal " << signal << "\n" << lauf.fehler();
     // Its work folder went with it.
-    EXPECT_EQ(uebrigImTmp(ordner), std::vector<std::string>{}) << f.wozu;
+    EXPECT_EQ(uebrigImTmp(run.ordner()), std::vector<std::string>{}) << f.wozu;
     // A start that stopped shows none of its later boxes.
     if (f.nie) {
         EXPECT_EQ(lauf.fehler().find(f.nie), std::string::npos) << f.wozu << "\n" << lauf.fehler();
     }
-    for (auto& a : aufraeumen)
-        a();
 }
 
 // A stuck first instance: the lock stays held until the run is over.
@@ -629,13 +651,8 @@ TEST_P(ProgrammEndeZusammen, RequestsThatComeTogetherEndTheProgramInOrder)
 {
     const Fall& f = std::get<0>(GetParam());
     const std::vector<int>& signale = std::get<1>(GetParam());
-    TempDir ordner;
-    const fs::path inst = einrichten(ordner, f.programm, f.name);
-    std::vector<std::function<void()>> aufraeumen;
-    const QStringList argumente = f.vorbereiten(ordner, aufraeumen);
-
-    Lauf lauf(ordner);
-    lauf.starten(inst / f.name, argumente, inst);
+    FallLauf run(f);
+    Lauf& lauf = run.lauf();
     ASSERT_TRUE(lauf.gezeigt(f.gezeigt)) << f.wozu << "\n" << lauf.fehler();
     const pid_t pid = static_cast<pid_t>(lauf.prozess().processId());
     // As a closed terminal sends them: the shell's SIGHUP is taken in before
@@ -648,9 +665,7 @@ TEST_P(ProgrammEndeZusammen, RequestsThatComeTogetherEndTheProgramInOrder)
     EXPECT_EQ(lauf.prozess().exitStatus(), QProcess::NormalExit) << f.wozu;
     // 128 + the signal's number is the code of an end cut short.
     EXPECT_LT(lauf.prozess().exitCode(), 128) << f.wozu << "\n" << lauf.fehler();
-    EXPECT_EQ(uebrigImTmp(ordner), std::vector<std::string>{}) << f.wozu;
-    for (auto& a : aufraeumen)
-        a();
+    EXPECT_EQ(uebrigImTmp(run.ordner()), std::vector<std::string>{}) << f.wozu;
 }
 
 const Fall& fall(std::string_view wozu)
