@@ -3,6 +3,7 @@
 #pragma once
 
 #include "devicelink/UdpLink.h"
+#include "support/TestFrist.h"
 #include "support/fakecoder/FakeCoder.h"
 
 #include <gtest/gtest.h>
@@ -26,8 +27,11 @@ inline LinkSettings fastSettings() {
 
 // Time-out unit count of the test links (one unit is 4 x 3 ms): long enough
 // that a busy machine does not make the link retry, short enough for tests
-// that wait for a lost answer.
+// that wait for a lost answer. A slower build (the tests' time factor)
+// stretches it.
 constexpr int kTestTimeOut = -10;
+
+inline int testTimeOut() { return kTestTimeOut * testsupport::FristFaktor(); }
 
 class FakeDevice {
 public:
@@ -39,7 +43,7 @@ public:
         settings.searchPort = fake.searchPort();
     }
 
-    std::unique_ptr<TUdpLink> connect(LinkView* view = nullptr, int customerNr = 4711, int timeOut = kTestTimeOut) {
+    std::unique_ptr<TUdpLink> connect(LinkView* view = nullptr, int customerNr = 4711, int timeOut = testTimeOut()) {
         return std::make_unique<TUdpLink>(fake.address(), 0, view, customerNr, timeOut, settings);
     }
 

@@ -68,7 +68,7 @@ struct GeraeteEintrag {
     int nr = 0;
     std::string name{};
     std::string ip{};                   // "" for a device without a link (IPAuto and IP not written)
-    std::optional<int> timeOut{};       // TimeOut=, when set
+    std::optional<int> timeOut{};       // TimeOut=, when set (stretched by the tests' time factor)
     std::optional<bool> offline{};      // OfflineArbeiten=, when set
     bool sendeplan = true;              // SendeplanBearbeiten=
     bool videotext = false;             // VideotextBearbeiten=
@@ -150,8 +150,10 @@ protected:
                 ini << "[Geraet" << ++n << "]\r\nNr=" << g.nr << "\r\nName=" << g.name << "\r\n";
                 if (!g.ip.empty())
                     ini << "IPAuto=0\r\nIP=" << g.ip << "\r\n";
+                // A loaded machine (a sanitized build) answers late: the
+                // device's time-out is a wait like any other of the test.
                 if (g.timeOut)
-                    ini << "TimeOut=" << *g.timeOut << "\r\n";
+                    ini << "TimeOut=" << *g.timeOut * testsupport::FristFaktor() << "\r\n";
                 if (g.offline)
                     ini << "OfflineArbeiten=" << (*g.offline ? 1 : 0) << "\r\n";
                 ini << "SendeplanBearbeiten=" << (g.sendeplan ? 1 : 0) << "\r\nVideotextBearbeiten="
