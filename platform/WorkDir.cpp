@@ -5,11 +5,13 @@
 // on its folder for its whole run (the descriptor is closed on exec, so the
 // programs it starts do not keep it). A folder whose lock can be taken
 // belongs to a process that ended without removing it: the next process that
-// makes its own folder removes it. At the end of the process its folders go,
-// and the user's folder too when it is left empty; a program that ends by a
+// makes its own folder removes it, and so does removeOrphanedWorkDirs. At the
+// end of the process its folders go, and the user's folder too when it is
+// left empty; a program that ends by a
 // signal removes them from its handler (removePrivateWorkDirsNow), which
 // finds them in fixed slots.
 #include "platform/Files.h"
+#include "platform/OrphanedWorkDirs.h"
 
 #include <atomic>
 #include <cerrno>
@@ -317,6 +319,19 @@ private:
 fs::path privateWorkDir()
 {
     return ArbeitsOrdner::instanz().aktueller();
+}
+
+void removeOrphanedWorkDirs()
+{
+    const fs::path basis = tempFolder() / (std::string(kStamm) + "-" + std::to_string(::geteuid()));
+    // Only the user's own folder, as it was made: never one behind a link or another user's.
+    struct stat st {};
+    if (::lstat(basis.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+        return;
+    verwaisteEntfernen(basis);
+    // Left empty, it goes as a process's end removes it; a process that is
+    // just making its folder in it makes it again.
+    ::rmdir(basis.c_str());
 }
 
 }  // namespace kavro::platform

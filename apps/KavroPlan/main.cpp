@@ -5,6 +5,7 @@
 #include "common/ui/FensterHelferUi.h"
 #include "common/ui/ProgrammEnde.h"
 #include "platform/HoldTerminationAtLoad.h"
+#include "platform/OrphanedWorkDirs.h"
 #include "platform/RunTermination.h"
 
 #include <QMessageBox>
@@ -29,6 +30,9 @@ int main(int argc, char** argv)
         QMessageBox::warning(nullptr, kAnwendungsTitel, kavro::common::ui::KeineAntwortText(kAnwendungsTitel));
         return 1;
     }
+    // What an earlier KavroPlan that was killed and its tools left in their
+    // work folders goes now, not only at the next conversion.
+    kavro::platform::removeOrphanedWorkDirs();
     QString fehler;
     if (!anwendung.formenErzeugen(fehler)) {
         QMessageBox::critical(nullptr, anwendung.fehlerTitel(), fehler);

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -394,6 +395,81 @@ TEST(KavroSyncClipSenden, SigtermBetweenItsConnectionsEndsTheRunWithoutTheClip)
     const std::string zeilen{std::istreambuf_iterator<char>(in), {}};
     EXPECT_EQ(zeilen.find("ClipSend:OK"), std::string::npos) << zeilen;
     EXPECT_FALSE(zeilen.empty());
+    EXPECT_EQ(uebrigImTmp(ordner), std::vector<std::string>{});
+}
+
+// The work folders in the user's folder of the run's temporary folder.
+std::vector<fs::path> arbeitsOrdner(const TempDir& ordner)
+{
+    std::vector<fs::path> gefunden;
+    std::error_code ec;
+    const fs::path basis = ordner / "tmp" / ("kavro-work-" + std::to_string(::geteuid()));
+    for (fs::directory_iterator it(basis, ec), ende; !ec && it != ende; it.increment(ec))
+        gefunden.push_back(it->path());
+    return gefunden;
+}
+
+// Waits until the condition holds: false when it did not within the start's limit.
+template <typename Bedingung>
+bool bis(Bedingung bedingung)
+{
+    QDeadlineTimer frist(kStartFrist);
+    while (!bedingung()) {
+        if (frist.hasExpired())
+            return false;
+        QThread::msleep(10);
+    }
+    return true;
+}
+
+// A KavroConv of the build converting `bild` into `ordner`'s temporary folder.
+void konvertieren(QProcess& kavroConv, const TempDir& ordner, const fs::path& bild)
+{
+    QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
+    umgebung.insert("TMPDIR", QString::fromStdString((ordner / "tmp").string()));
+    kavroConv.setProcessEnvironment(umgebung);
+    kavroConv.start(KAVROCONV_PROGRAMM, {QString::fromStdString(bild.string()), "-still", "-o",
+                                         QString::fromStdString(bild.string() + ".mpg")});
+}
+
+// A KavroPlan killed (kill -9) while the tools it started worked leaves their
+// work folders and its own behind (converted pictures, an ImageMagick cache
+// of a large picture): no handler of the dead run removes them. The next
+// KavroPlan removes them as it starts, not only once it converts something,
+// and leaves the folder of a program that still runs. The tools here are
+// KavroConv runs waiting for their pictures (pipes nobody writes into): one
+// is killed, the other runs on.
+TEST(VerwaisteArbeitsordner, TheNextKavroPlanRemovesWhatAKilledRunLeftBehind)
+{
+    kavro::testsupport::QtAnwendungStarten();
+    TempDir ordner;
+    const fs::path inst = einrichten(ordner, KAVROPLAN_PROGRAMM, "KavroPlan");
+    for (const char* bild : {"getoetet.png", "laeuft.png"})
+        ASSERT_EQ(::mkfifo((ordner / bild).c_str(), 0600), 0);
+    QProcess getoetet;
+    QProcess laeuft;
+    konvertieren(getoetet, ordner, ordner / "getoetet.png");
+    ASSERT_TRUE(bis([&] { return arbeitsOrdner(ordner).size() == 1; }));
+    const fs::path verwaist = arbeitsOrdner(ordner).front();
+    konvertieren(laeuft, ordner, ordner / "laeuft.png");
+    ASSERT_TRUE(bis([&] { return arbeitsOrdner(ordner).size() == 2; }));
+    getoetet.kill();
+    ASSERT_TRUE(getoetet.waitForFinished(kEndeFrist));
+    ASSERT_TRUE(fs::exists(verwaist)) << "the killed run took its folder with it";
+
+    // A first start whose device does not answer stops at the box that says so.
+    schreibe(inst / "Data" / "KavroDeck.ini", "[Installation]\r\nAlias=\r\n[Geraet1]\r\nNr=4711\r\nName=Studio\r\n"
+                                              "IPAuto=0\r\nIP=127.0.0.1:9\r\nTimeOut=10\r\n");
+    Lauf lauf(ordner);
+    lauf.starten(inst / "KavroPlan", {}, inst);
+    ASSERT_TRUE(lauf.gezeigt("Connection to the device")) << lauf.fehler();
+    const std::vector<fs::path> jetzt = arbeitsOrdner(ordner);
+    EXPECT_EQ(std::count(jetzt.begin(), jetzt.end(), verwaist), 0) << "the killed run's folder stayed";
+    EXPECT_EQ(jetzt.size(), 1u) << "the running KavroConv lost its folder";
+    EXPECT_TRUE(lauf.beendetNach(SIGTERM)) << lauf.fehler();
+
+    laeuft.terminate();
+    ASSERT_TRUE(laeuft.waitForFinished(kEndeFrist));
     EXPECT_EQ(uebrigImTmp(ordner), std::vector<std::string>{});
 }
 
