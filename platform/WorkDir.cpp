@@ -7,9 +7,8 @@
 // belongs to a process that ended without removing it: the next process that
 // makes its own folder removes it, and so does removeOrphanedWorkDirs. At the
 // end of the process its folders go, and the user's folder too when it is
-// left empty; a program that ends by a
-// signal removes them from its handler (removePrivateWorkDirsNow), which
-// finds them in fixed slots.
+// left empty; a program that ends by a signal removes them from its handler
+// (removePrivateWorkDirsNow), which finds them in fixed slots.
 #include "platform/Files.h"
 #include "platform/OrphanedWorkDirs.h"
 
