@@ -121,12 +121,7 @@ TEST_F(E2EErneutSendenTest, AClipWhoseDeviceRestartedAsItEndedGoesOutWithTheNext
         return;
     exchange::Auftraege().ListeLeeren();
     const fs::path clip = m_home.path() / "Gross.mpg";
-    ASSERT_TRUE(devicelink::test::ffmpeg(
-        {"-f", "lavfi", "-i", "testsrc=size=720x576:rate=25", "-f", "lavfi", "-i",
-         "sine=frequency=440:sample_rate=48000", "-t", "27", "-g", "12", "-c:v", "mpeg2video", "-b:v", "9M",
-         "-minrate", "9M", "-maxrate", "9M", "-bufsize", "1835k", "-aspect", "16:9", "-c:a", "mp2", "-b:a", "192k",
-         "-f", "vob"},
-        clip));
+    ASSERT_TRUE(Mpeg2Clip(clip, 27));
     ASSERT_GT(fs::file_size(clip), 20u << 20) << "a clip the device takes seconds to file";
     const std::int32_t blockID = neuerBlock("Clips");
     inBlockEinreihen({clip.string()}, blockID, false);

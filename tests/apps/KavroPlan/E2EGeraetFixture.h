@@ -16,6 +16,7 @@
 #include "common/cDaten.h"
 #include "common/texts/MsgBox.h"
 #include "common/texts/Sprache.h"
+#include "devicelink/MediaTools.h"
 #include "devicelink/PlayStatus.h"
 #include "exchange/Auftragsliste.h"
 #include "exchange/AuftragsLauf.h"
@@ -26,6 +27,7 @@
 #include "planner/settings/ui/TGeraeteKonfiguration.h"
 #include "planner/weekplan/PlanBearbeitung.h"
 #include "planner/weekplan/ui/TfSendeliste.h"
+#include "platform/Files.h"
 #include "platform/IniFile.h"
 #include "platform/TempDir.h"
 #include "support/QtTestAnwendung.h"
@@ -136,6 +138,35 @@ protected:
 
     // What a test changes of the simulated device before it starts.
     virtual void konfigurieren(fakecoder::FakeConfig&) {}
+
+    // A PAL MPEG-2 program stream with sound at a constant 9 Mbit/s, `sekunden`
+    // long: some 35 blocks of 32 KiB a second, which the device takes a while
+    // to receive and to file.
+    static bool Mpeg2Clip(const fs::path& datei, int sekunden)
+    {
+        return devicelink::test::ffmpeg(
+            {"-f", "lavfi", "-i", "testsrc=size=720x576:rate=25", "-f", "lavfi", "-i",
+             "sine=frequency=440:sample_rate=48000", "-t", std::to_string(sekunden), "-g", "12", "-c:v",
+             "mpeg2video", "-b:v", "9M", "-minrate", "9M", "-maxrate", "9M", "-bufsize", "1835k", "-aspect", "16:9",
+             "-c:a", "mp2", "-b:a", "192k", "-f", "vob"},
+            datei);
+    }
+
+    // What lies in the test's temporary folder beside the program's own work
+    // folder: what a reader, a tool or a killed child left.
+    std::vector<fs::path> FremdImTmp() const
+    {
+        const fs::path eigener = platform::privateWorkDir();
+        std::vector<fs::path> fremd;
+        for (auto e = fs::recursive_directory_iterator(m_home.path() / "tmp"); e != fs::recursive_directory_iterator();
+             ++e) {
+            if (e->path() == eigener)
+                e.disable_recursion_pending();
+            else if (e->path() != eigener.parent_path())
+                fremd.push_back(e->path());
+        }
+        return fremd;
+    }
 
     fs::path archiv(int nr) const { return m_installation.path() / "Archiv" / std::to_string(nr); }
     fs::path editorIni() const

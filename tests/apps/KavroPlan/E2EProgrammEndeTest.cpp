@@ -457,16 +457,7 @@ TEST_P(E2EGrossesBildTest, ARequestWhileAVeryLargePictureIsReadStartsNoConverter
     EXPECT_EQ(geraeteDatei("Daten.xml").find("Zweites"), std::string::npos);
     EXPECT_TRUE(kavro::test::ChildrenOf(::getpid()).empty());
     // Anything a reader or a tool left would lie beside the work folder.
-    const fs::path eigener = platform::privateWorkDir();
-    std::vector<fs::path> fremd;
-    for (auto e = fs::recursive_directory_iterator(m_home.path() / "tmp"); e != fs::recursive_directory_iterator();
-         ++e) {
-        if (e->path() == eigener)
-            e.disable_recursion_pending();
-        else if (e->path() != eigener.parent_path())
-            fremd.push_back(e->path());
-    }
-    EXPECT_EQ(fremd, std::vector<fs::path>{});
+    EXPECT_EQ(FremdImTmp(), std::vector<fs::path>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Kodierungen, E2EGrossesBildTest, ::testing::Values(false, true),

@@ -91,12 +91,7 @@ TEST_P(E2ESyncGetoetetTest, TheOperatorTakesTheDeviceBackFromTheKilledClipSend)
     // Six seconds of MPEG-2 (150 frames): some 200 blocks of 32 KiB, of
     // which the device has got a few when the send is killed.
     const fs::path clip = m_home.path() / "Gross.mpg";
-    ASSERT_TRUE(devicelink::test::ffmpeg(
-        {"-f", "lavfi", "-i", "testsrc=size=720x576:rate=25", "-f", "lavfi", "-i",
-         "sine=frequency=440:sample_rate=48000", "-t", "6", "-g", "12", "-c:v", "mpeg2video", "-b:v", "9M",
-         "-minrate", "9M", "-maxrate", "9M", "-bufsize", "1835k", "-aspect", "16:9", "-c:a", "mp2", "-b:a", "192k",
-         "-f", "vob"},
-        clip));
+    ASSERT_TRUE(Mpeg2Clip(clip, 6));
     ASSERT_GT(fs::file_size(clip), 40u * 32768u);
     einreihen({clip});
     if (HasFatalFailure())
@@ -166,18 +161,9 @@ TEST_P(E2ESyncGetoetetTest, TheOperatorTakesTheDeviceBackFromTheKilledClipSend)
     // No process and no work file is left: the dead send's work folder went
     // with the next send.
     EXPECT_TRUE(kavro::test::ChildrenOf(::getpid()).empty());
-    const fs::path eigener = platform::privateWorkDir();
-    std::vector<fs::path> fremd;
-    for (auto e = fs::recursive_directory_iterator(m_home.path() / "tmp"); e != fs::recursive_directory_iterator();
-         ++e) {
-        if (e->path() == eigener)
-            e.disable_recursion_pending();
-        else if (e->path() != eigener.parent_path())
-            fremd.push_back(e->path());
-    }
-    EXPECT_EQ(fremd, std::vector<fs::path>{});
+    EXPECT_EQ(FremdImTmp(), std::vector<fs::path>{});
     std::vector<fs::path> antwortDateien;
-    for (const auto& e : fs::directory_iterator(eigener))
+    for (const auto& e : fs::directory_iterator(platform::privateWorkDir()))
         if (e.path().extension() == ".txt")
             antwortDateien.push_back(e.path());
     EXPECT_EQ(antwortDateien, std::vector<fs::path>{}) << "KavroSync's answer files";
