@@ -137,6 +137,8 @@ TEST_F(E2EDemoSendenTest, F9AfterATimeMarkLeavesTheDeviceWithTheArchivesTables)
         return;
     ASSERT_EQ(eintraege(blockID("Demo Clips"), kMittwoch, kZeit0550), 1) << boxenText();
 
+    // "Daten Senden" is offered once the send timer saw the change.
+    ASSERT_TRUE(WartenBis([&] { return f.menSenden->isEnabled(); })) << "the change was never offered for sending";
     f.menSenden->trigger();
     ASSERT_TRUE(WartenBis([&] { return geraeteDatei("@PlaySCR.dat").find("!3-05:50:00:00") != std::string::npos; },
                           std::chrono::seconds(60)))

@@ -94,6 +94,9 @@ TEST_F(E2EGeraetWechselTest, F9DuringTheStatusPollWaitsForItAndSends)
         statusAnsicht->trigger();
     ASSERT_TRUE(planner::weekplan::Ansicht().SendestatusAngezeigt);
     platzieren("Waehrend", kMittwoch, kZeit1013);
+    // "Daten Senden" is offered once the send timer saw the change; the poll
+    // keeps the send controls as they are.
+    ASSERT_TRUE(WartenBis([&] { return f.menSenden->isEnabled(); })) << "the change was never offered for sending";
 
     // F9 the moment the poll holds the device.
     bool gedrueckt = false;
