@@ -187,6 +187,10 @@ std::string BildToMPEG2Lauf(const fs::path& quelle, fs::path& ziel, TBlockGrafik
       break;
   }
 
+  // A converter ended because the wait was cancelled (a request to end):
+  // the picture is given up, which is no fault of the picture or the tool.
+  if (!ExitOk(lauf.exitCode) && warten.abgebrochen()) return Text(955);
+
   std::string fehler;
   if (!ExitOk(lauf.exitCode)) {
     // A failing converter is an error even when it said nothing and a

@@ -364,6 +364,8 @@ TEST_P(E2EProgrammEndeVorbereitungTest, ARequestWhileAPictureIsPreparedStartsNot
     const std::string log = logSeit(logVorher);
     EXPECT_NE(log.find("the waiting jobs were not run"), std::string::npos) << log;
     EXPECT_NE(log.find("Zweites"), std::string::npos) << log;
+    // The picture was given up, not spoilt: no conversion error is logged.
+    EXPECT_EQ(log.find("creating from graphic"), std::string::npos) << log;
 
     // The tool's temporary file lies in the program's own work folder and nowhere else.
     std::vector<fs::path> caches;
