@@ -483,7 +483,9 @@ void AuftragsLauf::dateiAuftrag(int zeile, E& code, std::string& fehler) {
   } else {
     const ErgebnisReaktion reaktion = ReaktionAuf(code);
     MarkeSetzen(a, reaktion.marke);
-    if (reaktion.keineVerbindung) fehler = text(kTextKeineVerbindung) + " " + fehler;
+    // A send that lost its device may say so itself, first.
+    if (reaktion.keineVerbindung && fehler.rfind(text(kTextKeineVerbindung), 0) != 0)
+      fehler = text(kTextKeineVerbindung) + " " + fehler;
     if (reaktion.stopptLauf) abbruch_ = true;
     r.Zellen[Spalte::Status] = reaktion.statusText != 0 ? text(reaktion.statusText) : fehler;
     if (!a.NrGueltig) r.Zellen[Spalte::Nr].clear();

@@ -220,7 +220,7 @@ bool UebergabeSenden(SendeLauf& lauf) {
   d.ErrorCode = antwort.code;
   if (!WiederVerbinden(lauf, antwort.geraeteCode)) {
     d.ErrorCode = E::KeineVerbindung;
-    antwort.text += " " + SendeText(903);
+    antwort.text = SendeText(903) + " " + antwort.text;
   }
   s.GeraetSendetGerade = false;
   s.DateiSendenAbbruch = false;

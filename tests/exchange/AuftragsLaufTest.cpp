@@ -290,6 +290,7 @@ TEST_F(AuftragsLaufTest, ARowTheLostDeviceFailedStaysSelectedAndGoesOutWithTheNe
   EXPECT_FALSE(job(1).FehlerSenden || job(1).Erledigt);
   EXPECT_TRUE(job(1).Senden) << "selected for the next run";
   EXPECT_EQ(zelle(1, Spalte::Status).rfind(Text(903), 0), 0u) << zeilen();
+  EXPECT_EQ(Vorkommen(zelle(1, Spalte::Status), Text(903)), 1u) << zeilen();
   EXPECT_TRUE(job(2).Senden);
   EXPECT_FALSE(job(2).Erledigt);
   EXPECT_EQ(device.fake.formatCount(), 0u);

@@ -125,7 +125,7 @@ TEST_P(E2ESyncGetoetetTest, TheOperatorTakesTheDeviceBackFromTheKilledClipSend)
         const std::string ohneErgebnis = exchange::kUebergabeOhneErgebnis;
         const std::string keineVerb = texts::GetTextSprache(903);
         EXPECT_EQ(r.Zellen[exchange::Spalte::Status],
-                  fall.sofortUebernehmen ? ohneErgebnis : keineVerb + " " + ohneErgebnis + " " + keineVerb)
+                  fall.sofortUebernehmen ? ohneErgebnis : keineVerb + " " + ohneErgebnis)
             << listeText();
         EXPECT_TRUE(r.Auftrag.Fehler);
         EXPECT_FALSE(r.Auftrag.Erledigt);
