@@ -10,6 +10,7 @@
 #include "exchange/Konvertierung.h"
 #include "exchange/NichtVerdrahtet.h"
 #include "exchange/PlanDienste.h"
+#include "platform/Process.h"
 
 namespace kavro::exchange {
 
@@ -60,7 +61,17 @@ std::int32_t StandardbildVorbereitenUndSenden(const std::string& datei, const st
   bool thumbnail = false;
   std::string sError;
   int code = 0;
-  if (!ThumbNailErstellen(strDatei, grafik, thumbnail, sError, code, kGewoehnlichesBild, 25.0, 0, -1, false, {})) {
+  // A request to end gives the picture up at once: its converter is ended,
+  // and neither its thumbnail nor its send follows.
+  KonvertierWarten warten;
+  warten.ende = &platform::endRequested();
+  const bool ok =
+      ThumbNailErstellen(strDatei, grafik, thumbnail, sError, code, kGewoehnlichesBild, 25.0, 0, -1, false, warten);
+  if (warten.abgebrochen()) {
+    if (strDatei != datei) ArbeitsDateiEntfernen(strDatei);
+    return 0;
+  }
+  if (!ok) {
     if (fehler) *fehler = sError;
     return 0;
   }

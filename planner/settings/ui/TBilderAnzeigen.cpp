@@ -24,6 +24,7 @@
 #include "planner/KatalogDienste.h"
 #include "planner/settings/StandardbildWahl.h"
 #include "platform/Files.h"
+#include "platform/Process.h"
 
 namespace kavro::planner::settings::ui {
 
@@ -205,7 +206,9 @@ void TBilderAnzeigen::btnLogoResetClick()
     if (nummer == 0) {
         exchange::TrennenPublic();
         QApplication::restoreOverrideCursor();
-        texts::MsgBox(texts::GetTextSprache(159) + "\r\n" + fehler);
+        // Given up on a request to end: no fault to report.
+        if (!platform::endRequested())
+            texts::MsgBox(texts::GetTextSprache(159) + "\r\n" + fehler);
         return;
     }
     for (common::RPlayer& p : z.Player)

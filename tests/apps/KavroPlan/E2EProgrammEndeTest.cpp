@@ -15,6 +15,7 @@
 #include "exchange/DatenHolenAuftraege.h"
 #include "exchange/Konvertierung.h"
 #include "exchange/PlanBehalten.h"
+#include "planner/settings/ui/TBilderAnzeigen.h"
 #include "platform/Files.h"
 #include "support/ChildProcesses.h"
 
@@ -383,6 +384,77 @@ INSTANTIATE_TEST_SUITE_P(JedesSignal, E2EProgrammEndeVorbereitungTest,
                              const int signal = std::get<1>(info.param);
                              return std::string(std::get<0>(info.param).werkzeug) +
                                     (signal == SIGTERM ? "Sigterm" : signal == SIGINT ? "Sigint" : "Sighup");
+                         });
+
+// A request to end while the standard picture chooser of the settings
+// ("Kavro-Standardbild übertragen") prepares the program's own picture for
+// a player: the converter is ended at once, the picture is given up without
+// an error box or a conversion error in the log, nothing is sent after the
+// request, and the program ends.
+class E2EProgrammEndeAuswahlTest : public E2EProgrammEndeTest, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(E2EProgrammEndeAuswahlTest, ARequestWhileTheChooserPreparesTheStandardPictureSendsNothing)
+{
+    const int signal = GetParam();
+    starten();
+    alphaOeffnen();
+    if (HasFatalFailure())
+        return;
+    uebertragen();
+    exchange::Auftraege().ListeLeeren();
+
+    // KavroConv notes each call; making the still it works half a minute
+    // once it said so, then makes it; any other call goes to the real one.
+    const fs::path bin = m_installation.path() / "App" / "bin";
+    const fs::path protokoll = m_home.path() / "werkzeug.txt";
+    const fs::path marke = m_home.path() / "werkzeug.laeuft";
+    fs::remove(bin / "KavroConv");
+    std::ofstream(bin / "KavroConv", std::ios::binary)
+        << "#!/bin/sh\necho \"$*\" >> '" + protokoll.string() + "'\ncase \" $* \" in\n*\" -still \"*)\n  : > '" +
+               marke.string() + "'\n  sleep 30;;\nesac\nexec '" + KAVROCONV_PROGRAMM + "' \"$@\"\n";
+    ::chmod((bin / "KavroConv").c_str(), 0755);
+
+    const std::size_t formateVorher = m_fake->formatCount();
+    const std::size_t logVorher = DateiText(logDatei()).size();
+    boxen.clear();
+    std::atomic<bool> gesendet{false};
+    std::atomic<bool> aufhoeren{false};
+    std::thread wache([&] {
+        while (!aufhoeren && !gesendet) {
+            if (fs::exists(marke)) {
+                ::kill(::getpid(), signal);
+                gesendet = true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    {
+        planner::settings::ui::TBilderAnzeigen auswahl(&fenster());
+        auswahl.PlayerNr = 1;
+        auswahl.btnLogoReset->click();
+    }
+    aufhoeren = true;
+    wache.join();
+    ASSERT_TRUE(gesendet) << "the still was never made\n" << DateiText(protokoll) << boxenText();
+    ASSERT_TRUE(WartenBis([] { return exchange::Plan().bFensterGeschlossen; })) << boxenText();
+
+    EXPECT_FALSE(boxGezeigt(159)) << boxenText();
+    EXPECT_EQ(m_fake->formatCount(), formateVorher) << "a picture was sent after the request";
+    const std::string aufrufe = DateiText(protokoll);
+    EXPECT_EQ(aufrufe.find("-snap"), std::string::npos) << aufrufe;
+    const std::string log = logSeit(logVorher);
+    EXPECT_EQ(log.find("creating from graphic"), std::string::npos) << log;
+    EXPECT_EQ(log.find("ThumbNailErstellen"), std::string::npos) << log;
+    EXPECT_EQ(log.find("KavroSync"), std::string::npos) << log;
+    EXPECT_TRUE(kavro::test::ChildrenOf(::getpid()).empty());
+    EXPECT_EQ(FremdImTmp(), std::vector<fs::path>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(JedesSignal, E2EProgrammEndeAuswahlTest, ::testing::Values(SIGTERM, SIGINT),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(info.param == SIGTERM ? "Sigterm" : "Sigint");
                          });
 
 // A request that comes while the program itself reads a very large queued
