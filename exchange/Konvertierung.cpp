@@ -276,7 +276,9 @@ void SnapshotErstellen(const fs::path& clip, const fs::path& bild, std::int32_t 
     }
   }
   Loeschen(vorher);
-  if (!Vorhanden(bild)) common::LogSchreiben(DateiText(log));
+  // A thumbnail given up on a cancel is no failure: the converter's log of
+  // the ended run stays out of the program's log.
+  if (!Vorhanden(bild) && !warten.abgebrochen()) common::LogSchreiben(DateiText(log));
 }
 
 void AufFertigWarten(const std::atomic<bool>& fertig, const KonvertierWarten& warten) {

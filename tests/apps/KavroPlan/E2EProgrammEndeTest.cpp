@@ -250,6 +250,7 @@ struct VorbereitungsFall
     const char* wozu;
     const char* werkzeug;  // the stand-in's name in App/bin
     const char* endung;    // of the pictures queued
+    const char* aufruf;    // the call the stand-in holds (a shell pattern)
 };
 
 void PrintTo(const VorbereitungsFall& f, std::ostream* os)
@@ -260,9 +261,11 @@ void PrintTo(const VorbereitungsFall& f, std::ostream* os)
 const VorbereitungsFall kVorbereitungen[] = {
     // convert reads a picture the program cannot read itself (as with a very
     // large one, for minutes).
-    {"convert reads the picture", "convert", ".pcx"},
+    {"convert reads the picture", "convert", ".pcx", "*"},
     // KavroConv makes the still of a picture the program read.
-    {"KavroConv makes the still", "KavroConv", ".jpg"},
+    {"KavroConv makes the still", "KavroConv", ".jpg", "*\" -still \"*"},
+    // KavroConv makes the thumbnail of the still it made.
+    {"KavroConv makes the thumbnail", "KavroConv", ".jpg", "*\" -snap \"*"},
 };
 
 class E2EProgrammEndeVorbereitungTest : public E2EProgrammEndeTest,
@@ -294,8 +297,7 @@ TEST_P(E2EProgrammEndeVorbereitungTest, ARequestWhileAPictureIsPreparedStartsNot
     const fs::path bin = m_installation.path() / "App" / "bin";
     const fs::path protokoll = m_home.path() / "werkzeug.txt";
     const fs::path marke = m_home.path() / "werkzeug.laeuft";
-    const std::string vorbereiten = std::string(fall.werkzeug) == "convert" ? "*" : "*\" -still \"*";
-    std::string skript = "#!/bin/sh\necho \"$*\" >> '" + protokoll.string() + "'\ncase \" $* \" in\n" + vorbereiten +
+    std::string skript = "#!/bin/sh\necho \"$*\" >> '" + protokoll.string() + "'\ncase \" $* \" in\n" + fall.aufruf +
                          ")\n  printf cache > \"${MAGICK_TEMPORARY_PATH:-${TMPDIR:-/tmp}}/werkzeug-cache-$$\"\n"
                          "  : > '" + marke.string() + "'\n  sleep 600 &\n  exec sleep 600;;\nesac\n";
     if (std::string(fall.werkzeug) == "KavroConv")
@@ -320,6 +322,7 @@ TEST_P(E2EProgrammEndeVorbereitungTest, ARequestWhileAPictureIsPreparedStartsNot
 
     // The request comes once the tool prepares the picture (whichever thread waits for it).
     std::vector<int> werkzeug;
+    std::string aufrufeBisDahin;
     std::atomic<bool> gesendet{false};
     std::atomic<bool> aufhoeren{false};
     std::thread wache([&] {
@@ -332,6 +335,7 @@ TEST_P(E2EProgrammEndeVorbereitungTest, ARequestWhileAPictureIsPreparedStartsNot
                         kinder.push_back(enkel);
                 }
                 werkzeug = kinder;
+                aufrufeBisDahin = DateiText(protokoll);
                 ::kill(::getpid(), signal);
                 gesendet = true;
             }
@@ -349,15 +353,15 @@ TEST_P(E2EProgrammEndeVorbereitungTest, ARequestWhileAPictureIsPreparedStartsNot
         werkzeug, std::chrono::duration_cast<std::chrono::seconds>(testsupport::Frist(std::chrono::seconds(10)))));
     EXPECT_TRUE(kavro::test::ChildrenOf(::getpid()).empty());
 
-    // The tool ran once: for the first picture, and for nothing after the request.
+    // The tool ran once for the first picture, and for nothing after the request.
     const std::string aufrufe = DateiText(protokoll);
     std::size_t vorbereitet = 0;
     for (std::size_t p = aufrufe.find(erstes.filename().string()); p != std::string::npos;
          p = aufrufe.find(erstes.filename().string(), p + 1))
         ++vorbereitet;
     EXPECT_EQ(vorbereitet, 1u) << aufrufe;
+    EXPECT_EQ(aufrufe, aufrufeBisDahin);
     EXPECT_EQ(aufrufe.find("Zweites"), std::string::npos) << aufrufe;
-    EXPECT_EQ(aufrufe.find("-snap"), std::string::npos) << aufrufe;
     // Neither picture reached the device, nor was any content sent.
     EXPECT_EQ(m_fake->count('C'), formateVorher);
     EXPECT_EQ(geraeteDatei("Daten.xml").find("Erstes"), std::string::npos);
@@ -365,8 +369,10 @@ TEST_P(E2EProgrammEndeVorbereitungTest, ARequestWhileAPictureIsPreparedStartsNot
     const std::string log = logSeit(logVorher);
     EXPECT_NE(log.find("the waiting jobs were not run"), std::string::npos) << log;
     EXPECT_NE(log.find("Zweites"), std::string::npos) << log;
-    // The picture was given up, not spoilt: no conversion error is logged.
+    // The picture was given up, not spoilt: neither a conversion error nor
+    // the converter's own log goes into the log.
     EXPECT_EQ(log.find("creating from graphic"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Command line"), std::string::npos) << log;
 
     // The tool's temporary file lies in the program's own work folder and nowhere else.
     std::vector<fs::path> caches;
@@ -382,7 +388,9 @@ INSTANTIATE_TEST_SUITE_P(JedesSignal, E2EProgrammEndeVorbereitungTest,
                                             ::testing::Values(SIGTERM, SIGINT, SIGHUP)),
                          [](const ::testing::TestParamInfo<std::tuple<VorbereitungsFall, int>>& info) {
                              const int signal = std::get<1>(info.param);
+                             const std::string aufruf = std::get<0>(info.param).aufruf;
                              return std::string(std::get<0>(info.param).werkzeug) +
+                                    (aufruf.find("-snap") != std::string::npos ? "Thumbnail" : "") +
                                     (signal == SIGTERM ? "Sigterm" : signal == SIGINT ? "Sigint" : "Sighup");
                          });
 
