@@ -24,6 +24,7 @@
 #include <atomic>
 #include <csignal>
 #include <fstream>
+#include <functional>
 #include <sys/stat.h>
 #include <thread>
 #include <tuple>
@@ -88,6 +89,55 @@ protected:
 
     // What the log got since `vorher` characters.
     std::string logSeit(std::size_t vorher) const { return DateiText(logDatei()).substr(vorher); }
+
+    // Puts a shell script in the place of the installation's tool `name`.
+    void werkzeugErsetzen(const std::string& name, const std::string& skript) const
+    {
+        const fs::path pfad = m_installation.path() / "App" / "bin" / name;
+        fs::remove(pfad);
+        std::ofstream(pfad, std::ios::binary) << skript;
+        ::chmod(pfad.c_str(), 0755);
+    }
+};
+
+// Sends this process `signal` once the stand-in tool left its `marke`, from
+// a thread of its own, while the test's thread runs what the tool is
+// waited for in. `vorher` runs just before the signal (to note what the
+// tool started and what it was called for).
+class AnforderungBeiMarke
+{
+public:
+    AnforderungBeiMarke(fs::path marke, int signal, std::function<void()> vorher = {})
+        : m_faden([this, marke = std::move(marke), signal, vorher = std::move(vorher)] {
+              while (!m_aufhoeren && !m_gesendet) {
+                  if (fs::exists(marke)) {
+                      if (vorher)
+                          vorher();
+                      ::kill(::getpid(), signal);
+                      m_gesendet = true;
+                  }
+                  std::this_thread::sleep_for(std::chrono::milliseconds(5));
+              }
+          })
+    {
+    }
+    ~AnforderungBeiMarke() { beenden(); }
+    AnforderungBeiMarke(const AnforderungBeiMarke&) = delete;
+    AnforderungBeiMarke& operator=(const AnforderungBeiMarke&) = delete;
+
+    // Ends the watch; true when the signal was sent.
+    bool beenden()
+    {
+        m_aufhoeren = true;
+        if (m_faden.joinable())
+            m_faden.join();
+        return m_gesendet;
+    }
+
+private:
+    std::atomic<bool> m_aufhoeren{false};
+    std::atomic<bool> m_gesendet{false};
+    std::thread m_faden;
 };
 
 // The requests to end as they come: one, or those a closed terminal (the
@@ -294,7 +344,6 @@ TEST_P(E2EProgrammEndeVorbereitungTest, ARequestWhileAPictureIsPreparedStartsNot
     // The stand-in notes each call; for the picture it prepares it leaves a
     // temporary file where a child's temporary files go, says it is there
     // and works "for minutes". Any other call of KavroConv goes to the real one.
-    const fs::path bin = m_installation.path() / "App" / "bin";
     const fs::path protokoll = m_home.path() / "werkzeug.txt";
     const fs::path marke = m_home.path() / "werkzeug.laeuft";
     std::string skript = "#!/bin/sh\necho \"$*\" >> '" + protokoll.string() + "'\ncase \" $* \" in\n" + fall.aufruf +
@@ -302,9 +351,7 @@ TEST_P(E2EProgrammEndeVorbereitungTest, ARequestWhileAPictureIsPreparedStartsNot
                          "  : > '" + marke.string() + "'\n  sleep 600 &\n  exec sleep 600;;\nesac\n";
     if (std::string(fall.werkzeug) == "KavroConv")
         skript += std::string("exec '") + KAVROCONV_PROGRAMM + "' \"$@\"\n";
-    fs::remove(bin / fall.werkzeug);
-    std::ofstream(bin / fall.werkzeug, std::ios::binary) << skript;
-    ::chmod((bin / fall.werkzeug).c_str(), 0755);
+    werkzeugErsetzen(fall.werkzeug, skript);
 
     fs::path erstes = m_home.path() / (std::string("Erstes") + fall.endung);
     fs::path zweites = m_home.path() / (std::string("Zweites") + fall.endung);
@@ -323,30 +370,19 @@ TEST_P(E2EProgrammEndeVorbereitungTest, ARequestWhileAPictureIsPreparedStartsNot
     // The request comes once the tool prepares the picture (whichever thread waits for it).
     std::vector<int> werkzeug;
     std::string aufrufeBisDahin;
-    std::atomic<bool> gesendet{false};
-    std::atomic<bool> aufhoeren{false};
-    std::thread wache([&] {
-        while (!aufhoeren && !gesendet) {
-            if (fs::exists(marke)) {
-                // What the tool started runs in its group: it must go as well.
-                std::vector<int> kinder = kavro::test::ChildrenOf(::getpid());
-                for (const int kind : std::vector<int>(kinder)) {
-                    for (const int enkel : kavro::test::ChildrenOf(kind))
-                        kinder.push_back(enkel);
-                }
-                werkzeug = kinder;
-                aufrufeBisDahin = DateiText(protokoll);
-                ::kill(::getpid(), signal);
-                gesendet = true;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    AnforderungBeiMarke anforderung(marke, signal, [&] {
+        // What the tool started runs in its group: it must go as well.
+        std::vector<int> kinder = kavro::test::ChildrenOf(::getpid());
+        for (const int kind : std::vector<int>(kinder)) {
+            for (const int enkel : kavro::test::ChildrenOf(kind))
+                kinder.push_back(enkel);
         }
+        werkzeug = kinder;
+        aufrufeBisDahin = DateiText(protokoll);
     });
     fenster().Dateienbertragen1->trigger();
     const bool zu = WartenBis([] { return exchange::Plan().bFensterGeschlossen; });
-    aufhoeren = true;
-    wache.join();
-    ASSERT_TRUE(gesendet) << "the tool never prepared the picture\n" << DateiText(protokoll) << boxenText()
+    ASSERT_TRUE(anforderung.beenden()) << "the tool never prepared the picture\n" << DateiText(protokoll) << boxenText()
                           << listeText();
     ASSERT_TRUE(zu) << boxenText() << listeText();
     EXPECT_TRUE(kavro::test::AllEnd(
@@ -415,37 +451,22 @@ TEST_P(E2EProgrammEndeAuswahlTest, ARequestWhileTheChooserPreparesTheStandardPic
 
     // KavroConv notes each call; making the still it works half a minute
     // once it said so, then makes it; any other call goes to the real one.
-    const fs::path bin = m_installation.path() / "App" / "bin";
     const fs::path protokoll = m_home.path() / "werkzeug.txt";
     const fs::path marke = m_home.path() / "werkzeug.laeuft";
-    fs::remove(bin / "KavroConv");
-    std::ofstream(bin / "KavroConv", std::ios::binary)
-        << "#!/bin/sh\necho \"$*\" >> '" + protokoll.string() + "'\ncase \" $* \" in\n*\" -still \"*)\n  : > '" +
-               marke.string() + "'\n  sleep 30;;\nesac\nexec '" + KAVROCONV_PROGRAMM + "' \"$@\"\n";
-    ::chmod((bin / "KavroConv").c_str(), 0755);
+    werkzeugErsetzen("KavroConv", "#!/bin/sh\necho \"$*\" >> '" + protokoll.string() +
+                                      "'\ncase \" $* \" in\n*\" -still \"*)\n  : > '" + marke.string() +
+                                      "'\n  sleep 30;;\nesac\nexec '" + KAVROCONV_PROGRAMM + "' \"$@\"\n");
 
     const std::size_t formateVorher = m_fake->formatCount();
     const std::size_t logVorher = DateiText(logDatei()).size();
     boxen.clear();
-    std::atomic<bool> gesendet{false};
-    std::atomic<bool> aufhoeren{false};
-    std::thread wache([&] {
-        while (!aufhoeren && !gesendet) {
-            if (fs::exists(marke)) {
-                ::kill(::getpid(), signal);
-                gesendet = true;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-    });
+    AnforderungBeiMarke anforderung(marke, signal);
     {
         planner::settings::ui::TBilderAnzeigen auswahl(&fenster());
         auswahl.PlayerNr = 1;
         auswahl.btnLogoReset->click();
     }
-    aufhoeren = true;
-    wache.join();
-    ASSERT_TRUE(gesendet) << "the still was never made\n" << DateiText(protokoll) << boxenText();
+    ASSERT_TRUE(anforderung.beenden()) << "the still was never made\n" << DateiText(protokoll) << boxenText();
     ASSERT_TRUE(WartenBis([] { return exchange::Plan().bFensterGeschlossen; })) << boxenText();
 
     EXPECT_FALSE(boxGezeigt(159)) << boxenText();
@@ -486,12 +507,9 @@ TEST_P(E2EGrossesBildTest, ARequestWhileAVeryLargePictureIsReadStartsNoConverter
     exchange::Auftraege().ListeLeeren();
 
     // KavroConv notes each call and passes it on to the real one.
-    const fs::path bin = m_installation.path() / "App" / "bin";
     const fs::path protokoll = m_home.path() / "werkzeug.txt";
-    fs::remove(bin / "KavroConv");
-    std::ofstream(bin / "KavroConv", std::ios::binary)
-        << "#!/bin/sh\necho \"$*\" >> '" + protokoll.string() + "'\nexec '" + KAVROCONV_PROGRAMM + "' \"$@\"\n";
-    ::chmod((bin / "KavroConv").c_str(), 0755);
+    werkzeugErsetzen("KavroConv",
+                     "#!/bin/sh\necho \"$*\" >> '" + protokoll.string() + "'\nexec '" + KAVROCONV_PROGRAMM + "' \"$@\"\n");
 
     const fs::path gross = m_home.path() / "Gross.jpg";
     {
