@@ -207,7 +207,7 @@ void AuftragsLauf::btnLadenClick() {
 
 void AuftragsLauf::OhneVerbindungMarkieren() {
   const std::string grund = Meldung != nullptr ? Meldung->message() : std::string();
-  const std::string keineVerbindung = text(kTextKeineVerbindung) + (grund.empty() ? "" : " " + grund);
+  const std::string keineVerbindung = KeineVerbindungText(text(kTextKeineVerbindung), grund);
   int fehler = 0;
   for (int z = 1; z <= liste_.Anzahl(); ++z) {
     AuftragsZeile& r = liste_.Zeile(z);
@@ -483,9 +483,7 @@ void AuftragsLauf::dateiAuftrag(int zeile, E& code, std::string& fehler) {
   } else {
     const ErgebnisReaktion reaktion = ReaktionAuf(code);
     MarkeSetzen(a, reaktion.marke);
-    // A send that lost its device may say so itself, first.
-    if (reaktion.keineVerbindung && fehler.rfind(text(kTextKeineVerbindung), 0) != 0)
-      fehler = text(kTextKeineVerbindung) + " " + fehler;
+    if (reaktion.keineVerbindung) fehler = KeineVerbindungText(text(kTextKeineVerbindung), fehler);
     if (reaktion.stopptLauf) abbruch_ = true;
     r.Zellen[Spalte::Status] = reaktion.statusText != 0 ? text(reaktion.statusText) : fehler;
     if (!a.NrGueltig) r.Zellen[Spalte::Nr].clear();

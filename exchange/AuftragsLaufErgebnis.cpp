@@ -65,4 +65,10 @@ void MarkeSetzen(common::TObj& auftrag, FehlerMarke marke) {
   }
 }
 
+std::string KeineVerbindungText(const std::string& keineVerb, const std::string& grund) {
+  if (grund.empty()) return keineVerb;
+  if (grund.rfind(keineVerb, 0) == 0) return grund;
+  return keineVerb + " " + grund;
+}
+
 }  // namespace kavro::exchange

@@ -3,6 +3,7 @@
 // tries again, whether the run stops, which error mark the job gets. One
 // table for the send loop and the row's end step.
 #include <cstdint>
+#include <string>
 
 #include "common/Records.h"
 #include "exchange/DateiSendenStatus.h"
@@ -29,5 +30,10 @@ ErgebnisReaktion ReaktionAuf(TDateiUebertragenError code);
 
 // Sets the mark on the job (Fehler always for a failed send).
 void MarkeSetzen(common::TObj& auftrag, FehlerMarke marke);
+
+// The status of a row the device was lost for: `keineVerb` ("Keine Verb.")
+// and the reason, once. A send that lost its device may already have put it
+// in front of its reason; an empty reason leaves it alone.
+std::string KeineVerbindungText(const std::string& keineVerb, const std::string& grund);
 
 }  // namespace kavro::exchange

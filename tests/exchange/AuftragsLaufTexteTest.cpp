@@ -180,6 +180,23 @@ TEST(AuftragsLaufErgebnis, EachSendCodeHasItsReaction) {
   EXPECT_TRUE(a.Fehler && a.FehlerSenden && !a.FehlerDatei);
 }
 
+// A lost device's row says so once, in front, whether the send already put
+// it there (a clip handed over, a direct send) or gave only its reason.
+TEST(AuftragsLaufErgebnis, ALostDeviceIsNamedOnceInFrontOfTheReason) {
+  const std::string kv = Text(903);
+  const struct {
+    std::string grund;
+    std::string erwartet;
+  } faelle[] = {
+      {"", kv},
+      {"Zeitüberschreitung", kv + " Zeitüberschreitung"},
+      {kv + " Zeitüberschreitung", kv + " Zeitüberschreitung"},
+      {kv, kv},
+      {"Gerät meldet " + kv, kv + " Gerät meldet " + kv},
+  };
+  for (const auto& f : faelle) EXPECT_EQ(KeineVerbindungText(kv, f.grund), f.erwartet) << f.grund;
+}
+
 TEST(ArchivAbgleich, OneArgumentPerPairWithTheValuesUnquoted) {
   common::RGeraet g;
   g.Nr = 4711;
