@@ -1,8 +1,10 @@
 // The play-out status follows the simulated device second by second, as an
 // operator watches it with "Senderegister" shown: a device standing by
 // plays a time mark sent with F9 and the panel names the block, a one-time
-// block that ends leaves the panel at "StandBy" and the next time mark is
-// named again; today's column draws the block that plays. The device's
+// block or a manual start that ends leaves the panel at "StandBy" and the
+// next time mark is named again; today's column draws the block that plays;
+// a time mark at midnight warns about nothing; the status goes on across
+// both changes of summer time. The device's
 // clock is moved (its offset) to a quiet time of day. A two-player device
 // that cannot be reached opens from its archive with its week plan and its
 // player buttons.
@@ -15,6 +17,8 @@
 #include "planner/Fensterfabrik.h"
 #include "planner/HauptfensterDienste.h"
 #include "planner/KatalogDienste.h"
+#include "planner/catalogue/Katalog.h"
+#include "planner/catalogue/ui/TBlockHinzufuegen.h"
 #include "planner/weekplan/WochenplanTabellen.h"
 #include "planner/weekplan/ui/PlanGitter.h"
 #include "planner/weekplan/ui/PlanSchwebe.h"
@@ -195,6 +199,48 @@ TEST_F(E2EStatusFolgtTest, AfterStandByEveryDueTimeMarkIsNamedAndDrawn)
     EXPECT_NE(f.lblDateiJetzt->text().indexOf(QStringLiteral("Testclip")), -1)
         << f.lblDateiJetzt->text().toStdString();
     EXPECT_TRUE(WartenBis([] { return heuteLaeuft("Zeitmarke"); }, std::chrono::seconds(3)));
+}
+
+// A manual start on a device standing by plays its block once and ends
+// into stand-by; a time mark sent then is named once the device plays it.
+TEST_F(E2EStatusFolgtTest, AfterAManualStartEndedADueTimeMarkIsNamed)
+{
+    clipAufGeraet();
+    geraeteUhrStellen(14 * 3600);
+    starten();
+    alphaOeffnen();
+    if (HasFatalFailure())
+        return;
+    statusZeigen();
+    if (HasFatalFailure())
+        return;
+    TfSendeliste& f = fenster();
+    planner::catalogue::ui::TBlockHinzufuegen* katalog = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* k = qobject_cast<planner::catalogue::ui::TBlockHinzufuegen*>(w))
+            katalog = k;
+    ASSERT_NE(katalog, nullptr);
+    ASSERT_TRUE(WartenBis([&] { return f.Playout().Status.StandBy; })) << kopf();
+
+    const std::int32_t hand = blockMitClip("Hand");
+    const std::int32_t zeitmarke = blockMitClip("Danach");
+    katalog->katalog.BlockStartenPublic(hand, common::TBlockStart::Sofort, false, false, 0);
+    ASSERT_TRUE(WartenBis([&] { return m_fake->playerNow(0).scriptId == fake::PlayerNow::kManualStart; },
+                          std::chrono::seconds(60)))
+        << boxenText();
+    EXPECT_TRUE(WartenBis([&] { return kopf() == kopfMit(texts::GetTextSprache(960)); }, std::chrono::seconds(3)))
+        << kopf();
+    // The block's one clip ends: the device stands by, and so does the panel.
+    ASSERT_TRUE(WartenBis([&] { return m_fake->playerNow(0).state == fake::PlayerNow::kStandBy; },
+                          std::chrono::seconds(30)));
+    EXPECT_TRUE(WartenBis([&] { return f.Playout().Status.StandBy; }, std::chrono::seconds(3))) << kopf();
+
+    const std::int32_t start = zeitmarkeSenden(zeitmarke, "Danach", 20);
+    const std::uint16_t nr = startNummer(start);
+    ASSERT_NE(nr, 0);
+    ASSERT_TRUE(WartenBis([&] { return m_fake->playerNow(0).scriptId == nr; }, std::chrono::seconds(60)));
+    EXPECT_TRUE(WartenBis([&] { return kopf() == kopfMit("Danach"); }, std::chrono::seconds(3))) << kopf();
+    EXPECT_TRUE(WartenBis([] { return heuteLaeuft("Danach"); }, std::chrono::seconds(3)));
 }
 
 // A time mark at midnight, sent before it: the new day's script holds it,
