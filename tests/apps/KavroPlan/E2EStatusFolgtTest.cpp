@@ -19,6 +19,7 @@
 #include "planner/KatalogDienste.h"
 #include "planner/catalogue/Katalog.h"
 #include "planner/catalogue/ui/TBlockHinzufuegen.h"
+#include "planner/weekplan/Pixelmass.h"
 #include "planner/weekplan/WochenplanTabellen.h"
 #include "planner/weekplan/ui/PlanGitter.h"
 #include "planner/weekplan/ui/PlanSchwebe.h"
@@ -413,6 +414,19 @@ protected:
         EXPECT_TRUE(zaehlt()) << "frozen after the change: " << f.lblDateiJetzt->text().toStdString();
         EXPECT_EQ(kopf(), kopfMit("Nacht"));
         EXPECT_TRUE(WartenBis([] { return heuteLaeuft("Nacht"); }, std::chrono::seconds(3)));
+        // Today's column is drawn from the new time: the running block's row
+        // begins where the time column marks now, not where the time was
+        // before the change.
+        const std::int32_t jetztOben = planner::weekplan::ZeitInPixel(common::GeraeteZeitInFrames(), f.Plangitter->Zoom());
+        std::optional<std::int32_t> laufendOben;
+        for (const auto& grid : planner::weekplan::WochenplanModell().Grids)
+            if (grid && grid->Tag == 7 && !laufendOben)
+                for (std::size_t i = 0; i < grid->Zeilen.size(); ++i)
+                    if (grid->Zeilen[i].Objekt && grid->Zeilen[i].Objekt->bLaeuft)
+                        laufendOben = grid->ZeilenOben(i);
+        ASSERT_TRUE(laufendOben);
+        EXPECT_LE(std::abs(*laufendOben - jetztOben), planner::weekplan::ZeitInPixel(2 * 1500, f.Plangitter->Zoom()) + 1)
+            << "the running row begins at " << *laufendOben << ", now is at " << jetztOben;
     }
 
     std::optional<std::string> m_tz;
