@@ -54,8 +54,11 @@ GeraeteFaehigkeiten GeraeteEinstellungenLesen(const GeraeteEinstellungenEingabe&
     f.Speicherklasse = SpeicherklasseAusExponent(e.status->SpeicherExponent);
   }
   if (e.DevCode == 209 || e.DevCode == 211) {
-    f.GrossSpeicher = e.GrossSpeicher;
-    f.Speicherklasse = e.GrossSpeicher ? 16 : 1;
+    // The large-memory mark comes from the device's status: without the
+    // device it is the memory class its INI kept (a mark never set would
+    // take a large device's week plan away).
+    f.GrossSpeicher = e.virtuell ? f.Speicherklasse == 16 : e.GrossSpeicher;
+    f.Speicherklasse = f.GrossSpeicher ? 16 : 1;
   } else {
     f.GrossSpeicher = f.Speicherklasse == 16;
   }

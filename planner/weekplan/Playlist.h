@@ -72,6 +72,8 @@ struct PlaylistEingaben {
   // Waiting for a restarted device: a stand-by reply does not end the list.
   bool aufResetWarten = false;
   std::string laufenderName;       // the running block's name
+  // What follows a running block that does not repeat: the autostart, or the
+  // block a manual start gives way to.
   std::string autostartName = "Autostart";
   std::string standByName = "StandBy";
   std::string logoVorsatz = "LOGO: ";

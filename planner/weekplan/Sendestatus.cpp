@@ -178,6 +178,7 @@ void Sendestatus::PlayListAnzeigen(std::int32_t iZeit, bool bVerbinden, bool& bV
     SendeStatusLoeschen();
     return;
   }
+  PollZeit = iZeit;
   m_busy = true;
   bool eigeneVerbindung = false;
   struct Ende {
@@ -274,6 +275,11 @@ void Sendestatus::PlayListAnzeigen(std::int32_t iZeit, bool bVerbinden, bool& bV
     e.laufendWiederholt = plan.LaufenderBlockWiederholt();
     e.laufenderName = laufend.Name;
     e.autostartName = Text(kAutostart);
+    // A manual start gives way to the block the script schedules now: when
+    // that repeats, the device goes on with it, not with its autostart.
+    const common::TAktuellerBlock& geplant = plan.AktuellerBlock;
+    if (nr == kHandstart && geplant.ScriptNr != 0 && geplant.Wiederholen && !geplant.Name.empty())
+      e.autostartName = geplant.Name;
     e.datum = PlaylistDatumLesen;
     e.bildFrames = common::FramesAusBildNR;
     PlaylistErgebnis r = PlaylistBauen(e);

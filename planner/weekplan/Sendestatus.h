@@ -68,6 +68,9 @@ public:
   // The play list could not be read: the next tick polls again.
   bool ListeNochmal = false;
   std::string LetzterFehler;  // the error last shown; a repeat is only logged
+  // The device time (frames) the last poll worked from: the script's starts
+  // after it have not been asked about yet.
+  std::int32_t PollZeit = 0;
   // The maintenance dialog restarted the device: polls count as reaching it
   // only with its play list, and a stand-by reply does not end the list.
   bool AufResetGeraetWarten = false;
@@ -77,8 +80,11 @@ public:
   bool Beschaeftigt() const { return m_busy; }
   void BeschaeftigtSetzen(bool an) { m_busy = an; }
 
-private:
+  // A poll would ask the device now (a real device's plan open, the view
+  // on, no transfer running).
   bool Darf() const;
+
+private:
   std::optional<devicelink::RPlayStatus> StatusLesen(bool& kurz);
   std::optional<std::vector<devicelink::IdxEintrag>> ListeLesen(std::int32_t player);
   void Fehler(const std::string& text);

@@ -11,6 +11,11 @@ constexpr int kLaufendVor = 446;   // " -"
 constexpr int kLaufendNach = 1308; // "-"
 constexpr int kFolgendVor = 1309;  // " -"
 constexpr int kFolgendNach = 1310; // "-"
+// How long after a start line the tick keeps asking until the device reports
+// the line's block, and how far the clock may seem to go back between two
+// whole-second readings before it counts as set back.
+constexpr std::int32_t kStartNachlauf = 5 * 25;
+constexpr std::int32_t kUhrSpiel = 2 * 25;
 
 }  // namespace
 
@@ -64,6 +69,18 @@ StatusPopup StatusPopupFreigaben(int zeile, bool grafik, bool zwischenablageVoll
   p.Kopieren = p.Ausschneiden = p.Loeschen = posten;
   p.Einfuegen = zwischenablageVoll;
   return p;
+}
+
+bool SkriptStartFaellig(const std::vector<common::RSendeListeAbJetzt>& skript, std::int32_t pollZeit,
+                        std::int32_t jetzt, std::int32_t laufendeScriptNr) {
+  if (jetzt + kUhrSpiel < pollZeit) return true;
+  // The latest start line at or before now: the block the device plays now.
+  const common::RSendeListeAbJetzt* letzte = nullptr;
+  for (const common::RSendeListeAbJetzt& z : skript)
+    if (z.ScriptNr != 0 && z.Zeitmarke <= jetzt && (!letzte || z.Zeitmarke >= letzte->Zeitmarke)) letzte = &z;
+  if (!letzte) return false;
+  if (letzte->Zeitmarke > pollZeit) return true;
+  return letzte->Zeitmarke + kStartNachlauf > jetzt && letzte->ScriptNr != laufendeScriptNr;
 }
 
 }  // namespace kavro::planner::weekplan

@@ -45,4 +45,15 @@ struct StatusPopup {
 };
 StatusPopup StatusPopupFreigaben(int zeile, bool grafik, bool zwischenablageVoll);
 
+// Whether a display tick asks the device again for the sake of today's
+// script, whatever the rows show (a device standing by shows one row that
+// never runs out): a start line came due since the last poll (pollZeit), or
+// came due in the last few seconds while the device still reports another
+// script number (a device a second late with the start is seen as soon as
+// it plays), or the clock went back past the last poll (midnight, the end of
+// summer time), so the rows lie in the future. All times in frames of the
+// device's day.
+bool SkriptStartFaellig(const std::vector<common::RSendeListeAbJetzt>& skript, std::int32_t pollZeit,
+                        std::int32_t jetzt, std::int32_t laufendeScriptNr);
+
 }  // namespace kavro::planner::weekplan

@@ -328,6 +328,17 @@ void PlayoutAnzeige::ProcPlayListTimer()
             heuteNeuZeichnen();
         return;
     }
+    // A start of today's script came due (or the clock went back): the rows
+    // cannot tell, least of all a device's stand-by row, which never runs
+    // out. The device is asked, and today's column shows what it plays.
+    if (!k.angehalten && Status.Darf() &&
+        weekplan::SkriptStartFaellig(common::Zustand().SendeListeAbJetzt, Status.PollZeit, jetzt, laufend.ScriptNr)) {
+        const bool erreichtGeraet = PlayListAnzeigen(jetzt, true, true);
+        AktuellerBlockAktualisieren();
+        if (erreichtGeraet)
+            heuteNeuZeichnen();
+        return;
+    }
     const weekplan::TPlaylist& l = Status.Playlist;
     if (l.empty()) {
         // A cleared display asks again on its next tick (a minute later).

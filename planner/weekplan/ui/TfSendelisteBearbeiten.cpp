@@ -205,6 +205,10 @@ void TfSendeliste::bearbeitenVerdrahten()
                 PlayerWahlLeeren();
             if (Plangitter)
                 Plangitter->GridsSetzen({});
+            // The floating panel of an entry clicked last belongs to the old
+            // plan's cells: it would sit on the next plan's.
+            if (Schwebe)
+                Schwebe->Verstecken();
             // The windows of the closed session's data go: redundancy,
             // pictures, block, item, files, memory reconciliation, logo.
             static const QStringList fenster{"TRedundanzAbgleichen", "TRedundanzgeraete", "TBilderAnzeigen",

@@ -361,6 +361,11 @@ void TfSendeliste::timBlockTimer()
     const bool versatzGewechselt = m_uhrVersatz && *m_uhrVersatz != versatz;
     m_uhrVersatz = versatz;
     if (Plangitter->Heute() != heute || versatzGewechselt) {
+        // The new day's lines of the script: the near-term check and the
+        // status compare the plan with them (yesterday's would make every
+        // entry of the new day look unsent).
+        if (Plangitter->Heute() != heute)
+            exchange::Rufen(exchange::Dienste().SendeListeAbJetztLaden, "PlanDienste.SendeListeAbJetztLaden");
         Plangitter->HeuteSetzen(heute);
         const bool veraltet = plan.bPlaySCRVeraltet;
         if (versatzGewechselt)

@@ -88,6 +88,26 @@ TEST(GeraeteFaehigkeiten, MultiPlayerDevicesKeepTheirLargeMemoryMark)
     }
 }
 
+// Without the device a two- or four-player device has no status to set its
+// large-memory mark: the memory class its INI kept decides, so a large
+// device opened from its archive keeps its week plan.
+TEST(GeraeteFaehigkeiten, AVirtualMultiPlayerDeviceTakesItsMemoryClassFromItsIni)
+{
+    for (const std::int32_t code : {209, 211}) {
+        for (const std::int32_t cluster : {1, 16}) {
+            GeraeteEinstellungenEingabe e;
+            e.virtuell = true;
+            e.ControlerArt = 14;
+            e.DevCode = code;
+            e.Clustergroesse = cluster;
+            e.GrossSpeicher = false;  // the session's mark, never set offline
+            const GeraeteFaehigkeiten g = GeraeteEinstellungenLesen(e);
+            EXPECT_EQ(g.Speicherklasse, cluster) << code;
+            EXPECT_EQ(g.GrossSpeicher, cluster == 16) << code;
+        }
+    }
+}
+
 TEST(GeraeteFaehigkeiten, FailedStatusKeepsThePreviousValues)
 {
     GeraeteFaehigkeiten bisher;

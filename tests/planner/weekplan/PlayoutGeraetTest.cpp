@@ -218,6 +218,29 @@ TEST_F(PlayoutGeraet, StandByAndShortRepliesAndChannelPlans) {
   EXPECT_EQ(StatusAnfragen(), vorher);
 }
 
+// A manual start that does not repeat ends into what the script schedules
+// now: its repeating block goes on (the last row names it), anything else
+// gives way to the autostart.
+TEST_F(PlayoutGeraet, AManualStartEndsIntoTheScheduledRepeatingBlock) {
+  device.fake.setPlayStatus({Status(1, 1001, 0xFFFF), Status(4, 0, 0)});
+  device.fake.setQueue(kListenTyp, 0, {{1002, 0}, {0, 0}});
+  exchange::PlanZustand& plan = exchange::Plan();
+  plan.ManuellerBlock.ScriptNr = 40;
+  plan.ManuellerBlock.Wiederholen = false;
+  plan.AktuellerBlock.ScriptNr = 12;
+  plan.AktuellerBlock.Name = "Wetter";
+  for (const bool wiederholt : {true, false}) {
+    SCOPED_TRACE(wiederholt);
+    plan.AktuellerBlock.Wiederholen = wiederholt;
+    ASSERT_TRUE(Poll());
+    EXPECT_EQ(status.Kopf, "Senderegister: Manueller Blockstart");
+    ASSERT_EQ(status.Playlist.size(), 3u);
+    EXPECT_EQ(status.Playlist[1].BildNr, 1002);
+    EXPECT_EQ(status.Playlist[2].BildNr, kMarkeBlockende);
+    EXPECT_EQ(status.Playlist[2].Name, wiederholt ? "Wetter" : "Autostart");
+  }
+}
+
 TEST_F(PlayoutGeraet, AfterADeviceResetTheDisplayWaitsUntilAPollReachesTheDevice) {
   status.AufResetGeraetWarten = true;
   device.fake.setPlayStatus({Status(4, 0, 0), Status(4, 0, 0)});

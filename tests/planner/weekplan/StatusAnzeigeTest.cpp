@@ -77,3 +77,42 @@ TEST(StatusAnzeige, PopupEntriesFollowTheClickedRow) {
     EXPECT_EQ(StatusPopupFreigaben(f.zeile, f.grafik, f.zwischenablage), f.erwartet);
   }
 }
+
+// The device is asked again for the script's sake: a start due since the
+// last poll, a start a moment ago the device does not report yet, a clock
+// set back; never for a start asked about and reported, nor before it.
+TEST(StatusAnzeige, ADueScriptStartOrAClockSetBackAsksTheDevice) {
+  constexpr std::int32_t s = 25;
+  constexpr std::int32_t kZehn = 36000 * s;  // 10:00:00
+  const std::vector<kavro::common::RSendeListeAbJetzt> skript = {
+      {kZehn, 7, "!3-10:00:00:00 /ID:7", "101"},
+      {kZehn + 600 * s, 8, "!3-10:10:00:00 /R /ID:8", "102"},
+      {kZehn + 900 * s, 0, "!3-10:15:00:00", "103"},  // no number: the device names nothing
+  };
+  struct Fall {
+    const char* wie;
+    std::int32_t pollZeit;
+    std::int32_t jetzt;
+    std::int32_t laufend;
+    bool erwartet;
+  };
+  const Fall faelle[] = {
+      {"stand-by, the first start not reached", kZehn - 10 * s, kZehn - s, 0, false},
+      {"stand-by, the first start reached", kZehn - s, kZehn, 0, true},
+      {"asked at the start, device a second late", kZehn, kZehn + s, 0, true},
+      {"asked at the start, device still late after 4 s", kZehn + 3 * s, kZehn + 4 * s, 0, true},
+      {"device never came: no asking on and on", kZehn + 5 * s, kZehn + 6 * s, 0, false},
+      {"asked at the start, device reports it", kZehn, kZehn + s, 7, false},
+      {"a tick held up past the grace: the start is still asked about once", kZehn - s, kZehn + 60 * s, 0, true},
+      {"the next start passed during a long block", kZehn + 300 * s, kZehn + 600 * s, 7, true},
+      {"a line without a number is no start to ask for", kZehn + 800 * s, kZehn + 901 * s, 8, false},
+      {"midnight: the clock went back", 86399 * s, 0, 8, true},
+      {"end of summer time: an hour back", 10800 * s - s, 7200 * s, 0, true},
+      {"one whole second off is no clock set back", kZehn + 2 * s, kZehn + s + 12, 7, false},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.wie);
+    EXPECT_EQ(SkriptStartFaellig(skript, f.pollZeit, f.jetzt, f.laufend), f.erwartet);
+  }
+  EXPECT_FALSE(SkriptStartFaellig({}, kZehn, kZehn + s, 0));
+}

@@ -1,0 +1,528 @@
+// The play-out status follows the simulated device second by second, as an
+// operator watches it with "Senderegister" shown: a device standing by
+// plays a time mark sent with F9 and the panel names the block, a one-time
+// block or a manual start that ends leaves the panel at "StandBy" and the
+// next time mark is named again; today's column draws the block that plays;
+// a time mark at midnight warns about nothing; the status goes on across
+// both changes of summer time. The device's
+// clock is moved (its offset) to a quiet time of day. A two-player device
+// that cannot be reached opens from its archive with its week plan and its
+// player buttons.
+#include "E2EGeraetFixture.h"
+
+#include "common/Inhaltsnummer.h"
+#include "common/Zeitfunktionen.h"
+#include "exchange/PlanDienste.h"
+#include "exchange/Uhr.h"
+#include "planner/Fensterfabrik.h"
+#include "planner/HauptfensterDienste.h"
+#include "planner/KatalogDienste.h"
+#include "planner/catalogue/Katalog.h"
+#include "planner/catalogue/ui/TBlockHinzufuegen.h"
+#include "planner/weekplan/Pixelmass.h"
+#include "planner/weekplan/WochenplanTabellen.h"
+#include "planner/weekplan/ui/PlanGitter.h"
+#include "planner/weekplan/ui/PlanSchwebe.h"
+#include "planner/weekplan/ui/PlayerLeiste.h"
+#include "planner/weekplan/ui/PlayoutAnzeige.h"
+
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+#include <set>
+
+namespace kavro::kavroplan::test {
+namespace {
+
+namespace fake = kavro::fakecoder;
+
+constexpr std::int32_t kClip = 102;
+constexpr std::uint32_t kClipFrames = 250;  // 10 s
+
+// Alpha as the simulated device: it plays the script it holds and reports
+// what it plays; one MPEG-2 player, a clip of 10 s in its memory.
+class E2EStatusFolgtTest : public E2EGeraetTest
+{
+protected:
+    void konfigurieren(fakecoder::FakeConfig& cfg) override
+    {
+        cfg.firmware = 0x0510;
+        cfg.playStatus.clear();
+        cfg.profile = fakecoder::DeviceProfile{};
+        profilAnpassen(*cfg.profile);
+    }
+    virtual void profilAnpassen(fakecoder::DeviceProfile&) {}
+
+    // The device's clock at a time of today (seconds from midnight): the
+    // block runs clear of midnight wherever the test runs.
+    void geraeteUhrStellen(int sekunde)
+    {
+        const std::time_t jetzt = std::time(nullptr);
+        std::tm lokal{};
+        ::localtime_r(&jetzt, &lokal);
+        const int heute = (lokal.tm_hour * 60 + lokal.tm_min) * 60 + lokal.tm_sec;
+        m_fake->setClockOffset(std::chrono::seconds(sekunde - heute));
+    }
+
+    void clipAufGeraet()
+    {
+        fake::FakeFormat f;
+        f.number = kClip;
+        f.type = 14;
+        f.name = "Testclip";
+        f.sub = common::BildNrKodieren(0x0600, 1, 25);
+        f.frames = kClipFrames;
+        f.data.assign(4096, 0x47);
+        m_fake->putFormat(f);
+    }
+
+    // The clip in the catalogue and a block of it (once the plan is open).
+    std::int32_t blockMitClip(const std::string& name)
+    {
+        common::cDaten d;
+        d.LadenDatenID(kClip);
+        d.DatenID = kClip;
+        d.Name = "Testclip";
+        d.BildNr = std::to_string(kClip);
+        d.Video = true;
+        d.Zeit = static_cast<std::int32_t>(kClipFrames);
+        d.Speichern();
+        const std::int32_t block = planner::Katalog().BlockNeu(name);
+        EXPECT_GT(block, 0);
+        common::cDatenBlock posten;
+        posten.BlockID = block;
+        posten.DatenID = kClip;
+        posten.Zeile = 1;
+        posten.ZeitBlock = static_cast<std::int32_t>(kClipFrames);
+        posten.Neu = true;
+        EXPECT_EQ(posten.DatenDesBlocksSpeichern(), 1);
+        return block;
+    }
+
+    // A time mark of the block today, `sekunden` ahead on the device clock
+    // the program reads, sent with F9; its start in frames.
+    std::int32_t zeitmarkeSenden(std::int32_t block, const std::string& name, int sekunden)
+    {
+        TfSendeliste& f = fenster();
+        const std::int32_t tag = common::WochentagHeute();
+        const std::int32_t zeit = (common::GeraeteZeitInFrames() / 25 + sekunden) * 25;
+        planner::NeueBlockzeit neu;
+        neu.BlockID = block;
+        neu.Tag = tag;
+        neu.Zeit = zeit;
+        EXPECT_GT(planner::Hauptfenster().BlockzeitAnlegen(neu), 0);
+        exchange::Plan().PlaySCRVeraltetSetzen(name);
+        EXPECT_TRUE(WartenBis([&] { return f.menSenden->isEnabled(); })) << "F9 was never offered";
+        f.menSenden->trigger();
+        EXPECT_TRUE(WartenBis([&] { return startNummer(zeit) != 0; }, std::chrono::seconds(60)))
+            << boxenText() << geraeteDatei("@PlaySCR.act");
+        return zeit;
+    }
+
+    // The script number of the device's start line at a time (0 for none).
+    std::uint16_t startNummer(std::int32_t zeit) const
+    {
+        const std::optional<fake::PlayScript> s = m_fake->activeScript(0);
+        if (s)
+            for (const fake::PlayStart& p : s->week)
+                if (p.frames == zeit)
+                    return p.scriptId;
+        return 0;
+    }
+
+    std::string kopf() { return fenster().lblBlockJetzt->text().toStdString(); }
+    std::string kopfMit(const std::string& name) const { return texts::GetTextSprache(967) + ": " + name; }
+
+    // Today's column draws a running block of that name.
+    static bool heuteLaeuft(const std::string& name)
+    {
+        const std::int32_t heute = common::WochentagHeute();
+        const auto& grids = planner::weekplan::WochenplanModell().Grids;
+        for (std::size_t s = 0; s < grids.size() && s < 7; ++s) {
+            if (!grids[s] || grids[s]->Tag != heute)
+                continue;
+            for (const auto& z : grids[s]->Zeilen)
+                if (z.Objekt && z.Objekt->bLaeuft && z.Objekt->Name == name)
+                    return true;
+        }
+        return false;
+    }
+
+    void statusZeigen()
+    {
+        auto* statusAnsicht = fenster().findChild<QAction*>("Sendestatus1");
+        ASSERT_NE(statusAnsicht, nullptr);
+        if (!statusAnsicht->isChecked())
+            statusAnsicht->trigger();
+        ASSERT_TRUE(planner::weekplan::Ansicht().SendestatusAngezeigt);
+    }
+};
+
+// Stand-by, a one-time block that plays and ends into stand-by again, then
+// a time mark: each time the device starts playing, the panel names the
+// block within moments (the device's start and the program's tick are each
+// up to a second apart), and today's column draws it.
+TEST_F(E2EStatusFolgtTest, AfterStandByEveryDueTimeMarkIsNamedAndDrawn)
+{
+    clipAufGeraet();
+    geraeteUhrStellen(10 * 3600);
+    starten();
+    alphaOeffnen();
+    if (HasFatalFailure())
+        return;
+    statusZeigen();
+    if (HasFatalFailure())
+        return;
+    TfSendeliste& f = fenster();
+    ASSERT_TRUE(WartenBis([&] { return f.Playout().Status.StandBy; })) << kopf();
+    EXPECT_EQ(kopf(), kopfMit(texts::GetTextSprache(890)));
+
+    const std::int32_t einmal = blockMitClip("Einmal");
+    const std::int32_t zeitmarke = blockMitClip("Zeitmarke");
+    const std::int32_t start1 = zeitmarkeSenden(einmal, "Einmal", 20);
+    const std::uint16_t nr1 = startNummer(start1);
+    ASSERT_TRUE(WartenBis([&] { return m_fake->playerNow(0).scriptId == nr1; }, std::chrono::seconds(60)));
+    EXPECT_TRUE(WartenBis([&] { return kopf() == kopfMit("Einmal"); }, std::chrono::seconds(3))) << kopf();
+    EXPECT_TRUE(WartenBis([] { return heuteLaeuft("Einmal"); }, std::chrono::seconds(3)));
+
+    // The clip ends; the device stands by, and so does the panel.
+    ASSERT_TRUE(WartenBis([&] { return m_fake->playerNow(0).state == fake::PlayerNow::kStandBy; },
+                          std::chrono::seconds(30)));
+    EXPECT_TRUE(WartenBis([&] { return f.Playout().Status.StandBy; }, std::chrono::seconds(3))) << kopf();
+
+    const std::int32_t start2 = zeitmarkeSenden(zeitmarke, "Zeitmarke", 20);
+    const std::uint16_t nr2 = startNummer(start2);
+    ASSERT_NE(nr2, nr1);
+    ASSERT_TRUE(f.Playout().Status.StandBy) << "the panel left stand-by before the device did";
+    ASSERT_TRUE(WartenBis([&] { return m_fake->playerNow(0).scriptId == nr2; }, std::chrono::seconds(60)));
+    EXPECT_TRUE(WartenBis([&] { return kopf() == kopfMit("Zeitmarke"); }, std::chrono::seconds(3))) << kopf();
+    EXPECT_EQ(exchange::Plan().LaufenderBlock.BlockID, zeitmarke);
+    EXPECT_NE(f.lblDateiJetzt->text().indexOf(QStringLiteral("Testclip")), -1)
+        << f.lblDateiJetzt->text().toStdString();
+    EXPECT_TRUE(WartenBis([] { return heuteLaeuft("Zeitmarke"); }, std::chrono::seconds(3)));
+}
+
+// A manual start on a device standing by plays its block once and ends
+// into stand-by; a time mark sent then is named once the device plays it.
+TEST_F(E2EStatusFolgtTest, AfterAManualStartEndedADueTimeMarkIsNamed)
+{
+    clipAufGeraet();
+    geraeteUhrStellen(14 * 3600);
+    starten();
+    alphaOeffnen();
+    if (HasFatalFailure())
+        return;
+    statusZeigen();
+    if (HasFatalFailure())
+        return;
+    TfSendeliste& f = fenster();
+    planner::catalogue::ui::TBlockHinzufuegen* katalog = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* k = qobject_cast<planner::catalogue::ui::TBlockHinzufuegen*>(w))
+            katalog = k;
+    ASSERT_NE(katalog, nullptr);
+    ASSERT_TRUE(WartenBis([&] { return f.Playout().Status.StandBy; })) << kopf();
+
+    const std::int32_t hand = blockMitClip("Hand");
+    const std::int32_t zeitmarke = blockMitClip("Danach");
+    katalog->katalog.BlockStartenPublic(hand, common::TBlockStart::Sofort, false, false, 0);
+    ASSERT_TRUE(WartenBis([&] { return m_fake->playerNow(0).scriptId == fake::PlayerNow::kManualStart; },
+                          std::chrono::seconds(60)))
+        << boxenText();
+    EXPECT_TRUE(WartenBis([&] { return kopf() == kopfMit(texts::GetTextSprache(960)); }, std::chrono::seconds(3)))
+        << kopf();
+    // The block's one clip ends: the device stands by, and so does the panel.
+    ASSERT_TRUE(WartenBis([&] { return m_fake->playerNow(0).state == fake::PlayerNow::kStandBy; },
+                          std::chrono::seconds(30)));
+    EXPECT_TRUE(WartenBis([&] { return f.Playout().Status.StandBy; }, std::chrono::seconds(3))) << kopf();
+
+    const std::int32_t start = zeitmarkeSenden(zeitmarke, "Danach", 20);
+    const std::uint16_t nr = startNummer(start);
+    ASSERT_NE(nr, 0);
+    ASSERT_TRUE(WartenBis([&] { return m_fake->playerNow(0).scriptId == nr; }, std::chrono::seconds(60)));
+    EXPECT_TRUE(WartenBis([&] { return kopf() == kopfMit("Danach"); }, std::chrono::seconds(3))) << kopf();
+    EXPECT_TRUE(WartenBis([] { return heuteLaeuft("Danach"); }, std::chrono::seconds(3)));
+}
+
+// A time mark at midnight, sent before it: the new day's script holds it,
+// so the check of blocks due soon warns about nothing, and the panel names
+// the block once the device plays it on the new day.
+TEST_F(E2EStatusFolgtTest, AMidnightTimeMarkThatWasSentWarnsAboutNothing)
+{
+    clipAufGeraet();
+    geraeteUhrStellen(24 * 3600 - 40);
+    starten();
+    alphaOeffnen();
+    if (HasFatalFailure())
+        return;
+    statusZeigen();
+    if (HasFatalFailure())
+        return;
+    // The warning box is modal: here it is counted and answered at once.
+    std::vector<std::string> warnungen;
+    struct Zurueck {
+        std::function<int(const planner::Fensterfabrik::WarnungDaten&)> box = planner::Fenster().BlockWarnung;
+        ~Zurueck() { planner::Fenster().BlockWarnung = box; }
+    } zurueck;
+    planner::Fenster().BlockWarnung = [&](const planner::Fensterfabrik::WarnungDaten& d) {
+        warnungen.push_back(d.Text);
+        return 0;
+    };
+    TfSendeliste& f = fenster();
+    const std::int32_t block = blockMitClip("Mitternacht");
+    const std::int32_t morgen = common::WochentagHeute() % 7 + 1;
+    planner::NeueBlockzeit neu;
+    neu.BlockID = block;
+    neu.Tag = morgen;
+    neu.Zeit = 0;
+    ASSERT_GT(planner::Hauptfenster().BlockzeitAnlegen(neu), 0);
+    exchange::Plan().PlaySCRVeraltetSetzen("Mitternacht");
+    ASSERT_TRUE(WartenBis([&] { return f.menSenden->isEnabled(); }));
+    f.menSenden->trigger();
+    ASSERT_TRUE(WartenBis(
+        [&] {
+            const std::optional<fake::PlayScript> s = m_fake->activeScript(0);
+            return s && !s->week.empty();
+        },
+        std::chrono::seconds(60)))
+        << boxenText();
+    const std::uint16_t nr = m_fake->activeScript(0)->week.front().scriptId;
+    ASSERT_TRUE(WartenBis([&] { return m_fake->playerNow(0).scriptId == nr; }, std::chrono::seconds(60)));
+    EXPECT_TRUE(WartenBis([&] { return kopf() == kopfMit("Mitternacht"); }, std::chrono::seconds(3))) << kopf();
+    EXPECT_EQ(common::WochentagHeute(), morgen);
+    EXPECT_TRUE(WartenBis([] { return heuteLaeuft("Mitternacht"); }, std::chrono::seconds(3)));
+    // Past the near-term check's own second on the new day.
+    const std::int32_t bis = common::GeraeteZeitInFrames() + 3 * 25;
+    ASSERT_TRUE(WartenBis([&] { return common::GeraeteZeitInFrames() >= bis; }, std::chrono::seconds(10)));
+    EXPECT_TRUE(warnungen.empty()) << warnungen.front();
+}
+
+// The program's clock and the device's run on from a moment of a day with a
+// change of summer time (Europe/Berlin), as both do on a PC whose clock
+// changes: the program's clock is set every few milliseconds to the real
+// time moved by a fixed step, the device's runs at the same local time.
+class E2EZeitumstellungTest : public E2EStatusFolgtTest
+{
+protected:
+    void SetUp() override
+    {
+        const char* tz = std::getenv("TZ");
+        m_tz = tz ? std::optional<std::string>(tz) : std::nullopt;
+        ::setenv("TZ", "Europe/Berlin", 1);
+        ::tzset();
+        E2EStatusFolgtTest::SetUp();
+    }
+    void TearDown() override
+    {
+        // The program ends at the last time it was given.
+        m_uhrwerk.reset();
+        E2EStatusFolgtTest::TearDown();
+        exchange::UhrZeitpunktSetzen(std::nullopt);
+        if (m_tz)
+            ::setenv("TZ", m_tz->c_str(), 1);
+        else
+            ::unsetenv("TZ");
+        ::tzset();
+    }
+
+    static long utcVersatz(std::chrono::system_clock::time_point t)
+    {
+        const std::time_t z = std::chrono::system_clock::to_time_t(t);
+        std::tm lokal{};
+        ::localtime_r(&z, &lokal);
+        return lokal.tm_gmtoff;
+    }
+
+    // Both clocks at an instant (seconds since the epoch, UTC) from now on.
+    void uhrenStellen(std::int64_t utc)
+    {
+        using namespace std::chrono;
+        const system_clock::time_point ziel{seconds{utc}};
+        m_schritt = duration_cast<seconds>(ziel - system_clock::now());
+        if (!m_uhrwerk) {
+            m_uhrwerk = std::make_unique<QTimer>();
+            m_uhrwerk->setInterval(20);
+            QObject::connect(m_uhrwerk.get(), &QTimer::timeout, [this] { uhrenNachziehen(); });
+            m_uhrwerk->start();
+        }
+        uhrenNachziehen();
+    }
+
+    void uhrenNachziehen()
+    {
+        using namespace std::chrono;
+        const system_clock::time_point echt = system_clock::now();
+        const system_clock::time_point programm = echt + m_schritt;
+        exchange::UhrZeitpunktSetzen(programm);
+        // The device keeps local time: the step plus the change of summer time.
+        const seconds geraet = m_schritt + seconds{utcVersatz(programm) - utcVersatz(echt)};
+        if (geraet != m_geraetVersatz) {
+            m_geraetVersatz = geraet;
+            m_fake->setClockOffset(geraet);
+        }
+    }
+
+    // The session across the change at `wechselUtc` on a Sunday: a block
+    // repeating from 01:00 plays; from shortly before the change on, the clip
+    // label keeps counting and the panel keeps naming the block after it.
+    void ueberDieUmstellung(std::int64_t wechselUtc)
+    {
+        clipAufGeraet();
+        uhrenStellen(wechselUtc - 600);
+        starten();
+        alphaOeffnen();
+        if (HasFatalFailure())
+            return;
+        statusZeigen();
+        if (HasFatalFailure())
+            return;
+        TfSendeliste& f = fenster();
+        ASSERT_EQ(common::WochentagHeute(), 7);
+        const std::int32_t block = blockMitClip("Nacht");
+        planner::NeueBlockzeit neu;
+        neu.BlockID = block;
+        neu.Tag = 7;
+        neu.Zeit = 3600 * 25;
+        neu.Wiederholen = -1;
+        ASSERT_GT(planner::Hauptfenster().BlockzeitAnlegen(neu), 0);
+        exchange::Plan().PlaySCRVeraltetSetzen("Nacht");
+        ASSERT_TRUE(WartenBis([&] { return f.menSenden->isEnabled(); }));
+        f.menSenden->trigger();
+        ASSERT_TRUE(WartenBis([&] { return startNummer(neu.Zeit) != 0; }, std::chrono::seconds(60))) << boxenText();
+        ASSERT_TRUE(WartenBis([] { return !exchange::SendenLaeuft() && !exchange::SM_Connected(); }));
+        ASSERT_TRUE(WartenBis([&] { return kopf() == kopfMit("Nacht"); }, std::chrono::seconds(5))) << kopf();
+
+        // Twenty seconds before the change.
+        uhrenStellen(wechselUtc - 20);
+        const auto zaehlt = [&] {
+            // The clip label shows three different times: it follows the device.
+            std::set<QString> gesehen;
+            return WartenBis(
+                [&] {
+                    const QString t = f.lblDateiJetzt->text();
+                    if (t.contains(QStringLiteral("Testclip")))
+                        gesehen.insert(t);
+                    return gesehen.size() >= 3;
+                },
+                std::chrono::seconds(6));
+        };
+        EXPECT_TRUE(zaehlt()) << f.lblDateiJetzt->text().toStdString();
+        const std::int32_t vorher = common::GeraeteZeitInFrames();
+        ASSERT_TRUE(WartenBis([&] { return std::abs(common::GeraeteZeitInFrames() - vorher) > 1800 * 25; },
+                              std::chrono::seconds(60)))
+            << "the clocks never changed";
+        EXPECT_TRUE(zaehlt()) << "frozen after the change: " << f.lblDateiJetzt->text().toStdString();
+        EXPECT_EQ(kopf(), kopfMit("Nacht"));
+        EXPECT_TRUE(WartenBis([] { return heuteLaeuft("Nacht"); }, std::chrono::seconds(3)));
+        // Today's column is drawn from the new time: the running block's row
+        // begins where the time column marks now, not where the time was
+        // before the change.
+        const std::int32_t jetztOben = planner::weekplan::ZeitInPixel(common::GeraeteZeitInFrames(), f.Plangitter->Zoom());
+        std::optional<std::int32_t> laufendOben;
+        for (const auto& grid : planner::weekplan::WochenplanModell().Grids)
+            if (grid && grid->Tag == 7 && !laufendOben)
+                for (std::size_t i = 0; i < grid->Zeilen.size(); ++i)
+                    if (grid->Zeilen[i].Objekt && grid->Zeilen[i].Objekt->bLaeuft)
+                        laufendOben = grid->ZeilenOben(i);
+        ASSERT_TRUE(laufendOben);
+        EXPECT_LE(std::abs(*laufendOben - jetztOben), planner::weekplan::ZeitInPixel(2 * 1500, f.Plangitter->Zoom()) + 1)
+            << "the running row begins at " << *laufendOben << ", now is at " << jetztOben;
+    }
+
+    std::optional<std::string> m_tz;
+    std::unique_ptr<QTimer> m_uhrwerk;
+    std::chrono::seconds m_schritt{0};
+    std::optional<std::chrono::seconds> m_geraetVersatz;
+};
+
+// 25 October 2026, 03:00 CEST becomes 02:00 CET: the hour from 02:00 comes
+// twice.
+TEST_F(E2EZeitumstellungTest, TheStatusFollowsTheDeviceIntoTheRepeatedHour)
+{
+    ueberDieUmstellung(1792890000);  // 2026-10-25 01:00:00 UTC
+}
+
+// 29 March 2026, 02:00 CET becomes 03:00 CEST: an hour is left out.
+TEST_F(E2EZeitumstellungTest, TheStatusFollowsTheDeviceAcrossTheLeftOutHour)
+{
+    ueberDieUmstellung(1774746000);  // 2026-03-29 01:00:00 UTC
+}
+
+// A device of two players (H.264 and H.265) that was opened once and then
+// cannot be reached: chosen again, it opens from its archive with its week
+// plan shown and a button per player, each showing that player's plan.
+class E2EZweiPlayerArchivTest : public E2EStatusFolgtTest
+{
+protected:
+    void konfigurieren(fakecoder::FakeConfig& cfg) override
+    {
+        E2EStatusFolgtTest::konfigurieren(cfg);
+        cfg.deviceType = 0xD1;
+    }
+    void profilAnpassen(fakecoder::DeviceProfile& p) override
+    {
+        p.players = {fakecoder::PlayerProfile{.type = 0x3F}, fakecoder::PlayerProfile{.type = 0x5F}};
+    }
+
+    void wochenplanGezeigt(const char* wann)
+    {
+        SCOPED_TRACE(wann);
+        TfSendeliste& f = fenster();
+        auto* sendeplan = f.findChild<QAction*>("Sendeplan1");
+        ASSERT_NE(sendeplan, nullptr);
+        // The view "Sendeplan" is offered and shows the week plan.
+        ASSERT_TRUE(sendeplan->isEnabled());
+        if (!sendeplan->isChecked())
+            sendeplan->trigger();
+        EXPECT_TRUE(sendeplan->isChecked());
+        EXPECT_TRUE(f.PanelSendePlan->isVisible());
+        EXPECT_GT(planner::weekplan::WochenplanModell().Grids.size(), 0u);
+        ASSERT_EQ(f.PlayerKnoepfe->Anzahl(), 2);
+        for (int i = 0; i < 2; ++i) {
+            f.PlayerKnoepfe->Gewaehlt(i);
+            EXPECT_EQ(f.cmbWochenplan->currentIndex(), i);
+        }
+    }
+};
+
+TEST_F(E2EZweiPlayerArchivTest, OpenedFromItsArchiveItShowsItsWeekPlanAndPlayerButtons)
+{
+    starten();
+    alphaOeffnen();
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(common::Zustand().Player.size(), 2u);
+    wochenplanGezeigt("on the device");
+    // Its plan sent once: the device's INI keeps what the device is.
+    std::string fehler;
+    ASSERT_TRUE(exchange::Dienste().SendenFunc1(fehler)) << fehler;
+    // An entry clicked: its floating panel shows over it.
+    TfSendeliste& f = fenster();
+    platzieren("Geklickt", 3, 10 * 90000);
+    planner::weekplan::TabellenObjekt geklickt;
+    for (const auto& z : planner::weekplan::WochenplanModell().Grids.at(2)->Zeilen)
+        if (z.Objekt && z.Objekt->Name == "Geklickt")
+            geklickt = z.Objekt;
+    ASSERT_TRUE(geklickt);
+    f.Schwebe->Zeigen(f.Plangitter->Grid(3), geklickt);
+    ASSERT_TRUE(f.Schwebe->panBlock->isVisible());
+    antworten[texts::GetTextSprache(2548)] = texts::kIdNo;
+    fenster().menVerbindungTrennen->trigger();
+    ASSERT_TRUE(WartenBis([] { return !exchange::Plan().bPlanOffen; })) << boxenText();
+
+    geraetAus();
+    waehlen("Alpha", Qt::MatchContains);
+    fenster().menVerbinden->trigger();
+    ASSERT_TRUE(exchange::Plan().bPlanOffen) << boxenText();
+    ASSERT_TRUE(common::Zustand().oKavro.Offline);
+    wochenplanGezeigt("from the archive");
+    EXPECT_FALSE(f.Schwebe->panBlock->isVisible()) << "the closed plan's floating panel stayed";
+}
+
+}  // namespace
+}  // namespace kavro::kavroplan::test
+
+int main(int argc, char** argv)
+{
+    return kavro::testsupport::QtTestsAusfuehren(argc, argv);
+}
