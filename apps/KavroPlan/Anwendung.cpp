@@ -1,6 +1,7 @@
 #include "apps/KavroPlan/Anwendung.h"
 #include "apps/KavroPlan/HakenListe.h"
 
+#include "common/ArbeitsordnerBelegung.h"
 #include "common/DateiFunktionen.h"
 #include "common/DateiSperre.h"
 #include "common/DatenLog.h"
@@ -143,6 +144,9 @@ bool Anwendung::formenErzeugen(QString& fehler)
         return false;
     }
     LoeschWurzelnSetzen({pfad.App, pfad.Data, pfad.ztsave});
+    // A second planning program of this user on this PC keeps its plan's
+    // tables in a working folder of its own.
+    pfad.Data_User = ArbeitsordnerBelegen(pfad.Data_User).string();
     // The per-PC settings are open while the main window lives (it opens
     // and releases them); until then and afterwards the defaults hold.
     texts::EinstellungsZugriffSetzen(

@@ -4,7 +4,9 @@
 #include <string>
 #include <system_error>
 
+#include "common/ArbeitsordnerBelegung.h"
 #include "common/DateiFunktionen.h"
+#include "common/Log.h"
 #include "common/Records.h"
 #include "common/texts/MsgBox.h"
 #include "common/texts/Sprache.h"
@@ -66,15 +68,26 @@ bool SEndeListezuruecksetzen(PlanBearbeitung& b, const ZuruecksetzenSchritte& s,
     plan.sSendenGrundCaption.clear();
     plan.bDatenGeaendert = false;
     plan.bVideotextGeaendert = false;
-    // 11. The working folder, and its parent when that is left empty.
+    // 11. The working folder, and its parent when that is left empty; a
+    // folder another planning program of this PC holds is its own.
     if (!arbeitsordner.empty()) {
-      std::error_code ec;
-      if (std::filesystem::exists(arbeitsordner, ec)) {
-        if (auto ok = common::DelDir(arbeitsordner); !ok) throw std::runtime_error(ok.error().text);
-      }
-      const auto eltern = arbeitsordner.parent_path();
-      if (std::filesystem::is_directory(eltern, ec) && std::filesystem::is_empty(eltern, ec))
-        (void)common::DelDir(eltern);
+      std::string fehler;
+      const bool entfernt = common::ArbeitsordnerAlleinEntfernen(arbeitsordner, [&] {
+        std::error_code ec;
+        if (std::filesystem::exists(arbeitsordner, ec)) {
+          if (auto ok = common::DelDir(arbeitsordner); !ok) {
+            fehler = ok.error().text;
+            return;
+          }
+        }
+        const auto eltern = arbeitsordner.parent_path();
+        if (std::filesystem::is_directory(eltern, ec) && std::filesystem::is_empty(eltern, ec))
+          (void)common::DelDir(eltern);
+      });
+      if (!fehler.empty()) throw std::runtime_error(fehler);
+      if (!entfernt)
+        common::LogSchreiben("Working folder " + arbeitsordner.string() +
+                             " kept: another planning program of this PC holds it");
     }
     // 12.-13. The helper line's boxes, the undo stack.
     Schritt(s.Hilfslinie);
