@@ -15,8 +15,7 @@ int main(int argc, char** argv) {
     kavro::platform::holdTerminationRequests();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KavroLink"));
-    // A termination request breaks the running command (as closing the
-    // window does) and ends the program in order, whatever box shows.
+    // A termination request ends the program in order, whatever box shows.
     kavro::common::ui::ProgrammEnde ende;
     // The program INI in the user's folder gives the language of the texts.
     kavro::teletext::InitZtDef();
@@ -34,11 +33,7 @@ int main(int argc, char** argv) {
     // A run whose window reaches no screen is a scripted one: nobody could
     // answer a box.
     if (kavro::kavrolink::ohneBildschirm(QGuiApplication::platformName().toStdString())) fenster.ohneBoxen();
-    ende.SchliessenSetzen([&fenster, &lauf] {
-        // Not the operator's break: no further command runs, also after a wait.
-        lauf.beenden();
-        if (fenster.isVisible()) fenster.close();
-    });
+    fenster.endeVerdrahten(ende);
     fenster.show();
     QApplication::processEvents();
     if (!fenster.starte(args) && !(kavro::common::ui::ProgrammEnde::Angefordert() && !fenster.isVisible())) {
