@@ -4,6 +4,7 @@
 #include "common/texts/Language.h"
 #include "common/ui/ProgrammEnde.h"
 #include "devicelink/Schnittstellen.h"
+#include "platform/DisplayPlatform.h"
 #include "platform/HoldTerminationAtLoad.h"
 #include "platform/RunTermination.h"
 #include "teletext/ZtDef.h"
@@ -13,6 +14,8 @@
 int main(int argc, char** argv) {
     // A termination request during the set-up below is held until ProgrammEnde takes it in.
     kavro::platform::holdTerminationRequests();
+    // Without a display (cron, ssh, a service) the windows go offscreen, rather than Qt aborting.
+    kavro::platform::chooseDisplayPlatform();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KavroLink"));
     // A termination request ends the program in order, whatever box shows.
