@@ -2,6 +2,7 @@
 
 #include "common/DatenLog.h"
 #include "common/Geraeteliste.h"
+#include "common/Log.h"
 #include "common/GeraeteSpeicherListe.h"
 #include "common/ProcessRunner.h"
 #include "common/texts/FehlerCodes.h"
@@ -13,6 +14,7 @@
 #include "exchange/PlanDienste.h"
 #include "exchange/PlanZustand.h"
 #include "exchange/SlaveAbgleich.h"
+#include "exchange/SlaveWiederaufnahme.h"
 #include "exchange/Verbinden.h"
 #include "exchange/smTrans.h"
 #include "platform/Process.h"
@@ -150,8 +152,9 @@ void GeraeteAktualisieren(Auftragsliste& liste, int zeile, SitzungsAnzeige* anze
   liste.ZeileMelden(r);
 }
 
-bool SlaveAbgleichStartenFuer(Auftragsliste& liste, int zeile,
-                              const std::function<void(std::chrono::milliseconds)>& pause) {
+SlaveStart SlaveAbgleichStartenFuer(Auftragsliste& liste, int zeile,
+                                    const std::function<void(std::chrono::milliseconds)>& pause,
+                                    const std::function<SlaveStartHalt()>& halt) {
   const common::KavroZustand& z = common::Zustand();
   AuftragsZeile& r = liste.Zeile(zeile);
   common::TObj& a = r.Auftrag;
@@ -163,20 +166,33 @@ bool SlaveAbgleichStartenFuer(Auftragsliste& liste, int zeile,
     a.Fehler = 1;
     r.Zellen[Spalte::Status] = text(kTextNichtGestartet);
     liste.ZeileMelden(r);
-    return false;
+    return SlaveStart::SlaveFehlt;
   }
+  // The device list may change while the pause lets the window work.
+  const common::RGeraet slaveGeraet = *slave;
   if (pause) {
     pause(kSlavePause);
   } else {
     std::this_thread::sleep_for(kSlavePause);
   }
-  auto thread = std::make_unique<TThreadSlaveAbgleichen>(z.oKavro.oGeraet, *slave, true);
+  switch (halt ? halt() : SlaveStartHalt::Keiner) {
+    case SlaveStartHalt::Keiner: break;
+    case SlaveStartHalt::Abbruch: return SlaveStart::Abgebrochen;
+    case SlaveStartHalt::Ende:
+      // Kept as the record of a run a killed program broke off: the next
+      // start takes it up, so the slave does not stay behind its master.
+      SlaveLaufMerken(z.pfad.Data_User, z.oKavro.oGeraet, slaveGeraet);
+      common::LogSchreiben("Ending: the slave reconcile of device " + std::to_string(slaveGeraet.Nr) +
+                           " was not started; the next start makes it");
+      return SlaveStart::Verschoben;
+  }
+  auto thread = std::make_unique<TThreadSlaveAbgleichen>(z.oKavro.oGeraet, slaveGeraet, true);
   TThreadSlaveAbgleichen* t = thread.get();
   SlaveThreads().Hinzufuegen(std::move(thread));
   t->Resume();
   a.InArbeit = 1;
   liste.ZeileMelden(r);
-  return true;
+  return SlaveStart::Gestartet;
 }
 
 }  // namespace kavro::exchange

@@ -38,10 +38,23 @@ ArchivAbgleichErgebnis ArchivAbgleichAuswerten(std::uint32_t exitCode, const std
 void ArchivAbgleichen(Auftragsliste& liste, int zeile, SitzungsAnzeige* anzeige);
 // The device update of the row's job.
 void GeraeteAktualisieren(Auftragsliste& liste, int zeile, SitzungsAnzeige* anzeige = nullptr);
-// Starts the slave reconcile of the row's job after the pause (1 s); the
-// row stays busy. False when the job's slave is not in the device list (the
-// row is then in error).
-bool SlaveAbgleichStartenFuer(Auftragsliste& liste, int zeile,
-                              const std::function<void(std::chrono::milliseconds)>& pause);
+// What stops a slave reconcile whose row came up during its pause: the
+// run's Cancel, or a termination request of the program.
+enum class SlaveStartHalt { Keiner, Abbruch, Ende };
+
+enum class SlaveStart {
+  Gestartet,    // the thread runs; the row stays busy
+  SlaveFehlt,   // the job's slave is not in the device list: the row is in error
+  Abgebrochen,  // the run was cancelled during the pause: nothing started
+  // The program ends: nothing started; the run is noted as one broken off,
+  // which the next start makes again, and Log.txt names it.
+  Verschoben,
+};
+
+// Starts the slave reconcile of the row's job after the pause (1 s), unless
+// `halt` (asked after the pause) stops it.
+SlaveStart SlaveAbgleichStartenFuer(Auftragsliste& liste, int zeile,
+                                    const std::function<void(std::chrono::milliseconds)>& pause,
+                                    const std::function<SlaveStartHalt()>& halt = {});
 
 }  // namespace kavro::exchange

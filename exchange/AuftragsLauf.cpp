@@ -175,6 +175,9 @@ void AuftragsLauf::btnLadenClick() {
   abbruch_ = false;
   schlussNachZeile_ = false;
   liste_.Abbrechen = false;
+  // A cancel of an earlier run that no send took in (pressed while slave
+  // runs went on) must not break this run's first send.
+  DateiSendenStatus().AbbruchVergessen();
   logoMitNr_ = false;
   LaufZustandSetzen(true);
 
@@ -374,7 +377,22 @@ void AuftragsLauf::DateiUebertragenStart(int iZaehler) {
         ArchivAbgleichen(liste_, zeile, Meldung);
       }
     } else if (a.SlaveAbgleich) {
-      SlaveAbgleichStartenFuer(liste_, zeile, Pause);
+      const SlaveStart start = SlaveAbgleichStartenFuer(liste_, zeile, Pause, [this] {
+        if (EndeAngefragt()) return SlaveStartHalt::Ende;
+        return abbruch_ ? SlaveStartHalt::Abbruch : SlaveStartHalt::Keiner;
+      });
+      if (start == SlaveStart::Abgebrochen) {
+        a.InArbeit = 0;
+        code = E::Abgebrochen;
+      } else if (start == SlaveStart::Verschoben) {
+        // Taken up by the next start (and named in Log.txt there and now):
+        // the row is not one of the jobs this end drops.
+        a.InArbeit = 0;
+        a.Senden = 0;
+        a.Aktiv = 0;
+        liste_.ZeileMelden(r);
+        return;
+      }
     } else if (a.Kanalbild) {
       Rufen(Dienste().KanalbildAuftragSenden, "KanalbildAuftragSenden", zeile);
     } else if (a.MitEndung) {
@@ -802,10 +820,26 @@ void AuftragsLauf::abbrechen() {
   abbruch_ = true;
   liste_.Abbrechen = true;
   alleOk_ = false;
+  // The slave runs of the list are part of the run: each KavroSync is asked
+  // to end (it stops before its next transfer) and its row takes the break.
+  SlaveThreads().AlleAbbrechen();
 }
 
 void AuftragsLauf::UebertragungBeenden(bool logoMitNr) {
   endet_ = true;
+  // The program ends: the jobs the run did not reach are dropped with the
+  // list, so the log names them.
+  if (EndeAngefragt()) {
+    std::string nichtErreicht;
+    for (int z = 1; z <= liste_.Anzahl(); ++z) {
+      const AuftragsZeile& r = liste_.Zeile(z);
+      const common::TObj& o = r.Auftrag;
+      if (o.Senden && !o.Erledigt && !o.InArbeit) nichtErreicht += "\r\n" + r.Zellen[Spalte::Name];
+    }
+    if (!nichtErreicht.empty()) common::LogSchreiben("Ending: the transfer run did not run these jobs:" + nichtErreicht);
+  }
+  // What a cancel asked of the send routine and the link holds for this run only.
+  DateiSendenStatus().AbbruchVergessen();
   // Slave rows marked before this end are tidied by it.
   uebernommen_ = false;
   if (Fenster.EditorenVerbergen) Fenster.EditorenVerbergen();

@@ -22,6 +22,11 @@ void SendeStatus::Abbrechen() {
   devicelink::UserBreak = true;
 }
 
+void SendeStatus::AbbruchVergessen() {
+  DateiSendenAbbruch = false;
+  devicelink::UserBreak = false;
+}
+
 void SendeStatus::Zuruecksetzen() {
   SendeFortschritt = 0;
   SendeNrAnzeige = 0;

@@ -61,6 +61,9 @@ class SendeStatus {
   // the direct send to stop.
   void Abbrechen();
 
+  // Forgets a cancel no send took in (the run ended or a new one starts).
+  void AbbruchVergessen();
+
   // Back to the idle state (between sends and between tests).
   void Zuruecksetzen();
 

@@ -121,6 +121,8 @@ void TThreadSlaveAbgleichen::Execute() {
     optionen.workDir = app;
     // KavroSync takes a request to end in whenever it comes, also one sent at its start.
     optionen.takesOverEndRequests = true;
+    // Asked to end, KavroSync stops before its next transfer and ends in order.
+    optionen.askToEnd = &Abbrechen;
     auto lauf = platform::runProcess(*programm, argumente, optionen);
     if (lauf) {
       ergebnis = SlaveAbgleichErgebnis(lauf->exitCode);
@@ -188,6 +190,11 @@ bool SlaveThreadListe::LaeuftNoch() const {
   for (const auto& t : threads_)
     if (t->Laeuft) return true;
   return false;
+}
+
+void SlaveThreadListe::AlleAbbrechen() {
+  std::lock_guard lock(sperre_);
+  for (const auto& t : threads_) t->Abbrechen = true;
 }
 
 void SlaveThreadListe::AlleBeenden() {

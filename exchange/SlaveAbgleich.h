@@ -37,6 +37,8 @@ class TThreadSlaveAbgleichen {
   // Before KavroSync the slave is taken back from a killed session of this
   // PC that still holds it (a run made again at the next start).
   bool HaltLoesen = false;
+  // The transfer run's Cancel: KavroSync is asked to end.
+  std::atomic<bool> Abbrechen{false};
   std::atomic<bool> Gestartet{false};
   std::atomic<bool> Laeuft{false};
   std::atomic<bool> Fehlgeschlagen{false};
@@ -71,6 +73,9 @@ class SlaveThreadListe {
   // its own and is joined by a later FertigeUebernehmen or AlleBeenden.
   // The number dropped.
   std::size_t Entfernen(const std::function<bool(const TThreadSlaveAbgleichen&)>& weg);
+  // The transfer run was cancelled: every running thread's KavroSync is
+  // asked to end.
+  void AlleAbbrechen();
   // Waits for every thread and empties the list (the program ends, tests).
   void AlleBeenden();
 

@@ -3,9 +3,15 @@
 #include "exchange/Auftragsliste.h"
 #include "exchange/SlaveAbgleich.h"
 
+#include "common/texts/Sprache.h"
+
 #include <set>
 
 namespace kavro::exchange {
+
+namespace {
+constexpr int kTextAbbruch = 955;  // "Abbruch durch Benutzer"
+}  // namespace
 
 int SlaveAbgleicheUebernehmen(Auftragsliste& liste) {
   const auto fertig = SlaveThreads().FertigeUebernehmen();
@@ -23,7 +29,9 @@ int SlaveAbgleicheUebernehmen(Auftragsliste& liste) {
         o.Erledigt = 1;
         o.Fehler = 0;
       }
-      z.Zellen[Spalte::Status] = t->Ergebnis();
+      // A run the transfer run's Cancel ended says so as a cancelled send does.
+      z.Zellen[Spalte::Status] =
+          t->Abbrechen && t->Fehlgeschlagen ? texts::GetTextSprache(kTextAbbruch) : t->Ergebnis();
       liste.ZeileMelden(zeile);
       break;
     }

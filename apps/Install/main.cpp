@@ -5,6 +5,7 @@
 #include "common/texts/Language.h"
 #include "common/texts/ui/FehlerAnwendung.h"
 #include "common/ui/ProgrammEnde.h"
+#include "platform/DisplayPlatform.h"
 #include "platform/Files.h"
 #include "platform/HoldTerminationAtLoad.h"
 #include "platform/RunTermination.h"
@@ -19,6 +20,8 @@ int main(int argc, char** argv)
 {
     // A termination request during the set-up below is held until ProgrammEnde takes it in.
     kavro::platform::holdTerminationRequests();
+    // Without a display (cron, ssh, a service) the windows go offscreen, rather than Qt aborting.
+    kavro::platform::chooseDisplayPlatform();
     kavro::texts::ui::FehlerAnwendung app(argc, argv);
     using namespace kavro;
     // A termination request ends the installer in order, whatever box shows.

@@ -1,5 +1,7 @@
 #include "apps/KavroLink/LinkFenster.h"
 
+#include "common/ui/ProgrammEnde.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -50,6 +52,15 @@ LinkFenster::LinkFenster(LinkLauf& lauf, QWidget* parent)
 bool ohneBildschirm(std::string_view plattform) { return plattform == "offscreen" || plattform == "minimal"; }
 
 void LinkFenster::ohneBoxen() { lauf_.setHooks({[] { QApplication::processEvents(); }, [this] { zeige(); }, {}}); }
+
+void LinkFenster::endeVerdrahten(common::ui::ProgrammEnde& ende) {
+    lauf_.setEndeAngefragt([] { return common::ui::ProgrammEnde::Eingegangen(); });
+    ende.SchliessenSetzen([this] {
+        // Not the operator's break: no further command runs, also after a wait.
+        lauf_.beenden();
+        if (isVisible()) close();
+    });
+}
 
 devicelink::PromptAnswer LinkFenster::frage(const std::string& text, devicelink::PromptButtons knoepfe, bool fehler) {
     using devicelink::PromptAnswer;

@@ -12,6 +12,10 @@
 
 #include <string_view>
 
+namespace kavro::common::ui {
+class ProgrammEnde;
+}
+
 namespace kavro::kavrolink {
 
 // True when windows of the Qt platform plug-in of that name reach no screen
@@ -26,6 +30,11 @@ public:
     // The run shows no boxes: their texts go to the protocol and set the
     // error flag (a run nobody watches must not wait for a click).
     void ohneBoxen();
+
+    // A termination request breaks the running command (as closing the
+    // window does) and ends the program in order, whatever box shows: no
+    // further command runs, also none after the box the request answered.
+    void endeVerdrahten(common::ui::ProgrammEnde& ende);
 
     // Runs the arguments; true when the window should close at once.
     bool starte(const std::vector<std::string>& args);

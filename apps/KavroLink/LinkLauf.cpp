@@ -91,7 +91,13 @@ void LinkLauf::pump() {
     if (hooks_.pump) hooks_.pump();
 }
 dl::PromptAnswer LinkLauf::ask(const std::string& text, dl::PromptButtons buttons, bool errorIcon) {
-    if (hooks_.frage) return hooks_.frage(text, buttons, errorIcon);
+    if (hooks_.frage) {
+        const dl::PromptAnswer antwort = hooks_.frage(text, buttons, errorIcon);
+        // A box a termination request answered: the command in hand breaks
+        // off at its next device call and nothing after it runs.
+        endeEingegangen();
+        return antwort;
+    }
     // Nobody can answer a run without its window: the text goes to the
     // protocol, the command counts as failed and the caller takes its
     // careful way, so that a scripted run goes on instead of waiting.
@@ -110,6 +116,11 @@ void LinkLauf::beenden() {
     beendet_ = true;
     if (laeuft_) fehler_ = true;
     abbrechen();
+}
+
+bool LinkLauf::endeEingegangen() {
+    if (!beendet_ && endeAngefragt_ && endeAngefragt_()) beenden();
+    return beendet_;
 }
 
 bool LinkLauf::ausfuehren(const std::vector<std::string>& args) {
@@ -139,11 +150,12 @@ bool LinkLauf::ausfuehren(const std::vector<std::string>& args) {
         fehler_ = true;
     }
     for (const auto& roh : liste) {
+        if (endeEingegangen()) break;
         const std::string zeile = befehlsZeile(roh);
         protokoll_.schreibe(zeile);
         meldungAuslassen_ = false;
         if (!befehl(zeile)) break;
-        if (beendet_) {
+        if (endeEingegangen()) {
             // No further command: the run was ended from outside.
             if (!meldungAuslassen_) protokoll_.schreibe(meldung_);
             break;

@@ -63,6 +63,11 @@ public:
     // command, also when that command is a wait ("/W"), which a break only
     // ends. The run counts as failed.
     void beenden();
+    // Whether a termination request came that the window has not yet taken
+    // in (its close runs only once the box in hand has returned): asked
+    // after each box and before each command, so that the answer a request
+    // gave a box never lets a further command reach the device.
+    void setEndeAngefragt(std::function<bool()> angefragt) { endeAngefragt_ = std::move(angefragt); }
 
     bool fehler() const { return fehler_; }
     bool abbruch() const { return abbruch_; }
@@ -98,6 +103,8 @@ private:
     bool befehl(const std::string& zeile);
     void setIFace(const std::string& text);
     void geaendert();
+    // A termination request came: the run ends after the command in hand.
+    bool endeEingegangen();
 
     void oeffneLink(const std::string& zeile);
     // The letters I, M, N, T and D: IPX, modem, null modem and ISDN.
@@ -128,6 +135,7 @@ private:
     TransportEinstellungen transporte_;
     Protokoll protokoll_;
     LinkHooks hooks_;
+    std::function<bool()> endeAngefragt_;
     std::unique_ptr<devicelink::TCoderLink> link_;
     std::uint32_t kundenNr_ = 0;
     std::uint16_t timeOut_ = 0;

@@ -4,6 +4,7 @@
 #include "common/texts/Language.h"
 #include "common/ui/ProgrammEnde.h"
 #include "devicelink/Schnittstellen.h"
+#include "platform/DisplayPlatform.h"
 #include "platform/HoldTerminationAtLoad.h"
 #include "platform/RunTermination.h"
 #include "teletext/ZtDef.h"
@@ -13,10 +14,11 @@
 int main(int argc, char** argv) {
     // A termination request during the set-up below is held until ProgrammEnde takes it in.
     kavro::platform::holdTerminationRequests();
+    // Without a display (cron, ssh, a service) the windows go offscreen, rather than Qt aborting.
+    kavro::platform::chooseDisplayPlatform();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KavroLink"));
-    // A termination request breaks the running command (as closing the
-    // window does) and ends the program in order, whatever box shows.
+    // A termination request ends the program in order, whatever box shows.
     kavro::common::ui::ProgrammEnde ende;
     // The program INI in the user's folder gives the language of the texts.
     kavro::teletext::InitZtDef();
@@ -34,11 +36,7 @@ int main(int argc, char** argv) {
     // A run whose window reaches no screen is a scripted one: nobody could
     // answer a box.
     if (kavro::kavrolink::ohneBildschirm(QGuiApplication::platformName().toStdString())) fenster.ohneBoxen();
-    ende.SchliessenSetzen([&fenster, &lauf] {
-        // Not the operator's break: no further command runs, also after a wait.
-        lauf.beenden();
-        if (fenster.isVisible()) fenster.close();
-    });
+    fenster.endeVerdrahten(ende);
     fenster.show();
     QApplication::processEvents();
     if (!fenster.starte(args) && !(kavro::common::ui::ProgrammEnde::Angefordert() && !fenster.isVisible())) {

@@ -9,12 +9,15 @@
 #include "apps/KavroPage/EditorStart.h"
 #include "common/ProgrammPfade.h"
 #include "common/ui/ProgrammEnde.h"
+#include "platform/DisplayPlatform.h"
 #include "platform/HoldTerminationAtLoad.h"
 #include "platform/RunTermination.h"
 
 int main(int argc, char** argv) {
   // A termination request during the set-up below is held until ProgrammEnde takes it in.
   kavro::platform::holdTerminationRequests();
+  // Without a display (cron, ssh, a service) the windows go offscreen, rather than Qt aborting.
+  kavro::platform::chooseDisplayPlatform();
   using namespace kavro::kavropage;
   using kavro::common::ui::ProgrammEnde;
   // A write past the size limit of the session (a quota, "ulimit -f") fails

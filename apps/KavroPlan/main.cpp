@@ -4,6 +4,7 @@
 #include "common/texts/ui/FehlerAnwendung.h"
 #include "common/ui/FensterHelferUi.h"
 #include "common/ui/ProgrammEnde.h"
+#include "platform/DisplayPlatform.h"
 #include "platform/HoldTerminationAtLoad.h"
 #include "platform/OrphanedWorkDirs.h"
 #include "platform/RunTermination.h"
@@ -14,6 +15,8 @@ int main(int argc, char** argv)
 {
     // A termination request during the set-up below is held until ProgrammEnde takes it in.
     kavro::platform::holdTerminationRequests();
+    // Without a display (cron, ssh, a service) the windows go offscreen, rather than Qt aborting.
+    kavro::platform::chooseDisplayPlatform();
     using namespace kavro::kavroplan;
     using kavro::common::ui::ProgrammEnde;
     // An exception that escapes an event handler is reported, not fatal.

@@ -17,6 +17,7 @@
 #include "exchange/SitzungVerdrahten.h"
 #include "exchange/smTrans.h"
 #include "exchange/ui/SchreibschutzDialog.h"
+#include "platform/DisplayPlatform.h"
 #include "platform/ExitCode.h"
 #include "platform/HoldTerminationAtLoad.h"
 #include "platform/RunTermination.h"
@@ -28,6 +29,8 @@
 int main(int argc, char** argv) {
   // A termination request during the set-up below is held until ProgrammEnde takes it in.
   kavro::platform::holdTerminationRequests();
+  // Without a display (cron, ssh, a service) the windows go offscreen, rather than Qt aborting.
+  kavro::platform::chooseDisplayPlatform();
   using namespace kavro;
   // The arguments as the caller gave them, before Qt takes its own out.
   std::vector<std::string> argumente;

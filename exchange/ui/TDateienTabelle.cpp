@@ -1,4 +1,5 @@
 #include "exchange/ui/TDateienTabelle.h"
+#include "exchange/ui/WartenMitEreignissen.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -220,6 +221,9 @@ void TDateienTabelle::laufAnbinden() {
   };
   lauf_->Fenster.Planen = [this](std::function<void()> schritt) { QTimer::singleShot(0, this, std::move(schritt)); };
   lauf_->Fenster.Schliessen = [this] { close(); };
+  // The window answers while a slave row waits to start: its Cancel stops
+  // the rows not yet started.
+  lauf_->Pause = WartenMitEreignissen;
   lauf_->Angedockt = Angedockt();
 }
 

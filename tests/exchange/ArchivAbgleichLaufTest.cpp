@@ -6,6 +6,8 @@
 #include "AuftragsLaufFixture.h"
 
 #include "common/texts/FehlerCodes.h"
+#include "exchange/SlaveWiederaufnahme.h"
+#include "platform/Process.h"
 #include "support/TestFrist.h"
 
 namespace kavro::exchange::test {
@@ -168,6 +170,106 @@ TEST_F(ArchivAbgleichLaufTest, TwoSlavesKeepTheRunActiveUntilBothAreTakenOver) {
   EXPECT_NE(job(1).ProtokollPfad.find("SlaveAbgleich" + fehlSlave + ".txt"), std::string::npos) << job(1).ProtokollPfad;
   EXPECT_EQ(zelle(1, Spalte::Status), texts::GetError(1008));
   EXPECT_GE(haken.anzahl("RedaktionsDatenSenden"), 2u) << "the end step ran again";
+}
+
+// A stop while the slave rows start, one second apart: the operator's
+// Cancel, or a termination request of the program. The slave whose row was
+// not yet started is not started. Cancel asks the slave run already going to
+// end as well, and both rows say "Abbruch durch Benutzer"; an ending program
+// lets the running one finish, notes the other as a run to make at the next
+// start and names it in Log.txt. Either way the next run starts clean: a
+// picture sent then reaches the device.
+TEST_F(ArchivAbgleichLaufTest, AStopWhileSlaveRowsStartStartsNoMoreAndTheNextRunSendsCleanly) {
+  struct Fall {
+    const char* wozu;
+    bool abbrechen;  // Cancel; else a termination request
+  } const faelle[] = {{"Cancel", true}, {"termination request", false}};
+  common::KavroZustand& z = common::Zustand();
+  for (const std::int32_t sektion : {2, 3}) {
+    common::RGeraet g;
+    g.Sektion = sektion;
+    g.Nr = 10 + sektion;
+    g.Name = "Slave" + std::to_string(sektion);
+    g.Slave = true;
+    g.MasterDevice = 1;
+    z.oGeraeteAlle.push_back(g);
+  }
+  std::int32_t nr = 300;
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.wozu);
+    liste.ListeLeeren();
+    ASSERT_TRUE(toolstub::Einrichten(sync, TOOLSTUB_PROGRAMM));
+    for (const common::RGeraet& g : z.oGeraeteAlle) {
+      ASSERT_GT(laden({Text(445) + " \"" + g.Name + "\""},
+                      [&](AuftragsAnfrage& a) {
+                        a.SlaveAbgleichAuftrag = true;
+                        a.SlaveGeraet = g;
+                      }),
+                0);
+    }
+    // The first slave's run lasts until it is told to end (Cancel), or ends
+    // at once (an ending program waits for it).
+    toolstub::Skript lang;
+    lang.verzoegerung = f.abbrechen ? std::chrono::minutes(10) : std::chrono::milliseconds(0);
+    ASSERT_TRUE(toolstub::SkriptSchreiben(sync, lang, 1));
+    const std::size_t gesendetVorher = haken.anzahl("RedaktionsDatenSenden");
+    int pausen = 0;
+    lauf->Pause = [&](std::chrono::milliseconds) {
+      if (++pausen != 2) return;
+      // The first slave's run has begun.
+      const auto bisGestartet = std::chrono::steady_clock::now() + kavro::testsupport::Frist(30s);
+      while (toolstub::AufrufeLesen(sync).empty() && std::chrono::steady_clock::now() < bisGestartet)
+        std::this_thread::sleep_for(10ms);
+      if (f.abbrechen)
+        lauf->btnAbbrechenClick();
+      else
+        platform::noteEndRequested(true);
+    };
+    lauf->btnLadenClick();
+    lauf->Pause = [](std::chrono::milliseconds) {};
+    ASSERT_EQ(pausen, 2);
+
+    const auto bis = std::chrono::steady_clock::now() + kavro::testsupport::Frist(30s);
+    while (lauf->Laeuft() && std::chrono::steady_clock::now() < bis) {
+      std::this_thread::sleep_for(20ms);
+      lauf->SlaveThreadsUebernehmen();
+    }
+    ASSERT_FALSE(lauf->Laeuft()) << "the slave run went on";
+    EXPECT_EQ(toolstub::AufrufeLesen(sync).size(), 1u) << "a slave row started after the stop";
+    if (f.abbrechen) {
+      ASSERT_EQ(liste.Anzahl(), 2) << zeilen();
+      for (int zeile : {1, 2}) {
+        EXPECT_EQ(zelle(zeile, Spalte::Status), Text(955)) << zeilen();
+        EXPECT_TRUE(job(zeile).Fehler);
+        EXPECT_FALSE(job(zeile).InArbeit);
+      }
+    } else {
+      EXPECT_TRUE(fs::exists(SlaveLaufDatei(z.pfad.Data_User, 3))) << "the next start makes the run";
+      EXPECT_FALSE(fs::exists(SlaveLaufDatei(z.pfad.Data_User, 2))) << "that run ended";
+      EXPECT_NE(logText().find("slave reconcile of device 13 was not started"), std::string::npos) << logText();
+      EXPECT_EQ(haken.anzahl("RedaktionsDatenSenden"), gesendetVorher) << "an ending program's close sends the data";
+      platform::noteEndRequested(false);
+    }
+
+    // The next run: its picture goes out through the clip send, which the
+    // stand-in answers as sent after a moment (the run watches it meanwhile).
+    const std::size_t logVorher = logText().size();
+    liste.ListeLeeren();
+    toolstub::Skript gesendet;
+    gesendet.verzoegerung = 500ms;
+    const fs::path antwort = tmp / "gesendet.txt";
+    std::ofstream(antwort, std::ios::binary) << "ClipSend:OK\r\nSize=2048\r\nFrames=1";
+    gesendet.dateien.push_back({"arg:TimeStamp=", antwort});
+    ASSERT_TRUE(toolstub::SkriptSchreiben(sync, gesendet, 2));
+    ++nr;
+    ASSERT_EQ(laden({LaufMedien::Get().bild.string()}), 1);
+    zelle(1, Spalte::Nr) = std::to_string(nr);
+    job(1).NrGueltig = 1;
+    lauf->btnLadenClick();
+    EXPECT_TRUE(liste.Leer()) << zeilen() << logText();
+    EXPECT_EQ(toolstub::AufrufeLesen(sync).size(), 2u) << "the picture went to the clip send";
+    EXPECT_EQ(logText().find(Text(955), logVorher), std::string::npos) << logText();
+  }
 }
 
 // A reconcile thread whose slave has no row in the list (started elsewhere,

@@ -2,8 +2,10 @@
 #include "apps/KavroLink/LinkFenster.h"
 
 #include "apps/KavroLink/LinkTestHilfen.h"
+#include "common/ui/ProgrammEnde.h"
 #include "support/fakecoder/FakeCoder.h"
 #include "support/QtTestAnwendung.h"
+#include "support/TestFrist.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -11,6 +13,9 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <unistd.h>
 
 namespace kavro::kavrolink {
 namespace {
@@ -135,6 +140,82 @@ TEST_F(LinkFensterTest, OhneBoxenGehtDieFrageInsProtokoll) {
     EXPECT_TRUE(ohneBildschirm("minimal"));
     EXPECT_FALSE(ohneBildschirm("xcb"));
     EXPECT_FALSE(ohneBildschirm("wayland"));
+}
+
+// A termination request (SIGTERM, Ctrl+C, a closed terminal) while a box of
+// a command shows: the request answers the box "Cancel", the command in hand
+// breaks off, and no further command of the list reaches the device: its
+// memory is as before the run. The run counts as failed and the window
+// closes. The boxes: "/A:" of a file that does not exist, and "/AA" in a
+// folder without an audio archive.
+TEST(LinkFensterEnde, EinEndeDasEineBoxBeantwortetSchicktKeinenWeiterenBefehl) {
+    struct Fall {
+        const char* name;
+        bool audio;  // an audio player of customer number 4711, which "/AA" asks for
+        std::vector<std::string> (*befehle)(const std::string& adresse);
+    } const faelle[] = {
+        {"/A:", false,
+         [](const std::string& adresse) {
+             return std::vector<std::string>{"/L:U" + adresse, "/A:gibtesnicht.txt,X.TXT"};
+         }},
+        {"/AA", true, [](const std::string& adresse) { return std::vector<std::string>{"/AA:4711," + adresse}; }},
+    };
+    for (const Fall& f : faelle) {
+        for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+            SCOPED_TRACE(std::string(f.name) + " signal " + std::to_string(signal));
+            fakecoder::FakeConfig cfg;
+            cfg.customerNr = 0;
+            if (f.audio) {
+                cfg.deviceType = 0x08;
+                cfg.customerNr = 4711;
+            }
+            fakecoder::FakeCoder fake(cfg);
+            ASSERT_TRUE(fake.start());
+            fake.putFile("BOM.TXT", {'b', 'o', 'm'});
+            for (const std::uint8_t typ : {4, 12, 14}) {
+                fakecoder::FakeFormat clip;
+                clip.type = typ;
+                clip.number = 71;
+                clip.data = {'c', 'l', 'i', 'p'};
+                fake.putFormat(clip);
+            }
+            const std::size_t formateVorher = fake.formatCount();
+            const std::string adresse = "127.0.0.1:" + std::to_string(fake.udpPort());
+
+            TempDir tmp;
+            test::OrdnerWechsel hier(tmp.path());  // "/AA" works on the current folder: no archive there
+            LinkLauf lauf({}, tmp.path() / "LkProt.txt");
+            LinkFenster fenster(lauf);
+            common::ui::ProgrammEnde ende;
+            fenster.endeVerdrahten(ende);
+            fenster.show();
+            bool gesendet = false;
+            QTimer zeiger;
+            QObject::connect(&zeiger, &QTimer::timeout, [&] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (gesendet || box == nullptr || !box->isVisible()) return;
+                gesendet = true;
+                ::kill(::getpid(), signal);
+            });
+            zeiger.start(10);
+            std::vector<std::string> befehle{"/p1"};
+            for (const auto& b : f.befehle(adresse)) befehle.push_back(b);
+            befehle.insert(befehle.end(), {"/E:BOM.TXT", "/DF:71", "/L:Cneu.ztw"});
+            fenster.starte(befehle);
+            zeiger.stop();
+            EXPECT_TRUE(gesendet) << "no box showed";
+            EXPECT_EQ(lauf.exitCode(), 1);
+            EXPECT_TRUE(fake.file("BOM.TXT").has_value()) << "a command after the box ran";
+            EXPECT_EQ(fake.formatCount(), formateVorher) << "a command after the box ran";
+            const std::string protokoll = test::lies(tmp.path() / "LkProt.txt");
+            EXPECT_EQ(protokoll.find("/E:BOM.TXT"), std::string::npos) << protokoll;
+            EXPECT_FALSE(std::filesystem::exists(tmp.path() / "neu.ZTW"));
+            // The program's own close follows: the window goes.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !fenster.isVisible(); },
+                                        testsupport::FristMs(std::chrono::seconds(10))));
+            common::ui::ProgrammEnde::Zuruecksetzen();
+        }
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/ExitCode.h"
 #include "platform/FileLock.h"
 #include "platform/Files.h"
+#include "platform/Process.h"
 #include "platform/TempDir.h"
 #include "support/QtTestAnwendung.h"
 #include "support/TestFrist.h"
@@ -30,6 +31,8 @@
 #include <sys/stat.h>
 #include <optional>
 #include <pthread.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -71,6 +74,13 @@ public:
         m_beimLaden = signal;
     }
 
+    // Started where no screen is reachable (cron, ssh, a service): no display
+    // and no Qt platform named by the caller.
+    void ohneBildschirm()
+    {
+        m_ohneBildschirm = true;
+    }
+
     void starten(const fs::path& programm, const QStringList& argumente, const fs::path& arbeitsOrdner)
     {
         QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
@@ -82,7 +92,12 @@ public:
             const QString asan = umgebung.value("ASAN_OPTIONS");
             umgebung.insert("ASAN_OPTIONS", (asan.isEmpty() ? QString() : asan + ":") + "verify_asan_link_order=0");
         }
-        umgebung.insert("QT_QPA_PLATFORM", "offscreen");
+        if (m_ohneBildschirm) {
+            for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+                umgebung.remove(name);
+        } else {
+            umgebung.insert("QT_QPA_PLATFORM", "offscreen");
+        }
         umgebung.insert("KAVRO_FENSTER_MELDEN", "1");
         umgebung.insert("XDG_RUNTIME_DIR", pfad(m_ordner / "run"));
         umgebung.insert("XDG_CONFIG_HOME", pfad(m_ordner / "home"));
@@ -140,6 +155,7 @@ private:
     QProcess m_prozess;
     std::string m_fehler;
     int m_beimLaden = 0;  // signalBeimLaden
+    bool m_ohneBildschirm = false;
 };
 
 // The lock of a program's running instance, held as a stuck first instance
@@ -204,10 +220,12 @@ void PrintTo(const Fall& f, std::ostream* os)
 class FallLauf
 {
 public:
-    explicit FallLauf(const Fall& f)
+    explicit FallLauf(const Fall& f, bool ohneBildschirm = false)
         : m_inst(einrichten(m_ordner, f.programm, f.name)), m_argumente(f.vorbereiten(m_ordner, m_aufraeumen)),
           m_lauf(m_ordner)
     {
+        if (ohneBildschirm)
+            m_lauf.ohneBildschirm();
         m_lauf.starten(m_inst / f.name, m_argumente, m_inst);
     }
 
@@ -668,6 +686,109 @@ TEST_P(TransferEnde, SigtermDuringATransferBreaksItOffAndLeavesNothingOnTheDevic
     EXPECT_EQ(uebrigImTmp(ordner), std::vector<std::string>{}) << f.wozu;
 }
 
+// Whether the process runs: it exists and is no zombie waiting for a parent
+// to reap it.
+bool prozessLaeuft(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string zeile;
+    if (!std::getline(stat, zeile))
+        return false;
+    const auto klammer = zeile.rfind(')');
+    return klammer != std::string::npos && klammer + 2 < zeile.size() && zeile[klammer + 2] != 'Z';
+}
+
+// A clip send whose KavroPlan is killed (kill -9) in the middle of the
+// transfer: the KavroSync it started as its clip send, as it starts it, ends
+// with it. It breaks the transfer off before its next block, the device keeps
+// nothing of the clip (a reopening would send it again as a second item), no
+// success is reported and the temporary folder is empty.
+TEST(KavroSyncClipSenden, AClipSendWhoseParentIsKilledEndsWithoutTheClip)
+{
+    kavro::testsupport::QtAnwendungStarten();
+    for (const std::uint8_t geraeteTyp : {std::uint8_t{193}, std::uint8_t{209}}) {
+        SCOPED_TRACE(static_cast<int>(geraeteTyp));
+        TempDir ordner;
+        const fs::path name = "App/bin/KavroSync";
+        const fs::path programm = einrichten(ordner, KAVROSYNC_PROGRAMM, name) / name;
+        kavro::fakecoder::FakeConfig cfg;
+        cfg.customerNr = 4711;
+        cfg.deviceType = geraeteTyp;
+        cfg.firmware = 0x0500;
+        cfg.identFlags = 0x02;  // every block in datagrams of the UDP link, each answered
+        kavro::fakecoder::FakeCoder fake(cfg);
+        ASSERT_TRUE(fake.start());
+        const fs::path datei = ordner / "clip.mpg";
+        ASSERT_TRUE(kavro::devicelink::test::ffmpeg(
+            {"-f", "lavfi", "-i", "testsrc=size=720x576:rate=25", "-f", "lavfi", "-i",
+             "sine=frequency=440:sample_rate=48000", "-t", "10", "-c:v", "mpeg2video", "-b:v", "6M", "-minrate", "6M",
+             "-maxrate", "6M", "-bufsize", "1835k", "-g", "12", "-c:a", "mp2", "-b:a", "192k", "-f",
+             geraeteTyp == 193 ? "vob" : "mpegts"},
+            datei));
+        const std::size_t datagramme = fs::file_size(datei) / 1440;
+        fake.addFault({'F', 1, -1, kavro::fakecoder::FaultAction::DelayAnswer, 2});
+        schreibe(ordner / "inst" / "Data" / "KavroDeck.ini",
+                 "[Geraet1]\r\nNr=4711\r\nName=Studio\r\nIPAuto=0\r\nIP=" + fake.address() + "\r\nTimeOut=50\r\n");
+        const fs::path ergebnis = ordner / "e.txt";
+        const std::vector<std::string> argumente = {"SendClip=1",       "IndexIni=1", "Pfad=" + datei.string(),
+                                                    "ClipNr=17",        "SubNr=1",    "Name=Neu",
+                                                    "Schliessen=1",     "TimeStamp=" + ergebnis.string()};
+        // The stand-in for KavroPlan: a process that starts the clip send as
+        // KavroPlan's hand-off does and waits; made before the fork, so that
+        // the child only sets its environment and starts.
+        const std::vector<std::pair<std::string, std::string>> umgebung = {
+            {"QT_QPA_PLATFORM", "offscreen"},
+            {"XDG_RUNTIME_DIR", (ordner / "run").string()},
+            {"XDG_CONFIG_HOME", (ordner / "home").string()},
+            {"HOME", (ordner / "home").string()},
+            {"TMPDIR", (ordner / "tmp").string()},
+            {"LC_ALL", "en_US.UTF-8"}};
+        int rohr[2];
+        ASSERT_EQ(::pipe(rohr), 0);
+        const pid_t eltern = ::fork();
+        ASSERT_GE(eltern, 0);
+        if (eltern == 0) {
+            ::close(rohr[0]);
+            for (const auto& [n, w] : umgebung)
+                ::setenv(n.c_str(), w.c_str(), 1);
+            const auto pid = kavro::platform::startDetached(programm, argumente, ordner / "inst",
+                                                             kavro::platform::ChildLife::EndsWithParent, true);
+            const int kind = pid ? pid.value() : -1;
+            [[maybe_unused]] const auto n = ::write(rohr[1], &kind, sizeof kind);
+            for (;;)
+                ::pause();
+        }
+        ::close(rohr[1]);
+        int sync = -1;
+        ASSERT_EQ(::read(rohr[0], &sync, sizeof sync), static_cast<ssize_t>(sizeof sync));
+        ::close(rohr[0]);
+        ASSERT_GT(sync, 0);
+        // Part of the transfer went: the parent dies in its middle.
+        QDeadlineTimer frist(kStartFrist);
+        while (fake.requests('F') < 200 && !frist.hasExpired() && prozessLaeuft(sync))
+            QThread::msleep(10);
+        ASSERT_GE(fake.requests('F'), 200u) << "the transfer never began";
+        ::kill(eltern, SIGKILL);
+        ::waitpid(eltern, nullptr, 0);
+        QDeadlineTimer ende(kEndeFrist);
+        while (prozessLaeuft(sync) && !ende.hasExpired())
+            QThread::msleep(10);
+        const bool beendet = !prozessLaeuft(sync);
+        if (!beendet)
+            ::kill(sync, SIGKILL);
+        EXPECT_TRUE(beendet) << "the clip send outlived its parent";
+        EXPECT_LT(fake.requests('F'), datagramme);
+        EXPECT_FALSE(fake.format(12, 17).has_value());
+        EXPECT_FALSE(fake.format(14, 17).has_value());
+        std::ifstream in(ergebnis, std::ios::binary);
+        const std::string zeilen{std::istreambuf_iterator<char>(in), {}};
+        EXPECT_EQ(zeilen.find("ClipSend:OK"), std::string::npos) << zeilen;
+        if (beendet) {
+            EXPECT_EQ(uebrigImTmp(ordner), std::vector<std::string>{});
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Geraete, TransferEnde,
                          ::testing::Values(TransferFall{"KavroSync: a clip to the program-stream device", 193, "vob", 0},
                                            TransferFall{"KavroSync: a clip to a transport-stream device", 209,
@@ -757,6 +878,36 @@ const Fall& fall(std::string_view wozu)
 const Fall kZusammenFaelle[] = {fall("KavroPlan: the first instance does not answer"),
                                 fall("KavroPage: no teletext font"), fall("KavroSync: its clip-send window"),
                                 fall("Install: its wizard")};
+
+// Started without a display (cron, ssh, a service), each program comes up
+// offscreen by itself instead of Qt aborting it: its window shows, and a
+// request to end ends it in order.
+class OhneBildschirm : public ::testing::TestWithParam<Fall>
+{
+protected:
+    void SetUp() override { kavro::testsupport::QtAnwendungStarten(); }
+};
+
+TEST_P(OhneBildschirm, TheProgramComesUpOffscreenAndEndsInOrder)
+{
+    const Fall& f = GetParam();
+    FallLauf run(f, true);
+    Lauf& lauf = run.lauf();
+    ASSERT_TRUE(lauf.gezeigt(f.gezeigt)) << f.wozu << "\n" << lauf.fehler();
+    EXPECT_TRUE(lauf.beendetNach(SIGTERM)) << f.wozu << "\n" << lauf.fehler();
+    EXPECT_EQ(uebrigImTmp(run.ordner()), std::vector<std::string>{}) << f.wozu;
+}
+
+const Fall kOhneBildschirmFaelle[] = {fall("KavroPlan: the first instance does not answer"),
+                                      fall("KavroPage: no teletext font"), fall("KavroSync: its clip-send window"),
+                                      fall("Install: its wizard"), fall("KavroLink: its window without commands")};
+
+INSTANTIATE_TEST_SUITE_P(JedesProgramm, OhneBildschirm, ::testing::ValuesIn(kOhneBildschirmFaelle),
+                         [](const ::testing::TestParamInfo<Fall>& info) {
+                             std::string name = info.param.name;
+                             name.erase(0, name.rfind('/') + 1);
+                             return name + std::to_string(info.index);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(JedesProgramm, ProgrammEndeZusammen,
                          ::testing::Combine(::testing::ValuesIn(kZusammenFaelle),

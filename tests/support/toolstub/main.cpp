@@ -7,6 +7,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -83,6 +84,14 @@ fs::path zielPfad(const std::string& ziel, const std::vector<std::string>& argum
 
 int main(int argc, char** argv)
 {
+    // Started as one of the suite's programs, with the requests to end held
+    // until it takes them over: the stand-in has no handler of its own, so a
+    // request ends it as the signal does, also during its scripted delay.
+    sigset_t anfragen;
+    sigemptyset(&anfragen);
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP})
+        sigaddset(&anfragen, signal);
+    ::sigprocmask(SIG_UNBLOCK, &anfragen, nullptr);
     const std::vector<std::string> argumente(argv + 1, argv + argc);
     const fs::path steuer = SteuerOrdner(argv[0]);
     const int lauf = aufzeichnen(steuer, argumente);
