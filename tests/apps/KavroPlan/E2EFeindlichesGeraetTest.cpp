@@ -111,6 +111,8 @@ TEST_P(E2EFeindlichesGeraetTest, AnEmptyStandInNeverGoesOverThePlanOfTheDeviceAn
 
     // An edit of the stand-in, "Daten Senden", then the plan's end.
     platzieren("Ersatz", kMittwoch, kZeit1013, false);
+    // A read-only plan never offers the send: F9 does nothing.
+    EXPECT_FALSE(fenster().menSenden->isEnabled());
     fenster().menSenden->trigger();
     planBeenden(GetParam());
     if (HasFatalFailure())
