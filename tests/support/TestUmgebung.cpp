@@ -34,7 +34,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kVorsilbe = "kavro-test-";
+constexpr const char* kVorsilbe = "kavro-umgebung-";
 constexpr const char* kMerker = "KAVRO_TEST_UMGEBUNG";
 
 // Plain data: set before the program's other statics are made, it must not be
@@ -48,7 +48,7 @@ bool schreibbarerOrdner(const char* pfad)
     return pfad && *pfad == '/' && ::stat(pfad, &st) == 0 && S_ISDIR(st.st_mode) && ::access(pfad, W_OK | X_OK) == 0;
 }
 
-// The folder of a test program that no longer runs ("kavro-test-<pid>-...",
+// The folder of a test program that no longer runs ("kavro-umgebung-<pid>-...",
 // the user's own, never one behind a link).
 void verwaisteEntfernen(const fs::path& basis)
 {
