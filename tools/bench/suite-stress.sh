@@ -91,6 +91,15 @@ stop_helpers() {
   local pid
   for pid in "${helpers[@]}"; do kill -TERM -- "-$pid" 2>/dev/null || kill -TERM "$pid" 2>/dev/null; done
   for pid in "${helpers[@]}"; do wait "$pid" 2>/dev/null; done
+  # What a helper started (the other KavroPlan, its device) ends as its close
+  # does; whatever of a group still runs after half a minute is killed.
+  for pid in "${helpers[@]}"; do
+    for ((t = 0; t < 300; t++)); do
+      kill -0 -- "-$pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill -KILL -- "-$pid" 2>/dev/null
+  done
   helpers=()
 }
 trap 'stop_helpers; exit 130' INT TERM
@@ -126,7 +135,6 @@ if [ "$plan" = 1 ]; then
 fi
 
 export QT_QPA_PLATFORM=offscreen
-export LC_ALL=$locale LANG=$locale
 export HOME=$home
 logs=$work/logs
 mkdir -p "$logs"
@@ -154,7 +162,7 @@ for ((run = 1; run <= runs; run++)); do
   rm -f "$build/Testing/Temporary/LastTestsFailed.log"
   rm -rf "$logs/run-$run"
   # A failed test's output is kept whole: its cause is usually near its end.
-  (cd "$build" && ctest -j "$parallel" --output-on-failure --test-output-size-failed 20000000 "$@") >"$log" 2>&1
+  (cd "$build" && LC_ALL=$locale LANG=$locale ctest -j "$parallel" --output-on-failure --test-output-size-failed 20000000 "$@") >"$log" 2>&1
   rc=$?
   seconds=$(($(date +%s) - start))
   summary=$(grep -E '^[0-9]+% tests passed' "$log" | tail -1)
