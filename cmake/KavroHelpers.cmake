@@ -138,10 +138,10 @@ endfunction()
 # kavro_test(name SOURCES ... [QT] LIBS ... [LABELS ...] [TIMEOUT s] [SHARDS n])
 # One test executable, registered with CTest as one test. Window tests run on
 # the offscreen platform. Each run makes a fresh folder of its own, before its
-# first line runs, for its HOME, XDG folders, TMPDIR and working folder, and
-# runs with LANG=C.UTF-8 and no other locale variable (support/TestUmgebung.cpp). Tests find their fixtures through KAVRO_TEST_DATA
-# (tests/data) and the built programs through KAVRO_BIN_DIR. TIMEOUT is the
-# limit of one run on an idle machine (default 300 s), multiplied by the
+# first line runs, for its HOME, XDG folders and working folder, and
+# runs with LANG=C.UTF-8 and no other locale variable (support/TestUmgebung.cpp).
+# Tests find their fixtures through KAVRO_TEST_DATA (tests/data) and the built
+# programs through KAVRO_BIN_DIR. TIMEOUT is the limit of one run on an idle machine (default 300 s), multiplied by the
 # suite's time factor (KavroSanitize.cmake).
 #
 # SHARDS n (n > 1): a long program is registered as n CTest tests "name/1" .. "name/n"

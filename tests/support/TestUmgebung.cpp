@@ -1,6 +1,6 @@
 // Every test program runs in surroundings of its own, made before anything
 // else of it runs: a fresh folder under the system's temporary folder holds
-// its HOME, its XDG folders, its temporary folder and its working folder, and
+// its HOME, its XDG folders and its working folder, and
 // goes when the program ends. So a test never reads the user's settings nor
 // writes the user's files (settings, file-dialog history) or the build tree
 // (a relative path lands in the test's own working folder), and two test
@@ -34,7 +34,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kVorsilbe = "kavro-umgebung-";
+// TMPDIR stays the caller's: the paths tests make there go into the command
+// lines of the suite's programs (KavroLink takes 255 characters), and every
+// process has its own work folder in it anyway (platform::privateWorkDir).
+constexpr const char* kVorsilbe = "kt-";
 constexpr const char* kMerker = "KAVRO_TEST_UMGEBUNG";
 
 // Plain data: set before the program's other statics are made, it must not be
@@ -48,7 +51,7 @@ bool schreibbarerOrdner(const char* pfad)
     return pfad && *pfad == '/' && ::stat(pfad, &st) == 0 && S_ISDIR(st.st_mode) && ::access(pfad, W_OK | X_OK) == 0;
 }
 
-// The folder of a test program that no longer runs ("kavro-umgebung-<pid>-...",
+// The folder of a test program that no longer runs ("kt-<pid>[-...]",
 // the user's own, never one behind a link).
 void verwaisteEntfernen(const fs::path& basis)
 {
@@ -63,13 +66,16 @@ void verwaisteEntfernen(const fs::path& basis)
             continue;
         char* ende = nullptr;
         const long pid = std::strtol(name.c_str() + laenge, &ende, 10);
-        if (pid <= 0 || !ende || *ende != '-')
+        if (pid <= 0 || !ende || (*ende != '-' && *ende != '\0'))
             continue;
         if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)
             continue;
         struct stat st {};
         const fs::path pfad = basis / name;
-        if (::lstat(pfad.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid())
+        std::error_code ec;
+        if (::lstat(pfad.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
+            fs::is_directory(pfad / "home", ec) && fs::is_directory(pfad / "work", ec) &&
+            fs::is_directory(pfad / "xdg", ec))
             weg.push_back(pfad);
     }
     ::closedir(d);
@@ -100,9 +106,18 @@ __attribute__((constructor(101))) void eigeneUmgebungAnlegen()
     const char* tmp = std::getenv("TMPDIR");
     const fs::path basis = schreibbarerOrdner(tmp) ? fs::path(tmp) : fs::path("/tmp");
     verwaisteEntfernen(basis);
-    std::string vorlage = (basis / (kVorsilbe + std::to_string(::getpid()) + "-XXXXXX")).string();
-    if (vorlage.size() >= sizeof g_ordner || !::mkdtemp(vorlage.data()))
+    // Named by the process id alone; when that name is taken (left by a
+    // killed process of the same id, or not ours) it gets a random tail.
+    std::string vorlage = (basis / (kVorsilbe + std::to_string(::getpid()))).string();
+    if (::mkdir(vorlage.c_str(), 0700) != 0) {
+        vorlage += "-XXXXXX";
+        if (!::mkdtemp(vorlage.data()))
+            return;
+    }
+    if (vorlage.size() >= sizeof g_ordner) {
+        ::rmdir(vorlage.c_str());
         return;
+    }
     std::memcpy(g_ordner, vorlage.c_str(), vorlage.size() + 1);
     g_besitzer = ::getpid();
     std::atexit(entfernen);
@@ -112,7 +127,7 @@ __attribute__((constructor(101))) void eigeneUmgebungAnlegen()
     const fs::path lauf = ordner / "run";
     std::error_code ec;
     for (const fs::path& p : {home / ".config", home / ".local" / "share", home / ".local" / "state", home / ".cache",
-                              ordner / "xdg", ordner / "tmp", ordner / "work", lauf})
+                              ordner / "xdg", ordner / "work", lauf})
         fs::create_directories(p, ec);
     ::chmod(lauf.c_str(), 0700);
     setzen("HOME", home);
@@ -122,7 +137,6 @@ __attribute__((constructor(101))) void eigeneUmgebungAnlegen()
     setzen("XDG_CACHE_HOME", home / ".cache");
     setzen("XDG_CONFIG_DIRS", ordner / "xdg");
     setzen("XDG_RUNTIME_DIR", lauf);
-    setzen("TMPDIR", ordner / "tmp");
     setzen(kMerker, ordner);
 
     std::vector<std::string> lokal;
