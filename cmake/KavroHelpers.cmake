@@ -137,9 +137,11 @@ endfunction()
 
 # kavro_test(name SOURCES ... [QT] LIBS ... [LABELS ...] [TIMEOUT s] [SHARDS n])
 # One test executable, registered with CTest as one test. Window tests run on
-# the offscreen platform. Tests find their fixtures through KAVRO_TEST_DATA
-# (tests/data) and the built programs through KAVRO_BIN_DIR. TIMEOUT is the
-# limit of one run on an idle machine (default 300 s), multiplied by the
+# the offscreen platform. Each run makes a fresh folder of its own, before its
+# first line runs, for its HOME, XDG folders and working folder, and
+# runs with LANG=C.UTF-8 and no other locale variable (support/TestUmgebung.cpp).
+# Tests find their fixtures through KAVRO_TEST_DATA (tests/data) and the built
+# programs through KAVRO_BIN_DIR. TIMEOUT is the limit of one run on an idle machine (default 300 s), multiplied by the
 # suite's time factor (KavroSanitize.cmake).
 #
 # SHARDS n (n > 1): a long program is registered as n CTest tests "name/1" .. "name/n"
@@ -156,6 +158,10 @@ function(kavro_test name)
   if(NOT name IN_LIST KAVRO_TESTS_OHNE_HAKENPRUEFUNG AND TARGET kavro_test_hakenpruefung)
     target_sources(${name} PRIVATE $<TARGET_OBJECTS:kavro_test_hakenpruefung>)
     target_link_options(${name} PRIVATE "LINKER:--export-dynamic-symbol=kavro_test_nicht_verdrahtet")
+  endif()
+  # Each test program runs with its own HOME, XDG folders, temporary and working folder and language.
+  if(TARGET kavro_test_umgebung)
+    target_sources(${name} PRIVATE $<TARGET_OBJECTS:kavro_test_umgebung>)
   endif()
   if(A_QT)
     set_target_properties(${name} PROPERTIES AUTOMOC ON)

@@ -7,6 +7,7 @@
 #include "RecordingView.h"
 #include "TempDir.h"
 #include "platform/Process.h"
+#include "support/TestFrist.h"
 
 #include <arpa/inet.h>
 #include <csignal>
@@ -15,6 +16,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <memory>
@@ -59,7 +61,8 @@ TEST(FakeCoderProgram, ServesUntilStopped) {
 // Waits (polling, with a deadline) for the port line of a started program.
 int portOf(const std::filesystem::path& portFile) {
     std::string line;
-    for (int i = 0; i < 500 && line.empty(); ++i) {
+    const auto end = std::chrono::steady_clock::now() + testsupport::Frist(std::chrono::seconds(5));
+    while (line.empty() && std::chrono::steady_clock::now() < end) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         const auto bytes = test::readFile(portFile);
         line.assign(bytes.begin(), bytes.end());
@@ -294,6 +297,93 @@ TEST(FakeCoderProgram, GarbledListsBesideIntactFetches) {
     ASSERT_TRUE(bad);
     EXPECT_TRUE(endsWithin(bad.value(), std::chrono::seconds(10)));
     EXPECT_FALSE(std::filesystem::exists(dir / "ports"));
+}
+
+// A device killed outright (kill -9) in the middle of a session keeps what it
+// had filed up to then, as a real one does: started again on the same memory
+// folder (without a state file) it holds the file and the format it received,
+// the renamed and renumbered formats under their new name and number, and
+// neither the format nor the file it deleted.
+TEST(FakeCoderProgram, KilledOutrightItKeepsWhatItFiled) {
+    const auto program = std::filesystem::path(KAVRO_BIN_DIR) / "tests/support/fakecoder/fakecoder";
+    test::TempDir dir;
+    const std::filesystem::path memory = dir / "memory";
+    std::ofstream state(dir / "state", std::ios::binary);
+    for (int n = 1; n <= 3; ++n) {
+        state << "format 14 " << n << " " << n << " 25 Clip " << n << "\n";
+        std::filesystem::create_directories(memory / "formats" / "14");
+        std::ofstream(memory / "formats" / "14" / std::to_string(n), std::ios::binary) << std::string(700, char('0' + n));
+    }
+    state.close();
+    std::filesystem::create_directories(memory);
+    std::ofstream(memory / "Alt.txt", std::ios::binary) << "old";
+    std::ofstream(dir / "Plan.xml", std::ios::binary) << "<plan>filed</plan>";
+    const std::string bild(7000, 'x');
+    std::ofstream(dir / "G12.GCX", std::ios::binary) << bild;
+
+    const auto starten = [&](const std::vector<std::string>& mehr) {
+        std::error_code ec;
+        std::filesystem::remove(dir / "ports", ec);
+        std::vector<std::string> args = {"--kdnr", "815", "--type", "D1", "--firmware", "1280", "--port-file",
+                                         (dir / "ports").string(), "--memory", memory.string()};
+        args.insert(args.end(), mehr.begin(), mehr.end());
+        return platform::startDetached(program, args);
+    };
+    const auto liste = [](TUdpLink& link, std::uint8_t typ) {
+        std::vector<IdxEintrag> eintraege;
+        GetIdx(link, eintraege, typ);
+        std::vector<std::uint32_t> nummern;
+        for (const IdxEintrag& e : eintraege) nummern.push_back(e.Nr);
+        std::sort(nummern.begin(), nummern.end());
+        return nummern;
+    };
+
+    auto pid = starten({"--state", (dir / "state").string()});
+    ASSERT_TRUE(pid);
+    int port = portOf(dir / "ports");
+    ASSERT_GT(port, 0);
+    {
+        test::RecordingView view;
+        TUdpLink link("127.0.0.1:" + std::to_string(port), 0, &view, 815, 0, LinkSettings{});
+        ASSERT_TRUE(link.LoggedIn);
+        ASSERT_TRUE(SendFile(link, dir / "Plan.xml", "Plan.xml"));
+        ASSERT_TRUE(SendFrmtBig(link, dir / "G12.GCX", 12, nullptr, 0, 2));
+        ASSERT_TRUE(RenFrmt(link, 1, 14, "Neu benannt"));
+        ASSERT_TRUE(ReNrFrmt(link, 2, 14, 20, 2));
+        ASSERT_TRUE(DelFrmt(link, 3, 14));
+        ASSERT_TRUE(EraseFile(link, "Alt.txt"));
+        ASSERT_EQ(liste(link, 2), std::vector<std::uint32_t>{12});
+        ASSERT_EQ(liste(link, 14), (std::vector<std::uint32_t>{1, 20}));
+        // Killed while this PC is still logged in.
+        ::kill(pid.value(), SIGKILL);
+        ASSERT_TRUE(endsWithin(pid.value(), testsupport::Frist(std::chrono::seconds(10))));
+    }
+
+    pid = starten({});
+    ASSERT_TRUE(pid);
+    port = portOf(dir / "ports");
+    ASSERT_GT(port, 0);
+    {
+        test::RecordingView view;
+        TUdpLink link("127.0.0.1:" + std::to_string(port), 0, &view, 815, 0, LinkSettings{});
+        ASSERT_TRUE(link.LoggedIn);
+        EXPECT_EQ(liste(link, 2), std::vector<std::uint32_t>{12});
+        EXPECT_EQ(liste(link, 14), (std::vector<std::uint32_t>{1, 20}));
+        std::vector<std::string> namen;
+        GetIdxList(link, namen, 14);
+        std::string alle;
+        for (const std::string& n : namen) alle += n + "\n";
+        EXPECT_NE(alle.find("Neu benannt"), std::string::npos) << alle;
+        EXPECT_NE(alle.find("Clip 2"), std::string::npos) << alle;
+        EXPECT_EQ(alle.find("Clip 3"), std::string::npos) << alle;
+        ASSERT_TRUE(GetFile(link, "Plan.xml", dir / "Plan-zurueck.xml"));
+        EXPECT_EQ(test::readFile(dir / "Plan-zurueck.xml"), test::readFile(dir / "Plan.xml"));
+        ASSERT_TRUE(GetFrmt(link, dir / "G12-zurueck.GCX", 12, 2));
+        EXPECT_EQ(test::readFile(dir / "G12-zurueck.GCX"), test::readFile(dir / "G12.GCX"));
+        EXPECT_FALSE(GetFile(link, "Alt.txt", dir / "Alt.txt"));
+    }
+    ::kill(pid.value(), SIGTERM);
+    EXPECT_TRUE(endsWithin(pid.value(), testsupport::Frist(std::chrono::seconds(10))));
 }
 
 }  // namespace

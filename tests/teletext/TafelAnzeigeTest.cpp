@@ -1,4 +1,5 @@
 #include "teletext/TafelAnzeige.h"
+#include "support/Ansichtsbild.h"
 
 #include <gtest/gtest.h>
 
@@ -129,7 +130,7 @@ TEST_F(TafelAnzeigeTest, GoldenPageBothPhases) {
   // A sample for a person to look at.
   a->SetZoom(2);
   a->Redraw();
-  a->GetBitmap().save(QString::fromStdString((fs::path(KAVRO_BIN_DIR) / "teletext_sample.png").string()));
+  kavro::testsupport::AnsichtsbildSpeichern(a->GetBitmap(), "teletext_sample.png");
 }
 
 TEST_F(TafelAnzeigeTest, PageWithoutFlashStaysStill) {

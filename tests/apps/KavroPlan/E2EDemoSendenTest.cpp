@@ -197,6 +197,8 @@ TEST_F(E2EDemoSendenTest, ATimeMarkAfterAManualStartPlaysUnderItsOwnName)
     ASSERT_EQ(neu.BlockZeiten.size(), 1u) << boxenText();
     const std::int32_t eintrag = neu.BlockZeiten.front()->ID;
 
+    // "Daten Senden" is offered once the send timer saw the change.
+    ASSERT_TRUE(WartenBis([&] { return f.menSenden->isEnabled(); })) << "the change was never offered for sending";
     f.menSenden->trigger();
     char startzeile[32];
     std::snprintf(startzeile, sizeof startzeile, "!%d-%02d:%02d:00:00", tag % 7, zeit / 90000,

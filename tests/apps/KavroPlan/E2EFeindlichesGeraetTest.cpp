@@ -10,6 +10,7 @@
 #include "E2EPlanAktuellFixture.h"
 
 #include "exchange/Ersatzplan.h"
+#include "support/Angeboten.h"
 
 #include <csignal>
 
@@ -111,7 +112,7 @@ TEST_P(E2EFeindlichesGeraetTest, AnEmptyStandInNeverGoesOverThePlanOfTheDeviceAn
 
     // An edit of the stand-in, "Daten Senden", then the plan's end.
     platzieren("Ersatz", kMittwoch, kZeit1013, false);
-    fenster().menSenden->trigger();
+    ASSERT_TRUE(kavro::testsupport::AngebotenAusloesen(fenster().menSenden)) << "the send was never offered";
     planBeenden(GetParam());
     if (HasFatalFailure())
         return;

@@ -33,6 +33,7 @@
 #include "support/QtTestAnwendung.h"
 #include "support/fakecoder/FakeCoder.h"
 #include "support/fakecoder/FakeState.h"
+#include "support/Angeboten.h"
 
 #include <QAction>
 #include <QApplication>
@@ -202,7 +203,7 @@ protected:
             f.cmbKundenNr->setCurrentIndex(i);
             emit f.cmbKundenNr->activated(i);
         }
-        f.menVerbinden->trigger();
+        ASSERT_TRUE(kavro::testsupport::AngebotenAusloesen(f.menVerbinden)) << "\"Daten holen\" was never offered";
         ASSERT_TRUE(exchange::Plan().bPlanOffen) << boxenText();
         ASSERT_EQ(common::Zustand().oKavro.KundenNr, kAlpha);
         ASSERT_FALSE(common::Zustand().oKavro.Offline);

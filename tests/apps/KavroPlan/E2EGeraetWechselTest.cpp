@@ -8,6 +8,7 @@
 #include "common/Zeitfunktionen.h"
 #include "planner/weekplan/WochenplanTabellen.h"
 #include "planner/weekplan/ui/PlayoutAnzeige.h"
+#include "support/Angeboten.h"
 
 #include <QTimer>
 
@@ -50,7 +51,7 @@ TEST_F(E2EGeraetWechselTest, AnUnreachableDeviceChosenAfterAnotherPlanOpensItsAr
 {
     starten();
     waehlen("Gamma", Qt::MatchContains);
-    fenster().menVerbinden->trigger();
+    ASSERT_TRUE(kavro::testsupport::AngebotenAusloesen(fenster().menVerbinden)) << "\"Daten holen\" was never offered";
     ASSERT_TRUE(exchange::Plan().bPlanOffen) << boxenText();
     ASSERT_EQ(common::Zustand().oKavro.KundenNr, kGamma);
     ASSERT_TRUE(common::Zustand().oKavro.Offline);
@@ -66,7 +67,7 @@ TEST_F(E2EGeraetWechselTest, AnUnreachableDeviceChosenAfterAnotherPlanOpensItsAr
 
     boxen.clear();
     waehlen("Gamma", Qt::MatchContains);
-    fenster().menVerbinden->trigger();
+    ASSERT_TRUE(kavro::testsupport::AngebotenAusloesen(fenster().menVerbinden)) << "\"Daten holen\" was never offered";
     ASSERT_TRUE(exchange::Plan().bPlanOffen) << boxenText();
     EXPECT_EQ(common::Zustand().oKavro.KundenNr, kGamma);
     EXPECT_TRUE(common::Zustand().oKavro.Offline);

@@ -10,6 +10,7 @@
 #include "common/DataSet.h"
 #include "common/Records.h"
 #include "platform/IniFile.h"
+#include "support/Angeboten.h"
 
 #include <QProcess>
 
@@ -359,7 +360,7 @@ TEST_F(E2EDemoArchivTest, APlanOpenedFromTheDemoArchiveWithoutTheDeviceKeepsEver
     starten();
     logMarkieren();
     waehlen("V-Beta Nr.: 815");
-    fenster().menVerbinden->trigger();
+    ASSERT_TRUE(kavro::testsupport::AngebotenAusloesen(fenster().menVerbinden)) << "\"Daten holen\" was never offered";
     ASSERT_TRUE(exchange::Plan().bPlanOffen) << boxenText() << logNeu();
     ASSERT_TRUE(common::Zustand().oKavro.Offline);
     for (const char* name : {"Testbild", "Farbbalken", "Testclip", "Mandelbrot"})

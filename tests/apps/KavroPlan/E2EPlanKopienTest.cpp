@@ -22,6 +22,7 @@
 #include "planner/settings/ui/TGeraeteKonfiguration.h"
 #include "platform/IniFile.h"
 #include "support/TestKindProzess.h"
+#include "support/Angeboten.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -390,7 +391,7 @@ TEST_F(E2EPlanKopienTest, LookingAtThePlanOfAnUnreachableDeviceChangesNoArchiveB
         ASSERT_GE(i, 0);
         f.cmbKundenNr->setCurrentIndex(i);
         emit f.cmbKundenNr->activated(i);
-        f.menVerbinden->trigger();
+        ASSERT_TRUE(kavro::testsupport::AngebotenAusloesen(f.menVerbinden)) << "\"Daten holen\" was never offered";
         ASSERT_TRUE(exchange::Plan().bPlanOffen) << boxenText();
         ASSERT_TRUE(common::Zustand().oKavro.Offline);
         EXPECT_EQ(zeitenImPlan("Vorher"), std::vector<std::int32_t>{kZeit1013});
@@ -926,7 +927,7 @@ static void KindOeffnen(Anwendung& anwendung)
     ASSERT_GE(i, 0);
     f.cmbKundenNr->setCurrentIndex(i);
     emit f.cmbKundenNr->activated(i);
-    f.menVerbinden->trigger();
+    ASSERT_TRUE(kavro::testsupport::AngebotenAusloesen(f.menVerbinden)) << "\"Daten holen\" was never offered";
     ASSERT_TRUE(exchange::Plan().bPlanOffen);
 }
 

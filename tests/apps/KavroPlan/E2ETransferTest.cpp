@@ -33,6 +33,7 @@
 #include "planner/catalogue/ui/KatalogGridAnsicht.h"
 #include "planner/catalogue/ui/TBlockHinzufuegen.h"
 #include "support/QtTestAnwendung.h"
+#include "support/Angeboten.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -105,7 +106,7 @@ protected:
         standardAntwort = texts::kIdYes;
         auto& f = starten({.meldungen = true});
         waehlen("4711", Qt::MatchContains);
-        f.menVerbinden->trigger();
+        ASSERT_TRUE(kavro::testsupport::AngebotenAusloesen(f.menVerbinden)) << "\"Daten holen\" was never offered";
         ASSERT_TRUE(kavro::exchange::Plan().bPlanOffen) << boxenText() << logText();
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* k = qobject_cast<kavro::planner::catalogue::ui::TBlockHinzufuegen*>(w))

@@ -11,6 +11,7 @@
 #include "planner/catalogue/KatalogTabellen.h"
 #include "planner/catalogue/ui/KatalogGridAnsicht.h"
 #include "planner/catalogue/ui/TBlockHinzufuegen.h"
+#include "support/Angeboten.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,7 +32,7 @@ protected:
     {
         auto& f = starten();
         waehlen(eintrag, wie);
-        f.menVerbinden->trigger();
+        ASSERT_TRUE(kavro::testsupport::AngebotenAusloesen(f.menVerbinden)) << "\"Daten holen\" was never offered";
         ASSERT_TRUE(exchange::Plan().bPlanOffen) << boxenText();
         exchange::Auftraege().ListeLeeren();
         for (QWidget* w : QApplication::topLevelWidgets())

@@ -16,6 +16,7 @@
 #include "exchange/smTrans.h"
 #include "platform/IniFile.h"
 #include "support/QtTestAnwendung.h"
+#include "support/Angeboten.h"
 
 #include <QAction>
 #include <QApplication>
@@ -57,7 +58,7 @@ protected:
     void alphaOeffnen(kavro::planner::weekplan::ui::TfSendeliste& f)
     {
         waehlen("V-Alpha Nr.: 4711");
-        f.menVerbinden->trigger();
+        ASSERT_TRUE(kavro::testsupport::AngebotenAusloesen(f.menVerbinden)) << "\"Daten holen\" was never offered";
         ASSERT_TRUE(kavro::exchange::Plan().bPlanOffen);
         ASSERT_EQ(kavro::common::Zustand().oKavro.KundenNr, 4711);
         ASSERT_TRUE(fs::exists(arbeitsTabelle()));

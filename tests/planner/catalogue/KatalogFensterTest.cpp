@@ -47,6 +47,7 @@
 #include "platform/IniFile.h"
 #include "support/QtTestAnwendung.h"
 #include "support/TestFrist.h"
+#include "support/Ansichtsbild.h"
 
 namespace kavro::planner::catalogue::test {
 namespace {
@@ -638,7 +639,7 @@ TEST_F(KatalogFensterTest, GridsWerdenGezeichnet) {
   QCoreApplication::processEvents();
   const QImage bild = f.grab().toImage();
   ASSERT_FALSE(bild.isNull());
-  bild.save(QString::fromUtf8(KAVRO_BIN_DIR) + "/katalog_fenster.png");
+  kavro::testsupport::AnsichtsbildSpeichern(bild, "katalog_fenster.png");
 
   // A heading row is filled with its block's colour (left of the centred
   // count), the title row with colour 2, a folder heading with its colour.

@@ -50,6 +50,7 @@
 #include "platform/TextCodec.h"
 #include "support/QtTestAnwendung.h"
 #include "support/TestFrist.h"
+#include "support/Angeboten.h"
 
 namespace kavro::planner::settings::ui {
 namespace {
@@ -169,7 +170,7 @@ class EinstellungenE2E : public kavroplan::test::PlanProgrammTest {
     waehlen(eintrag());
     if (weg == Weg::NachF8) {
       EXPECT_FALSE(exchange::Plan().bPlanOffen);
-      f.menVerbinden->trigger();
+      EXPECT_TRUE(kavro::testsupport::AngebotenAusloesen(f.menVerbinden)) << "\"Daten holen\" was never offered";
     }
     EXPECT_TRUE(exchange::Plan().bPlanOffen);
     Dialog& d = zeigen();

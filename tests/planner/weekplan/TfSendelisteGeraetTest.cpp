@@ -24,6 +24,7 @@
 #include "platform/TempDir.h"
 #include "support/planner/NahtRekorder.h"
 #include "support/QtTestAnwendung.h"
+#include "support/Angeboten.h"
 
 #include <QAction>
 #include <QApplication>
@@ -155,7 +156,7 @@ TEST_F(GeraeteWahlTest, ChoosingAVirtualDeviceMakesItsArchiveAndOpensNothingUnti
     // without a first connection is refused with its own box.
     waehlen(f, alpha);
     EXPECT_EQ(f.menVerbinden->shortcut(), QKeySequence(Qt::Key_F8));
-    f.menVerbinden->trigger();
+    ASSERT_TRUE(kavro::testsupport::AngebotenAusloesen(f.menVerbinden)) << "\"Daten holen\" was never offered";
     ASSERT_FALSE(boxen.empty());
     EXPECT_EQ(boxen.back().text, text(2393));
 }

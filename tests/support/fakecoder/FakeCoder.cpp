@@ -61,6 +61,7 @@ FakeCoder::FakeCoder(FakeConfig config) : cfg_(std::move(config)) {
     }
     std::error_code ec;
     std::filesystem::create_directories(memoryDir_, ec);
+    loadMemory();
     registerHandlers();
 }
 

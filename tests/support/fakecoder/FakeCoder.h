@@ -349,8 +349,19 @@ private:
     // False when the memory is full: nothing of the format is kept.
     bool storeFormat(FakeFormat f);
     // Files data under a path of the memory; false, with no cut file left,
-    // when it does not fit or the folder is full.
+    // when it does not fit or the folder is full. The file appears under its
+    // name only whole, so a device killed at any moment keeps what it filed
+    // and nothing cut.
     bool fileInto(const std::filesystem::path& p, const Bytes& data);
+    // A format's name, sub-number word, frame count and version beside its
+    // data ("formats/<type>/<number>.meta"), written as soon as it is filed
+    // or renamed: a device started again on the same folder holds it.
+    std::filesystem::path formatMetaPath(std::uint8_t type, std::uint32_t number) const;
+    bool keepFormatMeta(const FakeFormat& f);
+    void dropFormatFiles(std::uint8_t type, std::uint32_t number);
+    // What a device killed on this folder had filed: its formats, read at
+    // start; a write it was killed in leaves nothing.
+    void loadMemory();
     std::uint64_t usedBytes() const;
     // A format header announces a size the memory can take (a full device
     // refuses it with 399).

@@ -201,8 +201,7 @@ std::vector<Reply> FakeCoder::onDelete(Session&, const Bytes& d) {
     const std::uint32_t number = get16(d, 0) | static_cast<std::uint32_t>(get16(d, 3)) << 16;
     auto it = formats_.find({d[2], number});
     if (it == formats_.end()) return {{'s', result(kInvalidClipNo)}};
-    std::error_code ec;
-    fs::remove(formatPath(d[2], number), ec);
+    dropFormatFiles(d[2], number);
     formats_.erase(it);
     return {{'s', result(0)}};
 }
@@ -224,6 +223,7 @@ std::vector<Reply> FakeCoder::onRename(Session&, const Bytes& d) {
     auto it = formats_.find({d[2], number});
     if (it == formats_.end()) return {{'v', result(kInvalidClipNo)}};
     it->second.name = first;
+    keepFormatMeta(it->second);
     return {{'v', result(0)}};
 }
 
@@ -235,15 +235,14 @@ std::vector<Reply> FakeCoder::onRenumber(Session&, const Bytes& d) {
     const std::uint32_t newNr = get16(d, 9) | static_cast<std::uint32_t>(get16(d, 11)) << 16;
     auto it = formats_.find({type, oldNr});
     if (it == formats_.end()) return {{'w', result(kInvalidClipNo)}};
-    std::error_code ec;
     if (newNr != oldNr && formats_.count({type, newNr})) {
         if (!cfg_.renumberReplaces) return {{'w', result(kFileInUse)}};
-        fs::remove(formatPath(type, newNr), ec);
+        dropFormatFiles(type, newNr);
         formats_.erase({type, newNr});
         it = formats_.find({type, oldNr});
     }
     FakeFormat f = it->second;
-    fs::remove(formatPath(type, oldNr), ec);
+    dropFormatFiles(type, oldNr);
     formats_.erase(it);
     f.number = newNr;
     f.sub = get16(d, 13);

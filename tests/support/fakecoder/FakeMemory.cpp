@@ -15,13 +15,32 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A write in progress, beside its target under a name no listing shows.
+constexpr const char* kFiling = ".filing-";
+
+bool isFiling(const fs::path& p) {
+    return p.filename().string().rfind(kFiling, 0) == 0;
+}
+
+bool isMeta(const fs::path& p) {
+    return p.extension() == ".meta";
+}
+
+// Whole or not at all: the data goes to a file of its own and takes the
+// name once it is complete on disk.
 bool writeBytes(const fs::path& p, const Bytes& data) {
     std::error_code ec;
     fs::create_directories(p.parent_path(), ec);
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    const fs::path part = p.parent_path() / (kFiling + p.filename().string());
+    std::ofstream out(part, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
     out.close();
-    return static_cast<bool>(out);
+    if (out) fs::rename(part, p, ec);
+    if (!out || ec) {
+        fs::remove(part, ec);
+        return false;
+    }
+    return true;
 }
 
 std::optional<Bytes> readBytes(const fs::path& p) {
@@ -50,7 +69,7 @@ std::uint64_t FakeCoder::usedBytes() const {
     std::error_code ec;
     for (auto it = fs::recursive_directory_iterator(memoryDir_, ec); !ec && it != fs::recursive_directory_iterator();
          it.increment(ec)) {
-        if (it->is_regular_file(ec)) used += it->file_size(ec);
+        if (it->is_regular_file(ec) && !isMeta(it->path())) used += it->file_size(ec);
     }
     return used;
 }
@@ -62,22 +81,84 @@ bool FakeCoder::fileInto(const fs::path& p, const Bytes& data) {
         if (usedBytes() - before + data.size() > cfg_.memoryBytes) return false;
     }
     if (writeBytes(p, data)) return true;
-    // A full folder leaves a cut file: the device keeps nothing of it.
+    // A full folder: the device keeps nothing of it.
     fs::remove(p, ec);
     return false;
 }
 
+fs::path FakeCoder::formatMetaPath(std::uint8_t type, std::uint32_t number) const {
+    return memoryDir_ / "formats" / std::to_string(type) / (std::to_string(number) + ".meta");
+}
+
+bool FakeCoder::keepFormatMeta(const FakeFormat& f) {
+    const std::string line = std::to_string(f.sub) + ' ' + std::to_string(f.frames) + ' ' + std::to_string(f.version) +
+                             ' ' + f.name + '\n';
+    return writeBytes(formatMetaPath(f.type, f.number), Bytes(line.begin(), line.end()));
+}
+
+void FakeCoder::dropFormatFiles(std::uint8_t type, std::uint32_t number) {
+    std::error_code ec;
+    fs::remove(formatMetaPath(type, number), ec);
+    fs::remove(formatPath(type, number), ec);
+}
+
 bool FakeCoder::storeFormat(FakeFormat f) {
     const fs::path p = formatPath(f.type, f.number);
-    if (!fileInto(p, f.data)) {
+    // A format whose data is filed but not its name is not kept: the old
+    // name goes first, so a kill in between leaves no format with another's.
+    std::error_code ec;
+    fs::remove(formatMetaPath(f.type, f.number), ec);
+    if (!fileInto(p, f.data) || !keepFormatMeta(f)) {
         // A format whose file went with the failed write is gone too.
-        std::error_code ec;
-        if (!fs::exists(p, ec)) formats_.erase({f.type, f.number});
+        if (!fs::exists(p, ec) || !fs::exists(formatMetaPath(f.type, f.number), ec)) {
+            formats_.erase({f.type, f.number});
+            dropFormatFiles(f.type, f.number);
+        }
         return false;
     }
     // Taken over whole: a clip of a hundred megabytes is not copied again.
     formats_[{f.type, f.number}] = std::move(f);
     return true;
+}
+
+void FakeCoder::loadMemory() {
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(memoryDir_, ec)) {
+        if (isFiling(e.path())) fs::remove(e.path(), ec);
+    }
+    for (const auto& typeDir : fs::directory_iterator(memoryDir_ / "formats", ec)) {
+        const std::string typeName = typeDir.path().filename().string();
+        if (!typeDir.is_directory(ec) || typeName.empty() || typeName.size() > 3 ||
+            typeName.find_first_not_of("0123456789") != std::string::npos || std::stoi(typeName) > 255)
+            continue;
+        std::vector<fs::path> metas;
+        std::error_code ec2;
+        for (const auto& e : fs::directory_iterator(typeDir.path(), ec2)) {
+            if (isFiling(e.path()))
+                fs::remove(e.path(), ec2);
+            else if (isMeta(e.path()))
+                metas.push_back(e.path());
+        }
+        for (const fs::path& meta : metas) {
+            const std::string nr = meta.stem().string();
+            if (nr.empty() || nr.size() > 10 || nr.find_first_not_of("0123456789") != std::string::npos) continue;
+            const auto line = readBytes(meta);
+            const auto data = readBytes(meta.parent_path() / nr);
+            if (!line || !data) continue;
+            std::istringstream words(std::string(line->begin(), line->end()));
+            FakeFormat f;
+            f.type = static_cast<std::uint8_t>(std::stoi(typeName));
+            f.number = static_cast<std::uint32_t>(std::stoull(nr));
+            unsigned long sub = 0, frames = 0, version = 0;
+            if (!(words >> sub >> frames >> version)) continue;
+            f.sub = static_cast<std::uint16_t>(sub);
+            f.frames = static_cast<std::uint32_t>(frames);
+            f.version = static_cast<std::uint32_t>(version);
+            std::getline(words.ignore(1), f.name);
+            f.data = *data;
+            formats_[{f.type, f.number}] = std::move(f);
+        }
+    }
 }
 
 std::vector<FakeIndexItem> FakeCoder::indexOfType(std::uint8_t type) const {
@@ -101,7 +182,7 @@ std::vector<FakeIndexItem> FakeCoder::plainFiles() const {
     std::vector<FakeIndexItem> out;
     std::error_code ec;
     for (const auto& e : fs::directory_iterator(memoryDir_, ec)) {
-        if (!e.is_regular_file(ec)) continue;
+        if (!e.is_regular_file(ec) || isFiling(e.path())) continue;
         FakeIndexItem f;
         f.name = e.path().filename().string();
         f.bytes = static_cast<std::size_t>(e.file_size(ec));

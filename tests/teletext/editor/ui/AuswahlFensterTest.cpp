@@ -18,6 +18,7 @@
 #include "teletext/editor/ui/SonderzeichenLeiste.h"
 #include "teletext/editor/ui/ZtAuswahl.h"
 #include "tests/teletext/editor/SeitenDateien.h"
+#include "support/Ansichtsbild.h"
 
 namespace kavro::teletext::editor {
 namespace {
@@ -111,7 +112,7 @@ TEST_F(AuswahlFensterTest, FileModeFollowsKeysAndMouseAndDeletesMarkedPages) {
   QImage bild(a->size(), QImage::Format_RGB32);
   a->show();
   a->render(&bild);
-  bild.save(QString::fromStdString((fs::path(KAVRO_BIN_DIR) / "KavroPage_Auswahl.png").string()));
+  kavro::testsupport::AnsichtsbildSpeichern(bild, "KavroPage_Auswahl.png");
 }
 
 TEST_F(AuswahlFensterTest, PageImportChoosesTargetsInTheImportDialog) {
@@ -144,7 +145,7 @@ TEST_F(AuswahlFensterTest, PageImportChoosesTargetsInTheImportDialog) {
     EXPECT_EQ(d.Logik().ZielText(1), "102 <");
     QImage bild(d.size(), QImage::Format_RGB32);
     d.render(&bild);
-    bild.save(QString::fromStdString((fs::path(KAVRO_BIN_DIR) / "KavroPage_Import.png").string()));
+    kavro::testsupport::AnsichtsbildSpeichern(bild, "KavroPage_Import.png");
     QTest::mouseClick(d.findChild<QPushButton*>("OKBtn"), Qt::LeftButton);
     return d.result() == QDialog::Accepted;
   };
@@ -200,7 +201,7 @@ TEST_F(AuswahlFensterTest, SpecialCharacterButtonsTypeRawPositionsIntoTheActiveP
   const auto vorher = anzahl(0x40);
   QImage bild(form_->size(), QImage::Format_RGB32);
   form_->render(&bild);
-  bild.save(QString::fromStdString((fs::path(KAVRO_BIN_DIR) / "KavroPage_SonderZ.png").string()));
+  kavro::testsupport::AnsichtsbildSpeichern(bild, "KavroPage_SonderZ.png");
   QTest::mouseClick(s->Knopf(3), Qt::LeftButton);  // national position 0x40, typed raw
   EXPECT_EQ(anzahl(0x40), vorher + 1);
 

@@ -13,6 +13,7 @@
 
 #include "tests/teletext/editor/DruckSeiten.h"
 #include "tests/teletext/editor/SeitenDateien.h"
+#include "support/Ansichtsbild.h"
 
 namespace kavro::teletext::editor {
 namespace {
@@ -67,7 +68,7 @@ TEST_F(DruckFormTest, CardsOfTheMarkedPagesGoToAPdfFile) {
   EXPECT_EQ(form_->TafCnt->text(), "9");
   EXPECT_EQ(form_->PgCnt->text(), "2");
   EXPECT_TRUE(form_->OKBtn->isEnabled());
-  form_->grab().save(QString::fromStdString((fs::path(KAVRO_BIN_DIR) / "KavroPage_print.png").string()));
+  kavro::testsupport::AnsichtsbildSpeichern(form_->grab(), "KavroPage_print.png");
 
   pdf_ = ordner_.pfad() / "karten.pdf";
   const int zaehler = TDruck::DruckZaehler();

@@ -8,6 +8,7 @@
 
 #include "tests/teletext/editor/DruckSeiten.h"
 #include "tests/teletext/editor/SeitenDateien.h"
+#include "support/Ansichtsbild.h"
 
 namespace kavro::teletext::editor {
 namespace {
@@ -202,7 +203,7 @@ TEST_F(DruckTest, ListLinesHeadersAndClosingLines) {
   BildBlaetter b;
   ASSERT_TRUE(ListeDrucken(anzeige_, b.ziel(), 72, "DejaVu Sans").ok());
   const QImage blatt = b.Ende().front();
-  blatt.save(QString::fromStdString((fs::path(KAVRO_BIN_DIR) / "KavroPage_list.png").string()));
+  kavro::testsupport::AnsichtsbildSpeichern(blatt, "KavroPage_list.png");
   const int h = ListenMasseFuer(1169, 72, proMm).zeilenHoehe;
   for (int i = 1; i <= 4; ++i) {
     const int oben = h + 10 + h * i;

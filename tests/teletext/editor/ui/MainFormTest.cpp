@@ -19,6 +19,7 @@
 #include "teletext/editor/ui/SeitenKopf.h"
 #include "tests/teletext/editor/SeitenDateien.h"
 #include "support/QtTestAnwendung.h"
+#include "support/Ansichtsbild.h"
 
 namespace kavro::teletext::editor {
 namespace {
@@ -95,7 +96,7 @@ TEST_F(MainFormTest, NewPageTypedColouredUndoneRedoneAndSavedAs) {
   EXPECT_EQ(attr::Hinter(Zelle(wort).Attr), 1);
 
   // The main window with a rendered page, for a look by eye.
-  form_->grab().save(QString::fromStdString((fs::path(KAVRO_BIN_DIR) / "KavroPage_main.png").string()));
+  kavro::testsupport::AnsichtsbildSpeichern(form_->grab(), "KavroPage_main.png");
 
   form_->Aktion("FileSaveAsItem")->trigger();
   EXPECT_EQ(form_->windowTitle(), "Kavro - Edit  [ KURS ]");

@@ -15,6 +15,7 @@
 
 #include "tests/teletext/editor/MovieTestDatei.h"
 #include "tests/teletext/editor/SeitenDateien.h"
+#include "support/Ansichtsbild.h"
 
 namespace kavro::teletext::editor {
 namespace {
@@ -82,7 +83,7 @@ TEST_F(MovieDlgTest, CreateModeGeneratesAPageSequenceFromTheGroup) {
   EXPECT_FALSE(d->DelayEdit->isEnabled());
   EXPECT_TRUE(d->CreatePanel->isVisible());
   EXPECT_FALSE(d->ShowPanel->isVisible());
-  d->grab().save(QString::fromStdString((fs::path(KAVRO_BIN_DIR) / "KavroPage_movie.png").string()));
+  kavro::testsupport::AnsichtsbildSpeichern(d->grab(), "KavroPage_movie.png");
 
   QTest::keyClicks(d->DstEdit, "250");
   QTest::mouseClick(d->OKBtn, Qt::LeftButton);
@@ -198,7 +199,7 @@ TEST_F(MovieDlgTest, ShowModeStepsThroughTheGroup) {
   EXPECT_TRUE(d->ShowPanel->isVisible());
   EXPECT_FALSE(d->TimeLb->isVisible());  // not a flash movie
   EXPECT_FALSE(d->MovieBox->isEnabled());
-  d->grab().save(QString::fromStdString((fs::path(KAVRO_BIN_DIR) / "KavroPage_movie_show.png").string()));
+  kavro::testsupport::AnsichtsbildSpeichern(d->grab(), "KavroPage_movie_show.png");
 
   auto unter = [this] { return editor_.Anzeige().Tafel.UnterNr; };
   QTest::keyClick(d.get(), Qt::Key_End);

@@ -17,6 +17,7 @@
 #include "teletext/editor/FremdImport.h"
 #include "teletext/editor/ui/MainForm.h"
 #include "tests/teletext/editor/SeitenDateien.h"
+#include "support/Ansichtsbild.h"
 
 namespace kavro::teletext::editor {
 namespace {
@@ -85,7 +86,7 @@ TEST_F(PageNewDlgTest, TemplateListAndPageFromTemplate) {
     d.TitelEdit()->setText("Neu");
     d.VorLBox()->setCurrentIndex(1);
     // A picture of the dialog for review.
-    d.grab().save(QString::fromStdString((fs::path(KAVRO_BIN_DIR) / "KavroPage_pagenew.png").string()));
+    kavro::testsupport::AnsichtsbildSpeichern(d.grab(), "KavroPage_pagenew.png");
     d.OKBtn()->click();
   });
   form_->Aktion("PgInsItem")->trigger();

@@ -21,6 +21,7 @@
 #include "teletext/editor/ui/TafelZusatz.h"
 #include "tests/teletext/editor/SeitenDateien.h"
 #include "support/TestFrist.h"
+#include "support/Ansichtsbild.h"
 
 namespace kavro::teletext::editor {
 namespace {
@@ -204,7 +205,7 @@ TEST_F(SeitenRahmenTest, FlofLinkEditRefusesAndSteps) {
   EXPECT_EQ(Seite().FlofLink[0].TafelNr, 250);
   EXPECT_EQ(flof->LinkSlot(), 2);
   // The window with ruler, FLOF row and link edit, for a look by eye.
-  form_->grab().save(QString::fromStdString((fs::path(KAVRO_BIN_DIR) / "KavroPage_rahmen.png").string()));
+  kavro::testsupport::AnsichtsbildSpeichern(form_->grab(), "KavroPage_rahmen.png");
   Taste(nr, Qt::Key_PageUp);  // empty: accepted, back to slot 1
   EXPECT_EQ(flof->LinkSlot(), 1);
   EXPECT_EQ(nr->text(), "250");
