@@ -39,6 +39,7 @@
 #include "exchange/PlanZustand.h"
 #include "exchange/SendeJournal.h"
 #include "exchange/SitzungsZugang.h"
+#include "exchange/TabellenStand.h"
 #include "exchange/Verbinden.h"
 #include "exchange/Videotext.h"
 #include "platform/IniFile.h"
@@ -343,6 +344,7 @@ Ergebnis Ablauf::Lauf() {
   }
   // What the opening finds starts afresh; the window flags stay.
   plan.bPlanOffen = false;
+  TabellenStandVergessen();
   plan.sSendenGrundCaption.clear();
   plan.bDatenGeaendert = false;
   plan.bVideotextSenden = false;
@@ -449,6 +451,7 @@ Ergebnis Ablauf::Lauf() {
     if (austauschLautIni && !nurAnzeigen_ && DatenaustauschNachSitzung(k)) {
       k.Sendeplandatenaustausch = true;
       for (const common::Tabelle t : common::AlleTabellen) common::XMLGeaendertSetzen(common::Schema(t).dataSetName);
+      plan.bDatenGeaendert = true;
       common::LogSchreiben("The device gets the plan tables: its plan data are exchanged from this session on");
     }
   }
@@ -481,6 +484,9 @@ Ergebnis Ablauf::Lauf() {
   // the device buttons (channel pictures need an open plan) and the first
   // status poll (which skips a closed plan) must see it open.
   ZTsaveaufraumen();
+  // The plan as opened is what a change is compared with: rows the opening
+  // made for itself are no change (what it found due has its reason).
+  TabellenStandMerken();
   plan.bPlanOffen = true;
   Rufen(Dienste().PlanUhrSchalten, "PlanUhrSchalten", true);
   TrennenPublic(a_.anzeige);
