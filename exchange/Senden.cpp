@@ -139,6 +139,7 @@ void Schliessen(devicelink::LinkView* gauge) {
   common::KavroZustand& z = common::Zustand();
   Rufen(Dienste().SeiteneditorSchliessen, "SeiteneditorSchliessen", false);
   z.iniGeraeteNrKavroPage.reset();
+  TabellenStandVergessen();
   if (!z.pfad.KavroPage.empty()) {
     std::error_code ec;
     fs::remove(fs::path(z.pfad.KavroPage) / (std::to_string(z.oKavro.KundenNr) + ".ini"), ec);

@@ -18,6 +18,12 @@ std::optional<Stand>& Gemerkt() {
   return stand;
 }
 
+// The data form the rows were taken from: another form holds another plan.
+const common::TDataSets*& GemerktAus() {
+  static const common::TDataSets* form = nullptr;
+  return form;
+}
+
 }  // namespace
 
 void TabellenStandMerken() {
@@ -32,14 +38,18 @@ void TabellenStandMerken() {
     stand[d.name()] = d.zeilenKopieren().zeilen;
   }
   Gemerkt() = std::move(stand);
+  GemerktAus() = form;
 }
 
-void TabellenStandVergessen() { Gemerkt().reset(); }
+void TabellenStandVergessen() {
+  Gemerkt().reset();
+  GemerktAus() = nullptr;
+}
 
 std::vector<std::string> AbweichendeTabellen() {
   const std::vector<std::string>& markiert = common::XMLGeaendertListe();
   common::TDataSets* form = common::DatenForm();
-  if (!Gemerkt() || !form) return markiert;
+  if (!Gemerkt() || !form || form != GemerktAus()) return markiert;
   std::vector<std::string> abweichend;
   for (const common::Tabelle t : common::AlleTabellen) {
     const common::DataSet& d = form->dSet(t);
