@@ -39,6 +39,7 @@
 #include "exchange/PlanZustand.h"
 #include "exchange/SendeJournal.h"
 #include "exchange/SitzungsZugang.h"
+#include "exchange/TabellenStand.h"
 #include "exchange/Verbinden.h"
 #include "exchange/Videotext.h"
 #include "platform/IniFile.h"
@@ -106,6 +107,9 @@ class Ablauf {
   // older archive plan the operator did not want sent. The session turns
   // read-only once the opening has released the device's lock.
   bool nurAnzeigen_ = false;
+  // The device is to get the tables as opened (they came from the archive,
+  // or an empty plan stands in): none of them counts as what it holds.
+  bool tabellenFaellig_ = false;
 };
 
 // A plan made from a failed load replaces nothing unless the operator says
@@ -179,6 +183,7 @@ void Ablauf::ArchivStandPruefen(bool ausArchiv, ArchivStand stand) {
   if (antwort == texts::kIdYes) {
     common::LogSchreiben("The archive is older than the device's plan: sent as the operator chose");
     plan.SendenNoetig(Text(kTextArchivVeraendert));
+    tabellenFaellig_ = true;
     return;
   }
   common::LogSchreiben("The archive is older than the device's plan: the plan is opened read-only");
@@ -240,6 +245,7 @@ void Ablauf::TabellenLaden(bool ausArchiv, bool listenGelesen, ArchivStand stand
   // every table of it goes, not only those the device lacks.
   const bool allesSenden = journal || behalten || (ausArchiv && stand == ArchivStand::Neuer && !z.oKavro.Slave);
   if (z.oKavro.Slave) ausArchiv = false;
+  if (allesSenden || (ausArchiv && z.oKavro.Sendeplandatenaustausch)) tabellenFaellig_ = true;
 
   Status(1960);
   bool leererPlan = false;
@@ -251,6 +257,7 @@ void Ablauf::TabellenLaden(bool ausArchiv, bool listenGelesen, ArchivStand stand
     plan.SendenNoetig(Text(1297));
     common::LogSchreiben("The plan tables could not be loaded: an empty plan was made");
     leererPlan = true;
+    tabellenFaellig_ = true;
   } else if (allesSenden) {
     BehalteneTabellenMarkieren();
   }
@@ -343,6 +350,7 @@ Ergebnis Ablauf::Lauf() {
   }
   // What the opening finds starts afresh; the window flags stay.
   plan.bPlanOffen = false;
+  TabellenStandVergessen();
   plan.sSendenGrundCaption.clear();
   plan.bDatenGeaendert = false;
   plan.bVideotextSenden = false;
@@ -449,6 +457,7 @@ Ergebnis Ablauf::Lauf() {
     if (austauschLautIni && !nurAnzeigen_ && DatenaustauschNachSitzung(k)) {
       k.Sendeplandatenaustausch = true;
       for (const common::Tabelle t : common::AlleTabellen) common::XMLGeaendertSetzen(common::Schema(t).dataSetName);
+      tabellenFaellig_ = true;
       common::LogSchreiben("The device gets the plan tables: its plan data are exchanged from this session on");
     }
   }
@@ -481,6 +490,9 @@ Ergebnis Ablauf::Lauf() {
   // the device buttons (channel pictures need an open plan) and the first
   // status poll (which skips a closed plan) must see it open.
   ZTsaveaufraumen();
+  // A plan read from the device (or worked without it) is what a change is
+  // compared with: rows the opening made for itself are no change.
+  if (!tabellenFaellig_) TabellenStandMerken();
   plan.bPlanOffen = true;
   Rufen(Dienste().PlanUhrSchalten, "PlanUhrSchalten", true);
   TrennenPublic(a_.anzeige);

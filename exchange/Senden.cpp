@@ -34,6 +34,7 @@
 #include "exchange/SendenTabellen.h"
 #include "exchange/SitzungsAnzeige.h"
 #include "exchange/SitzungsZugang.h"
+#include "exchange/TabellenStand.h"
 #include "exchange/Verbinden.h"
 #include "exchange/smTrans.h"
 #include "platform/IniFile.h"
@@ -138,6 +139,7 @@ void Schliessen(devicelink::LinkView* gauge) {
   common::KavroZustand& z = common::Zustand();
   Rufen(Dienste().SeiteneditorSchliessen, "SeiteneditorSchliessen", false);
   z.iniGeraeteNrKavroPage.reset();
+  TabellenStandVergessen();
   if (!z.pfad.KavroPage.empty()) {
     std::error_code ec;
     fs::remove(fs::path(z.pfad.KavroPage) / (std::to_string(z.oKavro.KundenNr) + ".ini"), ec);
@@ -225,7 +227,7 @@ constexpr int kTextLaufFehler = 1047;       // "Geräteaktualisierung fehlerhaft
 // Whether the open plan holds anything the session changed or must send.
 bool PlanGeaendert() {
   const PlanZustand& p = Plan();
-  return !common::XMLGeaendertListe().empty() || p.bDatenGeaendert || p.bPlaySCRVeraltet || p.bVideotextGeaendert ||
+  return !AbweichendeTabellen().empty() || p.bDatenGeaendert || p.bPlaySCRVeraltet || p.bVideotextGeaendert ||
          p.bVideotextSenden || p.bLogoGeaendert || p.bKanalbilderGeaendert || p.bNitGeaendert;
 }
 
@@ -243,6 +245,19 @@ bool Lauf(TSendenArt Art, std::string& sFehler, bool bTrennen, SitzungsAnzeige& 
     if (senden) return true;
     OhneSendenSchliessen(bTrennen, anzeige);
     return true;
+  }
+  // Closing a plan that holds nothing the device lacks: there is nothing to
+  // save or send, so nothing is asked either. Another PC's plan sent to the
+  // device meanwhile stays there, and this PC's archive keeps what it had
+  // (its next opening reads the device's plan).
+  if (!senden && !PlanGeaendert()) {
+    GeraeteUpdatesEntfernen();
+    if (!TransferAnstehend()) {
+      common::DatenLogSchreiben("Plan of device " + std::to_string(k.KundenNr) +
+                                " closed unchanged: nothing was saved or sent");
+      OhneSendenSchliessen(bTrennen, anzeige);
+      return true;
+    }
   }
 
   // The backup folder; its message opens the error text.
@@ -526,6 +541,8 @@ std::uint8_t RedaktionsDatenSenden(bool bLoeschen, bool bDatenSenden, bool bSpei
     const std::vector<std::string> geaendert = common::XMLGeaendertListe();
     for (const std::string& name : geaendert) common::XMLGeaendertEntfernen(name);
   }
+  // What the device took is what a later change is compared with.
+  if (bDatenSenden && !bLoeschen && Plan().bPlanOffen) TabellenStandMerken();
   return 1;
 }
 

@@ -6,6 +6,7 @@
 #include "common/DatenFilter.h"
 #include "common/GeaenderteTabellen.h"
 #include "common/Records.h"
+#include "common/Tabellen.h"
 #include "common/Zeitfunktionen.h"
 #include "common/cBlock.h"
 #include "common/cDaten.h"
@@ -165,8 +166,12 @@ bool AktuellerBlockAktualisieren(std::int32_t jetzt, std::string* kopf) {
         return false;
       }
     }
-    const bool zeitenGeaendert = common::XMLGeaendert("Blockzeit.xml");
-    const bool zeilenGeaendert = common::XMLGeaendert("DatenBlock.xml");
+    // The copies below are the status's own: they mark no table to be sent
+    // (the marks name the tables by their data set).
+    const std::string_view zeitenSet = common::Schema(common::Tabelle::Blockzeit).dataSetName;
+    const std::string_view zeilenSet = common::Schema(common::Tabelle::DatenBlock).dataSetName;
+    const bool zeitenGeaendert = common::XMLGeaendert(zeitenSet);
+    const bool zeilenGeaendert = common::XMLGeaendert(zeilenSet);
     common::cBlockZeiten alte;
     alte.SetFilter(Filter::bedingung("HauptBlockID", Filter::Vergleich::Kleiner, Wert{std::int32_t{0}}));
     if (alte.Anzahl() > 0) alte.Loeschen();
@@ -189,8 +194,8 @@ bool AktuellerBlockAktualisieren(std::int32_t jetzt, std::string* kopf) {
     ItemKopienLoeschen(Filter::bedingung("BlockID", Filter::Vergleich::Kleiner, Wert{std::int32_t{-1}}));
     a.Dauer = kTagesEnde - a.Beginn;
     if (!a.Wiederholen && a.Ende > kTagesEnde) a.Ende = kTagesEnde;
-    if (!zeitenGeaendert) common::XMLGeaendertEntfernen("Blockzeit.xml");
-    if (!zeilenGeaendert) common::XMLGeaendertEntfernen("DatenBlock.xml");
+    if (!zeitenGeaendert) common::XMLGeaendertEntfernen(zeitenSet);
+    if (!zeilenGeaendert) common::XMLGeaendertEntfernen(zeilenSet);
   }
   if (kopf) *kopf = texts::GetTextSprache(kSenderegister) + ": " + laufend.Name;
   return true;

@@ -1,5 +1,6 @@
 #include "planner/weekplan/PlanUndo.h"
 
+#include "common/GeaenderteTabellen.h"
 #include "common/Log.h"
 
 namespace kavro::planner::weekplan {
@@ -37,6 +38,9 @@ bool PlanUndo::zurueckholen(int index) {
   common::DataSet* tabelle = q_.Tabelle ? q_.Tabelle() : nullptr;
   if (tabelle == nullptr) return false;
   tabelle->zeilenWiederherstellen(UndoDataSets[static_cast<std::size_t>(index)]);
+  // Putting rows back posts nothing, so it marks the table itself: the
+  // device may hold the plan this step leaves (a send took it), or not.
+  common::XMLGeaendertSetzen(tabelle->name());
   if (q_.Wiederhergestellt) q_.Wiederhergestellt();
   return true;
 }

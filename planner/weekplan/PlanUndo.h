@@ -2,7 +2,7 @@
 // Undo and redo of the week plan: an own stack of in-memory copies of the
 // plan table's rows. Every change of the plan ends with a snapshot
 // (DataSetUndoAdd); undo and redo put a snapshot's rows back into the open
-// table, mark it changed and have the plan rebuilt. The file "Blockzeit.xml"
+// table, mark it changed (to be sent) and have the plan rebuilt. The file "Blockzeit.xml"
 // is never touched here: the normal save writes what undo or redo left.
 //
 // UndoIndex is the snapshot that matches the plan now (-1: empty stack);

@@ -20,6 +20,7 @@
 #include "planner/weekplan/ui/TfSendeliste.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
@@ -30,6 +31,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <map>
 #include <string>
 
 namespace kavro::kavroplan::test {
@@ -60,12 +62,14 @@ protected:
 
     std::string text(int nr) const { return texts::GetTextSprache(nr); }
 
-    // Four players, as the demo's device is often run.
+    // Four players, as the demo's device is often run (a fixture may set
+    // another count before SetUp).
     void geraetAnpassen(fakecoder::FakeConfig& cfg) override
     {
         if (cfg.profile)
-            cfg.profile->players.resize(4, cfg.profile->players.front());
+            cfg.profile->players.resize(m_spieler, cfg.profile->players.front());
     }
+    std::size_t m_spieler = 4;
 
     fs::path archivData() const { return m_installation.path() / "Data" / "Archiv" / std::to_string(kDemo) / "Data"; }
 
@@ -85,7 +89,7 @@ protected:
 
     // "Zeitmarke setzen ..." of the block catalogue on the block's heading,
     // the dialog given a weekday and a start and confirmed with OK.
-    void zeitmarkeSetzen(const std::string& block, std::int32_t tag, std::int32_t zeit)
+    void zeitmarkeSetzen(const std::string& block, std::int32_t tag, std::int32_t zeit, bool wiederholen = false)
     {
         ASSERT_NE(m_katalog, nullptr);
         planner::catalogue::Katalog& k = m_katalog->katalog;
@@ -103,6 +107,8 @@ protected:
             gezeigt = true;
             d->cmbWochentag->setCurrentIndex(tag - 1);
             d->oZeitEingabe->FramesSetzen(zeit);
+            if (d->chkWiederholen->isChecked() != wiederholen)
+                d->chkWiederholen->click();
             d->btnOK->click();
         });
         EXPECT_EQ(planner::catalogue::ui::mnuBlockZeitmarkeClick(*m_katalog), QDialog::Accepted) << boxenText();
@@ -226,6 +232,174 @@ TEST_F(E2EDemoSendenTest, ATimeMarkAfterAManualStartPlaysUnderItsOwnName)
     EXPECT_EQ(f.Playout().Status.Kopf, text(967) + ": Demo Clips") << zeile;
     EXPECT_EQ(exchange::Plan().LaufenderBlock.BlockID, clips);
     EXPECT_EQ(planner::weekplan::WochenplanModell().EintragZumScript(nummer), eintrag) << zeile;
+}
+
+// The demo's device as it comes, one player: its tables came from another
+// writer, so every send must compare them with what the device holds.
+class E2EDemoEinSpielerTest : public E2EDemoSendenTest
+{
+protected:
+    void SetUp() override
+    {
+        m_spieler = 1;
+        E2EDemoSendenTest::SetUp();
+    }
+
+    // F9 once it is offered; done when the device's play script holds the
+    // start line (or, enthalten false, no longer holds it) and the send ended.
+    void senden(TfSendeliste& f, const std::string& startzeile, bool enthalten)
+    {
+        ASSERT_TRUE(WartenBis([&] { return f.menSenden->isEnabled(); })) << "nothing offered for sending";
+        f.menSenden->trigger();
+        ASSERT_TRUE(WartenBis([&] { return (geraeteDatei("@PlaySCR.dat").find(startzeile) != std::string::npos) == enthalten; },
+                              std::chrono::seconds(60)))
+            << startzeile << "\n" << boxenText() << geraeteDatei("@PlaySCR.dat");
+        ASSERT_TRUE(WartenBis([] { return !exchange::SendenLaeuft() && !exchange::SM_Connected(); }));
+    }
+
+    // The plan tables whose bytes on the device are not the archive's.
+    std::string abweichendeTabellen() const
+    {
+        std::string s;
+        for (const char* t : {"Daten.xml", "Block.xml", "DatenBlock.xml", "Blockzeit.xml", "Verzeichnis.xml",
+                              "DatenVerzeichnis.xml"})
+            if (geraeteDatei(t) != Datei(archivData() / t))
+                s += std::string(t) + " ";
+        return s;
+    }
+
+    static constexpr std::int32_t kDienstag = 2;
+    static constexpr std::int32_t kZeit2245 = 22 * 90000 + 45 * kFramesMinute;
+    static constexpr std::int32_t kZeit2248 = 22 * 90000 + 48 * kFramesMinute;
+};
+
+// Two time marks, each sent with F9, then the plan closed: after each step
+// the device holds every table as the archive holds it, not the demo's.
+TEST_F(E2EDemoEinSpielerTest, EverySendLeavesTheDeviceWithTheArchivesTables)
+{
+    TfSendeliste& f = startenBisPlanOffen();
+    if (HasFatalFailure())
+        return;
+    const std::string zeitenDemo = geraeteDatei("Blockzeit.xml");
+    ASSERT_FALSE(zeitenDemo.empty()) << "the demo wrote no tables to the device";
+
+    zeitmarkeSetzen("Demo Clips", kDienstag, kZeit2245);
+    if (HasFatalFailure())
+        return;
+    senden(f, "!2-22:45:00:00", true);
+    if (HasFatalFailure())
+        return;
+    EXPECT_NE(geraeteDatei("Blockzeit.xml"), zeitenDemo);
+    EXPECT_EQ(abweichendeTabellen(), "") << boxenText();
+
+    zeitmarkeSetzen("Demo Bilder", kDienstag, kZeit2248, true);
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(eintraege(blockID("Demo Bilder"), kDienstag, kZeit2248), 1) << boxenText();
+    senden(f, "!2-22:48:00:00 /R", true);
+    if (HasFatalFailure())
+        return;
+    EXPECT_NE(geraeteDatei("Blockzeit.xml").find("\"" + std::to_string(kZeit2248) + "\""), std::string::npos);
+    EXPECT_EQ(abweichendeTabellen(), "") << boxenText();
+
+    antworten[text(2548)] = texts::kIdNo;
+    f.menVerbindungTrennen->trigger();
+    ASSERT_TRUE(WartenBis([] { return !exchange::Plan().bPlanOffen && !exchange::SendenLaeuft(); },
+                          std::chrono::seconds(120)))
+        << boxenText();
+    EXPECT_EQ(abweichendeTabellen(), "") << boxenText();
+}
+
+// An undone time mark and its redo, each sent with F9: the device's table
+// follows the window as the play script does.
+TEST_F(E2EDemoEinSpielerTest, UndoAndRedoReachTheDevicesTable)
+{
+    TfSendeliste& f = startenBisPlanOffen();
+    if (HasFatalFailure())
+        return;
+    const std::string marke = "\"" + std::to_string(kZeit2245) + "\"";
+    zeitmarkeSetzen("Demo Clips", kDienstag, kZeit2245);
+    if (HasFatalFailure())
+        return;
+    senden(f, "!2-22:45:00:00", true);
+    if (HasFatalFailure())
+        return;
+    ASSERT_NE(geraeteDatei("Blockzeit.xml").find(marke), std::string::npos);
+
+    ASSERT_TRUE(WartenBis([&] { return f.menUndo->isEnabled(); }));
+    f.menUndo->trigger();
+    ASSERT_EQ(eintraege(blockID("Demo Clips"), kDienstag, kZeit2245), 0);
+    senden(f, "!2-22:45:00:00", false);
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(geraeteDatei("Blockzeit.xml").find(marke), std::string::npos);
+    EXPECT_EQ(abweichendeTabellen(), "") << boxenText();
+
+    ASSERT_TRUE(WartenBis([&] { return f.menRedo->isEnabled(); }));
+    f.menRedo->trigger();
+    ASSERT_EQ(eintraege(blockID("Demo Clips"), kDienstag, kZeit2245), 1);
+    senden(f, "!2-22:45:00:00", true);
+    if (HasFatalFailure())
+        return;
+    EXPECT_NE(geraeteDatei("Blockzeit.xml").find(marke), std::string::npos);
+    EXPECT_EQ(abweichendeTabellen(), "") << boxenText();
+}
+
+// Every file of a folder tree with its bytes.
+std::map<std::string, std::string> Dateien(const fs::path& ordner)
+{
+    std::map<std::string, std::string> m;
+    for (const auto& e : fs::recursive_directory_iterator(ordner))
+        if (e.is_regular_file())
+            m[fs::relative(e.path(), ordner).string()] = Datei(e.path());
+    return m;
+}
+
+std::string Unterschiede(const std::map<std::string, std::string>& vorher,
+                         const std::map<std::string, std::string>& nachher)
+{
+    std::string s;
+    for (const auto& [name, inhalt] : vorher) {
+        const auto it = nachher.find(name);
+        if (it == nachher.end())
+            s += name + " is gone\n";
+        else if (it->second != inhalt)
+            s += name + " changed\n";
+    }
+    for (const auto& [name, inhalt] : nachher)
+        if (!vorher.count(name))
+            s += name + " is new\n";
+    return s;
+}
+
+// The demo's first start (the plan opened from the device and closed
+// unchanged), then a start without the device: the plan opens from the
+// archive, and its close leaves every byte of the archive as it was.
+TEST_F(E2EDemoEinSpielerTest, AnOfflineLookAfterTheDemosFirstStartChangesNoArchiveByte)
+{
+    startenBisPlanOffen();
+    if (HasFatalFailure())
+        return;
+    antworten[text(2548)] = texts::kIdNo;
+    fenster().menVerbindungTrennen->trigger();
+    ASSERT_TRUE(WartenBis([] { return !exchange::Plan().bPlanOffen && !exchange::SendenLaeuft(); },
+                          std::chrono::seconds(120)))
+        << boxenText();
+    beenden();
+    const fs::path archiv = archivData().parent_path();
+    const auto vorher = Dateien(archiv);
+    m_fake->stop();
+
+    startenBisPlanOffen();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(common::Zustand().oKavro.Offline);
+    antworten[text(2548)] = texts::kIdNo;
+    fenster().menVerbindungTrennen->trigger();
+    ASSERT_TRUE(WartenBis([] { return !exchange::Plan().bPlanOffen && !exchange::SendenLaeuft(); },
+                          std::chrono::seconds(120)))
+        << boxenText();
+    EXPECT_EQ(Unterschiede(vorher, Dateien(archiv)), "") << boxenText();
 }
 
 }  // namespace

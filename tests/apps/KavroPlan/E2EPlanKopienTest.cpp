@@ -447,9 +447,10 @@ protected:
 
     // antwortAufAuftraege: to the question of PC A's first session about its
     // waiting jobs (the standard picture); sent, PC A's list is empty again.
+    // aPlatziert: PC A places "VonA" (else it changes nothing).
     void andererPcSendetWaehrendAOffen(int antwortAufAuftraege = texts::kIdNo,
                                        const std::function<void()>& aBearbeitet = {},
-                                       const std::string& kanalbildVonB = {})
+                                       const std::string& kanalbildVonB = {}, bool aPlatziert = true)
     {
         planAnlegen(antwortAufAuftraege);
         if (HasFatalFailure())
@@ -460,7 +461,8 @@ protected:
         alphaOeffnen();
         if (HasFatalFailure())
             return;
-        platzieren("VonA", kDonnerstag, kZeit1100);
+        if (aPlatziert)
+            platzieren("VonA", kDonnerstag, kZeit1100);
         if (aBearbeitet)
             aBearbeitet();
 
@@ -581,6 +583,41 @@ INSTANTIATE_TEST_SUITE_P(Antworten, E2EZweiPcTest,
                                            ZweiterPc{"KeepInArchive", texts::kIdNo, false, false},
                                            ZweiterPc{"StayOpen", texts::kIdCancel, false, true}),
                          [](const ::testing::TestParamInfo<ZweiterPc>& i) { return std::string(i.param.name); });
+
+// PC A changed nothing while PC B sent its plan: closing asks nothing and
+// writes nothing (PC B's plan stays on the device, PC A's archive as it
+// was), and PC A's next opening shows PC B's plan with nothing to send.
+TEST_F(E2EZweiPcFixture, AnUnchangedPlanClosesWithoutAQuestionAndLeavesTheOtherPcsPlan)
+{
+    andererPcSendetWaehrendAOffen(texts::kIdYes, {}, {}, false);
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(WartenBis([] { return !exchange::SM_Connected(); }));
+    ASSERT_EQ(exchange::Auftraege().Anzahl(), 0) << listeText();
+    const auto archivVorher = archivTabellen();
+    const std::size_t ereignisse = m_fake->fileEvents().size();
+    boxen.clear();
+    antworten[text(454)] = texts::kIdCancel;
+    antworten[text(2548)] = texts::kIdNo;
+    fenster().menVerbindungTrennen->trigger();
+    ASSERT_TRUE(WartenBis([] { return !exchange::Plan().bPlanOffen && !exchange::SendenLaeuft(); }))
+        << boxenText() << logNeu();
+    EXPECT_EQ(boxAnzahl(8990), 0) << boxenText();
+    EXPECT_EQ(unerwarteteBox(), "");
+    EXPECT_EQ(geraeteSchreibvorgaengeSeit(ereignisse), std::vector<std::string>{});
+    EXPECT_EQ(geraeteDatei("Block.xml"), m_blockVonB);
+    EXPECT_EQ(archivTabellen(), archivVorher);
+
+    skripteUebernehmen();
+    boxen.clear();
+    alphaOeffnen();
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(zeitenImPlan("VonB").size(), 1u) << logNeu();
+    EXPECT_EQ(zeitenImPlan("VonA"), std::vector<std::int32_t>{});
+    EXPECT_TRUE(exchange::Plan().sSendenGrundCaption.empty()) << exchange::Plan().sSendenGrundCaption;
+    EXPECT_EQ(unerwarteteBox(), "");
+}
 
 // The device update of the transfer list asks as the send does.
 struct GeraeteUpdate {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/GeaenderteTabellen.h"
 #include "platform/Files.h"
 #include "planner/weekplan/PlanBearbeitungFixture.h"
 
@@ -146,6 +147,21 @@ TEST_F(PlanUndoTest, SpeichernNachUndoSchreibtDenZurueckgenommenenPlan) {
   // A new entry after the undo gets a number the undone one never had.
   const std::int32_t neu = Aendern(3);
   EXPECT_GT(neu, 1);
+}
+
+// An undo and a redo change the plan table as an edit does: each marks it
+// to be sent, also when a send took the edit it goes back on.
+TEST_F(PlanUndoTest, UndoUndRedoMarkierenDieTabelleZumSenden) {
+  const std::string name = common::zugriff::FormTabelle(common::Tabelle::Blockzeit)->name();
+  Aendern(0);
+  ASSERT_TRUE(common::XMLGeaendert(name));
+  for (const bool rueckwaerts : {true, false}) {
+    SCOPED_TRACE(rueckwaerts ? "undo" : "redo");
+    common::XMLGeaendertEntfernen(name);  // the send took the plan as it stood
+    ASSERT_FALSE(common::XMLGeaendert(name));
+    ASSERT_TRUE(rueckwaerts ? undo().imgUndoClick() : undo().imgRedoClick());
+    EXPECT_TRUE(common::XMLGeaendert(name));
+  }
 }
 
 }  // namespace
