@@ -30,6 +30,12 @@ namespace kavro::testsupport {
 // A tmpfs mounted over a folder in the child's namespace.
 struct Einhaengung
 {
+    Einhaengung() = default;
+    Einhaengung(std::filesystem::path o, bool ro = false, std::string opt = {})
+        : ordner(std::move(o)), nurLesen(ro), optionen(std::move(opt))
+    {
+    }
+
     std::filesystem::path ordner;
     bool nurLesen = false;
     std::string optionen;  // tmpfs options, e.g. "size=64k"
