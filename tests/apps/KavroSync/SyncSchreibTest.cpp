@@ -12,6 +12,7 @@
 #include "common/Inhaltsnummer.h"
 #include "common/Records.h"
 #include "platform/ExitCode.h"
+#include "platform/Process.h"
 #include "support/TestFrist.h"
 #include "support/TestNamensraum.h"
 
@@ -103,23 +104,44 @@ class SyncSchreiben : public ::testing::Test {
   // Runs the program in a mount namespace with `platten` mounted; what the
   // disk at `abbild` held at the end is copied to tmp/abbild (the disk goes
   // with the namespace).
+  // With a `grenze` > 0 the program writes no file beyond that many bytes
+  // (a disk that fills while the run goes on).
   Lauf starte(const std::vector<std::string>& args, const std::vector<testsupport::Einhaengung>& platten = {},
-              const fs::path& abbild = {}) {
+              const fs::path& abbild = {}, std::uintmax_t grenze = 0) {
     const fs::path aus = tmp / ("ausgabe" + std::to_string(++laeufe_) + ".txt");
     const fs::path kopie = tmp / "abbild";
     fs::remove_all(kopie);
     fs::create_directories(kopie);
     // The program ends with the shell, and the shell with the test.
     std::string skript = "setpriv --pdeathsig KILL -- \"$0\" \"$@\"; rc=$?";
+    if (grenze > 0) {
+      // A write past the limit fails (the signal that comes with it is ignored).
+      skript = "(trap '' XFSZ; ulimit -f " + std::to_string(grenze / 512) +
+               "; exec setpriv --pdeathsig KILL -- \"$0\" \"$@\"); rc=$?";
+    }
     if (!abbild.empty()) skript += "; cp -a \"" + abbild.string() + "/.\" \"" + kopie.string() + "/\"";
     skript += "; exit $rc";
     std::vector<std::string> alle = {"-c", skript, programm.string()};
     alle.insert(alle.end(), args.begin(), args.end());
-    const int pid = testsupport::programmImNamensraum(
-        platten, "/bin/sh", alle, inst / "App",
-        {"QT_QPA_PLATFORM=offscreen", "XDG_RUNTIME_DIR=" + (tmp / "run").string(), "LANG=de_DE.UTF-8"}, aus);
-    EXPECT_GT(pid, 0);
+    const std::vector<std::string> umgebung = {"QT_QPA_PLATFORM=offscreen",
+                                               "XDG_RUNTIME_DIR=" + (tmp / "run").string(), "LANG=de_DE.UTF-8"};
     Lauf l;
+    if (platten.empty()) {
+      // Without a disk of its own no mount namespace is needed.
+      platform::RunOptions opt;
+      opt.workDir = inst / "App";
+      opt.timeout = kFrist;
+      opt.extraEnv = umgebung;
+      auto r = platform::runProcess("/bin/sh", alle, opt);
+      EXPECT_TRUE(r.ok());
+      if (!r.ok()) return l;
+      EXPECT_FALSE(r->timedOut);
+      l.code = r->exitCode;
+      l.ausgabe = r->out + r->err;
+      return l;
+    }
+    const int pid = testsupport::programmImNamensraum(platten, "/bin/sh", alle, inst / "App", umgebung, aus);
+    EXPECT_GT(pid, 0);
     if (pid <= 0) return l;
     const std::optional<int> status = testsupport::kindAbwarten(pid, kFrist);
     if (!status) {
@@ -271,6 +293,32 @@ TEST_F(SyncSchreiben, AFullOrReadOnlyDiskSendsNothingHalfWritten) {
                 std::string::npos)
           << l.ausgabe;
     }
+  }
+}
+
+// A disk that fills while the slave run goes on, here past the protocol of
+// an earlier run in the same run folder: the slave's files stay whole, and
+// the protocol, which lost lines, does not replace the last whole one; the
+// run says so on standard error.
+TEST_F(SyncSchreiben, AProtocolThatLostLinesDoesNotReplaceTheLastWholeOne) {
+  const fs::path prot = tmp / "prot";
+  Lauf l = starte(slaveArgumente(prot));
+  ASSERT_EQ(l.code, 0) << bericht(l);
+  const auto slaveVorher = inhalt(slave.memoryDir());
+  const fs::path protokoll = inst / "Data" / "SlaveAbgleich4712.txt";
+  const std::string protokollVorher = lies(protokoll);
+  ASSERT_FALSE(protokollVorher.empty());
+  l = starte(slaveArgumente(prot), {}, {}, 4096);
+  // The slave needed nothing the limit refused.
+  EXPECT_EQ(l.code, 0) << bericht(l);
+  EXPECT_NE(l.ausgabe.find("KavroSync: " + (prot / "SlaveAbgleich4712.txt").string() + " ist unvollst"),
+            std::string::npos)
+      << l.ausgabe;
+  EXPECT_EQ(lies(protokoll), protokollVorher);
+  const auto slaveNachher = inhalt(slave.memoryDir());
+  for (const auto& [name, bytes] : slaveNachher) EXPECT_FALSE(bytes.empty()) << name;
+  for (const char* name : {"Files.txt", "4712.ini", "@EPG_Data.csv", "01.ELG"}) {
+    EXPECT_EQ(slaveNachher.at(name), slaveVorher.at(name)) << name;
   }
 }
 
