@@ -107,7 +107,7 @@ std::string TSlaveThread::Ergebnis() const {
 
 std::string TSlaveThread::Gruende() const {
   std::lock_guard lock(sperre_);
-  return gruende_;
+  return slaveGruende_;
 }
 
 std::string TSlaveThread::ProtokollPfad() const {
@@ -192,8 +192,9 @@ void TSlaveThread::Execute() {
     const bool gestartet =
         ausfuehren(SlaveLaufArgumente(MasterNr, SlaveNr, Archiv, AllesAbgleichen, PlaySCRDat1, Abgleichmodus, ordner),
                    fehler);
-    const AbgleichErgebnis e = MitGruenden(SlaveAbgleichErgebnis(ExitCode()), Gruende());
     std::lock_guard lock(sperre_);
+    slaveGruende_ = gruende_;
+    const AbgleichErgebnis e = MitGruenden(SlaveAbgleichErgebnis(exitCode_), slaveGruende_);
     // A run that never started is never reported as a success.
     ergebnis_ = gestartet ? e.text : fehler;
     protokollPfad_ = (fs::path(ordner) / ("SlaveAbgleich" + std::to_string(SlaveNr) + ".txt")).string();
