@@ -241,6 +241,14 @@ bool GeraeteNrIniSenden(bool erzwingen) {
   if (k.Schreibschutz && !erzwingen && !k.RedundanzVerbindung) return true;
   bool gesendet = true;
   const std::string name = std::to_string(k.KundenNr) + ".ini";
+  // An empty device INI is never a whole one (a write that failed on a full
+  // disk): it goes neither to the device nor into the archive.
+  std::error_code groesseFehler;
+  if (std::filesystem::exists(ini->path(), groesseFehler) &&
+      std::filesystem::file_size(ini->path(), groesseFehler) == 0 && !groesseFehler) {
+    DatenLogSchreiben("GeraeteNrIniSenden: " + ini->path().string() + " is empty: neither sent nor copied");
+    return false;
+  }
   if (ini->path().filename() == name && verbunden && !k.Offline) {
     if (!GeraeteSitzung().dateiSenden || !GeraeteSitzung().dateiSenden(ini->path(), name)) {
       DatenLogSchreiben("GeraeteNrIniSenden NOT ok");

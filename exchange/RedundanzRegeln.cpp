@@ -124,6 +124,30 @@ AbgleichErgebnis SlaveAbgleichErgebnis(int exitCode) {
   return e;
 }
 
+std::string KavroSyncGruende(std::string_view stderrText) {
+  constexpr std::string_view kVorsatz = "KavroSync: ";
+  std::string gruende;
+  while (!stderrText.empty()) {
+    const std::size_t ende = stderrText.find('\n');
+    std::string_view zeile = stderrText.substr(0, ende);
+    stderrText = ende == std::string_view::npos ? std::string_view() : stderrText.substr(ende + 1);
+    if (!zeile.empty() && zeile.back() == '\r') zeile.remove_suffix(1);
+    if (!zeile.starts_with(kVorsatz)) continue;
+    if (!gruende.empty()) gruende += "\r\n";
+    gruende += zeile.substr(kVorsatz.size());
+  }
+  return gruende;
+}
+
+AbgleichErgebnis MitGruenden(AbgleichErgebnis ergebnis, const std::string& gruende) {
+  if (gruende.empty()) return ergebnis;
+  // A run that could not write is no run without faults, whatever its code.
+  if (!ergebnis.fehlgeschlagen) ergebnis.text = texts::GetTextSprache(kTextFehlerBeiAbgleich);
+  ergebnis.fehlgeschlagen = true;
+  ergebnis.text += "\r\n" + gruende;
+  return ergebnis;
+}
+
 std::string TextVorPunkt(std::string_view text) {
   const std::vector<std::string> teile = common::TextTeilen('.', text);
   if (teile.empty()) return {};

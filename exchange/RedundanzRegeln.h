@@ -97,6 +97,13 @@ struct AbgleichErgebnis {
 // The code's error text (failed), else for 1-2999 text 1369 + " (code)"
 // (failed), else text 1623.
 AbgleichErgebnis SlaveAbgleichErgebnis(int exitCode);
+// Why a KavroSync run could not write or start, from its standard error:
+// its "KavroSync: " lines without that prefix, joined by CR LF (the exit
+// code trailer and anything else left out); empty when there is none.
+std::string KavroSyncGruende(std::string_view stderrText);
+// The result with the reasons behind it; a run that had reasons failed
+// (text 1369 in place of 1623).
+AbgleichErgebnis MitGruenden(AbgleichErgebnis ergebnis, const std::string& gruende);
 
 // The first part of a text split at "." (TextTeilen: outside double quotes a
 // blank separates as well); the whole text without a separator.

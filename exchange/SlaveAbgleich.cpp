@@ -125,7 +125,8 @@ void TThreadSlaveAbgleichen::Execute() {
     optionen.askToEnd = &Abbrechen;
     auto lauf = platform::runProcess(*programm, argumente, optionen);
     if (lauf) {
-      ergebnis = SlaveAbgleichErgebnis(lauf->exitCode);
+      // What the run could not write is said in the job's status.
+      ergebnis = MitGruenden(SlaveAbgleichErgebnis(lauf->exitCode), KavroSyncGruende(lauf->err));
     } else if (lauf.error().code == platform::kErrProgramMissing) {
       ergebnis = SlaveAbgleichErgebnis(common::kExitProgrammFehlt);
     } else {

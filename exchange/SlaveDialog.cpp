@@ -293,11 +293,13 @@ void SlaveDialog::TimerTick() {
         aenderungenVergessen();
         common::Zustand().oKavro.ErstverbindungHergestellt = false;
         u_.datenHolen();
-      } else if (code >= 1 && code <= 1999) {
+      } else if ((code >= 1 && code <= 1999) || !t->Gruende().empty()) {
+        // A run that could not write says why, whatever its code.
         fehlerGemeldet_ = true;
+        const std::string gruende = t->Gruende();
         const std::string text = GetTextSprache(1503) + " " + std::to_string(t->SlaveNr) + " (" +
                                  std::to_string(code) + ")\r\n" + texts::GetError(code) + "\r\n" +
-                                 GetTextSprache(1871);
+                                 (gruende.empty() ? std::string() : gruende + "\r\n") + GetTextSprache(1871);
         if (frage(text, 1504, texts::kMbIconError) && u_.protokollOeffnen) u_.protokollOeffnen(t->ProtokollPfad());
       }
     }

@@ -105,6 +105,11 @@ std::string TSlaveThread::Ergebnis() const {
   return ergebnis_;
 }
 
+std::string TSlaveThread::Gruende() const {
+  std::lock_guard lock(sperre_);
+  return slaveGruende_;
+}
+
 std::string TSlaveThread::ProtokollPfad() const {
   std::lock_guard lock(sperre_);
   return protokollPfad_;
@@ -117,6 +122,7 @@ void TSlaveThread::anzeigen(const SlaveThreadAnzeige& a) const {
 bool TSlaveThread::ausfuehren(const std::vector<std::string>& argumente, std::string& fehler) {
   int code = common::kExitProgrammFehlt;
   std::string ausgabe;
+  std::string gruende;
   bool gestartet = true;
   if (const auto programm = platform::findProgram("KavroSync", app_)) {
     common::DatenLogSchreiben("KavroSync: " + common::BefehlszeileText(*programm, argumente));
@@ -128,6 +134,7 @@ bool TSlaveThread::ausfuehren(const std::vector<std::string>& argumente, std::st
     if (lauf) {
       code = lauf->exitCode;
       ausgabe = lauf->out;
+      gruende = KavroSyncGruende(lauf->err);
     } else if (lauf.error().code != platform::kErrProgramMissing) {
       gestartet = false;
       fehler = lauf.error().text;
@@ -136,6 +143,7 @@ bool TSlaveThread::ausfuehren(const std::vector<std::string>& argumente, std::st
   std::lock_guard lock(sperre_);
   exitCode_ = code;
   ausgabe_ = ausgabe;
+  gruende_ = gruende;
   return gestartet;
 }
 
@@ -184,8 +192,9 @@ void TSlaveThread::Execute() {
     const bool gestartet =
         ausfuehren(SlaveLaufArgumente(MasterNr, SlaveNr, Archiv, AllesAbgleichen, PlaySCRDat1, Abgleichmodus, ordner),
                    fehler);
-    const AbgleichErgebnis e = SlaveAbgleichErgebnis(ExitCode());
     std::lock_guard lock(sperre_);
+    slaveGruende_ = gruende_;
+    const AbgleichErgebnis e = MitGruenden(SlaveAbgleichErgebnis(exitCode_), slaveGruende_);
     // A run that never started is never reported as a success.
     ergebnis_ = gestartet ? e.text : fehler;
     protokollPfad_ = (fs::path(ordner) / ("SlaveAbgleich" + std::to_string(SlaveNr) + ".txt")).string();

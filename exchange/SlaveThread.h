@@ -71,6 +71,9 @@ class TSlaveThread {
   std::string Ausgabe() const;
   int ExitCode() const;
   std::string Ergebnis() const;
+  // Why the slave run could not write or start, as it said on its standard
+  // error (empty when it said nothing of that).
+  std::string Gruende() const;
   // The slave run's protocol file: App/Data/<stamp>/SlaveAbgleich<n>.txt.
   std::string ProtokollPfad() const;
 
@@ -85,6 +88,8 @@ class TSlaveThread {
   const std::string app_;
   mutable std::mutex sperre_;
   std::string ausgabe_;
+  std::string gruende_;       // of the last run
+  std::string slaveGruende_;  // of the slave run
   int exitCode_ = 0;
   std::string ergebnis_;
   std::string protokollPfad_;

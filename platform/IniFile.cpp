@@ -370,6 +370,11 @@ Result<void> IniFile::update(Edit edit)
         return trial.error();
 
     for (int attempt = 0; attempt < 100; ++attempt) {
+        // The lock makes a missing file; when the write then fails, that
+        // empty file must not stand for the INI (a reader or an upload would
+        // take it for a whole one).
+        struct stat davor {};
+        const bool neu = ::stat(m_path.c_str(), &davor) != 0 && errno == ENOENT;
         auto lock = FileLock::tryLock(m_path, FileLock::Mode::Exclusive, kWriteLockWait);
         if (!lock)
             return lock.error();
@@ -390,6 +395,11 @@ Result<void> IniFile::update(Edit edit)
         struct stat vorher {};
         const bool zeitHalten = m_keepTime && ::fstat(lock->fd(), &vorher) == 0 && !bytes.value().empty();
         auto written = writeFileAtomic(m_path, doc.bytes());
+        if (!written && neu) {
+            struct stat jetzt {};
+            if (::fstat(lock->fd(), &jetzt) == 0 && jetzt.st_size == 0)
+                ::unlink(m_path.c_str());
+        }
         if (written && zeitHalten) {
             const struct timespec zeiten[2] = {{0, UTIME_OMIT}, vorher.st_mtim};
             if (::utimensat(AT_FDCWD, m_path.c_str(), zeiten, 0) != 0)

@@ -4,6 +4,7 @@
 #include "exchange/DateiSendenStatus.h"
 
 #include "apps/KavroSync/ClipSenden.h"
+#include "apps/KavroSync/SchreibFehler.h"
 #include "apps/KavroSync/SyncOrdner.h"
 #include "common/GeraetelisteStempel.h"
 #include "common/AbgleichMarke.h"
@@ -201,7 +202,37 @@ void AbgleichenLauf::StartGescheitert(std::int32_t code) {
   const common::RPfad& p = common::Zustand().pfad;
   const std::string text = texts::GetError(code, p.Duplikat, p.Duplikat_Data);
   zeilen_.TextSchreibenCaption(text);
-  startFehler_ = "KavroSync: " + text;
+  FehlerAufStderr(text);
+}
+
+void AbgleichenLauf::FehlerAufStderr(const std::string& text) {
+  if (!startFehler_.empty()) startFehler_ += "\n";
+  startFehler_ += "KavroSync: " + text;
+}
+
+void AbgleichenLauf::SchreibFehlerMelden(const fs::path& datei, const std::string& grund) {
+  const std::string text = SchreibFehlerText(datei, grund);
+  common::LogSchreiben(text);
+  zeilen_.TextSchreibenCaption(text);
+  FehlerAufStderr(text);
+}
+
+bool AbgleichenLauf::LaufordnerPruefen() {
+  const common::RPfad& p = common::Zustand().pfad;
+  for (const std::string& ordner : {p.Data, p.Data_User}) {
+    const auto grund = OrdnerNichtBeschreibbar(ordner);
+    if (!grund) continue;
+    // Nothing the run would build there could go to a device whole: it
+    // stops before it reaches one, as a run whose device cannot be used.
+    exitCode_ = texts::kFehlerBeimSenden;
+    startGescheitert_ = true;
+    const std::string text = LaufordnerFehlerText(ordner, *grund);
+    common::LogSchreiben(text);
+    zeilen_.TextSchreibenCaption(text);
+    FehlerAufStderr(text);
+    return false;
+  }
+  return true;
 }
 
 bool AbgleichenLauf::SperreFreimachen(bool an, int caption) {
@@ -295,6 +326,7 @@ void AbgleichenLauf::Starten() {
     zeilen_.Einstellen(common::Zustand().pfad.Data, e_.iMaster, e_.iSlave, e_.bProtokoll);
 
     // 2. to 7.
+    if ((e_.bMasterAbgleichen || e_.bMasterAbgleichPruefen || e_.bSlaveAbgleichen) && !LaufordnerPruefen()) return;
     if (!SperreFreimachen(e_.bMasterAbgleichen, 1995)) return;
     if (!SperreFreimachen(e_.bMasterAbgleichPruefen, 1997)) return;
     PhasenRegeln();
@@ -389,6 +421,18 @@ void AbgleichenLauf::ProtokollKopieren(const fs::path& datei) {
   const fs::path ziel = InstallationsDaten();
   if (!fs::is_directory(ziel, ec) || !fs::exists(datei, ec)) return;
   if (fs::equivalent(datei.parent_path(), ziel, ec)) return;
+  // A protocol that lost lines (a full or read-only run folder) does not
+  // replace the last whole one there.
+  if (zeilen_.ZeilenVerloren(datei)) {
+    const std::string text = datei.string() + (texts::SprachOffset() == texts::kOffsetEnglisch
+                                                   ? " is incomplete: not copied to "
+                                                   : " ist unvollständig: nicht kopiert nach ") +
+                             ziel.string();
+    common::LogSchreiben(text);
+    senke_.MemoZeile(text);
+    FehlerAufStderr(text);
+    return;
+  }
   if (!common::DateiKopieren(datei, ziel / datei.filename())) {
     common::LogSchreiben("Protocol " + datei.string() + " could not be copied to " + ziel.string());
   }

@@ -84,9 +84,15 @@ class AbgleichenLauf {
   // reconcile it was started for began: that run was stopped, never done.
   void VorDemLaufBeendet();
   void ExitCodeSetzen(std::int32_t code) { exitCode_ = code; }
-  // Why the run could not start (stderr of the program: the missing
-  // installation, or the text of a failed start check); empty when it did.
+  // Why the run could not start or could not write (stderr of the program:
+  // the missing installation, the text of a failed start check, a run
+  // folder that cannot be written, each file a step could not write);
+  // empty when there was nothing of that.
   const std::string& StartFehler() const { return startFehler_; }
+  // A file the run needed could not be written whole: a run line naming the
+  // file and the reason, and the same on standard error. The step that
+  // wrote it sends nothing built on it.
+  void SchreibFehlerMelden(const std::filesystem::path& datei, const std::string& grund);
 
   // What the phases read and set.
   const LaufEinstellungen& Einstellungen() const { return e_; }
@@ -114,6 +120,10 @@ class AbgleichenLauf {
   void SlavePhase();
   void ProtokollKopieren(const std::filesystem::path& datei);
   bool Fehler(std::int32_t code);
+  // The run folder and the working folder below it take a whole file;
+  // otherwise the run stops before it reaches a device.
+  bool LaufordnerPruefen();
+  void FehlerAufStderr(const std::string& text);
   // A failed start check: its code, and its text as a run line and for stderr.
   void StartGescheitert(std::int32_t code);
 

@@ -1,6 +1,7 @@
 #include "apps/KavroSync/MasterAbgleich.h"
 
 #include "apps/KavroSync/AbgleichenLauf.h"
+#include "apps/KavroSync/SchreibFehler.h"
 #include "common/DataSets.h"
 #include "common/FirmwareGrenzen.h"
 #include "common/GeraeteIni.h"
@@ -21,6 +22,7 @@
 #include "exchange/PlanZustand.h"
 #include "exchange/Verbinden.h"
 #include "exchange/smTrans.h"
+#include "platform/Files.h"
 #include "platform/IniFile.h"
 
 #include <algorithm>
@@ -150,7 +152,7 @@ std::int64_t MasterAbgleich::TagSicherstellen(const fs::path& datei, std::int64_
   return tag;
 }
 
-bool MasterAbgleich::ArchivRegistrieren() {
+bool MasterAbgleich::ArchivRegistrieren(AbgleichenLauf& lauf) {
   common::KavroZustand& z = common::Zustand();
   if (!z.iniGeraeteNr) return true;
   const platform::IniFile archiv(fs::path(z.pfad.Duplikat_Data) / "Archiv.ini");
@@ -162,7 +164,34 @@ bool MasterAbgleich::ArchivRegistrieren() {
   }
   if (const auto neu = ArchivSchluessel(eintraege, s)) common::GEraetNrIniWritestring("Archiv", *neu, s);
   common::GEraetNrIniWritestring("Archiv", "LastArchiv", s);
-  return common::GeraeteNrIniSenden(false);
+  // Only an INI that took the registration goes to the device and into the
+  // archive: one the disk refused would replace theirs with less.
+  const fs::path ini = z.iniGeraeteNr->path();
+  const auto inhalt = platform::readFile(ini);
+  const platform::IniDocument doc = platform::IniDocument::parse(inhalt.valueOr(std::string()));
+  const std::string* steht = doc.find("Archiv", "LastArchiv");
+  if (!steht || *steht != s) {
+    lauf.SchreibFehlerMelden(ini, OrdnerNichtBeschreibbar(ini.parent_path())
+                                      .value_or(inhalt ? std::string("[Archiv] LastArchiv missing")
+                                                       : inhalt.error().text));
+    return false;
+  }
+  const bool gesendet = common::GeraeteNrIniSenden(false);
+  // The archive's copy is the device's INI for a slave reconcile: one that
+  // did not arrive there is a final step not done.
+  std::error_code ec;
+  if (z.pfad.Duplikat.empty() || !fs::is_directory(z.pfad.Duplikat_Data, ec) || z.oKavro.ArchivGesperrt ||
+      z.oKavro.Offline) {
+    return gesendet;
+  }
+  const fs::path kopie = fs::path(z.pfad.Duplikat_Data) / ini.filename();
+  const auto gesendetesInhalt = platform::readFile(ini);
+  if (!gesendetesInhalt || platform::readFile(kopie).valueOr(std::string()) == *gesendetesInhalt) return gesendet;
+  if (auto kopiert = platform::writeFileAtomic(kopie, *gesendetesInhalt); !kopiert) {
+    lauf.SchreibFehlerMelden(kopie, kopiert.error().text);
+    return false;
+  }
+  return gesendet;
 }
 
 std::int32_t MasterAbgleich::Hochladen(AbgleichenLauf& lauf, std::int32_t code, bool virtuell) {
@@ -175,7 +204,7 @@ std::int32_t MasterAbgleich::Hochladen(AbgleichenLauf& lauf, std::int32_t code, 
     zeilen.TextSchreibenCaption(GetTextSprache(2276) + zahl(z.oKavro.KundenNr));
     alles = false;
   }
-  if (!lauf.StopGefragt() && !ArchivRegistrieren()) {
+  if (!lauf.StopGefragt() && !ArchivRegistrieren(lauf)) {
     zeilen.TextSchreibenCaption(zahl(z.oKavro.KundenNr) + ".ini " + GetTextSprache(2110));
     alles = false;
   }
@@ -192,7 +221,8 @@ std::int32_t MasterAbgleich::Hochladen(AbgleichenLauf& lauf, std::int32_t code, 
   if (!lauf.StopGefragt() && exchange::SM_Connected() && !lauf.Einstellungen().bGeraetespeicherAusArchiv) {
     const fs::path liste = fs::path(z.pfad.Duplikat_Data) / common::GeraetespeicherDatei;
     if (auto geschrieben = common::GeraetespeicherDateiSchreiben(liste, z.Geraetespeicher); !geschrieben) {
-      common::LogSchreiben(liste.string() + " could not be written: " + geschrieben.error().text);
+      lauf.SchreibFehlerMelden(liste, geschrieben.error().text);
+      alles = false;
     }
   }
   // A stop during the uploads is the run's outcome; a device that stopped

@@ -56,8 +56,9 @@ class MasterAbgleich {
   bool DatenLaden(AbgleichenLauf& lauf);
   // An untagged archive clip gets its expected code as tag; the tag read after.
   std::int64_t TagSicherstellen(const std::filesystem::path& datei, std::int64_t erwartet);
-  // False when the device INI could not be uploaded.
-  bool ArchivRegistrieren();
+  // False when the device INI could not be written whole, uploaded or
+  // copied into the archive (a write failure has its run line).
+  bool ArchivRegistrieren(AbgleichenLauf& lauf);
   // 13. to 15. of a carry-out: the tables, the device INI and "Files.txt"
   // go to the device; the pass's code, or the failure code of an upload
   // that failed (1020 when the device no longer answers), or 1026 when the

@@ -3,6 +3,7 @@
 #include "apps/KavroSync/AbgleichAktion.h"
 #include "apps/KavroSync/AbgleichAktionen.h"
 #include "apps/KavroSync/AbgleichenLauf.h"
+#include "apps/KavroSync/SchreibFehler.h"
 #include "common/AbgleichMarke.h"
 #include "common/DataSets.h"
 #include "common/DateiFunktionen.h"
@@ -35,6 +36,7 @@
 #include <algorithm>
 #include <exception>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 namespace kavro::kavrosync {
@@ -113,6 +115,18 @@ bool NurGroesseAnders(const common::DatenArray& m, const common::DatenArray* s) 
 bool KatalogMarke(std::int32_t nr, bool common::cDaten::*marke) {
   common::cDaten d;
   return d.LadenDatenID(nr) && d.*marke;
+}
+
+// The keys and values of [Encoder] lines that can be written: a key the
+// master names twice holds its last value.
+std::map<std::string, std::string> EncoderWerte(const std::vector<std::string>& zeilen) {
+  std::map<std::string, std::string> werte;
+  for (const std::string& zeile : zeilen) {
+    const std::size_t gleich = zeile.find('=');
+    if (gleich == std::string::npos || gleich == 0 || zeile.find_first_of("[]\r\n") < gleich) continue;
+    werte[zeile.substr(0, gleich)] = zeile.substr(gleich + 1);
+  }
+  return werte;
 }
 
 }  // namespace
@@ -200,6 +214,28 @@ struct SlaveAbgleich::Lauf {
     if (!Abbruch()) ++iFehler;
   }
 };
+
+// Whether the slave's INI holds what this step wrote into it: the master's
+// encoder lines and, after changed logos, their stamp. The reason when it
+// does not (a write the disk refused); nothing when it does.
+std::optional<std::string> SlaveAbgleich::IniUnvollstaendig(const fs::path& ini, const Lauf& l) {
+  auto inhalt = platform::readFile(ini);
+  if (!inhalt) {
+    if (l.encoder.empty() && !l.logosGeaendert) return std::nullopt;
+    return inhalt.error().text;
+  }
+  if (inhalt->empty()) return std::string("empty file");
+  const platform::IniDocument doc = platform::IniDocument::parse(*inhalt);
+  for (const auto& [schluessel, wert] : EncoderWerte(l.encoder)) {
+    const std::string* steht = doc.find("Encoder", schluessel);
+    if (!steht || *steht != wert) return "[Encoder] " + schluessel + " missing";
+  }
+  if (l.logosGeaendert) {
+    const std::string* wert = doc.find("Redundanzgeraete", "LogoUpdated");
+    if (!wert || *wert != l.logoUpdated) return std::string("[Redundanzgeraete] LogoUpdated missing");
+  }
+  return std::nullopt;
+}
 
 SlaveAbgleich::SlaveAbgleich(MasterDienste dienste) : dienste_(std::move(dienste)) {}
 
@@ -777,9 +813,9 @@ void SlaveAbgleich::Logos(Lauf& l) {
   const fs::path dateien = fs::path(z.pfad.Data_User) / common::GeraeteDateienDatei;
   common::PDatenArray slave;
   bool da = false;
-  if (exchange::SM_ReceiveFile(std::string(common::GeraeteDateienDatei), dateien, da, &l.anzeige, false, false)) {
-    common::GeraetespeicherDateiInArray(dateien, slave);
-  }
+  const bool geholt =
+      exchange::SM_ReceiveFile(std::string(common::GeraeteDateienDatei), dateien, da, &l.anzeige, false, false);
+  if (geholt) common::GeraetespeicherDateiInArray(dateien, slave);
   const auto logoName = [](std::int32_t nr) -> std::optional<std::string> {
     if (nr < common::ErsteLogoNr || nr > common::LetzteLogoNr) return std::nullopt;
     return LogoDateiName(nr - common::ErsteLogoNr);
@@ -829,17 +865,23 @@ void SlaveAbgleich::Logos(Lauf& l) {
       l.Fehlschlag();
     }
   }
+  // The session's list of the slave's files is what the slave holds: the
+  // editorial data send writes "Files.txt" from it and sends it with the
+  // tables, also when no logo changed (an empty list there would leave the
+  // slave with none, and the next run would send every logo again).
+  if (geholt || geaendert) z.GeraeteDateien = slave;
   if (!geaendert) {
     l.Zeile(T(2101));
     return;
   }
   l.logosGeaendert = true;
   if (l.Abbruch()) return;
-  // The session's list of the slave's files follows: the editorial data send
-  // writes and sends "Files.txt" from it again.
-  z.GeraeteDateien = slave;
-  if (!common::GeraetespeicherDateiSchreiben(dateien, slave) ||
-      !exchange::SM_SendFile(dateien, std::string(common::GeraeteDateienDatei), &l.anzeige, false)) {
+  // Only a whole list goes to the slave.
+  if (auto geschrieben = common::GeraetespeicherDateiSchreiben(dateien, slave); !geschrieben) {
+    l.lauf.SchreibFehlerMelden(dateien, geschrieben.error().text);
+    l.Zeile(T(2099) + " \"" + dateien.string() + "\" " + T(2100));
+    l.Fehlschlag();
+  } else if (!exchange::SM_SendFile(dateien, std::string(common::GeraeteDateienDatei), &l.anzeige, false)) {
     l.Zeile(T(2099) + " \"" + dateien.string() + "\" " + T(2100));
     l.Fehlschlag();
   }
@@ -907,8 +949,12 @@ void SlaveAbgleich::AllesUebertragen(Lauf& l) {
   }
   // The slave's INI takes the master's encoder lines.
   z.iniGeraeteNr = std::make_shared<platform::IniFile>(fs::path(z.pfad.Data) / (zahl(z.oKavro.KundenNr) + ".ini"));
-  common::GeraeteNrIniEraseSection("Encoder");
-  for (const std::string& zeile : l.encoder) {
+  // A slave that holds the master's settings keeps its INI as it is: written
+  // anew, the section would move and the INI change on every run.
+  const bool encoderGleich =
+      EncoderWerte(z.iniGeraeteNr->readSectionValues("Encoder")) == EncoderWerte(l.encoder);
+  if (!encoderGleich) common::GeraeteNrIniEraseSection("Encoder");
+  for (const std::string& zeile : encoderGleich ? std::vector<std::string>() : l.encoder) {
     const std::size_t gleich = zeile.find('=');
     if (gleich == std::string::npos || gleich == 0) continue;
     if (zeile.find_first_of("[]\r\n") < gleich) {
@@ -924,8 +970,15 @@ void SlaveAbgleich::AllesUebertragen(Lauf& l) {
   // encoder line has nothing to take.
   const fs::path slaveIni = z.iniGeraeteNr->path();
   std::error_code iniFehler;
-  if (!fs::exists(slaveIni, iniFehler)) {
+  const std::optional<std::string> iniUnvollstaendig = IniUnvollstaendig(slaveIni, l);
+  if (!fs::exists(slaveIni, iniFehler) && !iniUnvollstaendig) {
     common::LogSchreiben(slaveIni.string() + ": no INI of the slave and no encoder line to copy");
+  } else if (iniUnvollstaendig) {
+    // An INI that did not take every line would replace the slave's own
+    // with less than it holds: it stays here.
+    l.lauf.SchreibFehlerMelden(slaveIni, OrdnerNichtBeschreibbar(slaveIni.parent_path()).value_or(*iniUnvollstaendig));
+    l.Zeile(slaveIni.string() + " " + T(2110));
+    l.Fehlschlag();
   } else if (l.Abbruch()) {
     return;
   } else if (exchange::SM_SendFile(slaveIni, zahl(z.oKavro.KundenNr) + ".ini", &l.anzeige, false)) {
@@ -952,8 +1005,15 @@ void SlaveAbgleich::AllesUebertragen(Lauf& l) {
         aus << EpgZeileFuerSlave(zeile, l.e.iSlave) << "\r\n";
       }
       const fs::path slaveEpg = user / "EPG_Slave.csv";
-      std::ofstream(slaveEpg, std::ios::binary | std::ios::trunc) << aus.str();
-      if (exchange::SM_SendFile(slaveEpg, "@EPG_Data.csv", &l.anzeige, false)) {
+      const bool gelesen = !in.bad();
+      const auto geschrieben = gelesen ? platform::writeFileAtomic(slaveEpg, aus.str())
+                                       : platform::Result<void>(platform::Error{platform::kErrFileIo, epg.string()});
+      if (!geschrieben) {
+        // Only a whole EPG goes to the slave: the one it holds stays.
+        l.lauf.SchreibFehlerMelden(slaveEpg, geschrieben.error().text);
+        l.Zeile(user.string() + "/" + T(2116));
+        l.Fehlschlag();
+      } else if (exchange::SM_SendFile(slaveEpg, "@EPG_Data.csv", &l.anzeige, false)) {
         l.Zeile(user.string() + "/" + T(2113));
         if (l.Abbruch()) return;
         if (befehl("ReloadEpg", [](devicelink::TCoderLink& lk) { return devicelink::ReloadEpg(lk); })) {
@@ -968,8 +1028,10 @@ void SlaveAbgleich::AllesUebertragen(Lauf& l) {
     } else {
       l.Zeile(l.duplikatData + "/" + T(2117));
       const fs::path leer = user / "@EPG_Slave.csv";
-      std::ofstream(leer, std::ios::binary | std::ios::trunc) << "\"\",\"\",\"\"\r\n";
-      if (exchange::SM_SendFile(leer, "@EPG_Data.csv", &l.anzeige, false)) {
+      if (auto geschrieben = platform::writeFileAtomic(leer, "\"\",\"\",\"\"\r\n"); !geschrieben) {
+        l.lauf.SchreibFehlerMelden(leer, geschrieben.error().text);
+        l.Fehlschlag();
+      } else if (exchange::SM_SendFile(leer, "@EPG_Data.csv", &l.anzeige, false)) {
         befehl("ReloadEpg", [](devicelink::TCoderLink& lk) { return devicelink::ReloadEpg(lk); });
       }
     }

@@ -97,6 +97,7 @@ class SlaveAbgleich {
   void PlaySCRDat1(Lauf& l);
   void AllesUebertragen(Lauf& l);
   bool RedaktionsDatenSenden(Lauf& l);
+  static std::optional<std::string> IniUnvollstaendig(const std::filesystem::path& ini, const Lauf& l);
 
   MasterDienste dienste_;
   std::unique_ptr<common::TDataSets> form_;

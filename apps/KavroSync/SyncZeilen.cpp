@@ -63,6 +63,7 @@ void SyncZeilen::ZeileInDateiSchreiben(std::string_view sText, const fs::path& s
     const std::string zeile = RunZeile(zeit, common::Zustand().oKavro.KundenNr, version_, sText);
     const int fd = ::open(sDatei.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) {
+      verloren_.insert(sDatei);
       common::LogSchreiben("Line could not be written to " + sDatei.string() + ": " + std::string(sText));
       return;
     }
@@ -70,9 +71,14 @@ void SyncZeilen::ZeileInDateiSchreiben(std::string_view sText, const fs::path& s
     const ssize_t n = ::write(fd, zeile.data(), zeile.size());
     const bool ok = n == static_cast<ssize_t>(zeile.size()) && ::fsync(fd) == 0;
     ::close(fd);
+    if (!ok) verloren_.insert(sDatei);
     if (!ok) common::LogSchreiben("Line could not be written to " + sDatei.string() + ": " + std::string(sText));
   } catch (...) {
     // The line is lost; the run goes on.
+    try {
+      verloren_.insert(sDatei);
+    } catch (...) {
+    }
   }
 }
 

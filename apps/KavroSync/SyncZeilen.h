@@ -7,7 +7,7 @@
 // a line break (CR LF, or a bare LF or CR as device messages carry them)
 // continues over several physical lines, each ended by CR LF; only the first
 // carries the prefix. Writing never fails its caller: a line that cannot be written is
-// logged and lost.
+// logged and lost, and the file is marked as one that lacks lines.
 //
 // Protocol files lie in the run folder: "MasterAbgleich<master>.txt" while the
 // master number is not 0, "SlaveAbgleich<slave>.txt" while the slave number is
@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -56,6 +57,9 @@ class SyncZeilen {
   std::filesystem::path MasterDatei() const;
   std::filesystem::path SlaveDatei() const;
   const std::string& Version() const { return version_; }
+  // Whether a line for this file was lost (a full or read-only disk): such a
+  // protocol is not whole and never replaces an earlier good copy.
+  bool ZeilenVerloren(const std::filesystem::path& datei) const { return verloren_.contains(datei); }
 
  private:
   std::string version_;
@@ -65,6 +69,7 @@ class SyncZeilen {
   std::int32_t iMaster_ = 0;
   std::int32_t iSlave_ = 0;
   bool bProtokoll_ = false;
+  mutable std::set<std::filesystem::path> verloren_;
 };
 
 }  // namespace kavro::kavrosync

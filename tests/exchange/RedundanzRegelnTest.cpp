@@ -146,6 +146,30 @@ TEST(RedundanzRegeln, ReconcileExitCodes) {
   }
 }
 
+// What a run could not write reaches the result with its reasons; the exit
+// code trailer and other output do not.
+TEST(RedundanzRegeln, TheReasonsOfARunThatCouldNotWrite) {
+  const struct {
+    const char* err;
+    const char* gruende;
+  } faelle[] = {
+      {"", ""},
+      {"ExitCode=3008\n", ""},
+      {"KavroSync: Der Laufordner /r kann nicht beschrieben werden: No space left on device\nExitCode=3008\n",
+       "Der Laufordner /r kann nicht beschrieben werden: No space left on device"},
+      {"Qt: offscreen\nKavroSync: /r/a.csv konnte nicht geschrieben werden: x\r\nKavroSync: /r/b.ini y\n",
+       "/r/a.csv konnte nicht geschrieben werden: x\r\n/r/b.ini y"},
+      {"  KavroSync: not at the start of its line\n", ""},
+  };
+  for (const auto& f : faelle) EXPECT_EQ(KavroSyncGruende(f.err), f.gruende) << f.err;
+  // A run that ended without a failure code but could not write failed.
+  const AbgleichErgebnis e = MitGruenden(SlaveAbgleichErgebnis(0), "a.csv konnte nicht geschrieben werden: x");
+  EXPECT_TRUE(e.fehlgeschlagen);
+  EXPECT_EQ(e.text, GetTextSprache(1369) + "\r\na.csv konnte nicht geschrieben werden: x");
+  const AbgleichErgebnis ohne = MitGruenden(SlaveAbgleichErgebnis(1500), "");
+  EXPECT_EQ(ohne.text, GetTextSprache(1369) + " (1500)");
+}
+
 TEST(RedundanzRegeln, TextBeforeThePoint) {
   const struct {
     const char* text;

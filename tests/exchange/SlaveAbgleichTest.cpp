@@ -50,10 +50,11 @@ class SlaveAbgleichTest : public ::testing::Test {
   }
 
   fs::path programm() const { return app / "bin" / "KavroSync"; }
-  void stub(int exitCode) {
+  void stub(int exitCode, const std::string& fehlerAusgabe = {}) {
     ASSERT_TRUE(toolstub::Einrichten(programm(), TOOLSTUB_PROGRAMM));
     toolstub::Skript s;
     s.exitCode = exitCode;
+    s.fehlerAusgabe = fehlerAusgabe;
     ASSERT_TRUE(toolstub::SkriptSchreiben(programm(), s));
   }
 
@@ -102,10 +103,13 @@ TEST_F(SlaveAbgleichTest, TheRunGetsOneArgumentPerPairInTheAppFolder) {
 }
 
 TEST_F(SlaveAbgleichTest, ExitCodesReadAsResults) {
+  // What the run could not write, as it says on standard error, follows the text.
+  const std::string grund = "/r/EPG_Slave.csv konnte nicht geschrieben werden: No space left on device";
   const struct {
     int code;
     bool fehlgeschlagen;
     std::string text;
+    std::string fehlerAusgabe = {};
   } faelle[] = {
       {0, false, GetTextSprache(1623)},
       {1500, true, GetTextSprache(1369) + " (1500)"},
@@ -113,9 +117,12 @@ TEST_F(SlaveAbgleichTest, ExitCodesReadAsResults) {
       {3000, true, texts::GetError(3000)},
       {3004, true, texts::GetError(3004)},
       {3008, true, texts::GetError(3008)},
+      {1, true, GetTextSprache(1369) + " (1)\r\n" + grund, "KavroSync: " + grund + "\n"},
+      {3008, true, texts::GetError(3008) + "\r\n" + grund, "KavroSync: " + grund + "\n"},
+      {0, true, GetTextSprache(1369) + "\r\n" + grund, "Qt: a warning\nKavroSync: " + grund + "\n"},
   };
   for (const auto& f : faelle) {
-    stub(f.code);
+    stub(f.code, f.fehlerAusgabe);
     const auto t = lauf();
     EXPECT_EQ(t->Fehlgeschlagen.load(), f.fehlgeschlagen) << f.code;
     EXPECT_EQ(t->Ergebnis(), f.text) << f.code;

@@ -290,6 +290,30 @@ TEST_F(SlaveDialogTest, SlaveErrorOffersThatRunsProtocolAndKeepsTheDialogOpen) {
   }
 }
 
+// A run that could not write its run folder ends 3008 and says why on
+// standard error: the box and the slave's cell say it too.
+TEST_F(SlaveDialogTest, ARunThatCouldNotWriteSaysWhyInTheBoxAndTheCell) {
+  const std::string grund = "Der Laufordner /x kann nicht beschrieben werden: No space left on device";
+  toolstub::Skript s;
+  s.fehlerAusgabe = "KavroSync: " + grund + "\nExitCode=3008\n";
+  s.exitCode = 3008 & 0xFF;
+  ASSERT_TRUE(toolstub::SkriptSchreiben(programm(), s, 0));
+  antwort = texts::kIdNo;
+  slaves({"12"});
+  SlaveDialog d(u);
+  d.Anzeigen();
+  ASSERT_TRUE(d.DatenSenden(true));
+  alleFertig();
+  d.TimerTick();
+  ASSERT_EQ(boxen.size(), 1u);
+  EXPECT_EQ(boxen[0].text, GetTextSprache(1503) + " 12 (3008)\r\n" + texts::GetError(3008) + "\r\n" + grund +
+                               "\r\n" + GetTextSprache(1871));
+  bool zelle = false;
+  for (const auto& [ort, text] : zellen) zelle = zelle || text == texts::GetError(3008) + "\r\n" + grund;
+  EXPECT_TRUE(zelle);
+  EXPECT_TRUE(d.FehlerGemeldet());
+}
+
 TEST_F(SlaveDialogTest, MasterReconcileOutcomes) {
   const struct {
     int code;

@@ -4,6 +4,7 @@
 
 #include "ChildHelper.h"
 #include "TempDir.h"
+#include "tests/teletext/SchreibGrenze.h"
 
 #include <chrono>
 #include <fstream>
@@ -205,6 +206,28 @@ TEST(IniFile, EraseSectionRemovesItsLinesOnly)
     EXPECT_TRUE(missing.eraseSection("A").ok());
     EXPECT_TRUE(missing.deleteKey("A", "b").ok());
     EXPECT_FALSE(std::filesystem::exists(dir / "missing.ini"));
+}
+
+// A write the disk refuses (here a write limit, as a full disk): a file that
+// was there keeps its bytes, and a missing one is not left behind empty.
+TEST(IniFile, AWriteTheDiskRefusesLeavesTheOldFileOrNone)
+{
+    TempDir dir;
+    const auto alt = dir / "alt.ini";
+    const std::string before = "[A]\r\nk=1\r\n";
+    writeBytes(alt, before);
+    {
+        kavro::teletext::test::SchreibGrenze grenze(4);
+        IniFile vorhanden(alt);
+        EXPECT_FALSE(vorhanden.writeString("A", "k", "2").ok());
+        IniFile neu(dir / "neu.ini");
+        EXPECT_FALSE(neu.writeString("A", "k", "2").ok());
+    }
+    EXPECT_EQ(bytesOf(alt), before);
+    EXPECT_FALSE(std::filesystem::exists(dir / "neu.ini"));
+    // Without the limit the same write makes the file.
+    EXPECT_TRUE(IniFile(dir / "neu.ini").writeString("A", "k", "2").ok());
+    EXPECT_EQ(bytesOf(dir / "neu.ini"), "[A]\r\nk=2\r\n");
 }
 
 TEST(IniFile, BadNamesAndUnmappableTextAreErrorsThatChangeNothing)

@@ -2,6 +2,7 @@
 // Helpers of the installer tests: a temporary folder, files, cabinets made
 // with the real gcab, and an installer file with sections.
 #include "apps/Install/Installation.h"
+#include "support/TestNamensraum.h"
 
 #include <chrono>
 #include <filesystem>
@@ -41,33 +42,12 @@ void installerMachen(const std::filesystem::path& ziel, const std::filesystem::p
 int ausfuehren(const std::string& programm, const std::vector<std::string>& args, std::string* ausgabe = nullptr);
 bool programmVorhanden(const std::string& name);
 
-// A tmpfs mounted over a folder in a child's private mount namespace: to hide
-// what lies there (the build tree), or as a read-only or a small (full) disk.
-struct Einhaengung
-{
-    std::filesystem::path ordner;
-    bool nurLesen = false;
-    std::string optionen;  // tmpfs options, e.g. "size=64k"
-};
-
-// Why this process cannot give a child a private mount namespace ("" when it can).
-std::string NamensraumHindernis();
-
-// Forks a child that makes a private mount namespace (with a user namespace
-// when it is not privileged), mounts `einhaengungen` and ends with arbeit()'s
-// result; standard output and error go to `ausgabe` when given. The child of
-// a process with threads must only make system calls in `arbeit`.
-int imNamensraumStarten(const std::vector<Einhaengung>& einhaengungen, const std::function<int()>& arbeit,
-                        const std::filesystem::path& ausgabe = {});
-
-// A program started in a private mount namespace: in `arbeitsOrdner`, with
-// this process's environment less LD_LIBRARY_PATH and plus `umgebung`.
-int programmImNamensraum(const std::vector<Einhaengung>& einhaengungen, const std::filesystem::path& programm,
-                         const std::vector<std::string>& args, const std::filesystem::path& arbeitsOrdner,
-                         const std::vector<std::string>& umgebung, const std::filesystem::path& ausgabe);
-
-// The wait status of a child once it ended within `frist`; nullopt while it runs.
-std::optional<int> kindAbwarten(int pid, std::chrono::milliseconds frist);
+// The namespace helpers of the suite (a tmpfs as a read-only or full disk).
+using testsupport::Einhaengung;
+using testsupport::imNamensraumStarten;
+using testsupport::kindAbwarten;
+using testsupport::NamensraumHindernis;
+using testsupport::programmImNamensraum;
 
 // Records what the steps show; answers questions from a list.
 class SichtProtokoll : public InstallSicht

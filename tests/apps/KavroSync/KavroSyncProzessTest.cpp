@@ -40,37 +40,14 @@ namespace kavro::kavrosync {
 namespace {
 
 namespace fs = std::filesystem;
+using test::aenderungen;
 using test::lies;
+using test::ordnerInhalt;
 using test::schreibe;
 using test::zeilen;
 
 // How long a step may take on a loaded machine before the test gives up.
 const std::chrono::milliseconds kFrist = testsupport::Frist(std::chrono::seconds(120));
-
-// Every file below a folder with its content, by its path inside the folder.
-std::map<std::string, std::string> ordnerInhalt(const fs::path& ordner) {
-  std::map<std::string, std::string> inhalt;
-  std::error_code ec;
-  for (const auto& e : fs::recursive_directory_iterator(ordner, ec)) {
-    if (e.is_regular_file()) inhalt[fs::relative(e.path(), ordner).string()] = lies(e.path());
-  }
-  return inhalt;
-}
-
-// What changed between two states of a folder: "+name", "-name", "~name".
-std::string aenderungen(const std::map<std::string, std::string>& vorher,
-                        const std::map<std::string, std::string>& nachher) {
-  std::string text;
-  for (const auto& [name, inhalt] : nachher) {
-    const auto alt = vorher.find(name);
-    if (alt == vorher.end()) text += " +" + name;
-    else if (alt->second != inhalt) text += " ~" + name + " (now: " + inhalt.substr(0, 200) + ")";
-  }
-  for (const auto& [name, inhalt] : vorher) {
-    if (!nachher.contains(name)) text += " -" + name;
-  }
-  return text;
-}
 
 struct Lauf {
   int code = -1;  // the full code, as the runner recovers it

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -39,6 +40,31 @@ inline std::vector<std::string> zeilen(const std::string& text) {
   }
   if (start < text.size()) aus.push_back(text.substr(start));
   return aus;
+}
+
+// Every file below a folder with its content, by its path inside the folder.
+inline std::map<std::string, std::string> ordnerInhalt(const std::filesystem::path& ordner) {
+  std::map<std::string, std::string> inhalt;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(ordner, ec)) {
+    if (e.is_regular_file()) inhalt[std::filesystem::relative(e.path(), ordner).string()] = lies(e.path());
+  }
+  return inhalt;
+}
+
+// What changed between two states of a folder: "+name", "-name", "~name".
+inline std::string aenderungen(const std::map<std::string, std::string>& vorher,
+                               const std::map<std::string, std::string>& nachher) {
+  std::string text;
+  for (const auto& [name, inhalt] : nachher) {
+    const auto alt = vorher.find(name);
+    if (alt == vorher.end()) text += " +" + name;
+    else if (alt->second != inhalt) text += " ~" + name + " (now: " + inhalt.substr(0, 200) + ")";
+  }
+  for (const auto& [name, inhalt] : vorher) {
+    if (!nachher.contains(name)) text += " -" + name;
+  }
+  return text;
 }
 
 class RekorderSenke : public AbgleichenSenke {
