@@ -169,6 +169,18 @@ std::string CheckErrors(PsAnalysis& a, const InputInfo& input, const Settings& s
     return errors;
 }
 
+TransportStreamFindings FindInTransportStream(const InputInfo& input)
+{
+    if (input.container != "mpegts")
+        return {};
+    const auto structure = tools::ScanTsFile(input.path);
+    TransportStreamFindings found;
+    found.finding = structure.finding.empty() ? tools::FrameRateFinding(structure.video, input.frameRate)
+                                              : structure.finding;
+    found.noDeviceAudio = structure.programKnown && !structure.deviceAudio;
+    return found;
+}
+
 void CheckAction(InputInfo input, Settings s)
 {
     PsAnalysis analysis = CheckStartRecord();
@@ -177,10 +189,11 @@ void CheckAction(InputInfo input, Settings s)
     // path (KavroMux) does not, so such a file is no sendable stream.
     if (input.container == "mpegts" && !tools::StartsWithTsPackets(input.path))
         errors += "TS packet sync missing at the start; ";
-    else if (input.container == "mpegts")
-        // What KavroMux refuses in the body of the stream, the check refuses as well.
-        if (const auto structure = tools::ScanTsFile(input.path); !structure.finding.empty())
-            errors += structure.finding + "; ";
+    else if (const auto found = FindInTransportStream(input); !found.finding.empty())
+        errors += found.finding + "; ";
+    else if (found.noDeviceAudio && (input.audioCodec == "mp2" || input.audioCodec == "ac3"))
+        // KavroMux leaves such sound out (or a device could not decode it).
+        errors += "expected either MPEG-1 Layer 2 audio or AC-3 audio; ";
     const std::string description = DescribeInput(analysis, input);
     ConOut() << description;
     WriteLog(s, description);

@@ -38,6 +38,20 @@ std::string DescribeInput(const PsAnalysis& analysis, const InputInfo& input);
 std::string CheckErrors(PsAnalysis& analysis, const InputInfo& input, const Settings& settings,
                         const ProgramStreamAnalyser& analyse);
 
+// What KavroMux makes of a transport stream. `finding`: what it refuses in
+// the body of the stream (scrambled packets, a program table that changes,
+// lost packet sync, a clock that falls back, a picture rate that changes),
+// empty for a fit stream and any other input; the check refuses it, and
+// "-conv" refuses it before anything is converted, as it would convert only
+// a part of the clip. `noDeviceAudio`: the program KavroMux takes lists no
+// sound the devices play (MPEG audio as private data, say), whatever a
+// player decodes.
+struct TransportStreamFindings {
+    std::string finding;
+    bool noDeviceAudio = false;
+};
+TransportStreamFindings FindInTransportStream(const InputInfo& input);
+
 void CheckAction(InputInfo input, Settings settings);
 
 }  // namespace kavro::conv

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "platform/RunTermination.h"
+#include "tools/conv/CheckAction.h"
 #include "tools/conv/Console.h"
 #include "tools/conv/ErrorReport.h"
 #include "tools/conv/FfmpegCommand.h"
@@ -23,6 +24,11 @@ void ConvAction(InputInfo input, Settings s)
     if (input.videoCodec.empty())
         ReportError(s, kErrNoVideoStream);
     RequireDecodablePicture(input, s);
+    // ffmpeg would follow the first program table only, or decode noise from
+    // scrambled packets, and call the part a whole: such a stream is refused
+    // as the check refuses it.
+    if (const auto found = FindInTransportStream(input); !found.finding.empty())
+        ReportError(s, kErrCheckFailed, found.finding);
     if (s.bitRate == 0)
         s.bitRate = s.formatSD ? 6000000 : 12000000;
     if (s.verbose)

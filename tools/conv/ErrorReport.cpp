@@ -57,6 +57,7 @@ constexpr ErrorEntry kErrorTable[] = {
     {kErrTooManyWebFiles, "more than 129 web files in '", kPlaced, "'", true},
     {kErrNameTooLong, "name too long for the carousel '", kPlaced, "'", true},
     {kErrStateFile, "couldn't update the carousel's state file", kDetail, "", true},
+    {kErrFileTooLarge, "file too large for the carousel '", kPlaced, "", true},
     {kErrLogoHeightTooLarge, "logo height is to large; set it to ", kPlaced, "", false},
     {kErrInvalidLogoSize, "invalid logo size: ", kPlaced, "", true},
     {kErrCheckFailed, "Check failed: ", kPlaced, "", true},

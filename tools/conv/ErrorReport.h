@@ -42,6 +42,7 @@ enum ErrorCode : std::uint16_t {
     kErrTooManyWebFiles = 0x0422,
     kErrNameTooLong = 0x0423,
     kErrStateFile = 0x0424,
+    kErrFileTooLarge = 0x0425,
     kErrLogoHeightTooLarge = 0x0430,
     kErrInvalidLogoSize = 0x0431,
     kErrCheckFailed = 0x0500,

@@ -182,6 +182,17 @@ std::optional<FfmpegCommand> BuildFfmpegCommand(const std::string& program, cons
         return cmd;
     }
 
+    // The start of a snapshot or a still taken from a clip: given before the
+    // input, ffmpeg seeks in it instead of decoding every picture up to there
+    // (as exact: it decodes from the key picture before the point).
+    const bool seeks = s.startFrame != 0 && (*kind == FfmpegKind::Picture ||
+                                             (*kind == FfmpegKind::RawVideo && extraArgs.empty()));
+    if (seeks) {
+        const std::string t = SeekTime(s.startFrame);
+        cmd.args = {"-y", "-ss", t, "-i", input.path};
+        text = qProgram + " -y -ss " + t + " -i " + qInput;
+    }
+
     // Pieces shared by the picture and video commands.
     const std::string filter = PictureFilter(input, s);
     auto addFilter = [&] {
@@ -210,13 +221,6 @@ std::optional<FfmpegCommand> BuildFfmpegCommand(const std::string& program, cons
             text += " -vb " + b + " -minrate " + b + " -maxrate " + b + " -bufsize " + n;
         }
     };
-    auto addSeek = [&] {
-        if (s.startFrame == 0)
-            return;
-        const std::string t = SeekTime(s.startFrame);
-        cmd.args.insert(cmd.args.end(), {"-ss", t});
-        text += " -ss " + t;
-    };
     auto addExtra = [&] {
         const auto words = SplitArguments(extraArgs);
         cmd.args.insert(cmd.args.end(), words.begin(), words.end());
@@ -233,7 +237,6 @@ std::optional<FfmpegCommand> BuildFfmpegCommand(const std::string& program, cons
         if (extraArgs.empty())
             addFilter();
         addWords({"-f", "image2", "-vframes", "1"});
-        addSeek();
         addExtra();
         addWords({"-an"});
         if (outputPath.ends_with("pam"))
@@ -246,12 +249,11 @@ std::optional<FfmpegCommand> BuildFfmpegCommand(const std::string& program, cons
             addWords({"-f", "rawvideo", "-vcodec", "mpeg2video"});
             addFilter();
             addRateControl();
-            addWords({"-pix_fmt", "yuv420p", "-r", "25", "-flags", "ilme", "-top", "1"});
+            addWords({"-pix_fmt", "yuv420p", "-r", s.formatNTSC ? "30000/1001" : "25", "-flags", "ilme", "-top", "1"});
             if (s.doStill)
                 addWords({"-vframes", "1"});
             else
                 addWords({"-bf", "2", "-flags", "ilme"});
-            addSeek();
             addAspect();
         }
         addWords({"-an"});
@@ -259,8 +261,9 @@ std::optional<FfmpegCommand> BuildFfmpegCommand(const std::string& program, cons
     case FfmpegKind::ProgramStream:
         // A clip without sound gets silence as long as its picture: the check refuses a
         // program stream without audio, and the devices expect one. A single picture stays as it is.
+        // The picture is the clip's first video that is no attached cover ("V"), the one the probe describes.
         if (input.audioCodec.empty() && !input.videoCodec.empty() && !tools::IsPictureDemuxer(input.container))
-            addWords({"-f", "lavfi", "-i", "anullsrc=channel_layout=stereo:sample_rate=48000", "-map", "0:v:0", "-map",
+            addWords({"-f", "lavfi", "-i", "anullsrc=channel_layout=stereo:sample_rate=48000", "-map", "0:V:0", "-map",
                       "1:a:0", "-shortest"});
         // An NTSC format plays 29.97 pictures a second: a clip at 25 would be refused by
         // the check and by the devices' NTSC players.

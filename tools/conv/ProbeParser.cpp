@@ -2,6 +2,7 @@
 #include "tools/conv/ProbeParser.h"
 
 #include <cmath>
+#include <optional>
 #include <sstream>
 #include <utility>
 
@@ -173,6 +174,34 @@ void ReadVideoStream(Scanner& s, InputInfo& input, const Settings& settings, Pro
     ReportError(settings, kErrUnknownFrameRate);
 }
 
+// Whether the stream line at the scanner ends in "(attached pic)": a cover
+// picture that phone and download tools add to a clip, no picture of it.
+bool AttachedPicture(const Scanner& s)
+{
+    const Word* first = s.Peek(0);
+    if (!first)
+        return false;
+    for (std::size_t i = 0; const Word* w = s.Peek(i); ++i) {
+        if (w->line != first->line)
+            return false;
+        if (w->text == "(attached")
+            return true;
+    }
+    return false;
+}
+
+// The streams' part of the description, before another program's streams.
+void ForgetStreams(InputInfo& input)
+{
+    input.width = input.height = 0;
+    input.aspectText.clear();
+    input.dar = input.sar = input.frameRate = 0.0;
+    input.sampleRate = 0;
+    input.videoCodec.clear();
+    input.pixelFormat.clear();
+    input.audioCodec.clear();
+}
+
 void ReadAudioStream(Scanner& s, InputInfo& input, ProbeFindings& found)
 {
     std::string codec = s.Take();
@@ -225,6 +254,8 @@ ProbeFindings ParseProbeOutput(const std::string& text, InputInfo& input, const 
 
     ProbeFindings found;
     bool inputSeen = false;
+    std::optional<InputInfo> cover;
+    bool outsidePrograms = false;
     while (!s.AtEnd()) {
         const Word w = s.Current();
         s.Next();
@@ -243,12 +274,28 @@ ProbeFindings ParseProbeOutput(const std::string& text, InputInfo& input, const 
             if (!duration.empty())
                 duration.pop_back();
             input.durationFrames = DurationToFrames(duration, input.durationFrames);
-        } else if (w.firstOfLine && w.text == "Stream") {
+        } else if (w.firstOfLine && w.text == "Program" && input.container == "mpegts" && !outsidePrograms) {
+            // A transport stream's last program is the one KavroMux takes:
+            // its streams are the ones described.
+            ForgetStreams(input);
+            found.videoFound = false;
+            found.audioFound = false;
+            cover.reset();
+        } else if (w.firstOfLine && w.text == "No" && !s.AtEnd() && s.Current().text == "Program") {
+            outsidePrograms = true;  // streams of no program follow
+        } else if (w.firstOfLine && w.text == "Stream" && !outsidePrograms) {
             s.Take();  // "#0:0[0x1e0]:"
             const std::string kind = s.Take();
-            if (kind == "Video:") {
+            if (kind == "Video:" && AttachedPicture(s)) {
+                // Described only when the input has no other picture.
+                if (!found.videoFound && !cover) {
+                    cover = input;
+                    ProbeFindings ignored;
+                    ReadVideoStream(s, *cover, settings, ignored);
+                }
+            } else if (kind == "Video:" && !(input.container == "mpegts" && found.videoFound)) {
                 ReadVideoStream(s, input, settings, found);
-            } else if (kind == "Audio:") {
+            } else if (kind == "Audio:" && !(input.container == "mpegts" && found.audioFound)) {
                 ReadAudioStream(s, input, found);
             } else if (kind == "Unknown:") {
                 std::string fourth;
@@ -259,8 +306,19 @@ ProbeFindings ParseProbeOutput(const std::string& text, InputInfo& input, const 
                     input.videoCodec = "h265";
             }
         }
-        if (inputSeen && found.videoFound && (found.audioFound || IsImageContainer(input.container)))
+        // A transport stream is read to its last program.
+        if (inputSeen && found.videoFound && (found.audioFound || IsImageContainer(input.container)) &&
+            input.container != "mpegts")
             break;
+    }
+    if (!found.videoFound && cover) {
+        const InputInfo rest = input;  // what the lines after the cover said
+        input = *cover;
+        input.container = rest.container;
+        input.durationFrames = rest.durationFrames;
+        input.audioCodec = rest.audioCodec;
+        input.sampleRate = rest.sampleRate;
+        found.videoFound = true;
     }
     return found;
 }

@@ -1,7 +1,12 @@
 #include "tools/mux/InputPreparation.h"
 
 #include <filesystem>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "tools/mux/FfmpegCommand.h"
 #include "tools/mux/FfmpegRun.h"
@@ -87,6 +92,31 @@ MuxStatus RefuseWritingOverInput(const std::string& input, const std::string& fi
     if (kavro::tools::SameFile(input, file))
         return ReportFailure(s, code, file + " (the input file itself)");
     return {};
+}
+
+MuxStatus ClaimTemporaryStream(const MuxSettings& s, kavro::platform::FileLock& claim)
+{
+    using kavro::platform::FileLock;
+    // A run that ends removes its stream before it lets go of the name: a
+    // lock taken on a file no longer under the name is taken again.
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        auto lock = FileLock::tryLock(s.temp_path, FileLock::Mode::Exclusive);
+        if (!lock) {
+            if (lock.error().code == kavro::platform::kErrLocked)
+                return ReportFailure(s, 0x0005, s.temp_path + " (in use by another run)");
+            // Not made: the system's reason, as ffmpeg would have met it.
+            const int fd = ::open(s.temp_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+            const int err = fd < 0 ? errno : EIO;
+            if (fd >= 0)
+                ::close(fd);
+            return ReportFailure(s, 0x0005, s.temp_path + ": " + std::strerror(err));
+        }
+        if (lock.value().holdsCurrentFile()) {
+            claim = std::move(lock.value());
+            return {};
+        }
+    }
+    return ReportFailure(s, 0x0005, s.temp_path + " (in use by another run)");
 }
 
 MuxStatus RefuseWritingOverLog(const std::string& file, uint16_t code, const MuxSettings& s)

@@ -4,6 +4,7 @@
 // that then stands in for the input.
 #include <string>
 
+#include "platform/FileLock.h"
 #include "tools/mux/FfmpegCommand.h"
 #include "tools/mux/MuxErrors.h"
 #include "tools/mux/MuxSettings.h"
@@ -31,6 +32,13 @@ MuxStatus RefuseWritingOverInput(const std::string& input, const std::string& fi
 // The output or the temporary stream named like the log (which the run
 // writes from its start) is refused alike: "<file> (the log file itself)".
 MuxStatus RefuseWritingOverLog(const std::string& file, uint16_t code, const MuxSettings& settings);
+
+// Takes the temporary stream's name for this run: it holds a lock on the
+// file from before ffmpeg writes it until the run ends, so a second run with
+// the same `-t` cannot write its stream over this one's (nor read it as its
+// own). A name another run holds is refused with 0x0005 and "<file> (in use
+// by another run)"; a file that cannot be made with 0x0005 and the reason.
+MuxStatus ClaimTemporaryStream(const MuxSettings& settings, kavro::platform::FileLock& claim);
 
 // The mp3 command for `program` (exposed for the tests).
 FfmpegCommand Mp3Command(const std::string& program, const TsAnalysis& analysis, const MuxSettings& settings);

@@ -37,6 +37,12 @@ int RunKavroMux(int argc, const char* const* argv)
         if (auto st = RefuseWritingOverLog(settings.temp_path, 0x0005, settings); st.stopped())
             return st.code();
     }
+    // The temporary stream's name is this run's before anything is encoded.
+    kavro::platform::FileLock temporaryClaim;
+    if (!isTs) {
+        if (auto st = ClaimTemporaryStream(settings, temporaryClaim); st.stopped())
+            return st.code();
+    }
     // The encoder's files of a converted input belong to the run: gone when
     // it ends, however it ends (what ffmpeg said of a failure is in the log).
     std::vector<std::unique_ptr<platform::WorkFile>> encoderFiles;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "tools/mux/MuxErrors.h"
+#include "tools/shared/TsStructure.h"
 
 namespace kavro::mux {
 
@@ -70,6 +71,12 @@ bool ReadEsLoop(TsAnalysis& a, std::string_view loop, MuxSettings& s)
                 AppendLog(s, "audio: mp2");
                 break;
             case 0x06:
+                // Private data: AC-3 only when its descriptors say so; MPEG
+                // audio relabelled as AC-3 would play as nothing.
+                if (!kavro::tools::PrivateStreamIsAc3(reinterpret_cast<const uint8_t*>(descriptors.data()),
+                                                      descriptors.size()))
+                    continue;
+                [[fallthrough]];
             case 0x81:
                 a.audio_stream_type[n] = streamType;
                 s.audio_stream_type[n] = 0x06;

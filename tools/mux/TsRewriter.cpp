@@ -327,6 +327,16 @@ MuxStatus RewriteInto(TsAnalysis& a, MuxSettings& s, size_t blockSize, std::ifst
     if (a.frame_mbs_only_flag == 0 && (a.pic_struct == 1 || a.pic_struct == 2) && a.pic_struct_changed == 1)
         a.frame_count = static_cast<int32_t>(static_cast<uint32_t>(a.frame_count) >> 1);
 
+    // Counted at one rate, pictures of another would be announced longer or
+    // shorter than they play.
+    if (a.num_units_in_tick != 0 && a.time_scale != 0) {
+        const double fps = static_cast<double>(a.time_scale) / a.num_units_in_tick * (a.video_stream_type == 0x1B ? 0.5 : 1.0);
+        if (const std::string finding = kavro::tools::FrameRateFinding(pass.structure.videoTiming(), fps); !finding.empty()) {
+            (void)ReportFailure(s, 0x0201, finding);
+            return MuxStatus(0x0201);
+        }
+    }
+
     std::string start;
     if (auto st = BuildStartPacket(s, a, start); st.stopped())
         return st;

@@ -1,6 +1,7 @@
 #include "tools/shared/TsStructure.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -84,6 +85,65 @@ void TsStructureWatch::clockSeen(const std::uint8_t* p, unsigned pid, std::uint6
         mediaStarted_ = true;
 }
 
+bool PrivateStreamIsAc3(const std::uint8_t* d, std::size_t length)
+{
+    for (std::size_t at = 0; at + 2 <= length; at += 2u + d[at + 1]) {
+        const std::uint8_t tag = d[at];
+        const std::size_t size = d[at + 1];
+        if (at + 2 + size > length)
+            return false;
+        if (tag == 0x6A || tag == 0x81)
+            return true;
+        if (tag == 0x05 && size >= 4 && d[at + 2] == 'A' && d[at + 3] == 'C' && d[at + 4] == '-' && d[at + 5] == '3')
+            return true;
+    }
+    return false;
+}
+
+void TsStructureWatch::videoSeen(const std::uint8_t* p)
+{
+    if (!(p[1] & 0x40) || !(p[3] & 0x10))
+        return;
+    std::size_t at = 4;
+    if (p[3] & 0x20)
+        at += 1 + p[4];
+    if (at + 14 > 188 || p[at] != 0 || p[at + 1] != 0 || p[at + 2] != 1 || !(p[at + 7] & 0x80))
+        return;
+    const std::uint8_t* t = p + at + 9;
+    const std::uint64_t pts = static_cast<std::uint64_t>(t[0] & 0x0E) << 29 | static_cast<std::uint64_t>(t[1]) << 22 |
+                              static_cast<std::uint64_t>(t[2] & 0xFE) << 14 | static_cast<std::uint64_t>(t[3]) << 7 |
+                              t[4] >> 1;
+    if (pts == previousPts_)
+        return;
+    previousPts_ = pts;
+    if (video_.pictures == 0 || pts < video_.firstPts)
+        video_.firstPts = pts;
+    if (video_.pictures == 0 || pts > video_.lastPts)
+        video_.lastPts = pts;
+    ++video_.pictures;
+}
+
+std::string FrameRateFinding(const VideoTiming& v, double fps)
+{
+    if (!(fps > 0.0) || v.pictures < 2 || v.lastPts - v.firstPts > (std::uint64_t{1} << 32))
+        return "";
+    const double frame = 90000.0 / fps;
+    const double span = static_cast<double>(v.lastPts - v.firstPts);
+    const double pictures = static_cast<double>(v.pictures);
+    // A picture or two of the clip's ends may be cut; a rate that changes
+    // leaves a gap of many pictures.
+    auto fits = [&](double step) {
+        const double off = std::abs((pictures - 1.0) * step - span);
+        return off <= std::max(3.0 * step, span / 20.0);
+    };
+    if (fits(frame) || fits(frame / 2.0) || fits(frame * 2.0))
+        return "";
+    char text[160];
+    std::snprintf(text, sizeof text, "the frame rate changes (%llu pictures at %.3f fps, PTS span %.3f s)",
+                  static_cast<unsigned long long>(v.pictures), fps, span / 90000.0);
+    return text;
+}
+
 bool TsStructureWatch::take(const std::uint8_t* p, std::uint64_t index)
 {
     if (!finding_.empty())
@@ -99,6 +159,8 @@ bool TsStructureWatch::take(const std::uint8_t* p, std::uint64_t index)
         if (!finding_.empty())
             return false;
     }
+    if (pid == videoPid_)
+        videoSeen(p);
     if (pid != 0 && pid != pmtPid_)
         return true;
     const std::vector<std::uint8_t> section = WholeSection(p);
@@ -115,7 +177,7 @@ bool TsStructureWatch::take(const std::uint8_t* p, std::uint64_t index)
                 entries.push_back(number << 16 | pmt);
         }
         if (pmtPid_ == 0x2000 && !entries.empty())
-            pmtPid_ = entries.front() & 0x1FFF;
+            pmtPid_ = entries.back() & 0x1FFF;
         tableSeen(pat_, std::move(entries), "PAT", index);
     } else if (pid == pmtPid_ && section[0] == 0x02 && end >= 12) {
         std::size_t at = 12 + (static_cast<std::size_t>(section[10] & 0x0F) << 8 | section[11]);
@@ -123,8 +185,15 @@ bool TsStructureWatch::take(const std::uint8_t* p, std::uint64_t index)
             const unsigned type = section[at];
             const unsigned es = static_cast<unsigned>(section[at + 1] & 0x1F) << 8 | section[at + 2];
             entries.push_back(type << 16 | es);
+            const std::size_t infoLength = static_cast<std::size_t>(section[at + 3] & 0x0F) << 8 | section[at + 4];
+            if (!pmt_.known && at + 5 + infoLength <= end &&
+                (type == 0x03 || type == 0x04 || type == 0x81 ||
+                 (type == 0x06 && PrivateStreamIsAc3(section.data() + at + 5, infoLength))))
+                deviceAudio_ = true;
             if (!pmt_.known && IsMediaType(type))
                 mediaPids_.push_back(static_cast<std::uint16_t>(es));
+            if (!pmt_.known && videoPid_ == 0x2000 && (type == 0x1B || type == 0x24))
+                videoPid_ = static_cast<std::uint16_t>(es);
             at += 5 + (static_cast<std::size_t>(section[at + 3] & 0x0F) << 8 | section[at + 4]);
         }
         if (!pmt_.known)
@@ -179,6 +248,9 @@ TsFileStructure ScanTsFile(const std::string& path)
             break;
     }
     // A piece of a packet at the end is dropped, as KavroMux drops it.
+    result.video = watch.videoTiming();
+    result.deviceAudio = watch.hasDeviceAudio();
+    result.programKnown = watch.programKnown();
     return result;
 }
 

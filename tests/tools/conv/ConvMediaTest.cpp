@@ -156,24 +156,37 @@ TEST_F(ConvMedia, ClipWithoutSoundGetsSilenceAndPassesItsOwnCheck)
 
 TEST_F(ConvMedia, ConversionToEveryFormatPassesItsOwnCheck)
 {
-    // The picture rate follows the format: an NTSC frame at 25 pictures a second
-    // is no NTSC stream, and the check with the same format refuses it.
-    struct Case { std::string format; std::string size; std::string rate; };
+    // The picture rate follows the format, for a clip and for a still (a
+    // second of pictures): an NTSC frame at 25 pictures a second is no NTSC
+    // stream, and the check with the same format refuses it.
+    struct Case { std::string format; std::string size; std::string rate; std::string stillPictures; };
     const Case cases[] = {
-        {"PAL", "width=720\nheight=576\n", "25/1"},
-        {"PALw", "width=720\nheight=576\n", "25/1"},
-        {"NTSC", "width=720\nheight=480\n", "30000/1001"},
-        {"NTSCw", "width=720\nheight=480\n", "30000/1001"},
+        {"PAL", "width=720\nheight=576\n", "25/1", "25"},
+        {"PALw", "width=720\nheight=576\n", "25/1", "25"},
+        {"NTSC", "width=720\nheight=480\n", "30000/1001", "30"},
+        {"NTSCw", "width=720\nheight=480\n", "30000/1001", "30"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.format);
-        const std::string output = P("format_" + c.format + ".mpg");
-        const auto r = Conv({P("sd43.mp4"), "-conv", "-f", c.format, "-o", output});
-        ASSERT_EQ(r.code, 0) << r.err;
-        EXPECT_EQ(Probe(output, "stream=width,height,r_frame_rate"), c.size + "r_frame_rate=" + c.rate + "\n");
-        const auto check = Conv({output, "-check", "-f", c.format});
-        EXPECT_EQ(check.code, 0) << check.err;
-        EXPECT_TRUE(check.out.ends_with("Input seems to be valid\n\n--> Done\n")) << check.out;
+        for (const std::string action : {"-conv", "-still"}) {
+            SCOPED_TRACE(c.format + " " + action);
+            const std::string output = P("format_" + c.format + action + ".mpg");
+            const auto r = Conv({P(action == "-conv" ? "sd43.mp4" : "pic.jpg"), action, "-f", c.format, "-o", output});
+            ASSERT_EQ(r.code, 0) << r.err;
+            EXPECT_EQ(Probe(output, "stream=width,height,r_frame_rate"), c.size + "r_frame_rate=" + c.rate + "\n");
+            const auto check = Conv({output, "-check", "-f", c.format});
+            EXPECT_EQ(check.code, 0) << check.err;
+            EXPECT_TRUE(check.out.ends_with("Input seems to be valid\n\n--> Done\n")) << check.out;
+            if (action == "-still") {
+                const auto frames = Conv({output, "-frames"});
+                EXPECT_EQ(frames.out, c.stillPictures + " frames\n--> Done\n");
+                // As long as its sound, which plays 41 frames of 24 ms.
+                const std::string duration =
+                    Tool("ffprobe", {"-v", "error", "-select_streams", "v:0", "-show_entries", "stream=duration", "-of",
+                                     "csv=p=0", output})
+                        .value_or("0");
+                EXPECT_NEAR(std::stod(duration), 1.0, 0.05) << duration;
+            }
+        }
     }
 }
 
@@ -214,6 +227,59 @@ TEST_F(ConvMedia, SnapshotsHaveTheRequestedHeight)
         const auto r = Conv(args);
         ASSERT_EQ(r.code, 0) << r.err;
         EXPECT_EQ(Probe(P(c.output), "stream=width,height"), c.size) << c.output;
+    }
+}
+
+// A snapshot seeks before it decodes and still shows the picture of its
+// start frame: red for the first second, blue after it.
+TEST_F(ConvMedia, SnapshotShowsThePictureOfItsStartFrame)
+{
+    MakeMedia(dir / "redblue.mp4",
+              {"-f", "lavfi", "-i", "color=c=red:size=320x180:rate=25:duration=1", "-f", "lavfi", "-i",
+               "color=c=blue:size=320x180:rate=25:duration=1", "-filter_complex", "[0:v][1:v]concat=n=2:v=1[v]", "-map",
+               "[v]", "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-g", "50"});
+    struct Case { const char* start; const char* colour; };
+    for (const Case& c : {Case{"10", "red"}, Case{"30", "blue"}, Case{"48", "blue"}}) {
+        SCOPED_TRACE(c.start);
+        const auto r = Conv({P("redblue.mp4"), "-snap", "-s", c.start, "-o", P("redblue.png"), "-h", "38"});
+        ASSERT_EQ(r.code, 0) << r.err;
+        EXPECT_NE(ReadAll(P("run.log")).find(" -ss "), std::string::npos);
+        const auto pixel = Tool("ffmpeg", {"-v", "error", "-i", P("redblue.png"), "-vf", "scale=1:1", "-f", "rawvideo",
+                                           "-pix_fmt", "rgb24", "-"});
+        ASSERT_TRUE(pixel && pixel->size() == 3);
+        const bool red = static_cast<unsigned char>((*pixel)[0]) > 200 && static_cast<unsigned char>((*pixel)[2]) < 60;
+        const bool blue = static_cast<unsigned char>((*pixel)[2]) > 200 && static_cast<unsigned char>((*pixel)[0]) < 60;
+        EXPECT_TRUE(std::string(c.colour) == "red" ? red : blue);
+    }
+}
+
+// A clip that carries a cover picture (a still marked as attached, as phone
+// and download tools add one) is described and converted by its own picture:
+// a silent clip's last picture stream is its cover.
+TEST_F(ConvMedia, CoverPictureIsNoPictureOfTheClip)
+{
+    MakeMedia(dir / "cover.png", {"-f", "lavfi", "-i", "color=c=red:size=200x200", "-frames:v", "1"});
+    MakeMedia(dir / "wide.mp4", {"-f", "lavfi", "-i", "testsrc=size=320x180:rate=25", "-t", "1", "-c:v", "libx264",
+                                 "-preset", "ultrafast", "-pix_fmt", "yuv420p"});
+    MakeMedia(dir / "covered.mp4", {"-i", P("wide.mp4"), "-i", P("cover.png"), "-map", "0", "-map", "1", "-c:v:0",
+                                    "copy", "-c:v:1", "mjpeg", "-disposition:v:1", "attached_pic"});
+    // The cover asked to come first: the file keeps it behind the clip's picture.
+    MakeMedia(dir / "coverfirst.mp4", {"-i", P("cover.png"), "-i", P("wide.mp4"), "-map", "0", "-map", "1",
+                                       "-c:v:0", "mjpeg", "-c:v:1", "copy", "-disposition:v:0", "attached_pic"});
+    for (const std::string input : {"covered.mp4", "coverfirst.mp4"}) {
+        SCOPED_TRACE(input);
+        const auto check = Conv({P(input), "-check"});
+        EXPECT_TRUE(check.out.starts_with("H.264 (320x180; 16:9)")) << check.out;
+        const auto r = Conv({P(input), "-conv", "-f", "PAL", "-o", P("covered.mpg")});
+        ASSERT_EQ(r.code, 0) << r.err;
+        // 16:9 in a 4:3 frame: bars above and below, the full width used.
+        EXPECT_NE(ReadAll(P("run.log")).find("pad=720:576:0:"), std::string::npos) << ReadAll(P("run.log"));
+        const auto colour = Tool("ffmpeg", {"-v", "error", "-i", P("covered.mpg"), "-frames:v", "1", "-vf",
+                                            "crop=8:8:356:284,scale=1:1", "-f", "rawvideo", "-pix_fmt", "rgb24", "-"});
+        ASSERT_TRUE(colour && colour->size() == 3);
+        const bool coverRed =
+            static_cast<unsigned char>((*colour)[0]) > 200 && static_cast<unsigned char>((*colour)[1]) < 60;
+        EXPECT_FALSE(coverRed) << "the cover was converted";
     }
 }
 
@@ -283,6 +349,92 @@ TEST_F(ConvMedia, CheckAcceptsAndRefusesByTheRules)
     }
     for (const char* made : {"scrambled.ts", "joined.ts", "twice.ts", "zeros.ts"})
         fs::remove(P(made));
+}
+
+// "-conv" takes what the check takes, whole, and refuses what it refuses with
+// the same finding before anything is made: a stream whose program table
+// changes would come out as its first clip alone, a scrambled one as noise.
+TEST_F(ConvMedia, ConvertRefusesWhatTheCheckRefuses)
+{
+    const std::string hd = ReadAll(P("hd.ts"));
+    WriteAll(P("cv_scrambled.ts"), Scrambled(hd, 0x100));
+    WriteAll(P("cv_joined.ts"), hd + ReadAll(P("hd200.ts")));
+    const std::string failed = "\n--> ERROR 0x0500 (Check failed: ";
+    const struct Case {
+        std::string input;
+        std::string finding;
+    } cases[] = {
+        {"cv_scrambled.ts", "scrambled packets (PID 0x0100 at packet "},
+        {"cv_joined.ts", "the program table changes (PMT at packet "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input);
+        const auto check = Conv({P(c.input), "-check"});
+        ASSERT_EQ(check.code, 0x500);
+        const std::string refusal = check.err.substr(0, check.err.find(')') + 2);
+        ASSERT_EQ(refusal.substr(0, failed.size() + c.finding.size()), failed + c.finding) << check.err;
+        const std::string output = P(c.input + ".mpg");
+        const auto r = Conv({P(c.input), "-conv", "-f", "PAL", "-o", output});
+        EXPECT_EQ(r.code, 0x500);
+        EXPECT_EQ(r.err.substr(0, refusal.size()), refusal) << "not the check's finding";
+        EXPECT_FALSE(fs::exists(output)) << "a part was converted";
+        EXPECT_EQ(ReadAll(P("run.log")).find("-f vob"), std::string::npos) << "an encoder ran";
+        fs::remove(P(c.input));
+    }
+    // What the check takes is converted whole: 0.4 s at 25 pictures a second.
+    const auto r = Conv({P("hd.ts"), "-conv", "-f", "PAL", "-o", P("hd_ts.mpg")});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(Probe(P("hd_ts.mpg"), "stream=nb_read_frames", true), "nb_read_frames=10\n");
+}
+
+// The check describes and judges the transport stream as KavroMux takes
+// it: the last program of the PAT, sound only of the types the devices
+// play (MPEG audio carried as private data is none), one picture rate.
+TEST_F(ConvMedia, CheckJudgesTheStreamKavroMuxWrites)
+{
+    const std::vector<std::string> clip = {"-f", "lavfi", "-i", "sine=sample_rate=48000", "-c:v", "libx264", "-preset",
+                                           "ultrafast", "-pix_fmt", "yuv420p", "-t", "2"};
+    auto withClip = [&](std::vector<std::string> head, std::vector<std::string> tail) {
+        head.insert(head.end(), clip.begin(), clip.end());
+        head.insert(head.end(), tail.begin(), tail.end());
+        return head;
+    };
+    MakeMedia(dir / "r25.ts", withClip({"-f", "lavfi", "-i", "testsrc=size=1280x720:rate=25"}, {"-c:a", "mp2"}));
+    MakeMedia(dir / "r50.ts", withClip({"-f", "lavfi", "-i", "testsrc=size=1280x720:rate=50"}, {"-c:a", "mp2"}));
+    WriteAll(dir / "rates.txt", "file '" + P("r25.ts") + "'\nfile '" + P("r50.ts") + "'\n");
+    MakeMedia(dir / "rates.ts", {"-f", "concat", "-safe", "0", "-i", P("rates.txt"), "-c", "copy"});
+    MakeMedia(dir / "private.m2ts",
+              withClip({"-f", "lavfi", "-i", "testsrc=size=1280x720:rate=25"}, {"-c:a", "mp2", "-mpegts_m2ts_mode", "1"}));
+    MakeMedia(dir / "dvb.ts", withClip({"-f", "lavfi", "-i", "testsrc=size=1280x720:rate=25"},
+                                       {"-c:a", "ac3", "-mpegts_flags", "system_b"}));
+    MakeMedia(dir / "programs.ts",
+              {"-f", "lavfi", "-i", "testsrc=size=320x240:rate=25", "-f", "lavfi", "-i", "testsrc=size=1280x720:rate=25",
+               "-f", "lavfi", "-i", "sine=sample_rate=48000", "-t", "1", "-map", "0:v", "-map", "1:v", "-map", "2:a",
+               "-map", "2:a", "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-c:a:0", "mp2",
+               "-c:a:1", "ac3", "-program", "title=one:st=0:st=2", "-program", "title=two:st=1:st=3"});
+    struct Case { std::string input; int code; std::string out; std::string err; };
+    const std::string failed = "\n--> ERROR 0x0500 (Check failed: ";
+    const Case cases[] = {
+        {"r50.ts", 0, "H.264 HD (1280x720; 16:9); mp2\n\nInput seems to be valid\n\n--> Done\n", ""},
+        {"rates.ts", 0x500, "H.264 HD (1280x720; 16:9); mp2", failed + "the frame rate changes ("},
+        {"private.m2ts", 0x500, "H.264 HD (1280x720; 16:9); mp2",
+         failed + "expected either MPEG-1 Layer 2 audio or AC-3 audio)\n"},
+        {"dvb.ts", 0, "H.264 HD (1280x720; 16:9); AC3\n\nInput seems to be valid\n\n--> Done\n", ""},
+        {"programs.ts", 0, "H.264 HD (1280x720; 16:9); AC3\n\nInput seems to be valid\n\n--> Done\n", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input);
+        const auto r = Conv({P(c.input), "-check"});
+        EXPECT_EQ(r.code, c.code);
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.err.substr(0, c.err.size()), c.err) << r.err;
+    }
+    // What KavroMux would refuse, "-conv" refuses as well.
+    const auto r = Conv({P("rates.ts"), "-conv", "-f", "PAL", "-o", P("rates.mpg")});
+    EXPECT_EQ(r.code, 0x500);
+    const std::string refusal = failed + "the frame rate changes (";
+    EXPECT_EQ(r.err.substr(0, refusal.size()), refusal) << r.err;
+    EXPECT_FALSE(fs::exists(P("rates.mpg")));
 }
 
 TEST_F(ConvMedia, ConvertedStreamPassesTheCheckAndIsCounted)

@@ -101,7 +101,7 @@ TEST(FfmpegCommand, ProgramStreamCommandIsPinned)
 TEST(FfmpegCommand, ProgramStreamOfAClipWithoutSoundGetsSilence)
 {
     const Settings s = Pal(false);
-    const std::string silence = "[-f][lavfi][-i][anullsrc=channel_layout=stereo:sample_rate=48000][-map][0:v:0][-map][1:a:0]"
+    const std::string silence = "[-f][lavfi][-i][anullsrc=channel_layout=stereo:sample_rate=48000][-map][0:V:0][-map][1:a:0]"
                                 "[-shortest]";
     struct Case { const char* video; const char* audio; bool silent; };
     for (const auto& c : {Case{"h264", "", true}, Case{"h264", "aac", false}, Case{"mpeg2video", "mp2", false},
@@ -134,16 +134,17 @@ TEST(FfmpegCommand, RawVideoCommandQuantiserWinsOverBitRate)
         const auto cmd = BuildFfmpegCommand("ffmpeg", "e.txt", "t.m2v", Input("in.png", 720, 576), s, "");
         ASSERT_TRUE(cmd);
         const std::string q = c.text;
-        EXPECT_EQ(Join(cmd->args), "[-y][-i][in.png][-f][rawvideo][-vcodec][mpeg2video]"
+        EXPECT_EQ(Join(cmd->args), "[-y][-ss][00:00:01.00][-i][in.png][-f][rawvideo][-vcodec][mpeg2video]"
                                    "[-vf][scale=675:576:flags=lanczos, pad=720:576:22:0:000000][-qmin][" + q + "][-qmax][" + q + "]"
                                    "[-pix_fmt][yuv420p][-r][25][-flags][ilme][-top][1][-vframes][1]"
-                                   "[-ss][00:00:01.00][-aspect][4:3][-an][t.m2v]");
+                                   "[-aspect][4:3][-an][t.m2v]");
     }
     s.quantiser = 0;
     s.doStill = false;
     const auto cmd = BuildFfmpegCommand("ffmpeg", "e.txt", "t.m2v", Input("in.png", 720, 576), s, "");
+    EXPECT_TRUE(cmd->logText.starts_with("ffmpeg -y -ss 00:00:01.00 -i in.png ")) << cmd->logText;
     EXPECT_NE(cmd->logText.find(" -vb 1000 -minrate 1000 -maxrate 1000 -bufsize 9781248 -pix_fmt yuv420p -r 25 "
-                                "-flags ilme -top 1 -bf 2 -flags ilme -ss 00:00:01.00 -aspect 4:3 -an t.m2v"),
+                                "-flags ilme -top 1 -bf 2 -flags ilme -aspect 4:3 -an t.m2v"),
               std::string::npos)
         << cmd->logText;
     const auto extra = BuildFfmpegCommand("ffmpeg", "e.txt", "t.m2v", Input("in.png", 720, 576), s, " -vcodec copy");

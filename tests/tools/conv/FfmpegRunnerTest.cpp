@@ -104,8 +104,8 @@ TEST(FfmpegRunner, SnapAndVerboseLines)
     EXPECT_EQ(r.out, "Start analyzing the input file --> finished\nFound video stream (h264)\nFound audio stream (mp2)\n"
                      "\n--> Done\n");
     EXPECT_EQ(f.Calls(), Lines({"-y", "-i", input}) +
-                             Lines({"-y", "-i", input, "-vf", "scale=67:38:flags=lanczos", "-f", "image2", "-vframes",
-                                    "1", "-ss", "00:00:01.00", "-an",
+                             Lines({"-y", "-ss", "00:00:01.00", "-i", input, "-vf", "scale=67:38:flags=lanczos", "-f",
+                                    "image2", "-vframes", "1", "-an",
                                     kavro::platform::workNameFor(f.Path("clip.jpg")).string()}));
 }
 

@@ -63,7 +63,7 @@ TEST(KavroMuxOutputs, FailuresNameTheirCauseAndLeaveNothing)
         {"TS into a read-only folder", ts, Folder::ReadOnly, Folder::Private, 0, 0x0004,
          "--> ERROR 0x0004 (couldn't open output file " + ro + ": " + readOnly.reason() + ")"},
         {"still with its temporary files in a read-only folder", png, Folder::Ordinary, Folder::ReadOnly, 0, 0x0005,
-         "--> ERROR 0x0005 (couldn't open temporary file " + ro + "/tmp.ts.txt: " + readOnly.reason() + ")"},
+         "--> ERROR 0x0005 (couldn't open temporary file " + ro + "/tmp.ts: " + readOnly.reason() + ")"},
         {"TS into a full folder", ts, Folder::Full, Folder::Private, fs::file_size(ts) / 2, 0x0004,
          "--> ERROR 0x0004 (couldn't open output file " + dir.file("TS into a full folder") + ": " + tooLarge + ")"},
         {"still with its temporary files in a full folder", png, Folder::Ordinary, Folder::Full, 65536, 0x0005,

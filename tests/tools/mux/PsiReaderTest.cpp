@@ -106,23 +106,39 @@ TEST_F(PsiReader, PmtWithVideoAndTwoAudioStreams)
 
 TEST_F(PsiReader, AudioTypeTable)
 {
+    // Private data (0x06) is AC-3 only when a descriptor says so: the DVB
+    // AC-3 descriptor, the ATSC one, or the registration "AC-3". MPEG audio,
+    // subtitles or teletext carried alike are no sound of the devices.
+    const std::string dvbAc3 = Bytes({0x6A, 0x01, 0x00});
+    const std::string atscAc3 = Bytes({0x81, 0x02, 0x00, 0x00});
+    const std::string registration = Bytes({0x05, 0x04, 'A', 'C', '-', '3'});
+    const std::string subtitles = Bytes({0x59, 0x08, 'd', 'e', 'u', 0x10, 0, 1, 0, 1});
     const struct {
         int type;
+        std::string descriptors;
         uint16_t outType;
         uint16_t outId;
         const char* log;
-    } cases[] = {{0x04, 0x03, 0, "audio: mp2\n"},
-                 {0x06, 0x06, 0xBD, "audio: ac3\n"},
-                 {0x0F, 0x0F, 0, "audio: aac (ADTS)\n"},
-                 {0x11, 0x11, 0, "audio: aac (LATM)\n"},
-                 {0x02, 0, 0, ""}};
+    } cases[] = {{0x04, "", 0x03, 0, "audio: mp2\n"},
+                 {0x06, dvbAc3, 0x06, 0xBD, "audio: ac3\n"},
+                 {0x06, atscAc3, 0x06, 0xBD, "audio: ac3\n"},
+                 {0x06, subtitles + registration, 0x06, 0xBD, "audio: ac3\n"},
+                 {0x06, "", 0, 0, ""},
+                 {0x06, subtitles, 0, 0, ""},
+                 {0x06, Bytes({0x05, 0x04, 'B', 'S', 'S', 'D'}), 0, 0, ""},
+                 {0x06, Bytes({0x6A, 0x09, 0x00}), 0, 0, ""},  // a descriptor longer than its entry
+                 {0x81, "", 0x06, 0xBD, "audio: ac3\n"},
+                 {0x0F, "", 0x0F, 0, "audio: aac (ADTS)\n"},
+                 {0x11, "", 0x11, 0, "audio: aac (LATM)\n"},
+                 {0x02, "", 0, 0, ""}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.descriptors.size());
         TsAnalysis fresh = DefaultTsAnalysis();
         MuxSettings settings = DefaultMuxSettings();
         settings.log_path = s.log_path;
         AppendLog(settings, "");
         PmtAssembly assembly;
-        ASSERT_EQ(ParsePmt(fresh, PmtSection(0x100, {{c.type, 0x101, ""}}), settings, assembly), 0);
+        ASSERT_EQ(ParsePmt(fresh, PmtSection(0x100, {{c.type, 0x101, c.descriptors}}), settings, assembly), 0);
         EXPECT_EQ(settings.audio_stream_type[0], c.outType) << c.type;
         EXPECT_EQ(settings.audio_stream_id[0], c.outId) << c.type;
         EXPECT_EQ(fresh.audio_pid[0], c.outType ? 0x101 : 0xFFFF) << c.type;

@@ -23,6 +23,12 @@ std::string kindText(const std::string& kind)
     return kind + std::string(1, '\0');
 }
 
+StreamError tooLarge(const std::string& path, std::uintmax_t size)
+{
+    return StreamError{kErrFileTooLarge, path + "' (" + std::to_string(size) + " bytes; at most " +
+                                             std::to_string(kMaxModuleSize - kFileHeaderSize) + ")"};
+}
+
 // "<folder>/<name>"; the entry must be a regular file that stays inside the
 // folder (a link may not lead out of it).
 StreamStatus readEntry(const std::string& folder, const std::string& name, std::string& bytes)
@@ -34,14 +40,18 @@ StreamStatus readEntry(const std::string& folder, const std::string& name, std::
     if (ec) return error;
     const fs::path target = fs::canonical(path, ec);
     if (ec || !fs::is_regular_file(target, ec) || target.parent_path() != base) return error;
+    // A module has at most 65535 blocks of 4066 bytes (block numbers are 16-bit):
+    // a larger file is refused before it is read.
+    const std::uintmax_t size = fs::file_size(target, ec);
+    if (ec) return error;
+    if (size + kFileHeaderSize > kMaxModuleSize) return tooLarge(path, size);
     std::ifstream in(target, std::ios::binary);
     if (!in) return error;
     std::ostringstream content;
     content << in.rdbuf();
     if (in.bad()) return error;
     bytes = content.str();
-    // A module has at most 65535 blocks of 4066 bytes (block numbers are 16-bit).
-    if (bytes.size() + kFileHeaderSize > kMaxModuleSize) return error;
+    if (bytes.size() + kFileHeaderSize > kMaxModuleSize) return tooLarge(path, bytes.size());  // it grew meanwhile
     return std::nullopt;
 }
 

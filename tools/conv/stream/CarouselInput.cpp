@@ -120,7 +120,7 @@ std::vector<StreamEventDescription> ParseEventDescription(const std::string& tex
     return result;
 }
 
-CountedVersion CountVersion(const std::string& stateText, const std::string& key)
+CountedVersion CountVersion(const std::string& stateText, const std::string& key, std::uint16_t atLeast)
 {
     CountedVersion counted;
     bool matched = false;
@@ -136,15 +136,35 @@ CountedVersion CountVersion(const std::string& stateText, const std::string& key
         if (comma != std::string::npos && line.compare(0, comma, key) == 0) {
             const std::uint64_t last =
                 kavro::tools::TruncateToCount(kavro::tools::StringToDouble(line.substr(comma + 1)));
-            counted.version = static_cast<std::uint16_t>((last + 1) % 65536);
+            counted.version = std::max(static_cast<std::uint16_t>((last + 1) % 65536), atLeast);
             matched = true;
             counted.text += key + ',' + std::to_string(counted.version) + '\n';
         } else {
             counted.text += line + '\n';
         }
     }
-    if (!matched) counted.text += key + ",0\n";
+    if (!matched) {
+        counted.version = atLeast;
+        counted.text += key + ',' + std::to_string(atLeast) + '\n';
+    }
     return counted;
+}
+
+int LastVersion(const std::string& stateText, const std::string& key)
+{
+    int last = -1;
+    std::size_t from = 0;
+    while (from < stateText.size()) {
+        std::size_t end = stateText.find('\n', from);
+        if (end == std::string::npos) end = stateText.size();
+        const std::string line = stateText.substr(from, end - from);
+        from = end + 1;
+        const std::size_t comma = line.rfind(',');
+        if (comma != std::string::npos && line.compare(0, comma, key) == 0)
+            last = static_cast<int>(
+                kavro::tools::TruncateToCount(kavro::tools::StringToDouble(line.substr(comma + 1))) % 65536);
+    }
+    return last;
 }
 
 namespace {
@@ -217,7 +237,23 @@ void removeLeftTemporaries(const fs::path& file)
     }
 }
 
-StateUpdate countIn(const fs::path& file, const std::string& key, const fs::path& startFrom)
+// Brings the other file's line of the folder up to `version` when it is
+// behind; with a short wait for its lock, and silently not at all when the
+// file cannot be locked or written (its count is only a second copy).
+void keepInStep(const fs::path& other, const std::string& key, std::uint16_t version)
+{
+    using kavro::platform::FileLock;
+    std::error_code ec;
+    if (!fs::exists(other, ec)) return;
+    auto lock = FileLock::tryLock(other, FileLock::Mode::Exclusive, std::chrono::seconds(2));
+    if (!lock || !lock->holdsCurrentFile()) return;
+    std::string text;
+    if (!readAll(lock->fd(), text) || LastVersion(text, key) >= static_cast<int>(version)) return;
+    // Behind: its next count (last + 1) is at most `version`, which it takes.
+    (void)kavro::platform::writeFileAtomic(other, CountVersion(text, key, version).text);
+}
+
+StateUpdate countIn(const fs::path& file, const std::string& key, const fs::path& other)
 {
     StateUpdate update;
     update.file = file;
@@ -233,8 +269,13 @@ StateUpdate countIn(const fs::path& file, const std::string& key, const fs::path
         return update;
     }
     const bool fresh = text.empty();
-    if (fresh && !startFrom.empty()) text = kavro::platform::readFile(startFrom).valueOr("");
-    const CountedVersion counted = CountVersion(text, key);
+    const std::string otherText = other.empty() ? std::string() : kavro::platform::readFile(other).valueOr("");
+    if (fresh) text = otherText;
+    // The other file may be ahead: a run counted there while this one was
+    // not writable, or the other way round.
+    const int otherLast = LastVersion(otherText, key);
+    const std::uint16_t atLeast = otherLast < 0 ? 0 : static_cast<std::uint16_t>((otherLast + 1) % 65536);
+    const CountedVersion counted = CountVersion(text, key, atLeast);
     if (auto written = kavro::platform::writeFileAtomic(file, counted.text); !written) {
         // An empty file is what the lock made of a missing one: it holds no count.
         if (fresh) ::unlink(file.c_str());
@@ -242,6 +283,7 @@ StateUpdate countIn(const fs::path& file, const std::string& key, const fs::path
         return update;
     }
     update.version = counted.version;
+    if (!other.empty()) keepInStep(other, key, counted.version);
     return update;
 }
 
@@ -257,7 +299,8 @@ StateUpdate UpdateStateFile(const fs::path& stateFile, const std::string& key, c
         refused.status = stateFileError("the folder's name holds a line end: '" + key + "'");
         return refused;
     }
-    if (fallback.empty() || folderTakesStateFile(stateFile)) return countIn(stateFile, key, {});
+    if (fallback.empty()) return countIn(stateFile, key, {});
+    if (folderTakesStateFile(stateFile)) return countIn(stateFile, key, fallback);
     std::error_code ec;
     fs::create_directories(fallback.parent_path(), ec);
     return countIn(fallback, key, stateFile);

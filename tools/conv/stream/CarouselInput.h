@@ -53,7 +53,12 @@ struct CountedVersion {
     std::string text;
     std::uint16_t version = 0;
 };
-CountedVersion CountVersion(const std::string& stateText, const std::string& key);
+// With `atLeast`, the new version is at least that (another file's count of
+// the same folder that is ahead).
+CountedVersion CountVersion(const std::string& stateText, const std::string& key, std::uint16_t atLeast = 0);
+
+// The folder's last version in the text, or -1 when it has no line.
+int LastVersion(const std::string& stateText, const std::string& key);
 
 // The run's version and the state file that keeps it; `status` is set when
 // the count could not be kept (0x0424), and the state file is then as it was.
@@ -70,7 +75,10 @@ struct StateUpdate {
 // lost. A write that fails (a full disk) leaves the old file and is
 // reported. When the state file's folder takes no file (a read-only program
 // folder) the count is kept in `fallback` instead (empty: no fallback),
-// which starts from the state file's lines the first time.
+// which starts from the state file's lines the first time. Either way a
+// folder's version follows the higher count of both files, and a fallback
+// that exists is kept in step, so that a folder gets one count for all
+// users and no version twice once the program folder is writable again.
 StateUpdate UpdateStateFile(const std::filesystem::path& stateFile, const std::string& key,
                             const std::filesystem::path& fallback = {});
 

@@ -25,7 +25,11 @@ StillStreamPlan StillPlanFor(const Settings& settings)
     plan.still_transfer_time = static_cast<std::uint64_t>(settings.firstScr);
     plan.still_dts = static_cast<std::uint64_t>(settings.firstDts);
     plan.still_pts = static_cast<std::uint64_t>(settings.firstPts);
-    plan.still_pictures = settings.stillPictures;
+    // NTSC formats play 29.97 pictures a second: the still holds as many
+    // pictures as at 25 fill the same time (30 for 25), each 3003 ticks on.
+    plan.still_pictures = settings.formatNTSC ? static_cast<std::uint16_t>((settings.stillPictures * 6 + 4) / 5)
+                                              : settings.stillPictures;
+    plan.picture_step = settings.formatNTSC ? 3003 : 3600;
     plan.still_audio_frames = settings.stillAudioFrames;
     plan.pack_size = settings.packSize;
     plan.pes_payload_size = settings.packPayload;

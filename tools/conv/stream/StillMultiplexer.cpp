@@ -7,8 +7,6 @@ namespace kavro::conv::stream {
 
 namespace {
 
-constexpr std::uint64_t kPictureTime27MHz = 1080000;  // one picture at 25/s in 27 MHz ticks
-constexpr std::uint64_t kPtsStepVideo = 3600;         // 40 ms
 constexpr std::uint64_t kPtsStepAudio = 2160;         // 24 ms: 1152 samples at 48 kHz
 constexpr std::uint64_t kMaxPackGap = 945000;         // 35 ms in 27 MHz ticks
 constexpr std::uint16_t kPackShrink = 256;
@@ -91,7 +89,7 @@ PesList BuildVideoPesList(const std::string& iPicture, const std::string& pPictu
         if (i > 0) {
             unit = pPicture;
             SetTemporalReference(unit, i);
-            pts = plan.still_pts + kPtsStepVideo * i;
+            pts = plan.still_pts + plan.picture_step * i;
             dts = kNoTimestamp;
         }
         list.units.push_back(MakePesPackets(kVideoStreamId, unit, pts, dts, plan));
@@ -133,7 +131,7 @@ std::string MultiplexStill(const PesList& video, const PesList& audio, StillStre
     for (std::size_t k = 0; k < nv + na; ++k) {
         bool takeAudio;
         if (iv < nv)
-            takeAudio = ia < na && static_cast<std::uint64_t>(audio.pts[ia]) + kPtsStepVideo < video.pts[iv];
+            takeAudio = ia < na && static_cast<std::uint64_t>(audio.pts[ia]) + plan.picture_step < video.pts[iv];
         else
             takeAudio = true;
         const std::string& unit = takeAudio ? audio.units[ia] : video.units[iv];
@@ -146,7 +144,7 @@ std::string MultiplexStill(const PesList& video, const PesList& audio, StillStre
             // Spread the remaining packs evenly up to the end of the stream's time.
             const std::uint16_t packs = static_cast<std::uint16_t>(ceilDiv(audio.units[0].size(), payload) * na +
                                                                    ceilDiv(video.units[1].size(), payload) * nv);
-            const std::uint64_t end = plan.still_pictures * kPictureTime27MHz;
+            const std::uint64_t end = plan.still_pictures * plan.picture_step * 300;  // 27 MHz
             if (packs > 0 && end > scr) plan.scr_step = static_cast<std::uint32_t>((end - scr) / packs);
         }
         if (takeAudio)

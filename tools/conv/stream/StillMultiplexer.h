@@ -1,6 +1,7 @@
 #pragma once
-// Program-stream multiplexer of the still-picture stream: 25 pictures (the I
-// picture and 24 skipped P pictures) and 41 silent MPEG-1 Layer II audio
+// Program-stream multiplexer of the still-picture stream: a second of pictures
+// at the format's rate (the I picture and skipped P pictures: 25 at 25/s, 30
+// at 29.97/s) and 41 silent MPEG-1 Layer II audio
 // frames in packs of one fixed size, each a pack header and one PES packet
 // completed by header stuffing or a padding packet, with planned SCR, PTS and
 // DTS; MPEG_program_end_code after the last pack. No system header.
@@ -20,6 +21,7 @@ struct StillStreamPlan {
     std::uint64_t still_dts = 0;            // DTS of the I picture
     std::uint64_t still_pts = 0;            // PTS of the I picture
     std::uint16_t still_pictures = 0;
+    std::uint64_t picture_step = 3600;      // 90 kHz ticks a picture: 3600 at 25/s, 3003 at 29.97/s
     std::uint16_t still_audio_frames = 0;
     std::uint16_t pack_size = 0;
     std::uint16_t pes_payload_size = 0;     // pack_size - 33

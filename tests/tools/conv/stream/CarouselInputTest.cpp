@@ -101,6 +101,48 @@ TEST(CarouselInput, StateFileCountsVersionsPerFolder)
     EXPECT_EQ(ReadAll(state), "web,0\n");
 }
 
+// The program folder's file and the user's (where runs counted while the
+// program folder was read-only) count one folder once: a run takes the
+// higher count of both and leaves both at its version, so no version is
+// issued twice when the program folder is writable again.
+TEST(CarouselInput, StateFileFollowsTheHigherCountOfBothFiles)
+{
+    ScratchDir dir("statetwo");
+    const auto app = dir / "dsmcc.csv";
+    const auto user = dir / "user" / "dsmcc.csv";
+    struct Case {
+        const char* name;
+        std::string app;
+        std::string user;  // empty: no user file
+        int version;
+        std::string appAfter;
+        std::string userAfter;  // empty: none made
+    } cases[] = {
+        {"user ahead", "web,2\nother,9\n", "web,4\n", 5, "web,5\nother,9\n", "web,5\n"},
+        {"program folder ahead", "web,6\n", "web,4\nother,1\n", 7, "web,7\n", "web,7\nother,1\n"},
+        {"only the user's file knows the folder", "other,9\n", "web,3\n", 4, "other,9\nweb,4\n", "web,4\n"},
+        {"no user file", "web,2\n", "", 3, "web,3\n", ""},
+        {"no program folder file", "", "web,8\nother,1\n", 9, "web,9\nother,1\n", "web,9\nother,1\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(dir.path());
+        std::filesystem::create_directories(dir / "user");
+        if (!c.app.empty()) WriteAll(app, c.app);
+        if (!c.user.empty()) WriteAll(user, c.user);
+        const StateUpdate update = UpdateStateFile(app, "web", user);
+        EXPECT_FALSE(update.status.has_value());
+        EXPECT_EQ(update.version, c.version);
+        EXPECT_EQ(update.file, app);
+        EXPECT_EQ(ReadAll(app), c.appAfter);
+        if (c.userAfter.empty()) {
+            EXPECT_FALSE(std::filesystem::exists(user)) << "a user file was made";
+        } else {
+            EXPECT_EQ(ReadAll(user), c.userAfter);
+        }
+    }
+}
+
 TEST(CarouselInput, TransactionIds)
 {
     struct Case { std::uint16_t version; std::uint32_t dsi, dii; };

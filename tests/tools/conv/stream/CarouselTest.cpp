@@ -559,6 +559,13 @@ TEST(Carousel, BadInputStopsWithNothingWritten)
                                             std::string(255, 'e') + "\"/></dsmcc_object></dsmcc>");
          },
          0x0423, "long.xml"},
+        // One block more than a module's 65535 blocks of 4066 bytes can number (a sparse file).
+        {"file too large for the carousel",
+         [](const auto& web, const auto&) {
+             WriteAll(web / "big.jpg", "");
+             fs::resize_file(web / "big.jpg", std::uintmax_t{65535} * 4066 - 44 + 1);
+         },
+         0x0425, "big.jpg"},
         // The new state file would be larger than the limit; the old one is larger still.
         {"full disk", [](const auto&, const auto&) {}, 0x0424, "", 65536},
     };
@@ -588,6 +595,13 @@ TEST(Carousel, BadInputStopsWithNothingWritten)
         } else {
             const std::string expected = !c.argumentLeaf.empty() ? (web / c.argumentLeaf).string() : web.string();
             EXPECT_NE(run.err.find("'" + expected + "'"), std::string::npos) << run.err;
+            if (c.code == 0x0425) {
+                EXPECT_NE(run.err.find("--> ERROR 0x0425 (file too large for the carousel '" + expected + "' (" +
+                                       std::to_string(std::uintmax_t{65535} * 4066 - 44 + 1) +
+                                       " bytes; at most " + std::to_string(std::uintmax_t{65535} * 4066 - 44) + "))"),
+                          std::string::npos)
+                    << run.err;
+            }
             EXPECT_TRUE(ReadAll(dir / "dsmcc.csv") == others + web.string() + ",0\n");  // the run still counts
         }
         std::set<std::string> expectedNames{"KavroConv.log", "dsmcc.csv", "outside"};
