@@ -24,6 +24,8 @@
 #include "teletext/DateiDlgLogik.h"
 #include "teletext/ZtTexte.h"
 #include "teletext/editor/DruckLayout.h"
+#include "teletext/editor/SeitenRegeln.h"
+#include "teletext/editor/ui/MainForm.h"
 
 namespace kavro::teletext::editor {
 
@@ -57,9 +59,22 @@ TDruck::TDruck(TEditor& editor, QWidget* parent) : QDialog(parent), editor_(edit
     return d.exec() == QDialog::Accepted;
   };
   PdfDateiFragen = [this]() -> std::optional<std::filesystem::path> {
-    const QString name = QFileDialog::getSaveFileName(this, Text(1340), QString(), "PDF (*.pdf)");
-    if (name.isEmpty()) return std::nullopt;
-    return std::filesystem::path(name.toStdString());
+    // An existing file is asked about by the program's own question; one
+    // another editor holds is refused (text 103) before it is asked about.
+    SpeichernNachDienste d;
+    d.NameFragen = [this]() -> std::optional<std::filesystem::path> {
+      const QString name = QFileDialog::getSaveFileName(this, Text(1340), QString(), "PDF (*.pdf)", nullptr,
+                                                        QFileDialog::DontConfirmOverwrite);
+      if (name.isEmpty()) return std::nullopt;
+      return std::filesystem::path(name.toStdString());
+    };
+    d.UeberschreibenFragen = [this](const std::filesystem::path& ziel) { return TMainForm::UeberschreibenFrage(this, ziel); };
+    auto ziel = ZielWaehlen(d);
+    if (!ziel) {
+      if (editor_.Meldung) editor_.Meldung(ziel.error().text, ziel.error().code != kavro::teletext::textnr::ExistiertInBenutzung);
+      return std::nullopt;
+    }
+    return ziel.value();
   };
 
   auto* haupt = new QVBoxLayout(this);

@@ -629,16 +629,16 @@ void TMainForm::SpeichernNach() {
     s.Save2Path = fs::path(n.toStdString()).parent_path().string() + "/";
     return fs::path(n.toStdString());
   };
-  d.UeberschreibenFragen = [this](const fs::path& ziel) { return UeberschreibenFrage(ziel); };
+  d.UeberschreibenFragen = [this](const fs::path& ziel) { return UeberschreibenFrage(this, ziel); };
   if (auto r = editor::SpeichernNach(editor_.Anzeige().SeitenPfad(), d); !r && editor_.Meldung) {
     // A target that another editor holds is a notice (text 103); a failed copy an error.
     editor_.Meldung(r.error().text, r.error().code != kavro::teletext::textnr::ExistiertInBenutzung);
   }
 }
 
-Antwort TMainForm::UeberschreibenFrage(const fs::path& ziel) {
+Antwort TMainForm::UeberschreibenFrage(QWidget* parent, const fs::path& ziel) {
   // The program's own question, in the session's language (its buttons too).
-  const auto a = QMessageBox::question(this, "KavroPage", QString::fromStdString(ZtText(104, ziel.filename().string())),
+  const auto a = QMessageBox::question(parent, "KavroPage", QString::fromStdString(ZtText(104, ziel.filename().string())),
                                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
   return a == QMessageBox::Yes ? Antwort::Ja : a == QMessageBox::No ? Antwort::Nein : Antwort::Abbruch;
 }
@@ -658,7 +658,7 @@ void TMainForm::Exportieren(bool ascii) {
     if (n.isEmpty()) return std::nullopt;
     return fs::path(n.toStdString());
   };
-  dienste.UeberschreibenFragen = [this](const fs::path& ziel) { return UeberschreibenFrage(ziel); };
+  dienste.UeberschreibenFragen = [this](const fs::path& ziel) { return UeberschreibenFrage(this, ziel); };
   auto ziel = ZielWaehlen(dienste);
   platform::Result<void> r;
   if (!ziel) {
