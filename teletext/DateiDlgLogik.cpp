@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "platform/ErrorCodes.h"
+#include "teletext/SchreibZiel.h"
 #include "teletext/SeitenSperre.h"
 #include "teletext/TafelDatei.h"
 #include "teletext/ZtTexte.h"
@@ -78,23 +79,23 @@ platform::Result<std::string> DateiDlgLogik::SaveFileAs(const fs::path& aktuell,
   }
   // Held while the files are replaced: an editor that opened the target
   // meanwhile is not written over, and none opens it half copied.
-  auto sperre = SeitenSperre::Nehmen(neu);
-  if (!sperre) {
-    if (sperre.error().code == platform::kErrLocked) {
-      return ZtFehler(textnr::ExistiertInBenutzung, neu.filename().string());
-    }
-    return literal("FileCopy-Error: " + sperre.error().text);
+  auto schreibZiel = SchreibZiel::Nehmen(neu);
+  if (!schreibZiel) {
+    if (schreibZiel.error().code == textnr::ExistiertInBenutzung) return schreibZiel.error();
+    return literal("FileCopy-Error: " + schreibZiel.error().text);
   }
-  if (auto r = FileCopy(aktuell, neu); !r) return r.error();
+  if (auto r = FileCopy(aktuell, schreibZiel.value().Pfad()); !r) return r.error();
+  // A page file's name: the rule holds its index lock.
+  SeitenSperre& sperre = *schreibZiel.value().Sperre();
   const fs::path altIndex = IndexDateiVon(aktuell);
   if (fs::exists(altIndex)) {
-    if (auto r = FileCopy(altIndex, sperre.value().IndexPfad()); !r) {
+    if (auto r = FileCopy(altIndex, sperre.IndexPfad()); !r) {
       // The page file is the new one already: the old index must not stay.
-      (void)sperre.value().IndexVerwerfen();
+      (void)sperre.IndexVerwerfen();
       return r.error();
     }
-    sperre.value().IndexBehalten();
-  } else if (auto v = sperre.value().IndexVerwerfen(); !v) {
+    sperre.IndexBehalten();
+  } else if (auto v = sperre.IndexVerwerfen(); !v) {
     return v.error();
   }
   MerkName = neuTitel;

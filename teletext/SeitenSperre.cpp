@@ -1,8 +1,10 @@
 #include "teletext/SeitenSperre.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 
@@ -40,6 +42,26 @@ platform::Result<SeitenSperre> SeitenSperre::Nehmen(const fs::path& seitenDatei)
     return s;
   }
   return platform::Error{platform::kErrLocked, "\"" + index.string() + "\" is locked by another program."};
+}
+
+int LeereIndexeEntfernen(const fs::path& seitenOrdner) {
+  int entfernt = 0;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(seitenOrdner, ec)) {
+    std::string ext = e.path().extension().string();
+    for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (ext.size() != 4 || ext.rfind(".ID", 0) != 0) continue;
+    std::error_code fehler;
+    if (!e.is_regular_file(fehler) || e.file_size(fehler) != 0 || fehler) continue;
+    // Looked at again under its lock: a holder may be using it right now.
+    auto lock = platform::FileLock::tryLock(e.path(), platform::FileLock::Mode::Exclusive);
+    if (!lock || !lock.value().holdsCurrentFile()) continue;
+    struct stat st {};
+    if (::fstat(lock.value().fd(), &st) != 0 || st.st_size != 0) continue;
+    // Removed while locked, so no editor takes the file that goes.
+    if (fs::remove(e.path(), fehler)) ++entfernt;
+  }
+  return entfernt;
 }
 
 bool SeitenSperre::Belegt(const fs::path& seitenDatei) {

@@ -18,6 +18,12 @@ namespace kavro::teletext {
 // (names from Windows installations).
 std::filesystem::path IndexDateiVon(const std::filesystem::path& seitenDatei);
 
+// Removes the empty index files of the page folder that no editor holds: an
+// index made only for a lock by an editor killed before it removed it (a
+// killed "save to"), or one emptied for rebuilding by a killed editor. An
+// empty index is never valid, so nothing is lost. The number removed.
+int LeereIndexeEntfernen(const std::filesystem::path& seitenOrdner);
+
 class SeitenSperre {
  public:
   // Takes the lock of the page file's index. kErrLocked while another holds

@@ -68,6 +68,7 @@ Error TTafelDatei::SperreFehler(const Error& e) const {
 }
 
 void TTafelDatei::ResetState() {
+  geladen_.reset();
   AktEintrag = -1;
   SatzAnzahl = 0;
   TopEintrag = 0;
@@ -150,13 +151,8 @@ Result<void> TTafelDatei::OpenPfad(fs::path pfad, bool imSeitenOrdner, bool nurL
     ResetState();
     return literal("ZTW-RD-Error(" + std::to_string(ec.value()) + "): " + ec.message() + ": " + pfad.string());
   }
-  if (groesse % kTafelSatzGroesse != 0 && !nurLesen) {
-    // A torn file: writing would overwrite the partial record at its end.
-    ResetState();
-    return literal("ZTW-RD-Error: size " + std::to_string(groesse) + " is not a whole number of pages: " +
-                   pfad.string());
-  }
   const std::uintmax_t anzahl = SatzAnzahlAusGroesse(groesse);
+  const std::uintmax_t rest = groesse - anzahl * kTafelSatzGroesse;
   const int grenze = std::min<int>(ztSettings().MaxTafeln, kIndexPlaetze - 1);
   if (anzahl > static_cast<std::uintmax_t>(grenze)) {
     ResetState();
@@ -205,6 +201,13 @@ Result<void> TTafelDatei::OpenPfad(fs::path pfad, bool imSeitenOrdner, bool nurL
   if (auto r = ReadIndex(nurLesen); !r) {
     ResetState();
     return r.error();
+  }
+  // Bytes after the last whole record (a write cut short, another program)
+  // hold no page: the whole records open, and the operator hears of the
+  // rest. A new page is written over it.
+  if (rest != 0) {
+    Notice(literal("ZTW-RD-Error: " + std::to_string(rest) + " bytes after the last whole page (" +
+                   std::to_string(anzahl) + ") left: " + pfad.string()));
   }
   // The first page is loaded at once: a save before any load would write
   // an empty page over it.
@@ -295,7 +298,8 @@ Result<void> TTafelDatei::Sichern() {
   }
   std::error_code ec;
   const std::uintmax_t groesse = fs::file_size(seitenPfad_, ec);
-  if (ec || groesse != static_cast<std::uintmax_t>(SatzAnzahl) * kTafelSatzGroesse) {
+  // Bytes after the last whole record count no page (see OpenPfad).
+  if (ec || SatzAnzahlAusGroesse(groesse) != static_cast<std::uintmax_t>(SatzAnzahl)) {
     Notice(literal("Error CloseZt: File inconsistent"));
   }
   if (auto w = WriteIndexFile(); !w) {
@@ -319,12 +323,28 @@ void TTafelDatei::EncodePage() { Tafel.Text = EncodeText(Zellen); }
 
 void TTafelDatei::ClearPage() { LeereTafel(Tafel, Zellen); }
 
-Result<void> TTafelDatei::SaveCurrent() {
+bool TTafelDatei::WieGeladen(int satzNr) const {
+  if (!geladen_ || geladen_->satzNr != satzNr || geladen_->zellen != Zellen) return false;
+  // The text bytes and the version word follow from the cells and the build.
+  TafelSatz jetzt = Tafel;
+  jetzt.Text = geladen_->satz.Text;
+  jetzt.Version = geladen_->satz.Version;
+  return jetzt == geladen_->satz;
+}
+
+void TTafelDatei::GeladenMerken(int satzNr) { geladen_ = Geladen{satzNr, Tafel, Zellen}; }
+
+Result<void> TTafelDatei::SaveCurrent(bool immer) {
   TafelIndexSatz& e = Index[AktEintrag];
   if (e.SatzNr >= SatzAnzahl) return literal("Error ZtSave: SatzPointer");
+  // A page nobody changed is not written again: encoding its cells need not
+  // give its bytes back (a record written by another program), and a close
+  // or a move must leave an untouched page file as it was.
+  if (!immer && WieGeladen(e.SatzNr)) return {};
   EncodePage();
   Tafel.Version = ProgrammVersion;
   if (auto w = WriteRecord(e.SatzNr, Tafel); !w) return w;
+  GeladenMerken(e.SatzNr);
   e.TafelNr = Tafel.TafelNr;
   e.UnterNr = Tafel.UnterNr;
   return {};
@@ -368,6 +388,9 @@ void TTafelDatei::SaveAndMove(int modus) {
     Tafel = satz.value();
     TafelGelesen(Tafel, Zellen);
     if (callback_) callback_(*this);
+    // As shown: what the page shows of itself on loading (a missing valid-to
+    // date as none) is no change of the operator's.
+    GeladenMerken(e.SatzNr);
   }
 }
 
@@ -474,7 +497,8 @@ Result<void> TTafelDatei::AddEntry(bool sortieren) {
   }
   e.Flags = 0;
   UpdateIndexEntry();
-  if (auto w = SaveCurrent(); !w) {
+  // The new page's record is written whatever it holds.
+  if (auto w = SaveCurrent(true); !w) {
     // The page was not saved: it gets no entry, and a record half written at
     // the end of the file is cut off, so the file stays whole.
     Error fehler = w.error();

@@ -170,8 +170,13 @@ class TTafelDatei {
   Result<void> WriteRecord(int satzNr, const TafelSatz& satz);
   // Shortens the page file to that many records.
   Result<void> CutBack(int satzAnzahl);
-  // Writes the current page to its record (step one of SaveAndMove).
-  Result<void> SaveCurrent();
+  // Writes the current page to its record (step one of SaveAndMove); a page
+  // as it was loaded is written only when `immer` (a new page's record).
+  Result<void> SaveCurrent(bool immer = false);
+  // The page in memory is the one loaded from (or last written to) that
+  // record, unchanged.
+  bool WieGeladen(int satzNr) const;
+  void GeladenMerken(int satzNr);
   Result<void> WriteIndexFile();
   void Notice(const Error& e) const;
   void DoBeep() const;
@@ -181,6 +186,13 @@ class TTafelDatei {
   std::filesystem::path seitenPfad_;
   std::filesystem::path indexPfad_;
   std::optional<platform::FileLock> indexSperre_;
+  // The current page as it was read from or last written to its record.
+  struct Geladen {
+    int satzNr;
+    TafelSatz satz;
+    TafelZellen zellen;
+  };
+  std::optional<Geladen> geladen_;
   bool nurLesen_ = false;
   Callback callback_;
   Callback gespeicherterCallback_;

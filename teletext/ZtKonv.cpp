@@ -10,7 +10,8 @@
 #include "platform/ErrorCodes.h"
 #include "platform/FileLock.h"
 #include "platform/Files.h"
-#include "teletext/SeitenSperre.h"
+#include "teletext/DateiDlgLogik.h"
+#include "teletext/SchreibZiel.h"
 #include "teletext/TafelIndex.h"
 #include "teletext/ZtTexte.h"
 
@@ -198,14 +199,15 @@ platform::Result<void> UpdateFileVersion(const fs::path& alt, const fs::path& ne
   return writeBytes(neu, out);
 }
 
-platform::Result<void> Reorganize(const fs::path& datei, const ZtKonvOptionen& opt) {
+platform::Result<void> Reorganize(const fs::path& gewaehlt, const ZtKonvOptionen& opt) {
   // Held for the whole job, so no editor opens the file meanwhile; an index
   // made only for the lock goes with it, so the job leaves none behind.
-  auto sperre = SeitenSperre::Nehmen(datei);
+  auto sperre = SchreibZiel::Nehmen(gewaehlt);
   if (!sperre) {
-    if (sperre.error().code == platform::kErrLocked) return ZtFehler(textnr::DateiInBenutzung);
-    return ioError(" Error (" + std::to_string(sperre.error().code) + "): " + sperre.error().text);
+    if (sperre.error().code == textnr::ExistiertInBenutzung) return sperre.error();
+    return ioError(" Error: " + sperre.error().text);
   }
+  const fs::path datei = sperre.value().Pfad();
   auto bytes = readBytes(datei);
   if (!bytes) return bytes.error();
   const auto& b = bytes.value();
@@ -315,6 +317,9 @@ platform::Result<void> jedeSeite(TTafelDatei& d, const ZtKonvOptionen& opt, F f)
 }  // namespace
 
 platform::Result<void> ExportZty(TTafelDatei& d, const fs::path& ziel, const ZtKonvOptionen& opt) {
+  // Taken before the pages are walked: a held target is refused at once.
+  auto schreibZiel = SchreibZiel::Nehmen(ziel);
+  if (!schreibZiel) return schreibZiel.error();
   std::vector<std::uint8_t> out;
   auto r = jedeSeite(d, opt, [&] {
     const TafelSatz& t = d.Tafel;
@@ -347,10 +352,14 @@ platform::Result<void> ExportZty(TTafelDatei& d, const fs::path& ziel, const ZtK
     out.insert(out.end(), bytes.begin(), bytes.end());
   });
   if (!r) return r;
-  return writeBytes(ziel, out);
+  auto w = schreibZiel.value().Schreiben(std::string_view(reinterpret_cast<const char*>(out.data()), out.size()));
+  if (!w) return ioError(" Write-Error: " + w.error().text);
+  return {};
 }
 
 platform::Result<void> ExportAscii(TTafelDatei& d, const fs::path& ziel, const ZtKonvOptionen& opt) {
+  auto schreibZiel = SchreibZiel::Nehmen(ziel);
+  if (!schreibZiel) return schreibZiel.error();
   std::string out;
   auto r = jedeSeite(d, opt, [&] {
     const TafelSatz& t = d.Tafel;
@@ -374,7 +383,7 @@ platform::Result<void> ExportAscii(TTafelDatei& d, const fs::path& ziel, const Z
     out += "\r\n\f";
   });
   if (!r) return r;
-  auto w = platform::writeFileAtomic(ziel, out);
+  auto w = schreibZiel.value().Schreiben(out);
   if (!w) return ioError(" Write Error: " + w.error().text);
   return {};
 }

@@ -51,7 +51,7 @@ TafelText ZtKonvCells(const std::array<AltZelle, kTextBytes>& zellen, int versio
 platform::Result<void> UpdateFileVersion(const std::filesystem::path& alt, const std::filesystem::path& neu,
                                          const ZtKonvOptionen& opt = {});
 
-// Reorganises a page file (see the header comment); refused with 109 while
+// Reorganises a page file (see the header comment); refused with 103 while
 // an editor holds it.
 platform::Result<void> Reorganize(const std::filesystem::path& datei, const ZtKonvOptionen& opt = {});
 

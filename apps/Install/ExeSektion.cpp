@@ -1,6 +1,13 @@
 #include "apps/Install/ExeSektion.h"
 
+#include "platform/ErrorCodes.h"
 #include "platform/Files.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <system_error>
 
@@ -44,8 +51,38 @@ std::string GetSection(std::string_view image, std::string_view name)
     return std::string(image.substr(datenAnfang, e - datenAnfang));
 }
 
+namespace {
+
+// Writes the whole file, or none: the system's error number, 0 on success.
+int DateiSchreiben(const std::filesystem::path& ziel, std::string_view daten)
+{
+    const int fd = ::open(ziel.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return errno;
+    int fehler = 0;
+    std::size_t fertig = 0;
+    while (fertig < daten.size()) {
+        const ssize_t n = ::write(fd, daten.data() + fertig, daten.size() - fertig);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            fehler = n < 0 ? errno : EIO;
+            break;
+        }
+        fertig += static_cast<std::size_t>(n);
+    }
+    // Some file systems report a full disk only here.
+    if (::close(fd) != 0 && fehler == 0)
+        fehler = errno;
+    if (fehler != 0)
+        ::unlink(ziel.c_str());
+    return fehler;
+}
+
+}  // namespace
+
 platform::Result<bool> ExtractSection(const std::filesystem::path& programm, std::string_view name,
-                                      const std::filesystem::path& ziel)
+                                      const std::filesystem::path& ziel, int* schreibFehler)
 {
     auto image = platform::readFile(programm);
     if (!image)
@@ -53,9 +90,12 @@ platform::Result<bool> ExtractSection(const std::filesystem::path& programm, std
     std::string daten = GetSection(image.value(), name);
     if (daten.empty())
         return false;
-    auto w = platform::writeFileAtomic(ziel, daten);
-    if (!w)
-        return w.error();
+    if (const int fehler = DateiSchreiben(ziel, daten); fehler != 0) {
+        if (schreibFehler)
+            *schreibFehler = fehler;
+        return platform::Error{platform::kErrFileIo,
+                               "Cannot write \"" + ziel.string() + "\": " + std::strerror(fehler)};
+    }
     return true;
 }
 

@@ -26,9 +26,11 @@ std::string SektionSchreiben(std::string_view name, std::string_view daten);
 std::string GetSection(std::string_view image, std::string_view name);
 
 // Cuts a section out of a program file and writes it to ziel. Answers false
-// (and writes nothing) when the file has no such section or it is empty.
+// (and writes nothing) when the file has no such section or it is empty. A
+// write that fails (a full temporary folder) leaves no file; its system error
+// number goes to schreibFehler when given.
 platform::Result<bool> ExtractSection(const std::filesystem::path& programm, std::string_view name,
-                                      const std::filesystem::path& ziel);
+                                      const std::filesystem::path& ziel, int* schreibFehler = nullptr);
 
 // The running program's own file.
 std::filesystem::path EigeneProgrammDatei();

@@ -381,7 +381,16 @@ platform::Result<void> Installation::dateienInstallieren()
 
     m_sicht.memo(text(10));
     fs::path cab = m_z.tempDir / "KavroSetup.cab";
-    auto teil = ExtractSection(m_z.programmDatei, "KavroSetup", cab);
+    int schreibFehler = 0;
+    auto teil = ExtractSection(m_z.programmDatei, "KavroSetup", cab, &schreibFehler);
+    if (!teil && schreibFehler != 0) {
+        // A full or read-only temporary folder (TMPDIR): said in the
+        // installation's language, with the system's error number.
+        const std::string t = text(20) + TextFormat(text(8), {cab.filename().string(), m_z.tempDir.string()}) + " (" +
+                              std::to_string(schreibFehler) + ")";
+        m_sicht.memo(t);
+        return platform::Error{schreibFehler, t};
+    }
     if (!teil)
         return teil.error();
 

@@ -12,6 +12,7 @@
 #include "common/ui/ProgrammEnde.h"
 #include "platform/Files.h"
 #include "teletext/ui/DateiDlg.h"
+#include "teletext/SeitenSperre.h"
 
 namespace kavro::kavropage {
 
@@ -121,6 +122,8 @@ bool EditorStart::formenErzeugen(QString& fehler) {
   // ("Speichern nach ..." ended by a kill) leaves a hidden temporary file;
   // one that a running editor is still writing stays.
   (void)platform::removeOrphanedTempFiles(startOrdner_ / "KavroPage");
+  // So does the empty index it made for the target's lock.
+  (void)teletext::LeereIndexeEntfernen(startOrdner_ / "KavroPage");
 
   fs::path font = startOrdner_ / "ZT.FON";
   for (const fs::path& p : {programmOrdner_ / "ZT.FON", programmOrdner_ / "App" / "ZT.FON"})

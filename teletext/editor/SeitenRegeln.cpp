@@ -6,7 +6,7 @@
 #include "platform/ErrorCodes.h"
 #include "platform/Files.h"
 #include "teletext/DateiDlgLogik.h"
-#include "teletext/SeitenSperre.h"
+#include "teletext/SchreibZiel.h"
 #include "teletext/ZtEditor.h"
 #include "teletext/ZtTexte.h"
 #include "teletext/editor/ZeilenEnden.h"
@@ -73,21 +73,19 @@ std::string SeiteAlsText(const TafelZellen& zellen) {
   return text;
 }
 
-platform::Result<std::optional<std::filesystem::path>> SpeichernNachZiel(const SpeichernNachDienste& d) {
+platform::Result<std::optional<std::filesystem::path>> ZielWaehlen(const SpeichernNachDienste& d,
+                                                                    const std::string& erweiterung) {
   namespace fs = std::filesystem;
   for (;;) {
     auto name = d.NameFragen();
     if (!name) return std::optional<fs::path>{};
-    fs::path ziel = *name;
-    ziel.replace_extension(".ZTW");
-    if (!fs::exists(ziel)) {
-      // A page file written elsewhere may carry its extension in another case.
-      const fs::path ordner = ziel.has_parent_path() ? ziel.parent_path() : fs::path(".");
-      if (auto gefunden = platform::findNoCase(ordner, ziel.filename().string())) ziel = *gefunden;
-    }
+    fs::path gewaehlt = *name;
+    if (!erweiterung.empty()) gewaehlt.replace_extension(erweiterung);
+    // A file written elsewhere may carry its name in another case.
+    const fs::path ziel = ZielDatei(gewaehlt);
     if (!fs::exists(ziel)) return std::optional<fs::path>{ziel};
     // A file that another editor holds open is not offered for overwriting.
-    if (SeitenSperre::Belegt(ziel)) return ZtFehler(kavro::teletext::textnr::ExistiertInBenutzung, ziel.filename().string());
+    if (ZielBelegt(ziel)) return ZtFehler(kavro::teletext::textnr::ExistiertInBenutzung, ziel.filename().string());
     switch (d.UeberschreibenFragen(ziel)) {
       case Antwort::Ja: return std::optional<fs::path>{ziel};
       case Antwort::Nein: continue;
@@ -96,26 +94,26 @@ platform::Result<std::optional<std::filesystem::path>> SpeichernNachZiel(const S
   }
 }
 
+platform::Result<std::optional<std::filesystem::path>> SpeichernNachZiel(const SpeichernNachDienste& d) {
+  return ZielWaehlen(d, ".ZTW");
+}
+
 platform::Result<std::optional<std::filesystem::path>> SpeichernNach(const std::filesystem::path& seitenDatei,
                                                                      const SpeichernNachDienste& d) {
   auto ziel = SpeichernNachZiel(d);
   if (!ziel || !ziel.value()) return ziel;
-  const std::filesystem::path& pfad = *ziel.value();
   // Held while the file is replaced, so an editor that opened the target
   // meanwhile is not written over, and none opens it half copied. The own
   // file is held by this editor and refused the same way.
-  auto sperre = SeitenSperre::Nehmen(pfad);
-  if (!sperre) {
-    if (sperre.error().code == platform::kErrLocked) {
-      return ZtFehler(kavro::teletext::textnr::ExistiertInBenutzung, pfad.filename().string());
-    }
-    return platform::Error{kFehlerOhneTextNr, "FileCopy-Error: " + sperre.error().text};
+  auto schreibZiel = SchreibZiel::Nehmen(*ziel.value());
+  if (!schreibZiel) {
+    if (schreibZiel.error().code == kavro::teletext::textnr::ExistiertInBenutzung) return schreibZiel.error();
+    return platform::Error{kFehlerOhneTextNr, "FileCopy-Error: " + schreibZiel.error().text};
   }
-  if (auto r = FileCopy(seitenDatei, pfad); !r) return r.error();
   // The index is not copied: one left from the target's old pages goes, so
   // the next opening builds it from the copied pages.
-  if (auto v = sperre.value().IndexVerwerfen(); !v) return v.error();
-  return ziel;
+  if (auto r = schreibZiel.value().Kopieren(seitenDatei); !r) return r.error();
+  return std::optional<std::filesystem::path>{schreibZiel.value().Pfad()};
 }
 
 std::vector<std::string> HtmlArgumente(long managerFenster, const std::string& seitenDatei) {

@@ -55,6 +55,10 @@ struct SpeichernNachDienste {
   std::function<Antwort(const std::filesystem::path&)> UeberschreibenFragen;
 };
 platform::Result<std::optional<std::filesystem::path>> SpeichernNachZiel(const SpeichernNachDienste& d);
+// The same question loop for any file a command writes (the exports, a
+// print to a file): the chosen name with `erweiterung` when one is given.
+platform::Result<std::optional<std::filesystem::path>> ZielWaehlen(const SpeichernNachDienste& d,
+                                                                    const std::string& erweiterung = {});
 // "Save to": asks for the target as above and copies the page file there (not
 // its index; an index left from the target's old pages is emptied, so it is
 // built anew). The target's lock is held while it is replaced: a target that

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "common/texts/Language.h"
 #include "teletext/TafelDatei.h"
 #include "teletext/ZtTexte.h"
 #include "teletext/ui/ZtConvert.h"
@@ -26,8 +27,11 @@ TDateiDlg::TDateiDlg(const std::filesystem::path& seitenOrdner, QWidget* parent)
   fileEdit_ = new QLineEdit(QStringLiteral("*.ztw"), this);
   fileEdit_->setMaxLength(250);
   okBtn_ = new QPushButton(QStringLiteral("OK"), this);
-  auto* cancelBtn = new QPushButton(QStringLiteral("Abbrechen"), this);
-  neuBtn_ = new QPushButton(QStringLiteral("&Neu"), this);
+  // The buttons speak the session's language, as its boxes do.
+  const bool deutsch = texts::UiSprache() == 0;
+  auto* cancelBtn = new QPushButton(deutsch ? QStringLiteral("Abbrechen") : QStringLiteral("Cancel"), this);
+  cancelBtn->setObjectName(QStringLiteral("CancelBtn"));
+  neuBtn_ = new QPushButton(deutsch ? QStringLiteral("&Neu") : QStringLiteral("&New"), this);
   okBtn_->setDefault(true);
 
   auto* buttons = new QHBoxLayout;

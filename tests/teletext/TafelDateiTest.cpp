@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstring>
 #include <fstream>
+#include <random>
 
 #include "platform/ErrorCodes.h"
 #include "teletext/SeitenSperre.h"
@@ -224,18 +225,13 @@ TEST_F(TafelDateiTest, SecondWriterIsRefusedWith109) {
 
 TEST_F(TafelDateiTest, BadFilesGiveClearErrors) {
   writePages("Leer.ZTW", {});
-  {
-    std::ofstream out(dir_ / "KavroPage" / "Kurz.ZTW", std::ios::binary);
-    out << std::string(1042 + 100, 'x');
-  }
   ztSettings().MaxTafeln = 2;
   writePages("Voll.ZTW", {{100}, {101}, {102}});
 
   struct Case {
     const char* name;
     int code;
-  } cases[] = {{"Leer.ZTW", kFehlerOhneTextNr}, {"Kurz.ZTW", kFehlerOhneTextNr}, {"Voll.ZTW", 110},
-               {"Fehlt.ZTW", kFehlerOhneTextNr}};
+  } cases[] = {{"Leer.ZTW", kFehlerOhneTextNr}, {"Voll.ZTW", 110}, {"Fehlt.ZTW", kFehlerOhneTextNr}};
   for (const Case& c : cases) {
     TTafelDatei d;
     d.SeitenOrdner = dir_ / "KavroPage";
@@ -247,12 +243,104 @@ TEST_F(TafelDateiTest, BadFilesGiveClearErrors) {
     }
     EXPECT_FALSE(d.IsOpen()) << c.name;
   }
-  EXPECT_EQ(fs::file_size(dir_ / "KavroPage" / "Kurz.ZTW"), 1142u);  // nothing overwritten
-  // A torn file can still be read.
-  TTafelDatei reader;
-  reader.SeitenOrdner = dir_ / "KavroPage";
-  EXPECT_TRUE(reader.Open("Kurz.ZTW", true, true).ok());
-  EXPECT_EQ(reader.SatzAnzahl, 1);
+}
+
+// Bytes after the last whole record (a write cut short, another program's)
+// hold no page: the whole records open for reading and for writing, the
+// operator is told of the rest, closing leaves the file as it was, and a new
+// page is written over the rest.
+TEST_F(TafelDateiTest, StrayBytesAfterTheLastWholePageAreNamedAndTheWholePagesOpen) {
+  const fs::path p = dir_ / "KavroPage" / "Kurz.ZTW";
+  {
+    std::ofstream out(p, std::ios::binary);
+    for (const std::uint16_t nr : {100, 200}) {
+      TafelSatz r = record({nr});
+      r.Version = kVersionEditor;  // nothing to stamp on opening
+      const auto b = WriteTafelSatz(r);
+      out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+    }
+    out << std::string(500, 'x');
+  }
+  const auto vorher = readAll(p);
+  for (const bool nurLesen : {true, false}) {
+    SCOPED_TRACE(nurLesen);
+    hinweise_.clear();
+    auto d = open("Kurz.ZTW", nurLesen);
+    ASSERT_TRUE(d->IsOpen());
+    EXPECT_EQ(d->SatzAnzahl, 2);
+    EXPECT_EQ(pages(*d), (std::vector<std::uint16_t>{100, 200}));
+    ASSERT_EQ(hinweise_.size(), 1u);
+    EXPECT_NE(hinweise_[0].text.find("500 bytes after the last whole page"), std::string::npos) << hinweise_[0].text;
+    EXPECT_TRUE(IstHinweis(hinweise_[0]));
+    d->NextPage();
+    d->Close();
+    EXPECT_EQ(hinweise_.size(), 1u) << hinweise_.back().text;  // no "inconsistent" on closing
+    EXPECT_EQ(readAll(p), vorher);
+  }
+  // A new page takes the place of the rest: the file is whole again.
+  auto d = open("Kurz.ZTW");
+  d->Tafel.TafelNr = 300;
+  ASSERT_TRUE(d->AddPage().ok());
+  d->Close();
+  EXPECT_EQ(fs::file_size(p), 3 * kTafelSatzGroesse);
+  auto wieder = open("Kurz.ZTW", true);
+  EXPECT_EQ(pages(*wieder), (std::vector<std::uint16_t>{100, 200, 300}));
+}
+
+// A page file is written only where a page was changed: moves, a save and
+// the close leave untouched pages as they were, also records whose cells do
+// not encode back to their bytes (written by another program).
+TEST_F(TafelDateiTest, OnlyAChangedPageIsWritten) {
+  std::mt19937 zufall(165);
+  std::vector<std::uint8_t> datei;
+  for (std::uint16_t i = 0; i < 3; ++i) {
+    TafelSatzBytes roh{};
+    for (auto& b : roh) b = static_cast<std::uint8_t>(zufall());
+    TafelSatz s = ReadTafelSatz(roh);
+    s.Version = kVersionEditor;  // nothing to stamp on opening
+    s.TafelNr = static_cast<std::uint16_t>(100 + i);
+    s.UnterNr = 0;
+    s.Flags = 0;
+    // The fixture shows the fault: decoded and encoded again, the text differs.
+    TafelSatz kopie = s;
+    TafelZellen zellen{};
+    DecodeTafel(kopie, zellen);
+    ASSERT_NE(EncodeText(zellen), s.Text) << i;
+    const auto b = WriteTafelSatz(s);
+    datei.insert(datei.end(), b.begin(), b.end());
+  }
+  const fs::path p = dir_ / "KavroPage" / "Zufall.ZTW";
+  {
+    std::ofstream out(p, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(datei.data()), static_cast<std::streamsize>(datei.size()));
+  }
+  auto d = open("Zufall.ZTW");
+  d->NextPage();
+  d->NextPage();
+  d->PrevPage();
+  d->SavePage();
+  d->GotoEntry(3);
+  d->Close();
+  EXPECT_EQ(readAll(p), datei);
+  EXPECT_TRUE(hinweise_.empty());
+
+  // A changed page is written, the others stay as they were.
+  d = open("Zufall.ZTW");
+  d->GotoEntry(2);
+  d->Zellen[0].Zeichen = 'Q';
+  d->NextPage();
+  d->Close();
+  const auto nachher = readAll(p);
+  ASSERT_EQ(nachher.size(), datei.size());
+  const auto satz = [](const std::vector<std::uint8_t>& b, int n) {
+    return std::vector<std::uint8_t>(b.begin() + n * kTafelSatzGroesse, b.begin() + (n + 1) * kTafelSatzGroesse);
+  };
+  EXPECT_EQ(satz(nachher, 0), satz(datei, 0));
+  EXPECT_NE(satz(nachher, 1), satz(datei, 1));
+  EXPECT_EQ(satz(nachher, 2), satz(datei, 2));
+  d = open("Zufall.ZTW", true);
+  d->GotoEntry(2);
+  EXPECT_EQ(d->Zellen[0].Zeichen, 'Q');
 }
 
 TEST_F(TafelDateiTest, MovesBeepAtTheEnds) {

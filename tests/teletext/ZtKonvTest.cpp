@@ -285,8 +285,13 @@ TEST_F(ReorganizeTest, DropsDeletedKeepsBakAndTidiesMovieFlags) {
     EXPECT_EQ(v[d.Index[static_cast<std::size_t>(i)].SatzNr].TafelNr, d.Index[static_cast<std::size_t>(i)].TafelNr);
   }
   EXPECT_EQ(pages, (std::vector<std::uint16_t>{100, 200, 250, 300, 400}));
-  // While it is open, reorganising is refused with 109.
-  EXPECT_EQ(Reorganize(p).error().code, 109);
+  // While it is open, reorganising is refused with 103, also under its name in another case.
+  for (const fs::path& name : {p, p.parent_path() / "r.ztw"}) {
+    const auto r = Reorganize(name);
+    ASSERT_FALSE(r.ok()) << name;
+    EXPECT_EQ(r.error().code, 103) << name;
+    EXPECT_EQ(r.error().text, ZtText(103, "R.ZTW")) << name;
+  }
 }
 
 TEST_F(ReorganizeTest, FlofPairsFollowTheStandardOrder) {

@@ -20,8 +20,12 @@
 #include <cmath>
 
 #include "common/texts/Language.h"
+#include "platform/Files.h"
+#include "teletext/DateiDlgLogik.h"
 #include "teletext/ZtTexte.h"
 #include "teletext/editor/DruckLayout.h"
+#include "teletext/editor/SeitenRegeln.h"
+#include "teletext/editor/ui/MainForm.h"
 
 namespace kavro::teletext::editor {
 
@@ -55,9 +59,22 @@ TDruck::TDruck(TEditor& editor, QWidget* parent) : QDialog(parent), editor_(edit
     return d.exec() == QDialog::Accepted;
   };
   PdfDateiFragen = [this]() -> std::optional<std::filesystem::path> {
-    const QString name = QFileDialog::getSaveFileName(this, Text(1340), QString(), "PDF (*.pdf)");
-    if (name.isEmpty()) return std::nullopt;
-    return std::filesystem::path(name.toStdString());
+    // An existing file is asked about by the program's own question; one
+    // another editor holds is refused (text 103) before it is asked about.
+    SpeichernNachDienste d;
+    d.NameFragen = [this]() -> std::optional<std::filesystem::path> {
+      const QString name = QFileDialog::getSaveFileName(this, Text(1340), QString(), "PDF (*.pdf)", nullptr,
+                                                        QFileDialog::DontConfirmOverwrite);
+      if (name.isEmpty()) return std::nullopt;
+      return std::filesystem::path(name.toStdString());
+    };
+    d.UeberschreibenFragen = [this](const std::filesystem::path& ziel) { return TMainForm::UeberschreibenFrage(this, ziel); };
+    auto ziel = ZielWaehlen(d);
+    if (!ziel) {
+      if (editor_.Meldung) editor_.Meldung(ziel.error().text, ziel.error().code != kavro::teletext::textnr::ExistiertInBenutzung);
+      return std::nullopt;
+    }
+    return ziel.value();
   };
 
   auto* haupt = new QVBoxLayout(this);
@@ -296,10 +313,20 @@ void TDruck::CancelBtnClick() {
 }
 
 bool TDruck::JobBeginnen(const QString& titel) {
+  pdfZiel_.reset();
   if (drucker_->outputFormat() == QPrinter::PdfFormat) {
     const auto datei = PdfDateiFragen ? PdfDateiFragen() : std::nullopt;
     if (!datei) return false;
-    drucker_->setOutputFileName(QString::fromStdString(datei->string()));
+    // A file that another editor holds open (a page file, an index) is not
+    // written; the chosen file gets the whole PDF only when the job ends.
+    auto ziel = SchreibZiel::Nehmen(*datei);
+    if (!ziel) {
+      if (editor_.Meldung) editor_.Meldung(ziel.error().text, ziel.error().code != kavro::teletext::textnr::ExistiertInBenutzung);
+      return false;
+    }
+    pdfZiel_.emplace(std::move(ziel.value()));
+    pdfArbeit_ = platform::privateWorkDir() / ("druck-" + std::to_string(druckZaehler_ + 1) + ".pdf");
+    drucker_->setOutputFileName(QString::fromStdString(pdfArbeit_.string()));
   }
   ++druckZaehler_;
   drucker_->setDocName(titel + QString::number(druckZaehler_));
@@ -326,6 +353,16 @@ void TDruck::Drucken(const QString& titel, const std::function<platform::Result<
   }
   druckt_ = false;
   PrntPanel->hide();
+  if (pdfZiel_) {
+    if (r) {
+      auto pdf = platform::readFile(pdfArbeit_);
+      auto w = pdf ? pdfZiel_->Schreiben(pdf.value()) : platform::Result<void>(pdf.error());
+      if (!w) r = platform::Error{kFehlerOhneTextNr, "PDF-Error: " + w.error().text};
+    }
+    std::error_code ec;
+    std::filesystem::remove(pdfArbeit_, ec);
+    pdfZiel_.reset();
+  }
   if (!r && r.error().code != kAbgebrochen && editor_.Meldung) editor_.Meldung(r.error().text, true);
 }
 

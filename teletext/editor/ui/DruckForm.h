@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+#include "teletext/SchreibZiel.h"
 #include "teletext/editor/Druck.h"
 #include "teletext/editor/Editor.h"
 
@@ -103,6 +104,10 @@ class TDruck : public QDialog {
   bool abbruch_ = false;
   int markiert_ = 0;
   QString schrift_;
+  // A print to a PDF file: the chosen file, held by the rule of every
+  // writer, and the work file the printer writes first.
+  std::optional<SchreibZiel> pdfZiel_;
+  std::filesystem::path pdfArbeit_;
   static int druckZaehler_;
 };
 

@@ -620,6 +620,7 @@ void TMainForm::SpeichernNach() {
   KavroPageSektion& s = editor_.Sektion;
   SpeichernNachDienste d;
   d.NameFragen = [&]() -> std::optional<fs::path> {
+    if (SpeichernNachFragen) return SpeichernNachFragen();
     const QString start = QString::fromStdString((editor_.StartOrdner() / s.Save2Path / editor_.Anzeige().DateiName).string());
     // An existing target is asked about once, by text 104 below.
     const QString n = QFileDialog::getSaveFileName(this, Text(15), start, "Kavro 6.xx  (*.ztw)", nullptr,
@@ -628,15 +629,18 @@ void TMainForm::SpeichernNach() {
     s.Save2Path = fs::path(n.toStdString()).parent_path().string() + "/";
     return fs::path(n.toStdString());
   };
-  d.UeberschreibenFragen = [this](const fs::path& ziel) {
-    const auto a = QMessageBox::question(this, "KavroPage", QString::fromStdString(ZtText(104, ziel.filename().string())),
-                                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-    return a == QMessageBox::Yes ? Antwort::Ja : a == QMessageBox::No ? Antwort::Nein : Antwort::Abbruch;
-  };
+  d.UeberschreibenFragen = [this](const fs::path& ziel) { return UeberschreibenFrage(this, ziel); };
   if (auto r = editor::SpeichernNach(editor_.Anzeige().SeitenPfad(), d); !r && editor_.Meldung) {
     // A target that another editor holds is a notice (text 103); a failed copy an error.
     editor_.Meldung(r.error().text, r.error().code != kavro::teletext::textnr::ExistiertInBenutzung);
   }
+}
+
+Antwort TMainForm::UeberschreibenFrage(QWidget* parent, const fs::path& ziel) {
+  // The program's own question, in the session's language (its buttons too).
+  const auto a = QMessageBox::question(parent, "KavroPage", QString::fromStdString(ZtText(104, ziel.filename().string())),
+                                       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+  return a == QMessageBox::Yes ? Antwort::Ja : a == QMessageBox::No ? Antwort::Nein : Antwort::Abbruch;
 }
 
 void TMainForm::Exportieren(bool ascii) {
@@ -645,18 +649,29 @@ void TMainForm::Exportieren(bool ascii) {
   const ExportDialog d = ExportDialogFuer(ascii, editor_.Anzeige().DateiName, s.ExpPath, editor_.StartOrdner());
   const QString titel = Text(d.titelText);
   const QString filter = QString::fromStdString(d.filter);
-  std::optional<fs::path> ziel;
-  if (ExportDateiFragen) {
-    ziel = ExportDateiFragen(titel, filter, d.vorschlag);
-  } else {
-    const QString n = QFileDialog::getSaveFileName(this, titel, QString::fromStdString(d.vorschlag.string()), filter);
-    if (!n.isEmpty()) ziel = fs::path(n.toStdString());
+  SpeichernNachDienste dienste;
+  dienste.NameFragen = [&]() -> std::optional<fs::path> {
+    if (ExportDateiFragen) return ExportDateiFragen(titel, filter, d.vorschlag);
+    // An existing target is asked about by the program's own question.
+    const QString n = QFileDialog::getSaveFileName(this, titel, QString::fromStdString(d.vorschlag.string()), filter,
+                                                   nullptr, QFileDialog::DontConfirmOverwrite);
+    if (n.isEmpty()) return std::nullopt;
+    return fs::path(n.toStdString());
+  };
+  dienste.UeberschreibenFragen = [this](const fs::path& ziel) { return UeberschreibenFrage(this, ziel); };
+  auto ziel = ZielWaehlen(dienste);
+  platform::Result<void> r;
+  if (!ziel) {
+    r = ziel.error();
+  } else if (ziel.value() && !ziel.value()->empty()) {
+    s.ExpPath = ExportOrdnerMerken(*ziel.value());
+    TZtConvert fenster(this);
+    r = ascii ? fenster.ExportAscii(editor_.Anzeige(), *ziel.value()) : fenster.ExportZty(editor_.Anzeige(), *ziel.value());
   }
-  if (!ziel || ziel->empty()) return;
-  s.ExpPath = ExportOrdnerMerken(*ziel);
-  TZtConvert fenster(this);
-  auto r = ascii ? fenster.ExportAscii(editor_.Anzeige(), *ziel) : fenster.ExportZty(editor_.Anzeige(), *ziel);
-  if (!r && r.error().code != kAbgebrochen && editor_.Meldung) editor_.Meldung(r.error().text, true);
+  // A target that another editor holds is a notice (text 103); a failed write an error.
+  if (!r && r.error().code != kAbgebrochen && editor_.Meldung) {
+    editor_.Meldung(r.error().text, r.error().code != kavro::teletext::textnr::ExistiertInBenutzung);
+  }
   Neuzeichnen();
 }
 

@@ -53,6 +53,12 @@ class TMainForm : public QMainWindow {
   std::function<std::optional<std::filesystem::path>(const QString& titel, const QString& filter,
                                                      const std::filesystem::path& vorschlag)>
       ExportDateiFragen;
+  // The save dialog of "save to": the chosen file, empty when cancelled.
+  // Unset: a file dialog.
+  std::function<std::optional<std::filesystem::path>()> SpeichernNachFragen;
+  // Text 104 about a target that exists, in the session's language: Yes
+  // replaces it, No asks for another name, Cancel writes nothing.
+  static Antwort UeberschreibenFrage(QWidget* parent, const std::filesystem::path& ziel);
   // The messages of the page-file dialogs the window opens (reorganise,
   // delete); unset, they show message boxes.
   TDateiDlg::Meldung DateiMeldung;

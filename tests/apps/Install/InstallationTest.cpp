@@ -216,6 +216,30 @@ TEST_F(InstallationTest, FailedUpdatePutsTheConfigurationBack)
     EXPECT_EQ(fs::file_size(ordner / "App/Grafik.dat"), 256u * 1024);
 }
 
+// A temporary folder that cannot take the packed programs (full, a file-size
+// limit) is said in the installation's language with the system's error
+// number, leaves no cut-short cabinet behind, and installs nothing.
+TEST_F(InstallationTest, AFullTemporaryFolderIsSaidWithItsErrorNumber)
+{
+    const fs::path ordner = tmp / "KavroW";
+    z.installDir = ordner.string();
+    z.wPath = ordner.string();
+    Installation inst(z, sicht);
+    ASSERT_EQ(inst.PrepareFolder(), Installation::Vorbereitung::Weiter);
+    const auto r = [&] {
+        kavro::teletext::test::SchreibGrenze voll(100);
+        return inst.InstallFiles();
+    }();
+    ASSERT_FALSE(r.ok());
+    const std::string erwartet =
+        " *** Fehler: kann KavroSetup.cab nicht nach " + (tmp / "temp").string() + " schreiben (" + std::to_string(EFBIG) + ")";
+    EXPECT_EQ(r.error().text, erwartet);
+    EXPECT_EQ(r.error().code, EFBIG);
+    EXPECT_NE(std::find(sicht.memoZeilen.begin(), sicht.memoZeilen.end(), erwartet), sicht.memoZeilen.end());
+    EXPECT_TRUE(fs::is_empty(tmp / "temp"));
+    EXPECT_FALSE(fs::exists(ordner / "KavroPlan"));
+}
+
 TEST_F(InstallationTest, FolderQuestionsAndFailures)
 {
     // Declined: back to the folder page, nothing made.

@@ -207,20 +207,31 @@ TEST_F(KavroPageStart, TheNoAnswerBoxSpeaksTheSessionsLanguage) {
   }
 }
 
-// A start clears the page folder of the temporary files that a killed
-// editor left, and leaves the one another editor is writing.
+// A start clears the page folder of the temporary files and the empty
+// index (made for a target's lock) that a killed editor left, and leaves the
+// ones another editor is writing or holds, and every index with entries.
 TEST_F(KavroPageStart, TheStartRemovesTheTempFilesOfDeadWritersOnly) {
   const fs::path seiten = ordner_.pfad() / "KavroPage";
   std::ofstream(seiten / ".work.ZTW.tmp-Xy12ab") << std::string(3000, 'w');
   std::ofstream(seiten / ".news.ZTW.tmp-Lebt01") << "being written";
   auto schreiber = platform::FileLock::tryLock(seiten / ".news.ZTW.tmp-Lebt01", platform::FileLock::Mode::Exclusive);
   ASSERT_TRUE(schreiber.ok()) << schreiber.error().text;
+  std::ofstream(seiten / "WORK.IDW").flush();
+  std::ofstream(seiten / "NoName.ID$").flush();
+  std::ofstream(seiten / "HELD.IDW").flush();
+  std::ofstream(seiten / "VOLL.IDW") << std::string(140, 'i');
+  auto halter = platform::FileLock::tryLock(seiten / "HELD.IDW", platform::FileLock::Mode::Exclusive);
+  ASSERT_TRUE(halter.ok()) << halter.error().text;
   EditorStart start(ordner_.pfad(), KAVRO_BIN_DIR, {"/I:" + ini_.string()});
   QString fehler;
   ASSERT_TRUE(start.formenErzeugen(fehler)) << fehler.toStdString();
   EXPECT_FALSE(fs::exists(seiten / ".work.ZTW.tmp-Xy12ab"));
   EXPECT_TRUE(fs::exists(seiten / ".news.ZTW.tmp-Lebt01"));
   EXPECT_TRUE(fs::exists(seiten / "NEWS.ZTW"));
+  EXPECT_FALSE(fs::exists(seiten / "WORK.IDW"));
+  EXPECT_FALSE(fs::exists(seiten / "NoName.ID$"));
+  EXPECT_TRUE(fs::exists(seiten / "HELD.IDW"));
+  EXPECT_EQ(fs::file_size(seiten / "VOLL.IDW"), 140u);
 }
 
 TEST_F(KavroPageStart, OpenArgumentAndEditorFolderFailure) {

@@ -383,10 +383,18 @@ TEST_F(ZweiEditorenTest, PagesLeftInTheUntitledFileAreAskedForBeforeItIsStartedA
       {"import, cancel keeps the left pages open", Antwort::Abbruch, true, links, false},
       {"import, yes saves them under a name", Antwort::Ja, true, {MakePageKey(500, 0)}, true},
   };
+  char titel = 'A';
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.was);
     // What a killed editor leaves: the untitled file with its pages, no lock.
+    // Each time other pages (page 300's title), so none is the file this
+    // editor closed before and nobody changed since.
     test::EditorOrdner::SeitenDatei(scratch, {MakePageKey(100, 0), MakePageKey(300, 0), MakePageKey(999, 0)});
+    {
+      std::fstream datei(scratch, std::ios::binary | std::ios::in | std::ios::out);
+      datei.seekp(static_cast<std::streamoff>(kTafelSatzGroesse) + 932);
+      datei.put(titel++);
+    }
     fs::remove(Seiten("NoName.ID$"));
     const std::string links_inhalt = Inhalt(scratch);
     std::vector<std::string> fragen;

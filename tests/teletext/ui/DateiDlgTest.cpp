@@ -1,4 +1,5 @@
 #include "teletext/ui/DateiDlg.h"
+#include "common/texts/Language.h"
 #include "support/QtTestAnwendung.h"
 #include "teletext/ZtTexte.h"
 #include "tests/teletext/SchreibGrenze.h"
@@ -54,6 +55,25 @@ class DateiDlgTest : public ::testing::Test {
     };
   }
 };
+
+// The dialog's buttons speak the session's language.
+TEST_F(DateiDlgTest, ButtonsSpeakTheSessionsLanguage) {
+  const int war = texts::UiSprache();
+  struct Fall {
+    int sprache;
+    const char* neu;
+    const char* abbrechen;
+  };
+  for (const Fall& f : {Fall{0, "&Neu", "Abbrechen"}, Fall{1, "&New", "Cancel"}}) {
+    texts::UiSpracheSetzen(f.sprache);
+    TDateiDlg dlg(dir_ / "KavroPage");
+    EXPECT_EQ(dlg.NeuBtn()->text(), f.neu) << f.sprache;
+    auto* abbrechen = dlg.findChild<QPushButton*>("CancelBtn");
+    ASSERT_NE(abbrechen, nullptr);
+    EXPECT_EQ(abbrechen->text(), f.abbrechen) << f.sprache;
+  }
+  texts::UiSpracheSetzen(war);
+}
 
 TEST_F(DateiDlgTest, OpenPicksTheClickedFile) {
   TDateiDlg dlg(dir_ / "KavroPage");

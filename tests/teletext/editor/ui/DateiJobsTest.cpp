@@ -238,6 +238,50 @@ TEST_F(DateiJobsTest, ExportsWriteTheChosenFileThroughTheirSaveDialog) {
   EXPECT_EQ(std::count(txt.begin(), txt.end(), '\f'), 3);
 }
 
+// An export onto a file that exists asks the program's own question (text
+// 104): Cancel writes nothing, No asks for another name, Yes replaces it.
+TEST_F(DateiJobsTest, ExportOntoAnExistingFileAsksTheProgramsOwnQuestion) {
+  Datei(Seiten("NEWS.ZTW"), {100, 101});
+  ASSERT_TRUE(editor_.OeffnenName("NEWS.ZTW").ok());
+  const fs::path alt = ordner_.pfad() / "alt.txt";
+  std::ofstream(alt) << "old text";
+  struct Fall {
+    QMessageBox::StandardButton antwort;
+    int dialoge;       // name asked this often
+    bool ersetzt;
+  };
+  for (const Fall& f : {Fall{QMessageBox::Cancel, 1, false}, Fall{QMessageBox::No, 2, false},
+                        Fall{QMessageBox::Yes, 1, true}}) {
+    SCOPED_TRACE(f.antwort);
+    dialoge_.clear();
+    QStringList fragen;
+    int namen = 0;
+    // After a No the name is asked again: then the dialog is cancelled.
+    form_->ExportDateiFragen = [&](const QString&, const QString&, const fs::path&) -> std::optional<fs::path> {
+      if (namen++ > 0) return std::nullopt;
+      return alt;
+    };
+    QTimer bediener;
+    QObject::connect(&bediener, &QTimer::timeout, [&] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        fragen << box->text();
+        QAbstractButton* b = box->button(f.antwort);
+        ASSERT_NE(b, nullptr);
+        b->click();
+      }
+    });
+    bediener.start(5);
+    form_->Aktion("ExpAscItem")->trigger();
+    bediener.stop();
+    EXPECT_EQ(namen, f.dialoge);
+    EXPECT_EQ(fragen, QStringList{QString::fromStdString(ZtText(104, "alt.txt"))});
+    const std::string jetzt = Lesen(alt);
+    if (f.ersetzt) EXPECT_EQ(jetzt.rfind("//", 0), 0u) << jetzt.substr(0, 20);
+    else EXPECT_EQ(jetzt, "old text");
+    EXPECT_TRUE(meldungen_.empty()) << meldungen_.front();
+  }
+}
+
 TEST_F(DateiJobsTest, ExportOffersTheStartFolderWhenTheStoredOneIsGoneAndCancelWritesNothing) {
   Datei(Seiten("NEWS.ZTW"), {100});
   ASSERT_TRUE(editor_.OeffnenName("NEWS.ZTW").ok());
@@ -303,7 +347,7 @@ TEST_F(DateiJobsTest, ReorganisationOfAFileHeldElsewhereSaysSoAndLeavesIt) {
   form_->Aktion("ReorgItem")->trigger();
   ASSERT_EQ(boxen_.size(), 1u);
   EXPECT_EQ(boxen_[0].art, Art::Info);
-  EXPECT_EQ(boxen_[0].text, ZtText(109));
+  EXPECT_EQ(boxen_[0].text, ZtText(103, "BELEGT.ZTW"));
   EXPECT_EQ(Lesen(Seiten("BELEGT.ZTW")), vorher);
   EXPECT_FALSE(fs::exists(Seiten("BELEGT.BAK")));
 }

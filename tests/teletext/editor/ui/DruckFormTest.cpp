@@ -3,14 +3,20 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <fstream>
 
+#include "teletext/ZtTexte.h"
 #include "tests/teletext/editor/DruckSeiten.h"
 #include "tests/teletext/editor/SeitenDateien.h"
 #include "support/Ansichtsbild.h"
@@ -56,6 +62,52 @@ class DruckFormTest : public ::testing::Test {
   std::vector<std::string> meldungen_;
   int beeps_ = 0;
 };
+
+// Printing to a PDF file that exists asks the program's own question (text
+// 104) once the file dialog has the name: Cancel prints nothing, Yes puts
+// the whole PDF in its place.
+TEST_F(DruckFormTest, APdfFileThatExistsIsAskedAboutByTheProgramsOwnQuestion) {
+  // The print module as the program has it: its own file dialog.
+  test::DruckSeiten(ordner_.pfad() / "KavroPage" / "DRUCK.ZTW", 3);
+  ASSERT_TRUE(editor_.OeffnenName("DRUCK.ZTW").ok());
+  form_ = std::make_unique<TDruck>(editor_);
+  form_->Drucker().setOutputFormat(QPrinter::PdfFormat);
+  form_->EinrichtenDialog = [](QPrinter&) { return true; };
+  const fs::path alt = ordner_.pfad() / "alt.pdf";
+  std::ofstream(alt) << "old";
+  Vorbereiten();
+  form_->PrnTab->setCurrentIndex(TDruck::kTabListe);
+  for (const auto antwort : {QMessageBox::Cancel, QMessageBox::Yes}) {
+    SCOPED_TRACE(antwort);
+    QStringList fragen;
+    QTimer bediener;
+    QObject::connect(&bediener, &QTimer::timeout, [&] {
+      QWidget* w = QApplication::activeModalWidget();
+      if (auto* box = qobject_cast<QMessageBox*>(w)) {
+        fragen << box->text();
+        QAbstractButton* b = box->button(antwort);
+        ASSERT_NE(b, nullptr);
+        b->click();
+      } else if (auto* dlg = qobject_cast<QFileDialog*>(w)) {
+        auto* name = dlg->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_NE(name, nullptr);
+        name->setText(QString::fromStdString(alt.string()));
+        static_cast<QDialog*>(dlg)->accept();  // as its save button does
+      }
+    });
+    bediener.start(5);
+    ASSERT_TRUE(form_->OKBtn->isEnabled());
+    QTest::mouseClick(form_->OKBtn, Qt::LeftButton);
+    bediener.stop();
+    EXPECT_EQ(fragen, QStringList{QString::fromStdString(ZtText(104, "alt.pdf"))});
+    EXPECT_TRUE(meldungen_.empty()) << meldungen_.front();
+    if (antwort == QMessageBox::Cancel) {
+      std::ifstream ein(alt);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(ein), {}), "old");
+    }
+  }
+  EXPECT_GE(test::PdfSeiten(alt), 1);
+}
 
 TEST_F(DruckFormTest, CardsOfTheMarkedPagesGoToAPdfFile) {
   Oeffnen(12);
