@@ -276,7 +276,7 @@ class E2EGeraetespeicherAbgleichWahl : public E2EGeraetespeicherAbgleich, public
 TEST_P(E2EGeraetespeicherAbgleichWahl, TheOpeningShowsTheDifferencesAndDoesWhatTheOperatorChose)
 {
     const Wahl w = GetParam();
-    starten();
+    starten({.speicherAbgleichAnnehmen = false});
     beantworten([w](TGeraeteSpeicherAblgeichen& d) {
         if (w.fremd)
             aktionWaehlen(d, "Fremder Clip", w.fremd);
@@ -331,7 +331,7 @@ INSTANTIATE_TEST_SUITE_P(
 // nothing left to reconcile it says so.
 TEST_F(E2EGeraetespeicherAbgleich, TheSettingsButtonComparesWhatTheDeviceHoldsNow)
 {
-    starten();
+    starten({.speicherAbgleichAnnehmen = false});
     beantworten([](TGeraeteSpeicherAblgeichen& d) { d.btnAbbrechen->click(); });
     ASSERT_NO_FATAL_FAILURE(oeffnen());
     ASSERT_EQ(m_gezeigt, 1);
