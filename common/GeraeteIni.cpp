@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "common/DateiFunktionen.h"
 #include "common/DatenLog.h"
@@ -163,7 +166,57 @@ void GeraeteNrKavroPageIniEraseSection(std::string_view sektion) {
                   "Error in GeraeteNrKavroPageIniEraseSection", sektion);
 }
 
+namespace {
+
+// The flags a living ArchivIniSammlung holds back, in the order first
+// written; nothing while none lives.
+struct ArchivIniWarteschlange {
+  bool aktiv = false;
+  std::vector<std::pair<std::string, std::string>> werte;
+};
+ArchivIniWarteschlange& warteschlange() {
+  static ArchivIniWarteschlange w;
+  return w;
+}
+
+void archivIniSchreiben(std::string_view schluessel, std::string_view wert);
+
+}  // namespace
+
+ArchivIniSammlung::ArchivIniSammlung() {
+  ArchivIniWarteschlange& w = warteschlange();
+  aussen_ = !w.aktiv;
+  w.aktiv = true;
+}
+
+ArchivIniSammlung::~ArchivIniSammlung() {
+  if (!aussen_) return;
+  ArchivIniWarteschlange& w = warteschlange();
+  w.aktiv = false;
+  auto werte = std::move(w.werte);
+  w.werte.clear();
+  for (const auto& [schluessel, wert] : werte) archivIniSchreiben(schluessel, wert);
+}
+
 void ArchivIniWriteString(std::string_view schluessel, std::string_view wert) {
+  ArchivIniWarteschlange& w = warteschlange();
+  if (!w.aktiv) {
+    archivIniSchreiben(schluessel, wert);
+    return;
+  }
+  const std::string klein = platform::foldCaseUtf8(schluessel);
+  for (auto& [k, v] : w.werte) {
+    if (platform::foldCaseUtf8(k) == klein) {
+      v = wert;
+      return;
+    }
+  }
+  w.werte.emplace_back(schluessel, wert);
+}
+
+namespace {
+
+void archivIniSchreiben(std::string_view schluessel, std::string_view wert) {
   platform::IniFile* ini = geraeteIni();
   if (!ini) return;
   const std::string klein = platform::foldCaseUtf8(schluessel);
@@ -188,6 +241,8 @@ void ArchivIniWriteString(std::string_view schluessel, std::string_view wert) {
   // did not take the new one.
   if (archiv.readString("Archiv", schluessel) != wert) geraeteIniSchreiben(sektion, schluessel, alt);
 }
+
+}  // namespace
 
 void PlayerEinstellungenLesen(const platform::IniFile& ini, RPlayer& p) {
   const std::string s = PlayerSuffix(p.Nr);

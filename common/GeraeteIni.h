@@ -38,6 +38,20 @@ void GeraeteNrKavroPageIniEraseSection(std::string_view sektion);
 // Archive flag ("ArchivGeändert", "ArchivErstellt", "logoupdated", any case)
 // into the per-device INI and [Archiv] of Duplikat_Data/"Archiv.ini".
 void ArchivIniWriteString(std::string_view schluessel, std::string_view wert);
+// While one lives, archive flags are held back and each key is written once,
+// with its last value, when the outermost one ends: a run over thousands of
+// files (the device memory reconciliation) rewrites both INI files once, not
+// once per file.
+class ArchivIniSammlung {
+ public:
+  ArchivIniSammlung();
+  ~ArchivIniSammlung();
+  ArchivIniSammlung(const ArchivIniSammlung&) = delete;
+  ArchivIniSammlung& operator=(const ArchivIniSammlung&) = delete;
+
+ private:
+  bool aussen_ = false;
+};
 // A player's settings in [KavroDeck] of a device INI (key suffix "_" + the
 // player number above player 1), and what a missing key stands for: bit
 // rate 0, default block start 1 (after the clip end), standard picture 0.

@@ -266,6 +266,9 @@ void Ablauf::TabellenLaden(bool ausArchiv, bool listenGelesen, ArchivStand stand
   if (!nurAnzeigen_) StandardbilderAusArrayInDatenXML();
   // Only a list fetched whole is compared: an empty list of a failed fetch
   // would propose removing what the device holds.
+  // The list holds this opening's differences only, with the operator's
+  // choices: the catalogue check after it keeps to them.
+  z.GeraeteSpeicherAbgleichListe.clear();
   if (!ausArchiv && listenGelesen && !nurAnzeigen_) {
     Status(1955);
     if (Rufen(Dienste().GeraetespeicherVergleichen, "GeraetespeicherVergleichen", false))

@@ -96,6 +96,21 @@ void ArchivMarkeSetzen(std::int32_t nr, bool archiviert) {
   if (d.LadenDatenID(nr) && d.Blind == archiviert) d.FeldAendernDatenID(nr, "Blind", common::Wert{!archiviert});
 }
 
+namespace {
+
+// What the operator decided in this opening's device memory comparison
+// stands: a file only on the device that was not taken over stays out of the
+// catalogue, an item only in the catalogue that was not deleted stays in it.
+bool OperatorLiessAus(std::uint8_t unterschied, std::int32_t nr, std::uint8_t gewaehlt) {
+  for (const common::RGeraeteSpeicherAbgleichen& e : common::Zustand().GeraeteSpeicherAbgleichListe) {
+    const std::int32_t eigene = unterschied == 1 ? e.GeraetBildNr : e.DatenID;
+    if (e.Unterschied == unterschied && eigene == nr) return e.Aktion != gewaehlt;
+  }
+  return false;
+}
+
+}  // namespace
+
 void ProofGeraetespeicherArchivtxt(bool listenGelesen) {
   common::KavroZustand& z = common::Zustand();
   const bool offline = z.oKavro.Offline;
@@ -105,6 +120,7 @@ void ProofGeraetespeicherArchivtxt(bool listenGelesen) {
       common::LogSchreiben("Error in  ProofGeraetespeicherArchivtxt bei m = " + std::to_string(m));
       continue;
     }
+    if (OperatorLiessAus(1, e.Nr, 1)) continue;
     Anlegen(e);
     const bool archiviert = offline || std::any_of(z.ArchivSpeicher.begin(), z.ArchivSpeicher.end(), [&](const DatenArray& a) {
                               return a.BildNr == e.BildNr && a.Frames == e.Frames;
@@ -124,7 +140,8 @@ void ProofGeraetespeicherArchivtxt(bool listenGelesen) {
   for (const auto& d : alle.AlleDaten) kandidaten.push_back({d->DatenID, d->Logo, d->BildNr});
   for (const Kandidat& k : kandidaten) {
     if (k.nr > 0 && k.nr < common::ErsteBildNr) {
-      if (!InListe(z.Geraetespeicher, k.nr) && !InListe(z.ArchivSpeicher, k.nr)) Entfernen(k.nr, 902);
+      if (!InListe(z.Geraetespeicher, k.nr) && !InListe(z.ArchivSpeicher, k.nr) && !OperatorLiessAus(4, k.nr, 2))
+        Entfernen(k.nr, 902);
     } else if (k.logo && k.bildNr != "0" && !k.bildNr.empty()) {
       if (InListe(z.GeraeteDateien, k.nr) || InListe(z.ArchivDateien, k.nr)) continue;
       Entfernen(k.nr, 1963);

@@ -42,14 +42,12 @@ std::vector<std::unique_ptr<common::cDaten>> KatalogDaten() {
 
 bool IstKanalbild(const common::cDaten& d) { return d.ZTZehner; }
 
-// The page file numbers of the device's page list: position + 1, one more
-// when the device has its own page file.
-int DateiNummerVersatz() {
-  const common::KavroZustand& z = common::Zustand();
-  const bool eigene =
-      platform::findNoCase(z.pfad.KavroPage, std::to_string(z.oKavro.KundenNr) + ".ztw").has_value();
-  return eigene ? 2 : 1;
-}
+// The index numbers the page files as KavroLink mixed them: the formula's
+// files from 1, in the order of the device's page list. KavroLink mixes the
+// formula's files only, so the device's own page file ("<number>.ztw") has a
+// number of its own just when the formula names it; counting it in addition
+// would shift every page onto the wrong file, or off the list.
+int DateiNummerVersatz() { return 1; }
 
 bool Qualifiziert(const tt::MischIndexSatz& e, int iPage, int iSubPage) {
   if (iPage != 0) return e.TafelNr == iPage && e.UnterNr == iSubPage;

@@ -162,7 +162,10 @@ bool KavroLinkStarten(bool indexModus) {
     common::DatenLogSchreiben("KavroLink could not be started: " + common::BefehlszeileText("KavroLink", {"/p1", job}));
     return false;
   }
-  if (fs::exists(ladedatei, ec)) return true;
+  // The index mode writes no load file: its output is the index (which
+  // KavroLink names in upper case).
+  if (indexModus ? platform::findNoCase(ordner, Nummer() + ".idk").has_value() : fs::exists(ladedatei, ec))
+    return true;
   common::DatenLogSchreiben("Error in KavroLink:\r\n" + KavroLinkProtokollLesen());
   return false;
 }

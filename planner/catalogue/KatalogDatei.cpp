@@ -482,8 +482,9 @@ void Katalog::SonderVerzeichnisLaden(bool bNeu, std::int32_t iVerzeichnis) {
     const std::int32_t nummer = NummerAusText(inhalt.BildNr);
     if (iVerzeichnis == VerzModule && (nummer == 0 || datenID == eigenerPlayer)) continue;
     if (iVerzeichnis == VerzLogo) {
-      const bool imGeraet = !common::GeraetVirtuell() && InListe(zu.GeraeteDateien, nummer);
-      if (!imGeraet && !InListe(zu.ArchivDateien, nummer)) continue;
+      // The file lists name a logo by its item number, not by its file number.
+      const bool imGeraet = !common::GeraetVirtuell() && InListe(zu.GeraeteDateien, datenID);
+      if (!imGeraet && !InListe(zu.ArchivDateien, datenID)) continue;
     }
     ++gezeigt;
     const int zeile = kopfZeile + gezeigt;

@@ -6,6 +6,7 @@
 
 #include "common/DatenFilter.h"
 #include "common/DatenLog.h"
+#include "common/GeraeteIni.h"
 #include "common/GeraeteSpeicherSuche.h"
 #include "common/Inhaltsformate.h"
 #include "common/Zeitfunktionen.h"
@@ -61,6 +62,21 @@ std::uint8_t AktionAusName(const std::string& name) {
   for (const std::uint8_t a : {1, 2, 3})
     if (name == AktionsName(a)) return a;
   return 0;
+}
+
+std::vector<std::uint8_t> AngeboteneAktionen(const RGeraeteSpeicherAbgleichen& e) {
+  constexpr auto uebernehmen = static_cast<std::uint8_t>(AbgleichAktion::Uebernehmen);
+  constexpr auto loeschen = static_cast<std::uint8_t>(AbgleichAktion::Loeschen);
+  constexpr auto keine = static_cast<std::uint8_t>(AbgleichAktion::Keine);
+  // An item only in the catalogue has no device file to take over.
+  const bool nehmbar = !e.NurLoeschen && e.Unterschied != 4;
+  std::vector<std::uint8_t> angeboten;
+  if (nehmbar) angeboten.push_back(uebernehmen);
+  angeboten.push_back(loeschen);
+  angeboten.push_back(keine);
+  const auto vorschlag = std::find(angeboten.begin(), angeboten.end(), e.Aktion);
+  if (vorschlag != angeboten.end()) std::rotate(angeboten.begin(), vorschlag, vorschlag + 1);
+  return angeboten;
 }
 
 AbgleichZeile AbgleichZeileAusEintrag(const RGeraeteSpeicherAbgleichen& e) {
@@ -119,6 +135,24 @@ void GeraeteSpeicherAbgleich::FormClose() {
   Verzeichnisse.clear();
   Verzeichnisse2.clear();
   Offen = false;
+}
+
+void GeraeteSpeicherAbgleich::Verworfen() {
+  for (RGeraeteSpeicherAbgleichen& e : common::Zustand().GeraeteSpeicherAbgleichListe)
+    e.Aktion = static_cast<std::uint8_t>(AbgleichAktion::Keine);
+  Zeilen.clear();
+  Offen = false;
+}
+
+bool GeraeteSpeicherAbgleich::AktionWaehlen(int zeile, std::uint8_t aktion) {
+  const common::PGeraeteSpeicherAbgleichen& liste = common::Zustand().GeraeteSpeicherAbgleichListe;
+  if (zeile < 1 || static_cast<std::size_t>(zeile) > liste.size() ||
+      static_cast<std::size_t>(zeile) >= Zeilen.size())
+    return false;
+  const std::vector<std::uint8_t> angeboten = AngeboteneAktionen(liste[static_cast<std::size_t>(zeile) - 1]);
+  if (std::find(angeboten.begin(), angeboten.end(), aktion) == angeboten.end()) return false;
+  Zeilen[static_cast<std::size_t>(zeile)][SpalteAktion] = AktionsName(aktion);
+  return true;
 }
 
 bool GeraeteSpeicherAbgleich::Zeitanpassen(std::int32_t datenID, std::int32_t frames) {
@@ -229,6 +263,7 @@ void NeuAufbauen(RGeraeteSpeicherAbgleichen& e, AbgleichErgebnis& ergebnis, bool
 void GeraeteSpeicherAbgleich::zeileAnwenden(Lauf& lauf, RGeraeteSpeicherAbgleichen& e, int zeile) {
   AbgleichErgebnis& ergebnis = lauf.ergebnis;
   const std::uint8_t aktion = AktionAusName(Zeilen.at(static_cast<std::size_t>(zeile))[SpalteAktion]);
+  e.Aktion = aktion;  // what was done, for whoever reads the list after the run
   const bool uebernehmen = aktion == static_cast<std::uint8_t>(AbgleichAktion::Uebernehmen);
   const bool loeschen = aktion == static_cast<std::uint8_t>(AbgleichAktion::Loeschen);
 
@@ -271,11 +306,8 @@ void GeraeteSpeicherAbgleich::zeileAnwenden(Lauf& lauf, RGeraeteSpeicherAbgleich
 }
 
 AbgleichErgebnis GeraeteSpeicherAbgleich::btnOKClick(AbgleichAbsender absender) {
-  if (absender == AbgleichAbsender::btnOK) {
-    // The interactive use of the form (actions chosen per row) has no caller.
-    Protokoll("btnOKClick from the form's own button: not built, nothing done");
-    return {};
-  }
+  Protokoll(absender == AbgleichAbsender::btnOK ? "btnOKClick: the operator's choices"
+                                                : "btnOKClick: the proposals, unattended");
   common::PGeraeteSpeicherAbgleichen& liste = common::Zustand().GeraeteSpeicherAbgleichListe;
   if (Zeilen.size() != liste.size() + 1) FormShow();  // the table belongs to this list
   Lauf lauf;
@@ -289,12 +321,20 @@ AbgleichErgebnis GeraeteSpeicherAbgleich::btnOKClick(AbgleichAbsender absender) 
   // The device deletions the run could not carry out: a line each in the
   // log, one box for all of them at the end.
   exchange::LoeschFehlerSammlung loeschFehler;
+  // Every device deletion stamps the archive: the INI files are written
+  // once, when the run ends.
+  common::ArchivIniSammlung archivIni;
   try {
     lauf.ergebnis.Gelaufen = true;
-    for (std::size_t i = 0; i < liste.size() && !lauf.ende; ++i) {
+    const int gesamt = static_cast<int>(liste.size());
+    std::size_t i = 0;
+    for (; i < liste.size() && !lauf.ende; ++i) {
       zeile = static_cast<int>(i) + 1;
       zeileAnwenden(lauf, liste[i], zeile);
+      if (Fortschritt && !Fortschritt(zeile, gesamt)) lauf.ende = true;
     }
+    // Rows a stop left undone had nothing done.
+    for (; i < liste.size(); ++i) liste[i].Aktion = static_cast<std::uint8_t>(AbgleichAktion::Keine);
     loeschFehler.Melden();
     lauf.ergebnis.Abgebrochen = lauf.ende;
     zeile = 0;

@@ -1,12 +1,15 @@
 #pragma once
-// Applying the device memory comparison's proposals: every entry of
-// GeraeteSpeicherAbgleichListe at once, unattended. Files only on the device
-// are taken into the catalogue or deleted from the device, renamed or changed
-// files rebuild their catalogue record and their block times, items only in
-// the catalogue are removed. The reconciliation form is never shown, so this
-// engine keeps its working table as data and has no widgets.
+// Applying the device memory comparison's entries of
+// GeraeteSpeicherAbgleichListe: the operator sees them in the dialog
+// "Gerätespeicher abgleichen" (planner/settings/ui) and chooses an action per
+// row; OK applies them all at once. Files only on the device are taken into
+// the catalogue or deleted from the device, renamed or changed files rebuild
+// their catalogue record and their block times, items only in the catalogue
+// are removed. This engine keeps the dialog's working table as data and has
+// no widgets.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,11 +32,16 @@ inline constexpr std::array<int, AbgleichSpaltenAnzahl> AbgleichSpaltenBreiten{0
                                                                                30, 60,  30, 60, 300, 80, 50};
 inline constexpr int SpalteAktion = 12;
 
+// The actions the dialog offers for an entry, the proposed one first:
+// taking over is offered only where there is a device file to take and the
+// comparison allows it; "no action" always.
+std::vector<std::uint8_t> AngeboteneAktionen(const common::RGeraeteSpeicherAbgleichen& eintrag);
+
 // One table row of an entry (zero numbers stay empty).
 AbgleichZeile AbgleichZeileAusEintrag(const common::RGeraeteSpeicherAbgleichen& eintrag);
 
-// Who pressed OK: the form's own button (the interactive use, which no
-// caller has) or anybody else (the automatic run).
+// Who pressed OK: the dialog's own button (the operator's choices) or
+// anybody else (the proposals, unattended). Both apply the table's actions.
 enum class AbgleichAbsender { btnOK, Fremd };
 
 // What a run did.
@@ -41,7 +49,7 @@ struct AbgleichErgebnis {
   bool Gelaufen = false;       // rows were processed
   bool Geaendert = false;      // the catalogue changed
   bool PlanBetroffen = false;  // a changed item is used by the plan
-  bool Abgebrochen = false;    // the operator stopped a device deletion
+  bool Abgebrochen = false;    // the operator stopped the run (or a device deletion)
   int FehlerZeile = -1;        // the table row of a failure; -1 none
   std::string Fehlermeldung;   // text 1921 + the row, shown to the operator
   std::vector<std::int32_t> Bloecke;  // blocks that held deleted items, renumbered
@@ -51,11 +59,22 @@ class GeraeteSpeicherAbgleich {
  public:
   // The open device's blind default: rebuilt items take it.
   bool BlindVorgabe = false;
+  // Asked after each row with the rows done and their number; false stops
+  // the run there (the rows done stay done). Unset, the run goes through.
+  std::function<bool(int erledigt, int gesamt)> Fortschritt;
 
   // Prepares a run from the list. With an empty list it only closes (false).
   bool FormShow();
-  // Applies every entry; AbgleichAbsender::Fremd is the automatic run.
+  // Sets the action of a table row (1 = the first entry); an action the
+  // row does not offer is refused (false).
+  bool AktionWaehlen(int zeile, std::uint8_t aktion);
+  // Applies every entry with the action its row holds; each entry of the
+  // list then holds the action done with it ("no action" for rows a stop
+  // left undone), which the opening's catalogue check keeps to.
   AbgleichErgebnis btnOKClick(AbgleichAbsender absender);
+  // The operator left without a run: every entry is marked "no action"
+  // (the list stays for the opening's catalogue check).
+  void Verworfen();
   // Empties the list and the working table.
   void FormClose();
 
@@ -78,10 +97,10 @@ class GeraeteSpeicherAbgleich {
   void zeileAnwenden(Lauf& lauf, common::RGeraeteSpeicherAbgleichen& eintrag, int zeile);
 };
 
-// The program's one reconciliation (made at the first call, never shown).
+// The program's one reconciliation table (made at the first call).
 GeraeteSpeicherAbgleich& GeraeteSpeicherAbgleichForm();
-// What the callers do after their comparison: FormShow, and when the list is
-// not empty the automatic run. The list stays until the next comparison.
+// The run without the operator: FormShow, and when the list is not empty
+// every proposal applied. The list stays until the next comparison.
 AbgleichErgebnis GeraeteSpeicherAbgleichAusfuehren();
 
 }  // namespace kavro::planner::settings

@@ -277,6 +277,9 @@ void VideotextSeite::schreiben() {
   exchange::PlanZustand& plan = exchange::Plan();
   plan.bVideotextGeaendert = true;
   if (plan.sSendenGrundCaption.empty()) plan.sSendenGrundCaption = GetTextSprache(1693);
+  // The device's load file is built from these settings: the next send
+  // builds and sends it again, as after a changed page file.
+  exchange::Videotext().ZTWGeaendert = true;
 }
 
 VTSpeichernErgebnis VideotextSeite::btnVTSpeichernClick(bool aktiv, bool vonSteuerelement) {

@@ -8,6 +8,8 @@
 #include "common/Log.h"
 #include "common/cDaten.h"
 #include "common/texts/Sprache.h"
+#include "common/texts/MsgBox.h"
+#include "exchange/GeraetespeicherHolen.h"
 #include "exchange/PlanDienste.h"
 #include "planner/HauptfensterDienste.h"
 
@@ -235,7 +237,16 @@ void SpeicherVergleichVerdrahten() {
     bool geaendert = false;
     return GeraetespeicherVergleichen(geaendert, false);
   };
+  // The button compares what the device holds now, not the list of the
+  // opening: files came and went since. A list not fetched whole compares
+  // nothing (it would propose removing what the device holds).
   Hauptfenster().GeraetespeicherVergleichen = [] {
+    common::Zustand().GeraeteSpeicherAbgleichListe.clear();
+    if (!exchange::GeraetespeicherHolen()) {
+      common::LogSchreiben("GeraetespeicherVergleichen: the device memory list could not be fetched");
+      texts::MsgBox(texts::GetTextSprache(641));
+      return common::PGeraeteSpeicherAbgleichen{};
+    }
     bool geaendert = false;
     GeraetespeicherVergleichen(geaendert, false);
     return common::Zustand().GeraeteSpeicherAbgleichListe;

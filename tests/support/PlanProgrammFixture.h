@@ -21,9 +21,12 @@
 #include "support/QtTestAnwendung.h"
 #include "support/TestFrist.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QPushButton>
 #include <QCoreApplication>
 #include <QTest>
+#include <QTimer>
 
 #include <chrono>
 #include <cstdlib>
@@ -93,6 +96,9 @@ struct PlanStart {
     bool wieMain = false;      // with the termination handler and the start's check, as main has them
     bool meldungen = false;    // the program's messages allowed
     bool boxenSkripten = true; // the script answers the boxes
+    // The dialog "Gerätespeicher abgleichen" is answered "OK" with its
+    // proposals; a test that works the dialog itself turns this off.
+    bool speicherAbgleichAnnehmen = true;
     // What the test sets on the program before its window shows.
     std::function<void(kavro::planner::weekplan::ui::TfSendeliste&)> vorDemZeigen{};
 };
@@ -205,6 +211,18 @@ protected:
         }
         if (s.boxenSkripten)
             boxenSkripten();
+        if (s.speicherAbgleichAnnehmen) {
+            auto* t = new QTimer(&f);
+            t->setInterval(20);
+            QObject::connect(t, &QTimer::timeout, t, [] {
+                QWidget* w = QApplication::activeModalWidget();
+                if (!w || w->objectName() != "GeraeteSpeicherAblgeichen" || !w->isVisible())
+                    return;
+                if (auto* ok = w->findChild<QPushButton*>("btnOK"); ok && ok->isEnabled())
+                    ok->click();
+            });
+            t->start();
+        }
         if (s.meldungen)
             texts::MeldungenErlaubtSetzen(true);
         return f;

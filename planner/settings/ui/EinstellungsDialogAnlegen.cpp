@@ -20,6 +20,7 @@
 #include "planner/settings/ui/SendeplanSeite.h"
 #include "planner/settings/ui/TBilderAnzeigen.h"
 #include "planner/settings/ui/TGeraeteKonfiguration.h"
+#include "planner/settings/ui/TGeraeteSpeicherAblgeichen.h"
 #include "planner/settings/ui/TMischformel.h"
 #include "planner/settings/ui/VideotextTab.h"
 #include "planner/settings/ui/TDateienWiederherstellen.h"
@@ -109,11 +110,20 @@ TGeraeteKonfiguration* EinstellungsDialogAnlegen(QWidget* hauptfenster)
     exchange::Dienste().SicherungenLoeschenFragen = [prompt](std::int32_t anzahl) {
         return prompt && prompt->Fragen(anzahl);
     };
-    // The button "Gerätespeicherabgleich": the comparison's proposals applied.
-    dialog->Haken.GeraeteSpeicherAbgleichen = [](const std::vector<common::RGeraeteSpeicherAbgleichen>& zeilen) {
-        common::Zustand().GeraeteSpeicherAbgleichListe = zeilen;
-        GeraeteSpeicherAbgleichAusfuehren();
+    // The differences of the device memory comparison go to the operator:
+    // after a plan opened and from the button "Gerätespeicher abgleichen".
+    auto* abgleich = new TGeraeteSpeicherAblgeichen(hauptfenster);
+    const QPointer<TGeraeteSpeicherAblgeichen> abgleichZeiger(abgleich);
+    exchange::Dienste().GeraetespeicherAbgleichen = [abgleichZeiger] {
+        if (abgleichZeiger)
+            abgleichZeiger->Zeigen();
     };
+    dialog->Haken.GeraeteSpeicherAbgleichen =
+        [abgleichZeiger](const std::vector<common::RGeraeteSpeicherAbgleichen>& zeilen) {
+            common::Zustand().GeraeteSpeicherAbgleichListe = zeilen;
+            if (abgleichZeiger)
+                abgleichZeiger->Zeigen();
+        };
     // The device memory list, made once and shown without blocking.
     auto* speicherListe = new TGeraeteSpeicherListe(hauptfenster);
     speicherListe->setWindowFlag(Qt::Window);

@@ -17,11 +17,14 @@
 
 #include "common/Records.h"
 #include "common/Zeitfunktionen.h"
+#include "common/texts/MsgBox.h"
 #include "common/texts/Sprache.h"
 #include "common/texts/ui/TextTag.h"
 #include "exchange/NichtVerdrahtet.h"
 #include "exchange/PlanZustand.h"
+#include "exchange/SitzungsZugang.h"
 #include "exchange/Uhr.h"
+#include "exchange/Verbinden.h"
 #include "planner/HauptfensterDienste.h"
 #include "planner/settings/ArchivWahl.h"
 #include "planner/settings/GeraeteAktionen.h"
@@ -40,6 +43,7 @@ QString text(int nr) { return QString::fromStdString(texts::GetTextSprache(nr));
 
 // "Gerätespeicher abgleichen".
 constexpr int kTextSpeicherAbgleichen = 8760;
+constexpr int kTextKeineUnterschiede = 1679;  // "Gerätespeicherabgleich> keine Änderungen"
 
 QPushButton* knopf(const char* name, int nr, QWidget* parent)
 {
@@ -178,11 +182,22 @@ void TGeraeteKonfiguration::btnWartungClick()
 
 void TGeraeteKonfiguration::btnGeraeteSpeicherAbgleichClick()
 {
+    // The comparison reads the device's list and the choices may delete its
+    // files: the device is connected for the run and let go as it was found.
+    exchange::SitzungsZugang* sitzung = exchange::Sitzung();
+    const bool warVerbunden = sitzung && sitzung->SM_Connected();
+    if (!warVerbunden && !common::Zustand().oKavro.Offline && !exchange::VerbindenPublic(false, true))
+        return;
     const std::vector<common::RGeraeteSpeicherAbgleichen> zeilen = Rufen(
         Hauptfenster().GeraetespeicherVergleichen, "GeraetespeicherVergleichen",
         std::vector<common::RGeraeteSpeicherAbgleichen>{});
     if (!zeilen.empty())
         Rufen(Haken.GeraeteSpeicherAbgleichen, "GeraeteSpeicherAbgleichen", zeilen);
+    else
+        texts::MsgBox(texts::GetTextSprache(kTextKeineUnterschiede));
+    sitzung = exchange::Sitzung();
+    if (!warVerbunden && sitzung && sitzung->SM_Connected())
+        exchange::TrennenPublic();
 }
 
 void TGeraeteKonfiguration::chkGeraeteSpeicherabgleichMouseDown()

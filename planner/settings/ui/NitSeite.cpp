@@ -6,7 +6,11 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
+
+#include <functional>
+#include <utility>
 
 #include "common/Records.h"
 #include "common/texts/MsgBox.h"
@@ -20,6 +24,30 @@ namespace {
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 constexpr int kSpalteHaken = 1;  // shows the "use" cell as a check mark
+
+// Hands each key typed into a cell's editor on, so that the value is checked
+// while it is typed, not only once the cell is left.
+class NitEingabe : public QStyledItemDelegate
+{
+public:
+    using Getippt = std::function<void(int zeile, int spalte, const QString& text)>;
+    NitEingabe(Getippt getippt, QObject* parent) : QStyledItemDelegate(parent), m_getippt(std::move(getippt)) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* feld = qobject_cast<QLineEdit*>(editor)) {
+            const int zeile = index.row();
+            const int spalte = index.column();
+            QObject::connect(feld, &QLineEdit::textEdited, feld,
+                             [this, zeile, spalte](const QString& text) { m_getippt(zeile, spalte, text); });
+        }
+        return editor;
+    }
+
+private:
+    Getippt m_getippt;
+};
 
 }  // namespace
 
@@ -48,6 +76,8 @@ NitSeite::NitSeite(QTableWidget* grid, QWidget* parent) : QWidget(parent), grdNI
     connect(btnNitRefresh, &QPushButton::clicked, this, [this] { btnNitRefreshClick(); });
     connect(btnNitNeu, &QPushButton::clicked, this, [this] { btnNitNeuClick(); });
     connect(btnNitDel, &QPushButton::clicked, this, [this] { btnNitDelClick(); });
+    grdNIT->setItemDelegate(
+        new NitEingabe([this](int z, int sp, const QString& text) { pruefungZeigen(z, sp, text.toStdString()); }, this));
     connect(grdNIT, &QTableWidget::currentCellChanged, this, [this](int z, int sp) { zelleGewaehlt(z, sp); });
     connect(grdNIT, &QTableWidget::cellChanged, this, [this](int z, int sp) { zelleGeaendert(z, sp); });
     connect(grdNIT, &QTableWidget::cellClicked, this, [this](int z, int sp) {
@@ -185,7 +215,18 @@ void NitSeite::zelleGewaehlt(int zeile, int spalte)
         lblNItError->clear();
         return;
     }
-    lblNItError->setText(q(std::string(NitSpalten()[static_cast<std::size_t>(spalte)].Pruefung)));
+    // A cell holding a wrong value says so again when it is chosen.
+    const QTableWidgetItem* item = grdNIT->item(zeile, spalte);
+    pruefungZeigen(zeile, spalte, item ? item->text().toStdString() : std::string());
+}
+
+void NitSeite::pruefungZeigen(int zeile, int spalte, const std::string& text)
+{
+    if (zeile < 1 || spalte < 0 || spalte >= kNitSpalten || !Tabelle.ZelleEditierbar(spalte))
+        return;
+    const std::string pruefung(NitSpalten()[static_cast<std::size_t>(spalte)].Pruefung);
+    const std::string meldung = text.empty() ? std::string() : proofnit(text, pruefung);
+    lblNItError->setText(q(meldung.empty() ? pruefung : meldung + " " + pruefung));
 }
 
 void NitSeite::zelleGeaendert(int zeile, int spalte)

@@ -65,6 +65,8 @@ private:
     void fertig(const NitQuelle& quelle);
     void gridZeigen();
     void zelleGewaehlt(int zeile, int spalte);
+    // The check of a cell's text against its column, in lblNItError.
+    void pruefungZeigen(int zeile, int spalte, const std::string& text);
     void zelleGeaendert(int zeile, int spalte);
     void geaendertMelden(int text);
 

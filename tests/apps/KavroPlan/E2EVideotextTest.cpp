@@ -11,6 +11,7 @@
 // - the device gone the moment the load file goes: the change stays pending
 //   and the send after the device's restart (F9 or the device update the
 //   transfer list queued) sends the teletext;
+// - a formula changed in the settings goes with the next send;
 // - a formula of 300 pages on the 200-page device: a box says so, the rest of
 //   the update goes out; a run nobody attends shows no box.
 #include "E2EGeraetFixture.h"
@@ -21,8 +22,12 @@
 #include "exchange/Auftragsliste.h"
 #include "exchange/ProgrammEndeLage.h"
 #include "exchange/Videotext.h"
+#include "planner/settings/ui/VideotextTab.h"
 #include "planner/weekplan/ui/HauptfensterBefehle.h"
 #include "support/ChildProcesses.h"
+
+#include <QTabWidget>
+#include <QTextEdit>
 
 #include <atomic>
 #include <csignal>
@@ -238,6 +243,36 @@ TEST_F(E2EVideotextTest, AnEditInKavroPageAfterTheFirstSendReachesTheDevice)
     EXPECT_FALSE(exchange::Plan().bVideotextGeaendert) << exchange::Plan().sSendenGrundCaption;
     ASSERT_NO_FATAL_FAILURE(schliessen());
     EXPECT_EQ(ladungen(), vorher + 1) << logText();
+}
+
+// A formula changed in the settings ("Mischformel", then "Schließen") in a
+// later session marks the plan; the next send builds the load file from the
+// new formula, sends it and records the dates of its page files.
+TEST_F(E2EVideotextTest, AFormulaChangedInTheSettingsGoesWithTheNextSend)
+{
+    ASSERT_NO_FATAL_FAILURE(ersterSend());
+    // A later session: nothing of the installation's first one is pending.
+    ASSERT_NO_FATAL_FAILURE(schliessen());
+    alphaOeffnen();
+    pruefen();
+    ASSERT_FALSE(exchange::Plan().bVideotextGeaendert) << exchange::Plan().sSendenGrundCaption;
+    const int vorher = ladungen();
+    kavrolink::test::schreibeSeitenDatei(m_installation.path() / "App" / "KavroPage" / "tt4.ztw",
+                                         {kavrolink::test::seite(200)});
+    const std::string formel = std::string(kSeiten) + "+tt4";
+    ASSERT_TRUE(einstellungen([&](planner::settings::ui::TGeraeteKonfiguration& d) {
+        d.PageControl1->setCurrentIndex(planner::settings::ui::TGeraeteKonfiguration::SeiteVideotext);
+        ASSERT_TRUE(d.Videotext->edtVTMischformel->isEnabled());
+        d.Videotext->edtVTMischformel->setPlainText(QString::fromStdString(formel));
+    }));
+    EXPECT_EQ(platform::IniFile(editorIni()).readString("Transmit", "Senden"), formel);
+    EXPECT_TRUE(exchange::Plan().bVideotextGeaendert);
+
+    ASSERT_NO_FATAL_FAILURE(f9());
+    EXPECT_EQ(ladungen(), vorher + 1) << logText();
+    EXPECT_FALSE(platform::IniFile(editorIni()).readString("ZTWDatum", "tt4").empty()) << logText();
+    EXPECT_FALSE(exchange::Videotext().ZTWGeaendert);
+    EXPECT_FALSE(exchange::Plan().bVideotextGeaendert) << exchange::Plan().sSendenGrundCaption;
 }
 
 // The editor saves the page file while a send has read it: the date recorded

@@ -228,6 +228,33 @@ TEST_F(GeraeteIniSchreiben, ArchivFlagsInBeidenDateien) {
   EXPECT_EQ(log.back().rfind("Error while writing Archivini Key: ArchivErstellt Value: 5 ", 0), 0u) << log.back();
 }
 
+// A run over many files holds its archive flags back: neither file changes
+// while it works, and each key is written once, with its last value, when the
+// outermost collection ends.
+TEST_F(GeraeteIniSchreiben, ArchivFlagsEinerSammlungAmEndeEinmal) {
+  platform::IniFile archiv(ordner / "Archiv" / "Data" / "Archiv.ini");
+  ArchivIniWriteString("ArchivGeändert", "1");
+  {
+    ArchivIniSammlung lauf;
+    for (int i = 2; i <= 500; ++i) ArchivIniWriteString("ArchivGeändert", std::to_string(i));
+    {
+      ArchivIniSammlung innen;
+      ArchivIniWriteString("logoupdated", "7");
+    }
+    EXPECT_EQ(Zustand().iniGeraeteNr->readString("KavroDeck", "ArchivGeändert"), "1");
+    EXPECT_EQ(archiv.readString("Archiv", "ArchivGeändert"), "1");
+    EXPECT_FALSE(archiv.valueExists("Archiv", "logoupdated"));
+    ArchivIniWriteString("archivgeändert", "501");
+  }
+  EXPECT_EQ(Zustand().iniGeraeteNr->readString("KavroDeck", "ArchivGeändert"), "501");
+  EXPECT_EQ(archiv.readString("Archiv", "ArchivGeändert"), "501");
+  EXPECT_EQ(Zustand().iniGeraeteNr->readString("Redundanzgeraete", "logoupdated"), "7");
+  EXPECT_EQ(archiv.readString("Archiv", "logoupdated"), "7");
+  // Afterwards each flag is written at once again.
+  ArchivIniWriteString("ArchivGeändert", "502");
+  EXPECT_EQ(archiv.readString("Archiv", "ArchivGeändert"), "502");
+}
+
 TEST_F(GeraeteIniSchreiben, NichtSchreibbarDreiVersucheOhnePasswort) {
   // An INI whose name leaves no room for the temporary file of a write:
   // every write fails (permission bits would not stop a test run by root).

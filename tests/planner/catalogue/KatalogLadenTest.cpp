@@ -305,8 +305,10 @@ class DateiGrid : public KatalogTest {
     ImGeraet(1, "Bild", 25, true);
     ImGeraet(2, "Clip", 250, false);
     ImGeraet(9000, "System", 25, true);
+    // The device's file list names the logo by its item number, as
+    // "Files.txt" and a logo send leave it.
     common::DatenArray logo;
-    logo.BildNr = 1;
+    logo.Nr = logo.BildNr = 64769;
     common::Zustand().GeraeteDateien.push_back(logo);
     hauptfenster->wochenplan.BannerFlags = {false};
     const std::int32_t block = Block("Autostart_1");
@@ -467,6 +469,28 @@ TEST_F(DateiGrid, ModulOrdnerVerschwindetOhneModule) {
   EXPECT_EQ(katalog->KopfzeileSuchen(VerzModule, false), 0);
   EXPECT_EQ(katalog->grdGrafik.RowCount(), rowsVorher - 3);
   EXPECT_GT(katalog->KopfzeileSuchen(VerzLogo, false), 0);
+}
+
+// A logo counts where the device's file list, or the archive's, holds its
+// item: the folder "Logo" reads the number of such logos.
+TEST_F(DateiGrid, LogoOrdnerZaehltDieLogosDerDateilisten) {
+  common::DatenArray imArchiv;
+  imArchiv.Nr = imArchiv.BildNr = 64770;
+  Inhalt(64770, "Logo 2", 0, 768, true);
+  Inhalt(64771, "Logo 3", 0, 768, true);  // in neither list: not shown
+  common::Zustand().ArchivDateien = {imArchiv};
+  katalog->DateiKatalogLaden();
+  const int kopf = katalog->KopfzeileSuchen(VerzLogo, false);
+  ASSERT_GT(kopf, 0);
+  EXPECT_EQ(katalog->grdGrafik.Cell(TabelleGrafik.ColNr, kopf), "(2)");
+  EXPECT_EQ(katalog->grdGrafik.Objekt(kopf + 1)->Name, "Logo 1");
+  EXPECT_EQ(katalog->grdGrafik.Objekt(kopf + 1)->BildNr, 1);
+  EXPECT_EQ(katalog->grdGrafik.Objekt(kopf + 2)->Name, "Logo 2");
+
+  common::Zustand().GeraeteDateien.clear();
+  common::Zustand().ArchivDateien.clear();
+  katalog->SonderVerzeichnisLaden(false, VerzLogo);
+  EXPECT_EQ(katalog->grdGrafik.Cell(TabelleGrafik.ColNr, katalog->KopfzeileSuchen(VerzLogo, false)), "(0)");
 }
 
 TEST_F(DateiGrid, BannerOrdnerNachBannerFlags) {

@@ -1,4 +1,4 @@
-// The device memory reconciliation applied unattended: every combination of
+// The device memory reconciliation, unattended and as the operator chose: every combination of
 // difference kind and action against a catalogue in memory, with recording
 // catalogue hooks; the working table, stop requests, failures, block times.
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/DataSets.h"
@@ -414,6 +415,63 @@ TEST_F(AbgleichTest, DieSeamsStartenDenLauf) {
   Zustand().GeraeteSpeicherAbgleichListe.clear();
   EXPECT_FALSE(Fenster().GeraeteSpeicherAbgleichen());
   Fenster() = Fensterfabrik{};
+}
+
+// The dialog offers per row what can be done, the proposal first; OK applies
+// the operator's choices and nothing else: an item kept in the catalogue
+// keeps its block rows, a device file kept stays on the device.
+TEST_F(AbgleichTest, DieWahlDesBedienersWirdAusgefuehrt) {
+  EXPECT_EQ(AngeboteneAktionen(Eintrag(1, 0, 105, "Fremd", 150, false)), (std::vector<std::uint8_t>{1, 2, 0}));
+  EXPECT_EQ(AngeboteneAktionen(Eintrag(1, 0, 8001, "Import", 25, true)), (std::vector<std::uint8_t>{2, 0}));
+  EXPECT_EQ(AngeboteneAktionen(Eintrag(4, 104, 0, "", 0, false)), (std::vector<std::uint8_t>{2, 0}));
+  EXPECT_EQ(AngeboteneAktionen(Eintrag(3, 12, 12, "Neu", 75, false, 0)), (std::vector<std::uint8_t>{0, 1, 2}));
+
+  Katalogeintrag(104, "Mandelbrot", 150, false);
+  Katalogeintrag(106, "Weg", 150, false);
+  const std::int32_t block = Block("Demo Clips");
+  const std::int32_t zeile = InBlock(block, 104, 150);
+  Zustand().GeraeteSpeicherAbgleichListe = {Eintrag(1, 0, 105, "Fremd", 150, false),
+                                            Eintrag(4, 104, 0, "", 0, false), Eintrag(4, 106, 0, "", 0, false),
+                                            Eintrag(1, 0, 107, "Auch fremd", 150, false)};
+  GeraeteSpeicherAbgleich a;
+  ASSERT_TRUE(a.FormShow());
+  EXPECT_TRUE(a.AktionWaehlen(1, 2));    // 105: delete from the device
+  EXPECT_TRUE(a.AktionWaehlen(2, 0));    // 104: kept
+  EXPECT_FALSE(a.AktionWaehlen(3, 1));   // nothing on the device to take over
+  EXPECT_FALSE(a.AktionWaehlen(5, 0));   // no such row
+  EXPECT_EQ(a.Zeilen[3][SpalteAktion], "Löschen");
+  const AbgleichErgebnis r = a.btnOKClick(AbgleichAbsender::btnOK);
+  EXPECT_TRUE(r.Gelaufen);
+  EXPECT_EQ(protokoll.anzahl("Geraet"), 1u);
+  EXPECT_EQ(protokoll.anzahl("Katalog"), 1u);
+  ASSERT_TRUE(Geladen(104));
+  EXPECT_EQ(BlockZeit(zeile), 150);
+  EXPECT_FALSE(Geladen(105));
+  EXPECT_FALSE(Geladen(106));
+  ASSERT_TRUE(Geladen(107));
+  EXPECT_EQ(Geladen(107)->Name, "Auch fremd");
+}
+
+// The run reports each row done; a stop after the second row leaves the
+// rows after it untouched and the run marked as stopped.
+TEST_F(AbgleichTest, FortschrittZeigtJedeZeileUndHaeltAn) {
+  for (const std::int32_t id : {31, 32, 33, 34}) Katalogeintrag(id, "Weg " + std::to_string(id), 100, false);
+  Zustand().GeraeteSpeicherAbgleichListe = {Eintrag(4, 31, 0, "", 0, false), Eintrag(4, 32, 0, "", 0, false),
+                                            Eintrag(4, 33, 0, "", 0, false), Eintrag(4, 34, 0, "", 0, false)};
+  GeraeteSpeicherAbgleich a;
+  ASSERT_TRUE(a.FormShow());
+  std::vector<std::pair<int, int>> gemeldet;
+  a.Fortschritt = [&](int erledigt, int gesamt) {
+    gemeldet.emplace_back(erledigt, gesamt);
+    return erledigt < 2;
+  };
+  const AbgleichErgebnis r = a.btnOKClick(AbgleichAbsender::btnOK);
+  EXPECT_TRUE(r.Abgebrochen);
+  EXPECT_EQ(gemeldet, (std::vector<std::pair<int, int>>{{1, 4}, {2, 4}}));
+  EXPECT_FALSE(Geladen(31));
+  EXPECT_FALSE(Geladen(32));
+  EXPECT_TRUE(Geladen(33));
+  EXPECT_TRUE(Geladen(34));
 }
 
 TEST_F(AbgleichTest, LeereListeStartetKeinenLauf) {

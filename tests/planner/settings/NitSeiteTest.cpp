@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "common/texts/Sprache.h"
 #include "EinstellungsOrdner.h"
 #include "exchange/PlanZustand.h"
 #include "planner/settings/NitLaden.h"
@@ -129,6 +130,36 @@ TEST_F(NitFenster, WithoutAddressTheGridIsEditedByHand) {
   QTest::mouseClick(seite.btnNitDel, Qt::LeftButton);
   EXPECT_EQ(grid.rowCount(), 2);
   EXPECT_EQ(seite.Tabelle.Zelle(0, tsid), "abc");
+}
+
+// A value typed into a cell is checked key by key, and a cell left with a
+// wrong value says so again when it is chosen.
+TEST_F(NitFenster, AWrongValueIsShownWhileItIsTypedAndWhenItsCellIsChosenAgain) {
+  seite.btnNitRefreshClick();
+  QSignalSpy fertig(&seite, &NitSeite::Aktualisiert);
+  ASSERT_TRUE(fertig.wait(5000));
+  const int qam = NitSpalteVon("qam");
+  const int tsid = NitSpalteVon("tsid");
+  // The list check's message names the list, and the label adds the check.
+  const QString ausserhalb =
+      QString::fromStdString(texts::GetTextSprache(1915)) + " 16,32,64,128,256 16,32,64,128,256";
+  grid.setCurrentCell(1, qam);
+  grid.editItem(grid.item(1, qam));
+  auto* feld = grid.findChild<QLineEdit*>();
+  ASSERT_NE(feld, nullptr);
+  QTest::keyClicks(feld, "6");
+  EXPECT_EQ(seite.lblNItError->text(), ausserhalb);
+  QTest::keyClicks(feld, "4");
+  EXPECT_EQ(seite.lblNItError->text(), "16,32,64,128,256");
+  QTest::keyClick(feld, Qt::Key_Backspace);
+  QTest::keyClicks(feld, "5");
+  EXPECT_EQ(seite.lblNItError->text(), ausserhalb);
+  QTest::keyClick(feld, Qt::Key_Tab);  // the value is taken, the next cell chosen
+  EXPECT_EQ(seite.Tabelle.Zelle(0, qam), "65");
+  grid.setCurrentCell(1, tsid);
+  EXPECT_EQ(seite.lblNItError->text(), "1-65535");
+  grid.setCurrentCell(1, qam);
+  EXPECT_EQ(seite.lblNItError->text(), ausserhalb);
 }
 
 }  // namespace

@@ -278,7 +278,10 @@ TEST_F(GeraeteAktionenFenster, GeraeteuhrNurFuerDasGeleseneGeraet) {
   EXPECT_EQ(d.lblGeraeteZeit->text(), "");
 }
 
+// The button shows the differences when there are some, and says so when
+// there are none (a virtual device: nothing to connect to).
 TEST_F(GeraeteAktionenFenster, SpeicherabgleichNurMitVorschlaegen) {
+  Zustand().oKavro.Offline = true;
   TGeraeteKonfiguration& d = zeigen();
   std::vector<common::RGeraeteSpeicherAbgleichen> vorschlaege;
   Hauptfenster().GeraetespeicherVergleichen = [&] { return vorschlaege; };
@@ -286,9 +289,12 @@ TEST_F(GeraeteAktionenFenster, SpeicherabgleichNurMitVorschlaegen) {
   d.Haken.GeraeteSpeicherAbgleichen = [&](const auto& zeilen) { angewandt += zeilen.size(); };
   d.btnGeraeteSpeicherAbgleichClick();
   EXPECT_EQ(angewandt, 0u);
+  ASSERT_EQ(boxen.gefragt.size(), 1u);
+  EXPECT_EQ(boxen.gefragt[0].text, texts::GetTextSprache(1679));
   vorschlaege.resize(2);
   d.btnGeraeteSpeicherAbgleichClick();
   EXPECT_EQ(angewandt, 2u);
+  EXPECT_EQ(boxen.gefragt.size(), 1u);
 }
 
 TEST_F(GeraeteAktionenFenster, AbgleichHaekchenWirdSofortGeschrieben) {

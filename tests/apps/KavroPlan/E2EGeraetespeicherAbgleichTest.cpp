@@ -1,0 +1,382 @@
+// The device memory comparison through the program's wiring: the demo device
+// restarted with a changed memory (its clip 104 gone, a clip 105 the
+// catalogue does not know added). Opening the plan (F8) and the settings
+// button "Gerätespeicher abgleichen" show the dialog with a row per
+// difference and its proposal; the operator's choice, and only that, decides
+// what the device, the catalogue and the block "Demo Clips" hold afterwards.
+#include "DemoGeraetFixture.h"
+
+#include "common/DataSets.h"
+#include "common/cDaten.h"
+#include "platform/IniFile.h"
+#include "planner/settings/ui/TGeraeteKonfiguration.h"
+#include "planner/settings/ui/TGeraeteSpeicherAblgeichen.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
+
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <gtest/gtest.h>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace kavro::kavroplan::test {
+namespace {
+
+namespace fs = std::filesystem;
+using planner::settings::ui::TGeraeteSpeicherAblgeichen;
+
+constexpr std::uint32_t kTestclip = 103;
+constexpr std::uint32_t kMandelbrot = 104;
+constexpr std::uint32_t kFremd = 105;
+constexpr std::uint32_t kNochEiner = 106;
+
+QString Text(int nr) { return QString::fromStdString(texts::GetTextSprache(nr)); }
+
+// One row of the dialog as the operator reads it.
+struct Zeile {
+    QString geraet;  // kind and name on the device
+    QString xml;     // kind and name in the catalogue
+    QString grund;
+    QString aktion;  // the preselected action
+    std::set<QString> angeboten;
+};
+
+class E2EGeraetespeicherAbgleich : public DemoGeraetTest
+{
+protected:
+    void SetUp() override
+    {
+        m_mitArchiv = true;
+        ASSERT_NO_FATAL_FAILURE(demoGeraetStarten());
+        ASSERT_NO_FATAL_FAILURE(speicherAendern());
+        PlanInstallation i = demoInstallation();
+        i.getDataOnLoad = false;
+        einrichten(i);
+    }
+
+    void geraetAnpassen(fakecoder::FakeConfig& cfg) override { m_cfg = cfg; }
+
+    // The device goes off, its memory loses clip 104 and gains a clip 105
+    // (a copy of 103 under another name), and it comes up again.
+    void speicherAendern()
+    {
+        const fs::path zustand = m_installation.path() / "Device.state";
+        ASSERT_TRUE(fakecoder::writeStateFile(*m_fake, zustand));
+        m_fake->stop();
+        m_fake.reset();
+        std::ifstream in(zustand);
+        std::ostringstream neu;
+        std::string zeile;
+        bool fremdAngelegt = false;
+        while (std::getline(in, zeile)) {
+            std::istringstream w(zeile);
+            std::string art;
+            int typ = 0;
+            std::uint32_t nr = 0;
+            std::string wort;
+            std::string frames;
+            w >> art >> typ >> nr >> wort >> frames;
+            if (art == "format" && nr == kMandelbrot) {
+                fs::remove(m_cfg.memoryDir / "formats" / std::to_string(typ) / std::to_string(nr));
+                continue;
+            }
+            neu << zeile << '\n';
+            if (art == "format" && nr == kTestclip) {
+                m_clipTyp = static_cast<std::uint8_t>(typ);
+                neu << "format " << typ << ' ' << kFremd << ' ' << wort << ' ' << frames << " Fremder Clip\n";
+                const fs::path ordner = m_cfg.memoryDir / "formats" / std::to_string(typ);
+                fs::copy_file(ordner / std::to_string(kTestclip), ordner / std::to_string(kFremd));
+                fremdAngelegt = true;
+            }
+        }
+        in.close();
+        ASSERT_TRUE(fremdAngelegt) << "the device held no clip " << kTestclip;
+        // A device in use exchanges its plan data: an opening reads the
+        // tables from it and compares its memory with them.
+        platform::IniFile geraeteIni(m_cfg.memoryDir / (std::to_string(kDemo) + ".ini"));
+        ASSERT_TRUE(geraeteIni.writeString("KavroDeck", "Sendeplandatenaustausch", "1").ok());
+        std::ofstream(zustand, std::ios::trunc) << neu.str();
+        m_fake = std::make_unique<fakecoder::FakeCoder>(m_cfg);
+        std::string fehler;
+        ASSERT_TRUE(m_fake->start(&fehler)) << fehler;
+        m_fake->setClockOffset(std::chrono::seconds(0));
+        ASSERT_TRUE(fakecoder::readStateFile(*m_fake, zustand, &fehler)) << fehler;
+        ASSERT_FALSE(m_fake->format(m_clipTyp, kMandelbrot).has_value());
+        ASSERT_TRUE(m_fake->format(m_clipTyp, kFremd).has_value());
+    }
+
+    // Once the dialog is the modal window, its rows are read and `schritte`
+    // chooses and presses a button (a dialog left open is cancelled).
+    void beantworten(const std::function<void(TGeraeteSpeicherAblgeichen&)>& schritte)
+    {
+        m_zeilen.clear();
+        m_gezeigt = 0;
+        delete m_wache;
+        auto* t = new QTimer(QCoreApplication::instance());
+        m_wache = t;
+        t->setInterval(20);
+        QObject::connect(t, &QTimer::timeout, t, [this, t, schritte] {
+            auto* d = qobject_cast<TGeraeteSpeicherAblgeichen*>(QApplication::activeModalWidget());
+            if (!d || !d->isVisible())
+                return;
+            t->stop();
+            t->deleteLater();
+            ++m_gezeigt;
+            const QTableWidget* g = d->grdGeraetespeicherabgleich;
+            for (int r = 0; r < g->rowCount(); ++r) {
+                Zeile z;
+                z.geraet = g->item(r, 1)->text();
+                z.xml = g->item(r, 6)->text();
+                z.grund = g->item(r, 11)->text();
+                const QComboBox* wahl = d->Aktionswahl(r + 1);
+                z.aktion = wahl ? wahl->currentText() : QString();
+                for (int i = 0; wahl && i < wahl->count(); ++i)
+                    z.angeboten.insert(wahl->itemText(i));
+                m_zeilen.push_back(z);
+            }
+            schritte(*d);
+            if (d->isVisible())
+                d->btnAbbrechen->click();
+        });
+        t->start();
+    }
+
+    // The row whose device or catalogue side names `name`.
+    const Zeile* zeile(const QString& name) const
+    {
+        for (const Zeile& z : m_zeilen)
+            if (z.geraet.contains(name) || z.xml.contains(name))
+                return &z;
+        return nullptr;
+    }
+
+    static void aktionWaehlen(TGeraeteSpeicherAblgeichen& d, const QString& name, int aktionsText)
+    {
+        const QTableWidget* g = d.grdGeraetespeicherabgleich;
+        for (int r = 0; r < g->rowCount(); ++r) {
+            if (!g->item(r, 1)->text().contains(name) && !g->item(r, 6)->text().contains(name))
+                continue;
+            QComboBox* wahl = d.Aktionswahl(r + 1);
+            ASSERT_NE(wahl, nullptr);
+            const int i = wahl->findText(Text(aktionsText));
+            ASSERT_GE(i, 0) << name.toStdString();
+            wahl->setCurrentIndex(i);
+            return;
+        }
+        ADD_FAILURE() << "no row for " << name.toStdString();
+    }
+
+    static void ok(TGeraeteSpeicherAblgeichen& d)
+    {
+        ASSERT_TRUE(d.btnOK->isEnabled());
+        d.btnOK->click();
+    }
+
+    // "Einstellungen" of the main window: `schritte` run once the dialog
+    // shows modally, then "Schließen" closes it. False when it never showed.
+    bool einstellungen(const std::function<void(planner::settings::ui::TGeraeteKonfiguration&)>& schritte)
+    {
+        bool gezeigt = false;
+        auto* t = new QTimer(QCoreApplication::instance());
+        t->setInterval(20);
+        planner::settings::ui::TGeraeteKonfiguration* d = m_anwendung->einstellungen();
+        QObject::connect(t, &QTimer::timeout, t, [&, t, d] {
+            if (QApplication::activeModalWidget() != d || !d->isVisible())
+                return;
+            t->stop();
+            t->deleteLater();
+            gezeigt = true;
+            schritte(*d);
+            if (d->isVisible())
+                d->Button1->click();
+        });
+        t->start();
+        fenster().menGeraetKonfiguration->trigger();
+        if (!gezeigt)
+            delete t;
+        return gezeigt;
+    }
+
+    // F8 on the demo device.
+    void oeffnen()
+    {
+        waehlen("Demo", Qt::MatchContains);
+        fenster().menVerbinden->trigger();
+        ASSERT_TRUE(exchange::Plan().bPlanOffen) << boxenText();
+    }
+
+    // The items the block "Demo Clips" holds, in its order.
+    static std::vector<std::int32_t> demoClips()
+    {
+        common::DataSet& bloecke = common::DatenForm()->dSetBlock();
+        bloecke.setFiltered(false);
+        std::int32_t id = 0;
+        for (bloecke.first(); !bloecke.eof(); bloecke.next())
+            if (bloecke.asString("Name").valueOr("") == "Demo Clips")
+                id = bloecke.asInteger("BlockID").valueOr(0);
+        EXPECT_GT(id, 0);
+        common::cDatenBlock zeilen;
+        zeilen.AlleLadenBlockID(id);
+        std::vector<std::int32_t> items;
+        for (const auto& z : zeilen.DatenBlockAlle)
+            items.push_back(z->DatenID);
+        return items;
+    }
+
+    static std::string imKatalog(std::int32_t nr)
+    {
+        common::cDaten d;
+        return d.LadenDatenID(nr) ? d.Name : std::string("<none>");
+    }
+
+    // The program's logs, for failure messages.
+    std::string logText() const
+    {
+        std::string t;
+        for (const fs::path& p : {m_installation.path() / "Data" / "Log.txt",
+                                  m_installation.path() / "Data" / std::to_string(kDemo) / "Log.txt"}) {
+            std::ifstream in(p, std::ios::binary);
+            t += std::string{std::istreambuf_iterator<char>(in), {}};
+        }
+        return t;
+    }
+
+    fakecoder::FakeConfig m_cfg;
+    std::uint8_t m_clipTyp = 0;
+    std::vector<Zeile> m_zeilen;
+    int m_gezeigt = 0;
+    QPointer<QTimer> m_wache;  // the armed answer, until it answered
+};
+
+// What the opening's dialog shows, and what each choice leaves behind.
+struct Wahl {
+    const char* was;
+    bool ok;                // OK, else "Abbrechen"
+    int fremd;              // the action chosen for clip 105 (0: the proposal)
+    int mandelbrot;         // the action chosen for clip 104 (0: the proposal)
+    bool fremdAufGeraet;    // afterwards
+    bool fremdImKatalog;
+    bool mandelbrotImKatalog;
+};
+
+class E2EGeraetespeicherAbgleichWahl : public E2EGeraetespeicherAbgleich, public ::testing::WithParamInterface<Wahl>
+{};
+
+TEST_P(E2EGeraetespeicherAbgleichWahl, TheOpeningShowsTheDifferencesAndDoesWhatTheOperatorChose)
+{
+    const Wahl w = GetParam();
+    starten({.speicherAbgleichAnnehmen = false});
+    beantworten([w](TGeraeteSpeicherAblgeichen& d) {
+        if (w.fremd)
+            aktionWaehlen(d, "Fremder Clip", w.fremd);
+        if (w.mandelbrot)
+            aktionWaehlen(d, "Mandelbrot", w.mandelbrot);
+        if (w.ok)
+            ok(d);
+        else
+            d.btnAbbrechen->click();
+    });
+    ASSERT_NO_FATAL_FAILURE(oeffnen());
+    ASSERT_EQ(m_gezeigt, 1) << boxenText() << logText();
+
+    // One row per difference, each with its reason and proposal.
+    ASSERT_EQ(m_zeilen.size(), 2u);
+    const Zeile* fremd = zeile("Fremder Clip");
+    const Zeile* mandelbrot = zeile("Mandelbrot");
+    ASSERT_NE(fremd, nullptr);
+    ASSERT_NE(mandelbrot, nullptr);
+    EXPECT_EQ(fremd->grund, Text(918));
+    EXPECT_EQ(fremd->aktion, Text(963));
+    EXPECT_EQ(fremd->angeboten, (std::set<QString>{Text(963), Text(964), Text(965)}));
+    EXPECT_EQ(mandelbrot->grund, Text(923));
+    EXPECT_EQ(mandelbrot->aktion, Text(964));
+    EXPECT_EQ(mandelbrot->angeboten, (std::set<QString>{Text(964), Text(965)}));
+
+    EXPECT_EQ(m_fake->format(m_clipTyp, kFremd).has_value(), w.fremdAufGeraet);
+    EXPECT_EQ(imKatalog(kFremd) != "<none>", w.fremdImKatalog) << imKatalog(kFremd);
+    if (w.fremdImKatalog) {
+        EXPECT_EQ(imKatalog(kFremd), "Fremder Clip");
+    }
+    EXPECT_EQ(imKatalog(kMandelbrot) != "<none>", w.mandelbrotImKatalog);
+    const std::vector<std::int32_t> clips = demoClips();
+    if (w.mandelbrotImKatalog) {
+        EXPECT_EQ(clips, (std::vector<std::int32_t>{kTestclip, kMandelbrot}));
+    } else {
+        EXPECT_EQ(clips, (std::vector<std::int32_t>{kTestclip}));
+    }
+    EXPECT_EQ(imKatalog(kTestclip), "Testclip");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Wahlen, E2EGeraetespeicherAbgleichWahl,
+    ::testing::Values(Wahl{"Abbrechen", false, 0, 0, true, false, true},
+                      Wahl{"Vorschlaege", true, 0, 0, true, true, false},
+                      Wahl{"FremdLoeschenMandelbrotBehalten", true, 964, 965, false, false, true},
+                      Wahl{"NichtsTun", true, 965, 965, true, false, true}),
+    [](const ::testing::TestParamInfo<Wahl>& i) { return std::string(i.param.was); });
+
+// The settings button compares what the device holds at that moment: the
+// differences left open at the opening, then a clip that came after it; with
+// nothing left to reconcile it says so.
+TEST_F(E2EGeraetespeicherAbgleich, TheSettingsButtonComparesWhatTheDeviceHoldsNow)
+{
+    starten({.speicherAbgleichAnnehmen = false});
+    beantworten([](TGeraeteSpeicherAblgeichen& d) { d.btnAbbrechen->click(); });
+    ASSERT_NO_FATAL_FAILURE(oeffnen());
+    ASSERT_EQ(m_gezeigt, 1);
+
+    // A clip arrives on the device from elsewhere while the plan is open.
+    fakecoder::FakeFormat spaeter = *m_fake->format(m_clipTyp, kTestclip);
+    spaeter.number = kNochEiner;
+    spaeter.name = "Spaeter Clip";
+    m_fake->putFormat(spaeter);
+
+    const auto knopf = [this] {
+        EXPECT_TRUE(einstellungen([](planner::settings::ui::TGeraeteKonfiguration& d) {
+            QWidget* seite = d.btnGeraeteSpeicherAbgleich;
+            while (seite && d.PageControl1->indexOf(seite) < 0)
+                seite = seite->parentWidget();
+            ASSERT_NE(seite, nullptr);
+            d.PageControl1->setCurrentWidget(seite);
+            ASSERT_TRUE(d.btnGeraeteSpeicherAbgleich->isEnabled());
+            ASSERT_TRUE(d.btnGeraeteSpeicherAbgleich->isVisible());
+            d.btnGeraeteSpeicherAbgleich->click();
+        }));
+    };
+
+    beantworten([](TGeraeteSpeicherAblgeichen& d) { ok(d); });
+    knopf();
+    ASSERT_EQ(m_gezeigt, 1) << boxenText();
+    ASSERT_EQ(m_zeilen.size(), 3u);
+    ASSERT_NE(zeile("Spaeter Clip"), nullptr);
+    EXPECT_EQ(zeile("Spaeter Clip")->aktion, Text(963));
+    ASSERT_NE(zeile("Fremder Clip"), nullptr);
+    ASSERT_NE(zeile("Mandelbrot"), nullptr);
+    EXPECT_EQ(imKatalog(kNochEiner), "Spaeter Clip");
+    EXPECT_EQ(imKatalog(kFremd), "Fremder Clip");
+    EXPECT_EQ(imKatalog(kMandelbrot), "<none>");
+    EXPECT_EQ(demoClips(), (std::vector<std::int32_t>{kTestclip}));
+    EXPECT_TRUE(m_fake->format(m_clipTyp, kNochEiner).has_value());
+
+    // Device and catalogue agree now: no dialog, a box says so.
+    boxen.clear();
+    beantworten([](TGeraeteSpeicherAblgeichen& d) { ok(d); });
+    knopf();
+    EXPECT_EQ(m_gezeigt, 0);
+    EXPECT_TRUE(boxGezeigt(1679)) << boxenText();
+    delete m_wache;
+}
+
+}  // namespace
+}  // namespace kavro::kavroplan::test
