@@ -178,6 +178,9 @@ bool AbgleichenLauf::Timer1() {
   LaufMarke marke(laeuft_);
   Starten();
   if (startGescheitert_ && !e_.bFenster) return true;
+  // Neither shown nor to be closed: nobody would ever close it, so the run
+  // ends the program.
+  if (!e_.bFenster && !e_.bSchliessen) return true;
   return e_.bSchliessen && !bOffenLassen;
 }
 

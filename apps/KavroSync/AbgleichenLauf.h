@@ -37,6 +37,8 @@ class AbgleichenLauf {
   // not start (its start checks failed: no archive, no slave, the device in
   // a reconcile already) ends at once without a window (Fenster= not "1"):
   // no one could read its lines there, and its caller waits for its code.
+  // A run neither shown (Fenster=1) nor to be closed (Schliessen=1) ends
+  // after it: nobody could close its window.
   bool Timer1();
   bool Timer2();
   // The reconciliation driver.

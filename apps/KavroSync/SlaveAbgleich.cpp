@@ -469,6 +469,14 @@ bool SlaveAbgleich::SlaveVerbinden(Lauf& l) {
     l.iFehler = texts::kFehlerBeimSenden;
     return false;
   }
+  // A stop that came while the link was made: the slave is left as it is,
+  // and the run does not say it is connected after it said it was stopped.
+  if (l.Abbruch()) {
+    exchange::TrennenPublic(&l.anzeige);
+    Gestoppt(l);
+    l.Zeile(T(2139));
+    return false;
+  }
   // The content send connects anew after a device time-out only to a device
   // the run has reached once.
   z.oKavro.ErstverbindungHergestellt = true;

@@ -20,6 +20,7 @@
 #include "platform/DisplayPlatform.h"
 #include "platform/ExitCode.h"
 #include "platform/HoldTerminationAtLoad.h"
+#include "platform/OrphanedWorkDirs.h"
 #include "platform/RunTermination.h"
 
 #include <QApplication>
@@ -46,6 +47,9 @@ int main(int argc, char** argv) {
   texts::LogSenkeSetzen([](const std::string& text) { common::LogSchreiben(text); });
   exchange::SM().EinstellungenSetzen(devicelink::LinkSettings{});
   exchange::SitzungStarten();
+  // What a killed earlier run left in its work folder (a clip send's trace of
+  // the whole clip) goes now, not only once a run makes a work folder itself.
+  platform::removeOrphanedWorkDirs();
 
   int code = 0;
   std::string startFehler;

@@ -313,7 +313,8 @@ TEST_F(AbgleichenLaufTest, TheTimerRunsOnceAndClosesUnlessKeptOpen) {
   ASSERT_EQ(offen->FormShow(), AbgleichenLauf::Start::Abgleich);
   offen->bOffenLassen = true;
   EXPECT_FALSE(offen->Timer1());
-  auto ohne = lauf({"Master=4711", "Archiv=" + archiv.string()});
+  // Shown without Schliessen=1, the window stays for the operator to close.
+  auto ohne = lauf({"Master=4711", "Fenster=1", "Archiv=" + archiv.string()});
   ASSERT_EQ(ohne->FormShow(), AbgleichenLauf::Start::Abgleich);
   EXPECT_FALSE(ohne->Timer1());
 }
@@ -321,7 +322,8 @@ TEST_F(AbgleichenLaufTest, TheTimerRunsOnceAndClosesUnlessKeptOpen) {
 // A run that could not start ends at once without a window, with its code
 // and the code's text for standard error; with the window shown it stays for
 // the operator to read, unless Schliessen=1. A run that started keeps the
-// window as Schliessen= says, with or without the window shown.
+// window as Schliessen= says; one neither shown nor to be closed ends after
+// the run, since nobody could close its window.
 TEST_F(AbgleichenLaufTest, ARunThatCouldNotStartEndsAtOnceWithoutAWindow) {
   struct Fall {
     std::vector<std::string> args;
@@ -335,8 +337,10 @@ TEST_F(AbgleichenLaufTest, ARunThatCouldNotStartEndsAtOnceWithoutAWindow) {
       {{"Slaveabgleichen=1", "Slave=0", a}, 1002, true},
       {{"Master=4711", "MasterAbgleichen=1", "Fenster=1"}, 1003, false},
       {{"Master=4711", "MasterAbgleichen=1", "Fenster=1", "Schliessen=1"}, 1003, true},
-      {{"Master=4711", "MasterAbgleichen=1", a}, 0, false},
+      {{"Master=4711", "MasterAbgleichen=1", a}, 0, true},
+      {{"Master=4711", "MasterAbgleichen=1", a, "Fenster=1"}, 0, false},
       {{"Master=4711", "MasterAbgleichen=1", a, "Schliessen=1"}, 0, true},
+      {{"Master=4711", "MasterAbgleichen=1", a, "Fenster=1", "Schliessen=1"}, 0, true},
   };
   for (const Fall& f : faelle) {
     std::string name;

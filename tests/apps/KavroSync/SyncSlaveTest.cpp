@@ -5,6 +5,7 @@
 #include "MasterUmgebung.h"
 
 #include "common/SystemInfo.h"
+#include "exchange/smTrans.h"
 #include "devicelink/PlayStatus.h"
 #include "common/texts/FehlerCodes.h"
 #include "platform/Files.h"
@@ -528,6 +529,7 @@ struct StopFall {
   bool beiListe = false;  // the request comes later, while the next memory list comes
   bool beimVerbinden = false;  // the request comes later, once the slave got the link's first datagram
   bool beiDaten = false;  // the request comes later, once the slave got the first data block of the clip
+  bool beiVerbindung = false;  // the request comes later, once the link stands and before the connect is done
 };
 
 void PrintTo(const StopFall& f, std::ostream* os) { *os << f.wozu; }
@@ -570,6 +572,7 @@ TEST_P(SyncSlaveStop, NothingChangesTheSlaveAfterTheStopAndTheRunEndsWith1026) {
   std::optional<std::size_t> listen;  // lists asked for when the line came
   std::optional<std::size_t> datagramme;  // what the slave had received when the line came
   std::optional<std::size_t> bloecke;  // data blocks the slave had received when the line came
+  bool verbindung = false;  // the line came: the request comes once the link stands
   const auto datenBloecke = [&] {
     return device.fake.requests('F') + device.fake.requests('I') + static_cast<std::size_t>(device.fake.tcpBlocks());
   };
@@ -588,6 +591,8 @@ TEST_P(SyncSlaveStop, NothingChangesTheSlaveAfterTheStopAndTheRunEndsWith1026) {
       datagramme = device.fake.journal().size();
     } else if (f.beiDaten) {
       bloecke = datenBloecke();
+    } else if (f.beiVerbindung) {
+      verbindung = true;
     } else {
       stoppen();
     }
@@ -596,9 +601,10 @@ TEST_P(SyncSlaveStop, NothingChangesTheSlaveAfterTheStopAndTheRunEndsWith1026) {
     if (!gestoppt && listen && device.fake.requests('*') > *listen) stoppen();
     if (!gestoppt && datagramme && device.fake.journal().size() > *datagramme) stoppen();
     if (!gestoppt && bloecke && datenBloecke() > *bloecke) stoppen();
-    // During a transfer the window's pump hands a noted termination request
-    // to the link, as it does in the program.
-    if (gestoppt && bloecke && !knopf) lauf->AbbruchErneuern();
+    if (!gestoppt && verbindung && exchange::SM_Connected()) stoppen();
+    // During a transfer or the connect the window's pump hands a noted
+    // termination request to the link, as it does in the program.
+    if (gestoppt && (bloecke || datagramme || verbindung) && !knopf) lauf->AbbruchErneuern();
   };
   // As ProgrammEnde notes a signal: the flag only, no pump has run yet.
   const auto anfrage = [&] { return !knopf && gestoppt; };
@@ -630,6 +636,12 @@ TEST_P(SyncSlaveStop, NothingChangesTheSlaveAfterTheStopAndTheRunEndsWith1026) {
   const auto stopZeilen = std::count_if(senke.memo.begin(), senke.memo.end(),
                                         [&](const std::string& z) { return z.find(stopp) != std::string::npos; });
   EXPECT_EQ(stopZeilen, 1) << f.wozu << ::testing::PrintToString(senke.memo);
+  // Nothing the run did after the stop is said after it (no "connected").
+  const auto stopZeile = std::find_if(senke.memo.begin(), senke.memo.end(),
+                                      [&](const std::string& z) { return z.find(stopp) != std::string::npos; });
+  for (auto it = stopZeile; it != senke.memo.end(); ++it) {
+    EXPECT_EQ(it->find(GetTextSprache(2081)), std::string::npos) << f.wozu << ": " << *it;
+  }
   // It is said after the step it followed, and the run's end is said.
   for (std::size_t i = 0; i < zeilenBeimStopp && i < senke.memo.size(); ++i) {
     EXPECT_EQ(senke.memo[i].find(stopp), std::string::npos) << f.wozu << ": " << senke.memo[i];
@@ -649,6 +661,7 @@ INSTANTIATE_TEST_SUITE_P(
     Schritte, SyncSlaveStop,
     ::testing::Combine(::testing::Values(StopFall{"at the phase's start, before the slave is reached", 2173},
                       StopFall{"while the slave is being connected", 2173, "", false, true},
+                      StopFall{"the link to the slave stands, its connect not done", 2173, "", false, false, false, true},
                       StopFall{"connected, before the clock", 2081},
                       StopFall{"after the clock", 2082},
                       StopFall{"while the slave's list comes", 2082, "", true},
@@ -667,6 +680,7 @@ INSTANTIATE_TEST_SUITE_P(
       return "Zeile" + std::to_string(std::get<0>(info.param).zeile) + (std::get<0>(info.param).beiListe ? "Liste" : "") +
              (std::get<0>(info.param).beimVerbinden ? "Verbinden" : "") +
              (std::get<0>(info.param).beiDaten ? "Daten" : "") +
+             (std::get<0>(info.param).beiVerbindung ? "Verbindung" : "") +
              (std::get<1>(info.param) == Stopper::Knopf ? "Knopf" : "Signal");
     });
 

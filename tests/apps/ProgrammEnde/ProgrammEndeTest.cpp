@@ -450,18 +450,40 @@ void konvertieren(QProcess& kavroConv, const TempDir& ordner, const fs::path& bi
                                          QString::fromStdString(bild.string() + ".mpg")});
 }
 
-// A KavroPlan killed (kill -9) while the tools it started worked leaves their
-// work folders and its own behind (converted pictures, an ImageMagick cache
-// of a large picture): no handler of the dead run removes them. The next
-// KavroPlan removes them as it starts, not only once it converts something,
-// and leaves the folder of a program that still runs. The tools here are
-// KavroConv runs waiting for their pictures (pipes nobody writes into): one
-// is killed, the other runs on.
-TEST(VerwaisteArbeitsordner, TheNextKavroPlanRemovesWhatAKilledRunLeftBehind)
+// The next program that comes up after a killed run, and the window it
+// shows once it is up.
+struct NaechsterFall
 {
+    const char* kurz;  // the case's name in the test list
+    const char* wozu;
+    const char* programm;
+    const char* name;  // the name it runs under in the installation
+    std::function<QStringList(const TempDir&, const fs::path& inst)> vorbereiten;
+    const char* gezeigt;
+};
+
+void PrintTo(const NaechsterFall& f, std::ostream* os)
+{
+    *os << f.wozu;
+}
+
+class VerwaisteArbeitsordner : public ::testing::TestWithParam<NaechsterFall>
+{};
+
+// A program killed (kill -9) while it or the tools it started worked leaves
+// their work folders behind (converted pictures, an ImageMagick cache of a
+// large picture, the trace of a clip send as large as the clip): no handler
+// of the dead run removes them. The next KavroPlan or KavroSync removes them
+// as it starts, not only once it makes a work folder itself, and leaves the
+// folder of a program that still runs. The tools here are KavroConv runs
+// waiting for their pictures (pipes nobody writes into): one is killed, the
+// other runs on.
+TEST_P(VerwaisteArbeitsordner, TheNextProgramRemovesWhatAKilledRunLeftBehind)
+{
+    const NaechsterFall& f = GetParam();
     kavro::testsupport::QtAnwendungStarten();
     TempDir ordner;
-    const fs::path inst = einrichten(ordner, KAVROPLAN_PROGRAMM, "KavroPlan");
+    const fs::path inst = einrichten(ordner, f.programm, f.name);
     for (const char* bild : {"getoetet.png", "laeuft.png"})
         ASSERT_EQ(::mkfifo((ordner / bild).c_str(), 0600), 0);
     QProcess getoetet;
@@ -474,22 +496,52 @@ TEST(VerwaisteArbeitsordner, TheNextKavroPlanRemovesWhatAKilledRunLeftBehind)
     getoetet.kill();
     ASSERT_TRUE(getoetet.waitForFinished(kEndeFrist));
     ASSERT_TRUE(fs::exists(verwaist)) << "the killed run took its folder with it";
+    schreibe(verwaist / "TSF.ts", std::string(4096, 'G'));
 
-    // A first start whose device does not answer stops at the box that says so.
-    schreibe(inst / "Data" / "KavroDeck.ini", "[Installation]\r\nAlias=\r\n[Geraet1]\r\nNr=4711\r\nName=Studio\r\n"
-                                              "IPAuto=0\r\nIP=127.0.0.1:9\r\nTimeOut=10\r\n");
+    const QStringList argumente = f.vorbereiten(ordner, inst);
     Lauf lauf(ordner);
-    lauf.starten(inst / "KavroPlan", {}, inst);
-    ASSERT_TRUE(lauf.gezeigt("Connection to the device")) << lauf.fehler();
+    lauf.starten(inst / f.name, argumente, inst);
+    ASSERT_TRUE(lauf.gezeigt(f.gezeigt)) << lauf.fehler();
     const std::vector<fs::path> jetzt = arbeitsOrdner(ordner);
     EXPECT_EQ(std::count(jetzt.begin(), jetzt.end(), verwaist), 0) << "the killed run's folder stayed";
-    EXPECT_EQ(jetzt.size(), 1u) << "the running KavroConv lost its folder";
+    EXPECT_FALSE(fs::exists(verwaist / "TSF.ts"));
+    EXPECT_EQ(std::count_if(jetzt.begin(), jetzt.end(),
+                            [&](const fs::path& o) {
+                                return o.filename().string().starts_with(std::to_string(laeuft.processId()) + ".");
+                            }),
+              1)
+        << "the running KavroConv lost its folder";
     EXPECT_TRUE(lauf.beendetNach(SIGTERM)) << lauf.fehler();
 
     laeuft.terminate();
     ASSERT_TRUE(laeuft.waitForFinished(kEndeFrist));
     EXPECT_EQ(uebrigImTmp(ordner), std::vector<std::string>{});
 }
+
+const NaechsterFall kNaechsteFaelle[] = {
+    // A first start whose device does not answer stops at the box that says so.
+    {"KavroPlan", "KavroPlan: a first start whose device does not answer", KAVROPLAN_PROGRAMM, "KavroPlan",
+     [](const TempDir&, const fs::path& inst) {
+         schreibe(inst / "Data" / "KavroDeck.ini", "[Installation]\r\nAlias=\r\n[Geraet1]\r\nNr=4711\r\nName=Studio\r\n"
+                                                   "IPAuto=0\r\nIP=127.0.0.1:9\r\nTimeOut=10\r\n");
+         return QStringList{};
+     },
+     "Connection to the device"},
+    // A clip send to a device that does not answer keeps calling it.
+    {"KavroSync", "KavroSync: a clip send", KAVROSYNC_PROGRAMM, "App/bin/KavroSync",
+     [](const TempDir& o, const fs::path& inst) {
+         schreibe(inst / "Data" / "KavroDeck.ini",
+                  "[Geraet1]\r\nNr=4711\r\nName=Studio\r\nIPAuto=0\r\nIP=127.0.0.1:9\r\nTimeOut=100\r\n");
+         schreibe(o / "clip.ts", "x");
+         return QStringList{"SendClip=1", "IndexIni=1", QString::fromStdString("Pfad=" + (o / "clip.ts").string()),
+                            "ClipNr=17", "SubNr=1", "Name=Neu",
+                            QString::fromStdString("TimeStamp=" + (o / "e.txt").string())};
+     },
+     "Slaves Abgleichen"},
+};
+
+INSTANTIATE_TEST_SUITE_P(JedesProgramm, VerwaisteArbeitsordner, ::testing::ValuesIn(kNaechsteFaelle),
+                         [](const auto& info) { return std::string(info.param.kurz); });
 
 // A request to end that comes at once, while the program still sets itself up
 // (its application object, before any window or box): the program takes it in
