@@ -11,6 +11,7 @@
 #include "common/Zeitfunktionen.h"
 #include "common/texts/MsgBox.h"
 #include "common/texts/Sprache.h"
+#include "common/texts/TextUebersetzt.h"
 #include "exchange/NichtVerdrahtet.h"
 #include "exchange/PlanDienste.h"
 #include "exchange/PlanZustand.h"
@@ -478,11 +479,25 @@ void Auftragsliste::StatusSpracheNeu() {
     if (z.Auftrag.Erledigt) continue;
     bool geaendert = false;
     // The standard picture's findings and the reason to send.
+    std::string& status = z.Zellen[Spalte::Status];
+    bool bekannt = false;
     for (const int nr : {2552, 972, 973, SendenGrundNr()}) {
-      std::string& status = z.Zellen[Spalte::Status];
-      if (nr == 0 || status.empty() || status == GetTextSprache(nr)) continue;
+      if (nr == 0 || status.empty()) continue;
+      if (status == GetTextSprache(nr)) {
+        bekannt = true;
+        continue;
+      }
       if (status == GetTextSprache(nr, texts::kOffsetDeutsch) || status == GetTextSprache(nr, texts::kOffsetEnglisch)) {
         status = GetTextSprache(nr);
+        bekannt = geaendert = true;
+      }
+    }
+    // Any other status that is one text of the table (a reason the play
+    // script was marked outdated with) follows too.
+    const int anders = texts::SprachOffset() == texts::kOffsetDeutsch ? texts::kOffsetEnglisch : texts::kOffsetDeutsch;
+    if (!bekannt) {
+      if (auto neu = texts::TextUebersetzt(status, anders, texts::SprachOffset()); neu && *neu != status) {
+        status = *neu;
         geaendert = true;
       }
     }

@@ -51,13 +51,13 @@ std::string AnstehendeZeilen() {
   return zeilen;
 }
 
-// Waiting jobs at an end nobody attends: the device updates are what the
-// closing send does anyway; the others are dropped as "Nein" drops them
-// (a run could take minutes), and named in the log.
-void AuftraegeOhneBedienerVerwerfen() {
+// Waiting jobs that are not to be sent (the operator's "Nein", an end
+// nobody attends, where a run could take minutes): the device updates are
+// what the closing send does anyway; the others go, named in the log, so
+// that what never reached the device can be found.
+void AuftraegeVerwerfen(const std::string& anlass) {
   GeraeteUpdatesEntfernen();
-  if (AuftraegeAnstehend())
-    common::LogSchreiben("Ending: the waiting jobs were not run:" + AnstehendeZeilen());
+  if (AuftraegeAnstehend()) common::LogSchreiben(anlass + ": the waiting jobs were not run:" + AnstehendeZeilen());
   Auftraege().ListeLeeren();
 }
 
@@ -84,7 +84,7 @@ bool ProofAuftrag() {
     PlanZustand& plan = Plan();
     const bool erstverbindung = common::Zustand().oKavro.ErstverbindungHergestellt;
     if (AuftraegeAnstehend() && erstverbindung && EndeUnbeaufsichtigt()) {
-      AuftraegeOhneBedienerVerwerfen();
+      AuftraegeVerwerfen("Ending");
     } else if (AuftraegeAnstehend() && erstverbindung) {
       const int antwort = texts::MsgBox(Text(2541) + "\r\n" + Text(2547), Text(2548),
                                         texts::kMbYesNoCancel | texts::kMbIconQuestion);
@@ -101,7 +101,7 @@ bool ProofAuftrag() {
           return false;
         }
       } else if (antwort == texts::kIdNo) {
-        Auftraege().ListeLeeren();
+        AuftraegeVerwerfen("Closing the plan, jobs not to be sent");
       } else {
         return false;
       }

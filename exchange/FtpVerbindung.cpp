@@ -30,7 +30,10 @@ std::size_t textSammeln(char* daten, std::size_t groesse, std::size_t anzahl, vo
 // What the server answered on the control connection.
 struct Antworten {
   std::string Anmeldung;   // every line of code 230 (also "230-..." lines)
-  std::string Ablehnung;   // the last reply of code 4xx or 5xx
+  // The server's last reply when it was a refusal (code 4xx or 5xx). A
+  // refusal the server answered and then went on (the "500" to the TLS
+  // probe of a server without TLS) is no reason for a later failure.
+  std::string Ablehnung;
 };
 
 // The server's replies arrive line by line.
@@ -41,10 +44,10 @@ std::size_t antwortSammeln(char* daten, std::size_t groesse, std::size_t anzahl,
   if (zeile.substr(0, 3) == "230") {
     if (!a.Anmeldung.empty()) a.Anmeldung += "\r\n";
     a.Anmeldung += zeile;
-  } else if (zeile.size() >= 3 && (zeile[0] == '4' || zeile[0] == '5') && zeile[1] >= '0' && zeile[1] <= '9' &&
-             zeile[2] >= '0' && zeile[2] <= '9') {
-    a.Ablehnung = std::string(zeile);
   }
+  const auto ziffer = [&](std::size_t i) { return zeile[i] >= '0' && zeile[i] <= '9'; };
+  if (zeile.size() >= 3 && ziffer(0) && ziffer(1) && ziffer(2) && (zeile.size() == 3 || zeile[3] == ' ' || zeile[3] == '-'))
+    a.Ablehnung = zeile[0] == '4' || zeile[0] == '5' ? std::string(zeile) : std::string();
   return groesse * anzahl;
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/texts/Sprache.h"
+#include "common/texts/TextUebersetzt.h"
 #include "exchange/PlanZustand.h"
 
 namespace kavro::exchange {
@@ -28,8 +29,12 @@ void SendenGrundSpracheNeu(int alterOffset) {
   const int nr = grundNummer();
   // Only while the reason is still that text: another reason given since
   // stays as it is.
-  if (nr != 0 && !grund.empty() && grund == texts::GetTextSprache(nr, alterOffset))
+  if (nr != 0 && !grund.empty() && grund == texts::GetTextSprache(nr, alterOffset)) {
     grund = texts::GetTextSprache(nr);
+  } else if (auto neu = texts::TextUebersetzt(grund, alterOffset, texts::SprachOffset())) {
+    // A reason given as its text (the play script's outdated mark).
+    grund = *neu;
+  }
 }
 
 }  // namespace kavro::exchange

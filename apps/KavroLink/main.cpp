@@ -2,6 +2,7 @@
 // a play-out device and ends with exit code 1 when any command failed.
 #include "apps/KavroLink/LinkFenster.h"
 #include "common/texts/Language.h"
+#include "common/texts/ui/NurText.h"
 #include "common/ui/ProgrammEnde.h"
 #include "devicelink/Schnittstellen.h"
 #include "platform/DisplayPlatform.h"
@@ -18,6 +19,8 @@ int main(int argc, char** argv) {
     kavro::platform::chooseDisplayPlatform();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KavroLink"));
+    // The device's answers show as written.
+    kavro::texts::ui::NurTextInstallieren(app);
     // A termination request ends the program in order, whatever box shows.
     kavro::common::ui::ProgrammEnde ende;
     // The program INI in the user's folder gives the language of the texts.

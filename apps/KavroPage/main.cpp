@@ -8,6 +8,7 @@
 
 #include "apps/KavroPage/EditorStart.h"
 #include "common/ProgrammPfade.h"
+#include "common/texts/ui/NurText.h"
 #include "common/ui/ProgrammEnde.h"
 #include "platform/DisplayPlatform.h"
 #include "platform/HoldTerminationAtLoad.h"
@@ -26,6 +27,8 @@ int main(int argc, char** argv) {
   std::signal(SIGXFSZ, SIG_IGN);
   QApplication app(argc, argv);
   app.setApplicationName(kAnwendungsTitel);
+  // Page and file names show as written.
+  kavro::texts::ui::NurTextInstallieren(app);
   // A termination request ends the program in order from here on, whatever
   // box shows; once the window runs it closes as on a close by the user, so
   // the settings are written.

@@ -28,6 +28,7 @@ QLineEdit* nurLesen()
 QLabel* verweis(const char* adresse)
 {
     auto* label = new QLabel(QString("<a href=\"%1\">%1</a>").arg(adresse));
+    label->setTextFormat(Qt::RichText);
     label->setTextInteractionFlags(Qt::TextBrowserInteraction);
     label->setOpenExternalLinks(false);
     return label;

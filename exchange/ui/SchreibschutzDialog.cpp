@@ -55,6 +55,8 @@ texts::BoxAntwort SchreibschutzDialogZeigen(QWidget* parent, const texts::BoxAnf
 
   auto* text = new QLabel(&box);
   text->setObjectName("lblText");
+  // The holder's PC name is whatever the device was told.
+  text->setTextFormat(Qt::PlainText);
   const QFontMetrics masse(text->font());
   const std::string umbrochen = WorteUmbrechen(anfrage.text, kSchreibschutzZeilenBreite, [&](std::string_view zeile) {
     return masse.horizontalAdvance(QString::fromUtf8(zeile.data(), static_cast<int>(zeile.size())));

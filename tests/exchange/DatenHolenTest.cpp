@@ -8,6 +8,7 @@
 
 #include "DatenHolenFixture.h"
 #include "common/DataSets.h"
+#include "common/Log.h"
 #include "common/GeraeteSpeicherListe.h"
 #include "common/ZahlenTexte.h"
 #include "common/cDaten.h"
@@ -314,9 +315,12 @@ TEST_F(PlanOeffnen, PendingJobsAreSentDroppedOrKeepTheOldPlan) {
     bool weiter;
     bool liste;  // jobs still in the list afterwards
   };
+  common::LogKontextSetzen({tmp / "Data", "1.0.0.0", "pc_user", [] { return 4711; }});
+  const fs::path logDatei = tmp / "Data" / "Log.txt";
   for (const Fall& f : {Fall{texts::kIdCancel, false, true}, Fall{texts::kIdNo, true, false},
                         Fall{texts::kIdYes, false, true}}) {
     SCOPED_TRACE(f.antwort);
+    fs::remove(logDatei);
     Auftragsliste& liste = Auftraege();
     liste.ListeLeeren();
     liste.UebertragungZuruecksetzen();
@@ -346,8 +350,19 @@ TEST_F(PlanOeffnen, PendingJobsAreSentDroppedOrKeepTheOldPlan) {
     }
     EXPECT_EQ(AuftraegeAnstehend(), f.liste);
     EXPECT_EQ(geschlossen, f.weiter ? 1 : 0);
+    // "Nein" drops the jobs: the log names each, so that what never reached
+    // the device can be found; kept jobs are not named as dropped.
+    const std::string log = common::DateiLesen(logDatei);
+    const std::size_t verworfen = log.find("jobs not to be sent: the waiting jobs were not run:");
+    if (f.antwort == texts::kIdNo) {
+      ASSERT_NE(verworfen, std::string::npos) << log;
+      EXPECT_NE(log.find("bild", verworfen), std::string::npos) << log;
+    } else {
+      EXPECT_EQ(verworfen, std::string::npos) << log;
+    }
   }
   Auftraege().ListeLeeren();
+  common::LogKontextSetzen({});
 }
 
 // Closing runs only for a plan that is open (or being restored) after a

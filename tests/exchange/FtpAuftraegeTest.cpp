@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cctype>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -229,6 +230,46 @@ TEST_F(FtpServerTest, AWrongPasswordAndAStoppedServerGiveErrorTexts) {
   ASSERT_FALSE(weg);
   EXPECT_GT(weg.error().code, kFtpFehlerBasis);
   EXPECT_FALSE(weg.error().text.empty());
+}
+
+// An upload that fails is named by its own failure: the server's refusal of
+// it, or what the client found when the server went. Never the "500" the
+// test server (it has no TLS) gave the TLS probe before the login went on.
+TEST_F(FtpServerTest, AFailedUploadNamesItsOwnFailureNotTheTlsProbesAnswer) {
+  struct Fall {
+    const char* was;
+    bool stirbt;
+    long long freieBytes;
+    const char* ordner;
+    const char* anfang;  // the reply the text starts with; empty: the client's own text
+  };
+  const Fall faelle[] = {
+      {"server lost after STOR", true, -1, "", ""},
+      {"disk full", false, 0, "", "452 "},
+      {"no such folder", false, -1, "fehlt", "550 "},
+  };
+  const fs::path datei = ordner / "hoch.bin";
+  schreiben(datei, std::string(4096, 'x'));
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.was);
+    server.Stoppen();
+    server.StirbtBeimHochladen = f.stirbt;
+    server.FreieBytes = f.freieBytes;
+    ASSERT_TRUE(server.Starten(wurzel(), "xant", "s3cret!")) << server.Fehler();
+    FtpZugang z = zugang();
+    z.Ordner = f.ordner;
+    const auto hoch = FtpVerbindung(z, {std::chrono::seconds(5), std::chrono::seconds(20)}).Hochladen(datei, "a.bin");
+    ASSERT_FALSE(hoch);
+    const std::string& text = hoch.error().text;
+    EXPECT_FALSE(text.empty());
+    EXPECT_EQ(text.find("AUTH"), std::string::npos) << text;
+    if (*f.anfang != '\0') {
+      EXPECT_EQ(text.rfind(f.anfang, 0), 0u) << text;
+    } else {
+      EXPECT_FALSE(text.size() >= 3 && (text[0] == '4' || text[0] == '5') && std::isdigit(static_cast<unsigned char>(text[1])))
+          << "a server reply named for a server that said nothing: " << text;
+    }
+  }
 }
 
 // Deleting a remote file: it goes; a name that is not there is refused with

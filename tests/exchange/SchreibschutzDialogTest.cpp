@@ -9,7 +9,9 @@
 #include <QDialog>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QImage>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -36,6 +38,7 @@ struct Gesehen {
   // or into a neighbour.
   QStringList abgeschnitten;
   QString text;
+  int textHoehe = 0;
   int breitesteZeile = 0;
 };
 
@@ -58,6 +61,7 @@ void antwortenMit(const QString& knopf, Gesehen& gesehen) {
     auto* text = box->findChild<QLabel*>("lblText");
     ASSERT_NE(text, nullptr);
     gesehen.text = text->text();
+    gesehen.textHoehe = text->sizeHint().height();
     const QFontMetrics masse(text->font());
     for (const QString& zeile : gesehen.text.split('\n')) {
       gesehen.breitesteZeile = std::max(gesehen.breitesteZeile, masse.horizontalAdvance(zeile));
@@ -101,6 +105,34 @@ TEST(SchreibschutzDialog, ShowsItsButtonsAndAnswersWithTheirResults) {
   antwortenMit("", zu);  // closing the window cancels
   EXPECT_EQ(SchreibschutzBox("kurz", "Titel", texts::kMbIconError, 3), texts::kIdCancel);
 
+  texts::MeldungenErlaubtSetzen(false);
+  texts::BoxPresenterSetzen({});
+}
+
+// The holder's PC name is whatever the other PC told the device: the
+// question shows it as written, never as a heading or a picture loaded from
+// a path it names (a picture far taller than the text would grow the label).
+TEST(SchreibschutzDialog, ShowsTheHoldersNameAsWritten) {
+  anwendung();
+  texts::ui::QtBoxPresenterInstallieren(nullptr);
+  ui::SchreibschutzDialogInstallieren();
+  texts::MeldungenErlaubtSetzen(true);
+  QTemporaryDir ordner;
+  ASSERT_TRUE(ordner.isValid());
+  const QString bild = ordner.filePath("s.png");
+  QImage gross(40, 400, QImage::Format_RGB32);
+  gross.fill(Qt::blue);
+  ASSERT_TRUE(gross.save(bild));
+  const int zeile = QFontMetrics(QApplication::font()).height();
+  for (const std::string& name : {"<img src=\"" + bild.toStdString() + "\">", std::string("<h1>BIG</h1>")}) {
+    const std::string text = name + " (10.1.2.3) is working with the device\nConnect all the same?";
+    Gesehen gesehen;
+    antwortenMit("btnAbbrechen", gesehen);
+    EXPECT_EQ(SchreibschutzBox(text, "Connection to the device", texts::kMbIconError, 2), texts::kIdCancel);
+    EXPECT_TRUE(gesehen.text.startsWith(QString::fromStdString(name))) << gesehen.text.toStdString();
+    EXPECT_TRUE(gesehen.text.contains("Connect all the same?")) << "the question is gone: " << gesehen.text.toStdString();
+    EXPECT_LT(gesehen.textHoehe, 6 * zeile) << "laid out as markup: " << name;
+  }
   texts::MeldungenErlaubtSetzen(false);
   texts::BoxPresenterSetzen({});
 }

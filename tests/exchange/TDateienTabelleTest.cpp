@@ -28,6 +28,8 @@
 #include <memory>
 
 #include "common/texts/Sprache.h"
+#include "exchange/PlanZustand.h"
+#include "exchange/SendenGrund.h"
 #include "platform/IniFile.h"
 #include "platform/TempDir.h"
 #include "support/plandienste/BoxSkript.h"
@@ -228,6 +230,31 @@ TEST_F(TDateienTabelleTest, StatusLineIsSaidAgainAfterALanguageSwitch) {
   liste.StatusSpracheNeu();
   texts::SprachOffsetSetzen(texts::kOffsetDeutsch);
   EXPECT_EQ(fenster->lblStatus->text(), QString::fromUtf8("1 Datei wurde übertragen"));
+}
+
+// A reason the play script was marked outdated with, shown as a waiting
+// row's status and kept as the reason to send, follows a switch either way;
+// a status that is no text of the program (a file's name) stays as it is.
+TEST_F(TDateienTabelleTest, AWaitingRowsReasonFollowsALanguageSwitch) {
+  ASSERT_EQ(laden({"/m/a.mpg", "/m/b.mpg"}), 1);
+  constexpr int kAutostartGeaendert = 2293;
+  texts::SprachOffsetSetzen(texts::kOffsetEnglisch);
+  Plan().PlaySCRErstellt();
+  Plan().PlaySCRVeraltetSetzen(texts::GetTextSprache(kAutostartGeaendert));
+  liste.Zeile(1).Zellen[Spalte::Status] = Plan().sSendenGrundCaption;
+  liste.Zeile(2).Zellen[Spalte::Status] = "ttB.ztw";
+  for (const int nach : {texts::kOffsetDeutsch, texts::kOffsetEnglisch, texts::kOffsetDeutsch}) {
+    SCOPED_TRACE(nach);
+    const int von = texts::SprachOffset();
+    texts::SprachOffsetSetzen(nach);
+    liste.StatusSpracheNeu();
+    SendenGrundSpracheNeu(von);
+    EXPECT_EQ(liste.Zeile(1).Zellen[Spalte::Status], texts::GetTextSprache(kAutostartGeaendert, nach));
+    EXPECT_EQ(Plan().sSendenGrundCaption, texts::GetTextSprache(kAutostartGeaendert, nach));
+    EXPECT_EQ(liste.Zeile(2).Zellen[Spalte::Status], "ttB.ztw");
+  }
+  EXPECT_EQ(liste.Zeile(1).Zellen[Spalte::Status], "Änderung im Autostart: der Sendeplan muss neu erstellt werden");
+  Plan().PlaySCRErstellt();
 }
 
 TEST_F(TDateienTabelleTest, ClickOnTheBoxOfAJobInErrorKeepsItSelected) {

@@ -42,6 +42,8 @@ demo_fake_launch() {
 }
 
 # demo_ini_set FILE SECTION KEY VALUE: sets one key of a CR LF INI file (the section is made when missing).
+# A file that already says so is left as it is: KavroPlan takes a new date of the device list for a new
+# installation (and a teletext device for one to be sent its pages again).
 demo_ini_set() {
   local file=$1 section=$2 key=$3 value=$4 tmp
   tmp=$(mktemp "$file.XXXXXX")
@@ -50,7 +52,13 @@ demo_ini_set() {
     /^\[/ { if (inside && !done) { print k "=" v "\r"; done = 1 } inside = (tolower($0) == tolower(s)) }
     inside && tolower(substr($0, 1, length(k) + 1)) == tolower(k "=") { if (!done) print k "=" v "\r"; done = 1; next }
     { print $0 "\r" }
-    END { if (!done) { if (!inside) print s "\r"; print k "=" v "\r" } }' "$file" > "$tmp" && mv "$tmp" "$file"
+    END { if (!done) { if (!inside) print s "\r"; print k "=" v "\r" } }' "$file" > "$tmp" || { rm -f "$tmp"; return 1; }
+  if cmp -s "$tmp" "$file"; then
+    rm -f "$tmp"
+  else
+    chmod --reference="$file" "$tmp" 2>/dev/null
+    mv "$tmp" "$file"
+  fi
 }
 
 # demo_picture SOURCE OUT: a still picture of the ffmpeg test source SOURCE as the device plays pictures, an MPEG-2

@@ -54,6 +54,7 @@ TEigeneBox::TEigeneBox(QWidget* parent)
     textTagSetzen(this, 1388);  // "Änderungen speichern"
     lblText = new QLabel(this);
     lblText->setObjectName("lblText");
+    lblText->setTextFormat(Qt::PlainText);
     lblText->setWordWrap(true);
     chkCheck = new QCheckBox(this);
     chkCheck->setObjectName("chkCheck");

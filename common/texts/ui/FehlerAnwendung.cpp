@@ -1,11 +1,17 @@
 #include "common/texts/ui/FehlerAnwendung.h"
 
 #include "common/texts/MsgBox.h"
+#include "common/texts/ui/NurText.h"
 
 #include <exception>
 #include <stdexcept>
 
 namespace kavro::texts::ui {
+
+FehlerAnwendung::FehlerAnwendung(int& argc, char** argv) : QApplication(argc, argv)
+{
+    NurTextInstallieren(*this);
+}
 
 bool FehlerAnwendung::notify(QObject* empfaenger, QEvent* ereignis)
 {

@@ -82,6 +82,8 @@ BoxAntwort standardBox(QWidget* parent, const BoxAnfrage& a)
 {
     QMessageBox box(symbolFuer(a.flags), QString::fromStdString(a.caption), QString::fromStdString(a.text),
                     tastenFuer(a.flags), parent);
+    // The text often carries what a device, a server or a file named.
+    box.setTextFormat(Qt::PlainText);
     // The whole caption shows in the title bar, however short the text.
     if (auto* raster = qobject_cast<QGridLayout*>(box.layout())) {
         const QMargins rand = raster->contentsMargins();

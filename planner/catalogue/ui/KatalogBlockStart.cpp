@@ -11,8 +11,10 @@
 #include <QVBoxLayout>
 
 #include <memory>
+#include <utility>
 
 #include "common/texts/Sprache.h"
+#include "common/texts/ui/TextTag.h"
 #include "common/ui/BildKnopfDruck.h"
 #include "exchange/ui/WartenMitEreignissen.h"
 #include "planner/catalogue/ManuellerStart.h"
@@ -65,11 +67,13 @@ PanStart::PanStart(QWidget* parent) : QWidget(parent) {
 }
 
 void PanStart::SprachTexte() {
-  using texts::GetTextSprache;
-  optStartSofort->setText(Q(GetTextSprache(735)));
-  optStartClipEnde->setText(Q(GetTextSprache(614)));
-  optStartBlockEnde->setText(Q(GetTextSprache(613)));
-  chkWiederholen->setText(Q(GetTextSprache(610)));
+  // Tagged with their numbers, the captions follow a language switch.
+  const std::pair<QAbstractButton*, int> texte[] = {
+      {optStartSofort, 735}, {optStartClipEnde, 614}, {optStartBlockEnde, 613}, {chkWiederholen, 610}};
+  for (const auto& [knopf, nr] : texte) {
+    knopf->setText(Q(texts::GetTextSprache(nr)));
+    texts::ui::textTagSetzen(knopf, nr);
+  }
 }
 
 void PanStart::AudioListeLaden() {
@@ -136,6 +140,7 @@ BlockStartTeile& BlockStartVerdrahten(TBlockHinzufuegen& f) {
 
   teile->mnuBlockStart = new QAction(Q(texts::GetTextSprache(219)), &f);
   teile->mnuBlockStart->setObjectName("mnuBlockStart");
+  texts::ui::textTagSetzen(teile->mnuBlockStart, 219);
   teile->mnuBlockStart->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
   teile->mnuBlockStart->setShortcutContext(Qt::WidgetWithChildrenShortcut);
   if (f.popBlock) f.popBlock->addAction(teile->mnuBlockStart);

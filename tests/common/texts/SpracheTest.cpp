@@ -1,9 +1,12 @@
 #include "common/texts/Sprache.h"
+#include "common/texts/TextUebersetzt.h"
 #include "common/texts/TextTabelle.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
+#include <string>
 #include <stdexcept>
 #include <vector>
 
@@ -133,6 +136,33 @@ TEST(Locale, LanguageChoiceFromSetting)
     };
     for (const Fall& f : faelle)
         EXPECT_EQ(SprachOffsetAusEinstellung(f.einstellung, f.locale), f.offset) << f.einstellung << " " << f.locale;
+}
+
+// A text kept as a string goes over to the other language by the number
+// it is the text of; anything that is not a whole text of the table does not.
+TEST(TextUebersetzt, AWholeTextOfTheTableGoesOverToTheOtherLanguage)
+{
+    struct Fall
+    {
+        std::string text;
+        int von;
+        int nach;
+        std::optional<std::string> ergebnis;
+    };
+    const Fall faelle[] = {
+        {"Change in the autostart: the schedule must be made again", kOffsetEnglisch, kOffsetDeutsch,
+         "Änderung im Autostart: der Sendeplan muss neu erstellt werden"},
+        {"Änderung im Autostart: der Sendeplan muss neu erstellt werden", kOffsetDeutsch, kOffsetEnglisch,
+         "Change in the autostart: the schedule must be made again"},
+        {"Jetzt:", kOffsetDeutsch, kOffsetEnglisch, "Now:"},
+        // In the language it is not in, a name of the operator, a part of a text, nothing.
+        {"Jetzt:", kOffsetEnglisch, kOffsetDeutsch, std::nullopt},
+        {"ttB.ztw", kOffsetDeutsch, kOffsetEnglisch, std::nullopt},
+        {"Change in the autostart", kOffsetEnglisch, kOffsetDeutsch, std::nullopt},
+        {"", kOffsetDeutsch, kOffsetEnglisch, std::nullopt},
+    };
+    for (const Fall& f : faelle)
+        EXPECT_EQ(TextUebersetzt(f.text, f.von, f.nach), f.ergebnis) << f.text;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // entry that opens the dialog for the clicked heading.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,6 +14,8 @@
 #include <QToolButton>
 
 #include "KatalogFixture.h"
+#include "common/texts/Sprache.h"
+#include "common/texts/ui/Spracheinstellung.h"
 #include "exchange/PlanDienste.h"
 #include "exchange/PlanZustand.h"
 #include "planner/HauptfensterDienste.h"
@@ -135,6 +138,67 @@ TEST_F(KatalogBlockStart, ThePopupEntryOpensTheDialogForTheClickedHeading) {
   ausloesen();
   EXPECT_FALSE(nochmal);
   EXPECT_EQ(starts.size(), 1u);
+}
+
+// Ctrl+S in the block grid opens the dialog for the clicked heading, as the
+// catalogue's entry does, also where the window that holds the grid has a
+// Ctrl+S of its own (the main window's start entry); nothing else starts.
+TEST_F(KatalogBlockStart, CtrlSInTheBlockGridOpensTheDialogAsItsEntryDoes) {
+  auto* hauptStart = new QAction(fenster.get());
+  hauptStart->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+  fenster->addAction(hauptStart);
+  int hauptGestartet = 0;
+  QObject::connect(hauptStart, &QAction::triggered, [&] { ++hauptGestartet; });
+  fenster->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(fenster.get()));
+  fenster->grdBlock->setFocus();
+  ASSERT_TRUE(fenster->grdBlock->hasFocus());
+
+  katalog->grdBlock.Row = kopf(zweiter);
+  QString gezeigt;
+  QTimer::singleShot(0, [&] {
+    if (!teile->dialog->isVisible()) return;
+    gezeigt = teile->dialog->lblBlock->text();
+    teile->dialog->reject();
+  });
+  QTest::keyClick(fenster->grdBlock, Qt::Key_S, Qt::ControlModifier);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(gezeigt, "Zweiter");
+  EXPECT_EQ(hauptGestartet, 0);
+
+  // Where the entry is not offered (a write-protected plan), the key starts
+  // nothing either.
+  common::Zustand().oKavro.Schreibschutz = true;
+  gezeigt.clear();
+  QTimer::singleShot(0, [&] {
+    if (!teile->dialog->isVisible()) return;
+    gezeigt = teile->dialog->lblBlock->text();
+    teile->dialog->reject();
+  });
+  QTest::keyClick(fenster->grdBlock, Qt::Key_S, Qt::ControlModifier);
+  QCoreApplication::processEvents();
+  common::Zustand().oKavro.Schreibschutz = false;
+  EXPECT_TRUE(gezeigt.isEmpty());
+  EXPECT_TRUE(starts.empty());
+}
+
+// A language switch re-captions the start entry and the start panel, in
+// either direction.
+TEST_F(KatalogBlockStart, TheStartEntryAndPanelFollowALanguageSwitch) {
+  const int vorher = texts::SprachOffset();
+  for (const int offset : {texts::kOffsetEnglisch, texts::kOffsetDeutsch, texts::kOffsetEnglisch}) {
+    texts::ui::Spracheinstellung(offset);
+    SCOPED_TRACE(offset);
+    EXPECT_EQ(teile->mnuBlockStart->text().toStdString(), texts::GetTextSprache(219));
+    EXPECT_EQ(teile->panStart->optStartSofort->text().toStdString(), texts::GetTextSprache(735));
+    EXPECT_EQ(teile->panStart->optStartClipEnde->text().toStdString(), texts::GetTextSprache(614));
+    EXPECT_EQ(teile->panStart->optStartBlockEnde->text().toStdString(), texts::GetTextSprache(613));
+    EXPECT_EQ(teile->panStart->chkWiederholen->text().toStdString(), texts::GetTextSprache(610));
+  }
+  EXPECT_EQ(teile->mnuBlockStart->text(), "Start ...");
+  texts::ui::Spracheinstellung(texts::kOffsetDeutsch);
+  EXPECT_EQ(teile->mnuBlockStart->text(), "Starten ...");
+  texts::SprachOffsetSetzen(vorher);
 }
 
 TEST_F(KatalogBlockStart, TheStartPicturesSinkWhilePressedAndThePanelsButtonStaysDown) {
