@@ -15,6 +15,7 @@
 #include "exchange/PlanZustand.h"
 #include "platform/Files.h"
 
+#include <cmath>
 #include <cstdio>
 #include <exception>
 
@@ -100,9 +101,12 @@ std::int32_t EintragSchreiben(SendeLauf& lauf) {
   const common::KavroGeraet& k = common::Zustand().oKavro;
   common::cDaten eintrag;
   bool neu = true;
+  // The display time of an archive picture is editorial: the send measures none.
+  std::int32_t archivBildZeit = 0;
   if (!lauf.immerNeu && eintrag.LadenDatenID(lauf.ziel)) {
     if (d.bArchivDatei) {
       neu = false;  // the archive's item keeps its record; only what the send measured changes
+      if (eintrag.Grafik && d.iDauer == 0) archivBildZeit = eintrag.Zeit;
     } else if (d.bZurueckgestellt || k.RedundanzVerbindung) {
       neu = !d.bErsetzen;  // a replacement is updated in place
     } else {
@@ -133,7 +137,11 @@ std::int32_t EintragSchreiben(SendeLauf& lauf) {
   frage.kanalBildStandzeit = k.KanalBildStandzeit;
   frage.grafikStandzeit = k.GrafikStandzeit;
   frage.fps = lauf.fps;
-  const DauerAntwort dauer = DauerBestimmen(frage);
+  DauerAntwort dauer = DauerBestimmen(frage);
+  if (dauer.grafik && archivBildZeit > 0) {
+    dauer.zeit = archivBildZeit;
+    dauer.dauer = lauf.fps > 0 ? static_cast<std::int32_t>(std::lround(archivBildZeit * 25.0 / lauf.fps)) : archivBildZeit;
+  }
   d.bGrafik = dauer.grafik;
   d.iDauer = dauer.dauer;
   lauf.zeit = dauer.zeit;

@@ -14,6 +14,7 @@
 #include "devicelink/DeviceCommands.h"
 #include "devicelink/FileTransfer.h"
 #include "exchange/DateiSenden.h"
+#include "exchange/GeraetespeicherHolen.h"
 #include "exchange/InhaltEntfernen.h"
 #include "exchange/KatalogAbgleich.h"
 #include "exchange/smTrans.h"
@@ -362,13 +363,22 @@ bool AbgleichAktionen::ClipLoeschen(std::int32_t n, bool& bInSendeplan, std::int
     exchange::GeraetespeicherEintragEntfernen(n);
     geloescht = true;
   } else if (verbunden()) {
-    geloescht = exchange::ClipAusGeraetLoeschen(n);
+    // The check's list may be older than the device: what the device's own
+    // list no longer holds is nothing to delete there.
+    std::int32_t index = -1;
+    if (exchange::GeraetespeicherHolen(&senke_.Anzeige()) && !common::BildNrImGeraetespeicherSuchen(n, index)) {
+      exchange::GeraetespeicherEintragEntfernen(n);
+      geloescht = true;
+    } else {
+      geloescht = exchange::ClipAusGeraetLoeschen(n);
+    }
   } else {
     return true;
   }
   if (!geloescht) {
     ++iFehler;
-    Zeile(GetTextSprache(1558) + zahl(n) + GetTextSprache(1570) + senke_.Anzeige().message());
+    const std::string grund = senke_.Anzeige().message();
+    Zeile(GetTextSprache(1558) + zahl(n) + GetTextSprache(1570) + (grund.empty() ? "" : " " + grund));
     return true;
   }
   bInSendeplan = false;
@@ -379,6 +389,7 @@ bool AbgleichAktionen::ClipLoeschen(std::int32_t n, bool& bInSendeplan, std::int
   Zeile(GetTextSprache(2034) + zahl(n) + GetTextSprache(2035));
   std::error_code ec;
   fs::remove(ArchivClipDatei(common::Zustand().pfad.Duplikat, n, false), ec);
+  fs::remove(ArchivClipDatei(common::Zustand().pfad.Duplikat, n, true), ec);
   return true;
 }
 

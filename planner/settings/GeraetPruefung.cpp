@@ -1,5 +1,6 @@
 #include "planner/settings/GeraetPruefung.h"
 
+#include <charconv>
 #include <filesystem>
 #include <initializer_list>
 #include <system_error>
@@ -49,6 +50,17 @@ PruefFehler archivWarnung(std::vector<int> texte, std::string text) {
 
 }  // namespace
 
+bool AdresseGueltig(std::string_view adresse) {
+  const std::size_t doppelpunkt = adresse.rfind(':');
+  if (doppelpunkt == std::string_view::npos) return common::IstHexZahl(adresse);
+  // The device link takes a port behind the address ("host:port").
+  const std::string_view port = adresse.substr(doppelpunkt + 1);
+  unsigned wert = 0;
+  const auto [ende, ec] = std::from_chars(port.data(), port.data() + port.size(), wert);
+  return common::IstHexZahl(adresse.substr(0, doppelpunkt)) && !port.empty() && ec == std::errc() &&
+         ende == port.data() + port.size() && wert >= 1 && wert <= 65535;
+}
+
 std::optional<PruefFehler> EingabenPruefen(const GeraeteEingaben& e) {
   if (e.Nr.empty()) return fehler(kTitelGeraetSpeichern, {kTextNrFehlt}, GeraeteFeld::Nr);
   const auto nr = common::TextInZahl(e.Nr);
@@ -57,7 +69,7 @@ std::optional<PruefFehler> EingabenPruefen(const GeraeteEingaben& e) {
   if (e.Name.empty()) return fehler(kTitelKonfiguration, {kTextNameFehlt}, GeraeteFeld::Name);
   if (!e.IPAuto) {
     if (e.IP.empty()) return fehler(kTitelKonfiguration, {kTextIPFehlt}, GeraeteFeld::IP);
-    if (!common::IstHexZahl(e.IP)) return fehler(kTitelKonfiguration, {kTextIPUngueltig}, GeraeteFeld::IP);
+    if (!AdresseGueltig(e.IP)) return fehler(kTitelKonfiguration, {kTextIPUngueltig}, GeraeteFeld::IP);
   }
   if (auto f = bereichPruefen(e.TimeOut, 1, 200, kTextTimeOutKeineZahl, kTextTimeOutZuKlein, kTextTimeOutZuGross,
                               GeraeteFeld::TimeOut)) {

@@ -5,6 +5,7 @@
 // folder. Each failed check gives the box's title and text numbers, the text
 // as shown and the field to focus; nothing is written on the way.
 #include <optional>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,9 @@ struct PruefFehler {
 inline constexpr int kFramesJeSekunde = 25;
 
 // The checks of the fields alone (no disk): nothing when all pass.
+// A device address: a host name or address, optionally with ":port" (1-65535).
+bool AdresseGueltig(std::string_view adresse);
+
 std::optional<PruefFehler> EingabenPruefen(const GeraeteEingaben& e);
 
 // The archive folder's text of a device that names none (an empty field, a

@@ -66,33 +66,40 @@ void SitzungsSatzUebernehmen(const RGeraet& geraet) {
   k.VideotextBearbeiten = geraet.VideotextBearbeiten;
 }
 
-bool GeraeteTab::GeraetSpeichern(GeraeteEingaben& e) {
+bool GeraeteTab::GeraetSpeichern(GeraeteEingaben& e, bool schliessen) {
   fokus_ = GeraeteFeld::Keins;
   if (!Tab.AenderungOffen) return true;
   const bool neu = Tab.NeuesGeraet;
+  // The operator gives the edit up: nothing more is written, the dialog may close.
+  const auto verwerfen = [this] {
+    Tab.AenderungOffen = false;
+    return true;
+  };
+  // A new device, and any edit while the dialog closes, can be given up with
+  // Cancel: no input the check refuses keeps the dialog open for good.
+  const unsigned knoepfe = neu || schliessen ? texts::kMbOkCancel : texts::kMbOk;
 
   if (const auto f = EingabenPruefen(e)) {
-    const unsigned knoepfe = neu ? texts::kMbOkCancel : texts::kMbOk;
     const int antwort = texts::MsgBox(f->Text, GetTextSprache(f->Titel), texts::kMbIconError | knoepfe);
-    if (neu && antwort == texts::kIdCancel) {
-      // The operator gives the new device up: nothing is written.
-      Tab.AenderungOffen = false;
-      return true;
-    }
+    if ((neu || schliessen) && antwort == texts::kIdCancel) return verwerfen();
     fokus_ = f->Feld;
     return false;
   }
   if (const auto f = ArchivPruefen(e, common::Zustand().pfad)) {
-    texts::MsgBox(f->Text, GetTextSprache(f->Titel), texts::kMbIconWarning);
+    const int antwort = texts::MsgBox(f->Text, GetTextSprache(f->Titel),
+                                      texts::kMbIconWarning | (schliessen ? texts::kMbOkCancel : texts::kMbOk));
+    if (schliessen && antwort == texts::kIdCancel) return verwerfen();
     fokus_ = f->Feld;
     Rufen(Haken.btnArchivClick, "GeraeteTab.btnArchivClick");
     return false;
   }
 
   common::KavroZustand& z = common::Zustand();
+  // What cannot be written was reported; while the dialog closes it stays unsaved.
+  const auto nichtGespeichert = [&] { return schliessen ? verwerfen() : false; };
   if (!z.iniKavroDeck) {
     listeNichtGespeichert("KavroDeck.ini is not open");
-    return false;
+    return nichtGespeichert();
   }
   RGeraet bisher;
   std::int32_t sektion = Tab.Sektion;
@@ -102,7 +109,7 @@ bool GeraeteTab::GeraetSpeichern(GeraeteEingaben& e) {
     const int i = indexVonSektion(z.oGeraeteAlle, sektion);
     if (sektion < 1 || i < 0) {
       listeNichtGespeichert("no device is loaded");
-      return false;
+      return nichtGespeichert();
     }
     bisher = z.oGeraeteAlle[static_cast<std::size_t>(i)];
   }
@@ -116,7 +123,7 @@ bool GeraeteTab::GeraetSpeichern(GeraeteEingaben& e) {
     // A new section that was begun goes again, so no half device is listed.
     if (neu) (void)z.iniKavroDeck->eraseSection(sektionsName(sektion));
     listeNichtGespeichert(ok.error().text);
-    return false;
+    return nichtGespeichert();
   }
   common::GeraetelisteBearbeitet();
 
@@ -129,7 +136,7 @@ bool GeraeteTab::GeraetSpeichern(GeraeteEingaben& e) {
   Tab.NeuesGeraet = false;
   Tab.Sektion = sektion;
   Tab.LetzterIndex = auswahl_;
-  if (!sitzungOk) return false;
+  if (!sitzungOk) return nichtGespeichert();
   Tab.AenderungOffen = false;
   return true;
 }

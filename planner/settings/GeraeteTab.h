@@ -60,8 +60,10 @@ class GeraeteTab {
   // when it was saved, or when a new device was dropped with Cancel; false
   // when the dialog must stay (FokusFeld names the field). An empty archive
   // field gets the standard folder, and teletext editing is unticked for a
-  // device without teletext: `e` shows both afterwards.
-  bool GeraetSpeichern(GeraeteEingaben& e);
+  // device without teletext: `e` shows both afterwards. schliessen: the dialog
+  // is closing; every refusal offers Cancel, which drops the edit, and what
+  // could not be written is dropped after its box.
+  bool GeraetSpeichern(GeraeteEingaben& e, bool schliessen = false);
   GeraeteFeld FokusFeld() const { return fokus_; }
 
   // Clears the tab for a new device.

@@ -20,6 +20,10 @@ QWidget* AuswahlDelegate::createEditor(QWidget* parent, const QStyleOptionViewIt
   for (const std::string& text : grid->AuswahlTexte(static_cast<std::size_t>(index.row()))) {
     combo->addItem(QString::fromStdString(text));
   }
+  // A choice counts when it is made, not only when the box loses the focus:
+  // the row's path follows it at once.
+  auto* selbst = const_cast<AuswahlDelegate*>(this);
+  QObject::connect(combo, &QComboBox::activated, selbst, [selbst, combo] { emit selbst->commitData(combo); });
   return combo;
 }
 

@@ -300,7 +300,7 @@ void TGeraeteKonfiguration::PageControl1Change(int seite)
 
 bool TGeraeteKonfiguration::FormCloseQuery()
 {
-    if (!geraetSpeichern()) {
+    if (!geraetSpeichern(true)) {
         fokusNach(Geraete.FokusFeld());
         return false;
     }
@@ -484,10 +484,10 @@ GeraeteEingaben TGeraeteKonfiguration::Eingaben() const
     return e;
 }
 
-bool TGeraeteKonfiguration::geraetSpeichern()
+bool TGeraeteKonfiguration::geraetSpeichern(bool schliessen)
 {
     GeraeteEingaben e = Eingaben();
-    const bool ok = Geraete.GeraetSpeichern(e);
+    const bool ok = Geraete.GeraetSpeichern(e, schliessen);
     // The check may have filled the archive folder or switched teletext off.
     edtArchiv->setText(q(e.Archiv));
     RadioButton3->setChecked(e.VideotextBearbeiten);

@@ -253,7 +253,8 @@ private:
     void seiteZeigen(int seite);
     void listeFuellen();
     void feldGeaendert();
-    bool geraetSpeichern();
+    // schliessen: the dialog is closing (a refused edit can be given up).
+    bool geraetSpeichern(bool schliessen = false);
     void fokusNach(GeraeteFeld feld);
     void felderLeeren(const NeuesGeraetVorlage& vorlage);
     void geraetLaden(int index);

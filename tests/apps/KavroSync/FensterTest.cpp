@@ -301,7 +301,11 @@ TEST_F(FensterTest, CheckRowsKeepTheWindowOpenTheComboChoosesAndTheButtonCarries
   ASSERT_NE(combo, nullptr);
   ASSERT_EQ(combo->count(), 2);
   EXPECT_EQ(combo->currentText().toStdString(), "Übernehmen");
-  combo->setCurrentIndex(0);
+  // The choice takes effect as it is made, before the box closes.
+  QTest::keyClick(combo, Qt::Key_Up);
+  ASSERT_EQ(combo->currentIndex(), 0);
+  EXPECT_EQ(grid.Zeilen().at(0).eintrag.Auswahl, TAuswahl::auLoeschen);
+  EXPECT_TRUE(f.grdRedundanz()->item(0, 4)->text().isEmpty());
   QTest::keyClick(combo, Qt::Key_Tab);
   EXPECT_EQ(grid.Zeilen().at(0).eintrag.Auswahl, TAuswahl::auLoeschen);
   EXPECT_EQ(f.grdRedundanz()->item(0, 3)->text().toStdString(), "Löschen");

@@ -7,6 +7,7 @@
 #include "apps/KavroPlan/DemoQuellen.h"
 
 #include "common/DataSets.h"
+#include "common/Datenpaket.h"
 #include "common/DateiSperre.h"
 #include "common/GeraeteSpeicherListe.h"
 #include "common/Inhaltsnummer.h"
@@ -58,6 +59,27 @@ struct Lauf {
 // standard error, and every protocol file and Log.txt the run left below
 // `ordner` (the test's folder), line by line, so that a failure in a loaded
 // suite tells its cause without a rerun.
+// The rows of a catalogue table by DatenID, each as its columns' texts.
+std::map<std::int32_t, std::map<std::string, std::string>> katalogZeilen(const std::string& bytes) {
+  std::map<std::int32_t, std::map<std::string, std::string>> aus;
+  const auto inhalt = common::DatenpaketLesen(bytes, "Daten.xml");
+  if (!inhalt) return aus;
+  for (const common::Zeile& zeile : inhalt->zeilen) {
+    std::map<std::string, std::string> spalten;
+    std::int32_t id = -1;
+    for (std::size_t i = 0; i < zeile.size() && i < inhalt->felder.size(); ++i) {
+      std::string text;
+      if (const auto* zahl = std::get_if<std::int32_t>(&zeile[i])) text = std::to_string(*zahl);
+      if (const auto* wahr = std::get_if<bool>(&zeile[i])) text = *wahr ? "TRUE" : "FALSE";
+      if (const auto* t = std::get_if<std::string>(&zeile[i])) text = *t;
+      if (inhalt->felder[i].name == "DatenID") id = std::stoi(text.empty() ? "-1" : text);
+      spalten[inhalt->felder[i].name] = text;
+    }
+    aus[id] = spalten;
+  }
+  return aus;
+}
+
 std::string bericht(int code, const std::string& err, const fs::path& ordner) {
   std::string text = "\n--- exit code " + std::to_string(code) + "\n--- standard error:\n" + err;
   std::vector<fs::path> dateien;
@@ -441,6 +463,20 @@ TEST_F(KavroSyncProzess, ASlaveOfTheDemoDeviceGetsEachItemOnceAndThenNothing) {
   }
   const std::size_t gesendet = slave.requests('C');
   EXPECT_GE(gesendet, 4u);
+  // The slave's catalogue is the master's: its pictures keep their display
+  // time, its clips their length.
+  const auto daten = slave.file("Daten.xml");
+  ASSERT_TRUE(daten.has_value()) << bericht(l);
+  const auto master = katalogZeilen(lies(archiv / "Data" / "Daten.xml"));
+  const auto kopie = katalogZeilen(std::string(daten->begin(), daten->end()));
+  ASSERT_EQ(master.size(), 4u);
+  for (const auto& [id, spalten] : master) {
+    SCOPED_TRACE(id);
+    ASSERT_TRUE(kopie.count(id));
+    for (const char* spalte : {"Zeit", "Grafik", "Video", "Name", "BildNr"}) {
+      EXPECT_EQ(kopie.at(id).at(spalte), spalten.at(spalte)) << spalte;
+    }
+  }
 
   l = starte(args);
   EXPECT_EQ(l.code, 0) << bericht(l);

@@ -5,11 +5,13 @@
 #include "MasterUmgebung.h"
 
 #include "apps/KavroSync/AbgleichAktionen.h"
+#include "common/GeraeteSpeicherSuche.h"
 #include "common/Geraeteliste.h"
 #include "exchange/Verbinden.h"
 #include "platform/IniFile.h"
 #include "support/TabellenImSpeicher.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace kavro::kavrosync {
@@ -309,7 +311,36 @@ TEST_F(SyncAktion, ARefusedDeviceDeletionKeepsTheItemAndCountsAFailure) {
                          fehler));
   EXPECT_EQ(fehler, 1);
   EXPECT_TRUE(ImKatalog(70));
-  EXPECT_TRUE(MemoHat(GetTextSprache(1558) + "70" + GetTextSprache(1570)));
+  // The device's reason follows the text after a blank.
+  const std::string kopf = GetTextSprache(1558) + "70" + GetTextSprache(1570);
+  const auto zeile = std::find_if(senke.memo.begin(), senke.memo.end(),
+                                  [&](const std::string& z) { return z.find(kopf) != std::string::npos; });
+  ASSERT_NE(zeile, senke.memo.end());
+  const std::string rest = zeile->substr(zeile->find(kopf) + kopf.size());
+  EXPECT_TRUE(rest.empty() || rest.front() == ' ') << *zeile;
+}
+
+// The check listed a clip the device no longer holds: deleting it is no
+// failure and asks the device nothing; the catalogue item and the archive
+// copy go, so the next check does not list it again.
+TEST_F(SyncAktion, DeletingAClipTheDeviceDoesNotHoldIsNoFailure) {
+  const common::DatenArray e = Eintrag(106, "Clip 106");
+  common::Zustand().Geraetespeicher.push_back(e);  // the check's list, older than the device
+  Katalog(106);
+  ArchivClip(e);
+  ASSERT_TRUE(fs::exists(archiv / "0106.mpg"));
+  const std::size_t vorher = device.fake.requests('s');
+  std::int32_t fehler = 0;
+  EXPECT_TRUE(Ausfuehren(106, true, "Clip 106", archiv / "0106.mpg", TAktion::akFalscheVersion, TAuswahl::auLoeschen,
+                         fehler));
+  EXPECT_EQ(fehler, 0);
+  EXPECT_FALSE(MemoHat(GetTextSprache(1570)));
+  EXPECT_TRUE(MemoHat(GetTextSprache(2034) + "106" + GetTextSprache(2035)));
+  EXPECT_EQ(device.fake.requests('s'), vorher) << "a delete went to the device";
+  EXPECT_FALSE(ImKatalog(106));
+  EXPECT_FALSE(fs::exists(archiv / "0106.mpg"));
+  std::int32_t index = -1;
+  EXPECT_FALSE(common::BildNrImGeraetespeicherSuchen(106, index));
 }
 
 TEST_F(SyncAktion, NumberZeroNeverDeletesTheCatalogue) {

@@ -168,6 +168,49 @@ TEST_F(GeraeteTabTest, NeuesGeraetMitAbbrechenWirdVerworfen) {
   EXPECT_EQ(boxen.gefragt.size(), 1u);
 }
 
+// While the dialog closes, a refused edit of an existing device offers
+// Cancel: OK keeps the dialog for the fix, Cancel drops the edit and lets
+// the dialog close, writing nothing. An address with a port is saved.
+TEST_F(GeraeteTabTest, BeimSchliessenLaesstSichJedeAbgelehnteEingabeVerwerfen) {
+  GeraeteEingaben gespeichert = geraet("4", "Vier");
+  ASSERT_TRUE(neuSpeichern(gespeichert));
+  const std::string vorher = ordner.deckInhalt();
+  GeraeteEingaben ohneName = geraet("4", "");
+  GeraeteEingaben imApp = geraet("4", "Vier");
+  imApp.Archiv = ".\\App\\Archiv";
+  int archivWahl = 0;
+  tab.Haken.btnArchivClick = [&] { ++archivWahl; };
+  for (const GeraeteEingaben& eingabe : {ohneName, imApp}) {
+    SCOPED_TRACE(eingabe.Name);
+    bearbeiten(0);
+    GeraeteEingaben e = eingabe;
+    boxen.gefragt.clear();
+    boxen.antworten({texts::kIdOk});
+    EXPECT_FALSE(tab.GeraetSpeichern(e, true)) << "OK stays for the fix";
+    ASSERT_EQ(boxen.gefragt.size(), 1u);
+    EXPECT_TRUE(boxen.gefragt[0].flags & texts::kMbOkCancel);
+    EXPECT_TRUE(tab.Tab.AenderungOffen);
+    e = eingabe;
+    boxen.antworten({texts::kIdCancel});
+    EXPECT_TRUE(tab.GeraetSpeichern(e, true)) << "Cancel lets the dialog close";
+    EXPECT_FALSE(tab.Tab.AenderungOffen);
+    EXPECT_EQ(ordner.deckInhalt(), vorher);
+  }
+  EXPECT_EQ(archivWahl, 1) << "only OK opens the archive chooser";
+
+  bearbeiten(0);
+  GeraeteEingaben slave = geraet("4", "Vier");
+  slave.IPAuto = false;
+  slave.IP = "127.0.0.1:8339";
+  slave.Master = false;
+  slave.Slave = true;
+  boxen.gefragt.clear();
+  EXPECT_TRUE(tab.GeraetSpeichern(slave, true));
+  EXPECT_TRUE(boxen.gefragt.empty());
+  EXPECT_EQ(wert("Geraet1", "IP"), "127.0.0.1:8339");
+  EXPECT_EQ(wert("Geraet1", "Slave"), "1");
+}
+
 TEST_F(GeraeteTabTest, WertDenDieDateiNichtFasstSchreibtNichts) {
   const std::string vorher = ordner.deckInhalt();
   GeraeteEingaben e = geraet("7", "Ωmega");

@@ -453,19 +453,28 @@ TEST_F(DialogTest, SchliessenPrueftDieUndoAnzahl) {
   EXPECT_EQ(hauptfenster.protokoll.anzahl("oKavroZuruecksetzen"), 1u);
 }
 
+// A refused device edit: OK in its box keeps the dialog for the fix, Cancel
+// gives the edit up and the dialog closes, the device list as it was.
 TEST_F(DialogTest, SchliessenMitFehlerhaftemGeraetBleibtOffen) {
   hauptfensterGeraet(1);
   TGeraeteKonfiguration& d = zeigen();
+  const std::string name = deck("Geraet1", "Name");
   QTest::keyClick(d.edtName, Qt::Key_A, Qt::ControlModifier);
   QTest::keyClick(d.edtName, Qt::Key_Backspace);
   ASSERT_TRUE(d.edtName->text().isEmpty());
   d.PageControl1->blockSignals(true);
   d.PageControl1->setCurrentIndex(TGeraeteKonfiguration::SeiteFarben);
   d.PageControl1->blockSignals(false);
+  boxen.antworten({texts::kIdOk});
   d.close();
   EXPECT_TRUE(d.isVisible());
   EXPECT_EQ(boxen.gefragt.size(), 1u);
   EXPECT_EQ(d.PageControl1->currentIndex(), TGeraeteKonfiguration::SeiteGeraet);
+  boxen.antworten({texts::kIdCancel});
+  d.close();
+  EXPECT_FALSE(d.isVisible());
+  EXPECT_EQ(boxen.gefragt.size(), 2u);
+  EXPECT_EQ(deck("Geraet1", "Name"), name);
 }
 
 TEST_F(DialogTest, VirtuellUndMasterSlave) {
@@ -493,6 +502,26 @@ TEST_F(DialogTest, AufUndAbWechselnDieAdressoptionen) {
   EXPECT_TRUE(d.optIPAuto->isChecked());
   EXPECT_FALSE(d.edtIP->isEnabled());
   EXPECT_TRUE(d.Geraete.Tab.AenderungOffen);
+}
+
+// A slave whose address carries the device's port is saved as typed, and
+// the dialog closes after it.
+TEST_F(DialogTest, SlaveMitPortInDerAdresseWirdGespeichert) {
+  hauptfensterGeraet(2);
+  TGeraeteKonfiguration& d = zeigen();
+  ASSERT_TRUE(d.optSlave->isChecked());
+  QTest::keyClick(d.optIPAuto, Qt::Key_Down);
+  ASSERT_TRUE(d.edtIP->isEnabled());
+  d.edtIP->setText("127.0.0.1:8339");
+  ASSERT_TRUE(d.btnSpeichern->isEnabled());
+  QTest::mouseClick(d.btnSpeichern, Qt::LeftButton);
+  EXPECT_TRUE(boxen.gefragt.empty()) << boxen.gefragt.front().text;
+  EXPECT_FALSE(d.Geraete.Tab.AenderungOffen);
+  EXPECT_EQ(deck("Geraet2", "IP"), "127.0.0.1:8339");
+  EXPECT_EQ(deck("Geraet2", "IPAuto"), "0");
+  EXPECT_EQ(deck("Geraet2", "Slave"), "1");
+  d.close();
+  EXPECT_FALSE(d.isVisible());
 }
 
 TEST_F(DialogTest, SendeplanDatenaustauschMarktAlleTabellen) {
