@@ -126,18 +126,21 @@ void Ablauf::LadefehlerMelden(bool ausArchiv) {
   std::vector<std::string> fehlend;
   bool planVorhanden = unlesbar;
   SitzungsZugang* s = Sitzung();
-  for (const std::string& name : PlanTabellenNamen()) {
+  auto geholt = [&](const std::string& name) {
     std::error_code ec;
-    const bool geholt = !ordner.empty() && fs::exists(ordner / name, ec);
-    const bool da = ausArchiv ? geholt : s && s->SM_Connected() && s->SM_FileExists(name);
-    if (!da) {
+    return !ordner.empty() && fs::exists(ordner / name, ec);
+  };
+  auto da = [&](const std::string& name) {
+    return ausArchiv ? geholt(name) : s && s->SM_Connected() && s->SM_FileExists(name);
+  };
+  for (const std::string& name : PlanTabellenNamen()) {
+    if (da(name))
+      planVorhanden = true;
+    else
       fehlend.push_back(name);
-      continue;
-    }
-    planVorhanden = true;
-    // The tables are fetched in this order: the first one the device holds
-    // that did not arrive is where the load stopped.
-    if (!ausArchiv && !geholt && !unlesbar && namen.empty()) namen.push_back(name);
+  }
+  if (!ausArchiv && !unlesbar) {
+    if (std::string halt = LadungAbgebrochenBei(da, geholt); !halt.empty()) namen.push_back(std::move(halt));
   }
   if (!planVorhanden) {
     // The source names no table: a device never sent to, or one whose

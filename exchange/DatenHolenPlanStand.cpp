@@ -71,6 +71,13 @@ std::vector<std::string> UnlesbareTabellen(const fs::path& ordner) {
   return namen;
 }
 
+std::string LadungAbgebrochenBei(const std::function<bool(const std::string&)>& aufGeraet,
+                                 const std::function<bool(const std::string&)>& geholt) {
+  for (const std::string& name : PlanTabellenNamen())
+    if (!aufGeraet(name) || !geholt(name)) return name;
+  return {};
+}
+
 std::vector<std::string> FehlendeTabellen(const fs::path& ordner) {
   std::vector<std::string> namen;
   PlanTabellen([&](const std::string& name) {

@@ -4,6 +4,7 @@
 // that cannot be read, and whether the session leaves the device exchanging
 // its plan data.
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,14 @@ std::vector<std::string> PlanTabellenNamen();
 // The plan tables (not the thumbnails, which are made again) whose file in
 // the folder exists but cannot be read as a table: cut, empty, not XML.
 std::vector<std::string> UnlesbareTabellen(const std::filesystem::path& ordner);
+
+// Where a load of the plan tables from the device stopped: they are fetched
+// in the order of PlanTabellenNamen(), and the load ends at the first one the
+// device lacks or that did not arrive. A send cut off between its renames
+// leaves the device without one table while later ones are whole: that table
+// is named, not the whole one after it. Empty when every table arrived.
+std::string LadungAbgebrochenBei(const std::function<bool(const std::string&)>& aufGeraet,
+                                 const std::function<bool(const std::string&)>& geholt);
 
 // The plan tables whose file the folder lacks.
 std::vector<std::string> FehlendeTabellen(const std::filesystem::path& ordner);

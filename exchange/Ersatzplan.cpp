@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "common/Log.h"
+#include "common/texts/BoxStandardTaste.h"
 #include "common/texts/MsgBox.h"
 #include "common/texts/Sprache.h"
 #include "exchange/DatenHolenPlanStand.h"
@@ -64,7 +65,7 @@ bool ErsatzplanFreigeben(const ErsatzplanLage& lage, const BoxFrage& frage) {
                          : lage.geraet              ? "the device holds"
                                                     : "the archive holds";
   const int antwort = frage ? frage(ErsatzplanFrage(lage), Text(kTextTabellenFehler),
-                                    texts::kMbYesNo | texts::kMbIconWarning)
+                                    texts::kMbYesNo | texts::kMbIconWarning | texts::kMbDefButton2)
                             : 0;
   if (antwort == texts::kIdYes) {
     common::LogSchreiben("The plan tables could not be loaded although " + wo +

@@ -201,9 +201,12 @@ bool VerbindenLauf::SperrePruefen(bool& fertig) {
   if (pc.empty()) pc = computer_;
   if (name.empty()) name = benutzer_;
   const bool eigen = pc == computer_ && name == benutzer_;
-  // Released by another PC counts too unless a full session starts: the
+  // Released by another PC: a full session starts on the device as it is.
+  // So does a connect within an open plan (a delete, the status poll): what
+  // another PC sent meanwhile is caught by the device's plan stamp when
+  // this plan is sent or closed. Only a connect outside both asks, as the
   // other PC worked on the device in between.
-  if (eigen || (uhrzeit == "-1" && k_.GeraetOeffnen)) return true;
+  if (eigen || (uhrzeit == "-1" && (k_.GeraetOeffnen || Plan().bPlanOffen))) return true;
 
   const std::string halter = pc + "_" + name;
   common::DatenLogSchreiben("Device in use - PC_Name local: " + computer_ + "_" + benutzer_ +

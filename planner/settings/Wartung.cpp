@@ -9,6 +9,7 @@
 #include "exchange/PlanZustand.h"
 #include "exchange/SitzungsZugang.h"
 #include "planner/HauptfensterDienste.h"
+#include "planner/settings/ArchivNachInitialisierung.h"
 #include "planner/settings/GeraeteAktionen.h"
 #include "planner/settings/GeraeteTab.h"
 
@@ -92,6 +93,14 @@ std::optional<std::string> WartungGeraetLeeren(GeraeteTab& tab, bool planOffen, 
     archiv.clear();
     SteuerDatenLoeschen(tab, true, true);
     archiv = archivVorher;
+    // The archive follows the device: its plan is gone there, and the INI
+    // goes along once the device took it.
+    common::KavroZustand& z = common::Zustand();
+    const std::filesystem::path archivData = !z.pfad.Duplikat_Data.empty() ? std::filesystem::path(z.pfad.Duplikat_Data)
+                                             : archiv.empty()               ? std::filesystem::path()
+                                                                            : std::filesystem::path(archiv) / "Data";
+    const bool iniDa = e.Fehler.empty() && z.iniGeraeteNr;
+    ArchivNachInitialisierung(archivData, iniDa ? z.iniGeraeteNr->path() : std::filesystem::path());
   }
   if (!e.Fehler.empty()) return GetTextSprache(1880) + "\r\n" + e.Fehler;
   return GetTextSprache(1878);

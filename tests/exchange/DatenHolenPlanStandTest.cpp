@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "common/DataSets.h"
 #include "common/Records.h"
@@ -80,6 +81,38 @@ TEST(UnlesbareTabellen, CutEmptyAndForeignFilesAreNamedMissingOnesAreNot) {
   std::ofstream(ordner / "Blockzeit.xml", std::ios::binary | std::ios::trunc);
   std::ofstream(ordner / "Daten.xml", std::ios::binary | std::ios::trunc) << "not a table";
   EXPECT_EQ(UnlesbareTabellen(ordner), (std::vector<std::string>{"Daten.xml", "Block.xml", "Blockzeit.xml"}));
+}
+
+TEST(LadungAbgebrochenBei, NamesTheTableTheDeviceLacksOrThatDidNotArriveNotTheWholeOneAfterIt) {
+  using Menge = std::set<std::string>;
+  const std::vector<std::string> namen = PlanTabellenNamen();
+  const Menge alle(namen.begin(), namen.end());
+  auto ohne = [&](std::initializer_list<const char*> weg) {
+    Menge m = alle;
+    for (const char* n : weg) m.erase(n);
+    return m;
+  };
+  struct Fall {
+    const char* was;
+    Menge aufGeraet;
+    Menge geholt;
+    std::string erwartet;
+  };
+  for (const Fall& f : {
+           // A send cut off between its renames: new Daten.xml, no Block.xml,
+           // DatenBlock.xml whole; the load fetched up to Daten.xml and stopped.
+           Fall{"cut between renames", ohne({"Block.xml"}), Menge{"Verzeichnis.xml", "Daten.xml"}, "Block.xml"},
+           Fall{"first table missing", ohne({"Verzeichnis.xml"}), Menge{}, "Verzeichnis.xml"},
+           Fall{"fetch failed on a present table", alle, Menge{"Verzeichnis.xml", "Daten.xml", "Block.xml"},
+                "DatenBlock.xml"},
+           Fall{"stale copy of the missing table in the working folder", ohne({"Block.xml"}),
+                Menge{"Verzeichnis.xml", "Daten.xml", "Block.xml"}, "Block.xml"},
+           Fall{"everything arrived", alle, alle, ""},
+       }) {
+    const std::string halt = LadungAbgebrochenBei([&](const std::string& n) { return f.aufGeraet.count(n) > 0; },
+                                                  [&](const std::string& n) { return f.geholt.count(n) > 0; });
+    EXPECT_EQ(halt, f.erwartet) << f.was;
+  }
 }
 
 TEST(DatenaustauschNachSitzung, OnlyAWritableOnlineSessionWithPlanEditingLeavesItOn) {

@@ -12,6 +12,7 @@
 #include "common/GeraeteSpeicherListe.h"
 #include "common/ZahlenTexte.h"
 #include "common/cDaten.h"
+#include "common/texts/BoxStandardTaste.h"
 #include "common/texts/MsgBox.h"
 #include "exchange/DatenHolen.h"
 #include "exchange/DatenHolenAuftraege.h"
@@ -279,7 +280,8 @@ TEST_F(PlanOeffnen, AnEmptyStandInForTablesTheDeviceHoldsIsEditedOnlyWhenTheOper
     EXPECT_TRUE(statusGezeigt(1953));
     const ErsatzplanLage lage{.geraet = true, .archiv = false};
     const bool gefragt = std::any_of(boxen.begin(), boxen.end(), [&](const texts::BoxAnfrage& b) {
-      return b.caption == texts::GetTextSprache(1953) && b.text == ErsatzplanFrage(lage);
+      return b.caption == texts::GetTextSprache(1953) && b.text == ErsatzplanFrage(lage) &&
+             (b.flags & texts::kMbDefButtonMaske) == texts::kMbDefButton2;
     });
     EXPECT_EQ(gefragt, f.gefragt);
     EXPECT_EQ(common::Zustand().oKavro.Schreibschutz, f.schreibschutz);

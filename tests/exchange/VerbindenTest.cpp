@@ -5,6 +5,7 @@
 #include "SitzungsFixture.h"
 
 #include "common/texts/Sprache.h"
+#include "exchange/PlanZustand.h"
 
 namespace kavro::exchange::test {
 namespace {
@@ -169,9 +170,10 @@ TEST_F(Verbinden, TheOperatorChoosesForceReadOnlyOrCancel) {
   }
 }
 
-// Uhrzeit "-1" by another PC: a full session goes on without asking; any other
-// connect asks whether to connect after the other PC's work.
-TEST_F(Verbinden, ALockReleasedByAnotherPcAsksOnlyOutsideAFullSession) {
+// Uhrzeit "-1" by another PC: a full session, or a connect within an open
+// plan (the other PC just sent and released the device), goes on without
+// asking; any other connect asks whether to connect after the other PC's work.
+TEST_F(Verbinden, ALockReleasedByAnotherPcAsksOnlyOutsideAFullSessionOrAnOpenPlan) {
   geraeteIni("REGIE", "anna", "-1");
   texts::MeldungenErlaubtSetzen(true);
   ASSERT_TRUE(VerbindenPublic(true, true));
@@ -187,6 +189,20 @@ TEST_F(Verbinden, ALockReleasedByAnotherPcAsksOnlyOutsideAFullSession) {
   EXPECT_EQ(boxen[0].caption, "Gerät wurde zuletzt von einem anderen Arbeitsplatz bearbeitet");
   EXPECT_EQ(boxen[0].tastenSatz, 2);
   EXPECT_EQ(boxen[0].text.rfind("REGIE_anna hat den Sendeplan dieses Gerätes zuletzt bearbeitet.\n", 0), 0u);
+
+  // The same connect of a session whose plan is open: no question, and the
+  // other PC's released lock stays as it is.
+  SM().Zuruecksetzen();
+  boxen.clear();
+  geraeteIni("REGIE", "anna", "-1");
+  Plan().bPlanOffen = true;
+  EXPECT_TRUE(VerbindenPublic(true, true, nullptr, true, false));
+  Plan().bPlanOffen = false;
+  EXPECT_TRUE(boxen.empty());
+  EXPECT_TRUE(SM_Connected());
+  EXPECT_EQ(geraeteSperre("PC-Name"), "REGIE");
+  EXPECT_EQ(geraeteSperre("Uhrzeit"), "-1");
+  SM_Disconnect();
 
   // Without the question the call ends and says the device is in use.
   SM().Zuruecksetzen();

@@ -13,9 +13,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The demo device: customer number 4711 (demo.sh starts it so), clips as
-// transport streams (format type 14, the kind of controller it reports).
-constexpr std::uint16_t kKunde = 4711;
+// The demo device's clips are transport streams (format type 14, the kind of
+// controller it reports).
 constexpr std::uint8_t kTyp = devicelink::FormatTypes::TsClip;
 constexpr int kTimeOut = 20;
 
@@ -50,11 +49,11 @@ bool Senden(devicelink::TCoderLink& link, std::vector<GeraetInhalt>& inhalte, co
 }  // namespace
 
 bool AufsGeraetSenden(const fs::path& speicher, const fs::path& zustand, std::vector<GeraetInhalt>& inhalte,
-                      common::PDatenArray& liste, std::string& fehler) {
+                      common::PDatenArray& liste, std::string& fehler, std::uint16_t kunde) {
     std::error_code ec;
     fs::create_directories(speicher, ec);
     fakecoder::FakeConfig cfg = fakecoder::simulatedDevice();
-    cfg.customerNr = kKunde;
+    cfg.customerNr = kunde;
     cfg.memoryDir = speicher;
     cfg.listenSearch = false;
     fakecoder::FakeCoder geraet(cfg);
@@ -66,7 +65,7 @@ bool AufsGeraetSenden(const fs::path& speicher, const fs::path& zustand, std::ve
     einstellungen.traceDir = spur;
     bool ok = false;
     {
-        devicelink::TUdpLink link(geraet.address(), 0, nullptr, kKunde, kTimeOut, einstellungen);
+        devicelink::TUdpLink link(geraet.address(), 0, nullptr, kunde, kTimeOut, einstellungen);
         ok = Senden(link, inhalte, liste, fehler);
     }
     geraet.stop();

@@ -23,11 +23,16 @@ struct GeraetInhalt {
   std::int32_t frames = 0;    // what the send measured
 };
 
+// The customer number of a demo device started without a number of its own.
+inline constexpr std::uint16_t kDemoKunde = 4711;
+
 // Sends the items to a simulated device whose memory is `speicher`, its
 // formats recorded in the state file `zustand` (read first, written after);
-// fills each item's frames and `liste` with the device's memory list.
+// fills each item's frames and `liste` with the device's memory list. The
+// device answers to the customer number `kunde`, as demo.sh starts it.
 // False with `fehler` when a send or the list failed.
 bool AufsGeraetSenden(const std::filesystem::path& speicher, const std::filesystem::path& zustand,
-                      std::vector<GeraetInhalt>& inhalte, common::PDatenArray& liste, std::string& fehler);
+                      std::vector<GeraetInhalt>& inhalte, common::PDatenArray& liste, std::string& fehler,
+                      std::uint16_t kunde = kDemoKunde);
 
 }  // namespace kavro::demo

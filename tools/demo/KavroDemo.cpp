@@ -2,7 +2,7 @@
 // play-out device, so that a first start of KavroPlan shows a catalogue, a
 // week plan and a device that plays it.
 //
-//   KavroDemo MEMORY STATE [--archive=FOLDER] ITEM...
+//   KavroDemo MEMORY STATE [--archive=FOLDER] [--kdnr=N] ITEM...
 //   ITEM: number:p|c:name:file   (p a still picture, c a clip)
 //
 // Each file goes to the device as a send puts it there (DemoGeraet.h): the
@@ -155,16 +155,31 @@ int archivSchreiben(const fs::path& data, const kavro::common::PDatenArray& list
 
 int main(int argc, char** argv) {
     if (argc < 4) {
-        std::cerr << "usage: KavroDemo MEMORY STATE [--archive=FOLDER] number:p|c:name:file ...\n";
+        std::cerr << "usage: KavroDemo MEMORY STATE [--archive=FOLDER] [--kdnr=N] number:p|c:name:file ...\n";
         return 2;
     }
     const fs::path memory = argv[1];
     const fs::path state = argv[2];
     std::vector<Item> items;
     fs::path archive;
+    std::uint16_t kunde = kavro::demo::kDemoKunde;
     for (int a = 3; a < argc; ++a) {
-        if (const std::string arg = argv[a]; arg.rfind("--archive=", 0) == 0) {
+        const std::string arg = argv[a];
+        if (arg.rfind("--archive=", 0) == 0) {
             archive = arg.substr(10);
+            continue;
+        }
+        if (arg.rfind("--kdnr=", 0) == 0) {
+            const std::string zahl = arg.substr(7);
+            unsigned long n = 0;
+            const bool gut = !zahl.empty() && zahl.size() <= 5 &&
+                             zahl.find_first_not_of("0123456789") == std::string::npos &&
+                             (n = std::stoul(zahl)) >= 1 && n <= 65535;
+            if (!gut) {
+                std::cerr << "KavroDemo: not a customer number: " << zahl << "\n";
+                return 2;
+            }
+            kunde = static_cast<std::uint16_t>(n);
             continue;
         }
         Item i;
@@ -179,7 +194,7 @@ int main(int argc, char** argv) {
     std::vector<kavro::demo::GeraetInhalt> inhalte;
     for (const Item& i : items) inhalte.push_back({i.nr, i.name, i.file, word(i), 0});
     kavro::common::PDatenArray liste;
-    if (std::string fehler; !kavro::demo::AufsGeraetSenden(memory, state, inhalte, liste, fehler)) {
+    if (std::string fehler; !kavro::demo::AufsGeraetSenden(memory, state, inhalte, liste, fehler, kunde)) {
         std::cerr << "KavroDemo: " << fehler << "\n";
         return 1;
     }

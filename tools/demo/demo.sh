@@ -3,8 +3,12 @@
 # While the demo installation's device list names no device of its own, the
 # simulated play-out device (tests/support/fakecoder) runs on the loopback
 # interface, on an address of its own at the devices' standard port, for as
-# long as KavroPlan runs, under a device record "Demo" (customer number 4711)
-# that points at that address. On its first start the device gets a few
+# long as KavroPlan runs, under a device record "Demo" that points at that
+# address. Each demo installation's device has an identity of its own, its
+# customer number and address chosen on its first start and kept in
+# <demo>/Data/kavro-demo-identity: a record of one installation (also one
+# started with --no-demo) never reaches another installation's demo device
+# on the same machine. On its first start the device gets a few
 # pictures and clips made with ffmpeg (kept as they are in the device's
 # archive folder, on the device in its own form, as a send puts them there)
 # and a week plan that plays them, written by KavroDemo with the program's own
@@ -15,10 +19,59 @@
 # <demo>/Device, so what KavroPlan sends stays there for the next start.
 
 demo_pid=
-# The demo device serves on an address of its own in 127.0.0.0/8 at the devices' standard port, the first of
-# <prefix>.1, <prefix>.2 ... where that port is free.
-demo_address_prefix=127.47.11
 demo_port=8339
+# The identity of the running installation's demo device (demo_identity sets them).
+demo_nr=
+demo_address=
+
+# demo_random LOW HIGH: a random whole number from LOW to HIGH.
+demo_random() {
+  local low=$1 high=$2 n
+  n=$(od -An -N4 -tu4 /dev/urandom 2>/dev/null | tr -d ' ')
+  [ -n "$n" ] || n=$((RANDOM * 32768 + RANDOM))
+  echo $((low + n % (high - low + 1)))
+}
+
+# demo_random_address: an address of 127.0.0.0/8 away from 127.0.0.x, where other programs serve.
+demo_random_address() {
+  echo "127.$(demo_random 16 254).$(demo_random 0 255).$(demo_random 1 254)"
+}
+
+# demo_identity_write FILE: keeps demo_nr and demo_address in FILE (written whole, then put in place).
+demo_identity_write() {
+  local file=$1
+  printf 'Nr=%s\nAdresse=%s\n' "$demo_nr" "$demo_address" > "$file.tmp" && mv "$file.tmp" "$file"
+}
+
+# demo_identity BASE: sets demo_nr and demo_address to the installation's own, chosen on its first start and kept.
+# An installation made before identities were kept goes on under the number its device and archive folders carry
+# (4711) and gets an address of its own.
+demo_identity() {
+  local base=$1 file=$1/Data/kavro-demo-identity key value
+  demo_nr= demo_address=
+  if [ -f "$file" ]; then
+    while IFS='=' read -r key value; do
+      case $key in
+        Nr) demo_nr=$value ;;
+        Adresse) demo_address=$value ;;
+      esac
+    done < "$file"
+  fi
+  case $demo_nr in '' | *[!0-9]*) demo_nr= ;; esac
+  case $demo_address in 127.*.*.*) ;; *) demo_address= ;; esac
+  [ -n "$demo_nr" ] && [ -n "$demo_address" ] && return 0
+  if [ -z "$demo_nr" ]; then
+    if [ -f "$base/Data/kavro-demo-device" ] || [ -e "$base/Device/4711.state" ]; then
+      demo_nr=4711
+    else
+      # Numbers from 1000 up: the device record takes four digits and more.
+      demo_nr=$(demo_random 1000 65000)
+    fi
+  fi
+  [ -n "$demo_address" ] || demo_address=$(demo_random_address)
+  mkdir -p "$base/Data"
+  demo_identity_write "$file"
+}
 
 # demo_fake_launch FAKE DEVICEDIR ADDRESS: starts the simulated device on ADDRESS at the standard port; false
 # when it could not serve there.
@@ -26,7 +79,7 @@ demo_fake_launch() {
   local fake=$1 dev=$2 address=$3 i
   rm -f "$dev/ports"
   # It also ends by itself when this script is gone (killed without its traps).
-  "$fake" --kdnr 4711 --memory "$dev/4711" --state "$dev/4711.state" --address "$address" --port "$demo_port" \
+  "$fake" --kdnr "$demo_nr" --memory "$dev/$demo_nr" --state "$dev/$demo_nr.state" --address "$address" --port "$demo_port" \
     --port-file "$dev/ports" --watch-pid $$ >/dev/null 2>"$dev/fakecoder.log" &
   demo_pid=$!
   for i in $(seq 100); do
@@ -74,7 +127,7 @@ demo_picture() {
 # folder as MPEG-2 program streams and on the device as a send puts them there (KavroDemo sends them).
 demo_content() {
   local base=$1 tmp
-  local memory=$base/Device/4711 archive=$base/Data/Archiv/4711
+  local memory=$base/Device/$demo_nr archive=$base/Data/Archiv/$demo_nr
   command -v ffmpeg >/dev/null 2>&1 || { echo "kavro: ffmpeg is missing, the demo device starts empty"; return 1; }
   [ -x "$build_dir/tools/demo/KavroDemo" ] || { echo "kavro: KavroDemo is not built, the demo device starts empty"; return 1; }
   mkdir -p "$archive"
@@ -89,7 +142,7 @@ demo_content() {
     "${v[@]}" -c:a mp2 -b:a 192k -ar 48000 -t 6 -f vob "$tmp/0104.mpg" || { rm -rf "$tmp"; return 1; }
   cp "$tmp"/*.mpg "$archive/"
   rm -f "$tmp"/*.png
-  "$build_dir/tools/demo/KavroDemo" "$memory" "$base/Device/4711.state" --archive="$archive" \
+  "$build_dir/tools/demo/KavroDemo" "$memory" "$base/Device/$demo_nr.state" --archive="$archive" --kdnr="$demo_nr" \
     "101:p:Testbild:$tmp/0101.mpg" "102:p:Farbbalken:$tmp/0102.mpg" \
     "103:c:Testclip:$tmp/0103.mpg" "104:c:Mandelbrot:$tmp/0104.mpg"
   local rc=$?
@@ -103,30 +156,34 @@ demo_device_start() {
   local fake=$build_dir/tests/support/fakecoder/fakecoder
   if [ ! -f "$marker" ] && [ -f "$deck" ] && grep -qi '^\[Geraet' "$deck"; then return 0; fi
   [ -x "$fake" ] || { echo "kavro: the simulated device is not built ($fake)"; return 0; }
-  mkdir -p "$dev/4711"
-  if [ ! -f "$marker" ] && [ ! -f "$dev/4711.state" ]; then
+  demo_identity "$base"
+  mkdir -p "$dev/$demo_nr"
+  if [ ! -f "$marker" ] && [ ! -f "$dev/$demo_nr.state" ]; then
     echo "kavro: making the demo content with ffmpeg"
     demo_content "$base" || echo "kavro: the demo content could not be made"
   fi
+  # The kept address; when another program serves there, a new one, kept from then on.
   local address=
   for i in $(seq 1 20); do
-    if demo_fake_launch "$fake" "$dev" "$demo_address_prefix.$i"; then address=$demo_address_prefix.$i; break; fi
+    if demo_fake_launch "$fake" "$dev" "$demo_address"; then address=$demo_address; break; fi
+    demo_address=$(demo_random_address)
   done
   if [ -z "$address" ]; then
     echo "kavro: the simulated device did not start (see $dev/fakecoder.log)"
     return 0
   fi
+  demo_identity_write "$base/Data/kavro-demo-identity"
   [ -f "$deck" ] || printf '[Installation]\r\nAlias=\r\n' > "$deck"
   if [ ! -f "$marker" ]; then
     local key value
-    while IFS='=' read -r key value; do demo_ini_set "$deck" Geraet1 "$key" "$value"; done <<'EOF'
-Nr=4711
+    while IFS='=' read -r key value; do demo_ini_set "$deck" Geraet1 "$key" "$value"; done <<EOF
+Nr=$demo_nr
 Name=Demo
 IPAuto=0
 TimeOut=10
 SendeplanBearbeiten=1
 VideotextBearbeiten=0
-Duplikatpfad=./Data/Archiv/4711
+Duplikatpfad=./Data/Archiv/$demo_nr
 EOF
     echo "Geraet1" > "$marker"
     # The first start shows the editorial view: week plan, catalogue and play-out status.
@@ -137,7 +194,7 @@ EOF
   # An address without a port and the standard port: a record the settings dialog accepts as it stands.
   demo_ini_set "$deck" Geraet1 IP "$address"
   demo_ini_set "$deck" Geraet1 Port 0
-  echo "kavro: simulated device \"Demo\" (4711) on $address port $demo_port; ./kavro run --no-demo starts without it"
+  echo "kavro: simulated device \"Demo\" ($demo_nr) on $address port $demo_port; ./kavro run --no-demo starts without it"
 }
 
 demo_device_stop() {

@@ -1,5 +1,6 @@
 #include "common/texts/ui/QtBoxPresenter.h"
 
+#include "common/texts/BoxStandardTaste.h"
 #include "common/texts/EigeneBoxLayout.h"
 #include "common/texts/MsgBox.h"
 #include "common/texts/InputQuery.h"
@@ -62,6 +63,23 @@ QMessageBox::StandardButtons tastenFuer(unsigned flags)
     }
 }
 
+// The second button of the set, where the flags make it the default.
+QMessageBox::StandardButton zweiteTaste(unsigned flags)
+{
+    switch (flags & kMbTastenMaske) {
+    case kMbOkCancel:
+    case kMbRetryCancel:
+        return QMessageBox::Cancel;
+    case kMbAbortRetryIgnore:
+        return QMessageBox::Retry;
+    case kMbYesNoCancel:
+    case kMbYesNo:
+        return QMessageBox::No;
+    default:
+        return QMessageBox::NoButton;
+    }
+}
+
 QMessageBox::Icon symbolFuer(unsigned flags)
 {
     switch (flags & kMbIconMaske) {
@@ -92,6 +110,8 @@ BoxAntwort standardBox(QWidget* parent, const BoxAnfrage& a)
             raster->addItem(new QSpacerItem(breite, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), raster->rowCount(),
                             0, 1, raster->columnCount());
     }
+    if ((a.flags & kMbDefButtonMaske) == kMbDefButton2 && zweiteTaste(a.flags) != QMessageBox::NoButton)
+        box.setDefaultButton(zweiteTaste(a.flags));
     int gedrueckt = box.exec();
     for (const TasteZuId& t : kTasten)
         if (t.taste == gedrueckt)

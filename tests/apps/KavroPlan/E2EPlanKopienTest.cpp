@@ -18,6 +18,9 @@
 #include "common/ui/ProgrammEnde.h"
 #include "exchange/InhaltJournal.h"
 #include "exchange/SendeJournal.h"
+#include "planner/catalogue/KatalogTabellen.h"
+#include "planner/catalogue/ui/KatalogGridAnsicht.h"
+#include "planner/catalogue/ui/TBlockHinzufuegen.h"
 #include "planner/settings/ui/KanalbildSeite.h"
 #include "planner/settings/ui/TGeraeteKonfiguration.h"
 #include "platform/IniFile.h"
@@ -26,6 +29,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QTest>
 
 #include <algorithm>
 #include <cstdio>
@@ -617,6 +621,102 @@ TEST_F(E2EZweiPcFixture, AnUnchangedPlanClosesWithoutAQuestionAndLeavesTheOtherP
     EXPECT_EQ(zeitenImPlan("VonA"), std::vector<std::int32_t>{});
     EXPECT_TRUE(exchange::Plan().sSendenGrundCaption.empty()) << exchange::Plan().sSendenGrundCaption;
     EXPECT_EQ(unerwarteteBox(), "");
+}
+
+// PC B sent its plan and released the device; PC A's plan stays open. A
+// deletion in PC A's catalogue reaches the device without the question
+// whether the connection was closed properly: it was, and PC B's plan is
+// asked about when PC A's plan is sent or closed.
+TEST_F(E2EZweiPcFixture, ADeleteInAnOpenPlanAfterTheOtherPcsSendAsksNothingAboutItsConnection)
+{
+    andererPcSendetWaehrendAOffen(texts::kIdYes, {}, {}, false);
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(WartenBis([] { return !exchange::SM_Connected(); }));
+    // PC B (another computer and user) released the device as a content run
+    // of its own leaves it.
+    {
+        platform::IniFile ini(geraeteIni());
+        for (const auto& [schluessel, wert] : {std::pair<const char*, const char*>{"PC-Name", "PCB"},
+                                               {"Name", "bert"}, {"Uhrzeit", "-1"}, {"Programm", "Abgleichen"}})
+            ASSERT_TRUE(ini.writeString("SendeplanAktuell", schluessel, wert));
+    }
+    planner::catalogue::ui::TBlockHinzufuegen* katalog = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* k = qobject_cast<planner::catalogue::ui::TBlockHinzufuegen*>(w))
+            katalog = k;
+    ASSERT_NE(katalog, nullptr);
+    int zeile = -1;
+    for (int r = 1; r < katalog->katalog.grdBlock.RowCount(); ++r)
+        if (const auto* o = katalog->katalog.grdBlock.Objekt(r); o && o->block && o->Name == "Vorher")
+            zeile = r;
+    ASSERT_GT(zeile, 0);
+    QApplication::setActiveWindow(katalog->grdBlock->window());
+    QTest::mouseClick(katalog->grdBlock->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      katalog->grdBlock->ZellRechteck(zeile, planner::catalogue::TabelleBlock.ColNr).center());
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(katalog->katalog.grdBlock.Objekt(zeile)->Markiert);
+
+    boxen.clear();
+    antworten[text(901) + " " + text(1822)] = texts::kIdYes;
+    const std::size_t ereignisse = m_fake->fileEvents().size();
+    katalog->Befehl("mnuBlockAusGeraetespeicherLoeschen");
+    ASSERT_TRUE(WartenBis([] { return !exchange::SM_Connected(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(boxAnzahl(1362), 0) << boxenText();
+    EXPECT_EQ(unerwarteteBox(), "");
+    EXPECT_GT(m_fake->fileEvents().size(), ereignisse) << "the deletion never reached the device";
+    common::cBlock bloecke;
+    bloecke.SetFilter(common::Filter::gleich("Name", common::Wert{std::string("Vorher")}));
+    bloecke.AlleLaden();
+    EXPECT_TRUE(bloecke.Bloecke.empty()) << boxenText() << logNeu();
+    // PC B's released lock is left as it was.
+    const platform::IniFile ini(geraeteIni());
+    EXPECT_EQ(ini.readString("SendeplanAktuell", "PC-Name"), "PCB");
+    EXPECT_EQ(ini.readString("SendeplanAktuell", "Uhrzeit"), "-1");
+}
+
+// A send of PC B cut off between its renames: the device holds PC B's new
+// "Daten.xml" and the copy of "Block.xml", but no "Block.xml", and its old
+// "DatenBlock.xml" whole. PC A's opening names the table the device lacks
+// and shows the plan read-only.
+TEST_F(E2EZweiPcFixture, ASendCutOffBetweenTheRenamesNamesTheTableTheDeviceLacks)
+{
+    planAnlegen();
+    if (HasFatalFailure())
+        return;
+    const fs::path pcB = zweiteInstallation();
+    {
+        KindProzess kind(pcB, "VonB");
+        m_fake->setFileEventHook([&](const fakecoder::FileEvent& e) {
+            if (e.kind == fakecoder::FileEvent::Kind::Erased && e.name == "Block.xml")
+                kind.toeten();
+        });
+        const std::optional<int> ende = kind.warten();
+        m_fake->setFileEventHook({});
+        ASSERT_TRUE(ende.has_value()) << "the child did not end\n" << ereignisseText();
+        ASSERT_TRUE(kind.getoetet()) << "the step never came (exit " << *ende << ")\n" << ereignisseText();
+    }
+    ASSERT_FALSE(m_fake->file("Block.xml").has_value()) << ereignisseText();
+    ASSERT_TRUE(m_fake->file("KopieBlock.xml").has_value()) << ereignisseText();
+    ASSERT_TRUE(m_fake->file("DatenBlock.xml").has_value()) << ereignisseText();
+
+    uebernehmenErlauben();
+    starten();
+    logMarkieren();
+    boxen.clear();
+    alphaOeffnen();
+    if (HasFatalFailure()) {
+        ADD_FAILURE() << boxenText() << logNeu();
+        return;
+    }
+    const std::string kopf = text(8980) + " ";
+    const auto box = std::find_if(boxen.begin(), boxen.end(),
+                                  [&](const texts::BoxAnfrage& b) { return b.text.find(kopf) != std::string::npos; });
+    ASSERT_NE(box, boxen.end()) << boxenText() << logNeu();
+    EXPECT_NE(box->text.find(kopf + "Block.xml\r\n"), std::string::npos) << box->text;
+    EXPECT_EQ(box->text.find("DatenBlock.xml"), std::string::npos) << box->text;
+    EXPECT_TRUE(common::Zustand().oKavro.Schreibschutz);
 }
 
 // The device update of the transfer list asks as the send does.

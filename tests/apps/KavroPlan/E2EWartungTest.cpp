@@ -177,6 +177,22 @@ protected:
         const std::string alt = "[KavroDeck]\r\nSendeplandatenaustausch=1\r\nAlterSchluessel=1\r\n";
         m_fake->putFile(std::to_string(kAlpha) + ".ini", {alt.begin(), alt.end()});
         m_fake->putFile("Logo1.ELG", {'x'});
+        // Its archive as a send left it: the tables and an INI of the old plan.
+        const fs::path archivData = archiv(kAlpha) / "Data";
+        for (const char* tabelle : {"Block.xml", "Blockzeit.xml", "Daten.xml", "DatenBlock.xml", "Verzeichnis.xml"})
+            std::ofstream(archivData / tabelle, std::ios::binary) << "<x/>";
+        std::ofstream(archivData / (std::to_string(kAlpha) + ".ini"), std::ios::binary)
+            << "[KavroDeck]\r\nStandardbild=0\r\nBlockStartStandard=0\r\n";
+    }
+
+    // Alpha's archive after "Gerät initialisieren" follows the device: no
+    // plan table.
+    void alphasArchivFolgt()
+    {
+        const fs::path archivData = archiv(kAlpha) / "Data";
+        for (const char* tabelle : {"Block.xml", "Blockzeit.xml", "Daten.xml", "DatenBlock.xml", "Verzeichnis.xml",
+                                    "DatenVerzeichnis.xml"})
+            EXPECT_FALSE(fs::exists(archivData / tabelle)) << tabelle;
     }
 
     // Alpha's memory after "Gerät initialisieren": no clip but its standard
@@ -337,9 +353,15 @@ TEST_P(E2EInitialisierenTest, OnlyThisDeviceIsClearedAndItsPlanRunsAfterwards)
     EXPECT_FALSE(exchange::Plan().bGeraetWirdGeleert) << "the clearing mark outlived the settings dialog";
     EXPECT_FALSE(exchange::SM_Connected());
     alphaIstInitialisiert();
+    alphasArchivFolgt();
     EXPECT_TRUE(speicher(m_gamma->memoryDir()) == gammaVorher) << "Gamma's memory changed";
 
+    // An initialised device is no plan that failed to load.
+    boxen.clear();
     alphaPlanLaeuft();
+    for (const texts::BoxAnfrage& b : boxen)
+        EXPECT_NE(b.caption, text(1953)) << b.text;
+    EXPECT_FALSE(common::Zustand().oKavro.Schreibschutz) << boxenText();
 }
 
 INSTANTIATE_TEST_SUITE_P(Wege, E2EInitialisierenTest,

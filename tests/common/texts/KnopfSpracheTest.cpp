@@ -1,6 +1,7 @@
 // Qt's own buttons and choosers speak the planning program's language: the
 // boxes shown through the presenter after a language switch, the German
 // accelerator keys, the folder chooser.
+#include "common/texts/BoxStandardTaste.h"
 #include "common/texts/MsgBox.h"
 #include "common/texts/Sprache.h"
 #include "common/texts/ui/KnopfTexte.h"
@@ -86,6 +87,34 @@ TEST(KnopfSprache, BoxButtonsFollowTheLanguageSwitchAndAnswerTheirKeys)
         EXPECT_EQ(g.ja, f.ja) << f.offset;
         EXPECT_EQ(g.nein, f.nein) << f.offset;
         EXPECT_EQ(g.abbrechen, f.abbrechen) << f.offset;
+    }
+    MeldungenErlaubtSetzen(false);
+    BoxPresenterSetzen(nullptr);
+}
+
+// Return answers the box's default button: the first one, or the second
+// where the question says so (its first answer replaces something).
+TEST(KnopfSprache, ReturnAnswersTheDefaultButtonTheQuestionNames)
+{
+    QtBoxPresenterInstallieren(nullptr);
+    MeldungenErlaubtSetzen(true);
+    SprachOffsetSetzen(kOffsetDeutsch);
+    struct Fall
+    {
+        unsigned flags;
+        int antwort;
+    };
+    for (const Fall f : {Fall{kMbYesNo, kIdYes}, Fall{kMbYesNo | kMbDefButton2, kIdNo},
+                         Fall{kMbYesNoCancel | kMbDefButton2, kIdNo}, Fall{kMbOkCancel | kMbDefButton2, kIdCancel}}) {
+        QTimer::singleShot(0, [] {
+            QMessageBox* box = gezeigt<QMessageBox>();
+            if (!box) {
+                ADD_FAILURE() << "no box shown";
+                return;
+            }
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        EXPECT_EQ(MsgBox("Ersetzen?", "Kavro", f.flags | kMbIconWarning), f.antwort) << f.flags;
     }
     MeldungenErlaubtSetzen(false);
     BoxPresenterSetzen(nullptr);

@@ -20,10 +20,13 @@
 #include "common/FirmwareGrenzen.h"
 #include "common/GeraeteChecks.h"
 #include "common/Log.h"
+#include "common/Tabellen.h"
 #include "devicelink/DeviceCommands.h"
 #include "exchange/InhaltEntfernen.h"
+#include "exchange/PlanBehalten.h"
 #include "exchange/PlanDienste.h"
 #include "exchange/PlaySCRDatei.h"
+#include "exchange/SendeJournal.h"
 #include "exchange/Uhr.h"
 #include "planner/HauptfensterDienste.h"
 #include "planner/settings/GeraetLeeren.h"
@@ -31,6 +34,7 @@
 #include "planner/settings/GeraeteTab.h"
 #include "planner/settings/Wartung.h"
 #include "platform/Files.h"
+#include "platform/IniFile.h"
 
 namespace kavro::planner::settings {
 namespace {
@@ -535,13 +539,53 @@ TEST_F(WartungTest, InitialisierenMeldetErfolgOderDieFehler) {
             texts::GetTextSprache(1880) + "\r\n" + texts::GetTextSprache(602));
 }
 
+// An initialised device holds no plan: its archive follows it, so that the
+// next opening finds neither a plan there nor an INI the device no longer has.
+TEST_F(WartungTest, InitialisierenLaesstDasArchivDemGeraetFolgen) {
+  Status(65535);
+  const fs::path archiv = tmp / "Archiv";
+  const fs::path archivData = archiv / "Data";
+  fs::create_directories(archivData);
+  Zustand().pfad.Duplikat = archiv.string();
+  Zustand().pfad.Duplikat_Data = archivData.string();
+  std::vector<std::string> plan;
+  for (const common::Tabelle t : common::AlleTabellen) plan.emplace_back(common::Schema(t).datei);
+  plan.insert(plan.end(), {"PlaySCR.dat", "PlaySCR_2.dat"});
+  for (const std::string& n : plan) std::ofstream(archivData / n) << "demo";
+  std::ofstream(archivData / "4711.ini") << "[KavroDeck]\r\nStandardbild=0\r\nBlockStartStandard=0\r\n";
+  std::ofstream(archivData / "Sicherung.zip") << "bleibt";
+  ASSERT_TRUE(exchange::SendeJournalSchreiben(archivData, "20261201 100000"));
+  ASSERT_TRUE(platform::IniFile(archivData / "Archiv.ini").writeString("Archiv", "ArchivErstellt", "20260101"));
+  ASSERT_TRUE(platform::IniFile(archivData / "Archiv.ini")
+                  .writeString("Archiv", exchange::kNichtGesendetSchluessel, "20261201 100000"));
+
+  antworten = {texts::kIdYes};
+  EXPECT_EQ(WartungGeraetLeeren(tab, false, false), texts::GetTextSprache(1878));
+  for (const std::string& n : plan) EXPECT_FALSE(fs::exists(archivData / n)) << n;
+  const std::string ini = geraeteDatei("4711.ini");
+  ASSERT_NE(ini, "<fehlt>");
+  EXPECT_EQ(common::test::DateiInhalt(archivData / "4711.ini"), ini);
+  EXPECT_EQ(ini.find("Standardbild=0"), std::string::npos);
+  EXPECT_FALSE(exchange::SendeJournalOffen(archivData));
+  const platform::IniFile archivIni(archivData / "Archiv.ini");
+  EXPECT_EQ(archivIni.readString("Archiv", exchange::kNichtGesendetSchluessel), "");
+  EXPECT_EQ(archivIni.readString("Archiv", "ArchivErstellt"), "20260101");
+  EXPECT_EQ(common::test::DateiInhalt(archivData / "Sicherung.zip"), "bleibt");
+}
+
 // The device refuses the new INI: initialising did not succeed, and the
 // maintenance dialog says so instead of reporting success.
 TEST_F(WartungTest, EinNichtGesendetesGeraeteIniIstKeinErfolg) {
   Status(65535);
   device.fake.failFileSend("4711.ini", 300);
+  const fs::path archivData = tmp / "Archiv" / "Data";
+  fs::create_directories(archivData);
+  Zustand().pfad.Duplikat_Data = archivData.string();
+  std::ofstream(archivData / "4711.ini") << "alt";
   antworten = {texts::kIdYes};
   const std::optional<std::string> meldung = WartungGeraetLeeren(tab, false, false);
+  // The device holds no INI: the archive's is not replaced by one it lacks.
+  EXPECT_EQ(common::test::DateiInhalt(archivData / "4711.ini"), "alt");
   ASSERT_TRUE(meldung);
   EXPECT_EQ(*meldung, texts::GetTextSprache(1880) + "\r\n" + texts::GetTextSprache(674) + " 4711.ini");
   EXPECT_FALSE(device.fake.file("4711.ini"));
