@@ -346,6 +346,11 @@ bool MasterAbgleich::MasterAbgleichen(AbgleichenLauf& lauf, TMasterAbgleichWas i
 
   // 6. The editorial data of the archive.
   if (!DatenLaden(lauf)) {
+    // A run folder that could not take a table: its name and the reason,
+    // so a full disk is not taken for an archive without tables.
+    if (auto fehlt = ArchivKopieFehlt(z.pfad.Duplikat_Data, z.pfad.Data_User)) {
+      lauf.SchreibFehlerMelden(fehlt->datei, fehlt->grund);
+    }
     ende(texts::kFehlerRedaktionsdatenLaden);
     zeilen.TextSchreibenCaption(texts::GetError(texts::kFehlerRedaktionsdatenLaden));
     exchange::TrennenPublic(&anzeige);
