@@ -289,6 +289,14 @@ TEST_F(SyncSchreiben, AFullOrReadOnlyDiskSendsNothingHalfWritten) {
       for (const auto& [name, bytes] : inhalt(geraet.memoryDir())) EXPECT_FALSE(bytes.empty()) << name;
     }
     if (!f.slaveLauf && f.ort == Ort::Archiv) {
+      // The registration the archive could not take did not reach the
+      // device either (the session's own close mark does).
+      auto archivTeil = [](const std::string& ini) {
+        const std::size_t von = ini.find("[Archiv]");
+        return von == std::string::npos ? std::string() : ini.substr(von, ini.find("\n[", von) - von);
+      };
+      EXPECT_FALSE(archivTeil(geraetVorher.at("4711.ini")).empty());
+      EXPECT_EQ(archivTeil(lies(master.memoryDir() / "4711.ini")), archivTeil(geraetVorher.at("4711.ini")));
       EXPECT_NE(l.ausgabe.find((archiv / "Data" / "4711.ini").string() + " konnte nicht geschrieben werden"),
                 std::string::npos)
           << l.ausgabe;
