@@ -162,8 +162,21 @@ bool MasterAbgleich::ArchivRegistrieren(AbgleichenLauf& lauf) {
   for (const std::string& schluessel : z.iniGeraeteNr->readSection("Archiv")) {
     eintraege.emplace_back(schluessel, z.iniGeraeteNr->readString("Archiv", schluessel, ""));
   }
-  if (const auto neu = ArchivSchluessel(eintraege, s)) common::GEraetNrIniWritestring("Archiv", *neu, s);
+  const auto neu = ArchivSchluessel(eintraege, s);
+  if (neu) common::GEraetNrIniWritestring("Archiv", *neu, s);
+  const std::string letztesArchiv = z.iniGeraeteNr->readString("Archiv", "LastArchiv", "");
+  const bool hatteLetztes = z.iniGeraeteNr->valueExists("Archiv", "LastArchiv");
   common::GEraetNrIniWritestring("Archiv", "LastArchiv", s);
+  // The registration the archive could not take leaves the device's INI:
+  // a later send of it would register an archive that does not hold it.
+  auto zuruecknehmen = [&] {
+    if (neu) (void)z.iniGeraeteNr->deleteKey("Archiv", *neu);
+    if (hatteLetztes) {
+      common::GEraetNrIniWritestring("Archiv", "LastArchiv", letztesArchiv);
+    } else {
+      (void)z.iniGeraeteNr->deleteKey("Archiv", "LastArchiv");
+    }
+  };
   // Only an INI that took the registration goes to the device and into the
   // archive: one the disk refused would replace theirs with less.
   const fs::path ini = z.iniGeraeteNr->path();
@@ -176,22 +189,23 @@ bool MasterAbgleich::ArchivRegistrieren(AbgleichenLauf& lauf) {
                                                        : inhalt.error().text));
     return false;
   }
-  const bool gesendet = common::GeraeteNrIniSenden(false);
-  // The archive's copy is the device's INI for a slave reconcile: one that
-  // did not arrive there is a final step not done.
+  // The archive's copy is the device's INI for a slave reconcile: it is
+  // written first, and an INI the archive could not take does not go to the
+  // device either, so the two registrations agree.
   std::error_code ec;
-  if (z.pfad.Duplikat.empty() || !fs::is_directory(z.pfad.Duplikat_Data, ec) || z.oKavro.ArchivGesperrt ||
-      z.oKavro.Offline) {
-    return gesendet;
+  if (!z.pfad.Duplikat.empty() && fs::is_directory(z.pfad.Duplikat_Data, ec) && !z.oKavro.ArchivGesperrt &&
+      !z.oKavro.Offline) {
+    const fs::path kopie = fs::path(z.pfad.Duplikat_Data) / ini.filename();
+    const auto gesendetesInhalt = platform::readFile(ini);
+    if (gesendetesInhalt && platform::readFile(kopie).valueOr(std::string()) != *gesendetesInhalt) {
+      if (auto kopiert = platform::writeFileAtomic(kopie, *gesendetesInhalt); !kopiert) {
+        lauf.SchreibFehlerMelden(kopie, kopiert.error().text);
+        zuruecknehmen();
+        return false;
+      }
+    }
   }
-  const fs::path kopie = fs::path(z.pfad.Duplikat_Data) / ini.filename();
-  const auto gesendetesInhalt = platform::readFile(ini);
-  if (!gesendetesInhalt || platform::readFile(kopie).valueOr(std::string()) == *gesendetesInhalt) return gesendet;
-  if (auto kopiert = platform::writeFileAtomic(kopie, *gesendetesInhalt); !kopiert) {
-    lauf.SchreibFehlerMelden(kopie, kopiert.error().text);
-    return false;
-  }
-  return gesendet;
+  return common::GeraeteNrIniSenden(false);
 }
 
 std::int32_t MasterAbgleich::Hochladen(AbgleichenLauf& lauf, std::int32_t code, bool virtuell) {
@@ -346,6 +360,11 @@ bool MasterAbgleich::MasterAbgleichen(AbgleichenLauf& lauf, TMasterAbgleichWas i
 
   // 6. The editorial data of the archive.
   if (!DatenLaden(lauf)) {
+    // A run folder that could not take a table: its name and the reason,
+    // so a full disk is not taken for an archive without tables.
+    if (auto fehlt = ArchivKopieFehlt(z.pfad.Duplikat_Data, z.pfad.Data_User)) {
+      lauf.SchreibFehlerMelden(fehlt->datei, fehlt->grund);
+    }
     ende(texts::kFehlerRedaktionsdatenLaden);
     zeilen.TextSchreibenCaption(texts::GetError(texts::kFehlerRedaktionsdatenLaden));
     exchange::TrennenPublic(&anzeige);

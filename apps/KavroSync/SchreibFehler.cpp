@@ -1,9 +1,12 @@
 #include "apps/KavroSync/SchreibFehler.h"
 
+#include "common/Tabellen.h"
 #include "common/texts/Sprache.h"
+#include "platform/Files.h"
 
 #include <cerrno>
 #include <system_error>
+#include <vector>
 
 #include <fcntl.h>
 #include <stdlib.h>
@@ -48,6 +51,51 @@ std::optional<std::string> OrdnerNichtBeschreibbar(const fs::path& ordner) {
   ::close(fd);
   ::unlink(vorlage.c_str());
   if (fehler != 0) return std::error_code(fehler, std::system_category()).message();
+  return std::nullopt;
+}
+
+std::optional<std::string> GanzKopieren(const fs::path& quelle, const fs::path& ziel, bool nurProbe) {
+  std::error_code ec;
+  const fs::path arbeit = ziel.parent_path() / ("." + ziel.filename().string() + ".neu-" + std::to_string(::getpid()));
+  auto weg = [&] {
+    std::error_code egal;
+    fs::remove(arbeit, egal);
+  };
+  if (!fs::copy_file(quelle, arbeit, fs::copy_options::overwrite_existing, ec)) {
+    weg();
+    return ec.message();
+  }
+  const auto geschrieben = fs::file_size(arbeit, ec);
+  if (ec || geschrieben != fs::file_size(quelle, ec) || ec) {
+    weg();
+    return ec ? ec.message() : std::error_code(ENOSPC, std::system_category()).message();
+  }
+  if (nurProbe) {
+    weg();
+    return std::nullopt;
+  }
+  fs::rename(arbeit, ziel, ec);
+  if (ec) {
+    weg();
+    return ec.message();
+  }
+  return std::nullopt;
+}
+
+std::optional<SchreibFehlerAngabe> ArchivKopieFehlt(const fs::path& archivDaten, const fs::path& laufDaten) {
+  std::vector<std::string> namen = {"PlaySCR.dat", "PlaySCR_2.dat", "PlaySCR_3.dat", "PlaySCR_4.dat"};
+  for (const common::Tabelle t : common::AlleTabellen) namen.emplace_back(common::Schema(t).datei);
+  for (const std::string& name : namen) {
+    const fs::path quelle = platform::findNoCase(archivDaten, name).value_or(archivDaten / name);
+    std::error_code ec;
+    if (!fs::is_regular_file(quelle, ec)) continue;
+    const fs::path ziel = laufDaten / name;
+    const auto groesse = fs::file_size(ziel, ec);
+    if (!ec && groesse == fs::file_size(quelle, ec) && !ec) continue;
+    // Tried once more under a work name, which goes again: the reason the
+    // load could not give, and a copy the load changed stays as it is.
+    if (auto grund = GanzKopieren(quelle, ziel, true)) return SchreibFehlerAngabe{ziel, *grund};
+  }
   return std::nullopt;
 }
 

@@ -19,4 +19,22 @@ std::string LaufordnerFehlerText(const std::filesystem::path& ordner, const std:
 // (a missing, read-only or full folder); nothing when it can.
 std::optional<std::string> OrdnerNichtBeschreibbar(const std::filesystem::path& ordner);
 
+// A file the run could not write, with the reason.
+struct SchreibFehlerAngabe {
+  std::filesystem::path datei;
+  std::string grund;
+};
+// Copies a file whole under a work name and renames it into place (with
+// nurProbe the work file goes again: only whether it could be written); the
+// reason when it could not be written.
+std::optional<std::string> GanzKopieren(const std::filesystem::path& quelle, const std::filesystem::path& ziel,
+                                        bool nurProbe = false);
+// After the editorial data were loaded from the archive into the run
+// folder: the first of the archive's tables and play scripts whose copy in
+// the run folder is missing or of another size and cannot be copied there
+// (a full or read-only run folder). Nothing when every copy is whole, or
+// when a copy is missing only because the archive lacks the file.
+std::optional<SchreibFehlerAngabe> ArchivKopieFehlt(const std::filesystem::path& archivDaten,
+                                                    const std::filesystem::path& laufDaten);
+
 }  // namespace kavro::kavrosync

@@ -315,7 +315,11 @@ void SlaveAbgleich::Ablauf(Lauf& l) {
       if (!l.Abbruch()) AufraeumenDurchgang(l);
       if (!l.Abbruch()) FehlendeSenden(l);
       // 16.
-      if (!l.Abbruch()) l.Zeile(T(SkripteSenden(l.anzeige) ? 2435 : 2436));
+      if (!l.Abbruch()) {
+        const bool gesendet = SkripteSenden(l.anzeige);
+        l.Zeile(T(gesendet ? 2435 : 2436));
+        if (!gesendet) l.Fehlschlag();
+      }
     }
     l.anzeige.setAction("");
     l.anzeige.setMessage("");
@@ -385,8 +389,17 @@ bool SlaveAbgleich::MasterLesen(Lauf& l) {
     const fs::path kopie = fs::path(z.pfad.Data) / (zahl(k.KundenNr) + ".ini");
     std::error_code ec;
     const fs::path quelle = fs::path(l.duplikatData) / (zahl(nummer) + ".ini");
-    if (fs::exists(quelle, ec) && !common::DateiKopieren(quelle, kopie)) {
-      common::LogSchreiben("Master INI " + quelle.string() + " could not be copied");
+    if (fs::exists(quelle, ec)) {
+      // The slave's encoder settings are built on this copy: without it
+      // the run stops before it reaches the slave.
+      if (auto grund = GanzKopieren(quelle, kopie)) {
+        k.Abgleichmodus = false;
+        l.lauf.SchreibFehlerMelden(kopie, *grund);
+        exchange::TrennenPublic(&l.anzeige);
+        exchange::Plan().SlaveAbgleichAusArchiv = false;
+        l.iFehler = texts::kFehlerBeimSenden;
+        return false;
+      }
     }
     z.iniGeraeteNr = std::make_shared<platform::IniFile>(kopie);
     if (!z.iniGeraeteNr->readString("Encoder", "PlayerLogo", "").empty()) {
@@ -416,7 +429,20 @@ bool SlaveAbgleich::MasterLesen(Lauf& l) {
       form = form_.get();
     }
     form->DataSetDateinamenSetzen(z.pfad.Data_User);
-    if (form->DataSetLaden(true)) {
+    const bool geladen = form->DataSetLaden(true);
+    // Tables and play scripts the run folder could not take: everything the
+    // run would send to the slave is built on them, so it stops here, before
+    // it reaches the slave, with the code of data not loaded.
+    if (auto fehlt = ArchivKopieFehlt(l.duplikatData, z.pfad.Data_User)) {
+      k.Abgleichmodus = false;
+      l.lauf.SchreibFehlerMelden(fehlt->datei, fehlt->grund);
+      l.Zeile(texts::GetError(texts::kFehlerRedaktionsdatenLaden));
+      exchange::TrennenPublic(&l.anzeige);
+      exchange::Plan().SlaveAbgleichAusArchiv = false;
+      l.iFehler = texts::kFehlerRedaktionsdatenLaden;
+      return false;
+    }
+    if (geladen) {
       l.Protokoll(T(2070));
     } else {
       l.lauf.ExitCodeSetzen(texts::kFehlerRedaktionsdatenLaden);

@@ -40,6 +40,7 @@ struct Einhaengung
     bool nurLesen = false;
     std::string optionen;  // tmpfs options, e.g. "size=64k"
     bool voll = false;     // filled until it takes no byte more
+    std::size_t frei = 0;  // with voll: as many bytes are given back (a nearly full disk)
     // A folder whose files the disk gets first (before it is filled or made
     // read-only): a disk that holds what the program is to find there. Not
     // the folder mounted over, which the disk hides.
@@ -124,7 +125,7 @@ inline bool kopieren(const char* quelle, const char* ziel)
 
 // Fills the folder's disk with one hidden file until it takes no byte more;
 // system calls only. False when it could not be filled.
-inline bool fuellen(const char* ordner)
+inline bool fuellen(const char* ordner, size_t frei = 0)
 {
     char datei[4096];
     const size_t laenge = std::strlen(ordner);
@@ -148,6 +149,13 @@ inline bool fuellen(const char* ordner)
     while (::write(fd, block, 1) == 1) {
     }
     const bool voll = errno == ENOSPC;
+    if (voll && frei > 0) {
+        const off_t groesse = ::lseek(fd, 0, SEEK_END);
+        if (groesse < 0 || ::ftruncate(fd, groesse > static_cast<off_t>(frei) ? groesse - static_cast<off_t>(frei) : 0) != 0) {
+            ::close(fd);
+            return false;
+        }
+    }
     ::close(fd);
     return voll;
 }
@@ -235,7 +243,7 @@ inline int imNamensraumStarten(const std::vector<Einhaengung>& einhaengungen, co
             for (const auto& [quelle, ziel] : kopien[i])
                 if (!namensraum_detail::kopieren(quelle.c_str(), ziel.c_str()))
                     ::_exit(namensraum_detail::kPlatteNichtBereit);
-            if (einhaengungen[i].voll && !namensraum_detail::fuellen(ordner[i].c_str()))
+            if (einhaengungen[i].voll && !namensraum_detail::fuellen(ordner[i].c_str(), einhaengungen[i].frei))
                 ::_exit(namensraum_detail::kPlatteNichtBereit);
             if (einhaengungen[i].nurLesen &&
                 ::mount(nullptr, ordner[i].c_str(), nullptr, MS_REMOUNT | MS_RDONLY | flags, optionen[i].c_str()) != 0)

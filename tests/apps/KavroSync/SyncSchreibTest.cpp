@@ -289,10 +289,86 @@ TEST_F(SyncSchreiben, AFullOrReadOnlyDiskSendsNothingHalfWritten) {
       for (const auto& [name, bytes] : inhalt(geraet.memoryDir())) EXPECT_FALSE(bytes.empty()) << name;
     }
     if (!f.slaveLauf && f.ort == Ort::Archiv) {
+      // The registration the archive could not take did not reach the
+      // device either (the session's own close mark does).
+      auto archivTeil = [](const std::string& ini) {
+        const std::size_t von = ini.find("[Archiv]");
+        return von == std::string::npos ? std::string() : ini.substr(von, ini.find("\n[", von) - von);
+      };
+      EXPECT_FALSE(archivTeil(geraetVorher.at("4711.ini")).empty());
+      EXPECT_EQ(archivTeil(lies(master.memoryDir() / "4711.ini")), archivTeil(geraetVorher.at("4711.ini")));
       EXPECT_NE(l.ausgabe.find((archiv / "Data" / "4711.ini").string() + " konnte nicht geschrieben werden"),
                 std::string::npos)
           << l.ausgabe;
     }
+  }
+}
+
+// A run folder that passes the start check but cannot take the tables the
+// run loads from the archive (a few KiB free): the run stops before it
+// sends anything built on them (3008 for the master's INI copy, as a run
+// folder the start check finds full; 1025, data not loaded, for the tables),
+// with the file and the reason on standard error; it never says the data
+// were sent.
+// Slave runs on a slave never reconciled and on one reconciled before (the
+// master's INI copy the slave's settings are built on, or the tables), and a
+// master run (its archive is whole: the reason is the disk, not the archive),
+// which registers the archive on its device before it loads the tables.
+TEST_F(SyncSchreiben, ANearlyFullRunFolderStopsTheRunBeforeItSendsAnything) {
+  if (const std::string hindernis = testsupport::NamensraumHindernis(); !hindernis.empty()) GTEST_SKIP() << hindernis;
+  const struct Fall {
+    const char* wozu;
+    bool slaveLauf;
+    bool gutVorher;        // a good run of the same kind comes first
+    std::size_t frei;      // bytes free on the run folder's disk
+    int code;
+    const char* datei;     // how the file named below the run folder ends
+    const char* erlaubt;   // a file the run may send before it loads the tables ("" none)
+  } faelle[] = {
+      {"slave never reconciled", true, false, 16 * 1024, 3008, "/4711.ini", ""},
+      {"slave reconciled before", true, true, 16 * 1024, 3008, "/4711.ini", ""},
+      {"slave, tables", true, true, 32 * 1024, 1025, ".xml", ""},
+      {"master", false, true, 16 * 1024, 1025, ".xml", "4711.ini"},
+  };
+  const fs::path lauf = tmp / "lauf";
+  fs::create_directories(lauf);
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.wozu);
+    if (f.gutVorher) {
+      const Lauf gut = starte(f.slaveLauf ? slaveArgumente(tmp / "gut") : masterArgumente(tmp / "gut"));
+      ASSERT_EQ(gut.code, f.slaveLauf ? 0 : 3000) << bericht(gut);
+    }
+    fakecoder::FakeCoder& geraet = f.slaveLauf ? slave : master;
+    const auto geraetVorher = inhalt(geraet.memoryDir());
+    const std::size_t gesendetVorher = gesendet(geraet);
+    const auto archivVorher = inhalt(archiv);
+    testsupport::Einhaengung platte;
+    platte.ordner = lauf;
+    platte.optionen = "size=256k";
+    platte.voll = true;
+    platte.frei = f.frei;
+    const Lauf l = starte(f.slaveLauf ? slaveArgumente(lauf) : masterArgumente(lauf), {platte}, lauf);
+    EXPECT_EQ(l.code, f.code) << bericht(l);
+    // The file the run folder could not take, and why.
+    const std::size_t zeile = l.ausgabe.find("KavroSync: " + lauf.string() + "/");
+    ASSERT_NE(zeile, std::string::npos) << l.ausgabe;
+    const std::string text = l.ausgabe.substr(zeile, l.ausgabe.find('\n', zeile) - zeile);
+    EXPECT_NE(text.find(std::string(f.datei) + " konnte nicht geschrieben werden: No space left on device"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(l.ausgabe.find("erfolgreich versandt"), std::string::npos) << l.ausgabe;
+    for (const auto& [name, text] : inhalt(tmp / "abbild")) {
+      EXPECT_EQ(text.find("erfolgreich versandt"), std::string::npos) << name;
+    }
+    // Nothing reached the device, and the archive is as it was.
+    std::string neu;
+    for (std::size_t i = 0, n = 0; i < geraet.fileEvents().size(); ++i) {
+      const fakecoder::FileEvent& e = geraet.fileEvents()[i];
+      if (e.kind == fakecoder::FileEvent::Kind::Sent && ++n > gesendetVorher && e.name != f.erlaubt) neu += e.name + " ";
+    }
+    EXPECT_EQ(neu, "") << bericht(l);
+    EXPECT_EQ(aenderungen(geraetVorher, inhalt(geraet.memoryDir())), "");
+    EXPECT_EQ(aenderungen(archivVorher, inhalt(archiv)), "");
   }
 }
 
