@@ -137,6 +137,22 @@ Result<fs::path> nativePath(std::string_view stored, const fs::path& base,
     return appendRelative(base, toSlashes(stored)).lexically_normal();
 }
 
+fs::path followLinks(const fs::path& path)
+{
+    fs::path p = path;
+    // As many hops as the system follows itself; a loop ends there.
+    for (int hop = 0; hop < 40; ++hop) {
+        std::error_code ec;
+        if (!fs::is_symlink(p, ec))
+            break;
+        const fs::path ziel = fs::read_symlink(p, ec);
+        if (ec)
+            break;
+        p = ziel.is_absolute() ? ziel : (p.has_parent_path() ? p.parent_path() : fs::path(".")) / ziel;
+    }
+    return p;
+}
+
 Result<std::string> readFile(const fs::path& path)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -192,9 +208,7 @@ constexpr std::string_view kTempZeichen = ".tmp-";
 Result<void> writeFileAtomic(const fs::path& linkOrPath, std::string_view bytes)
 {
     // A link keeps pointing where it did: the file it names is replaced.
-    std::error_code linkError;
-    const fs::path path = fs::is_symlink(linkOrPath, linkError) ? fs::weakly_canonical(linkOrPath, linkError)
-                                                                 : linkOrPath;
+    const fs::path path = followLinks(linkOrPath);
     const fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
     const std::string muster = (dir / ("." + path.filename().string() + std::string(kTempZeichen) + "XXXXXX")).string();
     std::string templ;

@@ -39,6 +39,10 @@ struct PathMapping
 Result<std::filesystem::path> nativePath(std::string_view stored, const std::filesystem::path& base,
                                          const std::vector<PathMapping>& mappings = {});
 
+// The file a name stands for: the links of its last part followed (also a
+// link to a file that is not there yet); any other name as it is.
+std::filesystem::path followLinks(const std::filesystem::path& path);
+
 // The whole file.
 Result<std::string> readFile(const std::filesystem::path& path);
 

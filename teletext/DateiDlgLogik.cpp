@@ -72,7 +72,8 @@ platform::Result<std::string> DateiDlgLogik::SaveFileAs(const fs::path& aktuell,
     return neuTitel;
   }
   if (fs::exists(neu)) {
-    if (InBenutzung(neu)) return ZtFehler(textnr::ExistiertInBenutzung, neu.filename().string());
+    // Named as held: through a link, the file it names.
+    if (InBenutzung(neu)) return ZtFehler(textnr::ExistiertInBenutzung, ZielDatei(neu).filename().string());
     if (!ueberschreiben || !ueberschreiben(neu.filename().string())) {
       return ZtFehler(textnr::ExistiertUeberschreiben, neu.filename().string());
     }

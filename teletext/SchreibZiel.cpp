@@ -33,9 +33,11 @@ bool BrauchtSperre(const fs::path& p) {
 
 fs::path ZielDatei(const fs::path& gewaehlt) {
   std::error_code ec;
-  if (gewaehlt.empty() || fs::exists(gewaehlt, ec)) return gewaehlt;
+  if (gewaehlt.empty() || fs::exists(gewaehlt, ec) || fs::is_symlink(gewaehlt, ec)) {
+    return platform::followLinks(gewaehlt);
+  }
   const fs::path ordner = gewaehlt.has_parent_path() ? gewaehlt.parent_path() : fs::path(".");
-  if (auto gefunden = platform::findNoCase(ordner, gewaehlt.filename().string())) return *gefunden;
+  if (auto gefunden = platform::findNoCase(ordner, gewaehlt.filename().string())) return platform::followLinks(*gefunden);
   return gewaehlt;
 }
 

@@ -17,7 +17,8 @@ namespace kavro::teletext {
 
 // The file a chosen name means: the name itself, or, when that does not
 // exist, a file of that name in another case (names from Windows
-// installations).
+// installations); a link stands for the file it names, which is judged and
+// replaced while the link stays a link.
 std::filesystem::path ZielDatei(const std::filesystem::path& gewaehlt);
 
 // True while another editor holds the file open, as page file (its index is

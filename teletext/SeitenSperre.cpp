@@ -17,7 +17,8 @@ namespace fs = std::filesystem;
 namespace kavro::teletext {
 
 fs::path IndexDateiVon(const fs::path& seitenDatei) {
-  fs::path index = IndexNameFor(seitenDatei);
+  // A link's file is held by the index of the file it names.
+  fs::path index = IndexNameFor(platform::followLinks(seitenDatei));
   std::error_code ec;
   if (!fs::exists(index, ec)) {
     const fs::path ordner = index.has_parent_path() ? index.parent_path() : fs::path(".");

@@ -15,7 +15,8 @@ namespace kavro::teletext {
 
 // The index file of a page file as the page-file object opens it: the name
 // IndexNameFor gives, or the same name in another case when only that exists
-// (names from Windows installations).
+// (names from Windows installations). For a link, the index of the file it
+// names, so a page file is held under one lock whatever name reaches it.
 std::filesystem::path IndexDateiVon(const std::filesystem::path& seitenDatei);
 
 // Removes the empty index files of the page folder that no editor holds: an

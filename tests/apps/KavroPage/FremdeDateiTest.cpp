@@ -55,10 +55,13 @@ std::string Unterschied(const std::string& a, const std::string& b) {
          std::to_string(i);
 }
 
-// The files of a folder with their bytes.
+// The files of a folder with their bytes; a link with where it points (a
+// link that became a file differs).
 std::map<std::string, std::string> Stand(const fs::path& ordner) {
   std::map<std::string, std::string> s;
-  for (const auto& e : fs::directory_iterator(ordner)) s[e.path().filename().string()] = Lesen(e.path());
+  for (const auto& e : fs::directory_iterator(ordner)) {
+    s[e.path().filename().string()] = e.is_symlink() ? "link to " + fs::read_symlink(e.path()).string() : Lesen(e.path());
+  }
   return s;
 }
 
@@ -212,7 +215,14 @@ TEST_F(FremdeDateiTest, NoCommandWritesAFileAnotherEditorHolds) {
       {"Rescued.Ztw", "RESCUED.ZTW", true},   {"RESCUED.IDW", "RESCUED.IDW", false},
       {"NoName.ZT$", "NoName.ZT$", false},    {"noname.zt$", "NoName.ZT$", false},
       {"NONAME.ID$", "NoName.ID$", false},
+      // Links: the file a link names is the one judged, and its index.
+      {"link2.ZTW", "NoName.ZT$", true},      {"LINK3.ztw", "RESCUED.ZTW", true},
+      {"link4.ZTW", "NoName.ID$", true},      {"index.txt", "RESCUED.IDW", false},
   };
+  fs::create_symlink("NoName.ZT$", Seiten("link2.ZTW"));
+  fs::create_symlink(Seiten("RESCUED.ZTW"), Seiten("link3.ZTW"));
+  fs::create_symlink("NoName.ID$", Seiten("link4.ZTW"));
+  fs::create_symlink("RESCUED.IDW", Seiten("index.txt"));
   const auto vorher = Stand(ordner_.pfad() / "KavroPage");
   ASSERT_EQ(vorher.count("RESCUED.IDW"), 1u);
   ASSERT_EQ(vorher.count("NoName.ID$"), 1u);
@@ -251,6 +261,34 @@ TEST_F(FremdeDateiTest, NoCommandWritesAFileAnotherEditorHolds) {
   ASSERT_TRUE(d.Open(Seiten("RESCUED.ZTW"), false, true).ok());
   EXPECT_EQ(d.TopEintrag, 4);
   EXPECT_EQ(Unterschied(Lesen(Seiten("RESCUED.ZTW")), vorher.at("RESCUED.ZTW")), "");
+}
+
+// A write through a link to a file nobody holds: the file the link names is
+// replaced whole (its old index emptied), the link stays a link; a link to a
+// file not there yet makes that file.
+TEST_F(FremdeDateiTest, AWriteThroughALinkReplacesTheFileItNamesAndKeepsTheLink) {
+  teletext::test::EditorOrdner::SeitenDatei(Seiten("FREI.ZTW"), {MakePageKey(100, 0), MakePageKey(999, 0)});
+  ASSERT_TRUE(platform::writeFileAtomic(Seiten("FREI.IDW"), "index of the old pages").ok());
+  fs::create_symlink("FREI.ZTW", Seiten("zeiger.ZTW"));
+  fs::create_symlink("FEHLT.ZTW", Seiten("offen.ZTW"));
+  const std::pair<const char*, const char*> faelle[] = {{"zeiger.ZTW", "FREI.ZTW"}, {"offen.ZTW", "FEHLT.ZTW"}};
+  for (const auto& [link, datei] : faelle) {
+    SCOPED_TRACE(link);
+    {
+      auto z = teletext::SchreibZiel::Nehmen(Seiten(link));
+      ASSERT_TRUE(z.ok()) << z.error().text;
+      EXPECT_EQ(z.value().Pfad(), Seiten(datei));
+      ASSERT_TRUE(z.value().Schreiben(std::string("new bytes of ") + link).ok());
+    }
+    EXPECT_TRUE(fs::is_symlink(Seiten(link)));
+    EXPECT_EQ(fs::read_symlink(Seiten(link)), fs::path(datei));
+    EXPECT_EQ(Lesen(Seiten(datei)), std::string("new bytes of ") + link);
+  }
+  EXPECT_EQ(Lesen(Seiten("FREI.IDW")), "");
+  // The lock was the named file's index: none came beside the links.
+  EXPECT_FALSE(fs::exists(fs::symlink_status(Seiten("zeiger.IDW"))));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(Seiten("offen.IDW"))));
+  EXPECT_FALSE(fs::exists(Seiten("FEHLT.IDW")));
 }
 
 // A page file of records another program wrote (their cells do not encode
