@@ -19,6 +19,7 @@
 #include "planner/weekplan/ui/TfSendeliste.h"
 #include "platform/TempDir.h"
 #include "support/QtTestAnwendung.h"
+#include "support/SpeicherAbgleichAnnehmen.h"
 #include "support/TestFrist.h"
 
 #include <QApplication>
@@ -211,18 +212,8 @@ protected:
         }
         if (s.boxenSkripten)
             boxenSkripten();
-        if (s.speicherAbgleichAnnehmen) {
-            auto* t = new QTimer(&f);
-            t->setInterval(20);
-            QObject::connect(t, &QTimer::timeout, t, [] {
-                QWidget* w = QApplication::activeModalWidget();
-                if (!w || w->objectName() != "GeraeteSpeicherAblgeichen" || !w->isVisible())
-                    return;
-                if (auto* ok = w->findChild<QPushButton*>("btnOK"); ok && ok->isEnabled())
-                    ok->click();
-            });
-            t->start();
-        }
+        if (s.speicherAbgleichAnnehmen)
+            testsupport::SpeicherAbgleichAnnehmen(&f);
         if (s.meldungen)
             texts::MeldungenErlaubtSetzen(true);
         return f;

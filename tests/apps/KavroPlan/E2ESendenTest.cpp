@@ -20,6 +20,7 @@
 #include "planner/KatalogDienste.h"
 #include "platform/TempDir.h"
 #include "support/QtTestAnwendung.h"
+#include "support/SpeicherAbgleichAnnehmen.h"
 #include "support/TestFrist.h"
 #include "support/fakecoder/FakeCoder.h"
 
@@ -120,6 +121,8 @@ protected:
         f.show();
         f.timRootSichern.stop();
         QCoreApplication::processEvents();
+        // The device holds items this new installation's catalogue lacks.
+        kavro::testsupport::SpeicherAbgleichAnnehmen(&f);
         texts::BoxPresenterSetzen([this](const texts::BoxAnfrage& a) {
             boxen.push_back(a);
             return texts::BoxAntwort{texts::kIdOk, false};
