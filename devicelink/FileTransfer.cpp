@@ -393,14 +393,26 @@ bool SendFrmtBig(TCoderLink& link, const fs::path& localFile, std::uint32_t numb
     if (type == FormatTypes::TsClip && (link.IdentFlags & IdentFlagBits::BulkTcp) && udp) {
         const std::string format = link.view().action();
         bool sent = false;
+        bool unanswered = false;
         {
             TTcpLink tcp(*udp);
             if (tcp.LoggedIn) {
                 link.view().setAction(withArgument(format, "TCP"));
                 sent = SendFrmt(tcp, localFile, number, job, clipValue, type);
+                // Only the answer was missing: the send itself went without a fault.
+                unanswered = !sent && tcp.LengthUnanswered && link.target() == LinkCodes::Reported;
             }
         }
         if (sent) return true;
+        if (unanswered && !UserBreak) {
+            // Every block went and the device kept silent at the length: it
+            // may still be filing the clip, which then arrived whole. Sent
+            // again over UDP it would come twice; the device's silence is
+            // reported instead, and the caller asks the device what it holds.
+            link.setTarget(LinkCodes::TimeOut);
+            ReportLinkError(link, 1096, "No length-info", false);
+            return false;
+        }
         // A transfer the operator broke off is not started again over UDP.
         if (UserBreak || link.target() == LinkCodes::UserBreak) {
             link.setTarget(LinkCodes::UserBreak);

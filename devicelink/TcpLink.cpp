@@ -217,6 +217,7 @@ bool TTcpLink::Receive() {
     if (got == 0) {
         if (LastCmd == 'A' && SocketError == 0) {
             // No answer to the length: four zero bytes, which the length check rejects.
+            LengthUnanswered = true;
             TcpRxBuf.fill(0);
             got = 4;
         } else {

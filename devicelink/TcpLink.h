@@ -42,6 +42,9 @@ public:
     bool TcpVerbunden = false;
     std::uint8_t LastCmd = 0;
     int SocketError = 0;
+    // The device said nothing to the length information within the wait, on
+    // a connection it kept open: it may still be filing what came whole.
+    bool LengthUnanswered = false;
 
 private:
     bool sendAll(const std::uint8_t* data, std::size_t len);

@@ -10,6 +10,7 @@
 #include "exchange/GeraetespeicherHolen.h"
 #include "exchange/PlanDienste.h"
 #include "exchange/PlanZustand.h"
+#include "exchange/SlaveProtokoll.h"
 #include "exchange/SlaveZuordnung.h"
 #include "exchange/Verbinden.h"
 #include "platform/IniFile.h"
@@ -276,6 +277,18 @@ void SlaveDialog::TimerStarten() {
   if (u_.timerSchalten) u_.timerSchalten(true);
 }
 
+void SlaveDialog::protokollZeigen(const TSlaveThread& t, int code) {
+  const std::filesystem::path datei = t.ProtokollPfad();
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(datei, ec) || !u_.protokollFehlt) {
+    if (u_.protokollOeffnen) u_.protokollOeffnen(datei);
+    return;
+  }
+  // The last whole protocol of the slave stays in the installation's data folder.
+  const std::filesystem::path letztes = std::filesystem::path(common::Zustand().pfad.Data) / datei.filename();
+  u_.protokollFehlt(datei.filename().string(), FehlendesProtokollText(datei, t.Gruende(), code, letztes));
+}
+
 void SlaveDialog::TimerTick() {
   TSlaveThreadListe& liste = SlaveDialogThreads();
   if (liste.Leer()) {
@@ -300,7 +313,7 @@ void SlaveDialog::TimerTick() {
         const std::string text = GetTextSprache(1503) + " " + std::to_string(t->SlaveNr) + " (" +
                                  std::to_string(code) + ")\r\n" + texts::GetError(code) + "\r\n" +
                                  (gruende.empty() ? std::string() : gruende + "\r\n") + GetTextSprache(1871);
-        if (frage(text, 1504, texts::kMbIconError) && u_.protokollOeffnen) u_.protokollOeffnen(t->ProtokollPfad());
+        if (frage(text, 1504, texts::kMbIconError)) protokollZeigen(*t, code);
       }
     }
     if (t->MasterAbgleichModus) {

@@ -61,6 +61,9 @@ class SlaveDialog {
     std::function<void()> sendeListeErstellen;
     // Opens a protocol file with the desktop's viewer.
     std::function<void(const std::filesystem::path& datei)> protokollOeffnen;
+    // Shows a text in place of a protocol the run could not write (without
+    // it the protocol's path goes to protokollOeffnen all the same).
+    std::function<void(const std::string& titel, const std::string& text)> protokollFehlt;
     // The window closes; the timer starts and stops.
     std::function<void()> schliessen;
     std::function<void(bool an)> timerSchalten;
@@ -120,6 +123,8 @@ class SlaveDialog {
  private:
   TSlaveThread* neuerThread();
   void masterThreadStarten(bool abgleichen);
+  // "Ja" to a failed run's question: its protocol, or why there is none.
+  void protokollZeigen(const TSlaveThread& t, int code);
 
   Umgebung u_;
   std::vector<SlaveZeile> zeilen_;

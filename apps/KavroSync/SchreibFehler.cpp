@@ -20,6 +20,25 @@ namespace {
 
 bool Englisch() { return texts::SprachOffset() == texts::kOffsetEnglisch; }
 
+// Why a folder that is not there could not be made: the nearest folder above
+// it that exists refuses new entries (read-only, no permission), named with
+// the reason; else that it is missing.
+std::string FehltWeil(const fs::path& ordner) {
+  std::error_code ec;
+  for (fs::path oben = ordner.lexically_normal().parent_path(); !oben.empty(); oben = oben.parent_path()) {
+    if (!fs::exists(oben, ec)) {
+      if (oben == oben.parent_path()) break;
+      continue;
+    }
+    if (!fs::is_directory(oben, ec)) return oben.string() + ": " + std::error_code(ENOTDIR, std::system_category()).message();
+    if (::access(oben.c_str(), W_OK | X_OK) != 0) {
+      return oben.string() + ": " + std::error_code(errno, std::system_category()).message();
+    }
+    break;
+  }
+  return std::error_code(ENOENT, std::system_category()).message();
+}
+
 }  // namespace
 
 std::string SchreibFehlerText(const fs::path& datei, const std::string& grund) {
@@ -33,7 +52,10 @@ std::string LaufordnerFehlerText(const fs::path& ordner, const std::string& grun
 
 std::optional<std::string> OrdnerNichtBeschreibbar(const fs::path& ordner) {
   std::error_code ec;
-  if (!fs::is_directory(ordner, ec)) return ec ? ec.message() : std::error_code(ENOENT, std::system_category()).message();
+  if (!fs::is_directory(ordner, ec)) {
+    const bool fehlt = !ec || ec == std::errc::no_such_file_or_directory || ec == std::errc::not_a_directory;
+    return fehlt ? FehltWeil(ordner) : ec.message();
+  }
   // As much as a few protocol lines and a small list: a full disk refuses
   // it as it refuses them.
   std::string vorlage = (ordner / ".schreibprobe-XXXXXX").string();

@@ -16,7 +16,9 @@ std::string SchreibFehlerText(const std::filesystem::path& datei, const std::str
 std::string LaufordnerFehlerText(const std::filesystem::path& ordner, const std::string& grund);
 // Whether a file can be written whole into the folder: a small file is
 // written under a work name and removed again. The reason when it cannot
-// (a missing, read-only or full folder); nothing when it can.
+// (a missing, read-only or full folder; a folder that could not be made is
+// named by the folder above it that refused it, with that reason, such as a
+// read-only "App/Data"); nothing when it can.
 std::optional<std::string> OrdnerNichtBeschreibbar(const std::filesystem::path& ordner);
 
 // A file the run could not write, with the reason.

@@ -37,6 +37,7 @@
 #include <exception>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 
 namespace kavro::kavrosync {
@@ -110,6 +111,29 @@ void GroesseVermerken(const common::DatenArray& master, const common::DatenArray
 // Whether a send of master entry m replaces the slave's copy s for its size alone.
 bool NurGroesseAnders(const common::DatenArray& m, const common::DatenArray* s) {
   return s && s->Name == m.Name && Code(*s) == Code(m) && s->Frames == m.Frames && GroesseAnders(m, *s);
+}
+
+// Whether the slave's entry s is the master's entry m as a send leaves it:
+// name, content code, frame count, and a size within the roundings.
+bool WieGesendet(const common::DatenArray& m, const common::DatenArray* s) {
+  return s && s->Name == m.Name && Code(*s) == Code(m) && s->Frames == m.Frames && !GroesseAnders(m, *s);
+}
+
+// A send the slave did not confirm in time (it answered nothing after the
+// clip's data, as while it files a large clip) has arrived whole all the same
+// when the slave, answering again, lists the clip as sent: it is not sent
+// once more. The run's slave list stays as it was.
+std::optional<common::DatenArray> SpaetBestaetigt(const common::DatenArray& m, devicelink::LinkView& anzeige) {
+  if (!exchange::SM_Connected()) return std::nullopt;
+  common::KavroZustand& z = common::Zustand();
+  const common::PDatenArray gemerkt = z.Geraetespeicher;
+  std::optional<common::DatenArray> gefunden;
+  if (exchange::GeraetespeicherHolen(&anzeige)) {
+    const common::DatenArray* s = Suchen(z.Geraetespeicher, m.BildNr);
+    if (WieGesendet(m, s)) gefunden = *s;
+  }
+  z.Geraetespeicher = gemerkt;
+  return gefunden;
 }
 
 bool KatalogMarke(std::int32_t nr, bool common::cDaten::*marke) {
@@ -573,6 +597,16 @@ SlaveAbgleich::Sendung SlaveAbgleich::ArchivSenden(
       ergebnis.versuch = versuch;
       ergebnis.frames = d.iFrames;
       return ergebnis;
+    }
+    if (d.ErrorCode == E::Zeitueberschreitung && !d.bAbgebrochen) {
+      if (const auto s = SpaetBestaetigt(m, l.anzeige)) {
+        common::LogSchreiben(Kopf(m) + "was confirmed late (" + d.sError + "): the slave holds it as sent");
+        l.gesendet.insert(m.BildNr);
+        ergebnis.ok = true;
+        ergebnis.versuch = versuch;
+        ergebnis.frames = s->Frames;
+        return ergebnis;
+      }
     }
     // A transfer the stop broke off is no failed attempt: the stop says it.
     if (!d.bAbgebrochen) fehlerZeile(versuch, d.sError);

@@ -23,6 +23,29 @@ QString TextDateiInhalt(const std::string& bytes)
     return QString::fromStdString(platform::decodeToUtf8(bytes, platform::CodePage::Cp1252));
 }
 
+void TextZeigen(const QString& titel, const QString& text, QWidget* parent)
+{
+    // A window of its own (Qt::Window) also when it has a parent: it stays
+    // beside the program's window and goes with it.
+    auto* fenster = new QDialog(parent, Qt::Window);
+    fenster->setObjectName("TextDateiFenster");
+    fenster->setAttribute(Qt::WA_DeleteOnClose);
+    fenster->setWindowTitle(titel);
+    auto* feld = new QPlainTextEdit(fenster);
+    feld->setObjectName("TextDateiText");
+    feld->setReadOnly(true);
+    feld->setLineWrapMode(QPlainTextEdit::NoWrap);
+    feld->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    feld->setPlainText(text);
+    auto* knoepfe = new QDialogButtonBox(QDialogButtonBox::Close, fenster);
+    QObject::connect(knoepfe, &QDialogButtonBox::rejected, fenster, &QDialog::close);
+    auto* layout = new QVBoxLayout(fenster);
+    layout->addWidget(feld);
+    layout->addWidget(knoepfe);
+    fenster->resize(640, 480);
+    fenster->show();
+}
+
 TextGezeigt TextDateiZeigen(const std::filesystem::path& datei, QWidget* parent, const DesktopOeffner& oeffner)
 {
     const QUrl adresse = QUrl::fromLocalFile(QString::fromStdString(datei.string()));
@@ -34,28 +57,10 @@ TextGezeigt TextDateiZeigen(const std::filesystem::path& datei, QWidget* parent,
     if (!inhalt)
         return TextGezeigt::NichtLesbar;
 
-    // A window of its own (Qt::Window) also when it has a parent: it stays
-    // beside the program's window and goes with it.
-    auto* fenster = new QDialog(parent, Qt::Window);
-    fenster->setObjectName("TextDateiFenster");
-    fenster->setAttribute(Qt::WA_DeleteOnClose);
-    fenster->setWindowTitle(QString::fromStdString(datei.filename().string()));
-    auto* feld = new QPlainTextEdit(fenster);
-    feld->setObjectName("TextDateiText");
-    feld->setReadOnly(true);
-    feld->setLineWrapMode(QPlainTextEdit::NoWrap);
-    feld->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     // Line ends of Windows files would show as blanks at the line ends.
     QString text = TextDateiInhalt(inhalt.value());
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    feld->setPlainText(text);
-    auto* knoepfe = new QDialogButtonBox(QDialogButtonBox::Close, fenster);
-    QObject::connect(knoepfe, &QDialogButtonBox::rejected, fenster, &QDialog::close);
-    auto* layout = new QVBoxLayout(fenster);
-    layout->addWidget(feld);
-    layout->addWidget(knoepfe);
-    fenster->resize(640, 480);
-    fenster->show();
+    TextZeigen(QString::fromStdString(datei.filename().string()), text, parent);
     return TextGezeigt::EigenesFenster;
 }
 

@@ -21,6 +21,10 @@ enum class TextGezeigt { Desktop, EigenesFenster, NichtLesbar };
 // else Windows-1252 (the code page of the suite's protocol files).
 QString TextDateiInhalt(const std::string& bytes);
 
+// Shows a text in our own read-only text window (the one a file gets when the
+// desktop has no viewer): for what the program says in place of a file.
+void TextZeigen(const QString& titel, const QString& text, QWidget* parent = nullptr);
+
 // Shows the file. Our own window is not modal, belongs to `parent` (or stands
 // alone without one) and closes with it; it is named "TextDateiFenster".
 // `oeffner` defaults to the desktop's services.

@@ -46,6 +46,11 @@ SlaveDialog::Umgebung TRedundanzAbgleichen::verdrahten(TRedundanzAbgleichen* f, 
     // our own text window on a desktop without one.
     u.protokollOeffnen = [f](const std::filesystem::path& datei) { common::ui::TextDateiZeigen(datei, f); };
   }
+  if (!u.protokollFehlt) {
+    u.protokollFehlt = [f](const std::string& titel, const std::string& text) {
+      common::ui::TextZeigen(q(titel), q(text), f);
+    };
+  }
   if (!u.schliessen) u.schliessen = [f] { f->close(); };
   u.timerSchalten = [f](bool an) {
     if (an) {

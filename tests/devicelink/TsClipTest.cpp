@@ -382,8 +382,10 @@ TEST(TsPrepared, ThousandPacketsGoAsSixBlocks) {
 // The pause after the TCP length information, and the time the device may
 // take to file what it got (growing with the bytes sent), are time the device
 // has to confirm the clip: a device that answers after the data answer limit
-// but within them keeps the clip sent over TCP; without them the link takes
-// the silence as a wrong count and the clip goes again over UDP.
+// but within them keeps the clip sent over TCP. Without them the device is
+// still silent when the link stops waiting: the clip, whose blocks all went,
+// is not sent again over UDP (it would arrive twice); the silence is reported
+// as the missing length answer (1096), and the device keeps the clip whole.
 TEST(TsPrepared, LateLengthConfirmationWithinThePauseKeepsTheTcpSend) {
     Bytes ts;
     const std::uint8_t pcr[6] = {0, 0, 0, 0, 0x7E, 0};
@@ -403,7 +405,7 @@ TEST(TsPrepared, LateLengthConfirmationWithinThePauseKeepsTheTcpSend) {
     struct Case {
         int pauseMs;
         std::uint32_t filingBytesPerMs;
-        bool overTcp;
+        bool confirmed;
     };
     // The device confirms 450 ms after the length information; the link waits
     // 300 ms plus the pause plus the filing time of 65,536 bytes (at 64 bytes
@@ -424,11 +426,17 @@ TEST(TsPrepared, LateLengthConfirmationWithinThePauseKeepsTheTcpSend) {
         ASSERT_TRUE(link->LoggedIn);
         view.setAction("Send clip over %s");
         FormatJob job;
-        ASSERT_TRUE(SendFrmtBig(*link, dir / "prepared.ts", 407, &job, 0, 14));
-        EXPECT_EQ(job.Ergebnis, 40);
+        EXPECT_EQ(SendFrmtBig(*link, dir / "prepared.ts", 407, &job, 0, 14), c.confirmed);
+        if (c.confirmed) {
+            EXPECT_EQ(job.Ergebnis, 40);
+        }
         EXPECT_EQ(dev.fake.tcpBlocks(), 2);
-        EXPECT_EQ(view.saidAction("BigTCP is BUSY"), !c.overTcp);
-        EXPECT_EQ(dev.fake.requests('C'), c.overTcp ? 0u : 1u);  // the clip announced again over UDP
+        EXPECT_FALSE(view.saidAction("BigTCP is BUSY"));
+        EXPECT_EQ(dev.fake.requests('C'), 0u);  // never announced again over UDP
+        if (!c.confirmed) {
+            EXPECT_EQ(view.messages.back(), "Error: 1096 (No length-info)");
+            EXPECT_EQ(link->target(), LinkCodes::TimeOut);
+        }
         const auto stored = dev.fake.format(14, 407);
         ASSERT_TRUE(stored.has_value());
         EXPECT_EQ(stored->data.size(), 2u * 32768);

@@ -314,6 +314,76 @@ TEST_F(SlaveDialogTest, ARunThatCouldNotWriteSaysWhyInTheBoxAndTheCell) {
   EXPECT_TRUE(d.FehlerGemeldet());
 }
 
+// "Ja" to a failed run's question: the protocol the run was told to write
+// when it is there; when the run could not write it (its run folder could
+// not be made), a text in its place: that no protocol was written, KavroSync's
+// reason (or the code's text without one), and the slave's last whole
+// protocol from the installation's data folder, marked as an earlier run's.
+TEST_F(SlaveDialogTest, JaShowsTheProtocolOrWhyThereIsNone) {
+  const std::string grund = "Der Laufordner /i/App/Data/x kann nicht beschrieben werden: /i/App/Data: Read-only file system";
+  const fs::path daten = tmp / "Data";
+  common::Zustand().pfad.Data = daten.string();
+  const struct {
+    const char* wozu;
+    std::string stderrText;
+    int code;
+    bool protokoll;      // the run wrote its protocol
+    const char* frueher;  // the last whole protocol in the installation's data folder ("" none)
+    std::vector<std::string> gezeigt;  // parts of the text shown in its place (none: the protocol opened)
+  } faelle[] = {
+      {"written", "", 1500, true, "", {}},
+      {"not written, with a reason", "KavroSync: " + grund + "\nExitCode=3008\n", 3008, false,
+       "Slave-Abgleich Ende (12) mit Fehler-Nr.:0 \xE4\r\n",
+       {"Der Slave-Abgleich hat kein Protokoll geschrieben: ", "SlaveAbgleich12.txt gibt es nicht.\n" + grund,
+        "Das letzte vollst\xC3\xA4ndige Protokoll dieses Slaves, " + (daten / "SlaveAbgleich12.txt").string(),
+        "Slave-Abgleich Ende (12) mit Fehler-Nr.:0 \xC3\xA4\n"}},
+      {"not written, no reason, no earlier one", "", 1500, false, "",
+       {"gibt es nicht.\n" + texts::GetError(1500),
+        "Ein vollst\xC3\xA4ndiges Protokoll eines fr\xC3\xBChreren Laufs dieses Slaves gibt es nicht."}},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.wozu);
+    SlaveDialogThreads().AlleBeenden();
+    boxen.clear();
+    ereignisse.clear();
+    fs::remove(daten / "SlaveAbgleich12.txt");
+    fs::remove_all(app / "Data");  // the run folders of the cases before
+    if (*f.frueher) {
+      fs::create_directories(daten);
+      std::ofstream(daten / "SlaveAbgleich12.txt", std::ios::binary) << f.frueher;
+    }
+    toolstub::Skript s;
+    s.fehlerAusgabe = f.stderrText;
+    s.exitCode = f.code & 0xFF;
+    ASSERT_TRUE(toolstub::SkriptSchreiben(programm(), s, 0));
+    std::vector<std::string> texte;
+    u.protokollFehlt = [&](const std::string& titel, const std::string& text) {
+      EXPECT_EQ(titel, "SlaveAbgleich12.txt");
+      texte.push_back(text);
+    };
+    antwort = texts::kIdYes;
+    common::Zustand().RedundanzGeraete.clear();
+    slaves({"12"});
+    SlaveDialog d(u);
+    d.Anzeigen();
+    ASSERT_TRUE(d.DatenSenden(true));
+    alleFertig();
+    const std::string protokoll = SlaveDialogThreads().Fertige().at(0)->ProtokollPfad();
+    if (f.protokoll) {
+      fs::create_directories(fs::path(protokoll).parent_path());
+      std::ofstream(protokoll) << "protocol\r\n";
+    }
+    d.TimerTick();
+    ASSERT_EQ(boxen.size(), 1u);
+    EXPECT_EQ(hat("protokoll " + protokoll), f.protokoll);
+    ASSERT_EQ(texte.size(), f.protokoll ? 0u : 1u);
+    for (const std::string& teil : f.gezeigt) EXPECT_NE(texte[0].find(teil), std::string::npos) << teil << "\n" << texte[0];
+    if (!f.protokoll) {
+      EXPECT_EQ(texte[0].find("\r"), std::string::npos);
+    }
+  }
+}
+
 TEST_F(SlaveDialogTest, MasterReconcileOutcomes) {
   const struct {
     int code;

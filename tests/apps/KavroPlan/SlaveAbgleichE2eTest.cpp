@@ -37,6 +37,7 @@
 #include "platform/IniFile.h"
 #include "platform/Process.h"
 #include "support/QtTestAnwendung.h"
+#include "support/TestNamensraum.h"
 #include "support/TestKindProzess.h"
 #include "support/fakecoder/FakeCoder.h"
 
@@ -46,6 +47,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -399,6 +401,106 @@ TEST_F(SlaveAbgleichE2e, TheMastersPlanOpensTheDialogWhichAssignsAndReconcilesTh
     EXPECT_FALSE(m_master.format(14, 7).has_value());
     EXPECT_EQ(lies(archiv() / "Data" / "PlaySCR.dat"), "play script of the master\r\n");
     EXPECT_EQ(fremdeInis(), std::vector<std::string>{});
+}
+
+// The installation's App/Data read-only for KavroSync (a read-only mount of
+// its own, as a disk mounted read-only or a folder without write permission
+// is for a user): "Daten Senden" to a slave cannot make the run folder there.
+// The box names the run folder and why (3008, the folder that refused it and
+// "Read-only file system"), never a missing file; "Ja" shows no empty
+// protocol but says that none was written, why, and the last whole protocol
+// of the slave from the installation's data folder, marked as an earlier one.
+TEST_F(SlaveAbgleichE2e, AReadOnlyAppDataFolderIsNamedInTheBoxAndJaSaysWhyNoProtocolWasWritten)
+{
+    if (const std::string hindernis = kavro::testsupport::NamensraumHindernis(); !hindernis.empty())
+        GTEST_SKIP() << hindernis;
+    const fs::path appDaten = m_installation.path() / "App" / "Data";
+    fs::create_directories(appDaten);
+    // The protocol of an earlier whole run of the slave.
+    schreibe(m_installation.path() / "Data" / "SlaveAbgleich4712.txt", "Slave-Abgleich Ende (4712) vom Vortag\r\n");
+    // KavroSync as the planning program starts it, in a mount namespace of
+    // its own in which App/Data is read-only.
+    const fs::path programm = m_installation.path() / "App" / "bin" / "KavroSync";
+    fs::remove(programm);
+    schreibe(programm, "#!/bin/bash\n"
+                       "if unshare -m true 2>/dev/null; then u=(unshare -m); else u=(unshare -rm); fi\n"
+                       "exec \"${u[@]}\" -- bash -c 'd=$1; a0=$2; p=$3; shift 3; "
+                       "mount --bind \"$d\" \"$d\" && mount -o remount,bind,ro \"$d\" || exit 121; "
+                       "exec -a \"$a0\" \"$p\" \"$@\"' ro \"" + appDaten.string() + "\" \"$0\" \"" KAVROSYNC_PROGRAMM
+                       "\" \"$@\"\n");
+    fs::permissions(programm, fs::perms::owner_all);
+
+    auto& f = starten();
+    const int alpha = f.cmbKundenNr->findText("Alpha", Qt::MatchContains);
+    ASSERT_GE(alpha, 0);
+    f.cmbKundenNr->setCurrentIndex(alpha);
+    emit f.cmbKundenNr->activated(alpha);
+    f.menVerbinden->trigger();
+    ASSERT_TRUE(warten([] { return kavro::exchange::Plan().bPlanOffen; }, 20000));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(f.menSlaveAbgleichen->isEnabled());
+    f.menSlaveAbgleichen->trigger();
+    kavro::exchange::ui::TRedundanzAbgleichen* dialog = nullptr;
+    ASSERT_TRUE(warten(
+        [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<kavro::exchange::ui::TRedundanzAbgleichen*>(w); d && d->isVisible())
+                    dialog = d;
+            return dialog != nullptr;
+        },
+        5000));
+    // "Hinzufügen": slave 4712 alone.
+    QTimer::singleShot(0, [&] {
+        auto* liste = qobject_cast<kavro::exchange::ui::TRedundanzgeraete*>(QApplication::activeModalWidget());
+        if (!liste)
+            return;
+        QTableWidget* g = liste->grdGeraete;
+        for (int zeile = 0; zeile < g->rowCount(); ++zeile)
+            if (g->item(zeile, 1) && g->item(zeile, 1)->text().contains("4712"))
+                QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualItemRect(g->item(zeile, 1)).center());
+        QTest::mouseClick(liste->btnOK, Qt::LeftButton);
+    });
+    QTest::mouseClick(dialog->btnSlaveAdd, Qt::LeftButton);
+    ASSERT_EQ(dialog->grdSlave->rowCount(), 3) << "the slave was not assigned";
+
+    boxen.clear();
+    const std::string caption = texts::GetTextSprache(1504);
+    antworten[caption] = texts::kIdYes;
+    QTest::mouseClick(dialog->btnRedundanzStart, Qt::LeftButton);
+    const auto box = [&]() -> const texts::BoxAnfrage* {
+        for (const auto& b : boxen)
+            if (b.caption == caption)
+                return &b;
+        return nullptr;
+    };
+    ASSERT_TRUE(warten([&] { return box() != nullptr; }, 120000)) << boxenText();
+    const std::string text = box()->text;
+    EXPECT_NE(text.find("4712 (3008)"), std::string::npos) << text;
+    EXPECT_NE(text.find("Der Laufordner " + appDaten.string() + "/"), std::string::npos) << text;
+    EXPECT_NE(text.find("kann nicht beschrieben werden: " + appDaten.string() + ": Read-only file system"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("No such file or directory"), std::string::npos) << text;
+
+    // "Ja": a window that says no protocol was written, why, and shows the last whole one.
+    QPlainTextEdit* feld = nullptr;
+    ASSERT_TRUE(warten(
+        [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == "TextDateiFenster" && w->isVisible())
+                    feld = w->findChild<QPlainTextEdit*>("TextDateiText");
+            return feld != nullptr;
+        },
+        5000));
+    const std::string gezeigt = feld->toPlainText().toStdString();
+    EXPECT_NE(gezeigt.find("Der Slave-Abgleich hat kein Protokoll geschrieben: " + appDaten.string() + "/"),
+              std::string::npos)
+        << gezeigt;
+    EXPECT_NE(gezeigt.find(appDaten.string() + ": Read-only file system"), std::string::npos) << gezeigt;
+    EXPECT_NE(gezeigt.find("Slave-Abgleich Ende (4712) vom Vortag"), std::string::npos) << gezeigt;
+    // Nothing reached the slave.
+    EXPECT_FALSE(m_slave.format(14, 7).has_value());
+    EXPECT_EQ(datei(m_slave, "@PlaySCR.dat"), "");
 }
 
 // The colour a picture format shows: its first frame decoded by ffmpeg and

@@ -810,5 +810,101 @@ TEST_F(KavroSyncProzess, AMemoryListRightAfterTheDeviceStartedIsWholeOrAFailure)
   }
 }
 
+// A slave that files slowly: it confirms a clip's length only once it has
+// filed the clip, here twice as long after the clip's data as the link's
+// three tries wait for that answer, over the UDP link as over the TCP bulk
+// link. The clip arrives whole and goes once, and no failure is reported:
+// before the run would send it again it asks the slave what it holds. A slave
+// that answers nothing more from the clip's data on still ends the run with
+// the link lost.
+TEST_F(KavroSyncProzess, ASlowSlaveGetsItsClipOnceAndAGoneOneEndsWithItsCode) {
+  fs::create_symlink(KAVROCONV_PROGRAMM, inst / "App" / "bin" / "KavroConv");
+  const fs::path clip = test::testClip(tmp / "clips");
+  ASSERT_FALSE(clip.empty());
+  // The master's list holds the length the device counts in the clip.
+  std::int32_t frames = 25;
+  {
+    devicelink::test::FakeDevice messung(test::geraet209());
+    auto link = messung.connect();
+    devicelink::FormatJob job;
+    if (link && devicelink::SendFrmtBig(*link, clip, 1, &job, 0, 14)) frames = static_cast<std::int32_t>(job.Ergebnis);
+  }
+  const fs::path data = archiv / "Data";
+  common::DatenArray e;
+  e.Nr = e.BildNr = 101;
+  e.Name = "Langsam";
+  e.GrafikFormat = 0x0600;
+  e.SubNr = 1;
+  e.Frames = frames;
+  fs::copy_file(clip, archiv / "0101.mpg");
+  ASSERT_TRUE(static_cast<bool>(common::GeraetespeicherDateiSchreiben(data / "GeraetespeicherArchiv.txt", {e})));
+  {
+    common::TDataSets tabellen(data);
+    tabellen.DataSetDateinamenSetzen(data);
+    tabellen.DataSetsNeu();
+  }
+  common::DateiSperrenAlleAufheben();
+  schreibe(data / "PlaySCR.dat", "play script");
+  schreibe(data / "4711.ini", "[Encoder]\r\nBitrate=4000\r\n");
+
+  const struct {
+    const char* wozu;
+    std::uint8_t identFlags;  // 0x03: the clip over UDP; 0x07: over the TCP bulk link
+    bool weg;                 // the slave answers nothing more once the clip's data begin
+    int code;
+  } faelle[] = {
+      {"slow, UDP", 0x03, false, 0},
+      {"slow, TCP", 0x07, false, 0},
+      {"gone, TCP", 0x07, true, texts::kFehlerVerbindungUnterbrochen},
+  };
+  int lauf = 0;
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.wozu);
+    fakecoder::FakeConfig c = test::geraet209();
+    c.customerNr = 4712;
+    c.identFlags = f.identFlags;
+    // A try waits the device list's time-out in units of 40 ms.
+    const std::uintmax_t filingMs = 2 * 3 * static_cast<std::uintmax_t>(testsupport::GeraeteTimeOut()) * 40;
+    c.filingBytesPerMs = static_cast<std::uint32_t>(std::max<std::uintmax_t>(1, fs::file_size(clip) / filingMs));
+    fakecoder::FakeCoder slave(c);
+    ASSERT_TRUE(slave.start());
+    schreibe(inst / "Data" / "KavroDeck.ini",
+             "[Geraet1]\r\nNr=4711\r\nName=Master\r\nIPAuto=0\r\nIP=127.0.0.1:1\r\n"
+             "[Geraet2]\r\nNr=4712\r\nName=Slave\r\nMaster=0\r\nSlave=1\r\nMasterDevice=1\r\nIPAuto=0\r\n"
+             "IP=127.0.0.1:" + std::to_string(slave.udpPort()) + "\r\n" + test::timeOutZeile());
+    std::atomic<bool> ende{false};
+    std::thread waechter;
+    if (f.weg) {
+      waechter = std::thread([&] {
+        while (!ende && slave.tcpBlocks() == 0 && slave.requests('I') == 0) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        // From now on it answers nothing on its link.
+        if (!ende) slave.addFault({.command = -1, .nth = 1, .times = -1, .action = fakecoder::FaultAction::DropRequest});
+      });
+    }
+    const fs::path prot = tmp / ("prot" + std::to_string(++lauf));
+    const Lauf l = starte({"Master=4711", "Slave=4712", "Archiv=" + archiv.string(), "Slaveabgleichen=1",
+                           "AllesAbgleichen=1", "Protokoll=1", "Schliessen=1", "IndexMaster=1", "IndexSlave=2",
+                           "ProtokollPfad=" + prot.string()});
+    ende = true;
+    if (waechter.joinable()) waechter.join();
+    EXPECT_EQ(l.code, f.code) << bericht(l);
+    const std::string protokoll = lies(prot / "SlaveAbgleich4712.txt");
+    if (f.weg) {
+      EXPECT_NE(protokoll.find("101 \"Langsam\" konnte NICHT \xFC" "bertragen werden"), std::string::npos) << protokoll;
+      continue;
+    }
+    const auto gehalten = slave.format(14, 101);
+    ASSERT_TRUE(gehalten.has_value()) << bericht(l);
+    EXPECT_EQ(gehalten->name, "Langsam");
+    EXPECT_EQ(gehalten->frames, static_cast<std::uint32_t>(frames));
+    // Announced once, over the one link or the other.
+    EXPECT_EQ(slave.requests('C') + static_cast<std::size_t>(slave.tcpConnections()), 1u) << bericht(l);
+    EXPECT_NE(protokoll.find("101 \"Langsam\" wurde \xFC" "bertragen (1. Versuch)"), std::string::npos) << protokoll;
+    EXPECT_EQ(protokoll.find("NICHT \xFC" "bertragen"), std::string::npos) << protokoll;
+  }
+}
+
 }  // namespace
 }  // namespace kavro::kavrosync

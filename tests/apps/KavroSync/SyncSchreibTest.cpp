@@ -304,6 +304,55 @@ TEST_F(SyncSchreiben, AFullOrReadOnlyDiskSendsNothingHalfWritten) {
   }
 }
 
+// A run folder that cannot be made: the installation's App/Data read-only
+// (where a run without ProtokollPfad= makes its dated run folder), or a
+// ProtokollPfad= below a read-only folder. The run stops before it reaches a
+// device (3008) and names the run folder and the folder above it that
+// refused it, with the reason, never a missing file; nothing is sent and the
+// last whole protocol stays.
+TEST_F(SyncSchreiben, ARunFolderThatCannotBeMadeIsNamedWithTheFolderThatRefusedIt) {
+  if (const std::string hindernis = testsupport::NamensraumHindernis(); !hindernis.empty()) GTEST_SKIP() << hindernis;
+  Lauf l = starte(slaveArgumente(tmp / "gut"));
+  ASSERT_EQ(l.code, 0) << bericht(l);
+  l = starte(masterArgumente(tmp / "gut"));
+  ASSERT_EQ(l.code, 3000) << bericht(l);
+  const fs::path appDaten = inst / "App" / "Data";
+  const fs::path lauf = tmp / "lauf";
+  fs::create_directories(appDaten);
+  fs::create_directories(lauf);
+  const struct {
+    const char* wozu;
+    bool slaveLauf;
+    fs::path nurLesen;     // the read-only folder
+    bool protokollPfad;    // ProtokollPfad= names a run folder below it
+  } faelle[] = {
+      {"slave, App/Data read-only", true, appDaten, false},
+      {"master, App/Data read-only", false, appDaten, false},
+      {"slave, its run folder below a read-only folder", true, lauf, true},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.wozu);
+    fakecoder::FakeCoder& geraet = f.slaveLauf ? slave : master;
+    const auto geraetVorher = inhalt(geraet.memoryDir());
+    const std::size_t gesendetVorher = gesendet(geraet);
+    const fs::path protokoll = inst / "Data" / (f.slaveLauf ? "SlaveAbgleich4712.txt" : "MasterAbgleich4711.txt");
+    const std::string protokollVorher = lies(protokoll);
+    std::vector<std::string> args = f.slaveLauf ? slaveArgumente(lauf / "neu") : masterArgumente(lauf / "neu");
+    if (!f.protokollPfad) std::erase_if(args, [](const std::string& a) { return a.starts_with("ProtokollPfad="); });
+    testsupport::Einhaengung platte(f.nurLesen, true);
+    l = starte(args, {platte});
+    EXPECT_EQ(l.code, 3008) << bericht(l);
+    EXPECT_NE(l.ausgabe.find("KavroSync: Der Laufordner " + f.nurLesen.string() + "/"), std::string::npos) << l.ausgabe;
+    EXPECT_NE(l.ausgabe.find(" kann nicht beschrieben werden: " + f.nurLesen.string() + ": Read-only file system"),
+              std::string::npos)
+        << l.ausgabe;
+    EXPECT_EQ(l.ausgabe.find("No such file or directory"), std::string::npos) << l.ausgabe;
+    EXPECT_EQ(gesendet(geraet), gesendetVorher);
+    EXPECT_EQ(aenderungen(geraetVorher, inhalt(geraet.memoryDir())), "");
+    EXPECT_EQ(lies(protokoll), protokollVorher);
+  }
+}
+
 // A run folder that passes the start check but cannot take the tables the
 // run loads from the archive (a few KiB free): the run stops before it
 // sends anything built on them (3008 for the master's INI copy, as a run

@@ -3,6 +3,7 @@
 #include "SyncTestHilfen.h"
 
 #include "apps/KavroSync/ClipSenden.h"
+#include "apps/KavroSync/SchreibFehler.h"
 #include "apps/KavroSync/SyncOrdner.h"
 #include "apps/KavroSync/SyncParameter.h"
 #include "apps/KavroSync/SyncZeilen.h"
@@ -12,6 +13,8 @@
 #include "platform/FileLock.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace kavro::kavrosync {
 namespace {
@@ -221,6 +224,24 @@ TEST(SyncOrdnerTest, OnlyRunFoldersOlderThanAWeekGo) {
   EXPECT_FALSE(fs::exists(tmp / "20200101.txt"));
   EXPECT_FALSE(fs::exists(fs::symlink_status(tmp / "20200102 link")));
   EXPECT_TRUE(fs::exists(draussen / "bleibt.txt"));
+}
+
+// A folder the run cannot write is named with the reason; one that is not
+// there by the folder above it that refuses it (a file here; a read-only
+// folder in the whole-program tests), else as missing.
+TEST(SyncOrdnerTest, AFolderThatCannotBeWrittenSaysWhy) {
+  TempDir tmp;
+  test::schreibe(tmp / "datei.txt", "x");
+  fs::create_directories(tmp / "da");
+  const struct {
+    fs::path ordner;
+    std::optional<std::string> grund;
+  } faelle[] = {
+      {tmp / "da", std::nullopt},
+      {tmp / "fehlt" / "tiefer", "No such file or directory"},
+      {tmp / "datei.txt" / "lauf", (tmp / "datei.txt").string() + ": Not a directory"},
+  };
+  for (const auto& f : faelle) EXPECT_EQ(OrdnerNichtBeschreibbar(f.ordner), f.grund) << f.ordner;
 }
 
 class AbgleichMarkeTest : public ::testing::Test {
