@@ -1,7 +1,9 @@
 // The planning program killed (SIGKILL, as "kill -9" ends it) while its
 // KavroSync sends a clip of a content run, in the whole program against the
 // simulated device:
-// - the clip send ends with the program: no KavroSync is left at work;
+// - the clip send ends with the program: no KavroSync is left at work, and
+//   a clip broken off leaves nothing on the device (one whose last block went
+//   before KavroSync took the end in is filed whole, and is taken up);
 // - a clip the device filed while the program died is taken up by the next
 //   opening, not sent a second time;
 // - the clips the run saw arrive are archived, not marked "nicht archiviert";
@@ -230,10 +232,11 @@ TEST_P(E2EInhaltAbbruchFall, EachClipIsOnTheDeviceAndInThePlanOnce)
     // The clip send ended with the program.
     EXPECT_TRUE(WartenBis([&] { return eigeneKavroSync().empty(); }, std::chrono::seconds(30)))
         << "KavroSync outlived the program that started it";
+    // A clip broken off leaves nothing on the device; one whose last block
+    // went before the end reached KavroSync is filed whole.
     const std::size_t dritterDa = aufDemGeraet("ClipC");
-    if (fall.moment == Moment::ClipUnterwegs) {
-        EXPECT_EQ(dritterDa, 0u) << "the broken-off clip is on the device";
-    } else {
+    ASSERT_LE(dritterDa, 1u);
+    if (fall.moment == Moment::GeraetLegtAb) {
         ASSERT_EQ(dritterDa, 1u);
     }
 
@@ -248,7 +251,7 @@ TEST_P(E2EInhaltAbbruchFall, EachClipIsOnTheDeviceAndInThePlanOnce)
     }
     EXPECT_TRUE(boxGezeigt(8969)) << boxenText();
     std::multiset<std::string> erwartet = {"ClipA", "ClipB"};
-    if (fall.moment == Moment::GeraetLegtAb)
+    if (dritterDa == 1)
         erwartet.insert("ClipC");
     EXPECT_EQ(clipsImBlock("Vorher"), erwartet) << boxenText() << logNeu();
     for (const std::string& name : kClips)
@@ -269,7 +272,7 @@ TEST_P(E2EInhaltAbbruchFall, EachClipIsOnTheDeviceAndInThePlanOnce)
         const std::vector<std::string> zeilen = datenZeilen(name);
         ASSERT_EQ(zeilen.size(), 1u) << geraeteDatei("Daten.xml");
         // A clip the dead program never copied into the archive is not archived.
-        const bool kopiert = fall.moment == Moment::ClipUnterwegs || name != "ClipC";
+        const bool kopiert = dritterDa == 0 || name != "ClipC";
         EXPECT_EQ(zeilen[0], kopiert ? "FALSE" : "TRUE");
     }
     EXPECT_TRUE(eigeneKavroSync().empty());
@@ -301,6 +304,8 @@ TEST_F(E2EInhaltAbbruchTest, AFirstSendKilledKeepsItsNewBlockAndSendsTheStandard
         return nummern;
     };
     ASSERT_EQ(standardbilder().size(), 1u) << "the run sent the standard picture first";
+    const std::size_t zweiterDa = aufDemGeraet("ClipB");
+    ASSERT_LE(zweiterDa, 1u);
 
     antworten[text(710)] = texts::kIdErzwingen;
     starten();
@@ -312,7 +317,10 @@ TEST_F(E2EInhaltAbbruchTest, AFirstSendKilledKeepsItsNewBlockAndSendsTheStandard
     }
     EXPECT_TRUE(boxGezeigt(8969)) << boxenText();
     EXPECT_NE(boxenText().find(standardbild), std::string::npos) << boxenText();
-    EXPECT_EQ(clipsImBlock("Neu"), std::multiset<std::string>{"ClipA"}) << boxenText() << logNeu();
+    std::multiset<std::string> angekommen = {"ClipA"};
+    if (zweiterDa == 1)
+        angekommen.insert("ClipB");
+    EXPECT_EQ(clipsImBlock("Neu"), angekommen) << boxenText() << logNeu();
     for (int z = 1; z <= exchange::Auftraege().Anzahl(); ++z)
         EXPECT_FALSE(exchange::Auftraege().Zeile(z).Auftrag.StandardBild) << listeText();
 
@@ -331,7 +339,8 @@ TEST_F(E2EInhaltAbbruchTest, AFirstSendKilledKeepsItsNewBlockAndSendsTheStandard
     for (const std::string& name : kClips) {
         SCOPED_TRACE(name);
         EXPECT_EQ(aufDemGeraet(name), 1u);
-        EXPECT_EQ(datenZeilen(name), std::vector<std::string>{"FALSE"}) << geraeteDatei("Daten.xml");
+        const bool kopiert = zweiterDa == 0 || name != "ClipB";
+        EXPECT_EQ(datenZeilen(name), std::vector<std::string>{kopiert ? "FALSE" : "TRUE"}) << geraeteDatei("Daten.xml");
     }
 }
 
