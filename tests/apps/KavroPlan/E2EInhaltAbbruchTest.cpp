@@ -344,6 +344,56 @@ TEST_F(E2EInhaltAbbruchTest, AFirstSendKilledKeepsItsNewBlockAndSendsTheStandard
     }
 }
 
+// The same first send, killed while the device files the standard picture,
+// the first item of the run: the picture the device holds is taken up as the
+// player's standard picture, the block made for the drop is there (empty),
+// and every clip goes with the next run.
+TEST_F(E2EInhaltAbbruchTest, AFirstSendKilledAtTheStandardPictureTakesItUp)
+{
+    const fs::path clips = clipsMachen();
+    lassenUndToeten("Neu", clips, true, 0, Moment::GeraetLegtAb);
+    if (HasFatalFailure())
+        return;
+    const std::string standardbild = "Kavro-Standardbild";
+    const auto standardbilder = [&] {
+        std::vector<std::uint32_t> nummern;
+        for (const fakecoder::FakeFormat& f : m_fake->formats())
+            if (f.name.rfind(standardbild, 0) == 0)
+                nummern.push_back(f.number);
+        return nummern;
+    };
+    ASSERT_EQ(standardbilder().size(), 1u);
+
+    antworten[text(710)] = texts::kIdErzwingen;
+    starten();
+    logMarkieren();
+    alphaOeffnen();
+    if (HasFatalFailure()) {
+        ADD_FAILURE() << boxenText() << logNeu();
+        return;
+    }
+    EXPECT_TRUE(boxGezeigt(8969)) << boxenText();
+    EXPECT_NE(boxenText().find(standardbild), std::string::npos) << boxenText();
+    common::cBlock neu;
+    neu.SetFilter(common::Filter::gleich("Name", common::Wert{std::string("Neu")}));
+    neu.AlleLaden();
+    EXPECT_EQ(neu.Bloecke.size(), 1u) << "the block made for the drop is lost\n" << logNeu();
+    for (int z = 1; z <= exchange::Auftraege().Anzahl(); ++z)
+        EXPECT_FALSE(exchange::Auftraege().Zeile(z).Auftrag.StandardBild) << listeText();
+
+    uebertragen();
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(clipsImBlock("Neu"), std::multiset<std::string>(kClips.begin(), kClips.end())) << listeText() << logNeu();
+    schliessen(texts::kIdNo);
+    if (HasFatalFailure())
+        return;
+    const std::vector<std::uint32_t> nummern = standardbilder();
+    ASSERT_EQ(nummern.size(), 1u) << "the standard picture was sent again";
+    EXPECT_NE(geraeteIniText().find("Standardbild=" + std::to_string(nummern[0]) + "\r\n"), std::string::npos)
+        << geraeteIniText();
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
