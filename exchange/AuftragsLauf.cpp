@@ -38,6 +38,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 
 namespace kavro::exchange {
 
@@ -100,11 +101,19 @@ std::int32_t BlockPlayer(std::int32_t blockID) {
   return block.Player >= 0 && block.Player < anzahl ? block.Player + 1 : 0;
 }
 
-// A content job the run sends through the content send (dateiAuftrag); a
-// standard picture is made afresh by the opening that needs it.
+// A content job the run sends through the content send (dateiAuftrag),
+// a player's standard picture among them.
 bool IstInhaltsAuftrag(const common::TObj& a) {
   return a.Senden && !a.Erledigt && !a.FtpAuftrag && !IstOhneDatei(a) && !a.Kanalbild && !a.MitEndung &&
-         !a.LogoAuftrag && !a.StandardBild;
+         !a.LogoAuftrag;
+}
+
+// The block as the tables hold it now, for the run's record.
+std::optional<InhaltJournalBlock> JournalBlock(std::int32_t blockID) {
+  common::cBlock b;
+  if (blockID <= 0 || !b.LadenBlockID(blockID)) return std::nullopt;
+  return InhaltJournalBlock{b.BlockID,  b.Name,         b.Farbe,      b.Player,   b.LogoNr,
+                            b.BannerLogoNr, b.AudioGesetzt, b.Audiokanal, b.Kennung3, b.Kennung4};
 }
 
 // The time cell of a row, read with the number its number cell holds.
@@ -263,13 +272,20 @@ void AuftragsLauf::timThreadTimer() {
 void AuftragsLauf::journalBeginnen() {
   if (common::Zustand().oKavro.Slave) return;
   std::vector<InhaltJournalZeile> zeilen;
+  std::vector<InhaltJournalBlock> bloecke;
   for (int z = 1; z <= liste_.Anzahl(); ++z) {
     const AuftragsZeile& r = liste_.Zeile(z);
     const common::TObj& a = r.Auftrag;
     if (!IstInhaltsAuftrag(a) || Auftragsliste::ZeileFehlerhaft(a)) continue;
-    zeilen.push_back({0, a.BlockID, a.VerzeichnisID, r.Zellen[Spalte::Name], r.Zellen[Spalte::Quelle]});
+    zeilen.push_back({0, a.BlockID, a.VerzeichnisID, r.Zellen[Spalte::Name], r.Zellen[Spalte::Quelle], 0,
+                      a.StandardBild ? std::max(a.PlayerNr, 1) : 0});
+    // A block made for the drop is in no saved table yet: the record keeps it.
+    const bool notiert = std::any_of(bloecke.begin(), bloecke.end(),
+                                     [&](const InhaltJournalBlock& b) { return b.blockID == a.BlockID; });
+    if (!notiert)
+      if (auto b = JournalBlock(a.BlockID)) bloecke.push_back(std::move(*b));
   }
-  if (!zeilen.empty()) InhaltJournalBeginnen(InhaltJournalDatei(), zeilen);
+  if (!zeilen.empty()) InhaltJournalBeginnen(InhaltJournalDatei(), zeilen, bloecke);
 }
 
 void AuftragsLauf::durchlauf(int pass) {
@@ -646,6 +662,12 @@ bool AuftragsLauf::DAteiUebertragen(const std::string& quelle, const std::string
     d.iDauer = ZellFrames(r);
   } else if (a == nullptr && nrOhneZeile > 0) {
     d.iNummer = nrOhneZeile;
+  }
+  if (a != nullptr && IstInhaltsAuftrag(*a)) {
+    const std::int32_t blockID = a->BlockID;
+    d.zielGewaehlt = [quelle, blockID](std::int32_t ziel) {
+      InhaltJournalZiel(InhaltJournalDatei(), quelle, blockID, ziel);
+    };
   }
 
   std::int32_t nummer = 0;

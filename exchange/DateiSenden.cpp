@@ -58,6 +58,7 @@ std::int32_t Ablauf(SendeLauf& lauf) {
     if (!FormatFestlegen(lauf)) return 0;
     if (!Konvertieren(lauf)) return 0;
     DateiNrFestlegen(lauf);
+    if (lauf.geraetOnline && !d.bErsetzen && d.zielGewaehlt) d.zielGewaehlt(lauf.ziel);
     if (!(lauf.uebergabe ? UebergabeSenden(lauf) : DirektSenden(lauf))) return 0;
     if (!StandardbildGroessePruefen(lauf)) return 0;
     ErsetzenAbschliessen(lauf);

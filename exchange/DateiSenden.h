@@ -58,6 +58,10 @@ struct DateiSendenDaten {
   // conversion, no renumbering, no hand-off and no archive copy. An existing
   // catalogue record is updated in place.
   bool bArchivDatei = false;
+  // in: told the number a new item goes to the device under, just before its
+  // transfer starts. A program killed while the device files the item finds
+  // it under that number at its next opening (see InhaltJournal.h).
+  std::function<void(std::int32_t ziel)> zielGewaehlt;
 };
 
 // Runs the send; the DatenID of the record, 0 when nothing was stored.

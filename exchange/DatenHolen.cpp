@@ -266,7 +266,11 @@ void Ablauf::TabellenLaden(bool ausArchiv, bool listenGelesen, ArchivStand stand
   }
   // A plan only shown changes nothing on the device or in the catalogue:
   // it queues no standard picture, and it reconciles nothing.
-  if (!nurAnzeigen_) StandardbilderAusArrayInDatenXML();
+  if (!nurAnzeigen_) {
+    // A standard picture a cut-off run delivered is not queued again.
+    if (!z.oKavro.Slave) InhaltJournalStandardbilder();
+    StandardbilderAusArrayInDatenXML();
+  }
   // Only a list fetched whole is compared: an empty list of a failed fetch
   // would propose removing what the device holds.
   // The list holds this opening's differences only, with the operator's

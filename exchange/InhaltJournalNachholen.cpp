@@ -1,5 +1,6 @@
 #include "exchange/InhaltJournalNachholen.h"
 
+#include "common/GeraeteSpeicherSuche.h"
 #include "common/Log.h"
 #include "common/Records.h"
 #include "common/cBlock.h"
@@ -8,9 +9,15 @@
 #include "common/texts/Sprache.h"
 #include "exchange/AuftragsLauf.h"
 #include "exchange/Auftragsliste.h"
+#include "exchange/ClipName.h"
+#include "exchange/DateiSendenLauf.h"
+#include "exchange/DatenHolenKatalog.h"
 #include "exchange/InhaltJournal.h"
+#include "exchange/NichtVerdrahtet.h"
+#include "exchange/PlanDienste.h"
 #include "exchange/PlanZustand.h"
 
+#include <algorithm>
 #include <map>
 
 namespace kavro::exchange {
@@ -26,15 +33,102 @@ constexpr int kTextNichtEingereiht = 8965;
 
 std::string Text(int nr) { return texts::GetTextSprache(nr); }
 
-// The block a row was for, when the plan still has it (one the killed session
-// made went with its tables): 0 otherwise, and the log says so.
-std::int32_t BlockNochDa(const InhaltJournalZeile& z) {
-  if (z.blockID <= 0) return z.blockID;
-  common::cBlock block;
-  if (block.LadenBlockID(z.blockID)) return z.blockID;
-  common::LogSchreiben("The block " + std::to_string(z.blockID) + " of \"" + z.name +
-                       "\" is not in the plan: the item is entered without it");
-  return 0;
+// The blocks of the rows as the opened plan has them: a block the tables
+// lack that the record keeps is made again (once, under a new id); one the
+// record does not keep is left out, and the log says so.
+class Bloecke {
+ public:
+  explicit Bloecke(std::vector<InhaltJournalBlock> notiert) : notiert_(std::move(notiert)) {}
+
+  std::int32_t Fuer(const InhaltJournalZeile& z) {
+    if (z.blockID <= 0) return z.blockID;
+    if (const auto it = ids_.find(z.blockID); it != ids_.end()) return it->second;
+    std::int32_t id = 0;
+    common::cBlock block;
+    if (block.LadenBlockID(z.blockID)) {
+      id = z.blockID;
+    } else if (const auto b = std::find_if(notiert_.begin(), notiert_.end(),
+                                           [&](const InhaltJournalBlock& n) { return n.blockID == z.blockID; });
+               b != notiert_.end()) {
+      id = Anlegen(*b);
+    }
+    if (id == 0)
+      common::LogSchreiben("The block " + std::to_string(z.blockID) + " of \"" + z.name +
+                           "\" is not in the plan: the item is entered without it");
+    ids_[z.blockID] = id;
+    return id;
+  }
+
+  const std::vector<std::string>& Angelegt() const { return angelegt_; }
+
+ private:
+  std::int32_t Anlegen(const InhaltJournalBlock& n) {
+    common::cBlock b;
+    b.Neu = true;
+    b.Name = n.name;
+    b.Farbe = n.farbe;
+    b.Player = n.player;
+    b.LogoNr = n.logoNr;
+    b.BannerLogoNr = n.bannerLogoNr;
+    b.AudioGesetzt = n.audioGesetzt;
+    b.Audiokanal = n.audiokanal;
+    b.Kennung3 = n.kennung3;
+    b.Kennung4 = static_cast<std::uint8_t>(n.kennung4);
+    b.Speichern();
+    if (b.BlockID <= 0) return 0;
+    common::LogSchreiben("The block \"" + n.name + "\" (" + std::to_string(n.blockID) +
+                         ") the cut-off run was for was never saved: made again as " + std::to_string(b.BlockID));
+    angelegt_.push_back(n.name);
+    return b.BlockID;
+  }
+
+  std::vector<InhaltJournalBlock> notiert_;
+  std::map<std::int32_t, std::int32_t> ids_;
+  std::vector<std::string> angelegt_;
+};
+
+// The number the row's item has on the device: the one the run saw arrive,
+// else the one it was going to when the device holds an item of the row's
+// name there (filed while the program died); 0: not delivered.
+std::int32_t GeliefertAls(const InhaltJournalZeile& z) {
+  if (z.nummer != 0) return z.nummer;
+  if (z.ziel <= 0) return 0;
+  std::int32_t index = -1;
+  if (!common::BildNrImGeraetespeicherSuchen(z.ziel, index)) return 0;
+  const common::DatenArray& e = common::Zustand().Geraetespeicher[static_cast<std::size_t>(index)];
+  return ClipName(e.Name) == ClipName(z.name) ? z.ziel : 0;
+}
+
+// A delivered item whose archive copy is complete (it is written under a
+// temporary name and renamed) is archived, whatever the archive's list,
+// which the cut-off run never saved, says.
+void ArchivKopieAnerkennen(std::int32_t nr) {
+  std::error_code ec;
+  bool kopie = false;
+  for (const bool konvertiert : {true, false}) {
+    const std::filesystem::path p = ArchivKopie(nr, konvertiert);
+    kopie = kopie || (!p.empty() && std::filesystem::is_regular_file(p, ec));
+  }
+  std::int32_t index = -1;
+  if (!kopie || !common::BildNrImGeraetespeicherSuchen(nr, index)) return;
+  common::KavroZustand& z = common::Zustand();
+  const common::DatenArray eintrag = z.Geraetespeicher[static_cast<std::size_t>(index)];
+  std::int32_t imArchiv = -1;
+  if (common::BildNrSuchen(z.ArchivSpeicher, nr, imArchiv))
+    z.ArchivSpeicher[static_cast<std::size_t>(imArchiv)] = eintrag;
+  else
+    z.ArchivSpeicher.push_back(eintrag);
+  ArchivMarkeSetzen(nr, true);
+}
+
+// A player's standard-picture row, queued by this opening.
+bool StandardbildEingereiht(std::int32_t player) {
+  const Auftragsliste& liste = Auftraege();
+  for (int z = 1; z <= liste.Anzahl(); ++z) {
+    const common::TObj& a = liste.Zeile(z).Auftrag;
+    if (a.StandardBild && !a.FtpAuftrag && a.PlayerNr == player) return true;
+  }
+  return false;
 }
 
 std::string Liste(int kopf, const std::vector<std::string>& namen) {
@@ -46,7 +140,7 @@ std::string Liste(int kopf, const std::vector<std::string>& namen) {
 
 // The rows not delivered, queued as the transfer window queues files, each
 // run of rows with the same block and folder at once.
-void Einreihen(const std::vector<InhaltJournalZeile>& offen, InhaltNachgeholt& ergebnis) {
+void Einreihen(const std::vector<InhaltJournalZeile>& offen, Bloecke& bloecke, InhaltNachgeholt& ergebnis) {
   Auftragsliste& liste = Auftraege();
   std::size_t i = 0;
   while (i < offen.size()) {
@@ -57,7 +151,7 @@ void Einreihen(const std::vector<InhaltJournalZeile>& offen, InhaltNachgeholt& e
       liste.Anfrage.DateiListe.push_back(offen[j].quelle);
       ++j;
     }
-    liste.Anfrage.BlockID = BlockNochDa(offen[i]);
+    liste.Anfrage.BlockID = bloecke.Fuer(offen[i]);
     liste.Anfrage.VerzeichnisID = offen[i].verzeichnisID;
     liste.Anfrage.ZeileInBlock = 0;
     const int vorher = liste.Anzahl();
@@ -80,10 +174,23 @@ void Einreihen(const std::vector<InhaltJournalZeile>& offen, InhaltNachgeholt& e
 
 }  // namespace
 
+void InhaltJournalStandardbilder() {
+  auto& player = common::Zustand().Player;
+  for (const InhaltJournalZeile& z : InhaltJournalLesen(InhaltJournalDatei())) {
+    if (z.player <= 0 || static_cast<std::size_t>(z.player) > player.size()) continue;
+    const std::int32_t nr = GeliefertAls(z);
+    std::int32_t index = -1;
+    if (nr > 0 && common::BildNrImGeraetespeicherSuchen(nr, index))
+      player[static_cast<std::size_t>(z.player - 1)].Standardbild = nr;
+  }
+}
+
 InhaltNachgeholt InhaltJournalNachholen() {
   InhaltNachgeholt ergebnis;
-  const std::vector<InhaltJournalZeile> zeilen = InhaltJournalLesen(InhaltJournalDatei());
+  const std::filesystem::path datei = InhaltJournalDatei();
+  const std::vector<InhaltJournalZeile> zeilen = InhaltJournalLesen(datei);
   if (zeilen.empty()) return ergebnis;
+  Bloecke bloecke(InhaltJournalBloeckeLesen(datei));
 
   // Delivered: into their blocks in the run's order, each after the one
   // before it of the same block.
@@ -91,21 +198,32 @@ InhaltNachgeholt InhaltJournalNachholen() {
   std::map<std::int32_t, std::int32_t> letzteZeile;
   std::vector<InhaltJournalZeile> offen;
   for (const InhaltJournalZeile& z : zeilen) {
-    if (z.nummer == 0) {
-      offen.push_back(z);
+    const std::int32_t nr = GeliefertAls(z);
+    if (nr == 0) {
+      if (z.player <= 0) {
+        offen.push_back(z);
+      } else if (StandardbildEingereiht(z.player)) {
+        // The opening queued the standard picture the device still lacks.
+        ergebnis.eingereiht.push_back(z.name);
+      }
       continue;
     }
+    if (nr != z.nummer)
+      common::LogSchreiben("\"" + z.name + "\" was filed by the device as " + std::to_string(nr) +
+                           " while the program that sent it ended: taken up, not sent again");
     common::cDaten daten;
-    if (!daten.LadenDatenID(z.nummer)) {
+    if (!daten.LadenDatenID(nr)) {
       ergebnis.ohneEintrag.push_back(z.name);
       continue;
     }
-    const std::int32_t blockID = BlockNochDa(z);
+    const std::int32_t blockID = bloecke.Fuer(z);
     std::int32_t& zeileInBlock = letzteZeile[blockID];
-    lauf.DateiSendenEnde(z.nummer, false, false, z.verzeichnisID, zeileInBlock, blockID);
+    lauf.DateiSendenEnde(nr, false, false, z.verzeichnisID, zeileInBlock, blockID);
+    ArchivKopieAnerkennen(nr);
+    if (z.player > 0) Rufen(Dienste().StandardLogoSetzen, "StandardLogoSetzen", nr, z.player);
     ergebnis.eingetragen.push_back(z.name);
   }
-  Einreihen(offen, ergebnis);
+  Einreihen(offen, bloecke, ergebnis);
 
   std::string log = "A content run to device " + std::to_string(common::Zustand().oKavro.KundenNr) +
                     " was cut off: " + std::to_string(ergebnis.eingetragen.size()) + " delivered item(s) entered, " +

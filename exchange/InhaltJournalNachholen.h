@@ -3,6 +3,14 @@
 // (InhaltJournal.h): the clips the run delivered get their block and folder
 // rows as the finished run would have made them, the rows it did not reach
 // go back into the transfer list, and a box tells the operator both.
+//
+// A row counts as delivered when the run saw it arrive, or when the device
+// holds, under the number the row was going to, an item of the row's name:
+// the device filed it while the program died, and it is taken up, not sent
+// a second time. A block made for the run that the opened tables lack is
+// made again. A delivered item whose archive copy is there counts as
+// archived. A player's standard picture delivered is that player's again;
+// one not delivered is the standard picture the opening queues afresh.
 #include <string>
 #include <vector>
 
@@ -23,5 +31,10 @@ struct InhaltNachgeholt {
 // plan's tables are saved. Says what it did in a box (none when nothing was
 // noted) and marks the plan to be sent.
 InhaltNachgeholt InhaltJournalNachholen();
+
+// Before the opening looks for the players' standard pictures: a standard
+// picture the cut-off run delivered becomes its player's again, so that the
+// opening does not queue (and send) a second one.
+void InhaltJournalStandardbilder();
 
 }  // namespace kavro::exchange

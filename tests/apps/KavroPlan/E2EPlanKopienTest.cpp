@@ -931,10 +931,12 @@ INSTANTIATE_TEST_SUITE_P(Schluesse, E2EKanalbildWerteTest,
 
 // The child sends six pictures into the block "Vorher" of the saved plan and
 // is killed once four of them reached the device (the last one perhaps before
-// the child saw it arrive). The next opening enters the clips the run delivered into the
-// block, puts the rows it did not reach back into the transfer list with
-// their block, and says both in a box: no clip is lost, none is both. The
-// rows put back then go as any row; the closing save clears the record.
+// the child saw it arrive: the record then has only the number it went to the
+// device under). The next opening enters the clips the run delivered into the
+// block, the one the device filed among them, puts the rows it did not reach
+// back into the transfer list with their block, and says both in a box: no
+// clip is lost, none is both, none is on the device twice. The rows put back
+// then go as any row; the closing save clears the record.
 TEST_F(E2EPlanKopienTest, AKilledContentRunIsFinishedByTheNextOpening)
 {
     planAnlegen();
@@ -976,15 +978,22 @@ TEST_F(E2EPlanKopienTest, AKilledContentRunIsFinishedByTheNextOpening)
     std::set<std::string> geliefert;
     const std::vector<fakecoder::FakeFormat> formate = m_fake->formats();
     for (const exchange::InhaltJournalZeile& z : notiert) {
-        if (z.nummer == 0)
+        const auto unter = [&](std::int32_t nr) {
+            return std::any_of(formate.begin(), formate.end(), [&](const fakecoder::FakeFormat& f) {
+                return f.number == static_cast<std::uint32_t>(nr) && f.name == z.name;
+            });
+        };
+        if (z.nummer == 0) {
+            // Filed by the device, unseen by the child: it arrived all the same.
+            if (z.ziel > 0 && unter(z.ziel))
+                geliefert.insert(z.name);
             continue;
+        }
         geliefert.insert(z.name);
-        EXPECT_TRUE(std::any_of(formate.begin(), formate.end(), [&](const fakecoder::FakeFormat& f) {
-            return f.number == static_cast<std::uint32_t>(z.nummer) && f.name == z.name;
-        })) << z.name << " is not on the device as " << z.nummer;
+        EXPECT_EQ(z.ziel, z.nummer) << z.name;
+        EXPECT_TRUE(unter(z.nummer)) << z.name << " is not on the device as " << z.nummer;
     }
-    ASSERT_GE(geliefert.size(), 3u);
-    ASSERT_LE(geliefert.size(), 4u);
+    ASSERT_EQ(geliefert.size(), 4u);
 
     uebernehmenErlauben();
     starten();
@@ -1017,6 +1026,12 @@ TEST_F(E2EPlanKopienTest, AKilledContentRunIsFinishedByTheNextOpening)
     if (HasFatalFailure())
         return;
     EXPECT_EQ(clipsImBlock("Vorher"), alle) << listeText() << logNeu();
+    for (const std::string& name : alle) {
+        const std::vector<fakecoder::FakeFormat> jetzt = m_fake->formats();
+        EXPECT_EQ(std::count_if(jetzt.begin(), jetzt.end(), [&](const fakecoder::FakeFormat& f) { return f.name == name; }),
+                  1)
+            << name;
+    }
     schliessen(texts::kIdNo);
     if (HasFatalFailure())
         return;

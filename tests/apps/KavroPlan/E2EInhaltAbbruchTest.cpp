@@ -1,0 +1,467 @@
+// The planning program killed (SIGKILL, as "kill -9" ends it) while its
+// KavroSync sends a clip of a content run, in the whole program against the
+// simulated device:
+// - the clip send ends with the program: no KavroSync is left at work, and
+//   a clip broken off leaves nothing on the device (one whose last block went
+//   before KavroSync took the end in is filed whole, and is taken up);
+// - a clip the device filed while the program died is taken up by the next
+//   opening, not sent a second time;
+// - the clips the run saw arrive are archived, not marked "nicht archiviert";
+// - on a device never opened before, the block the clips were dropped on
+//   (made for the drop, in no saved table yet) is there again, and the
+//   player's standard picture the run sent is its standard picture: it is
+//   not sent a second time, and the box of the opening names it.
+// Afterwards each clip is on the device once and in its plan once.
+//
+// A killed program is a real one: this test program runs itself again as a
+// child process (the test E2EInhaltAbbruchKind below) on the installation and
+// device of the test, and the test kills it at the chosen moment of the run.
+#include "E2EPlanAktuellFixture.h"
+
+#include "common/cBlock.h"
+#include "common/cDaten.h"
+#include "exchange/InhaltJournal.h"
+#include "support/Angeboten.h"
+#include "support/TestKindProzess.h"
+
+#include <algorithm>
+#include <atomic>
+#include <map>
+#include <optional>
+#include <regex>
+#include <set>
+#include <thread>
+#include <unistd.h>
+
+namespace kavro::kavroplan::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr std::int32_t kMittwoch = 3;
+constexpr std::int32_t kZeit1013 = 10 * 90000 + 13 * 1500;
+
+constexpr const char* kKindInstallation = "KAVRO_E2E_INHALT_INSTALLATION";
+constexpr const char* kKindBlock = "KAVRO_E2E_INHALT_BLOCK";
+constexpr const char* kKindClips = "KAVRO_E2E_INHALT_CLIPS";
+// Set: the child makes the block for the drop and keeps what the opening queued.
+constexpr const char* kKindNeuerBlock = "KAVRO_E2E_INHALT_NEUER_BLOCK";
+
+const std::vector<std::string> kClips = {"ClipA", "ClipB", "ClipC", "ClipD"};
+
+// This test program run again as a child process (see the file's head).
+class KindProzess : public kavro::testsupport::TestKindProzess
+{
+public:
+    KindProzess(const fs::path& installation, const std::string& block, const fs::path& clips, bool neuerBlock)
+        : TestKindProzess("E2EInhaltAbbruchKind.SendsTheClipsIntoTheBlock",
+                          umgebung(installation, block, clips, neuerBlock))
+    {
+    }
+
+private:
+    static std::vector<std::string> umgebung(const fs::path& installation, const std::string& block,
+                                             const fs::path& clips, bool neuerBlock)
+    {
+        std::vector<std::string> u{std::string(kKindInstallation) + "=" + installation.string(),
+                                   std::string(kKindBlock) + "=" + block,
+                                   std::string(kKindClips) + "=" + clips.string()};
+        if (neuerBlock)
+            u.push_back(std::string(kKindNeuerBlock) + "=1");
+        return u;
+    }
+};
+
+// When the test kills the program.
+enum class Moment {
+    ClipUnterwegs,     // the third clip is on its way to the device
+    GeraetLegtAb,      // the device has just filed the third clip and is still confirming it
+};
+
+struct Fall {
+    const char* name;
+    Moment moment;
+};
+
+class E2EInhaltAbbruchTest : public E2EPlanAktuellTest
+{
+protected:
+    // The device files a clip as real ones do, a while before it confirms it.
+    void konfigurieren(fakecoder::FakeConfig& cfg) override { cfg.filingBytesPerMs = 4000; }
+
+    // Clip blocks the device has got, over either link.
+    std::size_t bloecke() const { return m_fake->count('I') + static_cast<std::size_t>(m_fake->tcpBlocks()); }
+
+    // Four clips of four seconds each, in a folder of their own.
+    fs::path clipsMachen()
+    {
+        const fs::path ordner = m_home.path() / "Clips";
+        fs::create_directories(ordner);
+        for (const std::string& name : kClips)
+            EXPECT_TRUE(Mpeg2Clip(ordner / (name + ".mpg"), 4)) << name;
+        return ordner;
+    }
+
+    // A KavroSync of this installation that still runs (its working folder is
+    // the installation's App), by process id.
+    std::vector<int> eigeneKavroSync() const
+    {
+        std::vector<int> gefunden;
+        std::error_code ec;
+        const fs::path app = fs::weakly_canonical(m_installation.path() / "App", ec);
+        for (const auto& e : fs::directory_iterator("/proc", ec)) {
+            const std::string name = e.path().filename().string();
+            if (name.find_first_not_of("0123456789") != std::string::npos)
+                continue;
+            std::error_code fehler;
+            const fs::path exe = fs::read_symlink(e.path() / "exe", fehler);
+            if (fehler || exe.filename() != "KavroSync")
+                continue;
+            if (fs::read_symlink(e.path() / "cwd", fehler) == app && !fehler)
+                gefunden.push_back(std::stoi(name));
+        }
+        return gefunden;
+    }
+
+    // Runs the child and kills it at the moment asked for.
+    void lassenUndToeten(const std::string& block, const fs::path& clips, bool neuerBlock, std::size_t schonDa,
+                         Moment moment)
+    {
+        const std::size_t vorher = m_fake->formatCount();
+        KindProzess kind(m_installation.path(), block, clips, neuerBlock);
+        std::atomic<bool> aufhoeren{false};
+        std::thread wache([&] {
+            const auto warten = [&](const std::function<bool()>& bis) {
+                while (!aufhoeren && !bis())
+                    std::this_thread::sleep_for(1ms);
+                return !aufhoeren.load();
+            };
+            // The items before the one the program dies at are on the device.
+            const std::size_t bis = vorher + schonDa;
+            if (!warten([&] { return m_fake->formatCount() >= bis; }))
+                return;
+            if (moment == Moment::GeraetLegtAb) {
+                if (warten([&] { return m_fake->formatCount() >= bis + 1; }))
+                    kind.toeten();
+                return;
+            }
+            const std::size_t ab = bloecke();
+            if (warten([&] { return bloecke() >= ab + 8 || m_fake->formatCount() > bis; }) &&
+                m_fake->formatCount() == bis)
+                kind.toeten();
+        });
+        std::optional<int> ende;
+        WartenBis([&] { return (ende = kind.beendet()).has_value(); }, std::chrono::seconds(300), 50ms);
+        aufhoeren = true;
+        wache.join();
+        ASSERT_TRUE(ende.has_value()) << "the child did not end";
+        ASSERT_TRUE(kind.getoetet()) << "the run ended before it was killed (exit " << *ende << ")";
+    }
+
+    // The names of the catalogue items in the open plan's block of that name.
+    static std::multiset<std::string> clipsImBlock(const std::string& blockName)
+    {
+        std::multiset<std::string> namen;
+        common::cBlock bloecke;
+        bloecke.SetFilter(common::Filter::gleich("Name", common::Wert{blockName}));
+        bloecke.AlleLaden();
+        for (const auto& b : bloecke.Bloecke) {
+            common::cDatenBlock zeilen;
+            zeilen.AlleLadenBlockID(b->BlockID);
+            for (const auto& z : zeilen.DatenBlockAlle) {
+                common::cDaten daten;
+                namen.insert(daten.LadenDatenID(z->DatenID) ? daten.Name : "(no item " + std::to_string(z->DatenID) + ")");
+            }
+        }
+        return namen;
+    }
+
+    // How often the device holds an item of that name.
+    std::size_t aufDemGeraet(const std::string& name) const
+    {
+        const auto formate = m_fake->formats();
+        return static_cast<std::size_t>(
+            std::count_if(formate.begin(), formate.end(), [&](const fakecoder::FakeFormat& f) { return f.name == name; }));
+    }
+
+    // The rows of the device's Daten.xml of that name: each one's Blind value.
+    std::vector<std::string> datenZeilen(const std::string& name) const
+    {
+        static const std::regex zeile(R"(<ROW [^>]*/>)");
+        static const std::regex blind(R"X(Blind="([A-Z]+)")X");
+        const std::string text = geraeteDatei("Daten.xml");
+        std::vector<std::string> werte;
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), zeile); it != std::sregex_iterator(); ++it) {
+            const std::string r = it->str();
+            if (r.find("Name=\"" + name + "\"") == std::string::npos)
+                continue;
+            std::smatch m;
+            werte.push_back(std::regex_search(r, m, blind) ? m[1].str() : std::string("FALSE"));
+        }
+        return werte;
+    }
+
+    // The device's INI as it lies in its memory.
+    std::string geraeteIniText() const { return geraeteDatei(std::to_string(kAlpha) + ".ini"); }
+};
+
+class E2EInhaltAbbruchFall : public E2EInhaltAbbruchTest, public ::testing::WithParamInterface<Fall>
+{
+};
+
+// Four clips into the block "Vorher" of a plan the device holds; the program
+// is killed at the third clip.
+TEST_P(E2EInhaltAbbruchFall, EachClipIsOnTheDeviceAndInThePlanOnce)
+{
+    const Fall fall = GetParam();
+    starten();
+    alphaOeffnen();
+    if (HasFatalFailure())
+        return;
+    platzieren("Vorher", kMittwoch, kZeit1013);
+    schliessen(texts::kIdNo);
+    if (HasFatalFailure())
+        return;
+    skripteUebernehmen();
+    beenden();
+    const fs::path clips = clipsMachen();
+
+    lassenUndToeten("Vorher", clips, false, 2, fall.moment);
+    if (HasFatalFailure())
+        return;
+    // The clip send ended with the program.
+    EXPECT_TRUE(WartenBis([&] { return eigeneKavroSync().empty(); }, std::chrono::seconds(30)))
+        << "KavroSync outlived the program that started it";
+    // A clip broken off leaves nothing on the device; one whose last block
+    // went before the end reached KavroSync is filed whole.
+    const std::size_t dritterDa = aufDemGeraet("ClipC");
+    ASSERT_LE(dritterDa, 1u);
+    if (fall.moment == Moment::GeraetLegtAb) {
+        ASSERT_EQ(dritterDa, 1u);
+    }
+
+    // The next opening enters what arrived and queues the rest.
+    antworten[text(710)] = texts::kIdErzwingen;
+    starten();
+    logMarkieren();
+    alphaOeffnen();
+    if (HasFatalFailure()) {
+        ADD_FAILURE() << boxenText() << logNeu();
+        return;
+    }
+    EXPECT_TRUE(boxGezeigt(8969)) << boxenText();
+    std::multiset<std::string> erwartet = {"ClipA", "ClipB"};
+    if (dritterDa == 1)
+        erwartet.insert("ClipC");
+    EXPECT_EQ(clipsImBlock("Vorher"), erwartet) << boxenText() << logNeu();
+    for (const std::string& name : kClips)
+        EXPECT_NE(boxenText().find(name), std::string::npos) << name << "\n" << boxenText();
+
+    uebertragen();
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(clipsImBlock("Vorher"), std::multiset<std::string>(kClips.begin(), kClips.end())) << listeText()
+                                                                                                 << logNeu();
+    schliessen(texts::kIdNo);
+    if (HasFatalFailure())
+        return;
+
+    for (const std::string& name : kClips) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(aufDemGeraet(name), 1u);
+        const std::vector<std::string> zeilen = datenZeilen(name);
+        ASSERT_EQ(zeilen.size(), 1u) << geraeteDatei("Daten.xml");
+        // A clip the dead program never copied into the archive is not archived.
+        const bool kopiert = dritterDa == 0 || name != "ClipC";
+        EXPECT_EQ(zeilen[0], kopiert ? "FALSE" : "TRUE");
+    }
+    EXPECT_TRUE(eigeneKavroSync().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Momente, E2EInhaltAbbruchFall,
+                         ::testing::Values(Fall{"WhileTheClipGoes", Moment::ClipUnterwegs},
+                                           Fall{"WhileTheDeviceFilesIt", Moment::GeraetLegtAb}),
+                         [](const ::testing::TestParamInfo<Fall>& i) { return std::string(i.param.name); });
+
+// The first content send to a device never opened: the opening queued the
+// player's standard picture, the clips were dropped on a new block. The
+// program is killed at the second clip, after the standard picture and the
+// first clip arrived.
+TEST_F(E2EInhaltAbbruchTest, AFirstSendKilledKeepsItsNewBlockAndSendsTheStandardPictureOnce)
+{
+    const fs::path clips = clipsMachen();
+    lassenUndToeten("Neu", clips, true, 2, Moment::ClipUnterwegs);
+    if (HasFatalFailure())
+        return;
+    EXPECT_TRUE(WartenBis([&] { return eigeneKavroSync().empty(); }, std::chrono::seconds(30)))
+        << "KavroSync outlived the program that started it";
+    const std::string standardbild = "Kavro-Standardbild";
+    const auto standardbilder = [&] {
+        std::vector<std::uint32_t> nummern;
+        for (const fakecoder::FakeFormat& f : m_fake->formats())
+            if (f.name.rfind(standardbild, 0) == 0)
+                nummern.push_back(f.number);
+        return nummern;
+    };
+    ASSERT_EQ(standardbilder().size(), 1u) << "the run sent the standard picture first";
+    const std::size_t zweiterDa = aufDemGeraet("ClipB");
+    ASSERT_LE(zweiterDa, 1u);
+
+    antworten[text(710)] = texts::kIdErzwingen;
+    starten();
+    logMarkieren();
+    alphaOeffnen();
+    if (HasFatalFailure()) {
+        ADD_FAILURE() << boxenText() << logNeu();
+        return;
+    }
+    EXPECT_TRUE(boxGezeigt(8969)) << boxenText();
+    EXPECT_NE(boxenText().find(standardbild), std::string::npos) << boxenText();
+    std::multiset<std::string> angekommen = {"ClipA"};
+    if (zweiterDa == 1)
+        angekommen.insert("ClipB");
+    EXPECT_EQ(clipsImBlock("Neu"), angekommen) << boxenText() << logNeu();
+    for (int z = 1; z <= exchange::Auftraege().Anzahl(); ++z)
+        EXPECT_FALSE(exchange::Auftraege().Zeile(z).Auftrag.StandardBild) << listeText();
+
+    uebertragen();
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(clipsImBlock("Neu"), std::multiset<std::string>(kClips.begin(), kClips.end())) << listeText() << logNeu();
+    schliessen(texts::kIdNo);
+    if (HasFatalFailure())
+        return;
+
+    const std::vector<std::uint32_t> nummern = standardbilder();
+    ASSERT_EQ(nummern.size(), 1u) << "the standard picture was sent again";
+    EXPECT_NE(geraeteIniText().find("Standardbild=" + std::to_string(nummern[0]) + "\r\n"), std::string::npos)
+        << geraeteIniText();
+    for (const std::string& name : kClips) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(aufDemGeraet(name), 1u);
+        const bool kopiert = zweiterDa == 0 || name != "ClipB";
+        EXPECT_EQ(datenZeilen(name), std::vector<std::string>{kopiert ? "FALSE" : "TRUE"}) << geraeteDatei("Daten.xml");
+    }
+}
+
+// The same first send, killed while the device files the standard picture,
+// the first item of the run: the picture the device holds is taken up as the
+// player's standard picture, the block made for the drop is there (empty),
+// and every clip goes with the next run.
+TEST_F(E2EInhaltAbbruchTest, AFirstSendKilledAtTheStandardPictureTakesItUp)
+{
+    const fs::path clips = clipsMachen();
+    lassenUndToeten("Neu", clips, true, 0, Moment::GeraetLegtAb);
+    if (HasFatalFailure())
+        return;
+    const std::string standardbild = "Kavro-Standardbild";
+    const auto standardbilder = [&] {
+        std::vector<std::uint32_t> nummern;
+        for (const fakecoder::FakeFormat& f : m_fake->formats())
+            if (f.name.rfind(standardbild, 0) == 0)
+                nummern.push_back(f.number);
+        return nummern;
+    };
+    ASSERT_EQ(standardbilder().size(), 1u);
+
+    antworten[text(710)] = texts::kIdErzwingen;
+    starten();
+    logMarkieren();
+    alphaOeffnen();
+    if (HasFatalFailure()) {
+        ADD_FAILURE() << boxenText() << logNeu();
+        return;
+    }
+    EXPECT_TRUE(boxGezeigt(8969)) << boxenText();
+    EXPECT_NE(boxenText().find(standardbild), std::string::npos) << boxenText();
+    common::cBlock neu;
+    neu.SetFilter(common::Filter::gleich("Name", common::Wert{std::string("Neu")}));
+    neu.AlleLaden();
+    EXPECT_EQ(neu.Bloecke.size(), 1u) << "the block made for the drop is lost\n" << logNeu();
+    for (int z = 1; z <= exchange::Auftraege().Anzahl(); ++z)
+        EXPECT_FALSE(exchange::Auftraege().Zeile(z).Auftrag.StandardBild) << listeText();
+
+    uebertragen();
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(clipsImBlock("Neu"), std::multiset<std::string>(kClips.begin(), kClips.end())) << listeText() << logNeu();
+    schliessen(texts::kIdNo);
+    if (HasFatalFailure())
+        return;
+    const std::vector<std::uint32_t> nummern = standardbilder();
+    ASSERT_EQ(nummern.size(), 1u) << "the standard picture was sent again";
+    EXPECT_NE(geraeteIniText().find("Standardbild=" + std::to_string(nummern[0]) + "\r\n"), std::string::npos)
+        << geraeteIniText();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// The program as a child process (started by the tests above).
+
+// It opens Alpha and sends every clip of the folder kKindClips names into the
+// block kKindBlock names, as one run (with kKindNeuerBlock set it makes the
+// block first, as a drop onto the block catalogue does, and keeps what the
+// opening queued); the test that started it kills it in the middle of the run.
+TEST(E2EInhaltAbbruchKind, SendsTheClipsIntoTheBlock)
+{
+    const char* installation = std::getenv(kKindInstallation);
+    const char* block = std::getenv(kKindBlock);
+    const char* clips = std::getenv(kKindClips);
+    if (!installation || !block || !clips)
+        GTEST_SKIP() << "runs only as the child process of the tests above";
+    const bool neuerBlock = std::getenv(kKindNeuerBlock) != nullptr;
+    testsupport::QtAnwendungStarten();
+    common::Zustand().reset();
+    exchange::Plan().reset();
+    exchange::Auftraege().ListeLeeren();
+    exchange::SM().Zuruecksetzen();
+    texts::SprachOffsetSetzen(texts::kOffsetDeutsch);
+
+    Anwendung anwendung{fs::path(installation)};
+    QString fehler;
+    ASSERT_TRUE(anwendung.formenErzeugen(fehler)) << fehler.toStdString();
+    texts::BoxPresenterSetzen([](const texts::BoxAnfrage& a) {
+        return texts::BoxAntwort{a.caption == texts::GetTextSprache(2548) ? texts::kIdNo : texts::kIdCancel, false};
+    });
+    TfSendeliste& f = *anwendung.hauptfenster();
+    f.show();
+    f.timRootSichern.stop();
+    QCoreApplication::processEvents();
+    const int i = f.cmbKundenNr->findText("Alpha", Qt::MatchContains);
+    ASSERT_GE(i, 0);
+    f.cmbKundenNr->setCurrentIndex(i);
+    emit f.cmbKundenNr->activated(i);
+    ASSERT_TRUE(kavro::testsupport::AngebotenAusloesen(f.menVerbinden)) << "\"Daten holen\" was never offered";
+    ASSERT_TRUE(exchange::Plan().bPlanOffen);
+
+    common::cBlock bloecke;
+    bloecke.SetFilter(common::Filter::gleich("Name", common::Wert{std::string(block)}));
+    bloecke.AlleLaden();
+    std::int32_t blockID = bloecke.Bloecke.size() == 1 ? bloecke.Bloecke.front()->BlockID : 0;
+    if (neuerBlock) {
+        ASSERT_EQ(blockID, 0);
+        common::cBlock neu;
+        neu.Neu = true;
+        neu.Name = block;
+        neu.Speichern();
+        blockID = neu.BlockID;
+    }
+    ASSERT_GT(blockID, 0);
+    std::vector<std::string> dateien;
+    for (const auto& e : fs::directory_iterator(clips))
+        dateien.push_back(e.path().string());
+    std::sort(dateien.begin(), dateien.end());
+    exchange::Auftragsliste& liste = exchange::Auftraege();
+    if (!neuerBlock)
+        liste.ListeLeeren();
+    liste.UebertragungZuruecksetzen();
+    liste.Anfrage.DateiListe = dateien;
+    liste.Anfrage.BlockID = blockID;
+    ASSERT_GT(liste.DateienLaden(0, false), 0);
+    f.Dateienbertragen1->trigger();
+    EXPECT_TRUE(WartenBis([&] { return !anwendung.transfer()->Lauf().Laeuft(); }, std::chrono::minutes(8)));
+    texts::BoxPresenterSetzen(nullptr);
+}
+
+}  // namespace kavro::kavroplan::test
