@@ -23,6 +23,7 @@
 #include "planner/catalogue/ui/TBlockHinzufuegen.h"
 #include "support/plandienste/BoxSkript.h"
 #include "support/QtTestAnwendung.h"
+#include "support/TestFrist.h"
 
 namespace kavro::planner::catalogue::test {
 namespace {
@@ -140,7 +141,11 @@ class BlockMenueStart : public BlockMenue {
     fenster->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(fenster.get()));
     fenster->grdBlock->setFocus();
-    EXPECT_TRUE(fenster->grdBlock->hasFocus());
+    // The start dialog of the press before gives the focus back as it hides.
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+      if (!fenster->grdBlock->hasFocus()) fenster->grdBlock->setFocus();
+      return fenster->grdBlock->hasFocus();
+    }, kavro::testsupport::FristMs(std::chrono::seconds(5))));
     QString gezeigt;
     QTimer::singleShot(0, [&] {
       if (!teile->dialog->isVisible()) return;
