@@ -227,6 +227,9 @@ TEST_F(E2EStatusFolgtTest, ALanguageSwitchRenamesWhatTheOpenPlanShows)
         if (auto* k = qobject_cast<planner::catalogue::ui::TBlockHinzufuegen*>(w))
             katalog = k;
     ASSERT_NE(katalog, nullptr);
+    // What the opening queued (the standard picture) goes first: a device
+    // update joins only a list without waiting jobs.
+    ASSERT_NO_FATAL_FAILURE(uebertragen());
 
     // The block plays its clip three times: long enough for the switches.
     const std::int32_t block = blockMitClip("Lauf");
@@ -244,7 +247,9 @@ TEST_F(E2EStatusFolgtTest, ALanguageSwitchRenamesWhatTheOpenPlanShows)
     ASSERT_TRUE(WartenBis([&] { return m_fake->playerNow(0).scriptId == nr; }, std::chrono::seconds(60)));
     ASSERT_TRUE(WartenBis([] { return heuteLaeuft("Lauf"); }, std::chrono::seconds(5)));
 
-    // A change waits to be sent, its reason shown in the update's row.
+    // A change waits to be sent, its reason (a text of the table) shown in the
+    // update's row.
+    exchange::Plan().sSendenGrundCaption.clear();
     exchange::Plan().PlaySCRVeraltetSetzen(texts::GetTextSprache(2293));
     const auto updateStatus = []() -> std::optional<std::string> {
         const exchange::Auftragsliste& liste = exchange::Auftraege();
