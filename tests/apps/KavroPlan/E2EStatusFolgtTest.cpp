@@ -4,7 +4,9 @@
 // block or a manual start that ends leaves the panel at "StandBy" and the
 // next time mark is named again; today's column draws the block that plays;
 // a time mark at midnight warns about nothing; the status goes on across
-// both changes of summer time. The device's
+// both changes of summer time; a language switch while a block plays renames
+// the running cell, the waiting update's reason, the entry menu and the file
+// catalogue. The device's
 // clock is moved (its offset) to a quiet time of day. A two-player device
 // that cannot be reached opens from its archive with its week plan and its
 // player buttons.

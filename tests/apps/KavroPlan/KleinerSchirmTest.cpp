@@ -6,7 +6,9 @@
 // in German and in English. A first start fills the screen; in every view
 // mode no caption is cut (labels, buttons, titles of the docked views, column
 // titles, the workstation's folder tree) and the zoom box shows its zoom; the
-// status view switched off and on with F12 comes back at a usable width.
+// status view switched off and on with F12 comes back at a usable width. The
+// settings dialog fits the screen, also its device page after a language
+// switch and "Neu".
 #include "support/AbgeschnitteneTexte.h"
 #include "DemoGeraetFixture.h"
 
