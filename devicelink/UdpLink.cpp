@@ -28,6 +28,10 @@ namespace {
 
 // "Gerät wird gerufen (IP: " / "Calling device (IP: ", the address follows.
 constexpr int kTextGeraetRufen = 8970;
+// The take-over question when another user holds the device, and its line
+// naming that user.
+constexpr int kTextHeld = 5849;
+constexpr int kTextCurrentUser = 5850;
 
 constexpr std::uint8_t kCmdHello = 255;
 constexpr std::uint8_t kCmdTakeOver = 254;
@@ -194,8 +198,14 @@ void TUdpLink::handleHeldDevice(int customerNr, int timeOut) {
     std::vector<std::uint8_t> data(AnswerLen);
     for (auto& b : data) b = GetByte();
     if (customerNr > 0) {
-        std::string question = "Coder connected already !  Abord connection and Retry ?\n"
-                               "( This will CANCEL the other User connection !! )";
+        // The question in the language of the program's window (a view
+        // without texts gets the device's own English).
+        std::string question = view_->uiText(kTextHeld);
+        if (question.empty())
+            question = "Coder connected already !  Abord connection and Retry ?\n"
+                       "( This will CANCEL the other User connection !! )";
+        std::string userLabel = view_->uiText(kTextCurrentUser);
+        if (userLabel.empty()) userLabel = "( Current User: ";
         if (data.size() >= 11) {
             CurUserIP = static_cast<std::uint32_t>(data[5]) | static_cast<std::uint32_t>(data[6]) << 8 |
                         static_cast<std::uint32_t>(data[7]) << 16 | static_cast<std::uint32_t>(data[8]) << 24;
@@ -203,7 +213,7 @@ void TUdpLink::handleHeldDevice(int customerNr, int timeOut) {
             if (nameLen > 40) nameLen = 40;
             if (12 + nameLen > data.size()) nameLen = data.size() > 12 ? data.size() - 12 : 0;
             CurUserName = fromDevice(*this, std::string_view(reinterpret_cast<const char*>(data.data()) + 12, nameLen));
-            question += "\n( Current User: \"" + CurUserName + "\" [ " + dottedIpv4(CurUserIP) + " ])";
+            question += "\n" + userLabel + "\"" + CurUserName + "\" [ " + dottedIpv4(CurUserIP) + " ])";
         }
         if (timeOut < 0) {
             view_->setMessage(question);

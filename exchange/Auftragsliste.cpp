@@ -53,6 +53,15 @@ std::string scrambeln(const std::string& passwort) {
   return verschluesselt.value();
 }
 
+// A waiting device update makes way for a new job: the reason its row showed
+// goes back to the plan (unless another one waits there), so that the update
+// queued again after the run names it. A failed update's row shows its
+// failure, which is no reason.
+void GrundZurueckgeben(const TObj& o, const std::string& status) {
+  std::string& grund = Plan().sSendenGrundCaption;
+  if (!o.Fehler && grund.empty()) grund = status;
+}
+
 }  // namespace
 
 Auftragsliste& Auftraege() {
@@ -152,6 +161,7 @@ std::int32_t Auftragsliste::DateienLaden(std::int32_t iNrErsetzen, bool bolStand
       const bool gleicheNr = iNrErsetzen > 0 && o.Aktiv && (o.LogoAuftrag != 0) == a.LogoAuftrag &&
                              ohneRaender(zeilen_[i]->Zellen[Spalte::Nr]) == nrText;
       if (update || gleicheNr) {
+        if (update) GrundZurueckgeben(o, zeilen_[i]->Zellen[Spalte::Status]);
         zeilen_.erase(zeilen_.begin() + static_cast<std::ptrdiff_t>(i));
         entfernt = true;
       }
@@ -281,8 +291,10 @@ void Auftragsliste::ListeLeeren() {
   Anfrage.BlockID = 0;
   Anfrage.ZeileInBlock = 0;
   Anfrage.BlockErstellen = false;
+  // The changed tables go with the run's own end (or the plan's close); a
+  // teletext change goes only with a device update, F9 or the close, so it
+  // stays marked until one of them carried it: an emptied list sent nothing.
   Plan().bDatenGeaendert = false;
-  Plan().bVideotextGeaendert = false;
   if (ZeilenGeaendert) ZeilenGeaendert();
   StatusAktualisieren();
   if (Geleert) Geleert();

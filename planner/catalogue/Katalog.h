@@ -104,6 +104,9 @@ class Katalog {
   // --- Rebuilding.
   void BlockLaden();
   void DateiKatalogLaden();
+  // A rebuild of the file catalogue came while it was not shown (a language
+  // switch, a folder or item made meanwhile): it is built when it shows.
+  bool DateiKatalogVeraltet = false;
   void GeraeteSpeicherLaden(bool bolNeuLaden, bool ausdblKlick);
   void SonderVerzeichnisLaden(bool bNeu, std::int32_t iVerzeichnis);
   void VerzeichnisLaden();

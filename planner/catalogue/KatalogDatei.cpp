@@ -78,7 +78,11 @@ void Katalog::DateiKatalogLaden() {
     SonderVerzeichnisLaden(true, VerzBanner);
     return;
   }
-  if (!dateiKatalogAngezeigt()) return;
+  if (!dateiKatalogAngezeigt()) {
+    DateiKatalogVeraltet = true;
+    return;
+  }
+  DateiKatalogVeraltet = false;
   const KatalogFarben f = farben();
   grdGrafik.FixedColor = f.Farbe1;
   grdBlock.FixedColor = f.Farbe2;

@@ -134,10 +134,28 @@ TEST(UdpLinkHeldDevice, NegativeTimeOutGivesBusyWithHolder) {
     EXPECT_EQ(link->CurUserName, "Studio PC 2");
     EXPECT_EQ(dottedIpv4(link->CurUserIP), "10.1.2.3");
     EXPECT_TRUE(view.questions.empty());
-    EXPECT_TRUE(view.saidMessage("( Current User: \"Studio PC 2\" [ 10.1.2.3 ])"));
+    // The question in the window's language (the view's texts by number),
+    // with the holder named.
+    EXPECT_TRUE(view.saidMessage("<5849>\n<5850>\"Studio PC 2\" [ 10.1.2.3 ])"));
     EXPECT_EQ(dev.fake.count(254), 0u);
     EXPECT_TRUE(dev.fake.heldByOther());
     EXPECT_EQ(link->ErrorText(), "Coder Busy");
+}
+
+// A view without texts of its own gets the device's English question.
+TEST(UdpLinkHeldDevice, AViewWithoutTextsGetsTheEnglishQuestion) {
+    struct OhneTexte : test::RecordingView {
+        std::string uiText(int) const override { return {}; }
+    };
+    fakecoder::FakeConfig cfg;
+    cfg.heldBy = fakecoder::Holder{"Studio PC 2", "10.1.2.3"};
+    test::FakeDevice dev(cfg);
+    OhneTexte view;
+    auto link = dev.connect(&view, 4711, -3);
+    EXPECT_EQ(link->LinkCode, LinkCodes::CoderBusy);
+    EXPECT_TRUE(view.saidMessage("Coder connected already !  Abord connection and Retry ?\n"
+                                 "( This will CANCEL the other User connection !! )\n"
+                                 "( Current User: \"Studio PC 2\" [ 10.1.2.3 ])"));
 }
 
 TEST(UdpLinkHeldDevice, HolderNameIsDecodedFromTheCodePage) {
@@ -157,7 +175,7 @@ TEST(UdpLinkHeldDevice, TakeOverAfterYes) {
     auto link = dev.connect(&view, 4711, 3);
     EXPECT_TRUE(link->LoggedIn);
     ASSERT_EQ(view.questions.size(), 1u);
-    EXPECT_NE(view.questions[0].find("Coder connected already !  Abord connection and Retry ?"), std::string::npos);
+    EXPECT_EQ(view.questions[0].rfind("<5849>", 0), 0u) << view.questions[0];
     EXPECT_EQ(dev.fake.takeOverWord(), 4711);
     EXPECT_FALSE(dev.fake.heldByOther());
 }

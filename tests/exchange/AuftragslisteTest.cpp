@@ -189,6 +189,9 @@ TEST_F(AuftragslisteTest, QueuingAFileRemovesAPendingDeviceUpdateAndASameNumberJ
   EXPECT_EQ(laden({"/m/a.mpg"}, 12), 1);
   ASSERT_EQ(liste.Anzahl(), 1);
   EXPECT_EQ(zelle(1, Spalte::Name), "a");
+  // The replaced update's reason waits in the plan again, for the update
+  // queued after the run.
+  EXPECT_EQ(Plan().sSendenGrundCaption, "Plan geändert");
   // The same number again replaces that job; a logo with it stays beside it.
   EXPECT_EQ(laden({"/m/b.mpg"}, 12), 1);
   ASSERT_EQ(liste.Anzahl(), 1);
@@ -197,6 +200,29 @@ TEST_F(AuftragslisteTest, QueuingAFileRemovesAPendingDeviceUpdateAndASameNumberJ
   liste.Anfrage.LogoAuftrag = true;
   liste.Anfrage.DateiListe = {"/m/logo.png"};
   EXPECT_EQ(liste.DateienLaden(12, false), 2);
+
+  // A failed update's row shows its failure: that is no reason to give back,
+  // nor does a reason already waiting give way.
+  struct Fall {
+    const char* was;
+    bool fehler;
+    std::string wartet;
+    std::string danach;
+  };
+  for (const Fall& f : {Fall{"failed update", true, "", ""}, Fall{"reason waiting", false, "Logo", "Logo"},
+                        Fall{"waiting update", false, "", "Videotext-Datei tt3.ztw wurde verändert"}}) {
+    SCOPED_TRACE(f.was);
+    liste.ListeLeeren();
+    haken.sendenGrund = "Videotext-Datei tt3.ztw wurde verändert";
+    liste.UebertragungZuruecksetzen();
+    liste.Anfrage.GeraeteDatenAuftrag = true;
+    liste.Anfrage.DateiListe = {GetTextSprache(1862)};
+    ASSERT_EQ(liste.DateienLaden(0, false), 1);
+    job(1).Fehler = f.fehler;
+    Plan().sSendenGrundCaption = f.wartet;
+    EXPECT_EQ(laden({"/m/c.jpg"}), 1);
+    EXPECT_EQ(Plan().sSendenGrundCaption, f.danach);
+  }
 }
 
 TEST_F(AuftragslisteTest, RowsTakeTheRequestFields) {
@@ -414,7 +440,10 @@ TEST_F(AuftragslisteTest, EmptyingAndResettingClearWhatTheySay) {
   EXPECT_TRUE(liste.Leer());
   EXPECT_EQ(geleert, 1);
   EXPECT_FALSE(liste.Abbrechen);
-  EXPECT_FALSE(Plan().bDatenGeaendert || Plan().bVideotextGeaendert);
+  // The tables go with the run's end; the teletext waits for a send that
+  // carries it.
+  EXPECT_FALSE(Plan().bDatenGeaendert);
+  EXPECT_TRUE(Plan().bVideotextGeaendert);
   EXPECT_EQ(liste.Anfrage.VerzeichnisID, 0);
   EXPECT_EQ(liste.Anfrage.ZeileInBlock, 0);
   EXPECT_FALSE(liste.Anfrage.BlockErstellen);

@@ -1,5 +1,7 @@
 #include "planner/catalogue/ui/KatalogBlockMenue.h"
 
+#include <QEvent>
+
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -115,6 +117,8 @@ KatalogBlockMenue::KatalogBlockMenue(TBlockHinzufuegen& f) : QObject(&f), fenste
   for (QAction* a : reihe) m->removeAction(a);
   m->addActions(reihe);
   connect(m, &QMenu::aboutToShow, this, [this] { popBlockPopup(); });
+  // Installed after the window's own filter, it runs before it.
+  f.grdBlock->installEventFilter(this);
 
   // Chained into the window's hooks: other owners keep their commands.
   auto vorher = f.Befehl;
@@ -132,6 +136,13 @@ KatalogBlockMenue::KatalogBlockMenue(TBlockHinzufuegen& f) : QObject(&f), fenste
 }
 
 KatalogBlockMenue::~KatalogBlockMenue() = default;
+
+bool KatalogBlockMenue::eventFilter(QObject* ziel, QEvent* e) {
+  if (ziel == fenster_.grdBlock && e->type() == QEvent::ShortcutOverride && !fenster_.popBlock->isVisible() &&
+      !exchange::Plan().bProgrammBeenden)
+    popBlockPopup();
+  return QObject::eventFilter(ziel, e);
+}
 
 QAction* KatalogBlockMenue::eintrag(const std::string& name) const {
   for (QAction* a : fenster_.popBlock->actions())

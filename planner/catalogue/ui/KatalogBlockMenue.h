@@ -49,6 +49,12 @@ class KatalogBlockMenue : public QObject {
   // records go as well.
   void GridLeeren(KatalogGrid& grid);
 
+ protected:
+  // A key in the block grid finds its entry in the state of the row it is
+  // pressed on, not of the row the menu last opened on (a hidden entry is a
+  // disabled one, whose key does nothing).
+  bool eventFilter(QObject* ziel, QEvent* e) override;
+
  private:
   QAction* eintrag(const std::string& name) const;
   void boxVerdrahten();

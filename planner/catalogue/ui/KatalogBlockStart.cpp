@@ -3,13 +3,14 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QHBoxLayout>
+#include <QGridLayout>
 #include <QMenu>
 #include <QStyle>
 #include <QRadioButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <initializer_list>
 #include <memory>
 #include <utility>
 
@@ -33,9 +34,12 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 PanStart::PanStart(QWidget* parent) : QWidget(parent) {
   setObjectName("panStart");
-  auto* l = new QHBoxLayout(this);
+  // One column of choices beside the start button: the catalogue's panel is
+  // narrow, and a row of columns would cut the captions ("nach Dat...").
+  // The layout's minimum keeps every caption whole in either language.
+  auto* l = new QGridLayout(this);
   l->setContentsMargins(2, 2, 2, 2);
-  auto* modi = new QVBoxLayout;
+  l->setVerticalSpacing(1);
   optStartSofort = new QRadioButton(this);
   optStartSofort->setObjectName("optStartSofort");
   optStartClipEnde = new QRadioButton(this);
@@ -43,26 +47,23 @@ PanStart::PanStart(QWidget* parent) : QWidget(parent) {
   optStartClipEnde->setChecked(true);
   optStartBlockEnde = new QRadioButton(this);
   optStartBlockEnde->setObjectName("optStartBlockEnde");
-  modi->addWidget(optStartSofort);
-  modi->addWidget(optStartClipEnde);
-  modi->addWidget(optStartBlockEnde);
-  l->addLayout(modi);
-  auto* rechts = new QVBoxLayout;
-  cmbAudio = new QComboBox(this);
-  cmbAudio->setObjectName("cmbAudio");
   chkWiederholen = new QCheckBox(this);
   chkWiederholen->setObjectName("chkWiederholen");
-  rechts->addWidget(cmbAudio);
-  rechts->addWidget(chkWiederholen);
-  l->addLayout(rechts);
+  cmbAudio = new QComboBox(this);
+  cmbAudio->setObjectName("cmbAudio");
+  cmbAudio->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  int zeile = 0;
+  for (QWidget* w : std::initializer_list<QWidget*>{optStartSofort, optStartClipEnde, optStartBlockEnde,
+                                                    chkWiederholen, cmbAudio})
+    l->addWidget(w, zeile++, 0);
   imgStartKnopf = new QToolButton(this);
   imgStartKnopf->setObjectName("imgStartKnopf");
   imgStartKnopf->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
   imgStartKnopf->setIconSize(QSize(32, 32));
   imgStartKnopf->setAutoRaise(true);
   StartKnopfLookAnbinden(imgStartKnopf);
-  l->addWidget(imgStartKnopf);
-  l->addStretch();
+  l->addWidget(imgStartKnopf, 0, 1, zeile, 1, Qt::AlignTop);
+  l->setColumnStretch(2, 1);
   SprachTexte();
 }
 

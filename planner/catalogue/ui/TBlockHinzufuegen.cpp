@@ -821,11 +821,12 @@ void TBlockHinzufuegen::DateiKatalogAktualisieren() {
 
 void TBlockHinzufuegen::LeeresGridFuellen(const std::string& panel) {
   // A plan opened while the panel was hidden left its grid as the session's
-  // reset emptied it: its title row and one row of height 0.
+  // reset emptied it: its title row and one row of height 0. A rebuild the
+  // hidden file catalogue missed (a language switch) is made up too.
   const auto nieGefuellt = [](const KatalogGrid& g) { return g.RowCount() == 2 && g.RowHeight(1) <= 0; };
   if (panel == "PanelKatalogBlock" && nieGefuellt(katalog.grdBlock))
     BlockKatalogAktualisieren();
-  else if (panel == "PanelKatalogDatei" && nieGefuellt(katalog.grdGrafik))
+  else if (panel == "PanelKatalogDatei" && (nieGefuellt(katalog.grdGrafik) || katalog.DateiKatalogVeraltet))
     DateiKatalogAktualisieren();
 }
 

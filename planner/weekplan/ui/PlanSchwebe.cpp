@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "common/Zeitfunktionen.h"
+#include "common/texts/ui/TextTag.h"
 #include "common/texts/MsgBox.h"
 #include "common/texts/Sprache.h"
 #include "common/ui/FarbWert.h"
@@ -190,6 +191,8 @@ void PlanSchwebe::eintraegeAnlegen()
     for (const PopBlockEintrag& e : PopBlockEintraege()) {
         QAction* a = popBlock->addAction(qtext(e.text));
         a->setObjectName(QString::fromLatin1(e.name));
+        // Captioned by its number: a language switch names it anew.
+        texts::ui::textTagSetzen(a, e.text);
         // No keys of its own: Ctrl+S, Ctrl+H, Del and F2 belong to the window's menu.
         m_eintraege.push_back(a);
     }

@@ -19,6 +19,7 @@
 #include "planner/TransferDienste.h"
 #include "planner/weekplan/AudioListe.h"
 #include "planner/weekplan/Fenstertitel.h"
+#include "planner/weekplan/WochenplanTabellen.h"
 #include "planner/weekplan/ui/TfSendeliste.h"
 #include "planner/weekplan/ui/PlayoutAnzeige.h"
 #include "platform/IniFile.h"
@@ -99,6 +100,11 @@ void TfSendeliste::SprachEinstellung(int offset)
 
     // The plan area's headers and the plan menu's weekdays.
     TagesnamenAnwenden();
+    // The day grids' cells name the running entry ("Jetzt:") and the manual
+    // start in the language now chosen: they are laid out again in place
+    // (nothing of the plan changes).
+    if (exchange::Plan().bPlanOffen)
+        weekplan::WochenplanModell().WochenplanLaden(false, 0, false);
     // The device choice's entries carry the number's label ("Nr." / "No.").
     GeraeteListeAnzeigen();
     // The transfer list's folder and block boxes ("Gerätespeicher", "Kein

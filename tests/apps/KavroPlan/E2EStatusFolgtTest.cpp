@@ -4,7 +4,9 @@
 // block or a manual start that ends leaves the panel at "StandBy" and the
 // next time mark is named again; today's column draws the block that plays;
 // a time mark at midnight warns about nothing; the status goes on across
-// both changes of summer time. The device's
+// both changes of summer time; a language switch while a block plays renames
+// the running cell, the waiting update's reason, the entry menu and the file
+// catalogue. The device's
 // clock is moved (its offset) to a quiet time of day. A two-player device
 // that cannot be reached opens from its archive with its week plan and its
 // player buttons.
@@ -12,6 +14,7 @@
 
 #include "common/Inhaltsnummer.h"
 #include "common/Zeitfunktionen.h"
+#include "exchange/Auftragsliste.h"
 #include "exchange/PlanDienste.h"
 #include "exchange/Uhr.h"
 #include "planner/Fensterfabrik.h"
@@ -25,6 +28,8 @@
 #include "planner/weekplan/ui/PlanSchwebe.h"
 #include "planner/weekplan/ui/PlayerLeiste.h"
 #include "planner/weekplan/ui/PlayoutAnzeige.h"
+
+#include <QMenu>
 
 #include <cstdlib>
 #include <ctime>
@@ -200,6 +205,115 @@ TEST_F(E2EStatusFolgtTest, AfterStandByEveryDueTimeMarkIsNamedAndDrawn)
     EXPECT_NE(f.lblDateiJetzt->text().indexOf(QStringLiteral("Testclip")), -1)
         << f.lblDateiJetzt->text().toStdString();
     EXPECT_TRUE(WartenBis([] { return heuteLaeuft("Zeitmarke"); }, std::chrono::seconds(3)));
+}
+
+// A language switch with a plan open, in both directions, while the device
+// plays a block and a device update waits: today's running cell ("Jetzt:" /
+// "Now:"), the waiting update's reason, the week plan's entry menu and the file
+// catalogue (hidden at the switch: built anew when it shows, its folder names
+// beside its titles) all follow it.
+TEST_F(E2EStatusFolgtTest, ALanguageSwitchRenamesWhatTheOpenPlanShows)
+{
+    clipAufGeraet();
+    geraeteUhrStellen(10 * 3600);
+    starten();
+    alphaOeffnen();
+    if (HasFatalFailure())
+        return;
+    statusZeigen();
+    if (HasFatalFailure())
+        return;
+    TfSendeliste& f = fenster();
+    planner::catalogue::ui::TBlockHinzufuegen* katalog = nullptr;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* k = qobject_cast<planner::catalogue::ui::TBlockHinzufuegen*>(w))
+            katalog = k;
+    ASSERT_NE(katalog, nullptr);
+    // What the opening queued (the standard picture) goes first: a device
+    // update joins only a list without waiting jobs.
+    ASSERT_NO_FATAL_FAILURE(uebertragen());
+
+    // The block plays its clip three times: long enough for the switches.
+    const std::int32_t block = blockMitClip("Lauf");
+    for (std::int32_t zeile = 2; zeile <= 3; ++zeile) {
+        common::cDatenBlock posten;
+        posten.BlockID = block;
+        posten.DatenID = kClip;
+        posten.Zeile = zeile;
+        posten.ZeitBlock = static_cast<std::int32_t>(kClipFrames);
+        posten.Neu = true;
+        ASSERT_EQ(posten.DatenDesBlocksSpeichern(), 1);
+    }
+    const std::int32_t start = zeitmarkeSenden(block, "Lauf", 5);
+    const std::uint16_t nr = startNummer(start);
+    ASSERT_TRUE(WartenBis([&] { return m_fake->playerNow(0).scriptId == nr; }, std::chrono::seconds(60)));
+    ASSERT_TRUE(WartenBis([] { return heuteLaeuft("Lauf"); }, std::chrono::seconds(5)));
+
+    // A change waits to be sent, its reason (a text of the table) shown in the
+    // update's row.
+    exchange::Plan().sSendenGrundCaption.clear();
+    exchange::Plan().PlaySCRVeraltetSetzen(texts::GetTextSprache(2293));
+    const auto updateStatus = []() -> std::optional<std::string> {
+        const exchange::Auftragsliste& liste = exchange::Auftraege();
+        for (int z = 1; z <= liste.Anzahl(); ++z)
+            if (exchange::IstGeraeteUpdate(liste.Zeile(z).Auftrag))
+                return liste.Zeile(z).Zellen[exchange::Spalte::Status];
+        return std::nullopt;
+    };
+    ASSERT_TRUE(WartenBis([&] { return updateStatus().has_value(); })) << listeText();
+
+    const auto laufText = [] {
+        const std::int32_t heute = common::WochentagHeute();
+        for (const auto& g : planner::weekplan::WochenplanModell().Grids)
+            if (g && g->Tag == heute)
+                for (const auto& z : g->Zeilen)
+                    if (z.Objekt && z.Objekt->bLaeuft && z.Objekt->Name == "Lauf")
+                        return z.Objekt->Text;
+        return std::string("(no running cell)");
+    };
+    QAction* dateiAnsicht = f.findChild<QAction*>("DateiKatalog1");
+    ASSERT_NE(dateiAnsicht, nullptr);
+    const auto dateiKatalogZeigen = [&](bool an) {
+        if (dateiAnsicht->isChecked() != an)
+            dateiAnsicht->trigger();
+        ASSERT_EQ(dateiAnsicht->isChecked(), an);
+    };
+    auto* popBlock = f.findChild<QMenu*>("popBlock");
+    ASSERT_NE(popBlock, nullptr);
+    const std::pair<const char*, int> eintraege[] = {
+        {"popBlockbearbeiten", 269}, {"popBlockStart", 264}, {"popBlockkopieren", 260},
+        {"popEigenschaften", 1050},  {"popAbbrechen", 284}};
+
+    const int vorher = texts::SprachOffset();
+    for (const int offset : {texts::kOffsetEnglisch, texts::kOffsetDeutsch}) {
+        SCOPED_TRACE(offset == texts::kOffsetEnglisch ? "to English" : "to German");
+        // The file catalogue is hidden while the language changes.
+        ASSERT_NO_FATAL_FAILURE(dateiKatalogZeigen(false));
+        planner::Hauptfenster().SprachEinstellung(offset);
+        QCoreApplication::processEvents();
+
+        EXPECT_EQ(laufText(), texts::GetTextSprache(926) + "\"Lauf\"");
+        EXPECT_EQ(updateStatus().value_or("(no update)"), texts::GetTextSprache(2293)) << listeText();
+        for (const auto& [name, nr] : eintraege) {
+            int gefunden = 0;
+            for (QAction* a : popBlock->actions())
+                if (a->objectName() == QLatin1String(name)) {
+                    ++gefunden;
+                    EXPECT_EQ(a->text().toStdString(), texts::GetTextSprache(nr)) << name;
+                }
+            EXPECT_EQ(gefunden, 1) << name;
+        }
+
+        ASSERT_NO_FATAL_FAILURE(dateiKatalogZeigen(true));
+        QCoreApplication::processEvents();
+        const planner::catalogue::Katalog& k = katalog->katalog;
+        const int kopf = k.KopfzeileSuchen(planner::catalogue::VerzGeraetespeicher, false);
+        ASSERT_GT(kopf, 0);
+        EXPECT_EQ(k.grdGrafik.Cell(planner::catalogue::TabelleGrafik.ColName, kopf), texts::GetTextSprache(893));
+        EXPECT_EQ(k.grdGrafik.Cell(planner::catalogue::TabelleGrafik.ColName, 0), texts::GetTextSprache(902));
+    }
+    EXPECT_TRUE(heuteLaeuft("Lauf")) << "the block ended during the switches: the checks above saw no running cell";
+    texts::SprachOffsetSetzen(vorher);
 }
 
 // A manual start on a device standing by plays its block once and ends

@@ -11,6 +11,8 @@
 // - the device gone the moment the load file goes: the change stays pending
 //   and the send after the device's restart (F9 or the device update the
 //   transfer list queued) sends the teletext;
+// - a picture or logo queued in place of the waiting update: the run sends
+//   it, the teletext change stays marked and F9 sends it;
 // - a formula changed in the settings goes with the next send;
 // - a formula of 300 pages on the 200-page device: a box says so, the rest of
 //   the update goes out; a run nobody attends shows no box.
@@ -22,6 +24,7 @@
 #include "exchange/Auftragsliste.h"
 #include "exchange/ProgrammEndeLage.h"
 #include "exchange/Videotext.h"
+#include "planner/settings/LogoEinstellungen.h"
 #include "planner/settings/ui/VideotextTab.h"
 #include "planner/weekplan/ui/HauptfensterBefehle.h"
 #include "support/ChildProcesses.h"
@@ -31,6 +34,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -409,6 +413,72 @@ TEST_F(E2EVideotextTest, AFailedLoadFileSendIsSentByTheQueuedUpdate)
     EXPECT_EQ(ladungen(), 1) << logText();
     EXPECT_EQ(ztwDatum(), stempel());
     EXPECT_FALSE(exchange::Videotext().ZTWGeaendert);
+}
+
+// A teletext change waits in the transfer list ("Gerätedaten aktualisieren",
+// the changed page file named) when a picture or a logo is queued: the new
+// job takes the update's place and the run sends only the picture. The
+// teletext change stays marked all the same: the update comes back with its
+// reason once the run ended, F9 is offered, and F9 sends the new page.
+TEST_F(E2EVideotextTest, ATeletextChangeOutlivesARunOfAnotherJobThatTookItsRow)
+{
+    ASSERT_NO_FATAL_FAILURE(ersterSend());
+    // What the opening queued first (the device's standard picture).
+    ASSERT_NO_FATAL_FAILURE(uebertragen());
+    const auto update = [] {
+        const exchange::Auftragsliste& liste = exchange::Auftraege();
+        for (int z = 1; z <= liste.Anzahl(); ++z)
+            if (exchange::IstGeraeteUpdate(liste.Zeile(z).Auftrag) && !liste.Zeile(z).Auftrag.Erledigt)
+                return z;
+        return 0;
+    };
+    const std::string grund = texts::GetTextSprache(1079) + " " + kSeiten + ".ztw" + texts::GetTextSprache(1188);
+    struct Fall {
+        const char* was;
+        std::function<void()> einreihen;
+    };
+    const Fall faelle[] = {
+        {"a picture", [this] { einreihen({bild("Bild", Qt::red)}); }},
+        {"a logo",
+         [this] {
+             planner::settings::LogoAuftragDaten logo;
+             logo.Datei = bild("Logo", Qt::green).string();
+             logo.LogoNr = 1;
+             logo.Name = "Logo";
+             ASSERT_GT(planner::settings::LogoAuftragEinreihen(logo), 0) << listeText();
+         }},
+    };
+    int minuten = 0;
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.was);
+        speichern(fall.was, minuten += 5);
+        pruefen();
+        ASSERT_TRUE(exchange::Plan().bVideotextGeaendert);
+        ASSERT_TRUE(WartenBis([&] { return update() > 0; }, std::chrono::seconds(30))) << listeText();
+        EXPECT_EQ(exchange::Auftraege().Zeile(update()).Zellen[exchange::Spalte::Status], grund) << listeText();
+
+        ASSERT_NO_FATAL_FAILURE(fall.einreihen());
+        ASSERT_EQ(update(), 0) << "the new job kept the update beside it: " << listeText();
+        const int vorher = ladungen();
+        boxen.clear();
+        ASSERT_NO_FATAL_FAILURE(uebertragen());
+        EXPECT_EQ(ladungen(), vorher) << "the run of " << fall.was << " sent the teletext";
+
+        // The change is still marked: the update is back with its reason and
+        // F9 sends the teletext.
+        EXPECT_TRUE(exchange::Plan().bVideotextGeaendert) << listeText();
+        EXPECT_TRUE(WartenBis([&] { return update() > 0; }, std::chrono::seconds(30))) << listeText();
+        if (update() > 0) {
+            EXPECT_EQ(exchange::Auftraege().Zeile(update()).Zellen[exchange::Spalte::Status], grund)
+                << listeText();
+        }
+        ASSERT_NO_FATAL_FAILURE(f9());
+        EXPECT_EQ(ladungen(), vorher + 1) << logText();
+        EXPECT_EQ(ztwDatum(), stempel());
+        EXPECT_FALSE(exchange::Videotext().ZTWGeaendert);
+        EXPECT_FALSE(exchange::Plan().bVideotextGeaendert);
+        EXPECT_TRUE(WartenBis([&] { return update() == 0; }, std::chrono::seconds(30))) << listeText();
+    }
 }
 
 // 300 pages for a device of 200: the box "Videotext senden" says the formula

@@ -6,12 +6,15 @@
 // in German and in English. A first start fills the screen; in every view
 // mode no caption is cut (labels, buttons, titles of the docked views, column
 // titles, the workstation's folder tree) and the zoom box shows its zoom; the
-// status view switched off and on with F12 comes back at a usable width.
+// status view switched off and on with F12 comes back at a usable width. The
+// settings dialog fits the screen, also its device page after a language
+// switch and "Neu".
 #include "support/AbgeschnitteneTexte.h"
 #include "DemoGeraetFixture.h"
 
 #include "common/texts/Sprache.h"
 #include "exchange/PlanZustand.h"
+#include "planner/HauptfensterDienste.h"
 #include "planner/catalogue/ui/ArbeitsplatzPanel.h"
 #include "planner/catalogue/ui/TBlockHinzufuegen.h"
 #include "planner/settings/ui/TGeraeteKonfiguration.h"
@@ -290,6 +293,54 @@ TEST_P(KleinerSchirmTest, TheSettingsDialogFitsTheScreen)
         d->close();
     });
     f.menGeraetKonfiguration->trigger();
+    EXPECT_TRUE(geprueft);
+    EXPECT_EQ(befunde, std::vector<std::string>{});
+}
+
+// The same after a switch to the other language (the dialog was made in the
+// first one) and "Neu" pressed on the device page: the page does not scroll
+// sideways, and "Neu", "Löschen", "Aktualisieren" and "Speichern" stand whole
+// in the page's visible area, their captions not cut.
+TEST_P(KleinerSchirmTest, TheDevicePageFitsAfterALanguageSwitchAndNeu)
+{
+    TfSendeliste& f = startenBisPlanOffen();
+    planner::settings::ui::TGeraeteKonfiguration* d = m_anwendung->einstellungen();
+    ASSERT_NE(d, nullptr);
+    const int vorher = texts::SprachOffset();
+    const int anders = vorher == texts::kOffsetDeutsch ? texts::kOffsetEnglisch : texts::kOffsetDeutsch;
+    planner::Hauptfenster().SprachEinstellung(anders);
+    std::vector<std::string> befunde;
+    bool geprueft = false;
+    QTimer::singleShot(0, [&] {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        d->PageControl1->setCurrentIndex(planner::settings::ui::TGeraeteKonfiguration::SeiteGeraet);
+        d->btnNeu->click();
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        QWidget& seite = *d->PageControl1->widget(planner::settings::ui::TGeraeteKonfiguration::SeiteGeraet);
+        for (const std::string& b : seiteAusserSicht(seite))
+            befunde.push_back(b);
+        for (const std::string& b : testsupport::AbgeschnitteneTexte(seite))
+            befunde.push_back(b);
+        // Each button lies inside what the page shows (no scrolling needed
+        // to reach it) and shows its whole caption.
+        const QRect sicht(seite.mapToGlobal(QPoint(0, 0)), seite.size());
+        for (QPushButton* k : {d->btnNeu, d->btnLoeschen, d->btnFreierSpeicher, d->btnSpeichern}) {
+            const QRect r(k->mapToGlobal(QPoint(0, 0)), k->size());
+            if (!k->isVisible() || !sicht.contains(r))
+                befunde.push_back(k->objectName().toStdString() + " at " + rechteck(r) + " not in sight " +
+                                  rechteck(sicht));
+            const int noetig = k->fontMetrics().horizontalAdvance(k->text()) + 8;
+            if (noetig > k->width())
+                befunde.push_back(k->objectName().toStdString() + ": \"" + k->text().toStdString() + "\" needs " +
+                                  std::to_string(noetig) + " px, has " + std::to_string(k->width()));
+        }
+        geprueft = true;
+        d->close();
+    });
+    f.menGeraetKonfiguration->trigger();
+    planner::Hauptfenster().SprachEinstellung(vorher);
     EXPECT_TRUE(geprueft);
     EXPECT_EQ(befunde, std::vector<std::string>{});
 }

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include "KatalogFixture.h"
 #include "common/cBlock.h"
@@ -16,10 +17,13 @@
 #include "exchange/PlanZustand.h"
 #include "exchange/ui/TLoeschen.h"
 #include "planner/catalogue/ui/KatalogBlockMenue.h"
+#include "planner/catalogue/ui/KatalogBlockStart.h"
+#include "planner/catalogue/ui/TBlockStarten.h"
 #include "planner/catalogue/ui/KatalogGridAnsicht.h"
 #include "planner/catalogue/ui/TBlockHinzufuegen.h"
 #include "support/plandienste/BoxSkript.h"
 #include "support/QtTestAnwendung.h"
+#include "support/TestFrist.h"
 
 namespace kavro::planner::catalogue::test {
 namespace {
@@ -107,6 +111,70 @@ TEST_F(BlockMenue, EintraegeNachMarkierung) {
   // No plan open: nothing.
   exchange::Plan().bPlanOffen = false;
   EXPECT_EQ(Offen(), "");
+}
+
+// Ctrl+S ("Start ...") in the block grid, as the program wires the entry
+// before the menu: after the menu last opened on an item (which hid the start
+// entry, and a hidden entry's key does nothing), the key on a heading opens
+// the start dialog as the menu entry would, and on an item it opens nothing.
+class BlockMenueStart : public BlockMenue {
+ protected:
+  void SetUp() override {
+    anwendung();
+    KatalogTest::SetUp();
+    Inhalt(1, "Clip", 250);
+    block = Block("Nachrichten");
+    Eintrag(block, 1, 1, 250);
+    Platzierung(block);
+    common::Zustand().oKavro.Clustergroesse = 16;
+    exchange::Plan().bPlanOffen = true;
+    katalog->Blockzustand = {{block, false, true}};
+    fenster = std::make_unique<TBlockHinzufuegen>(*katalog, false);
+    teile = &ui::BlockStartVerdrahten(*fenster);
+    menue = new ui::KatalogBlockMenue(*fenster);
+    fenster->show();
+    fenster->BlockKatalogAktualisieren();
+    QCoreApplication::processEvents();
+  }
+  // Ctrl+S in the focused block grid; the name the start dialog showed ("" for none).
+  QString strgS() {
+    fenster->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(fenster.get()));
+    fenster->grdBlock->setFocus();
+    // The start dialog of the press before gives the focus back as it hides.
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+      if (!fenster->grdBlock->hasFocus()) fenster->grdBlock->setFocus();
+      return fenster->grdBlock->hasFocus();
+    }, kavro::testsupport::FristMs(std::chrono::seconds(5))));
+    QString gezeigt;
+    QTimer::singleShot(0, [&] {
+      if (!teile->dialog->isVisible()) return;
+      gezeigt = teile->dialog->lblBlock->text();
+      teile->dialog->reject();
+    });
+    QTest::keyClick(fenster->grdBlock, Qt::Key_S, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    return gezeigt;
+  }
+  ui::BlockStartTeile* teile = nullptr;
+};
+
+TEST_F(BlockMenueStart, CtrlSFollowsTheRowItIsPressedOnNotTheMenuLastOpened) {
+  const int kopf = katalog->KopfzeileSuchen(block, true);
+  Markieren(kopf);
+  ASSERT_NE(Offen().find("mnuBlockStart"), std::string::npos) << "the menu offers no start on the heading";
+  QMetaObject::invokeMethod(fenster->popBlock, "aboutToHide");
+  Markieren(kopf + 1);
+  ASSERT_EQ(Offen().find("mnuBlockStart"), std::string::npos);
+  QMetaObject::invokeMethod(fenster->popBlock, "aboutToHide");
+  ASSERT_FALSE(Aktion("mnuBlockStart")->isEnabled());
+
+  Markieren(kopf);
+  EXPECT_EQ(strgS(), "Nachrichten");
+  Markieren(kopf + 1);
+  EXPECT_EQ(strgS(), "");
+  Markieren(kopf);
+  EXPECT_EQ(strgS(), "Nachrichten");
 }
 
 TEST_F(BlockMenue, NeuerBlockUeberDasMenue) {

@@ -8,10 +8,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLayout>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+
+#include <algorithm>
+#include <initializer_list>
 
 #include "KatalogFixture.h"
 #include "common/texts/Sprache.h"
@@ -24,6 +28,7 @@
 #include "planner/catalogue/ui/TBlockHinzufuegen.h"
 #include "planner/catalogue/ui/TBlockStarten.h"
 #include "platform/IniFile.h"
+#include "support/AbgeschnitteneTexte.h"
 #include "support/QtTestAnwendung.h"
 
 namespace kavro::planner::catalogue::test {
@@ -199,6 +204,33 @@ TEST_F(KatalogBlockStart, TheStartEntryAndPanelFollowALanguageSwitch) {
   texts::ui::Spracheinstellung(texts::kOffsetDeutsch);
   EXPECT_EQ(teile->mnuBlockStart->text(), "Starten ...");
   texts::SprachOffsetSetzen(vorher);
+}
+
+// The start panel in a narrow catalogue panel (the main window shrinks its
+// views on a small screen): laid out 220 pixels wide, no caption of it is
+// cut, in either language, and it asks for no more than that.
+TEST_F(KatalogBlockStart, TheStartPanelKeepsItsCaptionsWholeInANarrowPanel) {
+  constexpr int kSchmal = 220;
+  const int vorher = texts::SprachOffset();
+  QTest::mouseClick(fenster->imgStart, Qt::LeftButton);
+  ASSERT_TRUE(teile->panStart->isVisible());
+  for (const int offset : {texts::kOffsetDeutsch, texts::kOffsetEnglisch}) {
+    SCOPED_TRACE(offset);
+    texts::ui::Spracheinstellung(offset);
+    ui::PanStart& p = *teile->panStart;
+    p.AudioListeLaden();
+    EXPECT_LE(p.minimumSizeHint().width(), kSchmal);
+    p.resize(kSchmal, std::max(p.minimumSizeHint().height(), p.sizeHint().height()));
+    p.layout()->activate();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(kavro::testsupport::AbgeschnitteneTexte(p), std::vector<std::string>{});
+    for (QWidget* w : std::initializer_list<QWidget*>{p.optStartSofort, p.optStartClipEnde, p.optStartBlockEnde,
+                                                      p.chkWiederholen, p.cmbAudio, p.imgStartKnopf}) {
+      EXPECT_GE(w->width(), w->minimumSizeHint().width()) << w->objectName().toStdString();
+      EXPECT_LE(w->geometry().right(), p.contentsRect().right()) << w->objectName().toStdString();
+    }
+  }
+  texts::ui::Spracheinstellung(vorher);
 }
 
 TEST_F(KatalogBlockStart, TheStartPicturesSinkWhilePressedAndThePanelsButtonStaysDown) {
