@@ -104,9 +104,16 @@ void VerbindenLauf::DateienAustauschen() {
       SM_CheckFileList(static_cast<std::uint8_t>(k_.ControlerArt), &anzeige_);
       aufDemGeraet = SM_FileExists(iniName, &anzeige_);
     }
+    bool da = false;
     if (aufDemGeraet) {
-      bool da = false;
       geholt = SM_ReceiveFile(iniName, x, da, &anzeige_);
+    } else if (archiv && fs::exists(archivKopie, ec) && SM_Connected() &&
+               SM_ReceiveFile(iniName, x, da, &anzeige_, false, false)) {
+      // A directory list that does not name the INI may be one the device
+      // garbled: the device's own INI, fetched by its name, still counts.
+      // The archive's copy without the archive flags sent in its place would
+      // take the device's flags away.
+      geholt = true;
     } else if (archiv && fs::exists(archivKopie, ec) && common::DateiKopieren(archivKopie, x)) {
       // The archive flags belong to the archive, not to this copy.
       platform::IniFile kopie(x);

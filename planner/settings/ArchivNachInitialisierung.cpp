@@ -4,18 +4,18 @@
 #include <string_view>
 #include <system_error>
 
-#include "common/DateiFunktionen.h"
 #include "common/Log.h"
 #include "common/Tabellen.h"
 #include "exchange/PlanBehalten.h"
 #include "exchange/SendeJournal.h"
+#include "platform/Files.h"
 #include "platform/IniFile.h"
 
 namespace kavro::planner::settings {
 
 namespace fs = std::filesystem;
 
-void ArchivNachInitialisierung(const fs::path& archivData, const fs::path& geraeteIni) {
+void ArchivNachInitialisierung(const fs::path& archivData, const std::string& iniName, const std::string& iniInhalt) {
   std::error_code ec;
   if (archivData.empty() || !fs::is_directory(archivData, ec)) return;
   auto weg = [&](std::string_view datei) {
@@ -31,9 +31,13 @@ void ArchivNachInitialisierung(const fs::path& archivData, const fs::path& gerae
   exchange::SendeJournalLoeschen(archivData);
   const fs::path archivIni = archivData / "Archiv.ini";
   if (fs::exists(archivIni, ec)) (void)platform::IniFile(archivIni).deleteKey("Archiv", exchange::kNichtGesendetSchluessel);
-  if (!geraeteIni.empty() && fs::exists(geraeteIni, ec) &&
-      !common::DateiKopieren(geraeteIni, archivData / geraeteIni.filename()))
-    common::LogSchreiben("The device INI could not be copied into the archive " + archivData.string());
+  // The bytes the device took, not the session's copy of its INI: a connect
+  // after the initialising may have put an older copy in the copy's place.
+  if (!iniName.empty() && !iniInhalt.empty()) {
+    if (auto r = platform::writeFileAtomic(archivData / iniName, iniInhalt); !r)
+      common::LogSchreiben("The device INI could not be written into the archive " + archivData.string() + ": " +
+                           r.error().text);
+  }
   common::LogSchreiben("The device was initialised: its archive " + archivData.string() + " holds no plan now");
 }
 

@@ -171,10 +171,17 @@ class Leeren {
       common::LogSchreiben(fehler_);
     }
     Abschliessen();
+    // The INI the device keeps, as the session's end left it there.
+    if (!neueIniDatei_.empty()) {
+      if (auto inhalt = platform::readFile(neueIniDatei_); inhalt && !inhalt.value().empty())
+        neueIni_ = std::move(inhalt.value());
+    }
     return fehler_;
   }
 
   bool InhaltAngefasst() const { return inhaltAngefasst_; }
+  const std::string& NeueIni() const { return neueIni_; }
+  std::string NeueIniName() const { return neueIniDatei_.filename().string(); }
 
  private:
   void Text(int nr) {
@@ -366,7 +373,10 @@ class Leeren {
       common::PlayerEinstellungenLesen(*z.iniGeraeteNr, p);
     }
     // A device left without its INI is not initialised: the operator is told.
-    if (!common::GeraeteNrIniSenden(true)) Fehler(GetTextSprache(674) + " " + datei.filename().string());
+    if (!common::GeraeteNrIniSenden(true))
+      Fehler(GetTextSprache(674) + " " + datei.filename().string());
+    else
+      neueIniDatei_ = datei;
   }
 
   void Abschliessen() {
@@ -394,6 +404,8 @@ class Leeren {
   bool externVorher_ = false;
   bool erstverbindungVorher_ = false;
   std::string archivVorher_;
+  std::filesystem::path neueIniDatei_;
+  std::string neueIni_;
   std::vector<std::int32_t> spielerVorher_;
   std::vector<exchange::PlanZustand::PlayerAngaben> spielerAngabenVorher_;
 };
@@ -408,6 +420,8 @@ LeerenErgebnis GeraetLeerenLauf(GeraeteTab& tab, bool bVerbindungDa, bool bXMLSp
   LeerenErgebnis e;
   e.Fehler = lauf.Ausfuehren();
   e.InhaltAngefasst = lauf.InhaltAngefasst();
+  e.NeueIni = lauf.NeueIni();
+  e.NeueIniName = lauf.NeueIniName();
   return e;
 }
 

@@ -44,6 +44,10 @@ std::string GeraetLeeren(GeraeteTab& tab, bool bVerbindungDa = false, bool bXMLS
 struct LeerenErgebnis {
   std::string Fehler;
   bool InhaltAngefasst = false;
+  // The new INI the device took (its bytes as the run left them on the
+  // device); empty when the device took none.
+  std::string NeueIni;
+  std::string NeueIniName;  // its file name ("<number>.ini")
 };
 LeerenErgebnis GeraetLeerenLauf(GeraeteTab& tab, bool bVerbindungDa = false, bool bXMLSpeichern = true,
                                 const LeerenAnzeige& anzeige = {});

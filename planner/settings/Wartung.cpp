@@ -99,8 +99,7 @@ std::optional<std::string> WartungGeraetLeeren(GeraeteTab& tab, bool planOffen, 
     const std::filesystem::path archivData = !z.pfad.Duplikat_Data.empty() ? std::filesystem::path(z.pfad.Duplikat_Data)
                                              : archiv.empty()               ? std::filesystem::path()
                                                                             : std::filesystem::path(archiv) / "Data";
-    const bool iniDa = e.Fehler.empty() && z.iniGeraeteNr;
-    ArchivNachInitialisierung(archivData, iniDa ? z.iniGeraeteNr->path() : std::filesystem::path());
+    ArchivNachInitialisierung(archivData, e.NeueIniName, e.Fehler.empty() ? e.NeueIni : std::string());
   }
   if (!e.Fehler.empty()) return GetTextSprache(1880) + "\r\n" + e.Fehler;
   return GetTextSprache(1878);

@@ -50,6 +50,33 @@ std::string Datei(const fs::path& p)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// Every file of a folder tree with its bytes.
+std::map<std::string, std::string> Dateien(const fs::path& ordner)
+{
+    std::map<std::string, std::string> m;
+    for (const auto& e : fs::recursive_directory_iterator(ordner))
+        if (e.is_regular_file())
+            m[fs::relative(e.path(), ordner).string()] = Datei(e.path());
+    return m;
+}
+
+std::string Unterschiede(const std::map<std::string, std::string>& vorher,
+                         const std::map<std::string, std::string>& nachher)
+{
+    std::string s;
+    for (const auto& [name, inhalt] : vorher) {
+        const auto it = nachher.find(name);
+        if (it == nachher.end())
+            s += name + " is gone\n";
+        else if (it->second != inhalt)
+            s += name + " changed\n";
+    }
+    for (const auto& [name, inhalt] : nachher)
+        if (!vorher.count(name))
+            s += name + " is new\n";
+    return s;
+}
+
 class E2EDemoSendenTest : public DemoGeraetTest
 {
 protected:
@@ -57,8 +84,15 @@ protected:
     {
         m_mitArchiv = true;
         ASSERT_NO_FATAL_FAILURE(demoGeraetStarten());
-        einrichten(demoInstallation());
+        PlanInstallation i = demoInstallation();
+        i.einstellungen = m_einstellungen;
+        einrichten(i);
     }
+
+    // Further lines of the per-PC settings (set before SetUp).
+    std::string m_einstellungen;
+    // The answer to sending the waiting jobs when the plan ends.
+    int m_auftraegeSenden = texts::kIdNo;
 
     std::string text(int nr) const { return texts::GetTextSprache(nr); }
 
@@ -71,7 +105,7 @@ protected:
     }
     std::size_t m_spieler = 4;
 
-    fs::path archivData() const { return m_installation.path() / "Data" / "Archiv" / std::to_string(kDemo) / "Data"; }
+    fs::path archivData() const { return m_installation.path() / "Data" / "Archiv" / std::to_string(m_nr) / "Data"; }
 
     std::string geraeteDatei(const std::string& name) const
     {
@@ -268,6 +302,84 @@ protected:
         return s;
     }
 
+    // Two time marks, each sent with F9, then the plan closed: after each
+    // step the device holds every table as the archive holds it, not the
+    // demo's.
+    void zweiZeitmarkenSendenUndSchliessen()
+    {
+        TfSendeliste& f = startenBisPlanOffen();
+        if (HasFatalFailure())
+            return;
+        const std::string zeitenDemo = geraeteDatei("Blockzeit.xml");
+        ASSERT_FALSE(zeitenDemo.empty()) << "the demo wrote no tables to the device";
+
+        zeitmarkeSetzen("Demo Clips", kDienstag, kZeit2245);
+        if (HasFatalFailure())
+            return;
+        senden(f, "!2-22:45:00:00", true);
+        if (HasFatalFailure())
+            return;
+        EXPECT_NE(geraeteDatei("Blockzeit.xml"), zeitenDemo);
+        EXPECT_EQ(abweichendeTabellen(), "") << boxenText();
+
+        zeitmarkeSetzen("Demo Bilder", kDienstag, kZeit2248, true);
+        if (HasFatalFailure())
+            return;
+        ASSERT_EQ(eintraege(blockID("Demo Bilder"), kDienstag, kZeit2248), 1) << boxenText();
+        senden(f, "!2-22:48:00:00 /R", true);
+        if (HasFatalFailure())
+            return;
+        EXPECT_NE(geraeteDatei("Blockzeit.xml").find("\"" + std::to_string(kZeit2248) + "\""), std::string::npos);
+        EXPECT_EQ(abweichendeTabellen(), "") << boxenText();
+
+        antworten[text(2548)] = m_auftraegeSenden;
+        f.menVerbindungTrennen->trigger();
+        ASSERT_TRUE(WartenBis([] { return !exchange::Plan().bPlanOffen && !exchange::SendenLaeuft(); },
+                              std::chrono::seconds(120)))
+            << boxenText();
+        EXPECT_EQ(abweichendeTabellen(), "") << boxenText();
+    }
+
+    // The demo's first start (the plan opened and the session ended
+    // unchanged: the plan closed, or the program's window closed), then a
+    // start without the device: the plan opens from the archive, and its
+    // close leaves every byte of the archive as it was.
+    void offlineBlick(bool fensterSchliessen)
+    {
+        startenBisPlanOffen();
+        if (HasFatalFailure())
+            return;
+        antworten[text(2548)] = m_auftraegeSenden;
+        if (fensterSchliessen) {
+            fenster().close();
+            ASSERT_TRUE(WartenBis([] { return exchange::Plan().bFensterGeschlossen && !exchange::SendenLaeuft(); },
+                                  std::chrono::seconds(120)))
+                << boxenText();
+        } else {
+            fenster().menVerbindungTrennen->trigger();
+            ASSERT_TRUE(WartenBis([] { return !exchange::Plan().bPlanOffen && !exchange::SendenLaeuft(); },
+                                  std::chrono::seconds(120)))
+                << boxenText();
+        }
+        beenden();
+        const fs::path archiv = archivData().parent_path();
+        const auto vorher = Dateien(archiv);
+        m_fake->stop();
+
+        startenBisPlanOffen();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(common::Zustand().oKavro.Offline);
+        antworten[text(2548)] = m_auftraegeSenden;
+        fenster().menVerbindungTrennen->trigger();
+        ASSERT_TRUE(WartenBis([] { return !exchange::Plan().bPlanOffen && !exchange::SendenLaeuft(); },
+                              std::chrono::seconds(120)))
+            << boxenText();
+        EXPECT_EQ(Unterschiede(vorher, Dateien(archiv)), "") << boxenText() << logText();
+    }
+
+    std::string logText() const { return Datei(m_installation.path() / "Data" / "Log.txt"); }
+
     static constexpr std::int32_t kDienstag = 2;
     static constexpr std::int32_t kZeit2245 = 22 * 90000 + 45 * kFramesMinute;
     static constexpr std::int32_t kZeit2248 = 22 * 90000 + 48 * kFramesMinute;
@@ -277,37 +389,45 @@ protected:
 // the device holds every table as the archive holds it, not the demo's.
 TEST_F(E2EDemoEinSpielerTest, EverySendLeavesTheDeviceWithTheArchivesTables)
 {
-    TfSendeliste& f = startenBisPlanOffen();
-    if (HasFatalFailure())
-        return;
-    const std::string zeitenDemo = geraeteDatei("Blockzeit.xml");
-    ASSERT_FALSE(zeitenDemo.empty()) << "the demo wrote no tables to the device";
+    zweiZeitmarkenSendenUndSchliessen();
+}
 
-    zeitmarkeSetzen("Demo Clips", kDienstag, kZeit2245);
-    if (HasFatalFailure())
-        return;
-    senden(f, "!2-22:45:00:00", true);
-    if (HasFatalFailure())
-        return;
-    EXPECT_NE(geraeteDatei("Blockzeit.xml"), zeitenDemo);
-    EXPECT_EQ(abweichendeTabellen(), "") << boxenText();
+// The demo as "./kavro run" makes it on a first start: content, device
+// memory and archive (with the items' files) by the demo script itself, a
+// device number of the installation's own, the start's view "Redaktion"
+// (week plan, catalogue and play-out status).
+class E2EDemoSkriptTest : public E2EDemoEinSpielerTest
+{
+protected:
+    void SetUp() override
+    {
+        m_demoSkript = true;
+        m_nr = 23456;
+        m_einstellungen = "[Anzeige]\r\nAnsicht=R\r\n";
+        m_auftraegeSenden = texts::kIdYes;
+        E2EDemoEinSpielerTest::SetUp();
+    }
+};
 
-    zeitmarkeSetzen("Demo Bilder", kDienstag, kZeit2248, true);
-    if (HasFatalFailure())
-        return;
-    ASSERT_EQ(eintraege(blockID("Demo Bilder"), kDienstag, kZeit2248), 1) << boxenText();
-    senden(f, "!2-22:48:00:00 /R", true);
-    if (HasFatalFailure())
-        return;
-    EXPECT_NE(geraeteDatei("Blockzeit.xml").find("\"" + std::to_string(kZeit2248) + "\""), std::string::npos);
-    EXPECT_EQ(abweichendeTabellen(), "") << boxenText();
+TEST_F(E2EDemoSkriptTest, EverySendLeavesTheDeviceWithTheArchivesTables)
+{
+    zweiZeitmarkenSendenUndSchliessen();
+}
 
-    antworten[text(2548)] = texts::kIdNo;
-    f.menVerbindungTrennen->trigger();
-    ASSERT_TRUE(WartenBis([] { return !exchange::Plan().bPlanOffen && !exchange::SendenLaeuft(); },
+// The same in the demo's second session, the program ended after a first
+// one that changed nothing: the plan now comes from the device.
+TEST_F(E2EDemoSkriptTest, InTheSecondSessionEverySendLeavesTheDeviceWithTheArchivesTables)
+{
+    startenBisPlanOffen();
+    if (HasFatalFailure())
+        return;
+    antworten[text(2548)] = m_auftraegeSenden;
+    fenster().close();
+    ASSERT_TRUE(WartenBis([] { return exchange::Plan().bFensterGeschlossen && !exchange::SendenLaeuft(); },
                           std::chrono::seconds(120)))
         << boxenText();
-    EXPECT_EQ(abweichendeTabellen(), "") << boxenText();
+    beenden();
+    zweiZeitmarkenSendenUndSchliessen();
 }
 
 // An undone time mark and its redo, each sent with F9: the device's table
@@ -345,61 +465,18 @@ TEST_F(E2EDemoEinSpielerTest, UndoAndRedoReachTheDevicesTable)
     EXPECT_EQ(abweichendeTabellen(), "") << boxenText();
 }
 
-// Every file of a folder tree with its bytes.
-std::map<std::string, std::string> Dateien(const fs::path& ordner)
-{
-    std::map<std::string, std::string> m;
-    for (const auto& e : fs::recursive_directory_iterator(ordner))
-        if (e.is_regular_file())
-            m[fs::relative(e.path(), ordner).string()] = Datei(e.path());
-    return m;
-}
-
-std::string Unterschiede(const std::map<std::string, std::string>& vorher,
-                         const std::map<std::string, std::string>& nachher)
-{
-    std::string s;
-    for (const auto& [name, inhalt] : vorher) {
-        const auto it = nachher.find(name);
-        if (it == nachher.end())
-            s += name + " is gone\n";
-        else if (it->second != inhalt)
-            s += name + " changed\n";
-    }
-    for (const auto& [name, inhalt] : nachher)
-        if (!vorher.count(name))
-            s += name + " is new\n";
-    return s;
-}
-
-// The demo's first start (the plan opened from the device and closed
-// unchanged), then a start without the device: the plan opens from the
-// archive, and its close leaves every byte of the archive as it was.
+// The demo's first start closed with "Sendeplan schließen", then an offline
+// look (see offlineBlick).
 TEST_F(E2EDemoEinSpielerTest, AnOfflineLookAfterTheDemosFirstStartChangesNoArchiveByte)
 {
-    startenBisPlanOffen();
-    if (HasFatalFailure())
-        return;
-    antworten[text(2548)] = texts::kIdNo;
-    fenster().menVerbindungTrennen->trigger();
-    ASSERT_TRUE(WartenBis([] { return !exchange::Plan().bPlanOffen && !exchange::SendenLaeuft(); },
-                          std::chrono::seconds(120)))
-        << boxenText();
-    beenden();
-    const fs::path archiv = archivData().parent_path();
-    const auto vorher = Dateien(archiv);
-    m_fake->stop();
+    offlineBlick(false);
+}
 
-    startenBisPlanOffen();
-    if (HasFatalFailure())
-        return;
-    ASSERT_TRUE(common::Zustand().oKavro.Offline);
-    antworten[text(2548)] = texts::kIdNo;
-    fenster().menVerbindungTrennen->trigger();
-    ASSERT_TRUE(WartenBis([] { return !exchange::Plan().bPlanOffen && !exchange::SendenLaeuft(); },
-                          std::chrono::seconds(120)))
-        << boxenText();
-    EXPECT_EQ(Unterschiede(vorher, Dateien(archiv)), "") << boxenText();
+// The demo as "./kavro run" makes it, its first start ended by closing the
+// program's window, then an offline look.
+TEST_F(E2EDemoSkriptTest, AnOfflineLookAfterTheDemosFirstStartChangesNoArchiveByte)
+{
+    offlineBlick(true);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "E2EPlanAktuellFixture.h"
 
 #include "exchange/Ersatzplan.h"
+#include "platform/IniFile.h"
 #include "support/Angeboten.h"
 
 #include <csignal>
@@ -87,6 +88,11 @@ TEST_P(E2EFeindlichesGeraetTest, AnEmptyStandInNeverGoesOverThePlanOfTheDeviceAn
     ASSERT_NE(geraetVorher.at("Blockzeit.xml").find(std::to_string(kZeit1100)), std::string::npos);
     ASSERT_NE(archivVorher.at("Blockzeit.xml").find(std::to_string(kZeit1013)), std::string::npos);
     const std::string skriptVorher = geraeteDatei("@PlaySCR.dat");
+    // The device's archive flag, as a content run leaves it: the two-PC
+    // question is decided on it, so a session that only shows the plan
+    // keeps it.
+    const std::string archivGeaendert = "17.12.2026 01:02:03";
+    ASSERT_TRUE(platform::IniFile(geraeteIni()).writeString("KavroDeck", "ArchivGeändert", archivGeaendert));
 
     // Opened while the device garbles its lists: the stand-in is offered
     // only with the risk named, and "Nein" shows it read-only.
@@ -120,6 +126,8 @@ TEST_P(E2EFeindlichesGeraetTest, AnEmptyStandInNeverGoesOverThePlanOfTheDeviceAn
     EXPECT_EQ(geraeteTabellen(), geraetVorher);
     EXPECT_EQ(archivTabellen(), archivVorher);
     EXPECT_EQ(geraeteDatei("@PlaySCR.dat"), skriptVorher);
+    EXPECT_EQ(platform::IniFile(geraeteIni()).readString("KavroDeck", "ArchivGeändert"), archivGeaendert)
+        << DateiText(geraeteIni()) << logNeu();
 
     // The device honest again: the whole plan opens, nothing is asked.
     m_fake->garbleAnswers({});

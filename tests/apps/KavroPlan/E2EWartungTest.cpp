@@ -193,6 +193,13 @@ protected:
         for (const char* tabelle : {"Block.xml", "Blockzeit.xml", "Daten.xml", "DatenBlock.xml", "Verzeichnis.xml",
                                     "DatenVerzeichnis.xml"})
             EXPECT_FALSE(fs::exists(archivData / tabelle)) << tabelle;
+        // Its INI is the device's new one: the old plan's player settings
+        // ("Standardbild=0", "BlockStartStandard=0") are gone with the plan.
+        const std::string ini = geraeteDatei(std::to_string(kAlpha) + ".ini");
+        const std::string archivIni = DateiText(archivData / (std::to_string(kAlpha) + ".ini"));
+        EXPECT_EQ(iniWert(archivIni, "Standardbild"), iniWert(ini, "Standardbild"))
+            << archivIni << "\n" << ini << DateiText(m_installation.path() / "Data" / "Log.txt");
+        EXPECT_EQ(iniWert(archivIni, "BlockStartStandard"), "") << archivIni;
     }
 
     // Alpha's memory after "Gerät initialisieren": no clip but its standard
@@ -357,6 +364,32 @@ TEST_P(E2EInitialisierenTest, OnlyThisDeviceIsClearedAndItsPlanRunsAfterwards)
     EXPECT_TRUE(speicher(m_gamma->memoryDir()) == gammaVorher) << "Gamma's memory changed";
 
     // An initialised device is no plan that failed to load.
+    boxen.clear();
+    alphaPlanLaeuft();
+    for (const texts::BoxAnfrage& b : boxen)
+        EXPECT_NE(b.caption, text(1953)) << b.text;
+    EXPECT_FALSE(common::Zustand().oKavro.Schreibschutz) << boxenText();
+}
+
+// "Gerät initialisieren" with no plan open, then the program ended and
+// started again: the archive still follows the device, and the first
+// opening reads an empty plan, asking nothing about tables that failed to
+// load; it runs.
+TEST_F(E2EWartungTest, AfterInitialisingAndARestartTheArchiveFollowsTheDevice)
+{
+    starten();
+    fenster().timRootSichernTimer();
+    antworten[text(2548)] = texts::kIdNo;
+    alphaBefuellen();
+    const Initialisierung e = initialisieren("Alpha");
+    ASSERT_TRUE(e.frei);
+    ASSERT_EQ(e.meldung, text(1878)) << boxenText();
+    alphaIstInitialisiert();
+
+    beenden();
+    starten();
+    fenster().timRootSichernTimer();
+    alphasArchivFolgt();
     boxen.clear();
     alphaPlanLaeuft();
     for (const texts::BoxAnfrage& b : boxen)
