@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "common/GeraeteSpeicherListe.h"
+#include "common/GeraeteSpeicherSuche.h"
+#include "common/cDaten.h"
 #include "common/Log.h"
 #include "common/Records.h"
 #include "exchange/PlanZustand.h"
@@ -72,6 +74,44 @@ bool GeraetespeicherHolen(devicelink::LinkView* anzeige) {
   }
   common::GerateSpeicherInArray(zeilen, z.Geraetespeicher);
   return ergebnis;
+}
+
+bool GeraetespeicherErneuern(devicelink::LinkView* anzeige) {
+  common::KavroZustand& z = common::Zustand();
+  common::PDatenArray gehalten = z.Geraetespeicher;
+  if (GeraetespeicherHolen(anzeige)) return true;
+  common::LogSchreiben("Device " + std::to_string(z.oKavro.KundenNr) +
+                       ": no whole memory list came; the session keeps the list it held");
+  z.Geraetespeicher = std::move(gehalten);
+  return false;
+}
+
+namespace {
+
+// The first item a block of the plan plays that the held list lacks; 0 when
+// it names them all.
+std::int32_t FehlendesBlockItem() {
+  common::cDatenBlock daten;
+  daten.AlleLaden();
+  for (const auto& d : daten.DatenBlockAlle) {
+    const std::int32_t nr = d->DatenID;
+    if (nr > 0 && nr < common::ErsteSonderNr && !common::BildNrImGeraetespeicher(nr)) return nr;
+  }
+  return 0;
+}
+
+}  // namespace
+
+bool GeraetespeicherFuerBloeckePruefen(devicelink::LinkView* anzeige) {
+  const std::int32_t fehlt = FehlendesBlockItem();
+  if (fehlt == 0) return true;
+  const common::KavroZustand& z = common::Zustand();
+  SitzungsZugang* sitzung = Sitzung();
+  if (z.oKavro.Offline || Plan().SlaveAbgleichAusArchiv || !sitzung || !sitzung->SM_Connected()) return false;
+  common::LogSchreiben("Device " + std::to_string(z.oKavro.KundenNr) + ": item " + std::to_string(fehlt) +
+                       " of the plan is not in the held memory list; the list is fetched again before the play script");
+  GeraetespeicherErneuern(anzeige);
+  return FehlendesBlockItem() == 0;
 }
 
 }  // namespace kavro::exchange

@@ -26,6 +26,7 @@
 #include "exchange/PlanBehalten.h"
 #include "exchange/PlanDienste.h"
 #include "exchange/PlanZustand.h"
+#include "exchange/GeraetespeicherHolen.h"
 #include "exchange/PlaySCR.h"
 #include "exchange/ProgrammEndeLage.h"
 #include "exchange/SendeJournal.h"
@@ -160,6 +161,11 @@ bool Senden(const std::string& sBackup, devicelink::LinkView* gauge, std::string
     EPGBannerErzeugen(f);
     Anhaengen(sFehler, f);
     Status(1428);
+    // The script plays only what the held memory list names: a list that
+    // lost items (emptied while other devices were worked on) is fetched
+    // again first, or the device would get blocks without their items.
+    if (!k.Offline && !GeraetespeicherFuerBloeckePruefen(gauge))
+      common::DatenLogSchreiben("Play script: items of the plan are missing from the device memory list");
     PlaySCRAuftrag auftrag;
     auftrag.sBackup = sBackup;
     auftrag.bPlaySCRSend = !k.Offline;

@@ -63,7 +63,8 @@ SlaveDialog::SlaveDialog(Umgebung umgebung) : u_(std::move(umgebung)) {
       } else {
         GeraetWiederVerbinden(index);
       }
-      GeraetespeicherHolen();
+      // The master's own list stays unless the master's whole list came again.
+      GeraetespeicherErneuern();
     };
   }
   if (!u_.seitenSenden) {

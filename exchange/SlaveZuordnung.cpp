@@ -78,7 +78,18 @@ bool GeraetWiederVerbinden(std::int32_t geraeteIndex) {
   common::KavroZustand& z = common::Zustand();
   if (geraeteIndex < 0 || static_cast<std::size_t>(geraeteIndex) >= z.oGeraete.size()) return false;
   const common::RGeraet g = z.oGeraete[static_cast<std::size_t>(geraeteIndex)];
+  const common::KavroGeraet vorher = z.oKavro;
   if (!common::oKavroSetzenPublic(g.Nr, g.Sektion, nullptr, false, "")) return false;
+  // The device record knows the device's kind only as far as its INI line
+  // does (often 0); the session identified the device when its plan opened,
+  // and this connect does not identify it again. Without the kind, the
+  // memory list fetched next would come back empty for a device that holds
+  // items, and a play script made from it would play nothing of them.
+  if (vorher.KundenNr == g.Nr && vorher.ControlerArt != 0 && !z.oKavro.Offline) {
+    z.oKavro.ControlerArt = vorher.ControlerArt;
+    z.oKavro.Firmware = vorher.Firmware;
+    z.oKavro.Clustergroesse = vorher.Clustergroesse;
+  }
   return VerbindenPublic(true, false, nullptr, false, false, false);
 }
 
@@ -149,7 +160,8 @@ void SlaveAktualisieren(const common::PRedundanzGeraete& anfragen) {
     GeraetWiederVerbinden(geraeteIndex);
   }
   z.oKavro.Master = true;
-  GeraetespeicherHolen();
+  // The master's own list stays unless the master's whole list came again.
+  GeraetespeicherErneuern();
   // The list text has one home in the settings dialog; without it wired the
   // same text comes from here, so the master's list is never emptied by mistake.
   const std::string text =

@@ -4,11 +4,13 @@
 
 #include "common/FirmwareGrenzen.h"
 #include "common/GeraeteIni.h"
+#include "common/GeraeteSpeicherListe.h"
 #include "common/GeraeteSpeicherSuche.h"
 #include "common/Inhaltsnummer.h"
 #include "common/Log.h"
 #include "common/DateiFunktionen.h"
 #include "common/Records.h"
+#include "common/cDaten.h"
 #include "common/texts/Sprache.h"
 #include "devicelink/CoderLink.h"
 #include "devicelink/DeviceCommands.h"
@@ -382,15 +384,41 @@ bool AbgleichAktionen::ClipLoeschen(std::int32_t n, bool& bInSendeplan, std::int
     return true;
   }
   bInSendeplan = false;
-  if (!exchange::DatenNachNrLoeschen(n, bInSendeplan)) {
-    Zeile(GetTextSprache(2036) + zahl(n) + GetTextSprache(2037));
-    return false;
+  // A number the catalogue does not know (an archive file without its item)
+  // leaves nothing to delete there: that is no failure, the file still goes.
+  common::cDaten daten;
+  if (daten.LadenDatenID(n)) {
+    if (!exchange::DatenNachNrLoeschen(n, bInSendeplan)) {
+      Zeile(GetTextSprache(2036) + zahl(n) + GetTextSprache(2037));
+      return false;
+    }
+    Zeile(GetTextSprache(2034) + zahl(n) + GetTextSprache(2035));
+  } else {
+    common::LogSchreiben("Nr." + zahl(n) + " is not in the editorial data: nothing to delete there");
   }
-  Zeile(GetTextSprache(2034) + zahl(n) + GetTextSprache(2035));
   std::error_code ec;
   fs::remove(ArchivClipDatei(common::Zustand().pfad.Duplikat, n, false), ec);
   fs::remove(ArchivClipDatei(common::Zustand().pfad.Duplikat, n, true), ec);
+  ArchivListeOhne(n);
   return true;
+}
+
+// The archive's memory list follows a deletion at once: the check reads it
+// from the archive, and an entry whose file went would otherwise stand for
+// an item the archive still has.
+void AbgleichAktionen::ArchivListeOhne(std::int32_t n) {
+  const std::string& daten = common::Zustand().pfad.Duplikat_Data;
+  if (daten.empty()) return;
+  const fs::path datei = fs::path(daten) / common::GeraetespeicherArchivDatei;
+  std::error_code ec;
+  if (!fs::is_regular_file(datei, ec)) return;
+  common::PDatenArray liste;
+  common::GeraetespeicherDateiInArray(datei, liste);
+  const std::size_t vorher = liste.size();
+  std::erase_if(liste, [n](const common::DatenArray& e) { return e.BildNr == n; });
+  if (liste.size() == vorher) return;
+  if (auto r = common::GeraetespeicherDateiSchreiben(datei, liste); !r)
+    common::LogSchreiben(datei.string() + " could not be written: " + r.error().text);
 }
 
 // 8. The device INI learns the archive's logo stamp, without copying the INI

@@ -57,6 +57,8 @@ class AbgleichAktionen {
   std::filesystem::path ArchivIni() const;
   void BlindDatei(std::int32_t n, const std::string& sName);
   bool ClipLoeschen(std::int32_t n, bool& bInSendeplan, std::int32_t& iFehler);
+  // Takes n out of the archive's memory list file.
+  void ArchivListeOhne(std::int32_t n);
   void LogoUpdatedAbgleichen();
 
   AbgleichenSenke& senke_;

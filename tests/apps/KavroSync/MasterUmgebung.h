@@ -127,21 +127,25 @@ class MasterUmgebung : public ::testing::Test {
   }
 
   // The archive's eight tables, empty but for the items named here (marked
-  // NichtAbgleichen when asked) and the items of block -1, in that order.
-  void Tabellen(const std::set<std::int32_t>& nichtAbgleichen = {}, const std::vector<std::int32_t>& blockMinusEins = {}) {
+  // NichtAbgleichen when asked, or plain catalogue items) and the items of
+  // block -1, in that order.
+  void Tabellen(const std::set<std::int32_t>& nichtAbgleichen = {}, const std::vector<std::int32_t>& blockMinusEins = {},
+                const std::set<std::int32_t>& katalog = {}) {
     common::TDataSets form(archivData);
     form.DataSetDateinamenSetzen(archivData);
     form.DataSetsNeu();
     common::DatenFormSetzen(&form);
-    for (const std::int32_t nr : nichtAbgleichen) {
-      common::cDaten d;
-      d.Leeren();
-      d.DatenID = nr;
-      d.Name = "Nr " + std::to_string(nr);
-      d.BildNr = std::to_string(nr);
-      d.Video = true;
-      d.NichtAbgleichen = true;
-      d.Speichern();
+    for (const auto& [nummern, markiert] : {std::pair{&nichtAbgleichen, true}, std::pair{&katalog, false}}) {
+      for (const std::int32_t nr : *nummern) {
+        common::cDaten d;
+        d.Leeren();
+        d.DatenID = nr;
+        d.Name = "Nr " + std::to_string(nr);
+        d.BildNr = std::to_string(nr);
+        d.Video = true;
+        d.NichtAbgleichen = markiert;
+        d.Speichern();
+      }
     }
     common::DataSet& posten = form.dSetDatenBlock();
     for (std::size_t i = 0; i < blockMinusEins.size(); ++i) {

@@ -151,14 +151,58 @@ TEST_F(SyncMaster, AChoiceOfDeleteInTheGridDeletesInsteadOfSending) {
   ArchivListe({neu});
   ArchivClip(neu, Code(kMpeg2));
   AufGeraet(alt);  // another name on the device: another version
-  Tabellen();
+  Tabellen({}, {}, {31});
   Lauf({"Masterabgleichpruefen=1"});
   ASSERT_EQ(master->Grid().Anzahl(), 1u);
   ASSERT_TRUE(master->Grid().cmbAuswahlChange(0, texts::GetTextSprache(915), archiv));
   EXPECT_TRUE(master->Grid().Zeilen()[0].pfad.empty());
   lauf->btnMasterabgleichClick();
   EXPECT_FALSE(device.fake.format(kTyp, 31).has_value());
-  EXPECT_TRUE(MemoHat(texts::GetTextSprache(2034) + "31"));
+  EXPECT_TRUE(MemoHat(texts::GetTextSprache(2034) + "31" + texts::GetTextSprache(2035)));
+  // The archive follows: its file and its list entry went, so the check
+  // after the run lists nothing.
+  EXPECT_FALSE(fs::exists(archiv / "0031.mpg"));
+  common::PDatenArray liste;
+  common::GeraetespeicherDateiInArray(archivData / "GeraetespeicherArchiv.txt", liste);
+  EXPECT_TRUE(liste.empty());
+  EXPECT_EQ(master->Grid().Anzahl(), 0u);
+}
+
+// "Löschen" of a row whose archive file has no catalogue item (the device
+// lacks it or holds another version): nothing to delete in the catalogue is
+// no failure; the archive file and its list entry go, and the check after
+// the run no longer lists the number.
+TEST_F(SyncMaster, DeletingARowWithoutACatalogueItemRemovesItsArchiveFile) {
+  const auto ohneKatalog = Eintrag(106, "Clip 106");
+  const auto bleibt = Eintrag(107, "Clip 107");
+  for (const bool aufGeraet : {false, true}) {
+    SCOPED_TRACE(aufGeraet ? "another version on the device" : "not on the device");
+    senke.memo.clear();
+    ArchivListe({ohneKatalog, bleibt});
+    const fs::path datei = ArchivClip(ohneKatalog, Code(kMpeg2));
+    ArchivClip(bleibt, Code(kMpeg2));
+    AufGeraet(bleibt);
+    if (aufGeraet) AufGeraet(Eintrag(106, "Clip 106 alt"));
+    Tabellen({}, {}, {107});
+    Lauf({"Masterabgleichpruefen=1"});
+    ASSERT_EQ(master->Grid().Anzahl(), 1u);
+    ASSERT_EQ(master->Grid().Zeilen()[0].eintrag.Nr, 106);
+    ASSERT_TRUE(master->Grid().cmbAuswahlChange(0, texts::GetTextSprache(915), archiv));
+    lauf->btnMasterabgleichClick();
+    std::string memo;
+    for (const std::string& z : senke.memo) memo += z + "\n";
+    EXPECT_FALSE(MemoHat(texts::GetTextSprache(2037))) << "nothing to delete in the catalogue counts as a failure\n"
+                                                       << memo;
+    EXPECT_FALSE(MemoHat(texts::GetTextSprache(1570)));
+    EXPECT_FALSE(fs::exists(datei));
+    EXPECT_FALSE(device.fake.format(kTyp, 106).has_value());
+    common::PDatenArray liste;
+    common::GeraetespeicherDateiInArray(archivData / "GeraetespeicherArchiv.txt", liste);
+    ASSERT_EQ(liste.size(), 1u);
+    EXPECT_EQ(liste[0].BildNr, 107);
+    EXPECT_TRUE(fs::exists(ArchivClipDatei(archiv, 107, false)));
+    EXPECT_EQ(master->Grid().Anzahl(), 0u) << "the check after the run lists the number again";
+  }
 }
 
 TEST_F(SyncMaster, Failures) {
