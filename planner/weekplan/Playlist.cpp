@@ -35,7 +35,7 @@ public:
   PlaylistErgebnis Ergebnis() {
     if (!e_.status) return r_;
     const devicelink::RPlayStatus& s = *e_.status;
-    if (s.Status == 4 && (s.ScriptID == 0 || s.ScriptID == 0xFFFF)) {
+    if (StandByGemeldet(s)) {
       Anhaengen(kMarkeNaechsterBlock, kTagesEnde, 0, false, e_.standByName);
       r_.Zeilen.back().StandBy = true;
       r_.StandBy = true;
@@ -172,17 +172,23 @@ private:
 }  // namespace
 
 NaechsterBlock NaechsterBlockSuchen(const std::vector<common::RSendeListeAbJetzt>& liste, std::int32_t iZeit,
-                                    const std::function<std::string(std::int32_t scriptNr)>& blockName) {
+                                    const std::function<std::string(std::int32_t scriptNr)>& blockName,
+                                    const common::RSendeListeAbJetzt* mitternacht) {
   NaechsterBlock n;
-  for (const common::RSendeListeAbJetzt& e : liste) {
-    if (e.Zeitmarke <= iZeit || e.ScriptNr == 0) continue;
-    n.Beginn = e.Zeitmarke;
+  const auto nehmen = [&](const common::RSendeListeAbJetzt& e, std::int32_t beginn) {
+    n.Beginn = beginn;
     n.ScriptNr = e.ScriptNr;
     n.NachClipende = e.Startzeile.find(" /C") != std::string::npos;
     n.NachBlockende = e.Startzeile.find(" /B") != std::string::npos;
     if (blockName) n.Name = blockName(e.ScriptNr);
-    break;
+  };
+  for (const common::RSendeListeAbJetzt& e : liste) {
+    if (e.Zeitmarke <= iZeit || e.ScriptNr == 0) continue;
+    nehmen(e, e.Zeitmarke);
+    return n;
   }
+  // The day's end is the next day's midnight: a block starting then is named.
+  if (mitternacht && mitternacht->Zeitmarke == 0 && mitternacht->ScriptNr != 0) nehmen(*mitternacht, kTagesEnde);
   return n;
 }
 

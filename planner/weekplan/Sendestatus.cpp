@@ -19,6 +19,8 @@
 #include "exchange/PlanZustand.h"
 #include "exchange/SitzungsZugang.h"
 #include "exchange/Verbinden.h"
+#include "planner/weekplan/SendeListeAbJetzt.h"
+#include "planner/weekplan/StatusAnzeige.h"
 #include "planner/weekplan/WochenplanTabellen.h"
 
 namespace kavro::planner::weekplan {
@@ -87,6 +89,8 @@ Sendestatus::Sendestatus() {
   Umgebung.AnzeigeAn = [] { return Ansicht().SendestatusAngezeigt; };
   Umgebung.Verbinden = [] { return exchange::VerbindenPublic(false, false); };
   Umgebung.Trennen = [] { exchange::TrennenPublic(); };
+  Umgebung.KurzVerbinden = [] { return exchange::StatusLinkOeffnen(); };
+  Umgebung.KurzTrennen = [] { exchange::StatusLinkSchliessen(); };
 }
 
 bool Sendestatus::Darf() const {
@@ -162,6 +166,27 @@ void Sendestatus::SendeStatusLoeschen() {
   Rufe(Umgebung.Statuszeile, std::string());
 }
 
+bool Sendestatus::StatusGeaendert() {
+  if (!Darf() || m_busy || common::Zustand().oKavro.angehalten) return false;
+  if (exchange::IstKanalPlan(Umgebung.SenderID ? Umgebung.SenderID() : -1)) return false;
+  if (!exchange::VerbindungPruefen().empty()) return false;
+  // A device that cannot be looked at now (another PC holds it) is asked
+  // again on the next tick; the polls of the rows go on as before.
+  if (!Umgebung.KurzVerbinden || !Umgebung.KurzVerbinden()) return false;
+  m_busy = true;
+  struct Ende {
+    Sendestatus& s;
+    ~Ende() {
+      Rufe(s.Umgebung.KurzTrennen);
+      s.m_busy = false;
+    }
+  } ende{*this};
+  bool kurz = false;
+  const auto status = StatusLesen(kurz);
+  if (!status) return true;
+  return StatusWeichtAb(*status, exchange::Plan().LaufenderBlock.ScriptNr, StandBy);
+}
+
 void Sendestatus::PlayListAnzeigen(std::int32_t iZeit, bool bVerbinden, bool& bVerbunden, bool ohneSperre) {
   bVerbunden = false;
   if (!Darf() || (m_busy && !ohneSperre)) return;
@@ -212,7 +237,7 @@ void Sendestatus::PlayListAnzeigen(std::int32_t iZeit, bool bVerbinden, bool& bV
     e.naechster = NaechsterBlockSuchen(common::Zustand().SendeListeAbJetzt, iZeit, [](std::int32_t nr) {
       const LaufenderEintrag l = EintragZurScriptNr(nr);
       return l.mitBlock ? l.BlockName : Text(kGeloeschterBlock);
-    });
+    }, MitternachtsStart() ? &*MitternachtsStart() : nullptr);
     if (bVerbunden) {
       bool kurz = false;
       e.status = StatusLesen(kurz);

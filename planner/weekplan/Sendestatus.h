@@ -38,6 +38,9 @@ struct SendestatusUmgebung {
   std::function<void()> HilfslinieAktualisieren;
   std::function<bool()> Verbinden;                  // default: the session's connect
   std::function<void()> Trennen;
+  // The link alone, for a tick's look at the play status (no files, no questions).
+  std::function<bool()> KurzVerbinden;
+  std::function<void()> KurzTrennen;
   std::function<void(const std::string&)> Statuszeile;
   std::function<void(const std::string&)> Fehlermeldung;  // the box of text 344
   std::function<void(int ms)> TimerIntervall;       // timPlayList
@@ -57,6 +60,12 @@ public:
   // restarted device, one poll with a connection of its own; the first that
   // reaches the device ends the wait. True when the tick goes on.
   bool AufResetWarten(std::int32_t iZeit);
+  // A display tick's look at the device: opens the link alone, asks only for
+  // the play status and closes it. True when that differs from what the
+  // panel shows (StatusWeichtAb) or the device gave no usable answer: either
+  // way a full poll follows. False when the panel still shows what plays,
+  // when the link could not be opened, or when no poll may run now.
+  bool StatusGeaendert();
   // Clears the display: no rows, header "Senderegister", the next tick in 60 s.
   void SendeStatusLoeschen();
 

@@ -2,8 +2,10 @@
 // operator watches it with "Senderegister" shown: a device standing by
 // plays a time mark sent with F9 and the panel names the block, a one-time
 // block or a manual start that ends leaves the panel at "StandBy" and the
-// next time mark is named again; today's column draws the block that plays;
-// a time mark at midnight warns about nothing; the status goes on across
+// next time mark is named again; a manual start from another PC shows on a
+// panel standing by; today's column draws the block that plays; rows that
+// reach midnight name the next day's block there; a time mark at midnight
+// warns about nothing; the status goes on across
 // both changes of summer time. The device's
 // clock is moved (its offset) to a quiet time of day. A two-player device
 // that cannot be reached opens from its archive with its week plan and its
@@ -25,6 +27,8 @@
 #include "planner/weekplan/ui/PlanSchwebe.h"
 #include "planner/weekplan/ui/PlayerLeiste.h"
 #include "planner/weekplan/ui/PlayoutAnzeige.h"
+
+#include <QTableWidget>
 
 #include <cstdlib>
 #include <ctime>
@@ -242,6 +246,118 @@ TEST_F(E2EStatusFolgtTest, AfterAManualStartEndedADueTimeMarkIsNamed)
     ASSERT_TRUE(WartenBis([&] { return m_fake->playerNow(0).scriptId == nr; }, std::chrono::seconds(60)));
     EXPECT_TRUE(WartenBis([&] { return kopf() == kopfMit("Danach"); }, std::chrono::seconds(3))) << kopf();
     EXPECT_TRUE(WartenBis([] { return heuteLaeuft("Danach"); }, std::chrono::seconds(3)));
+}
+
+// A manual start ends into stand-by; then a second PC starts a block by hand
+// on the same device, with repeat: the panel, asking every second, names the
+// manual start and its clip at once.
+TEST_F(E2EStatusFolgtTest, AManualStartFromAnotherPCIsSeenOnAPanelStandingBy)
+{
+    clipAufGeraet();
+    geraeteUhrStellen(14 * 3600);
+    starten();
+    alphaOeffnen();
+    if (HasFatalFailure())
+        return;
+    statusZeigen();
+    if (HasFatalFailure())
+        return;
+    TfSendeliste& f = fenster();
+    planner::catalogue::ui::TBlockHinzufuegen* katalog = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* k = qobject_cast<planner::catalogue::ui::TBlockHinzufuegen*>(w))
+            katalog = k;
+    ASSERT_NE(katalog, nullptr);
+    ASSERT_TRUE(WartenBis([&] { return f.Playout().Status.StandBy; })) << kopf();
+    const std::int32_t hand = blockMitClip("Hand");
+    katalog->katalog.BlockStartenPublic(hand, common::TBlockStart::Sofort, false, false, 0);
+    ASSERT_TRUE(WartenBis([&] { return m_fake->playerNow(0).scriptId == fake::PlayerNow::kManualStart; },
+                          std::chrono::seconds(60)))
+        << boxenText();
+    ASSERT_TRUE(WartenBis([&] { return m_fake->playerNow(0).state == fake::PlayerNow::kStandBy; },
+                          std::chrono::seconds(30)));
+    ASSERT_TRUE(WartenBis([&] { return f.Playout().Status.StandBy; }, std::chrono::seconds(3))) << kopf();
+
+    // The second PC's script: its clip by hand, repeated, and no week plan.
+    ASSERT_TRUE(m_fake->loadScriptFromOther(0, "; another PC\r\n#INSTANT /R\r\n" + std::to_string(kClip) +
+                                                   "\r\n#PLAY\r\n#END\r\n"));
+    ASSERT_TRUE(WartenBis([&] {
+        const fake::PlayerNow jetzt = m_fake->playerNow(0);
+        return jetzt.scriptId == fake::PlayerNow::kManualStart && jetzt.state != fake::PlayerNow::kStandBy;
+    }));
+    EXPECT_TRUE(WartenBis([&] { return !f.Playout().Status.StandBy; }, std::chrono::seconds(3))) << kopf();
+    EXPECT_EQ(kopf(), kopfMit(texts::GetTextSprache(960)));
+    EXPECT_TRUE(WartenBis([&] { return f.lblDateiJetzt->text().contains(QStringLiteral("Testclip")); },
+                          std::chrono::seconds(3)))
+        << f.lblDateiJetzt->text().toStdString();
+}
+
+// A block repeating by hand runs into the next day's time mark at midnight:
+// before midnight the status rows end at 00:00 with that block's name, in the
+// grid and in the list of what follows.
+TEST_F(E2EStatusFolgtTest, BeforeAMidnightTimeMarkTheStatusNamesItsBlock)
+{
+    clipAufGeraet();
+    geraeteUhrStellen(24 * 3600 - 75);
+    starten();
+    alphaOeffnen();
+    if (HasFatalFailure())
+        return;
+    statusZeigen();
+    if (HasFatalFailure())
+        return;
+    TfSendeliste& f = fenster();
+    planner::catalogue::ui::TBlockHinzufuegen* katalog = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* k = qobject_cast<planner::catalogue::ui::TBlockHinzufuegen*>(w))
+            katalog = k;
+    ASSERT_NE(katalog, nullptr);
+    // Any near-term warning is answered at once (the time mark is sent).
+    struct Zurueck {
+        std::function<int(const planner::Fensterfabrik::WarnungDaten&)> box = planner::Fenster().BlockWarnung;
+        ~Zurueck() { planner::Fenster().BlockWarnung = box; }
+    } zurueck;
+    planner::Fenster().BlockWarnung = [](const planner::Fensterfabrik::WarnungDaten&) { return 0; };
+    const std::int32_t block = blockMitClip("Mitternacht");
+    const std::int32_t hand = blockMitClip("Hand");
+    planner::NeueBlockzeit neu;
+    neu.BlockID = block;
+    neu.Tag = common::WochentagHeute() % 7 + 1;
+    neu.Zeit = 0;
+    ASSERT_GT(planner::Hauptfenster().BlockzeitAnlegen(neu), 0);
+    exchange::Plan().PlaySCRVeraltetSetzen("Mitternacht");
+    ASSERT_TRUE(WartenBis([&] { return f.menSenden->isEnabled(); }));
+    f.menSenden->trigger();
+    ASSERT_TRUE(WartenBis(
+        [&] {
+            const std::optional<fake::PlayScript> s = m_fake->activeScript(0);
+            return s && !s->week.empty();
+        },
+        std::chrono::seconds(60)))
+        << boxenText();
+    katalog->katalog.BlockStartenPublic(hand, common::TBlockStart::Sofort, true, false, 0);
+    ASSERT_TRUE(WartenBis([&] { return m_fake->playerNow(0).scriptId == fake::PlayerNow::kManualStart; },
+                          std::chrono::seconds(60)))
+        << boxenText();
+
+    // A following row at 00:00 (row 0 is the hidden one, row 1 plays now),
+    // as soon as the rows reach midnight.
+    const QString mitternacht = QStringLiteral("00:00:00:00");
+    QString zeile;
+    const auto zeileUmMitternacht = [&] {
+        QTableWidget* g = f.grdDateienAktuell;
+        for (int r = 2; r < g->rowCount(); ++r)
+            if (const QTableWidgetItem* it = g->item(r, 1); it && it->text().startsWith(mitternacht)) {
+                zeile = it->text();
+                return true;
+            }
+        return false;
+    };
+    ASSERT_TRUE(WartenBis(zeileUmMitternacht, std::chrono::seconds(90))) << boxenText();
+    ASSERT_EQ(m_fake->playerNow(0).scriptId, fake::PlayerNow::kManualStart) << "midnight passed before the rows showed it";
+    EXPECT_TRUE(zeile.endsWith(QStringLiteral("-Mitternacht"))) << zeile.toStdString();
+    EXPECT_TRUE(f.lblDateiAnstehend->text().contains(mitternacht + QStringLiteral(" \"Mitternacht\"")))
+        << f.lblDateiAnstehend->text().toStdString();
 }
 
 // A time mark at midnight, sent before it: the new day's script holds it,
