@@ -404,18 +404,6 @@ bool VerbindenLauf::Ergebnis() {
   return ok;
 }
 
-bool StatusLinkOeffnen() {
-  const common::KavroGeraet& k = common::Zustand().oKavro;
-  if (k.VerbindungLaeuft || k.Offline || k.ipAdresse.empty() || SM_Connected()) return false;
-  VerbindungsHalter halter;
-  std::uint8_t code = 0;
-  if (SM_Connect(k.ipAdresse, k.TimeOut, k.KundenNr, halter, code, k.Port)) return true;
-  SM_Disconnect();
-  return false;
-}
-
-void StatusLinkSchliessen() { SM_Disconnect(); }
-
 bool VerbindenPublic(bool ErstVerbindung, bool MeldungAnzeigen, SitzungsAnzeige* anzeige,
                      bool MeldungVerbindungErzwingen, bool bSchreibschutzKnopf, bool bVerbindungPruefen) {
   SitzungsAnzeige temporaer;

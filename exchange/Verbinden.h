@@ -30,14 +30,6 @@ bool VerbindenPublic(bool ErstVerbindung, bool MeldungAnzeigen, SitzungsAnzeige*
                      bool MeldungVerbindungErzwingen = true, bool bSchreibschutzKnopf = true,
                      bool bVerbindungPruefen = true);
 
-// A short look at the device between two polls of the play status: the link
-// alone, with none of a connection's files (INI, marker), no question and
-// no take-over of a device another PC holds. False when a connection is open
-// already, the program works offline or the device did not let the link in.
-// StatusLinkSchliessen closes it again.
-bool StatusLinkOeffnen();
-void StatusLinkSchliessen();
-
 // After a connection that did not set the device up (no GeraetOeffnen):
 // the session takes what the device told at login and in its play status
 // (controller kind, device code, firmware number, player kind, cluster

@@ -89,8 +89,7 @@ Sendestatus::Sendestatus() {
   Umgebung.AnzeigeAn = [] { return Ansicht().SendestatusAngezeigt; };
   Umgebung.Verbinden = [] { return exchange::VerbindenPublic(false, false); };
   Umgebung.Trennen = [] { exchange::TrennenPublic(); };
-  Umgebung.KurzVerbinden = [] { return exchange::StatusLinkOeffnen(); };
-  Umgebung.KurzTrennen = [] { exchange::StatusLinkSchliessen(); };
+  Umgebung.Blicken = [] { return exchange::StatusBlicken(); };
 }
 
 bool Sendestatus::Darf() const {
@@ -111,11 +110,17 @@ std::optional<devicelink::RPlayStatus> Sendestatus::StatusLesen(bool& kurz) {
   exchange::SitzungsZugang* s = exchange::Sitzung();
   std::vector<std::uint8_t> antwort;
   if (!s || !s->SM_Status(antwort)) return std::nullopt;
-  const std::int32_t player = PlayerIndex(Umgebung.SenderID ? Umgebung.SenderID() : -1);
   // The session's buffer is padded: the length that came is the link's.
   const devicelink::TCoderLink* link = s->Verbindung();
   const std::size_t empfangen = link ? link->AnswerLen : antwort.size();
   if (empfangen < antwort.size()) antwort.resize(empfangen);
+  return StatusAusAntwort(antwort, kurz);
+}
+
+std::optional<devicelink::RPlayStatus> Sendestatus::StatusAusAntwort(const std::vector<std::uint8_t>& antwort,
+                                                                     bool& kurz) {
+  kurz = false;
+  const std::int32_t player = PlayerIndex(Umgebung.SenderID ? Umgebung.SenderID() : -1);
   auto status = devicelink::readPlayStatus(antwort, player + 1);
   if (!status) {
     kurz = true;
@@ -167,24 +172,24 @@ void Sendestatus::SendeStatusLoeschen() {
 }
 
 bool Sendestatus::StatusGeaendert() {
-  if (!Darf() || m_busy || common::Zustand().oKavro.angehalten) return false;
+  if (!Darf() || m_busy || common::Zustand().oKavro.angehalten || !Umgebung.Blicken) return false;
   if (exchange::IstKanalPlan(Umgebung.SenderID ? Umgebung.SenderID() : -1)) return false;
-  if (!exchange::VerbindungPruefen().empty()) return false;
-  // A device that cannot be looked at now (another PC holds it) is asked
-  // again on the next tick; the polls of the rows go on as before.
-  if (!Umgebung.KurzVerbinden || !Umgebung.KurzVerbinden()) return false;
+  if (m_blickPause > 0) {
+    --m_blickPause;
+    return false;
+  }
   m_busy = true;
-  struct Ende {
-    Sendestatus& s;
-    ~Ende() {
-      Rufe(s.Umgebung.KurzTrennen);
-      s.m_busy = false;
-    }
-  } ende{*this};
-  bool kurz = false;
-  const auto status = StatusLesen(kurz);
-  if (!status) return true;
-  return StatusWeichtAb(*status, exchange::Plan().LaufenderBlock.ScriptNr, StandBy);
+  const exchange::StatusBlick blick = Umgebung.Blicken();
+  m_busy = false;
+  using Ergebnis = exchange::StatusBlick::Ergebnis;
+  if (blick.ergebnis == Ergebnis::Stumm) m_blickPause = kBlickPauseStumm;
+  if (blick.ergebnis != Ergebnis::Antwort) return false;
+  // An answer without the player's block is no news either (and logs
+  // nothing, as the look comes every second): only a device that tells
+  // another story is polled in full.
+  const auto status =
+      devicelink::readPlayStatus(blick.antwort, PlayerIndex(Umgebung.SenderID ? Umgebung.SenderID() : -1) + 1);
+  return status && StatusWeichtAb(*status, exchange::Plan().LaufenderBlock.ScriptNr, StandBy);
 }
 
 void Sendestatus::PlayListAnzeigen(std::int32_t iZeit, bool bVerbinden, bool& bVerbunden, bool ohneSperre) {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "exchange/StatusBlick.h"
 #include "planner/weekplan/Playlist.h"
 
 namespace kavro::planner::weekplan {
@@ -38,9 +39,8 @@ struct SendestatusUmgebung {
   std::function<void()> HilfslinieAktualisieren;
   std::function<bool()> Verbinden;                  // default: the session's connect
   std::function<void()> Trennen;
-  // The link alone, for a tick's look at the play status (no files, no questions).
-  std::function<bool()> KurzVerbinden;
-  std::function<void()> KurzTrennen;
+  // A tick's look at the play status (default: exchange::StatusBlicken).
+  std::function<exchange::StatusBlick()> Blicken;
   std::function<void(const std::string&)> Statuszeile;
   std::function<void(const std::string&)> Fehlermeldung;  // the box of text 344
   std::function<void(int ms)> TimerIntervall;       // timPlayList
@@ -60,12 +60,16 @@ public:
   // restarted device, one poll with a connection of its own; the first that
   // reaches the device ends the wait. True when the tick goes on.
   bool AufResetWarten(std::int32_t iZeit);
-  // A display tick's look at the device: opens the link alone, asks only for
-  // the play status and closes it. True when that differs from what the
-  // panel shows (StatusWeichtAb) or the device gave no usable answer: either
-  // way a full poll follows. False when the panel still shows what plays,
-  // when the link could not be opened, or when no poll may run now.
+  // A display tick's look at the device (Umgebung.Blicken): one status
+  // request on a link of its own, closed at once. True when the answer
+  // differs from what the panel shows (StatusWeichtAb): a full poll follows.
+  // False is "no news": the panel still shows what plays, no poll may run
+  // now, the program works with the device, or the device is held by
+  // another PC or program, silent, or answered nothing usable. A silent
+  // device is looked at again only after kBlickPauseStumm ticks, so that
+  // its waits do not hold the window every second.
   bool StatusGeaendert();
+  static constexpr int kBlickPauseStumm = 30;
   // Clears the display: no rows, header "Senderegister", the next tick in 60 s.
   void SendeStatusLoeschen();
 
@@ -95,9 +99,12 @@ public:
 
 private:
   std::optional<devicelink::RPlayStatus> StatusLesen(bool& kurz);
+  // The chosen player's block of a status answer; kurz: the answer holds none.
+  std::optional<devicelink::RPlayStatus> StatusAusAntwort(const std::vector<std::uint8_t>& antwort, bool& kurz);
   std::optional<std::vector<devicelink::IdxEintrag>> ListeLesen(std::int32_t player);
   void Fehler(const std::string& text);
   bool m_busy = false;
+  int m_blickPause = 0;  // looks left out after a silent device
 };
 
 }  // namespace kavro::planner::weekplan

@@ -14,8 +14,11 @@
 
 #include "common/Inhaltsnummer.h"
 #include "common/Zeitfunktionen.h"
+#include "devicelink/DeviceCommands.h"
+#include "devicelink/UdpLink.h"
 #include "exchange/PlanDienste.h"
 #include "exchange/Uhr.h"
+#include "exchange/smTrans.h"
 #include "planner/Fensterfabrik.h"
 #include "planner/HauptfensterDienste.h"
 #include "planner/KatalogDienste.h"
@@ -290,6 +293,53 @@ TEST_F(E2EStatusFolgtTest, AManualStartFromAnotherPCIsSeenOnAPanelStandingBy)
     EXPECT_TRUE(WartenBis([&] { return f.lblDateiJetzt->text().contains(QStringLiteral("Testclip")); },
                           std::chrono::seconds(3)))
         << f.lblDateiJetzt->text().toStdString();
+}
+
+// A second PC holds the device for a while (its session open) as the panel
+// looks every second: every look leaves it alone (no take-over, no box, one
+// call per look), and the second PC goes on with its work; it starts a block
+// by hand and lets go, and the panel names the manual start at once.
+TEST_F(E2EStatusFolgtTest, APanelLookingEverySecondLeavesASecondPcsSessionAlone)
+{
+    clipAufGeraet();
+    geraeteUhrStellen(14 * 3600);
+    starten();
+    alphaOeffnen();
+    if (HasFatalFailure())
+        return;
+    statusZeigen();
+    if (HasFatalFailure())
+        return;
+    TfSendeliste& f = fenster();
+    ASSERT_TRUE(WartenBis([&] { return f.Playout().Status.StandBy; })) << kopf();
+    ASSERT_TRUE(WartenBis([] { return !exchange::SM_Connected(); }));
+    const std::size_t boxenVorher = boxen.size();
+    {
+        devicelink::TUdpLink pcB(m_fake->address(), 0, nullptr, kAlpha, -20, exchange::SM().Einstellungen());
+        ASSERT_TRUE(pcB.LoggedIn);
+        const std::size_t hallos = m_fake->requests(255);
+        ASSERT_TRUE(WartenBis([&] { return m_fake->requests(255) >= hallos + 3; }, std::chrono::seconds(10)))
+            << "the panel did not look while the device was held";
+        EXPECT_EQ(m_fake->count(254), 0u) << "the panel took the device over";
+        EXPECT_TRUE(pcB.LoggedIn);
+        std::vector<std::uint8_t> antwort(devicelink::kCmdBufferSize, 0);
+        EXPECT_TRUE(devicelink::SendCmd(pcB, "STAT", antwort)) << "the second PC's session was disturbed";
+        EXPECT_TRUE(f.Playout().Status.StandBy) << kopf();
+        ASSERT_TRUE(m_fake->loadScriptFromOther(0, "; another PC\r\n#INSTANT /R\r\n" + std::to_string(kClip) +
+                                                       "\r\n#PLAY\r\n#END\r\n"));
+        ASSERT_TRUE(WartenBis([&] { return m_fake->playerNow(0).state != fake::PlayerNow::kStandBy; }));
+        // Still held: the panel has no news yet.
+        const std::size_t jetzt = m_fake->requests(255);
+        ASSERT_TRUE(WartenBis([&] { return m_fake->requests(255) >= jetzt + 2; }, std::chrono::seconds(10)));
+        EXPECT_TRUE(f.Playout().Status.StandBy) << kopf();
+    }
+    EXPECT_EQ(boxen.size(), boxenVorher) << boxenText();
+    EXPECT_TRUE(WartenBis([&] { return !f.Playout().Status.StandBy; }, std::chrono::seconds(3))) << kopf();
+    EXPECT_EQ(kopf(), kopfMit(texts::GetTextSprache(960)));
+    EXPECT_TRUE(WartenBis([&] { return f.lblDateiJetzt->text().contains(QStringLiteral("Testclip")); },
+                          std::chrono::seconds(3)))
+        << f.lblDateiJetzt->text().toStdString();
+    EXPECT_EQ(boxen.size(), boxenVorher) << boxenText();
 }
 
 // A block repeating by hand runs into the next day's time mark at midnight:

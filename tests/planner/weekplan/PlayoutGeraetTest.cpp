@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 
 #include "common/Log.h"
@@ -307,6 +308,101 @@ TEST_F(PlayoutGeraet, ADeletedRunningBlockIsNamedSo) {
   device.fake.setPlayStatus({Status(1, 1001, 12), Status(4, 0, 0)});
   ASSERT_TRUE(Poll());
   EXPECT_FALSE(Ansicht().LaufenderBlockGeloescht);
+}
+
+// The look of each display tick: one status request on a link of its own,
+// closed at once (the device is free for anyone right after it), telling
+// only whether the device plays something other than the panel shows.
+TEST_F(PlayoutGeraet, TheLookAsksForTheStatusAloneAndTellsOnlyAChange) {
+  device.fake.setPlayStatus({Status(1, 1001, 12), Status(4, 0, 0)});
+  ASSERT_TRUE(Poll());
+  ASSERT_EQ(exchange::Plan().LaufenderBlock.ScriptNr, 12);
+  struct Fall {
+    const char* name;
+    std::uint16_t zustand, item, script;
+    bool anders;
+  };
+  for (const Fall f : {Fall{"the same block", 1, 1002, 12, false}, Fall{"stand-by", 4, 0, 0, true},
+                       Fall{"another block", 1, 1001, 13, true}, Fall{"a manual start", 1, 1001, 0xFFFF, true}}) {
+    SCOPED_TRACE(f.name);
+    device.fake.setPlayStatus({Status(f.zustand, f.item, f.script), Status(4, 0, 0)});
+    const std::size_t vorher = device.fake.journal().size();
+    EXPECT_EQ(status.StatusGeaendert(), f.anders);
+    std::vector<std::uint8_t> befehle;
+    const auto journal = device.fake.journal();
+    for (std::size_t i = vorher; i < journal.size(); ++i) befehle.push_back(journal[i].cmd);
+    // Hello, login, the PC's name, the status request, goodbye: nothing else.
+    EXPECT_EQ(befehle, (std::vector<std::uint8_t>{255, 'O', 'q', '&', '~'}));
+    EXPECT_FALSE(exchange::SM_Connected());
+    EXPECT_FALSE(status.Beschaeftigt());
+    // The device is free again at once.
+    const auto anderer = device.connect();
+    EXPECT_TRUE(anderer->LoggedIn);
+  }
+  EXPECT_TRUE(boxen.empty());
+}
+
+// The look stands in no one's way: a device another PC holds is neither
+// taken over nor asked about, and brings no box and no log line; while this
+// program works with the device itself no look goes out; a silent device is
+// looked at again only after a pause of ticks.
+TEST_F(PlayoutGeraet, TheLookGivesWayAndTellsNoNewsWhenItCannotLook) {
+  device.fake.setPlayStatus({Status(1, 1001, 12), Status(4, 0, 0)});
+  ASSERT_TRUE(Poll());
+  // From here the device tells another story: a look that got through says so.
+  device.fake.setPlayStatus({Status(1, 1001, 0xFFFF), Status(4, 0, 0)});
+  log.clear();
+
+  {
+    const auto andererPc = device.connect();
+    ASSERT_TRUE(andererPc->LoggedIn);
+    const std::size_t hallos = device.fake.count(255);
+    for (int tick = 0; tick < 3; ++tick) EXPECT_FALSE(status.StatusGeaendert());
+    EXPECT_EQ(device.fake.count(255), hallos + 3) << "one call per tick, none repeated";
+    EXPECT_EQ(device.fake.count(254), 0u) << "never taken over";
+    // The other PC's session goes on undisturbed.
+    std::vector<std::uint8_t> antwort(devicelink::kCmdBufferSize, 0);
+    EXPECT_TRUE(andererPc->LoggedIn);
+    EXPECT_TRUE(devicelink::SendCmd(*andererPc, "STAT", antwort));
+  }
+  EXPECT_TRUE(boxen.empty());
+  EXPECT_TRUE(log.empty()) << log.front();
+
+  // This program's own device work: no look goes out.
+  const std::function<void(bool)> arbeiten[] = {
+      [](bool an) { exchange::Plan().bUebertragungLaeuft = an; },
+      [](bool an) { exchange::Plan().bGeraetWirdGeleert = an; },
+      [](bool an) { common::Zustand().oKavro.VerbindungLaeuft = an; },
+      [this](bool an) {
+        if (an) {
+          ASSERT_TRUE(verbinden());
+        } else {
+          exchange::SM_Disconnect();
+        }
+      },
+  };
+  for (std::size_t i = 0; i < std::size(arbeiten); ++i) {
+    SCOPED_TRACE(i);
+    arbeiten[i](true);
+    const std::size_t hallos = device.fake.count(255);
+    EXPECT_FALSE(status.StatusGeaendert());
+    EXPECT_EQ(device.fake.count(255), hallos);
+    arbeiten[i](false);
+  }
+
+  // A device that answers nothing: no news, and the next looks wait.
+  fakecoder::Fault weg;
+  weg.command = -1;
+  weg.times = -1;
+  weg.action = fakecoder::FaultAction::DropRequest;
+  device.fake.addFault(weg);
+  EXPECT_FALSE(status.StatusGeaendert());
+  device.fake.clearFaults();
+  const std::size_t hallos = device.fake.count(255);
+  for (int tick = 0; tick < Sendestatus::kBlickPauseStumm; ++tick) EXPECT_FALSE(status.StatusGeaendert());
+  EXPECT_EQ(device.fake.count(255), hallos);
+  EXPECT_TRUE(status.StatusGeaendert()) << "the device answers again";
+  EXPECT_TRUE(boxen.empty());
 }
 
 TEST_F(PlayoutGeraet, StartSendsAnInstantScriptAndReleasesThePlan) {
