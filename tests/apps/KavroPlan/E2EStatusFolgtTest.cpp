@@ -35,6 +35,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <memory>
 #include <optional>
 #include <set>
 
@@ -315,8 +316,15 @@ TEST_F(E2EStatusFolgtTest, APanelLookingEverySecondLeavesASecondPcsSessionAlone)
     ASSERT_TRUE(WartenBis([] { return !exchange::SM_Connected(); }));
     const std::size_t boxenVorher = boxen.size();
     {
-        devicelink::TUdpLink pcB(m_fake->address(), 0, nullptr, kAlpha, -20, exchange::SM().Einstellungen());
-        ASSERT_TRUE(pcB.LoggedIn);
+        // The second PC calls until it is let in (a call during one of the
+        // panel's looks finds the device held for that moment).
+        std::unique_ptr<devicelink::TUdpLink> link;
+        ASSERT_TRUE(WartenBis([&] {
+            link = std::make_unique<devicelink::TUdpLink>(m_fake->address(), 0, nullptr, kAlpha, -20,
+                                                          exchange::SM().Einstellungen());
+            return link->LoggedIn;
+        }));
+        devicelink::TUdpLink& pcB = *link;
         const std::size_t hallos = m_fake->requests(255);
         ASSERT_TRUE(WartenBis([&] { return m_fake->requests(255) >= hallos + 3; }, std::chrono::seconds(10)))
             << "the panel did not look while the device was held";

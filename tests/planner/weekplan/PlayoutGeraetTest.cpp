@@ -18,7 +18,9 @@
 #include "exchange/Uhr.h"
 #include "PlanHaken.h"
 #include "common/GeaenderteTabellen.h"
+#include "devicelink/DeviceCommands.h"
 #include "devicelink/LinkView.h"
+#include "devicelink/WaitUntil.h"
 #include "planner/TransferDienste.h"
 #include "planner/weekplan/AktuellerBlock.h"
 #include "planner/weekplan/PlayoutStartHalt.h"
@@ -128,6 +130,12 @@ class PlayoutGeraet : public exchange::test::SitzungsTest {
   std::string Lesen(const fs::path& p) const {
     std::ifstream f(p, std::ios::binary);
     return {std::istreambuf_iterator<char>(f), {}};
+  }
+  // Closes a link and waits until the device had its goodbye.
+  void Schliessen(std::unique_ptr<devicelink::TUdpLink>& link) {
+    const std::size_t vorher = device.fake.requests('~');
+    link.reset();
+    EXPECT_TRUE(devicelink::test::waitUntil([&] { return device.fake.requests('~') > vorher; }));
   }
   std::size_t StatusAnfragen() const {
     std::size_t n = 0;
@@ -328,16 +336,23 @@ TEST_F(PlayoutGeraet, TheLookAsksForTheStatusAloneAndTellsOnlyAChange) {
     device.fake.setPlayStatus({Status(f.zustand, f.item, f.script), Status(4, 0, 0)});
     const std::size_t vorher = device.fake.journal().size();
     EXPECT_EQ(status.StatusGeaendert(), f.anders);
+    // The goodbye goes without waiting for an answer: it is awaited here.
     std::vector<std::uint8_t> befehle;
-    const auto journal = device.fake.journal();
-    for (std::size_t i = vorher; i < journal.size(); ++i) befehle.push_back(journal[i].cmd);
+    devicelink::test::waitUntil([&] {
+      befehle.clear();
+      const auto journal = device.fake.journal();
+      for (std::size_t i = vorher; i < journal.size(); ++i)
+        if (!journal[i].retry) befehle.push_back(journal[i].cmd);
+      return !befehle.empty() && befehle.back() == '~';
+    });
     // Hello, login, the PC's name, the status request, goodbye: nothing else.
     EXPECT_EQ(befehle, (std::vector<std::uint8_t>{255, 'O', 'q', '&', '~'}));
     EXPECT_FALSE(exchange::SM_Connected());
     EXPECT_FALSE(status.Beschaeftigt());
     // The device is free again at once.
-    const auto anderer = device.connect();
+    auto anderer = device.connect();
     EXPECT_TRUE(anderer->LoggedIn);
+    Schliessen(anderer);
   }
   EXPECT_TRUE(boxen.empty());
 }
@@ -354,16 +369,17 @@ TEST_F(PlayoutGeraet, TheLookGivesWayAndTellsNoNewsWhenItCannotLook) {
   log.clear();
 
   {
-    const auto andererPc = device.connect();
+    auto andererPc = device.connect();
     ASSERT_TRUE(andererPc->LoggedIn);
-    const std::size_t hallos = device.fake.count(255);
+    const std::size_t hallos = device.fake.requests(255);
     for (int tick = 0; tick < 3; ++tick) EXPECT_FALSE(status.StatusGeaendert());
-    EXPECT_EQ(device.fake.count(255), hallos + 3) << "one call per tick, none repeated";
+    EXPECT_EQ(device.fake.requests(255), hallos + 3) << "one call per tick, none repeated";
     EXPECT_EQ(device.fake.count(254), 0u) << "never taken over";
     // The other PC's session goes on undisturbed.
     std::vector<std::uint8_t> antwort(devicelink::kCmdBufferSize, 0);
     EXPECT_TRUE(andererPc->LoggedIn);
     EXPECT_TRUE(devicelink::SendCmd(*andererPc, "STAT", antwort));
+    Schliessen(andererPc);
   }
   EXPECT_TRUE(boxen.empty());
   EXPECT_TRUE(log.empty()) << log.front();
@@ -377,16 +393,18 @@ TEST_F(PlayoutGeraet, TheLookGivesWayAndTellsNoNewsWhenItCannotLook) {
         if (an) {
           ASSERT_TRUE(verbinden());
         } else {
+          const std::size_t vorher = device.fake.requests('~');
           exchange::SM_Disconnect();
+          EXPECT_TRUE(devicelink::test::waitUntil([&] { return device.fake.requests('~') > vorher; }));
         }
       },
   };
   for (std::size_t i = 0; i < std::size(arbeiten); ++i) {
     SCOPED_TRACE(i);
     arbeiten[i](true);
-    const std::size_t hallos = device.fake.count(255);
+    const std::size_t hallos = device.fake.requests(255);
     EXPECT_FALSE(status.StatusGeaendert());
-    EXPECT_EQ(device.fake.count(255), hallos);
+    EXPECT_EQ(device.fake.requests(255), hallos);
     arbeiten[i](false);
   }
 
@@ -398,9 +416,9 @@ TEST_F(PlayoutGeraet, TheLookGivesWayAndTellsNoNewsWhenItCannotLook) {
   device.fake.addFault(weg);
   EXPECT_FALSE(status.StatusGeaendert());
   device.fake.clearFaults();
-  const std::size_t hallos = device.fake.count(255);
+  const std::size_t hallos = device.fake.requests(255);
   for (int tick = 0; tick < Sendestatus::kBlickPauseStumm; ++tick) EXPECT_FALSE(status.StatusGeaendert());
-  EXPECT_EQ(device.fake.count(255), hallos);
+  EXPECT_EQ(device.fake.requests(255), hallos);
   EXPECT_TRUE(status.StatusGeaendert()) << "the device answers again";
   EXPECT_TRUE(boxen.empty());
 }
