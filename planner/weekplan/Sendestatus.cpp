@@ -110,17 +110,11 @@ std::optional<devicelink::RPlayStatus> Sendestatus::StatusLesen(bool& kurz) {
   exchange::SitzungsZugang* s = exchange::Sitzung();
   std::vector<std::uint8_t> antwort;
   if (!s || !s->SM_Status(antwort)) return std::nullopt;
+  const std::int32_t player = PlayerIndex(Umgebung.SenderID ? Umgebung.SenderID() : -1);
   // The session's buffer is padded: the length that came is the link's.
   const devicelink::TCoderLink* link = s->Verbindung();
   const std::size_t empfangen = link ? link->AnswerLen : antwort.size();
   if (empfangen < antwort.size()) antwort.resize(empfangen);
-  return StatusAusAntwort(antwort, kurz);
-}
-
-std::optional<devicelink::RPlayStatus> Sendestatus::StatusAusAntwort(const std::vector<std::uint8_t>& antwort,
-                                                                     bool& kurz) {
-  kurz = false;
-  const std::int32_t player = PlayerIndex(Umgebung.SenderID ? Umgebung.SenderID() : -1);
   auto status = devicelink::readPlayStatus(antwort, player + 1);
   if (!status) {
     kurz = true;

@@ -99,8 +99,6 @@ public:
 
 private:
   std::optional<devicelink::RPlayStatus> StatusLesen(bool& kurz);
-  // The chosen player's block of a status answer; kurz: the answer holds none.
-  std::optional<devicelink::RPlayStatus> StatusAusAntwort(const std::vector<std::uint8_t>& antwort, bool& kurz);
   std::optional<std::vector<devicelink::IdxEintrag>> ListeLesen(std::int32_t player);
   void Fehler(const std::string& text);
   bool m_busy = false;
