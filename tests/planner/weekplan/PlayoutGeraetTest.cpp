@@ -323,7 +323,9 @@ TEST_F(PlayoutGeraet, ADeletedRunningBlockIsNamedSo) {
 // only whether the device plays something other than the panel shows.
 TEST_F(PlayoutGeraet, TheLookAsksForTheStatusAloneAndTellsOnlyAChange) {
   device.fake.setPlayStatus({Status(1, 1001, 12), Status(4, 0, 0)});
+  const std::size_t tschues = device.fake.requests('~');
   ASSERT_TRUE(Poll());
+  ASSERT_TRUE(devicelink::test::waitUntil([&] { return device.fake.requests('~') > tschues; }));
   ASSERT_EQ(exchange::Plan().LaufenderBlock.ScriptNr, 12);
   struct Fall {
     const char* name;
@@ -341,8 +343,9 @@ TEST_F(PlayoutGeraet, TheLookAsksForTheStatusAloneAndTellsOnlyAChange) {
     devicelink::test::waitUntil([&] {
       befehle.clear();
       const auto journal = device.fake.journal();
+      // From the look's hello on (a goodbye of the poll before may come late).
       for (std::size_t i = vorher; i < journal.size(); ++i)
-        if (!journal[i].retry) befehle.push_back(journal[i].cmd);
+        if (!journal[i].retry && (!befehle.empty() || journal[i].cmd == 255)) befehle.push_back(journal[i].cmd);
       return !befehle.empty() && befehle.back() == '~';
     });
     // Hello, login, the PC's name, the status request, goodbye: nothing else.
@@ -369,8 +372,12 @@ TEST_F(PlayoutGeraet, TheLookGivesWayAndTellsNoNewsWhenItCannotLook) {
   log.clear();
 
   {
-    auto andererPc = device.connect();
-    ASSERT_TRUE(andererPc->LoggedIn);
+    // Let in once the poll's goodbye reached the device.
+    std::unique_ptr<devicelink::TUdpLink> andererPc;
+    ASSERT_TRUE(devicelink::test::waitUntil([&] {
+      andererPc = device.connect();
+      return andererPc->LoggedIn;
+    }));
     const std::size_t hallos = device.fake.requests(255);
     for (int tick = 0; tick < 3; ++tick) EXPECT_FALSE(status.StatusGeaendert());
     EXPECT_EQ(device.fake.requests(255), hallos + 3) << "one call per tick, none repeated";
