@@ -654,7 +654,7 @@ TEST_F(SlaveAbgleichE2e, AKilledProgramsSlaveRunsAreMadeAgainAtTheNextStart)
     auto& f = starten();
     auto& liste = kavro::exchange::Auftraege();
     const QString wiederholt = QString::fromStdString(texts::GetTextSprache(8986));
-    ASSERT_EQ(liste.Anzahl(), 2) << "one row per broken-off run";
+    ASSERT_EQ(liste.Anzahl(), 2) << "one row per broken-off run\n" << lies(userDaten / ".." / "Log.txt");
     for (int z = 1; z <= 2; ++z) {
         const kavro::exchange::AuftragsZeile& r = liste.Zeile(z);
         EXPECT_TRUE(r.Auftrag.SlaveAbgleich);
