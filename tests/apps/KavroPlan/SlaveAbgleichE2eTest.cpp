@@ -643,8 +643,13 @@ TEST_F(SlaveAbgleichE2e, AKilledProgramsSlaveRunsAreMadeAgainAtTheNextStart)
     };
     {
         KindProzess kind(m_installation.path());
-        // Both runs have started (each keeps its record while KavroSync runs).
-        if (!warten([&] { return aufzeichnungen() == 2 || !kind.laeuft(); }, 180000) || aufzeichnungen() != 2)
+        // Both runs have started (each keeps its record while KavroSync runs),
+        // and the program is between two sessions with the master: killed in
+        // one, it would leave the master held by its dead login, which the
+        // next connect asks about (not what is tested here).
+        if (!warten([&] { return (aufzeichnungen() == 2 && !m_master.sessionLoggedIn()) || !kind.laeuft(); },
+                    180000) ||
+            aufzeichnungen() != 2)
             FAIL() << "the slave runs did not start: " << lies(userDaten / ".." / "Log.txt");
         kind.toeten();
     }
@@ -696,7 +701,7 @@ TEST_F(SlaveAbgleichE2e, AKilledProgramsSlaveRunsAreMadeAgainAtTheNextStart)
         },
         20000));
     QTableWidget* grid = stapel->grdStapelSenden;
-    ASSERT_EQ(grid->rowCount(), 4);
+    ASSERT_EQ(grid->rowCount(), 4) << lies(userDaten / ".." / "Log.txt");
     QTest::mouseClick(stapel->btnSenden, Qt::LeftButton);
     const QString fertig = QString::fromStdString(texts::GetTextSprache(1623));
     const auto status = [&](int zeile) { return grid->item(zeile, 6) ? grid->item(zeile, 6)->text() : QString(); };

@@ -203,6 +203,8 @@ public:
     Bytes looseData() const;
     std::string pcName() const;
     bool heldByOther() const;
+    // A PC's session is logged in now (a link between its login and goodbye).
+    bool sessionLoggedIn() const;
     std::uint16_t takeOverWord() const;
 
     // The device's memory.
