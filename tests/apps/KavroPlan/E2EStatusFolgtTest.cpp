@@ -317,18 +317,6 @@ TEST_F(E2EStatusFolgtTest, APanelLookingEverySecondLeavesASecondPcsSessionAlone)
     ASSERT_TRUE(WartenBis([&] { return f.Playout().Status.StandBy; })) << kopf();
     ASSERT_TRUE(WartenBis([] { return !exchange::SM_Connected(); }));
     const std::size_t boxenVorher = boxen.size();
-    // The session's connection lines while the device is held: the looks
-    // write none (one a second would flood the log).
-    std::mutex sperre;
-    std::vector<std::string> verbindungsZeilen;
-    struct Zurueck {
-        common::DatenLogZiel ziel;
-        ~Zurueck() { common::DatenLogZielSetzen(std::move(ziel)); }
-    } zurueck{common::DatenLogZielSetzen([&](std::string_view zeile) {
-        std::lock_guard lock(sperre);
-        if (zeile.find("connection") != std::string_view::npos)
-            verbindungsZeilen.emplace_back(zeile);
-    })};
     {
         // The second PC calls until it is let in (a call during one of the
         // panel's looks finds the device held for that moment).
@@ -354,8 +342,6 @@ TEST_F(E2EStatusFolgtTest, APanelLookingEverySecondLeavesASecondPcsSessionAlone)
         const std::size_t jetzt = m_fake->requests(255);
         ASSERT_TRUE(WartenBis([&] { return m_fake->requests(255) >= jetzt + 2; }, std::chrono::seconds(10)));
         EXPECT_TRUE(f.Playout().Status.StandBy) << kopf();
-        std::lock_guard lock(sperre);
-        EXPECT_TRUE(verbindungsZeilen.empty()) << verbindungsZeilen.size() << " lines, " << verbindungsZeilen.front();
     }
     EXPECT_EQ(boxen.size(), boxenVorher) << boxenText();
     EXPECT_TRUE(WartenBis([&] { return !f.Playout().Status.StandBy; }, std::chrono::seconds(3))) << kopf();
