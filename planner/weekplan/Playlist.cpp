@@ -136,7 +136,10 @@ private:
     if (!letzte.IstMarke()) {
       const NaechsterBlock& n = e_.naechster;
       const std::int32_t ende = r_.Ende;
-      if (n.Beginn < ende) {
+      // A next block starting just where the list ends (a clip ending on
+      // the stroke of the next day's midnight start) is what follows then,
+      // not the running block's repeat or the autostart.
+      if (n.Beginn < ende || (n.Beginn == ende && n.ScriptNr != 0)) {
         const bool pur = !n.NachClipende && !n.NachBlockende;
         const std::int32_t bei = pur ? n.Beginn : ende;
         Anhaengen(kMarkeBlockende, 0, bei, false, n.Name);

@@ -177,6 +177,31 @@ TEST(Playlist, SecondListWhenTheFirstIsEmptyAndRepeatingBlockEnd) {
                                  {-2, start + 1750, 0, "Schleife"}});
 }
 
+// A repeating clip whose run ends on the stroke of midnight, the device
+// list holding nothing after it: the row at the day's end names the next
+// day's midnight block when there is one, else the block that repeats.
+TEST(Playlist, AClipEndingAtTheNextBlocksStartIsFollowedByThatBlock) {
+  struct Fall {
+    const char* was;
+    NaechsterBlock naechster;
+    std::string name;
+  };
+  const std::vector<Fall> faelle = {
+      {"the next day's block at midnight", {kTagesEnde, false, false, 21, "Mitternacht"}, "Mitternacht"},
+      {"no block follows", {}, "Schleife"},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.was);
+    PlaylistEingaben e = Eingaben({});
+    // Four seconds of the clip's 500 frames played: it ends at midnight.
+    e.iZeit = kTagesEnde - 400;
+    e.laufendWiederholt = true;
+    e.laufenderName = "Schleife";
+    e.naechster = f.naechster;
+    Vergleichen(PlaylistBauen(e), {{1, kTagesEnde - 500, 500, "Clip eins"}, {-2, kTagesEnde, 0, f.name}});
+  }
+}
+
 TEST(Playlist, WithoutAnAnswerThereAreNoRows) {
   PlaylistEingaben e = Eingaben(kListe);
   e.status.reset();
