@@ -74,6 +74,65 @@ protected:
         m_fake->setClockOffset(std::chrono::seconds(sekunde - heute));
     }
 
+    void TearDown() override
+    {
+        // The program ends at the last time it was given.
+        m_uhrwerk.reset();
+        E2EGeraetTest::TearDown();
+        exchange::UhrZeitpunktSetzen(std::nullopt);
+    }
+
+    static long utcVersatz(std::chrono::system_clock::time_point t)
+    {
+        const std::time_t z = std::chrono::system_clock::to_time_t(t);
+        std::tm lokal{};
+        ::localtime_r(&z, &lokal);
+        return lokal.tm_gmtoff;
+    }
+
+    // Both clocks at an instant (seconds since the epoch, UTC) from now on.
+    void uhrenStellen(std::int64_t utc)
+    {
+        using namespace std::chrono;
+        const system_clock::time_point ziel{seconds{utc}};
+        m_schritt = duration_cast<seconds>(ziel - system_clock::now());
+        if (!m_uhrwerk) {
+            m_uhrwerk = std::make_unique<QTimer>();
+            m_uhrwerk->setInterval(20);
+            QObject::connect(m_uhrwerk.get(), &QTimer::timeout, [this] { uhrenNachziehen(); });
+            m_uhrwerk->start();
+        }
+        uhrenNachziehen();
+    }
+
+    void uhrenNachziehen()
+    {
+        using namespace std::chrono;
+        const system_clock::time_point echt = system_clock::now();
+        const system_clock::time_point programm = echt + m_schritt;
+        exchange::UhrZeitpunktSetzen(programm);
+        // The device keeps local time: the step plus the change of summer time.
+        const seconds geraet = m_schritt + seconds{utcVersatz(programm) - utcVersatz(echt)};
+        if (geraet != m_geraetVersatz) {
+            m_geraetVersatz = geraet;
+            m_fake->setClockOffset(geraet);
+        }
+    }
+
+    // The instant (seconds since the epoch) of a time of the day (seconds
+    // from midnight, local) that the clocks show now.
+    std::int64_t heuteUm(int sekunde) const
+    {
+        const std::time_t jetzt = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now() + m_schritt);
+        std::tm lokal{};
+        ::localtime_r(&jetzt, &lokal);
+        lokal.tm_hour = sekunde / 3600;
+        lokal.tm_min = sekunde / 60 % 60;
+        lokal.tm_sec = sekunde % 60;
+        lokal.tm_isdst = -1;
+        return static_cast<std::int64_t>(std::mktime(&lokal));
+    }
+
     void clipAufGeraet()
     {
         fake::FakeFormat f;
@@ -166,6 +225,10 @@ protected:
             statusAnsicht->trigger();
         ASSERT_TRUE(planner::weekplan::Ansicht().SendestatusAngezeigt);
     }
+
+    std::unique_ptr<QTimer> m_uhrwerk;
+    std::chrono::seconds m_schritt{0};
+    std::optional<std::chrono::seconds> m_geraetVersatz;
 };
 
 // Stand-by, a one-time block that plays and ends into stand-by again, then
@@ -358,7 +421,9 @@ TEST_F(E2EStatusFolgtTest, APanelLookingEverySecondLeavesASecondPcsSessionAlone)
 TEST_F(E2EStatusFolgtTest, BeforeAMidnightTimeMarkTheStatusNamesItsBlock)
 {
     clipAufGeraet();
-    geraeteUhrStellen(24 * 3600 - 75);
+    // Both clocks at noon while the plan opens and is sent, however long
+    // that takes; they go on to midnight only once the manual start plays.
+    uhrenStellen(heuteUm(12 * 3600));
     starten();
     alphaOeffnen();
     if (HasFatalFailure())
@@ -399,6 +464,8 @@ TEST_F(E2EStatusFolgtTest, BeforeAMidnightTimeMarkTheStatusNamesItsBlock)
     ASSERT_TRUE(WartenBis([&] { return m_fake->playerNow(0).scriptId == fake::PlayerNow::kManualStart; },
                           std::chrono::seconds(60)))
         << boxenText();
+    ASSERT_TRUE(WartenBis([] { return !exchange::SendenLaeuft() && !exchange::SM_Connected(); }));
+    uhrenStellen(heuteUm(24 * 3600 - 60));
 
     // A following row at 00:00 (row 0 is the hidden one, row 1 plays now),
     // as soon as the rows reach midnight.
@@ -490,52 +557,12 @@ protected:
     }
     void TearDown() override
     {
-        // The program ends at the last time it was given.
-        m_uhrwerk.reset();
         E2EStatusFolgtTest::TearDown();
-        exchange::UhrZeitpunktSetzen(std::nullopt);
         if (m_tz)
             ::setenv("TZ", m_tz->c_str(), 1);
         else
             ::unsetenv("TZ");
         ::tzset();
-    }
-
-    static long utcVersatz(std::chrono::system_clock::time_point t)
-    {
-        const std::time_t z = std::chrono::system_clock::to_time_t(t);
-        std::tm lokal{};
-        ::localtime_r(&z, &lokal);
-        return lokal.tm_gmtoff;
-    }
-
-    // Both clocks at an instant (seconds since the epoch, UTC) from now on.
-    void uhrenStellen(std::int64_t utc)
-    {
-        using namespace std::chrono;
-        const system_clock::time_point ziel{seconds{utc}};
-        m_schritt = duration_cast<seconds>(ziel - system_clock::now());
-        if (!m_uhrwerk) {
-            m_uhrwerk = std::make_unique<QTimer>();
-            m_uhrwerk->setInterval(20);
-            QObject::connect(m_uhrwerk.get(), &QTimer::timeout, [this] { uhrenNachziehen(); });
-            m_uhrwerk->start();
-        }
-        uhrenNachziehen();
-    }
-
-    void uhrenNachziehen()
-    {
-        using namespace std::chrono;
-        const system_clock::time_point echt = system_clock::now();
-        const system_clock::time_point programm = echt + m_schritt;
-        exchange::UhrZeitpunktSetzen(programm);
-        // The device keeps local time: the step plus the change of summer time.
-        const seconds geraet = m_schritt + seconds{utcVersatz(programm) - utcVersatz(echt)};
-        if (geraet != m_geraetVersatz) {
-            m_geraetVersatz = geraet;
-            m_fake->setClockOffset(geraet);
-        }
     }
 
     // The session across the change at `wechselUtc` on a Sunday: a block
@@ -606,9 +633,6 @@ protected:
     }
 
     std::optional<std::string> m_tz;
-    std::unique_ptr<QTimer> m_uhrwerk;
-    std::chrono::seconds m_schritt{0};
-    std::optional<std::chrono::seconds> m_geraetVersatz;
 };
 
 // 25 October 2026, 03:00 CEST becomes 02:00 CET: the hour from 02:00 comes
