@@ -38,6 +38,10 @@ namespace {
 
 constexpr int kConnectAufrufe = 3;
 constexpr std::chrono::milliseconds kErzwingenPause{1000};
+// A device found held at the first call is called once more after this
+// pause before anyone is asked: another PC's status panel holds it for one
+// request and its answer each second (far less than this).
+constexpr std::chrono::milliseconds kKurzGehaltenPause{500};
 
 std::mutex g_pauseMutex;
 VerbindenPause g_pause;
@@ -262,6 +266,15 @@ void VerbindenLauf::LinkOeffnen() {
       VerbindungsHalter halter;
       std::uint8_t code = 0;
       verbunden = SM_Connect(k_.ipAdresse, k_.TimeOut, k_.Erzwingen * k_.KundenNr, halter, code, k_.Port, &anzeige_);
+      if (!verbunden && aufruf == 1 && code == devicelink::LinkCodes::CoderBusy && !k_.VerbindungErzwungen) {
+        // Held for a moment only (a look at its play status) or by a session
+        // that goes on: one quiet call more tells them apart.
+        devicelink::Delay(anzeige_, kKurzGehaltenPause);
+        halter = {};
+        code = 0;
+        verbunden =
+            SM_Connect(k_.ipAdresse, k_.TimeOut, k_.Erzwingen * k_.KundenNr, halter, code, k_.Port, &anzeige_);
+      }
       if (verbunden) break;
       gehaltenVon = code == devicelink::LinkCodes::CoderBusy ? halter.name + " (" + halter.adresse + GetTextSprache(1424)
                                                            : std::string();

@@ -35,7 +35,7 @@ public:
   PlaylistErgebnis Ergebnis() {
     if (!e_.status) return r_;
     const devicelink::RPlayStatus& s = *e_.status;
-    if (s.Status == 4 && (s.ScriptID == 0 || s.ScriptID == 0xFFFF)) {
+    if (StandByGemeldet(s)) {
       Anhaengen(kMarkeNaechsterBlock, kTagesEnde, 0, false, e_.standByName);
       r_.Zeilen.back().StandBy = true;
       r_.StandBy = true;
@@ -136,7 +136,10 @@ private:
     if (!letzte.IstMarke()) {
       const NaechsterBlock& n = e_.naechster;
       const std::int32_t ende = r_.Ende;
-      if (n.Beginn < ende) {
+      // A next block starting just where the list ends (a clip ending on
+      // the stroke of the next day's midnight start) is what follows then,
+      // not the running block's repeat or the autostart.
+      if (n.Beginn < ende || (n.Beginn == ende && n.ScriptNr != 0)) {
         const bool pur = !n.NachClipende && !n.NachBlockende;
         const std::int32_t bei = pur ? n.Beginn : ende;
         Anhaengen(kMarkeBlockende, 0, bei, false, n.Name);
@@ -172,17 +175,23 @@ private:
 }  // namespace
 
 NaechsterBlock NaechsterBlockSuchen(const std::vector<common::RSendeListeAbJetzt>& liste, std::int32_t iZeit,
-                                    const std::function<std::string(std::int32_t scriptNr)>& blockName) {
+                                    const std::function<std::string(std::int32_t scriptNr)>& blockName,
+                                    const common::RSendeListeAbJetzt* mitternacht) {
   NaechsterBlock n;
-  for (const common::RSendeListeAbJetzt& e : liste) {
-    if (e.Zeitmarke <= iZeit || e.ScriptNr == 0) continue;
-    n.Beginn = e.Zeitmarke;
+  const auto nehmen = [&](const common::RSendeListeAbJetzt& e, std::int32_t beginn) {
+    n.Beginn = beginn;
     n.ScriptNr = e.ScriptNr;
     n.NachClipende = e.Startzeile.find(" /C") != std::string::npos;
     n.NachBlockende = e.Startzeile.find(" /B") != std::string::npos;
     if (blockName) n.Name = blockName(e.ScriptNr);
-    break;
+  };
+  for (const common::RSendeListeAbJetzt& e : liste) {
+    if (e.Zeitmarke <= iZeit || e.ScriptNr == 0) continue;
+    nehmen(e, e.Zeitmarke);
+    return n;
   }
+  // The day's end is the next day's midnight: a block starting then is named.
+  if (mitternacht && mitternacht->Zeitmarke == 0 && mitternacht->ScriptNr != 0) nehmen(*mitternacht, kTagesEnde);
   return n;
 }
 

@@ -41,6 +41,12 @@ struct PlaylistZeile {
 };
 using TPlaylist = std::vector<PlaylistZeile>;
 
+// The device stands by: it plays nothing, with no block or the manual
+// start queue named.
+inline bool StandByGemeldet(const devicelink::RPlayStatus& s) {
+  return s.Status == 4 && (s.ScriptID == 0 || s.ScriptID == 0xFFFF);
+}
+
 // The first start line of today after the working time that carries a
 // script number: where the running block gives way.
 struct NaechsterBlock {
@@ -51,8 +57,11 @@ struct NaechsterBlock {
   std::string Name;
 };
 // blockName gives the block name of a script number.
+// mitternacht: the next day's start line at 00:00, if any: with no start
+// of today left it is the next block, at the day's end.
 NaechsterBlock NaechsterBlockSuchen(const std::vector<common::RSendeListeAbJetzt>& liste, std::int32_t iZeit,
-                                    const std::function<std::string(std::int32_t scriptNr)>& blockName);
+                                    const std::function<std::string(std::int32_t scriptNr)>& blockName,
+                                    const common::RSendeListeAbJetzt* mitternacht = nullptr);
 
 // What the list needs to know of a content item.
 struct PlaylistDatum {

@@ -36,6 +36,11 @@ std::optional<std::int32_t> ScriptNummer(const std::string& zeile) {
   return wert;
 }
 
+std::optional<common::RSendeListeAbJetzt>& Mitternacht() {
+  static std::optional<common::RSendeListeAbJetzt> start;
+  return start;
+}
+
 }  // namespace
 
 int SkriptTagZiffer(std::int32_t wochentag) { return wochentag >= 7 ? 0 : wochentag; }
@@ -78,6 +83,15 @@ HeutigeSendeliste SendeListeAbJetztLesen(const std::vector<std::string>& zeilen,
   return ergebnis;
 }
 
+std::optional<common::RSendeListeAbJetzt> MitternachtsStartLesen(const std::vector<std::string>& zeilen,
+                                                                 int tagZiffer) {
+  for (common::RSendeListeAbJetzt& e : SendeListeAbJetztLesen(zeilen, tagZiffer).Eintraege)
+    if (e.Zeitmarke == 0 && e.ScriptNr != 0) return std::move(e);
+  return std::nullopt;
+}
+
+const std::optional<common::RSendeListeAbJetzt>& MitternachtsStart() { return Mitternacht(); }
+
 std::optional<std::filesystem::path> SendeListeDatei(const std::filesystem::path& ordner, std::int32_t senderID) {
   if (exchange::IstKanalPlan(senderID) || senderID < 0) return std::nullopt;
   const std::string name = "PlaySCR" + exchange::PlaySCRSuffix(senderID) + ".dat";
@@ -88,6 +102,7 @@ void SendeListeAbJetztLaden(std::int32_t senderID) {
   common::KavroZustand& z = common::Zustand();
   z.SendeListeAbJetzt.clear();
   z.PlaySektionZeilen.clear();
+  Mitternacht().reset();
   const auto datei = SendeListeDatei(exchange::PlaySCRDatei(0).parent_path(), senderID);
   if (!datei) return;
   const auto inhalt = exchange::SkriptLesen(*datei);
@@ -95,8 +110,10 @@ void SendeListeAbJetztLaden(std::int32_t senderID) {
     common::LogSchreiben("Play script could not be read: " + datei->string());
     return;
   }
-  HeutigeSendeliste heute =
-      SendeListeAbJetztLesen(exchange::SkriptZeilen(inhalt.value()), SkriptTagZiffer(common::WochentagHeute()));
+  const std::vector<std::string> zeilen = exchange::SkriptZeilen(inhalt.value());
+  const std::int32_t tag = common::WochentagHeute();
+  HeutigeSendeliste heute = SendeListeAbJetztLesen(zeilen, SkriptTagZiffer(tag));
+  Mitternacht() = MitternachtsStartLesen(zeilen, SkriptTagZiffer(tag % 7 + 1));
   z.SendeListeAbJetzt = std::move(heute.Eintraege);
   z.PlaySektionZeilen = std::move(heute.PlaySektionZeilen);
 }

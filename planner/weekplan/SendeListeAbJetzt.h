@@ -31,9 +31,18 @@ HeutigeSendeliste SendeListeAbJetztLesen(const std::vector<std::string>& zeilen,
 // a channel plan (above 9,999) or when the folder holds no such file.
 std::optional<std::filesystem::path> SendeListeDatei(const std::filesystem::path& ordner, std::int32_t senderID);
 
+// The first start line with a script number at 00:00:00:00 of a day (the
+// next day's, read along with today's lines): where today's last block
+// gives way at midnight.
+std::optional<common::RSendeListeAbJetzt> MitternachtsStartLesen(const std::vector<std::string>& zeilen,
+                                                                 int tagZiffer);
+// The next day's midnight start of the script SendeListeAbJetztLaden read last.
+const std::optional<common::RSendeListeAbJetzt>& MitternachtsStart();
+
 // Rebuilds SendeListeAbJetzt and PlaySektionZeilen of the process state from
 // the working folder's script of the plan (both empty when there is none or
-// it cannot be read), for today's weekday of the device clock.
+// it cannot be read), for today's weekday of the device clock, and the next
+// day's midnight start.
 void SendeListeAbJetztLaden(std::int32_t senderID);
 
 }  // namespace kavro::planner::weekplan

@@ -19,6 +19,8 @@
 #include "exchange/PlanZustand.h"
 #include "exchange/SitzungsZugang.h"
 #include "exchange/Verbinden.h"
+#include "planner/weekplan/SendeListeAbJetzt.h"
+#include "planner/weekplan/StatusAnzeige.h"
 #include "planner/weekplan/WochenplanTabellen.h"
 
 namespace kavro::planner::weekplan {
@@ -87,6 +89,7 @@ Sendestatus::Sendestatus() {
   Umgebung.AnzeigeAn = [] { return Ansicht().SendestatusAngezeigt; };
   Umgebung.Verbinden = [] { return exchange::VerbindenPublic(false, false); };
   Umgebung.Trennen = [] { exchange::TrennenPublic(); };
+  Umgebung.Blicken = [] { return exchange::StatusBlicken(); };
 }
 
 bool Sendestatus::Darf() const {
@@ -162,6 +165,27 @@ void Sendestatus::SendeStatusLoeschen() {
   Rufe(Umgebung.Statuszeile, std::string());
 }
 
+bool Sendestatus::StatusGeaendert() {
+  if (!Darf() || m_busy || common::Zustand().oKavro.angehalten || !Umgebung.Blicken) return false;
+  if (exchange::IstKanalPlan(Umgebung.SenderID ? Umgebung.SenderID() : -1)) return false;
+  if (m_blickPause > 0) {
+    --m_blickPause;
+    return false;
+  }
+  m_busy = true;
+  const exchange::StatusBlick blick = Umgebung.Blicken();
+  m_busy = false;
+  using Ergebnis = exchange::StatusBlick::Ergebnis;
+  if (blick.ergebnis == Ergebnis::Stumm) m_blickPause = kBlickPauseStumm;
+  if (blick.ergebnis != Ergebnis::Antwort) return false;
+  // An answer without the player's block is no news either (and logs
+  // nothing, as the look comes every second): only a device that tells
+  // another story is polled in full.
+  const auto status =
+      devicelink::readPlayStatus(blick.antwort, PlayerIndex(Umgebung.SenderID ? Umgebung.SenderID() : -1) + 1);
+  return status && StatusWeichtAb(*status, exchange::Plan().LaufenderBlock.ScriptNr, StandBy);
+}
+
 void Sendestatus::PlayListAnzeigen(std::int32_t iZeit, bool bVerbinden, bool& bVerbunden, bool ohneSperre) {
   bVerbunden = false;
   if (!Darf() || (m_busy && !ohneSperre)) return;
@@ -212,7 +236,7 @@ void Sendestatus::PlayListAnzeigen(std::int32_t iZeit, bool bVerbinden, bool& bV
     e.naechster = NaechsterBlockSuchen(common::Zustand().SendeListeAbJetzt, iZeit, [](std::int32_t nr) {
       const LaufenderEintrag l = EintragZurScriptNr(nr);
       return l.mitBlock ? l.BlockName : Text(kGeloeschterBlock);
-    });
+    }, MitternachtsStart() ? &*MitternachtsStart() : nullptr);
     if (bVerbunden) {
       bool kurz = false;
       e.status = StatusLesen(kurz);

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "exchange/StatusBlick.h"
 #include "planner/weekplan/Playlist.h"
 
 namespace kavro::planner::weekplan {
@@ -38,6 +39,8 @@ struct SendestatusUmgebung {
   std::function<void()> HilfslinieAktualisieren;
   std::function<bool()> Verbinden;                  // default: the session's connect
   std::function<void()> Trennen;
+  // A tick's look at the play status (default: exchange::StatusBlicken).
+  std::function<exchange::StatusBlick()> Blicken;
   std::function<void(const std::string&)> Statuszeile;
   std::function<void(const std::string&)> Fehlermeldung;  // the box of text 344
   std::function<void(int ms)> TimerIntervall;       // timPlayList
@@ -57,6 +60,16 @@ public:
   // restarted device, one poll with a connection of its own; the first that
   // reaches the device ends the wait. True when the tick goes on.
   bool AufResetWarten(std::int32_t iZeit);
+  // A display tick's look at the device (Umgebung.Blicken): one status
+  // request on a link of its own, closed at once. True when the answer
+  // differs from what the panel shows (StatusWeichtAb): a full poll follows.
+  // False is "no news": the panel still shows what plays, no poll may run
+  // now, the program works with the device, or the device is held by
+  // another PC or program, silent, or answered nothing usable. A silent
+  // device is looked at again only after kBlickPauseStumm ticks, so that
+  // its waits do not hold the window every second.
+  bool StatusGeaendert();
+  static constexpr int kBlickPauseStumm = 30;
   // Clears the display: no rows, header "Senderegister", the next tick in 60 s.
   void SendeStatusLoeschen();
 
@@ -89,6 +102,7 @@ private:
   std::optional<std::vector<devicelink::IdxEintrag>> ListeLesen(std::int32_t player);
   void Fehler(const std::string& text);
   bool m_busy = false;
+  int m_blickPause = 0;  // looks left out after a silent device
 };
 
 }  // namespace kavro::planner::weekplan

@@ -83,4 +83,9 @@ bool SkriptStartFaellig(const std::vector<common::RSendeListeAbJetzt>& skript, s
   return letzte->Zeitmarke + kStartNachlauf > jetzt && letzte->ScriptNr != laufendeScriptNr;
 }
 
+bool StatusWeichtAb(const devicelink::RPlayStatus& status, std::int32_t laufendeScriptNr, bool standBy) {
+  if (static_cast<std::int32_t>(status.ScriptID) != laufendeScriptNr) return true;
+  return StandByGemeldet(status) != standBy;
+}
+
 }  // namespace kavro::planner::weekplan

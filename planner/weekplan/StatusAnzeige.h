@@ -56,4 +56,10 @@ StatusPopup StatusPopupFreigaben(int zeile, bool grafik, bool zwischenablageVoll
 bool SkriptStartFaellig(const std::vector<common::RSendeListeAbJetzt>& skript, std::int32_t pollZeit,
                         std::int32_t jetzt, std::int32_t laufendeScriptNr);
 
+// Whether the device's play status, asked on a display tick, tells another
+// story than the panel shows: another script number (a block or a manual
+// start begun elsewhere, from another PC or at the device), or stand-by
+// begun or ended. Then the tick polls the whole status and list again.
+bool StatusWeichtAb(const devicelink::RPlayStatus& status, std::int32_t laufendeScriptNr, bool standBy);
+
 }  // namespace kavro::planner::weekplan

@@ -331,6 +331,34 @@ TEST_F(VerbindenGehalten, CancelWorksOfflineWithoutAFailureBox) {
   EXPECT_EQ(common::Zustand().Geraetespeicher[0].Nr, 4);
 }
 
+// A device held at the first call only for a moment (another PC's status
+// panel looking at it) is called once more after a short pause: the
+// connect goes through without a question and without the forced
+// take-over's pause. Told to force, a connect takes it over as before.
+TEST_F(Verbinden, ADeviceHeldForAMomentIsCalledOnceMoreWithoutAQuestion) {
+  geraeteIni("", "", "-1");
+  for (const bool erzwungen : {false, true}) {
+    SCOPED_TRACE(erzwungen ? "forced" : "asked");
+    common::KavroGeraet& k = common::Zustand().oKavro;
+    k.VerbindungErzwungen = erzwungen;
+    k.Erzwingen = 1;
+    texts::MeldungenErlaubtSetzen(true);
+    boxen.clear();
+    pausen.clear();
+    const std::size_t hallos = device.fake.requests(255);
+    // The first hello finds the device held (answered as a held device
+    // answers, without a holder named); the next call finds it free.
+    device.fake.addFault({255, 1, 1, fakecoder::FaultAction::ReplaceCommand, 'M'});
+    ASSERT_TRUE(VerbindenPublic(true, true));
+    EXPECT_TRUE(SM_Connected());
+    EXPECT_TRUE(boxen.empty()) << boxen.front().text;
+    EXPECT_EQ(device.fake.requests(255), hallos + 2);
+    EXPECT_EQ(pausen.size(), erzwungen ? 1u : 0u);
+    TrennenPublic();
+    device.fake.clearFaults();
+  }
+}
+
 // A device that does not answer: as its plan is opened the program works
 // without it (from the archive); once the plan is open, the connect fails,
 // says so in red and leaves the session real, so that nothing sent later

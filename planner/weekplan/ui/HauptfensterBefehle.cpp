@@ -24,6 +24,7 @@
 #include "exchange/PlanDienste.h"
 #include "exchange/PlanZustand.h"
 #include "exchange/Senden.h"
+#include "exchange/StatusBlick.h"
 #include "exchange/SlaveAbgleich.h"
 #include "exchange/SlaveThread.h"
 #include "planner/EinstellungsDienste.h"
@@ -72,10 +73,7 @@ std::vector<std::string> LokalePfade(const QMimeData* daten) {
 // or a send runs: page files are not checked meanwhile. (A send records the
 // stamps the files had when it read them: a save during it is found once it
 // ended.)
-bool Beschaeftigt() {
-  return exchange::SlaveThreads().Anzahl() > 0 || exchange::SlaveDialogThreads().Anzahl() > 0 ||
-         Plan().bGeraetWirdGeleert || exchange::SendenLaeuft();
-}
+bool Beschaeftigt() { return exchange::GeraetelaeufeImGang(); }
 
 void HilfeOeffnen(const char* datei) {
   const fs::path pfad = fs::path(common::Zustand().pfad.Hilfe) / datei;

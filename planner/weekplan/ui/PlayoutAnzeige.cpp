@@ -384,6 +384,16 @@ void PlayoutAnzeige::ProcPlayListTimer()
             heuteNeuZeichnen();
         return;
     }
+    // Every second the device is asked what it plays: a block or manual
+    // start begun elsewhere (another PC, the device itself) shows at once,
+    // also on a device standing by, whose row never runs out.
+    if (!k.angehalten && Status.StatusGeaendert()) {
+        const bool erreichtGeraet = PlayListAnzeigen(JetztFrames(), true, true);
+        AktuellerBlockAktualisieren();
+        if (erreichtGeraet)
+            heuteNeuZeichnen();
+        return;
+    }
     gridFuellen(jetzt);
 }
 

@@ -2,21 +2,26 @@
 // operator watches it with "Senderegister" shown: a device standing by
 // plays a time mark sent with F9 and the panel names the block, a one-time
 // block or a manual start that ends leaves the panel at "StandBy" and the
-// next time mark is named again; today's column draws the block that plays;
-// a time mark at midnight warns about nothing; the status goes on across
-// both changes of summer time; a language switch while a block plays renames
-// the running cell, the waiting update's reason, the entry menu and the file
-// catalogue. The device's
+// next time mark is named again; a manual start from another PC shows on a
+// panel standing by; today's column draws the block that plays; rows that
+// reach midnight name the next day's block there; a time mark at midnight
+// warns about nothing; the status goes on across both changes of summer
+// time; a language switch while a block plays renames the running cell, the
+// waiting update's reason, the entry menu and the file catalogue. The device's
 // clock is moved (its offset) to a quiet time of day. A two-player device
 // that cannot be reached opens from its archive with its week plan and its
 // player buttons.
 #include "E2EGeraetFixture.h"
 
+#include "common/DatenLog.h"
 #include "common/Inhaltsnummer.h"
 #include "common/Zeitfunktionen.h"
+#include "devicelink/DeviceCommands.h"
+#include "devicelink/UdpLink.h"
 #include "exchange/Auftragsliste.h"
 #include "exchange/PlanDienste.h"
 #include "exchange/Uhr.h"
+#include "exchange/smTrans.h"
 #include "planner/Fensterfabrik.h"
 #include "planner/HauptfensterDienste.h"
 #include "planner/KatalogDienste.h"
@@ -30,9 +35,12 @@
 #include "planner/weekplan/ui/PlayoutAnzeige.h"
 
 #include <QMenu>
+#include <QTableWidget>
 
 #include <cstdlib>
 #include <ctime>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 
@@ -67,6 +75,65 @@ protected:
         ::localtime_r(&jetzt, &lokal);
         const int heute = (lokal.tm_hour * 60 + lokal.tm_min) * 60 + lokal.tm_sec;
         m_fake->setClockOffset(std::chrono::seconds(sekunde - heute));
+    }
+
+    void TearDown() override
+    {
+        // The program ends at the last time it was given.
+        m_uhrwerk.reset();
+        E2EGeraetTest::TearDown();
+        exchange::UhrZeitpunktSetzen(std::nullopt);
+    }
+
+    static long utcVersatz(std::chrono::system_clock::time_point t)
+    {
+        const std::time_t z = std::chrono::system_clock::to_time_t(t);
+        std::tm lokal{};
+        ::localtime_r(&z, &lokal);
+        return lokal.tm_gmtoff;
+    }
+
+    // Both clocks at an instant (seconds since the epoch, UTC) from now on.
+    void uhrenStellen(std::int64_t utc)
+    {
+        using namespace std::chrono;
+        const system_clock::time_point ziel{seconds{utc}};
+        m_schritt = duration_cast<seconds>(ziel - system_clock::now());
+        if (!m_uhrwerk) {
+            m_uhrwerk = std::make_unique<QTimer>();
+            m_uhrwerk->setInterval(20);
+            QObject::connect(m_uhrwerk.get(), &QTimer::timeout, [this] { uhrenNachziehen(); });
+            m_uhrwerk->start();
+        }
+        uhrenNachziehen();
+    }
+
+    void uhrenNachziehen()
+    {
+        using namespace std::chrono;
+        const system_clock::time_point echt = system_clock::now();
+        const system_clock::time_point programm = echt + m_schritt;
+        exchange::UhrZeitpunktSetzen(programm);
+        // The device keeps local time: the step plus the change of summer time.
+        const seconds geraet = m_schritt + seconds{utcVersatz(programm) - utcVersatz(echt)};
+        if (geraet != m_geraetVersatz) {
+            m_geraetVersatz = geraet;
+            m_fake->setClockOffset(geraet);
+        }
+    }
+
+    // The instant (seconds since the epoch) of a time of the day (seconds
+    // from midnight, local) that the clocks show now.
+    std::int64_t heuteUm(int sekunde) const
+    {
+        const std::time_t jetzt = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now() + m_schritt);
+        std::tm lokal{};
+        ::localtime_r(&jetzt, &lokal);
+        lokal.tm_hour = sekunde / 3600;
+        lokal.tm_min = sekunde / 60 % 60;
+        lokal.tm_sec = sekunde % 60;
+        lokal.tm_isdst = -1;
+        return static_cast<std::int64_t>(std::mktime(&lokal));
     }
 
     void clipAufGeraet()
@@ -161,6 +228,10 @@ protected:
             statusAnsicht->trigger();
         ASSERT_TRUE(planner::weekplan::Ansicht().SendestatusAngezeigt);
     }
+
+    std::unique_ptr<QTimer> m_uhrwerk;
+    std::chrono::seconds m_schritt{0};
+    std::optional<std::chrono::seconds> m_geraetVersatz;
 };
 
 // Stand-by, a one-time block that plays and ends into stand-by again, then
@@ -358,6 +429,176 @@ TEST_F(E2EStatusFolgtTest, AfterAManualStartEndedADueTimeMarkIsNamed)
     EXPECT_TRUE(WartenBis([] { return heuteLaeuft("Danach"); }, std::chrono::seconds(3)));
 }
 
+// A manual start ends into stand-by; then a second PC starts a block by hand
+// on the same device, with repeat: the panel, asking every second, names the
+// manual start and its clip at once.
+TEST_F(E2EStatusFolgtTest, AManualStartFromAnotherPCIsSeenOnAPanelStandingBy)
+{
+    clipAufGeraet();
+    geraeteUhrStellen(14 * 3600);
+    starten();
+    alphaOeffnen();
+    if (HasFatalFailure())
+        return;
+    statusZeigen();
+    if (HasFatalFailure())
+        return;
+    TfSendeliste& f = fenster();
+    planner::catalogue::ui::TBlockHinzufuegen* katalog = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* k = qobject_cast<planner::catalogue::ui::TBlockHinzufuegen*>(w))
+            katalog = k;
+    ASSERT_NE(katalog, nullptr);
+    ASSERT_TRUE(WartenBis([&] { return f.Playout().Status.StandBy; })) << kopf();
+    const std::int32_t hand = blockMitClip("Hand");
+    katalog->katalog.BlockStartenPublic(hand, common::TBlockStart::Sofort, false, false, 0);
+    ASSERT_TRUE(WartenBis([&] { return m_fake->playerNow(0).scriptId == fake::PlayerNow::kManualStart; },
+                          std::chrono::seconds(60)))
+        << boxenText();
+    ASSERT_TRUE(WartenBis([&] { return m_fake->playerNow(0).state == fake::PlayerNow::kStandBy; },
+                          std::chrono::seconds(30)));
+    ASSERT_TRUE(WartenBis([&] { return f.Playout().Status.StandBy; }, std::chrono::seconds(3))) << kopf();
+
+    // The second PC's script: its clip by hand, repeated, and no week plan.
+    ASSERT_TRUE(m_fake->loadScriptFromOther(0, "; another PC\r\n#INSTANT /R\r\n" + std::to_string(kClip) +
+                                                   "\r\n#PLAY\r\n#END\r\n"));
+    ASSERT_TRUE(WartenBis([&] {
+        const fake::PlayerNow jetzt = m_fake->playerNow(0);
+        return jetzt.scriptId == fake::PlayerNow::kManualStart && jetzt.state != fake::PlayerNow::kStandBy;
+    }));
+    EXPECT_TRUE(WartenBis([&] { return !f.Playout().Status.StandBy; }, std::chrono::seconds(3))) << kopf();
+    EXPECT_EQ(kopf(), kopfMit(texts::GetTextSprache(960)));
+    EXPECT_TRUE(WartenBis([&] { return f.lblDateiJetzt->text().contains(QStringLiteral("Testclip")); },
+                          std::chrono::seconds(3)))
+        << f.lblDateiJetzt->text().toStdString();
+}
+
+// A second PC holds the device for a while (its session open) as the panel
+// looks every second: every look leaves it alone (no take-over, no box, one
+// call per look), and the second PC goes on with its work; it starts a block
+// by hand and lets go, and the panel names the manual start at once.
+TEST_F(E2EStatusFolgtTest, APanelLookingEverySecondLeavesASecondPcsSessionAlone)
+{
+    clipAufGeraet();
+    geraeteUhrStellen(14 * 3600);
+    starten();
+    alphaOeffnen();
+    if (HasFatalFailure())
+        return;
+    statusZeigen();
+    if (HasFatalFailure())
+        return;
+    TfSendeliste& f = fenster();
+    ASSERT_TRUE(WartenBis([&] { return f.Playout().Status.StandBy; })) << kopf();
+    ASSERT_TRUE(WartenBis([] { return !exchange::SM_Connected(); }));
+    const std::size_t boxenVorher = boxen.size();
+    {
+        // The second PC calls until it is let in (a call during one of the
+        // panel's looks finds the device held for that moment).
+        std::unique_ptr<devicelink::TUdpLink> link;
+        ASSERT_TRUE(WartenBis([&] {
+            link = std::make_unique<devicelink::TUdpLink>(m_fake->address(), 0, nullptr, kAlpha, -20,
+                                                          exchange::SM().Einstellungen());
+            return link->LoggedIn;
+        }));
+        devicelink::TUdpLink& pcB = *link;
+        const std::size_t hallos = m_fake->requests(255);
+        ASSERT_TRUE(WartenBis([&] { return m_fake->requests(255) >= hallos + 3; }, std::chrono::seconds(10)))
+            << "the panel did not look while the device was held";
+        EXPECT_EQ(m_fake->count(254), 0u) << "the panel took the device over";
+        EXPECT_TRUE(pcB.LoggedIn);
+        std::vector<std::uint8_t> antwort(devicelink::kCmdBufferSize, 0);
+        EXPECT_TRUE(devicelink::SendCmd(pcB, "STAT", antwort)) << "the second PC's session was disturbed";
+        EXPECT_TRUE(f.Playout().Status.StandBy) << kopf();
+        ASSERT_TRUE(m_fake->loadScriptFromOther(0, "; another PC\r\n#INSTANT /R\r\n" + std::to_string(kClip) +
+                                                       "\r\n#PLAY\r\n#END\r\n"));
+        ASSERT_TRUE(WartenBis([&] { return m_fake->playerNow(0).state != fake::PlayerNow::kStandBy; }));
+        // Still held: the panel has no news yet.
+        const std::size_t jetzt = m_fake->requests(255);
+        ASSERT_TRUE(WartenBis([&] { return m_fake->requests(255) >= jetzt + 2; }, std::chrono::seconds(10)));
+        EXPECT_TRUE(f.Playout().Status.StandBy) << kopf();
+    }
+    EXPECT_EQ(boxen.size(), boxenVorher) << boxenText();
+    EXPECT_TRUE(WartenBis([&] { return !f.Playout().Status.StandBy; }, std::chrono::seconds(3))) << kopf();
+    EXPECT_EQ(kopf(), kopfMit(texts::GetTextSprache(960)));
+    EXPECT_TRUE(WartenBis([&] { return f.lblDateiJetzt->text().contains(QStringLiteral("Testclip")); },
+                          std::chrono::seconds(3)))
+        << f.lblDateiJetzt->text().toStdString();
+    EXPECT_EQ(boxen.size(), boxenVorher) << boxenText();
+}
+
+// A block repeating by hand runs into the next day's time mark at midnight:
+// before midnight the status rows end at 00:00 with that block's name, in the
+// grid and in the list of what follows.
+TEST_F(E2EStatusFolgtTest, BeforeAMidnightTimeMarkTheStatusNamesItsBlock)
+{
+    clipAufGeraet();
+    // Both clocks at noon while the plan opens and is sent, however long
+    // that takes; they go on to midnight only once the manual start plays.
+    uhrenStellen(heuteUm(12 * 3600));
+    starten();
+    alphaOeffnen();
+    if (HasFatalFailure())
+        return;
+    statusZeigen();
+    if (HasFatalFailure())
+        return;
+    TfSendeliste& f = fenster();
+    planner::catalogue::ui::TBlockHinzufuegen* katalog = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* k = qobject_cast<planner::catalogue::ui::TBlockHinzufuegen*>(w))
+            katalog = k;
+    ASSERT_NE(katalog, nullptr);
+    // Any near-term warning is answered at once (the time mark is sent).
+    struct Zurueck {
+        std::function<int(const planner::Fensterfabrik::WarnungDaten&)> box = planner::Fenster().BlockWarnung;
+        ~Zurueck() { planner::Fenster().BlockWarnung = box; }
+    } zurueck;
+    planner::Fenster().BlockWarnung = [](const planner::Fensterfabrik::WarnungDaten&) { return 0; };
+    const std::int32_t block = blockMitClip("Mitternacht");
+    const std::int32_t hand = blockMitClip("Hand");
+    planner::NeueBlockzeit neu;
+    neu.BlockID = block;
+    neu.Tag = common::WochentagHeute() % 7 + 1;
+    neu.Zeit = 0;
+    ASSERT_GT(planner::Hauptfenster().BlockzeitAnlegen(neu), 0);
+    exchange::Plan().PlaySCRVeraltetSetzen("Mitternacht");
+    ASSERT_TRUE(WartenBis([&] { return f.menSenden->isEnabled(); }));
+    f.menSenden->trigger();
+    ASSERT_TRUE(WartenBis(
+        [&] {
+            const std::optional<fake::PlayScript> s = m_fake->activeScript(0);
+            return s && !s->week.empty();
+        },
+        std::chrono::seconds(60)))
+        << boxenText();
+    katalog->katalog.BlockStartenPublic(hand, common::TBlockStart::Sofort, true, false, 0);
+    ASSERT_TRUE(WartenBis([&] { return m_fake->playerNow(0).scriptId == fake::PlayerNow::kManualStart; },
+                          std::chrono::seconds(60)))
+        << boxenText();
+    ASSERT_TRUE(WartenBis([] { return !exchange::SendenLaeuft() && !exchange::SM_Connected(); }));
+    uhrenStellen(heuteUm(24 * 3600 - 60));
+
+    // A following row at 00:00 (row 0 is the hidden one, row 1 plays now),
+    // as soon as the rows reach midnight.
+    const QString mitternacht = QStringLiteral("00:00:00:00");
+    QString zeile;
+    const auto zeileUmMitternacht = [&] {
+        QTableWidget* g = f.grdDateienAktuell;
+        for (int r = 2; r < g->rowCount(); ++r)
+            if (const QTableWidgetItem* it = g->item(r, 1); it && it->text().startsWith(mitternacht)) {
+                zeile = it->text();
+                return true;
+            }
+        return false;
+    };
+    ASSERT_TRUE(WartenBis(zeileUmMitternacht, std::chrono::seconds(90))) << boxenText();
+    ASSERT_EQ(m_fake->playerNow(0).scriptId, fake::PlayerNow::kManualStart) << "midnight passed before the rows showed it";
+    EXPECT_TRUE(zeile.endsWith(QStringLiteral("-Mitternacht"))) << zeile.toStdString();
+    EXPECT_TRUE(f.lblDateiAnstehend->text().contains(mitternacht + QStringLiteral(" \"Mitternacht\"")))
+        << f.lblDateiAnstehend->text().toStdString();
+}
+
 // A time mark at midnight, sent before it: the new day's script holds it,
 // so the check of blocks due soon warns about nothing, and the panel names
 // the block once the device plays it on the new day.
@@ -428,52 +669,12 @@ protected:
     }
     void TearDown() override
     {
-        // The program ends at the last time it was given.
-        m_uhrwerk.reset();
         E2EStatusFolgtTest::TearDown();
-        exchange::UhrZeitpunktSetzen(std::nullopt);
         if (m_tz)
             ::setenv("TZ", m_tz->c_str(), 1);
         else
             ::unsetenv("TZ");
         ::tzset();
-    }
-
-    static long utcVersatz(std::chrono::system_clock::time_point t)
-    {
-        const std::time_t z = std::chrono::system_clock::to_time_t(t);
-        std::tm lokal{};
-        ::localtime_r(&z, &lokal);
-        return lokal.tm_gmtoff;
-    }
-
-    // Both clocks at an instant (seconds since the epoch, UTC) from now on.
-    void uhrenStellen(std::int64_t utc)
-    {
-        using namespace std::chrono;
-        const system_clock::time_point ziel{seconds{utc}};
-        m_schritt = duration_cast<seconds>(ziel - system_clock::now());
-        if (!m_uhrwerk) {
-            m_uhrwerk = std::make_unique<QTimer>();
-            m_uhrwerk->setInterval(20);
-            QObject::connect(m_uhrwerk.get(), &QTimer::timeout, [this] { uhrenNachziehen(); });
-            m_uhrwerk->start();
-        }
-        uhrenNachziehen();
-    }
-
-    void uhrenNachziehen()
-    {
-        using namespace std::chrono;
-        const system_clock::time_point echt = system_clock::now();
-        const system_clock::time_point programm = echt + m_schritt;
-        exchange::UhrZeitpunktSetzen(programm);
-        // The device keeps local time: the step plus the change of summer time.
-        const seconds geraet = m_schritt + seconds{utcVersatz(programm) - utcVersatz(echt)};
-        if (geraet != m_geraetVersatz) {
-            m_geraetVersatz = geraet;
-            m_fake->setClockOffset(geraet);
-        }
     }
 
     // The session across the change at `wechselUtc` on a Sunday: a block
@@ -544,9 +745,6 @@ protected:
     }
 
     std::optional<std::string> m_tz;
-    std::unique_ptr<QTimer> m_uhrwerk;
-    std::chrono::seconds m_schritt{0};
-    std::optional<std::chrono::seconds> m_geraetVersatz;
 };
 
 // 25 October 2026, 03:00 CEST becomes 02:00 CET: the hour from 02:00 comes

@@ -745,8 +745,13 @@ TEST_F(SlaveAbgleichE2e, AKilledProgramsSlaveRunsAreMadeAgainAtTheNextStart)
     };
     {
         KindProzess kind(m_installation.path());
-        // Both runs have started (each keeps its record while KavroSync runs).
-        if (!warten([&] { return aufzeichnungen() == 2 || !kind.laeuft(); }, 180000) || aufzeichnungen() != 2)
+        // Both runs have started (each keeps its record while KavroSync runs),
+        // and the program is between two sessions with the master: killed in
+        // one, it would leave the master held by its dead login, which the
+        // next connect asks about (not what is tested here).
+        if (!warten([&] { return (aufzeichnungen() == 2 && !m_master.sessionLoggedIn()) || !kind.laeuft(); },
+                    180000) ||
+            aufzeichnungen() != 2)
             FAIL() << "the slave runs did not start: " << lies(userDaten / ".." / "Log.txt");
         kind.toeten();
     }
@@ -756,7 +761,7 @@ TEST_F(SlaveAbgleichE2e, AKilledProgramsSlaveRunsAreMadeAgainAtTheNextStart)
     auto& f = starten();
     auto& liste = kavro::exchange::Auftraege();
     const QString wiederholt = QString::fromStdString(texts::GetTextSprache(8986));
-    ASSERT_EQ(liste.Anzahl(), 2) << "one row per broken-off run";
+    ASSERT_EQ(liste.Anzahl(), 2) << "one row per broken-off run\n" << lies(userDaten / ".." / "Log.txt");
     for (int z = 1; z <= 2; ++z) {
         const kavro::exchange::AuftragsZeile& r = liste.Zeile(z);
         EXPECT_TRUE(r.Auftrag.SlaveAbgleich);
@@ -798,7 +803,7 @@ TEST_F(SlaveAbgleichE2e, AKilledProgramsSlaveRunsAreMadeAgainAtTheNextStart)
         },
         20000));
     QTableWidget* grid = stapel->grdStapelSenden;
-    ASSERT_EQ(grid->rowCount(), 4);
+    ASSERT_EQ(grid->rowCount(), 4) << lies(userDaten / ".." / "Log.txt");
     QTest::mouseClick(stapel->btnSenden, Qt::LeftButton);
     const QString fertig = QString::fromStdString(texts::GetTextSprache(1623));
     const auto status = [&](int zeile) { return grid->item(zeile, 6) ? grid->item(zeile, 6)->text() : QString(); };

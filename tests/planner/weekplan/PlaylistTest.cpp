@@ -177,6 +177,31 @@ TEST(Playlist, SecondListWhenTheFirstIsEmptyAndRepeatingBlockEnd) {
                                  {-2, start + 1750, 0, "Schleife"}});
 }
 
+// A repeating clip whose run ends on the stroke of midnight, the device
+// list holding nothing after it: the row at the day's end names the next
+// day's midnight block when there is one, else the block that repeats.
+TEST(Playlist, AClipEndingAtTheNextBlocksStartIsFollowedByThatBlock) {
+  struct Fall {
+    const char* was;
+    NaechsterBlock naechster;
+    std::string name;
+  };
+  const std::vector<Fall> faelle = {
+      {"the next day's block at midnight", {kTagesEnde, false, false, 21, "Mitternacht"}, "Mitternacht"},
+      {"no block follows", {}, "Schleife"},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.was);
+    PlaylistEingaben e = Eingaben({});
+    // Four seconds of the clip's 500 frames played: it ends at midnight.
+    e.iZeit = kTagesEnde - 400;
+    e.laufendWiederholt = true;
+    e.laufenderName = "Schleife";
+    e.naechster = f.naechster;
+    Vergleichen(PlaylistBauen(e), {{1, kTagesEnde - 500, 500, "Clip eins"}, {-2, kTagesEnde, 0, f.name}});
+  }
+}
+
 TEST(Playlist, WithoutAnAnswerThereAreNoRows) {
   PlaylistEingaben e = Eingaben(kListe);
   e.status.reset();
@@ -210,4 +235,24 @@ TEST(Playlist, NextBlockIsTheFirstNumberedLineAfterNow) {
   EXPECT_TRUE(n.NachBlockende);
   EXPECT_EQ(n.Name, "Block 12");
   EXPECT_EQ(NaechsterBlockSuchen(liste, kZehnUhr + 30, {}).Beginn, kTagesEnde);
+}
+
+// With no start of today left, the next day's start at midnight is the next
+// block, at the day's end, with its name and its switches; a start of today
+// still to come goes first, and a midnight line without a number names nothing.
+TEST(Playlist, NextBlockAfterTheDaysLastStartIsTheNextDaysMidnightStart) {
+  const auto name = [](std::int32_t nr) { return "Block " + std::to_string(nr); };
+  const std::vector<kavro::common::RSendeListeAbJetzt> heute = {{kZehnUhr, 11, "!4-10:00:00:00 /ID:11", ""}};
+  const kavro::common::RSendeListeAbJetzt mitternacht{0, 21, "!5-00:00:00:00 /R /B /ID:21", ""};
+  const NaechsterBlock n = NaechsterBlockSuchen(heute, kZehnUhr, name, &mitternacht);
+  EXPECT_EQ(n.Beginn, kTagesEnde);
+  EXPECT_EQ(n.ScriptNr, 21);
+  EXPECT_EQ(n.Name, "Block 21");
+  EXPECT_TRUE(n.NachBlockende);
+  EXPECT_FALSE(n.NachClipende);
+  EXPECT_EQ(NaechsterBlockSuchen(heute, kZehnUhr - 1, name, &mitternacht).Name, "Block 11");
+  const kavro::common::RSendeListeAbJetzt ohneNummer{0, 0, "!5-00:00:00:00", ""};
+  const NaechsterBlock leer = NaechsterBlockSuchen(heute, kZehnUhr, name, &ohneNummer);
+  EXPECT_EQ(leer.ScriptNr, 0);
+  EXPECT_EQ(leer.Name, "");
 }

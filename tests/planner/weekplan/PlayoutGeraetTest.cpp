@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 
 #include "common/Log.h"
@@ -17,7 +18,9 @@
 #include "exchange/Uhr.h"
 #include "PlanHaken.h"
 #include "common/GeaenderteTabellen.h"
+#include "devicelink/DeviceCommands.h"
 #include "devicelink/LinkView.h"
+#include "devicelink/WaitUntil.h"
 #include "planner/TransferDienste.h"
 #include "planner/weekplan/AktuellerBlock.h"
 #include "planner/weekplan/PlayoutStartHalt.h"
@@ -127,6 +130,12 @@ class PlayoutGeraet : public exchange::test::SitzungsTest {
   std::string Lesen(const fs::path& p) const {
     std::ifstream f(p, std::ios::binary);
     return {std::istreambuf_iterator<char>(f), {}};
+  }
+  // Closes a link and waits until the device had its goodbye.
+  void Schliessen(std::unique_ptr<devicelink::TUdpLink>& link) {
+    const std::size_t vorher = device.fake.requests('~');
+    link.reset();
+    EXPECT_TRUE(devicelink::test::waitUntil([&] { return device.fake.requests('~') > vorher; }));
   }
   std::size_t StatusAnfragen() const {
     std::size_t n = 0;
@@ -307,6 +316,118 @@ TEST_F(PlayoutGeraet, ADeletedRunningBlockIsNamedSo) {
   device.fake.setPlayStatus({Status(1, 1001, 12), Status(4, 0, 0)});
   ASSERT_TRUE(Poll());
   EXPECT_FALSE(Ansicht().LaufenderBlockGeloescht);
+}
+
+// The look of each display tick: one status request on a link of its own,
+// closed at once (the device is free for anyone right after it), telling
+// only whether the device plays something other than the panel shows.
+TEST_F(PlayoutGeraet, TheLookAsksForTheStatusAloneAndTellsOnlyAChange) {
+  device.fake.setPlayStatus({Status(1, 1001, 12), Status(4, 0, 0)});
+  const std::size_t tschues = device.fake.requests('~');
+  ASSERT_TRUE(Poll());
+  ASSERT_TRUE(devicelink::test::waitUntil([&] { return device.fake.requests('~') > tschues; }));
+  ASSERT_EQ(exchange::Plan().LaufenderBlock.ScriptNr, 12);
+  struct Fall {
+    const char* name;
+    std::uint16_t zustand, item, script;
+    bool anders;
+  };
+  for (const Fall f : {Fall{"the same block", 1, 1002, 12, false}, Fall{"stand-by", 4, 0, 0, true},
+                       Fall{"another block", 1, 1001, 13, true}, Fall{"a manual start", 1, 1001, 0xFFFF, true}}) {
+    SCOPED_TRACE(f.name);
+    device.fake.setPlayStatus({Status(f.zustand, f.item, f.script), Status(4, 0, 0)});
+    const std::size_t vorher = device.fake.journal().size();
+    EXPECT_EQ(status.StatusGeaendert(), f.anders);
+    // The goodbye goes without waiting for an answer: it is awaited here.
+    std::vector<std::uint8_t> befehle;
+    devicelink::test::waitUntil([&] {
+      befehle.clear();
+      const auto journal = device.fake.journal();
+      // From the look's hello on (a goodbye of the poll before may come late).
+      for (std::size_t i = vorher; i < journal.size(); ++i)
+        if (!journal[i].retry && (!befehle.empty() || journal[i].cmd == 255)) befehle.push_back(journal[i].cmd);
+      return !befehle.empty() && befehle.back() == '~';
+    });
+    // Hello, login, the PC's name, the status request, goodbye: nothing else.
+    EXPECT_EQ(befehle, (std::vector<std::uint8_t>{255, 'O', 'q', '&', '~'}));
+    EXPECT_FALSE(exchange::SM_Connected());
+    EXPECT_FALSE(status.Beschaeftigt());
+    // The device is free again at once.
+    auto anderer = device.connect();
+    EXPECT_TRUE(anderer->LoggedIn);
+    Schliessen(anderer);
+  }
+  EXPECT_TRUE(boxen.empty());
+}
+
+// The look stands in no one's way: a device another PC holds is neither
+// taken over nor asked about, and brings no box and no log line; while this
+// program works with the device itself no look goes out; a silent device is
+// looked at again only after a pause of ticks.
+TEST_F(PlayoutGeraet, TheLookGivesWayAndTellsNoNewsWhenItCannotLook) {
+  device.fake.setPlayStatus({Status(1, 1001, 12), Status(4, 0, 0)});
+  ASSERT_TRUE(Poll());
+  // From here the device tells another story: a look that got through says so.
+  device.fake.setPlayStatus({Status(1, 1001, 0xFFFF), Status(4, 0, 0)});
+  log.clear();
+
+  {
+    // Let in once the poll's goodbye reached the device.
+    std::unique_ptr<devicelink::TUdpLink> andererPc;
+    ASSERT_TRUE(devicelink::test::waitUntil([&] {
+      andererPc = device.connect();
+      return andererPc->LoggedIn;
+    }));
+    const std::size_t hallos = device.fake.requests(255);
+    for (int tick = 0; tick < 3; ++tick) EXPECT_FALSE(status.StatusGeaendert());
+    EXPECT_EQ(device.fake.requests(255), hallos + 3) << "one call per tick, none repeated";
+    EXPECT_EQ(device.fake.count(254), 0u) << "never taken over";
+    // The other PC's session goes on undisturbed.
+    std::vector<std::uint8_t> antwort(devicelink::kCmdBufferSize, 0);
+    EXPECT_TRUE(andererPc->LoggedIn);
+    EXPECT_TRUE(devicelink::SendCmd(*andererPc, "STAT", antwort));
+    Schliessen(andererPc);
+  }
+  EXPECT_TRUE(boxen.empty());
+  EXPECT_TRUE(log.empty()) << log.front();
+
+  // This program's own device work: no look goes out.
+  const std::function<void(bool)> arbeiten[] = {
+      [](bool an) { exchange::Plan().bUebertragungLaeuft = an; },
+      [](bool an) { exchange::Plan().bGeraetWirdGeleert = an; },
+      [](bool an) { common::Zustand().oKavro.VerbindungLaeuft = an; },
+      [this](bool an) {
+        if (an) {
+          ASSERT_TRUE(verbinden());
+        } else {
+          const std::size_t vorher = device.fake.requests('~');
+          exchange::SM_Disconnect();
+          EXPECT_TRUE(devicelink::test::waitUntil([&] { return device.fake.requests('~') > vorher; }));
+        }
+      },
+  };
+  for (std::size_t i = 0; i < std::size(arbeiten); ++i) {
+    SCOPED_TRACE(i);
+    arbeiten[i](true);
+    const std::size_t hallos = device.fake.requests(255);
+    EXPECT_FALSE(status.StatusGeaendert());
+    EXPECT_EQ(device.fake.requests(255), hallos);
+    arbeiten[i](false);
+  }
+
+  // A device that answers nothing: no news, and the next looks wait.
+  fakecoder::Fault weg;
+  weg.command = -1;
+  weg.times = -1;
+  weg.action = fakecoder::FaultAction::DropRequest;
+  device.fake.addFault(weg);
+  EXPECT_FALSE(status.StatusGeaendert());
+  device.fake.clearFaults();
+  const std::size_t hallos = device.fake.requests(255);
+  for (int tick = 0; tick < Sendestatus::kBlickPauseStumm; ++tick) EXPECT_FALSE(status.StatusGeaendert());
+  EXPECT_EQ(device.fake.requests(255), hallos);
+  EXPECT_TRUE(status.StatusGeaendert()) << "the device answers again";
+  EXPECT_TRUE(boxen.empty());
 }
 
 TEST_F(PlayoutGeraet, StartSendsAnInstantScriptAndReleasesThePlan) {

@@ -71,6 +71,28 @@ TEST(SendeListeAbJetzt, ReadsTodaysStartLinesWithTheirItems) {
   EXPECT_EQ(sonntag.PlaySektionZeilen.back(), "9");
 }
 
+// The next day's midnight start: the first numbered line of that day at
+// 00:00:00:00; a later line of that day, or one without a number, is none.
+TEST(SendeListeAbJetzt, TheNextDaysMidnightStartIsFound) {
+  const std::vector<std::string> skript = {
+      "header",
+      "#PLAY",
+      "!5-00:00:00:00",
+      "1",
+      "!5-00:00:00:00 /R /ID:21",
+      "2",
+      "!5-00:00:01:00 /ID:22",
+      "!6-00:00:01:00 /ID:31",
+      "#END",
+  };
+  const auto freitag = MitternachtsStartLesen(skript, 5);
+  ASSERT_TRUE(freitag.has_value());
+  EXPECT_EQ(freitag->ScriptNr, 21);
+  EXPECT_EQ(freitag->Startzeile, "!5-00:00:00:00 /R /ID:21");
+  EXPECT_FALSE(MitternachtsStartLesen(skript, 6).has_value());
+  EXPECT_FALSE(MitternachtsStartLesen(skript, 4).has_value());
+}
+
 TEST(SendeListeAbJetzt, DayDigitsCountSundayAsZero) {
   EXPECT_EQ(SkriptTagZiffer(1), 1);
   EXPECT_EQ(SkriptTagZiffer(6), 6);

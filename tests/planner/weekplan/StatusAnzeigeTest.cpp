@@ -116,3 +116,32 @@ TEST(StatusAnzeige, ADueScriptStartOrAClockSetBackAsksTheDevice) {
   }
   EXPECT_FALSE(SkriptStartFaellig({}, kZehn, kZehn + s, 0));
 }
+
+// A tick's look at the device's status: another script number or stand-by
+// begun or ended makes a full poll; the same story does not.
+TEST(StatusAnzeige, AStatusThatTellsAnotherStoryAsksForTheWholeList) {
+  struct Fall {
+    const char* wie;
+    std::uint16_t status;
+    std::uint16_t scriptID;
+    std::int32_t laufend;
+    bool standBy;
+    bool erwartet;
+  };
+  const Fall faelle[] = {
+      {"stand-by after a manual start, still stand-by", 4, 0xFFFF, 0xFFFF, true, false},
+      {"stand-by after a manual start, another PC starts one", 1, 0xFFFF, 0xFFFF, true, true},
+      {"stand-by, a block starts", 1, 9, 0, true, true},
+      {"a block plays on", 1, 9, 9, false, false},
+      {"a block gives way to a manual start", 1, 0xFFFF, 9, false, true},
+      {"the manual start ends into stand-by", 4, 0xFFFF, 0xFFFF, false, true},
+      {"a stopped item of a block is no stand-by", 4, 9, 9, false, false},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.wie);
+    kavro::devicelink::RPlayStatus s;
+    s.Status = f.status;
+    s.ScriptID = f.scriptID;
+    EXPECT_EQ(StatusWeichtAb(s, f.laufend, f.standBy), f.erwartet);
+  }
+}

@@ -396,6 +396,13 @@ bool FakeCoder::heldByOther() const {
     return held_;
 }
 
+bool FakeCoder::sessionLoggedIn() const {
+    std::lock_guard lock(mu_);
+    for (const auto& [key, s] : sessions_)
+        if (s.loggedIn) return true;
+    return false;
+}
+
 std::uint16_t FakeCoder::takeOverWord() const {
     std::lock_guard lock(mu_);
     return takeOverWord_;

@@ -203,6 +203,8 @@ public:
     Bytes looseData() const;
     std::string pcName() const;
     bool heldByOther() const;
+    // A PC's session is logged in now (a link between its login and goodbye).
+    bool sessionLoggedIn() const;
     std::uint16_t takeOverWord() const;
 
     // The device's memory.
@@ -283,6 +285,9 @@ public:
     // now by its clock, and the play script it holds.
     PlayerNow playerNow(std::size_t player) const;
     std::optional<PlayScript> activeScript(std::size_t player) const;
+    // Another PC sends a player its play script and loads it (a manual
+    // start from a second PC): the player plays it from now on.
+    bool loadScriptFromOther(std::size_t player, const std::string& text);
 
     // Sends a datagram to a port from a socket of its own (tests of foreign senders).
     static void sendFrom(std::uint16_t toPort, const Bytes& datagram);

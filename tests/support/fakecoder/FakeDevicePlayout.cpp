@@ -50,6 +50,13 @@ bool FakeCoder::loadScriptLocked(std::size_t player) {
     return true;
 }
 
+bool FakeCoder::loadScriptFromOther(std::size_t player, const std::string& text) {
+    std::lock_guard lock(mu_);
+    if (player >= scripts_.size() || !fileInto(memoryDir_ / scriptName(player, ".dat"), Bytes(text.begin(), text.end())))
+        return false;
+    return loadScriptLocked(player);
+}
+
 void FakeCoder::restoreScripts() {
     std::lock_guard lock(mu_);
     for (std::size_t p = 0; p < scripts_.size(); ++p) {
