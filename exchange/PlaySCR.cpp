@@ -440,6 +440,7 @@ bool PlaySCRErstellen(const PlaySCRAuftrag& a, std::int32_t player, common::TPla
   const std::vector<std::string> text = PlaySCRText(a, player, typ);
   if (auto ok = SkriptSchreiben(PlaySCRDatei(player), text); !ok) {
     common::LogSchreiben("PlaySCR" + PlaySCRSuffix(player) + ".dat could not be saved: " + ok.error().text);
+    if (a.beiSchreibFehler) a.beiSchreibFehler(PlaySCRDatei(player), ok.error().text);
     return false;
   }
   return SendPlaySCR(player, PlaySCRSuffix(player), a.sBackup, a.bPlaySCRSend, true, a.oGauge);
@@ -456,7 +457,7 @@ bool PlaySCRAlleErstellen(const PlaySCRAuftrag& a, std::int32_t iPlayer) {
       ergebnis = PlaySCRErstellen(a, nr - 1, plan.PlayerEinstellung(nr).Typ);
     }
     if (plan.BannerVerfuegbar && !Zustand().Encoder.empty() && Zustand().oKavro.Clustergroesse != 1) {
-      (void)PlaySCREPGBannerErstellen(a.sBackup, a.oGauge);
+      (void)PlaySCREPGBannerErstellen(a.sBackup, a.oGauge, &a);
     }
     if (!erster) {
       PlaySCRAuftrag ohneHalt = a;
@@ -575,11 +576,13 @@ std::vector<std::string> EintragSkriptZeilen(std::int32_t id, std::int32_t playe
   return {};
 }
 
-bool PlaySCREPGBannerErstellen(const std::string& sBackup, devicelink::LinkView* oGauge) {
+bool PlaySCREPGBannerErstellen(const std::string& sBackup, devicelink::LinkView* oGauge,
+                               const PlaySCRAuftrag* auftrag) {
   const std::vector<std::string> text = PlaySCREPGBannerText();
   if (text.empty()) return true;
   if (auto ok = SkriptSchreiben(PlaySCRDatei(0), text); !ok) {
     common::LogSchreiben("PlaySCR.dat (EPG banners) could not be saved: " + ok.error().text);
+    if (auftrag && auftrag->beiSchreibFehler) auftrag->beiSchreibFehler(PlaySCRDatei(0), ok.error().text);
     return false;
   }
   return SendPlaySCR(0, "", sBackup, true, true, oGauge);

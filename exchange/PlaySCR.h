@@ -10,6 +10,7 @@
 // device clock while stripping pending instant commands.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,9 @@ struct PlaySCRAuftrag {
   bool bNeuBerechnen = true;   // write the week plan from the plan table
   bool bHalt = false;          // halt: no autostart, no week plan
   devicelink::LinkView* oGauge = nullptr;
+  // Told of each script that could not be written (the file and the reason),
+  // so that a caller can name it where its operator looks; unset: the log only.
+  std::function<void(const std::filesystem::path& datei, const std::string& grund)> beiSchreibFehler;
 };
 
 // Writes (and sends) the scripts of every player whose number is iPlayer + 1,
@@ -77,8 +81,9 @@ bool SendPlaySCR(std::int32_t iPlayer, const std::string& sPlaySCR, const std::s
                  bool bPlaySCRLad, devicelink::LinkView* oGauge = nullptr);
 
 // The EPG-banner script in player 1's file; true when there is nothing to
-// write.
-bool PlaySCREPGBannerErstellen(const std::string& sBackup, devicelink::LinkView* oGauge = nullptr);
+// write. A script it could not write is told to auftrag's beiSchreibFehler.
+bool PlaySCREPGBannerErstellen(const std::string& sBackup, devicelink::LinkView* oGauge = nullptr,
+                               const PlaySCRAuftrag* auftrag = nullptr);
 // Its text; empty without EPG-banner encoders.
 std::vector<std::string> PlaySCREPGBannerText();
 // The device has players, creates EPG ([EPG] CreateEPG) and an EPG-banner

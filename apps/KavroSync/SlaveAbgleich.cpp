@@ -68,8 +68,9 @@ bool befehl(const char* name, F&& f) {
   }
 }
 
-// Writes every player's script from the master's plan and sends it to the slave.
-bool SkripteSenden(exchange::SitzungsAnzeige& anzeige) {
+// Writes every player's script from the master's plan and sends it to the
+// slave; a script the run folder could not take is named with the reason.
+bool SkripteSenden(exchange::SitzungsAnzeige& anzeige, AbgleichenLauf& lauf) {
   // The slave's players play the master's plan; no plan window names them here.
   exchange::PlanZustand& plan = exchange::Plan();
   plan.PlayerNummern.clear();
@@ -84,6 +85,9 @@ bool SkripteSenden(exchange::SitzungsAnzeige& anzeige) {
   try {
     exchange::PlaySCRAuftrag auftrag;
     auftrag.oGauge = &anzeige;
+    auftrag.beiSchreibFehler = [&lauf](const fs::path& datei, const std::string& grund) {
+      lauf.SchreibFehlerMelden(datei, grund);
+    };
     return exchange::PlaySCRAlleErstellen(auftrag, -1);
   } catch (const std::exception& e) {
     common::LogSchreiben(std::string("PlaySCRAlleErstellen: ") + e.what());
@@ -340,7 +344,7 @@ void SlaveAbgleich::Ablauf(Lauf& l) {
       if (!l.Abbruch()) FehlendeSenden(l);
       // 16.
       if (!l.Abbruch()) {
-        const bool gesendet = SkripteSenden(l.anzeige);
+        const bool gesendet = SkripteSenden(l.anzeige, l.lauf);
         l.Zeile(T(gesendet ? 2435 : 2436));
         if (!gesendet) l.Fehlschlag();
       }
@@ -697,7 +701,7 @@ void SlaveAbgleich::PlanKandidat(Lauf& l, std::int32_t n, int durchgang, std::in
                              zahl(m.SubNr) + " SubNr Slave: " + zahl(sv.SubNr) + " Frames Master: " + zahl(m.Frames) +
                              " Frames Slave: " + zahl(sv.Frames) + " Datei: " + datei.string();
   if (l.Abbruch()) return;
-  l.Zeile(T(SkripteSenden(l.anzeige) ? 2426 : 2427));
+  l.Zeile(T(SkripteSenden(l.anzeige, l.lauf) ? 2426 : 2427));
   if (l.Abbruch()) return;
   l.anzeige.setAction(T(2428) + zahl(n) + " " + m.Name);
   const Sendung gesendet = ArchivSenden(
@@ -721,7 +725,7 @@ void SlaveAbgleich::AufraeumenDurchgang(Lauf& l) {
   common::KavroZustand& z = common::Zustand();
   l.Protokoll(T(2112));
   if (l.Abbruch()) return;
-  l.Zeile(T(SkripteSenden(l.anzeige) ? 2435 : 2436));
+  l.Zeile(T(SkripteSenden(l.anzeige, l.lauf) ? 2435 : 2436));
   const std::uint8_t typ = static_cast<std::uint8_t>(z.oKavro.ControlerArt);
   const common::PDatenArray slave = z.Geraetespeicher;
   for (const common::DatenArray& s : slave) {

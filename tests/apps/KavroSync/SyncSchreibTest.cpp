@@ -11,6 +11,7 @@
 #include "common/GeraeteSpeicherListe.h"
 #include "common/Inhaltsnummer.h"
 #include "common/Records.h"
+#include "devicelink/PlayStatus.h"
 #include "platform/ExitCode.h"
 #include "platform/Process.h"
 #include "support/TestFrist.h"
@@ -444,6 +445,53 @@ TEST_F(SyncSchreiben, AProtocolThatLostLinesDoesNotReplaceTheLastWholeOne) {
   for (const auto& [name, bytes] : slaveNachher) EXPECT_FALSE(bytes.empty()) << name;
   for (const char* name : {"Files.txt", "4712.ini", "@EPG_Data.csv", "01.ELG"}) {
     EXPECT_EQ(slaveNachher.at(name), slaveVorher.at(name)) << name;
+  }
+}
+
+
+// A run folder that takes the tables but not the play script the slave run
+// writes for its player (a slave with one player; the slave reconciled
+// before): the script is not sent, and the run names the file with the
+// reason in its protocol and on standard error, as it names its other files,
+// besides the line that the script could not be made and sent.
+TEST_F(SyncSchreiben, APlayScriptTheRunFolderCannotTakeIsNamedWithTheReason) {
+  if (const std::string hindernis = testsupport::NamensraumHindernis(); !hindernis.empty()) GTEST_SKIP() << hindernis;
+  devicelink::RPlayStatus p1;
+  p1.PlanByte = 1;
+  slave.setPlayStatus({devicelink::writePlayStatus(p1)});
+  const fs::path lauf = tmp / "lauf";
+  fs::create_directories(lauf);
+  // Free space for the tables and the slave's INI, not for every file after
+  // them: the script fails first, and the files after it may fail as well.
+  for (const std::size_t frei : {52 * 1024, 64 * 1024}) {
+    SCOPED_TRACE(std::to_string(frei / 1024) + " KiB free");
+    const Lauf gut = starte(slaveArgumente(tmp / "gut"));
+    ASSERT_EQ(gut.code, 0) << bericht(gut);
+    ASSERT_TRUE(slave.file("@PlaySCR.dat").has_value()) << bericht(gut);
+    testsupport::Einhaengung platte;
+    platte.ordner = lauf;
+    platte.optionen = "size=256k";
+    platte.voll = true;
+    platte.frei = frei;
+    const Lauf l = starte(slaveArgumente(lauf), {platte}, lauf);
+    EXPECT_NE(l.code, 0) << bericht(l);
+    const std::string grund = "/PlaySCR.dat konnte nicht geschrieben werden: ";
+    const std::size_t zeile = l.ausgabe.find(grund);
+    ASSERT_NE(zeile, std::string::npos) << l.ausgabe;
+    const std::size_t anfang = l.ausgabe.rfind('\n', zeile) + 1;
+    const std::string text = l.ausgabe.substr(anfang, l.ausgabe.find('\n', zeile) - anfang);
+    EXPECT_TRUE(text.starts_with("KavroSync: " + lauf.string() + "/")) << text;
+    EXPECT_NE(text.find("No space left on device"), std::string::npos) << text;
+    const std::string protokoll = lies(tmp / "abbild" / "SlaveAbgleich4712.txt");
+    EXPECT_NE(protokoll.find(text.substr(std::string("KavroSync: ").size())), std::string::npos) << protokoll;
+    EXPECT_NE(protokoll.find("PlaySCR.dat konnte NICHT erfolgreich erstellt"), std::string::npos) << protokoll;
+    // Whatever script the slave holds is whole (a script the run could
+    // write before the disk filled may have gone); nothing there is empty.
+    const auto skript = slave.file("@PlaySCR.dat");
+    ASSERT_TRUE(skript.has_value());
+    const std::string skriptText(skript->begin(), skript->end());
+    EXPECT_NE(skriptText.find("#END"), std::string::npos) << skriptText;
+    for (const auto& [name, bytes] : inhalt(slave.memoryDir())) EXPECT_FALSE(bytes.empty()) << name;
   }
 }
 
