@@ -339,7 +339,7 @@ TEST_F(SlaveDialogTest, JaShowsTheProtocolOrWhyThereIsNone) {
         "Slave-Abgleich Ende (12) mit Fehler-Nr.:0 \xC3\xA4\n"}},
       {"not written, no reason, no earlier one", "", 1500, false, "",
        {"gibt es nicht.\n" + texts::GetError(1500),
-        "Ein vollst\xC3\xA4ndiges Protokoll eines fr\xC3\xBChreren Laufs dieses Slaves gibt es nicht."}},
+        "Ein vollst\xC3\xA4ndiges Protokoll eines fr\xC3\xBCheren Laufs dieses Slaves gibt es nicht."}},
   };
   for (const auto& f : faelle) {
     SCOPED_TRACE(f.wozu);
