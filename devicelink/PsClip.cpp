@@ -35,12 +35,12 @@ std::vector<std::uint8_t> clipLengthInfo(std::uint64_t byteCount, std::int32_t f
     return info;
 }
 
-std::string clipOkText(std::chrono::steady_clock::duration d, std::uint32_t audioFrames, std::uint32_t pictures) {
+std::string clipOkText(std::chrono::steady_clock::duration d, double audioSeconds, double videoSeconds) {
     const double secs = std::chrono::duration<double>(d).count();
     const int minutes = static_cast<int>(secs / 60);
     char buf[160];
     std::snprintf(buf, sizeof buf, " *OK* (Time: %d:%3.1f Sec; Len A: %.3f  V: %.3f Sec)", minutes, secs - minutes * 60.0,
-                  audioFrames * 0.024, pictures * 0.040);
+                  audioSeconds, videoSeconds);
     return buf;
 }
 
@@ -138,7 +138,8 @@ std::int32_t SendPsClip(TCoderLink& link, const fs::path& file, std::uint32_t nu
     const ClipEnd answer = exchangeClipLength(link, end.count, length, clipValue);
     if (answer == ClipEnd::NoAnswer) return -1;
     if (answer == ClipEnd::Accepted && end.code == 0) {
-        view.setMessage(clipOkText(std::chrono::steady_clock::now() - started, conversion.audioFrames, conversion.pictures));
+        view.setMessage(clipOkText(std::chrono::steady_clock::now() - started, conversion.audioFrames * kAudioFrameSeconds,
+                                       conversion.pictures * kPictureSeconds));
         return length;
     }
     if (end.code == LinkCodes::UserBreak && link.FirmwareNr < kFirmwareWithoutKeep) {

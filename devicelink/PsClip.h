@@ -40,7 +40,13 @@ ClipEnd exchangeClipLength(TCoderLink& link, std::uint64_t count, std::int32_t l
 // Reports a clip that did not arrive; refusal codes stay as they are.
 void reportClipFailure(TCoderLink& link, std::uint8_t code);
 
-// The final status line of a clip send.
-std::string clipOkText(std::chrono::steady_clock::duration d, std::uint32_t audioFrames, std::uint32_t pictures);
+// What the link counts itself while it converts a clip: MPEG audio frames of
+// 24 ms, and pictures of the 25 Hz clips it converts.
+inline constexpr double kAudioFrameSeconds = 0.024;
+inline constexpr double kPictureSeconds = 0.040;
+
+// The final status line of a clip send: how long the transfer took, and the
+// playing time of the sound and of the picture sent, in seconds.
+std::string clipOkText(std::chrono::steady_clock::duration d, double audioSeconds, double videoSeconds);
 
 }  // namespace kavro::devicelink

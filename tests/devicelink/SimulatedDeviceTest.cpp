@@ -152,6 +152,51 @@ TEST(SimulatedDevice, InstantItemsPlayAtOnceAndAHaltedScriptPlaysNothing) {
     EXPECT_EQ(n.item, 0u);
 }
 
+// A clip's count is in the unit its content number word names (the unit the
+// memory list reports and the planning program reads back): 24-ms audio frames
+// for MPEG audio, else pictures at the word's frame rate. Each clip, held with
+// its word and started at once, plays for its own length and then ends.
+TEST(SimulatedDevice, AClipPlaysItsCountInTheUnitOfItsWord) {
+    const struct Case {
+        const char* what;
+        std::uint16_t word;
+        std::uint32_t count;
+        std::uint32_t played;  // 25ths of a second
+    } cases[] = {
+        {"H.264 HD at 25", 0x0801, 500, 500},
+        {"H.264 HD at 50 (rate code 4)", 0x8801, 1000, 500},
+        {"24 (rate code 1)", 0x2801, 480, 500},
+        {"29.97 (rate code 3)", 0x6801, 600, 501},  // 20.02 s: 500.5 25ths
+        {"59.94 (rate code 7)", 0xE801, 1199, 500},
+        {"MPEG audio: 24-ms frames whatever its rate bits", 0x1701, 12500, 7500},
+        {"MPEG audio, rate bits set", 0x9701, 500, 300},
+        {"a still picture of one frame", 0x0301, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(fakecoder::playedFrames(c.count, c.word), c.played);
+
+        fakecoder::FakeConfig cfg = fakecoder::simulatedDevice();
+        fakecoder::FakeCoder fake(cfg);
+        fake.setClockOffset(seconds{0});
+        fakecoder::FakeFormat clip;
+        clip.number = 17;
+        clip.type = 14;
+        clip.sub = c.word;
+        clip.frames = c.count;
+        fake.putFormat(clip);
+        ASSERT_TRUE(fake.loadScriptFromOther(0, "#INSTANT /N /U0\r\n17\r\n#END\r\n"));
+        // A second before its end it plays; a second after it, the player stands by.
+        const auto length = seconds{c.played / 25};
+        if (length >= seconds{2}) {
+            fake.setClockOffset(length - seconds{1});
+            EXPECT_EQ(fake.playerNow(0).item, 17u);
+        }
+        fake.setClockOffset(length + seconds{1});
+        EXPECT_EQ(fake.playerNow(0).state, PlayerNow::kStandBy);
+    }
+}
+
 TEST(SimulatedDevice, TheStatusAnswerCarriesTheProfile) {
     struct Case {
         const char* what;

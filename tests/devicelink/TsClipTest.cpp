@@ -486,6 +486,69 @@ TEST(TsPrepared, FrameCountOfTheAuxiliaryPacket) {
     EXPECT_FALSE(preparedFrames(aux.data(), 188).has_value());
 }
 
+// A prepared stream counts in its clip's own unit (24-ms audio frames, or
+// pictures at its own rate): the count goes to the device unchanged, with the
+// clip's content number word, and what the link shows of its length is the
+// span the stream announces, not the count at 25 a second.
+TEST(TsPrepared, TheLengthShownIsTheSpanTheStreamAnnounces) {
+    const struct Case {
+        const char* what;
+        std::uint32_t count;
+        std::uint64_t ticksPerUnit;
+        std::int32_t word;
+        std::uint64_t startPts;
+        const char* ptime;
+        double seconds;
+    } cases[] = {
+        {"300 s of MPEG audio", 12500, 2160, 0x1701, 90000, "PTime: 300:0 Sec:Frm", 300.0},
+        {"20 s at 50 Hz", 1000, 1800, 0x8801, 90000, "PTime: 20:0 Sec:Frm", 20.0},
+        {"20 s at 25 Hz", 500, 3600, 0x0801, 90000, "PTime: 20:0 Sec:Frm", 20.0},
+        {"10.5 s at 29.97 Hz, across the end of the clock", 315, 3003, 0x6801, (std::uint64_t{1} << 33) - 90000,
+         "PTime: 10:12 Sec:Frm", 315 * 3003 / 90000.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::uint8_t pcr[6] = {0, 0, 0, 0, 0x7E, 0};
+        TsPacket aux = makeAuxPacket(pcr, c.startPts, c.count);
+        aux[12] = 14;  // as the converter writes it: no factor
+        writePts(&aux[18], (c.startPts + c.count * c.ticksPerUnit) & ((std::uint64_t{1} << 33) - 1), 5);
+        EXPECT_EQ(preparedFrames(aux.data(), 188), c.count);
+        EXPECT_EQ(preparedTicks(aux.data(), 188), c.count * c.ticksPerUnit);
+
+        test::FakeDevice dev;
+        test::TempDir dir;
+        dev.settings.traceDir = dir.path();
+        test::RecordingView view;
+        auto link = dev.connect(&view);
+        Bytes file(aux.begin(), aux.end());
+        const TsPacket more = makePcrPacket(pcr);
+        for (int i = 0; i < 3; ++i) file.insert(file.end(), more.begin(), more.end());
+        writeFile(dir / "prepared.ts", file);
+        FormatJob job;
+        ASSERT_TRUE(SendFrmtBig(*link, dir / "prepared.ts", 405, &job, c.word, 14)) << view.messages.back();
+        EXPECT_EQ(job.Ergebnis, static_cast<std::int32_t>(c.count));
+        const auto stored = dev.fake.format(14, 405);
+        ASSERT_TRUE(stored.has_value());
+        EXPECT_EQ(stored->frames, c.count);
+        EXPECT_EQ(stored->sub, c.word);
+        EXPECT_TRUE(view.saidMessage(c.ptime)) << view.messages.front();
+        double audio = -1, video = -1;
+        const std::string& ok = view.messages.back();
+        ASSERT_NE(ok.find("Len A: "), std::string::npos) << ok;
+        std::sscanf(ok.c_str() + ok.find("Len A: "), "Len A: %lf  V: %lf", &audio, &video);
+        EXPECT_NEAR(video, c.seconds, 0.0005) << ok;
+    }
+    // With a factor the count is a repeat of the span; without a span, 25 frames a second.
+    const std::uint8_t pcr[6] = {0, 0, 0, 0, 0x7E, 0};
+    TsPacket aux = makeAuxPacket(pcr, 3600, 250);
+    aux[27] = 2;
+    EXPECT_EQ(preparedTicks(aux.data(), 188), 2 * 250 * 3600u);
+    aux[1] = 0x84;
+    EXPECT_EQ(preparedTicks(aux.data(), 188), 3600u);
+    aux[5] = 0x10;
+    EXPECT_EQ(preparedTicks(aux.data(), 188), 0u);
+}
+
 TEST(TcpCheckWord, DependsOnTheFormatNumber) {
     EXPECT_EQ(tcpCheckWord(4711, 0x4B56, 0), 4711 ^ 0x4B56);
     EXPECT_NE(tcpCheckWord(4711, 0x4B56, 401), tcpCheckWord(4711, 0x4B56, 402));

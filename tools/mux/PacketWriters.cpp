@@ -14,6 +14,10 @@ namespace {
 using kavro::tools::BitVector;
 using kavro::tools::Crc32Mpeg2;
 
+// One MP2 frame at 48 kHz (1152 samples, 24 ms) in 90 kHz ticks: the unit in
+// which a sound clip's count is announced.
+constexpr uint64_t kAudioFrameTicks = 2160;
+
 // PCR-style clock field: 33-bit base, 6 reserved bits 1, 9-bit extension 0.
 std::string ClockField(uint64_t base)
 {
@@ -175,16 +179,17 @@ MuxStatus BuildStartPacket(const MuxSettings& s, TsAnalysis& a, std::string& pac
         start = a.first_video_pts;
         count = static_cast<uint32_t>(a.frame_count);
     } else {
-        // The frames counted in the audio bytes; a stream whose frames are
-        // not read (AAC in LATM) counts one 24 ms frame per PES packet, as
-        // ffmpeg writes an mp3 input.
-        if (a.audio_frame_count > 0) {
+        // The playing time of the frames counted in the audio bytes; a
+        // stream whose frames are not read (AAC in LATM) counts one 24 ms
+        // frame per PES packet, as ffmpeg writes an mp3 input. The device
+        // and the planning program take a sound clip's count in 24 ms audio
+        // frames (an MP2 frame at 48 kHz), so frames of another length (AC-3,
+        // AAC, 44.1 kHz) are announced as the 24 ms frames they last.
+        if (a.audio_frame_count > 0)
             dur = a.audio_ticks;
-            count = static_cast<uint32_t>(a.audio_frame_count);
-        } else {
-            dur = static_cast<uint64_t>(static_cast<uint32_t>(a.audio_pes_count[0])) * 2160u;
-            count = static_cast<uint32_t>(a.audio_pes_count[0]);
-        }
+        else
+            dur = static_cast<uint64_t>(static_cast<uint32_t>(a.audio_pes_count[0])) * kAudioFrameTicks;
+        count = static_cast<uint32_t>((dur + kAudioFrameTicks / 2) / kAudioFrameTicks);
         a.duration_ms = static_cast<int32_t>(dur / 90);
         start = a.first_audio_pts;
     }

@@ -7,7 +7,9 @@
 //   PCR      adaptation field only: PCR and OPCR (bases, extensions 0).
 //   start    PID 0x214, transport_error_indicator 1, PCR = first_pcr and 14
 //            bytes of private data: start and end time stamps (PES PTS form,
-//            prefixes 0100 and 0101) and the frame count (32-bit little-endian).
+//            prefixes 0100 and 0101) and the frame count (32-bit little-endian):
+//            pictures at the stream's rate, or for a stream without video its
+//            playing time in 24 ms audio frames.
 #include <cstdint>
 #include <string>
 

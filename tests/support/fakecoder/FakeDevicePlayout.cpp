@@ -68,9 +68,11 @@ void FakeCoder::restoreScripts() {
 PlayerNow FakeCoder::playerNowLocked(std::size_t player) const {
     if (player >= scripts_.size() || !scripts_[player]) return PlayerNow{};
     const FramesOf framesOf = [this](std::uint32_t number) -> std::uint32_t {
-        // Any picture or clip format of that number; a held item lasts at least a frame.
+        // Any picture or clip format of that number, for as long as its count
+        // lasts in the unit its word names; a held item lasts at least a frame.
         for (const auto& [key, f] : formats_) {
-            if (f.number == number && key.first != 4 && key.first != 255) return std::max<std::uint32_t>(f.frames, 1);
+            if (f.number == number && key.first != 4 && key.first != 255)
+                return playedFrames(std::max<std::uint32_t>(f.frames, 1), f.sub);
         }
         return 0;
     };

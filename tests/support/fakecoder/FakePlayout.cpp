@@ -180,6 +180,18 @@ PlayScript parsePlayScript(std::string_view text) {
     return script;
 }
 
+std::uint32_t playedFrames(std::uint32_t count, std::uint32_t word) {
+    // Units a second as a fraction: 29.97 is 30000/1001, an audio frame 24 ms.
+    struct Rate {
+        std::uint64_t num, den;
+    };
+    constexpr Rate kRates[8] = {{25, 1}, {24, 1}, {30, 1}, {30000, 1001}, {50, 1}, {24000, 1001}, {60, 1}, {60000, 1001}};
+    constexpr std::uint32_t kFormatAudioMp2 = 0x17;
+    const Rate r = ((word >> 8) & 0x1F) == kFormatAudioMp2 ? Rate{1000, 24} : kRates[(word >> 13) & 7];
+    const std::uint64_t played = (std::uint64_t{count} * kFps * r.den + r.num / 2) / r.num;
+    return count == 0 ? 0 : static_cast<std::uint32_t>(std::max<std::uint64_t>(played, 1));
+}
+
 PlayerNow playoutAt(const PlayScript& script, sys_seconds loaded, sys_seconds now, const FramesOf& framesOf) {
     if (script.halted) return PlayerNow{};
 

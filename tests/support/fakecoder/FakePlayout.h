@@ -53,10 +53,18 @@ struct PlayScript {
 
 PlayScript parsePlayScript(std::string_view text);
 
-// The frame count of a content number in the device memory; 0 when the
-// device does not hold it (such an item is skipped as the device cannot
-// play it).
+// How long a content number in the device memory plays, in 25ths of a
+// second (`playedFrames` of what the memory holds); 0 when the device does
+// not hold it (such an item is skipped as the device cannot play it).
 using FramesOf = std::function<std::uint32_t(std::uint32_t)>;
+
+// The 25ths of a second a format plays. The device keeps a clip's count in
+// the unit its content number word names, the unit its memory list reports
+// and the planning program reads back: 24-ms audio frames for MPEG audio
+// (format code 0x17 in bits 8-12), else pictures at the word's frame-rate
+// code (bits 13-15: 25, 24, 30, 29.97, 50, 23.976, 60, 59.94 a second). A
+// held format plays at least one 25th.
+std::uint32_t playedFrames(std::uint32_t count, std::uint32_t word);
 
 struct PlayerNow {
     static constexpr std::uint16_t kPlaying = 1;

@@ -139,6 +139,24 @@ TEST(PacketWriters, StartPacketCases)
     EXPECT_EQ(audio.duration_ms, 2400);
     EXPECT_EQ(Hex(p.substr(23, 4)), "64000000");
 
+    // Sound counts its playing time in 24 ms frames whatever its own frames
+    // last: 75 AC-3 frames of 32 ms, 94 AAC frames of 21.33 ms (2.005 s).
+    const struct {
+        int32_t frames;
+        uint64_t ticks;
+        const char* count;
+    } sound[] = {{75, 75 * 2880, "64000000"}, {94, 94 * 1920, "54000000"}, {100, 100 * 2160, "64000000"}};
+    for (const auto& c : sound) {
+        TsAnalysis counted = DefaultTsAnalysis();
+        counted.audio_frame_count = c.frames;
+        counted.audio_ticks = c.ticks;
+        counted.audio_pes_count[0] = 7;
+        counted.first_audio_pts = 1000;
+        ASSERT_FALSE(BuildStartPacket(s, counted, p).stopped());
+        EXPECT_EQ(counted.next_pts, 1000u + c.ticks) << c.frames;
+        EXPECT_EQ(Hex(p.substr(23, 4)), c.count) << c.frames;
+    }
+
     s.video_stream_type = 0x24;
     TsAnalysis hevc = DefaultTsAnalysis();
     hevc.video_stream_type = 0x24;

@@ -64,6 +64,13 @@ const std::map<std::string, std::vector<std::string>>& Recipes()
         {"ac3_audio.ts",
          {"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=48000", "-t", "2", "-c:a", "ac3", "-f", "mpegts"}},
         {"tone.mp3", {"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=44100", "-t", "1", "-c:a", "libmp3lame"}},
+        // Longer sound at 44.1 kHz, which KavroMux makes 48 kHz MP2.
+        {"tone12s.mp3", {"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=44100", "-t", "12", "-c:a", "libmp3lame"}},
+        // 50 pictures a second, 4 s: counted at its own rate it is 200 pictures.
+        {"h264_720p50.ts",
+         {"-f", "lavfi", "-i", "testsrc=size=1280x720:rate=50", "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=48000",
+          "-t", "4", "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-g", "50", "-c:a", "mp2",
+          "-f", "mpegts"}},
         {"pic.jpg", {"-f", "lavfi", "-i", "testsrc=size=320x240:rate=1", "-frames:v", "1"}},
         {"pic.png", {"-f", "lavfi", "-i", "testsrc=size=200x200:rate=1", "-frames:v", "1"}},
     };

@@ -15,6 +15,8 @@ namespace kavro::mux::test {
 //   "h264.m2ts"    H.264 1 s with AC-3 audio, in 192-byte packets
 //   "mp2_audio.ts" 10 s of MP2 audio alone;  "ac3_audio.ts" 2 s of AC-3 alone
 //   "tone.mp3"     1 s of sine, MPEG-1 Layer III with an ID3v2 tag
+//   "tone12s.mp3"  12 s of sine at 44.1 kHz, MPEG-1 Layer III
+//   "h264_720p50.ts" H.264 1280x720 50 fps 4 s, MP2 audio
 //   "pic.jpg"      320x240 JPEG;  "pic.png" 200x200 PNG
 std::string Fixture(const std::string& name);
 
