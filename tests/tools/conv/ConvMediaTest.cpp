@@ -316,8 +316,6 @@ TEST_F(ConvMedia, CheckAcceptsAndRefusesByTheRules)
     WriteAll(P("joined.ts"), hd + ReadAll(P("hd200.ts")));
     // Two clips on one program table, each with its own clock: KavroMux stops where the PCR falls back.
     WriteAll(P("twice.ts"), hd + hd);
-    WriteAll(P("zeros.ts"), hd);
-    fs::resize_file(P("zeros.ts"), hd.size() + (std::uintmax_t{4} << 30));  // 4 GB of zeros, a sparse file
     struct Case { std::string input; std::vector<std::string> options; int code; std::string out; std::string err; };
     const std::string refusedHd = "H.264 HD (1280x720; 16:9); AC3";
     const std::string failed = "\n--> ERROR 0x0500 (Check failed: ";
@@ -325,7 +323,6 @@ TEST_F(ConvMedia, CheckAcceptsAndRefusesByTheRules)
         {"scrambled.ts", {}, 0x500, refusedHd, failed + "scrambled packets (PID 0x0100 at packet "},
         {"joined.ts", {}, 0x500, refusedHd, failed + "the program table changes (PMT at packet "},
         {"twice.ts", {}, 0x500, refusedHd, failed + "PCR error; "},
-        {"zeros.ts", {}, 0x500, refusedHd, failed + "TS packet sync lost at byte " + std::to_string(hd.size()) + ")\n"},
         {"hd.ts", {}, 0, "H.264 HD (1280x720; 16:9); AC3\n\nInput seems to be valid\n\n--> Done\n", ""},
         {"hd.ts", {"-f", "HD1080"}, 0, "H.264 HD (1280x720; 16:9); AC3\n\nInput seems to be valid\n\n--> Done\n", ""},
         {"hd.ts", {"-f", "PAL"}, 0x500, "H.264 HD (1280x720; 16:9); AC3",
@@ -347,8 +344,24 @@ TEST_F(ConvMedia, CheckAcceptsAndRefusesByTheRules)
         else
             EXPECT_EQ(r.err.substr(0, c.err.size()), c.err) << r.err;
     }
-    for (const char* made : {"scrambled.ts", "joined.ts", "twice.ts", "zeros.ts"})
+    for (const char* made : {"scrambled.ts", "joined.ts", "twice.ts"})
         fs::remove(P(made));
+}
+
+// A stream followed by 4 GB of zeros (a copy cut off by a full disk, filled
+// up to its length) is refused at the byte where its packets end. ffmpeg's
+// description reads through the whole file, so this case takes long on its
+// own and is kept apart from the quick refusals above.
+TEST_F(ConvMedia, CheckRefusesAStreamWhosePacketsEndInZeros)
+{
+    const std::string hd = ReadAll(P("hd.ts"));
+    WriteAll(P("zeros.ts"), hd);
+    fs::resize_file(P("zeros.ts"), hd.size() + (std::uintmax_t{4} << 30));  // a sparse file
+    const auto r = Conv({P("zeros.ts"), "-check"});
+    EXPECT_EQ(r.code, 0x500);
+    EXPECT_EQ(r.out, "H.264 HD (1280x720; 16:9); AC3");
+    EXPECT_EQ(r.err, "\n--> ERROR 0x0500 (Check failed: TS packet sync lost at byte " + std::to_string(hd.size()) + ")\n");
+    fs::remove(P("zeros.ts"));
 }
 
 // "-conv" takes what the check takes, whole, and refuses what it refuses with
