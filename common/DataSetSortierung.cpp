@@ -32,8 +32,10 @@ void melden(const std::string& text) {
 platform::Result<void> DataSetSortieren(DataSet& d, std::string_view spalten, bool absteigend) {
   const std::string index =
       d.fileName().filename().string() + "_" + std::string(spalten) + (absteigend ? "_DESC" : "_ASC");
-  if (d.fileName().empty()) {
-    // A table without a file only changes its order.
+  if (d.fileName().empty() || !d.active()) {
+    // A table without a file only changes its order; so does one not open
+    // (no plan loaded, its file perhaps not there yet): sorting never opens
+    // a table, the order applies when it is opened.
     if (!d.hatIndex(index)) d.addIndex({index, spaltenListe(spalten), absteigend, true});
     return d.setIndexName(index);
   }

@@ -2,7 +2,8 @@
 // Sorting a table through a kept named index. DataSetSortieren closes the
 // table (writing unsaved changes to its file), sets the index
 // "<file>_<columns>_ASC|_DESC" (made once, without case) and reads the file
-// back, releasing and retaking the file's lock around it. DataSetIndexSetzen
+// back, releasing and retaking the file's lock around it; a table that is not
+// open only takes the index (it is not opened). DataSetIndexSetzen
 // sets the index "<columns>__IdxA|__IdxD" (with case) without closing.
 // Columns are given comma-separated.
 #include <string_view>

@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "common/DataSets.h"
+#include "common/DatenFilter.h"
 #include "common/FirmwareGrenzen.h"
 #include "common/GeraeteIni.h"
 #include "common/Records.h"
 #include "common/SonderInhalte.h"
 #include "common/cDaten.h"
+#include "common/Textfunktionen.h"
 #include "common/cVerzeichnis.h"
 #include "common/texts/Sprache.h"
 #include "common/texts/Variablen.h"
@@ -57,7 +59,31 @@ std::string SonderName(std::int32_t nr, int sprachOffset) {
   return texts::GetTextSprache(1054, sprachOffset) + " " + common::SonderNrInText(nr);
 }
 
+// The channel-picture folder still named as the program named it in the
+// other language takes the name of the language now chosen, unless a folder
+// of that name is there already (the operator's, or one made before).
+void KanalbildOrdnerSprachePruefen() {
+  const std::string jetzt = KanalbildOrdnerName(texts::SprachOffset());
+  common::cVerzeichnis schon;
+  schon.SetFilter(common::Filter::gleich("Name", common::TextInHtml(jetzt)));
+  if (schon.Laden() > 0) return;
+  for (const int sprache : {texts::kOffsetDeutsch, texts::kOffsetEnglisch}) {
+    const std::string alt = KanalbildOrdnerName(sprache);
+    if (alt == jetzt) continue;
+    common::cVerzeichnis ordner;
+    ordner.SetFilter(common::Filter::gleich("Name", common::TextInHtml(alt)));
+    const std::int32_t id = ordner.Laden();
+    if (id <= 0) continue;
+    ordner.SetFilter(common::Filter::gleich("VerzeichnisID", id));
+    ordner.Name = jetzt;
+    (void)ordner.Speichern();
+    return;
+  }
+}
+
 }  // namespace
+
+std::string KanalbildOrdnerName(int sprachOffset) { return texts::GetTextSprache(1370, sprachOffset); }
 
 void SonderNamenSprachePruefen() {
   if (!common::DatenForm()) return;
@@ -82,6 +108,7 @@ void SonderNamenSprachePruefen() {
     }
     if (vomProgramm) common::cDaten().FeldAendernDatenID(nr, "Name", common::Wert{jetzt});
   }
+  KanalbildOrdnerSprachePruefen();
   // The players' standard pictures the program sent under its own name.
   for (const common::RPlayer& p : common::Zustand().Player) {
     common::cDaten daten;

@@ -8,18 +8,15 @@
 #include "common/cBlock.h"
 #include "common/cVerzeichnis.h"
 #include "common/texts/Sprache.h"
+#include "exchange/DatenHolenSonderDaten.h"
 
 namespace kavro::planner::weekplan {
-
-namespace {
-constexpr int kTextKanalbild = 1370;
-}
 
 KanalbildZiel KanalbildZielErmitteln(std::int32_t verzeichnis, std::int32_t block) {
   KanalbildZiel ziel;
   ziel.VerzeichnisID = verzeichnis;
   if (ziel.VerzeichnisID == 0) {
-    const std::string name = texts::GetTextSprache(kTextKanalbild);
+    const std::string name = exchange::KanalbildOrdnerName(texts::SprachOffset());
     common::cVerzeichnis v;
     v.SetFilter(common::Filter::gleich("Name", common::TextInHtml(name)));
     ziel.VerzeichnisID = v.Laden();

@@ -2,7 +2,8 @@
 // Where "Kanalbilder erzeugen" puts the channel pictures: the catalogue
 // folder and block of the device's [Geraet<n>] VerzeichnisFuerKanalbild and
 // BlockFuerKanalbild. Without a configured folder the folder named
-// "Kanalbild" (text 1370) is used, made once when it is missing; a configured
+// "Kanalbild" / "Channel picture" is used, made once when it is missing (a
+// language switch renames it); a configured
 // block that no longer exists counts as none.
 #include <cstdint>
 

@@ -211,16 +211,7 @@ void TGeraeteKonfiguration::FormShow()
     listeVerschieben(PageControl1->currentIndex());
     if (z.iniKavroDeck)
         edtSicherungPfad->setText(q(z.iniKavroDeck->readString("Sicherung", "Pfad", ".\\ztsave")));
-    if (screen()) {
-        const QWidget* haupt = parentWidget() ? parentWidget()->window() : nullptr;
-        // As wide as the widest page needs, so that no page scrolls sideways
-        // (its "Speichern" out of sight) where the screen has the room.
-        const QSize gewuenscht(std::max(width(), BreiteOhneQuerRollen(*this, *PageControl1)), height());
-        const QRect lage = FensterLage(gewuenscht, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this),
-                                       haupt ? haupt->geometry() : QRect(), screen()->availableGeometry());
-        // The client area: the title bar stays above it on the screen.
-        setGeometry(lage);
-    }
+    breiteAnpassen();
     chkSicherungNachfrage->setChecked(z.pfad.SicherungNachfrage);
     edtSicherungAnzahl->setText(QString::number(z.pfad.SicherungAnzahl));
     chkLoeschenNachfragen->setChecked(einstellungen.lesen(exchange::ini::LoeschenNachfragen));
@@ -250,6 +241,22 @@ void TGeraeteKonfiguration::FormShow()
     lstGeraete->setEnabled(frei);
     btnNeu->setEnabled(frei);
     btnLoeschen->setEnabled(frei && index >= 0);
+}
+
+void TGeraeteKonfiguration::breiteAnpassen(bool nurWachsen)
+{
+    if (!screen())
+        return;
+    const QWidget* haupt = parentWidget() ? parentWidget()->window() : nullptr;
+    // As wide as the widest page needs, so that no page scrolls sideways
+    // (its "Speichern" out of sight) where the screen has the room.
+    const QSize gewuenscht(std::max(width(), BreiteOhneQuerRollen(*this, *PageControl1)), height());
+    if (nurWachsen && gewuenscht.width() <= width())
+        return;
+    const QRect lage = FensterLage(gewuenscht, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this),
+                                   haupt ? haupt->geometry() : QRect(), screen()->availableGeometry());
+    // The client area: the title bar stays above it on the screen.
+    setGeometry(lage);
 }
 
 void TGeraeteKonfiguration::seiteZeigen(int seite)
@@ -291,6 +298,10 @@ void TGeraeteKonfiguration::PageControl1Change(int seite)
     }
     m_vorherigeSeite = seite;
     listeVerschieben(seite);
+    // A page measured after a language switch may need more room than the
+    // page the switch was made on.
+    if (isVisible())
+        breiteAnpassen(true);
     try {
         GeraetKlick();
     } catch (const std::exception& fehler) {

@@ -249,6 +249,11 @@ private:
     // The items of the choices that carry texts, in the current language.
     void auswahlTexteSetzen();
     void listeVerschieben(int seite);
+    // Widens the dialog as far as its widest page needs (no page scrolling
+    // sideways) where the screen has the room; again after a language
+    // switch, whose longer captions need more.
+    // nurWachsen: only when it must grow (the dialog stays where it is otherwise).
+    void breiteAnpassen(bool nurWachsen = false);
     // Makes a page the active one without the saving of a page change.
     void seiteZeigen(int seite);
     void listeFuellen();

@@ -14,6 +14,7 @@
 #include "common/Zeitfunktionen.h"
 #include "common/cBlock.h"
 #include "common/cDaten.h"
+#include "common/cVerzeichnis.h"
 #include "common/texts/MsgBox.h"
 #include "common/texts/Sprache.h"
 #include "common/texts/Variablen.h"
@@ -30,7 +31,10 @@
 #include "exchange/BenutzerEinstellungen.h"
 #include "exchange/PlanZustand.h"
 #include "exchange/smTrans.h"
+#include "planner/KatalogDienste.h"
+#include "planner/catalogue/Katalog.h"
 #include "planner/weekplan/Ansichten.h"
+#include "planner/weekplan/KanalbildZiel.h"
 #include "planner/weekplan/PlanBearbeitung.h"
 #include "planner/weekplan/WochenplanTabellen.h"
 #include "planner/weekplan/ui/Knopfbilder.h"
@@ -39,6 +43,7 @@
 #include "planner/weekplan/ui/TagesGridAnzeige.h"
 #include "planner/weekplan/ui/TagesKopfAnzeige.h"
 #include "planner/weekplan/ui/TfSendeliste.h"
+#include "support/Angeboten.h"
 #include "support/QtTestAnwendung.h"
 
 #include <QAction>
@@ -153,9 +158,10 @@ protected:
 
     fs::path archiv() const { return m_installation / "Archive" / "4711"; }
 
-    TfSendeliste& starten()
+    // meldungen: the program's messages shown as boxes (as outside a test).
+    TfSendeliste& starten(bool meldungen = false)
     {
-        return PlanProgrammTest::starten({.vorDemZeigen = [this](TfSendeliste& f) {
+        return PlanProgrammTest::starten({.meldungen = meldungen, .vorDemZeigen = [this](TfSendeliste& f) {
             kavro::exchange::SM().EinstellungenSetzen(m_geraet->settings);
             // A normal window of the test's size (a first start fills the screen).
             f.setWindowState(Qt::WindowNoState);
@@ -755,6 +761,109 @@ TEST_F(HauptfensterTest, ALanguageSwitchReachesEveryWindowMadeBefore)
         kavro::common::cDaten gelesen;
         ASSERT_TRUE(gelesen.LadenDatenID(bild.DatenID));
         EXPECT_EQ(gelesen.Name, ex::StandardbildName(z.Player[0].Nr, nach));
+    }
+}
+
+// A language switch with no plan open, before any plan was opened and after
+// one was closed, chosen where the operator chooses it (the settings
+// dialog's program page), renames what the window shows and asks nothing of
+// the plan's tables (none are loaded): no box, the caption and the plan
+// panel's title in the new language.
+TEST_F(HauptfensterTest, ALanguageSwitchWithoutAPlanShowsNoBox)
+{
+    using kavro::planner::settings::ui::TGeraeteKonfiguration;
+    for (const bool vorherOffen : {false, true}) {
+        SCOPED_TRACE(vorherOffen ? "after a plan was closed" : "no plan opened yet");
+        // The view with both catalogues shown, as a first start lays it out.
+        einrichten(einPlayer(), kFreiesGeraet, "M");
+        TfSendeliste& f = starten(true);
+        if (vorherOffen) {
+            ASSERT_NO_FATAL_FAILURE(oeffnen(f));
+            f.menVerbindungTrennen->trigger();  // "Sendeplan schließen"
+        }
+        ASSERT_FALSE(kavro::exchange::Plan().bPlanOffen);
+        TGeraeteKonfiguration* d = m_anwendung->einstellungen();
+        ASSERT_NE(d, nullptr);
+        boxen.clear();
+        for (const int offset : {texts::kOffsetEnglisch, texts::kOffsetDeutsch, texts::kOffsetEnglisch}) {
+            bool gewaehlt = false;
+            QTimer::singleShot(0, [&] {
+                QAbstractButton* wahl = offset == texts::kOffsetEnglisch ? static_cast<QAbstractButton*>(d->RadioButton2)
+                                                                         : d->RadioButton1;
+                // The program page is the one holding the choice.
+                for (int s = 0; s < d->PageControl1->count(); ++s)
+                    if (d->PageControl1->widget(s)->isAncestorOf(wahl))
+                        d->PageControl1->setCurrentIndex(s);
+                gewaehlt = kavro::testsupport::AngebotenKlicken(wahl);
+                d->close();
+            });
+            f.menGeraetKonfiguration->trigger();
+            QCoreApplication::processEvents();
+            ASSERT_TRUE(gewaehlt) << "offset " << offset;
+            EXPECT_EQ(texts::SprachOffset(), offset);
+            EXPECT_EQ(boxenText(), "") << "offset " << offset;
+            EXPECT_EQ(f.windowTitle().toStdString(), texts::GetTextSprache(343, offset));
+            EXPECT_EQ(f.Label9->text().toStdString(), texts::GetTextSprache(8960, offset));
+        }
+        EXPECT_FALSE(kavro::exchange::Plan().bPlanOffen);
+        TearDown();
+        SetUp();
+    }
+}
+
+// The folders the program named itself ("Kanalbild" / "Channel picture",
+// where "Kanalbilder erzeugen" puts its pictures) are renamed by a switch
+// and shown so at once in the file catalogue, while a folder the operator
+// named keeps its name; the channel pictures then find their folder under
+// its new name instead of making a second one.
+TEST_F(HauptfensterTest, ALanguageSwitchRenamesTheFoldersTheProgramNamed)
+{
+    namespace catalogue = kavro::planner::catalogue;
+    einrichten(einPlayer(), kFreiesGeraet);
+    TfSendeliste& f = starten();
+    oeffnen(f);
+    catalogue::ui::TBlockHinzufuegen* katalog = nullptr;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* k = qobject_cast<catalogue::ui::TBlockHinzufuegen*>(w))
+            katalog = k;
+    ASSERT_NE(katalog, nullptr);
+    QAction* dateiAnsicht = f.findChild<QAction*>("DateiKatalog1");
+    ASSERT_NE(dateiAnsicht, nullptr);
+    if (!dateiAnsicht->isChecked())
+        dateiAnsicht->trigger();
+    ASSERT_TRUE(dateiAnsicht->isChecked());
+
+    // Made in German: the channel-picture folder and one of the operator's.
+    ASSERT_EQ(texts::SprachOffset(), texts::kOffsetDeutsch);
+    const weekplan::KanalbildZiel ziel = weekplan::KanalbildZielErmitteln(0, 0);
+    ASSERT_TRUE(ziel.VerzeichnisNeu);
+    kavro::common::cVerzeichnis eigenes;
+    eigenes.Neu = true;
+    eigenes.Name = "Kanalbild alt";
+    ASSERT_EQ(eigenes.Speichern(), 1);
+    kavro::planner::Katalog().DateiKatalogAktualisieren();
+
+    const auto ordnerZeile = [&](std::int32_t id) {
+        const catalogue::Katalog& k = katalog->katalog;
+        const int zeile = k.KopfzeileSuchen(id, false);
+        return zeile > 0 ? k.grdGrafik.Cell(catalogue::TabelleGrafik.ColName, zeile) : std::string("(no row)");
+    };
+    const auto gespeichert = [](std::int32_t id) {
+        kavro::common::cVerzeichnis v;
+        return v.LadenVerzeichnisID(id) == id ? v.Name : std::string("(no record)");
+    };
+    for (const int offset : {texts::kOffsetEnglisch, texts::kOffsetDeutsch}) {
+        SCOPED_TRACE(offset == texts::kOffsetEnglisch ? "to English" : "to German");
+        f.SprachEinstellung(offset);
+        QCoreApplication::processEvents();
+        const std::string name = texts::GetTextSprache(1370, offset);
+        EXPECT_EQ(ordnerZeile(ziel.VerzeichnisID), name);
+        EXPECT_EQ(gespeichert(ziel.VerzeichnisID), name);
+        EXPECT_EQ(ordnerZeile(eigenes.VerzeichnisID), "Kanalbild alt");
+        EXPECT_EQ(gespeichert(eigenes.VerzeichnisID), "Kanalbild alt");
+        const weekplan::KanalbildZiel wieder = weekplan::KanalbildZielErmitteln(0, 0);
+        EXPECT_EQ(wieder.VerzeichnisID, ziel.VerzeichnisID);
+        EXPECT_FALSE(wieder.VerzeichnisNeu);
     }
 }
 

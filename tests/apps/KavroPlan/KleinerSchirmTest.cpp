@@ -345,6 +345,69 @@ TEST_P(KleinerSchirmTest, TheDevicePageFitsAfterALanguageSwitchAndNeu)
     EXPECT_EQ(befunde, std::vector<std::string>{});
 }
 
+// The language chosen in the dialog while it shows (opened in one language
+// with the plan open, the other ticked on its program page): the device page
+// then fits as it does in a dialog opened in that language, no sideways
+// scrolling, its grid titles and buttons whole and in sight.
+TEST_P(KleinerSchirmTest, TheDevicePageFitsAfterALanguageChosenInTheDialog)
+{
+    TfSendeliste& f = startenBisPlanOffen();
+    planner::settings::ui::TGeraeteKonfiguration* d = m_anwendung->einstellungen();
+    ASSERT_NE(d, nullptr);
+    const int vorher = texts::SprachOffset();
+    const bool nachDeutsch = vorher == texts::kOffsetEnglisch;
+    std::vector<std::string> befunde;
+    bool geprueft = false;
+    QTimer::singleShot(0, [&] {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        QTabWidget* seiten = d->PageControl1;
+        const int programm = seiten->indexOf([&] {
+            QWidget* w = d->RadioButton1;
+            while (w && w->parentWidget() && w->parentWidget()->parentWidget() != seiten)
+                w = w->parentWidget();
+            return w;
+        }());
+        if (programm < 0) {
+            befunde.push_back("the language choice lies on no page");
+        } else {
+            seiten->setCurrentIndex(programm);
+            QCoreApplication::processEvents();
+            (nachDeutsch ? d->RadioButton1 : d->RadioButton2)->click();
+        }
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        if (texts::SprachOffset() == vorher)
+            befunde.push_back("the language did not change");
+        seiten->setCurrentIndex(planner::settings::ui::TGeraeteKonfiguration::SeiteGeraet);
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        QWidget& seite = *seiten->widget(planner::settings::ui::TGeraeteKonfiguration::SeiteGeraet);
+        for (const std::string& b : seiteAusserSicht(seite))
+            befunde.push_back(b);
+        for (const std::string& b : testsupport::AbgeschnitteneTexte(seite))
+            befunde.push_back(b);
+        for (const std::string& b : gitterZuKlein(seite))
+            befunde.push_back(b);
+        const QRect sicht(seite.mapToGlobal(QPoint(0, 0)), seite.size());
+        for (QPushButton* k : {d->btnNeu, d->btnLoeschen, d->btnFreierSpeicher, d->btnSpeichern}) {
+            const QRect r(k->mapToGlobal(QPoint(0, 0)), k->size());
+            if (!k->isVisible() || !sicht.contains(r))
+                befunde.push_back(k->objectName().toStdString() + " at " + rechteck(r) + " not in sight " +
+                                  rechteck(sicht));
+        }
+        const QRect frei = d->screen()->availableGeometry();
+        if (!frei.contains(d->frameGeometry()))
+            befunde.push_back("the dialog " + rechteck(d->frameGeometry()) + " leaves the screen");
+        geprueft = true;
+        d->close();
+    });
+    f.menGeraetKonfiguration->trigger();
+    planner::Hauptfenster().SprachEinstellung(vorher);
+    EXPECT_TRUE(geprueft);
+    EXPECT_EQ(befunde, std::vector<std::string>{});
+}
+
 INSTANTIATE_TEST_SUITE_P(Sprachen, KleinerSchirmTest, ::testing::Values("Deutsch", "Englisch"),
                          [](const ::testing::TestParamInfo<const char*>& i) { return std::string(i.param); });
 
