@@ -463,10 +463,14 @@ void Anwendung::beendenOhneBediener()
         return exchange::Plan().bUebertragungLaeuft || (lauf && lauf->Beschaeftigt()) || exchange::SendenLaeuft() ||
                exchange::SM_Connected();
     };
-    const auto schliessen = [fenster = QPointer<QWidget>(m_hauptfenster.get())] {
+    // A refused close (the plan could not be kept) leaves the window open:
+    // the program's end then ends its loops.
+    const auto schliessen = [this, fenster = QPointer<QWidget>(m_hauptfenster.get())] {
         if (fenster && fenster->isVisible())
             fenster->close();
+        m_beendenImGange = false;
     };
+    m_beendenImGange = true;
     if (!beschaeftigt()) {
         schliessen();
         return;

@@ -64,6 +64,9 @@ public:
     // after its current file and ends as it does (saving with the device
     // still known); the window closes once it ended.
     void beendenOhneBediener();
+    // Whether that close is still under way: the device work it lets end
+    // first, or the close itself (which saves and sends the plan).
+    bool beendenImGange() const { return m_beendenImGange; }
 
 private:
     static void StartSpracheSetzen(const kavro::common::RPfad& pfad);
@@ -79,6 +82,7 @@ private:
     QString m_fehlerTitel = kAnwendungsTitel;
     kavro::common::ui::EinzelInstanz m_instanz;
     bool m_ersteAntwortet = false;
+    bool m_beendenImGange = false;
     kavro::planner::settings::ui::TGeraeteKonfiguration* m_einstellungen = nullptr;
     std::unique_ptr<kavro::planner::weekplan::ui::TfSendeliste> m_hauptfenster;
     std::unique_ptr<kavro::common::TDataSets> m_datenForm;

@@ -43,7 +43,11 @@ int main(int argc, char** argv)
     }
     if (ProgrammEnde::Angefordert())
         return ProgrammEnde::Code();
-    ende.SchliessenSetzen([&anwendung] { anwendung.beendenOhneBediener(); });
+    // A clip send going on may take longer than the end's grace period: the
+    // close waits for it and then saves and sends (a second request ends the
+    // program at once).
+    ende.SchliessenSetzen([&anwendung] { anwendung.beendenOhneBediener(); },
+                          [&anwendung] { return anwendung.beendenImGange(); });
     anwendung.hauptfenster()->show();
     // A start that a check of the main window stopped shows no further box.
     if (anwendung.hauptfenster()->beendenCode() != 0)

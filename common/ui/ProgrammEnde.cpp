@@ -148,9 +148,10 @@ ProgrammEnde::~ProgrammEnde()
         g_instanz = nullptr;
 }
 
-void ProgrammEnde::SchliessenSetzen(std::function<void()> schliessen)
+void ProgrammEnde::SchliessenSetzen(std::function<void()> schliessen, std::function<bool()> imGange)
 {
     m_schliessen = std::move(schliessen);
+    m_imGange = std::move(imGange);
 }
 
 void ProgrammEnde::Anfordern(int code)
@@ -212,7 +213,21 @@ void ProgrammEnde::anfordernHier(int code)
     QTimer::singleShot(0, this, [this] {
         if (m_schliessen)
             m_schliessen();
-        QTimer::singleShot(m_frist, this, [] { QCoreApplication::exit(Code()); });
+        fristAbwarten();
+    });
+}
+
+void ProgrammEnde::fristAbwarten()
+{
+    QTimer::singleShot(m_frist, this, [this] {
+        // Ended loops would stop the close that is still under way before
+        // it saved (and every loop it opens later would return at once).
+        // It ends the program itself; a second request ends it at once.
+        if (m_imGange && m_imGange()) {
+            fristAbwarten();
+            return;
+        }
+        QCoreApplication::exit(Code());
     });
 }
 

@@ -8,7 +8,11 @@
 //     every box that opens afterwards as soon as it shows;
 //   - runs the program's own close (its main window's close, which writes the
 //     settings) and, when the program has not ended within the grace period,
-//     ends its event loops; without a main window yet it ends them at once;
+//     ends its event loops; without a main window yet it ends them at once.
+//     While the program says its close is still under way in order (device
+//     work it lets end before it saves, its close itself), the grace period
+//     starts again: loops ended under such a close would cut it off before
+//     it saved, and it ends the program by itself;
 //   - leaves it to the start-up code to ask Angefordert() after each box and
 //     not go on (a start that stops shows no further boxes).
 // A second signal while the first is pending ends the process at once; the
@@ -40,8 +44,10 @@ public:
     ProgrammEnde(const ProgrammEnde&) = delete;
     ProgrammEnde& operator=(const ProgrammEnde&) = delete;
 
-    // The program's orderly close, once its main window exists.
-    void SchliessenSetzen(std::function<void()> schliessen);
+    // The program's orderly close, once its main window exists. `imGange`,
+    // when given, tells whether that close is still under way in order: a
+    // grace period that ends while it is starts again.
+    void SchliessenSetzen(std::function<void()> schliessen, std::function<bool()> imGange = {});
 
     // Asks the program to end with `code` (a start-up that decided to stop,
     // or a termination request). Only the first request counts.
@@ -63,7 +69,11 @@ private:
     void anfordernHier(int code);
     static void dialogeSchliessen();
 
+    // The grace period, or once more while the close is under way.
+    void fristAbwarten();
+
     std::function<void()> m_schliessen;
+    std::function<bool()> m_imGange;
     std::chrono::milliseconds m_frist;
     QSocketNotifier* m_melder = nullptr;
     bool m_melden = false;

@@ -197,7 +197,8 @@ protected:
         EXPECT_TRUE(m_anwendung->formenErzeugen(fehler)) << fehler.toStdString();
         if (s.wieMain) {
             m_signale = std::make_unique<common::ui::ProgrammEnde>();
-            m_signale->SchliessenSetzen([this] { m_anwendung->beendenOhneBediener(); });
+            m_signale->SchliessenSetzen([this] { m_anwendung->beendenOhneBediener(); },
+                                        [this] { return m_anwendung->beendenImGange(); });
         }
         auto& f = *m_anwendung->hauptfenster();
         if (s.vorDemZeigen)

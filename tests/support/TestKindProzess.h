@@ -70,6 +70,14 @@ public:
     }
     bool getoetet() const { return m_getoetet; }
 
+    // Sends the running child `signal` (a termination request); false when
+    // it has ended.
+    bool signalSenden(int signal)
+    {
+        const pid_t pid = m_pid.load();
+        return pid > 0 && ::kill(pid, signal) == 0;
+    }
+
     bool laeuft() const
     {
         const pid_t pid = m_pid.load();

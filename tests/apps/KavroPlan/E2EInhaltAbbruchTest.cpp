@@ -12,6 +12,10 @@
 //   player's standard picture the run sent is its standard picture: it is
 //   not sent a second time, and the box of the opening names it.
 // Afterwards each clip is on the device once and in its plan once.
+// Asked to end (SIGTERM) instead, while a clip goes over a slow line for
+// longer than the end's grace period, the program lets the clip finish, then
+// saves and sends the plan with it and ends by itself with 0: the next
+// opening has nothing to take up.
 //
 // A killed program is a real one: this test program runs itself again as a
 // child process (the test E2EInhaltAbbruchKind below) on the installation and
@@ -25,6 +29,7 @@
 #include "support/TestKindProzess.h"
 
 #include <algorithm>
+#include <csignal>
 #include <atomic>
 #include <map>
 #include <optional>
@@ -46,6 +51,9 @@ constexpr const char* kKindBlock = "KAVRO_E2E_INHALT_BLOCK";
 constexpr const char* kKindClips = "KAVRO_E2E_INHALT_CLIPS";
 // Set: the child makes the block for the drop and keeps what the opening queued.
 constexpr const char* kKindNeuerBlock = "KAVRO_E2E_INHALT_NEUER_BLOCK";
+// Set: the child runs as main runs the program (its end on request, its
+// event loop), and the test asks it to end rather than killing it.
+constexpr const char* kKindWieMain = "KAVRO_E2E_INHALT_WIE_MAIN";
 
 const std::vector<std::string> kClips = {"ClipA", "ClipB", "ClipC", "ClipD"};
 
@@ -53,21 +61,24 @@ const std::vector<std::string> kClips = {"ClipA", "ClipB", "ClipC", "ClipD"};
 class KindProzess : public kavro::testsupport::TestKindProzess
 {
 public:
-    KindProzess(const fs::path& installation, const std::string& block, const fs::path& clips, bool neuerBlock)
+    KindProzess(const fs::path& installation, const std::string& block, const fs::path& clips, bool neuerBlock,
+                bool wieMain = false)
         : TestKindProzess("E2EInhaltAbbruchKind.SendsTheClipsIntoTheBlock",
-                          umgebung(installation, block, clips, neuerBlock))
+                          umgebung(installation, block, clips, neuerBlock, wieMain))
     {
     }
 
 private:
     static std::vector<std::string> umgebung(const fs::path& installation, const std::string& block,
-                                             const fs::path& clips, bool neuerBlock)
+                                             const fs::path& clips, bool neuerBlock, bool wieMain)
     {
         std::vector<std::string> u{std::string(kKindInstallation) + "=" + installation.string(),
                                    std::string(kKindBlock) + "=" + block,
                                    std::string(kKindClips) + "=" + clips.string()};
         if (neuerBlock)
             u.push_back(std::string(kKindNeuerBlock) + "=1");
+        if (wieMain)
+            u.push_back(std::string(kKindWieMain) + "=1");
         return u;
     }
 };
@@ -394,6 +405,85 @@ TEST_F(E2EInhaltAbbruchTest, AFirstSendKilledAtTheStandardPictureTakesItUp)
         << geraeteIniText();
 }
 
+// A device on a slow line: a clip goes in pieces of a kilobyte, each
+// answered on its own (no bulk link), 2 ms after it came.
+class E2EInhaltEndeTest : public E2EInhaltAbbruchTest
+{
+protected:
+    void konfigurieren(fakecoder::FakeConfig& cfg) override
+    {
+        E2EInhaltAbbruchTest::konfigurieren(cfg);
+        cfg.tcpEnabled = false;
+    }
+    void langsameLeitung()
+    {
+        m_fake->addFault({.command = 'I', .nth = 1, .times = -1, .action = fakecoder::FaultAction::DelayAnswer,
+                          .value = 2});
+    }
+};
+
+// SIGTERM while KavroSync sends a clip that needs longer than the end's grace
+// period: the clip goes whole, then the plan with the clip in its block is
+// saved and sent, and the program ends by itself with 0. The run's record is
+// cleared with the save, so the next opening has nothing to take up.
+TEST_F(E2EInhaltEndeTest, ARequestDuringALongClipSendFinishesItThenSavesAndSendsThePlan)
+{
+    starten();
+    alphaOeffnen();
+    if (HasFatalFailure())
+        return;
+    platzieren("Vorher", kMittwoch, kZeit1013);
+    schliessen(texts::kIdNo);
+    if (HasFatalFailure())
+        return;
+    skripteUebernehmen();
+    beenden();
+    // Eight seconds of clip, some 9000 pieces: over the slow line the send
+    // takes well over the ten seconds of the end's grace period.
+    const fs::path clips = m_home.path() / "Lang";
+    fs::create_directories(clips);
+    ASSERT_TRUE(Mpeg2Clip(clips / "Lang.mpg", 8));
+    langsameLeitung();
+    const std::size_t logVorher = DateiText(logDatei()).size();
+    const std::size_t formateVorher = m_fake->formatCount();
+    const std::size_t bloeckeVorher = bloecke();
+
+    KindProzess kind(m_installation.path(), "Vorher", clips, false, true);
+    // The request once the clip is on its way.
+    ASSERT_TRUE(WartenBis([&] { return bloecke() >= bloeckeVorher + 8; }, std::chrono::minutes(3), 5ms))
+        << "the clip send never started\n" << DateiText(logDatei()).substr(logVorher);
+    ASSERT_EQ(m_fake->formatCount(), formateVorher) << "the clip was filed before the request";
+    ASSERT_TRUE(kind.signalSenden(SIGTERM));
+    std::optional<int> ende;
+    WartenBis([&] { return (ende = kind.beendet()).has_value(); }, std::chrono::minutes(5), 50ms);
+    const std::string log = DateiText(logDatei()).substr(logVorher);
+    ASSERT_TRUE(ende.has_value()) << "the program did not end\n" << log;
+    EXPECT_EQ(*ende, 0) << "the program's end cut its close off\n" << log;
+
+    // The clip went whole, and the plan sent after it holds it.
+    EXPECT_EQ(aufDemGeraet("Lang"), 1u) << log;
+    EXPECT_EQ(datenZeilen("Lang"), std::vector<std::string>{"FALSE"}) << geraeteDatei("Daten.xml") << log;
+    const std::size_t anfrage = log.find("Ending on a termination request");
+    const std::size_t geliefert = log.find("KavroSync.exe->successful", anfrage);
+    const std::size_t gesendet = log.find("renamed to Daten.xml", geliefert);
+    EXPECT_NE(anfrage, std::string::npos) << log;
+    EXPECT_NE(geliefert, std::string::npos) << log;
+    EXPECT_NE(gesendet, std::string::npos) << "the plan was not sent after the clip\n" << log;
+    EXPECT_EQ(exchange::InhaltJournalLesen(m_installation.path() / "Data" / std::to_string(kAlpha) /
+                                           "Inhaltssenden.ini"),
+              std::vector<exchange::InhaltJournalZeile>{});
+    EXPECT_TRUE(WartenBis([&] { return eigeneKavroSync().empty(); }, std::chrono::seconds(30)));
+
+    // The next opening finds the plan as it was sent: no run to take up.
+    starten();
+    alphaOeffnen();
+    if (HasFatalFailure())
+        return;
+    EXPECT_FALSE(boxGezeigt(8969)) << boxenText();
+    EXPECT_EQ(clipsImBlock("Vorher"), std::multiset<std::string>{"Lang"}) << boxenText();
+    EXPECT_EQ(m_fake->formatCount(), formateVorher + 1);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -411,6 +501,7 @@ TEST(E2EInhaltAbbruchKind, SendsTheClipsIntoTheBlock)
     if (!installation || !block || !clips)
         GTEST_SKIP() << "runs only as the child process of the tests above";
     const bool neuerBlock = std::getenv(kKindNeuerBlock) != nullptr;
+    const bool wieMain = std::getenv(kKindWieMain) != nullptr;
     testsupport::QtAnwendungStarten();
     common::Zustand().reset();
     exchange::Plan().reset();
@@ -459,8 +550,21 @@ TEST(E2EInhaltAbbruchKind, SendsTheClipsIntoTheBlock)
     liste.Anfrage.DateiListe = dateien;
     liste.Anfrage.BlockID = blockID;
     ASSERT_GT(liste.DateienLaden(0, false), 0);
+    if (!wieMain) {
+        f.Dateienbertragen1->trigger();
+        EXPECT_TRUE(WartenBis([&] { return !anwendung.transfer()->Lauf().Laeuft(); }, std::chrono::minutes(8)));
+        texts::BoxPresenterSetzen(nullptr);
+        return;
+    }
+    // As main: the program's end on request with its own close, and the
+    // event loop until the program ends.
+    common::ui::ProgrammEnde ende;
+    ende.SchliessenSetzen([&anwendung] { anwendung.beendenOhneBediener(); },
+                          [&anwendung] { return anwendung.beendenImGange(); });
     f.Dateienbertragen1->trigger();
-    EXPECT_TRUE(WartenBis([&] { return !anwendung.transfer()->Lauf().Laeuft(); }, std::chrono::minutes(8)));
+    EXPECT_EQ(QApplication::exec(), 0);
+    // The loop ends once the close has saved and sent the plan, not before.
+    EXPECT_TRUE(exchange::Plan().bFensterGeschlossen);
     texts::BoxPresenterSetzen(nullptr);
 }
 

@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -81,6 +83,32 @@ TEST_F(ProgrammEndeTest, SigtermDuringTheStartUpIsARequest)
     weiter.start(std::chrono::seconds(30));
     naechste.exec();
     EXPECT_FALSE(gewartet);
+}
+
+// A close that waits for work to end in order (a clip send) takes longer
+// than the grace period: the event loops are not ended under it, so the close
+// finishes; a close that is over (or refused) has the loops ended after the
+// grace period.
+TEST_F(ProgrammEndeTest, TheGracePeriodDoesNotCutOffACloseStillUnderWay)
+{
+    using namespace std::chrono_literals;
+    ProgrammEnde ende(20ms);
+    bool imGange = false;
+    bool geschlossen = false;
+    ende.SchliessenSetzen([&] { imGange = true; }, [&] { return imGange; });
+    QTimer arbeit;
+    arbeit.setSingleShot(true);
+    arbeit.callOnTimeout([&] {
+        geschlossen = true;
+        imGange = false;
+    });
+    arbeit.start(400ms);
+    QElapsedTimer uhr;
+    uhr.start();
+    QTimer::singleShot(0, [] { ProgrammEnde::Anfordern(0); });
+    QEventLoop schleife;
+    schleife.exec();  // until the program's end ends the loops
+    EXPECT_TRUE(geschlossen) << "the loops ended after " << uhr.elapsed() << " ms, under the close";
 }
 
 // Without a request nothing is touched: a dialog is answered by its user.
