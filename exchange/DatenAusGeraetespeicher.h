@@ -15,4 +15,12 @@ namespace kavro::exchange {
 // of 0 is never written: it would stand for every item).
 std::int32_t DatenAusGeraetespeicherAnlegen(const common::RGeraeteSpeicherAbgleichen& eintrag);
 
+// A device file of at most this many frames counts as a picture (a still
+// goes to the device as one second).
+inline constexpr std::int32_t kBildFramesHoechstens = 25;
+
+// The device side of a comparison entry for a device memory entry: name,
+// number, frames, frame rate, sub number, format, and whether it is a picture.
+common::RGeraeteSpeicherAbgleichen GeraeteEintrag(const common::DatenArray& g);
+
 }  // namespace kavro::exchange

@@ -270,6 +270,9 @@ void Ablauf::TabellenLaden(bool ausArchiv, bool listenGelesen, ArchivStand stand
     // A standard picture a cut-off run delivered is not queued again.
     if (!z.oKavro.Slave) InhaltJournalStandardbilder();
     StandardbilderAusArrayInDatenXML();
+    // The items a cut-off run delivered are its record's to take up, not
+    // differences for the comparison below to offer.
+    if (!z.oKavro.Slave) InhaltJournalKatalogAnlegen();
   }
   // Only a list fetched whole is compared: an empty list of a failed fetch
   // would propose removing what the device holds.

@@ -24,6 +24,11 @@
 #include "support/Angeboten.h"
 #include "support/TestKindProzess.h"
 
+#include <QApplication>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+
 #include <algorithm>
 #include <atomic>
 #include <fstream>
@@ -313,6 +318,80 @@ INSTANTIATE_TEST_SUITE_P(Momente, E2EInhaltAbbruchFall,
                          ::testing::Values(Fall{"WhileTheClipGoes", Moment::ClipUnterwegs},
                                            Fall{"WhileTheDeviceFilesIt", Moment::GeraetLegtAb}),
                          [](const ::testing::TestParamInfo<Fall>& i) { return std::string(i.param.name); });
+
+// The reopening after the kill compares the device's memory with the plan:
+// the clips the run delivered are the record's to take up, not differences
+// for the operator. The dialog "Gerätespeicher abgleichen" does not offer
+// them, and its "Abbrechen" (pressed whenever it shows) costs the run
+// nothing: each delivered clip is in its block.
+TEST_F(E2EInhaltAbbruchTest, TheMemoryComparisonLeavesTheRunsClipsToItsRecord)
+{
+    starten();
+    alphaOeffnen();
+    if (HasFatalFailure())
+        return;
+    platzieren("Vorher", kMittwoch, kZeit1013);
+    schliessen(texts::kIdNo);
+    if (HasFatalFailure())
+        return;
+    skripteUebernehmen();
+    beenden();
+    const fs::path clips = clipsMachen();
+    lassenUndToeten("Vorher", clips, false, 2, Moment::ClipUnterwegs);
+    if (HasFatalFailure())
+        return;
+    const std::size_t dritterDa = aufDemGeraet("ClipC");
+    ASSERT_LE(dritterDa, 1u);
+
+    antworten[text(710)] = texts::kIdErzwingen;
+    TfSendeliste& f = PlanProgrammTest::starten({.wieMain = true, .speicherAbgleichAnnehmen = false});
+    // Whenever the dialog shows: its rows are noted, and it is cancelled.
+    std::vector<std::string> angeboten;
+    auto* wache = new QTimer(&f);
+    wache->setInterval(20);
+    QObject::connect(wache, &QTimer::timeout, wache, [&angeboten] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w || w->objectName() != "GeraeteSpeicherAblgeichen" || !w->isVisible())
+            return;
+        auto* abbrechen = w->findChild<QPushButton*>("btnAbbrechen");
+        if (!abbrechen || !abbrechen->isEnabled())
+            return;
+        if (const auto* g = w->findChild<QTableWidget*>("grdGeraetespeicherabgleich"))
+            for (int r = 0; r < g->rowCount(); ++r)
+                angeboten.push_back(g->item(r, 1) ? g->item(r, 1)->text().toStdString() : std::string());
+        abbrechen->click();
+    });
+    wache->start();
+    logMarkieren();
+    alphaOeffnen();
+    if (HasFatalFailure()) {
+        ADD_FAILURE() << boxenText() << logNeu();
+        return;
+    }
+    for (const std::string& zeile : angeboten)
+        for (const std::string& name : kClips)
+            EXPECT_EQ(zeile.find(name), std::string::npos) << "the dialog offered " << zeile;
+    EXPECT_TRUE(boxGezeigt(8969)) << boxenText();
+    EXPECT_FALSE(boxGezeigt(8959)) << "a delivered clip lost its catalogue record\n" << boxenText();
+    std::multiset<std::string> erwartet = {"ClipA", "ClipB"};
+    if (dritterDa == 1)
+        erwartet.insert("ClipC");
+    EXPECT_EQ(clipsImBlock("Vorher"), erwartet) << boxenText() << logNeu();
+
+    uebertragen();
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(clipsImBlock("Vorher"), std::multiset<std::string>(kClips.begin(), kClips.end())) << listeText()
+                                                                                                 << logNeu();
+    schliessen(texts::kIdNo);
+    if (HasFatalFailure())
+        return;
+    for (const std::string& name : kClips) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(aufDemGeraet(name), 1u);
+        EXPECT_EQ(datenZeilen(name).size(), 1u) << geraeteDatei("Daten.xml");
+    }
+}
 
 // The first content send to a device never opened: the opening queued the
 // player's standard picture, the clips were dropped on a new block. The
