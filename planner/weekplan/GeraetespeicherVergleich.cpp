@@ -29,9 +29,6 @@ constexpr int kVideoWirdBild = 921;
 constexpr int kNurImKatalog = 923;
 constexpr int kVersionAnders = 1460;
 
-// Device entries of at most this many frames are taken for pictures when the
-// catalogue does not know them.
-
 std::string Text(int nr) { return texts::GetTextSprache(nr); }
 
 std::int32_t Zahl(std::string_view text) {

@@ -552,6 +552,7 @@ TEST_P(E2EErsteSitzungGetoetet, TheNextOpeningReadsThePlanAndTakesTheRunUp)
     EXPECT_FALSE(fs::exists(m_installation.path() / "Data" / std::to_string(kAlpha) / "Inhaltssenden.ini"))
         << "the run's record outlived the save that took it in";
     EXPECT_EQ(standardbilder().size(), 1u) << "the standard picture was sent again";
+    EXPECT_NE(geraeteDatei("@PlaySCR.dat"), "") << "the close sent no play script\n" << logNeu();
     if (mitLauf) {
         for (const std::string& name : kClips) {
             SCOPED_TRACE(name);
