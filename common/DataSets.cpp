@@ -44,6 +44,16 @@ std::filesystem::path archivDatei(const std::string& ordner, const std::string& 
   return std::filesystem::path(ordner) / name;
 }
 
+// Whether the device's file directory names the file (a line holds a blank
+// and the name, in any case).
+bool imVerzeichnis(const GeraeteDateien& geraet, std::string_view name) {
+  const std::string gesucht = " " + klein(name);
+  for (const std::string& zeile : geraet.verzeichnisZeilen()) {
+    if (klein(zeile).find(gesucht) != std::string::npos) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 TDataSets* DatenForm() { return gForm; }
@@ -134,7 +144,21 @@ bool TDataSets::DataSetLaden(bool ausArchiv) {
   ordnerAnlegen(z.pfad.Data_User);
   const KavroGeraet& g = z.oKavro;
   if (!ausArchiv && !g.Offline && !g.RedundanzVerbindung && !g.Abgleichmodus) {
-    if (!dienste.geraet || !dienste.geraet->dateiHolen("@PlaySCR.act", user / "PlaySCR.dat")) return false;
+    if (!dienste.geraet) return false;
+    // A device that holds tables but never loaded a play script (its first
+    // session sent the tables with a transfer run and was killed before its
+    // closing send brought the script) has no script to fetch: its tables
+    // are read all the same, as a device without tables opens with an empty
+    // plan. Failing here would open that device read-only for good, since a
+    // read-only session never sends the script it lacks. A script the
+    // directory names but that does not arrive still fails the load.
+    if (imVerzeichnis(*dienste.geraet, "@PlaySCR.act")) {
+      if (!dienste.geraet->dateiHolen("@PlaySCR.act", user / "PlaySCR.dat")) return false;
+    } else {
+      std::error_code ec;
+      std::filesystem::remove(user / "PlaySCR.dat", ec);
+      DatenLogSchreiben("The device holds no play script: its plan tables are read without one");
+    }
     for (int n = 2; n <= 4; ++n) {
       const std::string s = "_" + std::to_string(n);
       (void)dienste.geraet->dateiHolen("@PlaySCR" + s + ".act", user / ("PlaySCR" + s + ".dat"));
@@ -196,15 +220,7 @@ bool TDataSets::DataSetLadenEinzeln(DataSet& d, int& fehler, bool ausArchiv) {
     }
   } else {
     if (!dienste.geraet || !dienste.geraet->verbunden()) return false;
-    const std::string gesucht = " " + klein(name);
-    bool vorhanden = false;
-    for (const std::string& zeile : dienste.geraet->verzeichnisZeilen()) {
-      if (klein(zeile).find(gesucht) != std::string::npos) {
-        vorhanden = true;
-        break;
-      }
-    }
-    if (vorhanden) {
+    if (imVerzeichnis(*dienste.geraet, name)) {
       if (!dienste.geraet->dateiHolen(name, datei) || !std::filesystem::exists(datei, ec)) {
         fehler += 1;
         return false;

@@ -34,4 +34,16 @@ std::int32_t DatenAusGeraetespeicherAnlegen(const common::RGeraeteSpeicherAbglei
   return link.Speichern() == 1 ? daten.DatenID : 0;
 }
 
+common::RGeraeteSpeicherAbgleichen GeraeteEintrag(const common::DatenArray& g) {
+  common::RGeraeteSpeicherAbgleichen e;
+  e.GeraetName = g.Name;
+  e.GeraetBildNr = g.Nr;
+  e.GeraetFrames = g.Frames;
+  e.GeraetFramerate = g.FrameRateCode;
+  e.GeraetSubNr = g.SubNr;
+  e.GeraetFormat = g.GrafikFormat;
+  e.IstBild = g.Frames <= kBildFramesHoechstens;
+  return e;
+}
+
 }  // namespace kavro::exchange

@@ -15,4 +15,12 @@ namespace kavro::exchange {
 // of 0 is never written: it would stand for every item).
 std::int32_t DatenAusGeraetespeicherAnlegen(const common::RGeraeteSpeicherAbgleichen& eintrag);
 
+// A device file the catalogue does not know is taken for a picture when it
+// has at most this many frames.
+inline constexpr std::int32_t kBildFramesHoechstens = 25;
+
+// The device side of a comparison entry for a device memory entry: name,
+// number, frames, frame rate, sub number, format, and whether it is a picture.
+common::RGeraeteSpeicherAbgleichen GeraeteEintrag(const common::DatenArray& g);
+
 }  // namespace kavro::exchange

@@ -60,6 +60,7 @@ constexpr int kTextArchivAelter = 8982;      // "Der Sendeplan im Archiv ist äl
 constexpr int kTextAelterSenden = 8983;      // "Soll der ältere Sendeplan des Archivs ... gesendet werden?"
 constexpr int kTextTabellenFehler = 1953;    // "Fehler beim Laden der Tabellen"
 constexpr int kTextArchivVeraendert = 1300;  // "Archiv wurde verändert"
+constexpr int kTextSkriptSenden = 609;       // "Abspielliste senden"
 
 void Status(int nr) { Rufen(Dienste().StatusTextSetzen, "StatusTextSetzen", Text(nr)); }
 
@@ -264,12 +265,23 @@ void Ablauf::TabellenLaden(bool ausArchiv, bool listenGelesen, ArchivStand stand
   } else if (allesSenden) {
     BehalteneTabellenMarkieren();
   }
+  // A device that holds the plan's tables but no play script (its first
+  // session was killed before the closing send brought one) lacks the
+  // script: the plan is to be sent, and the next send or the close gives it.
+  if (!leererPlan && !ausArchiv && !nurAnzeigen_ && !z.oKavro.Slave && Verbunden() &&
+      !Sitzung()->SM_FileExists("@PlaySCR.act")) {
+    common::LogSchreiben("The device holds no play script: the plan is marked to be sent");
+    plan.SendenNoetig(Text(kTextSkriptSenden));
+  }
   // A plan only shown changes nothing on the device or in the catalogue:
   // it queues no standard picture, and it reconciles nothing.
   if (!nurAnzeigen_) {
     // A standard picture a cut-off run delivered is not queued again.
     if (!z.oKavro.Slave) InhaltJournalStandardbilder();
     StandardbilderAusArrayInDatenXML();
+    // The items a cut-off run delivered are its record's to take up, not
+    // differences for the comparison below to offer.
+    if (!z.oKavro.Slave) InhaltJournalKatalogAnlegen();
   }
   // Only a list fetched whole is compared: an empty list of a failed fetch
   // would propose removing what the device holds.

@@ -10,6 +10,7 @@
 #include "exchange/AuftragsLauf.h"
 #include "exchange/Auftragsliste.h"
 #include "exchange/ClipName.h"
+#include "exchange/DatenAusGeraetespeicher.h"
 #include "exchange/DateiSendenLauf.h"
 #include "exchange/DatenHolenKatalog.h"
 #include "exchange/InhaltJournal.h"
@@ -173,6 +174,20 @@ void Einreihen(const std::vector<InhaltJournalZeile>& offen, Bloecke& bloecke, I
 }
 
 }  // namespace
+
+void InhaltJournalKatalogAnlegen() {
+  const common::KavroZustand& zustand = common::Zustand();
+  for (const InhaltJournalZeile& z : InhaltJournalLesen(InhaltJournalDatei())) {
+    const std::int32_t nr = GeliefertAls(z);
+    std::int32_t index = -1;
+    if (nr <= 0 || !common::BildNrImGeraetespeicherSuchen(nr, index)) continue;
+    if (common::cDaten daten; daten.LadenDatenID(nr)) continue;
+    const common::DatenArray& eintrag = zustand.Geraetespeicher[static_cast<std::size_t>(index)];
+    if (DatenAusGeraetespeicherAnlegen(GeraeteEintrag(eintrag)) == nr)
+      common::LogSchreiben("\"" + z.name + "\" (" + std::to_string(nr) +
+                           "), delivered by the cut-off run, got its catalogue record from the device's memory");
+  }
+}
 
 void InhaltJournalStandardbilder() {
   auto& player = common::Zustand().Player;

@@ -32,6 +32,14 @@ struct InhaltNachgeholt {
 // noted) and marks the plan to be sent.
 InhaltNachgeholt InhaltJournalNachholen();
 
+// Before the opening compares the device's memory with the catalogue: an
+// item the cut-off run delivered that the opened tables do not know yet
+// gets its catalogue record from the device's entry (as "Übernehmen" of the
+// comparison makes it). The comparison then does not offer it to the
+// operator, whose "Abbrechen" there would cost the run the item, and the
+// take-up finds it. The record stays for the take-up.
+void InhaltJournalKatalogAnlegen();
+
 // Before the opening looks for the players' standard pictures: a standard
 // picture the cut-off run delivered becomes its player's again, so that the
 // opening does not queue (and send) a second one.

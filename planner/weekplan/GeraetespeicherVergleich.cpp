@@ -9,6 +9,7 @@
 #include "common/cDaten.h"
 #include "common/texts/Sprache.h"
 #include "common/texts/MsgBox.h"
+#include "exchange/DatenAusGeraetespeicher.h"
 #include "exchange/GeraetespeicherHolen.h"
 #include "exchange/PlanDienste.h"
 #include "planner/HauptfensterDienste.h"
@@ -27,10 +28,6 @@ constexpr int kBildWirdVideo = 920;
 constexpr int kVideoWirdBild = 921;
 constexpr int kNurImKatalog = 923;
 constexpr int kVersionAnders = 1460;
-
-// Device entries of at most this many frames are taken for pictures when the
-// catalogue does not know them.
-constexpr std::int32_t kBildFrames = 25;
 
 std::string Text(int nr) { return texts::GetTextSprache(nr); }
 
@@ -64,15 +61,6 @@ std::string KatalogArt(const KatalogDatei& d) {
   return {};
 }
 
-void GeraetFelder(RGeraeteSpeicherAbgleichen& e, const DatenArray& g) {
-  e.GeraetName = g.Name;
-  e.GeraetBildNr = g.Nr;
-  e.GeraetFrames = g.Frames;
-  e.GeraetFramerate = g.FrameRateCode;
-  e.GeraetSubNr = g.SubNr;
-  e.GeraetFormat = g.GrafikFormat;
-}
-
 void KatalogFelder(RGeraeteSpeicherAbgleichen& e, const KatalogDatei& d) {
   e.DatenID = d.DatenID;
   e.DatenName = d.Name;
@@ -90,8 +78,7 @@ const KatalogDatei* Suchen(const std::vector<KatalogDatei>& katalog, std::int32_
 
 // One device entry against the item of the same number; nothing when they agree.
 std::optional<RGeraeteSpeicherAbgleichen> Unterschied(const KatalogDatei& d, const DatenArray& g, bool& bGeaendert) {
-  RGeraeteSpeicherAbgleichen e;
-  GeraetFelder(e, g);
+  RGeraeteSpeicherAbgleichen e = exchange::GeraeteEintrag(g);
   KatalogFelder(e, d);
   e.Unterschied = 3;
   e.NurLoeschen = false;
@@ -147,10 +134,8 @@ common::PGeraeteSpeicherAbgleichen GeraeteSpeicherVergleich(common::PDatenArray&
       if (g.Nr < kBildNummernAb) g.Zeit = d->Zeit;
       continue;
     }
-    RGeraeteSpeicherAbgleichen e;
-    GeraetFelder(e, g);
+    RGeraeteSpeicherAbgleichen e = exchange::GeraeteEintrag(g);
     e.Unterschied = 1;
-    e.IstBild = g.Frames <= kBildFrames;
     e.GeraetArt = Art(e.IstBild);
     e.Grund = Text(kNurImGeraet);
     if (g.Nr >= kBildNummernAb) {

@@ -28,9 +28,15 @@
 #include "support/Angeboten.h"
 #include "support/TestKindProzess.h"
 
+#include <QApplication>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+
 #include <algorithm>
 #include <csignal>
 #include <atomic>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <regex>
@@ -54,6 +60,10 @@ constexpr const char* kKindNeuerBlock = "KAVRO_E2E_INHALT_NEUER_BLOCK";
 // Set: the child runs as main runs the program (its end on request, its
 // event loop), and the test asks it to end rather than killing it.
 constexpr const char* kKindWieMain = "KAVRO_E2E_INHALT_WIE_MAIN";
+// Set: the child first runs what the opening queued (a new device's standard
+// picture and the plan's tables); then, without clips, it idles and names
+// the moment with this file.
+constexpr const char* kKindErstAbarbeiten = "KAVRO_E2E_INHALT_ERST_ABARBEITEN";
 
 const std::vector<std::string> kClips = {"ClipA", "ClipB", "ClipC", "ClipD"};
 
@@ -62,15 +72,16 @@ class KindProzess : public kavro::testsupport::TestKindProzess
 {
 public:
     KindProzess(const fs::path& installation, const std::string& block, const fs::path& clips, bool neuerBlock,
-                bool wieMain = false)
+                bool wieMain = false, const fs::path& erstAbarbeiten = {})
         : TestKindProzess("E2EInhaltAbbruchKind.SendsTheClipsIntoTheBlock",
-                          umgebung(installation, block, clips, neuerBlock, wieMain))
+                          umgebung(installation, block, clips, neuerBlock, wieMain, erstAbarbeiten))
     {
     }
 
 private:
     static std::vector<std::string> umgebung(const fs::path& installation, const std::string& block,
-                                             const fs::path& clips, bool neuerBlock, bool wieMain)
+                                             const fs::path& clips, bool neuerBlock, bool wieMain,
+                                             const fs::path& erstAbarbeiten)
     {
         std::vector<std::string> u{std::string(kKindInstallation) + "=" + installation.string(),
                                    std::string(kKindBlock) + "=" + block,
@@ -79,6 +90,8 @@ private:
             u.push_back(std::string(kKindNeuerBlock) + "=1");
         if (wieMain)
             u.push_back(std::string(kKindWieMain) + "=1");
+        if (!erstAbarbeiten.empty())
+            u.push_back(std::string(kKindErstAbarbeiten) + "=" + erstAbarbeiten.string());
         return u;
     }
 };
@@ -87,6 +100,7 @@ private:
 enum class Moment {
     ClipUnterwegs,     // the third clip is on its way to the device
     GeraetLegtAb,      // the device has just filed the third clip and is still confirming it
+    Ruhend,            // the program idles after its first run (the child names the moment)
 };
 
 struct Fall {
@@ -135,11 +149,13 @@ protected:
     }
 
     // Runs the child and kills it at the moment asked for.
+    // With `erstAbarbeiten` the child first runs what its opening queued.
     void lassenUndToeten(const std::string& block, const fs::path& clips, bool neuerBlock, std::size_t schonDa,
-                         Moment moment)
+                         Moment moment, bool erstAbarbeiten = false)
     {
         const std::size_t vorher = m_fake->formatCount();
-        KindProzess kind(m_installation.path(), block, clips, neuerBlock);
+        const fs::path ruht = m_home.path() / "kind.ruht";
+        KindProzess kind(m_installation.path(), block, clips, neuerBlock, false, erstAbarbeiten ? ruht : fs::path());
         std::atomic<bool> aufhoeren{false};
         std::thread wache([&] {
             const auto warten = [&](const std::function<bool()>& bis) {
@@ -147,6 +163,14 @@ protected:
                     std::this_thread::sleep_for(1ms);
                 return !aufhoeren.load();
             };
+            if (moment == Moment::Ruhend) {
+                if (warten([&] {
+                        std::error_code ec;
+                        return fs::exists(ruht, ec);
+                    }))
+                    kind.toeten();
+                return;
+            }
             // The items before the one the program dies at are on the device.
             const std::size_t bis = vorher + schonDa;
             if (!warten([&] { return m_fake->formatCount() >= bis; }))
@@ -214,6 +238,18 @@ protected:
 
     // The device's INI as it lies in its memory.
     std::string geraeteIniText() const { return geraeteDatei(std::to_string(kAlpha) + ".ini"); }
+
+    // The numbers of the players' standard pictures on the device.
+    std::vector<std::uint32_t> standardbilder() const
+    {
+        std::vector<std::uint32_t> nummern;
+        for (const fakecoder::FakeFormat& f : m_fake->formats())
+            if (f.name.rfind(kStandardbild, 0) == 0)
+                nummern.push_back(f.number);
+        return nummern;
+    }
+
+    static constexpr const char* kStandardbild = "Kavro-Standardbild";
 };
 
 class E2EInhaltAbbruchFall : public E2EInhaltAbbruchTest, public ::testing::WithParamInterface<Fall>
@@ -294,6 +330,80 @@ INSTANTIATE_TEST_SUITE_P(Momente, E2EInhaltAbbruchFall,
                                            Fall{"WhileTheDeviceFilesIt", Moment::GeraetLegtAb}),
                          [](const ::testing::TestParamInfo<Fall>& i) { return std::string(i.param.name); });
 
+// The reopening after the kill compares the device's memory with the plan:
+// the clips the run delivered are the record's to take up, not differences
+// for the operator. The dialog "Gerätespeicher abgleichen" does not offer
+// them, and its "Abbrechen" (pressed whenever it shows) costs the run
+// nothing: each delivered clip is in its block.
+TEST_F(E2EInhaltAbbruchTest, TheMemoryComparisonLeavesTheRunsClipsToItsRecord)
+{
+    starten();
+    alphaOeffnen();
+    if (HasFatalFailure())
+        return;
+    platzieren("Vorher", kMittwoch, kZeit1013);
+    schliessen(texts::kIdNo);
+    if (HasFatalFailure())
+        return;
+    skripteUebernehmen();
+    beenden();
+    const fs::path clips = clipsMachen();
+    lassenUndToeten("Vorher", clips, false, 2, Moment::ClipUnterwegs);
+    if (HasFatalFailure())
+        return;
+    const std::size_t dritterDa = aufDemGeraet("ClipC");
+    ASSERT_LE(dritterDa, 1u);
+
+    antworten[text(710)] = texts::kIdErzwingen;
+    TfSendeliste& f = PlanProgrammTest::starten({.wieMain = true, .speicherAbgleichAnnehmen = false});
+    // Whenever the dialog shows: its rows are noted, and it is cancelled.
+    std::vector<std::string> angeboten;
+    auto* wache = new QTimer(&f);
+    wache->setInterval(20);
+    QObject::connect(wache, &QTimer::timeout, wache, [&angeboten] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w || w->objectName() != "GeraeteSpeicherAblgeichen" || !w->isVisible())
+            return;
+        auto* abbrechen = w->findChild<QPushButton*>("btnAbbrechen");
+        if (!abbrechen || !abbrechen->isEnabled())
+            return;
+        if (const auto* g = w->findChild<QTableWidget*>("grdGeraetespeicherabgleich"))
+            for (int r = 0; r < g->rowCount(); ++r)
+                angeboten.push_back(g->item(r, 1) ? g->item(r, 1)->text().toStdString() : std::string());
+        abbrechen->click();
+    });
+    wache->start();
+    logMarkieren();
+    alphaOeffnen();
+    if (HasFatalFailure()) {
+        ADD_FAILURE() << boxenText() << logNeu();
+        return;
+    }
+    for (const std::string& zeile : angeboten)
+        for (const std::string& name : kClips)
+            EXPECT_EQ(zeile.find(name), std::string::npos) << "the dialog offered " << zeile;
+    EXPECT_TRUE(boxGezeigt(8969)) << boxenText();
+    EXPECT_FALSE(boxGezeigt(8959)) << "a delivered clip lost its catalogue record\n" << boxenText();
+    std::multiset<std::string> erwartet = {"ClipA", "ClipB"};
+    if (dritterDa == 1)
+        erwartet.insert("ClipC");
+    EXPECT_EQ(clipsImBlock("Vorher"), erwartet) << boxenText() << logNeu();
+
+    uebertragen();
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(clipsImBlock("Vorher"), std::multiset<std::string>(kClips.begin(), kClips.end())) << listeText()
+                                                                                                 << logNeu();
+    schliessen(texts::kIdNo);
+    if (HasFatalFailure())
+        return;
+    for (const std::string& name : kClips) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(aufDemGeraet(name), 1u);
+        EXPECT_EQ(datenZeilen(name).size(), 1u) << geraeteDatei("Daten.xml");
+    }
+}
+
 // The first content send to a device never opened: the opening queued the
 // player's standard picture, the clips were dropped on a new block. The
 // program is killed at the second clip, after the standard picture and the
@@ -306,14 +416,6 @@ TEST_F(E2EInhaltAbbruchTest, AFirstSendKilledKeepsItsNewBlockAndSendsTheStandard
         return;
     EXPECT_TRUE(WartenBis([&] { return eigeneKavroSync().empty(); }, std::chrono::seconds(30)))
         << "KavroSync outlived the program that started it";
-    const std::string standardbild = "Kavro-Standardbild";
-    const auto standardbilder = [&] {
-        std::vector<std::uint32_t> nummern;
-        for (const fakecoder::FakeFormat& f : m_fake->formats())
-            if (f.name.rfind(standardbild, 0) == 0)
-                nummern.push_back(f.number);
-        return nummern;
-    };
     ASSERT_EQ(standardbilder().size(), 1u) << "the run sent the standard picture first";
     const std::size_t zweiterDa = aufDemGeraet("ClipB");
     ASSERT_LE(zweiterDa, 1u);
@@ -327,7 +429,7 @@ TEST_F(E2EInhaltAbbruchTest, AFirstSendKilledKeepsItsNewBlockAndSendsTheStandard
         return;
     }
     EXPECT_TRUE(boxGezeigt(8969)) << boxenText();
-    EXPECT_NE(boxenText().find(standardbild), std::string::npos) << boxenText();
+    EXPECT_NE(boxenText().find(kStandardbild), std::string::npos) << boxenText();
     std::multiset<std::string> angekommen = {"ClipA"};
     if (zweiterDa == 1)
         angekommen.insert("ClipB");
@@ -365,14 +467,6 @@ TEST_F(E2EInhaltAbbruchTest, AFirstSendKilledAtTheStandardPictureTakesItUp)
     lassenUndToeten("Neu", clips, true, 0, Moment::GeraetLegtAb);
     if (HasFatalFailure())
         return;
-    const std::string standardbild = "Kavro-Standardbild";
-    const auto standardbilder = [&] {
-        std::vector<std::uint32_t> nummern;
-        for (const fakecoder::FakeFormat& f : m_fake->formats())
-            if (f.name.rfind(standardbild, 0) == 0)
-                nummern.push_back(f.number);
-        return nummern;
-    };
     ASSERT_EQ(standardbilder().size(), 1u);
 
     antworten[text(710)] = texts::kIdErzwingen;
@@ -384,7 +478,7 @@ TEST_F(E2EInhaltAbbruchTest, AFirstSendKilledAtTheStandardPictureTakesItUp)
         return;
     }
     EXPECT_TRUE(boxGezeigt(8969)) << boxenText();
-    EXPECT_NE(boxenText().find(standardbild), std::string::npos) << boxenText();
+    EXPECT_NE(boxenText().find(kStandardbild), std::string::npos) << boxenText();
     common::cBlock neu;
     neu.SetFilter(common::Filter::gleich("Name", common::Wert{std::string("Neu")}));
     neu.AlleLaden();
@@ -484,6 +578,84 @@ TEST_F(E2EInhaltEndeTest, ARequestDuringALongClipSendFinishesItThenSavesAndSends
     EXPECT_EQ(m_fake->formatCount(), formateVorher + 1);
 }
 
+// The first session on a device never opened: "Abarbeiten" sent the
+// player's standard picture and the plan's first tables, then the program is
+// killed, idle or at the second clip of a content run onto the block
+// "Autostart_1" the opening made. The next opening reads the plan the device
+// holds and may change it (no box of tables that could not be loaded, not
+// read-only) and takes the run up; afterwards each clip is in the block and
+// on the device once, and the standard picture was sent once.
+struct ErsteSitzungFall {
+    const char* name;
+    bool mitLauf;  // killed in a content run, else idle
+};
+
+class E2EErsteSitzungGetoetet : public E2EInhaltAbbruchTest, public ::testing::WithParamInterface<ErsteSitzungFall>
+{
+};
+
+TEST_P(E2EErsteSitzungGetoetet, TheNextOpeningReadsThePlanAndTakesTheRunUp)
+{
+    const bool mitLauf = GetParam().mitLauf;
+    const fs::path clips = mitLauf ? clipsMachen() : fs::path();
+    lassenUndToeten("Autostart_1", clips, false, 2, mitLauf ? Moment::ClipUnterwegs : Moment::Ruhend, true);
+    if (HasFatalFailure())
+        return;
+    EXPECT_TRUE(WartenBis([&] { return eigeneKavroSync().empty(); }, std::chrono::seconds(30)))
+        << "KavroSync outlived the program that started it";
+    ASSERT_EQ(standardbilder().size(), 1u) << "the first run sent the standard picture";
+    ASSERT_NE(geraeteDatei("Verzeichnis.xml"), "") << "the first run sent the plan's tables";
+    const std::size_t zweiterDa = mitLauf ? aufDemGeraet("ClipB") : 0;
+    ASSERT_LE(zweiterDa, 1u);
+
+    antworten[text(710)] = texts::kIdErzwingen;
+    starten();
+    logMarkieren();
+    alphaOeffnen();
+    if (HasFatalFailure()) {
+        ADD_FAILURE() << boxenText() << logNeu();
+        return;
+    }
+    EXPECT_FALSE(boxGezeigt(1953)) << boxenText() << logNeu();
+    EXPECT_FALSE(common::Zustand().oKavro.Schreibschutz) << "opened read-only\n" << boxenText() << logNeu();
+    std::multiset<std::string> angekommen;
+    if (mitLauf) {
+        EXPECT_TRUE(boxGezeigt(8969)) << boxenText();
+        angekommen = {"ClipA"};
+        if (zweiterDa == 1)
+            angekommen.insert("ClipB");
+    }
+    EXPECT_EQ(clipsImBlock("Autostart_1"), angekommen) << boxenText() << logNeu();
+    for (int z = 1; z <= exchange::Auftraege().Anzahl(); ++z)
+        EXPECT_FALSE(exchange::Auftraege().Zeile(z).Auftrag.StandardBild) << listeText();
+
+    if (mitLauf) {
+        uebertragen();
+        if (HasFatalFailure())
+            return;
+        EXPECT_EQ(clipsImBlock("Autostart_1"), std::multiset<std::string>(kClips.begin(), kClips.end()))
+            << listeText() << logNeu();
+    }
+    schliessen(texts::kIdYes);
+    if (HasFatalFailure())
+        return;
+    EXPECT_FALSE(fs::exists(m_installation.path() / "Data" / std::to_string(kAlpha) / "Inhaltssenden.ini"))
+        << "the run's record outlived the save that took it in";
+    EXPECT_EQ(standardbilder().size(), 1u) << "the standard picture was sent again";
+    EXPECT_NE(geraeteDatei("@PlaySCR.dat"), "") << "the close sent no play script\n" << logNeu();
+    if (mitLauf) {
+        for (const std::string& name : kClips) {
+            SCOPED_TRACE(name);
+            EXPECT_EQ(aufDemGeraet(name), 1u);
+            EXPECT_EQ(datenZeilen(name).size(), 1u) << geraeteDatei("Daten.xml");
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Momente, E2EErsteSitzungGetoetet,
+                         ::testing::Values(ErsteSitzungFall{"Idle", false}, ErsteSitzungFall{"InAContentRun", true}),
+                         [](const ::testing::TestParamInfo<ErsteSitzungFall>& i) { return std::string(i.param.name); });
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -525,6 +697,17 @@ TEST(E2EInhaltAbbruchKind, SendsTheClipsIntoTheBlock)
     emit f.cmbKundenNr->activated(i);
     ASSERT_TRUE(kavro::testsupport::AngebotenAusloesen(f.menVerbinden)) << "\"Daten holen\" was never offered";
     ASSERT_TRUE(exchange::Plan().bPlanOffen);
+    if (const char* ruht = std::getenv(kKindErstAbarbeiten)) {
+        // What the opening queued goes first, as the operator's "Abarbeiten" sends it.
+        f.Dateienbertragen1->trigger();
+        ASSERT_TRUE(WartenBis([&] { return !anwendung.transfer()->Lauf().Laeuft(); }, std::chrono::minutes(4)));
+        if (std::string(clips).empty()) {
+            std::ofstream(ruht) << "idle\n";
+            // Idle until the test kills the program.
+            WartenBis([] { return false; }, std::chrono::minutes(5));
+            return;
+        }
+    }
 
     common::cBlock bloecke;
     bloecke.SetFilter(common::Filter::gleich("Name", common::Wert{std::string(block)}));

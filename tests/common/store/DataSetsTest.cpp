@@ -181,6 +181,21 @@ TEST_F(DataSetsLaden, VomGeraet) {
   EXPECT_FALSE(form.DataSetLaden(false));
 }
 
+// A device that holds tables but never loaded a play script (a first
+// session killed before its closing send) is read without one; a script the
+// working folder kept from an earlier session is not taken for the device's.
+TEST_F(DataSetsLaden, VomGeraetOhneSkript) {
+  Fuellen(ordner / "geraet", {{"Daten.xml", "fixture/Daten.xml"}});
+  DateiSchreiben(User("PlaySCR.dat"), "old script");
+  ASSERT_TRUE(form.DataSetLaden(false));
+  EXPECT_EQ(form.dSetDaten().recordCount(), 4);
+  EXPECT_FALSE(std::filesystem::exists(User("PlaySCR.dat")));
+  EXPECT_EQ(std::count(geraet.geholt.begin(), geraet.geholt.end(), "@PlaySCR.act"), 0);
+  // Without tables either, the load fails as before: the device was never sent to.
+  for (const auto& e : std::filesystem::directory_iterator(ordner / "geraet")) std::filesystem::remove(e.path());
+  EXPECT_FALSE(form.DataSetLaden(false));
+}
+
 TEST_F(DataSetsLaden, AltesDatenXmlWirdEinmalAktualisiert) {
   Fuellen(Zustand().pfad.Duplikat_Data, {{"Daten.xml", "alt/Daten.xml"}});
   ASSERT_TRUE(form.DataSetLaden(true));
