@@ -23,6 +23,13 @@ constexpr const char* kNitGeraet = "@nit_data.csv";
 
 void NITSpeichernSenden(const NitTabelle& tabelle, std::string& fehler, devicelink::LinkView* gauge) {
   fehler.clear();
+  // A wrong value never reaches the device, not even as a stored draft: the
+  // operator mends the cell and the table goes with the next send.
+  if (std::string grund = tabelle.Pruefen(); !grund.empty()) {
+    common::LogSchreiben("NIT not saved and not sent: " + grund);
+    fehler = std::move(grund);
+    return;
+  }
   const common::KavroZustand& z = common::Zustand();
   const fs::path ordner = z.pfad.Data_User;
   std::error_code ec;
