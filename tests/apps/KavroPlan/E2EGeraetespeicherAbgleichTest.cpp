@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
@@ -472,12 +473,14 @@ TEST_F(E2EGeraetespeicherAbgleich, AManyItemRunShowsItsProgressStopsOnCancelAndW
     SchreibZaehler zaehler({geraeteIni, archivIni});
     ASSERT_TRUE(zaehler.bereit());
 
+    const int kStopp = gesamt - kBilder / 2;
     int gestopptBei = 0;
     std::set<int> stande;
     std::map<fs::path, int> imLauf;
     beantworten([&](TGeraeteSpeicherAblgeichen& d) {
         // While the run works, the window answers: its row count moves on,
-        // and "Abbrechen" is pressed once a hundred rows are done.
+        // and "Abbrechen" is pressed once the clips are taken over and some
+        // pictures deleted (the device lists its clips first).
         auto* wache = new QTimer(&d);
         wache->setInterval(0);
         QObject::connect(wache, &QTimer::timeout, &d, [&, wache] {
@@ -488,7 +491,7 @@ TEST_F(E2EGeraetespeicherAbgleich, AManyItemRunShowsItsProgressStopsOnCancelAndW
             EXPECT_EQ(m.captured(2).toInt(), gesamt);
             const int erledigt = m.captured(1).toInt();
             stande.insert(erledigt);
-            if (erledigt >= 100 && gestopptBei == 0) {
+            if (erledigt >= kStopp && gestopptBei == 0) {
                 gestopptBei = erledigt;
                 wache->stop();
                 d.btnAbbrechen->click();
@@ -502,7 +505,7 @@ TEST_F(E2EGeraetespeicherAbgleich, AManyItemRunShowsItsProgressStopsOnCancelAndW
     speicherKnopf();
     ASSERT_EQ(m_gezeigt, 1) << boxenText();
     ASSERT_EQ(static_cast<int>(m_zeilen.size()), gesamt);
-    ASSERT_GE(gestopptBei, 100) << "the run never showed its progress";
+    ASSERT_GE(gestopptBei, kStopp) << "the run never showed its progress";
     EXPECT_LT(gestopptBei, gesamt) << "Abbrechen did not stop the run";
     EXPECT_GE(stande.size(), 20u) << "the window answered only now and then";
 
@@ -511,7 +514,8 @@ TEST_F(E2EGeraetespeicherAbgleich, AManyItemRunShowsItsProgressStopsOnCancelAndW
     EXPECT_GE(imLauf[geraeteIni] + imLauf[archivIni], 1) << "the deletions stamped no INI";
 
     // Row by row: those before the stop were done, the others left alone.
-    const std::string gespeichert = DateiText(datenXml);
+    std::ifstream datei(datenXml, std::ios::binary);
+    const std::string gespeichert{std::istreambuf_iterator<char>(datei), {}};
     int genommen = 0;
     int geloescht = 0;
     for (int r = 0; r < gesamt; ++r) {

@@ -66,7 +66,8 @@ protected:
         ASSERT_TRUE(WartenBis([] {
             const exchange::Auftragsliste& l = exchange::Auftraege();
             for (int i = 1; i <= l.Anzahl(); ++i)
-                if (exchange::IstGeraeteUpdate(l.Zeile(i).Auftrag) && !l.Zeile(i).Auftrag.Erledigt)
+                if (exchange::IstGeraeteUpdate(l.Zeile(i).Auftrag) && !l.Zeile(i).Auftrag.Erledigt &&
+                    !l.Zeile(i).Auftrag.Fehler)
                     return true;
             return false;
         })) << "no device update was queued: " << listeText();
