@@ -1,7 +1,8 @@
 #pragma once
 // Saving the NIT page's table with the plan: "nit.xml" and "nit.csv" into the
-// per-PC working folder (crash-safe), "nit.xml" to the device or into the
-// archive's "Data" folder, the CSV to the device as "@nit_data.csv" with a
+// per-PC working folder (crash-safe), "nit.xml" to the device (no archive,
+// or plan data exchange on) and a copy of both into the archive's "Data"
+// folder when the device has an archive, the CSV to the device as "@nit_data.csv" with a
 // reload of its NIT. A virtual device sends nothing. A table with a value
 // its column refuses is neither written nor sent (NitTabelle::Pruefen).
 #include <string>

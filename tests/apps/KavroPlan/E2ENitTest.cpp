@@ -60,19 +60,42 @@ protected:
         return item ? item->text() : QStringLiteral("<none>");
     }
 
-    // The device update a change queued, sent by F10; waits for the run's end.
-    void f10()
+    // The open "Gerätedaten aktualisieren" row of the transfer list, 0 when
+    // there is none.
+    static int offenesUpdate()
     {
-        ASSERT_TRUE(WartenBis([] {
-            const exchange::Auftragsliste& l = exchange::Auftraege();
-            for (int i = 1; i <= l.Anzahl(); ++i)
-                if (exchange::IstGeraeteUpdate(l.Zeile(i).Auftrag) && !l.Zeile(i).Auftrag.Erledigt &&
-                    !l.Zeile(i).Auftrag.Fehler)
-                    return true;
-            return false;
-        })) << "no device update was queued: " << listeText();
+        const exchange::Auftragsliste& l = exchange::Auftraege();
+        for (int i = 1; i <= l.Anzahl(); ++i)
+            if (exchange::IstGeraeteUpdate(l.Zeile(i).Auftrag) && !l.Zeile(i).Auftrag.Erledigt &&
+                !l.Zeile(i).Auftrag.Fehler)
+                return i;
+        return 0;
+    }
+
+    // The device update a change queued, sent by F10; waits for the run's
+    // end. The row gives the first reason the plan was changed for.
+    void f10(const std::string& grund)
+    {
+        ASSERT_TRUE(WartenBis([] { return offenesUpdate() > 0; })) << "no device update was queued: " << listeText();
+        if (!grund.empty()) {
+            EXPECT_EQ(exchange::Auftraege().Zeile(offenesUpdate()).Zellen[exchange::Spalte::Status], grund)
+                << listeText();
+        }
         ASSERT_TRUE(kavro::testsupport::AngebotenAusloesen(fenster().Dateienbertragen1));
         ASSERT_TRUE(WartenBis([this] { return !lauf().Laeuft(); })) << boxenText();
+    }
+
+    // What the opening queued (the standard picture the multi-player device
+    // lacks, then the device update it makes due) is sent, so that what
+    // follows starts from a device that has everything: a row queued after
+    // it is the NIT's own.
+    void eroeffnungSenden()
+    {
+        uebertragen();
+        ASSERT_NO_FATAL_FAILURE(f10({}));
+        ASSERT_TRUE(WartenBis([] { return !exchange::Plan().bDatenGeaendert && !exchange::Plan().bPlaySCRVeraltet; }))
+            << listeText();
+        ASSERT_EQ(offenesUpdate(), 0) << listeText();
     }
 
     void schliessen()
@@ -94,6 +117,7 @@ TEST_F(E2ENitTest, AWrongValueIsRefusedAtTheSendAndTheSavedTableComesBackWithThe
 {
     starten();
     ASSERT_NO_FATAL_FAILURE(alphaOeffnen());
+    ASSERT_NO_FATAL_FAILURE(eroeffnungSenden());
 
     // A row in use with QAM 65.
     ASSERT_TRUE(einstellungen([&](TGeraeteKonfiguration& d) {
@@ -107,9 +131,10 @@ TEST_F(E2ENitTest, AWrongValueIsRefusedAtTheSendAndTheSavedTableComesBackWithThe
     }));
     ASSERT_TRUE(exchange::Plan().bNitGeaendert);
 
-    // F10: the device gets no NIT, the operator reads which cell and why.
+    // F10 on the row the edit queued: the device gets no NIT, the operator
+    // reads which cell and why.
     boxen.clear();
-    ASSERT_NO_FATAL_FAILURE(f10());
+    ASSERT_NO_FATAL_FAILURE(f10(texts::GetTextSprache(2234)));
     EXPECT_EQ(gesendet("nit.xml"), 0u) << geraeteDatei("nit.xml");
     EXPECT_EQ(gesendet("@nit_data.csv"), 0u);
     EXPECT_TRUE(boxGezeigt(1915)) << boxenText();
@@ -124,7 +149,7 @@ TEST_F(E2ENitTest, AWrongValueIsRefusedAtTheSendAndTheSavedTableComesBackWithThe
         ASSERT_NO_FATAL_FAILURE(tippen(d, "qam", "64"));
     }));
     boxen.clear();
-    ASSERT_NO_FATAL_FAILURE(f10());
+    ASSERT_NO_FATAL_FAILURE(f10({}));
     EXPECT_EQ(geraeteDatei("@nit_data.csv"), "4711,C,1,10,306000,64,6900\r\n") << boxenText();
     EXPECT_NE(geraeteDatei("nit.xml").find("<qam>64</qam>"), std::string::npos) << geraeteDatei("nit.xml");
     EXPECT_FALSE(boxGezeigt(1915)) << boxenText();

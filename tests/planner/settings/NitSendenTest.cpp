@@ -74,6 +74,20 @@ TEST_F(NitSendenTest, TheDeviceGetsTheXmlAndTheValidRowsAndReloadsItsNit) {
     EXPECT_NE(xml.find(tsid), std::string::npos) << tsid;
   EXPECT_EQ(platform::readFile(tmp / "Data" / "pc_user" / "nit.csv").value(), csv);
   EXPECT_EQ(nitLadungen(), 1);
+  // The archive the next opening reads holds what the device got.
+  EXPECT_EQ(platform::readFile(tmp / "Archiv" / "Data" / "nit.xml").value(), xml);
+  EXPECT_EQ(platform::readFile(tmp / "Archiv" / "Data" / "nit.csv").value(), csv);
+}
+
+// A locked archive is no home of the table while the device has it.
+TEST_F(NitSendenTest, ALockedArchiveGetsNoCopyOfWhatTheDeviceTook) {
+  ASSERT_TRUE(verbinden());
+  Zustand().oKavro.Sendeplandatenaustausch = true;
+  Zustand().oKavro.ArchivGesperrt = true;
+  std::string fehler;
+  NITSpeichernSenden(ZweiZeilen(), fehler);
+  EXPECT_EQ(fehler, "");
+  EXPECT_NE(geraet("nit.xml"), "<missing>");
   EXPECT_FALSE(fs::exists(tmp / "Archiv" / "Data" / "nit.xml"));
 }
 
