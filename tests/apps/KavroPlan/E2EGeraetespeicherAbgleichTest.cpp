@@ -8,6 +8,7 @@
 // stops on "Abbrechen" with what it did kept and saved (the rest is offered
 // again by the next comparison), and writes each INI file once.
 #include "DemoGeraetFixture.h"
+#include "SchreibZaehler.h"
 
 #include "common/DataSets.h"
 #include "common/cDaten.h"
@@ -24,9 +25,6 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
-
-#include <sys/inotify.h>
-#include <unistd.h>
 
 #include <QRegularExpression>
 
@@ -392,48 +390,6 @@ TEST_F(E2EGeraetespeicherAbgleich, TheSettingsButtonComparesWhatTheDeviceHoldsNo
     delete m_wache;
 }
 
-// Counts the writes of files in their folders (a write in place or a file
-// renamed over the old one), by name.
-class SchreibZaehler
-{
-public:
-    explicit SchreibZaehler(const std::vector<fs::path>& dateien)
-    {
-        m_fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-        for (const fs::path& d : dateien) {
-            const int w = inotify_add_watch(m_fd, d.parent_path().c_str(), IN_CLOSE_WRITE | IN_MOVED_TO);
-            m_ordner[w] = d.parent_path();
-            m_anzahl[d] = 0;
-        }
-    }
-    ~SchreibZaehler() { ::close(m_fd); }
-    bool bereit() const { return m_fd >= 0 && !m_ordner.empty() && m_ordner.begin()->first >= 0; }
-    // Takes in what happened so far; the writes of a file since the last call.
-    std::map<fs::path, int> abholen()
-    {
-        for (auto& [d, n] : m_anzahl)
-            n = 0;
-        alignas(inotify_event) char puffer[64 * 1024];
-        for (ssize_t n; (n = ::read(m_fd, puffer, sizeof puffer)) > 0;) {
-            for (char* p = puffer; p < puffer + n;) {
-                const auto* e = reinterpret_cast<const inotify_event*>(p);
-                if (e->len > 0) {
-                    const fs::path datei = m_ordner[e->wd] / e->name;
-                    if (auto it = m_anzahl.find(datei); it != m_anzahl.end())
-                        ++it->second;
-                }
-                p += sizeof(inotify_event) + e->len;
-            }
-        }
-        return m_anzahl;
-    }
-
-private:
-    int m_fd = -1;
-    std::map<int, fs::path> m_ordner;
-    std::map<fs::path, int> m_anzahl;
-};
-
 // Some hundred items the catalogue does not know: the run shows how far it
 // got while the window keeps answering, "Abbrechen" stops it after the row at
 // hand, the rows done stay done (in the catalogue file too), the rest comes
@@ -509,8 +465,8 @@ TEST_F(E2EGeraetespeicherAbgleich, AManyItemRunShowsItsProgressStopsOnCancelAndW
     EXPECT_LT(gestopptBei, gesamt) << "Abbrechen did not stop the run";
     EXPECT_GE(stande.size(), 20u) << "the window answered only now and then";
 
-    EXPECT_LE(imLauf[geraeteIni], 1) << geraeteIni;
-    EXPECT_LE(imLauf[archivIni], 1) << archivIni;
+    EXPECT_LE(imLauf[geraeteIni], 1) << geraeteIni << " " << zaehler.ereignisse(geraeteIni);
+    EXPECT_LE(imLauf[archivIni], 1) << archivIni << " " << zaehler.ereignisse(archivIni);
     EXPECT_GE(imLauf[geraeteIni] + imLauf[archivIni], 1) << "the deletions stamped no INI";
 
     // Row by row: those before the stop were done, the others left alone.

@@ -10,15 +10,14 @@
 // Usage: bench_kavroplan_speicherabgleich; KAVRO_BENCH_ANZAHL sets the items
 // (default 10000, split 60 % clips, 40 % pictures).
 #include "DemoGeraetFixture.h"
+#include "SchreibZaehler.h"
 
 #include "common/DataSets.h"
 #include "planner/settings/ui/TGeraeteSpeicherAblgeichen.h"
 #include "platform/IniFile.h"
 
-#include <sys/inotify.h>
-#include <unistd.h>
-
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTimer>
 
 #include <algorithm>
@@ -65,23 +64,6 @@ private:
     Clock::time_point m_zuletzt;
     Clock::duration m_laengste{};
 };
-
-// The writes (in place, or a file renamed over the old one) of the files in
-// the watched folders since the last call, by watch and name.
-std::map<std::pair<int, std::string>, int> schreibvorgaenge(int fd)
-{
-    std::map<std::pair<int, std::string>, int> n;
-    alignas(inotify_event) char puffer[64 * 1024];
-    for (ssize_t r; (r = ::read(fd, puffer, sizeof puffer)) > 0;) {
-        for (char* p = puffer; p < puffer + r;) {
-            const auto* e = reinterpret_cast<const inotify_event*>(p);
-            if (e->len > 0)
-                ++n[{e->wd, std::string(e->name)}];
-            p += sizeof(inotify_event) + e->len;
-        }
-    }
-    return n;
-}
 
 class SpeicherAbgleichBench : public DemoGeraetTest
 {};
@@ -141,18 +123,16 @@ TEST_F(SpeicherAbgleichBench, ZehntausendFremdeDateien)
         const common::KavroZustand& z = common::Zustand();
         const fs::path geraeteIni = z.iniGeraeteNr ? z.iniGeraeteNr->path() : fs::path();
         const fs::path archivIni = fs::path(z.pfad.Duplikat_Data) / "Archiv.ini";
-        const int fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-        const int wGeraet = inotify_add_watch(fd, geraeteIni.parent_path().c_str(), IN_CLOSE_WRITE | IN_MOVED_TO);
-        const int wArchiv = inotify_add_watch(fd, archivIni.parent_path().c_str(), IN_CLOSE_WRITE | IN_MOVED_TO);
+        SchreibZaehler zaehler({geraeteIni, archivIni});
+        zaehler.abholen();
         const auto laufStart = Clock::now();
         puls.start();
         d->btnOK->click();
         lauf = std::chrono::duration<double, std::milli>(Clock::now() - laufStart).count();
         stilleImLauf = puls.laengsteMs();
-        auto n = schreibvorgaenge(fd);
-        iniGeraet = n[{wGeraet, geraeteIni.filename().string()}];
-        iniArchiv = n[{wArchiv, archivIni.filename().string()}];
-        ::close(fd);
+        auto n = zaehler.abholen();
+        iniGeraet = n[geraeteIni];
+        iniArchiv = n[archivIni];
     });
     wache->start();
     puls.start();
