@@ -106,6 +106,15 @@ platform::Result<void> TDataSets::sperren(const DataSet& d, bool halten) {
   return ergebnis;
 }
 
+void TDataSets::Schreiben(DataSet& d, std::string_view wer) {
+  if (d.fileName().empty()) return;
+  (void)sperren(d, false);  // a failure is logged there
+  if (auto r = d.saveToFile(); !r)
+    DatenLogSchreiben(std::string(wer) + ": " + d.fileName().filename().string() + " could not be saved: " +
+                      r.error().text);
+  if (auto r = sperren(d, true); !r) DatenLogSchreiben(std::string(wer) + ": " + r.error().text);
+}
+
 bool TDataSets::DataSetStrukturPruefen(const DataSet& geladen) {
   const TabellenSchema* schema = SchemaZuDatei(geladen.fileName().filename().string());
   if (!schema) return false;

@@ -72,6 +72,10 @@ class TDataSets {
 
   // Releases or takes the lock of a table's file.
   platform::Result<void> sperren(const DataSet& d, bool halten);
+  // Writes a table to its file now (its lock released for the write and
+  // taken again); a failure is logged with `wer`. Nothing for a table
+  // without a file.
+  void Schreiben(DataSet& d, std::string_view wer);
 
   DataSetsDienste dienste;
 

@@ -4,6 +4,7 @@
 #include <exception>
 #include <stdexcept>
 
+#include "common/DataSets.h"
 #include "common/DatenFilter.h"
 #include "common/DatenLog.h"
 #include "common/GeraeteIni.h"
@@ -258,6 +259,16 @@ void NeuAufbauen(RGeraeteSpeicherAbgleichen& e, AbgleichErgebnis& ergebnis, bool
   InVerzeichnisNull(daten.DatenID);
 }
 
+// The catalogue, its folder links and the block items, written once per run
+// (not once per row) when the run changed anything.
+void KatalogSchreiben(const AbgleichErgebnis& ergebnis) {
+  common::TDataSets* form = common::DatenForm();
+  if (!form || !ergebnis.Geaendert) return;
+  form->Schreiben(form->dSetDaten(), "GeraeteSpeicherAbgleich");
+  form->Schreiben(form->dSetDatenVerzeichnis(), "GeraeteSpeicherAbgleich");
+  form->Schreiben(form->dSetDatenBlock(), "GeraeteSpeicherAbgleich");
+}
+
 }  // namespace
 
 void GeraeteSpeicherAbgleich::zeileAnwenden(Lauf& lauf, RGeraeteSpeicherAbgleichen& e, int zeile) {
@@ -335,6 +346,10 @@ AbgleichErgebnis GeraeteSpeicherAbgleich::btnOKClick(AbgleichAbsender absender) 
     }
     // Rows a stop left undone had nothing done.
     for (; i < liste.size(); ++i) liste[i].Aktion = static_cast<std::uint8_t>(AbgleichAktion::Keine);
+    // What the run did to the catalogue is kept in its file at once, also
+    // after a stop: the plan's next opening finds it even when the program
+    // ends before the next send.
+    KatalogSchreiben(lauf.ergebnis);
     loeschFehler.Melden();
     lauf.ergebnis.Abgebrochen = lauf.ende;
     zeile = 0;
@@ -347,6 +362,7 @@ AbgleichErgebnis GeraeteSpeicherAbgleich::btnOKClick(AbgleichAbsender absender) 
     // Rows before this one stay done; a change pending before the run is
     // not lost.
     if (warVeraltet) plan.bPlaySCRVeraltet = true;
+    KatalogSchreiben(lauf.ergebnis);
     lauf.ergebnis.FehlerZeile = zeile;
     lauf.ergebnis.Fehlermeldung = GetTextSprache(1921) + " " + std::to_string(zeile);
     Protokoll(lauf.ergebnis.Fehlermeldung + " (" + fehler.what() + ")");

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <sstream>
 
+#include "common/Log.h"
 #include "common/texts/Sprache.h"
 #include "exchange/PlanZustand.h"
 #include "platform/Files.h"
@@ -210,6 +211,19 @@ std::string NitAktualisieren(NitTabelle& tabelle, const NitQuelle& quelle, const
   plan.bNitGeaendert = true;
   plan.SendenNoetig(texts::GetTextSprache(kTextNitEingestellt));
   return {};
+}
+
+bool NitGespeichertLaden(NitTabelle& tabelle, const fs::path& dataUser, bool editierbar) {
+  tabelle.Leeren(editierbar);
+  const NitQuelle quelle = NitQuelleLesen({}, dataUser);
+  if (!quelle.Geladen) return false;
+  pugi::xml_document doc;
+  if (!doc.load_buffer(quelle.Text.data(), quelle.Text.size(), pugi::parse_default) || !doc.document_element()) {
+    common::LogSchreiben("NIT: " + quelle.Quelle + " could not be read, the NIT page stays empty");
+    return false;
+  }
+  tabelle.AusDokument(doc, editierbar);
+  return true;
 }
 
 }  // namespace kavro::planner::settings

@@ -57,4 +57,10 @@ std::string& NitSitzungsAdresse();
 // the plan as pending with the note 1946.
 std::string NitAktualisieren(NitTabelle& tabelle, const NitQuelle& quelle, const std::filesystem::path& dataUser);
 
+// The table as the plan's opening left it in dataUser ("nit.xml", taken from
+// the device or the archive), for the NIT page of the open plan: it is shown
+// as it was saved, so nothing counts as changed and nothing is pending. False
+// when there is no such file or it cannot be read; the table is then empty.
+bool NitGespeichertLaden(NitTabelle& tabelle, const std::filesystem::path& dataUser, bool editierbar);
+
 }  // namespace kavro::planner::settings

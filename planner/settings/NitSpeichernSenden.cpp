@@ -23,6 +23,13 @@ constexpr const char* kNitGeraet = "@nit_data.csv";
 
 void NITSpeichernSenden(const NitTabelle& tabelle, std::string& fehler, devicelink::LinkView* gauge) {
   fehler.clear();
+  // A wrong value never reaches the device, not even as a stored draft: the
+  // operator mends the cell and the table goes with the next send.
+  if (std::string grund = tabelle.Pruefen(); !grund.empty()) {
+    common::LogSchreiben("NIT not saved and not sent: " + grund);
+    fehler = std::move(grund);
+    return;
+  }
   const common::KavroZustand& z = common::Zustand();
   const fs::path ordner = z.pfad.Data_User;
   std::error_code ec;
@@ -34,10 +41,15 @@ void NITSpeichernSenden(const NitTabelle& tabelle, std::string& fehler, deviceli
 
   const bool virtuell = common::GeraetVirtuell();
   exchange::SitzungsZugang* sitzung = exchange::Sitzung();
-  if (z.pfad.Duplikat.empty() || (z.oKavro.Sendeplandatenaustausch && !virtuell)) {
-    if (!sitzung || !sitzung->SM_SendFile(xml, kNitXml, gauge, true))
-      common::LogSchreiben("NIT: " + std::string(kNitXml) + " not sent");
-  } else {
+  const bool mitArchiv = !z.pfad.Duplikat.empty();
+  const bool anGeraet = !mitArchiv || (z.oKavro.Sendeplandatenaustausch && !virtuell);
+  if (anGeraet && (!sitzung || !sitzung->SM_SendFile(xml, kNitXml, gauge, true)))
+    common::LogSchreiben("NIT: " + std::string(kNitXml) + " not sent");
+  // The archive keeps the table too, also when the device took it: the
+  // plan's next opening reads "nit.xml" from the archive when there is one,
+  // and would otherwise show an empty or an old table. A locked archive
+  // gets it only when it is the table's one home (as the plan tables).
+  if (mitArchiv && (!anGeraet || !z.oKavro.ArchivGesperrt)) {
     const fs::path archiv = z.pfad.Duplikat_Data;
     fs::create_directories(archiv, ec);
     if (!common::DateiKopieren(xml, archiv / kNitXml) || !common::DateiKopieren(csv, archiv / kNitCsv))

@@ -4,10 +4,19 @@
 
 #include <sstream>
 
+#include "common/texts/Sprache.h"
+
 namespace kavro::planner::settings {
 namespace {
 
 constexpr std::array<std::string_view, 5> kCsvFelder = {"tsid", "nwid", "ausgfr", "qam", "symbolrate"};
+constexpr int kTextFehlerInZeile = 1921;
+
+bool CsvFeld(std::string_view feld) {
+  for (std::string_view f : kCsvFelder)
+    if (f == feld) return true;
+  return false;
+}
 
 void kanaeleSammeln(const pugi::xml_node& knoten, std::vector<pugi::xml_node>& kanaele) {
   for (pugi::xml_node kind = knoten.first_child(); kind; kind = kind.next_sibling()) {
@@ -88,6 +97,29 @@ void NitTabelle::AusDokument(const pugi::xml_node& dokument, bool editierbar) {
   }
   if (m_zeilen.empty()) m_zeilen.emplace_back();
   m_editierbar = editierbar;
+}
+
+std::string NitTabelle::Pruefen() const {
+  if (!m_editierbar) return {};
+  const auto& spalten = NitSpalten();
+  for (int r = 0; r < Zeilen(); ++r) {
+    const bool inNutzung = InNutzung(r);
+    for (int i = 0; i < kNitSpalten; ++i) {
+      const TNitSpalte& sp = spalten[static_cast<std::size_t>(i)];
+      if (!sp.Editierbar || sp.Pruefung.empty()) continue;
+      const std::string& wert = Zelle(r, i);
+      if (wert.empty() && !(inNutzung && CsvFeld(sp.Feld))) continue;
+      std::string meldung = proofnit(wert, sp.Pruefung);
+      if (meldung.empty()) continue;
+      // The list check names its values itself, the range check does not.
+      const std::string pruefung(sp.Pruefung);
+      if (meldung.size() < pruefung.size() || meldung.compare(meldung.size() - pruefung.size(), pruefung.size(), pruefung) != 0)
+        meldung += " " + pruefung;
+      return texts::GetTextSprache(kTextFehlerInZeile) + " " + std::to_string(r + 1) + " (" +
+             texts::GetTextSprache(sp.Caption) + "): " + meldung;
+    }
+  }
+  return {};
 }
 
 std::string NitTabelle::AlsXml() const {

@@ -49,6 +49,14 @@ class NitTabelle {
   // children that name no column are ignored.
   void AusDokument(const pugi::xml_node& dokument, bool editierbar);
 
+  // Why the table must not go to the device, empty when it may: in editable
+  // mode a row in use needs five valid values, and no row may keep a typed
+  // value its column refuses (an empty cell of a row not in use is a draft).
+  // The first offending cell is named with its row, its column and the
+  // check's message ("Eingabe liegt außerhalb des gültigen Bereichs: ...").
+  // A table fetched from the modulator is the modulator's and never refused.
+  std::string Pruefen() const;
+
   // The file forms.
   std::string AlsXml() const;
   std::string AlsCsv(std::int32_t geraeteNr) const;

@@ -16,6 +16,7 @@
 #include "common/texts/MsgBox.h"
 #include "common/texts/Sprache.h"
 #include "exchange/PlanZustand.h"
+#include "exchange/Senden.h"
 #include "planner/settings/NitSpeichernSenden.h"
 
 namespace kavro::planner::settings::ui {
@@ -24,6 +25,7 @@ namespace {
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 constexpr int kSpalteHaken = 1;  // shows the "use" cell as a check mark
+constexpr int kTitelNit = 1718;   // the page's title
 
 // Hands each key typed into a cell's editor on, so that the value is checked
 // while it is typed, not only once the cell is left.
@@ -102,9 +104,21 @@ NitSeite::~NitSeite() { Abbrechen(); }
 
 void NitSeite::AdresseSetzen(const std::string& adresse) { edtNITIP->setText(q(adresse)); }
 
+void NitSeite::GespeichertZeigen()
+{
+    if (m_planTabelle || LaedtGerade())
+        return;
+    m_planTabelle = true;
+    (void)NitGespeichertLaden(Tabelle, common::Zustand().pfad.Data_User, edtNITIP->text().trimmed().isEmpty());
+    lblNItError->clear();
+    btnNitDel->setEnabled(false);
+    gridZeigen();
+}
+
 void NitSeite::PlanZuruecksetzen()
 {
     Abbrechen();
+    m_planTabelle = false;
     Tabelle.Leeren(false);
     gridZeigen();
     edtNITIP->clear();
@@ -158,6 +172,7 @@ void NitSeite::starten()
 void NitSeite::fertig(const NitQuelle& quelle)
 {
     m_fertig = true;
+    m_planTabelle = true;
     const std::string meldung = NitAktualisieren(Tabelle, quelle, common::Zustand().pfad.Data_User);
     QApplication::restoreOverrideCursor();
     btnNitNeu->setEnabled(Tabelle.Editierbar());
@@ -265,6 +280,13 @@ void NitSeite::btnNitDelClick()
     btnNitDel->setEnabled(grdNIT->currentRow() >= 1 && grdNIT->currentRow() <= Tabelle.Zeilen());
 }
 
-void NitSeite::NITSpeichernSenden(std::string& fehler) { settings::NITSpeichernSenden(Tabelle, fehler); }
+void NitSeite::NITSpeichernSenden(std::string& fehler)
+{
+    settings::NITSpeichernSenden(Tabelle, fehler);
+    // A refused table is said at once: the send goes on without it, and the
+    // transfer row alone would not name the cell.
+    if (!fehler.empty() && !Tabelle.Pruefen().empty())
+        exchange::LaufMeldung(fehler, texts::GetTextSprache(kTitelNit), texts::kMbOk | texts::kMbIconError);
+}
 
 }  // namespace kavro::planner::settings::ui

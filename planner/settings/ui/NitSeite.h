@@ -46,7 +46,12 @@ public:
     void PlanZuruecksetzen();
     // Fills the address field (from the session on loading a device).
     void AdresseSetzen(const std::string& adresse);
+    // The open plan's table as it was last saved, once per opened plan: a
+    // table refreshed or edited since stays as it is.
+    void GespeichertZeigen();
     // Writes and sends the table with the plan; the error text in fehler.
+    // A table with a wrong value is refused, and the operator told which
+    // cell it is.
     void NITSpeichernSenden(std::string& fehler);
 
     QLineEdit* edtNITIP;
@@ -75,6 +80,9 @@ private:
     bool m_fertig = true;
     bool m_nochmal = false;
     bool m_zeigt = false;
+    // The table belongs to the open plan (shown from its file, refreshed or
+    // edited); a closed plan leaves a table that is nobody's.
+    bool m_planTabelle = false;
 };
 
 }  // namespace kavro::planner::settings::ui

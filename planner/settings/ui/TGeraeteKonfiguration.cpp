@@ -662,6 +662,9 @@ void TGeraeteKonfiguration::geraetLaden(int index)
         Videotext->VideotextEinstellungenLaden(offenesGeraet);
         if (m_freigaben.NitAdresse)
             Nit->AdresseSetzen(NitSitzungsAdresse());
+        // The open plan's NIT as the opening fetched it.
+        if (offenesGeraet && m_freigaben.NitSeite)
+            Nit->GespeichertZeigen();
         Kanalbilder->Laden(g, offenesGeraet, m_freigaben);
         Vorschau->Laden(g, m_freigaben);
         if (offenesGeraet) {

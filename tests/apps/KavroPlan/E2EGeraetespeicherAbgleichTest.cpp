@@ -4,7 +4,11 @@
 // button "Gerätespeicher abgleichen" show the dialog with a row per
 // difference and its proposal; the operator's choice, and only that, decides
 // what the device, the catalogue and the block "Demo Clips" hold afterwards.
+// A run over some hundred items shows its progress while the window lives,
+// stops on "Abbrechen" with what it did kept and saved (the rest is offered
+// again by the next comparison), and writes each INI file once.
 #include "DemoGeraetFixture.h"
+#include "SchreibZaehler.h"
 
 #include "common/DataSets.h"
 #include "common/cDaten.h"
@@ -15,14 +19,18 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
 
+#include <QRegularExpression>
+
 #include <fstream>
 #include <functional>
+#include <map>
 #include <iterator>
 #include <gtest/gtest.h>
 #include <set>
@@ -208,6 +216,21 @@ protected:
         return gezeigt;
     }
 
+    // The settings' button "Gerätespeicher abgleichen", pressed once offered.
+    void speicherKnopf()
+    {
+        EXPECT_TRUE(einstellungen([](planner::settings::ui::TGeraeteKonfiguration& d) {
+            QWidget* seite = d.btnGeraeteSpeicherAbgleich;
+            while (seite && d.PageControl1->indexOf(seite) < 0)
+                seite = seite->parentWidget();
+            ASSERT_NE(seite, nullptr);
+            d.PageControl1->setCurrentWidget(seite);
+            ASSERT_TRUE(d.btnGeraeteSpeicherAbgleich->isEnabled());
+            ASSERT_TRUE(d.btnGeraeteSpeicherAbgleich->isVisible());
+            d.btnGeraeteSpeicherAbgleich->click();
+        }));
+    }
+
     // F8 on the demo device.
     void oeffnen()
     {
@@ -342,18 +365,7 @@ TEST_F(E2EGeraetespeicherAbgleich, TheSettingsButtonComparesWhatTheDeviceHoldsNo
     spaeter.name = "Spaeter Clip";
     m_fake->putFormat(spaeter);
 
-    const auto knopf = [this] {
-        EXPECT_TRUE(einstellungen([](planner::settings::ui::TGeraeteKonfiguration& d) {
-            QWidget* seite = d.btnGeraeteSpeicherAbgleich;
-            while (seite && d.PageControl1->indexOf(seite) < 0)
-                seite = seite->parentWidget();
-            ASSERT_NE(seite, nullptr);
-            d.PageControl1->setCurrentWidget(seite);
-            ASSERT_TRUE(d.btnGeraeteSpeicherAbgleich->isEnabled());
-            ASSERT_TRUE(d.btnGeraeteSpeicherAbgleich->isVisible());
-            d.btnGeraeteSpeicherAbgleich->click();
-        }));
-    };
+    const auto knopf = [this] { speicherKnopf(); };
 
     beantworten([](TGeraeteSpeicherAblgeichen& d) { ok(d); });
     knopf();
@@ -376,6 +388,119 @@ TEST_F(E2EGeraetespeicherAbgleich, TheSettingsButtonComparesWhatTheDeviceHoldsNo
     EXPECT_EQ(m_gezeigt, 0);
     EXPECT_TRUE(boxGezeigt(1679)) << boxenText();
     delete m_wache;
+}
+
+// Some hundred items the catalogue does not know: the run shows how far it
+// got while the window keeps answering, "Abbrechen" stops it after the row at
+// hand, the rows done stay done (in the catalogue file too), the rest comes
+// back at the next comparison, and the two INI files the deletions stamp are
+// written once, at the run's end.
+TEST_F(E2EGeraetespeicherAbgleich, AManyItemRunShowsItsProgressStopsOnCancelAndWritesEachIniOnce)
+{
+    starten({.speicherAbgleichAnnehmen = false});
+    beantworten([](TGeraeteSpeicherAblgeichen& d) { d.btnAbbrechen->click(); });
+    ASSERT_NO_FATAL_FAILURE(oeffnen());
+    ASSERT_EQ(m_gezeigt, 1);
+
+    constexpr int kClips = 180;
+    constexpr int kBilder = 120;
+    const fakecoder::FakeFormat vorlage = *m_fake->format(m_clipTyp, kTestclip);
+    for (int i = 0; i < kClips; ++i) {
+        fakecoder::FakeFormat f = vorlage;
+        f.number = static_cast<std::uint32_t>(2000 + i);
+        f.name = "Fremd " + std::to_string(i);
+        m_fake->putFormat(f);
+    }
+    for (int i = 0; i < kBilder; ++i) {
+        fakecoder::FakeFormat f = vorlage;
+        f.number = static_cast<std::uint32_t>(8000 + i);
+        f.frames = 1;
+        f.name = "Bild " + std::to_string(i);
+        m_fake->putFormat(f);
+    }
+    const int gesamt = kClips + kBilder + 2;  // and clips 105 and 104 of the opening
+
+    const common::KavroZustand& z = common::Zustand();
+    ASSERT_TRUE(z.iniGeraeteNr);
+    const fs::path geraeteIni = z.iniGeraeteNr->path();
+    const fs::path archivIni = fs::path(z.pfad.Duplikat_Data) / "Archiv.ini";
+    const fs::path datenXml = common::DatenForm()->dSetDaten().fileName();
+    ASSERT_FALSE(datenXml.empty());
+    SchreibZaehler zaehler({geraeteIni, archivIni});
+    ASSERT_TRUE(zaehler.bereit());
+
+    const int kStopp = gesamt - kBilder / 2;
+    int gestopptBei = 0;
+    std::set<int> stande;
+    std::map<fs::path, int> imLauf;
+    beantworten([&](TGeraeteSpeicherAblgeichen& d) {
+        // While the run works, the window answers: its row count moves on,
+        // and "Abbrechen" is pressed once the clips are taken over and some
+        // pictures deleted (the device lists its clips first).
+        auto* wache = new QTimer(&d);
+        wache->setInterval(0);
+        QObject::connect(wache, &QTimer::timeout, &d, [&, wache] {
+            static const QRegularExpression stand(QStringLiteral("^(\\d+) / (\\d+)$"));
+            const QRegularExpressionMatch m = stand.match(d.lblStatus->text());
+            if (!m.hasMatch())
+                return;
+            EXPECT_EQ(m.captured(2).toInt(), gesamt);
+            const int erledigt = m.captured(1).toInt();
+            stande.insert(erledigt);
+            if (erledigt >= kStopp && gestopptBei == 0) {
+                gestopptBei = erledigt;
+                wache->stop();
+                d.btnAbbrechen->click();
+            }
+        });
+        wache->start();
+        zaehler.abholen();
+        ok(d);
+        imLauf = zaehler.abholen();
+    });
+    speicherKnopf();
+    ASSERT_EQ(m_gezeigt, 1) << boxenText();
+    ASSERT_EQ(static_cast<int>(m_zeilen.size()), gesamt);
+    ASSERT_GE(gestopptBei, kStopp) << "the run never showed its progress";
+    EXPECT_LT(gestopptBei, gesamt) << "Abbrechen did not stop the run";
+    EXPECT_GE(stande.size(), 20u) << "the window answered only now and then";
+
+    EXPECT_LE(imLauf[geraeteIni], 1) << geraeteIni << " " << zaehler.ereignisse(geraeteIni);
+    EXPECT_LE(imLauf[archivIni], 1) << archivIni << " " << zaehler.ereignisse(archivIni);
+    EXPECT_GE(imLauf[geraeteIni] + imLauf[archivIni], 1) << "the deletions stamped no INI";
+
+    // Row by row: those before the stop were done, the others left alone.
+    std::ifstream datei(datenXml, std::ios::binary);
+    const std::string gespeichert{std::istreambuf_iterator<char>(datei), {}};
+    int genommen = 0;
+    int geloescht = 0;
+    for (int r = 0; r < gesamt; ++r) {
+        const bool getan = r < gestopptBei;
+        const std::string geraet = m_zeilen[static_cast<std::size_t>(r)].geraet.toStdString();
+        for (int i = 0; i < kClips; ++i) {
+            if (geraet.find("\"Fremd " + std::to_string(i) + "\"") == std::string::npos)
+                continue;
+            EXPECT_EQ(imKatalog(2000 + i) != "<none>", getan) << geraet;
+            EXPECT_EQ(gespeichert.find("Fremd " + std::to_string(i) + "\"") != std::string::npos ||
+                          gespeichert.find(">Fremd " + std::to_string(i) + "<") != std::string::npos,
+                      getan)
+                << geraet << " in " << datenXml;
+            genommen += getan;
+        }
+        for (int i = 0; i < kBilder; ++i) {
+            if (geraet.find("\"Bild " + std::to_string(i) + "\"") == std::string::npos)
+                continue;
+            EXPECT_EQ(m_fake->format(m_clipTyp, static_cast<std::uint32_t>(8000 + i)).has_value(), !getan) << geraet;
+            geloescht += getan;
+        }
+    }
+    EXPECT_GT(genommen + geloescht, 0);
+
+    // The next comparison offers what the stop left.
+    beantworten([](TGeraeteSpeicherAblgeichen& d) { d.btnAbbrechen->click(); });
+    speicherKnopf();
+    ASSERT_EQ(m_gezeigt, 1) << boxenText();
+    EXPECT_EQ(static_cast<int>(m_zeilen.size()), gesamt - gestopptBei);
 }
 
 }  // namespace

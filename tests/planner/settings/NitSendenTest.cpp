@@ -32,9 +32,10 @@ NitTabelle ZweiZeilen() {
   };
   setzen(0, "1", "64");
   t.ZeileNeu();
-  setzen(1, "2", "300");  // in use, but its qam fails the check
+  setzen(1, "2", "256");
+  t.NutzungUmschalten(1);  // valid, but not in use
   t.ZeileNeu();
-  t.ZelleSetzen(2, NitSpalteVon("tsid"), "3");  // valid values would not matter: not in use
+  t.ZelleSetzen(2, NitSpalteVon("tsid"), "3");  // a draft row, not in use
   return t;
 }
 
@@ -69,10 +70,24 @@ TEST_F(NitSendenTest, TheDeviceGetsTheXmlAndTheValidRowsAndReloadsItsNit) {
   EXPECT_EQ(geraet("@nit_data.csv"), csv);
   const std::string xml = geraet("nit.xml");
   EXPECT_EQ(xml, platform::readFile(tmp / "Data" / "pc_user" / "nit.xml").value());
-  for (const char* tsid : {"<tsid>1</tsid>", "<tsid>2</tsid>", "<tsid>3</tsid>", "<qam>300</qam>"})
+  for (const char* tsid : {"<tsid>1</tsid>", "<tsid>2</tsid>", "<tsid>3</tsid>", "<qam>256</qam>"})
     EXPECT_NE(xml.find(tsid), std::string::npos) << tsid;
   EXPECT_EQ(platform::readFile(tmp / "Data" / "pc_user" / "nit.csv").value(), csv);
   EXPECT_EQ(nitLadungen(), 1);
+  // The archive the next opening reads holds what the device got.
+  EXPECT_EQ(platform::readFile(tmp / "Archiv" / "Data" / "nit.xml").value(), xml);
+  EXPECT_EQ(platform::readFile(tmp / "Archiv" / "Data" / "nit.csv").value(), csv);
+}
+
+// A locked archive is no home of the table while the device has it.
+TEST_F(NitSendenTest, ALockedArchiveGetsNoCopyOfWhatTheDeviceTook) {
+  ASSERT_TRUE(verbinden());
+  Zustand().oKavro.Sendeplandatenaustausch = true;
+  Zustand().oKavro.ArchivGesperrt = true;
+  std::string fehler;
+  NITSpeichernSenden(ZweiZeilen(), fehler);
+  EXPECT_EQ(fehler, "");
+  EXPECT_NE(geraet("nit.xml"), "<missing>");
   EXPECT_FALSE(fs::exists(tmp / "Archiv" / "Data" / "nit.xml"));
 }
 
@@ -118,6 +133,25 @@ TEST_F(NitSendenTest, FailuresComeBackAsTheirTexts) {
   Zustand().oKavro.Offline = true;
   NITSpeichernSenden(ZweiZeilen(), fehler);
   EXPECT_EQ(fehler, "Fehler beim Speichern der NIT");
+}
+
+// A value its column refuses (QAM 65 in a row in use) keeps the whole table
+// back: nothing is written, nothing reaches the device, and the caller gets
+// the check's text naming the cell.
+TEST_F(NitSendenTest, ATableWithAWrongValueIsNeitherWrittenNorSent) {
+  ASSERT_TRUE(verbinden());
+  Zustand().oKavro.Sendeplandatenaustausch = true;
+  NitTabelle t = ZweiZeilen();
+  t.ZelleSetzen(0, NitSpalteVon("qam"), "65");
+  std::string fehler;
+  NITSpeichernSenden(t, fehler);
+  EXPECT_EQ(fehler, t.Pruefen());
+  EXPECT_NE(fehler.find("Eingabe liegt außerhalb des gültigen Bereichs: 16,32,64,128,256"), std::string::npos) << fehler;
+  EXPECT_EQ(geraet("nit.xml"), "<missing>");
+  EXPECT_EQ(geraet("@nit_data.csv"), "<missing>");
+  EXPECT_EQ(nitLadungen(), 0);
+  EXPECT_FALSE(fs::exists(tmp / "Data" / "pc_user" / "nit.xml"));
+  EXPECT_FALSE(fs::exists(tmp / "Data" / "pc_user" / "nit.csv"));
 }
 
 }  // namespace

@@ -6,8 +6,12 @@
 
 #include <chrono>
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "EinstellungsOrdner.h"
+#include "common/texts/Sprache.h"
 #include "exchange/PlanZustand.h"
 #include "planner/settings/NitLaden.h"
 #include "planner/settings/NitTabelle.h"
@@ -238,6 +242,52 @@ TEST(NitBearbeiten, CheckMessagesToggleNewAndDelete) {
   EXPECT_TRUE(t.ZeileLoeschen(0));
   EXPECT_EQ(t.Zeilen(), 1);  // an emptied table keeps one empty row
   EXPECT_FALSE(t.ZeileLoeschen(3));
+}
+
+// Which tables may go to the device: a row in use needs five valid values,
+// no row keeps a typed value its column refuses, an untouched cell of a row
+// not in use is a draft; the first offending cell is named with its row,
+// column and the range. The modulator's table is never refused.
+TEST(NitBearbeiten, ATableWithAWrongValueIsRefusedNamingItsCell) {
+  using Zellen = std::vector<std::pair<const char*, const char*>>;
+  const Zellen gut = {{"tsid", "1"}, {"nwid", "10"}, {"ausgfr", "306000"}, {"qam", "64"}, {"symbolrate", "6900"}};
+  struct Fall {
+    const char* was;
+    bool inNutzung;
+    Zellen zellen;
+    bool editierbar;
+    std::string erwartet;  // "" passes
+  };
+  const std::string zeile2 = texts::GetTextSprache(1921) + " 2 (";
+  const std::vector<Fall> faelle = {
+      {"valid row in use", true, gut, true, ""},
+      {"QAM 65 in use", true, {{"qam", "65"}}, true,
+       zeile2 + "QAM): Eingabe liegt außerhalb des gültigen Bereichs: 16,32,64,128,256"},
+      {"QAM 65 not in use", false, {{"qam", "65"}}, true,
+       zeile2 + "QAM): Eingabe liegt außerhalb des gültigen Bereichs: 16,32,64,128,256"},
+      {"symbol rate out of range", true, {{"symbolrate", "9000"}}, true,
+       zeile2 + "Symbolrate): Eingabe liegt außerhalb des gültigen Bereichs: 100-7200"},
+      {"empty value in use", true, {{"nwid", ""}}, true,
+       zeile2 + "Netzwerk-ID): Eingabe ist nicht numerisch: 1-65535"},
+      {"draft row not in use", false, {{"tsid", "7"}}, true, ""},
+      {"fetched from the modulator", true, {{"qam", "65"}}, false, ""},
+  };
+  for (const Fall& f : faelle) {
+    NitTabelle t;
+    for (int r = 0; r < 2; ++r) {
+      if (r == 1) t.ZeileNeu();
+      if (r == 1 && !f.inNutzung) continue;
+      for (const auto& [feld, wert] : gut) t.ZelleSetzen(r, NitSpalteVon(feld), wert);
+      t.NutzungUmschalten(r);
+    }
+    for (const auto& [feld, wert] : f.zellen) t.ZelleSetzen(1, NitSpalteVon(feld), wert);
+    if (!f.editierbar) {
+      pugi::xml_document doc;
+      ASSERT_TRUE(doc.load_string(t.AlsXml().c_str()));
+      t.AusDokument(doc, false);
+    }
+    EXPECT_EQ(t.Pruefen(), f.erwartet) << f.was;
+  }
 }
 
 }  // namespace
