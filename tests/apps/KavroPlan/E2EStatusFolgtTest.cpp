@@ -697,6 +697,9 @@ TEST_F(E2EStatusFolgtTest, ASilentDeviceIsAskedAgainHalfAMinuteLaterAndTheWeekFo
     stumm.command = -1;
     stumm.times = -1;
     stumm.action = fake::FaultAction::DropRequest;
+    // Between two looks: the last one's goodbye reached the device (nothing
+    // of the program runs until the fault is in place).
+    ASSERT_TRUE(WartenBis([&] { return !m_fake->sessionLoggedIn(); }));
     m_fake->addFault(stumm);
     ASSERT_TRUE(WartenBis([&] { return f.Playout().Status.Geloescht && kopf() == texts::GetTextSprache(967); },
                           std::chrono::seconds(60)))
