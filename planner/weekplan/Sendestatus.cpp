@@ -90,6 +90,24 @@ Sendestatus::Sendestatus() {
   Umgebung.Verbinden = [] { return exchange::VerbindenPublic(false, false); };
   Umgebung.Trennen = [] { exchange::TrennenPublic(); };
   Umgebung.Blicken = [] { return exchange::StatusBlicken(); };
+  Umgebung.Uhr = [] { return common::PcZeitJetzt(); };
+}
+
+std::chrono::local_time<std::chrono::seconds> Sendestatus::Jetzt() const {
+  return Umgebung.Uhr ? Umgebung.Uhr() : common::PcZeitJetzt();
+}
+
+bool Sendestatus::StummePauseLaeuft() const {
+  if (!m_stummSeit) return false;
+  const auto jetzt = Jetzt();
+  // A clock put back (the end of summer time) does not stretch the pause.
+  return jetzt >= *m_stummSeit && jetzt - *m_stummSeit < std::chrono::seconds(kBlickPauseStumm);
+}
+
+void Sendestatus::StummVermerken() {
+  if (!m_stummSeit) common::LogSchreiben("Play status: the device does not answer; asked again in " +
+                                         std::to_string(kBlickPauseStumm) + " s");
+  m_stummSeit = Jetzt();
 }
 
 bool Sendestatus::Darf() const {
@@ -160,7 +178,7 @@ void Sendestatus::SendeStatusLoeschen() {
   StandBy = false;
   ClipLeer = Text(kClipLeer);
   Kopf = Text(kSenderegister);
-  Rufe(Umgebung.TimerIntervall, 60000);
+  Rufe(Umgebung.TimerIntervall, 1000);
   m_busy = false;
   Rufe(Umgebung.Statuszeile, std::string());
 }
@@ -168,16 +186,19 @@ void Sendestatus::SendeStatusLoeschen() {
 bool Sendestatus::StatusGeaendert() {
   if (!Darf() || m_busy || common::Zustand().oKavro.angehalten || !Umgebung.Blicken) return false;
   if (exchange::IstKanalPlan(Umgebung.SenderID ? Umgebung.SenderID() : -1)) return false;
-  if (m_blickPause > 0) {
-    --m_blickPause;
-    return false;
-  }
+  if (StummePauseLaeuft()) return false;
   m_busy = true;
   const exchange::StatusBlick blick = Umgebung.Blicken();
   m_busy = false;
   using Ergebnis = exchange::StatusBlick::Ergebnis;
-  if (blick.ergebnis == Ergebnis::Stumm) m_blickPause = kBlickPauseStumm;
+  if (blick.ergebnis == Ergebnis::Stumm) {
+    // Nothing is shown that the device did not say.
+    StummVermerken();
+    SendeStatusLoeschen();
+    return false;
+  }
   if (blick.ergebnis != Ergebnis::Antwort) return false;
+  StummVergessen();
   // An answer without the player's block is no news either (and logs
   // nothing, as the look comes every second): only a device that tells
   // another story is polled in full.
@@ -189,6 +210,7 @@ bool Sendestatus::StatusGeaendert() {
 void Sendestatus::PlayListAnzeigen(std::int32_t iZeit, bool bVerbinden, bool& bVerbunden, bool ohneSperre) {
   bVerbunden = false;
   if (!Darf() || (m_busy && !ohneSperre)) return;
+  if (bVerbinden && !AufResetGeraetWarten && StummePauseLaeuft()) return;
   exchange::PlanZustand& plan = exchange::Plan();
   common::TAktuellerBlock& laufend = plan.LaufenderBlock;
   if (iZeit == 0) iZeit = common::GeraeteZeitInFrames() / 25 * 25;
@@ -220,6 +242,7 @@ void Sendestatus::PlayListAnzeigen(std::int32_t iZeit, bool bVerbinden, bool& bV
       Rufe(Umgebung.Statuszeile, Text(kWirdAktualisiert));
       if (!Umgebung.Verbinden || !Umgebung.Verbinden()) {
         bVerbunden = false;
+        StummVermerken();
         SendeStatusLoeschen();
         return;
       }
@@ -243,10 +266,12 @@ void Sendestatus::PlayListAnzeigen(std::int32_t iZeit, bool bVerbinden, bool& bV
       if (!e.status) {
         // No usable answer: nothing is shown that the device did not say.
         common::LogSchreiben(kurz ? "Play status too short: display cleared" : "Play status: no answer");
+        if (!kurz) StummVermerken();
         SendeStatusLoeschen();
         bVerbunden = false;
         return;
       }
+      StummVergessen();
       bool falsch = false;
       LaufzeitSekunden(*e.status, &falsch);
       if (falsch) common::LogSchreiben("Play status: an elapsed-time digit above 9 was read as 0");

@@ -5,6 +5,7 @@
 // header. Apart from widgets: the window gives it its surroundings as hooks
 // and shows what it holds. Each poll with bVerbinden opens and closes its
 // own connection; a poll is never re-entered.
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -44,6 +45,9 @@ struct SendestatusUmgebung {
   std::function<void(const std::string&)> Statuszeile;
   std::function<void(const std::string&)> Fehlermeldung;  // the box of text 344
   std::function<void(int ms)> TimerIntervall;       // timPlayList
+  // The clock the pause after a silent device is measured with (default:
+  // the PC clock the program reads).
+  std::function<std::chrono::local_time<std::chrono::seconds>()> Uhr;
 };
 
 class Sendestatus {
@@ -54,7 +58,9 @@ public:
   // One poll. iZeit: the working time in frames (0 = the device clock now);
   // bVerbinden: connect and disconnect itself; bVerbunden: the device was
   // reached. ohneSperre: polls of the timer, the status refresh and the end
-  // of a manual start run even while the busy mark is set.
+  // of a manual start run even while the busy mark is set. A poll with
+  // bVerbinden does nothing while the pause after a silent device runs
+  // (StummePauseLaeuft), unless the display waits for a restarted device.
   void PlayListAnzeigen(std::int32_t iZeit, bool bVerbinden, bool& bVerbunden, bool ohneSperre = false);
   // The first step of a display tick: while the display waits for a
   // restarted device, one poll with a connection of its own; the first that
@@ -66,11 +72,19 @@ public:
   // False is "no news": the panel still shows what plays, no poll may run
   // now, the program works with the device, or the device is held by
   // another PC or program, silent, or answered nothing usable. A silent
-  // device is looked at again only after kBlickPauseStumm ticks, so that
-  // its waits do not hold the window every second.
+  // device clears the display (see StummePauseLaeuft).
   bool StatusGeaendert();
+  // A device that did not answer (a look, or a poll that could not connect
+  // or got no status) is asked nothing for kBlickPauseStumm seconds, the
+  // display ticks: no look, no poll of the timer, the helper line or a
+  // block coming due holds the window with its waits meanwhile. Only an
+  // operator's own action (StummVergessen) asks before the pause is over.
   static constexpr int kBlickPauseStumm = 30;
-  // Clears the display: no rows, header "Senderegister", the next tick in 60 s.
+  bool StummePauseLaeuft() const;
+  void StummVermerken();
+  void StummVergessen() { m_stummSeit.reset(); }
+  // Clears the display: no rows, header "Senderegister"; the ticks go on
+  // every second (a silent device's pause keeps the polls away).
   void SendeStatusLoeschen();
 
   TPlaylist Playlist;
@@ -101,8 +115,10 @@ private:
   std::optional<devicelink::RPlayStatus> StatusLesen(bool& kurz);
   std::optional<std::vector<devicelink::IdxEintrag>> ListeLesen(std::int32_t player);
   void Fehler(const std::string& text);
+  std::chrono::local_time<std::chrono::seconds> Jetzt() const;
   bool m_busy = false;
-  int m_blickPause = 0;  // looks left out after a silent device
+  // When the device last failed to answer; none while it answers.
+  std::optional<std::chrono::local_time<std::chrono::seconds>> m_stummSeit;
 };
 
 }  // namespace kavro::planner::weekplan

@@ -139,6 +139,8 @@ PlayoutAnzeige::PlayoutAnzeige(TfSendeliste& fenster) : f_(fenster)
     // The plan opening asks for it just before it counts the plan as open:
     // the poll then runs once the opening is through.
     d.PlayStatusAktualisieren = [this] {
+        // A plan opened or sent: the device is asked, pause or not.
+        Status.StummVergessen();
         if (exchange::Plan().bPlanOffen)
             SendeStatusAktualisieren();
         else
@@ -251,6 +253,7 @@ void PlayoutAnzeige::AktuellerBlockAktualisieren()
 
 void PlayoutAnzeige::PlayListeAktualisieren1Click()
 {
+    Status.StummVergessen();
     PlayListAnzeigen(0, true);
     heuteNeuZeichnen();
 }
@@ -341,11 +344,17 @@ void PlayoutAnzeige::ProcPlayListTimer()
     }
     const weekplan::TPlaylist& l = Status.Playlist;
     if (l.empty()) {
-        // A cleared display asks again on its next tick (a minute later).
-        if (Status.Geloescht && !k.angehalten)
-            PlayListAnzeigen(jetzt, true, true);
-        else
+        // A cleared display asks again on its next tick, a silent device
+        // once its pause is over; what the device plays then is named, and
+        // today's column draws it.
+        if (Status.Geloescht && !k.angehalten) {
+            if (PlayListAnzeigen(jetzt, true, true)) {
+                AktuellerBlockAktualisieren();
+                heuteNeuZeichnen();
+            }
+        } else {
             f_.timPlayList.setInterval(1000);
+        }
         return;
     }
     jetzt = JetztFrames();
@@ -394,6 +403,11 @@ void PlayoutAnzeige::ProcPlayListTimer()
             heuteNeuZeichnen();
         return;
     }
+    if (Status.Geloescht) {
+        // The look found the device silent: the panel names nothing.
+        anzeigen();
+        return;
+    }
     gridFuellen(jetzt);
 }
 
@@ -414,12 +428,14 @@ void PlayoutAnzeige::timPlayListTimer()
     f_.timPlayList.stop();
     const bool blockAn = f_.timBlock.isActive();
     f_.timBlock.stop();
-    f_.timPlayList.setInterval(1000);
     try {
         ProcPlayListTimer();
     } catch (const std::exception& e) {
         common::LogSchreiben(std::string("Error in timPlayListTimer; Message: ") + e.what());
     }
+    // Every tick is followed by the next a second later, also after one
+    // that cleared the display.
+    f_.timPlayList.setInterval(1000);
     if (blockAn)
         f_.timBlock.start();
     f_.timPlayList.start();
@@ -428,6 +444,7 @@ void PlayoutAnzeige::timPlayListTimer()
 void PlayoutAnzeige::imgStartClick()
 {
     common::BildKnopfLoslassen(f_.imgStart);
+    Status.StummVergessen();
     if (weekplan::PlayoutStarten(StartHalt) == weekplan::StartHaltErgebnis::Gesendet)
         AktuellerBlockAktualisieren();
 }
@@ -435,6 +452,7 @@ void PlayoutAnzeige::imgStartClick()
 void PlayoutAnzeige::imgHaltClick()
 {
     common::BildKnopfLoslassen(f_.imgHalt);
+    Status.StummVergessen();
     // The poll a second after the halt shows the halted header.
     weekplan::PlayoutAnhalten(StartHalt);
 }

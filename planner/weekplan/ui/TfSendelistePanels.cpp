@@ -241,8 +241,10 @@ void TfSendeliste::PanelAnzeigen(int eintrag, bool anzeigen)
             // The status list asks the device at once (its rows were emptied
             // when it was hidden; a device standing by changes nothing that
             // would make the timer ask).
-            if (status && m_playout && !exchange::Plan().bProgrammStart)
+            if (status && m_playout && !exchange::Plan().bProgrammStart) {
+                Playout().Status.StummVergessen();
                 Playout().SendeStatusAktualisieren();
+            }
         }
         // A catalogue grid takes the column widths stored for this view.
         if (e.Name == "PanelKatalogBlock" || e.Name == "PanelKatalogDatei")

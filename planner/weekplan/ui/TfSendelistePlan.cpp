@@ -531,8 +531,10 @@ void TfSendeliste::cmbWochenplanChange()
     if (m_playout && PanelAnsichten[weekplan::PanelSendeStatus]->isChecked()) {
         if (common::GeraetVirtuell())
             Playout().SendeStatusLoeschen();
-        else
+        else {
+            Playout().Status.StummVergessen();
             Playout().PlayListAnzeigen(0, true);
+        }
     }
     laufendAktualisieren();
     WochenplanModell().WochenplanLaden(true, 0);

@@ -13,8 +13,10 @@
 // player buttons.
 #include "E2EGeraetFixture.h"
 
+#include "common/DatenFilter.h"
 #include "common/DatenLog.h"
 #include "common/Inhaltsnummer.h"
+#include "common/ScriptNummer.h"
 #include "common/Zeitfunktionen.h"
 #include "devicelink/DeviceCommands.h"
 #include "devicelink/UdpLink.h"
@@ -37,6 +39,8 @@
 #include <QMenu>
 #include <QTableWidget>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
@@ -108,6 +112,13 @@ protected:
         uhrenNachziehen();
     }
 
+    // Both clocks a step further on.
+    void uhrenVorstellen(std::chrono::seconds schritt)
+    {
+        m_schritt += schritt;
+        uhrenNachziehen();
+    }
+
     void uhrenNachziehen()
     {
         using namespace std::chrono;
@@ -173,7 +184,7 @@ protected:
 
     // A time mark of the block today, `sekunden` ahead on the device clock
     // the program reads, sent with F9; its start in frames.
-    std::int32_t zeitmarkeSenden(std::int32_t block, const std::string& name, int sekunden)
+    std::int32_t zeitmarkeSenden(std::int32_t block, const std::string& name, int sekunden, bool wiederholen = false)
     {
         TfSendeliste& f = fenster();
         const std::int32_t tag = common::WochentagHeute();
@@ -182,6 +193,7 @@ protected:
         neu.BlockID = block;
         neu.Tag = tag;
         neu.Zeit = zeit;
+        neu.Wiederholen = wiederholen ? -1 : 0;
         EXPECT_GT(planner::Hauptfenster().BlockzeitAnlegen(neu), 0);
         exchange::Plan().PlaySCRVeraltetSetzen(name);
         EXPECT_TRUE(WartenBis([&] { return f.menSenden->isEnabled(); })) << "F9 was never offered";
@@ -650,6 +662,166 @@ TEST_F(E2EStatusFolgtTest, AMidnightTimeMarkThatWasSentWarnsAboutNothing)
     const std::int32_t bis = common::GeraeteZeitInFrames() + 3 * 25;
     ASSERT_TRUE(WartenBis([&] { return common::GeraeteZeitInFrames() >= bis; }, std::chrono::seconds(10)));
     EXPECT_TRUE(warnungen.empty()) << warnungen.front();
+}
+
+// The device stops answering while a block plays: the panel names nothing
+// any more, and for half a minute nothing of the program asks the device
+// (no look, no poll when the next time mark comes due). The device answers
+// again and the clocks are half a minute on: the next look finds the block
+// the device moved to meanwhile, the panel names it and today's column
+// draws it.
+TEST_F(E2EStatusFolgtTest, ASilentDeviceIsAskedAgainHalfAMinuteLaterAndTheWeekFollows)
+{
+    clipAufGeraet();
+    uhrenStellen(heuteUm(10 * 3600));
+    starten();
+    alphaOeffnen();
+    if (HasFatalFailure())
+        return;
+    statusZeigen();
+    if (HasFatalFailure())
+        return;
+    TfSendeliste& f = fenster();
+    ASSERT_TRUE(WartenBis([&] { return f.Playout().Status.StandBy; })) << kopf();
+    const std::int32_t vorher = blockMitClip("Vorher");
+    const std::int32_t nachher = blockMitClip("Nachher");
+    const std::uint16_t nrVorher = startNummer(zeitmarkeSenden(vorher, "Vorher", 20, true));
+    ASSERT_TRUE(WartenBis([&] { return m_fake->playerNow(0).scriptId == nrVorher; }, std::chrono::seconds(60)));
+    ASSERT_TRUE(WartenBis([&] { return kopf() == kopfMit("Vorher"); }, std::chrono::seconds(5))) << kopf();
+    const std::uint16_t nrNachher = startNummer(zeitmarkeSenden(nachher, "Nachher", 20, true));
+    ASSERT_NE(nrNachher, 0);
+    ASSERT_TRUE(WartenBis([] { return !exchange::SendenLaeuft() && !exchange::SM_Connected(); }));
+    const std::size_t boxenVorher = boxen.size();
+
+    fake::Fault stumm;
+    stumm.command = -1;
+    stumm.times = -1;
+    stumm.action = fake::FaultAction::DropRequest;
+    // Between two looks: the last one's goodbye reached the device (nothing
+    // of the program runs until the fault is in place).
+    ASSERT_TRUE(WartenBis([&] { return !m_fake->sessionLoggedIn(); }));
+    m_fake->addFault(stumm);
+    ASSERT_TRUE(WartenBis([&] { return f.Playout().Status.Geloescht && kopf() == texts::GetTextSprache(967); },
+                          std::chrono::seconds(60)))
+        << kopf();
+    EXPECT_EQ(f.grdDateienAktuell->rowCount(), 0);
+    EXPECT_TRUE(f.Playout().Status.StummePauseLaeuft());
+
+    // Ticks go by while the time mark of "Nachher" comes due on both clocks:
+    // the device is asked nothing.
+    int ticks = 0;
+    QObject zaehler;  // the count ends with the test
+    QObject::connect(&f.timPlayList, &QTimer::timeout, &zaehler, [&ticks] { ++ticks; });
+    ASSERT_TRUE(WartenBis([&] { return ticks >= 1; }, std::chrono::seconds(10)));
+    const std::size_t gefragt = m_fake->journal().size();
+    ASSERT_TRUE(WartenBis([&] { return m_fake->playerNow(0).scriptId == nrNachher && ticks >= 6; },
+                          std::chrono::seconds(60)));
+    EXPECT_EQ(m_fake->journal().size(), gefragt) << "the silent device was asked during the pause";
+    EXPECT_TRUE(f.Playout().Status.Geloescht) << kopf();
+
+    // The device answers again; half a minute later it is looked at.
+    m_fake->clearFaults();
+    const int vorDemSprung = ticks;
+    ASSERT_TRUE(WartenBis([&] { return ticks >= vorDemSprung + 2; }, std::chrono::seconds(10)));
+    EXPECT_TRUE(f.Playout().Status.Geloescht) << "asked before the pause was over: " << kopf();
+    uhrenVorstellen(std::chrono::seconds(planner::weekplan::Sendestatus::kBlickPauseStumm));
+    const int nachDemSprung = ticks;
+    EXPECT_TRUE(WartenBis([&] { return kopf() == kopfMit("Nachher"); }, std::chrono::seconds(10))) << kopf();
+    EXPECT_LE(ticks, nachDemSprung + 2) << "not named on the first look after the pause";
+    EXPECT_TRUE(WartenBis([] { return heuteLaeuft("Nachher"); }, std::chrono::seconds(3)));
+    EXPECT_FALSE(heuteLaeuft("Vorher"));
+    EXPECT_TRUE(WartenBis([&] { return f.lblDateiJetzt->text().contains(QStringLiteral("Testclip")); },
+                          std::chrono::seconds(3)))
+        << f.lblDateiJetzt->text().toStdString();
+    EXPECT_EQ(boxen.size(), boxenVorher) << boxenText();
+}
+
+// A second PC sent its own, changed plan to the device: this PC's plan is
+// stale. The panel names what the device plays by the number of the entry
+// as this PC's plan knows it, never by the entry's place in the plan: an
+// entry it knows under that number by its block's name, a number it does
+// not know as "Gelöschter Block" (and today's column marks nothing as
+// playing then).
+TEST_F(E2EStatusFolgtTest, APlanSentByAnotherPcIsNamedByEntryNumberNotByRow)
+{
+    clipAufGeraet();
+    geraeteUhrStellen(11 * 3600);
+    starten();
+    alphaOeffnen();
+    if (HasFatalFailure())
+        return;
+    statusZeigen();
+    if (HasFatalFailure())
+        return;
+    TfSendeliste& f = fenster();
+    ASSERT_TRUE(WartenBis([&] { return f.Playout().Status.StandBy; })) << kopf();
+
+    // This PC's plan: three entries later today; the first is removed again,
+    // so the others no longer stand at the places their numbers name.
+    const std::int32_t tag = common::WochentagHeute();
+    std::vector<std::int32_t> ids;
+    for (const char* name : {"Weg", "Zweiter", "Dritter"}) {
+        planner::NeueBlockzeit neu;
+        neu.BlockID = blockMitClip(name);
+        neu.Tag = tag;
+        neu.Zeit = (13 + static_cast<std::int32_t>(ids.size())) * 3600 * 25;
+        ids.push_back(planner::Hauptfenster().BlockzeitAnlegen(neu));
+        ASSERT_GT(ids.back(), 0);
+    }
+    {
+        common::cBlockZeiten weg;
+        weg.SetFilter(common::Filter::gleich("ID", ids[0]));
+        ASSERT_EQ(weg.Anzahl(), 1);
+        weg.Loeschen();
+    }
+    const std::int32_t version = common::Zustand().oKavro.PlaySCRVersion;
+    const auto nummer = [&](std::int32_t id) {
+        common::cBlockZeiten e;
+        e.LadenID(id);
+        return common::ScriptNummer(e.ID, e.ScriptID, version);
+    };
+    std::int32_t hoechste = 0;
+    {
+        common::cBlockZeiten alle;
+        alle.SetFilter({});
+        alle.AlleLaden();
+        for (const auto& e : alle.BlockZeiten)
+            hoechste = std::max({hoechste, e->ID, e->ScriptID});
+    }
+
+    // The second PC's script: one repeating start a minute ago under the
+    // number it gave.
+    const auto andererPlan = [&](std::int32_t nr) {
+        const int sekunde = common::GeraeteZeitInFrames() / 25 - 60;
+        char zeit[48];
+        std::snprintf(zeit, sizeof zeit, "%02d:%02d:%02d:00", sekunde / 3600, sekunde / 60 % 60, sekunde % 60);
+        return "; another PC\r\n#PLAY\r\n!" + std::to_string(tag % 7) + "-" + zeit + " /R /ID:" + std::to_string(nr) +
+               "\r\n" + std::to_string(kClip) + "\r\n#END\r\n";
+    };
+    struct Fall {
+        const char* was;
+        std::int32_t nr;
+        std::string name;
+        const char* gezeichnet;  // today's column marks this block as playing, or none
+    };
+    const Fall faelle[] = {
+        {"an entry this PC knows", nummer(ids[2]), "Dritter", "Dritter"},
+        {"another entry it knows", nummer(ids[1]), "Zweiter", "Zweiter"},
+        {"a number only the other PC's plan has", hoechste + 7, texts::GetTextSprache(966), nullptr},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.was);
+        ASSERT_TRUE(m_fake->loadScriptFromOther(0, andererPlan(fall.nr)));
+        ASSERT_TRUE(WartenBis([&] { return m_fake->playerNow(0).scriptId == fall.nr; }));
+        EXPECT_TRUE(WartenBis([&] { return kopf() == kopfMit(fall.name); }, std::chrono::seconds(5))) << kopf();
+        if (fall.gezeichnet) {
+            EXPECT_TRUE(WartenBis([&] { return heuteLaeuft(fall.gezeichnet); }, std::chrono::seconds(3)));
+        } else {
+            EXPECT_TRUE(WartenBis([] { return !heuteLaeuft("Zweiter") && !heuteLaeuft("Dritter"); },
+                                  std::chrono::seconds(3)));
+        }
+        EXPECT_FALSE(heuteLaeuft("Weg"));
+    }
 }
 
 // The program's clock and the device's run on from a moment of a day with a

@@ -363,7 +363,7 @@ TEST_F(PlayoutGeraet, TheLookAsksForTheStatusAloneAndTellsOnlyAChange) {
 // The look stands in no one's way: a device another PC holds is neither
 // taken over nor asked about, and brings no box and no log line; while this
 // program works with the device itself no look goes out; a silent device is
-// looked at again only after a pause of ticks.
+// looked at again only after a pause of half a minute.
 TEST_F(PlayoutGeraet, TheLookGivesWayAndTellsNoNewsWhenItCannotLook) {
   device.fake.setPlayStatus({Status(1, 1001, 12), Status(4, 0, 0)});
   ASSERT_TRUE(Poll());
@@ -415,19 +415,73 @@ TEST_F(PlayoutGeraet, TheLookGivesWayAndTellsNoNewsWhenItCannotLook) {
     arbeiten[i](false);
   }
 
-  // A device that answers nothing: no news, and the next looks wait.
+  // A device that answers nothing: no news, the display names nothing, and
+  // for half a minute neither a look nor a poll of the timer asks it.
+  common::DatumZeit uhr = common::PcZeitJetzt();
+  status.Umgebung.Uhr = [&uhr] { return uhr; };
   fakecoder::Fault weg;
   weg.command = -1;
   weg.times = -1;
   weg.action = fakecoder::FaultAction::DropRequest;
   device.fake.addFault(weg);
   EXPECT_FALSE(status.StatusGeaendert());
+  EXPECT_TRUE(status.Geloescht);
+  EXPECT_TRUE(status.Playlist.empty());
+  EXPECT_EQ(status.Kopf, "Senderegister");
   device.fake.clearFaults();
   const std::size_t hallos = device.fake.requests(255);
-  for (int tick = 0; tick < Sendestatus::kBlickPauseStumm; ++tick) EXPECT_FALSE(status.StatusGeaendert());
-  EXPECT_EQ(device.fake.requests(255), hallos);
+  const common::DatumZeit still = uhr;
+  for (const int sekunde : {0, 1, 15, Sendestatus::kBlickPauseStumm - 1}) {
+    SCOPED_TRACE(sekunde);
+    uhr = still + std::chrono::seconds(sekunde);
+    EXPECT_TRUE(status.StummePauseLaeuft());
+    EXPECT_FALSE(status.StatusGeaendert());
+    EXPECT_FALSE(Poll());
+  }
+  EXPECT_EQ(device.fake.requests(255), hallos) << "the device was asked during the pause";
+  uhr = still + std::chrono::seconds(Sendestatus::kBlickPauseStumm);
+  EXPECT_FALSE(status.StummePauseLaeuft());
   EXPECT_TRUE(status.StatusGeaendert()) << "the device answers again";
   EXPECT_TRUE(boxen.empty());
+}
+
+// A poll that cannot reach a silent device starts the same pause; the
+// operator's own asking (StummVergessen) goes out at once, and a clock put
+// back ends the pause rather than stretching it.
+TEST_F(PlayoutGeraet, ASilentDevicesPauseHoldsForEveryPollButTheOperatorsOwn) {
+  common::DatumZeit uhr = common::PcZeitJetzt();
+  status.Umgebung.Uhr = [&uhr] { return uhr; };
+  device.fake.setPlayStatus({Status(1, 1001, 12), Status(4, 0, 0)});
+  const std::size_t tschues = device.fake.requests('~');
+  ASSERT_TRUE(Poll());
+  // The poll's goodbye goes without waiting: the device has it before it falls silent.
+  ASSERT_TRUE(devicelink::test::waitUntil([&] { return device.fake.requests('~') > tschues; }));
+  fakecoder::Fault weg;
+  weg.command = -1;
+  weg.times = -1;
+  weg.action = fakecoder::FaultAction::DropRequest;
+  device.fake.addFault(weg);
+  EXPECT_FALSE(Poll());
+  EXPECT_TRUE(status.Geloescht);
+  ASSERT_TRUE(status.StummePauseLaeuft());
+  device.fake.clearFaults();
+  const std::size_t hallos = device.fake.requests(255);
+  uhr += std::chrono::seconds(5);
+  EXPECT_FALSE(Poll());
+  EXPECT_EQ(device.fake.requests(255), hallos);
+
+  // The clock goes back an hour: the pause is over.
+  uhr -= std::chrono::hours(1);
+  EXPECT_FALSE(status.StummePauseLaeuft());
+
+  device.fake.addFault(weg);
+  EXPECT_FALSE(Poll());
+  device.fake.clearFaults();
+  ASSERT_TRUE(status.StummePauseLaeuft());
+  status.StummVergessen();
+  EXPECT_TRUE(Poll()) << "the operator's own asking waits for no pause";
+  EXPECT_EQ(exchange::Plan().LaufenderBlock.ScriptNr, 12);
+  EXPECT_FALSE(status.StummePauseLaeuft());
 }
 
 TEST_F(PlayoutGeraet, StartSendsAnInstantScriptAndReleasesThePlan) {
