@@ -80,6 +80,57 @@ TEST_F(E2ENaheAenderungTest, AbarbeitenInTheWarningSendsThePlayScriptWhileAPictu
     EXPECT_EQ(warnungen, 1);
 }
 
+// F10 with the device update the window queued for a changed time mark: the
+// device gets the changed tables and the play script that plays them, each
+// time the plan changes (the first send and a later change of the same plan).
+using E2EGeraeteUpdateF10Test = E2EPlanAktuellTest;
+
+TEST_F(E2EGeraeteUpdateF10Test, TheDeviceUpdateSendsTheChangedTablesAndThePlayScript)
+{
+    starten();
+    alphaOeffnen();
+    if (HasFatalFailure())
+        return;
+    exchange::Auftraege().ListeLeeren();
+    const std::int32_t blockID = platzieren("Marke", 3, 10 * 90000);
+    struct Schritt {
+        const char* name;
+        std::int32_t zeit;
+    };
+    for (const Schritt s : {Schritt{"first time mark", 10 * 90000}, Schritt{"second time mark", 10 * 90000 + 30 * 1500}}) {
+        SCOPED_TRACE(s.name);
+        if (s.zeit != 10 * 90000) {
+            // A further time mark of the block, as "Zeitmarke setzen" places it.
+            auto& b = planner::weekplan::PlanBearbeitungModell();
+            b.Selektion.ZielObjekt = nullptr;
+            b.Selektion.MausTag = 3;
+            b.Selektion.MausZeit = s.zeit;
+            ASSERT_GT(b.Einfuegen.BlockAusKatalogEinfuegen(blockID, 0), 0) << boxenText();
+            exchange::Plan().PlaySCRVeraltetSetzen("Marke");
+        }
+        ASSERT_TRUE(WartenBis([] {
+            const exchange::AuftragsZeile* r = ZeileMit(IstUpdate);
+            return r != nullptr && !r->Auftrag.Erledigt;
+        })) << listeText();
+        const std::size_t marke = m_fake->fileEvents().size();
+        uebertragen();
+        if (HasFatalFailure())
+            return;
+        EXPECT_NE(geraeteDatei("Blockzeit.xml").find(std::to_string(s.zeit)), std::string::npos)
+            << listeText() << logNeu();
+        EXPECT_NE(geraeteDatei("@PlaySCR.dat").find(SkriptZeit(s.zeit)), std::string::npos)
+            << geraeteDatei("@PlaySCR.dat") << "\n" << listeText() << logNeu();
+        bool skriptGesendet = false;
+        const auto ereignisse = m_fake->fileEvents();
+        for (std::size_t i = marke; i < ereignisse.size(); ++i)
+            skriptGesendet = skriptGesendet || (ereignisse[i].kind != fakecoder::FileEvent::Kind::Fetched &&
+                                                ereignisse[i].name == "@PlaySCR.dat");
+        EXPECT_TRUE(skriptGesendet) << "the device update left the device its old play script";
+        EXPECT_FALSE(exchange::Plan().bPlaySCRVeraltet);
+        EXPECT_TRUE(NurNochEinUpdate()) << listeText();
+    }
+}
+
 using E2EVerbindungsfehlerTest = E2EPlanAktuellTest;
 
 TEST_F(E2EVerbindungsfehlerTest, AFailedConnectMarksEveryRowAndTheRowsGoOutOnceTheDeviceIsBack)
