@@ -413,7 +413,8 @@ TEST_F(E2EPlanKopienTest, LookingAtThePlanOfAnUnreachableDeviceChangesNoArchiveB
 // device holds: it is empty (as an archive folder that never got one of the
 // device's lists has it), or a list the device left that lacks the block's
 // picture. A look at the plan without the device keeps every item in its
-// block and changes no archive byte.
+// block, takes the player's standard picture for there (nothing to send),
+// and changes no archive byte.
 struct Speicherliste {
     const char* name;
     bool leer;  // an empty list, else the device's list without the picture
@@ -430,9 +431,9 @@ TEST_P(E2EOfflineSpeicherlisteTest, AnOfflineLookKeepsTheBlocksItemsAndChangesNo
     if (HasFatalFailure())
         return;
     const std::int32_t block = platzieren("Vorher", kMittwoch, kZeit1013);
-    // The picture goes into the block as a drop onto it sends it.
+    // The picture goes into the block as a drop onto it sends it (with the
+    // player's standard picture the opening queued).
     exchange::Auftragsliste& liste = exchange::Auftraege();
-    liste.ListeLeeren();
     liste.UebertragungZuruecksetzen();
     liste.Anfrage.DateiListe = {bild("Rot", Qt::red).string()};
     liste.Anfrage.BlockID = block;
@@ -441,6 +442,8 @@ TEST_P(E2EOfflineSpeicherlisteTest, AnOfflineLookKeepsTheBlocksItemsAndChangesNo
     ASSERT_EQ(clipsImBlock("Vorher"), std::set<std::string>{"Rot"}) << listeText() << logNeu();
     const std::int32_t rot = itemNummer("Rot");
     ASSERT_GT(rot, 0);
+    ASSERT_FALSE(common::Zustand().Player.empty());
+    ASSERT_GT(common::Zustand().Player.front().Standardbild, 0) << listeText();
     schliessen(texts::kIdNo);
     if (HasFatalFailure())
         return;
