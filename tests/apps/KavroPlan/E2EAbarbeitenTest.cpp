@@ -1,11 +1,16 @@
 // Working the transfer list off as the operator starts it: "Abarbeiten" of
 // the near-term warning sends everything pending, the play script with it,
-// while a picture job waits in the list; and a run whose connect fails marks
+// while a picture job waits in the list; F10 with the device update of a
+// changed time mark gives the device the tables and the play script; and a
+// run whose connect fails marks
 // every row it could not send, the device update as a failed update, and
 // sends them once the device is back.
 #include "E2EPlanAktuellFixture.h"
 
 #include "planner/Fensterfabrik.h"
+#include "planner/weekplan/TagesGrid.h"
+#include "planner/weekplan/Wochenplan.h"
+#include "planner/weekplan/WochenplanTabellen.h"
 
 namespace kavro::kavroplan::test {
 namespace {
@@ -93,13 +98,42 @@ TEST_F(E2EGeraeteUpdateF10Test, TheDeviceUpdateSendsTheChangedTablesAndThePlaySc
         return;
     exchange::Auftraege().ListeLeeren();
     const std::int32_t blockID = platzieren("Marke", 3, 10 * 90000);
+    enum class Aenderung { Platziert, NeueMarke, Verschoben };
     struct Schritt {
         const char* name;
+        Aenderung aenderung;
         std::int32_t zeit;
     };
-    for (const Schritt s : {Schritt{"first time mark", 10 * 90000}, Schritt{"second time mark", 10 * 90000 + 30 * 1500}}) {
+    const Schritt schritte[] = {{"first time mark", Aenderung::Platziert, 10 * 90000},
+                                {"second time mark", Aenderung::NeueMarke, 10 * 90000 + 30 * 1500},
+                                {"first time mark a minute later (Up)", Aenderung::Verschoben, 10 * 90000 + 1500}};
+    for (const Schritt& s : schritte) {
         SCOPED_TRACE(s.name);
-        if (s.zeit != 10 * 90000) {
+        if (s.aenderung == Aenderung::Verschoben) {
+            // The entry at 10:00 marked in its day grid, then the block
+            // panel's Up key: one minute later.
+            common::cBlockZeiten zeiten;
+            zeiten.SetFilter(common::Filter::gleich("BlockID", common::Wert{blockID}));
+            zeiten.AlleLaden();
+            std::int32_t id = 0;
+            for (const auto& e : zeiten.BlockZeiten)
+                if (e->Zeit == 10 * 90000)
+                    id = e->ID;
+            ASSERT_GT(id, 0);
+            planner::weekplan::TabellenObjekt objekt;
+            for (const auto& g : planner::weekplan::WochenplanModell().Grids)
+                if (g)
+                    for (const planner::weekplan::GridZeile& r : g->Zeilen)
+                        if (r.Objekt && r.Objekt->ID == id)
+                            objekt = r.Objekt;
+            ASSERT_TRUE(objekt) << "the entry is not in the week plan";
+            auto& sel = planner::weekplan::PlanBearbeitungModell().Selektion;
+            sel.AktuellesObjekt = objekt;
+            sel.BlockSelektieren(objekt->ID, objekt->oGrid.lock(), false, true, objekt);
+            fenster().BlockVorNach1Minute(true);
+            zeiten.LadenID(id);
+            ASSERT_EQ(zeiten.Zeit, s.zeit) << boxenText();
+        } else if (s.aenderung == Aenderung::NeueMarke) {
             // A further time mark of the block, as "Zeitmarke setzen" places it.
             auto& b = planner::weekplan::PlanBearbeitungModell();
             b.Selektion.ZielObjekt = nullptr;
