@@ -2,9 +2,8 @@
 // the near-term warning sends everything pending, the play script with it,
 // while a picture job waits in the list; F10 with the device update of a
 // changed time mark gives the device the tables and the play script; and a
-// run whose connect fails marks
-// every row it could not send, the device update as a failed update, and
-// sends them once the device is back.
+// run whose connect fails marks every row it could not send, the device
+// update as a failed update, and sends them once the device is back.
 #include "E2EPlanAktuellFixture.h"
 
 #include "planner/Fensterfabrik.h"
