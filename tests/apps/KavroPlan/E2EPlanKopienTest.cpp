@@ -409,6 +409,30 @@ TEST_F(E2EPlanKopienTest, LookingAtThePlanOfAnUnreachableDeviceChangesNoArchiveB
     }
 }
 
+// A plan opened from its device and closed without a change: nothing of it
+// is written, the archive keeps every byte (its tables, scripts and INI
+// files with their stamps), the device gets no file.
+TEST_F(E2EPlanKopienTest, AnUnchangedPlanClosedOnItsDeviceChangesNoArchiveByte)
+{
+    planAnlegen(texts::kIdYes);
+    if (HasFatalFailure())
+        return;
+    starten();
+    alphaOeffnen();
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(exchange::Auftraege().Anzahl(), 0) << listeText();
+    const auto vorher = dateien(archiv(kAlpha));
+    const std::size_t ereignisse = m_fake->fileEvents().size();
+    boxen.clear();
+    schliessen(texts::kIdNo);
+    if (HasFatalFailure())
+        return;
+    EXPECT_FALSE(boxGezeigt(2548)) << boxenText();
+    EXPECT_EQ(unterschiede(vorher, dateien(archiv(kAlpha))), "") << logNeu();
+    EXPECT_EQ(geraeteSchreibvorgaengeSeit(ereignisse), std::vector<std::string>{});
+}
+
 // The archive's copy of the device memory list says nothing of what the
 // device holds: it is empty (as an archive folder that never got one of the
 // device's lists has it), or a list the device left that lacks the block's
@@ -681,6 +705,8 @@ TEST_F(E2EZweiPcFixture, AnUnchangedPlanClosesWithoutAQuestionAndLeavesTheOtherP
     ASSERT_TRUE(WartenBis([] { return !exchange::SM_Connected(); }));
     ASSERT_EQ(exchange::Auftraege().Anzahl(), 0) << listeText();
     const auto archivVorher = archivTabellen();
+    // Every byte of the archive, its INI files with their stamps among them.
+    const auto archivBytes = dateien(archiv(kAlpha));
     const std::size_t ereignisse = m_fake->fileEvents().size();
     boxen.clear();
     antworten[text(454)] = texts::kIdCancel;
@@ -693,6 +719,7 @@ TEST_F(E2EZweiPcFixture, AnUnchangedPlanClosesWithoutAQuestionAndLeavesTheOtherP
     EXPECT_EQ(geraeteSchreibvorgaengeSeit(ereignisse), std::vector<std::string>{});
     EXPECT_EQ(geraeteDatei("Block.xml"), m_blockVonB);
     EXPECT_EQ(archivTabellen(), archivVorher);
+    EXPECT_EQ(unterschiede(archivBytes, dateien(archiv(kAlpha))), "") << logNeu();
 
     skripteUebernehmen();
     boxen.clear();
