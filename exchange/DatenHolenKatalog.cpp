@@ -127,7 +127,10 @@ void ProofGeraetespeicherArchivtxt(bool listenGelesen) {
                             });
     ArchivMarkeSetzen(e.Nr, archiviert);
   }
-  if (!listenGelesen) return;
+  // Only the device's own list shows what it no longer holds. Worked
+  // without the device, the list is the archive's copy (empty when the
+  // archive never got one): a look at the plan drops no item from its blocks.
+  if (!listenGelesen || offline) return;
 
   common::cDaten alle;
   alle.AlleLaden();

@@ -8,7 +8,9 @@
 namespace kavro::exchange {
 
 // listenGelesen: the device memory list was read. Without it nothing is
-// deleted: an empty list then says nothing about the device.
+// deleted: an empty list then says nothing about the device. Neither is
+// anything deleted while the device is worked without: its list is then the
+// archive's copy, which is no proof that the device lost an item.
 void ProofGeraetespeicherArchivtxt(bool listenGelesen = true);
 
 // Notes whether the device's item nr has its copy in the archive: in the

@@ -45,6 +45,11 @@ int StandardbilderAusArrayInDatenXML() {
   int eingereiht = 0;
   for (const common::RPlayer& p : z.Player) {
     KatalogEintragAnlegen(p.Standardbild);
+    // Worked without the device, the list is the archive's copy: a standard
+    // picture it does not name is not known to be gone from the device.
+    std::int32_t index = -1;
+    if (z.oKavro.Offline && p.Standardbild != 0 && !common::BildNrImGeraetespeicherSuchen(p.Standardbild, index))
+      continue;
     std::string fehler;
     if (common::StandardLogoPruefen(p.Standardbild, p.Typ, fehler)) continue;
     SendenNoetig(1295);

@@ -566,14 +566,42 @@ TEST_F(Katalogabgleich, LongDeviceNamesReachTheCatalogueCut) {
   EXPECT_EQ(z.Geraetespeicher[1].Name, lang);
 }
 
-TEST_F(Katalogabgleich, AnUnreadMemoryListDeletesNothing) {
-  common::Zustand().Geraetespeicher.clear();
-  common::Zustand().ArchivSpeicher.clear();
-  ProofGeraetespeicherArchivtxt(false);
+// A list that says nothing of what the device lost deletes nothing: one that
+// could not be read, and the archive's copy a plan worked without the device
+// reads (empty, or without items the catalogue holds).
+struct UngelesenFall {
+  const char* name;
+  bool gelesen;
+  bool offline;
+  bool listeLeer;
+};
+
+class KatalogabgleichOhneGeraeteliste : public Katalogabgleich,
+                                        public ::testing::WithParamInterface<UngelesenFall> {};
+
+TEST_P(KatalogabgleichOhneGeraeteliste, DeletesNothing) {
+  const UngelesenFall& f = GetParam();
+  common::KavroZustand& z = common::Zustand();
+  z.oKavro.Offline = f.offline;
+  if (f.listeLeer) {
+    z.Geraetespeicher.clear();
+    z.ArchivSpeicher.clear();
+  } else {
+    z.Geraetespeicher = {eintrag(5)};
+    z.ArchivSpeicher = z.Geraetespeicher;
+  }
+  ProofGeraetespeicherArchivtxt(f.gelesen);
   for (const std::int32_t nr : {5, 6, 7, 64770}) EXPECT_TRUE(da(nr)) << nr;
   EXPECT_TRUE(Plan().sSendenGrundCaption.empty());
+  EXPECT_FALSE(Plan().bDatenGeaendert);
   EXPECT_EQ(logos(), (std::vector<std::int32_t>{103, 101}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Listen, KatalogabgleichOhneGeraeteliste,
+                         ::testing::Values(UngelesenFall{"UnreadList", false, false, true},
+                                           UngelesenFall{"OfflineEmptyArchiveList", true, true, true},
+                                           UngelesenFall{"OfflineArchiveListWithoutSixAndSeven", true, true, false}),
+                         [](const ::testing::TestParamInfo<UngelesenFall>& i) { return std::string(i.param.name); });
 
 TEST_F(Katalogabgleich, ADifferingArchiveQueuesOneReconcileJob) {
   EXPECT_TRUE(ProofFilesInArchiv());  // 6 is in the archive only

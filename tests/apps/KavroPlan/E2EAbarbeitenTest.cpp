@@ -1,11 +1,15 @@
 // Working the transfer list off as the operator starts it: "Abarbeiten" of
 // the near-term warning sends everything pending, the play script with it,
-// while a picture job waits in the list; and a run whose connect fails marks
-// every row it could not send, the device update as a failed update, and
-// sends them once the device is back.
+// while a picture job waits in the list; F10 with the device update of a
+// changed time mark gives the device the tables and the play script; and a
+// run whose connect fails marks every row it could not send, the device
+// update as a failed update, and sends them once the device is back.
 #include "E2EPlanAktuellFixture.h"
 
 #include "planner/Fensterfabrik.h"
+#include "planner/weekplan/TagesGrid.h"
+#include "planner/weekplan/Wochenplan.h"
+#include "planner/weekplan/WochenplanTabellen.h"
 
 namespace kavro::kavroplan::test {
 namespace {
@@ -78,6 +82,86 @@ TEST_F(E2ENaheAenderungTest, AbarbeitenInTheWarningSendsThePlayScriptWhileAPictu
     EXPECT_TRUE(NurNochEinUpdate()) << listeText();
     EXPECT_FALSE(exchange::Plan().bPlaySCRVeraltet);
     EXPECT_EQ(warnungen, 1);
+}
+
+// F10 with the device update the window queued for a changed time mark: the
+// device gets the changed tables and the play script that plays them, each
+// time the plan changes (the first send and a later change of the same plan).
+using E2EGeraeteUpdateF10Test = E2EPlanAktuellTest;
+
+TEST_F(E2EGeraeteUpdateF10Test, TheDeviceUpdateSendsTheChangedTablesAndThePlayScript)
+{
+    starten();
+    alphaOeffnen();
+    if (HasFatalFailure())
+        return;
+    exchange::Auftraege().ListeLeeren();
+    const std::int32_t blockID = platzieren("Marke", 3, 10 * 90000);
+    enum class Aenderung { Platziert, NeueMarke, Verschoben };
+    struct Schritt {
+        const char* name;
+        Aenderung aenderung;
+        std::int32_t zeit;
+    };
+    const Schritt schritte[] = {{"first time mark", Aenderung::Platziert, 10 * 90000},
+                                {"second time mark", Aenderung::NeueMarke, 10 * 90000 + 30 * 1500},
+                                {"first time mark a minute later (Up)", Aenderung::Verschoben, 10 * 90000 + 1500}};
+    for (const Schritt& s : schritte) {
+        SCOPED_TRACE(s.name);
+        if (s.aenderung == Aenderung::Verschoben) {
+            // The entry at 10:00 marked in its day grid, then the block
+            // panel's Up key: one minute later.
+            common::cBlockZeiten zeiten;
+            zeiten.SetFilter(common::Filter::gleich("BlockID", common::Wert{blockID}));
+            zeiten.AlleLaden();
+            std::int32_t id = 0;
+            for (const auto& e : zeiten.BlockZeiten)
+                if (e->Zeit == 10 * 90000)
+                    id = e->ID;
+            ASSERT_GT(id, 0);
+            planner::weekplan::TabellenObjekt objekt;
+            for (const auto& g : planner::weekplan::WochenplanModell().Grids)
+                if (g)
+                    for (const planner::weekplan::GridZeile& r : g->Zeilen)
+                        if (r.Objekt && r.Objekt->ID == id)
+                            objekt = r.Objekt;
+            ASSERT_TRUE(objekt) << "the entry is not in the week plan";
+            auto& sel = planner::weekplan::PlanBearbeitungModell().Selektion;
+            sel.AktuellesObjekt = objekt;
+            sel.BlockSelektieren(objekt->ID, objekt->oGrid.lock(), false, true, objekt);
+            fenster().BlockVorNach1Minute(true);
+            zeiten.LadenID(id);
+            ASSERT_EQ(zeiten.Zeit, s.zeit) << boxenText();
+        } else if (s.aenderung == Aenderung::NeueMarke) {
+            // A further time mark of the block, as "Zeitmarke setzen" places it.
+            auto& b = planner::weekplan::PlanBearbeitungModell();
+            b.Selektion.ZielObjekt = nullptr;
+            b.Selektion.MausTag = 3;
+            b.Selektion.MausZeit = s.zeit;
+            ASSERT_GT(b.Einfuegen.BlockAusKatalogEinfuegen(blockID, 0), 0) << boxenText();
+            exchange::Plan().PlaySCRVeraltetSetzen("Marke");
+        }
+        ASSERT_TRUE(WartenBis([] {
+            const exchange::AuftragsZeile* r = ZeileMit(IstUpdate);
+            return r != nullptr && !r->Auftrag.Erledigt;
+        })) << listeText();
+        const std::size_t marke = m_fake->fileEvents().size();
+        uebertragen();
+        if (HasFatalFailure())
+            return;
+        EXPECT_NE(geraeteDatei("Blockzeit.xml").find(std::to_string(s.zeit)), std::string::npos)
+            << listeText() << logNeu();
+        EXPECT_NE(geraeteDatei("@PlaySCR.dat").find(SkriptZeit(s.zeit)), std::string::npos)
+            << geraeteDatei("@PlaySCR.dat") << "\n" << listeText() << logNeu();
+        bool skriptGesendet = false;
+        const auto ereignisse = m_fake->fileEvents();
+        for (std::size_t i = marke; i < ereignisse.size(); ++i)
+            skriptGesendet = skriptGesendet || (ereignisse[i].kind != fakecoder::FileEvent::Kind::Fetched &&
+                                                ereignisse[i].name == "@PlaySCR.dat");
+        EXPECT_TRUE(skriptGesendet) << "the device update left the device its old play script";
+        EXPECT_FALSE(exchange::Plan().bPlaySCRVeraltet);
+        EXPECT_TRUE(NurNochEinUpdate()) << listeText();
+    }
 }
 
 using E2EVerbindungsfehlerTest = E2EPlanAktuellTest;

@@ -42,6 +42,7 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <thread>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -408,6 +409,111 @@ TEST_F(E2EPlanKopienTest, LookingAtThePlanOfAnUnreachableDeviceChangesNoArchiveB
     }
 }
 
+// A plan opened from its device and closed without a change: nothing of it
+// is written, the archive keeps every byte (its tables, scripts and INI
+// files with their stamps), the device gets no file.
+TEST_F(E2EPlanKopienTest, AnUnchangedPlanClosedOnItsDeviceChangesNoArchiveByte)
+{
+    planAnlegen(texts::kIdYes);
+    if (HasFatalFailure())
+        return;
+    starten();
+    alphaOeffnen();
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(exchange::Auftraege().Anzahl(), 0) << listeText();
+    const auto vorher = dateien(archiv(kAlpha));
+    const std::size_t ereignisse = m_fake->fileEvents().size();
+    boxen.clear();
+    schliessen(texts::kIdNo);
+    if (HasFatalFailure())
+        return;
+    EXPECT_FALSE(boxGezeigt(2548)) << boxenText();
+    EXPECT_EQ(unterschiede(vorher, dateien(archiv(kAlpha))), "") << logNeu();
+    EXPECT_EQ(geraeteSchreibvorgaengeSeit(ereignisse), std::vector<std::string>{});
+}
+
+// The archive's copy of the device memory list says nothing of what the
+// device holds: it is empty (as an archive folder that never got one of the
+// device's lists has it), or a list the device left that lacks the block's
+// picture. A look at the plan without the device keeps every item in its
+// block, takes the player's standard picture for there (nothing to send),
+// and changes no archive byte.
+struct Speicherliste {
+    const char* name;
+    bool leer;  // an empty list, else the device's list without the picture
+};
+
+class E2EOfflineSpeicherlisteTest : public E2EPlanKopienTest, public ::testing::WithParamInterface<Speicherliste>
+{
+};
+
+TEST_P(E2EOfflineSpeicherlisteTest, AnOfflineLookKeepsTheBlocksItemsAndChangesNoArchiveByte)
+{
+    starten();
+    alphaOeffnen();
+    if (HasFatalFailure())
+        return;
+    const std::int32_t block = platzieren("Vorher", kMittwoch, kZeit1013);
+    // The picture goes into the block as a drop onto it sends it (with the
+    // player's standard picture the opening queued).
+    exchange::Auftragsliste& liste = exchange::Auftraege();
+    liste.UebertragungZuruecksetzen();
+    liste.Anfrage.DateiListe = {bild("Rot", Qt::red).string()};
+    liste.Anfrage.BlockID = block;
+    ASSERT_GT(liste.DateienLaden(0, false), 0);
+    uebertragen();
+    ASSERT_EQ(clipsImBlock("Vorher"), std::set<std::string>{"Rot"}) << listeText() << logNeu();
+    const std::int32_t rot = itemNummer("Rot");
+    ASSERT_GT(rot, 0);
+    ASSERT_FALSE(common::Zustand().Player.empty());
+    ASSERT_GT(common::Zustand().Player.front().Standardbild, 0) << listeText();
+    schliessen(texts::kIdNo);
+    if (HasFatalFailure())
+        return;
+    skripteUebernehmen();
+    beenden();
+
+    const fs::path speicherliste = archivData() / "GeraetespeicherArchiv.txt";
+    ASSERT_TRUE(fs::exists(speicherliste));
+    if (GetParam().leer) {
+        std::ofstream(speicherliste, std::ios::binary | std::ios::trunc);
+    } else {
+        // The device's list as it was before the picture arrived.
+        std::string ohne;
+        std::istringstream zeilen(DateiText(speicherliste));
+        for (std::string zeile; std::getline(zeilen, zeile);)
+            if (zeile.find("Rot") == std::string::npos)
+                ohne += zeile + "\n";
+        ASSERT_NE(ohne, DateiText(speicherliste));
+        std::ofstream(speicherliste, std::ios::binary | std::ios::trunc) << ohne;
+    }
+    const auto vorher = dateien(archiv(kAlpha));
+    m_fake->stop();
+
+    starten();
+    TfSendeliste& f = fenster();
+    const int i = f.cmbKundenNr->findText("Alpha", Qt::MatchContains);
+    ASSERT_GE(i, 0);
+    f.cmbKundenNr->setCurrentIndex(i);
+    emit f.cmbKundenNr->activated(i);
+    ASSERT_TRUE(kavro::testsupport::AngebotenAusloesen(f.menVerbinden)) << "\"Daten holen\" was never offered";
+    ASSERT_TRUE(exchange::Plan().bPlanOffen) << boxenText();
+    ASSERT_TRUE(common::Zustand().oKavro.Offline);
+    EXPECT_EQ(clipsImBlock("Vorher"), std::set<std::string>{"Rot"}) << logNeu();
+    EXPECT_EQ(itemNummer("Rot"), rot);
+    EXPECT_FALSE(exchange::Plan().bDatenGeaendert) << exchange::Plan().sSendenGrundCaption;
+    EXPECT_EQ(exchange::Plan().sSendenGrundCaption, "");
+    schliessen(texts::kIdNo);
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(unterschiede(vorher, dateien(archiv(kAlpha))), "") << logNeu();
+}
+
+INSTANTIATE_TEST_SUITE_P(Listen, E2EOfflineSpeicherlisteTest,
+                         ::testing::Values(Speicherliste{"Empty", true}, Speicherliste{"WithoutThePicture", false}),
+                         [](const ::testing::TestParamInfo<Speicherliste>& i) { return std::string(i.param.name); });
+
 // ---------------------------------------------------------------------------
 // Two PCs on one device.
 
@@ -599,6 +705,8 @@ TEST_F(E2EZweiPcFixture, AnUnchangedPlanClosesWithoutAQuestionAndLeavesTheOtherP
     ASSERT_TRUE(WartenBis([] { return !exchange::SM_Connected(); }));
     ASSERT_EQ(exchange::Auftraege().Anzahl(), 0) << listeText();
     const auto archivVorher = archivTabellen();
+    // Every byte of the archive, its INI files with their stamps among them.
+    const auto archivBytes = dateien(archiv(kAlpha));
     const std::size_t ereignisse = m_fake->fileEvents().size();
     boxen.clear();
     antworten[text(454)] = texts::kIdCancel;
@@ -611,6 +719,7 @@ TEST_F(E2EZweiPcFixture, AnUnchangedPlanClosesWithoutAQuestionAndLeavesTheOtherP
     EXPECT_EQ(geraeteSchreibvorgaengeSeit(ereignisse), std::vector<std::string>{});
     EXPECT_EQ(geraeteDatei("Block.xml"), m_blockVonB);
     EXPECT_EQ(archivTabellen(), archivVorher);
+    EXPECT_EQ(unterschiede(archivBytes, dateien(archiv(kAlpha))), "") << logNeu();
 
     skripteUebernehmen();
     boxen.clear();
