@@ -262,7 +262,9 @@ void Anwendung::transferVerdrahten()
     // reaches it through its seam.
     m_transfer = std::make_unique<exchange::ui::TDateienTabelle>(exchange::Auftraege(), m_hauptfenster.get());
     // Its jobs send audio files to a device that has the audio option.
-    exchange::DateiSendenUmgebungSetzen({.audioOption = &exchange::GeraetHatAudioOption});
+    exchange::DateiSendenUmgebung umgebung;
+    umgebung.audioOption = &exchange::GeraetHatAudioOption;
+    exchange::DateiSendenUmgebungSetzen(std::move(umgebung));
     exchange::ui::TDateienTabelle* t = m_transfer.get();
     planner::TransferDienste& d = planner::Transfer();
     d.StartVorbereiten = [t] { t->StartVorbereiten(); };
