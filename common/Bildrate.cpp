@@ -27,8 +27,8 @@ Bildrate BildrateAusCode(std::int64_t rateCode) {
 std::int32_t FramesInPlanFrames(std::int64_t frames, std::int64_t rateCode) {
   if (frames <= 0) return static_cast<std::int32_t>(frames);
   const Bildrate r = BildrateAusCode(rateCode);
-  const std::int64_t plan = (frames * 25 * r.nenner + r.zaehler / 2) / r.zaehler;
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(plan, 1, INT32_MAX));
+  const std::int64_t plan = frames * 25 * r.nenner / r.zaehler;
+  return static_cast<std::int32_t>(std::min<std::int64_t>(plan, INT32_MAX));
 }
 
 }  // namespace kavro::common

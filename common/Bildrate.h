@@ -25,9 +25,9 @@ struct Bildrate {
 // as FramerateAusCode reads the codes.
 Bildrate BildrateAusCode(std::int64_t rateCode);
 
-// A count at that rate code in 25ths of a second, to the nearest; a count
-// that is not 0 lasts at least one 25th. Negative counts (an open-ended
-// item) stay as they are.
+// A count at that rate code in whole 25ths of a second, the part of a 25th
+// cut off (as every length of an item is added up into a block). Negative
+// counts (an open-ended item) stay as they are.
 std::int32_t FramesInPlanFrames(std::int64_t frames, std::int64_t rateCode);
 
 }  // namespace kavro::common

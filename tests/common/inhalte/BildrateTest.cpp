@@ -1,6 +1,7 @@
 // Counts of content items in the plan's 25ths of a second: by the rate code
-// the item carries, exact for the NTSC rates and the 24-ms audio frames, and
-// in step with what the simulated device plays for the same count and word.
+// the item carries, exact for the NTSC rates and the 24-ms audio frames (the
+// part of a 25th cut off), and in step with what the simulated device plays
+// for the same count and word.
 #include <gtest/gtest.h>
 
 #include "support/fakecoder/FakePlayout.h"
@@ -22,14 +23,17 @@ const Fall kFaelle[] = {
     {"25 a second as code 0", 500, 0, 500},
     {"20 s at 24", 480, 1 * 8192, 500},
     {"20 s at 30", 600, 2 * 8192, 500},
-    {"1001 pictures at 29.97", 1001, 3 * 8192, 835},  // 33.4 s
+    {"1001 pictures at 29.97", 1001, 3 * 8192, 835},  // 835.03
+    {"600 pictures at 29.97", 600, 3 * 8192, 500},    // 500.5
+    {"31 pictures at 30", 31, 2 * 8192, 25},          // 25.83
     {"20 s of 720p50", 1000, 4 * 8192, 500},
-    {"one picture at 50 still lasts a 25th", 1, 4 * 8192, 1},
+    {"one picture at 50 is half a 25th", 1, 4 * 8192, 0},
     {"23.976: 24000 pictures are 1001 s", 24000, 5 * 8192, 25025},
     {"20 s at 60", 1200, 6 * 8192, 500},
     {"59.94: 60000 pictures are 1001 s", 60000, 7 * 8192, 25025},
     {"five minutes of MPEG audio", 12500, RateAudioFrames, 7500},
-    {"one audio frame", 1, RateAudioFrames, 1},
+    {"one audio frame is 0.6 of a 25th", 1, RateAudioFrames, 0},
+    {"five audio frames are three 25ths", 5, RateAudioFrames, 3},
     {"an unknown code counts 25 a second", 500, 9 * 8192, 500},
     {"nothing stays nothing", 0, 4 * 8192, 0},
     {"an open-ended item stays open", -1, 4 * 8192, -1},
@@ -64,17 +68,20 @@ TEST(Bildrate, RatesAreExactFractions) {
 
 // The word an item is sent under gives the rate code the catalogue keeps
 // (the format of MPEG audio names the audio frames whatever its rate bits);
-// the plan then counts as long as the device plays.
+// the plan then counts as long as the device plays, short of it by less than
+// the 25th the device rounds up and the plan cuts off.
 TEST(Bildrate, ThePlanCountsAsLongAsTheDevicePlays) {
   const std::int64_t worte[] = {0x0801,         0x0801 | 8192,     0x0801 | 2 * 8192, 0x0801 | 3 * 8192,
                                 0x0801 | 4 * 8192, 0x0801 | 5 * 8192, 0x0801 | 6 * 8192, 0x0801 | 7 * 8192,
                                 FormatAudioMp2 | 1};
   for (const std::int64_t wort : worte) {
     const std::int64_t code = BildNrZerlegen(wort).FrameRateCode;
-    for (const std::uint32_t count : {1u, 24u, 1000u, 1001u, 12500u, 90000u})
-      EXPECT_EQ(FramesInPlanFrames(count, code),
-                static_cast<std::int32_t>(fakecoder::playedFrames(count, static_cast<std::uint32_t>(wort))))
-          << "word " << wort << ", count " << count;
+    for (const std::uint32_t count : {24u, 31u, 1000u, 1001u, 12500u, 90000u}) {
+      const std::int32_t plan = FramesInPlanFrames(count, code);
+      const auto gespielt = static_cast<std::int32_t>(fakecoder::playedFrames(count, static_cast<std::uint32_t>(wort)));
+      EXPECT_GE(gespielt, plan) << "word " << wort << ", count " << count;
+      EXPECT_LE(gespielt - plan, 1) << "word " << wort << ", count " << count;
+    }
   }
 }
 

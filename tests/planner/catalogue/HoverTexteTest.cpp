@@ -163,7 +163,7 @@ TEST_F(HoverTexteTest, ClipLaengeNachEigenerRate) {
   } faelle[] = {
       {"25p", 500, 25, "00:00:20:00"},
       {"720p50", 1000, 4 * 8192, "00:00:20:00"},
-      {"29.97", 600, 3 * 8192, "00:00:20:01"},
+      {"29.97, 500.5 25ths", 600, 3 * 8192, "00:00:20:00"},
       {"MPEG audio, five minutes", 12500, common::RateAudioFrames, "00:05:00:00"},
   };
   KatalogGrid datei = DateiGridAnlegen();
