@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <strings.h>
 
+#include "common/Bildrate.h"
 #include "common/DataSetSortierung.h"
 #include "common/DataSets.h"
 #include "common/TabellenZugriff.h"
@@ -547,8 +548,7 @@ void cDatenBlock::ZeileZurDauer(TabellenDaten& d, std::int32_t& dauer) {
     dauer = -1;
     return;
   }
-  const double rate = FramerateAusCode(DatenAusBildNr(nummer).FrameRateCode);
-  dauer += static_cast<std::int32_t>(static_cast<double>(zeit) * 25.0 / rate);
+  dauer += FramesInPlanFrames(zeit, DatenAusBildNr(nummer).FrameRateCode);
 }
 
 std::map<std::int32_t, std::int32_t> cDatenBlock::DauernAllerBloecke() {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "common/Bildrate.h"
 #include "common/Inhaltsnummer.h"
 #include "common/Log.h"
 #include "common/TabellenZugriff.h"
@@ -85,7 +86,6 @@ bool BlockDateien::DateiInBlock(std::int32_t datenBlockID, std::int32_t& laufzei
 
 void BlockDateien::zeileAnhaengen(const common::cDatenBlock& zeile, std::int32_t& laufzeit) {
   const common::DatenArray eintrag = common::DatenAusBildNr(zeile.DatenID);
-  const double rate = common::FramerateAusCode(eintrag.FrameRateCode);
   BlockDateienZeile z;
   common::TTabObjekt& o = z.Objekt;
   o.id = zeile.DatenBlockID;
@@ -97,7 +97,7 @@ void BlockDateien::zeileAnhaengen(const common::cDatenBlock& zeile, std::int32_t
   o.iFPS = eintrag.FrameRateCode;
   o.BildNr = zeile.DatenID;
   o.Beginn = laufzeit;
-  laufzeit += static_cast<std::int32_t>(std::trunc(static_cast<double>(zeile.ZeitBlock) * 25.0 / rate));
+  laufzeit += common::FramesInPlanFrames(zeile.ZeitBlock, eintrag.FrameRateCode);
   o.iEnde = laufzeit;
   z.Zellen[2] = zeile.Name;
   z.Zellen[3] = std::to_string(zeile.DatenID);

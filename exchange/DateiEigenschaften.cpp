@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "common/Bildrate.h"
 #include "common/DataSets.h"
 #include "common/Inhaltsformate.h"
 #include "common/Inhaltsnummer.h"
@@ -218,7 +219,7 @@ DateiAnzeige DateiEigenschaften::EigenschaftenAnzeigen() {
 
   // 8. Display time in frames at 25 per second.
   geladeneZeit_ = mitBlock ? blockZeile.ZeitBlock : item.Zeit;
-  a.Frames = static_cast<std::int32_t>(std::trunc(static_cast<double>(geladeneZeit_) / framerate_ * 25.0));
+  a.Frames = common::FramesInPlanFrames(geladeneZeit_, eintrag.FrameRateCode);
 
   // 9. Logo of the block row.
   if (AusBlockGrid) a.LogoText = LogoText(mitBlock ? blockZeile.LogoNr : 0);

@@ -1,5 +1,6 @@
 #include "exchange/DateiSenden.h"
 
+#include "common/FirmwareGrenzen.h"
 #include "common/Inhaltsnummer.h"
 #include "common/Log.h"
 #include "common/Records.h"
@@ -106,6 +107,10 @@ void SendeLauf::fehlerLoggen(const std::string& text) const {
 }
 
 void DateiSendenUmgebungSetzen(DateiSendenUmgebung umgebung) { Umgebung() = std::move(umgebung); }
+
+bool GeraetHatAudioOption() {
+  return common::FirmwareAb(common::FirmwareVersion().FwAudio) || common::GeraetVirtuell();
+}
 
 std::int32_t DateiSendenPublic(DateiSendenDaten& d) {
   if (laeuft.exchange(true)) {

@@ -17,6 +17,7 @@
 #include "common/texts/Variablen.h"
 #include "common/texts/ui/QtBoxPresenter.h"
 #include "exchange/BenutzerEinstellungen.h"
+#include "exchange/DateiSenden.h"
 #include "exchange/DatenHolenAuftraege.h"
 #include "exchange/FtpAuftraege.h"
 #include "exchange/SlaveWiederaufnahme.h"
@@ -96,6 +97,7 @@ Anwendung::~Anwendung()
     kavro::exchange::Dienste().SendenFunc1 = nullptr;
     kavro::exchange::Dienste().RedaktionsDatenSenden = nullptr;
     m_transfer.reset();
+    kavro::exchange::DateiSendenUmgebungSetzen({});
     kavro::planner::Fenster().DateiEigenschaften = nullptr;
     kavro::planner::Fenster().InfoZeigen = nullptr;
     kavro::planner::Fenster().BlockDateienZeigen = nullptr;
@@ -259,6 +261,10 @@ void Anwendung::transferVerdrahten()
     // The transfer window over the program's job list; the main window
     // reaches it through its seam.
     m_transfer = std::make_unique<exchange::ui::TDateienTabelle>(exchange::Auftraege(), m_hauptfenster.get());
+    // Its jobs send audio files to a device that has the audio option.
+    exchange::DateiSendenUmgebung umgebung;
+    umgebung.audioOption = &exchange::GeraetHatAudioOption;
+    exchange::DateiSendenUmgebungSetzen(std::move(umgebung));
     exchange::ui::TDateienTabelle* t = m_transfer.get();
     planner::TransferDienste& d = planner::Transfer();
     d.StartVorbereiten = [t] { t->StartVorbereiten(); };

@@ -1,5 +1,6 @@
 #include "planner/catalogue/HoverTexte.h"
 
+#include "common/Bildrate.h"
 #include "common/FirmwareGrenzen.h"
 #include "common/Inhaltsformate.h"
 #include "common/Zeitfunktionen.h"
@@ -88,7 +89,7 @@ HoverText BlockHoverText(const KatalogGrid& grid, int zeile, int spalte, const H
     } else if (o->Grafik && o->Video) {
       h.Text = mitBlank(2360, common::FramesInZeitMitTag(o->Zeit, 25));
     } else if (o->Video) {
-      h.Text = mitBlank(2361, common::FramesInZeitMitTag(o->Zeit, o->iFPS));
+      h.Text = mitBlank(2361, common::FramesInZeitMitTag(common::FramesInPlanFrames(o->Zeit, o->iFPS), 25));
     }
     h.ZeitEditor = !o->block && o->Grafik && k.HauptfensterAktiv;
   } else if (spalte == t.ColEnde) {
@@ -141,7 +142,8 @@ HoverText DateiHoverText(const KatalogGrid& grid, int zeile, int spalte, const H
       if (o->DatenID < kErsteTemporaereNr) {
         h.Text += "  ";
         if (o->BildNr == k.StandardBildNr) h.Text += "(" + GetTextSprache(969) + ") ";
-        h.Text += std::to_string(o->BildNr) + "  " + common::FramesInZeit(o->Zeit, 25) + " " +
+        h.Text += std::to_string(o->BildNr) + "  " +
+                  common::FramesInZeit(common::FramesInPlanFrames(o->Zeit, o->iFPS), 25) + " " +
                   common::FormatInString(o->GrafikFormat);
       }
       h.Text += markenListe(o->MarkeV, o->MarkeP, o->MarkeB);

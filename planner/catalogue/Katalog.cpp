@@ -1,8 +1,8 @@
 #include "planner/catalogue/Katalog.h"
 
 #include <algorithm>
-#include <cmath>
 
+#include "common/Bildrate.h"
 #include "common/Inhaltsnummer.h"
 #include "common/Records.h"
 #include "common/Textfunktionen.h"
@@ -236,10 +236,7 @@ void Katalog::AnzahlImGridAktualisieren(KatalogGrid& grid, std::int32_t id) {
       summe = -1;  // a live item without an end: the block runs open-ended
       continue;
     }
-    if (o->iFPS == 0)
-      summe += o->Zeit;
-    else
-      summe += static_cast<std::int32_t>(std::trunc(o->Zeit / common::FramerateAusCode(o->iFPS) * 25.0));
+    summe += common::FramesInPlanFrames(o->Zeit, o->iFPS);
     if (blockGrid) {
       o->EndeImBlock = summe;
       grid.SetCell(t.ColEnde, r, common::FramesInZeit(summe, 25));

@@ -2,6 +2,7 @@
 // one item row (DateiInBlock).
 #include <exception>
 
+#include "common/Bildrate.h"
 #include "common/FirmwareGrenzen.h"
 #include "common/Inhaltsformate.h"
 #include "common/Log.h"
@@ -235,7 +236,10 @@ void Katalog::DateiInBlock(std::int32_t iDatenBlock, int iZeile, bool Minus, std
   const TTabObjekt* oben = grdBlock.Objekt(iZeile - 1);
   if (oben && oben->Farbe == o->Farbe) o->Farbe = kWeiss;
   o->Zeit = zeile.ZeitBlock;
-  o->EndeImBlock = (!oben || oben->block) ? o->Zeit : o->Zeit + oben->EndeImBlock;
+  // The item's count is at its own rate; its end in the block in 25ths.
+  o->iFPS = common::DatenAusBildNr(zeile.DatenID).FrameRateCode;
+  const std::int32_t dauer = common::FramesInPlanFrames(o->Zeit, o->iFPS);
+  o->EndeImBlock = (!oben || oben->block) ? dauer : dauer + oben->EndeImBlock;
   o->id = zeile.DatenBlockID;
   o->GrafikFormat = zeile.Format;
   o->Video = zeile.Video;
@@ -252,9 +256,8 @@ void Katalog::DateiInBlock(std::int32_t iDatenBlock, int iZeile, bool Minus, std
     zeile.DatenDesBlocksSpeichern();
     common::LogSchreiben(grund);
   }
-  o->iFPS = common::DatenAusBildNr(zeile.DatenID).FrameRateCode;
   grdBlock.SetCell(t.ColZeit, iZeile, common::FramesInZeit(o->Zeit, o->iFPS));
-  grdBlock.SetCell(t.ColEnde, iZeile, common::FramesInZeit(o->EndeImBlock, o->iFPS));
+  grdBlock.SetCell(t.ColEnde, iZeile, common::FramesInZeit(o->EndeImBlock, 25));
   grdBlock.SetCell(t.ColPlusMinus, iZeile, zeile.Format == F_Grafik_HD ? GetTextSprache(359) : "");
   o->Zeile = zeile.Zeile;
   o->BildNr = NummerAusText(zeile.BildNr);

@@ -6,6 +6,7 @@
 #include <exception>
 #include <optional>
 
+#include "common/Bildrate.h"
 #include "common/Inhaltsnummer.h"
 #include "common/Log.h"
 #include "common/Records.h"
@@ -689,8 +690,7 @@ void MarkierEngine::zellAktion(GridArt art, int row) {
   if (col == t.ColZeit && col != 0 && o.Grafik && !logoOrdner) {
     ZeitEditOffen = true;
     NameEditOffen = false;
-    const double rate = common::FramerateAusCode(o.iFPS);
-    const auto frames = static_cast<std::int32_t>(std::trunc(o.Zeit / (rate > 0 ? rate : 25.0) * 25.0));
+    const std::int32_t frames = common::FramesInPlanFrames(o.Zeit, o.iFPS);
     ZeitWirdGesetzt = true;
     aufrufen(Aktionen.EditorZeigen, EditorPlatz{art, EditorArt::Zeit, row, col, 0, s.EditBreite, frames, {}});
     ZeitWirdGesetzt = false;

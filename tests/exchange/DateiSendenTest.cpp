@@ -7,6 +7,7 @@
 
 #include "common/DataSets.h"
 #include "common/DateiFunktionen.h"
+#include "common/FirmwareGrenzen.h"
 #include "common/GeraeteChecks.h"
 #include "common/GeraeteSpeicherSuche.h"
 #include "common/KonverterAbfrage.h"
@@ -118,6 +119,40 @@ TEST(DateiSendenRegeln, FormatDecisionsByPlayerAndFileKind) {
     EXPECT_EQ(a.konvertiert, f.konvertiert) << f.name;
     EXPECT_EQ(a.audio, f.audio) << f.name;
   }
+}
+
+// The program's answer to "may this device play audio items": from the
+// audio threshold of the device's kind on, never on the codes without
+// firmware features, always on a virtual device.
+TEST(DateiSendenRegeln, TheAudioOptionFollowsTheFirmwareOrAVirtualDevice) {
+  struct Fall {
+    const char* name;
+    std::int32_t art, devCode, firmware;
+    bool offline, option;
+  };
+  const Fall faelle[] = {
+      {"kind 14, 4.32", 14, 205, 432, false, false},
+      {"kind 14, 4.33", 14, 205, 433, false, true},
+      {"kind 14, 5.10", 14, 205, 510, false, true},
+      {"kind 12, 1.63", 12, 0, 163, false, false},
+      {"kind 12, 1.64", 12, 0, 164, false, true},
+      {"code 229 whatever its firmware", 14, 229, 900, false, false},
+      {"unknown kind", 0, 0, 900, false, false},
+      {"virtual device without firmware", 14, 205, 0, true, true},
+      {"virtual code 229", 14, 229, 0, true, true},
+  };
+  common::KavroGeraet& k = common::Zustand().oKavro;
+  const common::KavroGeraet vorher = k;
+  for (const Fall& f : faelle) {
+    k.ControlerArt = f.art;
+    k.DevCode = f.devCode;
+    k.Firmware = f.firmware;
+    k.Offline = f.offline;
+    common::FirmwareGrenzenSetzen();
+    EXPECT_EQ(GeraetHatAudioOption(), f.option) << f.name;
+  }
+  k = vorher;
+  common::FirmwareGrenzenSetzen();
 }
 
 TEST(DateiSendenRegeln, ThePlayersOwnPicturesAndAudioNeverAskForTheCheckText) {

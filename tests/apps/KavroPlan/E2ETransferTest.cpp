@@ -7,7 +7,10 @@
 //   when its plan is first opened, and the picture is accepted;
 // - MPEG audio files (layer II and III) dropped on a block are recognised
 //   as audio before any conversion and refused while the device has no
-//   audio option;
+//   audio option; with it, an mp3 goes to the device and plays there;
+// - a 720p50 clip and an mp3 sent into a block last as long as they play:
+//   the status line and the block's end times count them at their own rate,
+//   not their counts at 25 a second;
 // - in the English interface the log lines of the connections, the
 //   program's own and those of KavroSync's clip send, are English.
 #include "KatalogFixture.h"
@@ -32,16 +35,20 @@
 #include "planner/catalogue/KatalogTabellen.h"
 #include "planner/catalogue/ui/KatalogGridAnsicht.h"
 #include "planner/catalogue/ui/TBlockHinzufuegen.h"
+#include "planner/weekplan/ui/TfSendeliste.h"
 #include "support/QtTestAnwendung.h"
 #include "support/Angeboten.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 #include <QUrl>
 
+#include <cstdio>
+#include <map>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -60,6 +67,25 @@ fake::FakeConfig geraet(std::uint8_t playerTyp)
     fake::FakeConfig c = fake::simulatedDevice();
     c.profile->players = {fake::PlayerProfile{.type = playerTyp}};
     return c;
+}
+
+// The same device on firmware 4.32, just below the one from which its kind
+// has the audio option (4.33).
+fake::FakeConfig geraetOhneAudio(std::uint8_t playerTyp)
+{
+    fake::FakeConfig c = geraet(playerTyp);
+    c.firmware = 0x0432;
+    return c;
+}
+
+// "hh:mm:ss:ff" at 25 a second in 25ths; -1 for any other text.
+int planFrames(const std::string& text)
+{
+    int h = 0, m = 0, s = 0, f = 0;
+    char rest = 0;
+    if (std::sscanf(text.c_str(), "%d:%d:%d:%d%c", &h, &m, &s, &f, &rest) != 4)
+        return -1;
+    return ((h * 60 + m) * 60 + s) * 25 + f;
 }
 
 class E2ETransfer : public kavro::kavroplan::test::KatalogProgrammTest
@@ -318,7 +344,7 @@ TEST_F(E2ETransfer, AnH265PlayerBesideAnMpeg2PlayerGetsItsStandardPictureToo)
 // option each job ends with "Option 'Audio' nicht gesetzt".
 TEST_F(E2ETransfer, AudioFilesDroppedOnABlockAreRefusedAsAudio)
 {
-    ASSERT_NO_FATAL_FAILURE(einrichtenMit(geraet(0x2F)));
+    ASSERT_NO_FATAL_FAILURE(einrichtenMit(geraetOhneAudio(0x2F)));
     const fs::path mp2 = datei("ton.mp2");
     const fs::path mp3 = datei("ton.mp3");
     ASSERT_TRUE(kavro::devicelink::test::ffmpeg(
@@ -354,6 +380,114 @@ TEST_F(E2ETransfer, AudioFilesDroppedOnABlockAreRefusedAsAudio)
     kavro::common::cDatenBlock zeilen;
     zeilen.AlleLadenBlockID(blockID);
     EXPECT_TRUE(zeilen.DatenBlockAlle.empty());
+}
+
+// An mp3 dropped on a block of a device with the audio option goes to the
+// device as MPEG audio (24-ms frames) and is the block's row.
+// A 720p50 clip (10 s, 500 pictures) and that mp3 (60 s, 2500 audio frames)
+// in one block: the status line over each row's time and the block's "Ende"
+// column count their true lengths, 10 s and 70 s, not 20 s and 110 s; the
+// heading's duration is the sum. Started on the device, the mp3 plays for
+// its minute and then the player stands by.
+TEST_F(E2ETransfer, ClipsAndSoundFilesInABlockLastAsLongAsTheyPlay)
+{
+    ASSERT_NO_FATAL_FAILURE(einrichtenMit(geraet(0x2F)));
+    const fs::path clip = datei("hd50.ts");
+    const fs::path mp3 = datei("ton.mp3");
+    ASSERT_TRUE(kavro::devicelink::test::ffmpeg(
+        {"-f", "lavfi", "-i", "testsrc2=size=1280x720:rate=50", "-f", "lavfi", "-i",
+         "sine=frequency=440:sample_rate=48000", "-t", "10", "-c:v", "libx264", "-preset", "ultrafast", "-b:v", "1M",
+         "-pix_fmt", "yuv420p", "-g", "50", "-c:a", "mp2", "-f", "mpegts"},
+        clip));
+    ASSERT_TRUE(kavro::devicelink::test::ffmpeg(
+        {"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=44100", "-t", "60", "-c:a", "libmp3lame", "-b:a", "64k",
+         "-f", "mp3"},
+        mp3));
+    ASSERT_NO_FATAL_FAILURE(oeffnen());
+    kavro::exchange::Auftraege().ListeLeeren();
+    const int kopf = blockAnlegen("Gemischt");
+    ASSERT_GT(kopf, 0);
+    ablegen(katalog->grdBlock, kopf, {clip, mp3});
+    kavro::exchange::Auftragsliste& liste = kavro::exchange::Auftraege();
+    ASSERT_EQ(liste.Anzahl(), 2) << zeilenText();
+    ASSERT_NO_FATAL_FAILURE(abarbeiten());
+    for (int r = 1; r <= liste.Anzahl(); ++r)
+        EXPECT_FALSE(liste.Zeile(r).Auftrag.Fehler) << zeilenText();
+
+    // Both reached the device, the mp3 as MPEG audio, the clip at 50 a second.
+    kavro::common::cDatenBlock zeilen;
+    zeilen.SetSortierung("Zeile", false);
+    zeilen.AlleLadenBlockID(blockID);
+    ASSERT_EQ(zeilen.DatenBlockAlle.size(), 2u) << zeilenText();
+    std::int32_t tonNr = 0;
+    std::map<std::int32_t, int> sekundenVon;  // content number: seconds it plays
+    for (const auto& z : zeilen.DatenBlockAlle) {
+        const std::int32_t nr = z->DatenID;
+        const auto f = format(nr);
+        ASSERT_TRUE(f) << nr << ": " << zeilenText();
+        if ((f->sub & 0x1F00) == kavro::common::FormatAudioMp2) {
+            tonNr = nr;
+            sekundenVon[nr] = 60;
+            EXPECT_NEAR(static_cast<double>(f->frames), 2500, 3) << "24-ms frames";
+        } else {
+            sekundenVon[nr] = 10;
+            EXPECT_EQ((f->sub >> 13) & 7, 4) << "the rate code of 50 a second, word " << f->sub;
+            EXPECT_EQ(f->frames, 500u);
+        }
+    }
+    ASSERT_GT(tonNr, 0) << "no row holds the mp3: " << zeilenText();
+
+    // The block's rows as the catalogue shows them.
+    kavro::exchange::Rufen(kavro::planner::Katalog().BlockKatalogAktualisieren, "BlockKatalogAktualisieren");
+    QCoreApplication::processEvents();
+    QApplication::setActiveWindow(katalog->grdBlock->window());
+    int k = katalog->katalog.KopfzeileSuchen(blockID, true);
+    ASSERT_GT(k, 0);
+    if (!katalog->katalog.grdBlock.Objekt(k)->Minus) {
+        QTest::mouseClick(katalog->grdBlock->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          katalog->grdBlock->ZellRechteck(k, TabelleBlock.ColPlusMinus).center());
+        QCoreApplication::processEvents();
+        k = katalog->katalog.KopfzeileSuchen(blockID, true);
+    }
+    const auto& grid = katalog->katalog.grdBlock;
+    // The status line while the pointer rests on a cell.
+    const auto statusUeber = [&](int zeile, int spalte) {
+        kavro::planner::catalogue::ui::KatalogGridAnsicht* g = katalog->grdBlock;
+        const QPointF p = g->ZellRechteck(zeile, spalte).center();
+        QMouseEvent ueber(QEvent::MouseMove, p, g->viewport()->mapToGlobal(p), Qt::NoButton, Qt::NoButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(g->viewport(), &ueber);
+        QCoreApplication::processEvents();
+        if (g->window() == katalog)
+            return katalog->StatusPanel0->text().toStdString();
+        auto* haupt = qobject_cast<kavro::planner::weekplan::ui::TfSendeliste*>(g->window());
+        return haupt ? haupt->StatusBar1[0]->text().toStdString() : std::string();
+    };
+    int summe = 0;
+    for (int r = k + 1; r <= k + 2; ++r) {
+        const kavro::common::TTabObjekt* o = grid.Objekt(r);
+        ASSERT_TRUE(o && !o->block) << "row " << r;
+        ASSERT_EQ(sekundenVon.count(o->DatenID), 1u) << o->DatenID;
+        const int soll = sekundenVon[o->DatenID] * 25;
+        summe += soll;
+        SCOPED_TRACE("item " + std::to_string(o->DatenID));
+        const std::string status = statusUeber(r, TabelleBlock.ColZeit);
+        const auto doppelpunkt = status.find(": ");
+        ASSERT_NE(doppelpunkt, std::string::npos) << status;
+        EXPECT_NEAR(planFrames(status.substr(doppelpunkt + 2)), soll, 2) << status;
+        EXPECT_NEAR(planFrames(grid.Cell(TabelleBlock.ColEnde, r)), summe, 3) << grid.Cell(TabelleBlock.ColEnde, r);
+    }
+    EXPECT_NEAR(planFrames(grid.Cell(TabelleBlock.ColZeit, k)), summe, 3) << grid.Cell(TabelleBlock.ColZeit, k);
+
+    // The device plays the mp3 for its minute, then stands by.
+    m_fake->setClockOffset(std::chrono::seconds(0));
+    ASSERT_TRUE(m_fake->loadScriptFromOther(0, "#INSTANT /N /U0\r\n" + std::to_string(tonNr) + "\r\n#END\r\n"));
+    m_fake->setClockOffset(std::chrono::seconds(58));
+    const fake::PlayerNow kurzVorEnde = m_fake->playerNow(0);
+    EXPECT_EQ(kurzVorEnde.item, static_cast<std::uint32_t>(tonNr));
+    EXPECT_NEAR(static_cast<double>(kurzVorEnde.elapsedSeconds), 58, 1.0);
+    m_fake->setClockOffset(std::chrono::seconds(62));
+    EXPECT_EQ(m_fake->playerNow(0).state, fake::PlayerNow::kStandBy);
 }
 
 int main(int argc, char** argv)

@@ -1,6 +1,7 @@
 // The status texts of the catalogue grids while the pointer moves over them.
 #include <gtest/gtest.h>
 
+#include "common/Inhaltsnummer.h"
 #include "common/texts/Sprache.h"
 #include "planner/catalogue/HoverTexte.h"
 
@@ -149,6 +150,39 @@ TEST_F(HoverTexteTest, DateiGrid) {
   EXPECT_EQ(mitHint.substr(mitHint.size() - ende.size()), ende);
   k.HauptfensterAktiv = true;
   EXPECT_TRUE(DateiHoverText(datei, 2, t.ColZeit, k).ZeitEditor);
+}
+
+// A clip's count is at its own rate: the status line of either grid says how
+// long it plays, whatever the rate.
+TEST_F(HoverTexteTest, ClipLaengeNachEigenerRate) {
+  const struct {
+    const char* was;
+    std::int32_t zeit;
+    std::int32_t iFPS;
+    std::string laenge;
+  } faelle[] = {
+      {"25p", 500, 25, "00:00:20:00"},
+      {"720p50", 1000, 4 * 8192, "00:00:20:00"},
+      {"29.97, 500.5 25ths", 600, 3 * 8192, "00:00:20:00"},
+      {"MPEG audio, five minutes", 12500, common::RateAudioFrames, "00:05:00:00"},
+  };
+  KatalogGrid datei = DateiGridAnlegen();
+  datei.SetRowCount(2);
+  datei.SetRowHeight(1, KatalogGrid::StandardHoehe);
+  TTabObjekt& o = datei.ObjektSetzen(1, nullptr);
+  o.Name = "Clip";
+  o.BildNr = 9;
+  o.DatenID = 9;
+  o.Video = true;
+  TTabObjekt& imBlock = *block.Objekt(3);
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.was);
+    o.Zeit = imBlock.Zeit = f.zeit;
+    o.iFPS = imBlock.iFPS = f.iFPS;
+    EXPECT_EQ(text(3, TabelleBlock.ColZeit), "Laufzeit des Videos: " + f.laenge);
+    const std::string zeile = DateiHoverText(datei, 1, TabelleGrafik.ColName, k).Text;
+    EXPECT_EQ(zeile.rfind("\"Clip\"  9  " + f.laenge + " ", 0), 0u) << zeile;
+  }
 }
 
 }  // namespace

@@ -101,6 +101,10 @@ TEST_F(BlockGrid, BlockLadenGolden) {
   const int rRaten = katalog->KopfzeileSuchen(raten, true);
   EXPECT_EQ(g.Objekt(rRaten)->Zeit, 300);
   EXPECT_TRUE(g.Objekt(rRaten)->Minus);  // opened as the last block
+  // Each row's end adds the rows above at their own rates: the last one ends
+  // where the heading's length says, not at the counts summed (312).
+  EXPECT_EQ(g.Objekt(rRaten + 3)->EndeImBlock, g.Objekt(rRaten)->Zeit);
+  EXPECT_EQ(g.Cell(TabelleBlock.ColEnde, rRaten + 3), "00:00:12:00");
   // Plan entries of the block with the apostrophe, manual starts left out.
   const int rONeil = katalog->KopfzeileSuchen(oneil, true);
   EXPECT_EQ(g.Cell(TabelleBlock.ColEnde, rONeil), "2x im Plan");
