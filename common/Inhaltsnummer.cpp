@@ -43,6 +43,12 @@ double FramerateAusCode(std::int64_t wert) {
   }
 }
 
+double ZaehlungInSekunden(std::uint32_t anzahl, std::int64_t wort) {
+  const BildNrTeile teile = BildNrZerlegen(wort);
+  if (teile.Format == FormatAudioMp2) return anzahl * 0.024;
+  return anzahl / FramerateAusCode(teile.FrameRateCode);
+}
+
 std::uint16_t BildNrKodieren(std::int32_t nummer, std::int32_t subNr, std::int64_t rate) {
   std::int32_t wert = nummer | (subNr & 0xFF);
   if (rate == 50 || (rate != 25 && FramerateAusCode(rate) == 50.0)) wert |= 0x8000;

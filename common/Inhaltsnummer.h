@@ -34,6 +34,11 @@ std::int32_t BildNrZusammensetzen(std::int32_t nummer, std::int32_t subNr);
 // 8 → 41.67 (audio frames), anything else 25.
 double FramerateAusCode(std::int64_t wert);
 
+// The seconds `anzahl` units play in the unit the word names, as a device
+// takes a clip's count with its content number word: 24-ms audio frames for
+// MPEG audio (format code 0x17), else pictures at the word's frame rate.
+double ZaehlungInSekunden(std::uint32_t anzahl, std::int64_t wort);
+
 // Device file number of a memory-list line: number part OR (sub number AND
 // 0xFF), with bit 15 set when the frame rate is 50 (rate value 4 x 8192, or
 // the rate given as 50); other rate codes are not carried.

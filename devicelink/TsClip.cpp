@@ -1,5 +1,7 @@
 #include "devicelink/TsClip.h"
 
+#include "common/Inhaltsnummer.h"
+
 #include "devicelink/ClipStream.h"
 #include "devicelink/LinkCodes.h"
 #include "devicelink/MappedFile.h"
@@ -12,6 +14,7 @@
 #include "platform/Files.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -38,19 +41,6 @@ std::optional<std::uint32_t> preparedFrames(const std::uint8_t* p, std::size_t s
     }
     if (p[1] == 0x84) return 1;
     return std::nullopt;
-}
-
-std::uint64_t preparedTicks(const std::uint8_t* p, std::size_t size) {
-    const auto frames = preparedFrames(p, size);
-    if (!frames) return 0;
-    if (p[1] == 0x82) {
-        // The span on the 33-bit clock, which may pass its end within the clip.
-        const std::uint64_t span = (readPts(p + 18) - readPts(p + 13)) & ((std::uint64_t{1} << 33) - 1);
-        const std::uint32_t count = static_cast<std::uint32_t>(p[23] | p[24] << 8 | p[25] << 16) |
-                                    static_cast<std::uint32_t>(p[26]) << 24;
-        if (span != 0 && count != 0) return span * (*frames / count);
-    }
-    return std::uint64_t{*frames} * 3600;
 }
 
 std::int32_t SendTsClip(TCoderLink& link, const fs::path& file, std::uint16_t number, FormatJob* job, std::int32_t clipValue) {
@@ -86,7 +76,7 @@ std::int32_t SendTsClip(TCoderLink& link, const fs::path& file, std::uint16_t nu
     std::int32_t length = 0;
     std::uint32_t counted = 0;
     std::uint32_t audioFrames = 0;  // audio frames a converted program stream carried
-    std::uint64_t announced = 0;    // a prepared stream's playing time, 90 kHz ticks
+    double announced = -1;          // a prepared stream's playing time in seconds; none: -1
     const std::uint8_t* d = clip.data();
     const std::size_t size = clip.size();
     const bool isTs = size > 188 && d[0] == 0x47 && d[188] == 0x47;
@@ -94,12 +84,14 @@ std::int32_t SendTsClip(TCoderLink& link, const fs::path& file, std::uint16_t nu
         if (const auto frames = preparedFrames(d, size)) {
             length = static_cast<std::int32_t>(*frames);
             counted = *frames;
-            announced = preparedTicks(d, size);
+            // The count goes to the device unchanged, with the content number word
+            // sent: it plays in the unit that word names, whatever its time stamps say.
+            announced = common::ZaehlungInSekunden(counted, clipValue);
             if (d[1] == 0x82) {
-                // Seconds and 25ths of what the stream announces, whatever unit its count is in.
+                // Seconds and 25ths.
+                const long long ms = std::llround(announced * 1000.0);
                 char buf[64];
-                std::snprintf(buf, sizeof buf, "PTime: %d:%d Sec:Frm", static_cast<int>(announced / 90000),
-                              static_cast<int>(announced % 90000 / 3600));
+                std::snprintf(buf, sizeof buf, "PTime: %lld:%lld Sec:Frm", ms / 1000, ms % 1000 / 40);
                 say(buf);
             } else {
                 say("AuxData: " + std::to_string(length) + " Frm");
@@ -235,8 +227,8 @@ std::int32_t SendTsClip(TCoderLink& link, const fs::path& file, std::uint16_t nu
     if (answer == ClipEnd::Accepted && end.code == 0 && length != 0) {
         if (job) job->Ergebnis = length;
         if (counted == static_cast<std::uint32_t>(length)) {
-            // A prepared stream's count is in the clip's own unit: its time is the span it announces.
-            const double video = announced != 0 ? static_cast<double>(announced) / 90000.0 : counted * kPictureSeconds;
+            // A prepared stream's count is in the unit of the clip's content number word.
+            const double video = announced >= 0 ? announced : counted * kPictureSeconds;
             view.setMessage(clipOkText(std::chrono::steady_clock::now() - started, audioFrames * kAudioFrameSeconds, video));
         } else {
             char buf[96];

@@ -21,12 +21,4 @@ std::int32_t SendTsClip(TCoderLink& link, const std::filesystem::path& file, std
 // nothing when the stream is not prepared.
 std::optional<std::uint32_t> preparedFrames(const std::uint8_t* firstPacket, std::size_t size);
 
-// The playing time a prepared stream announces, in 90 kHz ticks: from the
-// start to the end time stamp of its first packet (times the factor its
-// count carries). The count itself is in the clip's own unit, 24-ms audio
-// frames for sound, pictures at the clip's rate, as the device takes it with
-// the clip's content number word; only the span tells the time without the
-// word. A first packet without a span ("AuxData") counts 25 frames a second.
-std::uint64_t preparedTicks(const std::uint8_t* firstPacket, std::size_t size);
-
 }  // namespace kavro::devicelink

@@ -489,8 +489,9 @@ TEST(TsPrepared, FrameCountOfTheAuxiliaryPacket) {
 // A prepared stream counts in its clip's own unit (24-ms audio frames, or
 // pictures at its own rate): the count goes to the device unchanged, with the
 // clip's content number word, and what the link shows of its length is the
-// span the stream announces, not the count at 25 a second.
-TEST(TsPrepared, TheLengthShownIsTheSpanTheStreamAnnounces) {
+// count in the unit that word names (as the device plays it), not the count
+// at 25 a second, nor the span of the stream's own time stamps.
+TEST(TsPrepared, TheLengthShownFollowsTheWordSent) {
     const struct Case {
         const char* what;
         std::uint32_t count;
@@ -505,6 +506,10 @@ TEST(TsPrepared, TheLengthShownIsTheSpanTheStreamAnnounces) {
         {"20 s at 25 Hz", 500, 3600, 0x0801, 90000, "PTime: 20:0 Sec:Frm", 20.0},
         {"10.5 s at 29.97 Hz, across the end of the clock", 315, 3003, 0x6801, (std::uint64_t{1} << 33) - 90000,
          "PTime: 10:12 Sec:Frm", 315 * 3003 / 90000.0},
+        // Time stamps that say another length than the word: the word rules.
+        {"500 pictures sent as 25 Hz, stamped as 50 Hz", 500, 1800, 0x0801, 90000, "PTime: 20:0 Sec:Frm", 20.0},
+        {"12,500 audio frames stamped at 40 ms", 12500, 3600, 0x1701, 90000, "PTime: 300:0 Sec:Frm", 300.0},
+        {"1,000 pictures sent as 50 Hz, stamped as 25 Hz", 1000, 3600, 0x8801, 90000, "PTime: 20:0 Sec:Frm", 20.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -513,7 +518,6 @@ TEST(TsPrepared, TheLengthShownIsTheSpanTheStreamAnnounces) {
         aux[12] = 14;  // as the converter writes it: no factor
         writePts(&aux[18], (c.startPts + c.count * c.ticksPerUnit) & ((std::uint64_t{1} << 33) - 1), 5);
         EXPECT_EQ(preparedFrames(aux.data(), 188), c.count);
-        EXPECT_EQ(preparedTicks(aux.data(), 188), c.count * c.ticksPerUnit);
 
         test::FakeDevice dev;
         test::TempDir dir;
@@ -538,15 +542,15 @@ TEST(TsPrepared, TheLengthShownIsTheSpanTheStreamAnnounces) {
         std::sscanf(ok.c_str() + ok.find("Len A: "), "Len A: %lf  V: %lf", &audio, &video);
         EXPECT_NEAR(video, c.seconds, 0.0005) << ok;
     }
-    // With a factor the count is a repeat of the span; without a span, 25 frames a second.
+    // With a factor the count is repeated; a first packet without a span counts one.
     const std::uint8_t pcr[6] = {0, 0, 0, 0, 0x7E, 0};
     TsPacket aux = makeAuxPacket(pcr, 3600, 250);
     aux[27] = 2;
-    EXPECT_EQ(preparedTicks(aux.data(), 188), 2 * 250 * 3600u);
+    EXPECT_EQ(preparedFrames(aux.data(), 188), 2 * 250u);
     aux[1] = 0x84;
-    EXPECT_EQ(preparedTicks(aux.data(), 188), 3600u);
+    EXPECT_EQ(preparedFrames(aux.data(), 188), 1u);
     aux[5] = 0x10;
-    EXPECT_EQ(preparedTicks(aux.data(), 188), 0u);
+    EXPECT_FALSE(preparedFrames(aux.data(), 188).has_value());
 }
 
 TEST(TcpCheckWord, DependsOnTheFormatNumber) {

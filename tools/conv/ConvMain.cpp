@@ -8,6 +8,7 @@
 #include "tools/conv/ActionTable.h"
 #include "tools/conv/Console.h"
 #include "tools/conv/ErrorReport.h"
+#include "tools/conv/FfmpegCommand.h"
 #include "tools/conv/LogoFile.h"
 #include "tools/conv/Options.h"
 #include "tools/conv/PamFile.h"
@@ -16,6 +17,7 @@
 #include "tools/conv/RunInputs.h"
 #include "tools/conv/RunPrintouts.h"
 #include "tools/conv/RunState.h"
+#include "tools/conv/TemporaryNames.h"
 #include "tools/conv/stream/EarlyAnalysis.h"
 #include "tools/shared/ErrorLine.h"
 #include "tools/shared/FfmpegVersion.h"
@@ -98,7 +100,8 @@ std::optional<int> PrepareRun(InputInfo& input, Settings& s, int argc, const cha
     const bool outputNamed = !s.outputFile.empty();
     if (!outputNamed)
         DeriveOutputName(s, input);
-    if (s.tmpPrefix.empty())
+    const bool tmpPrefixNamed = !s.tmpPrefix.empty();
+    if (!tmpPrefixNamed)
         s.tmpPrefix = DefaultTmpPrefix(s.outputFile);
     if (s.logFile.empty())
         s.logFile = s.programFolder + "KavroConv.log";
@@ -122,6 +125,16 @@ std::optional<int> PrepareRun(InputInfo& input, Settings& s, int argc, const cha
         if (!in || std::filesystem::is_directory(input.path, ec))
             ReportError(s, kErrInputOpen, input.path);
     }
+
+    // A snapshot is a picture: an output name it cannot be written under is
+    // refused before anything is probed or made.
+    if (s.doSnapshot && FfmpegKindFor(s.outputFile) != FfmpegKind::Picture)
+        ReportError(s, kErrOutputOpen, s.outputFile + " (a snapshot is written as .jpg, .png or .pam)");
+
+    // Before the first temporary file: names given with -t are this run's
+    // alone (the default ones lie in the process's own work folder).
+    if (tmpPrefixNamed)
+        ClaimTemporaryNames(s);
 
     if (input.extension == "elg") {
         ReadLogoHeader(input, s);
@@ -179,6 +192,10 @@ int RunKavroConv(int argc, const char* const* argv)
 {
     ResetRunState();
     stream::ForgetEarlyAnalysis();
+    // The temporary names go with the run, however it ends.
+    struct Release {
+        ~Release() { ReleaseTemporaryNames(); }
+    } release;
     Settings settings;
     InputInfo input;
     try {

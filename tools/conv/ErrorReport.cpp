@@ -101,6 +101,14 @@ std::string ErrorMessage(std::uint16_t code, std::string_view argument)
     return message;
 }
 
+std::string ErrorMessage(std::uint16_t code, std::string_view argument, std::string_view reason)
+{
+    std::string message = ErrorMessage(code, argument);
+    if (!reason.empty())
+        message.append(": ").append(reason);
+    return message;
+}
+
 bool ErrorStops(std::uint16_t code)
 {
     const ErrorEntry* entry = FindEntry(code);
@@ -109,7 +117,12 @@ bool ErrorStops(std::uint16_t code)
 
 void ReportError(const Settings& settings, std::uint16_t code, std::string_view argument)
 {
-    const std::string text = "\n" + tools::FormatErrorLine(code, ErrorMessage(code, argument));
+    ReportError(settings, code, argument, {});
+}
+
+void ReportError(const Settings& settings, std::uint16_t code, std::string_view argument, std::string_view reason)
+{
+    const std::string text = "\n" + tools::FormatErrorLine(code, ErrorMessage(code, argument, reason));
     ConErr() << text << '\n';
     ConErr().flush();
     WriteLog(settings, text);

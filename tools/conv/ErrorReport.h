@@ -71,6 +71,8 @@ struct RunStopped {
 // The message of a code with its argument placed as the table says;
 // "unknown" for a code outside the table.
 std::string ErrorMessage(std::uint16_t code, std::string_view argument);
+// The same followed by ": " + `reason` (what the system said) when one is given.
+std::string ErrorMessage(std::uint16_t code, std::string_view argument, std::string_view reason);
 
 // True when the code ends the run.
 bool ErrorStops(std::uint16_t code);
@@ -78,5 +80,7 @@ bool ErrorStops(std::uint16_t code);
 // Writes the error line to standard error and the log; throws RunStopped for
 // a stopping error.
 void ReportError(const Settings& settings, std::uint16_t code, std::string_view argument = {});
+// The same with the system's reason after the message ("...: No space left on device").
+void ReportError(const Settings& settings, std::uint16_t code, std::string_view argument, std::string_view reason);
 
 }  // namespace kavro::conv

@@ -232,8 +232,15 @@ std::optional<FfmpegCommand> BuildFfmpegCommand(const std::string& program, cons
             text += std::string(" ") + w;
     };
 
+    // A picture or still of a transport stream is taken from the described program's video.
+    auto addVideoMap = [&] {
+        if (!input.videoStream.empty())
+            addWords({"-map", input.videoStream.c_str()});
+    };
+
     switch (*kind) {
     case FfmpegKind::Picture:
+        addVideoMap();
         if (extraArgs.empty())
             addFilter();
         addWords({"-f", "image2", "-vframes", "1"});
@@ -246,6 +253,7 @@ std::optional<FfmpegCommand> BuildFfmpegCommand(const std::string& program, cons
         if (!extraArgs.empty()) {
             addExtra();
         } else {
+            addVideoMap();
             addWords({"-f", "rawvideo", "-vcodec", "mpeg2video"});
             addFilter();
             addRateControl();
@@ -262,9 +270,17 @@ std::optional<FfmpegCommand> BuildFfmpegCommand(const std::string& program, cons
         // A clip without sound gets silence as long as its picture: the check refuses a
         // program stream without audio, and the devices expect one. A single picture stays as it is.
         // The picture is the clip's first video that is no attached cover ("V"), the one the probe describes.
-        if (input.audioCodec.empty() && !input.videoCodec.empty() && !tools::IsPictureDemuxer(input.container))
-            addWords({"-f", "lavfi", "-i", "anullsrc=channel_layout=stereo:sample_rate=48000", "-map", "0:V:0", "-map",
-                      "1:a:0", "-shortest"});
+        // In a transport stream the described streams are named: ffmpeg's own choice
+        // among several programs (the largest picture, say) may be another program's.
+        if (input.audioCodec.empty() && !input.videoCodec.empty() && !tools::IsPictureDemuxer(input.container)) {
+            const std::string video = input.videoStream.empty() ? "0:V:0" : input.videoStream;
+            addWords({"-f", "lavfi", "-i", "anullsrc=channel_layout=stereo:sample_rate=48000"});
+            addWords({"-map", video.c_str(), "-map", "1:a:0", "-shortest"});
+        } else if (!input.videoStream.empty()) {
+            addWords({"-map", input.videoStream.c_str()});
+            if (!input.audioStream.empty())
+                addWords({"-map", input.audioStream.c_str()});
+        }
         // An NTSC format plays 29.97 pictures a second: a clip at 25 would be refused by
         // the check and by the devices' NTSC players.
         addWords({"-threads", "2", "-f", "vob", "-vcodec", "mpeg2video", "-bf", "2", "-flags", "ilme", "-r",

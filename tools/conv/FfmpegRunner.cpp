@@ -1,5 +1,7 @@
 #include "tools/conv/FfmpegRunner.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -7,6 +9,7 @@
 
 #include "platform/Process.h"
 #include "platform/RunTermination.h"
+#include "tools/conv/TemporaryNames.h"
 #include "tools/conv/ErrorReport.h"
 #include "tools/conv/FfmpegCommand.h"
 #include "tools/conv/RunLog.h"
@@ -21,12 +24,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool WriteText(const std::string& path, const std::string& text)
+// The system's reason when the text cannot be written whole; nothing when it was.
+std::optional<std::string> WriteText(const std::string& path, const std::string& text)
 {
+    errno = 0;
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;
     out.close();
-    return static_cast<bool>(out);
+    if (out)
+        return std::nullopt;
+    return std::string(std::strerror(errno != 0 ? errno : EIO));
 }
 
 // Waits for the program on a second thread while `meanwhile` runs here.
@@ -63,7 +70,7 @@ void RunFfmpeg(std::string outputPath, InputInfo input, Settings settings, std::
     const auto program = platform::findProgram("ffmpeg", settings.programFolder);
     if (!program)
         ReportError(settings, kErrFfmpegMissing);
-    const std::string stderrPath = settings.tmpPrefix + "_ffmpeg.txt";
+    const std::string stderrPath = settings.tmpPrefix + kFfmpegTextSuffix;
     const auto command = BuildFfmpegCommand(program->string(), stderrPath, outputPath, input, settings, extraArgs);
     if (!command)
         return;
@@ -74,9 +81,15 @@ void RunFfmpeg(std::string outputPath, InputInfo input, Settings settings, std::
 
     if (command->kind == FfmpegKind::Probe) {
         // What ffmpeg says about the input is its standard error.
-        // A work folder that takes no file is said as such, not as a strange input.
-        if (result && !WriteText(outputPath, result->err))
-            ReportError(settings, kErrInfoFileOpen, outputPath);
+        // A work folder that takes no file (a full disk) is said as such, with the
+        // system's reason, not as a strange input; the part written goes.
+        if (result) {
+            if (const auto reason = WriteText(outputPath, result->err)) {
+                std::error_code ec;
+                fs::remove(outputPath, ec);
+                ReportError(settings, kErrTempVideoOpen, outputPath, *reason);
+            }
+        }
         return;
     }
     const std::string said = result ? result->err : result.error().text;
@@ -97,7 +110,7 @@ void RunFfmpeg(std::string outputPath, InputInfo input, Settings settings, std::
         fs::remove(outputPath, ec);
         if (outputPath == platform::workNameFor(settings.outputFile).string())
             ReportOutputFailure(settings, *reason);
-        ReportError(settings, kErrTempVideoOpen, outputPath);  // the reason is in the log
+        ReportError(settings, kErrTempVideoOpen, outputPath, *reason);
     }
     ReportError(settings, kErrFfmpegFailed);
 }

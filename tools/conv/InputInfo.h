@@ -21,6 +21,11 @@ struct InputInfo {
     std::string videoCodec;
     std::string pixelFormat;
     std::string audioCodec;
+    // The streams described, as ffmpeg stream specifiers ("0:i:0x102" for the
+    // stream of PID 0x102): set for a transport stream, whose program the
+    // description chose among several; empty otherwise.
+    std::string videoStream;
+    std::string audioStream;
 };
 
 }  // namespace kavro::conv

@@ -10,6 +10,7 @@
 #include "platform/Process.h"
 #include "platform/RunTermination.h"
 #include "platform/TextCodec.h"
+#include "tools/conv/TemporaryNames.h"
 #include "tools/conv/ErrorReport.h"
 #include "tools/conv/FfmpegCommand.h"
 #include "tools/conv/FfmpegRunner.h"
@@ -168,8 +169,8 @@ void LogoAction(const InputInfo& input, Settings& s)
         EditLogoFile(input.path, s);
         return;
     }
-    const std::string tmpPam = s.tmpPrefix + ".pam";
-    const std::string workPam = s.tmpPrefix + "_wrk.pam";
+    const std::string tmpPam = s.tmpPrefix + kPamSuffix;
+    const std::string workPam = s.tmpPrefix + kWorkPamSuffix;
     // Gone also when the run is ended meanwhile.
     const platform::WorkFile workFiles[] = {platform::WorkFile(workPam),
                                             platform::WorkFile(tmpPam == input.path ? "" : tmpPam)};

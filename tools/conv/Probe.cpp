@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "platform/RunTermination.h"
+#include "tools/conv/TemporaryNames.h"
 #include "tools/conv/Console.h"
 #include "tools/conv/ErrorReport.h"
 #include "tools/conv/FfmpegRunner.h"
@@ -22,7 +23,7 @@ void ProbeInput(InputInfo& input, const Settings& settings, const std::function<
 {
     if (settings.verbose)
         ConOut() << "Start analyzing the input file ";
-    const std::string infoFile = settings.tmpPrefix + "_ffmpeg.txt";
+    const std::string infoFile = settings.tmpPrefix + kFfmpegTextSuffix;
     platform::WorkFile workInfo(infoFile);  // gone also when the run is ended meanwhile
     RunFfmpeg(infoFile, input, settings, "", meanwhile);
     if (settings.verbose)

@@ -200,6 +200,19 @@ void ForgetStreams(InputInfo& input)
     input.videoCodec.clear();
     input.pixelFormat.clear();
     input.audioCodec.clear();
+    input.videoStream.clear();
+    input.audioStream.clear();
+}
+
+// The specifier of a stream from its label ("#0:2[0x102]:"): its identifier
+// (a transport stream's PID) in brackets; empty without one.
+std::string StreamSpecifier(const std::string& label)
+{
+    const auto open = label.find('[');
+    const auto close = label.find(']', open == std::string::npos ? 0 : open);
+    if (open == std::string::npos || close == std::string::npos || close == open + 1)
+        return "";
+    return "0:i:" + label.substr(open + 1, close - open - 1);
 }
 
 void ReadAudioStream(Scanner& s, InputInfo& input, ProbeFindings& found)
@@ -284,8 +297,9 @@ ProbeFindings ParseProbeOutput(const std::string& text, InputInfo& input, const 
         } else if (w.firstOfLine && w.text == "No" && !s.AtEnd() && s.Current().text == "Program") {
             outsidePrograms = true;  // streams of no program follow
         } else if (w.firstOfLine && w.text == "Stream" && !outsidePrograms) {
-            s.Take();  // "#0:0[0x1e0]:"
+            const std::string label = s.Take();  // "#0:0[0x1e0]:"
             const std::string kind = s.Take();
+            const bool ts = input.container == "mpegts";
             if (kind == "Video:" && AttachedPicture(s)) {
                 // Described only when the input has no other picture.
                 if (!found.videoFound && !cover) {
@@ -293,10 +307,14 @@ ProbeFindings ParseProbeOutput(const std::string& text, InputInfo& input, const 
                     ProbeFindings ignored;
                     ReadVideoStream(s, *cover, settings, ignored);
                 }
-            } else if (kind == "Video:" && !(input.container == "mpegts" && found.videoFound)) {
+            } else if (kind == "Video:" && !(ts && found.videoFound)) {
                 ReadVideoStream(s, input, settings, found);
-            } else if (kind == "Audio:" && !(input.container == "mpegts" && found.audioFound)) {
+                if (ts)
+                    input.videoStream = StreamSpecifier(label);
+            } else if (kind == "Audio:" && !(ts && found.audioFound)) {
                 ReadAudioStream(s, input, found);
+                if (ts)
+                    input.audioStream = StreamSpecifier(label);
             } else if (kind == "Unknown:") {
                 std::string fourth;
                 for (int i = 0; i < 4; ++i)

@@ -5,7 +5,10 @@
 #include "tools/shared/Crc32Mpeg2.h"
 #include "tools/shared/PesTimestamp.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace kavro::mux {
 
@@ -35,6 +38,28 @@ void AppendEntryHeader(BitVector& v, uint16_t streamType, uint16_t pid, uint16_t
     v.AppendBits(pid, 13);
     v.AppendBits(0xF, 4);
     v.AppendBits(infoLength, 12);
+}
+
+// The span from the earliest to the latest time stamp of picture and sound,
+// on the 33-bit clock; none without timed sound.
+struct Span {
+    uint64_t start = 0;
+    uint64_t ticks = 0;
+};
+std::optional<Span> WholeSpan(const TsAnalysis& a, uint64_t pictureTicks)
+{
+    if (a.first_audio_pts == 0 || a.audio_end_pts == 0)
+        return std::nullopt;
+    // A stamp's distance from the first picture, either way round the clock.
+    const auto fromPicture = [&](uint64_t pts) {
+        constexpr uint64_t kClock = uint64_t{1} << 33;
+        const uint64_t d = (pts - a.first_video_pts) & (kClock - 1);
+        return d >= kClock / 2 ? static_cast<int64_t>(d) - static_cast<int64_t>(kClock) : static_cast<int64_t>(d);
+    };
+    const int64_t from = std::min<int64_t>(0, fromPicture(a.first_audio_pts));
+    const int64_t to = std::max<int64_t>(static_cast<int64_t>(pictureTicks), fromPicture(a.audio_end_pts));
+    return Span{(a.first_video_pts + static_cast<uint64_t>(from)) & ((uint64_t{1} << 33) - 1),
+                static_cast<uint64_t>(to - from)};
 }
 
 }  // namespace
@@ -165,19 +190,29 @@ MuxStatus BuildStartPacket(const MuxSettings& s, TsAnalysis& a, std::string& pac
     if (s.video_stream_type != 0) {
         if (a.num_units_in_tick == 0 || a.time_scale == 0)
             return ReportFailure(s, 0x0601, "");
-        const uint64_t ticks = static_cast<uint64_t>(static_cast<uint32_t>(a.frame_count)) * a.num_units_in_tick * 90000u;
-        if (a.video_stream_type == 0x1B) {  // H.264 timing counts fields
-            dur = 2 * ticks / a.time_scale;
-            a.fps = static_cast<double>(a.time_scale) / a.num_units_in_tick * 0.5;
-        } else {
-            dur = ticks / a.time_scale;
-            a.fps = static_cast<double>(a.time_scale) / a.num_units_in_tick;
-        }
+        const uint64_t fieldsPerPicture = a.video_stream_type == 0x1B ? 2 : 1;  // H.264 timing counts fields
+        const auto picturesTicks = [&](uint32_t pictures) {
+            return fieldsPerPicture * (static_cast<uint64_t>(pictures) * a.num_units_in_tick * 90000u) / a.time_scale;
+        };
+        a.fps = static_cast<double>(a.time_scale) / a.num_units_in_tick / static_cast<double>(fieldsPerPicture);
+        count = static_cast<uint32_t>(a.frame_count);
+        dur = picturesTicks(count);
         a.duration_ms = static_cast<int32_t>(dur / 90);
+        start = a.first_video_pts;
+        // Sound that begins before the first picture or plays on past the last
+        // one (a phone clip's, say) is part of the clip: the count covers the
+        // whole span in pictures. Sound is known only to its 24 ms frames, so
+        // sound within one such frame of the pictures (as encoders leave it)
+        // leaves them as counted.
+        if (const auto span = WholeSpan(a, dur); span && span->ticks > dur + kAudioFrameTicks) {
+            const double pictureTicks = 90000.0 * static_cast<double>(fieldsPerPicture) * a.num_units_in_tick / a.time_scale;
+            const double beyond = static_cast<double>(span->ticks - dur - kAudioFrameTicks) / pictureTicks;
+            count += static_cast<uint32_t>(std::ceil(beyond - 1e-9));
+            dur = picturesTicks(count);
+            start = span->start;
+        }
         if (s.passthrough && dur < a.last_pcr + 1800 - a.first_pcr)
             dur = a.last_pcr + 1800 - a.first_pcr;
-        start = a.first_video_pts;
-        count = static_cast<uint32_t>(a.frame_count);
     } else {
         // The playing time of the frames counted in the audio bytes; a
         // stream whose frames are not read (AAC in LATM) counts one 24 ms

@@ -32,6 +32,8 @@ struct TsAnalysis : VideoParameters {
     std::array<int32_t, 2> audio_pes_count{};
     int32_t audio_frame_count = 0;  // frames of the first audio stream, counted in its bytes
     uint64_t audio_ticks = 0;       // their playing time, 90 kHz
+    uint64_t audio_end_pts = 0;     // where its sound ends, 90 kHz: its last timed PES's PTS plus the
+                                    // frames counted since (one 24 ms frame when they are not read); 0 = none
     int32_t duration_ms = 0;
     double fps = 0.0;
     uint16_t input_width = 0;

@@ -361,8 +361,18 @@ MuxStatus AnalyseTsPacket(uint16_t pid, TsAnalysis& a, MuxSettings& s, std::stri
             }
         }
         if (pusi) {
-            if (const uint16_t code = ReadPesPts(a, payload, st.last_audio_pts); code != 0)
+            constexpr uint64_t kNoPts = ~0ull;
+            uint64_t pts = kNoPts;
+            if (const uint16_t code = ReadPesPts(a, payload, pts); code != 0)
                 return ReportFailure(s, code, "");
+            if (pts != kNoPts) {
+                st.last_audio_pts = pts;
+                if (audio == 0) {
+                    st.audio_pes_timed = true;
+                    st.audio_pes_pts = pts;
+                    st.audio_ticks_at_pes = st.audio_frames.Ticks();
+                }
+            }
             ++a.audio_pes_count[audio];
         }
         if (audio == 0) {
@@ -373,6 +383,11 @@ MuxStatus AnalyseTsPacket(uint16_t pid, TsAnalysis& a, MuxSettings& s, std::stri
             st.audio_frames.Take(es);
             a.audio_frame_count = static_cast<int32_t>(st.audio_frames.frames);
             a.audio_ticks = st.audio_frames.Ticks();
+            // Where the sound ends: the frames after the last time stamp play on
+            // from it (a stream whose frames are not read counts one 24 ms frame).
+            if (st.audio_pes_timed)
+                a.audio_end_pts = st.audio_pes_pts + (st.audio_frames.frames > 0 ? a.audio_ticks - st.audio_ticks_at_pes
+                                                                                 : uint64_t{2160});
         }
         if (pcrFlag)
             RemovePcr(packet);

@@ -42,6 +42,11 @@ struct TsPacketState {
     bool parameter_sets_read = false;
     std::string parameter_set_buffer;
     AudioFrameCounter audio_frames;  // of the first audio stream
+    // The first audio stream's latest PES with a PTS, and the playing time
+    // of the frames counted before it began.
+    bool audio_pes_timed = false;
+    uint64_t audio_pes_pts = 0;
+    uint64_t audio_ticks_at_pes = 0;
     MarkingCarry marking;
     PmtAssembly pmt;
 };

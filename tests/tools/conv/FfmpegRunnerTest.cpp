@@ -200,21 +200,25 @@ TEST(FfmpegRunner, FolderIsNoInputFile)
     EXPECT_EQ(f.Calls(), "");
 }
 
-TEST(FfmpegRunner, OtherOutputNamesRunNothing)
+TEST(FfmpegRunner, OtherOutputNamesAreRefusedOrRunNothing)
 {
     FakeFolder f;
     const std::string input = f.Path("clip.mp4");
     WriteAll(input, "x");
     const std::string probeCall = Lines({"-y", "-i", input});
-    // A snapshot into a stream name: nothing is run or written.
+    // A snapshot into a stream name is refused before anything runs, and nothing is written.
     auto r = RunConv(f.program, {input, "-snap", "-o", f.Path("thumb.mpg"), "-l", f.Path("run.log")});
-    EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(f.Calls(), probeCall);
+    EXPECT_EQ(r.code, 0x0420) << r.err;
+    EXPECT_NE(r.err.find("--> ERROR 0x0420 (couldn't open output file: " + f.Path("thumb.mpg") +
+                         " (a snapshot is written as .jpg, .png or .pam))"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(f.Calls(), "");
     EXPECT_FALSE(fs::exists(f.Path("thumb.mpg")));
     // A conversion into another name: no ffmpeg, but the end code and the log line still follow.
     r = RunConv(f.program, {input, "-conv", "-o", f.Path("raw.m2v"), "-l", f.Path("run.log")});
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(f.Calls(), probeCall + probeCall);
+    EXPECT_EQ(f.Calls(), probeCall);
     EXPECT_EQ(ReadAll(f.Path("raw.m2v")), std::string("\x00\x00\x01\xB9", 4));
     EXPECT_NE(ReadAll(f.Path("run.log")).find("\nCreated a MPEG-II-PS file (0x0, DAR 0)\n"), std::string::npos);
 }

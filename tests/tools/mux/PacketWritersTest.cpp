@@ -4,6 +4,7 @@
 
 #include "support/MuxTestSupport.h"
 #include "support/TsChecker.h"
+#include "tools/shared/PesTimestamp.h"
 
 namespace kavro::mux {
 namespace {
@@ -124,6 +125,59 @@ TEST(PacketWriters, StartPacketWithVideo)
     EXPECT_EQ(Hex(p.substr(0, 27)), "47821420" "b7" "12" "000057e47e00" "0e"
                                     "410005f761" "51000bb681" "19000000");
     EXPECT_EQ(p.substr(27), std::string(161, '\xFF'));
+}
+
+// Sound that begins before the first picture or plays on past the last is
+// part of the clip: the count covers the whole span in pictures, from the
+// earliest stamp, to within one 24 ms sound frame; sound within the pictures,
+// or within one such frame of them, leaves them as counted.
+TEST(PacketWriters, StartPacketCountsTheWholeSpanOfPictureAndSound)
+{
+    CapturedConsole console;
+    MuxSettings s = DefaultMuxSettings();
+    s.video_stream_type = 0x1B;
+    constexpr uint64_t kClock = uint64_t{1} << 33;
+    const struct Case {
+        const char* what;
+        uint64_t firstPicture;
+        uint64_t soundFrom;  // 0: no sound
+        uint64_t soundTo;
+        uint32_t count;
+        uint64_t start;
+    } cases[] = {
+        // 250 pictures at 25 a second: 10 s, 900000 ticks from 126000.
+        {"no sound", 126000, 0, 0, 250, 126000},
+        {"sound within the pictures", 126000, 126900, 1026000, 250, 126000},
+        {"sound a little early, the pictures' end", 126902, 126000, 1026000, 250, 126902},
+        {"sound 0.5 s late, playing 10.008 s", 126000, 171000, 171000 + 900720, 263, 126000},
+        {"sound 0.488 s longer", 126902, 126000, 126000 + 943920, 262, 126000},
+        {"sound 0.5 s before the pictures", 171000, 126000, 1026000, 262, 126000},
+        {"sound 25 ms past the pictures", 126000, 126000, 1026000 + 2250, 251, 126000},
+        {"sound 20 ms past the pictures, within its last frame", 126000, 126000, 1026000 + 1800, 250, 126000},
+        {"sound on past the clock's end", kClock - 45000, kClock - 45000, 855000 + 50400, 264, kClock - 45000},
+        {"sound 1 s early, from before the clock's end", 45000, kClock - 45000, 945000, 275, kClock - 45000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TsAnalysis a = DefaultTsAnalysis();
+        a.video_stream_type = 0x1B;
+        a.num_units_in_tick = 1;
+        a.time_scale = 50;
+        a.frame_count = 250;
+        a.first_video_pts = c.firstPicture;
+        a.first_audio_pts = c.soundFrom;
+        a.audio_end_pts = c.soundTo;
+        std::string p;
+        ASSERT_FALSE(BuildStartPacket(s, a, p).stopped());
+        uint32_t count = 0;
+        for (int i = 0; i < 4; ++i)
+            count |= static_cast<uint32_t>(static_cast<uint8_t>(p[23 + i])) << (8 * i);
+        EXPECT_EQ(count, c.count);
+        EXPECT_EQ(Hex(p.substr(13, 5)), Hex(kavro::tools::PesTimestampBytes(0x4, c.start)));
+        EXPECT_EQ(a.next_pts, c.start + uint64_t{c.count} * 3600);
+        // The pictures' own time stays what the report and the caller read.
+        EXPECT_EQ(a.duration_ms, 10000);
+    }
 }
 
 TEST(PacketWriters, StartPacketCases)

@@ -229,6 +229,37 @@ TEST_F(Analysis, PassthroughKeepsRecordedStreamsOnly)
     EXPECT_EQ(static_cast<uint8_t>(group.packets[0][3]) & 0x0F, 5);  // counter kept
 }
 
+// Where the first audio stream's sound ends: its last time stamp plus the
+// frames counted since, across a gap and a PES without a time stamp.
+TEST_F(Analysis, SoundEndsWhereTheFramesAfterItsLastTimeStampPlayOut)
+{
+    Program();
+    ASSERT_FALSE(Feed(VideoStart(90000, true, 45000)).stopped());
+    // One MP2 frame of 96 bytes (32 kbit/s at 48 kHz): 1152 samples, 2160 ticks.
+    std::string frame("\xFF\xFD\x14\x04", 4);
+    frame.append(92, '\0');
+    const auto audio = [&](int64_t pts, uint8_t counter) {
+        PesOptions o;
+        o.pid = kAudio;
+        o.streamId = 0xC0;
+        o.pts = pts;
+        o.es = frame;
+        o.counter = counter;
+        return PesStartPacket(o);
+    };
+    const struct {
+        int64_t pts;
+        uint64_t end;
+    } steps[] = {{90000, 92160}, {900000, 902160}, {-1, 904320}};
+    uint8_t counter = 0;
+    for (const auto& step : steps) {
+        ASSERT_FALSE(Feed(audio(step.pts, counter++)).stopped());
+        EXPECT_EQ(a.audio_end_pts, step.end) << step.pts;
+    }
+    EXPECT_EQ(a.audio_frame_count, 3);
+    EXPECT_EQ(a.first_audio_pts, 90000u);
+}
+
 TEST(ReadPesPts, Cases)
 {
     TsAnalysis a = DefaultTsAnalysis();

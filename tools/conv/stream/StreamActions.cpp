@@ -1,5 +1,6 @@
 #include "tools/conv/stream/StreamActions.h"
 
+#include "tools/conv/TemporaryNames.h"
 #include "tools/conv/Console.h"
 #include "tools/conv/OutputFolder.h"
 #include "tools/conv/Probe.h"
@@ -55,7 +56,7 @@ void RunStillAction(InputInfo input, Settings settings, const FfmpegRun& runFfmp
     const StreamContext context = StreamContextFor(settings);
 
     StillEncodeRequest request;
-    request.frame_path = settings.tmpPrefix + ".m2v";
+    request.frame_path = settings.tmpPrefix + kStillVideoSuffix;
     // The encoded frame: removed when the run ends or is terminated; a stopping
     // error keeps it for a look at what the encoder made.
     kavro::platform::WorkFile frameFile(request.frame_path);

@@ -71,6 +71,16 @@ const std::map<std::string, std::vector<std::string>>& Recipes()
          {"-f", "lavfi", "-i", "testsrc=size=1280x720:rate=50", "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=48000",
           "-t", "4", "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-g", "50", "-c:a", "mp2",
           "-f", "mpegts"}},
+        // Phone clips: 10 s of pictures whose sound starts 0.5 s after them, or
+        // whose sound runs 0.5 s on past the last picture.
+        {"h264_sound_late.ts",
+         {"-f", "lavfi", "-i", "testsrc=size=176x144:rate=25:duration=10", "-itsoffset", "0.5", "-f", "lavfi", "-i",
+          "sine=frequency=440:sample_rate=48000:duration=10", "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt",
+          "yuv420p", "-g", "25", "-c:a", "mp2", "-f", "mpegts"}},
+        {"h264_sound_longer.ts",
+         {"-f", "lavfi", "-i", "testsrc=size=176x144:rate=25:duration=10", "-f", "lavfi", "-i",
+          "sine=frequency=440:sample_rate=48000:duration=10.5", "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt",
+          "yuv420p", "-g", "25", "-c:a", "mp2", "-f", "mpegts"}},
         {"pic.jpg", {"-f", "lavfi", "-i", "testsrc=size=320x240:rate=1", "-frames:v", "1"}},
         {"pic.png", {"-f", "lavfi", "-i", "testsrc=size=200x200:rate=1", "-frames:v", "1"}},
     };

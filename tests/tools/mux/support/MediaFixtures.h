@@ -17,6 +17,8 @@ namespace kavro::mux::test {
 //   "tone.mp3"     1 s of sine, MPEG-1 Layer III with an ID3v2 tag
 //   "tone12s.mp3"  12 s of sine at 44.1 kHz, MPEG-1 Layer III
 //   "h264_720p50.ts" H.264 1280x720 50 fps 4 s, MP2 audio
+//   "h264_sound_late.ts"   H.264 176x144 25 fps 10 s, MP2 audio from 0.5 s on (10 s of it)
+//   "h264_sound_longer.ts" H.264 176x144 25 fps 10 s, 10.5 s of MP2 audio
 //   "pic.jpg"      320x240 JPEG;  "pic.png" 200x200 PNG
 std::string Fixture(const std::string& name);
 
