@@ -152,6 +152,44 @@ TEST(SimulatedDevice, InstantItemsPlayAtOnceAndAHaltedScriptPlaysNothing) {
     EXPECT_EQ(n.item, 0u);
 }
 
+// A script sent while a manual start plays: without an "#INSTANT" section
+// the manual start plays on where it was (repeated: up to the plan's next
+// start); with one, even an empty one, it ends; one that ended before the
+// load is not brought back.
+TEST(SimulatedDevice, ALaterScriptWithoutInstantLinesLeavesTheManualStartPlaying) {
+    const PlayScript hand =
+        fakecoder::parsePlayScript("#INSTANT /N /R\r\n13\r\n#PLAY\r\n!1-16:00:00:00 /ID:6\r\n12-25\r\n#END\r\n");
+    const PlayScript once = fakecoder::parsePlayScript("#INSTANT /N\r\n13\r\n#PLAY\r\n#END\r\n");
+    const sys_seconds started = monday(14, 0, 0);
+    struct Case {
+        const char* what;
+        const PlayScript& held;
+        const char* next;
+        sys_seconds load, now;
+        std::uint16_t scriptId;
+        std::int64_t elapsed;
+    };
+    const std::string plan = "#AUTO\r\n30-75\r\n#PLAY\r\n!1-15:00:00:00 /ID:7\r\n12-25\r\n"
+                             "!1-16:00:00:00 /ID:8\r\n12-25\r\n#END\r\n";
+    const std::string halt = "#INSTANT /C\r\n\r\n" + plan;
+    const Case cases[] = {
+        {"plays on after the load", hand, plan.c_str(), monday(14, 10, 1), monday(14, 10, 2), PlayerNow::kManualStart, 2},
+        {"up to the next start of the new plan", hand, plan.c_str(), monday(14, 10, 1), monday(15, 0, 0), 7, 0},
+        {"an empty instant section ends it", hand, halt.c_str(), monday(14, 10, 1), monday(14, 10, 2), 0, 1},
+        {"one that ended before the load stays ended", once, plan.c_str(), monday(14, 0, 5), monday(14, 0, 6), 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sys_seconds instantFrom{};
+        const PlayScript held = fakecoder::keptManualStart(c.held, started, started, fakecoder::parsePlayScript(c.next),
+                                                           c.load, frames, instantFrom);
+        const PlayerNow n = fakecoder::playoutAt(held, c.load, instantFrom, c.now, frames);
+        EXPECT_EQ(n.scriptId, c.scriptId);
+        EXPECT_EQ(n.elapsedSeconds, c.elapsed);  // the autostart from the load on
+        EXPECT_EQ(n.state, PlayerNow::kPlaying);
+    }
+}
+
 // A clip's count is in the unit its content number word names (the unit the
 // memory list reports and the planning program reads back): 24-ms audio frames
 // for MPEG audio, else pictures at the word's frame rate. Each clip, held with

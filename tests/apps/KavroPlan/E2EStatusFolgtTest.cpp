@@ -28,6 +28,7 @@
 #include "planner/HauptfensterDienste.h"
 #include "planner/KatalogDienste.h"
 #include "planner/catalogue/Katalog.h"
+#include "planner/catalogue/Zeitmarke.h"
 #include "planner/catalogue/ui/TBlockHinzufuegen.h"
 #include "planner/weekplan/Pixelmass.h"
 #include "planner/weekplan/WochenplanTabellen.h"
@@ -289,6 +290,143 @@ TEST_F(E2EStatusFolgtTest, AfterStandByEveryDueTimeMarkIsNamedAndDrawn)
         << f.lblDateiJetzt->text().toStdString();
     EXPECT_TRUE(WartenBis([] { return heuteLaeuft("Zeitmarke"); }, std::chrono::seconds(3)));
 }
+
+// A block that plays after a time mark or after a manual start, both
+// repeating: today's column draws it as playing with its name, also after a
+// later entry went out with F9 (the device keeps playing the started block)
+// and after the whole week was built anew.
+class E2EGestartetGezeichnetTest : public E2EStatusFolgtTest
+{
+protected:
+    enum class Weg { NeueZeitmarke, ZeitmarkeVerschoben, VonHand };
+
+    // Today's column draws the running block of that name from now down to
+    // `ende` (frames): empty when it does, else what it draws instead.
+    std::string laufendBis(const std::string& name, std::int32_t ende)
+    {
+        const std::int32_t zoom = fenster().Plangitter->Zoom();
+        const auto pixel = [zoom](std::int32_t frames) { return planner::weekplan::ZeitInPixel(frames, zoom); };
+        const std::int32_t spiel = pixel(2 * 1500) + 2;  // a tick or two between the clock and the build
+        const std::int32_t jetzt = pixel(common::GeraeteZeitInFrames());
+        for (const auto& grid : planner::weekplan::WochenplanModell().Grids) {
+            if (!grid || grid->Tag != common::WochentagHeute())
+                continue;
+            for (std::size_t i = 0; i < grid->Zeilen.size(); ++i) {
+                const auto& o = grid->Zeilen[i].Objekt;
+                if (!o || !o->bLaeuft || o->Name != name)
+                    continue;
+                const std::int32_t oben = grid->ZeilenOben(i);
+                const std::int32_t hoehe = grid->Zeilen[i].Hoehe;
+                const std::int32_t soll = pixel(ende - common::GeraeteZeitInFrames());
+                // A row that runs to midnight takes the rest of the column.
+                const bool bisMitternacht = ende >= 24 * 3600 * 25;
+                if (std::abs(oben - jetzt) <= spiel && hoehe + spiel >= soll && (bisMitternacht || hoehe <= soll + spiel))
+                    return {};
+                return "the running row begins at " + std::to_string(oben) + " and is " + std::to_string(hoehe) +
+                       " pixels high; now is at " + std::to_string(jetzt) + ", its end " + std::to_string(soll) +
+                       " pixels later";
+            }
+            return "no running row named " + name + " in today's column";
+        }
+        return "no column for today";
+    }
+
+    // An entry of the block later today moved with "Zeitmarke setzen" to a
+    // time mark `sekunden` from now (before now: the lead time of a send
+    // keeps marks out of the next moments), repeating, and sent with F9; its
+    // start.
+    std::int32_t zeitmarkeVerschieben(std::int32_t block, int sekunden)
+    {
+        TfSendeliste& f = fenster();
+        const std::int32_t tag = common::WochentagHeute();
+        planner::NeueBlockzeit neu;
+        neu.BlockID = block;
+        neu.Tag = tag;
+        neu.Zeit = (common::GeraeteZeitInFrames() / 25 + 3 * 3600) * 25;
+        const std::int32_t id = planner::Hauptfenster().BlockzeitAnlegen(neu);
+        EXPECT_GT(id, 0);
+        planner::catalogue::Zeitmarke marke;
+        marke.iBlockZeitID = id;
+        marke.iBlockID = block;
+        marke.iTag = tag;
+        marke.iZeit = neu.Zeit;
+        planner::catalogue::ZeitmarkeWahl wahl;
+        wahl.Tag = tag;
+        wahl.Zeit = (common::GeraeteZeitInFrames() / 25 + sekunden) * 25;
+        wahl.Wiederholen = true;
+        EXPECT_EQ(marke.Speichern(wahl), planner::catalogue::ZeitmarkeErgebnis::Ok);
+        EXPECT_EQ(marke.Gespeichert(), 1);
+        exchange::Plan().PlaySCRVeraltetSetzen("Gestartet");
+        EXPECT_TRUE(WartenBis([&] { return f.menSenden->isEnabled(); })) << "F9 was never offered";
+        f.menSenden->trigger();
+        EXPECT_TRUE(WartenBis([&] { return startNummer(wahl.Zeit) != 0; }, std::chrono::seconds(60)))
+            << boxenText() << geraeteDatei("@PlaySCR.act");
+        return wahl.Zeit;
+    }
+
+    void gestartetBleibtGezeichnet(Weg weg)
+    {
+        const bool vonHand = weg == Weg::VonHand;
+        clipAufGeraet();
+        geraeteUhrStellen(15 * 3600);
+        starten();
+        alphaOeffnen();
+        if (HasFatalFailure())
+            return;
+        statusZeigen();
+        if (HasFatalFailure())
+            return;
+        TfSendeliste& f = fenster();
+        ASSERT_TRUE(WartenBis([&] { return f.Playout().Status.StandBy; })) << kopf();
+
+        const std::int32_t block = blockMitClip("Gestartet");
+        const std::int32_t spaeter = blockMitClip("Spaeter");
+        std::uint16_t nr = fake::PlayerNow::kManualStart;
+        std::string name = texts::GetTextSprache(960);
+        if (vonHand) {
+            planner::catalogue::ui::TBlockHinzufuegen* katalog = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* k = qobject_cast<planner::catalogue::ui::TBlockHinzufuegen*>(w))
+                    katalog = k;
+            ASSERT_NE(katalog, nullptr);
+            katalog->katalog.BlockStartenPublic(block, common::TBlockStart::Sofort, true, false, 0);
+        } else {
+            const std::int32_t start = weg == Weg::NeueZeitmarke ? zeitmarkeSenden(block, "Gestartet", 20, true)
+                                                                 : zeitmarkeVerschieben(block, -5);
+            nr = startNummer(start);
+            ASSERT_NE(nr, 0);
+            name = "Gestartet";
+            // The repeating mark plays on from last week at once: it comes due.
+            ASSERT_TRUE(WartenBis([&] { return common::GeraeteZeitInFrames() > start; }, std::chrono::seconds(60)));
+        }
+        ASSERT_TRUE(WartenBis([&] { return m_fake->playerNow(0).scriptId == nr; }, std::chrono::seconds(60)))
+            << boxenText();
+        EXPECT_TRUE(WartenBis([&] { return kopf() == kopfMit(name); }, std::chrono::seconds(5))) << kopf();
+        std::string gezeichnet;
+        const auto bis = [&](std::int32_t ende) {
+            return [&, ende] { return (gezeichnet = laufendBis(name, ende)).empty(); };
+        };
+        constexpr std::int32_t kMitternacht = 24 * 3600 * 25;
+        EXPECT_TRUE(WartenBis(bis(kMitternacht), std::chrono::seconds(5))) << gezeichnet;
+
+        // A later entry of today goes out with F9: the started block plays on.
+        const std::int32_t spaeterStart = zeitmarkeSenden(spaeter, "Spaeter", 2 * 3600);
+        ASSERT_NE(startNummer(spaeterStart), 0);
+        ASSERT_TRUE(WartenBis([] { return !exchange::SendenLaeuft() && !exchange::SM_Connected(); }));
+        EXPECT_EQ(m_fake->playerNow(0).scriptId, nr) << "the device left the started block after the send\n" << geraeteDatei("@PlaySCR.act");
+        EXPECT_TRUE(WartenBis([&] { return kopf() == kopfMit(name); }, std::chrono::seconds(5))) << kopf();
+        // It plays up to the later entry.
+        EXPECT_TRUE(WartenBis(bis(spaeterStart), std::chrono::seconds(5))) << "after the send: " << gezeichnet;
+
+        planner::weekplan::WochenplanModell().WochenplanLaden(true, 0);
+        EXPECT_TRUE(bis(spaeterStart)()) << "in a new build: " << gezeichnet;
+        EXPECT_FALSE(heuteLaeuft("Spaeter"));
+    }
+};
+
+TEST_F(E2EGestartetGezeichnetTest, AfterANewTimeMark) { gestartetBleibtGezeichnet(Weg::NeueZeitmarke); }
+TEST_F(E2EGestartetGezeichnetTest, AfterAnEntryWasMovedToATimeMark) { gestartetBleibtGezeichnet(Weg::ZeitmarkeVerschoben); }
+TEST_F(E2EGestartetGezeichnetTest, AfterAManualStart) { gestartetBleibtGezeichnet(Weg::VonHand); }
 
 // A language switch with a plan open, in both directions, while the device
 // plays a block and a device update waits: today's running cell ("Jetzt:" /

@@ -471,10 +471,12 @@ private:
     struct ActiveScript {
         PlayScript script;
         std::chrono::sys_seconds loaded{};
+        std::chrono::sys_seconds instantFrom{};  // its instant items began
     };
     std::array<std::optional<ActiveScript>, 4> scripts_;
     std::chrono::sys_seconds deviceNowLocked() const;
     PlayerNow playerNowLocked(std::size_t player) const;
+    FramesOf framesOfLocked() const;
     // Makes a player's sent script the active one; false when none was sent.
     bool loadScriptLocked(std::size_t player);
     // The active scripts kept in the memory folder from an earlier run.

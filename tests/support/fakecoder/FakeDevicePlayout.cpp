@@ -46,7 +46,13 @@ bool FakeCoder::loadScriptLocked(std::size_t player) {
     // The device keeps the script it plays under its own name.
     std::error_code ec;
     fs::copy_file(sent, memoryDir_ / scriptName(player, ".act"), fs::copy_options::overwrite_existing, ec);
-    scripts_[player] = ActiveScript{parsePlayScript(*text), deviceNowLocked()};
+    const std::chrono::sys_seconds now = deviceNowLocked();
+    PlayScript next = parsePlayScript(*text);
+    std::chrono::sys_seconds instantFrom = now;
+    if (const auto& held = scripts_[player])
+        next = keptManualStart(held->script, held->loaded, held->instantFrom, std::move(next), now, framesOfLocked(),
+                               instantFrom);
+    scripts_[player] = ActiveScript{std::move(next), now, instantFrom};
     return true;
 }
 
@@ -61,13 +67,12 @@ void FakeCoder::restoreScripts() {
     std::lock_guard lock(mu_);
     for (std::size_t p = 0; p < scripts_.size(); ++p) {
         if (const auto text = readText(memoryDir_ / scriptName(p, ".act")))
-            scripts_[p] = ActiveScript{parsePlayScript(*text), deviceNowLocked()};
+            scripts_[p] = ActiveScript{parsePlayScript(*text), deviceNowLocked(), deviceNowLocked()};
     }
 }
 
-PlayerNow FakeCoder::playerNowLocked(std::size_t player) const {
-    if (player >= scripts_.size() || !scripts_[player]) return PlayerNow{};
-    const FramesOf framesOf = [this](std::uint32_t number) -> std::uint32_t {
+FramesOf FakeCoder::framesOfLocked() const {
+    return [this](std::uint32_t number) -> std::uint32_t {
         // Any picture or clip format of that number, for as long as its count
         // lasts in the unit its word names; a held item lasts at least a frame.
         for (const auto& [key, f] : formats_) {
@@ -76,7 +81,12 @@ PlayerNow FakeCoder::playerNowLocked(std::size_t player) const {
         }
         return 0;
     };
-    return playoutAt(scripts_[player]->script, scripts_[player]->loaded, deviceNowLocked(), framesOf);
+}
+
+PlayerNow FakeCoder::playerNowLocked(std::size_t player) const {
+    if (player >= scripts_.size() || !scripts_[player]) return PlayerNow{};
+    const ActiveScript& a = *scripts_[player];
+    return playoutAt(a.script, a.loaded, a.instantFrom, deviceNowLocked(), framesOfLocked());
 }
 
 PlayerNow FakeCoder::playerNow(std::size_t player) const {

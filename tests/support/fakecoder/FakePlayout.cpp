@@ -193,13 +193,30 @@ std::uint32_t playedFrames(std::uint32_t count, std::uint32_t word) {
 }
 
 PlayerNow playoutAt(const PlayScript& script, sys_seconds loaded, sys_seconds now, const FramesOf& framesOf) {
+    return playoutAt(script, loaded, loaded, now, framesOf);
+}
+
+PlayScript keptManualStart(const PlayScript& held, sys_seconds heldLoaded, sys_seconds heldInstantFrom, PlayScript next,
+                           sys_seconds now, const FramesOf& framesOf, sys_seconds& instantFrom) {
+    instantFrom = now;
+    if (next.instant || playoutAt(held, heldLoaded, heldInstantFrom, now, framesOf).scriptId != PlayerNow::kManualStart)
+        return next;
+    next.instant = true;
+    next.instantRepeat = held.instantRepeat;
+    next.instantItems = held.instantItems;
+    instantFrom = heldInstantFrom;
+    return next;
+}
+
+PlayerNow playoutAt(const PlayScript& script, sys_seconds loaded, sys_seconds instantFrom, sys_seconds now,
+                    const FramesOf& framesOf) {
     if (script.halted) return PlayerNow{};
 
-    // The instant items: from the load on, once or up to the next start.
+    // The instant items: from their start on, once or up to the next start.
     const std::int64_t instantTotal = totalFrames(script.instantItems, framesOf);
-    if (script.instant && instantTotal > 0 && now >= loaded) {
-        std::int64_t offset = framesBetween(loaded, now);
-        const auto next = nextStart(script.week, loaded);
+    if (script.instant && instantTotal > 0 && now >= instantFrom) {
+        std::int64_t offset = framesBetween(instantFrom, now);
+        const auto next = nextStart(script.week, instantFrom);
         const bool running =
             script.instantRepeat ? (!next || now < *next) : offset < instantTotal;
         if (running) {

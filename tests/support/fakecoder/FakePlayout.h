@@ -6,7 +6,10 @@
 // - a halted script (";ANGEHALTEN") plays nothing: stand-by;
 // - the instant items ("#INSTANT") play from the moment the script was
 //   loaded, once, or with "/R" until the next start of the week plan; the
-//   status names them as the manual start queue (script number 0xFFFF);
+//   status names them as the manual start queue (script number 0xFFFF). A
+//   script loaded without an "#INSTANT" section leaves a manual start that
+//   plays at the load playing on (`keptManualStart`); an "#INSTANT" section,
+//   even an empty one, ends it;
 // - the week plan ("#PLAY"): the start line whose time came last plays its
 //   items from that time on, once, or with "/R" until the next start line;
 //   the status names its "/ID:" number. A block that started before the
@@ -82,5 +85,18 @@ struct PlayerNow {
 // device time asked for (both device-local wall time).
 PlayerNow playoutAt(const PlayScript& script, std::chrono::sys_seconds loaded, std::chrono::sys_seconds now,
                     const FramesOf& framesOf);
+// The same for instant items that began at `instantFrom` (a manual start
+// kept from the script loaded before).
+PlayerNow playoutAt(const PlayScript& script, std::chrono::sys_seconds loaded, std::chrono::sys_seconds instantFrom,
+                    std::chrono::sys_seconds now, const FramesOf& framesOf);
+
+// A script `next` loaded at `now` over `held` (loaded at `heldLoaded`, its
+// instant items begun at `heldInstantFrom`): `next` with the held manual
+// start when that plays at `now` and `next` has no "#INSTANT" section; the
+// moment its instant items began is written to `instantFrom` (`now` for
+// `next`'s own).
+PlayScript keptManualStart(const PlayScript& held, std::chrono::sys_seconds heldLoaded,
+                           std::chrono::sys_seconds heldInstantFrom, PlayScript next, std::chrono::sys_seconds now,
+                           const FramesOf& framesOf, std::chrono::sys_seconds& instantFrom);
 
 }  // namespace kavro::fakecoder
