@@ -1,5 +1,7 @@
 #include "common/Inhaltsnummer.h"
 
+#include "common/Bildrate.h"
+
 #include <charconv>
 #include <cstdio>
 #include <string>
@@ -45,8 +47,8 @@ double FramerateAusCode(std::int64_t wert) {
 
 double ZaehlungInSekunden(std::uint32_t anzahl, std::int64_t wort) {
   const BildNrTeile teile = BildNrZerlegen(wort);
-  if (teile.Format == FormatAudioMp2) return anzahl * 0.024;
-  return anzahl / FramerateAusCode(teile.FrameRateCode);
+  const Bildrate rate = BildrateAusCode(teile.Format == FormatAudioMp2 ? RateAudioFrames : teile.FrameRateCode);
+  return static_cast<double>(anzahl) * static_cast<double>(rate.nenner) / static_cast<double>(rate.zaehler);
 }
 
 std::uint16_t BildNrKodieren(std::int32_t nummer, std::int32_t subNr, std::int64_t rate) {
