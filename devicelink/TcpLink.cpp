@@ -192,9 +192,9 @@ bool TTcpLink::Receive() {
     // to file what it got, give it that much more time to confirm a whole
     // file; it is spent waiting for the answer, so an early answer ends it.
     const auto end = std::chrono::steady_clock::now() +
-                     (dataCmd ? settings_.tcpDataAnswerLimit : settings_.tcpOtherAnswerLimit) +
-                     (LastCmd == 'A' ? settings_.tcpLengthPause + filingAllowance(settings_, sentBytes())
-                                     : std::chrono::milliseconds(0));
+                     (LastCmd == 'A' ? tcpLengthAnswerLimit(settings_, sentBytes())
+                      : dataCmd      ? settings_.tcpDataAnswerLimit
+                                     : settings_.tcpOtherAnswerLimit);
     // No message boundaries: read the answer to its known length.
     const std::size_t want = expectedAnswer();
     std::size_t got = 0;

@@ -10,6 +10,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -56,6 +57,14 @@ void sendAll(int fd, const std::uint8_t* data, std::size_t size) {
 void sendAll(int fd, const Bytes& b) { sendAll(fd, b.data(), b.size()); }
 
 }  // namespace
+
+bool FakeCoder::waitWhileRunning(int ms) const {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (running_ && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(
+            std::min<std::chrono::steady_clock::duration>(end - std::chrono::steady_clock::now(), std::chrono::milliseconds(10)));
+    return running_;
+}
 
 void FakeCoder::serveTcp(int fd) {
     {
@@ -125,26 +134,39 @@ void FakeCoder::serveTcp(int fd) {
             const Bytes info(pending.get(), pending.get() + fill);
             const std::uint32_t count = info[0] | info[1] << 8 | info[2] << 16 | static_cast<std::uint32_t>(info[3]) << 24;
             auto received = static_cast<std::uint32_t>(data.size());
-            int delayMs = 0;
+            const bool whole = count == received;
+            int filingDelayMs = 0;
+            int answerDelayMs = 0;
             {
                 std::lock_guard lock(mu_);
                 // Faults on 'A' count the length information over TCP too; a
-                // delay stands for a device that files a large clip first.
+                // delay holds back the answer of a device that has filed.
                 for (const Fault& fault : faultsFor('A'))
-                    if (fault.action == FaultAction::DelayAnswer) delayMs = fault.value;
+                    if (fault.action == FaultAction::DelayAnswer) answerDelayMs = fault.value;
                 lastLengthInfo_ = info;
-                if (count == received) {
-                    delayMs += filingMs(data.size());
-                    f.data = data.take();
-                    if (info.size() >= 8) {
-                        f.frames = info[4] | info[5] << 8 | info[6] << 16 | static_cast<std::uint32_t>(info[7]) << 24;
-                    }
-                    if (info.size() >= 12) f.sub = static_cast<std::uint16_t>(info[8] | info[9] << 8);
-                    // A full memory kept nothing: the count says so.
-                    if (!storeFormat(std::move(f))) received = 0;
-                }
+                if (whole) filingDelayMs = filingMs(data.size());
             }
-            if (delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+            // The clip is listed only once it is filed, and only then is its
+            // length confirmed: a PC asking meanwhile does not see it yet. A
+            // device switched off while it files keeps nothing.
+            if (!waitWhileRunning(filingDelayMs)) {
+                ::close(fd);
+                return;
+            }
+            if (whole) {
+                f.data = data.take();
+                if (info.size() >= 8) {
+                    f.frames = info[4] | info[5] << 8 | info[6] << 16 | static_cast<std::uint32_t>(info[7]) << 24;
+                }
+                if (info.size() >= 12) f.sub = static_cast<std::uint16_t>(info[8] | info[9] << 8);
+                std::lock_guard lock(mu_);
+                // A full memory kept nothing: the count says so.
+                if (!storeFormat(std::move(f))) received = 0;
+            }
+            if (!waitWhileRunning(answerDelayMs)) {
+                ::close(fd);
+                return;
+            }
             sendAll(fd, {static_cast<std::uint8_t>(received), static_cast<std::uint8_t>(received >> 8),
                          static_cast<std::uint8_t>(received >> 16), static_cast<std::uint8_t>(received >> 24)});
             break;
