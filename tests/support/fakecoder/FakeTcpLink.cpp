@@ -137,14 +137,40 @@ void FakeCoder::serveTcp(int fd) {
             const bool whole = count == received;
             int filingDelayMs = 0;
             int answerDelayMs = 0;
+            bool unheard = false;  // a device that answers nothing more never got it
+            bool silent = false;   // it files but its answer is lost
             {
                 std::lock_guard lock(mu_);
                 // Faults on 'A' count the length information over TCP too; a
                 // delay holds back the answer of a device that has filed.
-                for (const Fault& fault : faultsFor('A'))
+                for (const Fault& fault : faultsFor('A')) {
                     if (fault.action == FaultAction::DelayAnswer) answerDelayMs = fault.value;
-                lastLengthInfo_ = info;
-                if (whole) filingDelayMs = filingMs(data.size());
+                    if (fault.action == FaultAction::DropRequest) unheard = true;
+                    if (fault.action == FaultAction::DropAnswer) silent = true;
+                }
+                if (!unheard) lastLengthInfo_ = info;
+                if (whole && !unheard) filingDelayMs = filingMs(data.size());
+            }
+            // Files what came whole; false when a full memory kept nothing.
+            const auto file = [&] {
+                f.data = data.take();
+                if (info.size() >= 8) {
+                    f.frames = info[4] | info[5] << 8 | info[6] << 16 | static_cast<std::uint32_t>(info[7]) << 24;
+                }
+                if (info.size() >= 12) f.sub = static_cast<std::uint16_t>(info[8] | info[9] << 8);
+                std::lock_guard lock(mu_);
+                return storeFormat(std::move(f));
+            };
+            if (unheard || silent) {
+                if (whole && !unheard && waitWhileRunning(filingDelayMs)) file();
+                // Silent until the PC gives up and closes the connection.
+                std::uint8_t byte = 0;
+                while (running_) {
+                    pollfd pfd{fd, POLLIN, 0};
+                    if (::poll(&pfd, 1, 10) > 0 && ::recv(fd, &byte, 1, 0) <= 0) break;
+                }
+                ::close(fd);
+                return;
             }
             // The clip is listed only once it is filed, and only then is its
             // length confirmed: a PC asking meanwhile does not see it yet. A
@@ -153,16 +179,8 @@ void FakeCoder::serveTcp(int fd) {
                 ::close(fd);
                 return;
             }
-            if (whole) {
-                f.data = data.take();
-                if (info.size() >= 8) {
-                    f.frames = info[4] | info[5] << 8 | info[6] << 16 | static_cast<std::uint32_t>(info[7]) << 24;
-                }
-                if (info.size() >= 12) f.sub = static_cast<std::uint16_t>(info[8] | info[9] << 8);
-                std::lock_guard lock(mu_);
-                // A full memory kept nothing: the count says so.
-                if (!storeFormat(std::move(f))) received = 0;
-            }
+            // A full memory kept nothing: the count says so.
+            if (whole && !file()) received = 0;
             if (!waitWhileRunning(answerDelayMs)) {
                 ::close(fd);
                 return;
