@@ -199,6 +199,10 @@ bool TTcpLink::Receive() {
     const std::size_t want = expectedAnswer();
     std::size_t got = 0;
     while (got < want && std::chrono::steady_clock::now() < end) {
+        // The wait for a length answer may last minutes while the device
+        // files a large clip; a stop does not sit it out: what was sent is
+        // the device's to file, and the next opening takes it up.
+        if (UserBreak && LastCmd == 'A') break;
         pollfd pfd{TcpSocket, POLLIN, 0};
         if (::poll(&pfd, 1, static_cast<int>(settings_.socketWait.count())) > 0) {
             const ssize_t n = ::recv(TcpSocket, TcpRxBuf.data() + got, want - got, 0);

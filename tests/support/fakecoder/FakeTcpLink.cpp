@@ -66,6 +66,20 @@ bool FakeCoder::waitWhileRunning(int ms) const {
     return running_;
 }
 
+bool FakeCoder::waitWhileConnected(int fd, int ms) const {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (running_ && std::chrono::steady_clock::now() < end) {
+        // A PC that went away (closed, or its process ended) is not waited
+        // for: the held answer would reach nobody.
+        pollfd pfd{fd, POLLIN, 0};
+        std::uint8_t byte = 0;
+        if (::poll(&pfd, 1, 10) > 0 &&
+            ((pfd.revents & (POLLHUP | POLLERR)) != 0 || ::recv(fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0))
+            return false;
+    }
+    return running_;
+}
+
 void FakeCoder::serveTcp(int fd) {
     {
         std::lock_guard lock(mu_);
@@ -181,7 +195,7 @@ void FakeCoder::serveTcp(int fd) {
             }
             // A full memory kept nothing: the count says so.
             if (whole && !file()) received = 0;
-            if (!waitWhileRunning(answerDelayMs)) {
+            if (!waitWhileConnected(fd, answerDelayMs)) {
                 ::close(fd);
                 return;
             }
