@@ -5,6 +5,7 @@
 
 #include "platform/TextCodec.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <cstdint>
@@ -41,20 +42,37 @@ struct LinkSettings {
     // Pause after the TCP length information.
     std::chrono::milliseconds tcpLengthPause{200};
     // A device confirms the length information only once it has filed what
-    // came: a clip of a hundred megabytes takes it seconds. The wait for that
-    // answer grows by one millisecond per this many bytes sent (0: no growth),
-    // on TCP and UDP alike; an early answer ends the wait.
-    std::uint32_t filingBytesPerMs = 8192;
+    // came: a clip of a hundred megabytes keeps a slow one busy for a minute
+    // and more. The wait for that answer allows filing at this many bytes a
+    // second (0: no allowance), on TCP and UDP alike; an early answer ends
+    // the wait.
+    std::uint32_t filingBytesPerSecond = 1u << 20;
+    // The TCP bulk link keeps its connection while the device files, so on
+    // top of that it waits this many answers to data more before it gives
+    // the length answer up. On UDP each of the tries of the length
+    // information already waits the whole filing time.
+    int filingAnswerWaits = 30;
     // How long a database update on the device may take.
     std::chrono::milliseconds updateLimit{180000};
     // Pause before a reset is sent.
     std::chrono::milliseconds resetPause{400};
 };
 
-// The time a device may take to file `bytes` before it confirms their length.
+// The time a device may take to file `bytes` before it confirms their
+// length; nothing sent needs none.
 inline std::chrono::milliseconds filingAllowance(const LinkSettings& s, std::uint64_t bytes) {
-    if (s.filingBytesPerMs == 0) return std::chrono::milliseconds(0);
-    return std::chrono::milliseconds(static_cast<std::int64_t>(bytes / s.filingBytesPerMs));
+    if (s.filingBytesPerSecond == 0 || bytes == 0) return std::chrono::milliseconds(0);
+    const std::uint64_t rate = s.filingBytesPerSecond;
+    const std::uint64_t ms = bytes / rate * 1000 + ((bytes % rate) * 1000 + rate - 1) / rate;
+    return std::chrono::milliseconds(static_cast<std::int64_t>(std::min<std::uint64_t>(ms, std::uint64_t{1} << 40)));
+}
+
+// How long the TCP bulk link waits for the answer to the length information
+// after `bytes` went: an answer to data, the pause after the length, the
+// filing allowance and, for anything sent, the extra answer waits.
+inline std::chrono::milliseconds tcpLengthAnswerLimit(const LinkSettings& s, std::uint64_t bytes) {
+    const auto extra = bytes == 0 ? std::chrono::milliseconds(0) : std::max(0, s.filingAnswerWaits) * s.tcpDataAnswerLimit;
+    return s.tcpDataAnswerLimit + s.tcpLengthPause + filingAllowance(s, bytes) + extra;
 }
 
 }  // namespace kavro::devicelink

@@ -192,13 +192,17 @@ bool TTcpLink::Receive() {
     // to file what it got, give it that much more time to confirm a whole
     // file; it is spent waiting for the answer, so an early answer ends it.
     const auto end = std::chrono::steady_clock::now() +
-                     (dataCmd ? settings_.tcpDataAnswerLimit : settings_.tcpOtherAnswerLimit) +
-                     (LastCmd == 'A' ? settings_.tcpLengthPause + filingAllowance(settings_, sentBytes())
-                                     : std::chrono::milliseconds(0));
+                     (LastCmd == 'A' ? tcpLengthAnswerLimit(settings_, sentBytes())
+                      : dataCmd      ? settings_.tcpDataAnswerLimit
+                                     : settings_.tcpOtherAnswerLimit);
     // No message boundaries: read the answer to its known length.
     const std::size_t want = expectedAnswer();
     std::size_t got = 0;
     while (got < want && std::chrono::steady_clock::now() < end) {
+        // The wait for a length answer may last minutes while the device
+        // files a large clip; a stop does not sit it out: what was sent is
+        // the device's to file, and the next opening takes it up.
+        if (UserBreak && LastCmd == 'A') break;
         pollfd pfd{TcpSocket, POLLIN, 0};
         if (::poll(&pfd, 1, static_cast<int>(settings_.socketWait.count())) > 0) {
             const ssize_t n = ::recv(TcpSocket, TcpRxBuf.data() + got, want - got, 0);

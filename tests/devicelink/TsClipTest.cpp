@@ -12,6 +12,7 @@
 #include "MediaTools.h"
 #include "RecordingView.h"
 #include "TempDir.h"
+#include "WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -404,21 +405,25 @@ TEST(TsPrepared, LateLengthConfirmationWithinThePauseKeepsTheTcpSend) {
     writeFile(dir / "prepared.ts", ts);
     struct Case {
         int pauseMs;
-        std::uint32_t filingBytesPerMs;
+        std::uint32_t filingBytesPerSecond;
+        int answerWaits;
         bool confirmed;
     };
     // The device confirms 450 ms after the length information; the link waits
-    // 300 ms plus the pause plus the filing time of 65,536 bytes (at 64 bytes
-    // a millisecond: about a second; without a rate: none).
-    for (const Case c : {Case{600, 0, true}, Case{0, 0, false}, Case{0, 64, true}}) {
-        SCOPED_TRACE(std::to_string(c.pauseMs) + " ms pause, filing " + std::to_string(c.filingBytesPerMs));
+    // 300 ms plus the pause plus the filing time of 65,536 bytes (at 64,000
+    // bytes a second: about a second; without a rate: none) plus its extra
+    // answer waits of 300 ms each.
+    for (const Case c : {Case{600, 0, 0, true}, Case{0, 0, 0, false}, Case{0, 64000, 0, true}, Case{0, 0, 1, true}}) {
+        SCOPED_TRACE(std::to_string(c.pauseMs) + " ms pause, filing " + std::to_string(c.filingBytesPerSecond) + " B/s, " +
+                     std::to_string(c.answerWaits) + " answer waits");
         fakecoder::FakeConfig cfg;
         cfg.deviceType = 0xC1;
         test::FakeDevice dev(cfg);
         dev.fake.addFault({'A', 1, 1, fakecoder::FaultAction::DelayAnswer, 450});
         dev.settings.tcpDataAnswerLimit = std::chrono::milliseconds(300);
         dev.settings.tcpLengthPause = std::chrono::milliseconds(c.pauseMs);
-        dev.settings.filingBytesPerMs = c.filingBytesPerMs;
+        dev.settings.filingBytesPerSecond = c.filingBytesPerSecond;
+        dev.settings.filingAnswerWaits = c.answerWaits;
         test::TempDir trace;
         dev.settings.traceDir = trace.path();
         test::RecordingView view;
@@ -437,10 +442,56 @@ TEST(TsPrepared, LateLengthConfirmationWithinThePauseKeepsTheTcpSend) {
             EXPECT_EQ(view.messages.back(), "Error: 1096 (No length-info)");
             EXPECT_EQ(link->target(), LinkCodes::TimeOut);
         }
-        const auto stored = dev.fake.format(14, 407);
-        ASSERT_TRUE(stored.has_value());
-        EXPECT_EQ(stored->data.size(), 2u * 32768);
+        // The device goes on filing what came whole after the link stopped waiting.
+        ASSERT_TRUE(test::waitUntil([&] { return dev.fake.format(14, 407).has_value(); }));
+        EXPECT_EQ(dev.fake.format(14, 407)->data.size(), 2u * 32768);
     }
+}
+
+// A device that files more slowly than the rate the link allows for still
+// confirms within the extra answer waits, and lists the clip only once it is
+// filed: while the link waits for the length answer the clip is not there.
+TEST(TsPrepared, SlowFilingIsConfirmedAndListedOnlyOnceFiled) {
+    Bytes ts;
+    const std::uint8_t pcr[6] = {0, 0, 0, 0, 0x7E, 0};
+    const TsPacket aux = makeAuxPacket(pcr, 3600, 40);
+    ts.insert(ts.end(), aux.begin(), aux.end());
+    for (int i = 1; i < 200; ++i) {
+        TsPacket p{};
+        p.fill(static_cast<std::uint8_t>(i));
+        p[0] = 0x47;
+        p[1] = 0x02;
+        p[2] = 0x14;
+        p[3] = static_cast<std::uint8_t>(0x10 | (i & 0x0F));
+        ts.insert(ts.end(), p.begin(), p.end());
+    }
+    test::TempDir dir;
+    writeFile(dir / "prepared.ts", ts);
+    fakecoder::FakeConfig cfg;
+    cfg.deviceType = 0xC1;
+    // 65,536 bytes at 40 bytes a millisecond: some 1.6 s of filing, far
+    // beyond the answer to data (300 ms), the pause and the filing time the
+    // link allows for (about 63 ms at 1 MiB/s), within its 30 answer waits.
+    cfg.filingBytesPerMs = 40;
+    test::FakeDevice dev(cfg);
+    ASSERT_EQ(dev.settings.filingBytesPerSecond, 1u << 20);
+    ASSERT_EQ(dev.settings.filingAnswerWaits, 30);
+    test::TempDir trace;
+    dev.settings.traceDir = trace.path();
+    test::RecordingView view;
+    auto link = dev.connect(&view);
+    ASSERT_TRUE(link->LoggedIn);
+    view.setAction("Send clip over %s");
+    FormatJob job;
+    auto sent = std::async(std::launch::async, [&] { return SendFrmtBig(*link, dir / "prepared.ts", 408, &job, 0, 14); });
+    ASSERT_TRUE(test::waitUntil([&] { return !dev.fake.lastLengthInfo().empty(); }));
+    EXPECT_FALSE(dev.fake.format(14, 408).has_value()) << "listed before it was filed";
+    EXPECT_TRUE(sent.get()) << (view.messages.empty() ? std::string() : view.messages.back());
+    EXPECT_EQ(job.Ergebnis, 40);
+    const auto stored = dev.fake.format(14, 408);
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->data.size(), 2u * 32768);
+    EXPECT_EQ(dev.fake.requests('C'), 0u);  // sent once, over TCP
 }
 
 TEST(TsOutputPackets, PcrWithPayloadGoesAsTwoPackets) {

@@ -9,7 +9,7 @@
 #include "common/GeraeteSpeicherSuche.h"
 #include "common/PasswortScrambler.h"
 #include "common/cDaten.h"
-#include "devicelink/LinkSettings.h"
+#include "support/TestFrist.h"
 #include "devicelink/MediaTools.h"
 #include "exchange/AuftragslisteBedienung.h"
 #include "exchange/PlanDienste.h"
@@ -27,12 +27,13 @@ using namespace std::chrono_literals;
 class E2EErneutSendenTest : public E2EGeraetTest
 {
 protected:
-    // The device files what it got before it confirms its length, at the
-    // rate the program allows for: a clip of some 30 MB keeps it busy for
-    // seconds, longer than an answer to plain data may take.
+    // The device files what it got before it confirms its length, at eight
+    // megabytes a second: a clip of some 30 MB keeps it busy for seconds,
+    // longer than an answer to plain data may take, within what the program
+    // allows for filing.
     void konfigurieren(fakecoder::FakeConfig& cfg) override
     {
-        cfg.filingBytesPerMs = devicelink::LinkSettings{}.filingBytesPerMs;
+        cfg.filingBytesPerMs = 8192;
         // A replaced item's new version takes its number over, as the newer
         // devices do.
         cfg.renumberReplaces = true;
@@ -128,12 +129,19 @@ TEST_F(E2EErneutSendenTest, AClipWhoseDeviceRestartedAsItEndedGoesOutWithTheNext
     if (HasFatalFailure())
         return;
 
-    // The device goes off once it holds the clip, before it confirms it.
+    // The device goes off once it holds the clip, before it confirms it: once
+    // the clip's connection is open, the answer to its length waits.
     const std::size_t formateVorher = m_fake->formatCount();
     std::atomic<bool> aus{false};
     std::atomic<bool> aufhoeren{false};
     std::thread wache([&] {
+        bool angehalten = false;
         while (!aufhoeren && !aus) {
+            if (!angehalten && m_fake->tcpConnections() > 0) {
+                m_fake->addFault({.command = 'A', .nth = 1, .times = 1, .action = fakecoder::FaultAction::DelayAnswer,
+                                  .value = testsupport::FristMs(60s)});
+                angehalten = true;
+            }
             if (m_fake->formatCount() > formateVorher) {
                 geraetAus();
                 aus = true;

@@ -26,6 +26,7 @@
 #include "common/cDaten.h"
 #include "exchange/InhaltJournal.h"
 #include "support/Angeboten.h"
+#include "support/TestFrist.h"
 #include "support/TestKindProzess.h"
 
 #include <QApplication>
@@ -176,6 +177,15 @@ protected:
             if (!warten([&] { return m_fake->formatCount() >= bis; }))
                 return;
             if (moment == Moment::GeraetLegtAb) {
+                // Over the TCP bulk link the device confirms a clip as soon as
+                // it has filed it: the answer to the third clip's length is
+                // held back, so that the program dies while it waits for it.
+                const int verbindungen = m_fake->tcpConnections();
+                if (!warten([&] { return m_fake->tcpConnections() > verbindungen || m_fake->formatCount() >= bis + 1; }))
+                    return;
+                if (m_fake->formatCount() < bis + 1)
+                    m_fake->addFault({.command = 'A', .nth = 1, .times = 1, .action = fakecoder::FaultAction::DelayAnswer,
+                                      .value = testsupport::FristMs(60s)});
                 if (warten([&] { return m_fake->formatCount() >= bis + 1; }))
                     kind.toeten();
                 return;

@@ -17,6 +17,7 @@
 #include "devicelink/FakeDevice.h"
 #include "devicelink/FileTransfer.h"
 #include "devicelink/FormatJob.h"
+#include "devicelink/LinkSettings.h"
 #include "devicelink/PlayStatus.h"
 #include "platform/ExitCode.h"
 #include "platform/FileLock.h"
@@ -904,6 +905,94 @@ TEST_F(KavroSyncProzess, ASlowSlaveGetsItsClipOnceAndAGoneOneEndsWithItsCode) {
     EXPECT_NE(protokoll.find("101 \"Langsam\" wurde \xFC" "bertragen (1. Versuch)"), std::string::npos) << protokoll;
     EXPECT_EQ(protokoll.find("NICHT \xFC" "bertragen"), std::string::npos) << protokoll;
   }
+}
+
+// A slave that files a clip more slowly than the link's older rule allowed
+// for: it confirms the clip's length over the TCP bulk link only once it has
+// filed it, three times as long after the data as a link that assumed eight
+// megabytes a second of filing would have waited. The run waits for that
+// answer: the clip counts as sent at the first try, the slave lists it once,
+// and the next run finds it there and sends nothing.
+TEST_F(KavroSyncProzess, ASlaveFilingAClipSlowlyConfirmsItAndTheNextRunLeavesIt) {
+  fs::create_symlink(KAVROCONV_PROGRAMM, inst / "App" / "bin" / "KavroConv");
+  const fs::path clip = test::testClip(tmp / "clips");
+  ASSERT_FALSE(clip.empty());
+  // The length the device counts in the clip, and the bytes it files.
+  std::int32_t frames = 25;
+  std::uintmax_t gefiled = 0;
+  {
+    devicelink::test::FakeDevice messung(test::geraet209());
+    auto link = messung.connect();
+    devicelink::FormatJob job;
+    ASSERT_TRUE(link && devicelink::SendFrmtBig(*link, clip, 1, &job, 0, 14));
+    frames = static_cast<std::int32_t>(job.Ergebnis);
+    const auto f = messung.fake.format(14, 1);
+    ASSERT_TRUE(f.has_value());
+    gefiled = f->data.size();
+  }
+  ASSERT_GT(gefiled, 0u);
+  const fs::path data = archiv / "Data";
+  common::DatenArray e;
+  e.Nr = e.BildNr = 101;
+  e.Name = "Gemach";
+  e.GrafikFormat = 0x0600;
+  e.SubNr = 1;
+  e.Frames = frames;
+  fs::copy_file(clip, archiv / "0101.mpg");
+  ASSERT_TRUE(static_cast<bool>(common::GeraetespeicherDateiSchreiben(data / "GeraetespeicherArchiv.txt", {e})));
+  {
+    common::TDataSets tabellen(data);
+    tabellen.DataSetDateinamenSetzen(data);
+    tabellen.DataSetsNeu();
+  }
+  common::DateiSperrenAlleAufheben();
+
+  fakecoder::FakeConfig c = test::geraet209();
+  c.customerNr = 4712;
+  c.identFlags = 0x07;  // the clip goes over the TCP bulk link
+  // What a link waiting for an answer to data, the pause after the length
+  // and eight megabytes a second of filing gave the device.
+  const devicelink::LinkSettings programm;
+  const std::uintmax_t frueher =
+      static_cast<std::uintmax_t>((programm.tcpDataAnswerLimit + programm.tcpLengthPause).count()) + gefiled / 8192;
+  const std::uintmax_t filingMs = 3 * frueher;
+  c.filingBytesPerMs = static_cast<std::uint32_t>(std::max<std::uintmax_t>(1, gefiled / filingMs));
+  fakecoder::FakeCoder slave(c);
+  ASSERT_TRUE(slave.start());
+  schreibe(inst / "Data" / "KavroDeck.ini",
+           "[Geraet1]\r\nNr=4711\r\nName=Master\r\nIPAuto=0\r\nIP=127.0.0.1:1\r\n"
+           "[Geraet2]\r\nNr=4712\r\nName=Slave\r\nMaster=0\r\nSlave=1\r\nMasterDevice=1\r\nIPAuto=0\r\n"
+           "IP=127.0.0.1:" + std::to_string(slave.udpPort()) + "\r\n" + test::timeOutZeile());
+  const auto lauf = [&](const fs::path& prot) {
+    return starte({"Master=4711", "Slave=4712", "Archiv=" + archiv.string(), "Slaveabgleichen=1", "AllesAbgleichen=1",
+                   "Protokoll=1", "Schliessen=1", "IndexMaster=1", "IndexSlave=2", "ProtokollPfad=" + prot.string()});
+  };
+  const auto gleichnamige = [&] {
+    int n = 0;
+    for (const fakecoder::FakeFormat& f : slave.formats()) n += f.name == "Gemach" ? 1 : 0;
+    return n;
+  };
+
+  const Lauf erster = lauf(tmp / "prot1");
+  EXPECT_EQ(erster.code, 0) << bericht(erster);
+  const std::string protokoll = lies(tmp / "prot1" / "SlaveAbgleich4712.txt");
+  EXPECT_NE(protokoll.find("101 \"Gemach\" wurde \xFC" "bertragen (1. Versuch)"), std::string::npos) << protokoll;
+  EXPECT_EQ(protokoll.find("NICHT \xFC" "bertragen"), std::string::npos) << protokoll;
+  const auto gehalten = slave.format(14, 101);
+  ASSERT_TRUE(gehalten.has_value()) << bericht(erster);
+  EXPECT_EQ(gehalten->frames, static_cast<std::uint32_t>(frames));
+  EXPECT_EQ(gleichnamige(), 1);
+  // Sent once, over the TCP bulk link, never announced again over UDP.
+  EXPECT_EQ(slave.tcpConnections(), 1);
+  EXPECT_EQ(slave.requests('C'), 0u);
+
+  const Lauf zweiter = lauf(tmp / "prot2");
+  EXPECT_EQ(zweiter.code, 0) << bericht(zweiter);
+  const std::string protokoll2 = lies(tmp / "prot2" / "SlaveAbgleich4712.txt");
+  EXPECT_EQ(protokoll2.find("\"Gemach\" wurde \xFC" "bertragen"), std::string::npos) << protokoll2;
+  EXPECT_EQ(slave.tcpConnections(), 1) << "the clip went again";
+  EXPECT_EQ(slave.requests('C'), 0u);
+  EXPECT_EQ(gleichnamige(), 1);
 }
 
 }  // namespace

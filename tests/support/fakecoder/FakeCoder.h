@@ -373,6 +373,10 @@ private:
     bool announcedFits(const Bytes& header) const;
     // How long the device files `bytes` of a format before it answers.
     int filingMs(std::size_t bytes) const;
+    // Waits `ms` or until the device is switched off; whether it still runs.
+    bool waitWhileRunning(int ms) const;
+    // As waitWhileRunning, and false as soon as the PC on fd has gone.
+    bool waitWhileConnected(int fd, int ms) const;
     std::vector<FakeIndexItem> indexOfType(std::uint8_t type) const;
     // The plain files of the memory folder, as the directory list (type 255) shows them.
     std::vector<FakeIndexItem> plainFiles() const;

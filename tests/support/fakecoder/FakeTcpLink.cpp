@@ -10,6 +10,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -56,6 +57,28 @@ void sendAll(int fd, const std::uint8_t* data, std::size_t size) {
 void sendAll(int fd, const Bytes& b) { sendAll(fd, b.data(), b.size()); }
 
 }  // namespace
+
+bool FakeCoder::waitWhileRunning(int ms) const {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (running_ && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(
+            std::min<std::chrono::steady_clock::duration>(end - std::chrono::steady_clock::now(), std::chrono::milliseconds(10)));
+    return running_;
+}
+
+bool FakeCoder::waitWhileConnected(int fd, int ms) const {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (running_ && std::chrono::steady_clock::now() < end) {
+        // A PC that went away (closed, or its process ended) is not waited
+        // for: the held answer would reach nobody.
+        pollfd pfd{fd, POLLIN, 0};
+        std::uint8_t byte = 0;
+        if (::poll(&pfd, 1, 10) > 0 &&
+            ((pfd.revents & (POLLHUP | POLLERR)) != 0 || ::recv(fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0))
+            return false;
+    }
+    return running_;
+}
 
 void FakeCoder::serveTcp(int fd) {
     {
@@ -125,26 +148,57 @@ void FakeCoder::serveTcp(int fd) {
             const Bytes info(pending.get(), pending.get() + fill);
             const std::uint32_t count = info[0] | info[1] << 8 | info[2] << 16 | static_cast<std::uint32_t>(info[3]) << 24;
             auto received = static_cast<std::uint32_t>(data.size());
-            int delayMs = 0;
+            const bool whole = count == received;
+            int filingDelayMs = 0;
+            int answerDelayMs = 0;
+            bool unheard = false;  // a device that answers nothing more never got it
+            bool silent = false;   // it files but its answer is lost
             {
                 std::lock_guard lock(mu_);
                 // Faults on 'A' count the length information over TCP too; a
-                // delay stands for a device that files a large clip first.
-                for (const Fault& fault : faultsFor('A'))
-                    if (fault.action == FaultAction::DelayAnswer) delayMs = fault.value;
-                lastLengthInfo_ = info;
-                if (count == received) {
-                    delayMs += filingMs(data.size());
-                    f.data = data.take();
-                    if (info.size() >= 8) {
-                        f.frames = info[4] | info[5] << 8 | info[6] << 16 | static_cast<std::uint32_t>(info[7]) << 24;
-                    }
-                    if (info.size() >= 12) f.sub = static_cast<std::uint16_t>(info[8] | info[9] << 8);
-                    // A full memory kept nothing: the count says so.
-                    if (!storeFormat(std::move(f))) received = 0;
+                // delay holds back the answer of a device that has filed.
+                for (const Fault& fault : faultsFor('A')) {
+                    if (fault.action == FaultAction::DelayAnswer) answerDelayMs = fault.value;
+                    if (fault.action == FaultAction::DropRequest) unheard = true;
+                    if (fault.action == FaultAction::DropAnswer) silent = true;
                 }
+                if (!unheard) lastLengthInfo_ = info;
+                if (whole && !unheard) filingDelayMs = filingMs(data.size());
             }
-            if (delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+            // Files what came whole; false when a full memory kept nothing.
+            const auto file = [&] {
+                f.data = data.take();
+                if (info.size() >= 8) {
+                    f.frames = info[4] | info[5] << 8 | info[6] << 16 | static_cast<std::uint32_t>(info[7]) << 24;
+                }
+                if (info.size() >= 12) f.sub = static_cast<std::uint16_t>(info[8] | info[9] << 8);
+                std::lock_guard lock(mu_);
+                return storeFormat(std::move(f));
+            };
+            if (unheard || silent) {
+                if (whole && !unheard && waitWhileRunning(filingDelayMs)) file();
+                // Silent until the PC gives up and closes the connection.
+                std::uint8_t byte = 0;
+                while (running_) {
+                    pollfd pfd{fd, POLLIN, 0};
+                    if (::poll(&pfd, 1, 10) > 0 && ::recv(fd, &byte, 1, 0) <= 0) break;
+                }
+                ::close(fd);
+                return;
+            }
+            // The clip is listed only once it is filed, and only then is its
+            // length confirmed: a PC asking meanwhile does not see it yet. A
+            // device switched off while it files keeps nothing.
+            if (!waitWhileRunning(filingDelayMs)) {
+                ::close(fd);
+                return;
+            }
+            // A full memory kept nothing: the count says so.
+            if (whole && !file()) received = 0;
+            if (!waitWhileConnected(fd, answerDelayMs)) {
+                ::close(fd);
+                return;
+            }
             sendAll(fd, {static_cast<std::uint8_t>(received), static_cast<std::uint8_t>(received >> 8),
                          static_cast<std::uint8_t>(received >> 16), static_cast<std::uint8_t>(received >> 24)});
             break;
