@@ -61,6 +61,7 @@ constexpr int kTextAelterSenden = 8983;      // "Soll der ältere Sendeplan des 
 constexpr int kTextTabellenFehler = 1953;    // "Fehler beim Laden der Tabellen"
 constexpr int kTextArchivVeraendert = 1300;  // "Archiv wurde verändert"
 constexpr int kTextSkriptSenden = 609;       // "Abspielliste senden"
+constexpr int kTextAbgleichGeaendert = 1678;  // "Gerätespeicherabgleich: Änderungen wurden übernommen"
 
 void Status(int nr) { Rufen(Dienste().StatusTextSetzen, "StatusTextSetzen", Text(nr)); }
 
@@ -111,6 +112,10 @@ class Ablauf {
   // The device is to get the tables as opened (they came from the archive,
   // or an empty plan stands in): none of them counts as what it holds.
   bool tabellenFaellig_ = false;
+  // The operator's reconciliation of the device memory changed the
+  // catalogue: the plan is to be sent. Marked once the plan is open, since
+  // loading the week plan and the table snapshot come after the dialog.
+  bool abgleichGeaendert_ = false;
 };
 
 // A plan made from a failed load replaces nothing unless the operator says
@@ -291,7 +296,7 @@ void Ablauf::TabellenLaden(bool ausArchiv, bool listenGelesen, ArchivStand stand
   if (!ausArchiv && listenGelesen && !nurAnzeigen_) {
     Status(1955);
     if (Rufen(Dienste().GeraetespeicherVergleichen, "GeraetespeicherVergleichen", false))
-      Rufen(Dienste().GeraetespeicherAbgleichen, "GeraetespeicherAbgleichen");
+      abgleichGeaendert_ = Rufen(Dienste().GeraetespeicherAbgleichen, "GeraetespeicherAbgleichen", false);
   }
   if (!leererPlan) ArchivStandPruefen(ausArchiv, stand);
 
@@ -516,6 +521,13 @@ Ergebnis Ablauf::Lauf() {
   // compared with: rows the opening made for itself are no change.
   if (!tabellenFaellig_) TabellenStandMerken();
   plan.bPlanOffen = true;
+  // What the operator took over or deleted in the comparison is no row the
+  // opening made for itself: it goes to the device and the archive.
+  if (abgleichGeaendert_) {
+    common::LogSchreiben("The device memory reconciliation changed the catalogue: the plan is marked to be sent");
+    plan.PlaySCRVeraltetSetzen(Text(kTextAbgleichGeaendert));
+    plan.SendenNoetig(Text(kTextAbgleichGeaendert));
+  }
   Rufen(Dienste().PlanUhrSchalten, "PlanUhrSchalten", true);
   TrennenPublic(a_.anzeige);
   if (nurAnzeigen_) k.Schreibschutz = true;

@@ -184,9 +184,10 @@ struct PlanDienste {
   // Main window: starts the page editor for the current device.
   std::function<void()> SeiteneditorStarten;
   // Main window: compares the device memory list with the catalogue (true:
-  // differences); the settings side then reconciles them unattended.
+  // differences); the settings side then reconciles them (true: the
+  // catalogue changed, so the plan is to be sent).
   std::function<bool()> GeraetespeicherVergleichen;
-  std::function<void()> GeraetespeicherAbgleichen;
+  std::function<bool()> GeraetespeicherAbgleichen;
   // Settings dialog at a page (2 channel pictures, 3 teletext ...), the focus
   // on the mixing formula when asked; the teletext defaults written once
   // into a new device INI.

@@ -31,7 +31,7 @@ void EinstellungenVerdrahten() {
   };
   // The device memory reconciliation, for opening a plan and the editor's
   // start and drops.
-  exchange::Dienste().GeraetespeicherAbgleichen = [] { GeraeteSpeicherAbgleichAusfuehren(); };
+  exchange::Dienste().GeraetespeicherAbgleichen = [] { return GeraeteSpeicherAbgleichAusfuehren().Geaendert; };
   Fenster().GeraeteSpeicherAbgleichen = [] { return GeraeteSpeicherAbgleichAusfuehren().Geaendert; };
   // The transfer window's picture fields write the current device's keys.
   exchange::Dienste().StandzeitGeaendert = [](std::int32_t frames, bool kanalbild) {

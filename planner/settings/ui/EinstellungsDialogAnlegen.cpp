@@ -115,8 +115,7 @@ TGeraeteKonfiguration* EinstellungsDialogAnlegen(QWidget* hauptfenster)
     auto* abgleich = new TGeraeteSpeicherAblgeichen(hauptfenster);
     const QPointer<TGeraeteSpeicherAblgeichen> abgleichZeiger(abgleich);
     exchange::Dienste().GeraetespeicherAbgleichen = [abgleichZeiger] {
-        if (abgleichZeiger)
-            abgleichZeiger->Zeigen();
+        return abgleichZeiger && abgleichZeiger->Zeigen().Geaendert;
     };
     dialog->Haken.GeraeteSpeicherAbgleichen =
         [abgleichZeiger](const std::vector<common::RGeraeteSpeicherAbgleichen>& zeilen) {

@@ -12,6 +12,8 @@
 
 #include "common/DataSets.h"
 #include "common/cDaten.h"
+#include "exchange/Auftragsliste.h"
+#include "exchange/Senden.h"
 #include "platform/IniFile.h"
 #include "planner/settings/ui/TGeraeteKonfiguration.h"
 #include "planner/settings/ui/TGeraeteSpeicherAblgeichen.h"
@@ -31,6 +33,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <utility>
 #include <iterator>
 #include <gtest/gtest.h>
 #include <set>
@@ -348,6 +351,79 @@ INSTANTIATE_TEST_SUITE_P(
                       Wahl{"FremdLoeschenMandelbrotBehalten", true, 964, 965, false, false, true},
                       Wahl{"NichtsTun", true, 965, 965, true, false, true}),
     [](const ::testing::TestParamInfo<Wahl>& i) { return std::string(i.param.was); });
+
+// What the opening's dialog took over is the plan's to send: the send
+// control lights up, closing the plan sends the catalogue to the device and
+// keeps it in the archive, and the next opening offers those rows no more.
+struct Gesendet {
+    const char* was;
+    int mandelbrot;           // the action chosen for clip 104 (0: the proposal)
+    bool mandelbrotGesendet;  // clip 104 still in the catalogue the device gets
+};
+
+class E2EGeraetespeicherAbgleichGesendet : public E2EGeraetespeicherAbgleich,
+                                           public ::testing::WithParamInterface<Gesendet>
+{};
+
+TEST_P(E2EGeraetespeicherAbgleichGesendet, WhatTheOpeningTookOverIsSentAtTheClose)
+{
+    const Gesendet w = GetParam();
+    // The player shows the demo's first picture when idle: its standard
+    // picture is on the device, so the opening itself queues nothing to send.
+    platform::IniFile geraeteIni(m_cfg.memoryDir / (std::to_string(kDemo) + ".ini"));
+    ASSERT_TRUE(geraeteIni.writeString("KavroDeck", "Standardbild", "101").ok());
+    TfSendeliste& f = starten({.speicherAbgleichAnnehmen = false});
+    const auto schliessen = [&] {
+        f.menVerbindungTrennen->trigger();
+        ASSERT_TRUE(WartenBis([] { return !exchange::Plan().bPlanOffen && !exchange::SendenLaeuft(); },
+                              std::chrono::seconds(120)))
+            << boxenText();
+    };
+    beantworten([w](TGeraeteSpeicherAblgeichen& d) {
+        if (w.mandelbrot)
+            aktionWaehlen(d, "Mandelbrot", w.mandelbrot);
+        ok(d);
+    });
+    ASSERT_NO_FATAL_FAILURE(oeffnen());
+    ASSERT_EQ(m_gezeigt, 1) << boxenText() << logText();
+    ASSERT_EQ(imKatalog(kFremd), "Fremder Clip");
+    const fs::path archiv = common::Zustand().pfad.Duplikat_Data;
+    ASSERT_FALSE(archiv.empty());
+    // The jobs the opening queued (this device's archive lacks its files)
+    // are taken off the list: the comparison's work alone is to be sent.
+    exchange::Auftraege().ListeLeeren();
+    antworten[texts::GetTextSprache(2548)] = texts::kIdNo;
+
+    ASSERT_TRUE(WartenBis([&] { return f.menSenden->isEnabled(); })) << "the change was never offered for sending";
+    const std::size_t logVorher = logText().size();
+    ASSERT_NO_FATAL_FAILURE(schliessen());
+    EXPECT_EQ(logText().find("closed unchanged", logVorher), std::string::npos) << logText();
+
+    const auto geraet = [this] {
+        const auto d = m_fake->file("Daten.xml");
+        return d ? std::string(d->begin(), d->end()) : std::string();
+    };
+    std::ifstream in(archiv / "Daten.xml", std::ios::binary);
+    const std::string imArchiv{std::istreambuf_iterator<char>(in), {}};
+    for (const auto& [wo, text] : {std::pair{"device", geraet()}, std::pair{"archive", imArchiv}}) {
+        EXPECT_NE(text.find("Fremder Clip"), std::string::npos) << wo << ":\n" << text;
+        EXPECT_EQ(text.find("Mandelbrot") != std::string::npos, w.mandelbrotGesendet) << wo << ":\n" << text;
+    }
+
+    // The next opening compares with what was sent: the clip taken over is
+    // no difference any more.
+    beantworten([](TGeraeteSpeicherAblgeichen& d) { d.btnAbbrechen->click(); });
+    ASSERT_NO_FATAL_FAILURE(oeffnen());
+    EXPECT_EQ(zeile("Fremder Clip"), nullptr) << boxenText();
+    EXPECT_EQ(m_gezeigt, w.mandelbrotGesendet ? 1 : 0) << boxenText();
+    EXPECT_EQ(zeile("Mandelbrot") != nullptr, w.mandelbrotGesendet);
+    delete m_wache;
+}
+
+INSTANTIATE_TEST_SUITE_P(Wahlen, E2EGeraetespeicherAbgleichGesendet,
+                         ::testing::Values(Gesendet{"Vorschlaege", 0, false},
+                                           Gesendet{"MandelbrotBehalten", 965, true}),
+                         [](const ::testing::TestParamInfo<Gesendet>& i) { return std::string(i.param.was); });
 
 // The settings button compares what the device holds at that moment: the
 // differences left open at the opening, then a clip that came after it; with

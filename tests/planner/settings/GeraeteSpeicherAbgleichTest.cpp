@@ -406,7 +406,8 @@ TEST_F(AbgleichTest, DieSeamsStartenDenLauf) {
   Katalogeintrag(12, "Alt", 500, false);
   Zustand().GeraeteSpeicherAbgleichListe = {Eintrag(2, 12, 12, "Neu", 500, false)};
   ASSERT_TRUE(exchange::Dienste().GeraetespeicherAbgleichen);
-  exchange::Dienste().GeraetespeicherAbgleichen();
+  // The opening learns that the catalogue changed: it marks the plan to be sent.
+  EXPECT_TRUE(exchange::Dienste().GeraetespeicherAbgleichen());
   EXPECT_EQ(Geladen(12)->Name, "Neu");
   Zustand().GeraeteSpeicherAbgleichListe = {Eintrag(2, 12, 12, "Neuer", 500, false)};
   ASSERT_TRUE(Fenster().GeraeteSpeicherAbgleichen);
