@@ -235,13 +235,24 @@ void NitSeite::zelleGewaehlt(int zeile, int spalte)
     pruefungZeigen(zeile, spalte, item ? item->text().toStdString() : std::string());
 }
 
+// The label's text: the check's message followed by the allowed values,
+// named once (a list check's message names them itself).
+static std::string MitPruefung(const std::string& meldung, std::string_view pruefung)
+{
+    if (meldung.empty())
+        return std::string(pruefung);
+    if (meldung.size() >= pruefung.size() && meldung.ends_with(pruefung))
+        return meldung;
+    return meldung + " " + std::string(pruefung);
+}
+
 void NitSeite::pruefungZeigen(int zeile, int spalte, const std::string& text)
 {
     if (zeile < 1 || spalte < 0 || spalte >= kNitSpalten || !Tabelle.ZelleEditierbar(spalte))
         return;
     const std::string pruefung(NitSpalten()[static_cast<std::size_t>(spalte)].Pruefung);
     const std::string meldung = text.empty() ? std::string() : proofnit(text, pruefung);
-    lblNItError->setText(q(meldung.empty() ? pruefung : meldung + " " + pruefung));
+    lblNItError->setText(q(MitPruefung(meldung, pruefung)));
 }
 
 void NitSeite::zelleGeaendert(int zeile, int spalte)
@@ -251,7 +262,7 @@ void NitSeite::zelleGeaendert(int zeile, int spalte)
     const std::string text = grdNIT->item(zeile, spalte)->text().toStdString();
     const std::string meldung = Tabelle.ZelleSetzen(zeile - 1, spalte, text);
     const std::string_view pruefung = NitSpalten()[static_cast<std::size_t>(spalte)].Pruefung;
-    lblNItError->setText(q(meldung + " " + std::string(pruefung)));
+    lblNItError->setText(q(MitPruefung(meldung, pruefung)));
     geaendertMelden(2234);
 }
 

@@ -140,9 +140,8 @@ TEST_F(NitFenster, AWrongValueIsShownWhileItIsTypedAndWhenItsCellIsChosenAgain) 
   ASSERT_TRUE(fertig.wait(5000));
   const int qam = NitSpalteVon("qam");
   const int tsid = NitSpalteVon("tsid");
-  // The list check's message names the list, and the label adds the check.
-  const QString ausserhalb =
-      QString::fromStdString(texts::GetTextSprache(1915)) + " 16,32,64,128,256 16,32,64,128,256";
+  // The list check's message names the list, once.
+  const QString ausserhalb = QString::fromStdString(texts::GetTextSprache(1915)) + " 16,32,64,128,256";
   grid.setCurrentCell(1, qam);
   grid.editItem(grid.item(1, qam));
   auto* feld = grid.findChild<QLineEdit*>();
