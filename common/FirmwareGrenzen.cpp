@@ -95,6 +95,8 @@ bool FirmwareAb(std::int32_t schwelle) { return Zustand().oKavro.Firmware >= sch
 
 bool GeraetVirtuell() { return Zustand().oKavro.Offline; }
 
+bool GeraetHatAudioOption() { return FirmwareAb(FirmwareVersion().FwAudio) || GeraetVirtuell(); }
+
 bool IstNeuesGeraet(std::int32_t devCode) { return devCode == 205 || devCode == 209 || devCode == 211; }
 
 bool IstMehrPlayerGeraet(std::int32_t devCode) { return devCode == 209 || devCode == 211; }

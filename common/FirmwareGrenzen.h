@@ -52,6 +52,11 @@ bool FirmwareAb(std::int32_t schwelle);
 // The current device is worked on without a connection (`Offline`).
 bool GeraetVirtuell();
 
+// The device takes audio items and the play script's audio switches: its
+// firmware reaches the audio threshold, or it is worked on without a
+// connection.
+bool GeraetHatAudioOption();
+
 // Device codes of the newer family (205, 209, 211).
 bool IstNeuesGeraet(std::int32_t devCode);
 // Devices with more than one player: 209 (two) and 211 (four).

@@ -108,10 +108,6 @@ void SendeLauf::fehlerLoggen(const std::string& text) const {
 
 void DateiSendenUmgebungSetzen(DateiSendenUmgebung umgebung) { Umgebung() = std::move(umgebung); }
 
-bool GeraetHatAudioOption() {
-  return common::FirmwareAb(common::FirmwareVersion().FwAudio) || common::GeraetVirtuell();
-}
-
 std::int32_t DateiSendenPublic(DateiSendenDaten& d) {
   if (laeuft.exchange(true)) {
     d.ErrorCode = E::Fehler;

@@ -75,14 +75,9 @@ struct DateiSendenUmgebung {
   // Free bytes of the file system of the archive folder. Empty: the file system's figure.
   std::function<bool(const std::filesystem::path&, std::uint64_t& frei)> freierPlatz;
   // Whether the current device may play audio items. Empty: no. The
-  // program puts in `GeraetHatAudioOption`.
+  // program puts in `common::GeraetHatAudioOption`.
   std::function<bool()> audioOption;
 };
 void DateiSendenUmgebungSetzen(DateiSendenUmgebung umgebung);
-
-// The current device has the audio option: its firmware reaches the audio
-// threshold (the one of the play script's audio switches and the audio
-// choices), or it is a virtual device, worked on without a connection.
-bool GeraetHatAudioOption();
 
 }  // namespace kavro::exchange

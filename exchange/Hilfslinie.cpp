@@ -111,7 +111,7 @@ bool HilfslinieSenden(std::string& fehler) {
       Rufen(dienste.ManuellerStartSetzen, "ManuellerStartSetzen", zelle.ID, zelle.AudioGesetzt ? zelle.Audiokanal : 0,
             static_cast<std::int32_t>(start), heuteDatum);
       if (zelle.Wiederholen == -1) schalter += "/R";
-      if (common::FirmwareAb(common::FirmwareVersion().FwAudio) || Zustand().oKavro.Offline)
+      if (common::GeraetHatAudioOption())
         schalter += zelle.AudioGesetzt ? "/U" + std::to_string(zelle.Audiokanal) : std::string("/U0");
     }
     fensterEnde += zelle.Dauer;

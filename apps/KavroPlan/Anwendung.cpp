@@ -5,6 +5,7 @@
 #include "common/DateiFunktionen.h"
 #include "common/DateiSperre.h"
 #include "common/DatenLog.h"
+#include "common/FirmwareGrenzen.h"
 #include "common/GeaenderteTabellen.h"
 #include "common/Log.h"
 #include "common/ProgrammPfade.h"
@@ -263,7 +264,7 @@ void Anwendung::transferVerdrahten()
     m_transfer = std::make_unique<exchange::ui::TDateienTabelle>(exchange::Auftraege(), m_hauptfenster.get());
     // Its jobs send audio files to a device that has the audio option.
     exchange::DateiSendenUmgebung umgebung;
-    umgebung.audioOption = &exchange::GeraetHatAudioOption;
+    umgebung.audioOption = &common::GeraetHatAudioOption;
     exchange::DateiSendenUmgebungSetzen(std::move(umgebung));
     exchange::ui::TDateienTabelle* t = m_transfer.get();
     planner::TransferDienste& d = planner::Transfer();

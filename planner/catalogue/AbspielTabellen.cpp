@@ -64,7 +64,7 @@ AbspielNachschlag AbspielNachschlagAusTabellen(std::int32_t senderID) {
     if (p.Nr == nr) n.Standardbild = p.Standardbild;
   common::PlaySCRStatusLesen();
   n.ScriptVersion = z.oKavro.PlaySCRVersion;
-  n.AudioSchalter = common::FirmwareAb(common::FirmwareVersion().FwAudio) || common::GeraetVirtuell();
+  n.AudioSchalter = common::GeraetHatAudioOption();
   for (int tag = 0; tag < 7; ++tag)
     n.Tagesnamen[static_cast<std::size_t>(tag)] = texts::GetTextSprache(tag == 0 ? 940 : 933 + tag);
   n.AutostartName = texts::GetTextSprache(890);

@@ -21,7 +21,7 @@ std::vector<AudioEintrag> BlockStartAudioListe() {
 }
 
 bool BlockStartAudioAngeboten() {
-  return common::FirmwareAb(common::FirmwareVersion().FwAudio) || common::GeraetVirtuell();
+  return common::GeraetHatAudioOption();
 }
 
 int AudioIndex(const std::vector<AudioEintrag>& liste, std::int32_t nr) {

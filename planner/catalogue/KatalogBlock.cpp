@@ -131,7 +131,7 @@ void Katalog::BlockLaden() {
     grdBlock.GridLeeren();
     if (grdBlock.RowHeight(1) <= 0) grdBlock.SetRowHeight(1, KatalogGrid::StandardHoehe);
 
-    const bool audioErlaubt = common::FirmwareAb(common::FirmwareVersion().FwAudio) || common::GeraetVirtuell();
+    const bool audioErlaubt = common::GeraetHatAudioOption();
     const TTabelle& t = TabelleBlock;
     for (std::size_t i = 0; i < liste.size(); ++i) {
       const ListenBlock& e = liste[i];

@@ -112,7 +112,7 @@ void LaufendeKopieKuerzen(std::int64_t start) {
 std::string BlockStartSchalter(TBlockStart para, bool repeat, std::int32_t audio) {
   std::string s = common::BlockStartInString(para);
   if (repeat) s += " /R";
-  if (audio >= 0 && (common::FirmwareAb(common::FirmwareVersion().FwAudio) || common::GeraetVirtuell()))
+  if (audio >= 0 && common::GeraetHatAudioOption())
     s += " /U" + std::to_string(audio);
   return s;
 }

@@ -60,7 +60,7 @@ devicelink::LinkView* TransferGauge() {
   return exchange::Rufen(Transfer().Gauge, "TransferDienste.Gauge", static_cast<devicelink::LinkView*>(nullptr));
 }
 
-bool AudioSchalter() { return common::FirmwareAb(common::FirmwareVersion().FwAudio) || common::GeraetVirtuell(); }
+bool AudioSchalter() { return common::GeraetHatAudioOption(); }
 
 std::int32_t GewaehlterPlan(const StartHaltUmgebung& u) { return u.SenderID ? u.SenderID() : 0; }
 // Without a chosen week plan there is no player to send to: the writer would

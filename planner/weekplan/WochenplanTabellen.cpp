@@ -231,7 +231,7 @@ WochenplanEingaben WochenplanLageLesen(std::int32_t senderID, const WochenplanAn
   e.LaufenderBlockGeloescht = ansicht.LaufenderBlockGeloescht;
   // The numbers the device's play script gives the entries.
   e.ScriptVersion = common::Zustand().oKavro.PlaySCRVersion;
-  e.AudioAbFirmware = common::FirmwareAb(common::FirmwareVersion().FwAudio) || common::GeraetVirtuell();
+  e.AudioAbFirmware = common::GeraetHatAudioOption();
   e.SendestatusAngezeigt = ansicht.SendestatusAngezeigt;
   e.TagSichtbar = ansicht.TagSichtbar;
   e.Farben = ansicht.Farben;

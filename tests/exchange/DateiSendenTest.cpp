@@ -149,7 +149,7 @@ TEST(DateiSendenRegeln, TheAudioOptionFollowsTheFirmwareOrAVirtualDevice) {
     k.Firmware = f.firmware;
     k.Offline = f.offline;
     common::FirmwareGrenzenSetzen();
-    EXPECT_EQ(GeraetHatAudioOption(), f.option) << f.name;
+    EXPECT_EQ(common::GeraetHatAudioOption(), f.option) << f.name;
   }
   k = vorher;
   common::FirmwareGrenzenSetzen();

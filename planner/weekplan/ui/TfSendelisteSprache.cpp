@@ -154,7 +154,7 @@ void TfSendeliste::AudioListeLaden()
     AudioListeEingabe e;
     e.ControlerArt = k.ControlerArt;
     e.Speicherklasse = m_faehigkeiten.Speicherklasse;
-    e.encoderAudio = common::FirmwareAb(common::FirmwareVersion().FwAudio) || common::GeraetVirtuell();
+    e.encoderAudio = common::GeraetHatAudioOption();
     const Wochenplanwahl wahl =
         exchange::Rufen(Hauptfenster().WochenplanWahl, "HauptfensterDienste.WochenplanWahl", Wochenplanwahl{});
     if (wahl.Gewaehlt() >= 0)
