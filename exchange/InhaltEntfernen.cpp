@@ -1,11 +1,14 @@
 #include "exchange/InhaltEntfernen.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include "common/GeraeteIni.h"
 #include "common/Log.h"
+#include "common/ZahlenTexte.h"
 #include "common/cDaten.h"
 #include "common/cVerzeichnis.h"
 #include "common/texts/MsgBox.h"
@@ -21,18 +24,24 @@ namespace fs = std::filesystem;
 namespace {
 
 // A clip lies in the archive as "%.4d.mpg" (MPEG-2) or "%.4d.ts" (H.264,
-// H.265); both go, whichever the item was.
-void ArchivDateienLoeschen(std::int32_t nummer) {
+// H.265); both go, whichever the item was. True when a file went.
+bool ArchivDateienLoeschen(std::int32_t nummer) {
   const std::string& archiv = common::Zustand().pfad.Duplikat;
-  if (archiv.empty()) return;
+  if (archiv.empty()) return false;
   char stamm[16];
   std::snprintf(stamm, sizeof stamm, "%.4d", static_cast<int>(nummer));
+  bool geloescht = false;
   for (const char* endung : {".mpg", ".ts"}) {
     const fs::path datei = fs::path(archiv) / (std::string(stamm) + endung);
     std::error_code ec;
-    if (fs::remove(datei, ec)) common::LogSchreiben(datei.string() + " was deleted");
-    else if (ec) common::LogSchreiben(datei.string() + " could not be deleted: " + ec.message());
+    if (fs::remove(datei, ec)) {
+      common::LogSchreiben(datei.string() + " was deleted");
+      geloescht = true;
+    } else if (ec) {
+      common::LogSchreiben(datei.string() + " could not be deleted: " + ec.message());
+    }
   }
+  return geloescht;
 }
 
 }  // namespace
@@ -62,6 +71,19 @@ bool ClipAusGeraetLoeschen(std::int32_t nummer) {
 
 void DatenArrayEintragEntfernen(std::int32_t nummer, common::PDatenArray& liste) {
   std::erase_if(liste, [nummer](const common::DatenArray& e) { return e.Nr == nummer; });
+}
+
+bool ArchivKopieEntfernen(std::int32_t nummer) {
+  common::KavroZustand& z = common::Zustand();
+  if (z.pfad.Duplikat.empty()) return false;
+  const bool dateiWeg = ArchivDateienLoeschen(nummer);
+  const std::size_t vorher = z.ArchivSpeicher.size();
+  DatenArrayEintragEntfernen(nummer, z.ArchivSpeicher);
+  if (!dateiWeg && z.ArchivSpeicher.size() == vorher) return false;
+  common::ArchivIniWriteString(
+      "ArchivGeändert",
+      common::DatumZeitStempel(std::chrono::time_point_cast<std::chrono::seconds>(common::PcZeitJetzt())));
+  return true;
 }
 
 void GeraetespeicherEintragEntfernen(std::int32_t nummer) {

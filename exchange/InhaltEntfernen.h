@@ -15,6 +15,13 @@ namespace kavro::exchange {
 // touched. A device refusal shows a box (texts 415-417) and keeps the rest.
 bool ClipAusGeraetLoeschen(std::int32_t nummer);
 
+// The archive keeps no copy of the item any more: its files "NNNN.mpg" and
+// "NNNN.ts" go, and its entry in the archive's memory list, so that no
+// archive reconcile brings it back to the device. The archive INI is stamped
+// as changed when anything went; false when nothing did (or there is no
+// archive). The device is not touched.
+bool ArchivKopieEntfernen(std::int32_t nummer);
+
 // Removes the number from the device memory list and its archive copy.
 void GeraetespeicherEintragEntfernen(std::int32_t nummer);
 // Removes every entry whose Nr is the number; the others keep their order.

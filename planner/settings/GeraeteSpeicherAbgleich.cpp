@@ -18,6 +18,7 @@
 #include "exchange/ClipName.h"
 #include "exchange/DatenAusGeraetespeicher.h"
 #include "exchange/GeraeteAbfragen.h"
+#include "exchange/InhaltEntfernen.h"
 #include "exchange/LoeschFehler.h"
 #include "exchange/NichtVerdrahtet.h"
 #include "exchange/PlanDienste.h"
@@ -297,7 +298,13 @@ void GeraeteSpeicherAbgleich::zeileAnwenden(Lauf& lauf, RGeraeteSpeicherAbgleich
     (void)AusGeraetLoeschen(e, abbrechen);
     if (abbrechen) lauf.ende = true;
   } else if (e.Unterschied == 4 && loeschen) {
-    if (AusKatalogLoeschen(e, ergebnis)) ergebnis.Geaendert = true;
+    if (AusKatalogLoeschen(e, ergebnis)) {
+      ergebnis.Geaendert = true;
+      // The archive's copy would bring the clip back: its reconcile makes
+      // the device hold what the archive holds.
+      if (e.DatenBildNr > 0 && exchange::ArchivKopieEntfernen(e.DatenBildNr))
+        Protokoll("archive copy of " + std::to_string(e.DatenBildNr) + " removed (\"" + e.DatenName + "\")");
+    }
   } else if (e.Unterschied == 2 && uebernehmen) {
     if (e.DatenID == 0) {
       Protokoll("rename with DatenID 0 skipped (\"" + e.GeraetName + "\")");

@@ -6,13 +6,20 @@
 // what the device, the catalogue and the block "Demo Clips" hold afterwards.
 // A run over some hundred items shows its progress while the window lives,
 // stops on "Abbrechen" with what it did kept and saved (the rest is offered
-// again by the next comparison), and writes each INI file once.
+// again by the next comparison), and writes each INI file once. A clip the
+// operator deleted stays deleted when the archive reconcile ("Archiv
+// Abgleichen", KavroSync's master reconcile) makes the device hold what the
+// archive holds.
 #include "DemoGeraetFixture.h"
 #include "SchreibZaehler.h"
 
 #include "common/DataSets.h"
+#include "common/GeraeteSpeicherListe.h"
 #include "common/cDaten.h"
+#include "exchange/AuftragsLauf.h"
 #include "exchange/Auftragsliste.h"
+#include "exchange/ui/TDateienTabelle.h"
+#include "support/Angeboten.h"
 #include "exchange/Senden.h"
 #include "platform/IniFile.h"
 #include "planner/settings/ui/TGeraeteKonfiguration.h"
@@ -73,6 +80,9 @@ protected:
         ASSERT_NO_FATAL_FAILURE(speicherAendern());
         PlanInstallation i = demoInstallation();
         i.getDataOnLoad = false;
+        // The archive reconcile runs the installed KavroSync, which tags the
+        // archive's clips with KavroConv.
+        i.programme = {{"KavroSync", KAVROSYNC_PROGRAMM}, {"KavroConv", KAVROCONV_PROGRAMM}};
         einrichten(i);
     }
 
@@ -578,6 +588,138 @@ TEST_F(E2EGeraetespeicherAbgleich, AManyItemRunShowsItsProgressStopsOnCancelAndW
     ASSERT_EQ(m_gezeigt, 1) << boxenText();
     EXPECT_EQ(static_cast<int>(m_zeilen.size()), gesamt - gestopptBei);
 }
+
+// The archive holds a copy of clip 104 (now only in the catalogue) and one of
+// clip 105 (only on the device), each with its line in the archive's memory
+// list, as a send leaves them. The operator deletes 105 and chooses for 104;
+// then the archive reconcile ("Archiv Abgleichen" in the transfer list,
+// worked by F10: KavroSync's master reconcile) makes the device hold what the
+// archive holds. A clip the operator deleted is not the archive's to bring
+// back; one the operator kept in the catalogue comes back.
+struct ArchivFall {
+    const char* was;
+    int mandelbrot;          // the action chosen for clip 104
+    bool mandelbrotZurueck;  // the reconcile brings 104 back to the device
+};
+
+class E2EGeraetespeicherAbgleichArchiv : public E2EGeraetespeicherAbgleich,
+                                         public ::testing::WithParamInterface<ArchivFall>
+{
+protected:
+    // The file of a clip and its line in the archive's memory list, the
+    // line made from the list's line of `vorlage` (its sizes and format).
+    void archivKopie(std::uint32_t nr, const fs::path& datei, std::uint32_t vorlage, const std::string& name)
+    {
+        const fs::path archiv = m_installation.path() / "Data" / "Archiv" / std::to_string(kDemo);
+        char stamm[16];
+        std::snprintf(stamm, sizeof stamm, "%.4u", nr);
+        std::error_code ec;
+        fs::copy_file(datei, archiv / (std::string(stamm) + ".mpg"), fs::copy_options::overwrite_existing, ec);
+        ASSERT_FALSE(ec) << datei << ": " << ec.message();
+        const fs::path liste = archiv / "Data" / common::GeraetespeicherArchivDatei;
+        common::PDatenArray eintraege;
+        common::GeraetespeicherDateiInArray(liste, eintraege);
+        common::DatenArray neu;
+        for (const common::DatenArray& e : eintraege)
+            if (e.BildNr == static_cast<std::int32_t>(vorlage))
+                neu = e;
+        ASSERT_EQ(neu.BildNr, static_cast<std::int32_t>(vorlage)) << "the archive's list lacks " << vorlage;
+        std::erase_if(eintraege, [nr](const common::DatenArray& e) { return e.BildNr == static_cast<std::int32_t>(nr); });
+        neu.Nr = neu.BildNr = static_cast<std::int32_t>(nr);
+        neu.Name = name;
+        eintraege.push_back(neu);
+        ASSERT_TRUE(common::GeraetespeicherDateiSchreiben(liste, eintraege).ok());
+    }
+
+    // The transfer list's rows (for failure messages).
+    static std::string listeText()
+    {
+        const exchange::Auftragsliste& l = exchange::Auftraege();
+        std::string s;
+        for (int r = 1; r <= l.Anzahl(); ++r)
+            s += l.Zeile(r).Zellen[exchange::Spalte::Name] + " | " + l.Zeile(r).Zellen[exchange::Spalte::Status] + "\n";
+        return s;
+    }
+
+    // The row of the archive reconcile; 0 when there is none.
+    static int archivZeile()
+    {
+        const exchange::Auftragsliste& l = exchange::Auftraege();
+        for (int r = 1; r <= l.Anzahl(); ++r)
+            if (l.Zeile(r).Auftrag.ArchivAbgleich)
+                return r;
+        return 0;
+    }
+};
+
+TEST_P(E2EGeraetespeicherAbgleichArchiv, AClipTheOperatorDeletedIsNotBroughtBackByTheArchiveReconcile)
+{
+    const ArchivFall w = GetParam();
+    const fs::path inhalt = m_home.path() / "inhalt";
+    ASSERT_NO_FATAL_FAILURE(archivKopie(kMandelbrot, inhalt / "0104.mpg", kMandelbrot, "Mandelbrot"));
+    ASSERT_NO_FATAL_FAILURE(archivKopie(kFremd, inhalt / "0103.mpg", kTestclip, "Fremder Clip"));
+    TfSendeliste& f = starten({.speicherAbgleichAnnehmen = false});
+    beantworten([w](TGeraeteSpeicherAblgeichen& d) {
+        aktionWaehlen(d, "Fremder Clip", 964);
+        aktionWaehlen(d, "Mandelbrot", w.mandelbrot);
+        ok(d);
+    });
+    ASSERT_NO_FATAL_FAILURE(oeffnen());
+    ASSERT_EQ(m_gezeigt, 1) << boxenText() << logText();
+    ASSERT_FALSE(m_fake->format(m_clipTyp, kFremd).has_value()) << "the deletion did not reach the device";
+    ASSERT_FALSE(m_fake->format(m_clipTyp, kMandelbrot).has_value());
+
+    // The opening queues the reconcile only for what the archive still
+    // holds and the device lacks.
+    exchange::Auftragsliste& liste = exchange::Auftraege();
+    EXPECT_EQ(archivZeile() > 0, w.mandelbrotZurueck) << listeText();
+    // Whatever queued it, the run is the archive reconcile alone.
+    liste.ListeLeeren();
+    liste.UebertragungZuruecksetzen();
+    liste.Anfrage.DateiListe = {texts::GetTextSprache(2584)};
+    liste.Anfrage.ArchivAbgleichAuftrag = true;
+    liste.Anfrage.GeraeteDatenAuftrag = true;
+    ASSERT_GT(liste.DateienLaden(0, false), 0) << listeText();
+    ASSERT_GT(archivZeile(), 0);
+
+    // The row's status as the run leaves it (a done row leaves the list).
+    std::string status;
+    const auto vorher = liste.ZeileGeaendert;
+    liste.ZeileGeaendert = [&, vorher](int z) {
+        if (vorher)
+            vorher(z);
+        if (z >= 1 && z <= liste.Anzahl() && liste.Zeile(z).Auftrag.ArchivAbgleich)
+            status = liste.Zeile(z).Zellen[exchange::Spalte::Status];
+    };
+    antworten[texts::GetTextSprache(2548)] = texts::kIdNo;
+    ASSERT_TRUE(kavro::testsupport::AngebotenAusloesen(f.Dateienbertragen1));
+    exchange::AuftragsLauf& lauf = m_anwendung->transfer()->Lauf();
+    const bool fertig = WartenBis([&] { return !lauf.Laeuft() && archivZeile() == 0; }, std::chrono::seconds(180));
+    liste.ZeileGeaendert = vorher;
+    ASSERT_TRUE(fertig) << listeText() << boxenText() << logText();
+    ASSERT_EQ(status.rfind(texts::GetTextSprache(1590), 0), 0u) << status << "\n" << logText();
+
+    EXPECT_FALSE(m_fake->format(m_clipTyp, kFremd).has_value()) << "the reconcile brought the deleted clip 105 back";
+    EXPECT_EQ(m_fake->format(m_clipTyp, kMandelbrot).has_value(), w.mandelbrotZurueck) << logText();
+    EXPECT_EQ(imKatalog(kFremd), "<none>");
+    EXPECT_EQ(imKatalog(kMandelbrot) != "<none>", w.mandelbrotZurueck);
+
+    // The next opening finds device and catalogue agreeing.
+    beantworten([](TGeraeteSpeicherAblgeichen& d) { d.btnAbbrechen->click(); });
+    f.menVerbindungTrennen->trigger();
+    ASSERT_TRUE(WartenBis([] { return !exchange::Plan().bPlanOffen && !exchange::SendenLaeuft(); },
+                          std::chrono::seconds(120)))
+        << boxenText();
+    ASSERT_NO_FATAL_FAILURE(oeffnen());
+    EXPECT_EQ(m_gezeigt, 0) << boxenText();
+    EXPECT_TRUE(m_zeilen.empty()) << (m_zeilen.empty() ? "" : m_zeilen.front().geraet.toStdString());
+    delete m_wache;
+}
+
+INSTANTIATE_TEST_SUITE_P(Wahlen, E2EGeraetespeicherAbgleichArchiv,
+                         ::testing::Values(ArchivFall{"MandelbrotLoeschen", 964, false},
+                                           ArchivFall{"MandelbrotBehalten", 965, true}),
+                         [](const ::testing::TestParamInfo<ArchivFall>& i) { return std::string(i.param.was); });
 
 }  // namespace
 }  // namespace kavro::kavroplan::test
