@@ -11,6 +11,15 @@
 
 namespace kavro::exchange {
 
+// What the upload of the NIT page's table came to.
+enum class NitHochladenErgebnis {
+  Gesendet,         // the device has the table
+  // Refused by its cells' check: the operator was told in the NIT's own box,
+  // the send goes on without it and the table waits for the next send.
+  Zurueckgehalten,
+  Fehlgeschlagen,   // the upload failed; the reason for the send's report
+};
+
 // --- Transfer window: what the catalogue answers about its folders, blocks
 // and FTP connection.
 struct KatalogVerzeichnis {
@@ -255,8 +264,8 @@ struct PlanDienste {
   // copy into the backup folder sBackup ("" none); the reason in fehler.
   std::function<void(const std::string& sBackup, std::string& fehler)> ZTWDateienSenden;
   // Settings dialog: uploads the network table (Plan().bNitGeaendert was
-  // set); the reason in fehler.
-  std::function<void(std::string& fehler)> NitHochladen;
+  // set); the reason of a failure in fehler.
+  std::function<NitHochladenErgebnis(std::string& fehler)> NitHochladen;
   // Main window: reads the players' local scripts into today's play list.
   std::function<void()> SendeListeAbJetztLaden;
   // Main window: makes the play scripts of the open plan and sends them

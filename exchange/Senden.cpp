@@ -184,9 +184,18 @@ bool Senden(const std::string& sBackup, devicelink::LinkView* gauge, std::string
   }
   if (plan.bNitGeaendert) {
     f.clear();
-    Rufen(Dienste().NitHochladen, "NitHochladen", f);
-    Anhaengen(sFehler, f);
-    if (f.empty()) plan.bNitGeaendert = false;
+    switch (Rufen(Dienste().NitHochladen, "NitHochladen", NitHochladenErgebnis::Fehlgeschlagen, f)) {
+      case NitHochladenErgebnis::Gesendet:
+        plan.bNitGeaendert = false;
+        break;
+      case NitHochladenErgebnis::Zurueckgehalten:
+        // Its own box named the cell: no failure of the send, which went on.
+        common::DatenLogSchreiben("The NIT was held back: " + f);
+        break;
+      case NitHochladenErgebnis::Fehlgeschlagen:
+        Anhaengen(sFehler, f.empty() ? std::string("NIT") : f);
+        break;
+    }
   }
   if (k.SendeplanBearbeiten) {
     Status(2010);

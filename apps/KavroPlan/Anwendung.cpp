@@ -172,8 +172,7 @@ bool Anwendung::formenErzeugen(QString& fehler)
     m_einstellungen = einstellungen;
     // Saving the plan uploads the NIT page's table when it was changed.
     exchange::Dienste().NitHochladen = [dialog = QPointer(einstellungen)](std::string& fehler) {
-        if (dialog)
-            dialog->Nit->NITSpeichernSenden(fehler);
+        return dialog ? dialog->Nit->NITSpeichernSenden(fehler) : exchange::NitHochladenErgebnis::Fehlgeschlagen;
     };
     // The logo dialog, created once: catalogue logos and the send-plan page's banners.
     kavro::planner::settings::ui::TLogoAnlegen(m_hauptfenster.get());

@@ -220,7 +220,10 @@ TEST_F(PlanSenden, AFullSendSendsScriptsEpgListsAndReplacesTheChangedTablesInOne
   Dienste().SendeListeAbJetztLaden = [&] { haken.push_back("SendeListe"); };
   Dienste().PlayStatusAktualisieren = [&] { haken.push_back("PlayStatus"); };
   bool meldungenImLauf = true;
-  Dienste().NitHochladen = [&](std::string&) { meldungenImLauf = texts::MeldungenErlaubt(); };
+  Dienste().NitHochladen = [&](std::string&) {
+    meldungenImLauf = texts::MeldungenErlaubt();
+    return NitHochladenErgebnis::Gesendet;
+  };
   Plan().bNitGeaendert = true;
   texts::MeldungenErlaubtSetzen(true);
 
@@ -405,24 +408,39 @@ TEST_F(PlanSenden, WithPlanEditingOffOnlyPagesAndNetworkTableAreSent) {
   common::KavroGeraet& k = common::Zustand().oKavro;
   k.SendeplanBearbeiten = false;
   k.VideotextBearbeiten = true;
-  Plan().bNitGeaendert = true;
-  std::vector<std::string> haken;
-  Dienste().ZTWDateienSenden = [&](const std::string&, std::string&) { haken.push_back("ZTW"); };
-  Dienste().NitHochladen = [&](std::string& f) {
-    haken.push_back("NIT");
-    f = "NIT abgelehnt";
+  // What the upload came to decides the send's outcome and whether the
+  // table still waits: a table its check held back was told in its own box
+  // and fails nothing.
+  struct Fall {
+    NitHochladenErgebnis ergebnis;
+    bool ok;
+    const char* fehler;
+    bool wartet;
   };
-  const auto datum = fs::last_write_time(arbeit("Daten.xml"));
+  for (const Fall& fall : {Fall{NitHochladenErgebnis::Fehlgeschlagen, false, "NIT abgelehnt -- ", true},
+                           Fall{NitHochladenErgebnis::Zurueckgehalten, true, "", true},
+                           Fall{NitHochladenErgebnis::Gesendet, true, "", false}}) {
+    SCOPED_TRACE(static_cast<int>(fall.ergebnis));
+    Plan().bNitGeaendert = true;
+    std::vector<std::string> haken;
+    Dienste().ZTWDateienSenden = [&](const std::string&, std::string&) { haken.push_back("ZTW"); };
+    Dienste().NitHochladen = [&](std::string& f) {
+      haken.push_back("NIT");
+      f = fall.ergebnis == NitHochladenErgebnis::Gesendet ? "" : "NIT abgelehnt";
+      return fall.ergebnis;
+    };
+    const auto datum = fs::last_write_time(arbeit("Daten.xml"));
 
-  std::string sFehler;
-  EXPECT_FALSE(SendenFunc1(TSendenArt::Senden, sFehler, true));
-  EXPECT_EQ(sFehler, "NIT abgelehnt -- ");
-  EXPECT_EQ(haken, (std::vector<std::string>{"ZTW", "NIT"}));
-  EXPECT_TRUE(Plan().bNitGeaendert);  // the upload failed: still to send
-  EXPECT_TRUE(planEreignisse().empty());
-  EXPECT_EQ(fs::last_write_time(arbeit("Daten.xml")), datum);
-  EXPECT_FALSE(fs::exists(sicherung() / "Daten.xml"));
-  EXPECT_FALSE(statusGezeigt(2010));
+    std::string sFehler;
+    EXPECT_EQ(SendenFunc1(TSendenArt::Senden, sFehler, true), fall.ok);
+    EXPECT_EQ(sFehler, fall.fehler);
+    EXPECT_EQ(haken, (std::vector<std::string>{"ZTW", "NIT"}));
+    EXPECT_EQ(Plan().bNitGeaendert, fall.wartet);
+    EXPECT_TRUE(planEreignisse().empty());
+    EXPECT_EQ(fs::last_write_time(arbeit("Daten.xml")), datum);
+    EXPECT_FALSE(fs::exists(sicherung() / "Daten.xml"));
+    EXPECT_FALSE(statusGezeigt(2010));
+  }
 }
 
 TEST_F(PlanSenden, AFailedSessionCheckEndsTheRunBeforeTheDeviceIsTouched) {

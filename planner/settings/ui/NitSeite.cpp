@@ -291,13 +291,17 @@ void NitSeite::btnNitDelClick()
     btnNitDel->setEnabled(grdNIT->currentRow() >= 1 && grdNIT->currentRow() <= Tabelle.Zeilen());
 }
 
-void NitSeite::NITSpeichernSenden(std::string& fehler)
+exchange::NitHochladenErgebnis NitSeite::NITSpeichernSenden(std::string& fehler)
 {
     settings::NITSpeichernSenden(Tabelle, fehler);
-    // A refused table is said at once: the send goes on without it, and the
-    // transfer row alone would not name the cell.
-    if (!fehler.empty() && !Tabelle.Pruefen().empty())
-        exchange::LaufMeldung(fehler, texts::GetTextSprache(kTitelNit), texts::kMbOk | texts::kMbIconError);
+    if (fehler.empty())
+        return exchange::NitHochladenErgebnis::Gesendet;
+    if (Tabelle.Pruefen().empty())
+        return exchange::NitHochladenErgebnis::Fehlgeschlagen;
+    // A refused table is said at once, in the one box that names the cell:
+    // the send goes on without it.
+    exchange::LaufMeldung(fehler, texts::GetTextSprache(kTitelNit), texts::kMbOk | texts::kMbIconError);
+    return exchange::NitHochladenErgebnis::Zurueckgehalten;
 }
 
 }  // namespace kavro::planner::settings::ui

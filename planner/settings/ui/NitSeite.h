@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "exchange/PlanDienste.h"
 #include "planner/settings/NitLaden.h"
 #include "planner/settings/NitTabelle.h"
 
@@ -50,9 +51,9 @@ public:
     // table refreshed or edited since stays as it is.
     void GespeichertZeigen();
     // Writes and sends the table with the plan; the error text in fehler.
-    // A table with a wrong value is refused, and the operator told which
-    // cell it is.
-    void NITSpeichernSenden(std::string& fehler);
+    // A table with a wrong value is held back, and the operator told which
+    // cell it is in a box of its own.
+    exchange::NitHochladenErgebnis NITSpeichernSenden(std::string& fehler);
 
     QLineEdit* edtNITIP;
     QPushButton* btnNitRefresh;

@@ -3,7 +3,8 @@
 // column refuses (QAM 65) keeps the table from the device at F10, with a box
 // naming the cell and the range, and the table waits for the next send; the
 // mended table reaches the device, and the page shows it again after the
-// plan was closed and opened.
+// plan was closed and opened. F9 with such a table says so in one box, the
+// NIT's own, while the rest of the send goes on.
 #include "E2EGeraetFixture.h"
 
 #include "planner/settings/NitSpalten.h"
@@ -169,6 +170,60 @@ TEST_F(E2ENitTest, AWrongValueIsRefusedAtTheSendAndTheSavedTableComesBackWithThe
         EXPECT_TRUE(d.Nit->Tabelle.Editierbar());
     }));
     EXPECT_FALSE(exchange::Plan().bNitGeaendert) << exchange::Plan().sSendenGrundCaption;
+}
+
+// F9 with QAM 65: the operator reads one box, which names the cell and the
+// range; no second box calls the send failed, since the rest of it went on:
+// the device takes the play script and the plan waits for nothing but the
+// table, which goes with the next send once mended.
+TEST_F(E2ENitTest, F9WithAWrongValueShowsOneBoxNamingTheNitFaultAndSendsTheRest)
+{
+    TfSendeliste& f = starten();
+    ASSERT_NO_FATAL_FAILURE(alphaOeffnen());
+    ASSERT_NO_FATAL_FAILURE(eroeffnungSenden());
+    ASSERT_TRUE(einstellungen([&](TGeraeteKonfiguration& d) {
+        ASSERT_NO_FATAL_FAILURE(nitSeite(d));
+        emit grid(d).cellClicked(1, 1);  // the "use" tick
+        for (const auto& [feld, wert] : {std::pair{"tsid", "1"}, {"nwid", "10"}, {"ausgfr", "306000"},
+                                         {"qam", "65"}, {"symbolrate", "6900"}})
+            ASSERT_NO_FATAL_FAILURE(tippen(d, feld, wert));
+    }));
+    ASSERT_TRUE(exchange::Plan().bNitGeaendert);
+
+    boxen.clear();
+    const std::size_t skripte = gesendet("@PlaySCR.dat");
+    ASSERT_TRUE(WartenBis([&] { return f.menSenden->isEnabled(); })) << "nothing offered for sending";
+    f.menSenden->trigger();
+    ASSERT_TRUE(WartenBis([&] { return !exchange::SendenLaeuft() && gesendet("@PlaySCR.dat") > skripte; },
+                          std::chrono::seconds(60)))
+        << boxenText();
+    ASSERT_TRUE(WartenBis([] { return !exchange::SendenLaeuft() && !exchange::SM_Connected(); }));
+    ASSERT_EQ(boxen.size(), 1u) << boxenText();
+    EXPECT_TRUE(boxGezeigt(1915)) << boxenText();
+    EXPECT_NE(boxenText().find("16,32,64,128,256"), std::string::npos) << boxenText();
+    EXPECT_NE(boxenText().find(texts::GetTextSprache(1889)), std::string::npos) << boxenText();
+    EXPECT_FALSE(boxGezeigt(1047)) << boxenText();
+    EXPECT_EQ(gesendet("nit.xml"), 0u);
+    EXPECT_EQ(gesendet("@nit_data.csv"), 0u);
+    // Only the table waits.
+    EXPECT_TRUE(exchange::Plan().bNitGeaendert);
+    EXPECT_FALSE(exchange::Plan().bDatenGeaendert);
+    EXPECT_FALSE(exchange::Plan().bPlaySCRVeraltet);
+
+    // Mended, it goes with the next F9, without a box.
+    ASSERT_TRUE(einstellungen([&](TGeraeteKonfiguration& d) {
+        ASSERT_NO_FATAL_FAILURE(nitSeite(d));
+        ASSERT_NO_FATAL_FAILURE(tippen(d, "qam", "64"));
+    }));
+    boxen.clear();
+    ASSERT_TRUE(WartenBis([&] { return f.menSenden->isEnabled(); })) << "nothing offered for sending";
+    f.menSenden->trigger();
+    ASSERT_TRUE(WartenBis([&] { return !exchange::SendenLaeuft() && gesendet("@nit_data.csv") > 0; },
+                          std::chrono::seconds(60)))
+        << boxenText();
+    EXPECT_EQ(geraeteDatei("@nit_data.csv"), "4711,C,1,10,306000,64,6900\r\n");
+    EXPECT_TRUE(boxen.empty()) << boxenText();
+    EXPECT_FALSE(exchange::Plan().bNitGeaendert);
 }
 
 }  // namespace
