@@ -446,8 +446,11 @@ void konvertieren(QProcess& kavroConv, const TempDir& ordner, const fs::path& bi
     QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
     umgebung.insert("TMPDIR", QString::fromStdString((ordner / "tmp").string()));
     kavroConv.setProcessEnvironment(umgebung);
+    // Its log goes beside the picture: without -l it would land beside the
+    // program, in the build tree.
     kavroConv.start(KAVROCONV_PROGRAMM, {QString::fromStdString(bild.string()), "-still", "-o",
-                                         QString::fromStdString(bild.string() + ".mpg")});
+                                         QString::fromStdString(bild.string() + ".mpg"), "-l",
+                                         QString::fromStdString(bild.string() + ".log")});
 }
 
 // The next program that comes up after a killed run, and the window it
