@@ -427,6 +427,7 @@ TEST(FormatSend, SlowFilingOverUdpIsListedOnlyOnceFiled) {
         auto sent = std::async(std::launch::async, [&] { return SendFrmtBig(*link, dir / "G12.GCX", 12, nullptr, 0, 2); });
         ASSERT_TRUE(test::waitUntil([&] { return !dev->fake.lastLengthInfo().empty(); }));
         EXPECT_FALSE(dev->fake.format(2, 12).has_value()) << "listed before it was filed";
+        EXPECT_TRUE(dev->fake.busy()) << "a device filing a format is not settled";
         if (c.switchedOff) {
             dev->fake.stop();
             EXPECT_FALSE(sent.get()) << "confirmed by a device switched off while it filed";
@@ -440,6 +441,8 @@ TEST(FormatSend, SlowFilingOverUdpIsListedOnlyOnceFiled) {
         const auto stored = dev->fake.format(2, 12);
         ASSERT_TRUE(stored.has_value());
         EXPECT_EQ(stored->data, data);
+        link.reset();
+        EXPECT_TRUE(test::waitUntil([&] { return !dev->fake.busy(); })) << "the device never settled";
     }
 }
 

@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -152,9 +153,18 @@ void FakeCoder::run() {
             break;
         }
         if (fds[0].revents) break;
+        // Busy from here until what came is served (a TCP connection until
+        // its thread ends).
+        ++working_;
         if (fds[4].revents & POLLIN) {
             const int conn = ::accept4(tcpFd_, nullptr, nullptr, SOCK_CLOEXEC);
-            if (conn >= 0) tcpThreads_.emplace_back([this, conn] { serveTcp(conn); });
+            if (conn >= 0) {
+                ++working_;
+                tcpThreads_.emplace_back([this, conn] {
+                    serveTcp(conn);
+                    --working_;
+                });
+            }
         }
         for (int i = 1; i < 4; ++i) {
             if (!(fds[i].revents & POLLIN)) continue;
@@ -170,7 +180,17 @@ void FakeCoder::run() {
                 }
             }
         }
+        --working_;
     }
+}
+
+bool FakeCoder::busy() const {
+    if (working_ > 0) return true;
+    // What has arrived but is not taken yet: datagrams, a connection.
+    int waiting = 0;
+    if (udpFd_ >= 0 && ::ioctl(udpFd_, FIONREAD, &waiting) == 0 && waiting > 0) return true;
+    pollfd pfd{tcpFd_, POLLIN, 0};
+    return tcpFd_ >= 0 && ::poll(&pfd, 1, 0) > 0 && (pfd.revents & POLLIN) != 0;
 }
 
 void FakeCoder::addFault(const Fault& fault) {

@@ -266,6 +266,12 @@ public:
     // TCP bulk link: connections accepted, and blocks of 32,768 bytes received.
     int tcpConnections() const;
     int tcpBlocks() const;
+    // Whether the device still works on what a PC sent: requests waiting at
+    // its ports, one being served, a TCP bulk connection open, or a format
+    // that came whole being filed. A PC that has gone leaves a device that
+    // may still file its last format: what it holds is settled once this is
+    // false.
+    bool busy() const;
     std::filesystem::path memoryDir() const { return memoryDir_; }
 
     // One message that arrived over a serial line (null modem or modem): runs
@@ -435,6 +441,8 @@ private:
     std::uint16_t searchPort_ = 0;
     std::thread thread_;
     std::atomic<bool> running_{false};
+    // Requests being served and TCP bulk connections open (see busy).
+    std::atomic<int> working_{0};
 
     mutable std::mutex mu_;
     std::map<int, Handler> handlers_;
