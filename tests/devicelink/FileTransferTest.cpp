@@ -6,11 +6,15 @@
 #include "FakeDevice.h"
 #include "RecordingView.h"
 #include "TempDir.h"
+#include "WaitUntil.h"
 #include "teletext/SchreibGrenze.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
+#include <future>
+#include <memory>
 #include <optional>
 
 namespace kavro::devicelink {
@@ -386,6 +390,60 @@ TEST(FormatSend, PictureGoesWithAThreeByteHeader) {
     std::vector<std::uint8_t> fetched;
     ASSERT_TRUE(GetFrmt(*link, dir / "back.GCX", 12, 2));
     EXPECT_EQ(readFile(dir / "back.GCX"), data);
+}
+
+// A device that files a format slowly over UDP lists it only once it is
+// filed, and only then confirms its length; switched off while it files, it
+// keeps nothing (a restart on its memory finds no format, no cut file).
+TEST(FormatSend, SlowFilingOverUdpIsListedOnlyOnceFiled) {
+    const struct Case {
+        const char* name;
+        bool switchedOff;
+        std::uint32_t bytesPerMs;  // of 65,536 bytes
+    } cases[] = {
+        // Some 3.3 s of filing, within what the link allows for below.
+        {"filed and confirmed", false, 20},
+        // Some 65 s: the device is switched off long before.
+        {"switched off while filing", true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir memory;
+        fakecoder::FakeConfig cfg;
+        cfg.deviceType = 0x02;  // coder type 4, pictures: no TCP bulk link
+        cfg.firmwareHighFirst = false;
+        cfg.tcpEnabled = false;
+        cfg.memoryDir = memory.path();
+        cfg.filingBytesPerMs = c.bytesPerMs;
+        auto dev = std::make_unique<test::FakeDevice>(cfg);
+        // The link waits long enough for the filing (10,000 bytes a second).
+        if (!c.switchedOff) dev->settings.filingBytesPerSecond = 10000;
+        test::TempDir dir;
+        const auto data = pattern(65536, 4);
+        writeFile(dir / "G12.GCX", data);
+        test::RecordingView view;
+        auto link = dev->connect(&view);
+        ASSERT_TRUE(link->LoggedIn);
+        auto sent = std::async(std::launch::async, [&] { return SendFrmtBig(*link, dir / "G12.GCX", 12, nullptr, 0, 2); });
+        ASSERT_TRUE(test::waitUntil([&] { return !dev->fake.lastLengthInfo().empty(); }));
+        EXPECT_FALSE(dev->fake.format(2, 12).has_value()) << "listed before it was filed";
+        EXPECT_TRUE(dev->fake.busy()) << "a device filing a format is not settled";
+        if (c.switchedOff) {
+            dev->fake.stop();
+            EXPECT_FALSE(sent.get()) << "confirmed by a device switched off while it filed";
+            dev.reset();
+            test::FakeDevice again(cfg);
+            EXPECT_FALSE(again.fake.format(2, 12).has_value());
+            EXPECT_FALSE(std::filesystem::exists(memory.path() / "formats" / "2" / "12"));
+            continue;
+        }
+        EXPECT_TRUE(sent.get()) << (view.messages.empty() ? std::string() : view.messages.back());
+        const auto stored = dev->fake.format(2, 12);
+        ASSERT_TRUE(stored.has_value());
+        EXPECT_EQ(stored->data, data);
+        link.reset();
+        EXPECT_TRUE(test::waitUntil([&] { return !dev->fake.busy(); })) << "the device never settled";
+    }
 }
 
 TEST(FormatSend, AudioWithLongHeaderAndNoJobSendsNothing) {

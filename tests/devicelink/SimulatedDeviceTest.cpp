@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <fstream>
+#include <optional>
 #include <map>
 
 namespace kavro::devicelink {
@@ -233,6 +235,47 @@ TEST(SimulatedDevice, AClipPlaysItsCountInTheUnitOfItsWord) {
         fake.setClockOffset(length + seconds{1});
         EXPECT_EQ(fake.playerNow(0).state, PlayerNow::kStandBy);
     }
+}
+
+// The device clock as its clock text shows it ("dd.mm.yyyy hh:nn:ss").
+sys_seconds geraeteUhr(const fakecoder::FakeCoder& fake) {
+    int tag = 0, monat = 0, jahr = 0, h = 0, m = 0, sek = 0;
+    const std::string text = fake.clockText();
+    EXPECT_EQ(std::sscanf(text.c_str(), "%d.%d.%d %d:%d:%d", &tag, &monat, &jahr, &h, &m, &sek), 6) << text;
+    return sys_days{year{jahr} / month{static_cast<unsigned>(monat)} / day{static_cast<unsigned>(tag)}} + hours{h} +
+           minutes{m} + seconds{sek};
+}
+
+// A running clock stopped at an instant stands there however far its offset
+// moves it on, and the players play by it; let go, it runs on from where it
+// stood, not from where the offset puts it.
+TEST(SimulatedDevice, AStoppedClockHoldsThePlayersUntilItIsLetGo) {
+    fakecoder::FakeCoder fake(fakecoder::simulatedDevice());
+    fake.setClockOffset(seconds{0});
+    fakecoder::FakeFormat clip;
+    clip.number = 17;
+    clip.type = 14;
+    clip.sub = 0x0801;
+    clip.frames = 1500;  // 60 s
+    fake.putFormat(clip);
+    const sys_seconds start = geraeteUhr(fake);
+    fake.stopClockAt(start);
+    ASSERT_TRUE(fake.loadScriptFromOther(0, "#INSTANT /N /U0\r\n17\r\n#END\r\n"));
+    // An hour on, the clip would have ended long ago.
+    fake.setClockOffset(hours{1});
+    EXPECT_EQ(geraeteUhr(fake), start);
+    EXPECT_EQ(fake.playerNow(0).item, 17u);
+    EXPECT_EQ(fake.playerNow(0).elapsedSeconds, 0);
+    fake.stopClockAt(start + seconds{10});
+    EXPECT_EQ(geraeteUhr(fake), start + seconds{10});
+    EXPECT_EQ(fake.playerNow(0).elapsedSeconds, 10);
+    fake.stopClockAt(std::nullopt);
+    const PlayerNow weiter = fake.playerNow(0);
+    EXPECT_EQ(weiter.item, 17u) << "the clock jumped to where the offset puts it";
+    EXPECT_GE(weiter.elapsedSeconds, 10);
+    EXPECT_GE(geraeteUhr(fake), start + seconds{10});
+    fake.setClockOffset(hours{1});
+    EXPECT_EQ(fake.playerNow(0).state, PlayerNow::kStandBy) << "the clock is let go: the offset moves it on";
 }
 
 TEST(SimulatedDevice, TheStatusAnswerCarriesTheProfile) {

@@ -201,6 +201,9 @@ protected:
         wache.join();
         ASSERT_TRUE(ende.has_value()) << "the child did not end";
         ASSERT_TRUE(kind.getoetet()) << "the run ended before it was killed (exit " << *ende << ")";
+        // A clip that came whole before the kill is filed all the same: what
+        // the device holds is looked at once it has settled.
+        ASSERT_TRUE(WartenBis([&] { return !m_fake->busy(); }, std::chrono::seconds(60))) << "the device never settled";
     }
 
     // The names of the catalogue items in the open plan's block of that name.

@@ -113,6 +113,34 @@ protected:
         uhrenNachziehen();
     }
 
+    // Both clocks run on up to an instant (seconds since the epoch, UTC) and
+    // stand there until they are let go: however slow the program or the
+    // machine, neither passes it meanwhile.
+    void uhrenAnhaltenBei(std::int64_t utc)
+    {
+        using namespace std::chrono;
+        const system_clock::time_point halt{seconds{utc}};
+        m_haltBei = halt;
+        // The device keeps local time.
+        m_fake->stopClockAt(sys_seconds{seconds{utc + utcVersatz(halt)}});
+        uhrenNachziehen();
+    }
+
+    // The clocks run on from where they stand.
+    void uhrenLaufenLassen()
+    {
+        using namespace std::chrono;
+        if (!m_haltBei)
+            return;
+        const system_clock::time_point echt = system_clock::now();
+        if (echt + m_schritt > *m_haltBei)
+            m_schritt = floor<seconds>(*m_haltBei - echt);
+        m_haltBei.reset();
+        m_fake->stopClockAt(std::nullopt);
+        m_geraetVersatz.reset();
+        uhrenNachziehen();
+    }
+
     // Both clocks a step further on.
     void uhrenVorstellen(std::chrono::seconds schritt)
     {
@@ -124,7 +152,9 @@ protected:
     {
         using namespace std::chrono;
         const system_clock::time_point echt = system_clock::now();
-        const system_clock::time_point programm = echt + m_schritt;
+        system_clock::time_point programm = echt + m_schritt;
+        if (m_haltBei && programm > *m_haltBei)
+            programm = *m_haltBei;
         exchange::UhrZeitpunktSetzen(programm);
         // The device keeps local time: the step plus the change of summer time.
         const seconds geraet = m_schritt + seconds{utcVersatz(programm) - utcVersatz(echt)};
@@ -233,6 +263,14 @@ protected:
         return false;
     }
 
+    // The program starts, opens Alpha's plan and shows "Senderegister".
+    void mitStatusOeffnen()
+    {
+        starten();
+        ASSERT_NO_FATAL_FAILURE(alphaOeffnen());
+        ASSERT_NO_FATAL_FAILURE(statusZeigen());
+    }
+
     void statusZeigen()
     {
         auto* statusAnsicht = fenster().findChild<QAction*>("Sendestatus1");
@@ -245,6 +283,7 @@ protected:
     std::unique_ptr<QTimer> m_uhrwerk;
     std::chrono::seconds m_schritt{0};
     std::optional<std::chrono::seconds> m_geraetVersatz;
+    std::optional<std::chrono::system_clock::time_point> m_haltBei;
 };
 
 // Stand-by, a one-time block that plays and ends into stand-by again, then
@@ -255,13 +294,7 @@ TEST_F(E2EStatusFolgtTest, AfterStandByEveryDueTimeMarkIsNamedAndDrawn)
 {
     clipAufGeraet();
     geraeteUhrStellen(10 * 3600);
-    starten();
-    alphaOeffnen();
-    if (HasFatalFailure())
-        return;
-    statusZeigen();
-    if (HasFatalFailure())
-        return;
+    ASSERT_NO_FATAL_FAILURE(mitStatusOeffnen());
     TfSendeliste& f = fenster();
     ASSERT_TRUE(WartenBis([&] { return f.Playout().Status.StandBy; })) << kopf();
     EXPECT_EQ(kopf(), kopfMit(texts::GetTextSprache(890)));
@@ -369,13 +402,7 @@ protected:
         const bool vonHand = weg == Weg::VonHand;
         clipAufGeraet();
         geraeteUhrStellen(15 * 3600);
-        starten();
-        alphaOeffnen();
-        if (HasFatalFailure())
-            return;
-        statusZeigen();
-        if (HasFatalFailure())
-            return;
+        ASSERT_NO_FATAL_FAILURE(mitStatusOeffnen());
         TfSendeliste& f = fenster();
         ASSERT_TRUE(WartenBis([&] { return f.Playout().Status.StandBy; })) << kopf();
 
@@ -437,13 +464,7 @@ TEST_F(E2EStatusFolgtTest, ALanguageSwitchRenamesWhatTheOpenPlanShows)
 {
     clipAufGeraet();
     geraeteUhrStellen(10 * 3600);
-    starten();
-    alphaOeffnen();
-    if (HasFatalFailure())
-        return;
-    statusZeigen();
-    if (HasFatalFailure())
-        return;
+    ASSERT_NO_FATAL_FAILURE(mitStatusOeffnen());
     TfSendeliste& f = fenster();
     planner::catalogue::ui::TBlockHinzufuegen* katalog = nullptr;
     for (QWidget* w : QApplication::allWidgets())
@@ -543,13 +564,7 @@ TEST_F(E2EStatusFolgtTest, AfterAManualStartEndedADueTimeMarkIsNamed)
 {
     clipAufGeraet();
     geraeteUhrStellen(14 * 3600);
-    starten();
-    alphaOeffnen();
-    if (HasFatalFailure())
-        return;
-    statusZeigen();
-    if (HasFatalFailure())
-        return;
+    ASSERT_NO_FATAL_FAILURE(mitStatusOeffnen());
     TfSendeliste& f = fenster();
     planner::catalogue::ui::TBlockHinzufuegen* katalog = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -586,13 +601,7 @@ TEST_F(E2EStatusFolgtTest, AManualStartFromAnotherPCIsSeenOnAPanelStandingBy)
 {
     clipAufGeraet();
     geraeteUhrStellen(14 * 3600);
-    starten();
-    alphaOeffnen();
-    if (HasFatalFailure())
-        return;
-    statusZeigen();
-    if (HasFatalFailure())
-        return;
+    ASSERT_NO_FATAL_FAILURE(mitStatusOeffnen());
     TfSendeliste& f = fenster();
     planner::catalogue::ui::TBlockHinzufuegen* katalog = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -631,13 +640,7 @@ TEST_F(E2EStatusFolgtTest, APanelLookingEverySecondLeavesASecondPcsSessionAlone)
 {
     clipAufGeraet();
     geraeteUhrStellen(14 * 3600);
-    starten();
-    alphaOeffnen();
-    if (HasFatalFailure())
-        return;
-    statusZeigen();
-    if (HasFatalFailure())
-        return;
+    ASSERT_NO_FATAL_FAILURE(mitStatusOeffnen());
     TfSendeliste& f = fenster();
     ASSERT_TRUE(WartenBis([&] { return f.Playout().Status.StandBy; })) << kopf();
     ASSERT_TRUE(WartenBis([] { return !exchange::SM_Connected(); }));
@@ -686,13 +689,7 @@ TEST_F(E2EStatusFolgtTest, BeforeAMidnightTimeMarkTheStatusNamesItsBlock)
     // Both clocks at noon while the plan opens and is sent, however long
     // that takes; they go on to midnight only once the manual start plays.
     uhrenStellen(heuteUm(12 * 3600));
-    starten();
-    alphaOeffnen();
-    if (HasFatalFailure())
-        return;
-    statusZeigen();
-    if (HasFatalFailure())
-        return;
+    ASSERT_NO_FATAL_FAILURE(mitStatusOeffnen());
     TfSendeliste& f = fenster();
     planner::catalogue::ui::TBlockHinzufuegen* katalog = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -727,6 +724,12 @@ TEST_F(E2EStatusFolgtTest, BeforeAMidnightTimeMarkTheStatusNamesItsBlock)
                           std::chrono::seconds(60)))
         << boxenText();
     ASSERT_TRUE(WartenBis([] { return !exchange::SendenLaeuft() && !exchange::SM_Connected(); }));
+    // The clocks go on from a minute before midnight and stand at its last
+    // second until the rows have shown midnight: the device's last round of
+    // the clip (whole seconds from its start) runs then, and a slow program
+    // cannot let the device reach midnight first.
+    const std::int64_t letzteSekunde = heuteUm(24 * 3600 - 1);
+    uhrenAnhaltenBei(letzteSekunde);
     uhrenStellen(heuteUm(24 * 3600 - 60));
 
     // A following row at 00:00 (row 0 is the hidden one, row 1 plays now),
@@ -747,6 +750,12 @@ TEST_F(E2EStatusFolgtTest, BeforeAMidnightTimeMarkTheStatusNamesItsBlock)
     EXPECT_TRUE(zeile.endsWith(QStringLiteral("-Mitternacht"))) << zeile.toStdString();
     EXPECT_TRUE(f.lblDateiAnstehend->text().contains(mitternacht + QStringLiteral(" \"Mitternacht\"")))
         << f.lblDateiAnstehend->text().toStdString();
+
+    // Midnight comes: the device plays the block, and the panel names it.
+    uhrenLaufenLassen();
+    const std::uint16_t nr = m_fake->activeScript(0)->week.front().scriptId;
+    ASSERT_TRUE(WartenBis([&] { return m_fake->playerNow(0).scriptId == nr; }, std::chrono::seconds(60)));
+    EXPECT_TRUE(WartenBis([&] { return kopf() == kopfMit("Mitternacht"); }, std::chrono::seconds(60))) << kopf();
 }
 
 // A time mark at midnight, sent before it: the new day's script holds it,
@@ -756,13 +765,7 @@ TEST_F(E2EStatusFolgtTest, AMidnightTimeMarkThatWasSentWarnsAboutNothing)
 {
     clipAufGeraet();
     geraeteUhrStellen(24 * 3600 - 40);
-    starten();
-    alphaOeffnen();
-    if (HasFatalFailure())
-        return;
-    statusZeigen();
-    if (HasFatalFailure())
-        return;
+    ASSERT_NO_FATAL_FAILURE(mitStatusOeffnen());
     // The warning box is modal: here it is counted and answered at once.
     std::vector<std::string> warnungen;
     struct Zurueck {
@@ -812,13 +815,7 @@ TEST_F(E2EStatusFolgtTest, ASilentDeviceIsAskedAgainHalfAMinuteLaterAndTheWeekFo
 {
     clipAufGeraet();
     uhrenStellen(heuteUm(10 * 3600));
-    starten();
-    alphaOeffnen();
-    if (HasFatalFailure())
-        return;
-    statusZeigen();
-    if (HasFatalFailure())
-        return;
+    ASSERT_NO_FATAL_FAILURE(mitStatusOeffnen());
     TfSendeliste& f = fenster();
     ASSERT_TRUE(WartenBis([&] { return f.Playout().Status.StandBy; })) << kopf();
     const std::int32_t vorher = blockMitClip("Vorher");
@@ -884,13 +881,7 @@ TEST_F(E2EStatusFolgtTest, APlanSentByAnotherPcIsNamedByEntryNumberNotByRow)
 {
     clipAufGeraet();
     geraeteUhrStellen(11 * 3600);
-    starten();
-    alphaOeffnen();
-    if (HasFatalFailure())
-        return;
-    statusZeigen();
-    if (HasFatalFailure())
-        return;
+    ASSERT_NO_FATAL_FAILURE(mitStatusOeffnen());
     TfSendeliste& f = fenster();
     ASSERT_TRUE(WartenBis([&] { return f.Playout().Status.StandBy; })) << kopf();
 
@@ -994,13 +985,7 @@ protected:
     {
         clipAufGeraet();
         uhrenStellen(wechselUtc - 600);
-        starten();
-        alphaOeffnen();
-        if (HasFatalFailure())
-            return;
-        statusZeigen();
-        if (HasFatalFailure())
-            return;
+        ASSERT_NO_FATAL_FAILURE(mitStatusOeffnen());
         TfSendeliste& f = fenster();
         ASSERT_EQ(common::WochentagHeute(), 7);
         const std::int32_t block = blockMitClip("Nacht");

@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -152,9 +153,18 @@ void FakeCoder::run() {
             break;
         }
         if (fds[0].revents) break;
+        // Busy from here until what came is served (a TCP connection until
+        // its thread ends).
+        ++working_;
         if (fds[4].revents & POLLIN) {
             const int conn = ::accept4(tcpFd_, nullptr, nullptr, SOCK_CLOEXEC);
-            if (conn >= 0) tcpThreads_.emplace_back([this, conn] { serveTcp(conn); });
+            if (conn >= 0) {
+                ++working_;
+                tcpThreads_.emplace_back([this, conn] {
+                    serveTcp(conn);
+                    --working_;
+                });
+            }
         }
         for (int i = 1; i < 4; ++i) {
             if (!(fds[i].revents & POLLIN)) continue;
@@ -170,7 +180,17 @@ void FakeCoder::run() {
                 }
             }
         }
+        --working_;
     }
+}
+
+bool FakeCoder::busy() const {
+    if (working_ > 0) return true;
+    // What has arrived but is not taken yet: datagrams, a connection.
+    int waiting = 0;
+    if (udpFd_ >= 0 && ::ioctl(udpFd_, FIONREAD, &waiting) == 0 && waiting > 0) return true;
+    pollfd pfd{tcpFd_, POLLIN, 0};
+    return tcpFd_ >= 0 && ::poll(&pfd, 1, 0) > 0 && (pfd.revents & POLLIN) != 0;
 }
 
 void FakeCoder::addFault(const Fault& fault) {
@@ -217,11 +237,11 @@ void FakeCoder::serveDatagram(const std::uint8_t* dg, std::size_t size, const so
     Bytes data(dg + 2, dg + size);
 
     std::unique_lock lock(mu_);
-    Session& s = sessionFor(from);
+    Session* s = &sessionFor(from);
     const std::vector<Fault> faults = faultsFor(cmd);
     // A request that repeats the previous one (same sequence byte, command and
     // data) is a retry: answered again, never executed twice.
-    const bool retry = s.lastSeq == seq && s.lastCmd == cmd && s.lastData == data;
+    const bool retry = s->lastSeq == seq && s->lastCmd == cmd && s->lastData == data;
     journal_.push_back({seq, cmd, data, retry, false});
     if (cmd == 'D' && goneAtFileSend_ && std::string(data.begin(), data.end()) == *goneAtFileSend_) {
         goneAtFileSend_.reset();
@@ -241,28 +261,35 @@ void FakeCoder::serveDatagram(const std::uint8_t* dg, std::size_t size, const so
 
     std::vector<Reply> replies;
     if (retry) {
-        replies = s.lastReplies;
+        replies = s->lastReplies;
     } else {
         // Any other request ends what an index list's faults did.
-        if (cmd != kNext && cmd != '*') s.listCut = s.slowList = false;
-        if (auto it = handlers_.find(cmd); it != handlers_.end()) replies = (this->*(it->second))(s, data);
+        if (cmd != kNext && cmd != '*') s->listCut = s->slowList = false;
+        if (auto it = handlers_.find(cmd); it != handlers_.end()) replies = (this->*(it->second))(*s, data);
+        if (s->filing) {
+            // A format being filed: no list shows it and its length is not
+            // confirmed before it is filed; a device switched off meanwhile
+            // keeps nothing and answers nothing.
+            Session::Filing filing = std::move(*s->filing);
+            s->filing.reset();
+            lock.unlock();
+            if (!waitWhileRunning(filing.ms)) return;
+            lock.lock();
+            s = &sessionFor(from);
+            replies = filedLocked(std::move(filing));
+        }
         // Scrambled before it is kept: a retry gets the same garbage again.
         garbleLocked(replies);
-        s.lastSeq = seq;
-        s.lastCmd = cmd;
-        s.lastData = std::move(data);
-        s.lastReplies = replies;
+        s->lastSeq = seq;
+        s->lastCmd = cmd;
+        s->lastData = std::move(data);
+        s->lastReplies = replies;
     }
     std::vector<Fault> alle = faults;
-    if (pendingFilingMs_ > 0) {
-        // The device was busy filing a format: its answer comes once it is done.
-        alle.push_back({cmd, 1, 1, FaultAction::DelayAnswer, pendingFilingMs_});
-        pendingFilingMs_ = 0;
-    }
-    if (s.slowList && (cmd == kNext || cmd == '*')) {
+    if (s->slowList && (cmd == kNext || cmd == '*')) {
         alle.push_back({cmd, 1, 1, FaultAction::DelayAnswer, static_cast<int>(cfg_.indexAnswerDelay.count())});
     }
-    const sockaddr_in peer = s.peer;
+    const sockaddr_in peer = s->peer;
     lock.unlock();
     sendReplies(peer, seq, replies, cmd, alle);
 }

@@ -258,10 +258,20 @@ public:
     // From now on the clock runs at this offset from the PC clock; a clock
     // set through the protocol moves the offset. Counts the sets.
     void setClockOffset(std::chrono::seconds offset);
+    // The running clock stands still once it shows `at` (local time, as
+    // clockText shows it) and stays there, whatever its offset, until it is
+    // let go (nullopt): then it runs on from where it stands.
+    void stopClockAt(std::optional<std::chrono::sys_seconds> at);
     int clockSets() const;
     // TCP bulk link: connections accepted, and blocks of 32,768 bytes received.
     int tcpConnections() const;
     int tcpBlocks() const;
+    // Whether the device still works on what a PC sent: requests waiting at
+    // its ports, one being served, a TCP bulk connection open, or a format
+    // that came whole being filed. A PC that has gone leaves a device that
+    // may still file its last format: what it holds is settled once this is
+    // false.
+    bool busy() const;
     std::filesystem::path memoryDir() const { return memoryDir_; }
 
     // One message that arrived over a serial line (null modem or modem): runs
@@ -314,6 +324,14 @@ private:
         std::string incomingName;
         FakeFormat incomingFormat;
         FakeIncoming incoming;
+        // A format that came whole and is still being filed: its length is
+        // confirmed, and any list shows it, only once it is filed.
+        struct Filing {
+            FakeFormat format;
+            std::uint32_t received = 0;
+            int ms = 0;
+        };
+        std::optional<Filing> filing;
         // An outgoing file or format for 'G' requests.
         bool sending = false;
         Bytes outgoing;
@@ -345,6 +363,9 @@ private:
     void acceptData(Session& s, const std::uint8_t* data, std::size_t len);
     std::string clockTextLocked() const;
     std::chrono::sys_seconds clockAsTime() const;
+    // The running clock (clockOffset_ set): the PC clock moved by the offset,
+    // up to where it stops.
+    std::chrono::sys_seconds runningClockLocked() const;
     // The PC's local wall clock (what a device set from the PC keeps), on the
     // same scale as clockAsTime.
     static std::chrono::sys_seconds pcWallClock();
@@ -353,6 +374,9 @@ private:
     std::filesystem::path formatPath(std::uint8_t type, std::uint32_t number) const;
     // False when the memory is full: nothing of the format is kept.
     bool storeFormat(FakeFormat f);
+    // Keeps a format that has been filed; the answer to its length
+    // information (a count of 0 when a full memory kept nothing).
+    std::vector<Reply> filedLocked(Session::Filing filing);
     // Files data under a path of the memory; false, with no cut file left,
     // when it does not fit or the folder is full. The file appears under its
     // name only whole, so a device killed at any moment keeps what it filed
@@ -417,6 +441,8 @@ private:
     std::uint16_t searchPort_ = 0;
     std::thread thread_;
     std::atomic<bool> running_{false};
+    // Requests being served and TCP bulk connections open (see busy).
+    std::atomic<int> working_{0};
 
     mutable std::mutex mu_;
     std::map<int, Handler> handlers_;
@@ -447,7 +473,6 @@ private:
     std::map<std::string, std::pair<std::uint16_t, int>> fileSendFailures_;
     std::optional<std::string> goneAtFileSend_;
     Bytes lastLengthInfo_;
-    int pendingFilingMs_ = 0;  // the answer to the length information waits this long
     std::vector<std::pair<std::uint8_t, std::uint32_t>> reloads_;
     int resets_ = 0;
     int dataUpdates_ = 0;
@@ -462,6 +487,7 @@ private:
     int clock_[6] = {2024, 1, 1, 0, 0, 0};  // year, month, day, hour, minute, second
     std::map<std::uint8_t, int> reloadFailures_;
     std::optional<std::chrono::seconds> clockOffset_;  // set: the clock runs with the PC clock
+    std::optional<std::chrono::sys_seconds> clockStop_;  // set: the running clock goes no further
     int clockSets_ = 0;
     bool held_ = false;
     std::uint16_t takeOverWord_ = 0;

@@ -36,7 +36,7 @@ FakeConfig simulatedDevice() {
 }
 
 std::chrono::sys_seconds FakeCoder::deviceNowLocked() const {
-    return clockOffset_ ? pcWallClock() + *clockOffset_ : clockAsTime();
+    return clockOffset_ ? runningClockLocked() : clockAsTime();
 }
 
 bool FakeCoder::loadScriptLocked(std::size_t player) {

@@ -119,12 +119,23 @@ std::vector<Reply> FakeCoder::onLength(Session& s, const Bytes& info) {
             // A clip's length information carries its content number word.
             if (info.size() >= 12) f.sub = static_cast<std::uint16_t>(readLe32(info, 8) & 0xFFFF);
             if (f.type == kAudio) takeAudioDescription(f);
-            pendingFilingMs_ = filingMs(f.data.size());
-            if (!storeFormat(std::move(f))) received = 0;
+            // The device files the format before it confirms its length:
+            // the session's server keeps the answer until it is filed.
+            const int ms = filingMs(f.data.size());
+            s.receiving = false;
+            s.incoming.clear();
+            s.filing = Session::Filing{std::move(f), received, ms};
+            return {};
         }
     }
     s.receiving = false;
     s.incoming.clear();
+    return {{'A', le32(received)}};
+}
+
+std::vector<Reply> FakeCoder::filedLocked(Session::Filing filing) {
+    // A full memory kept nothing: the count says so.
+    const std::uint32_t received = storeFormat(std::move(filing.format)) ? filing.received : 0;
     return {{'A', le32(received)}};
 }
 

@@ -316,6 +316,18 @@ void FakeCoder::setClockOffset(std::chrono::seconds offset) {
     clockOffset_ = offset;
 }
 
+void FakeCoder::stopClockAt(std::optional<std::chrono::sys_seconds> at) {
+    std::lock_guard lock(mu_);
+    // Let go, it runs on from where it stands, not from where it would be.
+    if (!at && clockStop_ && clockOffset_) clockOffset_ = runningClockLocked() - pcWallClock();
+    clockStop_ = at;
+}
+
+std::chrono::sys_seconds FakeCoder::runningClockLocked() const {
+    const std::chrono::sys_seconds t = pcWallClock() + clockOffset_.value_or(std::chrono::seconds(0));
+    return clockStop_ && t > *clockStop_ ? *clockStop_ : t;
+}
+
 int FakeCoder::clockSets() const {
     std::lock_guard lock(mu_);
     return clockSets_;
@@ -341,7 +353,7 @@ std::string FakeCoder::clockTextLocked() const {
     if (clockOffset_) {
         // The running clock: the PC clock moved by the offset.
         using namespace std::chrono;
-        const sys_seconds t = pcWallClock() + *clockOffset_;
+        const sys_seconds t = runningClockLocked();
         const auto tag = floor<days>(t);
         const year_month_day d{tag};
         const hh_mm_ss<seconds> u{t - tag};

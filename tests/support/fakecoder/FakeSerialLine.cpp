@@ -39,6 +39,11 @@ std::vector<Reply> FakeCoder::serveSerial(std::uint8_t cmd, const Bytes& data, b
     journal_.push_back({0, cmd, data, false, false});
     std::vector<Reply> replies;
     if (auto it = handlers_.find(cmd); it != handlers_.end()) replies = (this->*(it->second))(serialSession_, data);
+    if (serialSession_.filing) {
+        // A serial front files the format before its answer goes.
+        replies = filedLocked(std::move(*serialSession_.filing));
+        serialSession_.filing.reset();
+    }
     if (streamAll) {
         replies.insert(replies.end(), serialSession_.pending.begin(), serialSession_.pending.end());
         serialSession_.pending.clear();
