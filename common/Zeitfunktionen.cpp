@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "common/Bildrate.h"
 #include "common/DatenFehler.h"
 #include "common/DatenLog.h"
 #include "common/Inhaltsnummer.h"
@@ -214,10 +215,12 @@ namespace {
 struct SekundenUndRest {
   std::int64_t sekunden, rest;
 };
+// Whole seconds and the frames left over, counted at the rate's exact
+// fraction: 12,500 audio frames of 24 ms are 300 s, not 299 s and 41 frames.
 SekundenUndRest framesTeilen(std::int64_t frames, std::int64_t rate) {
-  const double fps = FramerateAusCode(rate);
-  const auto sekunden = static_cast<std::int64_t>(static_cast<double>(frames) / fps);
-  const auto rest = frames - static_cast<std::int64_t>(static_cast<double>(sekunden) * fps);
+  const Bildrate r = BildrateAusCode(rate);
+  const std::int64_t sekunden = frames * r.nenner / r.zaehler;
+  const std::int64_t rest = frames - sekunden * r.zaehler / r.nenner;
   return {sekunden, rest};
 }
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/Bildrate.h"
 #include "common/FirmwareGrenzen.h"
 #include "common/Inhaltsnummer.h"
 #include "common/Log.h"
@@ -49,7 +50,8 @@ std::int32_t Schritt(std::int32_t bildNr) {
 
 // Frames at the item's own rate for t frames at 25/s.
 std::int32_t EigeneFrames(std::int32_t iFPS, std::int32_t t) {
-  return static_cast<std::int32_t>(std::trunc(common::FramerateAusCode(iFPS) * t / 25.0));
+  const common::Bildrate rate = common::BildrateAusCode(iFPS);
+  return static_cast<std::int32_t>(std::int64_t{t} * rate.zaehler / (25 * rate.nenner));
 }
 
 // The first n characters (not bytes: an umlaut is never cut in half).

@@ -128,8 +128,8 @@ std::optional<int> PrepareRun(InputInfo& input, Settings& s, int argc, const cha
 
     // A snapshot is a picture: an output name it cannot be written under is
     // refused before anything is probed or made.
-    if (s.doSnapshot && FfmpegKindFor(s.outputFile) != FfmpegKind::Picture)
-        ReportError(s, kErrOutputOpen, s.outputFile + " (a snapshot is written as .jpg, .png or .pam)");
+    if (s.doSnapshot && !SnapshotPictureType(s.outputFile))
+        ReportError(s, kErrOutputOpen, s.outputFile + " (a snapshot is written as .jpg, .jpeg, .png or .pam)");
 
     // Before the first temporary file: names given with -t are this run's
     // alone (the default ones lie in the process's own work folder).

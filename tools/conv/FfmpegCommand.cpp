@@ -1,8 +1,11 @@
 #include "tools/conv/FfmpegCommand.h"
 
+#include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <cstdio>
 
+#include "platform/RunTermination.h"
 #include "tools/conv/ErrorReport.h"
 #include "tools/conv/Geometry.h"
 #include "tools/shared/PictureDemuxer.h"
@@ -47,6 +50,26 @@ std::optional<FfmpegKind> FfmpegKindFor(const std::string& outputPath)
     if (ext == "mpg")
         return FfmpegKind::ProgramStream;
     return std::nullopt;
+}
+
+std::optional<std::string> SnapshotPictureType(const std::string& outputPath)
+{
+    std::string ext = std::filesystem::path(outputPath).extension().string();
+    for (char& c : ext)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (ext == ".jpg" || ext == ".jpeg")
+        return "jpg";
+    if (ext == ".png" || ext == ".pam")
+        return ext.substr(1);
+    return std::nullopt;
+}
+
+std::string SnapshotWorkName(const std::string& outputPath)
+{
+    const auto type = SnapshotPictureType(outputPath);
+    if (!type)
+        return {};
+    return platform::workNameFor(std::filesystem::path(outputPath).replace_extension("." + *type)).string();
 }
 
 std::string SeekTime(std::uint32_t startFrame)
@@ -232,7 +255,7 @@ std::optional<FfmpegCommand> BuildFfmpegCommand(const std::string& program, cons
             text += std::string(" ") + w;
     };
 
-    // A picture or still of a transport stream is taken from the described program's video.
+    // A snapshot or still is taken from the described video stream.
     auto addVideoMap = [&] {
         if (!input.videoStream.empty())
             addWords({"-map", input.videoStream.c_str()});
@@ -269,9 +292,9 @@ std::optional<FfmpegCommand> BuildFfmpegCommand(const std::string& program, cons
     case FfmpegKind::ProgramStream:
         // A clip without sound gets silence as long as its picture: the check refuses a
         // program stream without audio, and the devices expect one. A single picture stays as it is.
-        // The picture is the clip's first video that is no attached cover ("V"), the one the probe describes.
-        // In a transport stream the described streams are named: ffmpeg's own choice
-        // among several programs (the largest picture, say) may be another program's.
+        // The streams converted are the ones the probe described, named: ffmpeg's own
+        // choice (the largest picture, say, or another program's) may be another stream
+        // than the one the log describes and the frame was fitted to.
         if (input.audioCodec.empty() && !input.videoCodec.empty() && !tools::IsPictureDemuxer(input.container)) {
             const std::string video = input.videoStream.empty() ? "0:V:0" : input.videoStream;
             addWords({"-f", "lavfi", "-i", "anullsrc=channel_layout=stereo:sample_rate=48000"});

@@ -19,6 +19,16 @@ enum class FfmpegKind { Probe, Picture, RawVideo, ProgramStream };
 // The kind for an output name; none when its extension is none of the six.
 std::optional<FfmpegKind> FfmpegKindFor(const std::string& outputPath);
 
+// The picture type of a snapshot's output name, "jpg", "png" or "pam", told
+// from its extension without regard to case (".jpeg" is a JPEG too); none
+// for a name that is no picture's.
+std::optional<std::string> SnapshotPictureType(const std::string& outputPath);
+
+// The work name a snapshot is made under: the output's, ending in its picture
+// type's own extension ("x.JPG" is made as ".x~<pid>~part.jpg"); empty for a
+// name that is no picture's.
+std::string SnapshotWorkName(const std::string& outputPath);
+
 struct FfmpegCommand {
     FfmpegKind kind;
     std::vector<std::string> args;  // after the program

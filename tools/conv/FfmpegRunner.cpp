@@ -108,7 +108,8 @@ void RunFfmpeg(std::string outputPath, InputInfo input, Settings settings, std::
     // A disk that filled while ffmpeg wrote is no fault of ffmpeg's nor of the input.
     if (const auto reason = tools::WriteFailureIn(said)) {
         fs::remove(outputPath, ec);
-        if (outputPath == platform::workNameFor(settings.outputFile).string())
+        if (outputPath == platform::workNameFor(settings.outputFile).string() ||
+            (settings.doSnapshot && outputPath == SnapshotWorkName(settings.outputFile)))
             ReportOutputFailure(settings, *reason);
         ReportError(settings, kErrTempVideoOpen, outputPath, *reason);
     }

@@ -21,9 +21,10 @@ struct InputInfo {
     std::string videoCodec;
     std::string pixelFormat;
     std::string audioCodec;
-    // The streams described, as ffmpeg stream specifiers ("0:i:0x102" for the
-    // stream of PID 0x102): set for a transport stream, whose program the
-    // description chose among several; empty otherwise.
+    // The streams described, as ffmpeg stream specifiers: "0:i:0x102" for the
+    // stream of PID 0x102 of a transport stream (of the program the
+    // description chose among several), "0:1" for a file's second stream;
+    // empty when there is none. The conversion takes exactly these.
     std::string videoStream;
     std::string audioStream;
 };

@@ -215,6 +215,84 @@ std::string StreamSpecifier(const std::string& label)
     return "0:i:" + label.substr(open + 1, close - open - 1);
 }
 
+// The specifier of a stream by its place in the file ("#0:2(und):" is
+// "0:2"), which the conversion's ffmpeg numbers alike; empty without one.
+std::string StreamIndexSpecifier(const std::string& label)
+{
+    if (!label.starts_with("#0:"))
+        return "";
+    std::string index;
+    for (std::size_t i = 3; i < label.size() && label[i] >= '0' && label[i] <= '9'; ++i)
+        index += label[i];
+    return index.empty() ? "" : "0:" + index;
+}
+
+// The stream's own length in seconds from the lines after its stream line
+// ("DURATION : 00:00:00.120000000", as Matroska keeps it per track); a
+// negative value without one.
+double StreamDuration(const Scanner& s)
+{
+    for (std::size_t i = 0; const Word* w = s.Peek(i); ++i) {
+        if (w->firstOfLine && (w->text == "Stream" || w->text == "Input" || w->text == "Output" ||
+                               w->text == "Program" || w->text == "Duration:"))
+            return -1.0;
+        const Word* colon = s.Peek(i + 1);
+        const Word* value = s.Peek(i + 2);
+        if (w->firstOfLine && w->text == "DURATION" && colon && colon->text == ":" && value) {
+            double seconds = 0.0;
+            std::string rest = value->text;
+            for (std::size_t sep; (sep = rest.find(':')) != std::string::npos; rest.erase(0, sep + 1))
+                seconds = seconds * 60 + tools::StringToDouble(rest.substr(0, sep));
+            return seconds * 60 + tools::StringToDouble(rest);
+        }
+    }
+    return -1.0;
+}
+
+// A codec of single pictures: a track of it is a still (a cover that the
+// container could not mark as attached), no clip.
+bool StillPictureCodec(const std::string& codec)
+{
+    return codec == "png" || codec == "mjpeg" || codec == "bmp" || codec == "gif" || codec == "webp" ||
+           codec == "tiff" || codec == "jpeg2000" || codec == "jpegls";
+}
+
+// One video stream of the file as the probe describes it.
+struct VideoCandidate {
+    InputInfo described;  // the input's description with this stream's picture
+    bool attached = false;
+    bool still = false;   // a one-picture track: a still picture codec or a length under a second
+    bool rateFound = false;
+};
+
+// The stream that stands for the input's picture: the first that is neither
+// an attached picture nor a still beside a clip; else the first that is not
+// attached; else the cover. None when there is no video stream.
+const VideoCandidate* ChoosePicture(const std::vector<VideoCandidate>& candidates)
+{
+    for (const VideoCandidate& c : candidates)
+        if (!c.attached && !c.still)
+            return &c;
+    for (const VideoCandidate& c : candidates)
+        if (!c.attached)
+            return &c;
+    return candidates.empty() ? nullptr : &candidates.front();
+}
+
+// Takes the chosen stream's picture into the description.
+void TakePicture(InputInfo& input, const InputInfo& picture)
+{
+    input.width = picture.width;
+    input.height = picture.height;
+    input.aspectText = picture.aspectText;
+    input.dar = picture.dar;
+    input.sar = picture.sar;
+    input.frameRate = picture.frameRate;
+    input.videoCodec = picture.videoCodec;
+    input.pixelFormat = picture.pixelFormat;
+    input.videoStream = picture.videoStream;
+}
+
 void ReadAudioStream(Scanner& s, InputInfo& input, ProbeFindings& found)
 {
     std::string codec = s.Take();
@@ -267,7 +345,9 @@ ProbeFindings ParseProbeOutput(const std::string& text, InputInfo& input, const 
 
     ProbeFindings found;
     bool inputSeen = false;
-    std::optional<InputInfo> cover;
+    // Every video stream of the file (of a transport stream: of its last
+    // program); the description and the conversion take the one chosen.
+    std::vector<VideoCandidate> videos;
     bool outsidePrograms = false;
     while (!s.AtEnd()) {
         const Word w = s.Current();
@@ -291,30 +371,33 @@ ProbeFindings ParseProbeOutput(const std::string& text, InputInfo& input, const 
             // A transport stream's last program is the one KavroMux takes:
             // its streams are the ones described.
             ForgetStreams(input);
-            found.videoFound = false;
             found.audioFound = false;
-            cover.reset();
+            videos.clear();
         } else if (w.firstOfLine && w.text == "No" && !s.AtEnd() && s.Current().text == "Program") {
             outsidePrograms = true;  // streams of no program follow
         } else if (w.firstOfLine && w.text == "Stream" && !outsidePrograms) {
             const std::string label = s.Take();  // "#0:0[0x1e0]:"
             const std::string kind = s.Take();
             const bool ts = input.container == "mpegts";
-            if (kind == "Video:" && AttachedPicture(s)) {
-                // Described only when the input has no other picture.
-                if (!found.videoFound && !cover) {
-                    cover = input;
-                    ProbeFindings ignored;
-                    ReadVideoStream(s, *cover, settings, ignored);
-                }
-            } else if (kind == "Video:" && !(ts && found.videoFound)) {
-                ReadVideoStream(s, input, settings, found);
-                if (ts)
-                    input.videoStream = StreamSpecifier(label);
-            } else if (kind == "Audio:" && !(ts && found.audioFound)) {
+            // A transport stream's streams are named by their PID, others by their
+            // place; a picture file holds its one picture and needs no name.
+            const std::string specifier = ts ? StreamSpecifier(label)
+                                          : IsImageContainer(input.container) ? ""
+                                                                              : StreamIndexSpecifier(label);
+            if (kind == "Video:") {
+                VideoCandidate c;
+                c.attached = AttachedPicture(s);
+                const double seconds = StreamDuration(s);
+                c.described = input;
+                ProbeFindings read;
+                ReadVideoStream(s, c.described, settings, read);
+                c.rateFound = read.videoFound;
+                c.described.videoStream = specifier;
+                c.still = StillPictureCodec(c.described.videoCodec) || (seconds >= 0.0 && seconds < 1.0);
+                videos.push_back(c);
+            } else if (kind == "Audio:" && !found.audioFound) {
                 ReadAudioStream(s, input, found);
-                if (ts)
-                    input.audioStream = StreamSpecifier(label);
+                input.audioStream = specifier;
             } else if (kind == "Unknown:") {
                 std::string fourth;
                 for (int i = 0; i < 4; ++i)
@@ -324,19 +407,13 @@ ProbeFindings ParseProbeOutput(const std::string& text, InputInfo& input, const 
                     input.videoCodec = "h265";
             }
         }
-        // A transport stream is read to its last program.
-        if (inputSeen && found.videoFound && (found.audioFound || IsImageContainer(input.container)) &&
-            input.container != "mpegts")
+        // A picture file is its first stream.
+        if (inputSeen && !videos.empty() && IsImageContainer(input.container))
             break;
     }
-    if (!found.videoFound && cover) {
-        const InputInfo rest = input;  // what the lines after the cover said
-        input = *cover;
-        input.container = rest.container;
-        input.durationFrames = rest.durationFrames;
-        input.audioCodec = rest.audioCodec;
-        input.sampleRate = rest.sampleRate;
-        found.videoFound = true;
+    if (const VideoCandidate* picture = ChoosePicture(videos)) {
+        TakePicture(input, picture->described);
+        found.videoFound = picture->rateFound;
     }
     return found;
 }

@@ -22,14 +22,15 @@ void SnapAction(const InputInfo& input, Settings& s)
     s.adjustHeight = s.height;
     s.logoMode = true;  // scale to exactly this size, no crop, no pad
     // A thumbnail is a picture: any other output name runs nothing.
-    if (FfmpegKindFor(s.outputFile) != FfmpegKind::Picture)
+    if (!SnapshotPictureType(s.outputFile))
         return;
     // ffmpeg ends without error and writes nothing when the start frame lies
     // past the end; an older thumbnail of that name must not pass for the new one.
     std::error_code ec;
     std::filesystem::remove(s.outputFile, ec);
-    // Made under a work name and renamed when complete.
-    platform::WorkFile work(platform::workNameFor(s.outputFile));
+    // Made under a work name and renamed when complete. The work name ends in
+    // the picture type's own extension, which tells ffmpeg what to write.
+    platform::WorkFile work(SnapshotWorkName(s.outputFile));
     PrepareOutputFolder(s, work.path().string());
     RunFfmpeg(work.path().string(), input, s, "");
     if (!std::filesystem::exists(work.path(), ec))

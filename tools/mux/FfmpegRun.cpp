@@ -32,19 +32,10 @@ MuxStatus RunFfmpeg(const MuxSettings& s, const FfmpegCommand& command, const st
     std::ofstream capture(capturePath, std::ios::binary | std::ios::trunc);
     capture << said;
     capture.close();
-    if (!capture) {
-        const int error = errno != 0 ? errno : EIO;
-        AppendLog(s, "\n" + said);  // the capture goes with the run's other files
-        return ReportFailure(s, 0x0005, capturePath + ": " + std::strerror(error));
-    }
-    if (!run) {
-        status = run.error().code != 0 ? run.error().code : -1;
-        return {};
-    }
-    if (!run->out.empty())
-        *Console().out << run->out << std::flush;
-    status = run->exitCode;
-    if (status != 0 && !madeFile.empty()) {
+    const int captureError = capture ? 0 : errno != 0 ? errno : EIO;
+    // The file ffmpeg could not write is the one named, also when the disk it
+    // filled takes no capture of what it said either.
+    if (run && run->exitCode != 0 && !madeFile.empty()) {
         if (const auto reason = kavro::tools::WriteFailureIn(said)) {
             // A part of a file is no trace of anything: what ffmpeg said goes to the log.
             AppendLog(s, "\n" + said);
@@ -53,6 +44,17 @@ MuxStatus RunFfmpeg(const MuxSettings& s, const FfmpegCommand& command, const st
             return ReportFailure(s, 0x0005, madeFile + ": " + *reason);
         }
     }
+    if (captureError != 0) {
+        AppendLog(s, "\n" + said);  // the capture goes with the run's other files
+        return ReportFailure(s, 0x0005, capturePath + ": " + std::strerror(captureError));
+    }
+    if (!run) {
+        status = run.error().code != 0 ? run.error().code : -1;
+        return {};
+    }
+    if (!run->out.empty())
+        *Console().out << run->out << std::flush;
+    status = run->exitCode;
     return {};
 }
 

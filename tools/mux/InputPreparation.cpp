@@ -5,8 +5,6 @@
 #include <cstring>
 #include <fstream>
 
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "tools/mux/FfmpegCommand.h"
 #include "tools/mux/FfmpegRun.h"
@@ -94,29 +92,18 @@ MuxStatus RefuseWritingOverInput(const std::string& input, const std::string& fi
     return {};
 }
 
-MuxStatus ClaimTemporaryStream(const MuxSettings& s, kavro::platform::FileLock& claim)
+MuxStatus ClaimTemporaryStream(const MuxSettings& s, kavro::tools::TemporaryHold& claim)
 {
-    using kavro::platform::FileLock;
-    // A run that ends removes its stream before it lets go of the name: a
-    // lock taken on a file no longer under the name is taken again.
-    for (int attempt = 0; attempt < 8; ++attempt) {
-        auto lock = FileLock::tryLock(s.temp_path, FileLock::Mode::Exclusive);
-        if (!lock) {
-            if (lock.error().code == kavro::platform::kErrLocked)
-                return ReportFailure(s, 0x0005, s.temp_path + " (in use by another run)");
-            // Not made: the system's reason, as ffmpeg would have met it.
-            const int fd = ::open(s.temp_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-            const int err = fd < 0 ? errno : EIO;
-            if (fd >= 0)
-                ::close(fd);
-            return ReportFailure(s, 0x0005, s.temp_path + ": " + std::strerror(err));
-        }
-        if (lock.value().holdsCurrentFile()) {
-            claim = std::move(lock.value());
-            return {};
-        }
+    // The hold KavroConv takes on its "-t" too: a name either program holds is
+    // refused by both, a file of the user's under one of the run's names is
+    // never written over, and what a killed run left is taken over.
+    auto hold = kavro::tools::TemporaryHold::Take(s.temp_path, EncoderFiles(s));
+    if (!hold.held()) {
+        const bool system = hold.refusal() == kavro::tools::TemporaryHold::Refusal::System;
+        return ReportFailure(s, 0x0005, hold.refusedName() + (system ? ": " + hold.reason() : " (" + hold.reason() + ")"));
     }
-    return ReportFailure(s, 0x0005, s.temp_path + " (in use by another run)");
+    claim = std::move(hold);
+    return {};
 }
 
 MuxStatus RefuseWritingOverLog(const std::string& file, uint16_t code, const MuxSettings& s)

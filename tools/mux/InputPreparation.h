@@ -4,7 +4,7 @@
 // that then stands in for the input.
 #include <string>
 
-#include "platform/FileLock.h"
+#include "tools/shared/TemporaryHold.h"
 #include "tools/mux/FfmpegCommand.h"
 #include "tools/mux/MuxErrors.h"
 #include "tools/mux/MuxSettings.h"
@@ -33,12 +33,14 @@ MuxStatus RefuseWritingOverInput(const std::string& input, const std::string& fi
 // writes from its start) is refused alike: "<file> (the log file itself)".
 MuxStatus RefuseWritingOverLog(const std::string& file, uint16_t code, const MuxSettings& settings);
 
-// Takes the temporary stream's name for this run: it holds a lock on the
-// file from before ffmpeg writes it until the run ends, so a second run with
-// the same `-t` cannot write its stream over this one's (nor read it as its
-// own). A name another run holds is refused with 0x0005 and "<file> (in use
-// by another run)"; a file that cannot be made with 0x0005 and the reason.
-MuxStatus ClaimTemporaryStream(const MuxSettings& settings, kavro::platform::FileLock& claim);
+// Holds the temporary stream's name (`-t`) for this run, with the hold
+// KavroConv takes on its prefix: while either program's run holds it, a
+// second run of either is refused with 0x0005 and "<file> (in use by another
+// run)"; a file of the user's under one of the run's names with "<file> (the
+// name exists: a file of its own)", and left as it is; a hold that cannot be
+// made with 0x0005 and the system's reason. What a killed run left under the
+// names is taken over.
+MuxStatus ClaimTemporaryStream(const MuxSettings& settings, kavro::tools::TemporaryHold& claim);
 
 // The mp3 command for `program` (exposed for the tests).
 FfmpegCommand Mp3Command(const std::string& program, const TsAnalysis& analysis, const MuxSettings& settings);

@@ -38,7 +38,7 @@ int RunKavroMux(int argc, const char* const* argv)
             return st.code();
     }
     // The temporary stream's name is this run's before anything is encoded.
-    kavro::platform::FileLock temporaryClaim;
+    kavro::tools::TemporaryHold temporaryClaim;
     if (!isTs) {
         if (auto st = ClaimTemporaryStream(settings, temporaryClaim); st.stopped())
             return st.code();

@@ -3,6 +3,7 @@
 #include "TestOrdner.h"
 #include "common/Records.h"
 #include "common/Zeitfunktionen.h"
+#include "common/Inhaltsnummer.h"
 
 namespace kavro::common {
 namespace {
@@ -52,6 +53,30 @@ TEST_F(Zeitfunktionen, FramesUndSekundenInZeit) {
   EXPECT_EQ(SekundenInZeit(-5), "00:00:00");
   EXPECT_EQ(SekundenInZeitFormat(-5, "hh:mm"), "00:00");
   EXPECT_EQ(SekundenInZeitMitTag(-1), "00:00:00:00");
+}
+
+// A count shows at its rate's exact fraction: a 5-minute mp3 of 12,500
+// 24-ms frames is five minutes, as the block's length and end say, and the
+// frames left over are counted at the item's own rate.
+TEST_F(Zeitfunktionen, FramesInZeitZaehltMitDerGenauenRate) {
+  struct Fall {
+    std::int64_t frames, rate;
+    const char* text;
+  };
+  const Fall faelle[] = {
+      {12500, RateAudioFrames, "00:05:00:00"},  // 300 s of 24-ms frames
+      {12501, RateAudioFrames, "00:05:00:01"},
+      {12499, RateAudioFrames, "00:04:59:41"},  // 299.976 s: 41 frames past 299 s
+      {125, RateAudioFrames, "00:00:03:00"},
+      {30000, 3 * 8192, "00:16:41:00"},         // 30000 pictures at 29.97 are 1001 s
+      {29970, 3 * 8192, "00:16:39:30"},         // 999 s are 29940.06 pictures
+      {24000, 5 * 8192, "00:16:41:00"},         // 23.976
+      {60000, 7 * 8192, "00:16:41:00"},         // 59.94
+      {1000, 4 * 8192, "00:00:20:00"},          // 50 a second
+  };
+  for (const Fall& f : faelle) EXPECT_EQ(FramesInZeit(f.frames, f.rate), f.text) << f.frames << " at " << f.rate;
+  EXPECT_EQ(FramesInZeitMitTag(12500, RateAudioFrames), "00:05:00:00");
+  EXPECT_EQ(FramesInZeitFormat(12500, RateAudioFrames, "hh:mm:ss"), "00:05:00");
 }
 
 TEST_F(Zeitfunktionen, SekundenMinutenRecords) {

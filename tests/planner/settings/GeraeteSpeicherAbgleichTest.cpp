@@ -15,6 +15,7 @@
 
 #include "common/DataSets.h"
 #include "common/DatenLog.h"
+#include "common/Inhaltsnummer.h"
 #include "common/Log.h"
 #include "common/Records.h"
 #include "common/cBlock.h"
@@ -549,6 +550,37 @@ TEST_F(AbgleichTest, AktionsnamenHinUndZurueck) {
   texts::SprachOffsetSetzen(0);
   EXPECT_EQ(AktionsName(7), "Keine Aktion");
   EXPECT_EQ(AktionAusName("irgendwas"), 0);
+}
+
+}  // namespace
+}  // namespace kavro::planner::settings
+
+namespace kavro::planner::settings {
+namespace {
+
+// The dialog's time column shows a device item's count at its own rate, to
+// the frame: a 5-minute mp3 (12,500 frames of 24 ms) as five minutes, as the
+// status bar and the block's end give it.
+TEST(AbgleichZeile, GeraeteZeitZaehltMitDerRateDesItems) {
+  struct Fall {
+    std::int32_t frames, rate;
+    const char* zeit;
+  };
+  const Fall faelle[] = {
+      {12500, common::RateAudioFrames, "00:05:00:00"},
+      {7500, 0, "00:05:00:00"},
+      {15000, 4 * 8192, "00:05:00:00"},
+      {9000, 2 * 8192, "00:05:00:00"},
+  };
+  for (const Fall& f : faelle) {
+    RGeraeteSpeicherAbgleichen e;
+    e.GeraetFrames = f.frames;
+    e.GeraetFramerate = f.rate;
+    e.DatenFrames = 7500;
+    const AbgleichZeile z = AbgleichZeileAusEintrag(e);
+    EXPECT_EQ(z[3], f.zeit) << f.frames << " at " << f.rate;
+    EXPECT_EQ(z[8], "00:05:00:00");
+  }
 }
 
 }  // namespace

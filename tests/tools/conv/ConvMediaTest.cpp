@@ -283,6 +283,77 @@ TEST_F(ConvMedia, CoverPictureIsNoPictureOfTheClip)
     }
 }
 
+// A file of several video streams is described by one of them, and that one
+// is converted and snapped, with its sound: never a stream ffmpeg would pick
+// by itself (the larger or default one), nor a one-picture cover track that
+// the container could not mark as attached (Matroska keeps no such mark).
+TEST_F(ConvMedia, ConversionTakesTheStreamItDescribes)
+{
+    const std::vector<std::string> h264 = {"-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p"};
+    auto with = [&](std::vector<std::string> head, std::vector<std::string> tail) {
+        head.insert(head.end(), h264.begin(), h264.end());
+        head.insert(head.end(), tail.begin(), tail.end());
+        return head;
+    };
+    // A small blue picture first, a large red one marked as the default second.
+    MakeMedia(dir / "twovideo.mp4",
+              with({"-f", "lavfi", "-i", "color=c=blue:size=320x240:rate=25", "-f", "lavfi", "-i",
+                    "color=c=red:size=1280x720:rate=25", "-f", "lavfi", "-i", "sine=sample_rate=48000", "-t", "3",
+                    "-map", "0:v", "-map", "1:v", "-map", "2:a"},
+                   {"-c:a", "aac", "-disposition:v:0", "0", "-disposition:v:1", "default"}));
+    MakeMedia(dir / "bluewide.mp4", with({"-f", "lavfi", "-i", "color=c=blue:size=854x480:rate=25", "-f", "lavfi",
+                                          "-i", "sine=sample_rate=48000", "-t", "3"},
+                                         {"-c:a", "aac"}));
+    MakeMedia(dir / "redcover.png", {"-f", "lavfi", "-i", "color=c=red:size=500x500", "-frames:v", "1"});
+    // The cover as the first, ordinary track of a Matroska file, with and without sound.
+    MakeMedia(dir / "cover.mkv", {"-i", P("bluewide.mp4"), "-i", P("redcover.png"), "-map", "1:v", "-map", "0:v",
+                                  "-map", "0:a", "-c", "copy", "-disposition:v:0", "attached_pic"});
+    MakeMedia(dir / "silentcover.mkv", {"-i", P("bluewide.mp4"), "-i", P("redcover.png"), "-map", "1:v", "-map",
+                                        "0:v", "-c", "copy", "-disposition:v:0", "attached_pic"});
+    // The silent clip gets silence as long as its picture.
+    struct Case { const char* input; const char* size; const char* map; int snapWidth; };
+    for (const Case& c : {Case{"twovideo.mp4", "320x240", "-map 0:0 -map 0:2", 50},
+                          Case{"cover.mkv", "854x480", "-map 0:1 -map 0:2", 67},
+                          Case{"silentcover.mkv", "854x480", "-map 0:1 -map 1:a:0", 67}}) {
+        SCOPED_TRACE(c.input);
+        const auto check = Conv({P(c.input), "-check"});
+        EXPECT_NE(check.out.find("(" + std::string(c.size) + ";"), std::string::npos) << check.out;
+        const auto r = Conv({P(c.input), "-conv", "-f", "PAL", "-o", P("described.mpg")});
+        ASSERT_EQ(r.code, 0) << r.err;
+        const std::string log = ReadAll(P("run.log"));
+        EXPECT_NE(log.find("- Video: h264 (yuv420p); " + std::string(c.size) + ";"), std::string::npos) << log;
+        EXPECT_NE(log.find(c.map), std::string::npos) << log;
+        // The whole clip, in the described stream's blue.
+        const double seconds = std::stod(Tool("ffprobe", {"-v", "error", "-show_entries", "format=duration", "-of",
+                                                          "default=nw=1:nk=1", P("described.mpg")})
+                                             .value_or("0"));
+        EXPECT_GT(seconds, 2.5);
+        const auto colour = Tool("ffmpeg", {"-v", "error", "-i", P("described.mpg"), "-frames:v", "1", "-vf",
+                                            "crop=8:8:356:284,scale=1:1", "-f", "rawvideo", "-pix_fmt", "rgb24", "-"});
+        ASSERT_TRUE(colour && colour->size() == 3);
+        EXPECT_LT(static_cast<unsigned char>((*colour)[0]), 60) << "red: another stream was converted";
+        EXPECT_GT(static_cast<unsigned char>((*colour)[2]), 180) << "not the described stream's blue";
+        const std::string audio = Tool("ffprobe", {"-v", "error", "-select_streams", "a", "-show_entries",
+                                                   "stream=codec_name", "-of", "default=nw=1:nk=1", P("described.mpg")})
+                                      .value_or("");
+        EXPECT_EQ(audio, "mp2\n") << "one sound stream";
+
+        // The snapshot: the described stream's shape and colour.
+        fs::remove(P("described.png"));
+        const auto snap = Conv({P(c.input), "-snap", "-o", P("described.png")});
+        ASSERT_EQ(snap.code, 0) << snap.err;
+        EXPECT_EQ(Tool("ffprobe", {"-v", "error", "-show_entries", "stream=width,height", "-of", "csv=p=0",
+                                   P("described.png")})
+                      .value_or(""),
+                  std::to_string(c.snapWidth) + ",38\n");
+        const auto snapColour = Tool("ffmpeg", {"-v", "error", "-i", P("described.png"), "-vf", "crop=4:4:20:17,scale=1:1",
+                                                "-f", "rawvideo", "-pix_fmt", "rgb24", "-"});
+        ASSERT_TRUE(snapColour && snapColour->size() == 3);
+        EXPECT_LT(static_cast<unsigned char>((*snapColour)[0]), 60);
+        EXPECT_GT(static_cast<unsigned char>((*snapColour)[2]), 180);
+    }
+}
+
 TEST_F(ConvMedia, SnapshotPastTheEndIsAnErrorNotAnOldPicture)
 {
     // sd43.mp4 holds 25 frames; an older thumbnail of the same name lies there.

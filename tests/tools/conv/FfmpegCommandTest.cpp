@@ -120,6 +120,30 @@ TEST(FfmpegCommand, ProgramStreamOfAClipWithoutSoundGetsSilence)
     }
 }
 
+// Every command that reads a picture takes the streams the description
+// names, each in the log text as in the arguments.
+TEST(FfmpegCommand, EveryPictureCommandTakesTheDescribedStreams)
+{
+    Settings s = Pal(false);
+    InputInfo in = Input("in.mkv", 854, 480);
+    in.videoCodec = "h264";
+    in.videoStream = "0:1";
+    struct Case { const char* output; bool still; const char* audio; const char* maps; };
+    for (const Case& c : {Case{"o.mpg", false, "aac", "[-map][0:1][-map][0:2][-threads]"},
+                          Case{"o.mpg", false, "", "[-map][0:1][-map][1:a:0][-shortest]"},
+                          Case{"t.m2v", true, "aac", "[-i][in.mkv][-map][0:1][-f][rawvideo]"},
+                          Case{"o.jpg", false, "aac", "[-i][in.mkv][-map][0:1][-vf]"}}) {
+        SCOPED_TRACE(std::string(c.output) + "/" + c.audio);
+        in.audioCodec = c.audio;
+        in.audioStream = *c.audio ? "0:2" : "";
+        s.doStill = c.still;
+        const auto cmd = BuildFfmpegCommand("ffmpeg", "e.txt", c.output, in, s, "");
+        ASSERT_TRUE(cmd);
+        EXPECT_NE(Join(cmd->args).find(c.maps), std::string::npos) << Join(cmd->args);
+        EXPECT_NE(cmd->logText.find(" -map 0:1"), std::string::npos) << cmd->logText;
+    }
+}
+
 TEST(FfmpegCommand, RawVideoCommandQuantiserWinsOverBitRate)
 {
     Settings s = Pal(false);

@@ -69,7 +69,7 @@ TEST(FfmpegRunner, ConvArgumentVectorsPassNamesLiterally)
     EXPECT_EQ(r.out, "\n--> Done\n");
     EXPECT_EQ(f.Calls(),
               Lines({"-y", "-i", input}) +
-                  Lines({"-y", "-i", input, "-threads", "2", "-f", "vob", "-vcodec", "mpeg2video", "-bf", "2", "-flags",
+                  Lines({"-y", "-i", input, "-map", "0:0", "-map", "0:1", "-threads", "2", "-f", "vob", "-vcodec", "mpeg2video", "-bf", "2", "-flags",
                          "ilme", "-r", "25", "-sws_flags", "lanczos", "-vf",
                          "scale=720:432:flags=lanczos, pad=720:576:0:72:000000", "-aspect", "4:3", "-vb", "6000000",
                          "-minrate", "6000000", "-maxrate", "6000000", "-bufsize", "1835008", "-acodec", "copy",
@@ -104,7 +104,8 @@ TEST(FfmpegRunner, SnapAndVerboseLines)
     EXPECT_EQ(r.out, "Start analyzing the input file --> finished\nFound video stream (h264)\nFound audio stream (mp2)\n"
                      "\n--> Done\n");
     EXPECT_EQ(f.Calls(), Lines({"-y", "-i", input}) +
-                             Lines({"-y", "-ss", "00:00:01.00", "-i", input, "-vf", "scale=67:38:flags=lanczos", "-f",
+                             Lines({"-y", "-ss", "00:00:01.00", "-i", input, "-map", "0:0", "-vf",
+                                    "scale=67:38:flags=lanczos", "-f",
                                     "image2", "-vframes", "1", "-an",
                                     kavro::platform::workNameFor(f.Path("clip.jpg")).string()}));
 }
@@ -210,7 +211,7 @@ TEST(FfmpegRunner, OtherOutputNamesAreRefusedOrRunNothing)
     auto r = RunConv(f.program, {input, "-snap", "-o", f.Path("thumb.mpg"), "-l", f.Path("run.log")});
     EXPECT_EQ(r.code, 0x0420) << r.err;
     EXPECT_NE(r.err.find("--> ERROR 0x0420 (couldn't open output file: " + f.Path("thumb.mpg") +
-                         " (a snapshot is written as .jpg, .png or .pam))"),
+                         " (a snapshot is written as .jpg, .jpeg, .png or .pam))"),
               std::string::npos)
         << r.err;
     EXPECT_EQ(f.Calls(), "");

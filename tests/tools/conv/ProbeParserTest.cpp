@@ -77,6 +77,82 @@ TEST(ProbeParser, CapturedOutputsOfDebianAndOlderBuilds)
     }
 }
 
+// Of several video streams one is described, and named for the conversion
+// with the first sound stream: the first that is no attached picture and no
+// one-picture track beside a clip (a cover that Matroska keeps as an ordinary
+// track: a picture codec, or a length under a second).
+TEST(ProbeParser, TheDescribedStreamsAreNamed)
+{
+    const std::string head = "ffmpeg version 5.1.9-0+deb12u1 Copyright (c) 2000-2026 the FFmpeg developers\n";
+    const std::string mp4 = head + "Input #0, mov,mp4,m4a,3gp,3g2,mj2, from 'x.mp4':\n"
+                                   "  Duration: 00:00:06.00, start: 0.000000, bitrate: 2893 kb/s\n";
+    const std::string mkv = head + "Input #0, matroska,webm, from 'x.mkv':\n"
+                                   "  Duration: 00:00:06.08, start: 0.059000, bitrate: 142 kb/s\n";
+    const std::string small = "yuv420p(progressive), 320x240 [SAR 1:1 DAR 4:3], 36 kb/s, 25 fps, 25 tbr, 12800 tbn";
+    const std::string wide = "yuv420p(progressive), 1280x720 [SAR 1:1 DAR 16:9], 2774 kb/s, 25 fps, 25 tbr, 12800 tbn";
+    const std::string clip = "  Stream #0:1: Video: h264 (High), yuv420p(progressive), 854x480 [SAR 1:1 DAR 427:240], "
+                             "25 fps, 25 tbr, 1k tbn (default)\n    Metadata:\n      DURATION        : 00:00:06.080000000\n";
+    const std::string sound2 = "  Stream #0:2: Audio: aac (LC), 48000 Hz, mono, fltp (default)\n    Metadata:\n"
+                               "      DURATION        : 00:00:06.080000000\n";
+    struct Case { const char* name; std::string text; int width, height; const char* video, *audio, *codec; };
+    const Case cases[] = {
+        {"two ordinary video streams: the first", mp4 +
+             "  Stream #0:0[0x1](und): Video: h264 (High) (avc1 / 0x31637661), " + small + "\n"
+             "  Stream #0:1[0x2](und): Video: h264 (High) (avc1 / 0x31637661), " + wide + " (default)\n"
+             "  Stream #0:2[0x3](und): Audio: aac (LC) (mp4a / 0x6134706D), 48000 Hz, mono, fltp, 69 kb/s (default)\n",
+         320, 240, "0:0", "0:2", "h264"},
+        {"sound between the pictures", mp4 +
+             "  Stream #0:0[0x1](und): Audio: mp2, 48000 Hz, stereo, fltp, 192 kb/s (default)\n"
+             "  Stream #0:1[0x2](und): Video: h264 (High) (avc1 / 0x31637661), " + wide + "\n"
+             "  Stream #0:2[0x3](und): Audio: aac (LC), 44100 Hz, mono, fltp, 69 kb/s\n"
+             "  Stream #0:3[0x4](und): Video: h264 (High) (avc1 / 0x31637661), " + small + "\n",
+         1280, 720, "0:1", "0:0", "h264"},
+        {"a PNG cover as the first track", mkv +
+             "  Stream #0:0: Video: png (MPNG / 0x474E504D), rgb24(pc), 500x500 [SAR 1:1 DAR 1:1], 25 fps, 25 tbr, 1k tbn\n"
+             "    Metadata:\n      DURATION        : 00:00:00.120000000\n" + clip + sound2,
+         854, 480, "0:1", "0:2", "h264"},
+        {"a one-picture H.264 track first", mkv +
+             "  Stream #0:0: Video: h264 (High), yuv420p(progressive), 500x500 [SAR 1:1 DAR 1:1], 25 fps, 25 tbr, 1k tbn\n"
+             "    Metadata:\n      DURATION        : 00:00:00.040000000\n" + clip,
+         854, 480, "0:1", "", "h264"},
+        {"a JPEG cover without a length first", mkv +
+             "  Stream #0:0: Video: mjpeg (Baseline), yuvj420p(pc, bt470bg/unknown/unknown), 500x500, 25 fps, 25 tbr, 1k tbn\n" +
+             clip + sound2,
+         854, 480, "0:1", "0:2", "h264"},
+        {"an attached cover first", mp4 +
+             "  Stream #0:0[0x0]: Video: mjpeg (Baseline), yuvj420p(pc, bt470bg/unknown/unknown), 500x500, 90k tbr, 90k tbn (attached pic)\n"
+             "  Stream #0:1[0x2](und): Video: h264 (High) (avc1 / 0x31637661), " + small + "\n"
+             "  Stream #0:2[0x3](und): Audio: aac (LC) (mp4a / 0x6134706D), 48000 Hz, mono, fltp, 69 kb/s (default)\n",
+         320, 240, "0:1", "0:2", "h264"},
+        {"a sound file's cover is its picture", head + "Input #0, mp3, from 'x.mp3':\n"
+             "  Duration: 00:05:00.00, start: 0.025057, bitrate: 128 kb/s\n"
+             "  Stream #0:0: Audio: mp3, 44100 Hz, stereo, fltp, 128 kb/s\n"
+             "  Stream #0:1: Video: png, rgb24(pc), 600x600, 90k tbr, 90k tbn (attached pic)\n",
+         600, 600, "0:1", "0:0", "png"},
+        {"only a short clip: it is the picture", mkv +
+             "  Stream #0:0: Video: h264 (High), " + small + "\n    Metadata:\n      DURATION        : 00:00:00.500000000\n",
+         320, 240, "0:0", "", "h264"},
+        {"a transport stream: its streams by their PID", ReadAll(std::string(KAVRO_TEST_DATA) + "/conv/probe/ffmpeg51_ts_ts.txt"),
+         320, 240, "0:i:0x100", "0:i:0x101", "h264"},
+        {"a picture file needs no names", ReadAll(std::string(KAVRO_TEST_DATA) + "/conv/probe/ffmpeg51_a_png.txt"),
+         64, 48, "", "", "png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CapturedConsole console;
+        InputInfo input;
+        Settings settings;
+        const ProbeFindings found = ParseProbeOutput(c.text, input, settings);
+        EXPECT_TRUE(found.videoFound);
+        EXPECT_EQ(input.width, c.width);
+        EXPECT_EQ(input.height, c.height);
+        EXPECT_EQ(input.videoCodec, c.codec);
+        EXPECT_EQ(input.videoStream, c.video);
+        EXPECT_EQ(input.audioStream, c.audio);
+        EXPECT_EQ(console.err.str(), "");
+    }
+}
+
 TEST(ProbeParser, WrongBuildAndForeignTextStop)
 {
     struct Case { std::string text; std::uint16_t code; };

@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 #include <optional>
+#include <utility>
 
 #include "ConvTestSupport.h"
 #include "platform/Process.h"
@@ -219,11 +221,16 @@ TEST_F(ProgramAndWorkFiles, FullWorkFolderAndAnOutputNoSnapshotCanHave)
          ".m2v': " + tooLarge + ")"},
         {"snapshot named as a stream", {"-snap"}, "c.mpg", 0, 0x0420,
          "--> ERROR 0x0420 (couldn't open output file: " + (dir / "snap/c.mpg").string() +
-             " (a snapshot is written as .jpg, .png or .pam))"},
+             " (a snapshot is written as .jpg, .jpeg, .png or .pam))"},
         {"snapshot named as a GIF", {"-snap"}, "d.gif", 0, 0x0420,
          "--> ERROR 0x0420 (couldn't open output file: " + (dir / "snap/d.gif").string() +
-             " (a snapshot is written as .jpg, .png or .pam))"},
+             " (a snapshot is written as .jpg, .jpeg, .png or .pam))"},
         {"snapshot named as a picture", {"-snap"}, "e.png", 0, 0, ""},
+        // The picture's extension counts in any case, and ".jpeg" is a JPEG.
+        {"snapshot named as a JPEG in capitals", {"-snap"}, "f.JPG", 0, 0, ""},
+        {"snapshot named as a PNG in capitals", {"-snap"}, "g.PNG", 0, 0, ""},
+        {"snapshot named .jpeg", {"-snap"}, "h.jpeg", 0, 0, ""},
+        {"snapshot named .Jpeg", {"-snap"}, "i.Jpeg", 0, 0, ""},
     };
     fs::create_directories(dir / "snap");
     for (const Case& c : cases) {
@@ -246,7 +253,17 @@ TEST_F(ProgramAndWorkFiles, FullWorkFolderAndAnOutputNoSnapshotCanHave)
             EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
         EXPECT_EQ(fs::exists(out), c.code == 0);
     }
-    EXPECT_EQ(Names(dir / "snap"), std::vector<std::string>{"e.png"}) << "files left beside the outputs";
+    EXPECT_EQ(Names(dir / "snap"), (std::vector<std::string>{"e.png", "f.JPG", "g.PNG", "h.jpeg", "i.Jpeg"}))
+        << "files left beside the outputs";
+    // Each is the picture its name says.
+    const std::string jpeg("\xFF\xD8\xFF", 3), png("\x89PNG", 4);
+    for (const auto& [name, magic] : {std::pair{"e.png", png}, std::pair{"f.JPG", jpeg}, std::pair{"g.PNG", png},
+                                      std::pair{"h.jpeg", jpeg}, std::pair{"i.Jpeg", jpeg}}) {
+        std::ifstream in(dir / "snap" / name, std::ios::binary);
+        std::string head(magic.size(), '\0');
+        in.read(head.data(), static_cast<std::streamsize>(head.size()));
+        EXPECT_EQ(head, magic) << name;
+    }
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 #include "tools/mux/InputPreparation.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include "support/MuxTestSupport.h"
+#include "tools/mux/FfmpegCommand.h"
 #include "tools/mux/FfmpegRun.h"
 #include "tools/mux/StillEncoding.h"
 
@@ -239,6 +242,50 @@ TEST(ProbeOutput, OtherDemuxerOrBuild)
     EXPECT_EQ(ParseProbeOutput("x 12x34, 0x5 y", c).is_image, false);
     EXPECT_EQ(c.input_width, 0);  // "0x5" is a size word too, and a later one overwrites
     EXPECT_EQ(c.input_height, 5);
+}
+
+}  // namespace
+}  // namespace kavro::mux
+
+namespace kavro::mux {
+namespace {
+
+// A disk that ffmpeg filled takes no capture of what it said either: the
+// error names the file ffmpeg could not write, not the capture. A capture
+// that cannot be written after any other run of ffmpeg is named itself.
+TEST(FfmpegRunFailures, TheFileThatFailedIsNamed)
+{
+    ScratchDir dir("ffmpeg-full");
+    const std::string made = dir.file("mt");
+    const std::string fake = dir.file("ffmpeg");
+    struct Case { const char* name; const char* said; int exit; bool captureWritable; std::string named; };
+    const Case cases[] = {
+        {"the stream fills the disk, the capture finds none", "av_interleaved_write_frame(): No space left on device",
+         1, false, made + ": No space left on device"},
+        {"the stream fills the disk, the capture is written", "Error writing trailer: No space left on device", 1, true,
+         made + ": No space left on device"},
+        {"ffmpeg fails otherwise, the capture finds no room", "Invalid data found when processing input", 1, false,
+         dir.file("gone") + "/mt.txt: No such file or directory"},
+        {"ffmpeg succeeds, the capture finds no room", "frame=    1", 0, false,
+         dir.file("gone") + "/mt.txt: No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteAll(fake, std::string("#!/bin/sh\nprintf 'part' > '") + made + "'\necho '" + c.said + "' >&2\nexit " +
+                           std::to_string(c.exit) + "\n");
+        ::chmod(fake.c_str(), 0755);
+        const std::string capture = c.captureWritable ? dir.file("mt.txt") : dir.file("gone") + "/mt.txt";
+        CapturedConsole console;
+        int status = 0;
+        const MuxStatus st = RunFfmpeg(DefaultMuxSettings(), FfmpegCommand(fake), capture, made, status);
+        ASSERT_TRUE(st.stopped());
+        EXPECT_EQ(st.code(), 0x0005);
+        EXPECT_NE(console.err().find("couldn't open temporary file " + c.named + ")"), std::string::npos)
+            << console.err();
+        // A part of the stream is no trace of anything.
+        EXPECT_EQ(std::filesystem::exists(made), c.named.starts_with(dir.file("gone")));
+        std::filesystem::remove(made);
+    }
 }
 
 }  // namespace

@@ -80,8 +80,10 @@ void RunStillAction(InputInfo input, Settings settings, const FfmpegRun& runFfmp
 
         StillStreamPlan plan = StillPlanFor(settings);
         const std::string stream = BuildStillStream(es.stream, plan, frame, context);
-        // Written in one step, so a failed run leaves no half-written stream.
-        if (auto written = kavro::platform::writeFileAtomic(settings.outputFile, stream); !written)
+        // Written under the output's work name, as every action writes, and
+        // renamed when complete: a failed run leaves no half-written stream,
+        // and what a killed one left goes with the next run in that folder.
+        if (auto written = WriteWholeOutput(settings.outputFile, stream); !written)
             ReportOutputFailure(settings, written.error().text);
     } catch (const RunStopped&) {
         frameFile.keep();

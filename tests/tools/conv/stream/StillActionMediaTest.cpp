@@ -8,6 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <csignal>
+#include <cstdio>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <sstream>
 
 using namespace kavro::conv;
@@ -179,4 +185,55 @@ TEST(StillAction, StoppingErrors)
         EXPECT_EQ(std::filesystem::exists(c.settings.tmpPrefix + ".m2v"), c.frameLeft) << c.name;
         EXPECT_FALSE(std::filesystem::exists(c.settings.outputFile)) << c.name;
     }
+}
+
+// A run killed while it writes its stream (here by the file-size limit, which
+// ends the process at its first write past 1 KiB) leaves a part under a work
+// name; the next run that writes into that folder takes it away, as it does
+// what a killed conversion or snapshot left.
+TEST(StillAction, APartLeftByAKilledRunGoesWithTheNextRun)
+{
+    ScratchDir dir("stillkilled");
+    std::filesystem::create_directories(dir / "out");
+    std::filesystem::create_directories(dir / "work");
+    const std::string jpeg = makeJpeg(dir, 720, 576);
+    Settings s = stillSettings(dir);
+    s.outputFile = (dir / "out" / "s.mpg").string();
+    s.tmpPrefix = (dir / "work" / "s").string();
+    s.logFile = (dir / "work" / "run.log").string();
+    s.quantiser = 2;
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::vector<double> quantisers;
+        const FfmpegRun encodeThenLimit = [&](const std::string& out, const InputInfo& input, const Settings& es) {
+            directEncoder(quantisers)(out, input, es);
+            const rlimit limit{1024, 1024};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        };
+        std::freopen("/dev/null", "w", stdout);
+        try {
+            RunStillAction(picture(jpeg, 720, 576), s, encodeThenLimit);
+        } catch (...) {
+            ::_exit(3);
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "the run was to be ended mid-write";
+    std::vector<std::string> left;
+    for (const auto& e : std::filesystem::directory_iterator(dir / "out"))
+        left.push_back(e.path().filename().string());
+    ASSERT_EQ(left.size(), 1u) << "the killed run's part";
+    EXPECT_EQ(left.front().front(), '.') << "a part never shows under the output's name: " << left.front();
+
+    std::vector<double> quantisers;
+    kavro::conv::test::CapturedConsole console;
+    RunStillAction(picture(jpeg, 720, 576), s, directEncoder(quantisers));
+    left.clear();
+    for (const auto& e : std::filesystem::directory_iterator(dir / "out"))
+        left.push_back(e.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"s.mpg"});
 }
