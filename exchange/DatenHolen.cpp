@@ -178,7 +178,7 @@ void Ablauf::ArchivStandPruefen(bool ausArchiv, ArchivStand stand) {
     case ArchivStand::Gleich:
       return;
     case ArchivStand::Neuer:
-      plan.SendenNoetig(Text(kTextArchivVeraendert));
+      plan.PlanFaelligSetzen(Text(kTextArchivVeraendert));
       return;
     case ArchivStand::Aelter:
       break;
@@ -191,7 +191,7 @@ void Ablauf::ArchivStandPruefen(bool ausArchiv, ArchivStand stand) {
                                     Text(kTextArchivVeraendert), texts::kMbYesNo | texts::kMbIconWarning);
   if (antwort == texts::kIdYes) {
     common::LogSchreiben("The archive is older than the device's plan: sent as the operator chose");
-    plan.SendenNoetig(Text(kTextArchivVeraendert));
+    plan.PlanFaelligSetzen(Text(kTextArchivVeraendert));
     tabellenFaellig_ = true;
     return;
   }
@@ -240,13 +240,13 @@ void Ablauf::TabellenLaden(bool ausArchiv, bool listenGelesen, ArchivStand stand
     common::LogSchreiben("A send of the plan to device " + std::to_string(z.oKavro.KundenNr) +
                          " was cut off: the plan is opened from the archive " + z.pfad.Duplikat_Data +
                          " and all its tables are sent again");
-    plan.SendenNoetig(Text(1300));
+    plan.PlanFaelligSetzen(Text(1300));
     ausArchiv = true;
     PlanBasisSetzen(*journal);
   } else if (behalten) {
     common::LogSchreiben("The archive " + z.pfad.Duplikat_Data +
                          " holds changes the device has not received: the plan is opened from the archive");
-    plan.SendenNoetig(Text(1300));
+    plan.PlanFaelligSetzen(Text(1300));
     ausArchiv = true;
     if (const std::optional<std::string> basis = BasisImArchiv(z.pfad.Duplikat_Data)) PlanBasisSetzen(*basis);
   }
@@ -276,7 +276,7 @@ void Ablauf::TabellenLaden(bool ausArchiv, bool listenGelesen, ArchivStand stand
   if (!leererPlan && !ausArchiv && !nurAnzeigen_ && !z.oKavro.Slave && Verbunden() &&
       !Sitzung()->SM_FileExists("@PlaySCR.act")) {
     common::LogSchreiben("The device holds no play script: the plan is marked to be sent");
-    plan.SendenNoetig(Text(kTextSkriptSenden));
+    plan.PlanFaelligSetzen(Text(kTextSkriptSenden));
   }
   // A plan only shown changes nothing on the device or in the catalogue:
   // it queues no standard picture, and it reconciles nothing.
@@ -381,6 +381,7 @@ Ergebnis Ablauf::Lauf() {
   plan.sSendenGrundCaption.clear();
   plan.bDatenGeaendert = false;
   plan.bVideotextSenden = false;
+  plan.bPlanFaellig = false;
   plan.NichtArchiviert.clear();
 
   // 3. The archive must lie outside the program and be writable.

@@ -57,6 +57,16 @@ struct PlanZustand {
   }
   // Opening a plan: teletext pages or settings must be sent.
   bool bVideotextSenden = false;
+  // Opening a plan: the device lacks this plan (the archive holds changes
+  // the device has not received, or the device holds no play script). It
+  // stays due, with its reason, until a send of the plan reached the device:
+  // a run of file jobs does not carry it (its end sends the changed tables,
+  // never the play scripts), so the device update is offered again after it.
+  bool bPlanFaellig = false;
+  void PlanFaelligSetzen(const std::string& grund) {
+    bPlanFaellig = true;
+    SendenNoetig(grund);
+  }
   // The settings dialog changed the channel pictures or the network table
   // of the open plan; sending the plan writes them and clears the flags.
   bool bKanalbilderGeaendert = false;

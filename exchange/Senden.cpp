@@ -242,8 +242,9 @@ constexpr int kTextLaufFehler = 1047;       // "Geräteaktualisierung fehlerhaft
 // Whether the open plan holds anything the session changed or must send.
 bool PlanGeaendert() {
   const PlanZustand& p = Plan();
-  return !AbweichendeTabellen().empty() || p.bDatenGeaendert || p.bPlaySCRVeraltet || p.bVideotextGeaendert ||
-         p.bVideotextSenden || p.bLogoGeaendert || p.bKanalbilderGeaendert || p.bNitGeaendert;
+  return !AbweichendeTabellen().empty() || p.bDatenGeaendert || p.bPlaySCRVeraltet || p.bPlanFaellig ||
+         p.bVideotextGeaendert || p.bVideotextSenden || p.bLogoGeaendert || p.bKanalbilderGeaendert ||
+         p.bNitGeaendert;
 }
 
 bool Lauf(TSendenArt Art, std::string& sFehler, bool bTrennen, SitzungsAnzeige& anzeige) {
@@ -392,6 +393,7 @@ bool Lauf(TSendenArt Art, std::string& sFehler, bool bTrennen, SitzungsAnzeige& 
     // every send.)
     if (sFehler.empty()) {
       Plan().bPlaySCRVeraltet = false;
+      Plan().bPlanFaellig = false;
       Plan().sSendenGrundCaption.clear();
     }
     Rufen(Dienste().PlayStatusAktualisieren, "PlayStatusAktualisieren");

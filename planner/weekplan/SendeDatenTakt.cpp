@@ -49,6 +49,7 @@ SendeDatenAusgabe SendeDatenTick(const SendeDatenEingabe& e, SendeDatenTaktZusta
   if (e.Schreibschutz) {
     plan.bPlaySCRVeraltet = false;
     plan.bDatenGeaendert = false;
+    plan.bPlanFaellig = false;
   }
   const bool panelVorher = e.SendenPanelAn;
   const TaktGeraet* gewaehlt =
@@ -65,11 +66,14 @@ SendeDatenAusgabe SendeDatenTick(const SendeDatenEingabe& e, SendeDatenTaktZusta
     plan.bPlaySCRVeraltet = true;
     plan.bVideotextGeaendert = true;
   }
-  if (plan.bPlaySCRVeraltet || plan.bVideotextGeaendert) plan.bDatenGeaendert = true;
+  // A plan the opening found due stays due after a run that did not carry
+  // it (an emptied list clears bDatenGeaendert): the update is offered again.
+  if (plan.bPlaySCRVeraltet || plan.bVideotextGeaendert || plan.bPlanFaellig) plan.bDatenGeaendert = true;
   if (e.Schreibschutz || (!e.PlanOffen && !e.Wiederherstellung)) {
     plan.bPlaySCRVeraltet = false;
     plan.bDatenGeaendert = false;
     plan.bVideotextGeaendert = false;
+    plan.bPlanFaellig = false;
   }
   a.SendenPanelAn = plan.bDatenGeaendert;
 

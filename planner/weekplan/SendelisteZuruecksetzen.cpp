@@ -68,6 +68,7 @@ bool SEndeListezuruecksetzen(PlanBearbeitung& b, const ZuruecksetzenSchritte& s,
     plan.sSendenGrundCaption.clear();
     plan.bDatenGeaendert = false;
     plan.bVideotextGeaendert = false;
+    plan.bPlanFaellig = false;
     // 11. The working folder, and its parent when that is left empty; a
     // folder another planning program of this PC holds is its own.
     if (!arbeitsordner.empty()) {

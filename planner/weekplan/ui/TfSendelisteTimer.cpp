@@ -102,7 +102,7 @@ void AuftragEinreihen(const TaktNeuerAuftrag& neu) {
 // plan waits to be sent and no update is queued yet.
 void GeraeteUpdateEinreihenWennNoetig() {
     const exchange::PlanZustand& plan = Plan();
-    if (!plan.bPlanOffen || (!plan.bPlaySCRVeraltet && !plan.bDatenGeaendert))
+    if (!plan.bPlanOffen || (!plan.bPlaySCRVeraltet && !plan.bDatenGeaendert && !plan.bPlanFaellig))
         return;
     const exchange::Auftragsliste& l = exchange::Auftraege();
     for (int i = 1; i <= l.Anzahl(); ++i) {

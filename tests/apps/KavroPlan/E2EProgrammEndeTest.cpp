@@ -611,6 +611,106 @@ TEST_F(E2EProgrammEndeTest, SigtermWithoutTheDeviceKeepsTheEditForTheNextOpening
     EXPECT_TRUE(geraetHatEdit()) << listeText() << boxenText();
 }
 
+// How the device update goes once the picture's run is over: F10 once more,
+// which runs the update row the list got after the run, or the plan's close.
+struct NachDemBild
+{
+    const char* name;
+    bool schliessen;
+};
+
+void PrintTo(const NachDemBild& n, std::ostream* os)
+{
+    *os << n.name;
+}
+
+class E2EArchivMitWartendemBildTest : public E2EProgrammEndeTest, public ::testing::WithParamInterface<NachDemBild>
+{
+protected:
+    // The rows of the list that are device updates, with the reason each shows.
+    static std::vector<std::string> updateGruende()
+    {
+        std::vector<std::string> gruende;
+        const exchange::Auftragsliste& liste = exchange::Auftraege();
+        for (int z = 1; z <= liste.Anzahl(); ++z)
+            if (exchange::IstGeraeteUpdate(liste.Zeile(z).Auftrag) && !liste.Zeile(z).Auftrag.Erledigt)
+                gruende.push_back(liste.Zeile(z).Zellen[exchange::Spalte::Status]);
+        return gruende;
+    }
+};
+
+// The edit kept in the archive, and the next opening queues a picture job
+// beside it (the player's standard picture, never sent): the tick adds no
+// device update while the picture waits, yet the update stays due and
+// outlives the picture's run. The run over, the device update joins the
+// list as its own row with its reason "Archiv wurde verändert"; running it,
+// or closing the plan, brings the edit and its play script to the device.
+TEST_P(E2EArchivMitWartendemBildTest, TheDueUpdateOutlivesThePictureRunAndReachesTheDevice)
+{
+    starten();
+    alphaOeffnen();
+    if (HasFatalFailure())
+        return;
+    // The standard picture the opening queued stays unsent.
+    ASSERT_TRUE(exchange::AuftraegeAnstehend()) << listeText();
+    const std::int32_t blockID = planAendern();
+    geraetWeg();
+    sigterm();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(archivHatEdit());
+    ASSERT_FALSE(geraetHatEdit());
+
+    beenden();
+    m_fake->clearFaults();
+    starten();
+    antworten[text(710)] = texts::kIdErzwingen;
+    alphaOeffnen();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(planHatBlock(blockID));
+    // The send is marked; the picture waits and the list has no update row.
+    ASSERT_TRUE(WartenBis([this] { return fenster().menSenden->isEnabled(); })) << listeText();
+    ASSERT_TRUE(exchange::AuftraegeAnstehend()) << listeText();
+    ASSERT_EQ(updateGruende(), std::vector<std::string>{}) << listeText();
+
+    const std::size_t formate = m_fake->formatCount();
+    uebertragen();
+    ASSERT_GT(m_fake->formatCount(), formate) << "the picture was not sent\n" << listeText() << boxenText();
+    // The run did not carry the update: it is still due, with its reason.
+    ASSERT_TRUE(WartenBis([] { return updateGruende() == std::vector<std::string>{texts::GetTextSprache(1300)}; }))
+        << listeText();
+    EXPECT_TRUE(fenster().menSenden->isEnabled());
+
+    if (GetParam().schliessen) {
+        antworten[text(2548)] = texts::kIdNo;
+        fenster().menVerbindungTrennen->trigger();
+        ASSERT_TRUE(WartenBis([] { return !exchange::Plan().bPlanOffen && !exchange::SendenLaeuft(); }))
+            << boxenText() << listeText();
+    } else {
+        uebertragen();
+        // Nothing is due any more: the send controls go off, no row comes back.
+        EXPECT_TRUE(WartenBis([this] { return !fenster().menSenden->isEnabled(); })) << listeText();
+        EXPECT_EQ(updateGruende(), std::vector<std::string>{}) << listeText();
+    }
+    EXPECT_TRUE(geraetHatEdit()) << listeText() << boxenText();
+    EXPECT_NE(geraeteDatei("@PlaySCR.dat").find("10:13:00:00"), std::string::npos) << geraeteDatei("@PlaySCR.dat");
+
+    // Sent once, it is due no more: the next opening has nothing to send.
+    if (GetParam().schliessen) {
+        skripteUebernehmen();
+        alphaOeffnen();
+        if (HasFatalFailure())
+            return;
+    }
+    EXPECT_NE(exchange::Plan().sSendenGrundCaption, text(1300));
+    EXPECT_EQ(updateGruende(), std::vector<std::string>{}) << listeText();
+}
+
+INSTANTIATE_TEST_SUITE_P(JederWeg, E2EArchivMitWartendemBildTest,
+                         ::testing::Values(NachDemBild{"RunAgain", false}, NachDemBild{"ClosePlan", true}),
+                         [](const ::testing::TestParamInfo<NachDemBild>& i) { return std::string(i.param.name); });
+
 // The window's close with the device gone asks whether to end and keep the
 // changes or to stay: "Nein" stays with the plan open, "Ja" keeps and ends.
 TEST_F(E2EProgrammEndeTest, ClosingTheWindowWithoutTheDeviceAsksToKeepOrStay)

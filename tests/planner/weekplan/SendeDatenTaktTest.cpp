@@ -163,6 +163,44 @@ TEST(SendeDatenTakt, GeraetedatenNurEinmal) {
   EXPECT_EQ(plan.sSendenGrundCaption, "Grund");
 }
 
+// A plan the opening found due (the archive holds changes the device has
+// not received) while a picture job waits: no update row beside the
+// picture, and the run of the picture, whose emptied list clears the
+// data-changed flag, does not spend it: once nothing waits the update row
+// comes with the opening's reason. A read-only plan or a closed one has
+// nothing due.
+TEST(SendeDatenTakt, FaelligerPlanUeberdauertDenLaufEinesBildes) {
+  PlanZustand plan;
+  plan.PlanFaelligSetzen("Archiv");
+  SendeDatenEingabe e = Grundlage();
+  e.Auftraege = {{true, false, false, 0}};
+  SendeDatenTaktZustand z;
+  SendeDatenAusgabe a = SendeDatenTick(e, z, plan);
+  EXPECT_TRUE(a.NeueAuftraege.empty());
+  EXPECT_EQ(a.SendenPanelAn, true);
+
+  // The picture's run is over: its list emptied.
+  plan.bDatenGeaendert = false;
+  e.Auftraege.clear();
+  a = SendeDatenTick(e, z, plan);
+  ASSERT_EQ(a.NeueAuftraege.size(), 1u);
+  EXPECT_TRUE(a.NeueAuftraege[0].GeraeteDaten);
+  EXPECT_EQ(a.NeueAuftraege[0].Text, Text(1862));
+  EXPECT_EQ(plan.sSendenGrundCaption, "Archiv");
+  EXPECT_TRUE(plan.bDatenGeaendert);
+
+  for (const auto& lage : std::vector<std::function<void(SendeDatenEingabe&)>>{
+           [](SendeDatenEingabe& x) { x.Schreibschutz = true; }, [](SendeDatenEingabe& x) { x.PlanOffen = false; }}) {
+    PlanZustand p;
+    p.PlanFaelligSetzen("Archiv");
+    SendeDatenEingabe x = Grundlage();
+    lage(x);
+    EXPECT_TRUE(SendeDatenTick(x, z, p).NeueAuftraege.empty());
+    EXPECT_FALSE(p.bPlanFaellig);
+    EXPECT_FALSE(p.bDatenGeaendert);
+  }
+}
+
 // The send controls go off once the change was sent.
 TEST(SendeDatenTakt, NachDemSendenAus) {
   PlanZustand plan;
