@@ -502,9 +502,11 @@ TEST_F(PlayoutGeraet, APollGivesWayToADeviceAnotherPcHoldsAndAsksAgainAtOnce) {
     EXPECT_TRUE(status.Gewichen);
     EXPECT_EQ(device.fake.count(254), 0u) << "taken over";
     EXPECT_TRUE(boxen.empty()) << boxen.front().text;
-    // Only connects that got in log (the in-use lock is read once in).
+    // The connect that got in to read the in-use lock logs as any does;
+    // nothing tells of the holder, a failure or a silent device.
     for (const std::string& zeile : log)
-      EXPECT_EQ(zeile.rfind("Create connection: Error: 0 ", 0), 0u) << zeile;
+      for (const char* teil : {"Error: 159", "NACHBAR", "in use", "does not answer", "cannot be reached"})
+        EXPECT_EQ(zeile.find(teil), std::string::npos) << zeile;
     EXPECT_FALSE(status.StummePauseLaeuft()) << "held counted as silent";
     EXPECT_FALSE(status.Geloescht);
     EXPECT_EQ(status.Kopf, kopf);
