@@ -228,7 +228,7 @@ bool VerbindenLauf::Ausfuehren() {
   benutzer_ = common::UserNameHolen();
   k_.Erzwingen = 1;
   if (!k_.Offline) LinkOeffnen();
-  if (nichtErreichbar_) return Ergebnis();
+  if (nichtErreichbar_ || gehalten_) return Ergebnis();
   if (k_.Offline && k_.GeraetOeffnen) OfflineGeraet();
   if (SM_Connected() && k_.GeraetOeffnen && !GeraetPruefen()) return false;
 
@@ -265,7 +265,16 @@ void VerbindenLauf::LinkOeffnen() {
     for (int aufruf = 1;; ++aufruf) {
       VerbindungsHalter halter;
       std::uint8_t code = 0;
-      verbunden = SM_Connect(k_.ipAdresse, k_.TimeOut, k_.Erzwingen * k_.KundenNr, halter, code, k_.Port, &anzeige_);
+      verbunden = SM_Connect(k_.ipAdresse, k_.TimeOut, k_.Erzwingen * k_.KundenNr, halter, code, k_.Port, &anzeige_,
+                             !gehaltenWeichen_);
+      if (!verbunden && code == devicelink::LinkCodes::CoderBusy && gehaltenWeichen_) {
+        // Whoever holds the device goes on undisturbed; the caller asks
+        // again later.
+        SM_Disconnect();
+        SM_ReleaseCoder();
+        gehalten_ = true;
+        return;
+      }
       if (!verbunden && aufruf == 1 && code == devicelink::LinkCodes::CoderBusy && !k_.VerbindungErzwungen) {
         // Held for a moment only (a look at its play status) or by a session
         // that goes on: one quiet call more tells them apart.
@@ -429,6 +438,21 @@ bool VerbindenPublic(bool ErstVerbindung, bool MeldungAnzeigen, SitzungsAnzeige*
     common::Zustand().oKavro.VerbindungLaeuft = false;
     return false;
   }
+}
+
+StatusVerbindung VerbindenFuerStatus(SitzungsAnzeige* anzeige) {
+  SitzungsAnzeige temporaer;
+  VerbindenLauf lauf(false, false, anzeige ? *anzeige : temporaer, false, false, true);
+  lauf.GehaltenWeichen();
+  bool ok = false;
+  try {
+    ok = lauf.Ausfuehren();
+  } catch (const std::exception& e) {
+    common::DatenLogSchreiben(std::string("VerbindenFuerStatus: ") + e.what());
+    common::Zustand().oKavro.VerbindungLaeuft = false;
+  }
+  if (lauf.Gehalten()) return StatusVerbindung::Gehalten;
+  return ok && SM_Connected() ? StatusVerbindung::Verbunden : StatusVerbindung::NichtErreicht;
 }
 
 void TrennenPublic(SitzungsAnzeige* anzeige) {

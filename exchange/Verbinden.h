@@ -30,6 +30,17 @@ bool VerbindenPublic(bool ErstVerbindung, bool MeldungAnzeigen, SitzungsAnzeige*
                      bool MeldungVerbindungErzwingen = true, bool bSchreibschutzKnopf = true,
                      bool bVerbindungPruefen = true);
 
+// The connect of the play-status poll, which must never be in another's
+// way: no box and no question. A device that another PC or program holds
+// (at the link, or by its in-use lock) is neither taken over nor waited for
+// and leaves no log line: the poll gives way and asks again later.
+enum class StatusVerbindung {
+  Verbunden,      // the session is connected
+  Gehalten,       // another PC or program holds the device
+  NichtErreicht,  // the device did not answer, or the connect could not start
+};
+StatusVerbindung VerbindenFuerStatus(SitzungsAnzeige* anzeige = nullptr);
+
 // After a connection that did not set the device up (no GeraetOeffnen):
 // the session takes what the device told at login and in its play status
 // (controller kind, device code, firmware number, player kind, cluster

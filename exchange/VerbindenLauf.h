@@ -21,6 +21,11 @@ class VerbindenLauf {
   VerbindenLauf(bool erstVerbindung, bool meldungAnzeigen, SitzungsAnzeige& anzeige, bool meldungErzwingen,
                 bool schreibschutzKnopf, bool pruefen);
   bool Ausfuehren();
+  // A device held by another PC or program makes the run give way at once:
+  // no question, no second call, no log line (the status poll's connect).
+  void GehaltenWeichen() { gehaltenWeichen_ = true; }
+  // The run gave way to a holder of the device (with GehaltenWeichen).
+  bool Gehalten() const { return gehalten_; }
 
  private:
   // Steps 3 to 5: address, names, the link with the force question.
@@ -66,6 +71,8 @@ class VerbindenLauf {
   // The device of an open plan did not answer: the call fails instead of
   // switching to working without the device.
   bool nichtErreichbar_ = false;
+  bool gehaltenWeichen_ = false;
+  bool gehalten_ = false;
 };
 
 }  // namespace kavro::exchange

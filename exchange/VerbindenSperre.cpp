@@ -216,10 +216,17 @@ bool VerbindenLauf::SperrePruefen(bool& fertig) {
   if (eigen || (uhrzeit == "-1" && (k_.GeraetOeffnen || Plan().bPlanOffen))) return true;
 
   const std::string halter = pc + "_" + name;
-  common::DatenLogSchreiben("Device in use - PC_Name local: " + computer_ + "_" + benutzer_ +
-                            " PC_Name device: + " + halter + " since: " + uhrzeit);
+  if (!gehaltenWeichen_)
+    common::DatenLogSchreiben("Device in use - PC_Name local: " + computer_ + "_" + benutzer_ +
+                              " PC_Name device: + " + halter + " since: " + uhrzeit);
   k_.SperreGesetzt = false;
   TrennenPublic(&anzeige_);
+  if (gehaltenWeichen_) {
+    k_.VerbindungLaeuft = false;
+    gehalten_ = true;
+    fertig = true;
+    return false;
+  }
   if (!meldungErzwingen_) {
     k_.VerbindungLaeuft = false;
     k_.GeraetInBenutzung = true;

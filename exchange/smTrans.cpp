@@ -69,7 +69,8 @@ void GeraeteNrIniSendenAnzeige(devicelink::LinkView* gauge, bool erzwingen) {
 bool smTrans::SM_Connected() const { return verbindung_ && verbindung_->LoggedIn; }
 
 bool smTrans::SM_Connect(const std::string& adresse, int timeOut, int geraeteNr, VerbindungsHalter& halter,
-                         std::uint8_t& code, std::uint8_t portModus, devicelink::LinkView* anzeige) {
+                         std::uint8_t& code, std::uint8_t portModus, devicelink::LinkView* anzeige,
+                         bool haltLoggen) {
   ++verbindungsAufrufe_;
   if (SM_Connected()) return false;
   AnzeigeFuer fuer(*weiterleitung_, anzeige);
@@ -86,8 +87,9 @@ bool smTrans::SM_Connect(const std::string& adresse, int timeOut, int geraeteNr,
     return false;
   }
   const devicelink::LinkView& labels = weiterleitung_->an();
-  common::DatenLogSchreiben("Create connection: Error: " + std::to_string(code) + " Message: " + labels.action() +
-                            " Status: " + labels.message());
+  if (haltLoggen || code != devicelink::LinkCodes::CoderBusy)
+    common::DatenLogSchreiben("Create connection: Error: " + std::to_string(code) + " Message: " + labels.action() +
+                              " Status: " + labels.message());
   if (code == devicelink::LinkCodes::CoderBusy) {
     halter.name = verbindung_->CurUserName;
     halter.adresse = devicelink::dottedIpv4(verbindung_->CurUserIP);
@@ -142,8 +144,8 @@ bool CheckCoder(int& RES) { return SM().CheckCoder(RES); }
 bool SM_CheckCoder() { return SM().SM_CheckCoder(); }
 void SM_ReleaseCoder() { SM().SM_ReleaseCoder(); }
 bool SM_Connect(const std::string& adresse, int timeOut, int geraeteNr, VerbindungsHalter& halter, std::uint8_t& code,
-                std::uint8_t portModus, devicelink::LinkView* anzeige) {
-  return SM().SM_Connect(adresse, timeOut, geraeteNr, halter, code, portModus, anzeige);
+                std::uint8_t portModus, devicelink::LinkView* anzeige, bool haltLoggen) {
+  return SM().SM_Connect(adresse, timeOut, geraeteNr, halter, code, portModus, anzeige, haltLoggen);
 }
 bool SM_Connected() { return SM().SM_Connected(); }
 int SM_Disconnect() { return SM().SM_Disconnect(); }

@@ -65,8 +65,11 @@ class smTrans final : public SitzungsZugang {
   // Builds the connection (one attempt with the link's own repeats). False
   // and nothing changed while a connection is connected. code: the link
   // result code; for 159 the holder's address and name.
+  // haltLoggen: a device held by another logs its holder (the status poll's
+  // connect, which gives way, logs nothing then).
   bool SM_Connect(const std::string& adresse, int timeOut, int geraeteNr, VerbindungsHalter& halter,
-                  std::uint8_t& code, std::uint8_t portModus, devicelink::LinkView* anzeige = nullptr);
+                  std::uint8_t& code, std::uint8_t portModus, devicelink::LinkView* anzeige = nullptr,
+                  bool haltLoggen = true);
   // Closes the connection and gives the lock back; the result of the last
   // coder check. Without a connection: 0, and the lock stays as it is.
   int SM_Disconnect();
@@ -146,7 +149,7 @@ bool CheckCoder(int& RES);
 bool SM_CheckCoder();
 void SM_ReleaseCoder();
 bool SM_Connect(const std::string& adresse, int timeOut, int geraeteNr, VerbindungsHalter& halter, std::uint8_t& code,
-                std::uint8_t portModus, devicelink::LinkView* anzeige = nullptr);
+                std::uint8_t portModus, devicelink::LinkView* anzeige = nullptr, bool haltLoggen = true);
 bool SM_Connected();
 int SM_Disconnect();
 bool SM_SendFile(const std::filesystem::path& SRCName, const std::string& DSTName, devicelink::LinkView* anzeige = nullptr,

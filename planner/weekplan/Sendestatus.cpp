@@ -87,7 +87,7 @@ PlaylistDatum PlaylistDatumLesen(std::int32_t nr) {
 
 Sendestatus::Sendestatus() {
   Umgebung.AnzeigeAn = [] { return Ansicht().SendestatusAngezeigt; };
-  Umgebung.Verbinden = [] { return exchange::VerbindenPublic(false, false); };
+  Umgebung.Verbinden = [] { return exchange::VerbindenFuerStatus(); };
   Umgebung.Trennen = [] { exchange::TrennenPublic(); };
   Umgebung.Blicken = [] { return exchange::StatusBlicken(); };
   Umgebung.Uhr = [] { return common::PcZeitJetzt(); };
@@ -224,6 +224,7 @@ void Sendestatus::PlayListAnzeigen(std::int32_t iZeit, bool bVerbinden, bool& bV
     SendeStatusLoeschen();
     return;
   }
+  const std::int32_t pollZeitVorher = PollZeit;
   PollZeit = iZeit;
   m_busy = true;
   bool eigeneVerbindung = false;
@@ -237,10 +238,25 @@ void Sendestatus::PlayListAnzeigen(std::int32_t iZeit, bool bVerbinden, bool& bV
   } ende{*this, eigeneVerbindung};
   try {
     if (bVerbinden) {
-      if (!exchange::VerbindungPruefen().empty()) return;
+      Gewichen = false;
+      if (!exchange::VerbindungPruefen().empty()) {
+        PollZeit = pollZeitVorher;
+        return;
+      }
       bVerbunden = true;
       Rufe(Umgebung.Statuszeile, Text(kWirdAktualisiert));
-      if (!Umgebung.Verbinden || !Umgebung.Verbinden()) {
+      const exchange::StatusVerbindung verbindung =
+          Umgebung.Verbinden ? Umgebung.Verbinden() : exchange::StatusVerbindung::NichtErreicht;
+      if (verbindung == exchange::StatusVerbindung::Gehalten) {
+        // Held is not silent: the display keeps what it shows, and what
+        // this poll was to ask about is asked again on a later tick.
+        bVerbunden = false;
+        Gewichen = true;
+        PollZeit = pollZeitVorher;
+        Rufe(Umgebung.Statuszeile, std::string());
+        return;
+      }
+      if (verbindung != exchange::StatusVerbindung::Verbunden) {
         bVerbunden = false;
         StummVermerken();
         SendeStatusLoeschen();

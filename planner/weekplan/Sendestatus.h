@@ -12,6 +12,7 @@
 #include <string>
 
 #include "exchange/StatusBlick.h"
+#include "exchange/Verbinden.h"
 #include "planner/weekplan/Playlist.h"
 
 namespace kavro::planner::weekplan {
@@ -38,7 +39,9 @@ struct SendestatusUmgebung {
   std::function<std::int32_t()> SenderID;           // the chosen week plan, -1 none
   std::function<void()> StartHaltAktualisieren;
   std::function<void()> HilfslinieAktualisieren;
-  std::function<bool()> Verbinden;                  // default: the session's connect
+  // A poll's own connect, which never asks and gives way to a device held
+  // by another PC or program (default: exchange::VerbindenFuerStatus).
+  std::function<exchange::StatusVerbindung()> Verbinden;
   std::function<void()> Trennen;
   // A tick's look at the play status (default: exchange::StatusBlicken).
   std::function<exchange::StatusBlick()> Blicken;
@@ -61,6 +64,10 @@ public:
   // of a manual start run even while the busy mark is set. A poll with
   // bVerbinden does nothing while the pause after a silent device runs
   // (StummePauseLaeuft), unless the display waits for a restarted device.
+  // A device held by another PC or program is no silent one: the poll gives
+  // way (Gewichen), the display keeps what it shows, no pause starts, and
+  // the next tick finds the starts of the script it did not ask about
+  // still due.
   void PlayListAnzeigen(std::int32_t iZeit, bool bVerbinden, bool& bVerbunden, bool ohneSperre = false);
   // The first step of a display tick: while the display waits for a
   // restarted device, one poll with a connection of its own; the first that
@@ -94,6 +101,9 @@ public:
   bool StandBy = false;
   // The play list could not be read: the next tick polls again.
   bool ListeNochmal = false;
+  // The last poll with bVerbinden gave way to another PC or program that
+  // held the device.
+  bool Gewichen = false;
   std::string LetzterFehler;  // the error last shown; a repeat is only logged
   // The device time (frames) the last poll worked from: the script's starts
   // after it have not been asked about yet.

@@ -58,7 +58,7 @@ PlayoutAnzeige::PlayoutAnzeige(TfSendeliste& fenster) : f_(fenster)
     Status.Umgebung.HilfslinieAktualisieren = [] {
         exchange::Rufen(Hauptfenster().HilfslinieAktualisieren, "HauptfensterDienste.HilfslinieAktualisieren");
     };
-    Status.Umgebung.Verbinden = [this] { return f_.Verbinden(false, false); };
+    Status.Umgebung.Verbinden = [this] { return f_.VerbindenFuerStatus(); };
     Status.Umgebung.Trennen = [this] { f_.Trennen(); };
     Status.Umgebung.Statuszeile = [this](const std::string& t) { f_.StatusMessage(t); };
     Status.Umgebung.Fehlermeldung = [](const std::string& t) { texts::MsgBox(t); };

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "exchange/SitzungsAnzeige.h"
+#include "exchange/Verbinden.h"
 #include "planner/HauptfensterDienste.h"
 #include "planner/weekplan/GeraeteFaehigkeiten.h"
 #include "planner/weekplan/HilfslinieEinreihen.h"
@@ -99,6 +100,9 @@ public:
     // Connects to the current device and sets the caption; true on success.
     bool Verbinden(bool ErstVerbindung, bool MeldungAnzeigen, bool MeldungVerbindungErzwingen = true,
                    bool bSchreibschutzKnopf = true);
+    // The play-status poll's connect on the message line: no box, no
+    // question, and a device another PC or program holds is left alone.
+    exchange::StatusVerbindung VerbindenFuerStatus();
     void Trennen();
     // After a plan opening's connect: what the device can do.
     void GeraeteEinstellungenLesen();

@@ -362,6 +362,11 @@ bool TfSendeliste::Verbinden(bool ErstVerbindung, bool MeldungAnzeigen, bool Mel
     return ok;
 }
 
+exchange::StatusVerbindung TfSendeliste::VerbindenFuerStatus()
+{
+    return exchange::VerbindenFuerStatus(m_anzeige.get());
+}
+
 void TfSendeliste::Trennen()
 {
     exchange::TrennenPublic(m_anzeige.get());

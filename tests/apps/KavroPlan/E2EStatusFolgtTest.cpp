@@ -13,6 +13,9 @@
 // player buttons.
 #include "E2EGeraetFixture.h"
 
+#include "apps/KavroPlan/Anwendung.h"
+#include "support/TestKindProzess.h"
+
 #include "common/DatenFilter.h"
 #include "common/DatenLog.h"
 #include "common/Inhaltsnummer.h"
@@ -48,6 +51,8 @@
 #include <mutex>
 #include <optional>
 #include <set>
+
+#include <sys/stat.h>
 
 namespace kavro::kavroplan::test {
 namespace {
@@ -178,36 +183,36 @@ protected:
         return static_cast<std::int64_t>(std::mktime(&lokal));
     }
 
-    void clipAufGeraet()
+    void clipAufGeraet(std::int32_t nr = kClip, std::uint32_t frames = kClipFrames)
     {
         fake::FakeFormat f;
-        f.number = kClip;
+        f.number = static_cast<std::uint32_t>(nr);
         f.type = 14;
         f.name = "Testclip";
         f.sub = common::BildNrKodieren(0x0600, 1, 25);
-        f.frames = kClipFrames;
+        f.frames = frames;
         f.data.assign(4096, 0x47);
         m_fake->putFormat(f);
     }
 
     // The clip in the catalogue and a block of it (once the plan is open).
-    std::int32_t blockMitClip(const std::string& name)
+    std::int32_t blockMitClip(const std::string& name, std::int32_t nr = kClip, std::uint32_t frames = kClipFrames)
     {
         common::cDaten d;
-        d.LadenDatenID(kClip);
-        d.DatenID = kClip;
+        d.LadenDatenID(nr);
+        d.DatenID = nr;
         d.Name = "Testclip";
-        d.BildNr = std::to_string(kClip);
+        d.BildNr = std::to_string(nr);
         d.Video = true;
-        d.Zeit = static_cast<std::int32_t>(kClipFrames);
+        d.Zeit = static_cast<std::int32_t>(frames);
         d.Speichern();
         const std::int32_t block = planner::Katalog().BlockNeu(name);
         EXPECT_GT(block, 0);
         common::cDatenBlock posten;
         posten.BlockID = block;
-        posten.DatenID = kClip;
+        posten.DatenID = nr;
         posten.Zeile = 1;
-        posten.ZeitBlock = static_cast<std::int32_t>(kClipFrames);
+        posten.ZeitBlock = static_cast<std::int32_t>(frames);
         posten.Neu = true;
         EXPECT_EQ(posten.DatenDesBlocksSpeichern(), 1);
         return block;
@@ -680,6 +685,94 @@ TEST_F(E2EStatusFolgtTest, APanelLookingEverySecondLeavesASecondPcsSessionAlone)
     EXPECT_EQ(boxen.size(), boxenVorher) << boxenText();
 }
 
+constexpr const char* kKindInstallation = "KAVRO_E2E_STATUS_ZWEITER_PC_INSTALLATION";
+constexpr const char* kKindHome = "KAVRO_E2E_STATUS_ZWEITER_PC_HOME";
+
+// A second PC (a second KavroPlan with a HOME of its own) opens the device's
+// plan, changes it and closes it: its closing send holds the device for a
+// while (the device answers slowly meanwhile). This PC's panel follows a
+// block of one short clip that repeats, so its polls come due every two
+// seconds, also while the device is held: each gives way. No take-over
+// question or any other box, no take-over, no log line; the panel keeps
+// what it shows and starts no pause as for a silent device. Once the second
+// PC let go, the panel follows the device again at once.
+TEST_F(E2EStatusFolgtTest, WhileASecondPcClosesItsPlanThePanelGivesWaySilently)
+{
+    constexpr std::int32_t kKurzClip = 103;
+    clipAufGeraet(kKurzClip, 50);
+    geraeteUhrStellen(14 * 3600);
+    starten();
+    alphaOeffnen();
+    if (HasFatalFailure())
+        return;
+    statusZeigen();
+    if (HasFatalFailure())
+        return;
+    TfSendeliste& f = fenster();
+    planner::weekplan::ui::PlayoutAnzeige& panel = f.Playout();
+    ASSERT_TRUE(WartenBis([&] { return panel.Status.StandBy; })) << kopf();
+    const std::int32_t schleife = blockMitClip("Schleife", kKurzClip, 50);
+    const std::uint16_t nr = startNummer(zeitmarkeSenden(schleife, "Schleife", 15, true));
+    ASSERT_NE(nr, 0);
+    ASSERT_TRUE(WartenBis([&] { return m_fake->playerNow(0).scriptId == nr; }, std::chrono::seconds(60)));
+    ASSERT_TRUE(WartenBis([&] { return kopf() == kopfMit("Schleife"); }, std::chrono::seconds(5))) << kopf();
+
+    const fs::path zuhauseB = m_home.path() / "pcB";
+    fs::create_directories(zuhauseB);
+    testsupport::TestKindProzess pcB("E2EStatusZweiterPc.OpensChangesAndClosesThePlan",
+                                     {std::string(kKindInstallation) + "=" + m_installation.path().string(),
+                                      std::string(kKindHome) + "=" + zuhauseB.string()});
+    std::optional<int> ende;
+    ASSERT_TRUE(WartenBis([&] { return fs::exists(zuhauseB / "offen") || (ende = pcB.beendet()).has_value(); },
+                          std::chrono::seconds(180)));
+    ASSERT_FALSE(ende.has_value()) << "the second PC ended before its plan was open";
+    ASSERT_TRUE(WartenBis([&] { return kopf() == kopfMit("Schleife"); }, std::chrono::seconds(10))) << kopf();
+
+    const fs::path log = m_installation.path() / "Data" / "Log.txt";
+    const std::size_t logVorher = DateiText(log).size();
+    const std::size_t boxenVorher = boxen.size();
+    // The device answers slowly: the second PC's closing send holds it for
+    // many seconds.
+    fake::Fault langsam;
+    langsam.command = -1;
+    langsam.times = -1;
+    langsam.action = fake::FaultAction::DelayAnswer;
+    langsam.value = 250;
+    m_fake->addFault(langsam);
+    std::ofstream(zuhauseB / "schliessen") << "1";
+    bool gewichen = false;
+    bool stumm = false;
+    bool geloescht = false;
+    ASSERT_TRUE(WartenBis(
+        [&] {
+            gewichen = gewichen || panel.Status.Gewichen;
+            stumm = stumm || panel.Status.StummePauseLaeuft();
+            geloescht = geloescht || panel.Status.Geloescht;
+            return (ende = pcB.beendet()).has_value();
+        },
+        std::chrono::seconds(240)));
+    m_fake->clearFaults();
+    EXPECT_EQ(ende, std::optional<int>(0)) << "the second PC's close failed";
+    EXPECT_TRUE(gewichen) << "no poll came while the second PC held the device";
+    EXPECT_FALSE(stumm) << "the held device was taken as a silent one";
+    EXPECT_FALSE(geloescht) << "the panel was cleared";
+    EXPECT_EQ(m_fake->count(254), 0u) << "the device was taken over";
+    EXPECT_EQ(boxen.size(), boxenVorher) << boxenText();
+    const std::string logJetzt = DateiText(log);
+    const std::string logNeu = logJetzt.substr(std::min(logVorher, logJetzt.size()));
+    for (const char* zeile : {"does not answer", "cannot be reached", "Device in use"})
+        EXPECT_EQ(logNeu.find(zeile), std::string::npos) << logNeu;
+
+    // Free again: the panel follows the device as before.
+    EXPECT_TRUE(WartenBis([&] { return !panel.Status.Gewichen && kopf() == kopfMit("Schleife"); },
+                          std::chrono::seconds(10)))
+        << kopf();
+    EXPECT_TRUE(WartenBis([&] { return f.lblDateiJetzt->text().contains(QStringLiteral("Testclip")); },
+                          std::chrono::seconds(5)))
+        << f.lblDateiJetzt->text().toStdString();
+    EXPECT_EQ(boxen.size(), boxenVorher) << boxenText();
+}
+
 // A block repeating by hand runs into the next day's time mark at midnight:
 // before midnight the status rows end at 00:00 with that block's name, in the
 // grid and in the list of what follows.
@@ -1127,6 +1220,69 @@ TEST_F(E2EZweiPlayerArchivTest, OpenedFromItsArchiveItShowsItsWeekPlanAndPlayerB
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// The second PC of the test above, as a child process: it opens Alpha's plan,
+// places a block (so its close sends), waits for the word and closes.
+
+TEST(E2EStatusZweiterPc, OpensChangesAndClosesThePlan)
+{
+    const char* installation = std::getenv(kKindInstallation);
+    const char* zuhause = std::getenv(kKindHome);
+    if (!installation || !zuhause)
+        GTEST_SKIP() << "runs only as the child process of the test above";
+    ::setenv("HOME", zuhause, 1);
+    const fs::path laufzeit = fs::path(zuhause) / "run";
+    fs::create_directories(laufzeit);
+    ::chmod(laufzeit.c_str(), 0700);
+    ::setenv("XDG_RUNTIME_DIR", laufzeit.c_str(), 1);
+    testsupport::QtAnwendungStarten();
+    common::Zustand().reset();
+    exchange::Plan().reset();
+    exchange::Auftraege().ListeLeeren();
+    exchange::SM().Zuruecksetzen();
+    texts::SprachOffsetSetzen(texts::kOffsetDeutsch);
+
+    Anwendung anwendung{fs::path(installation)};
+    QString fehler;
+    ASSERT_TRUE(anwendung.formenErzeugen(fehler)) << fehler.toStdString();
+    // Waiting jobs are not sent ("Nein"); anything else is cancelled.
+    texts::BoxPresenterSetzen([](const texts::BoxAnfrage& a) {
+        return texts::BoxAntwort{a.caption == texts::GetTextSprache(2548) ? texts::kIdNo : texts::kIdCancel, false};
+    });
+    TfSendeliste& f = *anwendung.hauptfenster();
+    f.show();
+    f.timRootSichern.stop();
+    QCoreApplication::processEvents();
+    const int i = f.cmbKundenNr->findText("Alpha", Qt::MatchContains);
+    ASSERT_GE(i, 0);
+    f.cmbKundenNr->setCurrentIndex(i);
+    emit f.cmbKundenNr->activated(i);
+    ASSERT_TRUE(kavro::testsupport::AngebotenAusloesen(f.menVerbinden));
+    ASSERT_TRUE(WartenBis([] { return exchange::Plan().bPlanOffen; }, std::chrono::seconds(120)));
+    ASSERT_FALSE(common::Zustand().oKavro.Offline);
+
+    common::cBlock block;
+    block.Neu = true;
+    block.Name = "VonPcB";
+    block.Speichern();
+    ASSERT_GT(block.BlockID, 0);
+    auto& b = planner::weekplan::PlanBearbeitungModell();
+    b.Selektion.ZielObjekt = nullptr;
+    b.Selektion.MausTag = 4;
+    b.Selektion.MausZeit = 11 * 90000;
+    ASSERT_GT(b.Einfuegen.BlockAusKatalogEinfuegen(block.BlockID, 0), 0);
+    exchange::Plan().PlaySCRVeraltetSetzen("VonPcB");
+
+    std::ofstream(fs::path(zuhause) / "offen") << "1";
+    ASSERT_TRUE(WartenBis([&] { return fs::exists(fs::path(zuhause) / "schliessen"); }, std::chrono::seconds(120)));
+    ASSERT_TRUE(kavro::testsupport::AngebotenAusloesen(f.menVerbindungTrennen));
+    ASSERT_TRUE(WartenBis([] { return !exchange::Plan().bPlanOffen; }, std::chrono::seconds(180)));
+    exchange::Plan().bFensterGeschlossen = true;
+    f.close();
+    texts::BoxPresenterSetzen(nullptr);
+}
+
 }  // namespace kavro::kavroplan::test
 
 int main(int argc, char** argv)

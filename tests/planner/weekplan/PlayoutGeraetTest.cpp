@@ -445,6 +445,87 @@ TEST_F(PlayoutGeraet, TheLookGivesWayAndTellsNoNewsWhenItCannotLook) {
   EXPECT_TRUE(boxen.empty());
 }
 
+// A poll of the timer (a time mark due, the list run out) that finds the
+// device held by another PC or program gives way as the look does: held at
+// the link (the other PC's session, such as its closing send) or by the
+// device's in-use lock, it is neither taken over nor asked about, brings no
+// box and no log line, and it is no silent device: the display keeps what
+// it showed, no pause starts, and the starts it was to ask about are still
+// due. The next poll once the device is free reaches it at once.
+TEST_F(PlayoutGeraet, APollGivesWayToADeviceAnotherPcHoldsAndAsksAgainAtOnce) {
+  device.fake.setPlayStatus({Status(1, 1001, 12), Status(4, 0, 0)});
+  const std::size_t tschues = device.fake.requests('~');
+  ASSERT_TRUE(Poll(Frames(10, 0)));
+  ASSERT_TRUE(devicelink::test::waitUntil([&] { return device.fake.requests('~') > tschues; }));
+  const TPlaylist gezeigt = status.Playlist;
+  const std::string kopf = status.Kopf;
+  ASSERT_FALSE(gezeigt.empty());
+  // Boxes are allowed: a question would be seen.
+  texts::MeldungenErlaubtSetzen(true);
+  device.fake.setPlayStatus({Status(1, 1002, 0xFFFF), Status(4, 0, 0)});
+
+  struct Halter {
+    const char* name;
+    std::function<void()> an, aus;
+  };
+  std::unique_ptr<devicelink::TUdpLink> andererPc;
+  const auto iniMit = [this](const std::string& uhrzeit) {
+    device.fake.putFile("4711.ini", exchange::test::bytes("[SendeplanAktuell]\r\nPC-Name=NACHBAR\r\nName=nachbar\r\n"
+                                                          "Uhrzeit=" + uhrzeit + "\r\n"));
+  };
+  const Halter halter[] = {
+      {"the other PC's session",
+       [&] {
+         ASSERT_TRUE(devicelink::test::waitUntil([&] {
+           andererPc = device.connect();
+           return andererPc->LoggedIn;
+         }));
+       },
+       [&] {
+         // Its session went on undisturbed.
+         std::vector<std::uint8_t> antwort(devicelink::kCmdBufferSize, 0);
+         EXPECT_TRUE(andererPc->LoggedIn);
+         EXPECT_TRUE(devicelink::SendCmd(*andererPc, "STAT", antwort));
+         Schliessen(andererPc);
+       }},
+      {"the other PC's in-use lock", [&] { iniMit("01.01.2030 10:00:00"); }, [&] { iniMit("-1"); }},
+  };
+  std::int32_t zeit = Frames(10, 0);
+  for (const Halter& h : halter) {
+    SCOPED_TRACE(h.name);
+    h.an();
+    if (HasFatalFailure()) return;
+    log.clear();
+    const std::int32_t pollZeit = status.PollZeit;
+    zeit += 25;
+    for (int tick = 0; tick < 2; ++tick) EXPECT_FALSE(Poll(zeit));
+    EXPECT_TRUE(status.Gewichen);
+    EXPECT_EQ(device.fake.count(254), 0u) << "taken over";
+    EXPECT_TRUE(boxen.empty()) << boxen.front().text;
+    // The connect that got in to read the in-use lock logs as any does;
+    // nothing tells of the holder, a failure or a silent device.
+    for (const std::string& zeile : log)
+      for (const char* teil : {"Error: 159", "NACHBAR", "in use", "does not answer", "cannot be reached"})
+        EXPECT_EQ(zeile.find(teil), std::string::npos) << zeile;
+    EXPECT_FALSE(status.StummePauseLaeuft()) << "held counted as silent";
+    EXPECT_FALSE(status.Geloescht);
+    EXPECT_EQ(status.Kopf, kopf);
+    EXPECT_EQ(status.Playlist.size(), gezeigt.size());
+    EXPECT_EQ(status.PollZeit, pollZeit) << "the starts up to now count as asked about";
+    EXPECT_FALSE(exchange::SM_Connected());
+    h.aus();
+    // Free again: the next poll reaches the device and names what it plays.
+    ASSERT_TRUE(Poll(zeit));
+    EXPECT_FALSE(status.Gewichen);
+    EXPECT_EQ(status.Kopf, "Senderegister: Manueller Blockstart");
+    EXPECT_EQ(status.PollZeit, zeit);
+    device.fake.setPlayStatus({Status(1, 1001, 12), Status(4, 0, 0)});
+    ASSERT_TRUE(Poll(zeit));
+    ASSERT_EQ(status.Kopf, kopf);
+    device.fake.setPlayStatus({Status(1, 1002, 0xFFFF), Status(4, 0, 0)});
+  }
+}
+
 // A poll that cannot reach a silent device starts the same pause; the
 // operator's own asking (StummVergessen) goes out at once, and a clock put
 // back ends the pause rather than stretching it.
