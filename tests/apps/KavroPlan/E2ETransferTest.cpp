@@ -476,6 +476,9 @@ TEST_F(E2ETransfer, ClipsAndSoundFilesInABlockLastAsLongAsTheyPlay)
         ASSERT_NE(doppelpunkt, std::string::npos) << status;
         EXPECT_NEAR(planFrames(status.substr(doppelpunkt + 2)), soll, 2) << status;
         EXPECT_NEAR(planFrames(grid.Cell(TabelleBlock.ColEnde, r)), summe, 3) << grid.Cell(TabelleBlock.ColEnde, r);
+        // The row's own length counts in the item's unit: whole seconds and
+        // no pictures left over, for 24-ms audio frames as for 50 a second.
+        EXPECT_EQ(grid.Cell(TabelleBlock.ColZeit, r), sekundenVon[o->DatenID] == 60 ? "00:01:00:00" : "00:00:10:00");
     }
     EXPECT_NEAR(planFrames(grid.Cell(TabelleBlock.ColZeit, k)), summe, 3) << grid.Cell(TabelleBlock.ColZeit, k);
 
