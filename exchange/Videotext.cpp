@@ -242,6 +242,27 @@ void SeitendateiGeaendert(const std::string& name) {
   if (k.VideotextBearbeiten && !k.Slave) plan.bVideotextGeaendert = true;
 }
 
+namespace {
+// The device's page INI keeps a settings change until a load file carried it.
+constexpr const char* kEinstellungenSektion = "VideotextEinstellungen";
+constexpr const char* kEinstellungenOffen = "Offen";
+constexpr int kTextEinstellungenVeraendert = 1693;
+
+void EinstellungenMarkieren() {
+  PlanZustand& plan = Plan();
+  Videotext().ZTWGeaendert = true;
+  const common::KavroGeraet& k = common::Zustand().oKavro;
+  if (!k.VideotextBearbeiten || k.Slave) return;
+  plan.bVideotextGeaendert = true;
+  if (plan.sSendenGrundCaption.empty()) plan.sSendenGrundCaption = Text(kTextEinstellungenVeraendert);
+}
+}  // namespace
+
+void VideotextEinstellungenGeaendert() {
+  common::GEraetNrKavroPageIniWriteBool(kEinstellungenSektion, kEinstellungenOffen, true);
+  EinstellungenMarkieren();
+}
+
 bool ZTWDateienErmitteln() {
   common::KavroZustand& z = common::Zustand();
   VideotextZustand& v = Videotext();
@@ -255,6 +276,7 @@ bool ZTWDateienErmitteln() {
   EigeneSeitendateiMerken();
   if (!z.iniGeraeteNrKavroPage) return false;
   const platform::IniFile& ini = *z.iniGeraeteNrKavroPage;
+  if (ini.readBool(kEinstellungenSektion, kEinstellungenOffen)) EinstellungenMarkieren();
   std::string formel = ini.readString("Transmit", "Senden");
   if (formel.empty()) {
     std::vector<fs::path> dateien;
@@ -329,7 +351,12 @@ bool VideoTExtERstellen(devicelink::LinkView* gauge, std::string& sError) {
   }
   // Only a load file the device took ends the change: after a failure the
   // next run sends the teletext again.
-  if (sError.empty()) Videotext().ZTWGeaendert = false;
+  if (sError.empty()) {
+    Videotext().ZTWGeaendert = false;
+    if (common::Zustand().iniGeraeteNrKavroPage &&
+        common::Zustand().iniGeraeteNrKavroPage->valueExists(kEinstellungenSektion, kEinstellungenOffen))
+      common::GeraeteNrKavroPageIniDeleteKey(kEinstellungenSektion, kEinstellungenOffen);
+  }
   VideotextArbeitsDateienLoeschen({".dat", ".idk", ".idw", ".flo", ".ztw"});
   return sError.empty();
 }
