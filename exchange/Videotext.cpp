@@ -15,6 +15,7 @@
 #include "devicelink/CoderLink.h"
 #include "devicelink/DeviceCommands.h"
 #include "exchange/PlanZustand.h"
+#include "exchange/SendenGrund.h"
 #include "exchange/SitzungsZugang.h"
 #include "exchange/smTrans.h"
 #include "platform/Files.h"
@@ -235,7 +236,7 @@ void SeitendateiGeaendert(const std::string& name) {
   VideotextZustand& v = Videotext();
   PlanZustand& plan = Plan();
   // The first change found gives the reason.
-  if (!v.ZTWGeaendert || !plan.bVideotextGeaendert) plan.sSendenGrundCaption = Text(1079) + " " + name + Text(1188);
+  if (!v.ZTWGeaendert || !plan.bVideotextGeaendert) plan.sSendenGrundCaption = SeitendateiGrund(name);
   v.ZTWGeaendert = true;
   const common::KavroGeraet& k = common::Zustand().oKavro;
   // Only a device that sends its teletext waits for a send.
