@@ -505,10 +505,11 @@ void Auftragsliste::StatusSpracheNeu() {
       }
     }
     // Any other status that is one text of the table (a reason the play
-    // script was marked outdated with) follows too.
+    // script was marked outdated with) or a reason naming a file or block
+    // follows too.
     const int anders = texts::SprachOffset() == texts::kOffsetDeutsch ? texts::kOffsetEnglisch : texts::kOffsetDeutsch;
     if (!bekannt) {
-      if (auto neu = texts::TextUebersetzt(status, anders, texts::SprachOffset()); neu && *neu != status) {
+      if (auto neu = GrundUebersetzt(status, anders, texts::SprachOffset()); neu && *neu != status) {
         status = *neu;
         geaendert = true;
       }

@@ -29,7 +29,7 @@ bool Existiert(const fs::path& p) {
 
 }  // namespace
 
-bool AenderungenImArchivBehalten() {
+bool TabellenImArchivBehalten() {
   const common::KavroZustand& z = common::Zustand();
   const std::string geraet = std::to_string(z.oKavro.KundenNr);
   common::TDataSets* form = common::DatenForm();
@@ -85,8 +85,13 @@ bool AenderungenImArchivBehalten() {
                          "written; they stay in " + z.pfad.Data_User);
     return false;
   }
-  common::LogSchreiben("The changes of device " + geraet + " could not be sent; they are kept in the archive " +
-                       archivData.string() + " (" + stempel + ") and sent at the device's next opening");
+  common::LogSchreiben("The changes of device " + geraet + " are kept in the archive " + archivData.string() + " (" +
+                       stempel + ") and sent at the device's next opening unless a send takes them first");
+  return true;
+}
+
+bool AenderungenImArchivBehalten() {
+  if (!TabellenImArchivBehalten()) return false;
   // The working copies go as a closed plan's do.
   (void)RedaktionsDatenSenden(true, false, false, {}, nullptr, false);
   return true;

@@ -15,6 +15,13 @@ namespace kavro::exchange {
 // The key of "Archiv.ini" [Archiv] that holds the stamp of kept tables.
 inline constexpr const char* kNichtGesendetSchluessel = "NichtGesendet";
 
+// Keeps the open plan's tables in the archive as above while the plan stays
+// open: after a change the device already carries out of turn (an item
+// deleted from its memory) the tables must not lose it when the program ends
+// before its send. A later send that puts the tables into the archive spends
+// the mark. False when the plan could not be kept whole.
+bool TabellenImArchivBehalten();
+
 // Keeps the open plan in the archive (see above) and removes the working
 // copies as a closed plan's. False when the plan could not be kept whole (no
 // archive, a table not written); the working copies then stay.

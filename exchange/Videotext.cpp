@@ -15,6 +15,7 @@
 #include "devicelink/CoderLink.h"
 #include "devicelink/DeviceCommands.h"
 #include "exchange/PlanZustand.h"
+#include "exchange/SendenGrund.h"
 #include "exchange/SitzungsZugang.h"
 #include "exchange/smTrans.h"
 #include "platform/Files.h"
@@ -235,11 +236,32 @@ void SeitendateiGeaendert(const std::string& name) {
   VideotextZustand& v = Videotext();
   PlanZustand& plan = Plan();
   // The first change found gives the reason.
-  if (!v.ZTWGeaendert || !plan.bVideotextGeaendert) plan.sSendenGrundCaption = Text(1079) + " " + name + Text(1188);
+  if (!v.ZTWGeaendert || !plan.bVideotextGeaendert) plan.sSendenGrundCaption = SeitendateiGrund(name);
   v.ZTWGeaendert = true;
   const common::KavroGeraet& k = common::Zustand().oKavro;
   // Only a device that sends its teletext waits for a send.
   if (k.VideotextBearbeiten && !k.Slave) plan.bVideotextGeaendert = true;
+}
+
+namespace {
+// The device's page INI keeps a settings change until a load file carried it.
+constexpr const char* kEinstellungenSektion = "VideotextEinstellungen";
+constexpr const char* kEinstellungenOffen = "Offen";
+constexpr int kTextEinstellungenVeraendert = 1693;
+
+void EinstellungenMarkieren() {
+  PlanZustand& plan = Plan();
+  Videotext().ZTWGeaendert = true;
+  const common::KavroGeraet& k = common::Zustand().oKavro;
+  if (!k.VideotextBearbeiten || k.Slave) return;
+  plan.bVideotextGeaendert = true;
+  if (plan.sSendenGrundCaption.empty()) plan.sSendenGrundCaption = Text(kTextEinstellungenVeraendert);
+}
+}  // namespace
+
+void VideotextEinstellungenGeaendert() {
+  common::GEraetNrKavroPageIniWriteBool(kEinstellungenSektion, kEinstellungenOffen, true);
+  EinstellungenMarkieren();
 }
 
 bool ZTWDateienErmitteln() {
@@ -255,6 +277,7 @@ bool ZTWDateienErmitteln() {
   EigeneSeitendateiMerken();
   if (!z.iniGeraeteNrKavroPage) return false;
   const platform::IniFile& ini = *z.iniGeraeteNrKavroPage;
+  if (ini.readBool(kEinstellungenSektion, kEinstellungenOffen)) EinstellungenMarkieren();
   std::string formel = ini.readString("Transmit", "Senden");
   if (formel.empty()) {
     std::vector<fs::path> dateien;
@@ -329,7 +352,12 @@ bool VideoTExtERstellen(devicelink::LinkView* gauge, std::string& sError) {
   }
   // Only a load file the device took ends the change: after a failure the
   // next run sends the teletext again.
-  if (sError.empty()) Videotext().ZTWGeaendert = false;
+  if (sError.empty()) {
+    Videotext().ZTWGeaendert = false;
+    if (common::Zustand().iniGeraeteNrKavroPage &&
+        common::Zustand().iniGeraeteNrKavroPage->valueExists(kEinstellungenSektion, kEinstellungenOffen))
+      common::GeraeteNrKavroPageIniDeleteKey(kEinstellungenSektion, kEinstellungenOffen);
+  }
   VideotextArbeitsDateienLoeschen({".dat", ".idk", ".idw", ".flo", ".ztw"});
   return sError.empty();
 }

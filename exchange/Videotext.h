@@ -68,10 +68,18 @@ bool KeinVideotextAngelegt(std::string_view formel, const std::filesystem::path&
 // sends its teletext, the plan's teletext mark (bVideotextGeaendert).
 void SeitendateiGeaendert(const std::string& name);
 
+// The teletext settings of the device (header, formula, page count, ...)
+// were changed: the load file is built and sent again with the next send.
+// The mark is kept in the device's page INI until a load file reached the
+// device, so that a program ended before that send (killed, or the device
+// gone) finds it at the next opening (ZTWDateienErmitteln).
+void VideotextEinstellungenGeaendert();
+
 // Fills Zustand().ZTWDateien from the formula (an empty formula with exactly
 // one page file in the page folder takes that file and is stored). Every
 // call compares each page file's date with the one stored at its last send
-// ([ZTWDatum]); a difference counts as a change (SeitendateiGeaendert). The
+// ([ZTWDatum]); a difference counts as a change (SeitendateiGeaendert), as
+// does a settings change no load file carried yet. The
 // marks of another device are dropped first. True when the formula is not
 // empty and every part exists.
 bool ZTWDateienErmitteln();

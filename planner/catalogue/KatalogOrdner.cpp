@@ -16,6 +16,7 @@
 #include "common/texts/MsgBox.h"
 #include "common/texts/Sprache.h"
 #include "exchange/NichtVerdrahtet.h"
+#include "exchange/PlanBehalten.h"
 #include "exchange/PlanZustand.h"
 #include "exchange/SitzungsZugang.h"
 #include "exchange/Verbinden.h"
@@ -369,6 +370,7 @@ void KatalogOrdner::VerzeichnisLoeschen(bool bGeraet) {
   bool verbunden = false;
   bool fehler = false;
   bool abbruch = false;
+  bool vomGeraetGeloescht = false;
   std::vector<std::int32_t> bloecke;
   int merkZeile = s.row;
   const auto boxZeigen = [&] {
@@ -388,6 +390,7 @@ void KatalogOrdner::VerzeichnisLoeschen(bool bGeraet) {
     if (ok) {
       bool imPlan = false;
       entfernen_.DateiAusKatalogLoeschen(datenID, imPlan, bloecke);
+      vomGeraetGeloescht = true;
     } else {
       fehler = true;
     }
@@ -514,6 +517,13 @@ void KatalogOrdner::VerzeichnisLoeschen(bool bGeraet) {
   }
   for (const std::int32_t b : bloecke) katalog_.DatenBlockAktualisieren(b, 0);
   if (verbunden) exchange::TrennenPublic();
+  // The device and the archive no longer hold the items; their tables do
+  // until the next send. Kept in the archive now, the deletion holds when
+  // the program ends before that send.
+  if (vomGeraetGeloescht && !common::Zustand().oKavro.Slave) {
+    exchange::Plan().bDatenGeaendert = true;
+    (void)exchange::TabellenImArchivBehalten();
+  }
   if (box_.Schliessen) box_.Schliessen();
   if (s.row >= 1 && s.row < g.RowCount()) g.Row = s.row;
   g.Neuzeichnen();

@@ -20,6 +20,7 @@
 #include "exchange/PlanDienste.h"
 #include "exchange/PlanEintraege.h"
 #include "exchange/PlanZustand.h"
+#include "exchange/SendenGrund.h"
 #include "exchange/PlaySCR.h"
 #include "exchange/SlaveAbgleich.h"
 #include "exchange/Verbinden.h"
@@ -234,7 +235,7 @@ BlockStartErgebnis BlockStarten(const BlockStartAuftrag& a, std::int32_t* neueID
     // The reason names the block as the catalogue shows it, not its number.
     common::cBlock block;
     const std::string name = block.LadenBlockID(a.iBlock) ? common::HtmlInText(block.Name) : std::to_string(a.iBlock);
-    plan.sSendenGrundCaption = texts::GetTextSprache(2303) + " \"" + name + "\"" + texts::GetTextSprache(2304);
+    plan.sSendenGrundCaption = exchange::HandstartGrund(name);
     plan.bPlaySCRVeraltet = true;
   }
 

@@ -274,12 +274,13 @@ void VideotextSeite::schreiben() {
   common::GEraetNrKavroPageIniWriteInteger("Transmit", "Tafeldatum", static_cast<std::int32_t>(Felder.Datum));
   common::GEraetNrKavroPageIniWriteInteger(
       "Transmit", "Reload", Felder.Datum == Tafeldatum::ImCoder ? ZeitAlsReload(Felder.Zeit) : -1);
+  // The device's load file is built from these settings: the next send
+  // builds and sends it again, as after a changed page file; the mark
+  // outlives this run until that send.
+  exchange::VideotextEinstellungenGeaendert();
   exchange::PlanZustand& plan = exchange::Plan();
   plan.bVideotextGeaendert = true;
   if (plan.sSendenGrundCaption.empty()) plan.sSendenGrundCaption = GetTextSprache(1693);
-  // The device's load file is built from these settings: the next send
-  // builds and sends it again, as after a changed page file.
-  exchange::Videotext().ZTWGeaendert = true;
 }
 
 VTSpeichernErgebnis VideotextSeite::btnVTSpeichernClick(bool aktiv, bool vonSteuerelement) {

@@ -8,8 +8,8 @@
 #include "common/Log.h"
 #include "common/ProcessRunner.h"
 #include "common/ZahlenTexte.h"
-#include "common/texts/Sprache.h"
 #include "exchange/PlanZustand.h"
+#include "exchange/SendenGrund.h"
 #include "exchange/Videotext.h"
 #include "platform/Files.h"
 #include "platform/IniFile.h"
@@ -20,9 +20,6 @@ namespace kavro::planner::weekplan {
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr int kTextVideotextDatei = 1079;
-constexpr int kTextWurdeVeraendert = 1188;
 
 std::string Stempel(const fs::path& ordner, const std::string& name) {
   const auto datei = platform::findNoCase(ordner, name + ".ztw");
@@ -143,8 +140,7 @@ VideotextPruefung ApplicationEvents1Activate(const std::function<bool()>& bescha
   const common::KavroZustand& z = common::Zustand();
   const auto geaendert = GeaenderteSeitendatei(z.ZTWDateien, z.pfad.KavroPage, eigeneDatei);
   if (!geaendert) return VideotextPruefung::Nichts;
-  plan.sSendenGrundCaption = texts::GetTextSprache(kTextVideotextDatei) + " " + *geaendert +
-                             texts::GetTextSprache(kTextWurdeVeraendert);
+  plan.sSendenGrundCaption = exchange::SeitendateiGrund(*geaendert);
   plan.bVideotextGeaendert = true;
   // The send of the plan builds and sends the teletext only for this mark.
   exchange::Videotext().ZTWGeaendert = true;

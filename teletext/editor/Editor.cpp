@@ -239,6 +239,15 @@ std::optional<std::pair<std::uintmax_t, std::size_t>> DateiStand(const fs::path&
   return std::pair{static_cast<std::uintmax_t>(inhalt.size()), std::hash<std::string>{}(inhalt)};
 }
 
+// The untitled file was saved under a name: it is the untitled file no
+// longer. Its pages and index go, unless someone changed it since `stand`.
+void ScratchAufgeben(const fs::path& scratch, const std::optional<std::pair<std::uintmax_t, std::size_t>>& stand) {
+  if (!stand || DateiStand(scratch) != stand) return;
+  std::error_code ec;
+  fs::remove(IndexNameFor(scratch), ec);
+  fs::remove(scratch, ec);
+}
+
 bool GleicherInhalt(const fs::path& a, const fs::path& b) {
   std::ifstream ea(a, std::ios::binary);
   std::ifstream eb(b, std::ios::binary);
@@ -298,7 +307,10 @@ bool TEditor::CloseCurrentFile() {
       const std::optional<std::string> neu = SpeichernAlsDialog ? SpeichernAlsDialog(pfad) : std::nullopt;
       if (!neu) return false;
       anzeige_->Close();
-      if (!neu->empty()) geschlossen = SeitenOrdner() / (*neu + ".ZTW");
+      if (!neu->empty()) {
+        geschlossen = SeitenOrdner() / (*neu + ".ZTW");
+        ScratchAufgeben(pfad, DateiStand(pfad));
+      }
     } else {
       anzeige_->Close();
     }
@@ -328,8 +340,14 @@ Result<void> TEditor::SpeichernAls() {
   const fs::path pfad = anzeige_->SeitenPfad();
   const std::optional<std::string> neu = SpeichernAlsDialog ? SpeichernAlsDialog(pfad) : std::nullopt;
   if (!neu || neu->empty()) return Error{kAbgebrochen, {}};
+  const bool warScratch = IstScratch();
   anzeige_->Close();
+  const auto gesichert = warScratch ? DateiStand(pfad) : std::nullopt;
   auto r = anzeige_->Open(*neu + ".ZTW", true, false);
+  if (r && warScratch) {
+    ScratchAufgeben(pfad, gesichert);
+    scratchEntschieden_ = DateiStand(pfad);
+  }
   if (!r) {
     // The copy was taken meanwhile: the file it was made from is opened again.
     Melden(r.error());

@@ -26,10 +26,13 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "common/texts/Sprache.h"
 #include "exchange/PlanZustand.h"
 #include "exchange/SendenGrund.h"
+#include "exchange/Videotext.h"
 #include "platform/IniFile.h"
 #include "platform/TempDir.h"
 #include "support/plandienste/BoxSkript.h"
@@ -232,29 +235,77 @@ TEST_F(TDateienTabelleTest, StatusLineIsSaidAgainAfterALanguageSwitch) {
   EXPECT_EQ(fenster->lblStatus->text(), QString::fromUtf8("1 Datei wurde übertragen"));
 }
 
-// A reason the play script was marked outdated with, shown as a waiting
-// row's status and kept as the reason to send, follows a switch either way;
-// a status that is no text of the program (a file's name) stays as it is.
+// A reason to send, shown as a waiting row's status and kept as the reason
+// of the plan, follows a switch either way: one numbered text (the play
+// script marked outdated) and a reason naming a page file or a block between
+// two texts, given in either language; a status that is no text of the
+// program (a file's name) stays as it is.
 TEST_F(TDateienTabelleTest, AWaitingRowsReasonFollowsALanguageSwitch) {
   ASSERT_EQ(laden({"/m/a.mpg", "/m/b.mpg"}), 1);
   constexpr int kAutostartGeaendert = 2293;
-  texts::SprachOffsetSetzen(texts::kOffsetEnglisch);
-  Plan().PlaySCRErstellt();
-  Plan().PlaySCRVeraltetSetzen(texts::GetTextSprache(kAutostartGeaendert));
-  liste.Zeile(1).Zellen[Spalte::Status] = Plan().sSendenGrundCaption;
-  liste.Zeile(2).Zellen[Spalte::Status] = "ttB.ztw";
-  for (const int nach : {texts::kOffsetDeutsch, texts::kOffsetEnglisch, texts::kOffsetDeutsch}) {
-    SCOPED_TRACE(nach);
-    const int von = texts::SprachOffset();
-    texts::SprachOffsetSetzen(nach);
-    liste.StatusSpracheNeu();
-    SendenGrundSpracheNeu(von);
-    EXPECT_EQ(liste.Zeile(1).Zellen[Spalte::Status], texts::GetTextSprache(kAutostartGeaendert, nach));
-    EXPECT_EQ(Plan().sSendenGrundCaption, texts::GetTextSprache(kAutostartGeaendert, nach));
-    EXPECT_EQ(liste.Zeile(2).Zellen[Spalte::Status], "ttB.ztw");
+  struct Fall {
+    const char* was;
+    int sprache;  // the language the reason is given in
+    std::function<void()> geben;
+    std::string deutsch, englisch;
+  };
+  const Fall faelle[] = {
+      {"script outdated", texts::kOffsetEnglisch,
+       [] { Plan().PlaySCRVeraltetSetzen(texts::GetTextSprache(kAutostartGeaendert)); },
+       "Änderung im Autostart: der Sendeplan muss neu erstellt werden",
+       texts::GetTextSprache(kAutostartGeaendert, texts::kOffsetEnglisch)},
+      {"page file changed", texts::kOffsetDeutsch, [] { SeitendateiGeaendert("4711"); },
+       "Videotext-Datei 4711 wurde verändert", "Teletext-file 4711 have been changed"},
+      {"page file changed, given in English", texts::kOffsetEnglisch, [] { SeitendateiGeaendert("tt3_2"); },
+       "Videotext-Datei tt3_2 wurde verändert", "Teletext-file tt3_2 have been changed"},
+      {"block started by hand", texts::kOffsetDeutsch, [] { Plan().sSendenGrundCaption = HandstartGrund("Abend"); },
+       "Block \"Abend\" wurde manuell gestartet", "Block \"Abend\" was started manually"},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.was);
+    texts::SprachOffsetSetzen(f.sprache);
+    Plan().PlaySCRErstellt();
+    Videotext() = VideotextZustand{};
+    f.geben();
+    EXPECT_EQ(Plan().sSendenGrundCaption, f.sprache == texts::kOffsetDeutsch ? f.deutsch : f.englisch);
+    liste.Zeile(1).Zellen[Spalte::Status] = Plan().sSendenGrundCaption;
+    liste.Zeile(2).Zellen[Spalte::Status] = "ttB.ztw";
+    for (const int nach : {texts::kOffsetDeutsch, texts::kOffsetEnglisch, texts::kOffsetDeutsch}) {
+      SCOPED_TRACE(nach);
+      const int von = texts::SprachOffset();
+      texts::SprachOffsetSetzen(nach);
+      liste.StatusSpracheNeu();
+      SendenGrundSpracheNeu(von);
+      const std::string& erwartet = nach == texts::kOffsetDeutsch ? f.deutsch : f.englisch;
+      EXPECT_EQ(liste.Zeile(1).Zellen[Spalte::Status], erwartet);
+      EXPECT_EQ(Plan().sSendenGrundCaption, erwartet);
+      EXPECT_EQ(liste.Zeile(2).Zellen[Spalte::Status], "ttB.ztw");
+    }
   }
-  EXPECT_EQ(liste.Zeile(1).Zellen[Spalte::Status], "Änderung im Autostart: der Sendeplan muss neu erstellt werden");
   Plan().PlaySCRErstellt();
+  Videotext() = VideotextZustand{};
+}
+
+// A reason naming a page file is only taken apart where its two texts stand:
+// other texts that begin or end like it stay as they are.
+TEST(SendenGrund, OnlyAWholeReasonOfTwoTextsIsTranslated) {
+  const struct {
+    const char* text;
+    std::optional<std::string> englisch;
+  } faelle[] = {
+      {"Videotext-Datei 4711 wurde verändert", "Teletext-file 4711 have been changed"},
+      {"Videotext-Datei  wurde verändert", "Teletext-file  have been changed"},
+      {"Videotext-Datei 4711", std::nullopt},
+      {"Videotext-Datei wurde verändert", std::nullopt},
+      {"4711 wurde verändert", std::nullopt},
+      {"Block \"Abend\" wurde manuell gestartet", "Block \"Abend\" was started manually"},
+      {"Block Abend wurde manuell gestartet", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.text);
+    EXPECT_EQ(GrundUebersetzt(f.text, texts::kOffsetDeutsch, texts::kOffsetEnglisch), f.englisch);
+  }
 }
 
 TEST_F(TDateienTabelleTest, ClickOnTheBoxOfAJobInErrorKeepsItSelected) {

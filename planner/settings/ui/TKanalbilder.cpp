@@ -30,6 +30,7 @@
 
 #include "common/Records.h"
 #include "common/texts/MsgBox.h"
+#include "common/texts/Sprache.h"
 #include "common/ui/FarbWert.h"
 #include "exchange/BildPixel.h"
 #include "exchange/KanalbildZeichnen.h"
@@ -52,6 +53,24 @@ constexpr int kVorschauHoehe = 200;
 const char* const kStandardSchrift = "Courier New";
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
+QString text(int nr) { return q(texts::GetTextSprache(nr)); }
+
+// The dialog's numbered texts.
+constexpr int kTextTitel = 9000;
+constexpr int kTextVonTafel = 9001;
+constexpr int kTextBisTafel = 9002;
+constexpr int kTextHintergrund = 2333;
+constexpr int kTextSchriftfarbe = 9003;
+constexpr int kTextLoeschen = 134;
+constexpr int kTextVorschau = 942;
+constexpr int kTextSchliessen = 98;
+constexpr int kTextLayout = 9004;
+constexpr int kTextSchrift = 1749;
+constexpr int kTextFarbenDerTafel = 9006;
+constexpr int kTextSchriftfarbeSelbst = 9007;
+constexpr int kTextHintergrundbild = 9008;
+constexpr int kTextHintergrundfarbe = 9009;
+constexpr int kTextTafelausrichtung = 9005;
 QColor farbe(std::int32_t wert) { return common::ui::FarbeAusWert(exchange::FarbeInRgb(wert)); }
 
 // Colour and thumbnail cells, and page cells that hold no page in red.
@@ -95,9 +114,9 @@ private:
     TKanalbilder& m_dialog;
 };
 
-QGroupBox* gruppe(const QString& titel, const char* name, QWidget* parent)
+QGroupBox* gruppe(const char* name, QWidget* parent)
 {
-    auto* g = new QGroupBox(titel, parent);
+    auto* g = new QGroupBox(parent);
     g->setObjectName(name);
     return g;
 }
@@ -114,7 +133,6 @@ T* benannt(T* w, const char* name)
 TKanalbilder::TKanalbilder(QWidget* parent) : QDialog(parent)
 {
     setObjectName("Kanalbilder");
-    setWindowTitle(QStringLiteral("Kanalbilder-Einstellungen"));
     setModal(true);
     m_modell = std::make_unique<KanalbilderModell>(common::Zustand().Kanalbilder,
                                                   common::Zustand().oKavro.KanalBildFarbeHintergrund,
@@ -126,9 +144,6 @@ TKanalbilder::TKanalbilder(QWidget* parent) : QDialog(parent)
 
     grdKanalbilder = benannt(new QTableWidget(this), "grdKanalbilder");
     grdKanalbilder->setColumnCount(kSpalten);
-    grdKanalbilder->setHorizontalHeaderLabels(
-        {QString(), QStringLiteral("Von Tafel"), QStringLiteral("Bis Tafel"), QStringLiteral("Hintergrund"),
-         QStringLiteral("Schriftfarbe")});
     grdKanalbilder->horizontalHeader()->setFont([] {
         QFont f = QApplication::font();
         f.setBold(true);
@@ -156,9 +171,9 @@ TKanalbilder::TKanalbilder(QWidget* parent) : QDialog(parent)
     connect(edtTafel, &QLineEdit::textEdited, this, [this] { edtTafelChange(); });
 
     auto* knoepfe = new QHBoxLayout;
-    btnLoeschen = benannt(new QPushButton(QStringLiteral("Löschen"), this), "btnLoeschen");
-    btnRefesh = benannt(new QPushButton(QStringLiteral("Vorschau"), this), "btnRefesh");
-    btnSchliessen = benannt(new QPushButton(QStringLiteral("Schließen"), this), "btnSchliessen");
+    btnLoeschen = benannt(new QPushButton(this), "btnLoeschen");
+    btnRefesh = benannt(new QPushButton(this), "btnRefesh");
+    btnSchliessen = benannt(new QPushButton(this), "btnSchliessen");
     knoepfe->addWidget(btnLoeschen);
     knoepfe->addWidget(btnRefesh);
     knoepfe->addStretch();
@@ -170,19 +185,19 @@ TKanalbilder::TKanalbilder(QWidget* parent) : QDialog(parent)
 
     auto* rechts = new QVBoxLayout;
     haupt->addLayout(rechts);
-    chkLayout = benannt(new QCheckBox(QStringLiteral("Layout selbst festlegen"), this), "chkLayout");
+    chkLayout = benannt(new QCheckBox(this), "chkLayout");
     rechts->addWidget(chkLayout);
     connect(chkLayout, &QCheckBox::clicked, this, [this] { chkLayoutClick(); });
 
-    grpSchrift = gruppe(QStringLiteral("Schrift"), "grpSchrift", this);
+    grpSchrift = gruppe("grpSchrift", this);
     auto* schrift = new QGridLayout(grpSchrift);
     cmbFont = benannt(new QComboBox(grpSchrift), "cmbFont");
     cmbFont->addItems(QFontDatabase::families());
     if (cmbFont->findText(kStandardSchrift) < 0)
         cmbFont->addItem(kStandardSchrift);
-    optFontFarbeTafel = benannt(new QRadioButton(QStringLiteral("Farben der Tafel"), grpSchrift), "optFontFarbeTafel");
+    optFontFarbeTafel = benannt(new QRadioButton(grpSchrift), "optFontFarbeTafel");
     optFontFarbeSelbst =
-        benannt(new QRadioButton(QStringLiteral("Schriftfarbe selbst wählen"), grpSchrift), "optFontFarbeSelbst");
+        benannt(new QRadioButton(grpSchrift), "optFontFarbeSelbst");
     btnFarbe = benannt(new QPushButton(QStringLiteral("..."), grpSchrift), "btnFarbe");
     schrift->addWidget(cmbFont, 0, 0, 1, 2);
     schrift->addWidget(optFontFarbeTafel, 1, 0, 1, 2);
@@ -194,10 +209,10 @@ TKanalbilder::TKanalbilder(QWidget* parent) : QDialog(parent)
     connect(optFontFarbeSelbst, &QRadioButton::clicked, this, [this] { optFontFarbeClick(); });
     connect(btnFarbe, &QPushButton::clicked, this, [this] { btnFarbeClick(); });
 
-    grpHintergrund = gruppe(QStringLiteral("Hintergrund"), "grpHintergrund", this);
+    grpHintergrund = gruppe("grpHintergrund", this);
     auto* hintergrund = new QGridLayout(grpHintergrund);
     chkHintergrundbild =
-        benannt(new QCheckBox(QStringLiteral("Hintergrundbild festlegen"), grpHintergrund), "chkHintergrundbild");
+        benannt(new QCheckBox(grpHintergrund), "chkHintergrundbild");
     btnHintergrundbild = benannt(new QPushButton(QStringLiteral("..."), grpHintergrund), "btnHintergrundbild");
     hintergrund->addWidget(chkHintergrundbild, 0, 0);
     hintergrund->addWidget(btnHintergrundbild, 0, 1);
@@ -208,7 +223,7 @@ TKanalbilder::TKanalbilder(QWidget* parent) : QDialog(parent)
     // The background colour counts for the standard layout too.
     auto* farbZeile = new QHBoxLayout;
     chkHintergrundfarbe =
-        benannt(new QCheckBox(QStringLiteral("Hintergrundfarbe festlegen"), this), "chkHintergrundfarbe");
+        benannt(new QCheckBox(this), "chkHintergrundfarbe");
     btnHintergrundfarbe = benannt(new QPushButton(QStringLiteral("..."), this), "btnHintergrundfarbe");
     farbZeile->addWidget(chkHintergrundfarbe);
     farbZeile->addWidget(btnHintergrundfarbe);
@@ -216,7 +231,7 @@ TKanalbilder::TKanalbilder(QWidget* parent) : QDialog(parent)
     connect(chkHintergrundfarbe, &QCheckBox::clicked, this, [this] { chkHintergrundfarbeClick(); });
     connect(btnHintergrundfarbe, &QPushButton::clicked, this, [this] { btnHintergrundfarbeClick(); });
 
-    grpTafelausrichtung = gruppe(QStringLiteral("Tafelausrichtung"), "grpTafelausrichtung", this);
+    grpTafelausrichtung = gruppe("grpTafelausrichtung", this);
     auto* ausrichtung = new QHBoxLayout(grpTafelausrichtung);
     traTafelLeft = benannt(new TMyTrackBar(Qt::Horizontal, grpTafelausrichtung), "traTafelLeft");
     traTafelLeft->setTickPosition(QSlider::TicksBelow);
@@ -241,9 +256,28 @@ TKanalbilder::TKanalbilder(QWidget* parent) : QDialog(parent)
     imgVorschau->hide();
     rechts->addWidget(panKanalbild, 0, Qt::AlignHCenter);
     rechts->addStretch();
+    TexteSetzen();
 }
 
 TKanalbilder::~TKanalbilder() = default;
+
+void TKanalbilder::TexteSetzen()
+{
+    setWindowTitle(text(kTextTitel));
+    grdKanalbilder->setHorizontalHeaderLabels(
+        {QString(), text(kTextVonTafel), text(kTextBisTafel), text(kTextHintergrund), text(kTextSchriftfarbe)});
+    btnLoeschen->setText(text(kTextLoeschen));
+    btnRefesh->setText(text(kTextVorschau));
+    btnSchliessen->setText(text(kTextSchliessen));
+    chkLayout->setText(text(kTextLayout));
+    grpSchrift->setTitle(text(kTextSchrift));
+    optFontFarbeTafel->setText(text(kTextFarbenDerTafel));
+    optFontFarbeSelbst->setText(text(kTextSchriftfarbeSelbst));
+    grpHintergrund->setTitle(text(kTextHintergrund));
+    chkHintergrundbild->setText(text(kTextHintergrundbild));
+    chkHintergrundfarbe->setText(text(kTextHintergrundfarbe));
+    grpTafelausrichtung->setTitle(text(kTextTafelausrichtung));
+}
 
 QPixmap TKanalbilder::Vorschaubild(const std::string& name)
 {
@@ -263,6 +297,8 @@ QPixmap TKanalbilder::Vorschaubild(const std::string& name)
 
 void TKanalbilder::FormShow()
 {
+    // The language may have changed since the dialog was last shown.
+    TexteSetzen();
     m_masse = KanalbildMasseAktuell();
     m_vorschaubilder.clear();
     btnLoeschen->setEnabled(false);
@@ -386,6 +422,17 @@ void TKanalbilder::trackBarSetzen(int position)
     traTafelLeftChange(traTafelLeft->value());
 }
 
+void TKanalbilder::bereichAnpassen()
+{
+    const int vorher = traTafelLeft->value();
+    textBreiteSetzen();
+    trackBarSetzen(std::min(vorher, TrackBarMaximum(m_textBreite, m_masse)));
+    // A place the narrower range no longer holds is lowered in the entry as
+    // well: what the bar shows is what the picture is made with.
+    if (!m_laedt && traTafelLeft->value() != vorher)
+        m_modell->TafelLeftSpeichern(traTafelLeft->value());
+}
+
 void TKanalbilder::hintergrundZeigen(const std::string& name)
 {
     imgHintergrund->hide();
@@ -430,9 +477,10 @@ void TKanalbilder::zeileLaden(int zeile)
     chkHintergrundfarbe->setEnabled(gewaehlt);
     btnHintergrundfarbe->setEnabled(gewaehlt);
     btnRefesh->setEnabled(gewaehlt);
-    m_trackCode = true;
-    traTafelLeft->setValue(traTafelLeft->maximum() / 2);
-    m_trackCode = false;
+    // The reset controls hold the standard layout: its range, and the page
+    // text centred in it, which is what a new row starts with.
+    textBreiteSetzen();
+    trackBarSetzen(TrackBarMaximum(m_textBreite, m_masse) / 2);
     const common::RKanalbilder* k = m_modell->Eintrag(zeile);
     if (k) {
         const KanalbildEingaben e = m_modell->Eingaben(zeile);
@@ -527,8 +575,7 @@ void TKanalbilder::chkLayoutClick()
 {
     grpSchrift->setEnabled(chkLayout->isChecked());
     grpHintergrund->setEnabled(chkLayout->isChecked());
-    textBreiteSetzen();
-    trackBarSetzen(std::min(traTafelLeft->value(), TrackBarMaximum(m_textBreite, m_masse)));
+    bereichAnpassen();
     if (m_laedt)
         return;
     speichern();
@@ -611,10 +658,8 @@ void TKanalbilder::cmbFontChange()
 {
     if (m_laedt)
         return;
-    if (chkLayout->isChecked()) {
-        textBreiteSetzen();
-        trackBarSetzen(std::min(traTafelLeft->value(), TrackBarMaximum(m_textBreite, m_masse)));
-    }
+    if (chkLayout->isChecked())
+        bereichAnpassen();
     speichern();
 }
 

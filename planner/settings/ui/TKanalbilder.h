@@ -41,6 +41,8 @@ public:
     void FormShow();
     // FormShow, then the dialog modally.
     void Zeigen();
+    // The captions in the language chosen now.
+    void TexteSetzen();
 
     // The colour chooser; nothing when cancelled (tests answer it).
     std::function<std::optional<QColor>(const QColor& start)> FarbeWaehlen;
@@ -106,6 +108,9 @@ private:
     KanalbildEingaben eingaben() const;
     void textBreiteSetzen();
     void trackBarSetzen(int position);
+    // The text width of the chosen layout and font, and the bar's range
+    // for it; a position beyond the range is lowered.
+    void bereichAnpassen();
     void hintergrundZeigen(const std::string& name);
     void editorPlatzieren();
     void editorBewegen(int zeile, int spalte);

@@ -13,7 +13,8 @@
 //   transfer list queued) sends the teletext;
 // - a picture or logo queued in place of the waiting update: the run sends
 //   it, the teletext change stays marked and F9 sends it;
-// - a formula changed in the settings goes with the next send;
+// - a formula changed in the settings goes with the next send; a settings
+//   change outlives a program ended before its send;
 // - a formula of 300 pages on the 200-page device: a box says so, the rest of
 //   the update goes out; a run nobody attends shows no box.
 #include "E2EGeraetFixture.h"
@@ -29,6 +30,7 @@
 #include "planner/weekplan/ui/HauptfensterBefehle.h"
 #include "support/ChildProcesses.h"
 
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QTextEdit>
 
@@ -275,6 +277,44 @@ TEST_F(E2EVideotextTest, AFormulaChangedInTheSettingsGoesWithTheNextSend)
     ASSERT_NO_FATAL_FAILURE(f9());
     EXPECT_EQ(ladungen(), vorher + 1) << logText();
     EXPECT_FALSE(platform::IniFile(editorIni()).readString("ZTWDatum", "tt4").empty()) << logText();
+    EXPECT_FALSE(exchange::Videotext().ZTWGeaendert);
+    EXPECT_FALSE(exchange::Plan().bVideotextGeaendert) << exchange::Plan().sSendenGrundCaption;
+}
+
+// A header changed in the settings ("Kopfzeile", then "Schließen"), and the
+// program ends before any send, without its close (as a kill leaves it): the
+// change is kept with the device's page settings, so the next opening marks
+// the plan again and F9 sends the new load file. Once sent, an opening after
+// another such end finds nothing pending.
+TEST_F(E2EVideotextTest, ASettingsChangeOutlivesAProgramEndedWithoutItsClose)
+{
+    ASSERT_NO_FATAL_FAILURE(ersterSend());
+    const int vorher = ladungen();
+    ASSERT_TRUE(einstellungen([&](planner::settings::ui::TGeraeteKonfiguration& d) {
+        d.PageControl1->setCurrentIndex(planner::settings::ui::TGeraeteKonfiguration::SeiteVideotext);
+        ASSERT_TRUE(d.Videotext->edtVTKopfzeile->isEnabled());
+        d.Videotext->edtVTKopfzeile->setText(QStringLiteral("KavroAbend"));
+    }));
+    ASSERT_NE(platform::IniFile(editorIni()).readString("Transmit", "ZTXHDR").find("KavroAbend"), std::string::npos);
+    ASSERT_TRUE(exchange::Plan().bVideotextGeaendert);
+
+    const auto ohneSchliessenEnden = [&] {
+        skripteUebernehmen();  // the device plays what F9 sent
+        exchange::Plan().bPlanOffen = false;  // nothing of the close runs
+        beenden();
+        PlanProgrammTest::starten({.wieMain = true, .meldungen = true});
+    };
+    ohneSchliessenEnden();
+    alphaOeffnen();
+    EXPECT_TRUE(exchange::Videotext().ZTWGeaendert);
+    EXPECT_TRUE(exchange::Plan().bVideotextGeaendert);
+    ASSERT_NO_FATAL_FAILURE(f9());
+    EXPECT_EQ(ladungen(), vorher + 1) << logText();
+    EXPECT_FALSE(exchange::Videotext().ZTWGeaendert);
+
+    ohneSchliessenEnden();
+    alphaOeffnen();
+    pruefen();
     EXPECT_FALSE(exchange::Videotext().ZTWGeaendert);
     EXPECT_FALSE(exchange::Plan().bVideotextGeaendert) << exchange::Plan().sSendenGrundCaption;
 }

@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QGroupBox>
+#include <QRadioButton>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,10 +17,12 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 
 #include "EinstellungsOrdner.h"
+#include "common/texts/Sprache.h"
 #include "exchange/PlanDienste.h"
 #include "exchange/PlanZustand.h"
 #include "planner/settings/ui/KanalbildSeite.h"
@@ -146,6 +150,88 @@ TEST_F(TKanalbilderTest, TypingARangeStoresItAndTheKeysMoveTheEditor) {
   EXPECT_TRUE(rotGezeichnet(2, 1));
   EXPECT_FALSE(rotGezeichnet(1, 1));
   EXPECT_FALSE(rotGezeichnet(1, 2));
+}
+
+TEST_F(TKanalbilderTest, TheBarShowsThePlaceTheRowStoresWithinTheLayoutsRange) {
+  TKanalbilder& d = dialog();
+  const auto& liste = Zustand().Kanalbilder;
+  // Shown and stored are one place, and the bar's range holds it.
+  const auto einig = [&](const char* schritt) {
+    SCOPED_TRACE(schritt);
+    ASSERT_EQ(liste.size(), 1u);
+    EXPECT_EQ(liste[0].TafelLeft, d.traTafelLeft->value());
+    EXPECT_EQ(d.edtTafelLeft->text(), QString::number(liste[0].TafelLeft));
+    EXPECT_GE(liste[0].TafelLeft, 0);
+    EXPECT_LE(liste[0].TafelLeft, d.traTafelLeft->maximum());
+    EXPECT_EQ(d.traTafelLeft->maximum(), 354 - d.TextBreite());
+  };
+  // A new row starts in the standard layout's range, its page text centred.
+  klick(1, 1);
+  EXPECT_EQ(d.traTafelLeft->maximum(), 354 - 270);
+  EXPECT_EQ(d.traTafelLeft->value(), (354 - 270) / 2);
+  QTest::keyClicks(d.edtTafel, "10000");
+  einig("from-page typed");
+  QTest::keyClick(d.edtTafel, Qt::Key_Tab);
+  QTest::keyClicks(d.edtTafel, "19999");
+  einig("to-page typed");
+  klick(1, 3);
+  einig("row loaded again");
+
+  // Each layout at the end of its range, then switched to the other: a place
+  // beyond the new range is lowered in the entry too.
+  d.traTafelLeft->setValue(d.traTafelLeft->maximum());
+  einig("standard layout at its end");
+  haken(d.chkLayout);
+  ASSERT_FALSE(liste[0].StandardLayout);
+  const int eigenesMaximum = d.traTafelLeft->maximum();
+  EXPECT_EQ(liste[0].TafelLeft, std::min(354 - 270, eigenesMaximum));
+  einig("own layout");
+  d.traTafelLeft->setValue(eigenesMaximum);
+  einig("own layout at its end");
+  haken(d.chkLayout);
+  ASSERT_TRUE(liste[0].StandardLayout);
+  EXPECT_EQ(liste[0].TafelLeft, std::min(354 - 270, eigenesMaximum));
+  einig("standard layout again");
+  klick(1, 2);
+  einig("row loaded after the switch");
+}
+
+TEST_F(TKanalbilderTest, TheCaptionsFollowTheLanguageAtEachShow) {
+  TKanalbilder& d = dialog();
+  QTableWidget* g = d.grdKanalbilder;
+  const auto kopf = [&](int spalte) { return g->horizontalHeaderItem(spalte)->text(); };
+  struct Fall {
+    int sprache;
+    QString titel, von, bis, hintergrund, schriftfarbe, layout, ausrichtung, loeschen, vorschau, schliessen;
+  };
+  const Fall faelle[] = {
+      {texts::kOffsetEnglisch, "Channel picture settings", "From page", "To page", "Background", "Font colour",
+       "Own layout", "Page position", "Delete", "Preview", "Close"},
+      {texts::kOffsetDeutsch, "Kanalbilder-Einstellungen", "Von Tafel", "Bis Tafel", "Hintergrund", "Schriftfarbe",
+       "Layout selbst festlegen", "Tafelausrichtung", "Löschen", "Vorschau", "Schließen"},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.sprache);
+    texts::SprachOffsetSetzen(f.sprache);
+    d.FormShow();
+    EXPECT_EQ(d.windowTitle(), f.titel);
+    EXPECT_EQ(kopf(1), f.von);
+    EXPECT_EQ(kopf(2), f.bis);
+    EXPECT_EQ(kopf(3), f.hintergrund);
+    EXPECT_EQ(kopf(4), f.schriftfarbe);
+    EXPECT_EQ(d.chkLayout->text(), f.layout);
+    EXPECT_EQ(d.grpHintergrund->title(), f.hintergrund);
+    EXPECT_EQ(d.grpTafelausrichtung->title(), f.ausrichtung);
+    EXPECT_EQ(d.btnLoeschen->text(), f.loeschen);
+    EXPECT_EQ(d.btnRefesh->text(), f.vorschau);
+    EXPECT_EQ(d.btnSchliessen->text(), f.schliessen);
+  }
+  // A dialog made in an English session starts in English.
+  texts::SprachOffsetSetzen(texts::kOffsetEnglisch);
+  TKanalbilder neu;
+  EXPECT_EQ(neu.windowTitle(), "Channel picture settings");
+  EXPECT_EQ(neu.chkHintergrundfarbe->text(), "Set a background colour");
+  EXPECT_EQ(neu.optFontFarbeTafel->text(), "Colours of the page");
 }
 
 TEST_F(TKanalbilderTest, DeletingTheOnlyEntryLeavesAnEmptyRowAndNoSelection) {

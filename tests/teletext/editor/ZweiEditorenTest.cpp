@@ -363,6 +363,65 @@ TEST_F(ZweiEditorenTest, AnUntitledFileThatWasNotSavedStaysOpenWithItsLockAndPag
 // An editor that ended or was killed with pages in its untitled file leaves
 // them there, unlocked. The next "new" or import does not copy over them
 // unasked: the left pages are opened and go through the close question.
+// Saved under a name ("Speichern als ..." while it is open, or "Ja" to the
+// close question), the untitled file is the untitled file no longer: its
+// pages and index go, and a later "Neu" of either editor starts the empty
+// template without asking about pages that are safe under their name.
+TEST_F(ZweiEditorenTest, AnUntitledFileSavedUnderANameIsTheUntitledFileNoLonger) {
+  const fs::path scratch = Seiten(kScratchName);
+  struct Fall {
+    const char* was;
+    bool speichernAls;  // else the close question answered "Ja"
+  };
+  for (const Fall f : {Fall{"Speichern als", true}, Fall{"Ja on closing", false}}) {
+    SCOPED_TRACE(f.was);
+    int gefragt = 0;
+    for (Arbeitsplatz* p : {&a_, &b_}) {
+      p->editor.Frage = [&](const std::string&) {
+        ++gefragt;
+        return Antwort::Ja;
+      };
+      p->editor.SpeichernAlsDialog = [this](const fs::path& aktuell) -> std::optional<std::string> {
+        DateiDlgLogik logik(ordner_.pfad() / "KavroPage");
+        auto r = logik.SaveFileAs(aktuell, "WETTER", [](const std::string&) { return true; });
+        if (!r) return std::nullopt;
+        return r.value();
+      };
+    }
+    ASSERT_TRUE(a_.editor.Neu().ok());
+    ASSERT_TRUE(a_.editor.NeueTafel(MakePageKey(300, 0), "Wetter").ok());
+    a_.editor.SeiteSpeichern();
+    if (f.speichernAls) {
+      ASSERT_TRUE(a_.editor.SpeichernAls().ok());
+      EXPECT_EQ(a_.editor.Anzeige().DateiName, "WETTER.ZTW");
+      EXPECT_EQ(gefragt, 0);
+    } else {
+      ASSERT_TRUE(a_.editor.CloseCurrentFile());
+      EXPECT_EQ(gefragt, 1);
+    }
+    EXPECT_EQ(SeitenVon(Seiten("WETTER.ZTW")),
+              (std::vector<PageKey>{MakePageKey(100, 0), MakePageKey(300, 0), MakePageKey(999, 0)}));
+    EXPECT_FALSE(fs::exists(scratch));
+    EXPECT_FALSE(fs::exists(Seiten("NoName.ID$")));
+
+    // "Neu" in the other editor, then in this one: the empty template,
+    // nothing asked.
+    gefragt = 0;
+    for (Arbeitsplatz* p : {&b_, &a_}) {
+      ASSERT_TRUE(p->editor.Neu().ok());
+      EXPECT_EQ(gefragt, 0);
+      EXPECT_TRUE(p->editor.IstScratch());
+      EXPECT_EQ(p->editor.Anzeige().SatzAnzahl, 2);
+      p->editor.Frage = [](const std::string&) { return Antwort::Nein; };
+      ASSERT_TRUE(p->editor.CloseCurrentFile());
+    }
+    EXPECT_TRUE(a_.meldungen.empty()) << a_.meldungen.front();
+    EXPECT_TRUE(b_.meldungen.empty()) << b_.meldungen.front();
+    fs::remove(Seiten("WETTER.ZTW"));
+    fs::remove(Seiten("WETTER.IDW"));
+  }
+}
+
 TEST_F(ZweiEditorenTest, PagesLeftInTheUntitledFileAreAskedForBeforeItIsStartedAnew) {
   const fs::path scratch = Seiten(kScratchName);
   fs::create_directories(ordner_.pfad() / "fremd");

@@ -1,0 +1,133 @@
+// A logo deleted from the device ("Löschen" on its row in the folder "Logo")
+// stays deleted whatever ends the session: the device and the archive lose
+// its file at once, and the plan's tables that still name it are kept in the
+// archive then, so a program that ends before its next send (killed) does not
+// find the logo in its catalogue again at the next opening, and the device
+// gets tables without it.
+#include "E2EGeraetFixture.h"
+
+#include "common/cDaten.h"
+#include "planner/catalogue/Katalog.h"
+#include "planner/catalogue/KatalogTabellen.h"
+#include "planner/catalogue/ui/KatalogGridAnsicht.h"
+#include "planner/catalogue/ui/TBlockHinzufuegen.h"
+#include "planner/settings/LogoEinstellungen.h"
+
+#include <QAction>
+#include <QTest>
+
+namespace kavro::kavroplan::test {
+namespace {
+
+class E2ELogoLoeschenTest : public E2EGeraetTest
+{
+protected:
+    planner::catalogue::ui::TBlockHinzufuegen* katalog()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* k = qobject_cast<planner::catalogue::ui::TBlockHinzufuegen*>(w))
+                return k;
+        return nullptr;
+    }
+
+    // The logo's row in the file grid, its folder opened as the operator
+    // opens it; 0 when there is none.
+    int logoZeile(std::int32_t nr)
+    {
+        auto* k = katalog();
+        if (!k)
+            return 0;
+        planner::catalogue::Katalog& kat = k->katalog;
+        const int kopf = kat.KopfzeileSuchen(planner::catalogue::VerzLogo, false);
+        if (kopf > 0 && !kat.grdGrafik.Objekt(kopf)->Minus) {
+            QApplication::setActiveWindow(k->grdGrafik->window());
+            const QPoint p = k->grdGrafik->ZellRechteck(kopf, planner::catalogue::TabelleGrafik.ColPlusMinus).center();
+            QTest::mouseClick(k->grdGrafik->viewport(), Qt::LeftButton, Qt::NoModifier, p);
+            QCoreApplication::processEvents();
+        }
+        for (int r = 1; r < kat.grdGrafik.RowCount(); ++r) {
+            const auto* o = kat.grdGrafik.Objekt(r);
+            if (o && !o->block && o->DatenID == nr)
+                return r;
+        }
+        return 0;
+    }
+
+    static bool imKatalog(std::int32_t nr)
+    {
+        common::cDaten d;
+        return d.LadenDatenID(nr);
+    }
+
+    void schliessen()
+    {
+        fenster().menVerbindungTrennen->trigger();
+        ASSERT_TRUE(WartenBis([] { return !exchange::Plan().bPlanOffen; })) << boxenText();
+        skripteUebernehmen();
+    }
+
+    // The program ends without its close, as a kill leaves it, and starts again.
+    void ohneSchliessenNeuStarten()
+    {
+        exchange::Plan().bPlanOffen = false;  // nothing of the close runs
+        beenden();
+        starten();
+        boxenSkripten();
+        antworten = m_antworten;
+    }
+
+    std::map<std::string, int> m_antworten;
+};
+
+TEST_F(E2ELogoLoeschenTest, ADeletedLogoStaysDeletedAfterTheProgramEndedWithoutItsClose)
+{
+    // "Sendeplan schließen" and the deletion's question are answered Yes; the
+    // jobs waiting at a close are not sent.
+    m_antworten = {{texts::GetTextSprache(2548), texts::kIdNo}, {texts::GetTextSprache(398), texts::kIdYes}};
+    standardAntwort = texts::kIdYes;
+    starten();
+    antworten = m_antworten;
+    ASSERT_NO_FATAL_FAILURE(alphaOeffnen());
+    ASSERT_NO_FATAL_FAILURE(uebertragen());  // what the opening queued
+
+    planner::settings::LogoAuftragDaten logo;
+    logo.Datei = bild("Logo", Qt::green).string();
+    logo.LogoNr = 1;
+    logo.Name = "logo1";
+    ASSERT_GT(planner::settings::LogoAuftragEinreihen(logo), 0) << listeText();
+    ASSERT_NO_FATAL_FAILURE(uebertragen());
+    const std::int32_t nr = itemNummer("logo1");
+    ASSERT_GT(nr, 0) << listeText() << boxenText();
+    ASSERT_TRUE(m_fake->file("01.ELG").has_value());
+    // The tables with the logo reach the device and the archive.
+    ASSERT_NO_FATAL_FAILURE(schliessen());
+    ASSERT_NO_FATAL_FAILURE(alphaOeffnen());
+    ASSERT_TRUE(imKatalog(nr));
+    const int zeile = logoZeile(nr);
+    ASSERT_GT(zeile, 0);
+
+    // Selected and deleted from the device.
+    auto* k = katalog();
+    QTest::mouseClick(k->grdGrafik->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      k->grdGrafik->ZellRechteck(zeile, planner::catalogue::TabelleGrafik.ColName).center());
+    QCoreApplication::processEvents();
+    auto* loeschen = k->findChild<QAction*>("mnuVerzeichnisLoeschen");
+    ASSERT_NE(loeschen, nullptr);
+    boxen.clear();
+    loeschen->trigger();
+    ASSERT_FALSE(boxen.empty()) << "nothing was asked";
+    EXPECT_FALSE(m_fake->file("01.ELG").has_value());
+    EXPECT_FALSE(fs::exists(archiv(kAlpha) / "01.ELG"));
+    EXPECT_FALSE(imKatalog(nr));
+
+    ASSERT_NO_FATAL_FAILURE(ohneSchliessenNeuStarten());
+    ASSERT_NO_FATAL_FAILURE(alphaOeffnen());
+    EXPECT_FALSE(imKatalog(nr)) << "the deleted logo is back in the catalogue";
+    EXPECT_EQ(logoZeile(nr), 0);
+    // The device gets the tables without it with the close.
+    ASSERT_NO_FATAL_FAILURE(schliessen());
+    EXPECT_EQ(geraeteDatei("Daten.xml").find("logo1"), std::string::npos) << geraeteDatei("Daten.xml");
+}
+
+}  // namespace
+}  // namespace kavro::kavroplan::test
