@@ -34,6 +34,11 @@ void GeraeteIniStandMerken(std::string_view bytes);
 // step opened has none).
 bool GeraeteIniStandBekannt();
 
+// Whether the session's copy holds a value the device's INI (as last
+// exchanged) does not, or lacks one it holds; the order of lines and the
+// case of names aside. True without a known state.
+bool GeraeteIniWeichtAb();
+
 // The session's copy becomes the device's INI fetched into geraetJetzt, with
 // the keys this session changed laid over it; the device's state is that
 // file's afterwards. Without a known state every value of the copy counts as

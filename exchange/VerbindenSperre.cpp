@@ -18,6 +18,7 @@
 #include "exchange/VerbindenLauf.h"
 #include "exchange/VerbindungsMarke.h"
 #include "exchange/smTrans.h"
+#include "platform/Files.h"
 #include "platform/IniFile.h"
 
 #include <algorithm>
@@ -107,6 +108,7 @@ void VerbindenLauf::DateienAustauschen() {
     bool da = false;
     if (aufDemGeraet) {
       geholt = SM_ReceiveFile(iniName, x, da, &anzeige_);
+      if (geholt) GeraeteIniGelesen(x);
     } else if (archiv && fs::exists(archivKopie, ec) && SM_Connected() &&
                SM_ReceiveFile(iniName, x, da, &anzeige_, false, false)) {
       // A directory list that does not name the INI may be one the device
@@ -114,6 +116,7 @@ void VerbindenLauf::DateienAustauschen() {
       // The archive's copy without the archive flags sent in its place would
       // take the device's flags away.
       geholt = true;
+      GeraeteIniGelesen(x);
     } else if (archiv && fs::exists(archivKopie, ec) && common::DateiKopieren(archivKopie, x)) {
       // The archive flags belong to the archive, not to this copy.
       platform::IniFile kopie(x);
@@ -156,6 +159,10 @@ void VerbindenLauf::DateienAustauschen() {
     }
   }
   SpielerAufstellen();
+}
+
+void VerbindenLauf::GeraeteIniGelesen(const fs::path& x) {
+  if (auto bytes = platform::readFile(x)) geraeteIniGelesen_ = std::move(bytes.value());
 }
 
 void VerbindenLauf::SpielerAufstellen() {
@@ -304,6 +311,14 @@ void VerbindenLauf::SitzungEinrichten() {
   }
 
   if (z.iniGeraeteNr && !k_.Schreibschutz && !k_.OhneSperre && (k_.GeraetOeffnen || k_.VerbindungErzwungen)) {
+    GenommeneSperre& sperre = SperreDiesesConnects();
+    sperre.genommen = true;
+    sperre.geraeteIni = geraeteIniGelesen_;
+    sperre.archivIni.reset();
+    if (!z.pfad.Duplikat_Data.empty()) {
+      if (auto bytes = platform::readFile(fs::path(z.pfad.Duplikat_Data) / (Nummer() + ".ini")))
+        sperre.archivIni = std::move(bytes.value());
+    }
     common::GEraetNrIniWritestring(kSperre, "PC-Name", computer_);
     common::GEraetNrIniWritestring(kSperre, "Name", benutzer_);
     common::GEraetNrIniWritestring(kSperre, "Uhrzeit", common::DatumZeitStempel(common::PcZeitJetzt()));
