@@ -86,10 +86,10 @@ void VerbindenLauf::DateienAustauschen() {
   const fs::path archivKopie = fs::path(z.pfad.Duplikat_Data) / iniName;
   // A connect within a session (the play-status poll, a transfer run, a send
   // or the closing of the open plan) keeps the session's copy of the device
-  // INI, and its disconnect hands that copy back to the device. Another PC
-  // may have changed the device's INI since this session read it, so the
-  // copy takes what the device holds now, with what this session changed
-  // laid over it. The players' settings of the open plan are the session's
+  // INI, and its disconnect hands back to the device what the session changed
+  // in that copy (TrennenPublic). Another PC may have changed the device's
+  // INI since this session read it, so the copy takes what the device holds
+  // now, with what this session changed laid over it. The players' settings of the open plan are the session's
   // own: they go into the copy first, and are read back from it afterwards.
   sitzungsKopie_ = z.iniGeraeteNr && z.iniGeraeteNr->path().filename() == iniName &&
                    (!k_.GeraetOeffnen || (Plan().bPlanOffen && common::GeraeteIniStandBekannt()));

@@ -583,7 +583,8 @@ INSTANTIATE_TEST_SUITE_P(Listen, E2EOfflineSpeicherlisteTest,
 // places "VonB" and closes. Then PC A asks the device for its play status
 // once more (through the developer menu's entry; the status timer connects
 // the same way, whenever the hour and the play-out make it ask): every
-// connect of PC A's ends by handing the device PC A's copy of the device INI.
+// connect of PC A's ends by handing the device what PC A changed in its copy
+// of the device INI.
 class E2EZweiPcFixture : public E2EPlanKopienTest
 {
 protected:
