@@ -287,6 +287,14 @@ void GeraeteNrIniAktualisieren() {
   GeraeteNrIniSenden(false);
 }
 
+void GeraeteNrIniAenderungenSenden() {
+  const KavroZustand& z = Zustand();
+  if (!geraeteIni() || (z.oKavro.Schreibschutz && !z.oKavro.RedundanzVerbindung)) return;
+  PlayerWerteSchreiben(z.Player);
+  if (GeraeteIniStandBekannt() && !GeraeteIniWeichtAb()) return;
+  GeraeteNrIniSenden(false);
+}
+
 bool GeraeteNrIniSenden(bool erzwingen) {
   KavroZustand& z = Zustand();
   const KavroGeraet& k = z.oKavro;

@@ -68,6 +68,13 @@ void PlayerWerteSchreiben(const std::vector<RPlayer>& player);
 // they differ from what their missing key stands for: a device INI made
 // anew (an initialised device) keeps only its standard pictures.
 void GeraeteNrIniAktualisieren();
+// The end of a connect that took no lock (within an open plan: the play
+// status poll, a transfer run, a deletion): the device's INI is not this
+// session's to mark, so only what the session itself changed in its copy
+// (the players' values among it) goes back, without the session-end keys;
+// a copy the session did not change sends nothing and copies nothing into
+// the archive.
+void GeraeteNrIniAenderungenSenden();
 // Upload of the per-device INI and its copy into the archive. False when the
 // upload was due and did not reach the device (no link, no INI, a refused
 // send); true when it did or when nothing was to be sent (read-only session).

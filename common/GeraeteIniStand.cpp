@@ -94,6 +94,25 @@ void GeraeteIniStandMerken(std::string_view bytes) { merken(std::string(bytes));
 
 bool GeraeteIniStandBekannt() { return stand() != nullptr; }
 
+bool GeraeteIniWeichtAb() {
+  const auto& ini = Zustand().iniGeraeteNr;
+  const Stand* s = stand();
+  if (!ini || !s) return true;
+  const platform::IniDocument sitzung = platform::IniDocument::parse(dateiBytes(ini->path()));
+  const platform::IniDocument geraet = platform::IniDocument::parse(s->bytes);
+  // Every value of one is the same in the other, both ways.
+  const auto enthalten = [](const platform::IniDocument& x, const platform::IniDocument& y) {
+    for (const std::string& sektion : x.sections()) {
+      for (const std::string& schluessel : x.keys(sektion)) {
+        const std::string* w = y.find(sektion, schluessel);
+        if (!w || *w != *x.find(sektion, schluessel)) return false;
+      }
+    }
+    return true;
+  };
+  return !enthalten(sitzung, geraet) || !enthalten(geraet, sitzung);
+}
+
 bool GeraeteIniAbgleichen(const std::filesystem::path& geraetJetzt) {
   const auto& ini = Zustand().iniGeraeteNr;
   if (!ini) return false;

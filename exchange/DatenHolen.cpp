@@ -530,7 +530,11 @@ Ergebnis Ablauf::Lauf() {
     plan.SendenNoetig(Text(kTextAbgleichGeaendert));
   }
   Rufen(Dienste().PlanUhrSchalten, "PlanUhrSchalten", true);
-  TrennenPublic(a_.anzeige);
+  // A plan only shown leaves no mark of this session on the device.
+  if (nurAnzeigen_)
+    TrennenOhneSpur(a_.anzeige);
+  else
+    TrennenPublic(a_.anzeige);
   if (nurAnzeigen_) k.Schreibschutz = true;
   Rufen(Dienste().PlayStatusAktualisieren, "PlayStatusAktualisieren");
   // The device functions (teletext, channel pictures, views) are shown for

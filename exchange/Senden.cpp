@@ -154,6 +154,9 @@ bool Senden(const std::string& sBackup, devicelink::LinkView* gauge, std::string
   common::KavroGeraet& k = common::Zustand().oKavro;
   PlanZustand& plan = Plan();
   std::string f;
+  // The archive holds the plan and notes the send before anything of it
+  // reaches the device; when it cannot, nothing is sent (the caller says so).
+  if (k.SendeplanBearbeiten && !TabellenVorDemSendenSichern(gauge)) return false;
   if (k.SendeplanBearbeiten) {
     if (!HilfslinieSenden(f)) Anhaengen(sFehler, f);
     Status(1426);

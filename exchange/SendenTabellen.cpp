@@ -256,6 +256,69 @@ std::uint8_t DataSetSpeichernEinzeln(common::DataSet& oDS, bool bLoeschen, bool 
   return Einzeln(oDS, bLoeschen, bDatenSenden, bSpeichern, sBackup, objGauge, bImmerAllesSenden, bDatenSenden);
 }
 
+namespace {
+
+// The tables of the data form whose files exist, unfiltered.
+std::vector<common::DataSet*> GespeicherteTabellen(common::TDataSets& form) {
+  std::vector<common::DataSet*> tabellen;
+  for (const common::Tabelle t : common::AlleTabellen) {
+    common::DataSet& d = form.dSet(t);
+    if (d.fileName().empty() || !Existiert(d.fileName())) continue;
+    d.setFilter({});
+    d.setFiltered(false);
+    tabellen.push_back(&d);
+  }
+  return tabellen;
+}
+
+// Saves every table with its copies in the backup folder and the archive;
+// the archive takes all of them or none. alleOk: every table was saved.
+// False when the archive did not take them (ArchivFehler names why).
+bool AlleSichern(const std::vector<common::DataSet*>& tabellen, const std::string& sBackup,
+                 devicelink::LinkView* objGauge, bool bImmerAllesSenden, bool archivSenden, bool& alleOk) {
+  const common::KavroZustand& z = common::Zustand();
+  alleOk = true;
+  ArchivSammeln() = true;
+  for (common::DataSet* d : tabellen) {
+    if (Einzeln(*d, false, false, true, sBackup, objGauge, bImmerAllesSenden, archivSenden) != 1) {
+      alleOk = false;
+      break;
+    }
+    if (!ArchivFehler().empty()) break;
+  }
+  ArchivSammeln() = false;
+  if (!ArchivTabellenErsetzen(alleOk)) return false;
+  // The archive holds the tables with every block row of the content
+  // delivered so far (a save while a plan is being opened precedes the
+  // rows a cut-off run left to enter).
+  if (alleOk && ArchivFehler().empty() && !z.pfad.Duplikat_Data.empty() && Plan().bPlanOffen)
+    InhaltJournalGesichert(InhaltJournalDatei(), Plan().bUebertragungLaeuft);
+  return true;
+}
+
+}  // namespace
+
+bool TabellenVorDemSendenSichern(devicelink::LinkView* objGauge) {
+  ArchivFehler().clear();
+  if (!SendeJournalGewuenscht(true)) return true;
+  common::TDataSets* form = common::DatenForm();
+  if (!form) return true;
+  const common::KavroZustand& z = common::Zustand();
+  bool alleOk = true;
+  if (!AlleSichern(GespeicherteTabellen(*form), {}, objGauge, false, true, alleOk)) return false;
+  if (!alleOk) {
+    // A table that could not be saved is missing from the archive's plan:
+    // nothing goes out (the table's own box told why).
+    ArchivFehler().push_back(Text(640) + " " + z.pfad.Data_User);
+    return false;
+  }
+  if (!SendeJournalSchreiben(z.pfad.Duplikat_Data, PlanBasis())) {
+    ArchivFehler().push_back(Text(640) + " " + (fs::path(z.pfad.Duplikat_Data) / "Archiv.ini").string());
+    return false;
+  }
+  return true;
+}
+
 std::uint8_t TabellenSpeichernUndSenden(bool bLoeschen, bool bDatenSenden, bool bSpeichern, const std::string& sBackup,
                                         devicelink::LinkView* objGauge, bool bImmerAllesSenden) {
   common::TDataSets* form = common::DatenForm();
@@ -272,35 +335,12 @@ std::uint8_t TabellenSpeichernUndSenden(bool bLoeschen, bool bDatenSenden, bool 
         if (KopierSchema()) AlteKopienLoeschen(*s, objGauge);
       }
     }
-    std::vector<common::DataSet*> tabellen;
-    for (const common::Tabelle t : common::AlleTabellen) {
-      common::DataSet& d = form->dSet(t);
-      if (d.fileName().empty() || !Existiert(d.fileName())) continue;
-      d.setFilter({});
-      d.setFiltered(false);
-      tabellen.push_back(&d);
-    }
+    const std::vector<common::DataSet*> tabellen = GespeicherteTabellen(*form);
     // Every table is saved, with its copies in the backup and the archive,
     // before the first one goes out: the archive then holds the whole plan
     // the device is about to get. What the archive cannot take is not sent.
     bool alleOk = true;
-    if (bSpeichern) {
-      ArchivSammeln() = true;
-      for (common::DataSet* d : tabellen) {
-        if (Einzeln(*d, false, false, true, sBackup, objGauge, bImmerAllesSenden, bDatenSenden) != 1) {
-          alleOk = false;
-          break;
-        }
-        if (!ArchivFehler().empty()) break;
-      }
-      ArchivSammeln() = false;
-      if (!ArchivTabellenErsetzen(alleOk)) return 0;
-      // The archive holds the tables with every block row of the content
-      // delivered so far (a save while a plan is being opened precedes the
-      // rows a cut-off run left to enter).
-      if (alleOk && ArchivFehler().empty() && !z.pfad.Duplikat_Data.empty() && Plan().bPlanOffen)
-        InhaltJournalGesichert(InhaltJournalDatei(), Plan().bUebertragungLaeuft);
-    }
+    if (bSpeichern && !AlleSichern(tabellen, sBackup, objGauge, bImmerAllesSenden, bDatenSenden, alleOk)) return 0;
     if (alleOk && SendeJournalGewuenscht(bDatenSenden) && !SendeJournalSchreiben(z.pfad.Duplikat_Data, PlanBasis())) {
       ArchivFehler().push_back(Text(640) + " " + (fs::path(z.pfad.Duplikat_Data) / "Archiv.ini").string());
       return 0;

@@ -48,6 +48,16 @@ std::vector<std::string>& ArchivFehler();
 // exchanges its plan data, and an archive to write.
 bool SendeJournalGewuenscht(bool bDatenSenden);
 
+// A send puts more on the device than the tables, and first: the helper
+// line's start, the play scripts, the EPG file. Before any of it goes out,
+// every table is saved into the archive (all or none) and the send is noted
+// in the archive's send journal (SendeJournal.h): a program killed at any
+// step of the send leaves the whole edit in the archive, and the next
+// opening takes it from there and sends it. True when that is done or not
+// wanted (no archive, no device to send to); false when the archive did
+// not take the plan (ArchivFehler says why): then nothing may be sent.
+bool TabellenVorDemSendenSichern(devicelink::LinkView* objGauge);
+
 // Every table of the data form whose file exists, until a pass succeeds.
 // All are saved (with their backup and archive copies) before the first goes
 // to the device; a send to the device is recorded in the archive's send

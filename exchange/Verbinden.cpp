@@ -5,6 +5,7 @@
 #include "common/DatenLog.h"
 #include "common/FirmwareGrenzen.h"
 #include "common/GeraeteIni.h"
+#include "common/GeraeteIniStand.h"
 #include "common/Records.h"
 #include "common/SystemInfo.h"
 #include "common/GeraeteChecks.h"
@@ -23,6 +24,7 @@
 #include "exchange/VerbindenLauf.h"
 #include "exchange/VerbindungsMarke.h"
 #include "exchange/smTrans.h"
+#include "platform/Files.h"
 #include "platform/IniFile.h"
 
 #include <algorithm>
@@ -455,24 +457,104 @@ StatusVerbindung VerbindenFuerStatus(SitzungsAnzeige* anzeige) {
   return ok && SM_Connected() ? StatusVerbindung::Verbunden : StatusVerbindung::NichtErreicht;
 }
 
+GenommeneSperre& SperreDiesesConnects() {
+  static GenommeneSperre sperre;
+  return sperre;
+}
+
+namespace {
+
+void SchnappschussLoeschen() {
+  const common::KavroZustand& z = common::Zustand();
+  const common::KavroGeraet& k = z.oKavro;
+  if (k.Master && !k.RedundanzVerbindung && !z.pfad.Duplikat_Data.empty()) {
+    std::error_code ec;
+    std::filesystem::remove(std::filesystem::path(z.pfad.Duplikat_Data) / (std::to_string(k.KundenNr) + "XX.ini"), ec);
+  }
+}
+
+void MarkeLoeschen(const char* wer) {
+  if (!SM_Connected()) return;
+  try {
+    devicelink::EraseFile(*SM().Verbindung(), kVerbindungsMarke);
+  } catch (const std::exception& e) {
+    common::DatenLogSchreiben(std::string(wer) + ": " + e.what());
+  }
+}
+
+// The device's INI and the archive's copy get back the bytes they had
+// before the lock went into them. False when the device's own INI was not
+// read (it had none): then there is nothing to give back.
+bool SperreZuruecknehmen(const GenommeneSperre& sperre) {
+  common::KavroZustand& z = common::Zustand();
+  const common::KavroGeraet& k = z.oKavro;
+  if (!sperre.geraeteIni || !z.iniGeraeteNr) return false;
+  const std::string name = std::to_string(k.KundenNr) + ".ini";
+  const std::filesystem::path kopie = z.iniGeraeteNr->path();
+  if (auto r = platform::writeFileAtomic(kopie, *sperre.geraeteIni); !r) {
+    common::DatenLogSchreiben("Device INI " + kopie.string() + " could not be written: " + r.error().text);
+    return false;
+  }
+  if (SM_Connected() && !k.Offline) {
+    if (SM_SendFile(kopie, name, nullptr, false))
+      common::GeraeteIniStandMerken();
+    else
+      common::DatenLogSchreiben("The device's INI as it was before the lock could not be sent back");
+  }
+  if (!z.pfad.Duplikat_Data.empty() && !k.ArchivGesperrt) {
+    const std::filesystem::path archiv = std::filesystem::path(z.pfad.Duplikat_Data) / name;
+    if (sperre.archivIni) {
+      if (auto r = platform::writeFileAtomic(archiv, *sperre.archivIni); !r)
+        common::DatenLogSchreiben("Archive INI " + archiv.string() + " could not be written: " + r.error().text);
+    } else {
+      std::error_code ec;
+      std::filesystem::remove(archiv, ec);
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 void TrennenPublic(SitzungsAnzeige* anzeige) {
   common::KavroZustand& z = common::Zustand();
   common::KavroGeraet& k = z.oKavro;
+  const bool genommen = SperreDiesesConnects().genommen;
+  SperreDiesesConnects() = {};
   if (!k.Schreibschutz && k.SperreGesetzt) {
-    if (k.Master && !k.RedundanzVerbindung && !z.pfad.Duplikat_Data.empty()) {
-      std::error_code ec;
-      std::filesystem::remove(std::filesystem::path(z.pfad.Duplikat_Data) / (std::to_string(k.KundenNr) + "XX.ini"),
-                              ec);
-    }
-    common::GeraeteNrIniAktualisieren();
-    if (SM_Connected()) {
-      try {
-        devicelink::EraseFile(*SM().Verbindung(), kVerbindungsMarke);
-      } catch (const std::exception& e) {
-        common::DatenLogSchreiben(std::string("TrennenPublic: ") + e.what());
-      }
+    if (genommen || !Plan().bPlanOffen) {
+      // The session this connect started ends: the lock goes back, with who
+      // worked on the device last and when.
+      SchnappschussLoeschen();
+      common::GeraeteNrIniAktualisieren();
+      MarkeLoeschen("TrennenPublic");
+    } else {
+      // A connect within the open plan that took no lock (the play-status
+      // poll, a transfer run, a deletion) only looked or did its one job: no
+      // session ends, so nothing of one is marked.
+      common::GeraeteNrIniAenderungenSenden();
     }
   }
+  SM_Disconnect();
+  if (anzeige) anzeige->setMessage("");
+}
+
+void TrennenOhneSpur(SitzungsAnzeige* anzeige) {
+  common::KavroZustand& z = common::Zustand();
+  common::KavroGeraet& k = z.oKavro;
+  const GenommeneSperre sperre = SperreDiesesConnects();
+  if (!sperre.genommen || k.Schreibschutz || !k.SperreGesetzt) {
+    TrennenPublic(anzeige);
+    return;
+  }
+  SperreDiesesConnects() = {};
+  SchnappschussLoeschen();
+  if (!SperreZuruecknehmen(sperre)) {
+    // The device had no INI of its own to give back: the lock is given back
+    // as every session's end gives it.
+    common::GeraeteNrIniAktualisieren();
+  }
+  MarkeLoeschen("TrennenOhneSpur");
   SM_Disconnect();
   if (anzeige) anzeige->setMessage("");
 }

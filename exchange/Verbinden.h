@@ -53,8 +53,17 @@ bool GeraeteKennungLesen();
 bool SpielerLesen();
 
 // Gives the device-in-use lock back (when this session took it), erases the
-// marker and closes the link.
+// marker and closes the link. The end of a connect within the open plan
+// that took no lock (the play-status poll, a transfer run) marks nothing in
+// the device's INI: only what the session changed in it goes back.
 void TrennenPublic(SitzungsAnzeige* anzeige = nullptr);
+
+// The end of a session whose plan turned out to be only shown (its opening
+// made it read-only after the connect took the lock): the device's INI and
+// the archive's copy get back the bytes they had before the lock, so the
+// session leaves no mark in either; the marker is erased and the link
+// closed. A session that took no lock ends as TrennenPublic ends it.
+void TrennenOhneSpur(SitzungsAnzeige* anzeige = nullptr);
 
 // Who answers when another PC holds the device at the link (result 159,
 // text: the holder, its address and whether to connect anyway): 46 forces

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,17 @@ struct KavroGeraet;
 }
 
 namespace kavro::exchange {
+
+// The device-in-use lock a connect took, from the connect to the disconnect:
+// what the device's INI and the archive's copy of it were before the lock
+// went into them (nothing where there was none, or where the device's own
+// was not read).
+struct GenommeneSperre {
+  bool genommen = false;
+  std::optional<std::string> geraeteIni;
+  std::optional<std::string> archivIni;
+};
+GenommeneSperre& SperreDiesesConnects();
 
 class VerbindenLauf {
  public:
@@ -39,6 +51,7 @@ class VerbindenLauf {
   bool GeraetAbweisen(const std::string& grund);
   // Step 9: the INI exchange and the players.
   void DateienAustauschen();
+  void GeraeteIniGelesen(const std::filesystem::path& x);
   void SpielerAufstellen();
   // Steps 10 and 11; false when the call ends here.
   bool SperrePruefen(bool& fertig);
@@ -68,6 +81,8 @@ class VerbindenLauf {
   // This connect keeps the session's copy of the device INI (it took what
   // the device holds, with the session's own changes over it).
   bool sitzungsKopie_ = false;
+  // The device's own INI as this connect read it from the device.
+  std::optional<std::string> geraeteIniGelesen_;
   // The device of an open plan did not answer: the call fails instead of
   // switching to working without the device.
   bool nichtErreichbar_ = false;

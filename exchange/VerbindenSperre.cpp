@@ -18,6 +18,7 @@
 #include "exchange/VerbindenLauf.h"
 #include "exchange/VerbindungsMarke.h"
 #include "exchange/smTrans.h"
+#include "platform/Files.h"
 #include "platform/IniFile.h"
 
 #include <algorithm>
@@ -85,10 +86,10 @@ void VerbindenLauf::DateienAustauschen() {
   const fs::path archivKopie = fs::path(z.pfad.Duplikat_Data) / iniName;
   // A connect within a session (the play-status poll, a transfer run, a send
   // or the closing of the open plan) keeps the session's copy of the device
-  // INI, and its disconnect hands that copy back to the device. Another PC
-  // may have changed the device's INI since this session read it, so the
-  // copy takes what the device holds now, with what this session changed
-  // laid over it. The players' settings of the open plan are the session's
+  // INI, and its disconnect hands back to the device what the session changed
+  // in that copy (TrennenPublic). Another PC may have changed the device's
+  // INI since this session read it, so the copy takes what the device holds
+  // now, with what this session changed laid over it. The players' settings of the open plan are the session's
   // own: they go into the copy first, and are read back from it afterwards.
   sitzungsKopie_ = z.iniGeraeteNr && z.iniGeraeteNr->path().filename() == iniName &&
                    (!k_.GeraetOeffnen || (Plan().bPlanOffen && common::GeraeteIniStandBekannt()));
@@ -107,6 +108,7 @@ void VerbindenLauf::DateienAustauschen() {
     bool da = false;
     if (aufDemGeraet) {
       geholt = SM_ReceiveFile(iniName, x, da, &anzeige_);
+      if (geholt) GeraeteIniGelesen(x);
     } else if (archiv && fs::exists(archivKopie, ec) && SM_Connected() &&
                SM_ReceiveFile(iniName, x, da, &anzeige_, false, false)) {
       // A directory list that does not name the INI may be one the device
@@ -114,6 +116,7 @@ void VerbindenLauf::DateienAustauschen() {
       // The archive's copy without the archive flags sent in its place would
       // take the device's flags away.
       geholt = true;
+      GeraeteIniGelesen(x);
     } else if (archiv && fs::exists(archivKopie, ec) && common::DateiKopieren(archivKopie, x)) {
       // The archive flags belong to the archive, not to this copy.
       platform::IniFile kopie(x);
@@ -156,6 +159,10 @@ void VerbindenLauf::DateienAustauschen() {
     }
   }
   SpielerAufstellen();
+}
+
+void VerbindenLauf::GeraeteIniGelesen(const fs::path& x) {
+  if (auto bytes = platform::readFile(x)) geraeteIniGelesen_ = std::move(bytes.value());
 }
 
 void VerbindenLauf::SpielerAufstellen() {
@@ -311,6 +318,14 @@ void VerbindenLauf::SitzungEinrichten() {
   }
 
   if (z.iniGeraeteNr && !k_.Schreibschutz && !k_.OhneSperre && (k_.GeraetOeffnen || k_.VerbindungErzwungen)) {
+    GenommeneSperre& sperre = SperreDiesesConnects();
+    sperre.genommen = true;
+    sperre.geraeteIni = geraeteIniGelesen_;
+    sperre.archivIni.reset();
+    if (!z.pfad.Duplikat_Data.empty()) {
+      if (auto bytes = platform::readFile(fs::path(z.pfad.Duplikat_Data) / (Nummer() + ".ini")))
+        sperre.archivIni = std::move(bytes.value());
+    }
     common::GEraetNrIniWritestring(kSperre, "PC-Name", computer_);
     common::GEraetNrIniWritestring(kSperre, "Name", benutzer_);
     common::GEraetNrIniWritestring(kSperre, "Uhrzeit", common::DatumZeitStempel(common::PcZeitJetzt()));

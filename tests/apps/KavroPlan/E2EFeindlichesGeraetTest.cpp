@@ -93,6 +93,18 @@ TEST_P(E2EFeindlichesGeraetTest, AnEmptyStandInNeverGoesOverThePlanOfTheDeviceAn
     // keeps it.
     const std::string archivGeaendert = "17.12.2026 01:02:03";
     ASSERT_TRUE(platform::IniFile(geraeteIni()).writeString("KavroDeck", "ArchivGeändert", archivGeaendert));
+    // Nor does it leave its marks (who worked on the device last, when) in
+    // the device's INI or the archive's copy of it: another PC's are there.
+    const fs::path archivIni = archivData() / (std::to_string(kAlpha) + ".ini");
+    for (const fs::path& ini : {geraeteIni(), archivIni}) {
+        platform::IniFile i(ini);
+        ASSERT_TRUE(i.writeString("SendeplanZuletzt", "PC-Name", "PCB"));
+        ASSERT_TRUE(i.writeString("SendeplanZuletzt", "Name", "bert"));
+        ASSERT_TRUE(i.writeString("SendeplanZuletzt", "Uhrzeit", "20261216 120000"));
+    }
+    const std::string iniVorher = DateiText(geraeteIni());
+    const std::string archivIniVorher = DateiText(archivIni);
+    ASSERT_FALSE(archivIniVorher.empty());
 
     // Opened while the device garbles its lists: the stand-in is offered
     // only with the risk named, and "Nein" shows it read-only.
@@ -128,6 +140,9 @@ TEST_P(E2EFeindlichesGeraetTest, AnEmptyStandInNeverGoesOverThePlanOfTheDeviceAn
     EXPECT_EQ(geraeteDatei("@PlaySCR.dat"), skriptVorher);
     EXPECT_EQ(platform::IniFile(geraeteIni()).readString("KavroDeck", "ArchivGeändert"), archivGeaendert)
         << DateiText(geraeteIni()) << logNeu();
+    EXPECT_EQ(DateiText(geraeteIni()), iniVorher) << logNeu();
+    EXPECT_EQ(DateiText(archivIni), archivIniVorher) << logNeu();
+    EXPECT_FALSE(m_fake->file("KAVRO.ini").has_value()) << "the session's marker was left on the device";
 
     // The device honest again: the whole plan opens, nothing is asked.
     m_fake->garbleAnswers({});

@@ -95,6 +95,8 @@ constexpr const char* kKindKanalbild = "KAVRO_E2E_KIND_KANALBILD";
 // The folder whose pictures the child sends into its block (see
 // E2EPlanKopienKind.SendsIntoTheBlock).
 constexpr const char* kKindClips = "KAVRO_E2E_KIND_CLIPS";
+// Set: the child sends its edit with "Daten Senden" (F9) before it closes.
+constexpr const char* kKindSenden = "KAVRO_E2E_KIND_SENDEN";
 
 void VollerOrdnerSetzen(const fs::path& ordner)
 {
@@ -107,9 +109,9 @@ class KindProzess : public kavro::testsupport::TestKindProzess
 {
 public:
     KindProzess(const fs::path& installation, const std::string& block, const std::string& kanalbild = {},
-                const std::string& clips = {})
+                const std::string& clips = {}, bool senden = false)
         : TestKindProzess(std::string("E2EPlanKopienKind.") + (clips.empty() ? "OpensPlacesAndCloses" : "SendsIntoTheBlock"),
-                          umgebung(installation, block, kanalbild, clips))
+                          umgebung(installation, block, kanalbild, clips, senden))
     {
     }
 
@@ -125,7 +127,7 @@ public:
 
 private:
     static std::vector<std::string> umgebung(const fs::path& installation, const std::string& block,
-                                             const std::string& kanalbild, const std::string& clips)
+                                             const std::string& kanalbild, const std::string& clips, bool senden)
     {
         std::vector<std::string> u{std::string(kKindInstallation) + "=" + installation.string(),
                                    std::string(kKindBlock) + "=" + block};
@@ -133,6 +135,8 @@ private:
             u.push_back(std::string(kKindKanalbild) + "=" + kanalbild);
         if (!clips.empty())
             u.push_back(std::string(kKindClips) + "=" + clips);
+        if (senden)
+            u.push_back(std::string(kKindSenden) + "=1");
         return u;
     }
 };
@@ -225,15 +229,37 @@ protected:
 };
 
 // ---------------------------------------------------------------------------
-// A program killed during its closing save.
+// A program killed during its closing save, or during "Daten Senden" (F9).
+
+// The files whose events the program may die at.
+enum class Datei {
+    Kopie,    // a "Kopie" file
+    Tabelle,  // a plan table under its own name
+    Skript,   // the play script, the first file of the send
+};
 
 struct Abbruch {
     const char* name;
     bool mitPlan;                      // the device held a plan before
     fakecoder::FileEvent::Kind art;    // the file event the program dies at
-    bool kopie;                        // of a "Kopie" file (else of a plan table)
+    Datei datei;                       // of which file
     int nummer;                        // the how-manieth of them
+    bool senden = false;               // killed in F9's send (else in the close)
 };
+
+bool IstDatei(Datei d, const std::string& name)
+{
+    const bool kopie = name.rfind("Kopie", 0) == 0;
+    switch (d) {
+    case Datei::Kopie:
+        return kopie;
+    case Datei::Tabelle:
+        return !kopie && name.size() > 4 && name.substr(name.size() - 4) == ".xml";
+    case Datei::Skript:
+        return name == "@PlaySCR.dat";
+    }
+    return false;
+}
 
 std::ostream& operator<<(std::ostream& o, const Abbruch& a) { return o << a.name; }
 
@@ -253,14 +279,12 @@ TEST_P(E2EAbbruchTest, TheNextSessionCompletesTheCutOffSave)
         fs::remove(geraeteIni());
     }
 
-    // The child opens, places "Neu" and closes; it dies at the step.
+    // The child opens, places "Neu" and closes (or sends); it dies at the step.
     {
-        KindProzess kind(m_installation.path(), "Neu");
+        KindProzess kind(m_installation.path(), "Neu", {}, {}, a.senden);
         std::atomic<int> gesehen{0};
         m_fake->setFileEventHook([&](const fakecoder::FileEvent& e) {
-            const bool kopie = e.name.rfind("Kopie", 0) == 0;
-            const bool tabelle = !kopie && e.name.size() > 4 && e.name.substr(e.name.size() - 4) == ".xml";
-            if (e.kind == a.art && (a.kopie ? kopie : tabelle) && ++gesehen == a.nummer)
+            if (e.kind == a.art && IstDatei(a.datei, e.name) && ++gesehen == a.nummer)
                 kind.toeten();
         });
         const std::optional<int> ende = kind.warten();
@@ -268,7 +292,11 @@ TEST_P(E2EAbbruchTest, TheNextSessionCompletesTheCutOffSave)
         ASSERT_TRUE(ende.has_value()) << "the child did not end\n" << ereignisseText();
         ASSERT_TRUE(kind.getoetet()) << "the step never came (exit " << *ende << ")\n" << ereignisseText();
     }
+    // Whatever of the send reached the device, the archive holds the whole
+    // edit and notes the send.
     ASSERT_TRUE(exchange::SendeJournalOffen(archivData()).has_value()) << DateiText(archivData() / "Archiv.ini");
+    EXPECT_NE(DateiText(archivData() / "Block.xml").find("Neu"), std::string::npos);
+    EXPECT_NE(DateiText(archivData() / "Blockzeit.xml").find(std::to_string(kZeit1100)), std::string::npos);
 
     // The next session shows the edit and sends the whole plan at its close.
     uebernehmenErlauben();
@@ -311,11 +339,14 @@ TEST_P(E2EAbbruchTest, TheNextSessionCompletesTheCutOffSave)
 using Art = fakecoder::FileEvent::Kind;
 INSTANTIATE_TEST_SUITE_P(
     Schritte, E2EAbbruchTest,
-    ::testing::Values(Abbruch{"NewDeviceFirstCopySent", false, Art::Sent, true, 1},
-                      Abbruch{"NewDeviceFirstCopyRenamed", false, Art::Renamed, true, 1},
-                      Abbruch{"PlanSecondCopySent", true, Art::Sent, true, 2},
-                      Abbruch{"PlanOldTableErased", true, Art::Erased, false, 1},
-                      Abbruch{"PlanSecondCopyRenamed", true, Art::Renamed, true, 2}),
+    ::testing::Values(Abbruch{"NewDeviceFirstCopySent", false, Art::Sent, Datei::Kopie, 1},
+                      Abbruch{"NewDeviceFirstCopyRenamed", false, Art::Renamed, Datei::Kopie, 1},
+                      Abbruch{"PlanSecondCopySent", true, Art::Sent, Datei::Kopie, 2},
+                      Abbruch{"PlanOldTableErased", true, Art::Erased, Datei::Tabelle, 1},
+                      Abbruch{"PlanSecondCopyRenamed", true, Art::Renamed, Datei::Kopie, 2},
+                      Abbruch{"PlanScriptSentByTheClose", true, Art::Sent, Datei::Skript, 1},
+                      Abbruch{"PlanScriptSentByF9", true, Art::Sent, Datei::Skript, 1, true},
+                      Abbruch{"NewDeviceScriptSentByF9", false, Art::Sent, Datei::Skript, 1, true}),
     [](const ::testing::TestParamInfo<Abbruch>& i) { return std::string(i.param.name); });
 
 // ---------------------------------------------------------------------------
@@ -411,8 +442,22 @@ TEST_F(E2EPlanKopienTest, LookingAtThePlanOfAnUnreachableDeviceChangesNoArchiveB
 
 // A plan opened from its device and closed without a change: nothing of it
 // is written, the archive keeps every byte (its tables, scripts and INI
-// files with their stamps), the device gets no file.
-TEST_F(E2EPlanKopienTest, AnUnchangedPlanClosedOnItsDeviceChangesNoArchiveByte)
+// files with their stamps), the device gets no file. So it is when the plan
+// asked the device for its play status in between (the status timer
+// connects the same way as the developer menu's entry): a look at the
+// device is no session of this PC's to mark in the device's INI.
+struct Unveraendert {
+    const char* name;
+    bool statusAbfrage;  // the play status is asked for before the close
+};
+
+std::ostream& operator<<(std::ostream& o, const Unveraendert& u) { return o << u.name; }
+
+class E2EUnveraendertTest : public E2EPlanKopienTest, public ::testing::WithParamInterface<Unveraendert>
+{
+};
+
+TEST_P(E2EUnveraendertTest, AnUnchangedPlanClosedOnItsDeviceChangesNoArchiveByte)
 {
     planAnlegen(texts::kIdYes);
     if (HasFatalFailure())
@@ -423,7 +468,17 @@ TEST_F(E2EPlanKopienTest, AnUnchangedPlanClosedOnItsDeviceChangesNoArchiveByte)
         return;
     ASSERT_EQ(exchange::Auftraege().Anzahl(), 0) << listeText();
     const auto vorher = dateien(archiv(kAlpha));
+    const std::string iniVorher = geraeteDatei(std::to_string(kAlpha) + ".ini");
     const std::size_t ereignisse = m_fake->fileEvents().size();
+    if (GetParam().statusAbfrage) {
+        auto* abfrage = fenster().findChild<QAction*>(QStringLiteral("PlayListeAktualisieren1"));
+        ASSERT_NE(abfrage, nullptr);
+        abfrage->trigger();
+        ASSERT_TRUE(WartenBis([&] { return m_fake->fileEvents().size() > ereignisse; })) << "the poll never connected";
+        ASSERT_TRUE(WartenBis([] { return !exchange::SM_Connected(); }));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(geraeteSchreibvorgaengeSeit(ereignisse), std::vector<std::string>{}) << logNeu();
+    }
     boxen.clear();
     schliessen(texts::kIdNo);
     if (HasFatalFailure())
@@ -431,7 +486,13 @@ TEST_F(E2EPlanKopienTest, AnUnchangedPlanClosedOnItsDeviceChangesNoArchiveByte)
     EXPECT_FALSE(boxGezeigt(2548)) << boxenText();
     EXPECT_EQ(unterschiede(vorher, dateien(archiv(kAlpha))), "") << logNeu();
     EXPECT_EQ(geraeteSchreibvorgaengeSeit(ereignisse), std::vector<std::string>{});
+    EXPECT_EQ(geraeteDatei(std::to_string(kAlpha) + ".ini"), iniVorher);
 }
+
+INSTANTIATE_TEST_SUITE_P(Schluesse, E2EUnveraendertTest,
+                         ::testing::Values(Unveraendert{"ClosedAtOnce", false},
+                                           Unveraendert{"AfterAPlayStatusPoll", true}),
+                         [](const ::testing::TestParamInfo<Unveraendert>& i) { return std::string(i.param.name); });
 
 // The archive's copy of the device memory list says nothing of what the
 // device holds: it is empty (as an archive folder that never got one of the
@@ -522,7 +583,8 @@ INSTANTIATE_TEST_SUITE_P(Listen, E2EOfflineSpeicherlisteTest,
 // places "VonB" and closes. Then PC A asks the device for its play status
 // once more (through the developer menu's entry; the status timer connects
 // the same way, whenever the hour and the play-out make it ask): every
-// connect of PC A's ends by handing the device PC A's copy of the device INI.
+// connect of PC A's ends by handing the device what PC A changed in its copy
+// of the device INI.
 class E2EZweiPcFixture : public E2EPlanKopienTest
 {
 protected:
@@ -1251,6 +1313,10 @@ TEST(E2EPlanKopienKind, OpensPlacesAndCloses)
     b.Selektion.MausZeit = kZeit1100;
     ASSERT_GT(b.Einfuegen.BlockAusKatalogEinfuegen(neu.BlockID, 0), 0);
     exchange::Plan().PlaySCRVeraltetSetzen(block);
+    if (std::getenv(kKindSenden)) {
+        ASSERT_TRUE(kavro::testsupport::AngebotenAusloesen(f.menSenden)) << "the send was never offered";
+        ASSERT_TRUE(WartenBis([] { return !exchange::SendenLaeuft(); }, std::chrono::minutes(2)));
+    }
     if (const char* kanalbild = std::getenv(kKindKanalbild)) {
         // As the channel-picture page of the settings sets them.
         int bitrate = 0;
