@@ -28,10 +28,16 @@ bool AuftraegeAnstehend() {
 
 void GeraeteUpdatesEntfernen() {
   Auftragsliste& liste = Auftraege();
+  bool entfernt = false;
   for (int z = liste.Anzahl(); z >= 1; --z) {
     const common::TObj& a = liste.Zeile(z).Auftrag;
-    if (IstGeraeteUpdate(a) && !a.Erledigt && !a.InArbeit) liste.ZeileLoeschen(z);
+    if (IstGeraeteUpdate(a) && !a.Erledigt && !a.InArbeit) {
+      liste.ZeileLoeschen(z);
+      entfernt = true;
+    }
   }
+  // The status line counts what is left.
+  if (entfernt) liste.StatusAktualisieren();
 }
 
 namespace {

@@ -16,13 +16,18 @@ constexpr int kTextUpdateFehler = 1047;
 constexpr std::string_view kTrenner = " -- ";
 
 // Device-update jobs that have not run yet; done or failed rows stay as the
-// record of their run.
+// record of their run. The list's status line counts what is left.
 void WartendeGeraeteUpdatesEntfernen() {
   exchange::Auftragsliste& liste = exchange::Auftraege();
+  bool entfernt = false;
   for (int zeile = liste.Anzahl(); zeile >= 1; --zeile) {
     const common::TObj& a = liste.Zeile(zeile).Auftrag;
-    if (exchange::IstGeraeteUpdate(a) && !a.Erledigt && !a.Fehler) liste.ZeileLoeschen(zeile);
+    if (exchange::IstGeraeteUpdate(a) && !a.Erledigt && !a.Fehler) {
+      liste.ZeileLoeschen(zeile);
+      entfernt = true;
+    }
   }
+  if (entfernt) liste.StatusAktualisieren();
 }
 
 }  // namespace

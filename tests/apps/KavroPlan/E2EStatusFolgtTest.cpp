@@ -599,6 +599,66 @@ TEST_F(E2EStatusFolgtTest, AfterAManualStartEndedADueTimeMarkIsNamed)
     EXPECT_TRUE(WartenBis([] { return heuteLaeuft("Danach"); }, std::chrono::seconds(3)));
 }
 
+// A repeating time mark plays; a block started by hand once, at once, takes
+// the repeat from the entry playing (the device's script line loses it), so
+// after the manual start the device goes to its autostart: the status list's
+// last row names "Autostart", not the block that played before. A manual
+// start with repeat plays on: its last row names it.
+TEST_F(E2EStatusFolgtTest, AfterAOneTimeManualStartOverARepeatingBlockTheListEndsInAutostart)
+{
+    clipAufGeraet();
+    geraeteUhrStellen(14 * 3600);
+    starten();
+    alphaOeffnen();
+    if (HasFatalFailure())
+        return;
+    statusZeigen();
+    if (HasFatalFailure())
+        return;
+    TfSendeliste& f = fenster();
+    planner::catalogue::ui::TBlockHinzufuegen* katalog = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* k = qobject_cast<planner::catalogue::ui::TBlockHinzufuegen*>(w))
+            katalog = k;
+    ASSERT_NE(katalog, nullptr);
+
+    const std::int32_t demo = blockMitClip("Demo Bilder");
+    const std::int32_t hand = blockMitClip("Hand");
+    const std::int32_t start = zeitmarkeSenden(demo, "Demo Bilder", 20, true);
+    const std::uint16_t nr = startNummer(start);
+    ASSERT_NE(nr, 0);
+    ASSERT_TRUE(WartenBis([&] { return m_fake->playerNow(0).scriptId == nr; }, std::chrono::seconds(60)));
+    ASSERT_TRUE(WartenBis([&] { return kopf() == kopfMit("Demo Bilder"); }, std::chrono::seconds(3))) << kopf();
+
+    const auto letzteZeile = [&] {
+        const auto& liste = f.Playout().Status.Playlist;
+        return liste.empty() ? std::string("(empty)") : liste.back().Name;
+    };
+    struct Fall {
+        const char* was;
+        common::TBlockStart art;
+        bool wiederholen;
+        std::string ende;
+    };
+    // The first start takes the repeat from the time mark; the next ones
+    // replace a manual start.
+    const Fall faelle[] = {
+        {"once, after the block", common::TBlockStart::Blockende, false, texts::GetTextSprache(890)},
+        {"once, at once", common::TBlockStart::Sofort, false, texts::GetTextSprache(890)},
+        {"with repeat", common::TBlockStart::Sofort, true, texts::GetTextSprache(960)},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.was);
+        katalog->katalog.BlockStartenPublic(hand, fall.art, fall.wiederholen, false, 0);
+        ASSERT_TRUE(WartenBis([&] { return m_fake->playerNow(0).scriptId == fake::PlayerNow::kManualStart; },
+                              std::chrono::seconds(60)))
+            << boxenText();
+        EXPECT_TRUE(WartenBis([&] { return kopf() == kopfMit(texts::GetTextSprache(960)); }, std::chrono::seconds(3)))
+            << kopf();
+        EXPECT_TRUE(WartenBis([&] { return letzteZeile() == fall.ende; }, std::chrono::seconds(3))) << letzteZeile();
+    }
+}
+
 // A manual start ends into stand-by; then a second PC starts a block by hand
 // on the same device, with repeat: the panel, asking every second, names the
 // manual start and its clip at once.
@@ -1146,6 +1206,89 @@ TEST_F(E2EZeitumstellungTest, TheStatusFollowsTheDeviceIntoTheRepeatedHour)
 TEST_F(E2EZeitumstellungTest, TheStatusFollowsTheDeviceAcrossTheLeftOutHour)
 {
     ueberDieUmstellung(1774746000);  // 2026-03-29 01:00:00 UTC
+}
+
+// A block repeating from Friday 00:00, the plan's only entry, plays through
+// the week as the device's weekly script: on the Sundays of both changes of
+// summer time, a few minutes before the change, every column of the week
+// draws it, the coming Monday to Thursday too, and so does a new build of
+// the whole week.
+class E2EWocheZeitumstellungTest : public E2EZeitumstellungTest
+{
+protected:
+    // The columns (1 Monday .. 7 Sunday, 8 the eighth column) with no row
+    // of the block.
+    static std::string ohneBlock(const std::string& name)
+    {
+        std::string fehlt;
+        const auto& grids = planner::weekplan::WochenplanModell().Grids;
+        for (std::size_t s = 0; s < grids.size() && s < 8; ++s) {
+            bool gezeichnet = false;
+            if (grids[s])
+                for (const auto& z : grids[s]->Zeilen)
+                    if (z.Objekt && z.Objekt->Name == name && z.Hoehe > 0)
+                        gezeichnet = true;
+            if (!gezeichnet)
+                fehlt += " " + std::to_string(s + 1);
+        }
+        return fehlt;
+    }
+
+    // The plan sent half an hour before `utc`, when the device's clock
+    // shows `zeitUm` (frames).
+    void freitagsBlockGezeichnet(std::int64_t utc, std::int32_t zeitUm)
+    {
+        clipAufGeraet();
+        uhrenStellen(utc - 1800);
+        starten();
+        alphaOeffnen();
+        if (HasFatalFailure())
+            return;
+        statusZeigen();
+        if (HasFatalFailure())
+            return;
+        TfSendeliste& f = fenster();
+        ASSERT_EQ(common::WochentagHeute(), 7);
+        const std::int32_t block = blockMitClip("Freitags");
+        planner::NeueBlockzeit neu;
+        neu.BlockID = block;
+        neu.Tag = 5;
+        neu.Zeit = 0;
+        neu.Wiederholen = -1;
+        ASSERT_GT(planner::Hauptfenster().BlockzeitAnlegen(neu), 0);
+        exchange::Plan().PlaySCRVeraltetSetzen("Freitags");
+        ASSERT_TRUE(WartenBis([&] { return f.menSenden->isEnabled(); }));
+        f.menSenden->trigger();
+        ASSERT_TRUE(WartenBis([&] { return startNummer(neu.Zeit) != 0; }, std::chrono::seconds(60))) << boxenText();
+        ASSERT_TRUE(WartenBis([] { return !exchange::SendenLaeuft() && !exchange::SM_Connected(); }));
+        ASSERT_TRUE(WartenBis([&] { return kopf() == kopfMit("Freitags"); }, std::chrono::seconds(5))) << kopf();
+        // The entry was placed without a window: the week is built anew.
+        auto* neuLaden = f.findChild<QAction*>("GridsNeuLaden1");
+        ASSERT_NE(neuLaden, nullptr);
+        neuLaden->trigger();
+        EXPECT_TRUE(WartenBis([] { return ohneBlock("Freitags").empty(); }, std::chrono::seconds(3)))
+            << "columns without the block:" << ohneBlock("Freitags");
+
+        // Half an hour on, a few minutes before the change.
+        uhrenStellen(utc);
+        ASSERT_TRUE(WartenBis([&] { return std::abs(common::GeraeteZeitInFrames() - zeitUm) < 5 * 25; },
+                              std::chrono::seconds(5)));
+        neuLaden->trigger();
+        EXPECT_TRUE(WartenBis([] { return ohneBlock("Freitags").empty(); }, std::chrono::seconds(3)))
+            << "after a new build, columns without the block:" << ohneBlock("Freitags");
+    }
+};
+
+// 29 March 2026, 01:57:40 CET: the day has 23 hours.
+TEST_F(E2EWocheZeitumstellungTest, BeforeTheLeftOutHourEveryColumnDrawsTheRepeatingBlock)
+{
+    freitagsBlockGezeichnet(1774745860, (3600 + 57 * 60 + 40) * 25);  // 2026-03-29 00:57:40 UTC
+}
+
+// 25 October 2026, 01:57:40 CEST: the day has 25 hours.
+TEST_F(E2EWocheZeitumstellungTest, BeforeTheRepeatedHourEveryColumnDrawsTheRepeatingBlock)
+{
+    freitagsBlockGezeichnet(1792886260, (3600 + 57 * 60 + 40) * 25);  // 2026-10-24 23:57:40 UTC
 }
 
 // A device of two players (H.264 and H.265) that was opened once and then

@@ -129,6 +129,40 @@ TEST_F(DatenSendenTest, ASentPlanClearsThePendingChangesAndTheWaitingDeviceUpdat
   EXPECT_EQ(Auftraege().Zeile(2).Auftrag.Fehler, 1);
 }
 
+// The transfer list's status line follows the rows the send dropped: with
+// only the waiting device update gone it says nothing, with finished rows
+// left it counts them.
+TEST_F(DatenSendenTest, TheTransferStatusLineFollowsTheDroppedDeviceUpdates) {
+  struct Fall {
+    const char* was;
+    int fertig;  // rows done by an earlier run, before the waiting one
+    std::string vorher, nachher;
+  };
+  const std::vector<Fall> faelle = {
+      {"only the waiting update", 0, "1 von 1 anstehend", ""},
+      {"a finished row stays", 1, "1 von 2 anstehend", "0 von 1 anstehend"},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.was);
+    SetUp();
+    for (int i = 0; i < f.fertig; ++i) {
+      GeraeteUpdate();
+      Auftraege().Zeile(i + 1).Auftrag.Erledigt = 1;
+      Auftraege().Zeile(i + 1).Auftrag.Senden = 0;
+    }
+    GeraeteUpdate();
+    Auftraege().StatusAktualisieren();
+    ASSERT_EQ(Auftraege().Status.Text, f.vorher);
+    ASSERT_TRUE(Auftraege().Status.AbbrechenAktiv);
+
+    EXPECT_EQ(DatenSenden(senden(true)), DatenSendenErgebnis::Gesendet);
+    EXPECT_EQ(Auftraege().Anzahl(), f.fertig);
+    EXPECT_EQ(Auftraege().Status.Text, f.nachher);
+    EXPECT_EQ(Auftraege().Status.AbbrechenAktiv, f.fertig > 0);
+    TearDown();
+  }
+}
+
 // Not sent: the reasons are shown under "Daten Senden" after text 1047, in
 // the program's language, and nothing counts as sent.
 TEST_F(DatenSendenTest, AFailedSendShowsItsReasonsAndKeepsEverythingPending) {
