@@ -532,6 +532,11 @@ struct EinzelneSeitendatei
     bool eigene;       // whether it becomes this device's formula
 };
 
+void PrintTo(const EinzelneSeitendatei& f, std::ostream* os)
+{
+    *os << f.name << ".ztw";
+}
+
 class E2EVideotextErstesOeffnenTest : public E2EVideotextTest,
                                       public ::testing::WithParamInterface<EinzelneSeitendatei>
 {
