@@ -285,7 +285,9 @@ bool ZTWDateienErmitteln() {
     for (const auto& e : fs::directory_iterator(z.pfad.KavroPage, ec)) {
       if (e.is_regular_file(ec) && foldCaseUtf8(e.path().extension().string()) == ".ztw") dateien.push_back(e.path());
     }
-    if (dateien.size() == 1) {
+    // A lone page file named after another device of the list is that
+    // device's teletext: a device never set up takes nothing of it.
+    if (dateien.size() == 1 && !FremdeSeitendatei(dateien.front().stem().string())) {
       formel = dateien.front().stem().string();
       common::GEraetNrKavroPageIniWritestring("Transmit", "Senden", "\"" + formel + "\"");
     }

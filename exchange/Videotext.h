@@ -76,7 +76,8 @@ void SeitendateiGeaendert(const std::string& name);
 void VideotextEinstellungenGeaendert();
 
 // Fills Zustand().ZTWDateien from the formula (an empty formula with exactly
-// one page file in the page folder takes that file and is stored). Every
+// one page file in the page folder takes that file and is stored, unless the
+// file is named after another device of the device list). Every
 // call compares each page file's date with the one stored at its last send
 // ([ZTWDatum]); a difference counts as a change (SeitendateiGeaendert), as
 // does a settings change no load file carried yet. The

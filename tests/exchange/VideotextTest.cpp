@@ -67,6 +67,31 @@ TEST_F(VideotextTest, AnEmptyFormulaTakesTheOnlyPageFile) {
   EXPECT_TRUE(common::Zustand().ZTWDateien.empty());
 }
 
+// The page folder is shared by the installation's devices: a lone page file
+// named after another device of the list is that device's teletext and does
+// not become this device's formula; a lone file of this device's own number,
+// or of a number no device of the list has, does.
+TEST_F(VideotextTest, AnEmptyFormulaTakesNoLonePageFileOfAnotherDevice) {
+  common::RGeraet andere;
+  andere.Nr = 4800;
+  common::Zustand().oGeraeteAlle.push_back(andere);
+  const std::string eigene = std::to_string(common::Zustand().oKavro.KundenNr);
+  struct Fall {
+    std::string datei;
+    bool genommen;
+  };
+  for (const Fall& f : {Fall{"4800", false}, Fall{"4800_1", false}, Fall{eigene, true}, Fall{eigene + "_1", true},
+                        Fall{"48000", true}, Fall{"4800x", true}}) {
+    SCOPED_TRACE(f.datei);
+    formelSetzen("");
+    seitenDatei(f.datei, {{100, "Seite"}});
+    EXPECT_EQ(ZTWDateienErmitteln(), f.genommen);
+    EXPECT_EQ(common::Zustand().ZTWDateien.size(), f.genommen ? 1u : 0u);
+    EXPECT_EQ(iniWert(editorIni(), "Transmit", "Senden"), f.genommen ? f.datei : std::string());
+    fs::remove(seitenOrdner() / (f.datei + ".ztw"));
+  }
+}
+
 // A new device on a fresh installation: no formula and no page file. That is
 // no faulty formula, and a forced send goes through without building or
 // sending teletext; a formula naming files that are missing still is a fault.

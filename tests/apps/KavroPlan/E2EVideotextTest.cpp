@@ -17,6 +17,10 @@
 //   change outlives a program ended before its send;
 // - a formula of 300 pages on the 200-page device: a box says so, the rest of
 //   the update goes out; a run nobody attends shows no box.
+// - a device opened for the first time, without a formula, beside a lone page
+//   file in the shared page folder: a file named after another device of the
+//   list stays that device's (no formula, no load file, no dates recorded);
+//   a file of no other device's name becomes the formula and is sent.
 #include "E2EGeraetFixture.h"
 
 #include "MischTestHilfen.h"
@@ -34,6 +38,7 @@
 #include <QTabWidget>
 #include <QTextEdit>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <functional>
@@ -558,6 +563,62 @@ TEST_F(E2EVideotextTest, TooManyPagesAreShownAndTheRestOfTheUpdateGoesOut)
         EXPECT_TRUE(exchange::Videotext().ZTWGeaendert);
     }
 }
+
+// A device opened for the first time (no INI of the page editor yet) while
+// the page folder, shared by the installation's devices, holds one page file.
+struct EinzelneSeitendatei
+{
+    const char* name;  // the page file, without ".ztw"
+    bool eigene;       // whether it becomes this device's formula
+};
+
+void PrintTo(const EinzelneSeitendatei& f, std::ostream* os)
+{
+    *os << f.name << ".ztw";
+}
+
+class E2EVideotextErstesOeffnenTest : public E2EVideotextTest,
+                                      public ::testing::WithParamInterface<EinzelneSeitendatei>
+{
+};
+
+// The first opening renews the device's teletext (the device does not know
+// the installation), so closing the plan sends whatever the formula names.
+// A lone page file named after Beta, another device of the list, is Beta's
+// teletext: Alpha takes no formula from it, builds nothing from it and
+// records no date of it; its channel pictures have no page list. A lone
+// page file of no other device's name is taken and sent.
+TEST_P(E2EVideotextErstesOeffnenTest, ALonePageFileOfAnotherDeviceIsNotTaken)
+{
+    const EinzelneSeitendatei fall = GetParam();
+    kavrolink::test::schreibeSeitenDatei(
+        m_installation.path() / "App" / "KavroPage" / (std::string(fall.name) + ".ZTW"),
+        {kavrolink::test::seite(100)});
+    ASSERT_FALSE(fs::exists(editorIni()));
+    PlanProgrammTest::starten({.wieMain = true, .meldungen = true});
+    alphaOeffnen();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(exchange::Plan().bVideotextSenden) << "the first opening renews no teletext";
+    const auto formel = [this] { return platform::IniFile(editorIni()).readString("Transmit", "Senden"); };
+    const auto datum = [this, &fall] { return platform::IniFile(editorIni()).readString("ZTWDatum", fall.name); };
+    EXPECT_EQ(formel(), fall.eigene ? fall.name : "");
+    EXPECT_EQ(common::Zustand().ZTWDateien.size(), fall.eigene ? 1u : 0u);
+
+    ASSERT_NO_FATAL_FAILURE(schliessen());
+    EXPECT_EQ(ladungen(), fall.eigene ? 1 : 0) << boxenText() << logText();
+    EXPECT_EQ(datum().empty(), !fall.eigene) << datum();
+    EXPECT_EQ(formel(), fall.eigene ? fall.name : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Seitenordner, E2EVideotextErstesOeffnenTest,
+                         ::testing::Values(EinzelneSeitendatei{"815", false}, EinzelneSeitendatei{"815_1", false},
+                                           EinzelneSeitendatei{"Magazin", true}),
+                         [](const ::testing::TestParamInfo<EinzelneSeitendatei>& i) {
+                             std::string n = i.param.name;
+                             std::replace(n.begin(), n.end(), '_', 'x');
+                             return "Datei" + n;
+                         });
 
 }  // namespace
 }  // namespace kavro::kavroplan::test
