@@ -6,7 +6,10 @@
 // "<host>_<user>_2", and so on. A program holds its folder while it runs (a lock
 // on the hidden file ".<folder name>.lock" beside it, which the kernel frees
 // when the program ends, also by a crash), and no other program takes or
-// removes a folder that is held.
+// removes a folder that is held. The lock file names its holder: a program
+// killed while it was starting another one leaves that child a copy of the
+// open lock file for a moment, and the next start waits for that moment
+// instead of taking a second folder beside the killed program's work.
 #include <filesystem>
 #include <functional>
 
