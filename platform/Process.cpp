@@ -135,6 +135,13 @@ constexpr int kDefaultedSignals[] = {SIGPIPE, SIGINT, SIGTERM, SIGCHLD, SIGHUP, 
                               char* const envp[])
 {
     auto fail = [report](int err) { childFails(report, err); };
+    // Until the exec this child holds a copy of every descriptor of its
+    // parent, the parent's file locks among them: killed with the parent at
+    // once (SIGKILL, which no mask holds back), it never keeps them beyond it.
+    if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0)
+        fail(errno);
+    if (::getppid() != parent)
+        ::_exit(128 + SIGKILL);
     // No handler of the parent may run here: every caught signal goes back to
     // its default before the mask (all blocked by the parent) is lifted.
     struct sigaction dfl {};
@@ -149,14 +156,6 @@ constexpr int kDefaultedSignals[] = {SIGPIPE, SIGINT, SIGTERM, SIGCHLD, SIGHUP, 
     }
     if (c.newSession ? ::setsid() < 0 : ::setpgid(0, 0) != 0)
         fail(errno);
-    if (c.deathSignal != 0) {
-        if (::prctl(PR_SET_PDEATHSIG, c.deathSignal) != 0)
-            fail(errno);
-        // The parent may have ended before the request was in place; then
-        // nobody would send the signal.
-        if (::getppid() != parent)
-            ::_exit(128 + c.deathSignal);
-    }
     const int null = (c.in < 0 || c.out < 0 || c.err < 0) ? ::open("/dev/null", O_RDWR) : -1;
     const int fds[3] = {c.in >= 0 ? c.in : null, c.out >= 0 ? c.out : null, c.err >= 0 ? c.err : null};
     for (int target = 0; target < 3; ++target) {
@@ -176,6 +175,13 @@ constexpr int kDefaultedSignals[] = {SIGPIPE, SIGINT, SIGTERM, SIGCHLD, SIGHUP, 
     sigemptyset(&mask);
     if (c.holdEndRequests)
         mask = terminationSignals();
+    // The started program gets the signal it is to get at its parent's end
+    // (or none). The parent may have ended before that request was in place;
+    // then nobody would send the signal.
+    if (::prctl(PR_SET_PDEATHSIG, c.deathSignal) != 0)
+        fail(errno);
+    if (c.deathSignal != 0 && ::getppid() != parent)
+        ::_exit(128 + c.deathSignal);
     ::sigprocmask(SIG_SETMASK, &mask, nullptr);
     ::execve(program, argv, envp);
     childFails(report, errno);
