@@ -159,6 +159,8 @@ struct HauptfensterDienste {
   // A text in panel 0..3 of the main window's status bar (docked catalogue
   // panels explain their cells there).
   std::function<void(int panel, const std::string& text)> StatusText;
+  // What panel 0..3 of the main window's status bar reads now.
+  std::function<std::string(int panel)> StatusTextLesen;
   // The main window is the active window.
   std::function<bool()> IstAktiv;
   // A catalogue panel's close button: the view menu entry is unticked and the

@@ -133,6 +133,7 @@ std::vector<Haken> SeamHaken()
     HAKEN(HauptfensterDienste, planner::Hauptfenster(), TransferFelderSetzen),
     HAKEN(HauptfensterDienste, planner::Hauptfenster(), Wiederhergestellt),
     HAKEN(HauptfensterDienste, planner::Hauptfenster(), StatusText),
+    HAKEN(HauptfensterDienste, planner::Hauptfenster(), StatusTextLesen),
     HAKEN(HauptfensterDienste, planner::Hauptfenster(), IstAktiv),
     HAKEN(HauptfensterDienste, planner::Hauptfenster(), PanelSchliessen),
     HAKEN(HauptfensterDienste, planner::Hauptfenster(), TagesSpaltenBreite),

@@ -41,6 +41,7 @@ KatalogTeile::~KatalogTeile() {
   planner::Katalog() = {};
   planner::HauptfensterDienste& h = planner::Hauptfenster();
   h.StatusText = nullptr;
+  h.StatusTextLesen = nullptr;
   h.IstAktiv = nullptr;
   h.PanelSchliessen = nullptr;
   h.TagesSpaltenBreite = nullptr;
@@ -221,6 +222,10 @@ std::unique_ptr<KatalogTeile> KatalogVerdrahten(planner::weekplan::ui::TfSendeli
   h.StatusText = [m](int panel, const std::string& text) {
     if (panel >= 0 && panel < static_cast<int>(m->StatusBar1.size()))
       m->StatusBar1[static_cast<std::size_t>(panel)]->setText(QString::fromStdString(text));
+  };
+  h.StatusTextLesen = [m](int panel) {
+    if (panel < 0 || panel >= static_cast<int>(m->StatusBar1.size())) return std::string();
+    return m->StatusBar1[static_cast<std::size_t>(panel)]->text().toStdString();
   };
   h.IstAktiv = [m] { return m->isActiveWindow(); };
   // The move box is as wide as the entry the block becomes in a day grid.

@@ -4,6 +4,7 @@
 // of the title row 0. The row routines move texts, objects and heights
 // together, as the window grids do.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -89,7 +90,12 @@ class KatalogGrid {
   // A row at the end for a new heading or item; the empty row 1 left by
   // GridLeeren is taken first.
   int ZeileAnhaengen();
-  void Neuzeichnen() { ++Repaints; }
+  void Neuzeichnen() {
+    ++Repaints;
+    if (NeuzeichnenAngefragt) NeuzeichnenAngefragt();
+  }
+  // Set by the view that shows the grid: a cell's content changed.
+  std::function<void()> NeuzeichnenAngefragt;
 
  private:
   struct Zeile {

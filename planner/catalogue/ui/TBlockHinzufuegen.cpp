@@ -346,6 +346,10 @@ void TBlockHinzufuegen::gridVerdrahten(KatalogGridAnsicht* grid, QWidget* panel)
     kopf->KontextLiefern = [this, art] { return Kontext(art); };
   grid->Modell()->HoverKontextLiefern = [this] { return HoverKontextJetzt(); };
   grid->Hover = [this, grid](const HoverText& h, int zeile, int spalte) { hover(grid, h, zeile, spalte); };
+  grid->Modell()->Grid().NeuzeichnenAngefragt = [this, grid] {
+    grid->viewport()->update();
+    hoverNachziehen(grid);
+  };
   grid->TagesSpaltenBreite = [] {
     return exchange::Rufen(Hauptfenster().TagesSpaltenBreite, "HauptfensterDienste.TagesSpaltenBreite", 0);
   };
@@ -1044,6 +1048,28 @@ void TBlockHinzufuegen::StatusSetzen(const QWidget* panel, int nr, const std::st
   if (ziel) ziel->setText(QString::fromStdString(t));
 }
 
+std::string TBlockHinzufuegen::StatusLesen(const QWidget* panel, int nr) const {
+  if (Angedockt(panel))
+    return exchange::Rufen(Hauptfenster().StatusTextLesen, "HauptfensterDienste.StatusTextLesen", std::string(), nr);
+  const QLabel* quelle = nr == 0 ? StatusPanel0 : nr == 1 ? StatusPanel1 : nullptr;
+  return quelle ? quelle->text().toStdString() : std::string();
+}
+
+void TBlockHinzufuegen::hoverNachziehen(KatalogGridAnsicht* grid) {
+  if (beendet() || grid != hoverGrid_ || grid->MausSpalte < 0) return;
+  const HoverText h =
+      HoverTextFuer(grid->Art(), grid->Modell()->Grid(), grid->MausZeile, grid->MausSpalte, HoverKontextJetzt());
+  if (h.Text == hoverText_) return;
+  const QWidget* panel = grid->Art() == GridArt::Block ? PanelKatalogBlock : PanelKatalogDatei;
+  if (StatusLesen(panel, 0) != hoverText_) {
+    // Another text stands there now: it stays.
+    hoverGrid_ = nullptr;
+    return;
+  }
+  StatusSetzen(panel, 0, h.Text);
+  hoverText_ = h.Text;
+}
+
 void TBlockHinzufuegen::hover(KatalogGridAnsicht* grid, const HoverText& h, int zeile, int spalte) {
   if (beendet()) return;
   const QWidget* panel = grid->Art() == GridArt::Block ? PanelKatalogBlock : PanelKatalogDatei;
@@ -1051,6 +1077,8 @@ void TBlockHinzufuegen::hover(KatalogGridAnsicht* grid, const HoverText& h, int 
   if ((isActiveWindow() || hauptAktiv) && !common::ui::EingabeHatFokus()) grid->setFocus(Qt::MouseFocusReason);
   StatusSetzen(panel, 1, {});
   StatusSetzen(panel, 0, h.Text);
+  hoverGrid_ = grid;
+  hoverText_ = h.Text;
   // Another cell: the hint shown so far goes, so the new one can appear.
   if (letzteHintZelle_ != std::make_pair(zeile, spalte)) {
     QToolTip::hideText();

@@ -209,6 +209,10 @@ class TBlockHinzufuegen : public QWidget {
   void menuesAnlegen();
   void gridVerdrahten(KatalogGridAnsicht* grid, QWidget* panel);
   void hover(KatalogGridAnsicht* grid, const HoverText& h, int zeile, int spalte);
+  // The grid's rows changed under a pointer that stands still: the status
+  // text of the cell under it follows, unless another text took its place.
+  void hoverNachziehen(KatalogGridAnsicht* grid);
+  std::string StatusLesen(const QWidget* panel, int nr) const;
   void namensSpalteAnpassen(KatalogGridAnsicht* grid);
   void thumbsAnwenden(KatalogGridAnsicht* grid, bool an);
   void markierungVerdrahten();
@@ -222,6 +226,9 @@ class TBlockHinzufuegen : public QWidget {
 
   std::unique_ptr<KurzwahlSperre> sperre_;
   std::pair<int, int> letzteHintZelle_{-1, -1};
+  // The grid whose cell the status bar explains, and the text it got.
+  KatalogGridAnsicht* hoverGrid_ = nullptr;
+  std::string hoverText_;
 };
 
 }  // namespace kavro::planner::catalogue::ui

@@ -2,14 +2,23 @@
 // does its own: another device chosen while a plan is open opens the chosen
 // device's plan, from its archive when it cannot be reached (as a start with
 // it current does); F9 pressed while the program's own status poll holds
-// the device waits for the poll and sends.
+// the device waits for the poll and sends; an entry of the plan clicked
+// before the choice leaves neither its floating panel nor its status text
+// over the next device's plan.
 #include "E2EGeraetFixture.h"
 
 #include "common/Zeitfunktionen.h"
+#include "planner/catalogue/Katalog.h"
+#include "planner/catalogue/ui/TBlockHinzufuegen.h"
 #include "planner/weekplan/WochenplanTabellen.h"
+#include "planner/weekplan/ui/PlanGitter.h"
+#include "planner/weekplan/ui/PlanSchwebe.h"
 #include "planner/weekplan/ui/PlayoutAnzeige.h"
+#include "planner/weekplan/ui/TagesGridAnzeige.h"
 #include "support/Angeboten.h"
 
+#include <QMouseEvent>
+#include <QStatusBar>
 #include <QTimer>
 
 namespace kavro::kavroplan::test {
@@ -42,6 +51,57 @@ protected:
 
     std::string text(int nr) const { return texts::GetTextSprache(nr); }
 
+    // The operator's pointer over the entry of that name in a weekday's
+    // column (the floating panel comes over it), a click on the panel and
+    // the pointer moved on it again. False when the plan draws no such entry.
+    bool eintragAnklicken(std::int32_t tag, const std::string& name)
+    {
+        TfSendeliste& f = fenster();
+        // The operator works in the main window, its week plan shown.
+        QApplication::setActiveWindow(&f);
+        auto* sendeplan = f.findChild<QAction*>("Sendeplan1");
+        if (!sendeplan || !sendeplan->isEnabled())
+            return false;
+        if (!sendeplan->isChecked())
+            sendeplan->trigger();
+        QCoreApplication::processEvents();
+        const auto& grids = planner::weekplan::WochenplanModell().Grids;
+        for (std::size_t s = 0; s < grids.size() && s < 7; ++s) {
+            if (!grids[s] || grids[s]->Tag != tag)
+                continue;
+            planner::weekplan::ui::TagesGridAnzeige* g = f.Plangitter->Grid(static_cast<int>(s) + 1);
+            for (const auto& z : grids[s]->Zeilen) {
+                if (!z.Objekt || z.Objekt->Name != name)
+                    continue;
+                const int oben = g->ZeilenOben(z.Objekt.get());
+                if (oben < 0)
+                    return false;
+                // The row's top line (an entry of an empty block is a line).
+                const QPointF punkt(g->width() / 2.0, oben);
+                const auto bewegen = [&] {
+                    QMouseEvent e(QEvent::MouseMove, punkt, g->mapToGlobal(punkt), Qt::NoButton, Qt::NoButton,
+                                  Qt::NoModifier);
+                    QApplication::sendEvent(g, &e);
+                };
+                bewegen();
+                QWidget* zelle = f.Schwebe->oGridTemp;
+                const QPointF aufZelle(4, 4);
+                for (const QEvent::Type art : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+                    QMouseEvent e(art, aufZelle, zelle->mapToGlobal(aufZelle), Qt::LeftButton,
+                                  art == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+                    QApplication::sendEvent(zelle, &e);
+                }
+                bewegen();
+                return true;
+            }
+        }
+        return false;
+    }
+
+    std::string statusText(int panel)
+    {
+        return fenster().StatusBar1[static_cast<std::size_t>(panel)]->text().toStdString();
+    }
 };
 
 // Gamma's plan, worked from its archive at the start, is opened again from
@@ -78,6 +138,46 @@ TEST_F(E2EGeraetWechselTest, AnUnreachableDeviceChosenAfterAnotherPlanOpensItsAr
     EXPECT_EQ(b.Bloecke.size(), 1u) << "Gamma's archive plan is not the one open\n" << boxenText();
     // Alpha's plan went to Alpha before: its device holds its block.
     EXPECT_NE(geraeteDatei("Blockzeit.xml").find(std::to_string(kZeit1100)), std::string::npos);
+}
+
+// An entry of Alpha's plan clicked (its floating panel over it, its start
+// and length in the status bar), then another device chosen: the plan now
+// shown is that device's, and nothing of the clicked entry stays over it or
+// in the status bar.
+TEST_F(E2EGeraetWechselTest, AClickedEntryLeavesNeitherItsPanelNorItsStatusTextOverTheNextDevicesPlan)
+{
+    TfSendeliste& f = starten();
+    alphaOeffnen();
+    if (HasFatalFailure())
+        return;
+    const std::int32_t block = platzieren("Angeklickt", kMittwoch, kZeit1100);
+    // The block started by hand (it has no files yet: nothing goes out).
+    planner::catalogue::ui::TBlockHinzufuegen* katalog = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* k = qobject_cast<planner::catalogue::ui::TBlockHinzufuegen*>(w))
+            katalog = k;
+    ASSERT_NE(katalog, nullptr);
+    katalog->katalog.BlockStartenPublic(block, common::TBlockStart::Sofort, false, false, 0);
+    const std::string handstart = text(357) + std::to_string(block);
+    ASSERT_NE(f.lblMessage->text().toStdString().find(handstart), std::string::npos) << f.lblMessage->text().toStdString();
+    ASSERT_TRUE(eintragAnklicken(kMittwoch, "Angeklickt")) << "the week plan draws no entry \"Angeklickt\"";
+    ASSERT_TRUE(f.Schwebe->panBlock->isVisible());
+    ASSERT_NE(statusText(0).find("Angeklickt"), std::string::npos) << statusText(0);
+
+    // Alpha's plan closes (its change goes to Alpha), Beta's opens.
+    antworten[text(2548)] = texts::kIdNo;
+    waehlen("Beta", Qt::MatchContains);
+    if (!exchange::Plan().bPlanOffen || common::Zustand().oKavro.KundenNr != 815) {
+        ASSERT_TRUE(kavro::testsupport::AngebotenAusloesen(f.menVerbinden)) << "\"Daten holen\" was never offered";
+    }
+    ASSERT_TRUE(WartenBis([] { return exchange::Plan().bPlanOffen && common::Zustand().oKavro.KundenNr == 815; }))
+        << boxenText();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(f.Schwebe->panBlock->isVisible()) << "Alpha's clicked entry floats over Beta's plan";
+    for (int panel = 0; panel < 3; ++panel)
+        EXPECT_EQ(statusText(panel).find("Angeklickt"), std::string::npos) << panel << ": " << statusText(panel);
+    EXPECT_EQ(f.lblMessage->text().toStdString().find(handstart), std::string::npos)
+        << f.lblMessage->text().toStdString();
 }
 
 // F9 reaches the program while its own status poll holds the device (the

@@ -1,6 +1,7 @@
 // The catalogue in the whole program, offscreen, as the start-up wires it:
 // the keys of the block grid after a text field had the focus, and the
-// inline name editor, on an opened virtual device.
+// inline name editor, on an opened virtual device; the status bar's text of
+// the cell under a pointer that stands still follows the cell.
 #include "KatalogFixture.h"
 
 #include "common/Records.h"
@@ -21,7 +22,10 @@
 #include "planner/catalogue/ui/KatalogGridAnsicht.h"
 #include "planner/catalogue/ui/TBlockHinzufuegen.h"
 #include "planner/catalogue/ui/TBlockMove.h"
+#include "planner/catalogue/ui/TZeitEingabe.h"
+#include "planner/catalogue/ui/TZeitmarke.h"
 #include "planner/KatalogZiehen.h"
+#include "common/Zeitfunktionen.h"
 #include "planner/weekplan/Pixelmass.h"
 #include "planner/weekplan/ui/PlanGitter.h"
 #include "planner/weekplan/ui/TagesGridAnzeige.h"
@@ -302,6 +306,72 @@ TEST_F(KatalogE2E, ABlockRenamedInItsDialogShowsAtOnce)
     kavro::common::cBlock b;
     ASSERT_TRUE(b.LadenBlockID(blockID));
     EXPECT_EQ(b.Name, "Abend");
+}
+
+// The pointer rests on a block's heading (the status bar explains the cell,
+// with how often the block is in the plan); "Zeitmarke setzen ..." from the
+// heading's menu places it once more: the status bar counts the new entry
+// without the pointer moving, in the name column and in the count column.
+TEST_F(KatalogE2E, TheStatusBarCountsATimeMarkSetWhileThePointerRestsOnTheHeading)
+{
+    starten();
+    kavro::common::cDaten d;
+    d.LadenDatenID(102);
+    d.DatenID = 102;
+    d.Name = "Testclip";
+    d.BildNr = "102";
+    d.Video = true;
+    d.Zeit = 250;
+    d.Speichern();
+    (void)blockAnlegen("Morgen");
+    kavro::common::cDatenBlock posten;
+    posten.BlockID = blockID;
+    posten.DatenID = 102;
+    posten.Zeile = 1;
+    posten.ZeitBlock = 250;
+    posten.Neu = true;
+    ASSERT_EQ(posten.DatenDesBlocksSpeichern(), 1);
+    kavro::exchange::Rufen(kavro::planner::Katalog().BlockKatalogAktualisieren, "BlockKatalogAktualisieren");
+    QCoreApplication::processEvents();
+    const int kopf = katalog->katalog.KopfzeileSuchen(blockID, true);
+    ASSERT_GT(kopf, 0);
+    auto* g = katalog->grdBlock;
+    klicken(g, kopf, TabelleBlock.ColNr);
+    auto& f = fenster();
+    const auto status = [&] {
+        return katalog->Angedockt(katalog->PanelKatalogBlock) ? f.StatusBar1[0]->text().toStdString()
+                                                               : katalog->StatusPanel0->text().toStdString();
+    };
+    // Tomorrow, clear of now, one hour apart.
+    const std::int32_t morgen = kavro::common::WochentagHeute() % 7 + 1;
+    const int spalten[] = {TabelleBlock.ColName, TabelleBlock.ColEnde};
+    int imPlan = 0;
+    for (const int spalte : spalten) {
+        SCOPED_TRACE(spalte);
+        const QPoint p = g->ZellRechteck(kopf, spalte).center();
+        QMouseEvent ueber(QEvent::MouseMove, QPointF(p), QPointF(g->viewport()->mapToGlobal(p)), Qt::NoButton,
+                          Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(g->viewport(), &ueber);
+        const std::string vorher = status();
+        ASSERT_FALSE(vorher.empty()) << "the heading's cell explains nothing in the status bar";
+
+        bool gesetzt = false;
+        QTimer::singleShot(0, [&] {
+            auto* dlg = qobject_cast<kavro::planner::catalogue::ui::TZeitmarke*>(QApplication::activeModalWidget());
+            if (!dlg)
+                return;
+            dlg->cmbWochentag->setCurrentIndex(morgen - 1);
+            dlg->oZeitEingabe->FramesSetzen((10 + imPlan) * 90000);
+            dlg->btnOK->click();
+            gesetzt = true;
+        });
+        katalog->Befehl("mnuBlockZeitmarke");
+        ASSERT_TRUE(gesetzt) << "the time mark dialog never showed";
+        ++imPlan;
+        const std::string zahl = std::to_string(imPlan) + texts::GetTextSprache(837);
+        ASSERT_EQ(g->model()->index(kopf - 1, TabelleBlock.ColEnde).data().toString().toStdString(), zahl);
+        EXPECT_NE(status().find(zahl), std::string::npos) << "before: " << vorher << "\nnow: " << status();
+    }
 }
 
 int main(int argc, char** argv)

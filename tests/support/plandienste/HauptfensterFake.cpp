@@ -77,6 +77,10 @@ HauptfensterFake::HauptfensterFake() : vorher_(planner::Hauptfenster()) {
   h.StatusText = [this](int panel, const std::string& text) {
     if (panel >= 0 && panel < static_cast<int>(statusText.size())) statusText[static_cast<std::size_t>(panel)] = text;
   };
+  h.StatusTextLesen = [this](int panel) {
+    return panel >= 0 && panel < static_cast<int>(statusText.size()) ? statusText[static_cast<std::size_t>(panel)]
+                                                                       : std::string();
+  };
   h.IstAktiv = [this] { return istAktiv; };
   h.PanelSchliessen = [this](const std::string& panel) { protokoll.merken("PanelSchliessen", panel); };
   h.TagesSpaltenBreite = [this] { return tagesSpaltenBreite; };
