@@ -680,8 +680,7 @@ TEST(E2EInhaltAbbruchKind, SendsTheClipsIntoTheBlock)
     TfSendeliste& f = *anwendung.hauptfenster();
     if (std::getenv(kKindErstAbarbeiten)) {
         // What the opening queued goes first, as the operator's "Abarbeiten" sends it.
-        f.Dateienbertragen1->trigger();
-        ASSERT_TRUE(WartenBis([&] { return !anwendung.transfer()->Lauf().Laeuft(); }, std::chrono::minutes(4)));
+        ASSERT_TRUE(KindAbarbeiten(anwendung, std::chrono::minutes(4)));
         if (std::string(clips).empty()) {
             testsupport::KindMelden("ruht");
             // Idle until the test kills the program.
@@ -703,20 +702,9 @@ TEST(E2EInhaltAbbruchKind, SendsTheClipsIntoTheBlock)
         blockID = neu.BlockID;
     }
     ASSERT_GT(blockID, 0);
-    std::vector<std::string> dateien;
-    for (const auto& e : fs::directory_iterator(clips))
-        dateien.push_back(e.path().string());
-    std::sort(dateien.begin(), dateien.end());
-    exchange::Auftragsliste& liste = exchange::Auftraege();
-    if (!neuerBlock)
-        liste.ListeLeeren();
-    liste.UebertragungZuruecksetzen();
-    liste.Anfrage.DateiListe = dateien;
-    liste.Anfrage.BlockID = blockID;
-    ASSERT_GT(liste.DateienLaden(0, false), 0);
+    ASSERT_NO_FATAL_FAILURE(KindDateienLaden(blockID, clips, !neuerBlock));
     if (!wieMain) {
-        f.Dateienbertragen1->trigger();
-        EXPECT_TRUE(WartenBis([&] { return !anwendung.transfer()->Lauf().Laeuft(); }, std::chrono::minutes(8)));
+        EXPECT_TRUE(KindAbarbeiten(anwendung, std::chrono::minutes(8)));
         texts::BoxPresenterSetzen(nullptr);
         return;
     }

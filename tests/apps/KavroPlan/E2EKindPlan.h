@@ -12,6 +12,7 @@
 #include "exchange/Auftragsliste.h"
 #include "exchange/PlanZustand.h"
 #include "exchange/smTrans.h"
+#include "exchange/ui/TDateienTabelle.h"
 #include "planner/weekplan/ui/TfSendeliste.h"
 #include "support/Angeboten.h"
 #include "support/KindProgramm.h"
@@ -25,7 +26,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 namespace kavro::kavroplan::test {
 
@@ -73,6 +79,32 @@ inline void KindSchliessen(Anwendung& anwendung)
     exchange::Plan().bFensterGeschlossen = true;
     f.close();
     texts::BoxPresenterSetzen(nullptr);
+}
+
+// The files of `ordner`, in the order of their names, as the rows of one run
+// into the block (as a drop onto it makes them); with `listeLeeren` the rows
+// the opening queued go first.
+inline void KindDateienLaden(std::int32_t blockID, const std::filesystem::path& ordner, bool listeLeeren)
+{
+    std::vector<std::string> dateien;
+    for (const auto& e : std::filesystem::directory_iterator(ordner))
+        dateien.push_back(e.path().string());
+    std::sort(dateien.begin(), dateien.end());
+    exchange::Auftragsliste& liste = exchange::Auftraege();
+    if (listeLeeren)
+        liste.ListeLeeren();
+    liste.UebertragungZuruecksetzen();
+    liste.Anfrage.DateiListe = dateien;
+    liste.Anfrage.BlockID = blockID;
+    ASSERT_GT(liste.DateienLaden(0, false), 0);
+}
+
+// "Abarbeiten": the transfer list's run, until it has ended; false at the
+// deadline.
+inline bool KindAbarbeiten(Anwendung& anwendung, std::chrono::milliseconds frist)
+{
+    anwendung.hauptfenster()->Dateienbertragen1->trigger();
+    return testsupport::WartenBis([&] { return !anwendung.transfer()->Lauf().Laeuft(); }, frist);
 }
 
 }  // namespace kavro::kavroplan::test

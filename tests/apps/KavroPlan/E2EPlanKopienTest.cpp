@@ -1243,18 +1243,8 @@ TEST(E2EPlanKopienKind, SendsIntoTheBlock)
     bloecke.SetFilter(common::Filter::gleich("Name", common::Wert{std::string(block)}));
     bloecke.AlleLaden();
     ASSERT_EQ(bloecke.Bloecke.size(), 1u);
-    std::vector<std::string> dateien;
-    for (const auto& e : fs::directory_iterator(clips))
-        dateien.push_back(e.path().string());
-    std::sort(dateien.begin(), dateien.end());
-    exchange::Auftragsliste& liste = exchange::Auftraege();
-    liste.ListeLeeren();
-    liste.UebertragungZuruecksetzen();
-    liste.Anfrage.DateiListe = dateien;
-    liste.Anfrage.BlockID = bloecke.Bloecke.front()->BlockID;
-    ASSERT_GT(liste.DateienLaden(0, false), 0);
-    anwendung.hauptfenster()->Dateienbertragen1->trigger();
-    EXPECT_TRUE(WartenBis([&] { return !anwendung.transfer()->Lauf().Laeuft(); }, std::chrono::minutes(8)));
+    ASSERT_NO_FATAL_FAILURE(KindDateienLaden(bloecke.Bloecke.front()->BlockID, clips, true));
+    EXPECT_TRUE(KindAbarbeiten(anwendung, std::chrono::minutes(8)));
     texts::BoxPresenterSetzen(nullptr);
 }
 
