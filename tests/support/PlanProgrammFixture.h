@@ -21,6 +21,7 @@
 #include "support/QtTestAnwendung.h"
 #include "support/SpeicherAbgleichAnnehmen.h"
 #include "support/TestFrist.h"
+#include "support/WartenBis.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -46,26 +47,7 @@
 
 namespace kavro::kavroplan::test {
 
-// Pumps the program's events until the condition holds; false after the
-// deadline (stretched by the suite's time factor, TestFrist.h). The default
-// deadline is generous: a loaded machine runs the program and the simulated
-// device several times slower than an idle one. pause > 0
-// also waits that long between looks, as QTest waits (which lets objects
-// deleted later go).
-inline bool WartenBis(const std::function<bool()>& bedingung,
-                      std::chrono::milliseconds frist = std::chrono::seconds(180),
-                      std::chrono::milliseconds pause = std::chrono::milliseconds(0))
-{
-    const auto ende = std::chrono::steady_clock::now() + testsupport::Frist(frist);
-    while (!bedingung()) {
-        if (std::chrono::steady_clock::now() > ende)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        if (pause.count() > 0)
-            QTest::qWait(static_cast<int>(pause.count()));
-    }
-    return true;
-}
+using testsupport::WartenBis;
 
 // One record of the installation's device list ("[GeraetN]" of KavroDeck.ini).
 struct GeraeteEintrag {

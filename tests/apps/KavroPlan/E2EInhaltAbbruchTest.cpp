@@ -20,6 +20,7 @@
 // A killed program is a real one: this test program runs itself again as a
 // child process (the test E2EInhaltAbbruchKind below) on the installation and
 // device of the test, and the test kills it at the chosen moment of the run.
+#include "E2EKindPlan.h"
 #include "E2EPlanAktuellFixture.h"
 
 #include "common/cBlock.h"
@@ -27,7 +28,7 @@
 #include "exchange/InhaltJournal.h"
 #include "support/Angeboten.h"
 #include "support/TestFrist.h"
-#include "support/TestKindProzess.h"
+#include "support/KindProgramm.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -53,7 +54,6 @@ using namespace std::chrono_literals;
 constexpr std::int32_t kMittwoch = 3;
 constexpr std::int32_t kZeit1013 = 10 * 90000 + 13 * 1500;
 
-constexpr const char* kKindInstallation = "KAVRO_E2E_INHALT_INSTALLATION";
 constexpr const char* kKindBlock = "KAVRO_E2E_INHALT_BLOCK";
 constexpr const char* kKindClips = "KAVRO_E2E_INHALT_CLIPS";
 // Set: the child makes the block for the drop and keeps what the opening queued.
@@ -62,46 +62,36 @@ constexpr const char* kKindNeuerBlock = "KAVRO_E2E_INHALT_NEUER_BLOCK";
 // event loop), and the test asks it to end rather than killing it.
 constexpr const char* kKindWieMain = "KAVRO_E2E_INHALT_WIE_MAIN";
 // Set: the child first runs what the opening queued (a new device's standard
-// picture and the plan's tables); then, without clips, it idles and names
-// the moment with this file.
+// picture and the plan's tables); then, without clips, it idles and reports
+// "ruht".
 constexpr const char* kKindErstAbarbeiten = "KAVRO_E2E_INHALT_ERST_ABARBEITEN";
 
 const std::vector<std::string> kClips = {"ClipA", "ClipB", "ClipC", "ClipD"};
 
-// This test program run again as a child process (see the file's head).
-class KindProzess : public kavro::testsupport::TestKindProzess
+// This test program run again as a child process (see the file's head), in
+// the test's HOME on its installation.
+testsupport::KindStart KindAufruf(const fs::path& zuhause, const fs::path& installation, const std::string& block,
+                                 const fs::path& clips, bool neuerBlock, bool wieMain = false,
+                                 bool erstAbarbeiten = false)
 {
-public:
-    KindProzess(const fs::path& installation, const std::string& block, const fs::path& clips, bool neuerBlock,
-                bool wieMain = false, const fs::path& erstAbarbeiten = {})
-        : TestKindProzess("E2EInhaltAbbruchKind.SendsTheClipsIntoTheBlock",
-                          umgebung(installation, block, clips, neuerBlock, wieMain, erstAbarbeiten))
-    {
-    }
-
-private:
-    static std::vector<std::string> umgebung(const fs::path& installation, const std::string& block,
-                                             const fs::path& clips, bool neuerBlock, bool wieMain,
-                                             const fs::path& erstAbarbeiten)
-    {
-        std::vector<std::string> u{std::string(kKindInstallation) + "=" + installation.string(),
-                                   std::string(kKindBlock) + "=" + block,
-                                   std::string(kKindClips) + "=" + clips.string()};
-        if (neuerBlock)
-            u.push_back(std::string(kKindNeuerBlock) + "=1");
-        if (wieMain)
-            u.push_back(std::string(kKindWieMain) + "=1");
-        if (!erstAbarbeiten.empty())
-            u.push_back(std::string(kKindErstAbarbeiten) + "=" + erstAbarbeiten.string());
-        return u;
-    }
-};
+    std::vector<std::string> u{std::string(kKindBlock) + "=" + block, std::string(kKindClips) + "=" + clips.string()};
+    if (neuerBlock)
+        u.push_back(std::string(kKindNeuerBlock) + "=1");
+    if (wieMain)
+        u.push_back(std::string(kKindWieMain) + "=1");
+    if (erstAbarbeiten)
+        u.push_back(std::string(kKindErstAbarbeiten) + "=1");
+    return {.test = "E2EInhaltAbbruchKind.SendsTheClipsIntoTheBlock",
+            .zuhause = zuhause,
+            .installation = installation,
+            .umgebung = u};
+}
 
 // When the test kills the program.
 enum class Moment {
     ClipUnterwegs,     // the third clip is on its way to the device
     GeraetLegtAb,      // the device has just filed the third clip and is still confirming it
-    Ruhend,            // the program idles after its first run (the child names the moment)
+    Ruhend,            // the program idles after its first run (the child reports the moment)
 };
 
 struct Fall {
@@ -155,8 +145,8 @@ protected:
                          Moment moment, bool erstAbarbeiten = false)
     {
         const std::size_t vorher = m_fake->formatCount();
-        const fs::path ruht = m_home.path() / "kind.ruht";
-        KindProzess kind(m_installation.path(), block, clips, neuerBlock, false, erstAbarbeiten ? ruht : fs::path());
+        testsupport::KindProgramm kind(
+            KindAufruf(m_home.path(), m_installation.path(), block, clips, neuerBlock, false, erstAbarbeiten));
         std::atomic<bool> aufhoeren{false};
         std::thread wache([&] {
             const auto warten = [&](const std::function<bool()>& bis) {
@@ -165,10 +155,7 @@ protected:
                 return !aufhoeren.load();
             };
             if (moment == Moment::Ruhend) {
-                if (warten([&] {
-                        std::error_code ec;
-                        return fs::exists(ruht, ec);
-                    }))
+                if (warten([&] { return kind.gemeldet("ruht"); }))
                     kind.toeten();
                 return;
             }
@@ -195,12 +182,13 @@ protected:
                 m_fake->formatCount() == bis)
                 kind.toeten();
         });
-        std::optional<int> ende;
-        WartenBis([&] { return (ende = kind.beendet()).has_value(); }, std::chrono::seconds(300), 50ms);
+        const std::optional<int> ende = kind.warten(std::chrono::seconds(300), 50ms);
         aufhoeren = true;
         wache.join();
-        ASSERT_TRUE(ende.has_value()) << "the child did not end";
-        ASSERT_TRUE(kind.getoetet()) << "the run ended before it was killed (exit " << *ende << ")";
+        ASSERT_TRUE(ende.has_value()) << "the child did not end\n" << kind.ausgabe();
+        ASSERT_TRUE(kind.getoetet()) << "the run ended before it was killed (exit " << *ende << ")\n"
+                                     << kind.ausgabe();
+        EXPECT_TRUE(kind.nachkommenBeendet()) << "a process the killed program had started outlived it";
         // A clip that came whole before the kill is filed all the same: what
         // the device holds is looked at once it has settled.
         ASSERT_TRUE(WartenBis([&] { return !m_fake->busy(); }, std::chrono::seconds(60))) << "the device never settled";
@@ -555,16 +543,15 @@ TEST_F(E2EInhaltEndeTest, ARequestDuringALongClipSendFinishesItThenSavesAndSends
     const std::size_t formateVorher = m_fake->formatCount();
     const std::size_t bloeckeVorher = bloecke();
 
-    KindProzess kind(m_installation.path(), "Vorher", clips, false, true);
+    testsupport::KindProgramm kind(KindAufruf(m_home.path(), m_installation.path(), "Vorher", clips, false, true));
     // The request once the clip is on its way.
     ASSERT_TRUE(WartenBis([&] { return bloecke() >= bloeckeVorher + 8; }, std::chrono::minutes(3), 5ms))
         << "the clip send never started\n" << DateiText(logDatei()).substr(logVorher);
     ASSERT_EQ(m_fake->formatCount(), formateVorher) << "the clip was filed before the request";
     ASSERT_TRUE(kind.signalSenden(SIGTERM));
-    std::optional<int> ende;
-    WartenBis([&] { return (ende = kind.beendet()).has_value(); }, std::chrono::minutes(5), 50ms);
+    const std::optional<int> ende = kind.warten(std::chrono::minutes(5), 50ms);
     const std::string log = DateiText(logDatei()).substr(logVorher);
-    ASSERT_TRUE(ende.has_value()) << "the program did not end\n" << log;
+    ASSERT_TRUE(ende.has_value()) << "the program did not end\n" << log << kind.ausgabe();
     EXPECT_EQ(*ende, 0) << "the program's end cut its close off\n" << log;
 
     // The clip went whole, and the plan sent after it holds it.
@@ -680,42 +667,22 @@ INSTANTIATE_TEST_SUITE_P(Momente, E2EErsteSitzungGetoetet,
 // opening queued); the test that started it kills it in the middle of the run.
 TEST(E2EInhaltAbbruchKind, SendsTheClipsIntoTheBlock)
 {
-    const char* installation = std::getenv(kKindInstallation);
+    const fs::path installation = testsupport::KindInstallation();
     const char* block = std::getenv(kKindBlock);
     const char* clips = std::getenv(kKindClips);
-    if (!installation || !block || !clips)
+    if (installation.empty() || !block || !clips)
         GTEST_SKIP() << "runs only as the child process of the tests above";
     const bool neuerBlock = std::getenv(kKindNeuerBlock) != nullptr;
     const bool wieMain = std::getenv(kKindWieMain) != nullptr;
-    testsupport::QtAnwendungStarten();
-    common::Zustand().reset();
-    exchange::Plan().reset();
-    exchange::Auftraege().ListeLeeren();
-    exchange::SM().Zuruecksetzen();
-    texts::SprachOffsetSetzen(texts::kOffsetDeutsch);
-
-    Anwendung anwendung{fs::path(installation)};
-    QString fehler;
-    ASSERT_TRUE(anwendung.formenErzeugen(fehler)) << fehler.toStdString();
-    texts::BoxPresenterSetzen([](const texts::BoxAnfrage& a) {
-        return texts::BoxAntwort{a.caption == texts::GetTextSprache(2548) ? texts::kIdNo : texts::kIdCancel, false};
-    });
+    KindVorbereiten();
+    Anwendung anwendung{installation};
+    ASSERT_NO_FATAL_FAILURE(KindOeffnen(anwendung, "Alpha"));
     TfSendeliste& f = *anwendung.hauptfenster();
-    f.show();
-    f.timRootSichern.stop();
-    QCoreApplication::processEvents();
-    const int i = f.cmbKundenNr->findText("Alpha", Qt::MatchContains);
-    ASSERT_GE(i, 0);
-    f.cmbKundenNr->setCurrentIndex(i);
-    emit f.cmbKundenNr->activated(i);
-    ASSERT_TRUE(kavro::testsupport::AngebotenAusloesen(f.menVerbinden)) << "\"Daten holen\" was never offered";
-    ASSERT_TRUE(exchange::Plan().bPlanOffen);
-    if (const char* ruht = std::getenv(kKindErstAbarbeiten)) {
+    if (std::getenv(kKindErstAbarbeiten)) {
         // What the opening queued goes first, as the operator's "Abarbeiten" sends it.
-        f.Dateienbertragen1->trigger();
-        ASSERT_TRUE(WartenBis([&] { return !anwendung.transfer()->Lauf().Laeuft(); }, std::chrono::minutes(4)));
+        ASSERT_TRUE(KindAbarbeiten(anwendung, std::chrono::minutes(4)));
         if (std::string(clips).empty()) {
-            std::ofstream(ruht) << "idle\n";
+            testsupport::KindMelden("ruht");
             // Idle until the test kills the program.
             WartenBis([] { return false; }, std::chrono::minutes(5));
             return;
@@ -735,20 +702,9 @@ TEST(E2EInhaltAbbruchKind, SendsTheClipsIntoTheBlock)
         blockID = neu.BlockID;
     }
     ASSERT_GT(blockID, 0);
-    std::vector<std::string> dateien;
-    for (const auto& e : fs::directory_iterator(clips))
-        dateien.push_back(e.path().string());
-    std::sort(dateien.begin(), dateien.end());
-    exchange::Auftragsliste& liste = exchange::Auftraege();
-    if (!neuerBlock)
-        liste.ListeLeeren();
-    liste.UebertragungZuruecksetzen();
-    liste.Anfrage.DateiListe = dateien;
-    liste.Anfrage.BlockID = blockID;
-    ASSERT_GT(liste.DateienLaden(0, false), 0);
+    ASSERT_NO_FATAL_FAILURE(KindDateienLaden(blockID, clips, !neuerBlock));
     if (!wieMain) {
-        f.Dateienbertragen1->trigger();
-        EXPECT_TRUE(WartenBis([&] { return !anwendung.transfer()->Lauf().Laeuft(); }, std::chrono::minutes(8)));
+        EXPECT_TRUE(KindAbarbeiten(anwendung, std::chrono::minutes(8)));
         texts::BoxPresenterSetzen(nullptr);
         return;
     }

@@ -12,6 +12,7 @@
 // child process (the test E2EPlanKopienKind below) on the installation and
 // device of the test, and the simulated device ends it with SIGKILL at the
 // chosen file event, before the child gets its answer.
+#include "E2EKindPlan.h"
 #include "E2EPlanAktuellFixture.h"
 
 #include "common/Records.h"
@@ -24,7 +25,7 @@
 #include "planner/settings/ui/KanalbildSeite.h"
 #include "planner/settings/ui/TGeraeteKonfiguration.h"
 #include "platform/IniFile.h"
-#include "support/TestKindProzess.h"
+#include "support/KindProgramm.h"
 #include "support/Angeboten.h"
 
 #include <QCheckBox>
@@ -87,7 +88,6 @@ constexpr std::int32_t kDonnerstag = 4;
 constexpr std::int32_t kZeit1013 = 10 * 90000 + 13 * 1500;
 constexpr std::int32_t kZeit1100 = 11 * 90000;
 
-constexpr const char* kKindInstallation = "KAVRO_E2E_KIND_INSTALLATION";
 constexpr const char* kKindBlock = "KAVRO_E2E_KIND_BLOCK";
 // "<bit rate>,<block start>": the child's channel-picture settings of its
 // player before it closes.
@@ -104,33 +104,30 @@ void VollerOrdnerSetzen(const fs::path& ordner)
     g_vollerOrdner = ordner.empty() ? std::string() : fs::absolute(ordner).lexically_normal().string();
 }
 
-// This test program run again as a child process (see the file's head).
-class KindProzess : public kavro::testsupport::TestKindProzess
+// This test program run again as a child process (see the file's head) on
+// an installation, in the test's HOME.
+class KindProzess : public testsupport::KindProgramm
 {
 public:
-    KindProzess(const fs::path& installation, const std::string& block, const std::string& kanalbild = {},
-                const std::string& clips = {}, bool senden = false)
-        : TestKindProzess(std::string("E2EPlanKopienKind.") + (clips.empty() ? "OpensPlacesAndCloses" : "SendsIntoTheBlock"),
-                          umgebung(installation, block, kanalbild, clips, senden))
+    KindProzess(const fs::path& zuhause, const fs::path& installation, const std::string& block,
+                const std::string& kanalbild = {}, const std::string& clips = {}, bool senden = false)
+        : KindProgramm({.test = std::string("E2EPlanKopienKind.") +
+                                (clips.empty() ? "OpensPlacesAndCloses" : "SendsIntoTheBlock"),
+                        .zuhause = zuhause,
+                        .installation = installation,
+                        .umgebung = umgebung(block, kanalbild, clips, senden)})
     {
     }
 
     // Waits for the child's end: its exit code (-1 when a signal ended it),
     // nothing at the deadline.
-    std::optional<int> warten()
-    {
-        std::optional<int> code;
-        const bool zuEnde = WartenBis([&] { return (code = beendet()).has_value(); }, std::chrono::seconds(240),
-                                      std::chrono::milliseconds(50));
-        return zuEnde ? code : std::nullopt;
-    }
+    std::optional<int> warten() { return KindProgramm::warten(std::chrono::seconds(240), std::chrono::milliseconds(50)); }
 
 private:
-    static std::vector<std::string> umgebung(const fs::path& installation, const std::string& block,
-                                             const std::string& kanalbild, const std::string& clips, bool senden)
+    static std::vector<std::string> umgebung(const std::string& block, const std::string& kanalbild,
+                                             const std::string& clips, bool senden)
     {
-        std::vector<std::string> u{std::string(kKindInstallation) + "=" + installation.string(),
-                                   std::string(kKindBlock) + "=" + block};
+        std::vector<std::string> u{std::string(kKindBlock) + "=" + block};
         if (!kanalbild.empty())
             u.push_back(std::string(kKindKanalbild) + "=" + kanalbild);
         if (!clips.empty())
@@ -281,7 +278,7 @@ TEST_P(E2EAbbruchTest, TheNextSessionCompletesTheCutOffSave)
 
     // The child opens, places "Neu" and closes (or sends); it dies at the step.
     {
-        KindProzess kind(m_installation.path(), "Neu", {}, {}, a.senden);
+        KindProzess kind(m_home.path(), m_installation.path(), "Neu", {}, {}, a.senden);
         std::atomic<int> gesehen{0};
         m_fake->setFileEventHook([&](const fakecoder::FileEvent& e) {
             if (e.kind == a.art && IstDatei(a.datei, e.name) && ++gesehen == a.nummer)
@@ -289,8 +286,10 @@ TEST_P(E2EAbbruchTest, TheNextSessionCompletesTheCutOffSave)
         });
         const std::optional<int> ende = kind.warten();
         m_fake->setFileEventHook({});
-        ASSERT_TRUE(ende.has_value()) << "the child did not end\n" << ereignisseText();
-        ASSERT_TRUE(kind.getoetet()) << "the step never came (exit " << *ende << ")\n" << ereignisseText();
+        ASSERT_TRUE(ende.has_value()) << "the child did not end\n" << ereignisseText() << kind.ausgabe();
+        ASSERT_TRUE(kind.getoetet()) << "the step never came (exit " << *ende << ")\n"
+                                     << ereignisseText() << kind.ausgabe();
+        EXPECT_TRUE(kind.nachkommenBeendet()) << "a process the killed program had started outlived it";
     }
     // Whatever of the send reached the device, the archive holds the whole
     // edit and notes the send.
@@ -639,9 +638,9 @@ protected:
             aBearbeitet();
 
         {
-            KindProzess b(pcB, "VonB", kanalbildVonB);
+            KindProzess b(m_home.path(), pcB, "VonB", kanalbildVonB);
             const std::optional<int> ende = b.warten();
-            ASSERT_EQ(ende, std::optional<int>(0)) << ereignisseText();
+            ASSERT_EQ(ende, std::optional<int>(0)) << ereignisseText() << b.ausgabe();
         }
         ASSERT_NE(geraeteDatei("Block.xml").find("VonB"), std::string::npos);
         m_blockVonB = geraeteDatei("Block.xml");
@@ -858,15 +857,17 @@ TEST_F(E2EZweiPcFixture, ASendCutOffBetweenTheRenamesNamesTheTableTheDeviceLacks
         return;
     const fs::path pcB = zweiteInstallation();
     {
-        KindProzess kind(pcB, "VonB");
+        KindProzess kind(m_home.path(), pcB, "VonB");
         m_fake->setFileEventHook([&](const fakecoder::FileEvent& e) {
             if (e.kind == fakecoder::FileEvent::Kind::Erased && e.name == "Block.xml")
                 kind.toeten();
         });
         const std::optional<int> ende = kind.warten();
         m_fake->setFileEventHook({});
-        ASSERT_TRUE(ende.has_value()) << "the child did not end\n" << ereignisseText();
-        ASSERT_TRUE(kind.getoetet()) << "the step never came (exit " << *ende << ")\n" << ereignisseText();
+        ASSERT_TRUE(ende.has_value()) << "the child did not end\n" << ereignisseText() << kind.ausgabe();
+        ASSERT_TRUE(kind.getoetet()) << "the step never came (exit " << *ende << ")\n"
+                                     << ereignisseText() << kind.ausgabe();
+        EXPECT_TRUE(kind.nachkommenBeendet()) << "a process the killed program had started outlived it";
     }
     ASSERT_FALSE(m_fake->file("Block.xml").has_value()) << ereignisseText();
     ASSERT_TRUE(m_fake->file("KopieBlock.xml").has_value()) << ereignisseText();
@@ -1125,7 +1126,7 @@ TEST_F(E2EPlanKopienTest, AKilledContentRunIsFinishedByTheNextOpening)
 
     const std::size_t vorher = m_fake->formatCount();
     {
-        KindProzess kind(m_installation.path(), "Vorher", {}, clips.string());
+        KindProzess kind(m_home.path(), m_installation.path(), "Vorher", {}, clips.string());
         std::atomic<bool> aufhoeren{false};
         std::thread wache([&] {
             while (!aufhoeren && m_fake->formatCount() < vorher + 4)
@@ -1136,8 +1137,10 @@ TEST_F(E2EPlanKopienTest, AKilledContentRunIsFinishedByTheNextOpening)
         const std::optional<int> ende = kind.warten();
         aufhoeren = true;
         wache.join();
-        ASSERT_TRUE(ende.has_value()) << "the child did not end";
-        ASSERT_TRUE(kind.getoetet()) << "the run ended before four items arrived (exit " << *ende << ")";
+        ASSERT_TRUE(ende.has_value()) << "the child did not end\n" << kind.ausgabe();
+        ASSERT_TRUE(kind.getoetet()) << "the run ended before four items arrived (exit " << *ende << ")\n"
+                                     << kind.ausgabe();
+        EXPECT_TRUE(kind.nachkommenBeendet()) << "a process the killed program had started outlived it";
     }
     // What the killed run noted: the clips it saw delivered have numbers.
     fs::path journal;
@@ -1223,68 +1226,25 @@ TEST_F(E2EPlanKopienTest, AKilledContentRunIsFinishedByTheNextOpening)
 // ---------------------------------------------------------------------------
 // The program as a child process (started by the tests above).
 
-static void KindVorbereiten()
-{
-    testsupport::QtAnwendungStarten();
-    common::Zustand().reset();
-    exchange::Plan().reset();
-    exchange::Auftraege().ListeLeeren();
-    exchange::SM().Zuruecksetzen();
-    texts::SprachOffsetSetzen(texts::kOffsetDeutsch);
-}
-
-// The child's program opens Alpha; the jobs question is answered "Nein",
-// every other box "Abbrechen".
-static void KindOeffnen(Anwendung& anwendung)
-{
-    QString fehler;
-    ASSERT_TRUE(anwendung.formenErzeugen(fehler)) << fehler.toStdString();
-    texts::BoxPresenterSetzen([](const texts::BoxAnfrage& a) {
-        return texts::BoxAntwort{a.caption == texts::GetTextSprache(2548) ? texts::kIdNo : texts::kIdCancel, false};
-    });
-    TfSendeliste& f = *anwendung.hauptfenster();
-    f.show();
-    f.timRootSichern.stop();
-    QCoreApplication::processEvents();
-    const int i = f.cmbKundenNr->findText("Alpha", Qt::MatchContains);
-    ASSERT_GE(i, 0);
-    f.cmbKundenNr->setCurrentIndex(i);
-    emit f.cmbKundenNr->activated(i);
-    ASSERT_TRUE(kavro::testsupport::AngebotenAusloesen(f.menVerbinden)) << "\"Daten holen\" was never offered";
-    ASSERT_TRUE(exchange::Plan().bPlanOffen);
-}
-
 // It sends every picture of the folder kKindClips names into the block of
 // the saved plan that kKindBlock names, as one run; the test that started it
 // kills it in the middle of the run.
 TEST(E2EPlanKopienKind, SendsIntoTheBlock)
 {
-    const char* installation = std::getenv(kKindInstallation);
+    const fs::path installation = testsupport::KindInstallation();
     const char* block = std::getenv(kKindBlock);
     const char* clips = std::getenv(kKindClips);
-    if (!installation || !block || !clips)
+    if (installation.empty() || !block || !clips)
         GTEST_SKIP() << "runs only as the child process of the tests above";
     KindVorbereiten();
-    Anwendung anwendung{fs::path(installation)};
-    KindOeffnen(anwendung);
-    if (HasFatalFailure())
-        return;
+    Anwendung anwendung{installation};
+    ASSERT_NO_FATAL_FAILURE(KindOeffnen(anwendung, "Alpha"));
     common::cBlock bloecke;
     bloecke.SetFilter(common::Filter::gleich("Name", common::Wert{std::string(block)}));
     bloecke.AlleLaden();
     ASSERT_EQ(bloecke.Bloecke.size(), 1u);
-    std::vector<std::string> dateien;
-    for (const auto& e : fs::directory_iterator(clips))
-        dateien.push_back(e.path().string());
-    std::sort(dateien.begin(), dateien.end());
-    exchange::Auftragsliste& liste = exchange::Auftraege();
-    liste.ListeLeeren();
-    liste.UebertragungZuruecksetzen();
-    liste.Anfrage.DateiListe = dateien;
-    liste.Anfrage.BlockID = bloecke.Bloecke.front()->BlockID;
-    ASSERT_GT(liste.DateienLaden(0, false), 0);
-    anwendung.hauptfenster()->Dateienbertragen1->trigger();
-    EXPECT_TRUE(WartenBis([&] { return !anwendung.transfer()->Lauf().Laeuft(); }, std::chrono::minutes(8)));
+    ASSERT_NO_FATAL_FAILURE(KindDateienLaden(bloecke.Bloecke.front()->BlockID, clips, true));
+    EXPECT_TRUE(KindAbarbeiten(anwendung, std::chrono::minutes(8)));
     texts::BoxPresenterSetzen(nullptr);
 }
 
@@ -1292,15 +1252,13 @@ TEST(E2EPlanKopienKind, SendsIntoTheBlock)
 // waiting jobs are not run.
 TEST(E2EPlanKopienKind, OpensPlacesAndCloses)
 {
-    const char* installation = std::getenv(kKindInstallation);
+    const fs::path installation = testsupport::KindInstallation();
     const char* block = std::getenv(kKindBlock);
-    if (!installation || !block)
+    if (installation.empty() || !block)
         GTEST_SKIP() << "runs only as the child process of the tests above";
     KindVorbereiten();
-    Anwendung anwendung{fs::path(installation)};
-    KindOeffnen(anwendung);
-    if (HasFatalFailure())
-        return;
+    Anwendung anwendung{installation};
+    ASSERT_NO_FATAL_FAILURE(KindOeffnen(anwendung, "Alpha"));
     TfSendeliste& f = *anwendung.hauptfenster();
 
     common::cBlock neu;
@@ -1327,11 +1285,7 @@ TEST(E2EPlanKopienKind, OpensPlacesAndCloses)
         common::Zustand().Player.front().BlockStart = static_cast<common::TBlockStart>(start);
     }
 
-    f.menVerbindungTrennen->trigger();
-    ASSERT_TRUE(WartenBis([] { return !exchange::Plan().bPlanOffen; }));
-    exchange::Plan().bFensterGeschlossen = true;
-    f.close();
-    texts::BoxPresenterSetzen(nullptr);
+    ASSERT_NO_FATAL_FAILURE(KindSchliessen(anwendung));
 }
 
 }  // namespace kavro::kavroplan::test

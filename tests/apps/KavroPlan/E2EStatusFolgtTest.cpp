@@ -12,9 +12,9 @@
 // that cannot be reached opens from its archive with its week plan and its
 // player buttons.
 #include "E2EGeraetFixture.h"
+#include "E2EKindPlan.h"
 
-#include "apps/KavroPlan/Anwendung.h"
-#include "support/TestKindProzess.h"
+#include "support/KindProgramm.h"
 
 #include "common/DatenFilter.h"
 #include "common/DatenLog.h"
@@ -51,8 +51,6 @@
 #include <mutex>
 #include <optional>
 #include <set>
-
-#include <sys/stat.h>
 
 namespace kavro::kavroplan::test {
 namespace {
@@ -285,6 +283,43 @@ protected:
         ASSERT_TRUE(planner::weekplan::Ansicht().SendestatusAngezeigt);
     }
 
+    // The block catalogue beside the plan (a window of its own).
+    static planner::catalogue::ui::TBlockHinzufuegen* blockKatalog()
+    {
+        planner::catalogue::ui::TBlockHinzufuegen* katalog = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* k = qobject_cast<planner::catalogue::ui::TBlockHinzufuegen*>(w))
+                katalog = k;
+        return katalog;
+    }
+
+    // Before a manual start: the clip on the device, its clock at 14:00, the
+    // plan open with its status shown and the device standing by.
+    void vorHandstart()
+    {
+        clipAufGeraet();
+        geraeteUhrStellen(14 * 3600);
+        ASSERT_NO_FATAL_FAILURE(mitStatusOeffnen());
+        ASSERT_NE(blockKatalog(), nullptr);
+        ASSERT_TRUE(WartenBis([&] { return fenster().Playout().Status.StandBy; })) << kopf();
+    }
+
+    // `block` (one clip) started by hand once, at once: the device plays it
+    // and the panel names the manual start; the clip ends and the device and
+    // the panel stand by again.
+    void handstartBisStandBy(std::int32_t block)
+    {
+        blockKatalog()->katalog.BlockStartenPublic(block, common::TBlockStart::Sofort, false, false, 0);
+        ASSERT_TRUE(WartenBis([&] { return m_fake->playerNow(0).scriptId == fakecoder::PlayerNow::kManualStart; },
+                              std::chrono::seconds(60)))
+            << boxenText();
+        EXPECT_TRUE(WartenBis([&] { return kopf() == kopfMit(texts::GetTextSprache(960)); }, std::chrono::seconds(3)))
+            << kopf();
+        ASSERT_TRUE(WartenBis([&] { return m_fake->playerNow(0).state == fakecoder::PlayerNow::kStandBy; },
+                              std::chrono::seconds(30)));
+        ASSERT_TRUE(WartenBis([&] { return fenster().Playout().Status.StandBy; }, std::chrono::seconds(3))) << kopf();
+    }
+
     std::unique_ptr<QTimer> m_uhrwerk;
     std::chrono::seconds m_schritt{0};
     std::optional<std::chrono::seconds> m_geraetVersatz;
@@ -416,10 +451,7 @@ protected:
         std::uint16_t nr = fake::PlayerNow::kManualStart;
         std::string name = texts::GetTextSprache(960);
         if (vonHand) {
-            planner::catalogue::ui::TBlockHinzufuegen* katalog = nullptr;
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* k = qobject_cast<planner::catalogue::ui::TBlockHinzufuegen*>(w))
-                    katalog = k;
+            planner::catalogue::ui::TBlockHinzufuegen* katalog = blockKatalog();
             ASSERT_NE(katalog, nullptr);
             katalog->katalog.BlockStartenPublic(block, common::TBlockStart::Sofort, true, false, 0);
         } else {
@@ -567,29 +599,10 @@ TEST_F(E2EStatusFolgtTest, ALanguageSwitchRenamesWhatTheOpenPlanShows)
 // into stand-by; a time mark sent then is named once the device plays it.
 TEST_F(E2EStatusFolgtTest, AfterAManualStartEndedADueTimeMarkIsNamed)
 {
-    clipAufGeraet();
-    geraeteUhrStellen(14 * 3600);
-    ASSERT_NO_FATAL_FAILURE(mitStatusOeffnen());
-    TfSendeliste& f = fenster();
-    planner::catalogue::ui::TBlockHinzufuegen* katalog = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* k = qobject_cast<planner::catalogue::ui::TBlockHinzufuegen*>(w))
-            katalog = k;
-    ASSERT_NE(katalog, nullptr);
-    ASSERT_TRUE(WartenBis([&] { return f.Playout().Status.StandBy; })) << kopf();
-
+    ASSERT_NO_FATAL_FAILURE(vorHandstart());
     const std::int32_t hand = blockMitClip("Hand");
     const std::int32_t zeitmarke = blockMitClip("Danach");
-    katalog->katalog.BlockStartenPublic(hand, common::TBlockStart::Sofort, false, false, 0);
-    ASSERT_TRUE(WartenBis([&] { return m_fake->playerNow(0).scriptId == fake::PlayerNow::kManualStart; },
-                          std::chrono::seconds(60)))
-        << boxenText();
-    EXPECT_TRUE(WartenBis([&] { return kopf() == kopfMit(texts::GetTextSprache(960)); }, std::chrono::seconds(3)))
-        << kopf();
-    // The block's one clip ends: the device stands by, and so does the panel.
-    ASSERT_TRUE(WartenBis([&] { return m_fake->playerNow(0).state == fake::PlayerNow::kStandBy; },
-                          std::chrono::seconds(30)));
-    EXPECT_TRUE(WartenBis([&] { return f.Playout().Status.StandBy; }, std::chrono::seconds(3))) << kopf();
+    ASSERT_NO_FATAL_FAILURE(handstartBisStandBy(hand));
 
     const std::int32_t start = zeitmarkeSenden(zeitmarke, "Danach", 20);
     const std::uint16_t nr = startNummer(start);
@@ -616,10 +629,7 @@ TEST_F(E2EStatusFolgtTest, AfterAOneTimeManualStartOverARepeatingBlockTheListEnd
     if (HasFatalFailure())
         return;
     TfSendeliste& f = fenster();
-    planner::catalogue::ui::TBlockHinzufuegen* katalog = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* k = qobject_cast<planner::catalogue::ui::TBlockHinzufuegen*>(w))
-            katalog = k;
+    planner::catalogue::ui::TBlockHinzufuegen* katalog = blockKatalog();
     ASSERT_NE(katalog, nullptr);
 
     const std::int32_t demo = blockMitClip("Demo Bilder");
@@ -664,24 +674,9 @@ TEST_F(E2EStatusFolgtTest, AfterAOneTimeManualStartOverARepeatingBlockTheListEnd
 // manual start and its clip at once.
 TEST_F(E2EStatusFolgtTest, AManualStartFromAnotherPCIsSeenOnAPanelStandingBy)
 {
-    clipAufGeraet();
-    geraeteUhrStellen(14 * 3600);
-    ASSERT_NO_FATAL_FAILURE(mitStatusOeffnen());
+    ASSERT_NO_FATAL_FAILURE(vorHandstart());
     TfSendeliste& f = fenster();
-    planner::catalogue::ui::TBlockHinzufuegen* katalog = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* k = qobject_cast<planner::catalogue::ui::TBlockHinzufuegen*>(w))
-            katalog = k;
-    ASSERT_NE(katalog, nullptr);
-    ASSERT_TRUE(WartenBis([&] { return f.Playout().Status.StandBy; })) << kopf();
-    const std::int32_t hand = blockMitClip("Hand");
-    katalog->katalog.BlockStartenPublic(hand, common::TBlockStart::Sofort, false, false, 0);
-    ASSERT_TRUE(WartenBis([&] { return m_fake->playerNow(0).scriptId == fake::PlayerNow::kManualStart; },
-                          std::chrono::seconds(60)))
-        << boxenText();
-    ASSERT_TRUE(WartenBis([&] { return m_fake->playerNow(0).state == fake::PlayerNow::kStandBy; },
-                          std::chrono::seconds(30)));
-    ASSERT_TRUE(WartenBis([&] { return f.Playout().Status.StandBy; }, std::chrono::seconds(3))) << kopf();
+    ASSERT_NO_FATAL_FAILURE(handstartBisStandBy(blockMitClip("Hand")));
 
     // The second PC's script: its clip by hand, repeated, and no week plan.
     ASSERT_TRUE(m_fake->loadScriptFromOther(0, "; another PC\r\n#INSTANT /R\r\n" + std::to_string(kClip) +
@@ -745,9 +740,6 @@ TEST_F(E2EStatusFolgtTest, APanelLookingEverySecondLeavesASecondPcsSessionAlone)
     EXPECT_EQ(boxen.size(), boxenVorher) << boxenText();
 }
 
-constexpr const char* kKindInstallation = "KAVRO_E2E_STATUS_ZWEITER_PC_INSTALLATION";
-constexpr const char* kKindHome = "KAVRO_E2E_STATUS_ZWEITER_PC_HOME";
-
 // A second PC (a second KavroPlan with a HOME of its own) opens the device's
 // plan, changes it and closes it: its closing send holds the device for a
 // while (the device answers slowly meanwhile). This PC's panel follows a
@@ -777,15 +769,13 @@ TEST_F(E2EStatusFolgtTest, WhileASecondPcClosesItsPlanThePanelGivesWaySilently)
     ASSERT_TRUE(WartenBis([&] { return m_fake->playerNow(0).scriptId == nr; }, std::chrono::seconds(60)));
     ASSERT_TRUE(WartenBis([&] { return kopf() == kopfMit("Schleife"); }, std::chrono::seconds(5))) << kopf();
 
-    const fs::path zuhauseB = m_home.path() / "pcB";
-    fs::create_directories(zuhauseB);
-    testsupport::TestKindProzess pcB("E2EStatusZweiterPc.OpensChangesAndClosesThePlan",
-                                     {std::string(kKindInstallation) + "=" + m_installation.path().string(),
-                                      std::string(kKindHome) + "=" + zuhauseB.string()});
+    testsupport::KindProgramm pcB({.test = "E2EStatusZweiterPc.OpensChangesAndClosesThePlan",
+                                   .zuhause = m_home.path() / "pcB",
+                                   .installation = m_installation.path()});
     std::optional<int> ende;
-    ASSERT_TRUE(WartenBis([&] { return fs::exists(zuhauseB / "offen") || (ende = pcB.beendet()).has_value(); },
+    ASSERT_TRUE(WartenBis([&] { return pcB.gemeldet("offen") || (ende = pcB.beendet()).has_value(); },
                           std::chrono::seconds(180)));
-    ASSERT_FALSE(ende.has_value()) << "the second PC ended before its plan was open";
+    ASSERT_FALSE(ende.has_value()) << "the second PC ended before its plan was open\n" << pcB.ausgabe();
     ASSERT_TRUE(WartenBis([&] { return kopf() == kopfMit("Schleife"); }, std::chrono::seconds(10))) << kopf();
 
     const fs::path log = m_installation.path() / "Data" / "Log.txt";
@@ -799,7 +789,7 @@ TEST_F(E2EStatusFolgtTest, WhileASecondPcClosesItsPlanThePanelGivesWaySilently)
     langsam.action = fake::FaultAction::DelayAnswer;
     langsam.value = 250;
     m_fake->addFault(langsam);
-    std::ofstream(zuhauseB / "schliessen") << "1";
+    pcB.sagen("schliessen");
     bool gewichen = false;
     bool stumm = false;
     bool geloescht = false;
@@ -812,7 +802,7 @@ TEST_F(E2EStatusFolgtTest, WhileASecondPcClosesItsPlanThePanelGivesWaySilently)
         },
         std::chrono::seconds(240)));
     m_fake->clearFaults();
-    EXPECT_EQ(ende, std::optional<int>(0)) << "the second PC's close failed";
+    EXPECT_EQ(ende, std::optional<int>(0)) << "the second PC's close failed\n" << pcB.ausgabe();
     EXPECT_TRUE(gewichen) << "no poll came while the second PC held the device";
     EXPECT_FALSE(stumm) << "the held device was taken as a silent one";
     EXPECT_FALSE(geloescht) << "the panel was cleared";
@@ -844,10 +834,7 @@ TEST_F(E2EStatusFolgtTest, BeforeAMidnightTimeMarkTheStatusNamesItsBlock)
     uhrenStellen(heuteUm(12 * 3600));
     ASSERT_NO_FATAL_FAILURE(mitStatusOeffnen());
     TfSendeliste& f = fenster();
-    planner::catalogue::ui::TBlockHinzufuegen* katalog = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* k = qobject_cast<planner::catalogue::ui::TBlockHinzufuegen*>(w))
-            katalog = k;
+    planner::catalogue::ui::TBlockHinzufuegen* katalog = blockKatalog();
     ASSERT_NE(katalog, nullptr);
     // Any near-term warning is answered at once (the time mark is sent).
     struct Zurueck {
@@ -1370,39 +1357,12 @@ TEST_F(E2EZweiPlayerArchivTest, OpenedFromItsArchiveItShowsItsWeekPlanAndPlayerB
 
 TEST(E2EStatusZweiterPc, OpensChangesAndClosesThePlan)
 {
-    const char* installation = std::getenv(kKindInstallation);
-    const char* zuhause = std::getenv(kKindHome);
-    if (!installation || !zuhause)
+    const fs::path installation = testsupport::KindInstallation();
+    if (installation.empty())
         GTEST_SKIP() << "runs only as the child process of the test above";
-    ::setenv("HOME", zuhause, 1);
-    const fs::path laufzeit = fs::path(zuhause) / "run";
-    fs::create_directories(laufzeit);
-    ::chmod(laufzeit.c_str(), 0700);
-    ::setenv("XDG_RUNTIME_DIR", laufzeit.c_str(), 1);
-    testsupport::QtAnwendungStarten();
-    common::Zustand().reset();
-    exchange::Plan().reset();
-    exchange::Auftraege().ListeLeeren();
-    exchange::SM().Zuruecksetzen();
-    texts::SprachOffsetSetzen(texts::kOffsetDeutsch);
-
-    Anwendung anwendung{fs::path(installation)};
-    QString fehler;
-    ASSERT_TRUE(anwendung.formenErzeugen(fehler)) << fehler.toStdString();
-    // Waiting jobs are not sent ("Nein"); anything else is cancelled.
-    texts::BoxPresenterSetzen([](const texts::BoxAnfrage& a) {
-        return texts::BoxAntwort{a.caption == texts::GetTextSprache(2548) ? texts::kIdNo : texts::kIdCancel, false};
-    });
-    TfSendeliste& f = *anwendung.hauptfenster();
-    f.show();
-    f.timRootSichern.stop();
-    QCoreApplication::processEvents();
-    const int i = f.cmbKundenNr->findText("Alpha", Qt::MatchContains);
-    ASSERT_GE(i, 0);
-    f.cmbKundenNr->setCurrentIndex(i);
-    emit f.cmbKundenNr->activated(i);
-    ASSERT_TRUE(kavro::testsupport::AngebotenAusloesen(f.menVerbinden));
-    ASSERT_TRUE(WartenBis([] { return exchange::Plan().bPlanOffen; }, std::chrono::seconds(120)));
+    KindVorbereiten();
+    Anwendung anwendung{installation};
+    ASSERT_NO_FATAL_FAILURE(KindOeffnen(anwendung, "Alpha"));
     ASSERT_FALSE(common::Zustand().oKavro.Offline);
 
     common::cBlock block;
@@ -1417,13 +1377,9 @@ TEST(E2EStatusZweiterPc, OpensChangesAndClosesThePlan)
     ASSERT_GT(b.Einfuegen.BlockAusKatalogEinfuegen(block.BlockID, 0), 0);
     exchange::Plan().PlaySCRVeraltetSetzen("VonPcB");
 
-    std::ofstream(fs::path(zuhause) / "offen") << "1";
-    ASSERT_TRUE(WartenBis([&] { return fs::exists(fs::path(zuhause) / "schliessen"); }, std::chrono::seconds(120)));
-    ASSERT_TRUE(kavro::testsupport::AngebotenAusloesen(f.menVerbindungTrennen));
-    ASSERT_TRUE(WartenBis([] { return !exchange::Plan().bPlanOffen; }, std::chrono::seconds(180)));
-    exchange::Plan().bFensterGeschlossen = true;
-    f.close();
-    texts::BoxPresenterSetzen(nullptr);
+    testsupport::KindMelden("offen");
+    ASSERT_TRUE(WartenBis([] { return testsupport::KindGesagt("schliessen"); }, std::chrono::seconds(120)));
+    ASSERT_NO_FATAL_FAILURE(KindSchliessen(anwendung));
 }
 
 }  // namespace kavro::kavroplan::test

@@ -4,18 +4,14 @@
 // again as a child process (the test E2EZweitesProgrammKind below): it opens
 // the virtual device's plan, closes it and ends, while the first keeps its own
 // plan open and then saves and sends it.
+#include "E2EKindPlan.h"
 #include "E2EPlanAktuellFixture.h"
 
-#include "apps/KavroPlan/Anwendung.h"
-#include "support/TestKindProzess.h"
-
-#include <sys/stat.h>
+#include "support/KindProgramm.h"
 
 namespace kavro::kavroplan::test {
 namespace {
 
-constexpr const char* kKindInstallation = "KAVRO_E2E_ZWEITES_INSTALLATION";
-constexpr const char* kKindHome = "KAVRO_E2E_ZWEITES_HOME";
 constexpr std::int32_t kDonnerstag = 4;
 constexpr std::int32_t kZeit1100 = 11 * 90000;
 
@@ -30,15 +26,13 @@ TEST_F(E2EZweitesProgrammTest, TheSecondProgramsCloseLeavesTheWorkingFolderOfThe
     const fs::path arbeit = common::Zustand().pfad.Data_User;
     ASSERT_TRUE(fs::exists(arbeit / "Daten.xml"));
 
-    const fs::path zuhauseB = m_home.path() / "pcB";
-    fs::create_directories(zuhauseB);
     {
-        testsupport::TestKindProzess b("E2EZweitesProgrammKind.OpensTheVirtualPlanClosesItAndEnds",
-                                       {std::string(kKindInstallation) + "=" + m_installation.path().string(),
-                                        std::string(kKindHome) + "=" + zuhauseB.string()});
-        std::optional<int> ende;
-        ASSERT_TRUE(WartenBis([&] { return (ende = b.beendet()).has_value(); }, std::chrono::seconds(120)));
-        ASSERT_EQ(ende, std::optional<int>(0));
+        testsupport::KindProgramm b({.test = "E2EZweitesProgrammKind.OpensTheVirtualPlanClosesItAndEnds",
+                                     .zuhause = m_home.path() / "pcB",
+                                     .installation = m_installation.path()});
+        const std::optional<int> ende = b.warten(std::chrono::seconds(120));
+        ASSERT_TRUE(ende.has_value()) << "the second program did not end\n" << b.ausgabe();
+        ASSERT_EQ(ende, std::optional<int>(0)) << b.ausgabe();
     }
     // The second program worked beside the first one's folder and took its
     // own away at its close, and nothing of the first one's.
@@ -66,46 +60,13 @@ TEST_F(E2EZweitesProgrammTest, TheSecondProgramsCloseLeavesTheWorkingFolderOfThe
 
 TEST(E2EZweitesProgrammKind, OpensTheVirtualPlanClosesItAndEnds)
 {
-    const char* installation = std::getenv(kKindInstallation);
-    const char* zuhause = std::getenv(kKindHome);
-    if (!installation || !zuhause)
+    const fs::path installation = testsupport::KindInstallation();
+    if (installation.empty())
         GTEST_SKIP() << "runs only as the child process of the test above";
-    ::setenv("HOME", zuhause, 1);
-    const fs::path laufzeit = fs::path(zuhause) / "run";
-    fs::create_directories(laufzeit);
-    ::chmod(laufzeit.c_str(), 0700);
-    ::setenv("XDG_RUNTIME_DIR", laufzeit.c_str(), 1);
-    testsupport::QtAnwendungStarten();
-    common::Zustand().reset();
-    exchange::Plan().reset();
-    exchange::Auftraege().ListeLeeren();
-    exchange::SM().Zuruecksetzen();
-    texts::SprachOffsetSetzen(texts::kOffsetDeutsch);
-
-    Anwendung anwendung{fs::path(installation)};
-    QString fehler;
-    ASSERT_TRUE(anwendung.formenErzeugen(fehler)) << fehler.toStdString();
-    // Waiting jobs are not sent ("Nein"); anything else is cancelled.
-    texts::BoxPresenterSetzen([](const texts::BoxAnfrage& a) {
-        return texts::BoxAntwort{a.caption == texts::GetTextSprache(2548) ? texts::kIdNo : texts::kIdCancel, false};
-    });
-    TfSendeliste& f = *anwendung.hauptfenster();
-    f.show();
-    f.timRootSichern.stop();
-    QCoreApplication::processEvents();
-    const int i = f.cmbKundenNr->findText("Beta", Qt::MatchContains);
-    ASSERT_GE(i, 0);
-    f.cmbKundenNr->setCurrentIndex(i);
-    emit f.cmbKundenNr->activated(i);
-    ASSERT_TRUE(WartenBis([&] { return f.menVerbinden->isEnabled(); }));
-    f.menVerbinden->trigger();
-    ASSERT_TRUE(WartenBis([] { return exchange::Plan().bPlanOffen; }));
-    ASSERT_TRUE(WartenBis([&] { return f.menVerbindungTrennen->isEnabled(); }));
-    f.menVerbindungTrennen->trigger();
-    ASSERT_TRUE(WartenBis([] { return !exchange::Plan().bPlanOffen; }));
-    exchange::Plan().bFensterGeschlossen = true;
-    f.close();
-    texts::BoxPresenterSetzen(nullptr);
+    KindVorbereiten();
+    Anwendung anwendung{installation};
+    ASSERT_NO_FATAL_FAILURE(KindOeffnen(anwendung, "Beta"));
+    ASSERT_NO_FATAL_FAILURE(KindSchliessen(anwendung));
 }
 
 }  // namespace kavro::kavroplan::test
