@@ -476,6 +476,38 @@ TEST_F(E2EGeraetespeicherAbgleich, TheSettingsButtonComparesWhatTheDeviceHoldsNo
     delete m_wache;
 }
 
+// The opening's dialog deletes clip 105 from the device and clip 104 from the
+// catalogue (and its block). The program is then killed before any send: the
+// next start opens the plan without either, and nothing is offered again.
+TEST_F(E2EGeraetespeicherAbgleich, DeletionsHoldWhenTheProgramIsKilledBeforeTheNextSend)
+{
+    starten({.speicherAbgleichAnnehmen = false});
+    beantworten([](TGeraeteSpeicherAblgeichen& d) {
+        aktionWaehlen(d, "Fremder Clip", 964);
+        aktionWaehlen(d, "Mandelbrot", 964);
+        ok(d);
+    });
+    ASSERT_NO_FATAL_FAILURE(oeffnen());
+    ASSERT_EQ(m_gezeigt, 1) << boxenText() << logText();
+    ASSERT_FALSE(m_fake->format(m_clipTyp, kFremd).has_value());
+    ASSERT_EQ(imKatalog(kMandelbrot), "<none>");
+
+    // Killed: nothing of the close runs.
+    exchange::Plan().bPlanOffen = false;
+    beenden();
+    starten({.speicherAbgleichAnnehmen = false});
+    beantworten([](TGeraeteSpeicherAblgeichen& d) { d.btnAbbrechen->click(); });
+    ASSERT_NO_FATAL_FAILURE(oeffnen());
+    std::string zeilen;
+    for (const Zeile& z : m_zeilen)
+        zeilen += z.geraet.toStdString() + " | " + z.xml.toStdString() + " | " + z.grund.toStdString() + "\n";
+    EXPECT_EQ(m_gezeigt, 0) << zeilen;
+    EXPECT_EQ(imKatalog(kMandelbrot), "<none>") << "the deleted clip is back in the catalogue";
+    EXPECT_EQ(demoClips(), (std::vector<std::int32_t>{kTestclip}));
+    EXPECT_EQ(imKatalog(kFremd), "<none>");
+    delete m_wache;
+}
+
 // The player's standard picture the opening queued is sent in German and
 // keeps that name on the device; a change of language renames its catalogue
 // item. It is still the same picture: neither the next opening in English
