@@ -209,6 +209,9 @@ class TBlockHinzufuegen : public QWidget {
   void menuesAnlegen();
   void gridVerdrahten(KatalogGridAnsicht* grid, QWidget* panel);
   void hover(KatalogGridAnsicht* grid, const HoverText& h, int zeile, int spalte);
+  // After a deletion from a grid: the status no longer shows the row that
+  // was under the mouse (it may be gone); the next move shows the new one.
+  void statusNachLoeschen(KatalogGridAnsicht* grid);
   void namensSpalteAnpassen(KatalogGridAnsicht* grid);
   void thumbsAnwenden(KatalogGridAnsicht* grid, bool an);
   void markierungVerdrahten();
