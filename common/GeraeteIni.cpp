@@ -173,13 +173,22 @@ namespace {
 struct ArchivIniWarteschlange {
   bool aktiv = false;
   std::vector<std::pair<std::string, std::string>> werte;
+  std::vector<platform::IniFile::Wert> nurArchiv;  // keys of "Archiv.ini" alone
 };
 ArchivIniWarteschlange& warteschlange() {
   static ArchivIniWarteschlange w;
   return w;
 }
 
-void archivIniSchreiben(std::string_view schluessel, std::string_view wert);
+std::filesystem::path archivIniPfad() {
+  const std::string& data = Zustand().pfad.Duplikat_Data;
+  return data.empty() ? std::filesystem::path() : std::filesystem::path(data) / "Archiv.ini";
+}
+
+// `dazu`: keys of "Archiv.ini" alone that go into the same write of it (the
+// list is emptied when they went). True when the flag was written.
+bool archivIniSchreiben(std::string_view schluessel, std::string_view wert,
+                        std::vector<platform::IniFile::Wert>* dazu = nullptr);
 
 }  // namespace
 
@@ -195,7 +204,35 @@ ArchivIniSammlung::~ArchivIniSammlung() {
   w.aktiv = false;
   auto werte = std::move(w.werte);
   w.werte.clear();
-  for (const auto& [schluessel, wert] : werte) archivIniSchreiben(schluessel, wert);
+  auto nurArchiv = std::move(w.nurArchiv);
+  w.nurArchiv.clear();
+  // The keys of "Archiv.ini" alone go with the last flag into one write.
+  for (std::size_t i = 0; i < werte.size(); ++i)
+    archivIniSchreiben(werte[i].first, werte[i].second, i + 1 == werte.size() ? &nurArchiv : nullptr);
+  if (!nurArchiv.empty()) (void)ArchivIniEintraegeSchreiben(archivIniPfad(), nurArchiv);
+}
+
+bool ArchivIniEintraegeSchreiben(const std::filesystem::path& archivIni,
+                                 const std::vector<platform::IniFile::Wert>& werte) {
+  if (werte.empty()) return true;
+  ArchivIniWarteschlange& w = warteschlange();
+  if (w.aktiv && !archivIni.empty() && archivIni == archivIniPfad()) {
+    for (const platform::IniFile::Wert& neu : werte) {
+      auto gleich = std::find_if(w.nurArchiv.begin(), w.nurArchiv.end(), [&](const platform::IniFile::Wert& alt) {
+        return platform::foldCaseUtf8(alt.section) == platform::foldCaseUtf8(neu.section) &&
+               platform::foldCaseUtf8(alt.key) == platform::foldCaseUtf8(neu.key);
+      });
+      if (gleich != w.nurArchiv.end())
+        gleich->value = neu.value;
+      else
+        w.nurArchiv.push_back(neu);
+    }
+    return true;
+  }
+  platform::IniFile ini(archivIni);
+  const auto r = ini.writeStrings(werte);
+  if (!r) DatenLogSchreiben("Error while writing " + archivIni.string() + ": " + r.error().text);
+  return static_cast<bool>(r);
 }
 
 void ArchivIniWriteString(std::string_view schluessel, std::string_view wert) {
@@ -216,30 +253,37 @@ void ArchivIniWriteString(std::string_view schluessel, std::string_view wert) {
 
 namespace {
 
-void archivIniSchreiben(std::string_view schluessel, std::string_view wert) {
+bool archivIniSchreiben(std::string_view schluessel, std::string_view wert,
+                        std::vector<platform::IniFile::Wert>* dazu) {
   platform::IniFile* ini = geraeteIni();
-  if (!ini) return;
+  if (!ini) return false;
   const std::string klein = platform::foldCaseUtf8(schluessel);
   std::string sektion;
   if (klein == platform::foldCaseUtf8("ArchivGeändert") || klein == "archiverstellt") sektion = "KavroDeck";
   if (klein == "logoupdated") sektion = "Redundanzgeraete";
-  if (sektion.empty()) return;
+  if (sektion.empty()) return false;
   const std::string alt = ini->readString(sektion, schluessel);
   if (!geraeteIniSchreiben(sektion, schluessel, wert)) {
     DatenLogSchreiben("Error while writing GeraeteNrini Key: " + std::string(schluessel) +
                       " Value: " + wertImLog(schluessel, wert) + " ");
-    return;
+    return false;
   }
-  platform::IniFile archiv(std::filesystem::path(Zustand().pfad.Duplikat_Data) / "Archiv.ini");
+  platform::IniFile archiv(archivIniPfad());
+  std::vector<platform::IniFile::Wert> werte{{"Archiv", std::string(schluessel), std::string(wert)}};
+  if (dazu) werte.insert(werte.end(), dazu->begin(), dazu->end());
   auto ergebnis = Zustand().pfad.Duplikat_Data.empty()
                       ? platform::Result<void>(platform::Error{platform::kErrNotFound, "no archive folder"})
-                      : archiv.writeString("Archiv", schluessel, wert);
-  if (ergebnis) return;
+                      : archiv.writeStrings(werte);
+  if (ergebnis) {
+    if (dazu) dazu->clear();
+    return true;
+  }
   DatenLogSchreiben("Error while writing Archivini Key: " + std::string(schluessel) +
                     " Value: " + wertImLog(schluessel, wert) + " " + ergebnis.error().text);
   // Both files keep the same flag: the old one goes back when the archive
   // did not take the new one.
   if (archiv.readString("Archiv", schluessel) != wert) geraeteIniSchreiben(sektion, schluessel, alt);
+  return false;
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/IniFile.h"
+
 namespace kavro::platform {
 class IniFile;
 }
@@ -52,6 +54,12 @@ class ArchivIniSammlung {
  private:
   bool aussen_ = false;
 };
+// Keys of the archive's "Archiv.ini" alone (the device INI does not mirror
+// them), written in one write. While an ArchivIniSammlung lives they wait
+// and go into that one write of "Archiv.ini" at its end (true then); else
+// they are written now, false when that failed.
+bool ArchivIniEintraegeSchreiben(const std::filesystem::path& archivIni,
+                                 const std::vector<platform::IniFile::Wert>& werte);
 // A player's settings in [KavroDeck] of a device INI (key suffix "_" + the
 // player number above player 1), and what a missing key stands for: bit
 // rate 0, default block start 1 (after the clip end), standard picture 0.

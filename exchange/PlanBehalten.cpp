@@ -5,6 +5,7 @@
 
 #include "common/DataSets.h"
 #include "common/GeaenderteTabellen.h"
+#include "common/GeraeteIni.h"
 #include "common/Log.h"
 #include "common/Records.h"
 #include "exchange/DatenHolenPlanStand.h"
@@ -74,13 +75,14 @@ bool TabellenImArchivBehalten() {
   }
   // The archive's own stamp, and the mark that the device does not hold
   // these tables. The device INI keeps the stamp of what the device got.
-  platform::IniFile archivIni(archivData / "Archiv.ini");
-  const auto geschrieben = archivIni.writeString("Archiv", "XMLChanged", stempel);
-  const auto markiert = archivIni.writeString("Archiv", kNichtGesendetSchluessel, stempel);
-  // What the edit was based on: a device that got another plan since is
-  // not overwritten by it without a question.
-  const bool basis = BasisImArchivMerken(archivData, PlanBasis());
-  if (!geschrieben || !markiert || !basis) {
+  // What the edit was based on goes with them: a device that got another
+  // plan since is not overwritten by it without a question. One write (a
+  // run that stamps the archive at its end takes them into its write).
+  const bool geschrieben = common::ArchivIniEintraegeSchreiben(
+      archivData / "Archiv.ini", {{"Archiv", "XMLChanged", stempel},
+                                  {"Archiv", kNichtGesendetSchluessel, stempel},
+                                  BasisImArchivEintrag(PlanBasis())});
+  if (!geschrieben) {
     common::LogSchreiben("The changes of device " + geraet + " are in its archive, but Archiv.ini could not be " +
                          "written; they stay in " + z.pfad.Data_User);
     return false;
@@ -88,6 +90,12 @@ bool TabellenImArchivBehalten() {
   common::LogSchreiben("The changes of device " + geraet + " are kept in the archive " + archivData.string() + " (" +
                        stempel + ") and sent at the device's next opening unless a send takes them first");
   return true;
+}
+
+void AenderungSofortBehalten() {
+  if (common::Zustand().oKavro.Slave) return;
+  Plan().bDatenGeaendert = true;
+  (void)TabellenImArchivBehalten();
 }
 
 bool AenderungenImArchivBehalten() {

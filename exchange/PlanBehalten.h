@@ -22,6 +22,13 @@ inline constexpr const char* kNichtGesendetSchluessel = "NichtGesendet";
 // the mark. False when the plan could not be kept whole.
 bool TabellenImArchivBehalten();
 
+// After the device carried out a change out of turn (a file deleted from
+// its memory, or from the catalogue and the archive by the memory
+// reconcile): the plan counts as changed and its tables are kept in the
+// archive at once (TabellenImArchivBehalten), so the change holds however
+// the program ends. A slave keeps no tables of its own: nothing is kept.
+void AenderungSofortBehalten();
+
 // Keeps the open plan in the archive (see above) and removes the working
 // copies as a closed plan's. False when the plan could not be kept whole (no
 // archive, a table not written); the working copies then stay.

@@ -65,6 +65,8 @@ bool BasisImArchivMerken(const fs::path& archivData, const std::string& basis) {
   return static_cast<bool>(ini.writeString(kSektion, kBehaltenBasis, basis));
 }
 
+platform::IniFile::Wert BasisImArchivEintrag(const std::string& basis) { return {kSektion, kBehaltenBasis, basis}; }
+
 std::optional<std::string> BasisImArchiv(const fs::path& archivData) { return Lesen(archivData, kBehaltenBasis); }
 
 void PlanBasisSetzen(const std::string& basis) { Basis() = basis; }

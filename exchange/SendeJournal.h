@@ -18,6 +18,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/IniFile.h"
+
 namespace kavro::exchange {
 
 // Notes in archivData's "Archiv.ini" that a send of the archive's tables is
@@ -37,6 +39,9 @@ std::optional<std::string> SendeJournalOffen(const std::filesystem::path& archiv
 // reach the device, or the operator kept it there); the next opening of the
 // archive's plan takes it as its basis.
 bool BasisImArchivMerken(const std::filesystem::path& archivData, const std::string& basis);
+// The key BasisImArchivMerken writes, for a write of "Archiv.ini" together
+// with other keys.
+platform::IniFile::Wert BasisImArchivEintrag(const std::string& basis);
 std::optional<std::string> BasisImArchiv(const std::filesystem::path& archivData);
 
 // The basis of the open plan, set by its opening and by each send that

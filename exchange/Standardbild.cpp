@@ -29,6 +29,22 @@ std::optional<std::string> StandardbildNameNeu(const std::string& name, std::int
   return std::nullopt;
 }
 
+std::string StandardbildNameJetzt(const std::string& name) {
+  for (const int spieler : {679, 2242}) {
+    for (const int sprache : {texts::kOffsetDeutsch, texts::kOffsetEnglisch}) {
+      const std::string vorn =
+          texts::GetTextSprache(2005, sprache) + " (" + texts::GetTextSprache(spieler, sprache) + " ";
+      if (name.size() <= vorn.size() + 1 || name.compare(0, vorn.size(), vorn) != 0 || name.back() != ')') continue;
+      const std::string nummer = name.substr(vorn.size(), name.size() - vorn.size() - 1);
+      if (nummer.empty() || nummer.size() > 3 ||
+          nummer.find_first_not_of("0123456789") != std::string::npos || nummer.front() == '0')
+        continue;
+      return StandardbildName(std::stoi(nummer), texts::SprachOffset(), spieler);
+    }
+  }
+  return name;
+}
+
 bool StandardbildKopieren(const std::string& ziel) {
   namespace fs = std::filesystem;
   const fs::path quelle = fs::path(common::Zustand().pfad.App) / "Standard.jpg";

@@ -20,6 +20,11 @@ std::string StandardbildName(std::int32_t player, int sprachOffset, int spieler 
 // language and either form, in the language now chosen; nothing for a name
 // the operator gave.
 std::optional<std::string> StandardbildNameNeu(const std::string& name, std::int32_t player);
+// A name the program gave any player's standard picture, in either language
+// and either form, in the language now chosen; any other name as it is. The
+// device keeps the name of the language the picture was sent in, while a
+// change of language renames the catalogue's item: this tells them the same.
+std::string StandardbildNameJetzt(const std::string& name);
 
 // Copies the installation's standard picture ("Standard.jpg" of the App
 // folder) to `ziel`; false when there is none or it cannot be copied.

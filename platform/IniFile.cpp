@@ -459,6 +459,18 @@ bool IniFile::valueExists(std::string_view section, std::string_view key) const
     return current().find(section, key) != nullptr;
 }
 
+Result<void> IniFile::writeStrings(const std::vector<Wert>& values)
+{
+    return update([&](IniDocument& doc) -> Result<bool> {
+        for (const Wert& w : values) {
+            auto r = doc.set(w.section, w.key, w.value);
+            if (!r)
+                return r.error();
+        }
+        return true;
+    });
+}
+
 Result<void> IniFile::writeString(std::string_view section, std::string_view key, std::string_view value)
 {
     return update([&](IniDocument& doc) -> Result<bool> {

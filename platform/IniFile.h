@@ -104,6 +104,13 @@ public:
     bool valueExists(std::string_view section, std::string_view key) const;
 
     Result<void> writeString(std::string_view section, std::string_view key, std::string_view value);
+    // Several keys, of one section or several, in one write of the file.
+    struct Wert {
+        std::string section;
+        std::string key;
+        std::string value;
+    };
+    Result<void> writeStrings(const std::vector<Wert>& values);
     Result<void> writeInteger(std::string_view section, std::string_view key, int value);
     Result<void> writeBool(std::string_view section, std::string_view key, bool value);
     Result<void> eraseSection(std::string_view section);

@@ -20,6 +20,7 @@
 #include "exchange/InhaltEntfernen.h"
 #include "exchange/LoeschFehler.h"
 #include "exchange/NichtVerdrahtet.h"
+#include "exchange/PlanBehalten.h"
 #include "exchange/PlanZustand.h"
 #include "exchange/SitzungsZugang.h"
 #include "exchange/Verbinden.h"
@@ -149,6 +150,7 @@ void KatalogEntfernen::BlockDateienentfernen(bool aus) {
   };
   std::vector<Eintrag> liste;
   std::vector<std::int32_t> auffrischen;
+  bool vomGeraetGeloescht = false;
   for (int r = 1; r < g.RowCount(); ++r) {
     const TTabObjekt* o = g.Objekt(r);
     if (!o || o->block || !o->Markiert || !o->Sichtbar) continue;
@@ -170,7 +172,7 @@ void KatalogEntfernen::BlockDateienentfernen(bool aus) {
         if (DateiLoeschenAusGeraetespeicher(e.DatenID, cancel)) {
           bool imPlan = false;
           DateiAusKatalogLoeschen(e.DatenID, imPlan, geloeschtAus);
-          exchange::Plan().bDatenGeaendert = true;
+          vomGeraetGeloescht = true;
         }
         if (cancel) break;
       } else {
@@ -207,6 +209,9 @@ void KatalogEntfernen::BlockDateienentfernen(bool aus) {
   for (const std::int32_t b : auffrischen) katalog_.BlockImPlanAktualisieren(b, false);
   TageZeichnen();
   if (geraet) exchange::TrennenPublic();
+  // The device no longer holds the files: kept now, their deletion holds
+  // when the program ends before the next send.
+  if (vomGeraetGeloescht) exchange::AenderungSofortBehalten();
   zeileMarkieren();
   if (aus && box_.Schliessen) box_.Schliessen();
 }
@@ -225,6 +230,7 @@ bool KatalogEntfernen::BlockDatenLoeschen(std::int32_t iBlock, bool aus) {
   zeilen.AlleLaden();
   bool ergebnis = true;
   std::vector<std::int32_t> bloecke;
+  bool vomGeraetGeloescht = false;
   const auto zeileEntfernen = [&](common::cDatenBlock& z) {
     z.DatenDesBlocksLoeschen();
     katalog_.VerwendungAnzeigen(z.DatenID, 0, GridWahl::Datei);
@@ -242,7 +248,7 @@ bool KatalogEntfernen::BlockDatenLoeschen(std::int32_t iBlock, bool aus) {
       if (DateiLoeschenAusGeraetespeicher(z->DatenID, cancel)) {
         bool imPlan = false;
         DateiAusKatalogLoeschen(z->DatenID, imPlan, bloecke);
-        exchange::Plan().bDatenGeaendert = true;
+        vomGeraetGeloescht = true;
       } else {
         ergebnis = false;
       }
@@ -267,6 +273,7 @@ bool KatalogEntfernen::BlockDatenLoeschen(std::int32_t iBlock, bool aus) {
   }
   for (const std::int32_t b : bloecke) katalog_.DatenBlockAktualisieren(b, 0);
   katalog_.AnzahlImGridAktualisieren(g, iBlock);
+  if (vomGeraetGeloescht) exchange::AenderungSofortBehalten();
   if (ergebnis) TageZeichnen();
   zeileMarkieren();
   if (aus && box_.Schliessen) box_.Schliessen();

@@ -520,10 +520,7 @@ void KatalogOrdner::VerzeichnisLoeschen(bool bGeraet) {
   // The device and the archive no longer hold the items; their tables do
   // until the next send. Kept in the archive now, the deletion holds when
   // the program ends before that send.
-  if (vomGeraetGeloescht && !common::Zustand().oKavro.Slave) {
-    exchange::Plan().bDatenGeaendert = true;
-    (void)exchange::TabellenImArchivBehalten();
-  }
+  if (vomGeraetGeloescht) exchange::AenderungSofortBehalten();
   if (box_.Schliessen) box_.Schliessen();
   if (s.row >= 1 && s.row < g.RowCount()) g.Row = s.row;
   g.Neuzeichnen();

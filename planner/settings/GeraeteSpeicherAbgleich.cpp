@@ -21,6 +21,7 @@
 #include "exchange/InhaltEntfernen.h"
 #include "exchange/LoeschFehler.h"
 #include "exchange/NichtVerdrahtet.h"
+#include "exchange/PlanBehalten.h"
 #include "exchange/PlanDienste.h"
 #include "exchange/PlanZustand.h"
 
@@ -176,6 +177,7 @@ bool GeraeteSpeicherAbgleich::Zeitanpassen(std::int32_t datenID, std::int32_t fr
 struct GeraeteSpeicherAbgleich::Lauf {
   AbgleichErgebnis ergebnis;
   bool ende = false;  // a stop request: no further rows
+  bool geloescht = false;  // a file left the device or an item left the catalogue
 };
 
 namespace {
@@ -295,11 +297,12 @@ void GeraeteSpeicherAbgleich::zeileAnwenden(Lauf& lauf, RGeraeteSpeicherAbgleich
   }
   if (e.Unterschied == 1 && loeschen) {
     bool abbrechen = false;
-    (void)AusGeraetLoeschen(e, abbrechen);
+    if (AusGeraetLoeschen(e, abbrechen)) lauf.geloescht = true;
     if (abbrechen) lauf.ende = true;
   } else if (e.Unterschied == 4 && loeschen) {
     if (AusKatalogLoeschen(e, ergebnis)) {
       ergebnis.Geaendert = true;
+      lauf.geloescht = true;
       // The archive's copy would bring the clip back: its reconcile makes
       // the device hold what the archive holds.
       if (e.DatenBildNr > 0 && exchange::ArchivKopieEntfernen(e.DatenBildNr))
@@ -318,7 +321,10 @@ void GeraeteSpeicherAbgleich::zeileAnwenden(Lauf& lauf, RGeraeteSpeicherAbgleich
     NeuAufbauen(e, ergebnis, BlindVorgabe);
   } else if ((e.Unterschied == 2 || e.Unterschied == 3) && loeschen) {
     bool abbrechen = false;
-    if (AusGeraetLoeschen(e, abbrechen) && AusKatalogLoeschen(e, ergebnis)) ergebnis.Geaendert = true;
+    if (AusGeraetLoeschen(e, abbrechen)) {
+      lauf.geloescht = true;
+      if (AusKatalogLoeschen(e, ergebnis)) ergebnis.Geaendert = true;
+    }
     if (abbrechen) lauf.ende = true;
   }
 }
@@ -357,6 +363,9 @@ AbgleichErgebnis GeraeteSpeicherAbgleich::btnOKClick(AbgleichAbsender absender) 
     // after a stop: the plan's next opening finds it even when the program
     // ends before the next send.
     KatalogSchreiben(lauf.ergebnis);
+    // Deletions the device and the archive carried out hold also when the
+    // program ends before the next send: the tables are kept in the archive.
+    if (lauf.geloescht) exchange::AenderungSofortBehalten();
     loeschFehler.Melden();
     lauf.ergebnis.Abgebrochen = lauf.ende;
     zeile = 0;
@@ -370,6 +379,7 @@ AbgleichErgebnis GeraeteSpeicherAbgleich::btnOKClick(AbgleichAbsender absender) 
     // not lost.
     if (warVeraltet) plan.bPlaySCRVeraltet = true;
     KatalogSchreiben(lauf.ergebnis);
+    if (lauf.geloescht) exchange::AenderungSofortBehalten();
     lauf.ergebnis.FehlerZeile = zeile;
     lauf.ergebnis.Fehlermeldung = GetTextSprache(1921) + " " + std::to_string(zeile);
     Protokoll(lauf.ergebnis.Fehlermeldung + " (" + fehler.what() + ")");

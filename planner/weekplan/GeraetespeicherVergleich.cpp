@@ -12,6 +12,7 @@
 #include "exchange/DatenAusGeraetespeicher.h"
 #include "exchange/GeraetespeicherHolen.h"
 #include "exchange/PlanDienste.h"
+#include "exchange/Standardbild.h"
 #include "planner/HauptfensterDienste.h"
 
 namespace kavro::planner::weekplan {
@@ -89,7 +90,11 @@ std::optional<RGeraeteSpeicherAbgleichen> Unterschied(const KatalogDatei& d, con
     e.GeraetArt = Art(g.Grafik);
     return e;
   }
-  const bool nameAnders = Vergleichsname(d.Name) != Vergleichsname(g.Name);
+  // A player's standard picture the program named counts in the language now
+  // chosen on both sides.
+  const std::string katalogName = exchange::StandardbildNameJetzt(d.Name);
+  const std::string geraetName = exchange::StandardbildNameJetzt(g.Name);
+  const bool nameAnders = Vergleichsname(katalogName) != Vergleichsname(geraetName);
   const bool zeitAnders = d.Video && d.Zeit != g.Frames;
   if (nameAnders || zeitAnders) {
     bGeaendert = true;

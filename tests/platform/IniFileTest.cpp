@@ -185,6 +185,26 @@ TEST(IniFile, WritesChangeOnlyTheirLine)
     EXPECT_EQ(IniFile(path).readString("A", "k"), "q");
 }
 
+// Several keys in one write: each changes its own line or is added as a
+// single write would; a key the file cannot take changes nothing at all.
+TEST(IniFile, SeveralKeysInOneWrite)
+{
+    TempDir dir;
+    const auto path = dir / "Archiv.ini";
+    writeBytes(path, "[Archiv]\r\nXMLChanged=1\r\nAnderes=x\r\n[Senden]\r\nBasis=b\r\n");
+    IniFile ini(path);
+    ASSERT_TRUE(ini.writeStrings({{"archiv", "xmlchanged", "2"},
+                                  {"Archiv", "NichtGesendet", "2"},
+                                  {"Senden", "BehaltenBasis", "c"},
+                                  {"Neu", "k", "v"}})
+                    .ok());
+    EXPECT_EQ(bytesOf(path), "[Archiv]\r\nXMLChanged=2\r\nAnderes=x\r\nNichtGesendet=2\r\n[Senden]\r\nBasis=b\r\n"
+                             "BehaltenBasis=c\r\n\r\n[Neu]\r\nk=v\r\n");
+    const std::string vorher = bytesOf(path);
+    EXPECT_FALSE(ini.writeStrings({{"Archiv", "XMLChanged", "3"}, {"Archiv", "k=", "v"}}).ok());
+    EXPECT_EQ(bytesOf(path), vorher);
+}
+
 TEST(IniFile, EraseSectionRemovesItsLinesOnly)
 {
     TempDir dir;

@@ -323,10 +323,13 @@ void TBlockHinzufuegen::menuesAnlegen() {
       a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
       grid->addAction(a);
       const std::string befehl = e.name;
-      connect(a, &QAction::triggered, this, [this, befehl] {
+      const bool loeschen =
+          befehl == "mnuBlockEntfernen" || befehl == "mnuVerzeichnisAusblenden" || befehl == "mnuVerzeichnisLoeschen";
+      connect(a, &QAction::triggered, this, [this, befehl, grid, loeschen] {
         if (beendet() || !Befehl) return;
         if (BefehlErlaubt && !BefehlErlaubt(befehl)) return;
         Befehl(befehl);
+        if (loeschen && !beendet()) statusNachLoeschen(grid);
       });
     }
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -1085,6 +1088,14 @@ void TBlockHinzufuegen::hover(KatalogGridAnsicht* grid, const HoverText& h, int 
     letzteHintZelle_ = {zeile, spalte};
   }
   if (h.ZeitEditor && ZeitEditorOeffnen) ZeitEditorOeffnen(grid->Art(), zeile, spalte);
+}
+
+void TBlockHinzufuegen::statusNachLoeschen(KatalogGridAnsicht* grid) {
+  const QWidget* panel = grid->Art() == GridArt::Block ? PanelKatalogBlock : PanelKatalogDatei;
+  StatusSetzen(panel, 1, {});
+  StatusSetzen(panel, 0, {});
+  QToolTip::hideText();
+  letzteHintZelle_ = {-1, -1};
 }
 
 // ------------------------------------------------------------ events

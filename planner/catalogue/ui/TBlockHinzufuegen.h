@@ -213,6 +213,9 @@ class TBlockHinzufuegen : public QWidget {
   // text of the cell under it follows, unless another text took its place.
   void hoverNachziehen(KatalogGridAnsicht* grid);
   std::string StatusLesen(const QWidget* panel, int nr) const;
+  // After a deletion from a grid: the status no longer shows the row that
+  // was under the mouse (it may be gone); the next move shows the new one.
+  void statusNachLoeschen(KatalogGridAnsicht* grid);
   void namensSpalteAnpassen(KatalogGridAnsicht* grid);
   void thumbsAnwenden(KatalogGridAnsicht* grid, bool an);
   void markierungVerdrahten();

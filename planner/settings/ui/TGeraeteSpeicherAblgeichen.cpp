@@ -7,9 +7,12 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 
 #include "common/Records.h"
@@ -33,6 +36,7 @@ constexpr std::array<int, AbgleichSpaltenAnzahl> kSpaltenTitel{0,   893, 904,  9
 // stay hidden.
 constexpr int kSpalteID = 0;
 constexpr int kSpalteDatei = 13;
+constexpr int kSpalteGrund = 11;
 
 }  // namespace
 
@@ -99,12 +103,38 @@ void TGeraeteSpeicherAblgeichen::tabelleFuellen()
             wahl->addItem(QString::fromStdString(AktionsName(a)), static_cast<int>(a));
         g->setCellWidget(z, SpalteAktion, wahl);
     }
-    for (int s = 0; s < AbgleichSpaltenAnzahl; ++s)
-        g->setColumnWidth(s, AbgleichSpaltenBreiten[static_cast<std::size_t>(s)]);
     g->setColumnHidden(kSpalteID, true);
     g->setColumnHidden(kSpalteDatei, true);
-    g->setColumnWidth(SpalteAktion, 120);
+    spaltenEinpassen();
     lblStatus->setText(QString::fromStdString(form.Statuszeile));
+}
+
+void TGeraeteSpeicherAblgeichen::spaltenEinpassen()
+{
+    QTableWidget* g = grdGeraetespeicherabgleich;
+    QHeaderView* kopf = g->horizontalHeader();
+    // The action column as wide as its widest choice box; the reason takes
+    // what the other columns leave, so the table never scrolls sideways.
+    int aktion = 120;
+    for (int z = 0; z < g->rowCount(); ++z)
+        if (const QWidget* wahl = g->cellWidget(z, SpalteAktion))
+            aktion = std::max(aktion, wahl->sizeHint().width());
+    int gesamt = 0;
+    for (int s = 0; s < AbgleichSpaltenAnzahl; ++s) {
+        const int breite = s == SpalteAktion ? aktion : AbgleichSpaltenBreiten[static_cast<std::size_t>(s)];
+        kopf->setSectionResizeMode(s, s == kSpalteGrund ? QHeaderView::Stretch : QHeaderView::Interactive);
+        g->setColumnWidth(s, breite);
+        if (!g->isColumnHidden(s))
+            gesamt += breite;
+    }
+    // The dialog as wide as the columns want, but no wider than the screen.
+    const QMargins rand = layout()->contentsMargins();
+    const int gewollt = gesamt + 2 * g->frameWidth() + g->verticalScrollBar()->sizeHint().width() + rand.left() +
+                        rand.right();
+    const QScreen* schirm = parentWidget() ? parentWidget()->screen() : screen();
+    const int rahmen = frameGeometry().width() - geometry().width();
+    const int verfuegbar = schirm ? schirm->availableGeometry().width() - std::max(rahmen, 0) : gewollt;
+    resize(std::min(std::max(gewollt, width()), verfuegbar), height());
 }
 
 void TGeraeteSpeicherAblgeichen::btnOKClick()

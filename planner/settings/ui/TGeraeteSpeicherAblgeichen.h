@@ -42,6 +42,9 @@ protected:
 
 private:
     void tabelleFuellen();
+    // Column widths and the dialog's width: all columns without scrolling
+    // sideways, the dialog within the screen.
+    void spaltenEinpassen();
     void btnOKClick();
 
     AbgleichErgebnis m_ergebnis;

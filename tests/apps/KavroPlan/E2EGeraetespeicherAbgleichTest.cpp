@@ -476,6 +476,102 @@ TEST_F(E2EGeraetespeicherAbgleich, TheSettingsButtonComparesWhatTheDeviceHoldsNo
     delete m_wache;
 }
 
+// The opening's dialog deletes clip 105 from the device and clip 104 from the
+// catalogue (and its block). The program is then killed before any send: the
+// next start opens the plan without either, and nothing is offered again.
+TEST_F(E2EGeraetespeicherAbgleich, DeletionsHoldWhenTheProgramIsKilledBeforeTheNextSend)
+{
+    starten({.speicherAbgleichAnnehmen = false});
+    beantworten([](TGeraeteSpeicherAblgeichen& d) {
+        aktionWaehlen(d, "Fremder Clip", 964);
+        aktionWaehlen(d, "Mandelbrot", 964);
+        ok(d);
+    });
+    ASSERT_NO_FATAL_FAILURE(oeffnen());
+    ASSERT_EQ(m_gezeigt, 1) << boxenText() << logText();
+    ASSERT_FALSE(m_fake->format(m_clipTyp, kFremd).has_value());
+    ASSERT_EQ(imKatalog(kMandelbrot), "<none>");
+
+    // Killed: nothing of the close runs.
+    exchange::Plan().bPlanOffen = false;
+    beenden();
+    starten({.speicherAbgleichAnnehmen = false});
+    beantworten([](TGeraeteSpeicherAblgeichen& d) { d.btnAbbrechen->click(); });
+    ASSERT_NO_FATAL_FAILURE(oeffnen());
+    std::string zeilen;
+    for (const Zeile& z : m_zeilen)
+        zeilen += z.geraet.toStdString() + " | " + z.xml.toStdString() + " | " + z.grund.toStdString() + "\n";
+    EXPECT_EQ(m_gezeigt, 0) << zeilen;
+    EXPECT_EQ(imKatalog(kMandelbrot), "<none>") << "the deleted clip is back in the catalogue";
+    EXPECT_EQ(demoClips(), (std::vector<std::int32_t>{kTestclip}));
+    EXPECT_EQ(imKatalog(kFremd), "<none>");
+    delete m_wache;
+}
+
+// The player's standard picture the opening queued is sent in German and
+// keeps that name on the device; a change of language renames its catalogue
+// item. It is still the same picture: neither the next opening in English
+// nor the one after the change back offers a row for it.
+TEST_F(E2EGeraetespeicherAbgleich, AStandardPictureRenamedByALanguageChangeIsNoDifference)
+{
+    // The installation's own standard picture, which the job sends.
+    std::error_code ec;
+    fs::copy_file(fs::path(KAVRO_BIN_DIR) / "App" / "Standard.jpg", m_installation.path() / "App" / "Standard.jpg",
+                  fs::copy_options::overwrite_existing, ec);
+    ASSERT_FALSE(ec) << ec.message();
+    TfSendeliste& f = starten({.speicherAbgleichAnnehmen = false});
+    beantworten([](TGeraeteSpeicherAblgeichen& d) { d.btnAbbrechen->click(); });
+    ASSERT_NO_FATAL_FAILURE(oeffnen());
+    ASSERT_EQ(m_gezeigt, 1) << boxenText();
+
+    // Only the standard picture's job is sent.
+    exchange::Auftragsliste& liste = exchange::Auftraege();
+    for (int r = liste.Anzahl(); r >= 1; --r)
+        if (!liste.Zeile(r).Auftrag.StandardBild)
+            liste.ZeileLoeschen(r);
+    ASSERT_EQ(liste.Anzahl(), 1) << "the opening queued no standard picture";
+    antworten[texts::GetTextSprache(2548)] = texts::kIdNo;
+    ASSERT_TRUE(kavro::testsupport::AngebotenAusloesen(f.Dateienbertragen1));
+    exchange::AuftragsLauf& lauf = m_anwendung->transfer()->Lauf();
+    const auto zeilenText = [&liste] {
+        std::string t;
+        for (int r = 1; r <= liste.Anzahl(); ++r)
+            t += liste.Zeile(r).Zellen[exchange::Spalte::Name] + " | " +
+                 liste.Zeile(r).Zellen[exchange::Spalte::Status] + "\n";
+        return t;
+    };
+    ASSERT_TRUE(WartenBis([&] { return !lauf.Laeuft() && common::Zustand().Player.at(0).Standardbild > 0; },
+                          std::chrono::seconds(120)))
+        << zeilenText() << boxenText();
+    const std::int32_t nr = common::Zustand().Player.at(0).Standardbild;
+    ASSERT_EQ(imKatalog(nr), "Kavro-Standardbild (Player 1)");
+
+    const struct {
+        int sprache;
+        const char* name;  // of the catalogue item after the opening
+    } schritte[] = {{texts::kOffsetEnglisch, "Kavro-Default Image (Player 1)"},
+                    {texts::kOffsetDeutsch, "Kavro-Standardbild (Player 1)"}};
+    for (const auto& s : schritte) {
+        SCOPED_TRACE(s.name);
+        f.SprachEinstellung(s.sprache);
+        antworten[texts::GetTextSprache(2548)] = texts::kIdNo;
+        f.menVerbindungTrennen->trigger();
+        ASSERT_TRUE(WartenBis([] { return !exchange::Plan().bPlanOffen && !exchange::SendenLaeuft(); },
+                              std::chrono::seconds(120)))
+            << boxenText();
+        beantworten([](TGeraeteSpeicherAblgeichen& d) { d.btnAbbrechen->click(); });
+        ASSERT_NO_FATAL_FAILURE(oeffnen());
+        EXPECT_EQ(imKatalog(nr), s.name);
+        ASSERT_EQ(m_gezeigt, 1) << boxenText();
+        std::string zeilen;
+        for (const Zeile& z : m_zeilen)
+            zeilen += z.geraet.toStdString() + " | " + z.xml.toStdString() + " | " + z.grund.toStdString() + "\n";
+        EXPECT_EQ(m_zeilen.size(), 2u) << zeilen;
+        EXPECT_EQ(zeile("Kavro-"), nullptr) << zeilen;
+    }
+    delete m_wache;
+}
+
 // Some hundred items the catalogue does not know: the run shows how far it
 // got while the window keeps answering, "Abbrechen" stops it after the row at
 // hand, the rows done stay done (in the catalogue file too), the rest comes

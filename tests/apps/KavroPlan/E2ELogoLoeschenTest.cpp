@@ -3,7 +3,8 @@
 // its file at once, and the plan's tables that still name it are kept in the
 // archive then, so a program that ends before its next send (killed) does not
 // find the logo in its catalogue again at the next opening, and the device
-// gets tables without it.
+// gets tables without it. The status bar that showed the logo's data no
+// longer does.
 #include "E2EGeraetFixture.h"
 
 #include "common/cDaten.h"
@@ -14,6 +15,9 @@
 #include "planner/settings/LogoEinstellungen.h"
 
 #include <QAction>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QStatusBar>
 #include <QTest>
 
 namespace kavro::kavroplan::test {
@@ -51,6 +55,20 @@ protected:
                 return r;
         }
         return 0;
+    }
+
+    // The texts of both status bars: the catalogue's own and the main
+    // window's (where a docked catalogue shows its status).
+    std::string statusTexte()
+    {
+        std::string t;
+        if (auto* k = katalog())
+            for (const QLabel* l : k->StatusBar1->findChildren<QLabel*>())
+                t += l->text().toStdString() + " | ";
+        for (const QLabel* l : fenster().StatusBar1)
+            if (l)
+                t += l->text().toStdString() + " | ";
+        return t;
     }
 
     static bool imKatalog(std::int32_t nr)
@@ -106,10 +124,14 @@ TEST_F(E2ELogoLoeschenTest, ADeletedLogoStaysDeletedAfterTheProgramEndedWithoutI
     const int zeile = logoZeile(nr);
     ASSERT_GT(zeile, 0);
 
-    // Selected and deleted from the device.
+    // Pointed at (the status shows it), selected and deleted from the device.
     auto* k = katalog();
-    QTest::mouseClick(k->grdGrafik->viewport(), Qt::LeftButton, Qt::NoModifier,
-                      k->grdGrafik->ZellRechteck(zeile, planner::catalogue::TabelleGrafik.ColName).center());
+    const QPoint stelle = k->grdGrafik->ZellRechteck(zeile, planner::catalogue::TabelleGrafik.ColName).center();
+    QMouseEvent bewegung(QEvent::MouseMove, stelle, k->grdGrafik->viewport()->mapToGlobal(stelle), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(k->grdGrafik->viewport(), &bewegung);
+    ASSERT_NE(statusTexte().find("logo1"), std::string::npos) << statusTexte();
+    QTest::mouseClick(k->grdGrafik->viewport(), Qt::LeftButton, Qt::NoModifier, stelle);
     QCoreApplication::processEvents();
     auto* loeschen = k->findChild<QAction*>("mnuVerzeichnisLoeschen");
     ASSERT_NE(loeschen, nullptr);
@@ -119,6 +141,7 @@ TEST_F(E2ELogoLoeschenTest, ADeletedLogoStaysDeletedAfterTheProgramEndedWithoutI
     EXPECT_FALSE(m_fake->file("01.ELG").has_value());
     EXPECT_FALSE(fs::exists(archiv(kAlpha) / "01.ELG"));
     EXPECT_FALSE(imKatalog(nr));
+    EXPECT_EQ(statusTexte().find("logo1"), std::string::npos) << "the status still shows the deleted logo";
 
     ASSERT_NO_FATAL_FAILURE(ohneSchliessenNeuStarten());
     ASSERT_NO_FATAL_FAILURE(alphaOeffnen());

@@ -255,6 +255,38 @@ TEST_F(GeraeteIniSchreiben, ArchivFlagsEinerSammlungAmEndeEinmal) {
   EXPECT_EQ(archiv.readString("Archiv", "ArchivGeändert"), "502");
 }
 
+// Keys of "Archiv.ini" alone (kept tables' marks) wait while a collection
+// lives and go into its one write of "Archiv.ini"; without a collection they
+// are written at once, in one write, and the device INI never gets them.
+TEST_F(GeraeteIniSchreiben, NurArchivSchluesselGehenInDieEineSchreibungDerSammlung) {
+  const std::filesystem::path datei = ordner / "Archiv" / "Data" / "Archiv.ini";
+  platform::IniFile archiv(datei);
+  ArchivIniWriteString("ArchivGeändert", "1");
+  {
+    ArchivIniSammlung lauf;
+    ArchivIniWriteString("ArchivGeändert", "2");
+    EXPECT_TRUE(ArchivIniEintraegeSchreiben(datei, {{"Archiv", "NichtGesendet", "a"}, {"Senden", "Basis", "b"}}));
+    EXPECT_TRUE(ArchivIniEintraegeSchreiben(datei, {{"archiv", "nichtgesendet", "c"}}));
+    EXPECT_FALSE(archiv.valueExists("Archiv", "NichtGesendet"));
+    EXPECT_EQ(archiv.readString("Archiv", "ArchivGeändert"), "1");
+  }
+  EXPECT_EQ(archiv.readString("Archiv", "ArchivGeändert"), "2");
+  EXPECT_EQ(archiv.readString("Archiv", "NichtGesendet"), "c");
+  EXPECT_EQ(archiv.readString("Senden", "Basis"), "b");
+  EXPECT_FALSE(Zustand().iniGeraeteNr->valueExists("Archiv", "NichtGesendet"));
+  // A collection without flags of its own writes them alone.
+  {
+    ArchivIniSammlung lauf;
+    EXPECT_TRUE(ArchivIniEintraegeSchreiben(datei, {{"Archiv", "NichtGesendet", "d"}}));
+    EXPECT_EQ(archiv.readString("Archiv", "NichtGesendet"), "c");
+  }
+  EXPECT_EQ(archiv.readString("Archiv", "NichtGesendet"), "d");
+  // Without a collection: at once.
+  EXPECT_TRUE(ArchivIniEintraegeSchreiben(datei, {{"Archiv", "NichtGesendet", "e"}, {"Archiv", "XMLChanged", "f"}}));
+  EXPECT_EQ(archiv.readString("Archiv", "NichtGesendet"), "e");
+  EXPECT_EQ(archiv.readString("Archiv", "XMLChanged"), "f");
+}
+
 TEST_F(GeraeteIniSchreiben, NichtSchreibbarDreiVersucheOhnePasswort) {
   // An INI whose name leaves no room for the temporary file of a write:
   // every write fails (permission bits would not stop a test run by root).
