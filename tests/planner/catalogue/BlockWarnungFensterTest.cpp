@@ -98,8 +98,11 @@ TEST_F(WarnungFenster, ModalGezeigtGemaltUndReturnAntwortet) {
     bool ohneBoxImModalLauf = false;
     QTimer::singleShot(0, &modal, [&] {
       ohneBoxImModalLauf = !modal.isVisible();
-      if (ohneBoxImModalLauf)
-        modal.reject();  // the stuck box of the fault: Esc was its only way out
+      if (ohneBoxImModalLauf) {
+        // The stuck box of the fault: shown again so that closing it ends the loop.
+        modal.show();
+        modal.reject();
+      }
       else if (f.returnDruecken)
         QTest::keyClick(&modal, Qt::Key_Return);
     });
