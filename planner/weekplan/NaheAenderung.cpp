@@ -7,6 +7,7 @@ namespace kavro::planner::weekplan {
 namespace {
 
 constexpr std::int32_t kFramesProMinute = 1500;
+constexpr std::int32_t kFramesProTag = 24 * 60 * kFramesProMinute;
 constexpr int kTextBlockstart = 833;        // "Blockstart:"
 constexpr int kTextNichtGesendet = 834;     // "Daten wurden geändert und nicht gesendet."
 constexpr int kTextNaechsteWoche = 737;     // ignored changes take effect next week
@@ -52,18 +53,39 @@ NaheAenderungErgebnis NaheAenderungPruefen(const NaheAenderungEingabe& e, const 
   const std::int32_t bis = e.Jetzt + e.SendeDauer + kFramesProMinute;
   const bool ignoriert = e.SendenIgnorieren || e.SitzungIgnoriert;
 
+  // Today's part of the window and, when it runs past midnight, the next
+  // day's first minutes: a block at 00:00 is due before the day changes.
+  // Times of day are wall-clock times, so the next day starts at 24:00 also
+  // on a day of 23 or 25 hours.
+  struct Teil {
+    std::int32_t Tag, Von, Bis, Versatz;  // Versatz: frames from today's midnight to the part's
+    const std::vector<SkriptBlockZeile>* Skript;
+  };
+  std::vector<Teil> teile{{e.Heute, von, bis, 0, &e.Skript}};
+  if (bis >= kFramesProTag)
+    teile.push_back({e.Heute % 7 + 1, 0, bis - kFramesProTag, kFramesProTag, &e.SkriptMorgen});
+
+  const auto warnen = [&](std::int32_t beginn, std::int32_t versatz, int zeile2) {
+    r.Aktion = NaheAktion::Warnen;
+    r.WarnText = Warntext(beginn);
+    r.WarnZeile2 = texts::GetTextSprache(zeile2);
+    r.RestSekunden = (beginn + versatz - e.Jetzt) / 25;
+  };
+
   if (!e.WarnungOffen) {
     if (exchange::IstKanalPlan(e.SenderID)) {
       r.Aktion = NaheAktion::KanalPlan;
       return r;
     }
-    const std::optional<FaelligerEintrag> faellig =
-        q.Faellig ? q.Faellig(e.SenderID, e.Heute, von, bis) : std::nullopt;
-    if (faellig) {
-      const SkriptBlockZeile* zeile = SkriptZeileSuchen(e.Skript, *faellig, e.ScriptVersion);
+    for (const Teil& t : teile) {
+      const std::optional<FaelligerEintrag> faellig =
+          q.Faellig ? q.Faellig(e.SenderID, t.Tag, t.Von, t.Bis) : std::nullopt;
+      if (!faellig) continue;
+      const SkriptBlockZeile* zeile = SkriptZeileSuchen(*t.Skript, *faellig, e.ScriptVersion);
       bool aktuell = false;
       if (zeile) {
-        const std::vector<std::string> neu = q.SchreiberZeilen ? q.SchreiberZeilen(faellig->ID) : std::vector<std::string>{};
+        const std::vector<std::string> neu =
+            q.SchreiberZeilen ? q.SchreiberZeilen(faellig->ID) : std::vector<std::string>{};
         if (!neu.empty()) {
           const std::string schreiber = neu.front() + PostenVerbinden({neu.begin() + 1, neu.end()});
           aktuell = schreiber == zeile->Startzeile + zeile->Dateien;
@@ -71,42 +93,37 @@ NaheAenderungErgebnis NaheAenderungPruefen(const NaheAenderungEingabe& e, const 
         if (!aktuell && !plan.bPlaySCRVeraltet)
           plan.PlaySCRVeraltetSetzen(texts::GetTextSprache(kTextAnstehendGeaendert));
       }
-      if (!aktuell) {
-        r.Geaendert = true;
-        r.EintragID = faellig->ID;
-        r.Beginn = faellig->Zeit;
-        if (e.AutomatischSenden) {
-          r.Aktion = NaheAktion::Senden;
-        } else if (ignoriert) {
-          r.Aktion = NaheAktion::Anstehend;
-        } else {
-          r.Aktion = NaheAktion::Warnen;
-          r.WarnText = Warntext(faellig->Zeit);
-          r.WarnZeile2 = texts::GetTextSprache(kTextNaechsteWoche);
-          r.RestSekunden = (faellig->Zeit - e.Jetzt) / 25;
-        }
-        return r;
-      }
+      if (aktuell) continue;
+      r.Geaendert = true;
+      r.EintragID = faellig->ID;
+      r.Beginn = faellig->Zeit;
+      r.Tag = t.Tag;
+      if (e.AutomatischSenden)
+        r.Aktion = NaheAktion::Senden;
+      else if (ignoriert)
+        r.Aktion = NaheAktion::Anstehend;
+      else
+        warnen(faellig->Zeit, t.Versatz, kTextNaechsteWoche);
+      return r;
     }
   }
 
   // A line of the script whose plan entry was deleted after the last send.
   if (e.WarnungOffen || ignoriert) return r;
   const bool nachScriptID = common::ScriptNummerNachScriptID(e.ScriptVersion);
-  for (const SkriptBlockZeile& z : e.Skript) {
-    if (z.ScriptNr < 1 || z.Zeitmarke < von || z.Zeitmarke > bis) continue;
-    if (q.EintragDa && q.EintragDa(z.ScriptNr, nachScriptID, z.Zeitmarke)) break;
-    r.Geloescht = true;
-    r.Beginn = z.Zeitmarke;
-    if (e.AutomatischSenden) {
-      r.Aktion = NaheAktion::Senden;
-    } else {
-      r.Aktion = NaheAktion::Warnen;
-      r.WarnText = Warntext(z.Zeitmarke);
-      r.WarnZeile2 = texts::GetTextSprache(kTextWirdAusgespielt);
-      r.RestSekunden = (z.Zeitmarke - e.Jetzt) / 25;
+  for (const Teil& t : teile) {
+    for (const SkriptBlockZeile& z : *t.Skript) {
+      if (z.ScriptNr < 1 || z.Zeitmarke < t.Von || z.Zeitmarke > t.Bis) continue;
+      if (q.EintragDa && q.EintragDa(z.ScriptNr, nachScriptID, z.Zeitmarke)) return r;
+      r.Geloescht = true;
+      r.Beginn = z.Zeitmarke;
+      r.Tag = t.Tag;
+      if (e.AutomatischSenden)
+        r.Aktion = NaheAktion::Senden;
+      else
+        warnen(z.Zeitmarke, t.Versatz, kTextWirdAusgespielt);
+      return r;
     }
-    break;
   }
   return r;
 }

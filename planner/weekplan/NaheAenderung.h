@@ -49,6 +49,9 @@ struct NaheAenderungEingabe {
   bool SendenIgnorieren = false;
   bool SitzungIgnoriert = false;  // "Ignorieren" was chosen in this session
   std::vector<SkriptBlockZeile> Skript;
+  // The next day's start lines: late in the day the window runs past
+  // midnight into the next day's first minutes.
+  std::vector<SkriptBlockZeile> SkriptMorgen;
 };
 
 // What the check reads from the plan tables and the script writer.
@@ -79,7 +82,8 @@ struct NaheAenderungErgebnis {
   bool Geaendert = false;       // the due entry differs from the script (or has no line)
   bool Geloescht = false;       // about a script line whose plan entry is gone
   std::int32_t EintragID = 0;   // the due entry
-  std::int32_t Beginn = 0;      // its start (or the deleted line's)
+  std::int32_t Beginn = 0;      // its start (or the deleted line's), time of day
+  std::int32_t Tag = 0;         // the weekday of that start (tomorrow's past midnight)
   std::string WarnText;         // "Blockstart: hh:nn:ss" + line break + text 834
   std::string WarnZeile2;       // text 737, or 850 for a deleted block
   std::int32_t RestSekunden = 0;

@@ -41,6 +41,11 @@ std::optional<common::RSendeListeAbJetzt>& Mitternacht() {
   return start;
 }
 
+std::vector<common::RSendeListeAbJetzt>& Morgen() {
+  static std::vector<common::RSendeListeAbJetzt> zeilen;
+  return zeilen;
+}
+
 }  // namespace
 
 int SkriptTagZiffer(std::int32_t wochentag) { return wochentag >= 7 ? 0 : wochentag; }
@@ -92,6 +97,8 @@ std::optional<common::RSendeListeAbJetzt> MitternachtsStartLesen(const std::vect
 
 const std::optional<common::RSendeListeAbJetzt>& MitternachtsStart() { return Mitternacht(); }
 
+const std::vector<common::RSendeListeAbJetzt>& SendeListeMorgen() { return Morgen(); }
+
 std::optional<std::filesystem::path> SendeListeDatei(const std::filesystem::path& ordner, std::int32_t senderID) {
   if (exchange::IstKanalPlan(senderID) || senderID < 0) return std::nullopt;
   const std::string name = "PlaySCR" + exchange::PlaySCRSuffix(senderID) + ".dat";
@@ -103,6 +110,7 @@ void SendeListeAbJetztLaden(std::int32_t senderID) {
   z.SendeListeAbJetzt.clear();
   z.PlaySektionZeilen.clear();
   Mitternacht().reset();
+  Morgen().clear();
   const auto datei = SendeListeDatei(exchange::PlaySCRDatei(0).parent_path(), senderID);
   if (!datei) return;
   const auto inhalt = exchange::SkriptLesen(*datei);
@@ -113,7 +121,12 @@ void SendeListeAbJetztLaden(std::int32_t senderID) {
   const std::vector<std::string> zeilen = exchange::SkriptZeilen(inhalt.value());
   const std::int32_t tag = common::WochentagHeute();
   HeutigeSendeliste heute = SendeListeAbJetztLesen(zeilen, SkriptTagZiffer(tag));
-  Mitternacht() = MitternachtsStartLesen(zeilen, SkriptTagZiffer(tag % 7 + 1));
+  Morgen() = SendeListeAbJetztLesen(zeilen, SkriptTagZiffer(tag % 7 + 1)).Eintraege;
+  for (const common::RSendeListeAbJetzt& e : Morgen())
+    if (e.Zeitmarke == 0 && e.ScriptNr != 0) {
+      Mitternacht() = e;
+      break;
+    }
   z.SendeListeAbJetzt = std::move(heute.Eintraege);
   z.PlaySektionZeilen = std::move(heute.PlaySektionZeilen);
 }

@@ -38,11 +38,14 @@ std::optional<common::RSendeListeAbJetzt> MitternachtsStartLesen(const std::vect
                                                                  int tagZiffer);
 // The next day's midnight start of the script SendeListeAbJetztLaden read last.
 const std::optional<common::RSendeListeAbJetzt>& MitternachtsStart();
+// The next day's start lines of that script: the near-term check looks past
+// midnight into them late in the day.
+const std::vector<common::RSendeListeAbJetzt>& SendeListeMorgen();
 
 // Rebuilds SendeListeAbJetzt and PlaySektionZeilen of the process state from
 // the working folder's script of the plan (both empty when there is none or
 // it cannot be read), for today's weekday of the device clock, and the next
-// day's midnight start.
+// day's start lines with its midnight start.
 void SendeListeAbJetztLaden(std::int32_t senderID);
 
 }  // namespace kavro::planner::weekplan

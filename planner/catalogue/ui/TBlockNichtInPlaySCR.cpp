@@ -32,12 +32,17 @@ TBlockNichtInPlaySCR::TBlockNichtInPlaySCR(QWidget* parent, bool eigenerTakt)
   btnSenden->setObjectName("btnSenden");
   btnIgnorieren = new QPushButton(text(739), this);
   btnIgnorieren->setObjectName("btnIgnorieren");
+  // Return answers as the focused button does: "Ignorieren".
+  btnIgnorieren->setDefault(true);
   chkSendenIgnorieren = new QCheckBox(text(829), this);
   chkSendenIgnorieren->setObjectName("chkSendenIgnorieren");
   chkAuoSenden = new QCheckBox(text(839), this);
   chkAuoSenden->setObjectName("chkAuoSenden");
   Timer1 = new QTimer(this);
   Timer1->setInterval(1000);
+  ersterTakt_ = new QTimer(this);
+  ersterTakt_->setSingleShot(true);
+  ersterTakt_->setInterval(0);
 
   auto* knoepfe = new QHBoxLayout;
   knoepfe->addWidget(btnSenden);
@@ -52,6 +57,7 @@ TBlockNichtInPlaySCR::TBlockNichtInPlaySCR(QWidget* parent, bool eigenerTakt)
   spalte->addLayout(knoepfe);
 
   connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+  connect(ersterTakt_, &QTimer::timeout, this, [this] { Timer1Timer(); });
   connect(btnSenden, &QPushButton::clicked, this, [this] { btnSendenClick(); });
   connect(btnIgnorieren, &QPushButton::clicked, this, [this] { btnIgnorierenClick(); });
   connect(chkAuoSenden, &QCheckBox::clicked, this, [this] { optionGeklickt(0); });
@@ -70,7 +76,15 @@ void TBlockNichtInPlaySCR::showEvent(QShowEvent* e) {
   chkAuoSenden->setChecked(false);
   btnIgnorieren->setFocus();
   if (eigenerTakt_) Timer1->start();
-  Timer1Timer();
+  // The first tick comes once the box is on screen: a countdown already run
+  // out closes the box, and closing it while it is still being shown would
+  // leave its window mapped without a painted inside and without keys.
+  ersterTakt_->start();
+}
+
+void TBlockNichtInPlaySCR::hideEvent(QHideEvent* e) {
+  ersterTakt_->stop();
+  QDialog::hideEvent(e);
 }
 
 void TBlockNichtInPlaySCR::closeEvent(QCloseEvent* e) {

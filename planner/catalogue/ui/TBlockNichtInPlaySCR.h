@@ -37,12 +37,15 @@ class TBlockNichtInPlaySCR : public QDialog {
   void btnIgnorierenClick();
 
  protected:
+  // The countdown's first tick is queued: it comes once the box is shown.
   void showEvent(QShowEvent* e) override;
+  void hideEvent(QHideEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
 
  private:
   void optionGeklickt(int geklickt);
   bool eigenerTakt_;
+  QTimer* ersterTakt_;
 };
 
 }  // namespace kavro::planner::catalogue::ui

@@ -52,6 +52,7 @@
 #include "planner/weekplan/Pixelmass.h"
 #include "planner/weekplan/PlanBearbeitung.h"
 #include "planner/weekplan/SendeDatenTakt.h"
+#include "planner/weekplan/SendeListeAbJetzt.h"
 #include "planner/weekplan/WochenplanTabellen.h"
 #include "planner/weekplan/ui/PlanGitter.h"
 #include "planner/weekplan/ui/TagesGridAnzeige.h"
@@ -401,6 +402,7 @@ void TfSendeliste::timBlockTimer()
         e.SendenIgnorieren = k.SendenIgnorieren;
         // Today's lines of the script this PC last wrote for the chosen player.
         e.Skript = z.SendeListeAbJetzt;
+        e.SkriptMorgen = SendeListeMorgen();
         BlockPruefung.NaheAenderungen(e, plan);
     }
 

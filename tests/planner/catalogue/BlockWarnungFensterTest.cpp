@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
 #include <fstream>
 #include <memory>
 
@@ -18,6 +20,7 @@
 #include "planner/catalogue/ui/TBlockNichtInPlaySCR.h"
 #include "platform/IniFile.h"
 #include "support/QtTestAnwendung.h"
+#include "support/TestFrist.h"
 
 namespace kavro::planner::catalogue::test {
 namespace {
@@ -50,13 +53,15 @@ class WarnungFenster : public KatalogTest {
 
 TEST_F(WarnungFenster, CountdownIgnoriertVonSelbst) {
   box->Warnung.iRestSekunden = 3;
-  box->show();  // one tick at once
+  box->show();  // the first tick comes once it is shown
+  const QString ign = QString::fromStdString(texts::GetTextSprache(1069));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return box->btnIgnorieren->text() == "00:00:03 " + ign; },
+                              kavro::testsupport::FristMs(std::chrono::seconds(5))));
   std::vector<QString> texte{box->btnIgnorieren->text()};
   for (int i = 0; i < 3 && box->isVisible(); ++i) {
     box->Timer1Timer();
     texte.push_back(box->btnIgnorieren->text());
   }
-  const QString ign = QString::fromStdString(texts::GetTextSprache(1069));
   EXPECT_EQ(texte, (std::vector<QString>{"00:00:03 " + ign, "00:00:02 " + ign, "00:00:01 " + ign,
                                          "00:00:00 " + ign}));
   EXPECT_FALSE(box->isVisible());
@@ -67,6 +72,46 @@ TEST_F(WarnungFenster, CountdownIgnoriertVonSelbst) {
   EXPECT_EQ(hauptfenster->protokoll.von("WochenplanTagLaden"),
             std::vector<std::string>{"WochenplanTagLaden(" + std::to_string(common::WochentagHeute()) + ")"});
   EXPECT_EQ(hauptfenster->protokoll.anzahl("GridsNeuZeichnen"), 1u);
+}
+
+// Shown as the block timer shows it - modal, on its own countdown - the box
+// is on screen with its inside whenever its window is, and Return answers
+// "Ignorieren", also when its countdown had already run out (the start is
+// now): it then ignores by itself after it was shown, never while it is
+// being shown.
+TEST_F(WarnungFenster, ModalGezeigtGemaltUndReturnAntwortet) {
+  struct Fall {
+    const char* name;
+    std::int32_t rest;
+    bool returnDruecken;
+  };
+  const Fall faelle[] = {{"Start in 20 s, Return", 20, true}, {"Start jetzt", 0, false}};
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    ui::TBlockNichtInPlaySCR modal;
+    modal.Warnung.iWarnBlockZeitID = 42;
+    modal.Warnung.bPlatzierungVorhanden = true;
+    modal.Warnung.iRestSekunden = f.rest;
+    // The first pass of the box's own event loop: the box is up. A box
+    // closed while it was being shown leaves the loop running on with
+    // nothing to answer (its window stayed on screen without an inside).
+    bool ohneBoxImModalLauf = false;
+    QTimer::singleShot(0, &modal, [&] {
+      ohneBoxImModalLauf = !modal.isVisible();
+      if (ohneBoxImModalLauf) {
+        // The stuck box of the fault: shown again so that closing it ends the loop.
+        modal.show();
+        modal.reject();
+      }
+      else if (f.returnDruecken)
+        QTest::keyClick(&modal, Qt::Key_Return);
+    });
+    const int antwort = modal.exec();
+    EXPECT_FALSE(ohneBoxImModalLauf);
+    EXPECT_EQ(antwort, ui::TBlockNichtInPlaySCR::ErgebnisIgnorieren);
+    EXPECT_FALSE(modal.isVisible());
+    EXPECT_FALSE(modal.windowHandle() && modal.windowHandle()->isVisible());
+  }
 }
 
 TEST_F(WarnungFenster, AbarbeitenUndIgnorieren) {

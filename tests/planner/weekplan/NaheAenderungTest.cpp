@@ -117,6 +117,52 @@ TEST(NaheAenderung, FensterUndAenderung) {
   }
 }
 
+// Late on Saturday the window runs past midnight: a Sunday block at 00:00
+// set at 23:58:50 and not sent is warned about at once, counting down to its
+// start; one the sent script holds for Sunday warns about nothing, and a
+// Sunday line of the script whose entry is gone is warned about as deleted.
+TEST(NaheAenderung, UeberMitternacht) {
+  constexpr std::int32_t kTag = 24 * 90000;
+  const std::vector<std::string> sonntag = {"!0-00:00:00:00 /R /U0 /ID:12", "1001"};
+  struct Fall {
+    const char* name;
+    bool imPlan;
+    std::vector<SkriptBlockZeile> skriptMorgen;
+    std::int32_t sekundenVorher;  // the clock's distance from midnight (70: 23:58:50)
+    NaheAktion aktion;
+    bool geloescht;
+  };
+  const SkriptBlockZeile gesendet{0, 12, sonntag[0], sonntag[1]};
+  const std::vector<Fall> faelle = {
+      {"nicht gesendet", true, {}, 70, NaheAktion::Warnen, false},
+      {"gesendet", true, {gesendet}, 70, NaheAktion::Nichts, false},
+      {"geaendert", true, {{0, 12, sonntag[0], "1002"}}, 70, NaheAktion::Warnen, false},
+      {"geloescht", false, {gesendet}, 70, NaheAktion::Warnen, true},
+      {"noch zu weit", true, {}, 100, NaheAktion::Nichts, false},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    Plan p;
+    if (f.imPlan) p.eintraege = {{12, 12, 7, 0, 0, sonntag}};
+    NaheAenderungEingabe e = Eingabe();
+    e.Heute = 6;
+    e.Jetzt = kTag - f.sekundenVorher * kSekunde;
+    e.Skript = {Skript(kZehnUhr, 5, "1001")};
+    e.SkriptMorgen = f.skriptMorgen;
+    PlanZustand plan;
+    const NaheAenderungErgebnis r = NaheAenderungPruefen(e, p.Quellen(), plan);
+    EXPECT_EQ(r.Aktion, f.aktion);
+    EXPECT_EQ(r.Geloescht, f.geloescht);
+    if (f.aktion == NaheAktion::Warnen) {
+      EXPECT_EQ(r.Beginn, 0);
+      EXPECT_EQ(r.Tag, 7);
+      EXPECT_EQ(r.RestSekunden, f.sekundenVorher);
+      EXPECT_EQ(r.WarnText.substr(0, Text(833).size() + 9), Text(833) + " 00:00:00");
+      EXPECT_EQ(r.WarnZeile2, Text(f.geloescht ? 850 : 737));
+    }
+  }
+}
+
 // Sunday's day digit is 0 on both sides; several item lines compare as the
 // script reader joins them.
 TEST(NaheAenderung, SonntagGleich) {
