@@ -267,13 +267,17 @@ void VerbindenLauf::LinkOeffnen() {
     for (int aufruf = 1;; ++aufruf) {
       VerbindungsHalter halter;
       std::uint8_t code = 0;
+      const std::string meldungVorher = anzeige_.message();
       verbunden = SM_Connect(k_.ipAdresse, k_.TimeOut, k_.Erzwingen * k_.KundenNr, halter, code, k_.Port, &anzeige_,
                              !gehaltenWeichen_);
       if (!verbunden && code == devicelink::LinkCodes::CoderBusy && gehaltenWeichen_) {
         // Whoever holds the device goes on undisturbed; the caller asks
-        // again later.
-        SM_Disconnect();
+        // again later. Nothing of this call stays: no log line, and the
+        // message line keeps what it showed (not the link's take-over
+        // question, which no one is asked).
+        SM_Verwerfen();
         SM_ReleaseCoder();
+        anzeige_.setMessage(meldungVorher);
         gehalten_ = true;
         return;
       }

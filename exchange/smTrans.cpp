@@ -110,6 +110,8 @@ int smTrans::SM_Disconnect() {
   return ergebnis_;
 }
 
+void smTrans::SM_Verwerfen() { Schliessen(true); }
+
 void smTrans::NeuVerbinden() {
   const common::KavroGeraet& k = common::Zustand().oKavro;
   VerbindungsHalter halter;
@@ -149,6 +151,7 @@ bool SM_Connect(const std::string& adresse, int timeOut, int geraeteNr, Verbindu
 }
 bool SM_Connected() { return SM().SM_Connected(); }
 int SM_Disconnect() { return SM().SM_Disconnect(); }
+void SM_Verwerfen() { SM().SM_Verwerfen(); }
 bool SM_SendFile(const std::filesystem::path& SRCName, const std::string& DSTName, devicelink::LinkView* anzeige,
                  bool bFragenWennDateiNichtGesendet) {
   return SM().SM_SendFile(SRCName, DSTName, anzeige, bFragenWennDateiNichtGesendet);

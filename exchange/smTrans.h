@@ -73,6 +73,10 @@ class smTrans final : public SitzungsZugang {
   // Closes the connection and gives the lock back; the result of the last
   // coder check. Without a connection: 0, and the lock stays as it is.
   int SM_Disconnect();
+  // Closes what is left of a connect that never came about (the device
+  // answered that another holds it) and gives the lock back, without a log
+  // line: a connect that gives way leaves no trace.
+  void SM_Verwerfen();
   // How often SM_Connect was called (also the calls that found the device
   // still connected and did nothing); the retries of the transfers show here.
   int VerbindungsAufrufe() const { return verbindungsAufrufe_; }
@@ -152,6 +156,7 @@ bool SM_Connect(const std::string& adresse, int timeOut, int geraeteNr, Verbindu
                 std::uint8_t portModus, devicelink::LinkView* anzeige = nullptr, bool haltLoggen = true);
 bool SM_Connected();
 int SM_Disconnect();
+void SM_Verwerfen();
 bool SM_SendFile(const std::filesystem::path& SRCName, const std::string& DSTName, devicelink::LinkView* anzeige = nullptr,
                  bool bFragenWennDateiNichtGesendet = true);
 bool SM_ReceiveFile(const std::string& strName, const std::filesystem::path& strNamePfad, bool& bDateiDa,

@@ -242,6 +242,9 @@ struct HauptfensterDienste {
   // --- Manual block start from the catalogue.
   // One play-status poll on the open connection (no connection of its own).
   std::function<void()> PlayListAnzeigen;
+  // Operator work that connects to the device: run now, or as soon as the
+  // program's own status poll let go of the device (name: what it is).
+  std::function<void(const std::string&, std::function<void()>)> NachStatusAbfrage;
   // Today's current block from the script, and the helper line's boxes.
   std::function<void()> AktuellerBlockAktualisieren;
   std::function<void()> HilfslinieAktualisieren;

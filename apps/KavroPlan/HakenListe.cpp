@@ -164,6 +164,7 @@ std::vector<Haken> SeamHaken()
     HAKEN(HauptfensterDienste, planner::Hauptfenster(), BlockAnzeigeAktualisieren),
     HAKEN(HauptfensterDienste, planner::Hauptfenster(), StatusMessageText),
     HAKEN(HauptfensterDienste, planner::Hauptfenster(), PlayListAnzeigen),
+    HAKEN(HauptfensterDienste, planner::Hauptfenster(), NachStatusAbfrage),
     HAKEN(HauptfensterDienste, planner::Hauptfenster(), AktuellerBlockAktualisieren),
     HAKEN(HauptfensterDienste, planner::Hauptfenster(), HilfslinieAktualisieren),
     HAKEN(HauptfensterDienste, planner::Hauptfenster(), SendestatusAngezeigt),

@@ -1,6 +1,7 @@
 #include "planner/catalogue/ui/KatalogBlockStart.h"
 
 #include <QAction>
+#include <QPointer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -18,6 +19,7 @@
 #include "common/texts/ui/TextTag.h"
 #include "common/ui/BildKnopfDruck.h"
 #include "exchange/ui/WartenMitEreignissen.h"
+#include "planner/HauptfensterDienste.h"
 #include "planner/catalogue/ManuellerStart.h"
 #include "planner/catalogue/MarkierEngine.h"
 #include "planner/catalogue/ui/TBlockHinzufuegen.h"
@@ -108,8 +110,17 @@ BlockStartTeile& BlockStartVerdrahten(TBlockHinzufuegen& f) {
   // windows keep answering meanwhile.
   BlockStartPauseSetzen(exchange::ui::WartenMitEreignissen);
   Katalog* k = &f.katalog;
-  teile->Starten = [k](std::int32_t block, common::TBlockStart modus, bool wdh, bool zufall, std::int32_t audio) {
-    k->BlockStartenPublic(block, modus, wdh, zufall, audio);
+  // A start pressed while the main window's status poll holds the device
+  // goes once the poll is done.
+  teile->Starten = [k, fenster = QPointer<TBlockHinzufuegen>(&f)](std::int32_t block, common::TBlockStart modus,
+                                                                  bool wdh, bool zufall, std::int32_t audio) {
+    auto starten = [k, fenster, block, modus, wdh, zufall, audio] {
+      if (fenster) k->BlockStartenPublic(block, modus, wdh, zufall, audio);
+    };
+    if (Hauptfenster().NachStatusAbfrage)
+      Hauptfenster().NachStatusAbfrage("Manual start", std::move(starten));
+    else
+      starten();
   };
 
   teile->panStart = new PanStart(f.PanelKatalogBlock);

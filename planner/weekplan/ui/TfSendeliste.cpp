@@ -121,6 +121,9 @@ TfSendeliste::TfSendeliste(QWidget* parent) : QMainWindow(parent)
     tuer.SprachEinstellung = [this](int offset) { SprachEinstellung(offset); };
     tuer.cmbKundenNrChange = [this] { cmbKundenNrChange(); };
     tuer.StatusMessage = [this](const std::string& t) { StatusMessage(t); };
+    tuer.NachStatusAbfrage = [this](const std::string& name, std::function<void()> arbeit) {
+        NachStatusAbfrage(name, std::move(arbeit));
+    };
     holenVerdrahten();
     geraetVerdrahten();
     panelsVerdrahten();
@@ -560,6 +563,13 @@ void TfSendeliste::showEvent(QShowEvent* ereignis)
 
 void TfSendeliste::closeEvent(QCloseEvent* ereignis)
 {
+    // Asked to close while the status poll holds the device: the window
+    // closes as soon as the poll is done.
+    if (m_playout && m_playout->Status.Beschaeftigt()) {
+        ereignis->ignore();
+        NachStatusAbfrage("Close program", [this] { close(); });
+        return;
+    }
     if (!FormCloseQuery()) {
         ereignis->ignore();
         return;

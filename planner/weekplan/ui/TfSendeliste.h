@@ -27,6 +27,7 @@
 #include "exchange/Verbinden.h"
 #include "planner/HauptfensterDienste.h"
 #include "planner/weekplan/GeraeteFaehigkeiten.h"
+#include "planner/weekplan/ui/AbfrageAbwarten.h"
 #include "planner/weekplan/HilfslinieEinreihen.h"
 #include "planner/weekplan/NaheAenderung.h"
 #include "planner/weekplan/SendeDatenTakt.h"
@@ -112,6 +113,12 @@ public:
     // until the poll let go (it is never refused as if another user held
     // the device); a key pressed again meanwhile adds nothing.
     void DatenSendenBedienen();
+    // Operator work that connects to the device (the device choice, "Daten
+    // holen", F10, closing the plan or the program, a manual start, a time
+    // mark ...): run now, or, when it came in while the program's own
+    // status poll holds the device, as soon as the poll is done; asked for
+    // again meanwhile, it adds nothing.
+    void NachStatusAbfrage(const std::string& name, std::function<void()> arbeit);
     // EPG of the device on or off (the settings' send-plan page): the menu
     // "EPG bearbeiten", the EPG panel and its picture.
     void EPGAnzeigen(bool an);
@@ -474,9 +481,7 @@ private:
     int m_audioAuswahl = 0;
     std::unique_ptr<exchange::SitzungsAnzeige> m_anzeige;  // message line of device work
     std::unique_ptr<PlayoutAnzeige> m_playout;  // status panel, start and halt
-    bool m_sendenWartet = false;  // "Daten Senden" waits for the status poll
-    QElapsedTimer m_sendenWartetSeit;
-    void DatenSendenNachAbfrage();
+    std::unique_ptr<AbfrageAbwarten> m_abfrageAbwarten;  // operator work waiting for the status poll
 };
 
 }  // namespace kavro::planner::weekplan::ui

@@ -98,11 +98,16 @@ const common::RGeraet* gewaehltesGeraet(int index)
 void TfSendeliste::geraetVerdrahten()
 {
     m_anzeige = std::make_unique<FensterAnzeige>(lblMessage);
-    connect(cmbKundenNr, &QComboBox::activated, this, [this] { cmbKundenNrChange(); });
+    // Another device chosen closes the open plan: never while the status
+    // poll holds the device.
+    connect(cmbKundenNr, &QComboBox::activated, this,
+            [this] { NachStatusAbfrage("Device choice", [this] { cmbKundenNrChange(); }); });
     connect(imgVirtuell, &QToolButton::clicked, this, [this] { imgVirtuellClick(); });
     connect(NeuesGert1, &QAction::triggered, this, [this] { NeuesGert1Click(); });
-    connect(menVerbindungTrennen, &QAction::triggered, this, [this] { menVerbindungTrennenClick(); });
-    connect(Dateienbertragen1, &QAction::triggered, this, [this] { Dateienbertragen1Click(); });
+    connect(menVerbindungTrennen, &QAction::triggered, this,
+            [this] { NachStatusAbfrage("Close plan", [this] { menVerbindungTrennenClick(); }); });
+    connect(Dateienbertragen1, &QAction::triggered, this,
+            [this] { NachStatusAbfrage("Transfer", [this] { Dateienbertragen1Click(); }); });
     connect(bertragungabbrechen1, &QAction::triggered, this, [this] { bertragungabbrechen1Click(); });
     // "Daten Senden" (F9) and the send picture of the top bar: the open plan
     // saved and sent, with this window's message line and gauge.
@@ -192,36 +197,20 @@ void TfSendeliste::geraetVerdrahten()
     oKavroZuruecksetzen();
 }
 
-namespace {
-// How often a waiting send looks whether the status poll let go, and how
-// long it waits at most (a poll lasts a few device answers).
-constexpr int kSendenWartenSchrittMs = 20;
-constexpr qint64 kSendenWartenHoechstensMs = 30000;
-}  // namespace
+void TfSendeliste::NachStatusAbfrage(const std::string& name, std::function<void()> arbeit)
+{
+    if (!m_abfrageAbwarten)
+        m_abfrageAbwarten =
+            std::make_unique<AbfrageAbwarten>(this, [this] { return m_playout && m_playout->Status.Beschaeftigt(); });
+    m_abfrageAbwarten->Ausfuehren(name, std::move(arbeit));
+}
 
 void TfSendeliste::DatenSendenBedienen()
 {
-    if (m_sendenWartet)
-        return;
-    m_sendenWartet = true;
-    m_sendenWartetSeit.start();
-    DatenSendenNachAbfrage();
-}
-
-void TfSendeliste::DatenSendenNachAbfrage()
-{
-    // The key came in while the poll let the window draw: the poll holds
-    // the device and goes on with it once this returns.
-    const bool abfrageLaeuft = m_playout && m_playout->Status.Beschaeftigt();
-    if (abfrageLaeuft && m_sendenWartetSeit.elapsed() < kSendenWartenHoechstensMs) {
-        QTimer::singleShot(kSendenWartenSchrittMs, this, [this] { DatenSendenNachAbfrage(); });
-        return;
-    }
-    if (abfrageLaeuft)
-        common::LogSchreiben("Daten Senden: the status poll did not let go of the device");
-    m_sendenWartet = false;
-    (void)DatenSenden([this](std::string& fehler) {
-        return exchange::SendenFunc1(exchange::TSendenArt::Senden, fehler, true, m_anzeige.get());
+    NachStatusAbfrage("Daten Senden", [this] {
+        (void)DatenSenden([this](std::string& fehler) {
+            return exchange::SendenFunc1(exchange::TSendenArt::Senden, fehler, true, m_anzeige.get());
+        });
     });
 }
 

@@ -24,8 +24,9 @@ void TfSendeliste::imgHolenClick()
 
 void TfSendeliste::holenVerdrahten()
 {
-    connect(imgHolen, &QToolButton::clicked, this, [this] { imgHolenClick(); });
-    connect(menVerbinden, &QAction::triggered, this, [this] { imgHolenClick(); });
+    const auto holen = [this] { NachStatusAbfrage("Daten holen", [this] { imgHolenClick(); }); };
+    connect(imgHolen, &QToolButton::clicked, this, holen);
+    connect(menVerbinden, &QAction::triggered, this, holen);
     exchange::PlanDienste& d = exchange::Dienste();
     d.StatusTextSetzen = [this](const std::string& text) { StatusMessage(text); };
     d.HolenFreigeben = [this](bool an) {

@@ -1,10 +1,10 @@
 // The operator's device work against the simulated device while the program
 // does its own: another device chosen while a plan is open opens the chosen
 // device's plan, from its archive when it cannot be reached (as a start with
-// it current does); F9 pressed while the program's own status poll holds
-// the device waits for the poll and sends; an entry of the plan clicked
-// before the choice leaves neither its floating panel nor its status text
-// over the next device's plan.
+// it current does); F9 pressed or another device chosen while the
+// program's own status poll holds the device waits for the poll and goes; an
+// entry of the plan clicked before the choice leaves neither its floating
+// panel nor its status text over the next device's plan.
 #include "E2EGeraetFixture.h"
 
 #include "common/Zeitfunktionen.h"
@@ -221,6 +221,54 @@ TEST_F(E2EGeraetWechselTest, F9DuringTheStatusPollWaitsForItAndSends)
     EXPECT_TRUE(WartenBis([] { return !exchange::SendenLaeuft() && !exchange::SM_Connected(); }));
     EXPECT_FALSE(boxGezeigt(929)) << boxenText();
     EXPECT_NE(geraeteDatei("Blockzeit.xml").find(std::to_string(kZeit1013)), std::string::npos);
+}
+
+// Another device chosen while the program's own status poll holds the
+// device (the poll lets the window draw before it lets go), and "Nein" to
+// the waiting jobs: the plan's close waits for the poll and goes. No box
+// "Fehler beim Verbinden" (data exchange active), the plan is closed and
+// the choice stays on the device chosen.
+TEST_F(E2EGeraetWechselTest, ADeviceChosenDuringTheStatusPollClosesThePlanOnceThePollIsDone)
+{
+    TfSendeliste& f = starten();
+    alphaOeffnen();
+    if (HasFatalFailure())
+        return;
+    auto* statusAnsicht = f.findChild<QAction*>("Sendestatus1");
+    ASSERT_NE(statusAnsicht, nullptr);
+    if (!statusAnsicht->isChecked())
+        statusAnsicht->trigger();
+    ASSERT_TRUE(planner::weekplan::Ansicht().SendestatusAngezeigt);
+    platzieren("Waehrend", kMittwoch, kZeit1013);
+    const int gamma = f.cmbKundenNr->findText("Gamma", Qt::MatchContains);
+    ASSERT_GE(gamma, 0);
+    antworten[text(2548)] = texts::kIdNo;
+
+    // Gamma chosen the moment the poll holds the device.
+    bool gewaehlt = false;
+    QTimer wahl;
+    wahl.setInterval(0);
+    QObject::connect(&wahl, &QTimer::timeout, &f, [&] {
+        if (gewaehlt || !exchange::SM_Connected() || !f.Playout().Status.Beschaeftigt())
+            return;
+        gewaehlt = true;
+        f.cmbKundenNr->setCurrentIndex(gamma);
+        emit f.cmbKundenNr->activated(gamma);
+    });
+    wahl.start();
+    boxen.clear();
+    EXPECT_TRUE(f.Playout().PlayListAnzeigen(0, true)) << boxenText();
+    wahl.stop();
+    ASSERT_TRUE(gewaehlt) << "the poll never let the window handle a choice while it held the device";
+
+    EXPECT_TRUE(WartenBis([] { return !exchange::Plan().bPlanOffen; }, std::chrono::seconds(60))) << boxenText();
+    EXPECT_TRUE(WartenBis([] { return !exchange::SendenLaeuft() && !exchange::SM_Connected(); }));
+    EXPECT_TRUE(boxGezeigt(2548)) << boxenText();
+    EXPECT_FALSE(boxGezeigt(929)) << boxenText();
+    EXPECT_FALSE(boxGezeigt(705)) << boxenText();
+    EXPECT_EQ(f.cmbKundenNr->currentIndex(), gamma);
+    const std::string log = DateiText(m_installation.path() / "Data" / "Log.txt");
+    EXPECT_EQ(log.find("Closing the plan failed"), std::string::npos) << log;
 }
 
 // The device chosen again while the open plan's device is now held by

@@ -823,6 +823,87 @@ TEST_F(E2EStatusFolgtTest, WhileASecondPcClosesItsPlanThePanelGivesWaySilently)
     EXPECT_EQ(boxen.size(), boxenVorher) << boxenText();
 }
 
+// A second PC holds the device (its session open) for some seconds while a
+// block of a one-second clip repeats here, so that the panel reads its list
+// again every second: each of those polls gives way without a trace. No
+// box, no take-over, no line in Log.txt (neither the call nor the end of a
+// connection that never came about), and the link's take-over question
+// shows nowhere, also not in the log line of the first poll that reaches
+// the device again once the second PC let go.
+TEST_F(E2EStatusFolgtTest, PollsOfARepeatingBlockGiveWayToASecondPcWithoutALogLine)
+{
+    constexpr std::int32_t kSekundenClip = 104;
+    clipAufGeraet(kSekundenClip, 25);
+    geraeteUhrStellen(14 * 3600);
+    ASSERT_NO_FATAL_FAILURE(mitStatusOeffnen());
+    TfSendeliste& f = fenster();
+    planner::weekplan::ui::PlayoutAnzeige& panel = f.Playout();
+    ASSERT_TRUE(WartenBis([&] { return panel.Status.StandBy; })) << kopf();
+    const std::int32_t sekunde = blockMitClip("Sekunde", kSekundenClip, 25);
+    const std::uint16_t nr = startNummer(zeitmarkeSenden(sekunde, "Sekunde", 15, true));
+    ASSERT_NE(nr, 0);
+    ASSERT_TRUE(WartenBis([&] { return m_fake->playerNow(0).scriptId == nr; }, std::chrono::seconds(60)));
+    ASSERT_TRUE(WartenBis([&] { return kopf() == kopfMit("Sekunde"); }, std::chrono::seconds(5))) << kopf();
+    ASSERT_TRUE(WartenBis([] { return !exchange::SM_Connected(); }));
+
+    const fs::path log = m_installation.path() / "Data" / "Log.txt";
+    const auto logAb = [&](std::size_t ab) {
+        const std::string t = DateiText(log);
+        return t.substr(std::min(ab, t.size()));
+    };
+    // The take-over question in the program's language and in the device's own.
+    const std::string frage = texts::GetTextSprache(5849).substr(0, 20);
+    ASSERT_FALSE(frage.empty());
+    const auto fragt = [&](const std::string& t) {
+        return t.find(frage) != std::string::npos || t.find("Abord connection") != std::string::npos;
+    };
+    const std::size_t boxenVorher = boxen.size();
+    std::size_t logGehalten = 0;
+    {
+        std::unique_ptr<devicelink::TUdpLink> link;
+        ASSERT_TRUE(WartenBis([&] {
+            link = std::make_unique<devicelink::TUdpLink>(m_fake->address(), 0, nullptr, kAlpha, -20,
+                                                          exchange::SM().Einstellungen());
+            return link->LoggedIn;
+        }));
+        logGehalten = DateiText(log).size();
+        // Polls of the list (each gives way) and looks come every second.
+        const std::size_t hallos = m_fake->requests(255);
+        int gewichen = 0;
+        bool warGewichen = false;
+        ASSERT_TRUE(WartenBis(
+            [&] {
+                if (panel.Status.Gewichen && !warGewichen)
+                    ++gewichen;
+                warGewichen = panel.Status.Gewichen;
+                return gewichen >= 1 && m_fake->requests(255) >= hallos + 6;
+            },
+            std::chrono::seconds(30)))
+            << "no poll of the list came while the second PC held the device";
+        EXPECT_TRUE(link->LoggedIn);
+        EXPECT_EQ(m_fake->count(254), 0u) << "the panel took the device over";
+        const std::string waehrend = logAb(logGehalten);
+        for (const char* zeile : {"Create connection", "Disconnect connection", "cannot be reached"})
+            EXPECT_EQ(waehrend.find(zeile), std::string::npos) << zeile << " in\n" << waehrend;
+        EXPECT_FALSE(fragt(waehrend)) << waehrend;
+        EXPECT_FALSE(fragt(f.lblMessage->text().toStdString())) << f.lblMessage->text().toStdString();
+    }
+    // Free again: the panel's polls reach the device, and their lines name
+    // no holder.
+    EXPECT_TRUE(WartenBis([&] { return !panel.Status.Gewichen && kopf() == kopfMit("Sekunde"); },
+                          std::chrono::seconds(10)))
+        << kopf();
+    const std::size_t logFrei = DateiText(log).size();
+    ASSERT_TRUE(WartenBis([&] { return logAb(logFrei).find("Disconnect connection") != std::string::npos; },
+                          std::chrono::seconds(10)))
+        << "no poll reached the device after the second PC let go";
+    const std::string danach = logAb(logGehalten);
+    EXPECT_NE(danach.find("Create connection: Error: 0"), std::string::npos) << danach;
+    EXPECT_FALSE(fragt(danach)) << danach;
+    EXPECT_FALSE(fragt(f.lblMessage->text().toStdString())) << f.lblMessage->text().toStdString();
+    EXPECT_EQ(boxen.size(), boxenVorher) << boxenText();
+}
+
 // A block repeating by hand runs into the next day's time mark at midnight:
 // before midnight the status rows end at 00:00 with that block's name, in the
 // grid and in the list of what follows.
