@@ -522,9 +522,18 @@ void Katalog::SonderVerzeichnisLaden(bool bNeu, std::int32_t iVerzeichnis) {
     grdGrafik.ObjektSetzen(zeile, std::move(o));
     kopf = grdGrafik.Objekt(kopfZeile);
   }
-  // 4. Count and sign.
+  // 4. Count and sign. A folder that was empty (no sign) and now holds
+  // items (the first logo sent) shows "+", or it could never be opened; its
+  // state entry follows, so that the next rebuild keeps it.
   grdGrafik.SetCell(t.ColNr, kopfZeile, "(" + std::to_string(gezeigt) + ")");
-  if (gezeigt == 0) kopf->Plus = kopf->Minus = false;
+  if (gezeigt == 0)
+    kopf->Plus = kopf->Minus = false;
+  else if (!kopf->Plus && !kopf->Minus)
+    kopf->Plus = true;
+  if (RZustand* z = zustandSuchen(Verzeichniszustand, iVerzeichnis)) {
+    z->Plus = kopf->Plus;
+    z->Minus = kopf->Minus;
+  }
 }
 
 void Katalog::VerzeichnisLaden() {

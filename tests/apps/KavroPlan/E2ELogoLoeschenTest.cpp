@@ -1,3 +1,6 @@
+// Logos sent while the plan is open show in the catalogue folder "Logo",
+// which opens at once to see and delete them.
+//
 // A logo deleted from the device ("Löschen" on its row in the folder "Logo")
 // stays deleted whatever ends the session: the device and the archive lose
 // its file at once, and the plan's tables that still name it are kept in the
@@ -19,6 +22,9 @@
 #include <QMouseEvent>
 #include <QStatusBar>
 #include <QTest>
+
+#include <iterator>
+#include <vector>
 
 namespace kavro::kavroplan::test {
 namespace {
@@ -96,6 +102,80 @@ protected:
 
     std::map<std::string, int> m_antworten;
 };
+
+// The folder "Logo" of a device without logos is empty and shows no sign;
+// the first logos sent fill it while the plan stays open, and it opens on a
+// click like every folder with items.
+TEST_F(E2ELogoLoeschenTest, LogosSentIntoTheEmptyFolderOpenAndCanBeDeleted)
+{
+    m_antworten = {{texts::GetTextSprache(2548), texts::kIdNo}, {texts::GetTextSprache(398), texts::kIdYes}};
+    standardAntwort = texts::kIdYes;
+    starten();
+    antworten = m_antworten;
+    ASSERT_NO_FATAL_FAILURE(alphaOeffnen());
+    ASSERT_NO_FATAL_FAILURE(uebertragen());  // what the opening queued
+    auto* k = katalog();
+    ASSERT_NE(k, nullptr);
+    planner::catalogue::Katalog& kat = k->katalog;
+    int kopf = kat.KopfzeileSuchen(planner::catalogue::VerzLogo, false);
+    ASSERT_GT(kopf, 0);
+    ASSERT_EQ(kat.grdGrafik.Cell(planner::catalogue::TabelleGrafik.ColNr, kopf), "(0)");
+
+    struct Logo {
+        const char* name;
+        Qt::GlobalColor farbe;
+        std::int32_t links, oben;
+    };
+    const Logo logos[] = {{"logo1", Qt::green, 40, 30}, {"logo2", Qt::red, 500, 300}};
+    for (std::size_t i = 0; i < std::size(logos); ++i) {
+        planner::settings::LogoAuftragDaten logo;
+        logo.Datei = bild(logos[i].name, logos[i].farbe).string();
+        logo.LogoNr = static_cast<std::int32_t>(i) + 1;
+        logo.Name = logos[i].name;
+        logo.Links = logos[i].links;
+        logo.Oben = logos[i].oben;
+        ASSERT_GT(planner::settings::LogoAuftragEinreihen(logo), 0) << listeText();
+    }
+    ASSERT_NO_FATAL_FAILURE(uebertragen());
+    ASSERT_TRUE(m_fake->file("01.ELG").has_value()) << listeText();
+    ASSERT_TRUE(m_fake->file("02.ELG").has_value()) << listeText();
+
+    kopf = kat.KopfzeileSuchen(planner::catalogue::VerzLogo, false);
+    ASSERT_GT(kopf, 0);
+    EXPECT_EQ(kat.grdGrafik.Cell(planner::catalogue::TabelleGrafik.ColNr, kopf), "(2)");
+    EXPECT_TRUE(kat.grdGrafik.Objekt(kopf)->Plus) << "the filled folder shows no \"+\"";
+    // Opened by a click on its sign, the folder shows both logos.
+    QApplication::setActiveWindow(k->grdGrafik->window());
+    QTest::mouseClick(k->grdGrafik->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      k->grdGrafik->ZellRechteck(kopf, planner::catalogue::TabelleGrafik.ColPlusMinus).center());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(kat.grdGrafik.Objekt(kopf)->Minus) << "the folder did not open";
+    std::vector<std::int32_t> nummern;
+    for (const Logo& l : logos) {
+        const std::int32_t nr = itemNummer(l.name);
+        ASSERT_GT(nr, 0) << l.name;
+        nummern.push_back(nr);
+        const int zeile = logoZeile(nr);
+        ASSERT_GT(zeile, 0) << l.name;
+        EXPECT_TRUE(kat.grdGrafik.Objekt(zeile)->Sichtbar) << l.name;
+        EXPECT_GT(kat.grdGrafik.RowHeight(zeile), 0) << l.name;
+    }
+
+    // The second logo, seen, is deleted from the device.
+    const int zeile = logoZeile(nummern[1]);
+    QTest::mouseClick(k->grdGrafik->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      k->grdGrafik->ZellRechteck(zeile, planner::catalogue::TabelleGrafik.ColName).center());
+    QCoreApplication::processEvents();
+    auto* loeschen = k->findChild<QAction*>("mnuVerzeichnisLoeschen");
+    ASSERT_NE(loeschen, nullptr);
+    boxen.clear();
+    loeschen->trigger();
+    ASSERT_FALSE(boxen.empty()) << "nothing was asked";
+    EXPECT_FALSE(m_fake->file("02.ELG").has_value());
+    EXPECT_TRUE(m_fake->file("01.ELG").has_value());
+    EXPECT_FALSE(imKatalog(nummern[1]));
+    EXPECT_TRUE(imKatalog(nummern[0]));
+}
 
 TEST_F(E2ELogoLoeschenTest, ADeletedLogoStaysDeletedAfterTheProgramEndedWithoutItsClose)
 {

@@ -497,6 +497,46 @@ TEST_F(DateiGrid, LogoOrdnerZaehltDieLogosDerDateilisten) {
   EXPECT_EQ(katalog->grdGrafik.Cell(TabelleGrafik.ColNr, katalog->KopfzeileSuchen(VerzLogo, false)), "(0)");
 }
 
+// A special folder that was empty (no sign) and gets its first item while
+// the grid stands (a logo or banner run refills it) shows "+" and opens, as
+// it does after a full rebuild.
+TEST_F(DateiGrid, LeererSonderordnerZeigtNachDemErstenEintragPlus) {
+  struct Fall {
+    std::int32_t ordner;
+    std::int32_t datenID;
+  };
+  for (const Fall& f : {Fall{VerzLogo, 64770}, Fall{VerzBanner, 64784}}) {
+    SCOPED_TRACE(f.ordner);
+    common::Zustand().GeraeteDateien.clear();
+    common::Zustand().ArchivDateien.clear();
+    hauptfenster->wochenplan.BannerFlags = {true};
+    katalog = std::make_unique<Katalog>();
+    katalog->DateiKatalogLaden();
+    int kopf = katalog->KopfzeileSuchen(f.ordner, false);
+    ASSERT_GT(kopf, 0);
+    ASSERT_EQ(katalog->grdGrafik.Cell(TabelleGrafik.ColNr, kopf), "(0)");
+    ASSERT_FALSE(katalog->grdGrafik.Objekt(kopf)->Plus);
+
+    // The run that sent the item: its catalogue item and the file list.
+    Inhalt(f.datenID, "Neu", 0, 768, true);
+    common::DatenArray datei;
+    datei.Nr = datei.BildNr = f.datenID;
+    common::Zustand().GeraeteDateien = {datei};
+    katalog->SonderVerzeichnisLaden(false, f.ordner);
+    kopf = katalog->KopfzeileSuchen(f.ordner, false);
+    ASSERT_GT(kopf, 0);
+    EXPECT_EQ(katalog->grdGrafik.Cell(TabelleGrafik.ColNr, kopf), "(1)");
+    EXPECT_TRUE(katalog->grdGrafik.Objekt(kopf)->Plus);
+    EXPECT_FALSE(katalog->grdGrafik.Objekt(kopf)->Minus);
+    EXPECT_FALSE(katalog->grdGrafik.Objekt(kopf + 1)->Sichtbar);
+    // A rebuild keeps the folder closed with its sign.
+    katalog->DateiKatalogLaden();
+    kopf = katalog->KopfzeileSuchen(f.ordner, false);
+    ASSERT_GT(kopf, 0);
+    EXPECT_TRUE(katalog->grdGrafik.Objekt(kopf)->Plus);
+  }
+}
+
 TEST_F(DateiGrid, BannerOrdnerNachBannerFlags) {
   Inhalt(64784, "Banner 1", 0, 768, true);
   struct Fall {
