@@ -284,10 +284,9 @@ TabellenObjekt WochenplanBau::ZeileEinfuegen(std::int32_t id, std::int32_t start
 // --- Blocks from before the column's day.
 
 std::optional<WochenplanBau::Hinein> WochenplanBau::Rueckblick(bool& beendet) const {
-  beendet = false;
   const std::int32_t t = e_.HeuteTag;
   const std::int32_t g = e_.Jetzt;
-  std::vector<std::function<bool(const Planeintrag&)>> paesse;
+  std::vector<Pass> paesse;
   if (L_ < t || acht_) {
     paesse.push_back([&](const Planeintrag& p) { return p.Tag < L_; });
     paesse.push_back([&](const Planeintrag& p) { return p.Tag > t; });
@@ -295,7 +294,27 @@ std::optional<WochenplanBau::Hinein> WochenplanBau::Rueckblick(bool& beendet) co
     paesse.push_back([&](const Planeintrag& p) { return p.Tag > t && p.Tag < L_; });
   }
   paesse.push_back([&](const Planeintrag& p) { return p.Tag == t && p.Zeit > g; });
+  return Zurueck(paesse, beendet);
+}
 
+std::optional<WochenplanBau::Hinein> WochenplanBau::RueckblickVorJetzt(bool& beendet) const {
+  // Going on from now backwards: today's entries up to now, then the days
+  // before today, round the week back to the column's own weekday.
+  const std::int32_t t = e_.HeuteTag;
+  const std::int32_t g = e_.Jetzt;
+  std::vector<Pass> paesse;
+  paesse.push_back([&](const Planeintrag& p) { return p.Tag == t && p.Zeit <= g; });
+  if (L_ < t || acht_) {
+    paesse.push_back([&](const Planeintrag& p) { return p.Tag >= L_ && p.Tag < t; });
+  } else {
+    paesse.push_back([&](const Planeintrag& p) { return p.Tag < t; });
+    paesse.push_back([&](const Planeintrag& p) { return p.Tag >= L_; });
+  }
+  return Zurueck(paesse, beendet);
+}
+
+std::optional<WochenplanBau::Hinein> WochenplanBau::Zurueck(const std::vector<Pass>& paesse, bool& beendet) const {
+  beendet = false;
   for (const auto& pass : paesse) {
     std::vector<const Planeintrag*> kandidaten;
     for (const auto& liste : tagHaupt_)
@@ -521,6 +540,12 @@ void WochenplanBau::SpalteBauen(const std::shared_ptr<TagesGrid>& grid, int spal
                  (l.Wiederholen || l.Dauer == -1 || l.Beginn + l.Dauer > kTag)) {
         for (const Planeintrag& p : e_.Eintraege)
           if (p.Hauptblock() && common::ScriptNummer(p.ID, p.ScriptID, e_.ScriptVersion) == l.ScriptNr) hinein = Hinein{false, &p};
+      } else if (l.ScriptNr == 0 && m.ScriptNr == 0) {
+        // The device names no block of the plan (not asked yet, or the plan
+        // is drawn without it): what runs now is the plan's own latest
+        // entry, so a block that started before now still reaches the days
+        // until the next entry.
+        hinein = RueckblickVorJetzt(beendet);
       }
     }
   }

@@ -13,6 +13,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -74,7 +75,15 @@ class WochenplanBau {
   void Strecken(std::int32_t ziel);
   std::int32_t Position(std::int32_t frames) const;
 
+  // The look back for a block reaching into the column's day: the entries
+  // after now up to the day (Rueckblick), and, when the device names no
+  // playing block, the entries from now back round the week
+  // (RueckblickVorJetzt). beendet: an entry decided, whether or not it
+  // reaches the day.
+  using Pass = std::function<bool(const Planeintrag&)>;
   std::optional<Hinein> Rueckblick(bool& beendet) const;
+  std::optional<Hinein> RueckblickVorJetzt(bool& beendet) const;
+  std::optional<Hinein> Zurueck(const std::vector<Pass>& paesse, bool& beendet) const;
   void LaufendeZeile();
   void ManuelleZeile();
   // Places the block running in from before, up to the start bis of the

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <tuple>
@@ -326,4 +327,97 @@ TEST(WochenplanNaechster, AgreesWithTheSearchOverTheWholePlan)
   }
   // Day 0 asks by the date (the entries of that date left out).
   EXPECT_EQ(bau.Naechster(0, Std(21))->ID, kavro::exchange::NaechsteBlockZeit(alle, 0, Std(21), 0, p.e.Heute)->ID);
+}
+
+namespace {
+
+// Frames of a time of day.
+constexpr std::int32_t Uhr(std::int32_t h, std::int32_t m, std::int32_t s = 0) { return ((h * 60 + m) * 60 + s) * 25; }
+
+// Name and place of the row that carries a block into a column from an
+// earlier day, or nothing when the column's first row after the top is
+// no such row.
+struct Hineinreichend {
+  std::string name;
+  std::int32_t oben, belegt;
+  friend bool operator==(const Hineinreichend&, const Hineinreichend&) = default;
+  friend std::ostream& operator<<(std::ostream& os, const Hineinreichend& h) {
+    return os << "'" << h.name << "' @" << h.oben << " +" << h.belegt;
+  }
+};
+
+std::optional<Hineinreichend> ReichtHinein(const std::vector<Zeile>& spalte) {
+  if (spalte.size() < 2 || spalte[1].art != 'N') return std::nullopt;
+  return Hineinreichend{spalte[1].text, spalte[1].oben, spalte[1].belegt};
+}
+
+const Hineinreichend kGanzerTag(const std::string& name) { return {name, 10, 696}; }
+
+}  // namespace
+
+// A repeating entry of today that started before now runs on into the
+// following days until the next entry, whether or not the device has told
+// yet what it plays: before the first status poll the plan itself says
+// what runs now.
+TEST(WochenplanBau, RepeatingEntryStartedBeforeNowReachesTheFollowingDays)
+{
+  struct Fall {
+    const char* name;
+    bool geraetMeldet;  // the status poll named the playing entry
+  };
+  for (const Fall& fall : {Fall{"before the first poll", false}, Fall{"device plays it", true}}) {
+    SCOPED_TRACE(fall.name);
+    // An ordinary Wednesday at 10:00: "Loop" repeats from 09:00 until
+    // Friday 08:00.
+    WochenplanPlan p;
+    p.Block(1, "Loop", Std(0.5));
+    p.Block(2, "Morgen", Std(1));
+    p.Eintrag(1, 3, Std(9), 1).Wiederholen = true;
+    p.Eintrag(2, 5, Std(8), 2);
+    if (fall.geraetMeldet) {
+      p.e.LaufenderBlock.ScriptNr = 1;
+      p.e.LaufenderBlock.Name = "Loop";
+      p.e.LaufenderBlock.Beginn = Std(9);
+      p.e.LaufenderBlock.Dauer = Std(0.5);
+      p.e.LaufenderBlock.Wiederholen = true;
+    }
+    const auto s = Bauen(p);
+    EXPECT_EQ(ReichtHinein(s[3]), kGanzerTag("Loop"));  // Thursday
+    // Friday: the name until 08:00 (232 px), then the entry of 08:00.
+    EXPECT_EQ(ReichtHinein(s[4]), (Hineinreichend{"Loop", 10, 232}));
+    ASSERT_GE(s[4].size(), 3u);
+    EXPECT_EQ(s[4][2].text, "08:00 \"Morgen\"");
+    // Friday's block does not repeat: nothing reaches the days after it.
+    for (int k : {6, 7, 1, 2}) EXPECT_EQ(s[k - 1], kLeererTag) << "column " << k;
+  }
+}
+
+// The Sunday the clocks go back, three minutes before 03:00 summer time:
+// the Sunday 02:30 entry repeats until Thursday 16:54, so Monday to
+// Wednesday show it whole and Thursday up to 16:54; the days after
+// Thursday's last entry stay empty until Saturday's block.
+TEST(WochenplanBau, RepeatingEntryOfTheAutumnChangeSundayReachesTheWeekBeforeTheFirstPoll)
+{
+  WochenplanPlan p;
+  p.e.HeuteTag = 7;
+  p.e.Heute = local_days{2027y / October / 31};
+  p.e.Jetzt = Uhr(2, 58, 40);
+  p.Block(1, "BlockA", Std(1));
+  p.Block(2, "BlockB", Std(0.5));
+  p.Block(3, "Kurz", Uhr(0, 1));
+  p.Eintrag(1, 6, Uhr(12, 0), 1).Wiederholen = true;
+  p.Eintrag(2, 7, Uhr(0, 0), 2).Wiederholen = true;
+  p.Eintrag(3, 7, Uhr(2, 30), 2).Wiederholen = true;
+  p.Eintrag(4, 4, Uhr(16, 54), 3);
+  p.Eintrag(5, 4, Uhr(16, 56), 3);
+  p.Eintrag(6, 4, Uhr(16, 57, 30), 3);
+  const auto s = Bauen(p);
+  for (int k : {1, 2, 3}) EXPECT_EQ(ReichtHinein(s[k - 1]), kGanzerTag("BlockB")) << "column " << k;
+  // Thursday: the name down to 16:54 (10 + 490 px).
+  EXPECT_EQ(ReichtHinein(s[3]), (Hineinreichend{"BlockB", 10, kavro::common::FramesInPixel(Uhr(16, 54))}));
+  const TTabellenObject& fort = *p.grids[3]->Zeilen[1].Objekt;
+  EXPECT_EQ(fort.ID, 3);
+  EXPECT_EQ(fort.iEnde, Uhr(16, 54));
+  EXPECT_EQ(s[4], kLeererTag);  // Friday
+  EXPECT_EQ(ReichtHinein(s[5]), std::nullopt);  // Saturday: empty until BlockA at 12:00
 }
