@@ -53,6 +53,15 @@ std::string scrambeln(const std::string& passwort) {
   return verschluesselt.value();
 }
 
+// A waiting device update makes way for a new job: the reason its row showed
+// goes back to the plan (unless another one waits there), so that the update
+// queued again after the run names it. A failed update's row shows its
+// failure, which is no reason.
+void GrundZurueckgeben(const TObj& o, const std::string& status) {
+  std::string& grund = Plan().sSendenGrundCaption;
+  if (!o.Fehler && grund.empty()) grund = status;
+}
+
 }  // namespace
 
 Auftragsliste& Auftraege() {
@@ -142,17 +151,17 @@ std::int32_t Auftragsliste::DateienLaden(std::int32_t iNrErsetzen, bool bolStand
   // 3. Folder name of the new rows.
   const std::string ordner = ordnerName(ohneDatei);
 
-  // 4. Rows the new jobs replace: a job of the same number. A waiting
-  // device update is never one of them: it stays in the list and goes with
-  // the next run beside the new jobs.
+  // 4. Rows the new jobs replace.
   bool entfernt = false;
-  if (!ohneDatei && iNrErsetzen > 0) {
+  if (!ohneDatei) {
     const std::string nrText = std::to_string(iNrErsetzen);
     for (std::size_t i = zeilen_.size(); i-- > 0;) {
       const TObj& o = zeilen_[i]->Auftrag;
-      const bool gleicheNr = !IstGeraeteUpdate(o) && o.Aktiv && (o.LogoAuftrag != 0) == a.LogoAuftrag &&
+      const bool update = IstGeraeteUpdate(o) && !o.Erledigt && !o.InArbeit;
+      const bool gleicheNr = iNrErsetzen > 0 && o.Aktiv && (o.LogoAuftrag != 0) == a.LogoAuftrag &&
                              ohneRaender(zeilen_[i]->Zellen[Spalte::Nr]) == nrText;
-      if (gleicheNr) {
+      if (update || gleicheNr) {
+        if (update) GrundZurueckgeben(o, zeilen_[i]->Zellen[Spalte::Status]);
         zeilen_.erase(zeilen_.begin() + static_cast<std::ptrdiff_t>(i));
         entfernt = true;
       }

@@ -11,9 +11,9 @@ constexpr int kTextSlaveAbgleichen = 445;  // "Slave abgleichen"
 constexpr int kTextKeinSkript = 1214;     // changes made, the play script need not be made again
 constexpr std::int32_t kHaltTakte = 10;   // ticks of 100 ms per halt picture
 
-// A device update still waits to be sent: selected and not worked off. Other
-// jobs do not carry the pending change, so they never stand in for it.
-bool UpdateWartet(const TaktAuftrag& a) { return a.GeraeteDaten && a.Wartet && !a.Uebertragen; }
+// A job still waits to be sent: selected, not worked off, not a slave
+// reconcile (those are queued again with every device-data job).
+bool WartetAufSenden(const TaktAuftrag& a) { return a.Wartet && !a.Uebertragen && !a.SlaveAbgleich; }
 
 }  // namespace
 
@@ -81,7 +81,7 @@ SendeDatenAusgabe SendeDatenTick(const SendeDatenEingabe& e, SendeDatenTaktZusta
     a.TransferSendenBild = true;
     a.MenSendenAn = true;
     bool wartet = false;
-    for (const TaktAuftrag& j : e.Auftraege) wartet = wartet || UpdateWartet(j);
+    for (const TaktAuftrag& j : e.Auftraege) wartet = wartet || WartetAufSenden(j);
     if (!wartet) {
       if (plan.sSendenGrundCaption.empty()) plan.sSendenGrundCaption = texts::GetTextSprache(kTextKeinSkript);
       TaktNeuerAuftrag daten;

@@ -22,7 +22,6 @@ struct TaktAuftrag {
   bool Uebertragen = false;    // done
   bool SlaveAbgleich = false;  // a slave reconcile row
   std::int32_t SlaveIndex = 0;  // its slave's device-list section
-  bool GeraeteDaten = false;    // a device update ("Gerätedaten aktualisieren")
 };
 
 // One configured device as the tick reads it.

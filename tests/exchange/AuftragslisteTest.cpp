@@ -175,49 +175,54 @@ TEST_F(AuftragslisteTest, SecondChannelPictureRequestSelectsTheQueuedJob) {
   EXPECT_TRUE(job(1).Senden);
 }
 
-// A new job never takes a waiting device update's place: the update keeps
-// its row and its reason (also a failed one), the new job joins the list
-// beside it. A job of the same number is what a new one replaces.
-TEST_F(AuftragslisteTest, QueuingAFileKeepsAPendingDeviceUpdateAndReplacesASameNumberJob) {
+TEST_F(AuftragslisteTest, QueuingAFileRemovesAPendingDeviceUpdateAndASameNumberJob) {
+  haken.sendenGrund = "Plan geändert";
+  liste.UebertragungZuruecksetzen();
+  liste.Anfrage.GeraeteDatenAuftrag = true;
+  liste.Anfrage.DateiListe = {GetTextSprache(1862)};
+  ASSERT_EQ(liste.DateienLaden(0, false), 1);
+  EXPECT_EQ(zelle(1, Spalte::Status), "Plan geändert");
+  EXPECT_EQ(zelle(1, Spalte::Name), GetTextSprache(1862));
+  EXPECT_EQ(zelle(1, Spalte::Verzeichnis), "");
+  EXPECT_TRUE(haken.sendenGrund.empty());  // fetched once, then forgotten by the main window
+
+  EXPECT_EQ(laden({"/m/a.mpg"}, 12), 1);
+  ASSERT_EQ(liste.Anzahl(), 1);
+  EXPECT_EQ(zelle(1, Spalte::Name), "a");
+  // The replaced update's reason waits in the plan again, for the update
+  // queued after the run.
+  EXPECT_EQ(Plan().sSendenGrundCaption, "Plan geändert");
+  // The same number again replaces that job; a logo with it stays beside it.
+  EXPECT_EQ(laden({"/m/b.mpg"}, 12), 1);
+  ASSERT_EQ(liste.Anzahl(), 1);
+  EXPECT_EQ(zelle(1, Spalte::Name), "b");
+  liste.UebertragungZuruecksetzen();
+  liste.Anfrage.LogoAuftrag = true;
+  liste.Anfrage.DateiListe = {"/m/logo.png"};
+  EXPECT_EQ(liste.DateienLaden(12, false), 2);
+
+  // A failed update's row shows its failure: that is no reason to give back,
+  // nor does a reason already waiting give way.
   struct Fall {
     const char* was;
     bool fehler;
-    std::int32_t nr;
+    std::string wartet;
+    std::string danach;
   };
-  for (const Fall& f : {Fall{"waiting update, new number", false, 0}, Fall{"failed update", true, 0},
-                        Fall{"waiting update, number 12", false, 12}}) {
+  for (const Fall& f : {Fall{"failed update", true, "", ""}, Fall{"reason waiting", false, "Logo", "Logo"},
+                        Fall{"waiting update", false, "", "Videotext-Datei tt3.ztw wurde verändert"}}) {
     SCOPED_TRACE(f.was);
     liste.ListeLeeren();
-    Plan().sSendenGrundCaption.clear();
-    haken.sendenGrund = "Plan geändert";
+    haken.sendenGrund = "Videotext-Datei tt3.ztw wurde verändert";
     liste.UebertragungZuruecksetzen();
     liste.Anfrage.GeraeteDatenAuftrag = true;
     liste.Anfrage.DateiListe = {GetTextSprache(1862)};
     ASSERT_EQ(liste.DateienLaden(0, false), 1);
-    EXPECT_EQ(zelle(1, Spalte::Status), "Plan geändert");
-    EXPECT_EQ(zelle(1, Spalte::Name), GetTextSprache(1862));
-    EXPECT_EQ(zelle(1, Spalte::Verzeichnis), "");
-    EXPECT_TRUE(haken.sendenGrund.empty());  // fetched once, then forgotten by the main window
     job(1).Fehler = f.fehler;
-
-    EXPECT_EQ(laden({"/m/a.mpg"}, f.nr), 2);
-    ASSERT_EQ(liste.Anzahl(), 2);
-    EXPECT_TRUE(IstGeraeteUpdate(job(1)));
-    EXPECT_EQ(zelle(1, Spalte::Status), "Plan geändert");
-    EXPECT_EQ(zelle(2, Spalte::Name), "a");
-    // The reason stays with the row; none goes back to the plan.
-    EXPECT_EQ(Plan().sSendenGrundCaption, "");
+    Plan().sSendenGrundCaption = f.wartet;
+    EXPECT_EQ(laden({"/m/c.jpg"}), 1);
+    EXPECT_EQ(Plan().sSendenGrundCaption, f.danach);
   }
-  // The same number again replaces that job, never the update; a logo with
-  // it stays beside it.
-  EXPECT_EQ(laden({"/m/b.mpg"}, 12), 2);
-  ASSERT_EQ(liste.Anzahl(), 2);
-  EXPECT_TRUE(IstGeraeteUpdate(job(1)));
-  EXPECT_EQ(zelle(2, Spalte::Name), "b");
-  liste.UebertragungZuruecksetzen();
-  liste.Anfrage.LogoAuftrag = true;
-  liste.Anfrage.DateiListe = {"/m/logo.png"};
-  EXPECT_EQ(liste.DateienLaden(12, false), 3);
 }
 
 TEST_F(AuftragslisteTest, RowsTakeTheRequestFields) {

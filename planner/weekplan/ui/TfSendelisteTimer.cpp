@@ -72,8 +72,7 @@ std::vector<TaktAuftrag> Auftraege() {
     const exchange::Auftragsliste& l = exchange::Auftraege();
     for (int i = 1; i <= l.Anzahl(); ++i) {
         const common::TObj& o = l.Zeile(i).Auftrag;
-        a.push_back({o.Senden != 0 && o.Erledigt == 0, o.Erledigt != 0, o.SlaveAbgleich != 0, o.SlaveIndex,
-                     exchange::IstGeraeteUpdate(o)});
+        a.push_back({o.Senden != 0 && o.Erledigt == 0, o.Erledigt != 0, o.SlaveAbgleich != 0, o.SlaveIndex});
     }
     return a;
 }
@@ -218,8 +217,9 @@ void TfSendeliste::timerVerdrahten()
     BlockPruefung.AllesSenden = [this] {
         const bool lief = timPlayList.isActive();
         timPlayList.stop();
-        // Everything pending includes the plan itself: a run of the file
-        // jobs alone would leave the device with its old play script.
+        // Everything pending includes the plan itself: while a file job
+        // waits the tick queues no device update, and a run of the file jobs
+        // alone would leave the device with its old play script.
         GeraeteUpdateEinreihenWennNoetig();
         exchange::Rufen(Transfer().AllesSenden, "TransferDienste.AllesSenden");
         if (lief)

@@ -11,8 +11,8 @@
 // - the device gone the moment the load file goes: the change stays pending
 //   and the send after the device's restart (F9 or the device update the
 //   transfer list queued) sends the teletext;
-// - a picture or logo queued while the update waits joins it: one run sends
-//   both; a teletext due at the opening goes with the standard picture's run;
+// - a picture or logo queued in place of the waiting update: the run sends
+//   it, the teletext change stays marked and F9 sends it;
 // - a formula changed in the settings goes with the next send; a settings
 //   change outlives a program ended before its send;
 // - a formula of 300 pages on the 200-page device: a box says so, the rest of
@@ -461,11 +461,11 @@ TEST_F(E2EVideotextTest, AFailedLoadFileSendIsSentByTheQueuedUpdate)
 }
 
 // A teletext change waits in the transfer list ("Gerätedaten aktualisieren",
-// with its reason) when a picture or a logo is queued: the new job joins the
-// list beside the update, never in its place, and one run ("Dateien
-// übertragen") sends the job and the new teletext. Nothing is left pending
-// and no update comes back afterwards.
-TEST_F(E2EVideotextTest, ATeletextChangeGoesWithTheRunOfAJobQueuedBesideIt)
+// the changed page file named) when a picture or a logo is queued: the new
+// job takes the update's place and the run sends only the picture. The
+// teletext change stays marked all the same: the update comes back with its
+// reason once the run ended, F9 is offered, and F9 sends the new page.
+TEST_F(E2EVideotextTest, ATeletextChangeOutlivesARunOfAnotherJobThatTookItsRow)
 {
     ASSERT_NO_FATAL_FAILURE(ersterSend());
     // What the opening queued first (the device's standard picture).
@@ -477,23 +477,14 @@ TEST_F(E2EVideotextTest, ATeletextChangeGoesWithTheRunOfAJobQueuedBesideIt)
                 return z;
         return 0;
     };
-    const std::string seitenGrund =
-        texts::GetTextSprache(1079) + " " + kSeiten + ".ztw" + texts::GetTextSprache(1188);
-    int minuten = 0;
+    const std::string grund = texts::GetTextSprache(1079) + " " + kSeiten + ".ztw" + texts::GetTextSprache(1188);
     struct Fall {
         const char* was;
-        std::function<void()> aendern;
-        std::string grund;
         std::function<void()> einreihen;
     };
-    const auto seiteBearbeiten = [&] {
-        speichern("Fassung", minuten += 5);
-        pruefen();
-    };
-    const auto bildEinreihen = [this] { einreihen({bild("Bild", Qt::red)}); };
     const Fall faelle[] = {
-        {"a picture after a page edit", seiteBearbeiten, seitenGrund, bildEinreihen},
-        {"a logo after a page edit", seiteBearbeiten, seitenGrund,
+        {"a picture", [this] { einreihen({bild("Bild", Qt::red)}); }},
+        {"a logo",
          [this] {
              planner::settings::LogoAuftragDaten logo;
              logo.Datei = bild("Logo", Qt::green).string();
@@ -501,79 +492,38 @@ TEST_F(E2EVideotextTest, ATeletextChangeGoesWithTheRunOfAJobQueuedBesideIt)
              logo.Name = "Logo";
              ASSERT_GT(planner::settings::LogoAuftragEinreihen(logo), 0) << listeText();
          }},
-        {"a picture after a header change",
-         [&] {
-             ASSERT_TRUE(einstellungen([&](planner::settings::ui::TGeraeteKonfiguration& d) {
-                 d.PageControl1->setCurrentIndex(planner::settings::ui::TGeraeteKonfiguration::SeiteVideotext);
-                 ASSERT_TRUE(d.Videotext->edtVTKopfzeile->isEnabled());
-                 d.Videotext->edtVTKopfzeile->setText(QStringLiteral("Kopf %1").arg(minuten += 5));
-             }));
-         },
-         texts::GetTextSprache(1693), bildEinreihen},
     };
+    int minuten = 0;
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(fall.was);
-        ASSERT_NO_FATAL_FAILURE(fall.aendern());
+        speichern(fall.was, minuten += 5);
+        pruefen();
         ASSERT_TRUE(exchange::Plan().bVideotextGeaendert);
         ASSERT_TRUE(WartenBis([&] { return update() > 0; }, std::chrono::seconds(30))) << listeText();
-        EXPECT_EQ(exchange::Auftraege().Zeile(update()).Zellen[exchange::Spalte::Status], fall.grund)
-            << listeText();
+        EXPECT_EQ(exchange::Auftraege().Zeile(update()).Zellen[exchange::Spalte::Status], grund) << listeText();
 
-        const int zeilen = exchange::Auftraege().Anzahl();
         ASSERT_NO_FATAL_FAILURE(fall.einreihen());
-        ASSERT_GT(update(), 0) << "the new job took the update's place: " << listeText();
-        EXPECT_EQ(exchange::Auftraege().Anzahl(), zeilen + 1) << listeText();
+        ASSERT_EQ(update(), 0) << "the new job kept the update beside it: " << listeText();
         const int vorher = ladungen();
         boxen.clear();
         ASSERT_NO_FATAL_FAILURE(uebertragen());
-        EXPECT_EQ(ladungen(), vorher + 1) << "the run of " << fall.was << " left the teletext: " << logText();
-        if (fall.grund == seitenGrund) {
-            EXPECT_EQ(ztwDatum(), stempel());
+        EXPECT_EQ(ladungen(), vorher) << "the run of " << fall.was << " sent the teletext";
+
+        // The change is still marked: the update is back with its reason and
+        // F9 sends the teletext.
+        EXPECT_TRUE(exchange::Plan().bVideotextGeaendert) << listeText();
+        EXPECT_TRUE(WartenBis([&] { return update() > 0; }, std::chrono::seconds(30))) << listeText();
+        if (update() > 0) {
+            EXPECT_EQ(exchange::Auftraege().Zeile(update()).Zellen[exchange::Spalte::Status], grund)
+                << listeText();
         }
+        ASSERT_NO_FATAL_FAILURE(f9());
+        EXPECT_EQ(ladungen(), vorher + 1) << logText();
+        EXPECT_EQ(ztwDatum(), stempel());
         EXPECT_FALSE(exchange::Videotext().ZTWGeaendert);
-        EXPECT_FALSE(exchange::Plan().bVideotextGeaendert) << exchange::Plan().sSendenGrundCaption;
-        EXPECT_TRUE(exchange::Auftraege().Leer()) << listeText() << boxenText();
-        pruefen();
-        EXPECT_EQ(update(), 0) << "the update came back after the run: " << listeText();
+        EXPECT_FALSE(exchange::Plan().bVideotextGeaendert);
+        EXPECT_TRUE(WartenBis([&] { return update() == 0; }, std::chrono::seconds(30))) << listeText();
     }
-    // The header change went out with the last run's load file and ended
-    // the mark kept with the device's settings.
-    EXPECT_FALSE(platform::IniFile(editorIni()).valueExists("VideotextEinstellungen", "Offen"));
-}
-
-// The plan opened with its teletext due while the opening queues the
-// device's standard picture: the update joins the list beside the picture,
-// and the first run sends the picture, the play script and the teletext.
-TEST_F(E2EVideotextTest, ATeletextDueAtTheOpeningGoesWithTheFirstRun)
-{
-    speichern("Erste Fassung", 0);
-    fs::create_directories(editorIni().parent_path());
-    std::ofstream(editorIni(), std::ios::binary)
-        << "[EDITOR]\r\nChnPic=1\r\n[Transmit]\r\nSenden=" << kSeiten << "\r\n[ZTWDatum]\r\n" << kSeiten
-        << "=20000101 000000\r\n";
-    PlanProgrammTest::starten({.wieMain = true, .meldungen = true});
-    alphaOeffnen();
-    if (HasFatalFailure())
-        return;
-    ASSERT_TRUE(exchange::Plan().bVideotextGeaendert);
-    const auto updates = [] {
-        const exchange::Auftragsliste& liste = exchange::Auftraege();
-        int n = 0;
-        for (int z = 1; z <= liste.Anzahl(); ++z)
-            n += exchange::IstGeraeteUpdate(liste.Zeile(z).Auftrag) ? 1 : 0;
-        return n;
-    };
-    ASSERT_TRUE(WartenBis([&] { return updates() == 1; }, std::chrono::seconds(30))) << listeText();
-    ASSERT_GT(exchange::Auftraege().Anzahl(), 1) << "the opening queued no picture: " << listeText();
-
-    boxen.clear();
-    ASSERT_NO_FATAL_FAILURE(uebertragen());
-    EXPECT_EQ(ladungen(), 1) << listeText() << boxenText() << logText();
-    EXPECT_FALSE(geraeteDatei("@PlaySCR.dat").empty()) << logText();
-    EXPECT_EQ(ztwDatum(), stempel());
-    EXPECT_FALSE(exchange::Videotext().ZTWGeaendert);
-    EXPECT_TRUE(exchange::Auftraege().Leer()) << listeText() << boxenText();
-    EXPECT_EQ(updates(), 0) << listeText();
 }
 
 // 300 pages for a device of 200: the box "Videotext senden" says the formula

@@ -80,17 +80,12 @@ TEST(SendeDatenTakt, Lagen) {
        {false, false, false}, false, std::nullopt, {}},
       {"Skript veraltet: Daten senden und Geraetedaten-Auftrag", {true, false, false}, [](SendeDatenEingabe&) {},
        {true, true, false}, true, std::nullopt, {daten}},
-      {"ein Update wartet schon", {false, true, false}, [](SendeDatenEingabe& e) {
-         e.Auftraege = {{true, false, false, 0, true}};
-       },
-       {false, true, false}, true, true, {}},
-      {"eine wartende Datei vertritt das Update nicht", {false, true, false}, [](SendeDatenEingabe& e) {
+      {"eine Datei wartet schon", {false, true, false}, [](SendeDatenEingabe& e) {
          e.Auftraege = {{true, false, false, 0}};
        },
-       {false, true, false}, true, true, {daten}},
-      {"erledigtes Update, abgewaehltes Update und Slave-Zeile warten nicht", {false, true, false},
-       [](SendeDatenEingabe& e) {
-         e.Auftraege = {{true, true, false, 0, true}, {false, false, false, 0, true}, {true, false, true, 4}};
+       {false, true, false}, true, true, {}},
+      {"erledigte Datei und Slave-Zeile warten nicht", {false, true, false}, [](SendeDatenEingabe& e) {
+         e.Auftraege = {{true, true, false, 0}, {true, false, true, 4}};
        },
        {false, true, false}, true, true, {daten}},
       {"Master mit zwei Slaves, einer offline", {false, true, false}, [](SendeDatenEingabe& e) {
@@ -157,8 +152,7 @@ TEST(SendeDatenTakt, GeraetedatenNurEinmal) {
   int gezeigt = 0;
   for (int tick = 0; tick < 50; ++tick) {
     const SendeDatenAusgabe a = SendeDatenTick(e, z, plan);
-    for (const TaktNeuerAuftrag& n : a.NeueAuftraege)
-      e.Auftraege.push_back({true, false, n.Slave.has_value(), 0, n.GeraeteDaten});
+    for (const TaktNeuerAuftrag& n : a.NeueAuftraege) e.Auftraege.push_back({true, false, n.Slave.has_value(), 0});
     if (a.TransferFensterZeigen) ++gezeigt;
     if (a.LadenAn) e.LadenAn = *a.LadenAn;
     if (a.SendenPanelAn) e.SendenPanelAn = *a.SendenPanelAn;
@@ -170,11 +164,11 @@ TEST(SendeDatenTakt, GeraetedatenNurEinmal) {
 }
 
 // A plan the opening found due (the archive holds changes the device has
-// not received) while a picture job waits: the update row joins the list
-// beside the picture, so one run carries both. A run that did not carry it
-// (its emptied list clears the data-changed flag) does not spend it: the
-// update row comes again with the opening's reason. A read-only plan or a
-// closed one has nothing due.
+// not received) while a picture job waits: no update row beside the
+// picture, and the run of the picture, whose emptied list clears the
+// data-changed flag, does not spend it: once nothing waits the update row
+// comes with the opening's reason. A read-only plan or a closed one has
+// nothing due.
 TEST(SendeDatenTakt, FaelligerPlanUeberdauertDenLaufEinesBildes) {
   PlanZustand plan;
   plan.PlanFaelligSetzen("Archiv");
@@ -182,11 +176,10 @@ TEST(SendeDatenTakt, FaelligerPlanUeberdauertDenLaufEinesBildes) {
   e.Auftraege = {{true, false, false, 0}};
   SendeDatenTaktZustand z;
   SendeDatenAusgabe a = SendeDatenTick(e, z, plan);
-  ASSERT_EQ(a.NeueAuftraege.size(), 1u);
-  EXPECT_TRUE(a.NeueAuftraege[0].GeraeteDaten);
+  EXPECT_TRUE(a.NeueAuftraege.empty());
   EXPECT_EQ(a.SendenPanelAn, true);
 
-  // A run that left the plan due is over: its list emptied.
+  // The picture's run is over: its list emptied.
   plan.bDatenGeaendert = false;
   e.Auftraege.clear();
   a = SendeDatenTick(e, z, plan);
