@@ -14,13 +14,15 @@
 // - a picture or logo queued in place of the waiting update: the run sends
 //   it, the teletext change stays marked and F9 sends it;
 // - a formula changed in the settings goes with the next send; a settings
-//   change outlives a program ended before its send;
+//   change outlives a program ended before its send; a settings mark of a
+//   device without any teletext ends with the next send;
 // - a formula of 300 pages on the 200-page device: a box says so, the rest of
 //   the update goes out; a run nobody attends shows no box.
 // - a device opened for the first time, without a formula, beside a lone page
 //   file in the shared page folder: a file named after another device of the
 //   list stays that device's (no formula, no load file, no dates recorded);
-//   a file of no other device's name becomes the formula and is sent.
+//   a file of no other device's name becomes the formula and is sent; the
+//   teletext settings closed untouched leave the device's INI as it is.
 #include "E2EGeraetFixture.h"
 
 #include "MischTestHilfen.h"
@@ -526,6 +528,37 @@ TEST_F(E2EVideotextTest, ATeletextChangeOutlivesARunOfAnotherJobThatTookItsRow)
     }
 }
 
+// A device without any teletext set up (no formula, no page file) whose
+// page settings still carry the mark of a change (a program ended before it
+// sent): the opening marks the plan, F9 goes through, and with no teletext
+// to send the mark ends there. The next opening finds nothing pending.
+TEST_F(E2EVideotextTest, ASettingsMarkOfADeviceWithoutTeletextEndsWithTheSend)
+{
+    fs::create_directories(editorIni().parent_path());
+    std::ofstream(editorIni(), std::ios::binary) << "[EDITOR]\r\nChnPic=1\r\n[VideotextEinstellungen]\r\nOffen=1\r\n";
+    PlanProgrammTest::starten({.wieMain = true, .meldungen = true});
+    alphaOeffnen();
+    if (HasFatalFailure())
+        return;
+    const auto offen = [this] {
+        return platform::IniFile(editorIni()).valueExists("VideotextEinstellungen", "Offen");
+    };
+    EXPECT_TRUE(exchange::Plan().bVideotextGeaendert);
+    ASSERT_NO_FATAL_FAILURE(f9());
+    EXPECT_FALSE(boxGezeigt(301)) << boxenText();
+    EXPECT_EQ(ladungen(), 0) << logText();
+    EXPECT_FALSE(offen()) << DateiText(editorIni());
+    EXPECT_FALSE(exchange::Videotext().ZTWGeaendert);
+    EXPECT_FALSE(exchange::Plan().bVideotextGeaendert) << exchange::Plan().sSendenGrundCaption;
+
+    ASSERT_NO_FATAL_FAILURE(schliessen());
+    alphaOeffnen();
+    pruefen();
+    EXPECT_FALSE(exchange::Videotext().ZTWGeaendert);
+    EXPECT_FALSE(exchange::Plan().bVideotextGeaendert) << exchange::Plan().sSendenGrundCaption;
+    EXPECT_FALSE(offen());
+}
+
 // 300 pages for a device of 200: the box "Videotext senden" says the formula
 // gave too many pages, the log keeps the line, the rest of the update goes
 // out and the teletext stays to be sent. A run nobody attends (the program
@@ -609,6 +642,40 @@ TEST_P(E2EVideotextErstesOeffnenTest, ALonePageFileOfAnotherDeviceIsNotTaken)
     EXPECT_EQ(ladungen(), fall.eigene ? 1 : 0) << boxenText() << logText();
     EXPECT_EQ(datum().empty(), !fall.eigene) << datum();
     EXPECT_EQ(formel(), fall.eigene ? fall.name : "");
+}
+
+// The teletext settings of the device just opened for the first time,
+// looked at and closed with "Schließen" untouched: the device's INI keeps
+// its bytes, no settings mark is kept and no send reason of a settings change
+// is given; the plan is marked only as the opening left it.
+TEST_P(E2EVideotextErstesOeffnenTest, TheTeletextSettingsClosedUntouchedChangeNothing)
+{
+    const EinzelneSeitendatei fall = GetParam();
+    kavrolink::test::schreibeSeitenDatei(
+        m_installation.path() / "App" / "KavroPage" / (std::string(fall.name) + ".ZTW"),
+        {kavrolink::test::seite(100)});
+    ASSERT_FALSE(fs::exists(editorIni()));
+    PlanProgrammTest::starten({.wieMain = true, .meldungen = true});
+    alphaOeffnen();
+    if (HasFatalFailure())
+        return;
+    const std::string geoeffnet = DateiText(editorIni());
+    const std::string grund = exchange::Plan().sSendenGrundCaption;
+    const bool markiert = exchange::Plan().bVideotextGeaendert;
+    // Opening a plan marks no settings change.
+    EXPECT_EQ(geoeffnet.find("[VideotextEinstellungen]"), std::string::npos) << geoeffnet;
+    EXPECT_NE(grund, texts::GetTextSprache(1693));
+
+    boxen.clear();
+    ASSERT_TRUE(einstellungen([&](planner::settings::ui::TGeraeteKonfiguration& d) {
+        d.PageControl1->setCurrentIndex(planner::settings::ui::TGeraeteKonfiguration::SeiteVideotext);
+        ASSERT_TRUE(d.Videotext->edtVTKopfzeile->isEnabled());
+        EXPECT_EQ(d.Videotext->edtVTKopfzeile->text().toStdString(), "Kavro");
+    }));
+    EXPECT_TRUE(boxen.empty()) << boxenText();
+    EXPECT_EQ(DateiText(editorIni()), geoeffnet);
+    EXPECT_EQ(exchange::Plan().sSendenGrundCaption, grund);
+    EXPECT_EQ(exchange::Plan().bVideotextGeaendert, markiert);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seitenordner, E2EVideotextErstesOeffnenTest,
