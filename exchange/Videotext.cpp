@@ -216,8 +216,10 @@ bool FremdeSeitendatei(const std::string& stamm) {
 }
 }  // namespace
 
+bool MischformelLeer(std::string_view formel) { return formel.find_first_not_of(" \t'\"") == std::string_view::npos; }
+
 bool KeinVideotextAngelegt(std::string_view formel, const fs::path& seitenOrdner) {
-  if (formel.find_first_not_of(" \t'\"") != std::string_view::npos) return false;
+  if (!MischformelLeer(formel)) return false;
   std::error_code ec;
   for (const auto& e : fs::directory_iterator(seitenOrdner, ec)) {
     if (e.is_regular_file(ec) && foldCaseUtf8(e.path().extension().string()) == ".ztw" &&

@@ -22,11 +22,13 @@
 //   file in the shared page folder: a file named after another device of the
 //   list stays that device's (no formula, no load file, no dates recorded);
 //   a file of no other device's name becomes the formula and is sent; the
-//   teletext settings closed untouched leave the device's INI as it is.
+//   teletext settings closed untouched leave the device's INI as it is;
+// - "Kanalbilder erzeugen" without a mixing formula says why and queues no job.
 #include "E2EGeraetFixture.h"
 
 #include "MischTestHilfen.h"
 #include "common/DateiFunktionen.h"
+#include "common/GeraeteIni.h"
 #include "common/ZahlenTexte.h"
 #include "exchange/Auftragsliste.h"
 #include "exchange/ProgrammEndeLage.h"
@@ -557,6 +559,47 @@ TEST_F(E2EVideotextTest, ASettingsMarkOfADeviceWithoutTeletextEndsWithTheSend)
     EXPECT_FALSE(exchange::Videotext().ZTWGeaendert);
     EXPECT_FALSE(exchange::Plan().bVideotextGeaendert) << exchange::Plan().sSendenGrundCaption;
     EXPECT_FALSE(offen());
+}
+
+// "Kanalbilder erzeugen" on a device without a mixing formula (no page file
+// in the page folder): a box says what is wrong and no job is queued, where
+// the job would only have failed when worked off. Once the formula names a
+// page file, the command queues the job.
+TEST_F(E2EVideotextTest, ChannelPicturesWithoutAFormulaSayWhyAndQueueNothing)
+{
+    PlanProgrammTest::starten({.wieMain = true, .meldungen = true});
+    alphaOeffnen();
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(platform::IniFile(editorIni()).readString("Transmit", "Senden"), "");
+    TfSendeliste& f = fenster();
+    ASSERT_TRUE(WartenBis([&] { return f.menKanalbildErzeugen->isEnabled(); }));
+    const auto auftraege = [] {
+        const exchange::Auftragsliste& liste = exchange::Auftraege();
+        int n = 0;
+        for (int z = 1; z <= liste.Anzahl(); ++z)
+            n += liste.Zeile(z).Auftrag.Kanalbild ? 1 : 0;
+        return n;
+    };
+    const auto fehlerBoxen = [this] {
+        const std::string text = texts::GetTextSprache(1799) + "\r\n" + texts::GetTextSprache(2067) + "'";
+        int n = 0;
+        for (const texts::BoxAnfrage& b : boxen)
+            n += b.caption == texts::GetTextSprache(1619) && b.text == text ? 1 : 0;
+        return n;
+    };
+
+    boxen.clear();
+    f.menKanalbildErzeugen->trigger();
+    EXPECT_EQ(fehlerBoxen(), 1) << boxenText();
+    EXPECT_EQ(auftraege(), 0) << listeText();
+
+    speichern("Kanalbild", 0);
+    common::GEraetNrKavroPageIniWritestring("Transmit", "Senden", kSeiten);
+    boxen.clear();
+    f.menKanalbildErzeugen->trigger();
+    EXPECT_EQ(fehlerBoxen(), 0) << boxenText();
+    EXPECT_EQ(auftraege(), 1) << listeText();
 }
 
 // 300 pages for a device of 200: the box "Videotext senden" says the formula
