@@ -68,22 +68,6 @@ std::string transmit(std::string_view key) {
   return ini ? ini->readString("Transmit", key) : std::string();
 }
 
-// The settings as the page shows them for what the editor INI holds, with
-// the defaults of keys it lacks: a page closed untouched matches them.
-VideotextFelder gespeicherteFelder(const platform::IniFile& ini, const VideotextSitzung& s) {
-  VideotextFelder f;
-  f.MaxTafeln = ini.readString("EDITOR", "PgCnt", s.Seitenanzahl);
-  f.FLOF = s.FLOFFaehig && ini.readInteger("EDITOR", "FLOF", s.FLOFFaehig ? 1 : 0) != 0;
-  f.Kopfzeile = common::IniZitatLesen(ini.readString("Transmit", "ZTXHDR", "Kavro"));
-  f.Senderkennung = common::IniZitatLesen(ini.readString("Transmit", "ZTX830", "Kavro (R)"));
-  f.Standzeit = ini.readString("Transmit", "SubPgTime", "20");
-  f.Mischformel = common::IniZitatLesen(ini.readString("Transmit", "Senden"));
-  const int datum = ini.readInteger("Transmit", "Tafeldatum", 0);
-  f.Datum = datum == 1 ? Tafeldatum::BeimSenden : datum == 2 ? Tafeldatum::ImCoder : Tafeldatum::Ignorieren;
-  f.Zeit = f.Datum == Tafeldatum::ImCoder ? ReloadAlsZeit(ini.readInteger("Transmit", "Reload", 0)) : "";
-  return f;
-}
-
 }  // namespace
 
 VideotextSitzung& VTSitzung() {
@@ -200,22 +184,22 @@ void VideotextSeite::VideotextEinstellungenLaden(bool laden) {
     Felder.MaxTafelnAktiv = anzahlAktiv;
     return;
   }
-  const VideotextFelder gespeichert = gespeicherteFelder(*ini, s);
   Felder.MaxTafeln = s.Seitenanzahl;
   Felder.MaxTafelnAktiv = s.SeitenanzahlWaehlbar;
   Felder.FLOFAktiv = s.FLOFFaehig;
-  s.FLOF = gespeichert.FLOF;
+  s.FLOF = s.FLOFFaehig && ini->readInteger("EDITOR", "FLOF", s.FLOFFaehig ? 1 : 0) != 0;
   Felder.FLOF = s.FLOF;
-  Felder.Kopfzeile = gespeichert.Kopfzeile;
-  Felder.Senderkennung = gespeichert.Senderkennung;
-  Felder.Standzeit = gespeichert.Standzeit;
+  Felder.Kopfzeile = common::IniZitatLesen(ini->readString("Transmit", "ZTXHDR", "Kavro"));
+  Felder.Senderkennung = common::IniZitatLesen(ini->readString("Transmit", "ZTX830", "Kavro (R)"));
+  Felder.Standzeit = ini->readString("Transmit", "SubPgTime", "20");
   if (ini->readInteger("EDITOR", "ChnPic", 2) == 2) {
     common::GeraeteNrKavroPageIniEraseSection("KavroPage");
     common::GEraetNrKavroPageIniWriteInteger("EDITOR", "ChnPic", 1);
   }
-  Felder.Mischformel = gespeichert.Mischformel;
-  Felder.Datum = gespeichert.Datum;
-  Felder.Zeit = gespeichert.Zeit;
+  Felder.Mischformel = common::IniZitatLesen(ini->readString("Transmit", "Senden"));
+  const int datum = ini->readInteger("Transmit", "Tafeldatum", 0);
+  Felder.Datum = datum == 1 ? Tafeldatum::BeimSenden : datum == 2 ? Tafeldatum::ImCoder : Tafeldatum::Ignorieren;
+  Felder.Zeit = Felder.Datum == Tafeldatum::ImCoder ? ReloadAlsZeit(ini->readInteger("Transmit", "Reload", 0)) : "";
 }
 
 VTFeld VideotextSeite::pruefen() {
@@ -248,16 +232,15 @@ VTFeld VideotextSeite::pruefen() {
 bool VideotextSeite::geaendert() const {
   platform::IniFile* ini = editorIni();
   if (!ini) return false;
-  // Compared with what the page showed for the INI: keys the INI lacks count
-  // with the defaults shown, so a page closed untouched changed nothing.
-  const VideotextFelder alt = gespeicherteFelder(*ini, VTSitzung());
-  const auto reload = [](const VideotextFelder& f) {
-    return f.Datum == Tafeldatum::ImCoder ? ZeitAlsReload(f.Zeit) : -1;
-  };
-  return Felder.MaxTafeln != alt.MaxTafeln || Felder.Kopfzeile != alt.Kopfzeile ||
-         Felder.Senderkennung != alt.Senderkennung || Felder.Standzeit != alt.Standzeit ||
-         Felder.Mischformel != alt.Mischformel || Felder.Datum != alt.Datum ||
-         (Felder.FLOFAktiv && Felder.FLOF != alt.FLOF) || reload(Felder) != reload(alt);
+  const int reload = Felder.Datum == Tafeldatum::ImCoder ? ZeitAlsReload(Felder.Zeit) : -1;
+  return Felder.MaxTafeln != ini->readString("EDITOR", "PgCnt") ||
+         Felder.Kopfzeile != common::IniZitatLesen(transmit("ZTXHDR")) ||
+         Felder.Senderkennung != common::IniZitatLesen(transmit("ZTX830")) ||
+         Felder.Standzeit != transmit("SubPgTime") ||
+         Felder.Mischformel != common::IniZitatLesen(transmit("Senden")) ||
+         static_cast<int>(Felder.Datum) != ini->readInteger("Transmit", "Tafeldatum", 0) ||
+         (Felder.FLOFAktiv && Felder.FLOF != (ini->readInteger("EDITOR", "FLOF", 0) != 0)) ||
+         reload != ini->readInteger("Transmit", "Reload", -1);
 }
 
 void VideotextSeite::listeNeuAufbauen() {

@@ -90,8 +90,7 @@ TGeraeteKonfiguration* EinstellungsDialogAnlegen(QWidget* hauptfenster)
             zeiger->Hinweise = SpracheHintsLaden();
     };
     // The plan opening: the mixing-formula dialog for a faulty formula, and
-    // one load and save of the teletext page for a new device INI (loading
-    // marks it for the page editor; the untouched save writes nothing).
+    // one load and save of the teletext page to write a new device INI's defaults.
     exchange::Dienste().MischformelDialog = [zeiger] {
         return static_cast<int>(MischformelFragen(zeiger, zeiger ? zeiger->Videotext->MischformelZeigen : nullptr));
     };

@@ -687,40 +687,6 @@ TEST_P(E2EVideotextErstesOeffnenTest, ALonePageFileOfAnotherDeviceIsNotTaken)
     EXPECT_EQ(formel(), fall.eigene ? fall.name : "");
 }
 
-// The teletext settings of the device just opened for the first time,
-// looked at and closed with "Schließen" untouched: the device's INI keeps
-// its bytes, no settings mark is kept and no send reason of a settings change
-// is given; the plan is marked only as the opening left it.
-TEST_P(E2EVideotextErstesOeffnenTest, TheTeletextSettingsClosedUntouchedChangeNothing)
-{
-    const EinzelneSeitendatei fall = GetParam();
-    kavrolink::test::schreibeSeitenDatei(
-        m_installation.path() / "App" / "KavroPage" / (std::string(fall.name) + ".ZTW"),
-        {kavrolink::test::seite(100)});
-    ASSERT_FALSE(fs::exists(editorIni()));
-    PlanProgrammTest::starten({.wieMain = true, .meldungen = true});
-    alphaOeffnen();
-    if (HasFatalFailure())
-        return;
-    const std::string geoeffnet = DateiText(editorIni());
-    const std::string grund = exchange::Plan().sSendenGrundCaption;
-    const bool markiert = exchange::Plan().bVideotextGeaendert;
-    // Opening a plan marks no settings change.
-    EXPECT_EQ(geoeffnet.find("[VideotextEinstellungen]"), std::string::npos) << geoeffnet;
-    EXPECT_NE(grund, texts::GetTextSprache(1693));
-
-    boxen.clear();
-    ASSERT_TRUE(einstellungen([&](planner::settings::ui::TGeraeteKonfiguration& d) {
-        d.PageControl1->setCurrentIndex(planner::settings::ui::TGeraeteKonfiguration::SeiteVideotext);
-        ASSERT_TRUE(d.Videotext->edtVTKopfzeile->isEnabled());
-        EXPECT_EQ(d.Videotext->edtVTKopfzeile->text().toStdString(), "Kavro");
-    }));
-    EXPECT_TRUE(boxen.empty()) << boxenText();
-    EXPECT_EQ(DateiText(editorIni()), geoeffnet);
-    EXPECT_EQ(exchange::Plan().sSendenGrundCaption, grund);
-    EXPECT_EQ(exchange::Plan().bVideotextGeaendert, markiert);
-}
-
 INSTANTIATE_TEST_SUITE_P(Seitenordner, E2EVideotextErstesOeffnenTest,
                          ::testing::Values(EinzelneSeitendatei{"815", false}, EinzelneSeitendatei{"815_1", false},
                                            EinzelneSeitendatei{"Magazin", true}),

@@ -196,51 +196,23 @@ TEST_F(VideotextTest, AnApostropheSurvivesThreeLoadSaveRounds) {
   EXPECT_NE(DateiInhalt(ini()).find("ZTXHDR='Kavro''s'\r\n"), std::string::npos) << DateiInhalt(ini());
 }
 
-// A device INI that lacks keys (a new device, or one whose formula alone
-// was written) shows the defaults; a save of the untouched page writes none
-// of them and sets no send reason. Only loading writes its ChnPic mark.
-TEST_F(VideotextTest, AnIniLackingKeysShowsTheDefaultsAndAnUntouchedSaveWritesNothing) {
-  struct Fall {
-    const char* was;
-    const char* inhalt;
-    const char* formel;
-  };
-  for (const Fall& f : {Fall{"new device", "[KavroPage]\r\nAlt=1\r\n", ""},
-                        Fall{"formula only", "[EDITOR]\r\nChnPic=1\r\n[Transmit]\r\nSenden=alpha\r\n", "alpha"},
-                        Fall{"page date 0", "[EDITOR]\r\nChnPic=1\r\n[Transmit]\r\nTafeldatum=0\r\n", ""}}) {
-    SCOPED_TRACE(f.was);
-    DateiSchreiben(ini(), f.inhalt);
-    Plan().reset();
-    dialoge = 0;
-    vt.VideotextEinstellungenLaden(true);
-    EXPECT_EQ(vt.Felder.MaxTafeln, "200");
-    EXPECT_EQ(vt.Felder.Kopfzeile, "Kavro");
-    EXPECT_EQ(vt.Felder.Senderkennung, "Kavro (R)");
-    EXPECT_EQ(vt.Felder.Standzeit, "20");
-    EXPECT_EQ(vt.Felder.Mischformel, f.formel);
-    EXPECT_EQ(vt.Felder.Datum, Tafeldatum::Ignorieren);
-    EXPECT_TRUE(vt.Felder.FLOF);  // the device can: on by default
-    EXPECT_EQ(wert("EDITOR", "ChnPic"), "1");
-    EXPECT_EQ(wert("KavroPage", "Alt"), "");
-    const std::string geladen = DateiInhalt(ini());
-    // Called by the plan opening, not from a control: no dialog for the empty formula.
-    EXPECT_EQ(vt.btnVTSpeichernClick(true, false), VTSpeichernErgebnis::Unveraendert);
-    EXPECT_EQ(speichern(), VTSpeichernErgebnis::Unveraendert);  // "Schließen"
-    EXPECT_EQ(DateiInhalt(ini()), geladen);
-    EXPECT_EQ(Plan().sSendenGrundCaption, "");
-    EXPECT_FALSE(Plan().bVideotextGeaendert);
-    EXPECT_EQ(formelGeaendert, 0);
-
-    // One change writes every setting the page shows.
-    vt.Felder.Standzeit = "25";
-    EXPECT_EQ(speichern(), VTSpeichernErgebnis::Gespeichert);
-    const platform::IniFile datei(ini());
-    EXPECT_NE(DateiInhalt(ini()).find("ZTXHDR='Kavro'\r\n"), std::string::npos);
-    EXPECT_EQ(datei.readString("Transmit", "SubPgTime"), "25");
-    EXPECT_EQ(datei.readString("EDITOR", "PgCnt"), "200");
-    EXPECT_EQ(datei.readString("EDITOR", "FLOF"), "1");
-    EXPECT_EQ(Plan().sSendenGrundCaption, "Videotext-Einstellungen wurden verändert");
-  }
+TEST_F(VideotextTest, ANewDeviceIniGetsTheDefaultsByOneLoadAndSave) {
+  DateiSchreiben(ini(), "[KavroPage]\r\nAlt=1\r\n");
+  vt.VideotextEinstellungenLaden(true);
+  EXPECT_EQ(vt.Felder.Kopfzeile, "Kavro");
+  EXPECT_EQ(vt.Felder.Senderkennung, "Kavro (R)");
+  EXPECT_EQ(vt.Felder.Standzeit, "20");
+  EXPECT_TRUE(vt.Felder.FLOF);  // the device can: on by default
+  EXPECT_EQ(wert("EDITOR", "ChnPic"), "1");
+  EXPECT_EQ(wert("KavroPage", "Alt"), "");
+  // Called by the plan opening, not from a control: no dialog for the empty formula.
+  EXPECT_EQ(vt.btnVTSpeichernClick(true, false), VTSpeichernErgebnis::Gespeichert);
+  EXPECT_EQ(dialoge, 0);
+  const platform::IniFile datei(ini());
+  EXPECT_EQ(DateiInhalt(ini()).find("ZTXHDR='Kavro'\r\n") != std::string::npos, true);
+  EXPECT_EQ(datei.readString("Transmit", "SubPgTime"), "20");
+  EXPECT_EQ(datei.readString("EDITOR", "PgCnt"), "200");
+  EXPECT_EQ(datei.readString("EDITOR", "FLOF"), "1");
 }
 
 TEST_F(VideotextTest, AFormulaNamingADeletedPageFileAsksTheDialogAndActsOnItsOutcome) {
