@@ -8,6 +8,7 @@
 #include "exchange/Kanalbilder.h"
 #include "exchange/Videotext.h"
 #include "platform/Files.h"
+#include "platform/IniFile.h"
 
 namespace kavro::exchange {
 
@@ -25,10 +26,24 @@ void ZeileFehler(Auftragsliste& liste, int zeile) {
 
 }  // namespace
 
+std::optional<std::string> KanalbildFormelFehler() {
+  const auto& ini = common::Zustand().iniGeraeteNrKavroPage;
+  const std::string formel = ini ? ini->readString("Transmit", "Senden") : std::string();
+  if (!MischformelLeer(formel)) return std::nullopt;
+  return Text(1799) + "\r\n" + Text(2067) + "'";
+}
+
 void KanalbildAuftragSenden(AuftragsLauf& lauf, Auftragsliste& liste, int zeile) {
   if (!liste.GueltigeZeile(zeile)) return;
   AuftragsZeile& r = liste.Zeile(zeile);
   const std::string nummer = std::to_string(common::Zustand().oKavro.KundenNr);
+  // A formula emptied after the job was queued: no pages, nothing to index.
+  if (const auto fehler = KanalbildFormelFehler()) {
+    r.Zellen[Spalte::Status] = *fehler;
+    ZeileFehler(liste, zeile);
+    liste.ZeileMelden(zeile);
+    return;
+  }
 
   // KavroLink's index mode writes no load file: its success is the index.
   VideotextArbeitsDateienLoeschen({".idk"});

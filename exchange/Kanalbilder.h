@@ -77,6 +77,12 @@ bool TafelnEinlesen(const std::vector<teletext::MischIndexSatz>* oIDWArray, int 
 // operator cancelled a delete.
 bool VerwaisteKanalbilderLoeschen(const std::vector<teletext::MischIndexSatz>& index);
 
+// Channel pictures are made of the pages the mixing formula names: the open
+// device without a formula has none. The error "Kanalbilder erzeugen" and the
+// job give then ("Fehler in der Konfiguration." and the empty formula), or
+// nothing.
+std::optional<std::string> KanalbildFormelFehler();
+
 // The channel-picture job of a transfer run's row: KavroLink's index, the
 // pictures sent through the run, the vanished pages' items removed. A source
 // page file that is missing ends the job in error before anything is

@@ -216,8 +216,10 @@ bool FremdeSeitendatei(const std::string& stamm) {
 }
 }  // namespace
 
+bool MischformelLeer(std::string_view formel) { return formel.find_first_not_of(" \t'\"") == std::string_view::npos; }
+
 bool KeinVideotextAngelegt(std::string_view formel, const fs::path& seitenOrdner) {
-  if (formel.find_first_not_of(" \t'\"") != std::string_view::npos) return false;
+  if (!MischformelLeer(formel)) return false;
   std::error_code ec;
   for (const auto& e : fs::directory_iterator(seitenOrdner, ec)) {
     if (e.is_regular_file(ec) && foldCaseUtf8(e.path().extension().string()) == ".ztw" &&
@@ -256,6 +258,12 @@ void EinstellungenMarkieren() {
   if (!k.VideotextBearbeiten || k.Slave) return;
   plan.bVideotextGeaendert = true;
   if (plan.sSendenGrundCaption.empty()) plan.sSendenGrundCaption = Text(kTextEinstellungenVeraendert);
+}
+
+void EinstellungenMarkeBeenden() {
+  const auto& ini = common::Zustand().iniGeraeteNrKavroPage;
+  if (ini && ini->valueExists(kEinstellungenSektion, kEinstellungenOffen))
+    common::GeraeteNrKavroPageIniDeleteKey(kEinstellungenSektion, kEinstellungenOffen);
 }
 }  // namespace
 
@@ -356,9 +364,7 @@ bool VideoTExtERstellen(devicelink::LinkView* gauge, std::string& sError) {
   // next run sends the teletext again.
   if (sError.empty()) {
     Videotext().ZTWGeaendert = false;
-    if (common::Zustand().iniGeraeteNrKavroPage &&
-        common::Zustand().iniGeraeteNrKavroPage->valueExists(kEinstellungenSektion, kEinstellungenOffen))
-      common::GeraeteNrKavroPageIniDeleteKey(kEinstellungenSektion, kEinstellungenOffen);
+    EinstellungenMarkeBeenden();
   }
   VideotextArbeitsDateienLoeschen({".dat", ".idk", ".idw", ".flo", ".ztw"});
   return sError.empty();
@@ -379,8 +385,13 @@ void ZTWDateienSenden(const std::string& sBackup, devicelink::LinkView* gauge, b
 
     const std::string formel =
         z.iniGeraeteNrKavroPage ? z.iniGeraeteNrKavroPage->readString("Transmit", "Senden") : std::string();
-    // Nothing set up, nothing to build or send.
-    if (KeinVideotextAngelegt(formel, z.pfad.KavroPage)) return;
+    // Nothing set up, nothing to build or send: no teletext waits for the
+    // device, so a settings mark kept for it ends here.
+    if (KeinVideotextAngelegt(formel, z.pfad.KavroPage)) {
+      v.ZTWGeaendert = false;
+      EinstellungenMarkeBeenden();
+      return;
+    }
     if (!platform::findNoCase(z.pfad.KavroPage, Nummer() + ".ztw")) {
       // Every part of the formula must be there: the list holds only those
       // that were found.

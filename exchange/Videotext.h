@@ -63,6 +63,9 @@ std::vector<std::string> FormelTeile(std::string_view formel);
 // fault of the formula: opening and sending go on without teletext.
 bool KeinVideotextAngelegt(std::string_view formel, const std::filesystem::path& seitenOrdner);
 
+// A formula as the INI holds it names no page file (empty, blanks or quotes).
+bool MischformelLeer(std::string_view formel);
+
 // A page file of the device changed (name without ".ztw", empty for the
 // device's own file): ZTWGeaendert, the send reason and, for a device that
 // sends its teletext, the plan's teletext mark (bVideotextGeaendert).

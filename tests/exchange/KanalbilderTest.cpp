@@ -246,6 +246,32 @@ TEST_F(KanalbildLauf, AMissingPageFileEndsTheJobInErrorAndDeletesNothing) {
   EXPECT_EQ(katalog().size(), 1u);
 }
 
+// A job queued before the formula was emptied: no pages, so no index and
+// no deletion; the status cell names the empty formula.
+TEST_F(KanalbildLauf, AJobWithoutAFormulaEndsInErrorNamingTheEmptyFormula) {
+  neuesKanalbild(7001, "p200s01 Wetter");
+  for (const char* formel : {"", "''", " "}) {
+    SCOPED_TRACE(std::string("Senden=") + formel);
+    liste.ListeLeeren();
+    std::ofstream(fs::path(common::Zustand().pfad.DataGeraet) / "4711.ini", std::ios::trunc)
+        << "[EDITOR]\r\nPgCnt=200\r\n[Transmit]\r\nSenden=" << formel << "\r\n";
+    laufen();
+    ASSERT_EQ(liste.Anzahl(), 1) << logText();
+    EXPECT_TRUE(job(1).Fehler);
+    EXPECT_FALSE(job(1).Erledigt);
+    EXPECT_EQ(zelle(1, Spalte::Status), Text(1799) + "\r\n" + Text(2067) + "'");
+    EXPECT_FALSE(platform::findNoCase(platform::privateWorkDir(), "4711.idk").has_value());
+    EXPECT_EQ(haken.anzahl("DateiLoeschenAusGeraetespeicher"), 0u);
+    EXPECT_EQ(katalog().size(), 1u);
+  }
+  // The question for "Kanalbilder erzeugen" gives the same text, and none
+  // once the formula names a page file.
+  EXPECT_EQ(KanalbildFormelFehler(), Text(1799) + "\r\n" + Text(2067) + "'");
+  std::ofstream(fs::path(common::Zustand().pfad.DataGeraet) / "4711.ini", std::ios::trunc)
+      << "[Transmit]\r\nSenden=news\r\n";
+  EXPECT_EQ(KanalbildFormelFehler(), std::nullopt);
+}
+
 TEST_F(KanalbildLauf, ACancelEndsTheJobWith955) {
   // Cancelled while the second picture is on its way.
   anzeige.beimPumpen = [this] {

@@ -20,6 +20,7 @@
 #include "common/texts/MsgBox.h"
 #include "common/texts/Sprache.h"
 #include "common/texts/ui/TextTag.h"
+#include "exchange/Kanalbilder.h"
 #include "exchange/NichtVerdrahtet.h"
 #include "exchange/PlanDienste.h"
 #include "exchange/PlanZustand.h"
@@ -298,6 +299,12 @@ void HauptfensterBefehle::menKanalbildErzeugenClick()
     const common::KavroZustand& z = common::Zustand();
     if (z.oKavro.Schreibschutz || !z.oKavro.SendeplanBearbeiten)
         return;
+    // Without a mixing formula there are no pages to make pictures of: the
+    // job could only fail when worked off, so it is not queued.
+    if (const auto fehler = exchange::KanalbildFormelFehler()) {
+        texts::MsgBox(*fehler, texts::GetTextSprache(1619), texts::kMbOk | texts::kMbIconError);
+        return;
+    }
     const std::string sektion = "Geraet" + std::to_string(z.oKavro.oGeraet.Sektion);
     const int verzeichnis = z.iniKavroDeck ? z.iniKavroDeck->readInteger(sektion, "VerzeichnisFuerKanalbild", 0) : 0;
     const int block = z.iniKavroDeck ? z.iniKavroDeck->readInteger(sektion, "BlockFuerKanalbild", 0) : 0;

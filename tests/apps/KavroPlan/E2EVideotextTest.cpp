@@ -14,17 +14,21 @@
 // - a picture or logo queued in place of the waiting update: the run sends
 //   it, the teletext change stays marked and F9 sends it;
 // - a formula changed in the settings goes with the next send; a settings
-//   change outlives a program ended before its send;
+//   change outlives a program ended before its send; a settings mark of a
+//   device without any teletext ends with the next send;
 // - a formula of 300 pages on the 200-page device: a box says so, the rest of
 //   the update goes out; a run nobody attends shows no box.
 // - a device opened for the first time, without a formula, beside a lone page
 //   file in the shared page folder: a file named after another device of the
 //   list stays that device's (no formula, no load file, no dates recorded);
-//   a file of no other device's name becomes the formula and is sent.
+//   a file of no other device's name becomes the formula and is sent; the
+//   teletext settings closed untouched leave the device's INI as it is;
+// - "Kanalbilder erzeugen" without a mixing formula says why and queues no job.
 #include "E2EGeraetFixture.h"
 
 #include "MischTestHilfen.h"
 #include "common/DateiFunktionen.h"
+#include "common/GeraeteIni.h"
 #include "common/ZahlenTexte.h"
 #include "exchange/Auftragsliste.h"
 #include "exchange/ProgrammEndeLage.h"
@@ -524,6 +528,78 @@ TEST_F(E2EVideotextTest, ATeletextChangeOutlivesARunOfAnotherJobThatTookItsRow)
         EXPECT_FALSE(exchange::Plan().bVideotextGeaendert);
         EXPECT_TRUE(WartenBis([&] { return update() == 0; }, std::chrono::seconds(30))) << listeText();
     }
+}
+
+// A device without any teletext set up (no formula, no page file) whose
+// page settings still carry the mark of a change (a program ended before it
+// sent): the opening marks the plan, F9 goes through, and with no teletext
+// to send the mark ends there. The next opening finds nothing pending.
+TEST_F(E2EVideotextTest, ASettingsMarkOfADeviceWithoutTeletextEndsWithTheSend)
+{
+    fs::create_directories(editorIni().parent_path());
+    std::ofstream(editorIni(), std::ios::binary) << "[EDITOR]\r\nChnPic=1\r\n[VideotextEinstellungen]\r\nOffen=1\r\n";
+    PlanProgrammTest::starten({.wieMain = true, .meldungen = true});
+    alphaOeffnen();
+    if (HasFatalFailure())
+        return;
+    const auto offen = [this] {
+        return platform::IniFile(editorIni()).valueExists("VideotextEinstellungen", "Offen");
+    };
+    EXPECT_TRUE(exchange::Plan().bVideotextGeaendert);
+    ASSERT_NO_FATAL_FAILURE(f9());
+    EXPECT_FALSE(boxGezeigt(301)) << boxenText();
+    EXPECT_EQ(ladungen(), 0) << logText();
+    EXPECT_FALSE(offen()) << DateiText(editorIni());
+    EXPECT_FALSE(exchange::Videotext().ZTWGeaendert);
+    EXPECT_FALSE(exchange::Plan().bVideotextGeaendert) << exchange::Plan().sSendenGrundCaption;
+
+    ASSERT_NO_FATAL_FAILURE(schliessen());
+    alphaOeffnen();
+    pruefen();
+    EXPECT_FALSE(exchange::Videotext().ZTWGeaendert);
+    EXPECT_FALSE(exchange::Plan().bVideotextGeaendert) << exchange::Plan().sSendenGrundCaption;
+    EXPECT_FALSE(offen());
+}
+
+// "Kanalbilder erzeugen" on a device without a mixing formula (no page file
+// in the page folder): a box says what is wrong and no job is queued, where
+// the job would only have failed when worked off. Once the formula names a
+// page file, the command queues the job.
+TEST_F(E2EVideotextTest, ChannelPicturesWithoutAFormulaSayWhyAndQueueNothing)
+{
+    PlanProgrammTest::starten({.wieMain = true, .meldungen = true});
+    alphaOeffnen();
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(platform::IniFile(editorIni()).readString("Transmit", "Senden"), "");
+    TfSendeliste& f = fenster();
+    ASSERT_TRUE(WartenBis([&] { return f.menKanalbildErzeugen->isEnabled(); }));
+    const auto auftraege = [] {
+        const exchange::Auftragsliste& liste = exchange::Auftraege();
+        int n = 0;
+        for (int z = 1; z <= liste.Anzahl(); ++z)
+            n += liste.Zeile(z).Auftrag.Kanalbild ? 1 : 0;
+        return n;
+    };
+    const auto fehlerBoxen = [this] {
+        const std::string text = texts::GetTextSprache(1799) + "\r\n" + texts::GetTextSprache(2067) + "'";
+        int n = 0;
+        for (const texts::BoxAnfrage& b : boxen)
+            n += b.caption == texts::GetTextSprache(1619) && b.text == text ? 1 : 0;
+        return n;
+    };
+
+    boxen.clear();
+    f.menKanalbildErzeugen->trigger();
+    EXPECT_EQ(fehlerBoxen(), 1) << boxenText();
+    EXPECT_EQ(auftraege(), 0) << listeText();
+
+    speichern("Kanalbild", 0);
+    common::GEraetNrKavroPageIniWritestring("Transmit", "Senden", kSeiten);
+    boxen.clear();
+    f.menKanalbildErzeugen->trigger();
+    EXPECT_EQ(fehlerBoxen(), 0) << boxenText();
+    EXPECT_EQ(auftraege(), 1) << listeText();
 }
 
 // 300 pages for a device of 200: the box "Videotext senden" says the formula
