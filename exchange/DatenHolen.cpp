@@ -293,6 +293,7 @@ void Ablauf::TabellenLaden(bool ausArchiv, bool listenGelesen, ArchivStand stand
   // The list holds this opening's differences only, with the operator's
   // choices: the catalogue check after it keeps to them.
   z.GeraeteSpeicherAbgleichListe.clear();
+  BehaltenAufschub aufschub;
   if (!ausArchiv && listenGelesen && !nurAnzeigen_) {
     Status(1955);
     if (Rufen(Dienste().GeraetespeicherVergleichen, "GeraetespeicherVergleichen", false))
@@ -306,6 +307,8 @@ void Ablauf::TabellenLaden(bool ausArchiv, bool listenGelesen, ArchivStand stand
   SonderDatenAnlegen(leererPlan);
   Status(1956);
   ProofGeraetespeicherArchivtxt(listenGelesen);
+  // The lists are read: what the comparison deleted is kept with them.
+  aufschub.Nachholen();
   Status(2215);
   common::PlaySCRStatusLesen();
   Rufen(Dienste().StartHaltKnoepfeAktualisieren, "StartHaltKnoepfeAktualisieren");

@@ -1,5 +1,6 @@
 #include "exchange/PlanBehalten.h"
 
+#include <atomic>
 #include <system_error>
 #include <vector>
 
@@ -92,10 +93,41 @@ bool TabellenImArchivBehalten() {
   return true;
 }
 
+namespace {
+
+// Set while an opening has not read the lists yet; the change waiting then.
+std::atomic<bool> g_aufgeschoben{false};
+std::atomic<bool> g_ausstehend{false};
+
+}  // namespace
+
 void AenderungSofortBehalten() {
   if (common::Zustand().oKavro.Slave) return;
   Plan().bDatenGeaendert = true;
+  if (g_aufgeschoben) {
+    g_ausstehend = true;
+    return;
+  }
   (void)TabellenImArchivBehalten();
+}
+
+BehaltenAufschub::BehaltenAufschub() {
+  g_aufgeschoben = true;
+  g_ausstehend = false;
+}
+
+BehaltenAufschub::~BehaltenAufschub() {
+  if (!aktiv_) return;
+  g_aufgeschoben = false;
+  if (g_ausstehend.exchange(false))
+    common::LogSchreiben("The opening ended before its change could be kept in the archive: it is the plan's to send");
+}
+
+void BehaltenAufschub::Nachholen() {
+  if (!aktiv_) return;
+  aktiv_ = false;
+  g_aufgeschoben = false;
+  if (g_ausstehend.exchange(false)) (void)TabellenImArchivBehalten();
 }
 
 bool AenderungenImArchivBehalten() {

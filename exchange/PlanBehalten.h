@@ -29,6 +29,24 @@ bool TabellenImArchivBehalten();
 // the program ends. A slave keeps no tables of its own: nothing is kept.
 void AenderungSofortBehalten();
 
+// While a plan opens, the lists the kept tables go with (the logo files on
+// the device and in the archive) are not read yet: keeping the tables then
+// would write them empty into the archive. Within the opening's part that
+// may keep a change, AenderungSofortBehalten only notes it; Nachholen keeps
+// it once the lists are read. An opening that ends before that keeps nothing
+// (the log says so): its change is then the plan's to send.
+class BehaltenAufschub {
+ public:
+  BehaltenAufschub();
+  ~BehaltenAufschub();
+  BehaltenAufschub(const BehaltenAufschub&) = delete;
+  BehaltenAufschub& operator=(const BehaltenAufschub&) = delete;
+  void Nachholen();
+
+ private:
+  bool aktiv_ = true;
+};
+
 // Keeps the open plan in the archive (see above) and removes the working
 // copies as a closed plan's. False when the plan could not be kept whole (no
 // archive, a table not written); the working copies then stay.

@@ -20,10 +20,13 @@
 #include "exchange/Auftragsliste.h"
 #include "exchange/ui/TDateienTabelle.h"
 #include "support/Angeboten.h"
+#include "exchange/PlanBehalten.h"
 #include "exchange/Senden.h"
 #include "platform/IniFile.h"
 #include "planner/settings/ui/TGeraeteKonfiguration.h"
 #include "planner/settings/ui/TGeraeteSpeicherAblgeichen.h"
+
+#include <algorithm>
 
 #include <QAction>
 #include <QApplication>
@@ -505,6 +508,40 @@ TEST_F(E2EGeraetespeicherAbgleich, DeletionsHoldWhenTheProgramIsKilledBeforeTheN
     EXPECT_EQ(imKatalog(kMandelbrot), "<none>") << "the deleted clip is back in the catalogue";
     EXPECT_EQ(demoClips(), (std::vector<std::int32_t>{kTestclip}));
     EXPECT_EQ(imKatalog(kFremd), "<none>");
+    delete m_wache;
+}
+
+// A logo the device holds is listed in the archive's file lists, as its
+// send left them. The opening's dialog deletes clip 105 from the device: the
+// deletion is kept in the archive at once, and the logo's line with it (the
+// opening reads the file lists after the comparison; kept before, the lists
+// went into the archive empty and the logo counted as not archived).
+TEST_F(E2EGeraetespeicherAbgleich, AnOpeningsDeletionKeepsTheArchivesLogoLines)
+{
+    const fs::path archiv = m_installation.path() / "Data" / "Archiv" / std::to_string(kDemo) / "Data";
+    fs::create_directories(archiv);
+    common::DatenArray logo;
+    logo.Nr = logo.BildNr = 64770;
+    logo.SubNr = 2;
+    logo.Name = "logo2";
+    ASSERT_TRUE(common::GeraetespeicherDateiSchreiben(archiv / common::ArchivDateienDatei, {logo}).ok());
+    const auto logoGelistet = [&] {
+        common::PDatenArray liste;
+        common::GeraetespeicherDateiInArray(archiv / common::ArchivDateienDatei, liste);
+        return std::any_of(liste.begin(), liste.end(), [](const common::DatenArray& e) { return e.Nr == 64770; });
+    };
+
+    starten({.speicherAbgleichAnnehmen = false});
+    beantworten([](TGeraeteSpeicherAblgeichen& d) {
+        aktionWaehlen(d, "Fremder Clip", 964);
+        ok(d);
+    });
+    ASSERT_NO_FATAL_FAILURE(oeffnen());
+    ASSERT_EQ(m_gezeigt, 1) << boxenText() << logText();
+    ASSERT_FALSE(m_fake->format(m_clipTyp, kFremd).has_value());
+    EXPECT_FALSE(platform::IniFile(archiv / "Archiv.ini").readString("Archiv", exchange::kNichtGesendetSchluessel).empty())
+        << "the deletion was not kept in the archive\n" << logText();
+    EXPECT_TRUE(logoGelistet()) << "the archive's file list lost the logo";
     delete m_wache;
 }
 
